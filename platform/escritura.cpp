@@ -1,0 +1,57 @@
+#include "platform/escritura.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace plat {
+
+bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &datos, QString *error)
+{
+    QSaveFile f(ruta);
+    // The folder may not allow a temporary file beside the target; writing
+    // in place would risk the old content, so that is an error too.
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    if (f.write(datos) != datos.size()) {
+        if (error)
+            *error = f.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool LeeArchivo(const QString &ruta, QByteArray &datos, QString *error)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    datos = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+int CopiaArchivo(const QString &destino, const QString &origen, QString *error)
+{
+    QByteArray datos;
+    if (!LeeArchivo(origen, datos, error))
+        return 0;
+    return EscribeArchivoSeguro(destino, datos, error) ? 1 : 0;
+}
+
+} // namespace plat

@@ -1,0 +1,20 @@
+#pragma once
+// Files are replaced only when the new content is complete: written to a
+// temporary name in the same folder and renamed over the target. A failed
+// write leaves the old file as it was.
+
+#include <QByteArray>
+#include <QString>
+
+namespace plat {
+
+bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &datos, QString *error = nullptr);
+
+// Byte-for-byte copy, target first and source second as the program always
+// called it. 1 on success, 0 on any failure (missing source, unwritable target).
+int CopiaArchivo(const QString &destino, const QString &origen, QString *error = nullptr);
+
+// Reads a whole file; false (and the reason) when it cannot.
+bool LeeArchivo(const QString &ruta, QByteArray &datos, QString *error = nullptr);
+
+} // namespace plat

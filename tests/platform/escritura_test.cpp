@@ -1,0 +1,75 @@
+#include "platform/binario.h"
+#include "platform/escritura.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace plat;
+
+TEST(Escritura, ReplacesOnlyWhenComplete)
+{
+    QTemporaryDir d;
+    const QString r = d.filePath("a.DAT");
+    ASSERT_TRUE(EscribeArchivoSeguro(r, "viejo"));
+    ASSERT_TRUE(EscribeArchivoSeguro(r, "nuevo"));
+    QByteArray c;
+    ASSERT_TRUE(LeeArchivo(r, c));
+    EXPECT_EQ(c, "nuevo");
+    // A target that cannot be replaced (a folder stands there) fails, says why
+    // and leaves no temporary file behind.
+    QDir(d.path()).mkdir("carpeta");
+    QString error;
+    EXPECT_FALSE(EscribeArchivoSeguro(d.filePath("carpeta"), "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(QDir(d.path()).entryList(QDir::Files), QStringList({"a.DAT"}));
+}
+
+TEST(Escritura, CopyReportsFailure)
+{
+    QTemporaryDir d;
+    ASSERT_TRUE(EscribeArchivoSeguro(d.filePath("o"), QByteArray("\0\1\2\xFF", 4)));
+    EXPECT_EQ(CopiaArchivo(d.filePath("c"), d.filePath("o")), 1);
+    QByteArray c;
+    ASSERT_TRUE(LeeArchivo(d.filePath("c"), c));
+    EXPECT_EQ(c, QByteArray("\0\1\2\xFF", 4));
+    ASSERT_TRUE(EscribeArchivoSeguro(d.filePath("t"), "intacto"));
+    EXPECT_EQ(CopiaArchivo(d.filePath("t"), d.filePath("no-existe")), 0);
+    ASSERT_TRUE(LeeArchivo(d.filePath("t"), c));
+    EXPECT_EQ(c, "intacto");
+    EXPECT_EQ(CopiaArchivo(d.filePath("no/hay/carpeta"), d.filePath("o")), 0);
+}
+
+TEST(Binario, ShortDataIsAnErrorNeverGarbage)
+{
+    struct Reg {
+        std::int32_t a;
+        std::int16_t b;
+        char c[2];
+    };
+    EscritorBinario w;
+    w.EscribeRegistro(Reg{7, -2, {'x', 0}});
+    w.EscribeI32(0x01020304);
+    EXPECT_EQ(w.Datos().left(4), QByteArray("\x07\0\0\0", 4));  // little-endian
+
+    LectorBinario r(w.Datos());
+    Reg x{};
+    ASSERT_TRUE(r.LeeRegistro(x));
+    EXPECT_EQ(x.a, 7);
+    EXPECT_EQ(x.b, -2);
+    std::int32_t v = 0;
+    ASSERT_TRUE(r.LeeI32(v));
+    EXPECT_EQ(v, 0x01020304);
+    EXPECT_TRUE(r.AlFinal());
+    std::int16_t s = 99;
+    EXPECT_FALSE(r.LeeI16(s));
+    EXPECT_EQ(s, 99);
+    EXPECT_TRUE(r.Fallo());
+    EXPECT_FALSE(r.DescripcionFallo().isEmpty());
+
+    // A count read from a damaged file cannot make the reader overflow.
+    LectorBinario r2(w.Datos());
+    std::vector<std::int32_t> destino(4);
+    EXPECT_FALSE(r2.LeeRegistros(destino.data(), std::size_t(1) << 62));
+    EXPECT_FALSE(r2.Salta(1000));
+}

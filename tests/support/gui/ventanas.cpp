@@ -1,0 +1,58 @@
+#include "support/gui/ventanas.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+struct RespuestaModal::Estado {
+    std::function<void(QWidget *)> accion;
+    QElapsedTimer reloj;
+    int esperaMs = 0;
+    bool hecha = false;
+    bool vencida = false;
+    QTimer *timer = nullptr;
+};
+
+RespuestaModal::RespuestaModal(std::function<void(QWidget *)> accion, int esperaMs) : estado_(std::make_shared<Estado>())
+{
+    estado_->accion = std::move(accion);
+    estado_->esperaMs = esperaMs;
+    estado_->reloj.start();
+    estado_->timer = new QTimer(qApp);
+    estado_->timer->setInterval(10);
+    std::weak_ptr<Estado> debil = estado_;
+    QObject::connect(estado_->timer, &QTimer::timeout, estado_->timer, [debil] {
+        auto e = debil.lock();
+        if (!e)
+            return;
+        if (QWidget *m = QApplication::activeModalWidget(); m && m->isVisible()) {
+            e->hecha = true;
+            e->timer->stop();
+            e->accion(m);
+        } else if (e->reloj.elapsed() > e->esperaMs) {
+            e->vencida = true;
+            e->timer->stop();
+        }
+    });
+    estado_->timer->start();
+}
+
+RespuestaModal::~RespuestaModal()
+{
+    estado_->timer->stop();
+    estado_->timer->deleteLater();
+    if (!estado_->hecha)
+        ADD_FAILURE() << "the expected modal window never showed";
+}
+
+bool RespuestaModal::Hecha() const { return estado_->hecha; }
+
+QString GuardaCaptura(QWidget *w, const QString &nombre)
+{
+    QDir().mkpath(QStringLiteral(DARTOMEL_SCREENSHOT_DIR));
+    const QString ruta = QStringLiteral(DARTOMEL_SCREENSHOT_DIR "/") + nombre + QStringLiteral(".png");
+    w->grab().save(ruta);
+    return ruta;
+}

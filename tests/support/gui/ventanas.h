@@ -1,0 +1,25 @@
+#pragma once
+// Helpers of the window tests (offscreen platform).
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+// Runs `accion` on the next modal window as soon as it shows, from inside its
+// own event loop. The returned guard fails the test when none showed before
+// it goes out of scope (or after `esperaMs`).
+class RespuestaModal {
+public:
+    RespuestaModal(std::function<void(QWidget *)> accion, int esperaMs = 5000);
+    ~RespuestaModal();
+    bool Hecha() const;
+
+private:
+    struct Estado;
+    std::shared_ptr<Estado> estado_;
+};
+
+// Saves a picture of the window as <build>/screenshots/<nombre>.png and
+// returns its path.
+QString GuardaCaptura(QWidget *w, const QString &nombre);
