@@ -1,0 +1,403 @@
+#include "core/modelo.h"
+
+#include "platform/codepage.h"
+#include "platform/rutas.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+std::int32_t MaxNomAsg = 0, MaxGrup = 0, MaxProf = 0, MaxAula = 0, MaxAsig = 0, MaxAsigProf = 0,
+             MaxAsigDepart = 0, MaxSesiones = 0, MaxTextosLibres = 0;
+
+NomAsgRec *ListaNomAsg = nullptr;
+GrupRec *ListaGrup = nullptr;
+ProfRec *ListaProf = nullptr;
+AulaRec *ListaAula = nullptr;
+AsigRec *ListaAsig = nullptr;
+AsigAuxRec *ListaAuxAsig = nullptr;
+SesionRec *Pila = nullptr;
+AsigProfRec *ListaAsigProf = nullptr;
+AsigDepartRec *ListaAsigDepart = nullptr;
+TextoLibreRec *ListaTextosLibres = nullptr;
+ConexRec *ListaConex = nullptr;
+ConexRec *ListaConexCopia = nullptr;
+ComentarioHorarioRec *ComentariosHorarios = nullptr;
+std::int32_t *OcupacionProf = nullptr;
+std::int32_t *OcupacionGrup = nullptr;
+std::int32_t *OcupacionAula = nullptr;
+ConexAnexo *AnexoConex = nullptr;
+ConexAnexo *AnexoConexCopia = nullptr;
+
+char ComentarioDatos[1200];
+char ComentarioSolucion[1200];
+char ComentarioHorario[300];
+
+std::int32_t NNomAsg = 0, NGrup = 0, NProf = 0, NAula = 0, NAsig = 0, NAsigProf = 0, NAsigDepart = 0,
+             NTextosLibres = 0;
+std::int32_t UltimaSesion = 0;
+std::int32_t *NBuscaAbrev = nullptr;
+
+std::int32_t NDias = 5, NHoras = 6, MaxHoras = 5, MinHoras = 2;
+std::int32_t Corte1 = 0, Corte2 = 0, Corte3 = 0, Corte4 = 0, Corte5 = 0, Corte6 = 0;
+std::int32_t MediasHoras = 0, SesionesEnMitad = 0, PrGrAs = 0, ProfIndet = 0, AulaIndet = 0, ConexFlex = 0,
+             MacrosPref = 0, NoNuevosNombres = 0;
+std::int32_t NBloques = 0;
+std::int32_t LimitesBloque[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+std::uint8_t DatosCargados = 0, HaySolucion = 0, SolucionModificada = 0, SolucionDesdeCero = 1,
+             ReorganizarAutomat = 1, SincroActivo = 1, DatosModificados = 0, EventosDatos = 1,
+             ClavesPendientes = 1;
+std::int32_t HayErrores = 0, Regenerado = 0;
+std::int32_t Edicion[4] = {-1, -1, -1, -1};
+
+double MinutosRespaldo = 10;
+QString NombreRespaldo = QStringLiteral("RESPALDO");
+QString ArchivoDatos, UnidadDatos, DirDatos, NombreDatos, ExtDatos, UltimoDir;
+QString NombreIdioma = QStringLiteral("Castellano");
+QString PlantillaActual;
+
+namespace {
+
+// (red, green, blue) of the palette, in its order.
+constexpr std::uint8_t kPaletaRGB[24][3] = {
+    {32, 32, 255},   {64, 64, 255},   {96, 96, 255},   {128, 128, 255}, {0, 255, 0},     {0, 223, 0},
+    {0, 191, 0},     {0, 159, 0},     {255, 32, 32},   {255, 64, 64},   {255, 96, 96},   {255, 128, 128},
+    {0, 255, 255},   {64, 255, 255},  {128, 255, 255}, {192, 255, 255}, {255, 255, 0},   {255, 255, 64},
+    {255, 255, 128}, {255, 255, 192}, {255, 0, 255},   {255, 64, 255},  {255, 128, 255}, {255, 192, 255}};
+
+constexpr std::int32_t ColorRGB(int i)
+{
+    return kPaletaRGB[i][0] | (kPaletaRGB[i][1] << 8) | (kPaletaRGB[i][2] << 16);
+}
+
+int reservasHastaFallo = 0;
+
+template <class T> T *Nuevo(std::size_t n)
+{
+    if (reservasHastaFallo > 0 && --reservasHastaFallo == 0) return nullptr;
+    return new (std::nothrow) T[n]();
+}
+
+template <class T> void Borra(T *&p)
+{
+    delete[] p;
+    p = nullptr;
+}
+
+void VaciaRecurso(ProfRec &r)
+{
+    std::memset(&r, 0, sizeof r);
+    r.ID = IdVacio;
+    std::memset(r.CUAD, '.', sizeof r.CUAD);
+}
+
+bool NombreEnCampo(const QString &nombre, std::size_t ancho)
+{
+    return plat::EsNombrePlano(nombre) && plat::AAnsi(nombre).size() < ancho;
+}
+
+} // namespace
+
+std::int32_t Paleta[24] = {ColorRGB(0),  ColorRGB(1),  ColorRGB(2),  ColorRGB(3),  ColorRGB(4),
+                           ColorRGB(5),  ColorRGB(6),  ColorRGB(7),  ColorRGB(8),  ColorRGB(9),
+                           ColorRGB(10), ColorRGB(11), ColorRGB(12), ColorRGB(13), ColorRGB(14),
+                           ColorRGB(15), ColorRGB(16), ColorRGB(17), ColorRGB(18), ColorRGB(19),
+                           ColorRGB(20), ColorRGB(21), ColorRGB(22), ColorRGB(23)};
+
+int IndiceCelda(int dia, int hora, int mitad)
+{
+    return dia * NHoras * 2 + hora * 2 + mitad;
+}
+
+void ConexAnexo::Libera()
+{
+    std::vector<std::int32_t>().swap(Asigs);
+    std::vector<CeldaConexRec>().swap(Matriz);
+}
+
+int NumComentariosHorarios()
+{
+    return ComentariosHorarios ? MaxProf + MaxGrup + MaxAula + 2 : 0;
+}
+
+std::int32_t *OcupProf(int i)
+{
+    return OcupacionProf && i >= 0 && i < MaxProf ? OcupacionProf + std::size_t(i) * kCeldasCuadro : nullptr;
+}
+
+std::int32_t *OcupGrup(int i)
+{
+    return OcupacionGrup && i >= 0 && i < MaxGrup ? OcupacionGrup + std::size_t(i) * kCeldasCuadro : nullptr;
+}
+
+std::int32_t *OcupAula(int i)
+{
+    return OcupacionAula && i >= 0 && i < MaxAula
+               ? OcupacionAula + std::size_t(i) * kCeldasCuadro * kCapasAula
+               : nullptr;
+}
+
+std::int32_t *Ocupacion(const ProfRec *tabla, int indice)
+{
+    if (!tabla) return nullptr;
+    if (tabla == ListaProf) return OcupProf(indice);
+    if (tabla == ListaGrup) return OcupGrup(indice);
+    if (tabla == ListaAula) return OcupAula(indice);
+    return nullptr;
+}
+
+int CapacidadTabla(const ProfRec *tabla)
+{
+    if (!tabla) return -1;
+    if (tabla == ListaProf) return MaxProf;
+    if (tabla == ListaGrup) return MaxGrup;
+    if (tabla == ListaAula) return MaxAula;
+    return -1;
+}
+
+bool FijaNombreRespaldo(const QString &nombre)
+{
+    if (!NombreEnCampo(nombre, 256)) return false;
+    NombreRespaldo = nombre;
+    return true;
+}
+
+bool FijaNombreIdioma(const QString &nombre)
+{
+    if (!NombreEnCampo(nombre, 41)) return false;
+    NombreIdioma = nombre;
+    return true;
+}
+
+bool FijaPlantillaActual(const QString &nombre)
+{
+    if (!nombre.isEmpty() && !NombreEnCampo(nombre, 41)) return false;
+    PlantillaActual = nombre;
+    return true;
+}
+
+void FallaReservaPrueba(int n)
+{
+    reservasHastaFallo = std::max(n, 0);
+}
+
+int ReservaMemoria()
+{
+    // A second call starts again from nothing rather than leak the first model.
+    LiberaMemoria();
+
+    MaxNomAsg = 4000;
+    MaxGrup = MaxProf = MaxAula = 1000;
+    MaxAsig = 10000;
+    MaxAsigProf = MaxAsigDepart = 1000;
+    MaxSesiones = 20000;
+    MaxTextosLibres = 3000;
+
+    const bool hecho =
+        (ListaAsig = Nuevo<AsigRec>(MaxAsig + 5)) && (Pila = Nuevo<SesionRec>(MaxSesiones + 5)) &&
+        (ListaAsigProf = Nuevo<AsigProfRec>(MaxAsigProf + 5)) &&
+        (ListaAsigDepart = Nuevo<AsigDepartRec>(MaxAsigDepart + 5)) &&
+        (ListaNomAsg = Nuevo<NomAsgRec>(MaxNomAsg + 5)) && (ListaProf = Nuevo<ProfRec>(MaxProf)) &&
+        (OcupacionProf = Nuevo<std::int32_t>(std::size_t(MaxProf) * kCeldasCuadro)) &&
+        (ListaGrup = Nuevo<GrupRec>(MaxGrup)) &&
+        (OcupacionGrup = Nuevo<std::int32_t>(std::size_t(MaxGrup) * kCeldasCuadro)) &&
+        (ListaAula = Nuevo<AulaRec>(MaxAula)) &&
+        (OcupacionAula = Nuevo<std::int32_t>(std::size_t(MaxAula) * kCeldasCuadro * kCapasAula)) &&
+        (ListaTextosLibres = Nuevo<TextoLibreRec>(MaxTextosLibres)) &&
+        (ListaConex = Nuevo<ConexRec>(kMaxConex)) && (ListaConexCopia = Nuevo<ConexRec>(kMaxConex)) &&
+        (AnexoConex = Nuevo<ConexAnexo>(kMaxConex)) && (AnexoConexCopia = Nuevo<ConexAnexo>(kMaxConex)) &&
+        (ComentariosHorarios = Nuevo<ComentarioHorarioRec>(MaxProf + MaxGrup + MaxAula + 2));
+    if (!hecho) {
+        LiberaMemoria();
+        return 0;
+    }
+
+    NDias = 5;
+    NHoras = 6;
+    Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
+    MaxHoras = 5;
+    MinHoras = 2;
+    BorraDatos();
+    // The freshly allocated stack and free texts are zero bytes, which would
+    // read as sessions of entry 0 and texts at slot 0: start them empty.
+    BorraSolucion(1);
+    return 1;
+}
+
+void LiberaMemoria()
+{
+    Borra(ListaAsig);
+    Borra(Pila);
+    Borra(ListaAsigProf);
+    Borra(ListaAsigDepart);
+    Borra(ListaNomAsg);
+    Borra(ListaProf);
+    Borra(OcupacionProf);
+    Borra(ListaGrup);
+    Borra(OcupacionGrup);
+    Borra(ListaAula);
+    Borra(OcupacionAula);
+    Borra(ListaTextosLibres);
+    Borra(AnexoConex); // the entry lists and matrices go with their slots
+    Borra(AnexoConexCopia);
+    Borra(ListaConex);
+    Borra(ListaConexCopia);
+    Borra(ComentariosHorarios);
+    Borra(ListaAuxAsig);
+    // Nothing may index the freed arrays: every capacity and count is 0.
+    MaxNomAsg = MaxGrup = MaxProf = MaxAula = MaxAsig = MaxAsigProf = MaxAsigDepart = MaxSesiones =
+        MaxTextosLibres = 0;
+    NNomAsg = NGrup = NProf = NAula = NAsig = NAsigProf = NAsigDepart = NTextosLibres = 0;
+    UltimaSesion = 0;
+}
+
+void BorraDatos()
+{
+    for (int i = 0; ListaNomAsg && i < MaxNomAsg; ++i) {
+        std::memset(&ListaNomAsg[i], 0, sizeof(NomAsgRec));
+        ListaNomAsg[i].ID = IdVacio;
+    }
+    for (int i = 0; ListaProf && i < MaxProf; ++i)
+        VaciaRecurso(ListaProf[i]);
+    for (int i = 0; ListaGrup && i < MaxGrup; ++i)
+        VaciaRecurso(ListaGrup[i]);
+    for (int i = 0; ListaAula && i < MaxAula; ++i)
+        VaciaRecurso(ListaAula[i]);
+    if (OcupacionProf) std::fill_n(OcupacionProf, std::size_t(MaxProf) * kCeldasCuadro, -1);
+    if (OcupacionGrup) std::fill_n(OcupacionGrup, std::size_t(MaxGrup) * kCeldasCuadro, -1);
+    if (OcupacionAula) std::fill_n(OcupacionAula, std::size_t(MaxAula) * kCeldasCuadro * kCapasAula, -1);
+
+    for (int i = 0; ListaAsigProf && i < MaxAsigProf; ++i) {
+        AsigProfRec &r = ListaAsigProf[i];
+        std::memset(&r, 0, sizeof r);
+        r.ID = r.IdNomAsg = IdVacio;
+        std::fill_n(r.IdPR, 10, IdVacio);
+    }
+    for (int i = 0; ListaAsigDepart && i < MaxAsigDepart; ++i) {
+        AsigDepartRec &r = ListaAsigDepart[i];
+        std::memset(&r, 0, sizeof r);
+        r.ID = r.IdNomAsg = IdVacio;
+        std::fill_n(r.IdPR, 10, IdVacio);
+    }
+    for (int i = 0; ListaAsig && i < MaxAsig; ++i) {
+        AsigRec &r = ListaAsig[i];
+        std::memset(&r, 0, sizeof r);
+        r.ID = r.IdNomAsg = r.IdGrup = r.IdProf = r.IdAula = r.IdActiv = IdVacio;
+        r.NCON = r.NCONFLEX = r.NIVELCON = IdVacio;
+        std::memset(r.CUAD, '.', sizeof r.CUAD);
+    }
+
+    std::memset(ComentarioDatos, 0, sizeof ComentarioDatos);
+    std::memset(ComentarioSolucion, 0, sizeof ComentarioSolucion);
+    for (int i = 0; i < NumComentariosHorarios(); ++i) {
+        std::memset(&ComentariosHorarios[i], 0, sizeof(ComentarioHorarioRec));
+        ComentariosHorarios[i].Id = IdVacio;
+    }
+
+    for (int i = 0; i < 24; ++i)
+        Paleta[i] = ColorRGB(i);
+
+    for (int k = 0; k < kMaxConex; ++k) {
+        if (AnexoConex) AnexoConex[k].Libera();
+        if (AnexoConexCopia) AnexoConexCopia[k].Libera();
+        if (ListaConex) {
+            ConexRec &c = ListaConex[k];
+            std::memset(&c, 0, sizeof c);
+            c.ColorFondo = ColorPaleta(k);
+            c.EstiloFondo = 5;
+            c.ColorFuente = 0;
+        }
+    }
+
+    NNomAsg = NGrup = NProf = NAula = NAsig = NAsigProf = NAsigDepart = NTextosLibres = 0;
+}
+
+void VaciaSesion(SesionRec &s)
+{
+    std::memset(&s, 0, sizeof s);
+    s.Asig = s.NomAsg = s.Grup = s.Prof = s.ProfElegido = s.ProfElegidoGuardado = IdVacio;
+    s.Aula = s.AulaElegida = s.AulaGuardada = s.GrupReasig = s.ProfReasig = s.AulaReasig = IdVacio;
+    s.Parte = 0;
+    s.NPartes = 1;
+    s.GrupoPartes = s.NCon = s.NConFlex = s.NivelCon = IdVacio;
+    s.FilaMatriz = s.ColMatriz = -1;
+}
+
+void VaciaTextoLibre(TextoLibreRec &t)
+{
+    std::memset(&t, 0, sizeof t);
+    t.Prof = t.Grup = t.Aula = IdVacio;
+    t.Celda = -1;
+}
+
+void BorraSolucion(int textos)
+{
+    if (OcupacionProf) std::fill_n(OcupacionProf, std::size_t(MaxProf) * kCeldasCuadro, -1);
+    if (OcupacionGrup) std::fill_n(OcupacionGrup, std::size_t(MaxGrup) * kCeldasCuadro, -1);
+    if (OcupacionAula) std::fill_n(OcupacionAula, std::size_t(MaxAula) * kCeldasCuadro * kCapasAula, -1);
+    for (int i = 0; Pila && i < MaxSesiones; ++i)
+        VaciaSesion(Pila[i]);
+    UltimaSesion = 0;
+    for (int i = 0; ListaAsigProf && i < MaxAsigProf; ++i)
+        std::memset(ListaAsigProf[i].NGRSolucion, 0, sizeof ListaAsigProf[i].NGRSolucion);
+    if (textos)
+        for (int i = 0; ListaTextosLibres && i < MaxTextosLibres; ++i)
+            VaciaTextoLibre(ListaTextosLibres[i]);
+    BorraAuxAsig();
+    std::fill_n(Edicion, 4, -1);
+}
+
+void BorraAuxAsig()
+{
+    if (ListaAuxAsig) std::memset(ListaAuxAsig, 0, sizeof(AsigAuxRec) * std::size_t(MaxAsig + 5));
+}
+
+int ReservaAuxAsig()
+{
+    if (ListaAuxAsig) return 1;
+    if (MaxAsig <= 0) return 0;
+    ListaAuxAsig = Nuevo<AsigAuxRec>(MaxAsig + 5);
+    return ListaAuxAsig ? 1 : 0;
+}
+
+void LiberaAuxAsig()
+{
+    Borra(ListaAuxAsig);
+}
+
+AsigRec *RegAsig(int i)
+{
+    return ListaAsig && i >= 0 && i < MaxAsig ? &ListaAsig[i] : nullptr;
+}
+
+SesionRec *RegSesion(int i)
+{
+    return Pila && i >= 0 && i < MaxSesiones ? &Pila[i] : nullptr;
+}
+
+AsigAuxRec *RegAuxAsig(int i)
+{
+    return ListaAuxAsig && i >= 0 && i < MaxAsig ? &ListaAuxAsig[i] : nullptr;
+}
+
+TextoLibreRec *RegTextoLibre(int i)
+{
+    return ListaTextosLibres && i >= 0 && i < MaxTextosLibres ? &ListaTextosLibres[i] : nullptr;
+}
+
+CeldaConexRec *RegCeldaConex(int k, int fila, int col)
+{
+    if (k < 0 || k >= kMaxConex || !ListaConex || !AnexoConex) return nullptr;
+    std::vector<CeldaConexRec> &m = AnexoConex[k].Matriz;
+    const ConexRec &c = ListaConex[k];
+    if (m.empty() || fila < 0 || fila > c.Filas || col < 0 || col >= c.Columnas) return nullptr;
+    // Rows and columns may come from a damaged file: never past the cells held.
+    const std::size_t n = std::size_t(fila) * std::size_t(c.Columnas) + std::size_t(col);
+    return n < m.size() ? &m[n] : nullptr;
+}
+
+std::int32_t ColorPaleta(int i)
+{
+    return Paleta[((i % 23) + 23) % 23];
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A model allocated once and emptied before every test, so that no test
+// depends on what another left behind.
+
+#include "core/modelo.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+class ModeloVacio : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!ListaAsig) {
+            ASSERT_EQ(ReservaMemoria(), 1);
+        }
+        NDias = 5;
+        NHoras = 6;
+        MediasHoras = 0;
+        HaySolucion = 0;
+        SolucionModificada = 0;
+        BorraDatos();
+        BorraSolucion(1);
+        LiberaAuxAsig();
+    }
+
+    // A teacher, group or room in slot i with its abbreviation.
+    static ProfRec &Recurso(ProfRec *tabla, std::int32_t &cuenta, int i, const char *abrev)
+    {
+        tabla[i].ID = i;
+        std::strncpy(tabla[i].ABREV, abrev, sizeof tabla[i].ABREV - 1);
+        if (cuenta <= i) cuenta = i + 1;
+        return tabla[i];
+    }
+};
