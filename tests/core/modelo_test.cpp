@@ -1,4 +1,4 @@
-#include "modelo_fixture.h"
+#include "support/modelo_vacio.h"
 
 #include <QByteArray>
 #include <vector>
