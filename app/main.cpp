@@ -1,27 +1,45 @@
 #include "app/aplicacion.h"
+#include "app/arranque.h"
 #include "app/interaccion_qt.h"
-#include "app/mainform.h"
 #include "core/instalacion.h"
+#include "core/modulo.h"
 #include "platform/rutas.h"
 
+#include <exception>
 #include <QDir>
 #include <QMessageBox>
 
 int main(int argc, char **argv)
 {
+    // The application, titled "Dartomel. Generador de horarios ".
     Aplicacion app(argc, argv);
     InteraccionQt interaccion;
     plat::FijaInteraccion(&interaccion);
 
-    plat::FijaDirPrograma(QDir::currentPath());
-    QString error;
-    if (!CompletaDirPrograma(plat::DirPrograma(), plat::DirDatosInstalados(), &error))
-        QMessageBox::warning(nullptr, QString::fromUtf8(kTituloAplicacion), error);
+    int r = 0;
+    try {
+        // The program folder is the current directory at start-up; the files
+        // that come with the program and are missing there are copied in.
+        plat::FijaDirPrograma(QDir::currentPath());
+        QString error;
+        if (!CompletaDirPrograma(plat::DirPrograma(), plat::DirDatosInstalados(), &error))
+            QMessageBox::warning(nullptr, QString::fromUtf8(kTituloAplicacion), error);
 
-    TMainForm ventana;
-    MainForm = &ventana;
-    ventana.show();
-    const int r = app.exec();
+        // The data module before the main window.
+        TDataMod modulo;
+        std::unique_ptr<TMainForm> ventana = CreaVentanaPrincipal();
+        if (!ventana) {
+            plat::FijaInteraccion(nullptr);
+            return 1;
+        }
+        ventana->showMaximized();
+        r = app.exec();
+    } catch (const std::exception &e) {
+        // An error that escapes the start-up ends the program after saying so.
+        QMessageBox::critical(nullptr, QString::fromUtf8(kTituloAplicacion),
+                              QString::fromLocal8Bit(e.what()));
+        r = 0;
+    }
     plat::FijaInteraccion(nullptr);
     return r;
 }

@@ -1,18 +1,676 @@
 #include "app/mainform.h"
 
-#include "app/aplicacion.h"
+#include "app/mainform_textos.h"
+#include "core/modelo.h"
+#include "core/principal.h"
+#include "core/tablas_trabajo.h"
+#include "core/textos.h"
+#include "dataentry/datos.h"
+#include "dialogs/buscar.h"
+#include "dialogs/colornomasg.h"
+#include "dialogs/prefer.h"
+#include "solution/districonex.h"
+#include "solution/infosesion.h"
+#include "solution/soluc.h"
+#include "ui/iconos.h"
+#include "ui/traduccion.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QFontInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 TMainForm *MainForm = nullptr;
+QFont *FuenteRejilla = nullptr;
+
+namespace {
+
+QMenu *NuevoMenu(QWidget *padre, const TextoDef &t)
+{
+    return Nombra(new QMenu(padre), t);
+}
+
+QAction *NuevaAccion(QMenu *menu, const TextoDef &t, const QKeySequence &atajo = {})
+{
+    QAction *a = Nombra(new QAction(menu), t);
+    a->setShortcut(atajo);
+    menu->addAction(a);
+    return a;
+}
+
+// A "Historia" item: its caption is the path of a recent data file, never a
+// text of the language file; hidden until filled.
+QAction *ItemHistoria(QMenu *menu, const char *nombre, int n)
+{
+    auto *a = new QAction(QString::number(n), menu);
+    a->setObjectName(QLatin1String(nombre));
+    a->setVisible(false);
+    NoTraducir(a);
+    menu->addAction(a);
+    return a;
+}
+
+QWidget *PanelBotones(QWidget *barra, const char *nombre)
+{
+    auto *p = new QWidget(barra);
+    p->setObjectName(QLatin1String(nombre));
+    auto *l = new QHBoxLayout(p);
+    l->setContentsMargins(2, 0, 2, 0);
+    l->setSpacing(1);
+    barra->layout()->addWidget(p);
+    return p;
+}
+
+// A speed button: a picture, and its hint shown as tool tip and in the first
+// panel of the status line.
+QToolButton *Boton(QWidget *panel, const char *nombre, const QIcon &icono, const char *sugerencia)
+{
+    auto *b = new QToolButton(panel);
+    b->setObjectName(QLatin1String(nombre));
+    b->setAutoRaise(true);
+    b->setIcon(icono);
+    b->setIconSize(QSize(24, 24));
+    b->setFixedSize(32, 32);
+    b->setToolTip(QString::fromUtf8(sugerencia));
+    b->setStatusTip(QString::fromUtf8(sugerencia));
+    panel->layout()->addWidget(b);
+    return b;
+}
+
+QWidget *Panel(QWidget *padre, const char *nombre)
+{
+    auto *p = new QFrame(padre);
+    p->setObjectName(QLatin1String(nombre));
+    auto *l = new QVBoxLayout(p);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    return p;
+}
+
+const QColor kAzul(0x1f, 0x4e, 0x9a);
+const QColor kVerde(0x2e, 0x7d, 0x32);
+const QColor kRojo(0xb7, 0x1c, 0x1c);
+const QColor kGris(0x45, 0x45, 0x45);
+
+} // namespace
 
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QString::fromUtf8(kTituloAplicacion));
+    MainForm = this;
+    CreaMenus();
+    CreaBarra();
+    CreaPaneles();
+    CreaLineaEstado();
+    setWindowTitle(txt::Menu::MainForm.Defecto());
     resize(1024, 700);
+
+    // The window's creation handler runs before the rest of its construction.
+    FormCreate();
+
+    for (TMarcoSoluc *&m : ListaMarcoSoluc)
+        m = nullptr;
+    MarcoDatos = nullptr;
+    MarcoSoluc = nullptr;
+    FormBuscar = nullptr;
+    FormPref = nullptr;
+    FormColorNomAsg = nullptr;
+    FormDistriConex = nullptr;
+    FormInfoSesion = nullptr;
+    for (int &s : SolucAbierta)
+        s = 0;
+    // Also sets the general parameters to their defaults, replacing those the
+    // configuration file gave.
+    modeloReservado_ = ReservaMemoria() == 1;
+    if (modeloReservado_) {
+        SolucionModificada = 0;
+        DatosModificados = 0;
+        EventosDatos = 1;
+        ClavesPendientes = 1;
+        Edicion[2] = -1;
+        DesdeAsistente = 0;
+    }
 }
 
 TMainForm::~TMainForm()
 {
-    if (MainForm == this)
-        MainForm = nullptr;
+    FormDestroy();
+    if (MainForm == this) MainForm = nullptr;
+}
+
+void TMainForm::CreaMenus()
+{
+    menus_ = new QStackedWidget(this);
+    MenuInicio = new QMenuBar(menus_);
+    MenuInicio->setObjectName(QStringLiteral("MenuInicio"));
+    MenuDatos = new QMenuBar(menus_);
+    MenuDatos->setObjectName(QStringLiteral("MenuDatos"));
+    menus_->addWidget(MenuInicio);
+    menus_->addWidget(MenuDatos);
+    menus_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setMenuWidget(menus_);
+
+    // Start menu.
+    MArchivos0 = NuevoMenu(MenuInicio, txt::Menu::MArchivos0);
+    MNuevosDatos0 = NuevaAccion(MArchivos0, txt::Menu::MNuevosDatos0);
+    MAbrirDatos0 = NuevaAccion(MArchivos0, txt::Menu::MAbrirDatos0);
+    MHistoria0 = NuevoMenu(MArchivos0, txt::Menu::MHistoria0);
+    MArchivos0->addMenu(MHistoria0);
+    MHist01 = ItemHistoria(MHistoria0, "MHist01", 1);
+    MHist02 = ItemHistoria(MHistoria0, "MHist02", 2);
+    MHist03 = ItemHistoria(MHistoria0, "MHist03", 3);
+    MHist04 = ItemHistoria(MHistoria0, "MHist04", 4);
+    MHist05 = ItemHistoria(MHistoria0, "MHist05", 5);
+    MArchivos0->addSeparator();
+    MAsistentes0 = NuevoMenu(MArchivos0, txt::Menu::MAsistentes0);
+    MArchivos0->addMenu(MAsistentes0);
+    MAsistenteEntrarDatos1 = NuevaAccion(MAsistentes0, txt::Menu::MAsistenteEntrarDatos1);
+    MAsistenteCombinarHorarios1 = NuevaAccion(MAsistentes0, txt::Menu::MAsistenteCombinarHorarios1);
+    MArchivos0->addSeparator();
+    MImportarDatos0 = NuevaAccion(MArchivos0, txt::Menu::MImportarDatos0);
+    MArchivos0->addSeparator();
+    MSalir0 = NuevaAccion(MArchivos0, txt::Menu::MSalir0);
+    MUtilidades0 = NuevoMenu(MenuInicio, txt::Menu::MUtilidades0);
+    MCopiaSeguridad0 = NuevaAccion(MUtilidades0, txt::Menu::MCopiaSeguridad0);
+    MCambioIdioma0 = NuevaAccion(MUtilidades0, txt::Menu::MCambioIdioma0);
+    MCambioTextosImpHorarios0 = NuevaAccion(MUtilidades0, txt::Menu::MCambioTextosImpHorarios0);
+    MConfigurarplantillas0 = NuevaAccion(MUtilidades0, txt::Menu::MConfigurarplantillas0);
+    MAyuda0 = NuevoMenu(MenuInicio, txt::Menu::MAyuda0);
+    MContenidos0 = NuevaAccion(MAyuda0, txt::Menu::MContenidos0);
+    MComoUsarAyuda0 = NuevaAccion(MAyuda0, txt::Menu::MComoUsarAyuda0);
+    MAyuda0->addSeparator();
+    MAcercaDe0 = NuevaAccion(MAyuda0, txt::Menu::MAcercaDe0);
+    for (QMenu *m : {MArchivos0, MUtilidades0, MAyuda0})
+        MenuInicio->addMenu(m);
+
+    // Data menu.
+    MArchivos = NuevoMenu(MenuDatos, txt::Menu::MArchivos);
+    MNuevosDatos = NuevaAccion(MArchivos, txt::Menu::MNuevosDatos);
+    MAbrirDatos = NuevaAccion(MArchivos, txt::Menu::MAbrirDatos);
+    MHistoria = NuevoMenu(MArchivos, txt::Menu::MHistoria);
+    MArchivos->addMenu(MHistoria);
+    MHist1 = ItemHistoria(MHistoria, "MHist1", 1);
+    MHist2 = ItemHistoria(MHistoria, "MHist2", 2);
+    MHist3 = ItemHistoria(MHistoria, "MHist3", 3);
+    MHist4 = ItemHistoria(MHistoria, "MHist4", 4);
+    MHist5 = ItemHistoria(MHistoria, "MHist5", 5);
+    MArchivos->addSeparator();
+    MSalvarDatos = NuevaAccion(MArchivos, txt::Menu::MSalvarDatos);
+    MSalvarDatosComo = NuevaAccion(MArchivos, txt::Menu::MSalvarDatosComo);
+    MArchivos->addSeparator();
+    MAsistentes = NuevoMenu(MArchivos, txt::Menu::MAsistentes);
+    MArchivos->addMenu(MAsistentes);
+    MAsistenteEntrarDatos2 = NuevaAccion(MAsistentes, txt::Menu::MAsistenteEntrarDatos2);
+    MAsistenteCombinarHorarios2 = NuevaAccion(MAsistentes, txt::Menu::MAsistenteCombinarHorarios2);
+    MArchivos->addSeparator();
+    NuevaSoluc = NuevaAccion(MArchivos, txt::Menu::NuevaSoluc);
+    MSalvarestadoactual = NuevaAccion(MArchivos, txt::Menu::MSalvarestadoactual);
+    MRecuperarEstadosAnteriores = NuevaAccion(MArchivos, txt::Menu::MRecuperarEstadosAnteriores);
+    MArchivos->addSeparator();
+    MImprimir = NuevaAccion(MArchivos, txt::Menu::MImprimir);
+    MArchivos->addSeparator();
+    MImportarDatos = NuevaAccion(MArchivos, txt::Menu::MImportarDatos);
+    MExportar = NuevaAccion(MArchivos, txt::Menu::MExportar);
+    MExportar->setEnabled(false);
+    MArchivos->addSeparator();
+    MSalir = NuevaAccion(MArchivos, txt::Menu::MSalir);
+
+    MEditar = NuevoMenu(MenuDatos, txt::Menu::MEditar);
+    MCortar = NuevaAccion(MEditar, txt::Menu::MCortar, QKeySequence(Qt::CTRL | Qt::Key_X));
+    MCopiar = NuevaAccion(MEditar, txt::Menu::MCopiar, QKeySequence(Qt::CTRL | Qt::Key_C));
+    MPegar = NuevaAccion(MEditar, txt::Menu::MPegar, QKeySequence(Qt::CTRL | Qt::Key_V));
+    MBorrar = NuevaAccion(MEditar, txt::Menu::MBorrar, QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    MEditar->addSeparator();
+    MInsertar = NuevaAccion(MEditar, txt::Menu::MInsertar, QKeySequence(Qt::Key_Insert));
+    MSuprimirLinea = NuevaAccion(MEditar, txt::Menu::MSuprimirLinea, QKeySequence(Qt::CTRL | Qt::Key_S));
+    MRecuperarLinea = NuevaAccion(MEditar, txt::Menu::MRecuperarLinea, QKeySequence(Qt::CTRL | Qt::Key_R));
+    MDuplicarLinea = NuevaAccion(MEditar, txt::Menu::MDuplicarLinea);
+    MEditar->addSeparator();
+    MFiltro = NuevaAccion(MEditar, txt::Menu::MFiltro, QKeySequence(Qt::CTRL | Qt::Key_F));
+    MBuscar = NuevaAccion(MEditar, txt::Menu::MBuscar, QKeySequence(Qt::CTRL | Qt::Key_U));
+    MEditar->addSeparator();
+    MEnviaraDepart = NuevaAccion(MEditar, txt::Menu::MEnviaraDepart);
+
+    MDatos = NuevoMenu(MenuDatos, txt::Menu::MDatos);
+    MParametrosGenerales = NuevaAccion(MDatos, txt::Menu::MParametrosGenerales);
+    MSoloDatos = NuevaAccion(MDatos, txt::Menu::MSoloDatos);
+
+    MGenerar = NuevoMenu(MenuDatos, txt::Menu::MGenerar);
+    MAsistenteGenerar = NuevaAccion(MGenerar, txt::Menu::MAsistenteGenerar);
+    MGenerar->addSeparator();
+    MPoner = NuevoMenu(MGenerar, txt::Menu::MPoner);
+    MGenerar->addMenu(MPoner);
+    MPonerTodas = NuevaAccion(MPoner, txt::Menu::MPonerTodas);
+    MPonerNoColocadas = NuevaAccion(MPoner, txt::Menu::MPonerNoColocadas);
+    MPonerEditada = NuevaAccion(MPoner, txt::Menu::MPonerEditada);
+    MPonerActual = NuevaAccion(MPoner, txt::Menu::MPonerActual);
+    MMover = NuevoMenu(MGenerar, txt::Menu::MMover);
+    MGenerar->addMenu(MMover);
+    MMoverNoCondic = NuevaAccion(MMover, txt::Menu::MMoverNoCondic);
+    MMoverMarcadas = NuevaAccion(MMover, txt::Menu::MMoverMarcadas);
+    MMoverEditada = NuevaAccion(MMover, txt::Menu::MMoverEditada);
+    MMoverActual = NuevaAccion(MMover, txt::Menu::MMoverActual);
+    MGenerar->addSeparator();
+    MReorganizarSistema = NuevaAccion(MGenerar, txt::Menu::MReorganizarSistema);
+    MReorganizarAutomat = NuevaAccion(MGenerar, txt::Menu::MReorganizarAutomat);
+    MReorganizarAutomat->setCheckable(true);
+
+    MSoluciones = NuevoMenu(MenuDatos, txt::Menu::MSoluciones);
+    MMarcoSoluciones = NuevaAccion(MSoluciones, txt::Menu::MMarcoSoluciones);
+    MMarcoSoluciones->setEnabled(false);
+    MHorarioAsignat = NuevaAccion(MSoluciones, txt::Menu::MHorarioAsignat);
+
+    MUtilidades = NuevoMenu(MenuDatos, txt::Menu::MUtilidades);
+    MFuente = NuevaAccion(MUtilidades, txt::Menu::MFuente);
+    MCopiaSeguridad = NuevaAccion(MUtilidades, txt::Menu::MCopiaSeguridad);
+    MCambioIdioma = NuevaAccion(MUtilidades, txt::Menu::MCambioIdioma);
+    MCambioTextosImpHorarios = NuevaAccion(MUtilidades, txt::Menu::MCambioTextosImpHorarios);
+    MConfigurarPlantillas = NuevaAccion(MUtilidades, txt::Menu::MConfigurarPlantillas);
+
+    MAyuda = NuevoMenu(MenuDatos, txt::Menu::MAyuda);
+    MContenidos = NuevaAccion(MAyuda, txt::Menu::MContenidos);
+    MComoUsarAyuda = NuevaAccion(MAyuda, txt::Menu::MComoUsarAyuda);
+    MAyuda->addSeparator();
+    MAcercaDe = NuevaAccion(MAyuda, txt::Menu::MAcercaDe);
+    for (QMenu *m : {MArchivos, MEditar, MDatos, MGenerar, MSoluciones, MUtilidades, MAyuda})
+        MenuDatos->addMenu(m);
+
+    // Sal&ir closes the main window, which asks about the current data set.
+    for (QAction *a : {MSalir0, MSalir})
+        connect(a, &QAction::triggered, this, &QWidget::close);
+
+    PonMenu(MenuInicio);
+}
+
+void TMainForm::CreaBarra()
+{
+    SpeedBarInicio = new QFrame(this);
+    SpeedBarInicio->setObjectName(QStringLiteral("SpeedBarInicio"));
+    SpeedBarInicio->setFixedHeight(38);
+    static_cast<QFrame *>(SpeedBarInicio)->setFrameShape(QFrame::StyledPanel);
+    auto *l = new QHBoxLayout(SpeedBarInicio);
+    l->setContentsMargins(2, 2, 2, 2);
+    l->setSpacing(6);
+
+    PanelSBAbrir = PanelBotones(SpeedBarInicio, "PanelSBAbrir");
+    SpeedButtonNuevo =
+        Boton(PanelSBAbrir, "SpeedButtonNuevo", IconoEstandar(QStyle::SP_FileIcon), "Datos nuevos");
+    SpeedButtonAbrir =
+        Boton(PanelSBAbrir, "SpeedButtonAbrir", IconoEstandar(QStyle::SP_DialogOpenButton), "Abrir datos");
+
+    PanelSBDatos = PanelBotones(SpeedBarInicio, "PanelSBDatos");
+    SpeedButtonCorta = Boton(PanelSBDatos, "SpeedButtonCorta",
+                             IconoSimbolo(QStringLiteral("✂"), kGris, QStringLiteral("X")), "Cortar");
+    SpeedButtonCopia = Boton(PanelSBDatos, "SpeedButtonCopia",
+                             IconoSimbolo(QStringLiteral("❐"), kGris, QStringLiteral("C")), "Copiar");
+    SpeedButtonPega = Boton(PanelSBDatos, "SpeedButtonPega", IconoDibujo(Dibujo::Pegar, kGris), "Pegar");
+    SpeedButtonBusca =
+        Boton(PanelSBDatos, "SpeedButtonBusca", IconoDibujo(Dibujo::Buscar, kAzul), "Buscar y/o reemplazar");
+    SpeedButtonFiltro = Boton(PanelSBDatos, "SpeedButtonFiltro",
+                              IconoSimbolo(QStringLiteral("▽"), kAzul, QStringLiteral("F")), "Filtrar");
+    CBSincro = Nombra(new QCheckBox(PanelSBDatos), txt::Menu::CBSincro);
+    PanelSBDatos->layout()->addWidget(CBSincro);
+    OvcComboSizeFontBox = new QComboBox(PanelSBDatos);
+    OvcComboSizeFontBox->setObjectName(QStringLiteral("OvcComboSizeFontBox"));
+    OvcComboSizeFontBox->setEditable(true);
+    for (int t : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+        OvcComboSizeFontBox->addItem(QString::number(t));
+    OvcComboSizeFontBox->setFixedWidth(56);
+    PanelSBDatos->layout()->addWidget(OvcComboSizeFontBox);
+    OvcFontComboBox = new QFontComboBox(PanelSBDatos);
+    OvcFontComboBox->setObjectName(QStringLiteral("OvcFontComboBox"));
+    OvcFontComboBox->setFixedWidth(180);
+    PanelSBDatos->layout()->addWidget(OvcFontComboBox);
+
+    PanelSBGuardar = PanelBotones(SpeedBarInicio, "PanelSBGuardar");
+    SpeedButtonSalvar = Boton(PanelSBGuardar, "SpeedButtonSalvar", IconoEstandar(QStyle::SP_DialogSaveButton),
+                              "Salvar datos");
+    SpeedButtonNuevaSoluc =
+        Boton(PanelSBGuardar, "SpeedButtonNuevaSoluc",
+              IconoSimbolo(QStringLiteral("✱"), kVerde, QStringLiteral("S")), "Solución nueva");
+    SpeedButton9 = Boton(PanelSBGuardar, "SpeedButton9", IconoDibujo(Dibujo::Imprimir, kGris), "Imprimir");
+    SBLayout1 = Boton(PanelSBGuardar, "SBLayout1", IconoDibujo(Dibujo::DatosYSolucion, kAzul),
+                      "Ver Datos y Solución");
+    SBLayout2 = Boton(PanelSBGuardar, "SBLayout2", IconoDibujo(Dibujo::SoloDatos, kAzul), "Ver solo Datos");
+    SBLayout3 =
+        Boton(PanelSBGuardar, "SBLayout3", IconoDibujo(Dibujo::SoloSolucion, kAzul), "Ver solo Solución");
+
+    PanelSBSoluc = PanelBotones(SpeedBarInicio, "PanelSBSoluc");
+    struct BotonSoluc
+    {
+        QToolButton *TMainForm::*miembro;
+        const char *nombre, *simbolo, *letra;
+        const QColor &color;
+        const char *sugerencia;
+    };
+    const BotonSoluc soluc[] = {
+        {&TMainForm::SpeedButtonEditar, "SpeedButtonEditar", "✎", "E", kAzul, "Editar sesión"},
+        {&TMainForm::SpeedButtonCopiar, "SpeedButtonCopiar", "❐", "C", kAzul, "Copiar sesión"},
+        {&TMainForm::SpeedButtonQuitar, "SpeedButtonQuitar", "✂", "Q", kRojo, "Quitar sesión (cortar)"},
+        {&TMainForm::SpeedButtonPoner, "SpeedButtonPoner", "▣", "P", kVerde, "Poner sesión(Pegar)"},
+        {&TMainForm::SpeedButtonFijar, "SpeedButtonFijar", "⚓", "F", kGris, "Fijar sesión"},
+        {&TMainForm::SpeedButtonfijartodo, "SpeedButtonfijartodo", "⚓⚓", "T", kGris, "Fijar todo"},
+        {&TMainForm::SpeedButtonFijarhorario, "SpeedButtonFijarhorario", "▦", "H", kGris,
+         "Fijar horario completo"},
+        {&TMainForm::SpeedButtonMarcar, "SpeedButtonMarcar", "★", "M", kRojo, "Marcar sesión"},
+        {&TMainForm::SpeedButtonMarcartodo, "SpeedButtonMarcartodo", "✶", "A", kRojo, "Marcar todo"},
+        {&TMainForm::SpeedButtonPermutar, "SpeedButtonPermutar", "⇅", "R", kVerde, "Permutar"},
+        {&TMainForm::SpeedButtonIntercambiar, "SpeedButtonIntercambiar", "⇄", "I", kVerde, "Intercambiar"},
+        {&TMainForm::SpeedButtonConfCelda, "SpeedButtonConfCelda", "⚙", "K", kGris, "Configurar celda"},
+    };
+    for (const BotonSoluc &b : soluc)
+        this->*b.miembro = Boton(
+            PanelSBSoluc, b.nombre,
+            IconoSimbolo(QString::fromUtf8(b.simbolo), b.color, QString::fromLatin1(b.letra)), b.sugerencia);
+    SpeedButtonCopiaClip =
+        Boton(PanelSBSoluc, "SpeedButtonCopiaClip", IconoDibujo(Dibujo::CopiaHorarios, kGris),
+              "Copiar horarios en el prortapapeles de Windows");
+    l->addStretch(1);
+
+    // Until a data set is shown only the buttons that open one.
+    PanelSBDatos->hide();
+    PanelSBGuardar->hide();
+    PanelSBSoluc->hide();
+}
+
+void TMainForm::CreaPaneles()
+{
+    auto *central = new QWidget(this);
+    auto *v = new QVBoxLayout(central);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(SpeedBarInicio);
+
+    SplitVert = new QSplitter(Qt::Horizontal, central);
+    SplitVert->setObjectName(QStringLiteral("SplitVert"));
+    SplitVert->setChildrenCollapsible(true);
+    Panel1 = Panel(SplitVert, "Panel1");
+    SplitHor = new QSplitter(Qt::Vertical, Panel1);
+    SplitHor->setObjectName(QStringLiteral("SplitHor"));
+    SplitHor->setChildrenCollapsible(true);
+    Panel1->layout()->addWidget(SplitHor);
+    PanelDat = Panel(SplitHor, "PanelDat");
+    PanelSol = Panel(SplitHor, "PanelSol");
+    for (QWidget *p : {PanelDat, PanelSol})
+        static_cast<QFrame *>(p)->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // The work area shows as such until the data-entry window fills it.
+    PanelDat->setBackgroundRole(QPalette::Dark);
+    PanelDat->setAutoFillBackground(true);
+    SplitHor->addWidget(PanelDat);
+    SplitHor->addWidget(PanelSol);
+    SplitHor->setStretchFactor(0, 1);
+    SplitHor->setStretchFactor(1, 0);
+    PanelInfo = Panel(SplitVert, "PanelInfo");
+    static_cast<QFrame *>(PanelInfo)->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    SplitVert->addWidget(Panel1);
+    SplitVert->addWidget(PanelInfo);
+    SplitVert->setStretchFactor(0, 1);
+    SplitVert->setStretchFactor(1, 0);
+    v->addWidget(SplitVert, 1);
+    setCentralWidget(central);
+}
+
+void TMainForm::CreaLineaEstado()
+{
+    StatusLine = new QStatusBar(this);
+    StatusLine->setObjectName(QStringLiteral("StatusLine"));
+    const int anchos[3] = {250, 100, 50};
+    for (int i = 0; i < 3; ++i) {
+        PanelEstado[i] = new QLabel(StatusLine);
+        PanelEstado[i]->setFixedWidth(anchos[i]);
+        PanelEstado[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        StatusLine->addWidget(PanelEstado[i]);
+    }
+    OvcMeter1 = new QProgressBar(StatusLine);
+    OvcMeter1->setObjectName(QStringLiteral("OvcMeter1"));
+    OvcMeter1->setRange(0, 100);
+    OvcMeter1->setValue(0);
+    OvcMeter1->setTextVisible(false);
+    OvcMeter1->setFixedWidth(150);
+    OvcMeter1->setMaximumHeight(14);
+    StatusLine->addWidget(OvcMeter1);
+    setStatusBar(StatusLine);
+}
+
+void TMainForm::FormCreate()
+{
+    // Hints reach the first status panel through the window's status tips
+    // (see event()); the program folder was recorded when the program started.
+    FuenteRejilla = new QFont(QApplication::font());
+    LeeConfig(1);
+    ActualizaRecientes();
+    PonAltoPanelSol(5);
+    PonAnchoPanelInfo(5);
+    MReorganizarAutomat->setChecked(ReorganizarAutomat != 0);
+    OvcFontComboBox->setCurrentFont(*FuenteRejilla);
+    OvcComboSizeFontBox->setCurrentText(QString::number(QFontInfo(*FuenteRejilla).pointSize()));
+    CreaTablasTrabajo();
+    RelojRespaldo = std::make_unique<TRelojRespaldo>();
+    IniciaRelojRespaldo(RelojRespaldo.get());
+    inactivo_ = new QTimer(this);
+    inactivo_->setInterval(1000);
+    connect(inactivo_, &QTimer::timeout, this, &TMainForm::AppIdle);
+    inactivo_->start();
+    AbreArchivoIdioma(RutaArchivoIdioma());
+    // Help: the help pages come with the help window.
+    plat::FijaProgreso(this);
+}
+
+void TMainForm::FormActivate()
+{
+    TraduceForm(this);
+    LeeTitulosYDias();
+    PonTitulo();
+}
+
+void TMainForm::closeEvent(QCloseEvent *e)
+{
+    FormClose(e);
+}
+
+void TMainForm::FormClose(QCloseEvent *e)
+{
+    // Asked whenever a data set is named, changed or not. A failed write
+    // keeps the program open, so the unsaved work is not lost with it.
+    if (!NombreDatos.isEmpty()) {
+        bool salvado = false;
+        const int r = PreguntaSalvarDatos(&salvado);
+        if (r == plat::RespCancelar || (r == plat::RespSi && !salvado)) {
+            e->ignore();
+            return;
+        }
+    }
+    e->accept();
+}
+
+void TMainForm::FormDestroy()
+{
+    if (&plat::Prog() == static_cast<plat::Progreso *>(this)) plat::FijaProgreso(nullptr);
+    while (cursores_ > 0)
+        CursorEspera(false);
+    if (inactivo_) inactivo_->stop();
+    RelojRespaldo.reset();
+    if (modeloReservado_) SalvaConfig(1);
+    // The data set's windows go before the model they show.
+    EventosDatos = 0;
+    CierraVentanas();
+    EventosDatos = 1;
+    delete FuenteRejilla;
+    FuenteRejilla = nullptr;
+    LiberaMemoria();
+    CierraArchivoIdioma();
+}
+
+bool TMainForm::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::StatusTip:
+        ShowHint(static_cast<QStatusTipEvent *>(e)->tip());
+        return true;
+    case QEvent::WindowActivate: {
+        const bool r = QMainWindow::event(e);
+        FormActivate();
+        return r;
+    }
+    default:
+        return QMainWindow::event(e);
+    }
+}
+
+void TMainForm::ShowHint(const QString &sugerencia)
+{
+    PanelEstado[0]->setText(sugerencia);
+}
+
+void TMainForm::AppIdle()
+{
+    if (RelojRespaldo) CompruebaRespaldo(*RelojRespaldo, ExisteFormGenerar());
+}
+
+bool TMainForm::ExisteFormGenerar() const
+{
+    const QString nombre = QStringLiteral("FormGenerar");
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == nombre) return true;
+    return findChild<QWidget *>(nombre) != nullptr;
+}
+
+void TMainForm::TraduceForm(QWidget *ventana)
+{
+    TraduceVentana(ventana);
+}
+
+void TMainForm::CierraVentanas()
+{
+    // Closed first (a window may react to its closing), then freed unless
+    // the closing freed it already.
+    auto cierra = [](auto *&ventana) {
+        if (!ventana) return;
+        QPointer<QWidget> p(ventana);
+        ventana->close();
+        delete p.data();
+        ventana = nullptr;
+    };
+    cierra(FormPref);
+    cierra(FormInfoSesion);
+    cierra(FormColorNomAsg);
+    cierra(FormDistriConex);
+    cierra(MarcoDatos);
+    for (int i = 0; i < 10; ++i) {
+        if (SolucAbierta[i] != 1) continue;
+        if (MarcoSoluc == ListaMarcoSoluc[i]) MarcoSoluc = nullptr;
+        cierra(ListaMarcoSoluc[i]);
+        SolucAbierta[i] = 0;
+    }
+    // Closing a window makes window 0 the active one, which has gone as well.
+    bool vivo = false;
+    for (TMarcoSoluc *m : ListaMarcoSoluc)
+        vivo = vivo || (m && m == MarcoSoluc);
+    if (!vivo) MarcoSoluc = nullptr;
+}
+
+void TMainForm::PonTitulo()
+{
+    setWindowTitle(TituloDatos());
+}
+
+void TMainForm::MemoriaInsuficiente(const QString &etiqueta)
+{
+    ::MemoriaInsuficiente(etiqueta);
+}
+
+void TMainForm::VaciaErrores()
+{
+    ::VaciaErrores();
+}
+
+void TMainForm::LeeConfig(int)
+{
+    // Comes with the configuration file; until then the program starts with
+    // the built-in settings.
+}
+
+void TMainForm::SalvaConfig(int)
+{
+    // Comes with the configuration file; until then nothing is written.
+}
+
+void TMainForm::ActualizaRecientes()
+{
+    // Comes with the recent-files list; until then both "Historia" menus stay
+    // empty.
+}
+
+void TMainForm::PonMenu(QMenuBar *menu)
+{
+    menus_->setCurrentWidget(menu);
+}
+
+QMenuBar *TMainForm::MenuActual() const
+{
+    return static_cast<QMenuBar *>(menus_->currentWidget());
+}
+
+void TMainForm::PonAltoPanelSol(int alto)
+{
+    const int total = std::max(SplitHor->height(), alto + 1);
+    SplitHor->setSizes({total - alto, alto});
+}
+
+void TMainForm::PonAnchoPanelInfo(int ancho)
+{
+    const int total = std::max(SplitVert->width(), ancho + 1);
+    SplitVert->setSizes({total - ancho, ancho});
+}
+
+int TMainForm::AltoPanelSol() const
+{
+    return SplitHor->sizes().value(1);
+}
+int TMainForm::AnchoPanelInfo() const
+{
+    return SplitVert->sizes().value(1);
+}
+
+void TMainForm::Estado(const QString &texto)
+{
+    PanelEstado[0]->setText(texto);
+}
+
+void TMainForm::Medidor(int porcentaje)
+{
+    OvcMeter1->setValue(std::clamp(porcentaje, 0, 100));
+}
+
+void TMainForm::CursorEspera(bool activo)
+{
+    if (activo) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++cursores_;
+    } else if (cursores_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --cursores_;
+    }
+}
+
+void TMainForm::AtiendeEventos()
+{
+    QCoreApplication::processEvents();
 }

@@ -1,12 +1,157 @@
 #pragma once
+// The main window: its menus, tool bar, panels and status line, start-up in
+// its creation, the autosave tick, the close question and shutdown.
+
+#include "core/respaldo.h"
+#include "platform/interfaz.h"
+
+#include <memory>
 #include <QMainWindow>
 
-// The main window.
-class TMainForm : public QMainWindow {
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFont;
+class QFontComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QSplitter;
+class QStackedWidget;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+
+class TMainForm : public QMainWindow, public plat::Progreso
+{
     Q_OBJECT
 public:
     explicit TMainForm(QWidget *parent = nullptr);
     ~TMainForm() override;
+
+    // Whether the model could be allocated; the program cannot work without it.
+    bool ModeloReservado() const { return modeloReservado_; }
+
+    // Translates a window from the language file; every window right after
+    // it is created, the main window on every activation.
+    static void TraduceForm(QWidget *ventana);
+    // Closes and frees every window of the current data set: the side panels,
+    // the data-entry window and the solution windows. Callers clear
+    // EventosDatos around it.
+    void CierraVentanas();
+    // The caption from the current data file (see TituloDatos).
+    void PonTitulo();
+    void MemoriaInsuficiente(const QString &etiqueta);
+    void VaciaErrores();
+
+    // Not built yet, called where start-up and shutdown need them.
+    // The configuration file: mode 1 the program's own, mode 2 the data set's.
+    void LeeConfig(int modo);
+    void SalvaConfig(int modo);
+    // The recent-files list and its two "Historia" menus.
+    void ActualizaRecientes();
+
+    // The menu shown: MenuInicio until a data set is shown, then MenuDatos.
+    void PonMenu(QMenuBar *menu);
+    QMenuBar *MenuActual() const;
+
+    // The side and solution panels' sizes (0 hides their contents).
+    void PonAltoPanelSol(int alto);
+    void PonAnchoPanelInfo(int ancho);
+    int AltoPanelSol() const;
+    int AnchoPanelInfo() const;
+
+    // Whether the generation dialog exists (the autosave waits meanwhile);
+    // found by its name, "FormGenerar".
+    bool ExisteFormGenerar() const;
+
+    // The progress of long operations: panel 0 of the status line, the meter,
+    // the wait cursor and the event pump.
+    void Estado(const QString &texto) override;
+    void Medidor(int porcentaje) override;
+    void CursorEspera(bool activo) override;
+    void AtiendeEventos() override;
+
+    // The autosave clock, made at creation and deleted at shutdown.
+    std::unique_ptr<TRelojRespaldo> RelojRespaldo;
+    // 1 where the slot of ListaMarcoSoluc holds an open solution window.
+    int SolucAbierta[10] = {};
+    // 1 while the generation wizard runs modally.
+    int DesdeAsistente = 0;
+
+    // The two menus. Items of the start menu end in 0 (MSalir0) where the
+    // data menu has an item of the same name (MSalir).
+    QMenuBar *MenuInicio = nullptr;
+    QMenuBar *MenuDatos = nullptr;
+
+    QMenu *MArchivos0, *MHistoria0, *MAsistentes0, *MUtilidades0, *MAyuda0;
+    QAction *MNuevosDatos0, *MAbrirDatos0, *MHist01, *MHist02, *MHist03, *MHist04, *MHist05,
+        *MAsistenteEntrarDatos1, *MAsistenteCombinarHorarios1, *MImportarDatos0, *MSalir0, *MCopiaSeguridad0,
+        *MCambioIdioma0, *MCambioTextosImpHorarios0, *MConfigurarplantillas0, *MContenidos0, *MComoUsarAyuda0,
+        *MAcercaDe0;
+
+    QMenu *MArchivos, *MHistoria, *MAsistentes, *MEditar, *MDatos, *MGenerar, *MPoner, *MMover, *MSoluciones,
+        *MUtilidades, *MAyuda;
+    QAction *MNuevosDatos, *MAbrirDatos, *MHist1, *MHist2, *MHist3, *MHist4, *MHist5, *MSalvarDatos,
+        *MSalvarDatosComo, *MAsistenteEntrarDatos2, *MAsistenteCombinarHorarios2, *NuevaSoluc,
+        *MSalvarestadoactual, *MRecuperarEstadosAnteriores, *MImprimir, *MImportarDatos, *MExportar, *MSalir;
+    QAction *MCortar, *MCopiar, *MPegar, *MBorrar, *MInsertar, *MSuprimirLinea, *MRecuperarLinea,
+        *MDuplicarLinea, *MFiltro, *MBuscar, *MEnviaraDepart;
+    QAction *MParametrosGenerales, *MSoloDatos;
+    QAction *MAsistenteGenerar, *MPonerTodas, *MPonerNoColocadas, *MPonerEditada, *MPonerActual,
+        *MMoverNoCondic, *MMoverMarcadas, *MMoverEditada, *MMoverActual, *MReorganizarSistema,
+        *MReorganizarAutomat;
+    QAction *MMarcoSoluciones, *MHorarioAsignat;
+    QAction *MFuente, *MCopiaSeguridad, *MCambioIdioma, *MCambioTextosImpHorarios, *MConfigurarPlantillas;
+    QAction *MContenidos, *MComoUsarAyuda, *MAcercaDe;
+
+    // The tool bar and its four button panels, left to right.
+    QWidget *SpeedBarInicio, *PanelSBAbrir, *PanelSBDatos, *PanelSBGuardar, *PanelSBSoluc;
+    QToolButton *SpeedButtonNuevo, *SpeedButtonAbrir;
+    QToolButton *SpeedButtonCorta, *SpeedButtonCopia, *SpeedButtonPega, *SpeedButtonBusca, *SpeedButtonFiltro;
+    QCheckBox *CBSincro;
+    QComboBox *OvcComboSizeFontBox;
+    QFontComboBox *OvcFontComboBox;
+    QToolButton *SpeedButtonSalvar, *SpeedButtonNuevaSoluc, *SpeedButton9, *SBLayout1, *SBLayout2, *SBLayout3;
+    QToolButton *SpeedButtonEditar, *SpeedButtonCopiar, *SpeedButtonQuitar, *SpeedButtonPoner,
+        *SpeedButtonFijar, *SpeedButtonfijartodo, *SpeedButtonFijarhorario, *SpeedButtonMarcar,
+        *SpeedButtonMarcartodo, *SpeedButtonPermutar, *SpeedButtonIntercambiar, *SpeedButtonConfCelda,
+        *SpeedButtonCopiaClip;
+
+    // The side panel at the right (docks one panel at a time), and Panel1
+    // with the data panel above the solution panel.
+    QSplitter *SplitVert, *SplitHor;
+    QWidget *PanelInfo, *Panel1, *PanelDat, *PanelSol;
+
+    // The status line: panels of 250, 100 and 50 pixels and the meter.
+    QStatusBar *StatusLine;
+    QLabel *PanelEstado[3];
+    QProgressBar *OvcMeter1;
+
+protected:
+    bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void FormCreate();
+    void FormActivate();
+    void FormClose(QCloseEvent *e);
+    void FormDestroy();
+    void ShowHint(const QString &sugerencia);
+    void AppIdle();
+
+    void CreaMenus();
+    void CreaBarra();
+    void CreaPaneles();
+    void CreaLineaEstado();
+
+    QStackedWidget *menus_ = nullptr;
+    QTimer *inactivo_ = nullptr;
+    bool modeloReservado_ = false;
+    int cursores_ = 0;
 };
 
 extern TMainForm *MainForm;
+// The font of the timetable and list grids, chosen in the main window.
+extern QFont *FuenteRejilla;

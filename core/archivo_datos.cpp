@@ -1,0 +1,6 @@
+#include "core/archivo_datos.h"
+
+int SalvaDatos(const QString &)
+{
+    return 0;
+}

@@ -1,0 +1,60 @@
+#include "core/principal.h"
+
+#include "core/archivo_datos.h"
+#include "core/modelo.h"
+#include "core/principal_textos.h"
+#include "core/textos.h"
+#include "platform/interfaz.h"
+#include "platform/rutas.h"
+
+QString TituloAtencion = txt::Otros::SAtencion.Defecto();
+QString TituloAdvertencia = txt::Otros::SAdvertencia.Defecto();
+QString TituloInformacion = txt::Otros::SInformacion.Defecto();
+QString NombresDias[7] = {txt::Otros::SLunes.Defecto(),     txt::Otros::SMartes.Defecto(),
+                          txt::Otros::SMiercoles.Defecto(), txt::Otros::SJueves.Defecto(),
+                          txt::Otros::SViernes.Defecto(),   txt::Otros::SSabado.Defecto(),
+                          txt::Otros::SDomingo.Defecto()};
+
+void LeeTitulosYDias()
+{
+    TituloAtencion = Mensaje(txt::Otros::SAtencion, kTitulo);
+    TituloAdvertencia = Mensaje(txt::Otros::SAdvertencia, kTitulo);
+    TituloInformacion = Mensaje(txt::Otros::SInformacion, kTitulo);
+    const TextoDef *dias[7] = {&txt::Otros::SLunes,  &txt::Otros::SMartes,  &txt::Otros::SMiercoles,
+                               &txt::Otros::SJueves, &txt::Otros::SViernes, &txt::Otros::SSabado,
+                               &txt::Otros::SDomingo};
+    for (int i = 0; i < 7; ++i)
+        NombresDias[i] = Mensaje(*dias[i], kNombreDia);
+}
+
+QString TituloDatos()
+{
+    const plat::PartesRuta p = plat::SeparaRuta(ArchivoDatos);
+    UnidadDatos = p.unidad;
+    DirDatos = p.dir;
+    NombreDatos = p.nombre;
+    ExtDatos = p.ext;
+    return QStringLiteral("Dartomel  ") + (UnidadDatos + DirDatos + NombreDatos).toLower();
+}
+
+void MemoriaInsuficiente(const QString &etiqueta)
+{
+    plat::Ui().Caja(Mensaje(txt::Otros::SMemoriaInsuf) + etiqueta, TituloAtencion, plat::Icono::Exclamacion,
+                    plat::Botones::Ok);
+}
+
+void VaciaErrores()
+{
+    // The errors table itself comes with the working tables and the data
+    // module; until then there is no table to empty.
+    HayErrores = 0;
+}
+
+int PreguntaSalvarDatos(bool *salvado)
+{
+    const int r = plat::Ui().Caja(MensajeF(txt::Otros::SArchivActModif, {NombreDatos}), TituloAdvertencia,
+                                  plat::Icono::Pregunta, plat::Botones::SiNoCancelar);
+    const bool bien = r == plat::RespSi && SalvaDatos() == 1;
+    if (salvado) *salvado = bien;
+    return r;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Services of the program as a whole that every subsystem calls, on the
+// headless side: the out-of-memory notice, emptying the errors table, the
+// question before the current data set is dropped.
+
+#include <QString>
+
+// The message-box captions ("Atención" for errors and notices, "Advertencia"
+// for most questions, "Información") and the seven day names, looked up
+// again on every activation of the main window (LeeTitulosYDias).
+extern QString TituloAtencion, TituloAdvertencia, TituloInformacion;
+extern QString NombresDias[7];
+void LeeTitulosYDias();
+
+// Splits ArchivoDatos into UnidadDatos, DirDatos, NombreDatos and ExtDatos
+// and returns the main window's caption: "Dartomel  " followed by the file's
+// folder and name without extension in lower case ("Dartomel  " alone with
+// no data file).
+QString TituloDatos();
+
+// "MEMORIA INSUFICIENTE " followed by a tag naming the step ("EN APILA"), in
+// a box titled "Atención" with the exclamation icon. The caller abandons its
+// step afterwards.
+void MemoriaInsuficiente(const QString &etiqueta);
+
+// Empties the errors table (leaving it with one blank row being inserted)
+// and clears HayErrores.
+void VaciaErrores();
+
+// "Archivo actual (<NombreDatos>) ha sido modificado. ¿Salvar?" with Yes, No
+// and Cancel, titled "Advertencia"; the answer (plat::RespSi, RespNo,
+// RespCancelar). On Yes the data set has been written to its own file when
+// this returns, and `salvado` tells whether that write succeeded.
+int PreguntaSalvarDatos(bool *salvado = nullptr);

@@ -1,0 +1,3 @@
+#include "core/tablas_trabajo.h"
+
+void CreaTablasTrabajo() {}

@@ -1,0 +1,3 @@
+#include "dataentry/datos.h"
+
+TMarcoDatos *MarcoDatos = nullptr;

@@ -1,0 +1,3 @@
+#include "dialogs/buscar.h"
+
+TFormBuscar *FormBuscar = nullptr;

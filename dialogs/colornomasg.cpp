@@ -1,0 +1,3 @@
+#include "dialogs/colornomasg.h"
+
+TFormColorNomAsg *FormColorNomAsg = nullptr;

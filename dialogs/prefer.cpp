@@ -1,0 +1,3 @@
+#include "dialogs/prefer.h"
+
+TFormPref *FormPref = nullptr;

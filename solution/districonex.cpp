@@ -1,0 +1,3 @@
+#include "solution/districonex.h"
+
+TFormDistriConex *FormDistriConex = nullptr;

@@ -1,0 +1,3 @@
+#include "solution/infosesion.h"
+
+TFormInfoSesion *FormInfoSesion = nullptr;

@@ -1,0 +1,4 @@
+#include "solution/soluc.h"
+
+TMarcoSoluc *ListaMarcoSoluc[10] = {};
+TMarcoSoluc *MarcoSoluc = nullptr;
