@@ -1,0 +1,425 @@
+#include "platform/dbf/almacen.h"
+
+#include "platform/dbf/clave.h"
+#include "platform/dbf/error.h"
+
+#include <algorithm>
+#include <cstring>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+namespace plat::dbf {
+namespace {
+
+QHash<QString, std::weak_ptr<Almacen>> &Abiertos()
+{
+    static QHash<QString, std::weak_ptr<Almacen>> a;
+    return a;
+}
+
+QHash<QString, std::vector<DefIndice>> &IndicesRegistrados()
+{
+    static QHash<QString, std::vector<DefIndice>> r;
+    return r;
+}
+
+QString Canonica(const QString &ruta)
+{
+    const QString c = QFileInfo(ruta).canonicalFilePath();
+    return c.isEmpty() ? QDir::cleanPath(QFileInfo(ruta).absoluteFilePath()) : c;
+}
+
+QString Visible(const QString &ruta)
+{
+    return QDir::toNativeSeparators(ruta);
+}
+
+} // namespace
+
+std::shared_ptr<Almacen> Almacen::Abierto(const QString &ruta)
+{
+    return Abiertos().value(Canonica(ruta)).lock();
+}
+
+std::shared_ptr<Almacen> Almacen::Abre(const QString &ruta)
+{
+    const QString canonica = Canonica(ruta);
+    if (auto a = Abiertos().value(canonica).lock()) return a;
+    std::shared_ptr<Almacen> a(new Almacen);
+    a->Lee(canonica);
+    Abiertos().insert(canonica, a);
+    return a;
+}
+
+Almacen::~Almacen()
+{
+    auto &abiertos = Abiertos();
+    auto it = abiertos.find(ruta_);
+    if (it != abiertos.end() && it->expired()) abiertos.erase(it);
+}
+
+QString Almacen::NombreVisible() const
+{
+    return Visible(ruta_);
+}
+
+void Almacen::Lee(const QString &ruta)
+{
+    ruta_ = ruta;
+    archivo_.setFileName(ruta);
+    if (!QFileInfo(ruta).isFile())
+        throw ErrorTabla(QStringLiteral("No existe la tabla %1.").arg(Visible(ruta)));
+    if (!archivo_.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+        soloLectura_ = true;
+        if (!archivo_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            throw ErrorTabla(QStringLiteral("No se puede abrir la tabla %1: %2.")
+                                 .arg(Visible(ruta), archivo_.errorString()));
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(archivo_.handle(), &st) == 0) {
+        dispositivo_ = static_cast<std::uint64_t>(st.st_dev);
+        inodo_ = static_cast<std::uint64_t>(st.st_ino);
+    }
+    const QByteArray todo = archivo_.readAll();
+    if (archivo_.error() != QFileDevice::NoError)
+        throw ErrorTabla(
+            QStringLiteral("No se puede leer la tabla %1: %2.").arg(Visible(ruta), archivo_.errorString()));
+    Estructura e;
+    QString error;
+    if (!LeeEstructura(todo.constData(), static_cast<size_t>(todo.size()),
+                       static_cast<std::uint64_t>(todo.size()), e, error))
+        throw ErrorTabla(QStringLiteral("La tabla %1 está dañada: %2.").arg(Visible(ruta), error));
+    cabecera_.assign(todo.constData(), kCabecera);
+    longCabecera_ = e.longCabecera;
+    longRegistro_ = e.longRegistro;
+    campos_ = std::move(e.campos);
+    for (size_t i = 0; i < campos_.size(); ++i) {
+        const QString n = QString::fromLatin1(campos_[i].nombre.c_str());
+        if (!porNombre_.contains(n)) porNombre_.insert(n, static_cast<int>(i));
+    }
+    const size_t bytes = static_cast<size_t>(e.registros) * static_cast<size_t>(longRegistro_);
+    datos_.assign(todo.constData() + longCabecera_, todo.constData() + longCabecera_ + bytes);
+    natural_.construido = true;
+    natural_.filas.reserve(e.registros);
+    for (std::uint32_t r = 0; r < e.registros; ++r)
+        if (!Borrado(r)) natural_.filas.push_back(r);
+    for (const DefIndice &d : IndicesRegistrados().value(ruta_))
+        defs_[d.nombre.trimmed().toUpper()] = d;
+}
+
+int Almacen::IndiceCampo(const QString &nombre) const
+{
+    return porNombre_.value(NombreCorto(nombre), -1);
+}
+
+void Almacen::Compila(Orden &o, const DefIndice &d, QChar separador)
+{
+    o.def = d;
+    o.componentes.clear();
+    const QStringList partes = d.campos.split(separador, Qt::SkipEmptyParts);
+    for (const QString &p : partes) {
+        const int i = IndiceCampo(p);
+        if (i < 0)
+            throw ErrorTabla(
+                QStringLiteral("El índice %1 de la tabla %2 usa el campo %3, que la tabla no tiene.")
+                    .arg(d.nombre, NombreVisible(), p.trimmed()));
+        o.componentes.push_back(i);
+    }
+    if (o.componentes.empty())
+        throw ErrorTabla(
+            QStringLiteral("El índice %1 de la tabla %2 no tiene campos.").arg(d.nombre, NombreVisible()));
+}
+
+void Almacen::DefineIndice(const DefIndice &d)
+{
+    Orden prueba;
+    Compila(prueba, d, QLatin1Char('+'));
+    const QString clave = d.nombre.trimmed().toUpper();
+    defs_[clave] = d;
+    auto it = ordenes_.find(clave);
+    if (it != ordenes_.end() && it->second->usuarios == 0) {
+        it->second->construido = false;
+        it->second->claves.clear();
+        it->second->filas.clear();
+        Compila(*it->second, d, QLatin1Char('+'));
+    }
+}
+
+std::vector<DefIndice> Almacen::Indices() const
+{
+    std::vector<DefIndice> v;
+    for (const auto &[k, d] : defs_)
+        v.push_back(d);
+    return v;
+}
+
+Orden *Almacen::BuscaOrden(const QString &nombre)
+{
+    const QString clave = nombre.trimmed().toUpper();
+    auto it = ordenes_.find(clave);
+    if (it == ordenes_.end()) {
+        DefIndice d;
+        if (auto def = defs_.find(clave); def != defs_.end())
+            d = def->second;
+        else if (IndiceCampo(clave) >= 0)
+            d = Indice(clave);
+        else
+            return nullptr;
+        auto o = std::make_unique<Orden>();
+        Compila(*o, d, QLatin1Char('+'));
+        it = ordenes_.emplace(clave, std::move(o)).first;
+    }
+    Construye(*it->second);
+    return it->second.get();
+}
+
+Orden *Almacen::OrdenCampos(const QString &lista)
+{
+    QStringList partes = lista.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString &p : partes)
+        p = NombreCorto(p);
+    const QString unida = partes.join(QLatin1Char(';'));
+    const QString clave = QStringLiteral("\1") + unida;
+    auto it = ordenes_.find(clave);
+    if (it == ordenes_.end()) {
+        auto o = std::make_unique<Orden>();
+        Compila(*o, DefIndice{unida, unida, false, false}, QLatin1Char(';'));
+        it = ordenes_.emplace(clave, std::move(o)).first;
+    }
+    Construye(*it->second);
+    return it->second.get();
+}
+
+std::string Almacen::Clave(const Orden &o, const char *reg) const
+{
+    std::string k;
+    for (int c : o.componentes)
+        AnadeClave(k, campos_[static_cast<size_t>(c)], reg);
+    return k;
+}
+
+void Almacen::Construye(Orden &o)
+{
+    if (o.construido) return;
+    const std::uint32_t n = Registros();
+    o.claves.resize(n);
+    for (std::uint32_t r = 0; r < n; ++r)
+        o.claves[r] = Clave(o, Registro(r));
+    o.filas = natural_.filas;
+    std::sort(o.filas.begin(), o.filas.end(),
+              [&o](std::uint32_t a, std::uint32_t b) { return o.Menor(a, b); });
+    o.construido = true;
+}
+
+void Almacen::Usa(Orden *o)
+{
+    if (!o) return;
+    Construye(*o);
+    ++o->usuarios;
+}
+
+void Almacen::Deja(Orden *o)
+{
+    if (o && o->usuarios > 0) --o->usuarios;
+}
+
+void Almacen::CompruebaEscritura()
+{
+    if (soloLectura_)
+        throw ErrorTabla(QStringLiteral("La tabla %1 es de solo lectura: el cambio no se ha guardado.")
+                             .arg(NombreVisible()));
+    struct stat st
+    {
+    };
+    const QByteArray local = QFile::encodeName(ruta_);
+    if (::stat(local.constData(), &st) != 0)
+        throw ErrorTabla(
+            QStringLiteral("El archivo de la tabla %1 ya no existe: el cambio no se ha guardado.")
+                .arg(NombreVisible()));
+    if (static_cast<std::uint64_t>(st.st_dev) != dispositivo_ ||
+        static_cast<std::uint64_t>(st.st_ino) != inodo_)
+        throw ErrorTabla(
+            QStringLiteral("Otro programa ha sustituido el archivo de la tabla %1: el cambio no se ha "
+                           "guardado. Cierre la tabla y ábrala de nuevo.")
+                .arg(NombreVisible()));
+}
+
+void Almacen::EscribeEn(qint64 pos, const char *datos, qint64 n)
+{
+    if (!archivo_.seek(pos) || archivo_.write(datos, n) != n)
+        throw ErrorTabla(QStringLiteral("No se ha podido escribir en la tabla %1: %2.")
+                             .arg(NombreVisible(), archivo_.errorString()));
+}
+
+bool Almacen::CabeceraAlDia() const
+{
+    std::string h = cabecera_;
+    ActualizaCabecera(h.data(), Registros());
+    return h == cabecera_;
+}
+
+void Almacen::EscribeCabecera(std::uint32_t registros)
+{
+    std::string h = cabecera_;
+    ActualizaCabecera(h.data(), registros);
+    EscribeEn(0, h.data(), kCabecera);
+    cabecera_ = std::move(h);
+}
+
+void Almacen::Reordena(std::uint32_t r, bool actualizacion)
+{
+    for (auto &[nombre, op] : ordenes_) {
+        Orden &o = *op;
+        if (!o.construido) continue;
+        if (o.usuarios == 0) {
+            // Nobody reads it now: dropping it is cheaper than keeping it.
+            o.construido = false;
+            std::vector<std::string>().swap(o.claves);
+            std::vector<std::uint32_t>().swap(o.filas);
+            continue;
+        }
+        std::string nueva = Clave(o, Registro(r));
+        if (actualizacion) { // take the row out at its old place
+            if (nueva == o.claves[r]) continue;
+            auto it = std::lower_bound(o.filas.begin(), o.filas.end(), r,
+                                       [&o](std::uint32_t a, std::uint32_t b) { return o.Menor(a, b); });
+            if (it != o.filas.end() && *it == r) o.filas.erase(it);
+            o.claves[r] = std::move(nueva);
+        } else {
+            o.claves.push_back(std::move(nueva));
+        }
+        auto donde = std::upper_bound(o.filas.begin(), o.filas.end(), r,
+                                      [&o](std::uint32_t a, std::uint32_t b) { return o.Menor(a, b); });
+        o.filas.insert(donde, r);
+    }
+}
+
+std::uint32_t Almacen::Anade(const char *reg)
+{
+    CompruebaEscritura();
+    const std::uint32_t r = Registros();
+    const qint64 pos = longCabecera_ + static_cast<qint64>(r) * longRegistro_;
+    std::string bytes(reg, static_cast<size_t>(longRegistro_));
+    bytes[0] = ' ';
+    bytes.push_back(kFinArchivo);
+    EscribeEn(pos, bytes.data(), static_cast<qint64>(bytes.size()));
+    EscribeCabecera(r + 1);
+    datos_.insert(datos_.end(), bytes.begin(), bytes.end() - 1);
+    natural_.filas.push_back(r);
+    Reordena(r, false);
+    ++version_;
+    Notifica(ObservadorAlmacen::Cambio::Anadido, r);
+    return r;
+}
+
+void Almacen::Actualiza(std::uint32_t r, const char *reg)
+{
+    if (r >= Registros() || Borrado(r))
+        throw ErrorTabla(
+            QStringLiteral(
+                "La fila que se editaba en la tabla %1 ha sido borrada: el cambio no se ha guardado.")
+                .arg(NombreVisible()));
+    CompruebaEscritura();
+    std::string bytes(reg, static_cast<size_t>(longRegistro_));
+    bytes[0] = ' ';
+    EscribeEn(longCabecera_ + static_cast<qint64>(r) * longRegistro_, bytes.data(), longRegistro_);
+    if (!CabeceraAlDia()) EscribeCabecera(Registros());
+    char *destino = datos_.data() + static_cast<size_t>(r) * longRegistro_;
+    std::memcpy(destino, bytes.data(), bytes.size());
+    Reordena(r, true);
+    ++version_;
+    Notifica(ObservadorAlmacen::Cambio::Actualizado, r);
+}
+
+void Almacen::Borra(std::uint32_t r)
+{
+    if (r >= Registros() || Borrado(r)) return;
+    CompruebaEscritura();
+    EscribeEn(longCabecera_ + static_cast<qint64>(r) * longRegistro_, &kBorrado, 1);
+    if (!CabeceraAlDia()) EscribeCabecera(Registros());
+    datos_[static_cast<size_t>(r) * longRegistro_] = kBorrado;
+    auto quita = [r](Orden &o) {
+        auto it = std::lower_bound(o.filas.begin(), o.filas.end(), r,
+                                   [&o](std::uint32_t a, std::uint32_t b) { return o.Menor(a, b); });
+        if (it != o.filas.end() && *it == r) o.filas.erase(it);
+    };
+    quita(natural_);
+    for (auto &[nombre, op] : ordenes_)
+        if (op->construido) quita(*op);
+    ++version_;
+    Notifica(ObservadorAlmacen::Cambio::Borrado, r);
+}
+
+void Almacen::Vacia()
+{
+    CompruebaEscritura();
+    EscribeCabecera(0);
+    if (!archivo_.resize(longCabecera_))
+        throw ErrorTabla(QStringLiteral("No se ha podido vaciar la tabla %1: %2.")
+                             .arg(NombreVisible(), archivo_.errorString()));
+    EscribeEn(longCabecera_, &kFinArchivo, 1);
+    datos_.clear();
+    natural_.filas.clear();
+    for (auto &[nombre, op] : ordenes_) {
+        op->claves.clear();
+        op->filas.clear();
+    }
+    ++version_;
+    Notifica(ObservadorAlmacen::Cambio::Vaciado, 0);
+}
+
+void Almacen::Observa(ObservadorAlmacen *o)
+{
+    observadores_.push_back(o);
+}
+
+void Almacen::DejaDeObservar(ObservadorAlmacen *o)
+{
+    for (auto &p : observadores_)
+        if (p == o) p = nullptr;
+    if (notificando_ == 0)
+        observadores_.erase(std::remove(observadores_.begin(), observadores_.end(), nullptr),
+                            observadores_.end());
+}
+
+void Almacen::Notifica(ObservadorAlmacen::Cambio c, std::uint32_t r)
+{
+    ++notificando_;
+    struct Fin
+    {
+        Almacen *a;
+        ~Fin()
+        {
+            if (--a->notificando_ == 0)
+                a->observadores_.erase(std::remove(a->observadores_.begin(), a->observadores_.end(), nullptr),
+                                       a->observadores_.end());
+        }
+    } fin{this};
+    // Observers may open, close or write while they are told.
+    for (size_t i = 0; i < observadores_.size(); ++i)
+        if (ObservadorAlmacen *o = observadores_[i]) o->CambioAlmacen(c, r);
+}
+
+void Almacen::RegistraIndices(const QString &ruta, const std::vector<DefIndice> &defs)
+{
+    IndicesRegistrados().insert(Canonica(ruta), defs);
+}
+
+void Almacen::OlvidaIndices(const QString &ruta)
+{
+    IndicesRegistrados().remove(Canonica(ruta));
+}
+
+void Almacen::MueveIndices(const QString &de, const QString &a)
+{
+    const QString origen = Canonica(de);
+    if (!IndicesRegistrados().contains(origen)) return;
+    const auto defs = IndicesRegistrados().take(origen);
+    IndicesRegistrados().insert(Canonica(a), defs);
+}
+
+} // namespace plat::dbf

@@ -1,0 +1,150 @@
+#pragma once
+// The one store of an open table file, shared by every cursor on it.
+//
+// A process-wide registry keyed by the canonical path hands every cursor on
+// a file the same store, so that they all see each other's changes at once.
+// The store holds the records in memory (the largest tables have some 20 000
+// rows of a few hundred bytes), writes every change through to the file at
+// once, touching only the record and the header, and keeps the index tags
+// that its cursors use, sorted vectors of record numbers that are updated in
+// place on every change. A tag no open cursor uses is dropped at the next
+// change and built again when it is next asked for.
+
+#include "platform/dbf/formato.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <QFile>
+#include <QHash>
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace plat::dbf {
+
+// One order of the records: the record order, or an index tag.
+class Orden
+{
+public:
+    DefIndice def;
+    std::vector<int> componentes; // fields of the key; empty: record order
+    bool construido = false;
+    int usuarios = 0;                 // cursors whose active order this is
+    std::vector<std::string> claves;  // by record number (deleted rows too)
+    std::vector<std::uint32_t> filas; // the rows that are not deleted, in order
+
+    bool Natural() const { return componentes.empty(); }
+    bool Menor(std::uint32_t a, std::uint32_t b) const
+    {
+        if (Natural()) return a < b;
+        int c = claves[a].compare(claves[b]);
+        if (def.descendente) c = -c;
+        return c < 0 || (c == 0 && a < b);
+    }
+    // The record's key against the first k.size() bytes, in the order of
+    // the tag (<0: the record comes first).
+    int ComparaPrefijo(std::uint32_t r, const std::string &k) const
+    {
+        const int c = claves[r].compare(0, k.size(), k);
+        return def.descendente ? -c : c;
+    }
+};
+
+class ObservadorAlmacen
+{
+public:
+    enum class Cambio { Anadido, Actualizado, Borrado, Vaciado };
+    virtual void CambioAlmacen(Cambio c, std::uint32_t registro) = 0;
+
+protected:
+    ~ObservadorAlmacen() = default;
+};
+
+class Almacen
+{
+public:
+    // The store of the table file at `ruta` (an existing path): the one
+    // already open, or a new one read from the file. Throws ErrorTabla
+    // naming the file and the fault when it cannot be read or is damaged.
+    static std::shared_ptr<Almacen> Abre(const QString &ruta);
+    // The store already open on `ruta`, if any.
+    static std::shared_ptr<Almacen> Abierto(const QString &ruta);
+    ~Almacen();
+    Almacen(const Almacen &) = delete;
+    Almacen &operator=(const Almacen &) = delete;
+
+    const QString &Ruta() const { return ruta_; }
+    QString NombreVisible() const; // for messages
+    const std::vector<CampoFisico> &Campos() const { return campos_; }
+    int IndiceCampo(const QString &nombre) const; // -1 when the table lacks it
+    int LongRegistro() const { return longRegistro_; }
+    std::uint32_t Registros() const { return static_cast<std::uint32_t>(datos_.size() / longRegistro_); }
+    const char *Registro(std::uint32_t r) const
+    {
+        return datos_.data() + static_cast<size_t>(r) * longRegistro_;
+    }
+    bool Borrado(std::uint32_t r) const { return Registro(r)[0] == kBorrado; }
+    std::uint64_t Version() const { return version_; }
+    bool SoloLectura() const { return soloLectura_; }
+
+    // Orders. Throw ErrorTabla for a tag or field the table lacks.
+    Orden &Natural() { return natural_; }
+    // A tag by name: one defined for the table, else the ascending tag of
+    // the field of that name; nullptr when neither exists.
+    Orden *BuscaOrden(const QString &nombre);
+    // The order of a list of fields ("TURNO;NIVEL").
+    Orden *OrdenCampos(const QString &lista);
+    void DefineIndice(const DefIndice &d);
+    std::vector<DefIndice> Indices() const;
+    void Usa(Orden *o);
+    void Deja(Orden *o);
+    std::string Clave(const Orden &o, const char *reg) const;
+
+    // Changes, written to the file before they are made in memory: on a
+    // failed write ErrorTabla is thrown and nothing changed.
+    std::uint32_t Anade(const char *reg);
+    void Actualiza(std::uint32_t r, const char *reg);
+    void Borra(std::uint32_t r);
+    void Vacia();
+
+    void Observa(ObservadorAlmacen *o);
+    void DejaDeObservar(ObservadorAlmacen *o);
+
+    // Tags declared when a table is created, kept for the life of the process
+    // and found by the canonical path of the file.
+    static void RegistraIndices(const QString &ruta, const std::vector<DefIndice> &defs);
+    static void OlvidaIndices(const QString &ruta);
+    static void MueveIndices(const QString &de, const QString &a);
+
+private:
+    Almacen() = default;
+    void Lee(const QString &ruta);
+    void Construye(Orden &o);
+    void Compila(Orden &o, const DefIndice &d, QChar separador);
+    void CompruebaEscritura();
+    void EscribeEn(qint64 pos, const char *datos, qint64 n);
+    void EscribeCabecera(std::uint32_t registros);
+    bool CabeceraAlDia() const;
+    void Reordena(std::uint32_t r, bool actualizacion);
+    void Notifica(ObservadorAlmacen::Cambio c, std::uint32_t r);
+
+    QString ruta_;
+    QFile archivo_;
+    bool soloLectura_ = false;
+    std::uint64_t dispositivo_ = 0, inodo_ = 0;
+    std::string cabecera_; // the first 32 bytes as they are on disk
+    int longCabecera_ = 0;
+    int longRegistro_ = 1;
+    std::vector<CampoFisico> campos_;
+    QHash<QString, int> porNombre_;
+    std::vector<char> datos_;
+    std::uint64_t version_ = 1;
+    Orden natural_;
+    std::map<QString, std::unique_ptr<Orden>> ordenes_; // by upper-case name
+    std::map<QString, DefIndice> defs_;
+    std::vector<ObservadorAlmacen *> observadores_;
+    int notificando_ = 0;
+};
+
+} // namespace plat::dbf

@@ -1,0 +1,188 @@
+#include "platform/dbf/basedatos.h"
+
+#include "platform/dbf/almacen.h"
+#include "platform/dbf/error.h"
+#include "platform/escritura.h"
+#include "platform/rutas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+namespace plat {
+namespace {
+
+QHash<QString, QString> &Alias()
+{
+    static QHash<QString, QString> a;
+    return a;
+}
+
+QString Visible(const QString &ruta)
+{
+    return QDir::toNativeSeparators(ruta);
+}
+
+void ExigeCerrada(const QString &ruta, const QString &que)
+{
+    if (dbf::Almacen::Abierto(ruta))
+        throw ErrorTabla(
+            QStringLiteral("No se puede %1 la tabla %2 mientras está abierta.").arg(que, Visible(ruta)));
+}
+
+// The sibling with another extension, found without regard to letter case;
+// empty when there is none.
+QString Hermano(const QString &ruta, const QString &ext)
+{
+    const QString r = BuscaArchivo(CambiaExtension(ruta, ext));
+    return QFileInfo(r).isFile() ? r : QString();
+}
+
+} // namespace
+
+void FijaAlias(const QString &alias, const QString &carpeta)
+{
+    Alias().insert(alias.trimmed().toUpper(), carpeta);
+}
+
+void QuitaAlias(const QString &alias)
+{
+    Alias().remove(alias.trimmed().toUpper());
+}
+
+bool EsAlias(const QString &nombre)
+{
+    return Alias().contains(nombre.trimmed().toUpper());
+}
+
+QString CarpetaBase(const QString &base)
+{
+    const QString b = base.trimmed();
+    if (b.isEmpty()) return DirActual();
+    const auto it = Alias().constFind(b.toUpper());
+    if (it != Alias().constEnd()) return *it;
+    QString ruta = RutaLocal(b);
+    if (QDir::isRelativePath(ruta)) ruta = Une(DirActual(), ruta);
+    return BuscaArchivo(QDir::cleanPath(ruta));
+}
+
+QString RutaTabla(const QString &base, const QString &nombre)
+{
+    QString n = nombre.trimmed();
+    while (n.startsWith(QLatin1Char('\\')) || n.startsWith(QLatin1Char('/')))
+        n.remove(0, 1);
+    if (!EsNombrePlano(n))
+        throw ErrorTabla(QStringLiteral("«%1» no es un nombre de tabla válido.").arg(nombre));
+    if (SeparaRuta(n).ext.isEmpty()) n += QStringLiteral(".dbf");
+    return BuscaArchivo(Une(CarpetaBase(base), n));
+}
+
+bool ExisteTabla(const QString &base, const QString &nombre)
+{
+    return QFileInfo(RutaTabla(base, nombre)).isFile();
+}
+
+void CreaTabla(const QString &base, const QString &nombre, const std::vector<DefCampo> &campos,
+               const std::vector<DefIndice> &indices)
+{
+    const QString ruta = RutaTabla(base, nombre);
+    ExigeCerrada(ruta, QStringLiteral("crear"));
+    std::vector<dbf::CampoFisico> fisicos;
+    QString error;
+    if (!dbf::Disposicion(campos, fisicos, error))
+        throw ErrorTabla(QStringLiteral("No se puede crear la tabla %1: %2.").arg(Visible(ruta), error));
+    QSet<QString> nombres, etiquetas;
+    for (const auto &c : fisicos)
+        nombres.insert(QString::fromLatin1(c.nombre.c_str()));
+    for (const DefIndice &d : indices) {
+        const QString etiqueta = NombreCorto(d.nombre);
+        if (etiqueta.isEmpty() || etiquetas.contains(etiqueta))
+            throw ErrorTabla(
+                QStringLiteral("No se puede crear la tabla %1: el índice «%2» falta o está repetido.")
+                    .arg(Visible(ruta), d.nombre));
+        etiquetas.insert(etiqueta);
+        const QStringList partes = d.campos.split(QLatin1Char('+'), Qt::SkipEmptyParts);
+        if (partes.isEmpty())
+            throw ErrorTabla(QStringLiteral("No se puede crear la tabla %1: el índice %2 no tiene campos.")
+                                 .arg(Visible(ruta), d.nombre));
+        for (const QString &p : partes)
+            if (!nombres.contains(NombreCorto(p)))
+                throw ErrorTabla(
+                    QStringLiteral("No se puede crear la tabla %1: el índice %2 usa el campo %3, que "
+                                   "la tabla no tiene.")
+                        .arg(Visible(ruta), d.nombre, p.trimmed()));
+    }
+    std::string bytes = dbf::CabeceraCompleta(fisicos, 0);
+    bytes.push_back(dbf::kFinArchivo);
+    if (!EscribeArchivoSeguro(ruta, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), &error))
+        throw ErrorTabla(QStringLiteral("No se puede crear la tabla %1: %2.").arg(Visible(ruta), error));
+    std::vector<DefIndice> guardados = indices;
+    for (DefIndice &d : guardados)
+        d.nombre = NombreCorto(d.nombre);
+    dbf::Almacen::RegistraIndices(ruta, guardados);
+}
+
+bool BorraTabla(const QString &base, const QString &nombre)
+{
+    const QString ruta = RutaTabla(base, nombre);
+    ExigeCerrada(ruta, QStringLiteral("borrar"));
+    bool borrada = false;
+    for (const QString &ext : {QStringLiteral(".mdx"), QStringLiteral(".dbt")}) {
+        const QString h = Hermano(ruta, ext);
+        if (!h.isEmpty() && !QFile::remove(h))
+            throw ErrorTabla(QStringLiteral("No se puede borrar %1.").arg(Visible(h)));
+    }
+    if (QFileInfo(ruta).isFile()) {
+        if (!QFile::remove(ruta))
+            throw ErrorTabla(QStringLiteral("No se puede borrar la tabla %1.").arg(Visible(ruta)));
+        borrada = true;
+    }
+    dbf::Almacen::OlvidaIndices(ruta);
+    return borrada;
+}
+
+void RenombraTabla(const QString &base, const QString &nombre, const QString &nuevo)
+{
+    const QString ruta = RutaTabla(base, nombre);
+    if (!QFileInfo(ruta).isFile())
+        throw ErrorTabla(QStringLiteral("No existe la tabla %1.").arg(Visible(ruta)));
+    ExigeCerrada(ruta, QStringLiteral("renombrar"));
+    QString n = nuevo.trimmed();
+    if (!EsNombrePlano(n))
+        throw ErrorTabla(QStringLiteral("«%1» no es un nombre de tabla válido.").arg(nuevo));
+    if (SeparaRuta(n).ext.isEmpty()) n += SeparaRuta(ruta).ext;
+    const QString carpeta = SeparaRuta(ruta).dir;
+    const QString destino = carpeta + n;
+    const QString existente = BuscaArchivo(destino);
+    if (QFileInfo(existente).isFile() &&
+        QFileInfo(existente).canonicalFilePath() != QFileInfo(ruta).canonicalFilePath())
+        throw ErrorTabla(QStringLiteral("No se puede renombrar la tabla %1: ya existe %2.")
+                             .arg(Visible(ruta), Visible(existente)));
+    const QString mdx = Hermano(ruta, QStringLiteral(".mdx"));
+    const QString dbt = Hermano(ruta, QStringLiteral(".dbt"));
+    if (!QFile::rename(ruta, destino))
+        throw ErrorTabla(QStringLiteral("No se puede renombrar la tabla %1 como %2.").arg(Visible(ruta), n));
+    dbf::Almacen::MueveIndices(ruta, destino);
+    for (const QString &h : {mdx, dbt})
+        if (!h.isEmpty()) QFile::rename(h, CambiaExtension(destino, SeparaRuta(h).ext));
+}
+
+void VaciaTabla(const QString &base, const QString &nombre)
+{
+    const QString ruta = RutaTabla(base, nombre);
+    auto a = dbf::Almacen::Abre(ruta);
+    if (a->Registros() > 0) a->Vacia();
+}
+
+std::vector<DefCampo> LeeCampos(const QString &base, const QString &nombre)
+{
+    auto a = dbf::Almacen::Abre(RutaTabla(base, nombre));
+    std::vector<DefCampo> v;
+    for (const auto &c : a->Campos())
+        v.push_back(c.Definicion());
+    return v;
+}
+
+} // namespace plat

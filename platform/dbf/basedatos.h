@@ -1,0 +1,45 @@
+#pragma once
+// Databases and whole-table operations.
+//
+// A database is named by an alias ("Zelvar", "ZelvarPl", "ZelvarDepart"),
+// which points at a folder and may be pointed elsewhere at any time (tables
+// already open stay on their files), or by a folder path; an empty name is
+// the current folder. Alias and table names are matched without regard to
+// letter case; a table name may come with or without ".dbf" and with the
+// leading backslash the program has always written ("\nomasg.dbf").
+//
+// The operations throw ErrorTabla naming the table and the fault.
+
+#include "platform/dbf/formato.h"
+
+#include <QString>
+#include <vector>
+
+namespace plat {
+
+void FijaAlias(const QString &alias, const QString &carpeta);
+void QuitaAlias(const QString &alias);
+bool EsAlias(const QString &nombre);
+// The folder of a database: the alias's folder, else the name itself as a
+// path (Windows paths mapped by RutaLocal), else the current folder.
+QString CarpetaBase(const QString &base);
+// The file of a table: the one found without regard to letter case, or the
+// path under which a new one would be created.
+QString RutaTabla(const QString &base, const QString &nombre);
+
+bool ExisteTabla(const QString &base, const QString &nombre);
+// Creates (or replaces) an empty table. The tags are kept for the table in
+// this run; no index file is written. Refused while a cursor has the table open.
+void CreaTabla(const QString &base, const QString &nombre, const std::vector<DefCampo> &campos,
+               const std::vector<DefIndice> &indices = {});
+// Deletes the table's .dbf and, when present, its .mdx and .dbt. False when
+// there was nothing to delete. Refused while a cursor has the table open.
+bool BorraTabla(const QString &base, const QString &nombre);
+// Renames the table (and its .mdx and .dbt when present) inside its folder.
+void RenombraTabla(const QString &base, const QString &nombre, const QString &nuevo);
+// Leaves the table without rows, keeping its fields; open cursors see it empty.
+void VaciaTabla(const QString &base, const QString &nombre);
+// The fields of an existing table, as stored.
+std::vector<DefCampo> LeeCampos(const QString &base, const QString &nombre);
+
+} // namespace plat

@@ -1,0 +1,308 @@
+#pragma once
+// A cursor over a dBase table, with the operations the program's algorithms
+// were written against: open by database and table name, walk the rows in
+// the order of an index tag, search by key, restrict by range, filter or
+// master row, edit, insert, post, delete, and be told when it happens.
+//
+//   plat::Tabla t("Zelvar", "prof.dbf");
+//   t.SetIndexName("ABREV");
+//   t.Open();
+//   if (t.FindKey({abrev})) { t.Edit(); t.FieldByName("NOMBRE").SetAsString(n); t.Post(); }
+//   for (t.First(); !t.Eof(); t.Next()) ... t.FieldByName("N").AsInteger() ...
+//
+// Every cursor on one file shares one store (see almacen.h): a row posted
+// through one is seen by all at once; each keeps its own index, range,
+// filter and position. A posted row is on disk when Post returns.
+//
+// Failures throw ErrorTabla (see error.h) and change nothing: a Post the
+// disk refused leaves the cursor in its edit state with the row as typed.
+//
+// Events are plain functions set by the owner. Before* handlers and
+// OnNewRecord abandon their operation by throwing plat::Aborta: the cursor is
+// left as before the operation and Aborta reaches the caller of the
+// operation (and, unless caught, the top of the event loop, which drops it
+// silently). OnFieldChange may throw Aborta to refuse a value: the field
+// keeps its previous value. After* handlers run once the operation is done;
+// an Aborta thrown there only ends the caller's work.
+//
+// Positions: RecNo is the physical record number (1-based), stable while the
+// table lives and the identity that bookmarks keep. RecordCount counts the
+// rows this cursor can see (its range, filter and master row applied).
+// Deleted rows are marked in the file and never seen; emptying the table
+// removes them.
+//
+// Moving off a row that is being edited posts it when a field was changed
+// and cancels it otherwise (an inserted row whose fields were only set by
+// OnNewRecord is dropped). Close posts too; destroying an open cursor
+// cancels.
+
+#include "platform/dbf/almacen.h"
+#include "platform/dbf/error.h"
+#include "platform/dbf/filtro.h"
+#include "platform/dbf/formato.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class Tabla;
+
+// A field of the current row (the row being edited, in edit and insert
+// states). Field objects live as long as their cursor and survive a close
+// and a new open. A blank field is null: AsString "", AsInteger 0.
+class Campo
+{
+public:
+    const QString &FieldName() const { return nombre_; }
+    int Index() const { return indice_; }
+    TipoCampo Tipo() const;
+    int Ancho() const;
+    int Decimales() const;
+
+    bool IsNull() const;
+    QString AsString() const;   // texts without trailing blanks; numbers with '.'
+    std::string AsAnsi() const; // the Windows-1252 bytes of AsString
+    int AsInteger() const;      // a fraction rounds to the nearest, a half to the even
+    double AsFloat() const;
+    bool AsBoolean() const;
+    QVariant Value() const; // null, QString, int, double or bool
+
+    // In edit or insert state only. Texts are cut to the field's width.
+    void SetAsString(const QString &v);
+    void SetAsAnsi(std::string_view v);
+    void SetAsInteger(int v);
+    void SetAsFloat(double v);
+    void SetAsBoolean(bool v);
+    void SetValue(const QVariant &v);
+    void Clear();
+
+private:
+    friend class Tabla;
+    Campo(Tabla *t, int indice, QString nombre) : tabla_(t), indice_(indice), nombre_(std::move(nombre)) {}
+    const dbf::CampoFisico &Fisico() const;
+    const char *Registro() const;
+    Tabla *tabla_;
+    int indice_;
+    QString nombre_;
+};
+
+// A kept position: the physical record number.
+struct Marca
+{
+    std::int64_t registro = -1;
+    bool Vacia() const { return registro < 0; }
+};
+
+// What a grid or a dependent cursor is told. While a cursor's controls are
+// disabled nothing is told; enabling them tells Datos once.
+class EnlaceDatos
+{
+public:
+    enum class Aviso {
+        Datos,    // rows may have come, gone, changed or moved
+        Registro, // the row `registro` changed in place (it may also have moved)
+        Posicion, // the current row changed
+        Campo,    // a field of the row being edited changed
+        Estado,   // browse, edit, insert or closed
+    };
+    EnlaceDatos() = default;
+    EnlaceDatos(const EnlaceDatos &) = delete;
+    EnlaceDatos &operator=(const EnlaceDatos &) = delete;
+    virtual ~EnlaceDatos();
+    Tabla *TablaEnlazada() const { return tabla_; }
+    virtual void AvisoTabla(Aviso a, std::int64_t registro, const Campo *campo) = 0;
+
+private:
+    friend class Tabla;
+    Tabla *tabla_ = nullptr;
+};
+
+enum class EstadoTabla { Inactiva, Consulta, Edicion, Insercion };
+
+class Tabla : private dbf::ObservadorAlmacen
+{
+public:
+    Tabla() = default;
+    // `base`: a database alias ("Zelvar"), a folder, or empty for the
+    // current folder; `nombre`: the table, with or without ".dbf", found
+    // without regard to letter case.
+    Tabla(const QString &base, const QString &nombre);
+    ~Tabla();
+    Tabla(const Tabla &) = delete;
+    Tabla &operator=(const Tabla &) = delete;
+
+    void SetDatabaseName(const QString &base);
+    const QString &DatabaseName() const { return base_; }
+    void SetTableName(const QString &nombre);
+    const QString &TableName() const { return nombre_; }
+    QString Ruta() const; // the file, once open
+    // Index tags of a table that was not created in this run (tags named
+    // after a field are always known).
+    void DefineIndices(const std::vector<DefIndice> &defs);
+
+    void Open();
+    void Close();
+    bool Active() const { return almacen_ != nullptr; }
+    EstadoTabla State() const { return estado_; }
+    bool Modified() const { return modificado_; }
+
+    int FieldCount() const { return static_cast<int>(campos_.size()); }
+    Campo &Fields(int i);
+    Campo &FieldByName(const QString &nombre); // throws for a field the table lacks
+    Campo *FindField(const QString &nombre);   // nullptr then
+    std::vector<DefCampo> FieldDefs() const;
+    std::vector<DefIndice> IndexDefs() const;
+
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int n); // the rows actually moved, with sign
+    bool Eof() const;
+    bool Bof() const;
+    bool IsEmpty() const { return RecordCount() == 0; }
+    int RecNo() const; // -1 without a current row and while inserting
+    int RecordCount() const;
+
+    void Append();
+    void Insert();
+    void Edit(); // on an empty table: Append
+    void Post();
+    void Cancel();
+    void Delete();
+    void EmptyTable();
+    void Refresh();
+    void FlushBuffers() {} // posted rows are on disk already
+
+    // The order: a tag by name ("" for the record order), or fields joined by ';'.
+    void SetIndexName(const QString &nombre);
+    const QString &IndexName() const { return indice_; }
+    void SetIndexFieldNames(const QString &campos);
+    const QString &IndexFieldNames() const { return camposIndice_; }
+
+    // Exact search on the active index; fewer values than key fields search
+    // on the first ones. An expression tag takes its whole key as one text.
+    // Found: the cursor moves there. Not found: it stays.
+    bool FindKey(const QVariantList &valores);
+    // The first row at or after the values (texts as prefixes); the last
+    // row when none follows.
+    void FindNearest(const QVariantList &valores);
+    // Only the rows whose keys lie between the two (inclusive, in the tag's
+    // order; partial keys allowed). Goes to the first row.
+    void SetRange(const QVariantList &desde, const QVariantList &hasta);
+    void CancelRange();
+    bool RangeActive() const { return rango_; }
+
+    // Filter text (see filtro.h); syntax is checked at once, field names
+    // when the filter is applied. Changing an applied filter goes to the
+    // first row.
+    void SetFilter(const QString &texto);
+    void SetFilter(const Condicion &c);
+    QString Filter() const { return filtroTexto_; }
+    void SetFiltered(bool activo);
+    bool Filtered() const { return filtrado_; }
+
+    // Shows only the rows whose active-index key equals the values of
+    // `camposMaestro` (separated by ';') in the master's current row, and
+    // follows the master as it moves. New rows take those values. nullptr
+    // ends the link.
+    void SetMaster(Tabla *maestro, const QString &camposMaestro);
+    Tabla *Master() const;
+
+    Marca GetBookmark() const;
+    void GotoBookmark(const Marca &m); // throws when the row is gone or hidden
+    bool BookmarkValid(const Marca &m) const;
+    void FreeBookmark(Marca &m) { m = Marca{}; }
+
+    void DisableControls() { ++deshabilitados_; }
+    void EnableControls();
+    bool ControlsDisabled() const { return deshabilitados_ > 0; }
+    void Conecta(EnlaceDatos *e);
+    void Desconecta(EnlaceDatos *e);
+
+    // Row access for grids: no move, no event.
+    std::vector<std::uint32_t> Filas() const; // the visible records in order
+    int FilaActual() const;                   // index in Filas(), -1 none
+    // The row at which an inserted row shows (its index in Filas() before
+    // which it stands); -1 when not inserting.
+    int FilaInsercion() const { return estado_ == EstadoTabla::Insercion ? filaInsercion_ : -1; }
+    // A field of a record as stored (the edit buffer for the row being
+    // edited; registro -1: the row being inserted).
+    QVariant Valor(std::int64_t registro, int campo) const;
+
+    std::function<void(Tabla &)> OnNewRecord, BeforeInsert, BeforePost, AfterPost, BeforeDelete, AfterDelete,
+        AfterScroll;
+    std::function<void(Tabla &, Campo &)> OnFieldChange;
+    int Tag = 0;
+
+private:
+    friend class Campo;
+    class EnlaceMaestro;
+
+    void CambioAlmacen(Cambio c, std::uint32_t registro) override;
+    [[noreturn]] void FallaCerrada() const;
+    void ExigeAbierta() const;
+    QString NombreVisible() const;
+    void Refresca() const;
+    void Resuelve() const;
+    void Situa(size_t pos);
+    void PostaPendiente();
+    void Avisa(EnlaceDatos::Aviso a, std::int64_t registro = -1, const Campo *c = nullptr);
+    void Desplazado();
+    void FijaOrden(dbf::Orden *o);
+    std::string ClaveBusqueda(const QVariantList &valores, bool prefijo) const;
+    void CompilaFiltro();
+    void AplicaMaestro();
+    void CopiaMaestro();
+    void NuevaFila(bool alFinal);
+    const char *RegistroActual() const;
+    void EscribeCampo(int i, const std::function<void(char *)> &cambio);
+    void CierraSinPostar();
+
+    QString base_, nombre_, indice_, camposIndice_;
+    std::vector<DefIndice> defsIndices_;
+    std::shared_ptr<dbf::Almacen> almacen_;
+    dbf::Orden *orden_ = nullptr;
+    std::vector<std::unique_ptr<Campo>> todos_; // every field object ever made
+    std::vector<Campo *> campos_;               // those of the open table, in order
+
+    bool rango_ = false;
+    std::string desde_, hasta_;
+    Condicion filtro_;
+    QString filtroTexto_;
+    bool filtrado_ = false;
+    std::unique_ptr<dbf::FiltroCompilado> compilado_;
+    std::unique_ptr<EnlaceMaestro> maestro_;
+    QStringList camposMaestro_;
+
+    // The visible rows, rebuilt when the store or the view's settings change.
+    mutable std::uint64_t versionVista_ = 0, configVista_ = 0;
+    std::uint64_t config_ = 1;
+    mutable std::vector<std::uint32_t> propias_;
+    mutable const std::uint32_t *vista_ = nullptr;
+    mutable size_t nVista_ = 0;
+    // The current row: its record, and its place in the view once resolved.
+    mutable std::int64_t actual_ = -1;
+    mutable size_t pos_ = 0;
+    mutable bool posValida_ = false;
+    mutable bool bof_ = true, eof_ = true;
+
+    EstadoTabla estado_ = EstadoTabla::Inactiva;
+    std::string buffer_;
+    bool modificado_ = false;
+    int filaInsercion_ = -1;
+    bool escribiendo_ = false; // our own change is being told to the store's cursors
+
+    int deshabilitados_ = 0;
+    std::vector<EnlaceDatos *> enlaces_;
+    int avisando_ = 0;
+};
+
+} // namespace plat

@@ -1,0 +1,422 @@
+// The dBase files themselves: what we write, what we accept from other
+// programs, what we refuse, and that a post touches only its record.
+
+#include "dbf_comun.h"
+
+#include "platform/codepage.h"
+
+#include <cmath>
+#include <QFileInfo>
+#include <unistd.h>
+
+using namespace plat;
+
+namespace {
+
+std::uint32_t Lee32(const QByteArray &d, int p)
+{
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<std::uint8_t>(d[p + i]);
+    return v;
+}
+int Lee16(const QByteArray &d, int p)
+{
+    return static_cast<std::uint8_t>(d[p]) | (static_cast<std::uint8_t>(d[p + 1]) << 8);
+}
+
+} // namespace
+
+class DbfArchivo : public DbfPrueba
+{
+};
+
+TEST_F(DbfArchivo, EveryFieldTypeRoundTripsThroughAReadableDbaseFile)
+{
+    CreaTabla("Zelvar", "Tipos",
+              {CampoTexto("TEXTO", 12), CampoEnteroCorto("CORTO"), CampoEntero("LARGO"), CampoReal("REAL"),
+               CampoLogico("MARCA")});
+    struct Fila
+    {
+        QString texto;
+        QVariant corto, largo, real, marca;
+    };
+    const std::vector<Fila> filas = {
+        {QStringLiteral("Año ½ Ñandú"), -32768, 2147483647, 2.5, true},
+        {QStringLiteral("  sangría"), 29999, -2147483647, -0.0625, false},
+        {QString(), QVariant(), QVariant(), QVariant(), QVariant()},
+    };
+    {
+        Tabla t("Zelvar", "tipos");
+        t.Open();
+        for (const Fila &f : filas) {
+            t.Append();
+            t.FieldByName("TEXTO").SetAsString(f.texto);
+            t.FieldByName("CORTO").SetValue(f.corto);
+            t.FieldByName("LARGO").SetValue(f.largo);
+            t.FieldByName("REAL").SetValue(f.real);
+            t.FieldByName("MARCA").SetValue(f.marca);
+            t.Post();
+        }
+    }
+    Tabla t("Zelvar", "TIPOS.DBF");
+    t.Open();
+    ASSERT_EQ(t.RecordCount(), 3);
+    t.First();
+    for (const Fila &f : filas) {
+        SCOPED_TRACE(f.texto.toStdString());
+        EXPECT_EQ(t.FieldByName("TEXTO").AsString(), f.texto);
+        EXPECT_EQ(t.FieldByName("CORTO").Value(), f.corto);
+        EXPECT_EQ(t.FieldByName("LARGO").Value(), f.largo);
+        EXPECT_EQ(t.FieldByName("REAL").Value(), f.real);
+        EXPECT_EQ(t.FieldByName("MARCA").Value(), f.marca);
+        EXPECT_EQ(t.FieldByName("CORTO").IsNull(), f.corto.isNull());
+        t.Next();
+    }
+    EXPECT_TRUE(t.Eof());
+
+    // The bytes other dBase readers expect.
+    const QByteArray d = Contenido(t.Ruta());
+    EXPECT_EQ(static_cast<std::uint8_t>(d[0]), 0x03);
+    EXPECT_EQ(Lee32(d, 4), 3u);
+    const int longCabecera = Lee16(d, 8), longRegistro = Lee16(d, 10);
+    EXPECT_EQ(longCabecera, 32 + 5 * 32 + 1);
+    EXPECT_EQ(longRegistro, 1 + 12 + 6 + 11 + 20 + 1);
+    EXPECT_EQ(d[28], 0);
+    EXPECT_EQ(static_cast<std::uint8_t>(d[29]), 0x57);
+    EXPECT_EQ(d[longCabecera - 1], 0x0D);
+    EXPECT_EQ(d.size(), longCabecera + 3 * longRegistro + 1);
+    EXPECT_EQ(d.back(), 0x1A);
+    struct Descriptor
+    {
+        const char *nombre;
+        char tipo;
+        int ancho, decimales;
+    };
+    const Descriptor esperados[] = {{"TEXTO", 'C', 12, 0},
+                                    {"CORTO", 'N', 6, 0},
+                                    {"LARGO", 'N', 11, 0},
+                                    {"REAL", 'F', 20, 4},
+                                    {"MARCA", 'L', 1, 0}};
+    for (int i = 0; i < 5; ++i) {
+        const char *p = d.constData() + 32 + 32 * i;
+        EXPECT_STREQ(p, esperados[i].nombre);
+        EXPECT_EQ(p[11], esperados[i].tipo);
+        EXPECT_EQ(p[16], esperados[i].ancho);
+        EXPECT_EQ(p[17], esperados[i].decimales);
+    }
+    // Records: flag, then the fields right after each other; texts in
+    // Windows-1252, numbers right-aligned.
+    const QByteArray r0 = d.mid(longCabecera, longRegistro);
+    EXPECT_EQ(r0.left(13), QByteArray(" A\xF1o \xBD \xD1"
+                                      "and\xFA "));
+    EXPECT_EQ(r0.mid(13, 6), QByteArray("-32768"));
+    EXPECT_EQ(r0.mid(30, 20), QByteArray("              2.5000"));
+    EXPECT_EQ(r0.mid(50, 1), QByteArray("T"));
+}
+
+TEST_F(DbfArchivo, ValuesAreConvertedAsTypedAndRefusedWhenTheyDoNotFit)
+{
+    CreaTabla("Zelvar", "n", {CampoEnteroCorto("N"), CampoTexto("T", 3), CampoReal("R"), CampoLogico("L")});
+    Tabla t("Zelvar", "n");
+    t.Open();
+    t.Append();
+    EXPECT_THROW(t.FieldByName("N").SetAsInteger(1234567), ErrorTabla);
+    EXPECT_THROW(t.FieldByName("N").SetAsString("doce"), ErrorTabla);
+    EXPECT_THROW(t.FieldByName("L").SetAsString("quizá"), ErrorTabla);
+    t.FieldByName("N").SetAsString(" 7,0 ");  // typed with a decimal comma
+    t.FieldByName("T").SetAsString("abcdef"); // texts are cut to the width
+    t.FieldByName("R").SetAsString("2,5");
+    t.FieldByName("L").SetAsString("S");
+    t.Post();
+    EXPECT_EQ(t.FieldByName("N").AsInteger(), 7);
+    EXPECT_EQ(t.FieldByName("T").AsString(), "abc");
+    EXPECT_TRUE(t.FieldByName("L").AsBoolean());
+    // An integer read of a fraction rounds to the nearest, a half to the even.
+    const std::pair<double, int> redondeos[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {2.4999, 2}, {2.5001, 3}};
+    for (const auto &[v, entero] : redondeos) {
+        t.Edit();
+        t.FieldByName("R").SetAsFloat(v);
+        t.Post();
+        EXPECT_EQ(t.FieldByName("R").AsInteger(), entero) << v;
+    }
+    // A text that is not a number cannot be read as one.
+    t.Edit();
+    t.FieldByName("T").SetAsString("2½");
+    EXPECT_THROW(t.FieldByName("T").AsInteger(), ErrorTabla);
+    t.FieldByName("T").SetAsString("005");
+    EXPECT_EQ(t.FieldByName("T").AsInteger(), 5);
+    t.Cancel();
+}
+
+TEST_F(DbfArchivo, LongFieldNamesAreStoredAndFoundAsTheirFirstTen)
+{
+    CreaTabla(
+        "Zelvar", "asigdepart",
+        {CampoTexto("ASIGTEXT", 100), CampoEnteroCorto("NGRUPOSUSADOS"), CampoEnteroCorto("NGRUPOSPROF")},
+        {Indice("ASIGTEXT")});
+    const auto campos = LeeCampos("Zelvar", "AsigDepart.DBF");
+    ASSERT_EQ(campos.size(), 3u);
+    EXPECT_EQ(campos[1].nombre, "NGRUPOSUSA");
+    EXPECT_EQ(campos[2].nombre, "NGRUPOSPRO");
+    EXPECT_EQ(campos[1].tipo, TipoCampo::EnteroCorto);
+    Tabla t("Zelvar", "asigdepart");
+    t.Open();
+    t.Append();
+    t.FieldByName("NGRUPOSUSADOS").SetAsInteger(4);
+    t.Post();
+    EXPECT_EQ(t.FieldByName("ngruposusa").AsInteger(), 4);
+    // Two names that only differ after the tenth letter are one field.
+    EXPECT_THROW(
+        CreaTabla("Zelvar", "mal", {CampoEnteroCorto("NGRUPOSPROF"), CampoEnteroCorto("NGRUPOSPROX")}),
+        ErrorTabla);
+}
+
+TEST_F(DbfArchivo, ForeignTableWithMemoDeletedRowsAndProductionIndexOpens)
+{
+    // dBase IV with memo (0x8B), the production index flag set, a memo
+    // column, an extra column we never asked for, one deleted row and two
+    // bytes of padding at the end of every record.
+    const std::vector<CampoCrudo> campos = {
+        {"NOMBRE", 'C', 10}, {"NOTAS", 'M', 10}, {"HORAS", 'N', 5, 1}, {"ALTA", 'D', 8}, {"ACTIVO", 'L', 1}};
+    const QByteArray d = DbfCrudo(campos,
+                                  {"Luis      "
+                                   "         1"
+                                   "  2.5"
+                                   "20240115"
+                                   "T",
+                                   "Borrado   "
+                                   "         2"
+                                   "  9.0"
+                                   "20240116"
+                                   "F",
+                                   "Ana       "
+                                   "          "
+                                   "     "
+                                   "        "
+                                   "?"},
+                                  0x8B, 1, 0x03, {false, true, false}, 2);
+    Escribe("PROFE.DBF", d);
+
+    Tabla t(carpeta.Ruta(), "Profe"); // on a bare folder, as the department tool opens them
+    t.Open();
+    EXPECT_EQ(t.RecordCount(), 2);
+    EXPECT_EQ(Columna(t, "NOMBRE"), QStringList({"Luis", "Ana"}));
+    t.First();
+    EXPECT_TRUE(t.FieldByName("NOTAS").IsNull());
+    EXPECT_EQ(t.FieldByName("HORAS").AsFloat(), 2.5);
+    EXPECT_EQ(t.FieldByName("ALTA").AsString(), "20240115");
+    EXPECT_TRUE(t.FieldByName("ACTIVO").AsBoolean());
+    EXPECT_EQ(t.RecNo(), 1);
+    t.Next();
+    EXPECT_EQ(t.RecNo(), 3);
+    EXPECT_TRUE(t.FieldByName("ACTIVO").IsNull());
+    EXPECT_TRUE(t.FieldByName("HORAS").IsNull());
+
+    // A field we cannot write is refused; editing the row keeps it and the
+    // padding as they were, and clears the index flag (no .mdx is kept up).
+    t.First();
+    t.Edit();
+    EXPECT_THROW(t.FieldByName("NOTAS").SetAsString("x"), ErrorTabla);
+    t.FieldByName("HORAS").SetAsFloat(3.5);
+    t.Post();
+    const QByteArray e = Contenido(t.Ruta());
+    ASSERT_EQ(e.size(), d.size());
+    EXPECT_EQ(e[28], 0);
+    EXPECT_EQ(static_cast<std::uint8_t>(e[0]), 0x8B);
+    EXPECT_EQ(static_cast<std::uint8_t>(e[29]), 0x03);
+    const int lc = Lee16(d, 8), lr = Lee16(d, 10);
+    const QByteArray r0 = e.mid(lc, lr);
+    EXPECT_EQ(r0.mid(11, 10), QByteArray("         1"));
+    EXPECT_EQ(r0.mid(21, 5), QByteArray("  3.5"));
+    EXPECT_EQ(e.mid(lc + lr, lr), d.mid(lc + lr, lr)); // the deleted row is untouched
+}
+
+TEST_F(DbfArchivo, DamagedFilesAreRefusedNamingTheFileAndTheFault)
+{
+    const QByteArray buena = DbfCrudo({{"ABREV", 'C', 4}, {"N", 'N', 6}}, {"ABCD     1", "EFGH     2"});
+    struct Caso
+    {
+        const char *que;
+        QByteArray datos;
+        const char *dice;
+    };
+    QByteArray sinFin = buena;
+    sinFin[32 + 64] = 'X'; // the terminator of the field list
+    QByteArray cortaRegistro = buena;
+    cortaRegistro[10] = 5; // records shorter than the fields
+    QByteArray cabeceraLarga = buena;
+    cabeceraLarga[8] = static_cast<char>(0xFF);
+    cabeceraLarga[9] = 0x7F;
+    QByteArray version = buena;
+    version[0] = 0x02;
+    QByteArray anchoCero = buena;
+    anchoCero[32 + 16] = 0;
+    const std::vector<Caso> casos = {
+        {"empty", QByteArray(), "menos que una cabecera"},
+        {"header cut", buena.left(20), "menos que una cabecera"},
+        {"records cut", buena.left(buena.size() - 8), "está cortado"},
+        {"no terminator", sinFin, "no termina"},
+        {"record length", cortaRegistro, "longitud de registro"},
+        {"header length", cabeceraLarga, "longitud de cabecera"},
+        {"version", version, "versión"},
+        {"zero width", anchoCero, "anchura 0"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        Escribe("mala.dbf", c.datos);
+        Tabla t("Zelvar", "mala");
+        try {
+            t.Open();
+            ADD_FAILURE() << "opened";
+        } catch (const ErrorTabla &e) {
+            EXPECT_TRUE(e.Texto().contains("mala.dbf")) << e.Texto().toStdString();
+            EXPECT_TRUE(e.Texto().contains(QString::fromUtf8(c.dice))) << e.Texto().toStdString();
+        }
+        EXPECT_FALSE(t.Active());
+    }
+    Tabla falta("Zelvar", "nohay");
+    EXPECT_THROW(falta.Open(), ErrorTabla);
+}
+
+TEST_F(DbfArchivo, APostTouchesOnlyItsRecordAndTheHeader)
+{
+    CreaProfes({{"ANA", "Lengua"}, {"LUIS", "Física"}, {"EVA", "Lengua"}});
+    Tabla t("Zelvar", "prof");
+    t.Open();
+    const QByteArray antes = Contenido(t.Ruta());
+    t.SetIndexName("ABREV");
+    ASSERT_TRUE(t.FindKey({"LUIS"}));
+    t.Edit();
+    t.FieldByName("DEPART").SetAsString("Química");
+    t.Post();
+    const QByteArray despues = Contenido(t.Ruta());
+    ASSERT_EQ(despues.size(), antes.size());
+    const int lc = Lee16(antes, 8), lr = Lee16(antes, 10);
+    for (int i = 0; i < antes.size(); ++i) {
+        const bool cabecera = i < 32;
+        const bool suRegistro = i >= lc + lr && i < lc + 2 * lr;
+        if (!cabecera && !suRegistro) {
+            ASSERT_EQ(antes[i], despues[i]) << "byte " << i;
+        }
+    }
+    EXPECT_NE(antes.mid(lc + lr, lr), despues.mid(lc + lr, lr));
+
+    // An append adds one record before the end mark and counts it.
+    t.Append();
+    t.FieldByName("ABREV").SetAsString("PAZ");
+    t.Post();
+    const QByteArray mas = Contenido(t.Ruta());
+    EXPECT_EQ(mas.size(), antes.size() + lr);
+    EXPECT_EQ(Lee32(mas, 4), 4u);
+    EXPECT_EQ(mas.left(lc + 3 * lr).mid(32), despues.left(lc + 3 * lr).mid(32));
+    EXPECT_EQ(mas.back(), 0x1A);
+}
+
+TEST_F(DbfArchivo, WritingToAVanishedOrReplacedFileIsAnErrorAndKeepsTheEdit)
+{
+    CreaProfes({{"ANA", "Lengua"}});
+    Tabla t("Zelvar", "prof");
+    t.Open();
+    const QString ruta = t.Ruta();
+
+    // Another program replaced the file: nothing is written into the new one.
+    const QByteArray otra = DbfCrudo({{"X", 'C', 3}}, {"abc"});
+    ASSERT_TRUE(EscribeArchivoSeguro(ruta, otra));
+    t.Edit();
+    t.FieldByName("ABREV").SetAsString("ANITA");
+    EXPECT_THROW(t.Post(), ErrorTabla);
+    EXPECT_EQ(t.State(), EstadoTabla::Edicion);
+    EXPECT_EQ(t.FieldByName("ABREV").AsString(), "ANITA");
+    EXPECT_EQ(Contenido(ruta), otra);
+
+    // The file is gone: the same, and no new file appears.
+    ASSERT_TRUE(QFile::remove(ruta));
+    EXPECT_THROW(t.Post(), ErrorTabla);
+    EXPECT_THROW(t.Close(), ErrorTabla); // closing would post
+    EXPECT_FALSE(QFileInfo::exists(ruta));
+    t.Cancel();
+    t.Close();
+}
+
+TEST_F(DbfArchivo, ReadOnlyTableOpensButRefusesChanges)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+    CreaProfes({{"ANA", "Lengua"}});
+    const QString ruta = RutaTabla("Zelvar", "prof");
+    ASSERT_TRUE(QFile::setPermissions(ruta, QFileDevice::ReadOwner));
+    Tabla t("Zelvar", "prof");
+    t.Open();
+    EXPECT_EQ(t.FieldByName("ABREV").AsString(), "ANA");
+    EXPECT_THROW(t.Edit(), ErrorTabla);
+    EXPECT_THROW(t.Append(), ErrorTabla);
+    QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST_F(DbfArchivo, TablesAreFoundWithoutRegardToLetterCaseThroughAliasesOrFolders)
+{
+    CreaTabla("ZELVAR", "NomAsg.dbf", {CampoTexto("ABREV", 10)}, {Indice("ABREV")});
+    EXPECT_TRUE(QFileInfo::exists(carpeta.Ruta("NomAsg.dbf")));
+    for (const QString &nombre : {QStringLiteral("\\nomasg.dbf"), QStringLiteral("Nomasg.dbf"),
+                                  QStringLiteral("NOMASG"), QStringLiteral("nomasg")}) {
+        Tabla t("zelvar", nombre);
+        EXPECT_NO_THROW(t.Open()) << nombre.toStdString();
+        EXPECT_EQ(QFileInfo(t.Ruta()).fileName(), "NomAsg.dbf");
+    }
+    // An alias can be pointed at another folder while the program runs.
+    QDir(carpeta.Ruta()).mkpath("plantillas/general");
+    QDir(carpeta.Ruta()).mkpath("plantillas/otra");
+    FijaAlias("ZelvarPl", carpeta.Ruta("plantillas/general"));
+    CreaTabla("ZelvarPl", "NivCurPl", {CampoTexto("NIVCUR", 8)});
+    FijaAlias("ZelvarPl", carpeta.Ruta("plantillas/otra"));
+    EXPECT_FALSE(ExisteTabla("ZelvarPl", "nivcurpl"));
+    CreaTabla("ZelvarPl", "NivCurPl", {CampoTexto("NIVCUR", 8), CampoTexto("NIVEL", 5)});
+    EXPECT_EQ(LeeCampos("ZelvarPl", "nivcurpl").size(), 2u);
+    EXPECT_EQ(LeeCampos(carpeta.Ruta("plantillas/general"), "NIVCURPL.DBF").size(), 1u);
+    QuitaAlias("ZelvarPl");
+    // No name may leave the folder.
+    EXPECT_THROW(RutaTabla("Zelvar", "../fuera.dbf"), ErrorTabla);
+}
+
+TEST_F(DbfArchivo, CreateDeleteRenameEmptyAndFieldDefinitions)
+{
+    CreaProfes({{"ANA", "Lengua"}, {"LUIS", "Física"}});
+    // A cursor keeps the file: it is neither replaced nor deleted under it.
+    {
+        Tabla t("Zelvar", "prof");
+        t.Open();
+        EXPECT_THROW(CreaTabla("Zelvar", "prof", {CampoTexto("X", 1)}), ErrorTabla);
+        EXPECT_THROW(BorraTabla("Zelvar", "prof"), ErrorTabla);
+        EXPECT_THROW(RenombraTabla("Zelvar", "prof", "otra"), ErrorTabla);
+        // Emptying goes through the open store: the cursor sees it at once.
+        VaciaTabla("Zelvar", "PROF");
+        EXPECT_EQ(t.RecordCount(), 0);
+        EXPECT_TRUE(t.Eof() && t.Bof());
+    }
+    EXPECT_EQ(Contenido(RutaTabla("Zelvar", "prof")).size(), 32 + 6 * 32 + 1 + 1);
+
+    // Renaming takes a stale index file along; deleting removes both.
+    Escribe("prof.mdx", "viejo");
+    RenombraTabla("Zelvar", "Prof", "profTemp");
+    EXPECT_TRUE(QFileInfo::exists(carpeta.Ruta("profTemp.dbf")));
+    EXPECT_TRUE(QFileInfo::exists(carpeta.Ruta("profTemp.mdx")));
+    EXPECT_FALSE(ExisteTabla("Zelvar", "prof"));
+    const auto defs = LeeCampos("Zelvar", "proftemp");
+    ASSERT_EQ(defs.size(), 6u);
+    EXPECT_EQ(defs[2].nombre, "NOMBRE");
+    EXPECT_EQ(defs[2].tipo, TipoCampo::Texto);
+    EXPECT_EQ(defs[2].ancho, 80);
+    EXPECT_EQ(defs[0].tipo, TipoCampo::EnteroCorto);
+    EXPECT_TRUE(BorraTabla("Zelvar", "PROFTEMP"));
+    EXPECT_FALSE(QFileInfo::exists(carpeta.Ruta("profTemp.mdx")));
+    EXPECT_FALSE(BorraTabla("Zelvar", "proftemp"));
+
+    // Bad definitions are refused before anything is written.
+    EXPECT_THROW(CreaTabla("Zelvar", "x", {}), ErrorTabla);
+    EXPECT_THROW(CreaTabla("Zelvar", "x", {CampoTexto("A", 300)}), ErrorTabla);
+    EXPECT_THROW(CreaTabla("Zelvar", "x", {CampoTexto("A", 3)}, {Indice("B")}), ErrorTabla);
+    EXPECT_FALSE(ExisteTabla("Zelvar", "x"));
+    // A text declared without a width holds one character.
+    CreaTabla("Zelvar", "profdisp", {CampoTexto("L1", 0)});
+    EXPECT_EQ(LeeCampos("Zelvar", "profdisp")[0].ancho, 1);
+}
