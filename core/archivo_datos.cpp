@@ -1,6 +1,210 @@
 #include "core/archivo_datos.h"
 
-int SalvaDatos(const QString &)
+#include "core/archivos_textos.h"
+#include "core/config.h"
+#include "core/modelo.h"
+#include "core/principal.h"
+#include "core/principal_textos.h"
+#include "core/textos.h"
+#include "platform/binario.h"
+#include "platform/escritura.h"
+#include "platform/ini.h"
+#include "platform/interfaz.h"
+#include "platform/rutas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+
+QByteArray Firma = QByteArray(kFirmaDatos);
+char VersionDatos = kVersionActual;
+
+namespace {
+
+int Limita(int n, int capacidad)
 {
-    return 0;
+    return std::clamp(n, 0, std::max(capacidad, 0));
+}
+
+// The stored column count of a slot's matrix: up to the last column that
+// holds a subject entry, at least 1; 0 when the slot has no matrix to store.
+int ColumnasGuardadas(int k)
+{
+    const ConexRec &c = ListaConex[k];
+    if (c.Filas <= 0 || c.Columnas <= 0) return 0;
+    const std::vector<CeldaConexRec> &m = AnexoConex[k].Matriz;
+    const std::size_t paso = std::size_t(c.Columnas);
+    if (m.size() < (std::size_t(c.Filas) + 1) * paso + 1) return 0;
+    int ultima = -1;
+    for (int f = 0; f < c.Filas; ++f)
+        for (int col = c.Columnas - 1; col > ultima; --col) {
+            const std::int32_t a = m[std::size_t(f) * paso + std::size_t(col)].Asig;
+            if (a >= 0 && a < MaxAsig) {
+                ultima = col;
+                break;
+            }
+        }
+    return ultima + 1 > 0 ? ultima + 1 : 1;
+}
+
+bool MismoArchivo(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty()) return false;
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath())
+               .compare(QDir::cleanPath(QFileInfo(b).absoluteFilePath()), Qt::CaseInsensitive) == 0;
+}
+
+void AvisaError(const QString &ruta, const QString &detalle)
+{
+    QString texto = Mensaje(txt::Otros::SImposibleAbrir) + QLatin1Char('\n') + QDir::toNativeSeparators(ruta);
+    if (!detalle.isEmpty()) texto += QLatin1Char('\n') + detalle;
+    plat::Ui().Caja(texto, TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
+}
+
+} // namespace
+
+QByteArray SerializaDatos()
+{
+    NTextosLibres = 0;
+    for (int i = 0; i < MaxTextosLibres; ++i)
+        if (ListaTextosLibres[i].Celda != -1) ++NTextosLibres;
+
+    const int nNomAsg = Limita(NNomAsg, MaxNomAsg), nGrup = Limita(NGrup, MaxGrup), nProf = Limita(NProf, MaxProf),
+              nAula = Limita(NAula, MaxAula), nAsig = Limita(NAsig, MaxAsig),
+              nAsigProf = Limita(NAsigProf, MaxAsigProf), nAsigDepart = Limita(NAsigDepart, MaxAsigDepart);
+    const int ultima = std::clamp(UltimaSesion, -1, MaxSesiones - 1);
+
+    QByteArray cabecera(kFirmaDatos);
+    cabecera += ' ';
+    for (std::int32_t v : {NDias, NHoras, nNomAsg, nGrup, nProf, nAula, nAsig, nAsigProf, ultima, NTextosLibres, Corte1,
+                           Corte2, Corte3, Corte4, Corte5, Corte6, MaxHoras, MinHoras, MediasHoras, SesionesEnMitad,
+                           PrGrAs, ProfIndet, AulaIndet, ConexFlex, MacrosPref, NoNuevosNombres, nAsigDepart, 0, 0, 0}) {
+        cabecera += QByteArray::number(v);
+        cabecera += ' ';
+    }
+
+    plat::EscritorBinario e;
+    e.Escribe(cabecera.constData(), std::size_t(cabecera.size()));
+    e.EscribeRegistros(ListaNomAsg, std::size_t(nNomAsg));
+    e.EscribeRegistros(ListaGrup, std::size_t(nGrup));
+    e.EscribeRegistros(ListaProf, std::size_t(nProf));
+    e.EscribeRegistros(ListaAula, std::size_t(nAula));
+    e.EscribeRegistros(ListaAsig, std::size_t(nAsig));
+    e.EscribeRegistros(ListaAsigProf, std::size_t(nAsigProf));
+    e.EscribeRegistros(ListaAsigDepart, std::size_t(nAsigDepart));
+
+    // Matrices are stored only up to their last column in use; the rows
+    // keep the stride they have in memory.
+    int columnas[kMaxConex];
+    for (int k = 0; k < kMaxConex; ++k) {
+        columnas[k] = ColumnasGuardadas(k);
+        ConexRec c = ListaConex[k];
+        c.RefAsigs = c.RefMatriz = 0;
+        if (columnas[k] > 0)
+            c.Columnas = columnas[k];
+        else if (c.Filas > 0 && c.Columnas > 0)
+            c.Filas = c.Columnas = 0; // rows and columns without a matrix
+        e.EscribeRegistro(c);
+    }
+    for (int k = 0; k < kMaxConex; ++k) {
+        if (columnas[k] <= 0) continue;
+        const ConexRec &c = ListaConex[k];
+        const CeldaConexRec *m = AnexoConex[k].Matriz.data();
+        for (int f = 0; f <= c.Filas; ++f)
+            e.EscribeRegistros(m + std::size_t(f) * std::size_t(c.Columnas), std::size_t(columnas[k]) + 1);
+    }
+
+    e.Escribe(ComentarioDatos, sizeof ComentarioDatos);
+    for (int i = 0; i <= ultima; ++i) {
+        Pila[i].Flags &= kFijada | kMarcada;
+        e.EscribeRegistro(Pila[i]);
+    }
+    e.Escribe(ComentarioSolucion, sizeof ComentarioSolucion);
+    for (int i = 0; i < MaxTextosLibres; ++i)
+        if (ListaTextosLibres[i].Celda != -1) e.EscribeRegistro(ListaTextosLibres[i]);
+    const int comentarios = std::clamp(nProf + nGrup + nAula, 0, NumComentariosHorarios());
+    e.EscribeRegistros(ComentariosHorarios, std::size_t(comentarios));
+    return e.Datos();
+}
+
+bool EscribeDatos(const QString &ruta, QString *error)
+{
+    if (!ListaAsig) {
+        if (error) *error = QStringLiteral("the model is not allocated");
+        return false;
+    }
+    return plat::EscribeArchivoSeguro(ruta, SerializaDatos(), error);
+}
+
+int SalvaDatos(const QString &rutaPedida)
+{
+    const QString ruta = rutaPedida.isEmpty() ? ArchivoDatos : rutaPedida;
+    // Nothing loaded (a refused file, or none yet): there is nothing that
+    // could be written over a data file.
+    if (!DatosCargados || ruta.isEmpty()) return 0;
+
+    if (QFileInfo(ruta).fileName().compare(QLatin1String("anonimo.dat"), Qt::CaseInsensitive) == 0) {
+        const int r = plat::Ui().Caja(MensajeF(txt::Otros::SGuardaAnonimo, {NombreDatos}), TituloAdvertencia,
+                                      plat::Icono::Pregunta, plat::Botones::SiNo);
+        if (r != plat::RespSi) return 0;
+    }
+
+    QString error;
+    bool escrito;
+    {
+        plat::CursorOcupado cursor;
+        plat::Prog().Estado(Mensaje(txt::Otros::STrabajando) + QStringLiteral(": ") + ruta);
+        escrito = EscribeDatos(ruta, &error);
+        plat::Prog().Estado(QString());
+    }
+    if (!escrito) {
+        AvisaError(ruta, error);
+        return 0;
+    }
+    if (MismoArchivo(ruta, ArchivoDatos)) {
+        SolucionModificada = 0;
+        DatosModificados = 0;
+    }
+    SalvaConfig(2);
+    return 1;
+}
+
+int SalvarDatos()
+{
+    if (NombreDatos.compare(QLatin1String("ANONIMO"), Qt::CaseInsensitive) == 0) return SalvarDatosComo();
+    return SalvaDatos();
+}
+
+QString ArchivoIniPrograma()
+{
+    return plat::BuscaArchivo(plat::Une(plat::DirPrograma(), QStringLiteral("Dartomel.ini")));
+}
+
+int SalvarDatosComo()
+{
+    plat::DialogoArchivo d;
+    d.carpeta = UltimoDir;
+    d.filtros = {Mensaje(txt::Otros::SArchiDatos).trimmed() + plat::Formatea(QStringLiteral(" (%s.dat)"), {NombreDatos}) +
+                 QStringLiteral(" (*.dat *.DAT)")};
+    d.nombre = ArchivoDatos;
+    d.extensionDefecto = QStringLiteral("dat");
+    const QString elegido = plat::EligeArchivoGuardar(d);
+    if (elegido.isEmpty()) return 0;
+
+    const QString companero = plat::BuscaArchivo(plat::CambiaExtension(ArchivoDatos, QStringLiteral(".ZOM")));
+    ArchivoDatos = plat::CambiaExtension(elegido, QStringLiteral(".DAT"));
+    TituloDatos();
+    UltimoDir = QDir::cleanPath(QFileInfo(ArchivoDatos).absolutePath());
+    plat::ArchivoIni(ArchivoIniPrograma()).Escribe(u"Path", u"Path", UltimoDir);
+
+    if (SalvaDatos() != 1) return 0;
+
+    // The old comments go with the data set; when they cannot be moved they
+    // stay where they are (the data file holds the comments anyway).
+    const QString nuevo = plat::CambiaExtension(ArchivoDatos, QStringLiteral(".ZOM"));
+    if (!ArchivoDatos.isEmpty() && QFileInfo(companero).isFile() && !MismoArchivo(companero, nuevo))
+        QFile::rename(companero, nuevo);
+    return 1;
 }

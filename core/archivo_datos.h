@@ -1,12 +1,44 @@
 #pragma once
-// The data file: writing the data set.
+// The data file: one whole data set with its solution, a text header (the
+// signature and 30 integers) followed by the model's records raw. The same
+// format serves the data file itself, the autosave copy, the kept states and
+// the copy written at the end of a generation run.
 
+#include <QByteArray>
 #include <QString>
 
-// Writes the data set to `ruta` (empty: the current data file, ArchivoDatos).
-// 1 when the file was written; 0 when the user declined or it could not be
-// written (the writer has said why).
-//
-// Not built yet: the data-file writer comes with the data file format; until
-// then nothing is written and the result is 0.
+// Every data and configuration file begins with it: the first eight
+// characters name the family, the ninth is the format version letter.
+inline constexpr char kFirmaDatos[] = "ZELVAR-VO.00E";
+inline constexpr char kVersionActual = 'O';
+
+// The signature of the data file last read or created, and its version letter.
+extern QByteArray Firma;
+extern char VersionDatos;
+
+// The bytes of the data file of the data set in memory. As the format asks,
+// it recounts NTextosLibres and reduces every session's flags to fixed and
+// marked in memory.
+QByteArray SerializaDatos();
+
+// Writes the data file to `ruta`: complete, or not at all (the old file
+// stays). False and the reason when it could not be written.
+bool EscribeDatos(const QString &ruta, QString *error = nullptr);
+
+// Writes the data set to `ruta` (empty: the current data file, ArchivoDatos),
+// asking first when the file is ANONIMO.DAT. Only a write of the data set to
+// its own file clears DatosModificados and SolucionModificada; after every
+// write the data set's configuration file follows ArchivoDatos. 1 when the
+// file was written; 0 when the user declined, no data set is loaded, or it
+// could not be written (the user has been told).
 int SalvaDatos(const QString &ruta = {});
+
+// The command "Salvar datos": Save as while the data set is still ANONIMO.
+int SalvarDatos();
+// The command "Salvar datos como...": asks for the name, writes the data set
+// under it (extension DAT) and moves the old comments companion along. 1
+// when the data set was written.
+int SalvarDatosComo();
+
+// Dartomel.ini in the program folder.
+QString ArchivoIniPrograma();

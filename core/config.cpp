@@ -1,0 +1,479 @@
+#include "core/config.h"
+
+#include "core/archivo_datos.h"
+#include "core/modelo.h"
+#include "core/principal.h"
+#include "platform/binario.h"
+#include "platform/codepage.h"
+#include "platform/escritura.h"
+#include "platform/rutas.h"
+
+#include <QDir>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+ConfCelda ConfCeldaGrupo{{}, {}, 'G', true};
+ConfCelda ConfCeldaGrupos{{}, {}, 'G', false};
+ConfCelda ConfCeldaProfe{{}, {}, 'P', true};
+ConfCelda ConfCeldaProfes{{}, {}, 'P', false};
+ConfCelda ConfCeldaAula{{}, {}, 'A', true};
+ConfCelda ConfCeldaAulas{{}, {}, 'A', false};
+
+char TituloHorario[21], TituloProfesor[21], TituloGrupo[21], TituloAula[21];
+HoraRec TextosHoras[40];
+char EtiquetasCelda[7][40][21];
+FuenteRec FuenteRejillaConf = FuentePorDefecto();
+std::int32_t AnchoPanelInfo = 0, AltoPanelSol = 0, AltoPanelSolGuardado = 0;
+std::int32_t PosSplitNomAsgPl = 450, PosSplitCursosPl = 540;
+std::int32_t PesoHuecos = 50, PesoProhib = 20, PesoPrefer = 10, PesoPonder = 5, PesoAlter = 50;
+QString ArchivosRecientes[6];
+
+namespace {
+
+constexpr int kBytesFirma = 20;
+constexpr int kBytesRespaldo = 256;
+constexpr int kBytesUltimoDir = 81;
+constexpr int kBytesTitulo = 21;
+constexpr int kBytesIdioma = 41;
+constexpr int kBytesPlantilla = 41;
+constexpr int kBytesDia = 21;
+constexpr int kBytesReciente = 260;
+
+ConfCelda *const kVistas[6] = {&ConfCeldaGrupo, &ConfCeldaGrupos, &ConfCeldaProfe,
+                               &ConfCeldaProfes, &ConfCeldaAula,  &ConfCeldaAulas};
+
+// The order in which a layout's fonts follow it in the file.
+constexpr int kOrdenFuentes[24] = {22, 23, 24, 25, 0, 11, 1, 12, 2, 13, 3, 14,
+                                   4,  15, 5,  16, 6, 17, 7, 18, 8, 19, 9, 20};
+
+void Texto(char *campo, std::size_t ancho, const char *texto)
+{
+    plat::CopiaAnsiCampo(campo, ancho, std::string_view(texto));
+}
+
+void Rect(std::int32_t *r, int a, int b, int c, int d)
+{
+    r[0] = a;
+    r[1] = b;
+    r[2] = c;
+    r[3] = d;
+}
+
+void Codigo(ConfCeldaRec &r, bool cabecera, int i, const char *cod, int a, int b, int c, int d)
+{
+    Texto(cabecera ? r.CodCabecera[i] : r.CodCelda[i], 5, cod);
+    Rect(cabecera ? r.RectCabecera[i] : r.RectCelda[i], a, b, c, d);
+}
+
+// Every text field ends within its width, whatever a damaged file held.
+template <std::size_t N> void Termina(char (&campo)[N])
+{
+    campo[N - 1] = '\0';
+}
+
+void TerminaHora(HoraRec &h)
+{
+    Termina(h.Numero);
+    Termina(h.TEXTOHOR);
+    Termina(h.HORADESDE);
+    Termina(h.MINUTOS);
+}
+
+void TerminaConfCelda(ConfCeldaRec &r)
+{
+    for (auto &c : r.CodCelda)
+        Termina(c);
+    for (auto &c : r.CodCabecera)
+        Termina(c);
+}
+
+// A path is stored only when it comes back whole: a field too narrow or a
+// character the code page lacks would give back a different folder.
+std::string RutaParaCampo(const QString &ruta, std::size_t ancho)
+{
+    const std::string b = plat::AAnsi(ruta);
+    if (b.size() >= ancho || plat::DesdeAnsi(b) != ruta) return {};
+    return b;
+}
+
+void EscribeTexto(plat::EscritorBinario &e, std::size_t ancho, std::string_view texto)
+{
+    std::string campo(ancho, '\0');
+    plat::CopiaAnsiCampo(campo.data(), ancho, texto);
+    e.Escribe(campo.data(), ancho);
+}
+
+void EscribeTexto(plat::EscritorBinario &e, std::size_t ancho, const QString &texto)
+{
+    EscribeTexto(e, ancho, std::string_view(plat::AAnsi(texto)));
+}
+
+bool LeeTexto(plat::LectorBinario &l, std::size_t ancho, QString &texto)
+{
+    std::string campo(ancho, '\0');
+    if (!l.Lee(campo.data(), ancho)) return false;
+    texto = plat::DesdeAnsiCampo(campo.data(), ancho);
+    return true;
+}
+
+FuenteRec Fuente(const char *nombre, int tamano)
+{
+    FuenteRec f{};
+    f.Color = kColorTextoVentana;
+    Texto(f.Nombre, sizeof f.Nombre, nombre);
+    f.Tamano = tamano;
+    return f;
+}
+
+void SalvaConfCelda(plat::EscritorBinario &e, const ConfCelda &c)
+{
+    ConfCeldaRec r = c.Rec;
+    r.RefTabla = 0;
+    std::fill(std::begin(r.RefFuentes), std::end(r.RefFuentes), 0);
+    e.EscribeRegistro(r);
+    for (int slot : kOrdenFuentes) {
+        FuenteRec f = c.Fuentes[slot];
+        std::memset(f.Libre61, 0, sizeof f.Libre61);
+        e.EscribeRegistro(f);
+    }
+}
+
+bool LeeConfCelda(plat::LectorBinario &l, ConfCelda &c)
+{
+    ConfCeldaRec r;
+    FuenteRec fuentes[24];
+    if (!l.LeeRegistro(r) || !l.LeeRegistros(fuentes, 24)) return false;
+    TerminaConfCelda(r);
+    r.RefTabla = 0;
+    std::fill(std::begin(r.RefFuentes), std::end(r.RefFuentes), 0);
+    c.Rec = r;
+    for (FuenteRec &f : c.Fuentes)
+        f = FuentePorDefecto();
+    for (int i = 0; i < 24; ++i) {
+        FuenteRec f = fuentes[i];
+        Termina(f.Nombre);
+        // Colour 0 once meant "no font stored"; a stored face makes it a
+        // black font, which would otherwise lose its face and size.
+        if (f.Color != 0 || f.Nombre[0]) c.Fuentes[kOrdenFuentes[i]] = f;
+    }
+    return true;
+}
+
+bool EnRango(int v, int desde, int hasta)
+{
+    return v >= desde && v <= hasta;
+}
+
+// Recent files as they come from the file: none equal to slot 5, no
+// duplicates (the first stays), packed towards slot 4 so that the newest
+// stays last.
+void OrdenaRecientes()
+{
+    QString *r = ArchivosRecientes;
+    for (int i = 0; i < 5; ++i)
+        if (!r[i].isEmpty() && r[i].compare(r[5], Qt::CaseInsensitive) == 0) r[i].clear();
+    for (int i = 0; i < 5; ++i)
+        for (int j = i + 1; j < 5; ++j)
+            if (!r[i].isEmpty() && r[j] == r[i]) r[j].clear();
+    QString lista[5];
+    int n = 5;
+    for (int i = 4; i >= 0; --i)
+        if (!r[i].isEmpty()) lista[--n] = r[i];
+    for (int i = 0; i < 5; ++i)
+        r[i] = lista[i];
+}
+
+} // namespace
+
+FuenteRec FuentePorDefecto()
+{
+    return Fuente("MS Sans Serif", 8);
+}
+
+FuenteRec FuenteArial10()
+{
+    return Fuente("Arial", 10);
+}
+
+void ConfCeldaPorDefecto(ConfCelda &c, int parte)
+{
+    ConfCeldaRec &r = c.Rec;
+    if (parte == 0 || parte == 1) {
+        r.NLineas = 2;
+        for (int i = 0; i < 10; ++i)
+            Codigo(r, false, i, ".", 0, 0, 0, 0);
+        Texto(r.CodCelda[0], 5, "As4");
+        Texto(r.CodCelda[1], 5, "Pr4");
+        Texto(r.CodCelda[2], 5, "Gr");
+        r.AltoCelda = 24;
+        r.AnchoCelda = 92;
+        r.HoraDesde = 1;
+        r.HoraHasta = NHoras;
+        r.Lineas = 1;
+        r.Borrador = 0;
+        r.Color = 1;
+        r.ListaProf = r.Comentarios = r.UnoSolo = r.AjustarCeldas = r.AcumularGrupos = r.RepEnCadaCelda =
+            r.OcultarColumnaHoras = 0;
+        r.CursorMitadInferior = 0;
+        r.CursorDia = r.CursorMitad = 0;
+        r.CursorSesion = -11;
+        c.Fuentes[22] = FuenteArial10();
+        for (int i = 0; i < 10; ++i)
+            c.Fuentes[i] = FuenteArial10();
+    }
+    if (parte == 0 || parte == 2) {
+        for (int i = 0; i < 10; ++i)
+            Codigo(r, true, i, ".", 0, 0, 0, 0);
+        Codigo(r, true, 0, "Dmk", 0, 0, 100, 18);
+        Codigo(r, true, 1, "Cen", 120, 0, 420, 18);
+        Codigo(r, true, 2, "Tit", 0, 20, 150, 38);
+        Codigo(r, true, 3, "Pag", 200, 20, 280, 38);
+        if (c.Individual) {
+            Codigo(r, true, 4, "Num", 0, 40, 50, 58);
+            Codigo(r, true, 5, "Abr", 60, 40, 120, 58);
+            if (c.Tipo == 'P' || c.Tipo == 'A') Codigo(r, true, 6, "Nom", 200, 40, 500, 58);
+            if (c.Tipo == 'G') {
+                Codigo(r, true, 7, "TNCG", 200, 40, 370, 58);
+                Codigo(r, true, 9, "Tut", 0, 60, 200, 78);
+            }
+            if (c.Tipo == 'P') Codigo(r, true, 8, "Dep", 0, 60, 200, 78);
+        }
+        r.AltoCabecera = !c.Individual ? 40 : c.Tipo == 'A' ? 60 : 80;
+        r.AnchoCabecera = 700;
+        r.Papel = 7;
+        r.AnchoPapel = 210;
+        r.AltoPapel = 297;
+        r.Columnas = 1;
+        r.MargenSup = r.MargenIzq = r.MargenInf = r.MargenDer = 10;
+        for (int i : {23, 24, 25})
+            c.Fuentes[i] = FuenteArial10();
+        for (int i = 11; i <= 20; ++i)
+            c.Fuentes[i] = FuenteArial10();
+    }
+}
+
+void ConfigPorDefecto()
+{
+    NDias = 5;
+    NHoras = 6;
+    Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
+    MaxHoras = 5;
+    MinHoras = 2;
+    SincroActivo = 1;
+    UltimoDir = plat::DirActual();
+    Texto(TituloHorario, sizeof TituloHorario, "HORARIO");
+    Texto(TituloProfesor, sizeof TituloProfesor, "PROFESOR");
+    Texto(TituloGrupo, sizeof TituloGrupo, "GRUPO");
+    Texto(TituloAula, sizeof TituloAula, "AULA");
+    const char *dias[7] = {"LUNES", "MARTES", "MIERCOLES", "JUEVES", "VIERNES", "SABADO", "DOMINGO"};
+    for (int i = 0; i < 7; ++i)
+        NombresDias[i] = QString::fromLatin1(dias[i]);
+    for (int i = 0; i < 40; ++i) {
+        HoraRec &h = TextosHoras[i];
+        std::memset(&h, 0, sizeof h);
+        const int hora = i / 2 + 1;
+        const bool media = i % 2 != 0;
+        char num[8];
+        std::snprintf(num, sizeof num, media ? "%d\xBD" : "%d", hora);
+        Texto(h.Numero, sizeof h.Numero, num);
+        Texto(h.TEXTOHOR, sizeof h.TEXTOHOR, num);
+        char desde[12];
+        std::snprintf(desde, sizeof desde, media ? "%02d:30" : "%02d:00", hora);
+        Texto(h.HORADESDE, sizeof h.HORADESDE, desde);
+        Texto(h.MINUTOS, sizeof h.MINUTOS, media ? "30" : "60");
+        h.LargoDesde = static_cast<std::uint8_t>(std::strlen(h.HORADESDE));
+        h.LargoMinutos = static_cast<std::uint8_t>(std::strlen(h.MINUTOS));
+    }
+    for (int d = 0; d < 7; ++d)
+        for (int j = 0; j < 40; ++j) {
+            char et[24];
+            std::snprintf(et, sizeof et, j % 2 ? "%d-%d\xBD" : "%d-%d", d + 1, j / 2 + 1);
+            Texto(EtiquetasCelda[d][j], 21, et);
+        }
+    ReorganizarAutomat = 1;
+    // The window gives the panels their sizes from its own (AjustaPaneles).
+    AnchoPanelInfo = AltoPanelSol = AltoPanelSolGuardado = 0;
+    PesoHuecos = 50;
+    PesoProhib = 20;
+    PesoPrefer = 10;
+    PesoPonder = 5;
+    PesoAlter = 50;
+    PosSplitNomAsgPl = 450;
+    PosSplitCursosPl = 540;
+    for (ConfCelda *c : kVistas) {
+        std::memset(&c->Rec, 0, sizeof c->Rec);
+        for (FuenteRec &f : c->Fuentes)
+            f = FuentePorDefecto();
+        ConfCeldaPorDefecto(*c, 0);
+    }
+    Rect(ConfCeldaGrupo.Rec.RectCelda[0], 4, 4, 44, 20);
+    Rect(ConfCeldaGrupo.Rec.RectCelda[1], 48, 4, 88, 20);
+    Texto(ConfCeldaGrupo.Rec.CodCelda[2], 5, ".");
+    Rect(ConfCeldaGrupos.Rec.RectCelda[0], 4, 4, 42, 20);
+    Rect(ConfCeldaGrupos.Rec.RectCelda[1], 48, 4, 88, 20);
+    Texto(ConfCeldaGrupos.Rec.CodCelda[2], 5, ".");
+    for (ConfCelda *c : {&ConfCeldaProfe, &ConfCeldaProfes}) {
+        Texto(c->Rec.CodCelda[1], 5, ".");
+        Rect(c->Rec.RectCelda[0], 4, 4, 44, 20);
+        Rect(c->Rec.RectCelda[2], 48, 4, 88, 20);
+    }
+    for (ConfCelda *c : {&ConfCeldaAula, &ConfCeldaAulas}) {
+        Rect(c->Rec.RectCelda[0], 4, 4, 44, 20);
+        Rect(c->Rec.RectCelda[1], 48, 4, 88, 20);
+        Rect(c->Rec.RectCelda[2], 92, 4, 132, 20);
+        c->Rec.AnchoCelda = 136;
+    }
+    NombreRespaldo = QStringLiteral("RESPALDO");
+    MinutosRespaldo = 10;
+    NombreIdioma = QStringLiteral("Castellano");
+    for (QString &r : ArchivosRecientes)
+        r.clear();
+}
+
+QString ArchivoConfig(int modo)
+{
+    if (modo == 1) return plat::BuscaArchivo(plat::Une(plat::DirPrograma(), QStringLiteral("DARTOMEL.CFG")));
+    if (ArchivoDatos.isEmpty()) return {};
+    TituloDatos(); // the four parts of the data file's name follow it
+    return plat::BuscaArchivo(plat::CambiaExtension(ArchivoDatos, QStringLiteral(".CFG")));
+}
+
+bool LeeConfig(int modo)
+{
+    if (modo == 1) ConfigPorDefecto();
+    const QString ruta = ArchivoConfig(modo);
+    QByteArray datos;
+    if (ruta.isEmpty() || !plat::LeeArchivo(ruta, datos)) return false;
+    if (datos.size() < kBytesFirma || std::memcmp(datos.constData(), kFirmaDatos, 9) != 0) return false;
+
+    plat::LectorBinario l(datos);
+    l.Salta(kBytesFirma);
+    // Read in file order; a file that ends early gives the values it holds
+    // whole, and the rest keep theirs.
+    for (ConfCelda *c : kVistas)
+        if (!LeeConfCelda(l, *c)) return true;
+
+    QString texto;
+    if (!LeeTexto(l, kBytesRespaldo, texto)) return true;
+    if (texto.isEmpty() || !FijaNombreRespaldo(texto)) NombreRespaldo = QStringLiteral("RESPALDO");
+    double minutos = 0;
+    if (!l.LeeRegistro(minutos)) return true;
+    MinutosRespaldo = !(minutos >= 1) ? 1 : minutos > 100000 ? 100000 : minutos;
+
+    std::int16_t num[10];
+    if (!l.LeeRegistros(num, 10)) return true;
+    if (EnRango(num[0], 1, 7)) NDias = num[0];
+    if (EnRango(num[1], 1, 20)) NHoras = num[1];
+    std::int32_t *cortes[6] = {&Corte1, &Corte2, &Corte3, &Corte4, &Corte5, &Corte6};
+    for (int i = 0; i < 6; ++i)
+        if (EnRango(num[2 + i], 0, 20)) *cortes[i] = num[2 + i];
+    if (EnRango(num[8], 0, 20)) MaxHoras = num[8];
+    if (EnRango(num[9], 0, 20)) MinHoras = num[9];
+
+    if (!LeeTexto(l, kBytesUltimoDir, texto)) return true;
+    if (modo == 1) UltimoDir = texto;
+    for (char *t : {TituloHorario, TituloProfesor, TituloGrupo, TituloAula}) {
+        if (!l.Lee(t, kBytesTitulo)) return true;
+        t[kBytesTitulo - 1] = '\0';
+    }
+    if (!LeeTexto(l, kBytesIdioma, texto)) return true;
+    if (modo == 1) FijaNombreIdioma(texto);
+    if (!LeeTexto(l, kBytesPlantilla, texto)) return true;
+    FijaPlantillaActual(texto);
+    for (QString &dia : NombresDias)
+        if (!LeeTexto(l, kBytesDia, dia)) return true;
+    HoraRec horas[40];
+    if (!l.LeeRegistros(horas, 40)) return true;
+    for (int i = 0; i < 40; ++i) {
+        TerminaHora(horas[i]);
+        TextosHoras[i] = horas[i];
+    }
+    static char etiquetas[7][40][21];
+    if (!l.Lee(etiquetas, sizeof etiquetas)) return true;
+    for (int d = 0; d < 7; ++d)
+        for (int j = 0; j < 40; ++j) {
+            Termina(etiquetas[d][j]);
+            std::memcpy(EtiquetasCelda[d][j], etiquetas[d][j], 21);
+        }
+    FuenteRec rejilla;
+    if (!l.LeeRegistro(rejilla)) return true;
+    Termina(rejilla.Nombre);
+    FuenteRejillaConf = rejilla;
+    std::int16_t v;
+    if (!l.LeeI16(v)) return true;
+    ReorganizarAutomat = v != 0;
+    std::int16_t fila[10];
+    if (!l.LeeRegistros(fila, 10)) return true;
+    AnchoPanelInfo = fila[0];
+    AltoPanelSol = AltoPanelSolGuardado = fila[1];
+    PosSplitNomAsgPl = fila[3];
+    PosSplitCursosPl = fila[4];
+    PesoHuecos = fila[5];
+    PesoProhib = fila[6];
+    PesoPrefer = fila[7];
+    PesoPonder = fila[8];
+    PesoAlter = fila[9];
+    if (!l.LeeI16(v)) return true;
+    SincroActivo = v != 0;
+    if (modo == 1) {
+        QString recientes[6];
+        for (QString &r : recientes)
+            if (!LeeTexto(l, kBytesReciente, r)) return true;
+        std::copy(std::begin(recientes), std::end(recientes), ArchivosRecientes);
+        OrdenaRecientes();
+    }
+    return true;
+}
+
+QByteArray DatosConfig(int modo)
+{
+    plat::EscritorBinario e;
+    char firma[kBytesFirma] = {};
+    std::memcpy(firma, kFirmaDatos, std::strlen(kFirmaDatos));
+    e.Escribe(firma, sizeof firma);
+    for (const ConfCelda *c : kVistas)
+        SalvaConfCelda(e, *c);
+    EscribeTexto(e, kBytesRespaldo, NombreRespaldo);
+    e.EscribeRegistro(MinutosRespaldo);
+    for (std::int32_t v : {NDias, NHoras, Corte1, Corte2, Corte3, Corte4, Corte5, Corte6, MaxHoras, MinHoras})
+        e.EscribeI16(static_cast<std::int16_t>(v));
+    EscribeTexto(e, kBytesUltimoDir, std::string_view(RutaParaCampo(UltimoDir, kBytesUltimoDir)));
+    for (const char *t : {TituloHorario, TituloProfesor, TituloGrupo, TituloAula})
+        EscribeTexto(e, kBytesTitulo, std::string_view(t, strnlen(t, kBytesTitulo)));
+    EscribeTexto(e, kBytesIdioma, NombreIdioma);
+    EscribeTexto(e, kBytesPlantilla, PlantillaActual);
+    for (const QString &dia : NombresDias)
+        EscribeTexto(e, kBytesDia, dia);
+    e.EscribeRegistros(TextosHoras, 40);
+    e.Escribe(EtiquetasCelda, sizeof EtiquetasCelda);
+    FuenteRec rejilla = FuenteRejillaConf;
+    std::memset(rejilla.Libre61, 0, sizeof rejilla.Libre61);
+    e.EscribeRegistro(rejilla);
+    e.EscribeI16(ReorganizarAutomat ? 1 : 0);
+    for (std::int32_t v : {AnchoPanelInfo, AltoPanelSol, 0, PosSplitNomAsgPl, PosSplitCursosPl, PesoHuecos, PesoProhib,
+                           PesoPrefer, PesoPonder, PesoAlter})
+        e.EscribeI16(static_cast<std::int16_t>(std::clamp(v, 0, 32767)));
+    e.EscribeI16(SincroActivo ? 1 : 0);
+    if (modo == 1)
+        for (const QString &r : ArchivosRecientes)
+            EscribeTexto(e, kBytesReciente, std::string_view(RutaParaCampo(r, kBytesReciente)));
+    return e.Datos();
+}
+
+bool SalvaConfig(int modo, QString *error)
+{
+    const QString ruta = ArchivoConfig(modo);
+    if (ruta.isEmpty()) {
+        if (error) *error = QStringLiteral("no data file is named");
+        return false;
+    }
+    return plat::EscribeArchivoSeguro(ruta, DatosConfig(modo), error);
+}
+
+void AjustaPaneles(int ancho, int alto)
+{
+    if (AnchoPanelInfo < 1 || AnchoPanelInfo >= ancho) AnchoPanelInfo = ancho - 500;
+    if (AltoPanelSol < 1 || AltoPanelSol >= alto) AltoPanelSol = AltoPanelSolGuardado = static_cast<int>(alto * 0.5);
+}

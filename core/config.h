@@ -1,0 +1,174 @@
+#pragma once
+// The configuration file: what is not part of the data but of how the
+// program shows and prints it. One format, two files: mode 1 is the
+// program's own "DARTOMEL.CFG" in the program folder (it also keeps the last
+// folder, the language and the recent files), mode 2 the data set's own
+// ".CFG" beside its data file.
+//
+// The layouts of the six timetable views are stored raw with their fonts;
+// the fonts live beside the records (ConfCelda::Fuentes), never as
+// references inside them.
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#pragma pack(push, 1)
+
+// A font as the files store it, 64 bytes.
+struct FuenteRec
+{
+    std::int32_t Color; // Windows colour value; 0 with no face: no font stored
+    char Nombre[52];    // face name
+    std::int32_t Tamano; // points
+    std::uint8_t Estilo; // kNegrita | kCursiva | kSubrayada | kTachada
+    char Libre61[3];
+};
+
+// The texts of one half-hour period of the day, 47 bytes. The length bytes
+// equal the lengths of the texts after them.
+struct HoraRec
+{
+    char Numero[4];   // number label
+    char TEXTOHOR[21];
+    std::uint8_t LargoDesde;
+    char HORADESDE[10]; // hh:mm
+    std::uint8_t LargoMinutos;
+    char MINUTOS[10]; // length in minutes
+};
+
+// The cell and print layout of one timetable view, 704 bytes.
+struct ConfCeldaRec
+{
+    std::int32_t NLineas;       // lines per cell (SpinNLin)
+    std::int32_t AltoCelda;     // cell panel
+    std::int32_t AnchoCelda;
+    std::int32_t AltoCabecera;  // page-header panel
+    std::int32_t AnchoCabecera;
+    char CodCelda[10][5];       // cell element codes, "." none
+    char CodCabecera[10][5];    // page-header element codes, "." none
+    std::int32_t RectCelda[10][4];    // left, top, right, bottom
+    std::int32_t RectCabecera[10][4];
+    std::int32_t HoraDesde; // first hour shown (SpinDesde)
+    std::int32_t HoraHasta; // last hour shown (SpinHasta)
+    std::uint8_t Lineas;          // CBLineas
+    std::uint8_t Borrador;        // CBBorrador
+    std::uint8_t Color;           // CBColor
+    std::uint8_t ListaProf;       // CBListaProf
+    std::uint8_t Comentarios;     // CBComentarios
+    std::uint8_t UnoSolo;         // CBUnoSolo
+    std::uint8_t AjustarCeldas;   // CBAjustarCeldas
+    std::uint8_t AcumularGrupos;  // CBAcumularGrupos
+    std::uint8_t RepEnCadaCelda;  // CBRepEnCadaCelda
+    std::uint8_t OcultarColumnaHoras; // CBOcultarColumnaHoras
+    char Libre458[2];
+    std::int32_t CursorMitadInferior; // 1: the pointer is in the lower half of the cell
+    std::int32_t Papel;               // index into the paper table of the print dialog
+    std::int32_t Orientacion;         // 0 portrait, 1 landscape
+    float AnchoPapel;                 // mm
+    float AltoPapel;
+    std::int32_t Columnas;
+    float MargenSup, MargenIzq, MargenInf, MargenDer; // mm
+    char Libre500[80];
+    std::int32_t RefTabla;    // written as 0; the view's table is ConfCelda::Tipo
+    std::int32_t CursorRecurso;
+    std::int32_t CursorDia;
+    std::int32_t CursorMitad;
+    std::int32_t CursorSesion; // -1 none
+    std::int32_t RefFuentes[26]; // written as 0; the fonts are ConfCelda::Fuentes
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(FuenteRec) == 64);
+static_assert(offsetof(FuenteRec, Nombre) == 4 && offsetof(FuenteRec, Tamano) == 56);
+static_assert(offsetof(FuenteRec, Estilo) == 60);
+static_assert(sizeof(HoraRec) == 47);
+static_assert(offsetof(HoraRec, TEXTOHOR) == 4 && offsetof(HoraRec, LargoDesde) == 25);
+static_assert(offsetof(HoraRec, HORADESDE) == 26 && offsetof(HoraRec, LargoMinutos) == 36);
+static_assert(offsetof(HoraRec, MINUTOS) == 37);
+static_assert(sizeof(ConfCeldaRec) == 704);
+static_assert(offsetof(ConfCeldaRec, CodCelda) == 20 && offsetof(ConfCeldaRec, CodCabecera) == 70);
+static_assert(offsetof(ConfCeldaRec, RectCelda) == 120 && offsetof(ConfCeldaRec, RectCabecera) == 280);
+static_assert(offsetof(ConfCeldaRec, HoraDesde) == 440 && offsetof(ConfCeldaRec, Lineas) == 448);
+static_assert(offsetof(ConfCeldaRec, OcultarColumnaHoras) == 457);
+static_assert(offsetof(ConfCeldaRec, CursorMitadInferior) == 460 && offsetof(ConfCeldaRec, Papel) == 464);
+static_assert(offsetof(ConfCeldaRec, AnchoPapel) == 472 && offsetof(ConfCeldaRec, Columnas) == 480);
+static_assert(offsetof(ConfCeldaRec, MargenSup) == 484 && offsetof(ConfCeldaRec, MargenDer) == 496);
+static_assert(offsetof(ConfCeldaRec, RefTabla) == 580 && offsetof(ConfCeldaRec, CursorRecurso) == 584);
+static_assert(offsetof(ConfCeldaRec, CursorSesion) == 596 && offsetof(ConfCeldaRec, RefFuentes) == 600);
+static_assert(std::is_trivially_copyable_v<ConfCeldaRec> && std::is_trivially_copyable_v<FuenteRec>);
+
+inline constexpr std::uint8_t kNegrita = 1, kCursiva = 2, kSubrayada = 4, kTachada = 8;
+// The colour of a font that has none of its own: the system's window-text
+// colour (above 16777214, so no colour value of the palette).
+inline constexpr std::int32_t kColorTextoVentana = std::int32_t(0x80000008u);
+
+// The font slots of a layout: 0 to 9 the cell elements, 11 to 20 the
+// page-header elements, 22 other texts, 23 the first row, 24 the first
+// column, 25 listings; 10 and 21 hold none.
+inline constexpr int kFuentesConfCelda = 26;
+
+// A layout with its fonts, and the kind of resources its view shows.
+struct ConfCelda
+{
+    ConfCeldaRec Rec;
+    FuenteRec Fuentes[kFuentesConfCelda];
+    char Tipo;       // 'G' groups, 'P' teachers, 'A' rooms
+    bool Individual; // the view of one resource, not of all
+};
+
+// The six views: one group, all groups, one teacher, all teachers, one room,
+// all rooms.
+extern ConfCelda ConfCeldaGrupo, ConfCeldaGrupos, ConfCeldaProfe, ConfCeldaProfes, ConfCeldaAula,
+    ConfCeldaAulas;
+
+// The font every slot starts with, and the one the layout defaults use.
+FuenteRec FuentePorDefecto();
+FuenteRec FuenteArial10();
+
+// Fills a layout with its defaults: part 0 everything, 1 the cell part, 2
+// the page part. Uses NHoras for the last hour shown.
+void ConfCeldaPorDefecto(ConfCelda &c, int parte);
+
+// Settings of the configuration file besides the layouts.
+extern char TituloHorario[21], TituloProfesor[21], TituloGrupo[21], TituloAula[21];
+extern HoraRec TextosHoras[40];          // one per half-hour period of the day
+extern char EtiquetasCelda[7][40][21];   // cell labels, day by day, half-slot by half-slot
+extern FuenteRec FuenteRejillaConf;      // the grid font (the window keeps it as a QFont)
+extern std::int32_t AnchoPanelInfo;      // width of the side panel
+extern std::int32_t AltoPanelSol;        // height of the solution panel
+extern std::int32_t AltoPanelSolGuardado; // the height it gets back when the errors pane closes
+extern std::int32_t PosSplitNomAsgPl, PosSplitCursosPl; // splitters of the template editor
+// Weights of the current generation configuration.
+extern std::int32_t PesoHuecos, PesoProhib, PesoPrefer, PesoPonder, PesoAlter;
+// The recent data files, slot 4 the newest; slot 5 is never shown.
+extern QString ArchivosRecientes[6];
+
+// The configuration file of a mode: the program's own, or the data set's
+// (beside ArchivoDatos; empty when no data file is named).
+QString ArchivoConfig(int modo);
+
+// The mode-1 defaults of everything the file holds.
+void ConfigPorDefecto();
+
+// Reads the configuration file of `modo` (mode 1 sets the defaults first;
+// mode 2 also splits ArchivoDatos into its parts). A missing file, or one
+// whose first nine bytes are not the signature, is left alone and nothing is
+// read; a short file gives the values it holds whole. Values outside their
+// ranges keep what they held. True when a file was read.
+bool LeeConfig(int modo);
+
+// Writes the configuration file of `modo` (complete or not at all). False,
+// and why, when it could not be written.
+bool SalvaConfig(int modo, QString *error = nullptr);
+
+// The bytes of the configuration file of `modo`.
+QByteArray DatosConfig(int modo);
+
+// The panel sizes a window of `ancho` x `alto` gives them: a side panel
+// below 1 or not narrower than the window becomes ancho - 500; a solution
+// panel below 1 or not lower than the window becomes half its height (with
+// its remembered copy).
+void AjustaPaneles(int ancho, int alto);
