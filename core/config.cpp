@@ -373,7 +373,8 @@ bool LeeConfig(int modo)
     if (EnRango(num[9], 0, 20)) MinHoras = num[9];
 
     if (!LeeTexto(l, kBytesUltimoDir, texto)) return true;
-    if (modo == 1) UltimoDir = texto;
+    // A folder that did not fit the field was stored empty.
+    if (modo == 1 && !texto.isEmpty()) UltimoDir = texto;
     for (char *t : {TituloHorario, TituloProfesor, TituloGrupo, TituloAula}) {
         if (!l.Lee(t, kBytesTitulo)) return true;
         t[kBytesTitulo - 1] = '\0';
@@ -390,7 +391,7 @@ bool LeeConfig(int modo)
         TerminaHora(horas[i]);
         TextosHoras[i] = horas[i];
     }
-    static char etiquetas[7][40][21];
+    char etiquetas[7][40][21];
     if (!l.Lee(etiquetas, sizeof etiquetas)) return true;
     for (int d = 0; d < 7; ++d)
         for (int j = 0; j < 40; ++j) {
@@ -474,6 +475,6 @@ bool SalvaConfig(int modo, QString *error)
 
 void AjustaPaneles(int ancho, int alto)
 {
-    if (AnchoPanelInfo < 1 || AnchoPanelInfo >= ancho) AnchoPanelInfo = ancho - 500;
+    if (AnchoPanelInfo < 1 || AnchoPanelInfo >= ancho) AnchoPanelInfo = std::max(ancho - 500, 0);
     if (AltoPanelSol < 1 || AltoPanelSol >= alto) AltoPanelSol = AltoPanelSolGuardado = static_cast<int>(alto * 0.5);
 }

@@ -1,0 +1,166 @@
+#include "core/archivo_datos.h"
+#include "core/config.h"
+#include "dorado.h"
+#include "platform/escritura.h"
+#include "platform/ini.h"
+#include "support/carpeta_programa.h"
+#include "support/interaccion_guionada.h"
+#include "support/modelo_vacio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QByteArray Lee(const QString &ruta)
+{
+    QByteArray d;
+    plat::LeeArchivo(ruta, d);
+    return d;
+}
+
+class ArchivoDatosTest : public ModeloVacio
+{
+protected:
+    void SetUp() override
+    {
+        ModeloVacio::SetUp();
+        DatosCargados = 1;
+        DatosModificados = SolucionModificada = 1;
+    }
+    void TearDown() override
+    {
+        DatosCargados = DatosModificados = SolucionModificada = 0;
+        ArchivoDatos.clear();
+        NombreDatos.clear();
+    }
+};
+
+TEST_F(ArchivoDatosTest, WritesTheGoldenFileByteForByte)
+{
+    dorado::Construye();
+    Pila[0].Flags |= kEnBusqueda; // only fixed and marked are stored
+    NTextosLibres = 9;            // recounted on writing
+
+    const QByteArray esperado = Lee(DatoPrueba("dorado_o.dat"));
+    ASSERT_FALSE(esperado.isEmpty());
+    const QByteArray escrito = SerializaDatos();
+    ASSERT_EQ(escrito.size(), esperado.size());
+    for (qsizetype i = 0; i < escrito.size(); ++i)
+        ASSERT_EQ(escrito[i], esperado[i]) << "first difference at byte " << i;
+
+    EXPECT_EQ(Pila[0].Flags, kFijada);
+    EXPECT_EQ(NTextosLibres, 2);
+    EXPECT_EQ(ListaConex[1].Columnas, NDias * NHoras) << "the stride stays in memory";
+}
+
+TEST_F(ArchivoDatosTest, EmptyDataSetStillWritesOneSessionAndEveryConnectionSlot)
+{
+    const QByteArray d = SerializaDatos();
+    const QByteArray cabecera = "ZELVAR-VO.00E 5 6 0 0 0 0 0 0 0 0 0 0 0 0 0 0 5 2 0 0 0 0 0 0 0 0 0 0 0 0 ";
+    ASSERT_TRUE(d.startsWith(cabecera));
+    EXPECT_EQ(d.size(), cabecera.size() + 1000 * 32 + 1200 + 100 + 1200);
+}
+
+TEST_F(ArchivoDatosTest, SlotWithRowsButNoMatrixIsStoredEmpty)
+{
+    ListaConex[4].Filas = 3;
+    ListaConex[4].Columnas = 30;
+    const QByteArray d = SerializaDatos();
+    const qsizetype inicio = d.indexOf(' ', 0);
+    qsizetype pos = inicio;
+    for (int i = 0; i < 30; ++i)
+        pos = d.indexOf(' ', pos + 1);
+    ConexRec c;
+    std::memcpy(&c, d.constData() + pos + 1 + 4 * sizeof(ConexRec), sizeof c);
+    EXPECT_EQ(c.Filas, 0);
+    EXPECT_EQ(c.Columnas, 0);
+    EXPECT_EQ(d.size(), pos + 1 + 1000 * 32 + 1200 + 100 + 1200);
+}
+
+TEST_F(ArchivoDatosTest, OnlyASaveToItsOwnFileClearsTheModifiedFlags)
+{
+    CarpetaPrograma carpeta;
+    ArchivoDatos = carpeta.Ruta("curso.DAT");
+    EXPECT_EQ(SalvaDatos(carpeta.Ruta("RESPALDO.DAT")), 1);
+    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(SolucionModificada, 1);
+    EXPECT_TRUE(QFileInfo::exists(carpeta.Ruta("curso.CFG"))) << "the configuration follows the data file";
+
+    EXPECT_EQ(SalvaDatos(), 1);
+    EXPECT_EQ(DatosModificados, 0);
+    EXPECT_EQ(SolucionModificada, 0);
+    EXPECT_EQ(Lee(carpeta.Ruta("curso.DAT")), Lee(carpeta.Ruta("RESPALDO.DAT")));
+}
+
+TEST_F(ArchivoDatosTest, AnonimoAsksAndAKeptStateOfItDoesNot)
+{
+    CarpetaPrograma carpeta;
+    ArchivoDatos = carpeta.Ruta("ANONIMO.DAT");
+    NombreDatos = QStringLiteral("ANONIMO");
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("distinto de ANONIMO"), plat::RespNo);
+        EXPECT_EQ(SalvaDatos(), 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(ArchivoDatos));
+    EXPECT_EQ(DatosModificados, 1);
+    InteraccionGuionada sinPreguntas;
+    EXPECT_EQ(SalvaDatos(carpeta.Ruta("anonimo.Z01")), 1);
+}
+
+TEST_F(ArchivoDatosTest, FailedWriteTellsTheUserAndKeepsTheFlags)
+{
+    CarpetaPrograma carpeta;
+    ArchivoDatos = carpeta.Ruta("no/existe/curso.DAT");
+    InteraccionGuionada ui;
+    ui.EsperaCaja(QStringLiteral("Imposible abrir archivo."), plat::RespOk);
+    EXPECT_EQ(SalvaDatos(), 0);
+    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(SolucionModificada, 1);
+}
+
+TEST_F(ArchivoDatosTest, NothingLoadedNothingWritten)
+{
+    CarpetaPrograma carpeta;
+    ArchivoDatos = carpeta.Ruta("curso.DAT");
+    DatosCargados = 0;
+    EXPECT_EQ(SalvaDatos(), 0);
+    EXPECT_FALSE(QFileInfo::exists(ArchivoDatos));
+}
+
+TEST_F(ArchivoDatosTest, SaveAsWritesADatFileRemembersTheFolderAndMovesTheCompanion)
+{
+    CarpetaPrograma carpeta;
+    QDir(carpeta.Ruta()).mkpath(QStringLiteral("X"));
+    ArchivoDatos = carpeta.Ruta("viejo.DAT");
+    NombreDatos = QStringLiteral("viejo");
+    ASSERT_TRUE(plat::EscribeArchivoSeguro(carpeta.Ruta("viejo.ZOM"), QByteArray(14, 'z')));
+
+    InteraccionGuionada ui;
+    ui.EsperaGuardar(carpeta.Ruta("X/NUEVO.TXT"));
+    EXPECT_EQ(SalvarDatosComo(), 1);
+    EXPECT_EQ(ArchivoDatos, carpeta.Ruta("X/NUEVO.DAT"));
+    EXPECT_EQ(NombreDatos, QStringLiteral("NUEVO"));
+    EXPECT_TRUE(QFileInfo::exists(carpeta.Ruta("X/NUEVO.DAT")));
+    EXPECT_TRUE(QFileInfo::exists(carpeta.Ruta("X/NUEVO.ZOM")));
+    EXPECT_FALSE(QFileInfo::exists(carpeta.Ruta("viejo.ZOM")));
+    EXPECT_EQ(UltimoDir, carpeta.Ruta("X"));
+    EXPECT_EQ(plat::ArchivoIni(carpeta.Ruta("Dartomel.ini")).LeeCadena(u"Path", u"Path", {}), carpeta.Ruta("X"));
+    EXPECT_EQ(DatosModificados, 0);
+}
+
+TEST_F(ArchivoDatosTest, SaveOfAnAnonymousDataSetGoesThroughSaveAs)
+{
+    CarpetaPrograma carpeta;
+    ArchivoDatos = carpeta.Ruta("ANONIMO.DAT");
+    NombreDatos = QStringLiteral("ANONIMO");
+    InteraccionGuionada ui;
+    ui.EsperaGuardar(QString()); // cancelled
+    EXPECT_EQ(SalvarDatos(), 0);
+    EXPECT_EQ(ArchivoDatos, carpeta.Ruta("ANONIMO.DAT"));
+    EXPECT_FALSE(QFileInfo::exists(ArchivoDatos));
+}
+
+} // namespace

@@ -1,0 +1,273 @@
+#include "core/config.h"
+#include "core/modelo.h"
+#include "core/principal.h"
+#include "platform/escritura.h"
+#include "support/carpeta_programa.h"
+
+#include <QFileInfo>
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+// Offsets of the file's fields, from its layout table.
+constexpr int kRespaldo = 13460, kMinutos = 13716, kDiez = 13724, kUltimoDir = 13744, kTitulos = 13825,
+              kHoras = 14138, kEtiquetas = 16018, kRejilla = 21898, kFila15 = 21964, kRecientes = 21986;
+constexpr int kTamanoModo2 = 21986, kTamanoModo1 = 23546;
+
+template <class T> T En(const QByteArray &d, int off)
+{
+    T v;
+    std::memcpy(&v, d.constData() + off, sizeof v);
+    return v;
+}
+
+QString TextoEn(const QByteArray &d, int off, int ancho)
+{
+    return QString::fromLatin1(d.constData() + off, qsizetype(strnlen(d.constData() + off, std::size_t(ancho))));
+}
+
+class Config : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        NDias = 5;
+        NHoras = 6;
+        ArchivoDatos.clear();
+    }
+    void TearDown() override
+    {
+        ConfigPorDefecto();
+        ArchivoDatos.clear();
+        NombreDatos.clear();
+    }
+    CarpetaPrograma carpeta_;
+};
+
+TEST_F(Config, DefaultsAreLaidOutAsTheFormatSays)
+{
+    ConfigPorDefecto();
+    const QByteArray d = DatosConfig(1);
+    ASSERT_EQ(d.size(), kTamanoModo1);
+    EXPECT_EQ(d.left(14), QByteArray("ZELVAR-VO.00E", 14));
+    // The first layout (one group): lines per cell, cell codes and rectangles.
+    EXPECT_EQ(En<std::int32_t>(d, 20), 2);
+    EXPECT_EQ(TextoEn(d, 20 + 20, 5), QStringLiteral("As4"));
+    EXPECT_EQ(TextoEn(d, 20 + 30, 5), QStringLiteral("."));
+    EXPECT_EQ(En<std::int32_t>(d, 20 + 120 + 16), 48);
+    EXPECT_EQ(TextoEn(d, 20 + 70 + 35, 5), QStringLiteral("TNCG"));
+    EXPECT_EQ(En<std::int32_t>(d, 20 + 12), 80);
+    EXPECT_EQ(En<float>(d, 20 + 476), 297.0f);
+    EXPECT_EQ(En<std::int32_t>(d, 20 + 596), -11);
+    // Its first font, slot 22: Arial, 10 points.
+    EXPECT_EQ(TextoEn(d, 20 + 704 + 4, 52), QStringLiteral("Arial"));
+    EXPECT_EQ(En<std::int32_t>(d, 20 + 704 + 56), 10);
+    // All rooms: three cell rectangles and a wider cell.
+    EXPECT_EQ(En<std::int32_t>(d, 20 + 5 * 2240 + 8), 136);
+    EXPECT_EQ(En<std::int32_t>(d, 20 + 5 * 2240 + 12), 40);
+
+    EXPECT_EQ(TextoEn(d, kRespaldo, 256), QStringLiteral("RESPALDO"));
+    EXPECT_EQ(En<double>(d, kMinutos), 10.0);
+    EXPECT_EQ(En<std::int16_t>(d, kDiez), 5);
+    EXPECT_EQ(En<std::int16_t>(d, kDiez + 16), 5);
+    EXPECT_EQ(TextoEn(d, kTitulos + 21, 21), QStringLiteral("PROFESOR"));
+    // Period 1 is the second half of hour 1.
+    EXPECT_EQ(d.mid(kHoras + 47, 4), QByteArray("1\xBD\0\0", 4));
+    EXPECT_EQ(TextoEn(d, kHoras + 47 + 26, 10), QStringLiteral("01:30"));
+    EXPECT_EQ(En<std::uint8_t>(d, kHoras + 47 + 25), 5);
+    EXPECT_EQ(TextoEn(d, kHoras + 47 + 37, 10), QStringLiteral("30"));
+    EXPECT_EQ(d.mid(kEtiquetas + (2 * 40 + 3) * 21, 5), QByteArray("3-2\xBD\0", 5));
+    EXPECT_EQ(En<std::int16_t>(d, kFila15 + 10), 50);
+    EXPECT_EQ(En<std::int16_t>(d, kFila15 + 14), 10);
+}
+
+TEST_F(Config, ProgramFileRoundTripsByteForByte)
+{
+    ConfigPorDefecto();
+    ConfCeldaProfe.Rec.NLineas = 4;
+    ConfCeldaAulas.Rec.Orientacion = 1;
+    FuenteRec negra = FuenteArial10();
+    negra.Color = 0; // black, with a face of its own
+    std::strcpy(negra.Nombre, "Courier New");
+    negra.Tamano = 12;
+    negra.Estilo = kNegrita | kCursiva;
+    ConfCeldaGrupos.Fuentes[3] = negra;
+    NombreRespaldo = QStringLiteral("COPIA");
+    MinutosRespaldo = 25;
+    NHoras = 8;
+    Corte1 = 3;
+    UltimoDir = carpeta_.Ruta();
+    std::strcpy(TituloAula, "SALA");
+    NombreIdioma = QStringLiteral("Ingles");
+    PlantillaActual = QStringLiteral("general");
+    NombresDias[0] = QStringLiteral("Lunes");
+    std::strcpy(TextosHoras[4].TEXTOHOR, "Primera");
+    std::strcpy(EtiquetasCelda[6][39], "ultima");
+    FuenteRejillaConf = FuenteArial10();
+    ReorganizarAutomat = 0;
+    AnchoPanelInfo = 321;
+    AltoPanelSol = 222;
+    PosSplitCursosPl = 600;
+    PesoAlter = 7;
+    SincroActivo = 0;
+    ArchivosRecientes[3] = carpeta_.Ruta("a.dat");
+    ArchivosRecientes[4] = carpeta_.Ruta("b.dat");
+    ASSERT_TRUE(SalvaConfig(1));
+    const QByteArray escrito = DatosConfig(1);
+
+    ConfigPorDefecto();
+    ASSERT_TRUE(LeeConfig(1));
+    EXPECT_EQ(DatosConfig(1), escrito);
+    EXPECT_EQ(ConfCeldaProfe.Rec.NLineas, 4);
+    EXPECT_STREQ(ConfCeldaGrupos.Fuentes[3].Nombre, "Courier New") << "a black font keeps its face";
+    EXPECT_EQ(ConfCeldaGrupos.Fuentes[3].Color, 0);
+    EXPECT_EQ(NombreRespaldo, QStringLiteral("COPIA"));
+    EXPECT_EQ(NHoras, 8);
+    EXPECT_EQ(UltimoDir, carpeta_.Ruta()) << "read back whole";
+    EXPECT_EQ(NombreIdioma, QStringLiteral("Ingles"));
+    EXPECT_EQ(AltoPanelSolGuardado, 222);
+    EXPECT_EQ(PesoAlter, 7);
+    EXPECT_EQ(SincroActivo, 0);
+    EXPECT_EQ(ArchivosRecientes[3], carpeta_.Ruta("a.dat"));
+    EXPECT_EQ(ArchivosRecientes[4], carpeta_.Ruta("b.dat"));
+}
+
+TEST_F(Config, DataSetFileLiesBesideItsDataFileAndKeepsProgramSettings)
+{
+    ConfigPorDefecto();
+    ArchivoDatos = carpeta_.Ruta("curso.DAT");
+    PesoHuecos = 80;
+    NombreIdioma = QStringLiteral("Frances");
+    UltimoDir = carpeta_.Ruta("otra");
+    ArchivosRecientes[4] = carpeta_.Ruta("x.dat");
+    ASSERT_TRUE(SalvaConfig(2));
+    EXPECT_EQ(NombreDatos, QStringLiteral("curso"));
+    QByteArray d;
+    ASSERT_TRUE(plat::LeeArchivo(carpeta_.Ruta("curso.CFG"), d));
+    EXPECT_EQ(d.size(), kTamanoModo2);
+
+    PesoHuecos = 50;
+    NombreIdioma = QStringLiteral("Castellano");
+    UltimoDir = carpeta_.Ruta();
+    ASSERT_TRUE(LeeConfig(2));
+    EXPECT_EQ(PesoHuecos, 80);
+    EXPECT_EQ(NombreIdioma, QStringLiteral("Castellano")) << "the language is the program's";
+    EXPECT_EQ(UltimoDir, carpeta_.Ruta());
+    NombreIdioma = QStringLiteral("Frances");
+    UltimoDir = carpeta_.Ruta("otra");
+    EXPECT_EQ(DatosConfig(2), d);
+}
+
+TEST_F(Config, WrongSignatureIsIgnoredAndKept)
+{
+    ArchivoDatos = carpeta_.Ruta("curso.DAT");
+    ConfigPorDefecto();
+    QByteArray d = DatosConfig(2);
+    d[8] = 'N';
+    ASSERT_TRUE(plat::EscribeArchivoSeguro(carpeta_.Ruta("CURSO.cfg"), d));
+    PesoHuecos = 77;
+    EXPECT_FALSE(LeeConfig(2));
+    EXPECT_EQ(PesoHuecos, 77);
+    EXPECT_TRUE(QFileInfo::exists(carpeta_.Ruta("CURSO.cfg")));
+}
+
+TEST_F(Config, ValuesAreHeldToTheirRanges)
+{
+    struct Caso {
+        double minutos, esperado;
+    } casos[] = {{0.5, 1}, {250000, 100000}, {std::numeric_limits<double>::quiet_NaN(), 1}, {30, 30}};
+    ConfigPorDefecto();
+    QByteArray base = DatosConfig(1);
+    for (const Caso &c : casos) {
+        QByteArray d = base;
+        std::memcpy(d.data() + kMinutos, &c.minutos, sizeof c.minutos);
+        std::memset(d.data() + kRespaldo, 0, 256);          // empty: RESPALDO
+        const std::int16_t dias = 9, horas = 0;              // outside 1..7 and 1..20: kept
+        std::memcpy(d.data() + kDiez, &dias, 2);
+        std::memcpy(d.data() + kDiez + 2, &horas, 2);
+        std::memcpy(d.data() + kUltimoDir, "/x/", 4);
+        ASSERT_TRUE(plat::EscribeArchivoSeguro(carpeta_.Ruta("DARTOMEL.CFG"), d));
+        NombreRespaldo = QStringLiteral("OTRO");
+        ASSERT_TRUE(LeeConfig(1));
+        EXPECT_EQ(MinutosRespaldo, c.esperado) << c.minutos;
+        EXPECT_EQ(NombreRespaldo, QStringLiteral("RESPALDO"));
+        EXPECT_EQ(NDias, 5);
+        EXPECT_EQ(NHoras, 6);
+        EXPECT_EQ(UltimoDir, QStringLiteral("/x/"));
+    }
+}
+
+TEST_F(Config, ShortFileGivesTheValuesItHoldsWhole)
+{
+    ConfigPorDefecto();
+    PesoPrefer = 33;
+    NombreRespaldo = QStringLiteral("CORTO");
+    QByteArray d = DatosConfig(1);
+    d.truncate(kMinutos + 4); // half of the autosave interval
+    ASSERT_TRUE(plat::EscribeArchivoSeguro(carpeta_.Ruta("DARTOMEL.CFG"), d));
+    ConfigPorDefecto();
+    ASSERT_TRUE(LeeConfig(1));
+    EXPECT_EQ(NombreRespaldo, QStringLiteral("CORTO"));
+    EXPECT_EQ(MinutosRespaldo, 10.0);
+    EXPECT_EQ(PesoPrefer, 10);
+}
+
+TEST_F(Config, FontsOfColourZeroWithoutAFaceAreTheDefaultOnes)
+{
+    ConfigPorDefecto();
+    QByteArray d = DatosConfig(1);
+    // The second font of the first layout (slot 23): zeroed.
+    std::memset(d.data() + 20 + 704 + 64, 0, 64);
+    ASSERT_TRUE(plat::EscribeArchivoSeguro(carpeta_.Ruta("DARTOMEL.CFG"), d));
+    ASSERT_TRUE(LeeConfig(1));
+    EXPECT_STREQ(ConfCeldaGrupo.Fuentes[23].Nombre, FuentePorDefecto().Nombre);
+    EXPECT_EQ(ConfCeldaGrupo.Fuentes[23].Color, kColorTextoVentana);
+}
+
+TEST_F(Config, RecentFilesComeBackPackedWithoutDuplicates)
+{
+    struct Caso {
+        const char *antes[6];
+        const char *despues[5];
+    } casos[] = {
+        {{"", "", "", "/a.dat", "/b.dat", ""}, {"", "", "", "/a.dat", "/b.dat"}},
+        {{"/a.dat", "", "/b.dat", "/a.dat", "/c.dat", ""}, {"", "", "/a.dat", "/b.dat", "/c.dat"}},
+        {{"/a.dat", "/B.DAT", "/c.dat", "", "", "/b.dat"}, {"", "", "", "/a.dat", "/c.dat"}},
+    };
+    for (const Caso &c : casos) {
+        ConfigPorDefecto();
+        for (int i = 0; i < 6; ++i)
+            ArchivosRecientes[i] = QString::fromLatin1(c.antes[i]);
+        ASSERT_TRUE(SalvaConfig(1));
+        ASSERT_TRUE(LeeConfig(1));
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(ArchivosRecientes[i], QString::fromLatin1(c.despues[i])) << c.antes[0] << " slot " << i;
+    }
+}
+
+TEST_F(Config, PathsThatWouldNotComeBackWholeAreNotStored)
+{
+    ConfigPorDefecto();
+    UltimoDir = QStringLiteral("/") + QString(100, QLatin1Char('d'));
+    ArchivosRecientes[4] = QStringLiteral("/datos/\u4e2d.dat");
+    const QByteArray d = DatosConfig(1);
+    EXPECT_EQ(d[kUltimoDir], '\0');
+    EXPECT_EQ(d[kRecientes + 4 * 260], '\0');
+}
+
+TEST_F(Config, PanelSizesFollowTheWindow)
+{
+    AnchoPanelInfo = 0;
+    AltoPanelSol = 900;
+    AjustaPaneles(1200, 800);
+    EXPECT_EQ(AnchoPanelInfo, 700);
+    EXPECT_EQ(AltoPanelSol, 400);
+    EXPECT_EQ(AltoPanelSolGuardado, 400);
+    AjustaPaneles(1200, 800);
+    EXPECT_EQ(AnchoPanelInfo, 700);
+}
+
+} // namespace
