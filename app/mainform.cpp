@@ -1,6 +1,8 @@
 #include "app/mainform.h"
 
 #include "app/mainform_textos.h"
+#include "core/archivo_datos.h"
+#include "core/config.h"
 #include "core/modelo.h"
 #include "core/principal.h"
 #include "core/tablas_trabajo.h"
@@ -12,6 +14,7 @@
 #include "solution/districonex.h"
 #include "solution/infosesion.h"
 #include "solution/soluc.h"
+#include "ui/fuentes.h"
 #include "ui/iconos.h"
 #include "ui/traduccion.h"
 
@@ -292,6 +295,9 @@ void TMainForm::CreaMenus()
     for (QMenu *m : {MArchivos, MEditar, MDatos, MGenerar, MSoluciones, MUtilidades, MAyuda})
         MenuDatos->addMenu(m);
 
+    connect(MSalvarDatos, &QAction::triggered, this, &TMainForm::MSalvarDatosClick);
+    connect(MSalvarDatosComo, &QAction::triggered, this, &TMainForm::MSalvarDatosComoClick);
+
     // Sal&ir closes the main window, which asks about the current data set.
     for (QAction *a : {MSalir0, MSalir})
         connect(a, &QAction::triggered, this, &QWidget::close);
@@ -342,6 +348,7 @@ void TMainForm::CreaBarra()
     PanelSBGuardar = PanelBotones(SpeedBarInicio, "PanelSBGuardar");
     SpeedButtonSalvar = Boton(PanelSBGuardar, "SpeedButtonSalvar", IconoEstandar(QStyle::SP_DialogSaveButton),
                               "Salvar datos");
+    connect(SpeedButtonSalvar, &QToolButton::clicked, this, &TMainForm::MSalvarDatosClick);
     SpeedButtonNuevaSoluc =
         Boton(PanelSBGuardar, "SpeedButtonNuevaSoluc",
               IconoSimbolo(QStringLiteral("✱"), kVerde, QStringLiteral("S")), "Solución nueva");
@@ -601,15 +608,42 @@ void TMainForm::VaciaErrores()
     ::VaciaErrores();
 }
 
-void TMainForm::LeeConfig(int)
+void TMainForm::LeeConfig(int modo)
 {
-    // Comes with the configuration file; until then the program starts with
-    // the built-in settings.
+    ::LeeConfig(modo);
+    if (FuenteRejilla) *FuenteRejilla = FuenteQt(FuenteRejillaConf);
+    CBSincro->setChecked(SincroActivo != 0);
+    AjustaPaneles(width(), height());
+    PonAnchoPanelInfo(::AnchoPanelInfo);
+    PonAltoPanelSol(::AltoPanelSol);
 }
 
-void TMainForm::SalvaConfig(int)
+void TMainForm::SalvaConfig(int modo)
 {
-    // Comes with the configuration file; until then nothing is written.
+    SincroActivo = CBSincro->isChecked() ? 1 : 0;
+    if (FuenteRejilla) FuenteRejillaConf = FuenteDeQt(*FuenteRejilla, FuenteRejillaConf.Color);
+    ::SalvaConfig(modo);
+}
+
+int TMainForm::SalvaDatos(const QString &ruta)
+{
+    const int r = ::SalvaDatos(ruta);
+    if (r) ActualizaRecientes();
+    return r;
+}
+
+void TMainForm::MSalvarDatosClick()
+{
+    if (NombreDatos.compare(QLatin1String("ANONIMO"), Qt::CaseInsensitive) == 0)
+        MSalvarDatosComoClick();
+    else
+        SalvaDatos();
+}
+
+void TMainForm::MSalvarDatosComoClick()
+{
+    if (SalvarDatosComo()) ActualizaRecientes();
+    PonTitulo();
 }
 
 void TMainForm::ActualizaRecientes()

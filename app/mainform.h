@@ -45,10 +45,18 @@ public:
     void MemoriaInsuficiente(const QString &etiqueta);
     void VaciaErrores();
 
-    // Not built yet, called where start-up and shutdown need them.
-    // The configuration file: mode 1 the program's own, mode 2 the data set's.
+    // The configuration file: mode 1 the program's own, mode 2 the data
+    // set's; the window takes the grid font, CBSincro and the panel sizes
+    // from it and gives them to it.
     void LeeConfig(int modo);
     void SalvaConfig(int modo);
+    // Writes the data set (empty: to its own file) and records the file in
+    // the recent list; 1 when written.
+    int SalvaDatos(const QString &ruta = {});
+    // "Salvar datos" and "Salvar datos como...".
+    void MSalvarDatosClick();
+    void MSalvarDatosComoClick();
+    // Not built yet, called where start-up and shutdown need them.
     // The recent-files list and its two "Historia" menus.
     void ActualizaRecientes();
 
