@@ -72,7 +72,7 @@ int ModeloTabla::columnCount(const QModelIndex &padre) const
 
 QVariant ModeloTabla::data(const QModelIndex &indice, int rol) const
 {
-    if (!indice.isValid() || indice.row() >= rowCount()) return {};
+    if (!indice.isValid() || indice.row() >= rowCount() || !tabla_.Active()) return {};
     const std::int64_t registro = filas_[static_cast<size_t>(indice.row())];
     if (rol == RolRegistro) return QVariant::fromValue<qlonglong>(registro);
     const int campo = CampoDeColumna(indice.column());
@@ -107,7 +107,7 @@ QVariant ModeloTabla::headerData(int seccion, Qt::Orientation orientacion, int r
     if (rol == Qt::DisplayRole) return c.titulo.isEmpty() ? c.campo : c.titulo;
     if (rol == RolAncho) {
         if (c.ancho > 0) return c.ancho;
-        const int campo = CampoDeColumna(seccion);
+        const int campo = tabla_.Active() ? CampoDeColumna(seccion) : -1;
         return campo < 0 ? 10 : std::clamp(tabla_.Fields(campo).Ancho(), 1, 40);
     }
     return {};
@@ -117,7 +117,7 @@ Qt::ItemFlags ModeloTabla::flags(const QModelIndex &indice) const
 {
     if (!indice.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    const int campo = CampoDeColumna(indice.column());
+    const int campo = tabla_.Active() ? CampoDeColumna(indice.column()) : -1;
     if (campo < 0 || columnas_[static_cast<size_t>(indice.column())].soloLectura) return f;
     const TipoCampo tipo = tabla_.Fields(campo).Tipo();
     if (tipo == TipoCampo::Memo || tipo == TipoCampo::Otro) return f;

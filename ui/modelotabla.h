@@ -14,6 +14,7 @@
 // fields as check boxes). Failures of the cursor (a value that does not fit,
 // a disk that refuses the write) are reported through errorTabla and leave
 // the cell as it was; a row an event handler refused stays as it is, silently.
+// The cursor must outlive the model.
 
 #include "platform/dbf/tabla.h"
 

@@ -425,11 +425,18 @@ void Tabla::Open()
     Resuelve();
     bof_ = true;
     eof_ = nVista_ == 0;
-    Avisa(EnlaceDatos::Aviso::Estado);
-    if (maestro_ && maestro_->TablaEnlazada())
-        AplicaMaestro();
-    else if (nVista_ > 0 && AfterScroll)
-        AfterScroll(*this);
+    if (maestro_ && maestro_->TablaEnlazada()) {
+        try {
+            AplicaMaestro();
+        } catch (...) {
+            CierraSinPostar();
+            throw;
+        }
+        Avisa(EnlaceDatos::Aviso::Estado);
+    } else {
+        Avisa(EnlaceDatos::Aviso::Estado);
+        if (nVista_ > 0 && AfterScroll) AfterScroll(*this);
+    }
 }
 
 void Tabla::Close()
@@ -588,7 +595,8 @@ void Tabla::Desplazado()
 void Tabla::EnableControls()
 {
     if (deshabilitados_ == 0) return;
-    if (--deshabilitados_ == 0 && Active()) Avisa(EnlaceDatos::Aviso::Datos);
+    // Also when the table was closed meanwhile: the links learn it now.
+    if (--deshabilitados_ == 0) Avisa(EnlaceDatos::Aviso::Datos);
 }
 
 void Tabla::Conecta(EnlaceDatos *e)
@@ -835,6 +843,7 @@ void Tabla::Post()
     if (estado_ != EstadoTabla::Edicion && estado_ != EstadoTabla::Insercion)
         return; // the handler posted or cancelled by itself
     std::int64_t registro = actual_;
+    const auto almacen = almacen_; // a handler told of the change may close this cursor
     {
         escribiendo_ = true;
         struct Fin
@@ -891,6 +900,7 @@ void Tabla::Delete()
         throw ErrorTabla(QStringLiteral("La tabla %1 es de solo lectura.").arg(NombreVisible()));
     if (BeforeDelete) BeforeDelete(*this);
     Resuelve();
+    const auto almacen = almacen_;
     {
         escribiendo_ = true;
         struct Fin
@@ -911,6 +921,7 @@ void Tabla::EmptyTable()
 {
     ExigeAbierta();
     Cancel();
+    const auto almacen = almacen_;
     {
         escribiendo_ = true;
         struct Fin
@@ -945,7 +956,10 @@ void Tabla::FijaOrden(dbf::Orden *o)
     rango_ = false;
     ++config_;
     posValida_ = false;
-    Avisa(EnlaceDatos::Aviso::Datos);
+    if (Master() && !o->Natural())
+        AplicaMaestro(); // the link is a range on the new order
+    else
+        Avisa(EnlaceDatos::Aviso::Datos);
 }
 
 void Tabla::SetIndexName(const QString &nombre)

@@ -101,7 +101,8 @@ struct Marca
 };
 
 // What a grid or a dependent cursor is told. While a cursor's controls are
-// disabled nothing is told; enabling them tells Datos once.
+// disabled nothing is told; enabling them tells Datos once. A link detaches
+// itself when destroyed; a cursor destroyed first leaves its links detached.
 class EnlaceDatos
 {
 public:
@@ -122,6 +123,17 @@ public:
 private:
     friend class Tabla;
     Tabla *tabla_ = nullptr;
+};
+
+// A link that calls a function: the data-change handlers of the windows
+// (a row or a field of the cursor changed).
+class EnlaceFuncion : public EnlaceDatos {
+public:
+    std::function<void(Aviso, std::int64_t registro, const Campo *campo)> funcion;
+    void AvisoTabla(Aviso a, std::int64_t registro, const Campo *campo) override
+    {
+        if (funcion) funcion(a, registro, campo);
+    }
 };
 
 enum class EstadoTabla { Inactiva, Consulta, Edicion, Insercion };

@@ -164,8 +164,12 @@ TEST_F(ModeloTablaPrueba, FollowsChangesMadeThroughAnyCursorOnTheFile)
     EXPECT_EQ(Columna(m, 0), QStringList({"Dibujo", "Física", "Lengua", "Música"}));
     EXPECT_EQ(m.FilaActual(), 0);
 
-    // Closing empties the model; opening fills it again.
+    // Closing empties the model, even when it is only told afterwards;
+    // opening fills it again.
+    tabla.DisableControls();
     tabla.Close();
+    EXPECT_EQ(m.data(m.index(0, 0)), QVariant());
+    tabla.EnableControls();
     EXPECT_EQ(m.rowCount(), 0);
     tabla.Open();
     EXPECT_EQ(m.rowCount(), 4);

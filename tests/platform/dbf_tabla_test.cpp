@@ -75,6 +75,15 @@ TEST_F(DbfTabla, EachKindOfTagOrdersTheRows)
             atras.prepend(t.FieldByName("ABREV").AsString());
         EXPECT_EQ(atras, c.abrevs);
     }
+    // An expression tag is searched by its whole key as one text, or field by field.
+    t.SetIndexName("TNCG");
+    ASSERT_TRUE(t.FindKey({"MESO  1  A"}));
+    EXPECT_EQ(t.FieldByName("ABREV").AsString(), "Zeta");
+    ASSERT_TRUE(t.FindKey({"M", "ESO", "1", "B"}));
+    EXPECT_EQ(t.FieldByName("ABREV").AsString(), "b");
+    EXPECT_FALSE(t.FindKey({"MESO 1 A"}));
+    t.FindNearest({"MESO"});
+    EXPECT_EQ(t.FieldByName("ABREV").AsString(), "Zeta");
     // A list of fields orders as an expression over them.
     t.SetIndexFieldNames("TURNO;NIVEL;CURSO;GRUPO");
     EXPECT_EQ(Columna(t, "ABREV"), casos[2].abrevs);
