@@ -619,6 +619,8 @@ void Tabla::Desconecta(EnlaceDatos *e)
 void Tabla::CambioAlmacen(Cambio c, std::uint32_t registro)
 {
     posValida_ = false;
+    // Record numbers start again: the old one would name some new row.
+    if (c == Cambio::Vaciado) actual_ = -1;
     if (escribiendo_) return; // the writer tells its own links when it is done
     if (c == Cambio::Actualizado)
         Avisa(EnlaceDatos::Aviso::Registro, registro);

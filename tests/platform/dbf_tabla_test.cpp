@@ -327,6 +327,19 @@ TEST_F(DbfTabla, TwoCursorsOnOneFileShareItsRowsButNotTheirPlace)
     EXPECT_THROW(a.Post(), ErrorTabla);
     a.Cancel();
     EXPECT_EQ(a.RecordCount(), 2);
+
+    // Emptied and filled again, the table starts the other cursors from its
+    // first row, not from the new row that got their old record number.
+    c.SetIndexName("");
+    c.Last();
+    ASSERT_GE(c.RecNo(), 3);
+    a.EmptyTable();
+    for (const char *x : {"X0", "X1", "X2", "X3", "X4"}) {
+        a.Append();
+        a.FieldByName("ABREV").SetAsString(x);
+        a.Post();
+    }
+    EXPECT_EQ(c.FieldByName("ABREV").AsString(), "X0");
 }
 
 TEST_F(DbfTabla, ControlsDisabledHearNothingUntilEnabledAgain)
