@@ -1,6 +1,8 @@
 #include "app/aplicacion.h"
 
-#include <QMessageBox>
+#include "platform/dbf/error.h"
+#include "platform/interfaz.h"
+
 #include <exception>
 
 Aplicacion::Aplicacion(int &argc, char **argv) : QApplication(argc, argv)
@@ -10,12 +12,26 @@ Aplicacion::Aplicacion(int &argc, char **argv) : QApplication(argc, argv)
 
 bool Aplicacion::notify(QObject *receptor, QEvent *evento)
 {
+    return EntregaProtegida([&] { return QApplication::notify(receptor, evento); });
+}
+
+bool EntregaProtegida(const std::function<bool()> &entrega)
+{
     try {
-        return QApplication::notify(receptor, evento);
+        return entrega();
+    } catch (const plat::Aborta &) {
+        // A record event abandoned its operation on purpose: nothing to say.
+    } catch (const plat::ErrorTabla &e) {
+        MuestraErrorInesperado(e.Texto());
     } catch (const std::exception &e) {
-        QMessageBox::critical(activeWindow(), QString::fromUtf8(kTituloAplicacion), QString::fromLocal8Bit(e.what()));
+        MuestraErrorInesperado(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        QMessageBox::critical(activeWindow(), QString::fromUtf8(kTituloAplicacion), QStringLiteral("Error inesperado"));
+        MuestraErrorInesperado(QStringLiteral("Error inesperado"));
     }
     return false;
+}
+
+void MuestraErrorInesperado(const QString &texto)
+{
+    plat::Ui().Caja(texto, QString::fromUtf8(kTituloAplicacion), plat::Icono::Error, plat::Botones::Ok);
 }

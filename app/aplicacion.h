@@ -1,5 +1,6 @@
 #pragma once
 #include <QApplication>
+#include <functional>
 
 // The application object: an error that escapes an event handler is shown in
 // a message box and the program goes on where it can.
@@ -10,4 +11,10 @@ public:
 };
 
 // The application's title, with its trailing blank.
+// Delivers one event: an error that escapes its handler is shown in a message
+// box and the program goes on; a record event's silent abort is dropped.
+bool EntregaProtegida(const std::function<bool()> &entrega);
+// An error that reached the top of the event loop, shown to the user.
+void MuestraErrorInesperado(const QString &texto);
+
 inline constexpr const char *kTituloAplicacion = "Dartomel. Generador de horarios ";

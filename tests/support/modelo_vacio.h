@@ -2,6 +2,7 @@
 // A model allocated once and emptied before every test, so that no test
 // depends on what another left behind.
 
+#include "platform/codepage.h"
 #include "core/modelo.h"
 
 #include <cstring>
@@ -29,7 +30,7 @@ protected:
     static ProfRec &Recurso(ProfRec *tabla, std::int32_t &cuenta, int i, const char *abrev)
     {
         tabla[i].ID = i;
-        std::strncpy(tabla[i].ABREV, abrev, sizeof tabla[i].ABREV - 1);
+        plat::CopiaAnsiCampo(tabla[i].ABREV, sizeof tabla[i].ABREV, std::string_view(abrev));
         if (cuenta <= i) cuenta = i + 1;
         return tabla[i];
     }
