@@ -17,6 +17,8 @@ AulaRec *ListaAula = nullptr;
 AsigRec *ListaAsig = nullptr;
 AsigAuxRec *ListaAuxAsig = nullptr;
 SesionRec *Pila = nullptr;
+// Row and column of each session's matrix cell, two ints per session.
+static std::int32_t *CeldaMatrizPila = nullptr;
 AsigProfRec *ListaAsigProf = nullptr;
 AsigDepartRec *ListaAsigDepart = nullptr;
 TextoLibreRec *ListaTextosLibres = nullptr;
@@ -196,6 +198,7 @@ int ReservaMemoria()
 
     const bool hecho =
         (ListaAsig = Nuevo<AsigRec>(MaxAsig + 5)) && (Pila = Nuevo<SesionRec>(MaxSesiones + 5)) &&
+        (CeldaMatrizPila = Nuevo<std::int32_t>(std::size_t(MaxSesiones + 5) * 2)) &&
         (ListaAsigProf = Nuevo<AsigProfRec>(MaxAsigProf + 5)) &&
         (ListaAsigDepart = Nuevo<AsigDepartRec>(MaxAsigDepart + 5)) &&
         (ListaNomAsg = Nuevo<NomAsgRec>(MaxNomAsg + 5)) && (ListaProf = Nuevo<ProfRec>(MaxProf)) &&
@@ -229,6 +232,7 @@ void LiberaMemoria()
 {
     Borra(ListaAsig);
     Borra(Pila);
+    Borra(CeldaMatrizPila);
     Borra(ListaAsigProf);
     Borra(ListaAsigDepart);
     Borra(ListaNomAsg);
@@ -338,6 +342,7 @@ void BorraSolucion(int textos)
     if (OcupacionAula) std::fill_n(OcupacionAula, std::size_t(MaxAula) * kCeldasCuadro * kCapasAula, -1);
     for (int i = 0; Pila && i < MaxSesiones; ++i)
         VaciaSesion(Pila[i]);
+    if (CeldaMatrizPila) std::fill_n(CeldaMatrizPila, std::size_t(MaxSesiones + 5) * 2, -1);
     UltimaSesion = 0;
     for (int i = 0; ListaAsigProf && i < MaxAsigProf; ++i)
         std::memset(ListaAsigProf[i].NGRSolucion, 0, sizeof ListaAsigProf[i].NGRSolucion);
@@ -379,6 +384,34 @@ SesionRec *RegSesion(int i)
 AsigAuxRec *RegAuxAsig(int i)
 {
     return ListaAuxAsig && i >= 0 && i < MaxAsig ? &ListaAuxAsig[i] : nullptr;
+}
+
+int FilaMatriz(int s)
+{
+    const SesionRec *r = RegSesion(s);
+    if (!r) return -1;
+    const std::int32_t v = CeldaMatrizPila ? CeldaMatrizPila[2 * s] : r->FilaMatriz;
+    return std::int8_t(v) == r->FilaMatriz ? v : r->FilaMatriz;
+}
+
+int ColMatriz(int s)
+{
+    const SesionRec *r = RegSesion(s);
+    if (!r) return -1;
+    const std::int32_t v = CeldaMatrizPila ? CeldaMatrizPila[2 * s + 1] : r->ColMatriz;
+    return std::int8_t(v) == r->ColMatriz ? v : r->ColMatriz;
+}
+
+void FijaCeldaMatriz(int s, int fila, int col)
+{
+    SesionRec *r = RegSesion(s);
+    if (!r) return;
+    r->FilaMatriz = std::int8_t(fila);
+    r->ColMatriz = std::int8_t(col);
+    if (CeldaMatrizPila) {
+        CeldaMatrizPila[2 * s] = fila;
+        CeldaMatrizPila[2 * s + 1] = col;
+    }
 }
 
 TextoLibreRec *RegTextoLibre(int i)

@@ -541,6 +541,17 @@ TextoLibreRec *RegTextoLibre(int i);
 // 0 or above the rows, or the column is outside 0 .. columns - 1.
 CeldaConexRec *RegCeldaConex(int k, int fila, int col);
 
+// The matrix row and column of every session as integers. The record keeps
+// only their low byte (FilaMatriz, ColMatriz: the data file's layout), which
+// cannot tell column 130 from -126; the whole values live beside Pila. Set
+// them through FijaCeldaMatriz. A record whose byte no longer agrees with the
+// value kept (written or copied as raw bytes, as a file reader does) reads as
+// its byte: code that copies whole SesionRec records calls FijaCeldaMatriz
+// for the copy with the values of the original.
+int FilaMatriz(int s); // -1 outside the stack
+int ColMatriz(int s);
+void FijaCeldaMatriz(int s, int fila, int col);
+
 // Palette entry i mod 23 (the 24th is never returned); i >= 0.
 std::int32_t ColorPaleta(int i);
 

@@ -1,8 +1,79 @@
 #pragma once
-// Condition grids, availability and loads.
+// Condition grids, availability and loads: preference codes expanded into
+// grids, the grids of an entry and its resources merged into one, and the
+// numbers the generator weighs (available slots, room capacity, session
+// lengths, gaps, weekly loads). Fixed 280-slot buffers; nothing allocated.
+
+#include "core/modelo.h"
+
+// One hour in half-slots: 2, or 1 when the data set counts in half hours.
+inline int UnidadHora()
+{
+    return MediasHoras ? 1 : 2;
+}
+// Half-slots of one day, and of the week in use, never past the grids.
+inline int CeldasDia()
+{
+    return NHoras < 1 ? 0 : 2 * (NHoras > 20 ? 20 : NHoras);
+}
+inline int CeldasUsadas()
+{
+    return (NDias < 1 ? 0 : NDias > 7 ? 7 : NDias) * CeldasDia();
+}
+
+// Merge modes of the grids.
+enum ModoCuadro : int {
+    kModoRestricciones = 0, // ". p x z": the most severe wins
+    kModoColocacion = 1,    // "a d o" only
+    kModoTodo = 2,          // both
+};
+
+// Writes the preference codes with a day letter or "@" and a grid-code kind
+// into the grid; in mode 0 the placement kinds write nothing. Ranges are
+// clamped to the day; days past NDias are skipped.
+void ExpandePref(char *cuadro, const char *codigos, int modo);
+// Merges a source grid into the target over the used slots.
+void CombinaCuad(char *destino, const char *origen, int modo);
+// The codes expanded into a blank grid, merged into the target.
+void AplicaPref(char *destino, const char *codigos, int modo);
+// Merges into the target everything that constrains subject entry `asig`:
+// its grid and codes, those of its teacher, group and room, for every entry
+// of its connection. The caller fills the used slots with "." first.
+void ComponeCuad(int asig, char *destino, int modo);
+
+// The sessions a room holds at once over n slots from `primera`: 9 (no
+// limit) lowered by every code on the way; 0 where "z".
+int CapacidadAula(const char *cuadro, int primera, int n);
+// Available half-slots of a grid, with the codes applied when given (day
+// counts such as "3x26" take their slots off the count).
+int CuentaDisponibles(const char *cuadro, const char *codigos);
 
 // The half-hours of an hours text: at most its first three characters, blanks
 // trimmed, read up to the first character that is neither a digit nor the
 // half sign (and up to a half sign that is not last); the digits' value times
 // 2, plus 1 for a final half sign. "1" gives 2, "1½" 3, "12" 24, "½" 1.
 int CuentaMediasHoras(const char *texto);
+// Item n (from 0) of a sessions text: a length in half-hours, or one of the
+// markers '(' ')' '.'; 0 past the end.
+int DuracionSesion(const char *texto, int n);
+
+// Gaps inside the blocks between breaks, occupied half-slots coded "x" or
+// above, and those coded "p" or above, of one teacher, group or room.
+struct Huecos
+{
+    int Huecos = 0;
+    int Prohibidas = 0;
+    int NoDeseadas = 0;
+};
+Huecos CuentaHuecos(const ProfRec *tabla, int indice);
+
+// Weekly load in half-hours: kind 1 a group, 2 a teacher, 3 a room; else 0.
+int CargaHoraria(int tipo, int indice);
+int CargaGrup(int g);
+int CargaProf(int p);
+int CargaAula(int a);
+// Half-hours a week of a subject (abbreviation) for a level and course, from
+// the pool entry (teacher "*") of the first group of that level and course.
+int HorasAsigNivel(const char *asig, const char *nivel, const char *curso);
+// Mean ponderation of group g's subjects over its load, plus 1.
+int PonderacionGrupo(int g, int carga);

@@ -259,4 +259,24 @@ TEST(NombresDeArchivo, OnlyPlainNamesAreTakenFromFiles)
     }
 }
 
+// The record keeps the low byte of a session's matrix cell; the whole row and
+// column are kept beside it, so columns from 128 up address the right cell.
+TEST_F(Modelo, MatrixCellOfASessionIsAWholeInteger)
+{
+    EXPECT_EQ(FilaMatriz(0), -1);
+    EXPECT_EQ(ColMatriz(0), -1);
+    FijaCeldaMatriz(3, 2, 200);
+    EXPECT_EQ(FilaMatriz(3), 2);
+    EXPECT_EQ(ColMatriz(3), 200);
+    EXPECT_EQ(RegSesion(3)->ColMatriz, std::int8_t(200)); // the stored byte
+    // A record written as raw bytes (a file read) reads as its byte.
+    RegSesion(3)->ColMatriz = 17;
+    EXPECT_EQ(ColMatriz(3), 17);
+    FijaCeldaMatriz(4, 1, 279);
+    BorraSolucion(0);
+    EXPECT_EQ(ColMatriz(4), -1);
+    EXPECT_EQ(ColMatriz(-1), -1);
+    EXPECT_EQ(ColMatriz(MaxSesiones), -1);
+}
+
 } // namespace

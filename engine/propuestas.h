@@ -1,0 +1,34 @@
+#pragma once
+// Moves of whole rings and the proposal store: the working move list that the
+// search and manual editing fill, the proposals of an advanced placement and
+// the evaluation of the current solution.
+
+#include <cstdint>
+
+// A move of a ring: its head member, where it goes and where it was (ring
+// start slots; -1 none). A head of kMovTexto removes a free text (origin: its
+// slot); a head of -1 ends a list.
+struct MovimientoRec
+{
+    std::int32_t Cabeza;
+    std::int32_t Destino;
+    std::int32_t Origen;
+};
+inline constexpr std::int32_t kMovTexto = 20000;
+inline constexpr int kMaxMovimientos = 200;
+
+struct PropuestaRec
+{
+    MovimientoRec Movimientos[kMaxMovimientos];
+    std::int32_t NMovimientos;
+    // The evaluation, in the order it is stored and compared.
+    float Huecos, NoDeseadas, Prohibidas, Codigos, Minimo, Ponderacion, Alternancia, Total;
+};
+static_assert(sizeof(MovimientoRec) == 12 && sizeof(PropuestaRec) == 2436);
+
+// 0 to 199 the stored proposals, 200 the working one, 201 the current solution.
+inline constexpr int kPropuestas = 202;
+inline constexpr int kPropuestaTrabajo = 200;
+inline constexpr int kPropuestaActual = 201;
+extern PropuestaRec Propuestas[kPropuestas];
+extern std::int32_t NPropuestas;

@@ -1,0 +1,74 @@
+#pragma once
+// The session stack and its occupancy grids, kept in step: the rings of
+// connected sessions, placing and removing whole rings, and the small ring
+// utilities the search, the timetable painters and the move diagnosis share.
+//
+// A ring's members lie at consecutive stack positions; each SigConectada
+// points to the previous member and the first to the last, a lone session to
+// itself. Placeholders (entry IdVacio) belong to rings but never occupy a grid.
+
+#include "core/modelo.h"
+
+// The resources a session occupies, as every grid, test and reader takes
+// them: the reassigned one when real, else the session's own one when real;
+// for the teacher, only when the own one is IdVarios (from a pool), the pool
+// teacher; for the room, only when the own one is IdVarios (several rooms),
+// the chosen room. Real: an index below IdVarios and the capacity whose
+// record is in use (ID below IdVacio). The index, or -1 for none.
+int GrupSesion(const SesionRec &s);
+int ProfSesion(const SesionRec &s);
+int AulaSesion(const SesionRec &s);
+
+// The occupancy grids of those resources; none when the session has none.
+std::int32_t *OcupGrupSesion(const SesionRec &s);
+std::int32_t *OcupProfSesion(const SesionRec &s);
+std::int32_t *OcupAulaSesion(const SesionRec &s);
+
+// Where a member stands when its ring starts at `inicioAnillo`: the ring start
+// plus (offset + part) hour units. And back: the ring start of a placed
+// member (-1 when it is unplaced).
+int InicioMiembro(const SesionRec &s, int inicioAnillo);
+int InicioAnillo(const SesionRec &s);
+
+// Places the ring of session s at ring start `inicio`: 1 when every member
+// with a subject entry took its cells. A start outside the slots in use, or
+// any member meeting another ring's session in a group, teacher or room grid
+// (no free room layer), removes the whole ring again: 0, and the grids hold
+// nothing of it. A member's cells beyond the ring's day are not written.
+int PonSesion(int s, int inicio);
+// Places one member (index `indice`) of a ring starting at `inicio`; 1 placed.
+// A conflict with `estricto` removes the whole ring again (0); without it the
+// other session keeps the slot and the member still counts as placed.
+int PonMiembro(SesionRec &m, int indice, int inicio, bool estricto);
+// Removes the ring of session s; the start s had, else that of the first
+// placed member after it in the ring, else -1. Flags of every member cleared.
+int QuitaSesion(int s);
+// Removes one member: `inicio`, or the member's own start when -1 is given.
+int QuitaMiembro(SesionRec &m, int indice, int inicio);
+
+// Room layers: takes for session n at slot `celda` the first of the first
+// `capas` layers that is free or holds a member of its own ring; 1 when one
+// was taken, 0 when all are held by other sessions (or `capas` is 0).
+int OcupaCapaAula(std::int32_t *ocupAula, int celda, int n, int capas);
+// Removes the members of session n's ring from every used slot of a room's
+// ten layers; the layers above each removal close up.
+void LiberaCapasAula(std::int32_t *ocupAula, int n);
+
+// Replays proposal p of Propuestas: its removals, then its placings.
+void AplicaPropuesta(int p);
+
+// The member of s's ring earliest in time (smallest offset + part).
+int PrimeraDeAnillo(int s);
+// The member the move lists record as the ring's head: the member with a
+// subject entry that follows s in stack order within the ring.
+int MiembroAnillo(int s);
+// 1 when b belongs to the ring of a.
+int EstanConectadas(int a, int b);
+// 1 when the members of ring a that start at pa and those of ring b that
+// start at pb hold the same subject entries.
+int ComparaConectadas(int a, int b, int pa, int pb);
+// The same among the members involving resource r of `tabla` (ListaProf,
+// ListaGrup or ListaAula), matched by entry and effective group, teacher and
+// room; ...GrupProf leaves the room out of the match.
+int ComparaConectadasRecurso(int a, int b, int pa, int pb, const ProfRec *tabla, int r);
+int ComparaConectadasGrupProf(int a, int b, int pa, int pb, const ProfRec *tabla, int r);
