@@ -749,7 +749,10 @@ int ConstruyeMatrizConex(int k)
 void NumeraBloquesConex(int k)
 {
     if (!ConexValida(k) || !ListaConex || !AnexoConex || AnexoConex[k].Matriz.empty()) return;
-    const int filas = ListaConex[k].Filas, columnas = ListaConex[k].Columnas;
+    // Sizes read from a file never take the walk past what a matrix can hold.
+    const int filas = std::min(ListaConex[k].Filas, kMaxAsigConex);
+    const int columnas = std::min(ListaConex[k].Columnas, kCeldasCuadro);
+    const int bloques = ListaConex[k].Filas; // the block row
     auto celda = [k](int r, int c) { return RegCeldaConex(k, r, c); };
     auto conAsig = [](const CeldaConexRec *x) { return x && x->Asig >= 0 && x->Asig < MaxAsig; };
     auto sigue = [&](int c) { // a session goes on from the column before
@@ -766,7 +769,7 @@ void NumeraBloquesConex(int k)
     };
     // Numbers of an arrangement kept from before are laid again from scratch.
     for (int c = 0; c < columnas; ++c)
-        if (CeldaConexRec *x = celda(filas, c)) x->Duracion = 255;
+        if (CeldaConexRec *x = celda(bloques, c)) x->Duracion = 255;
     int b = 1;
     for (int i = 0; i < columnas;) {
         int inicio = i;
@@ -792,7 +795,7 @@ void NumeraBloquesConex(int k)
             for (int r = 0; r < filas && !usada; ++r)
                 usada = celda(r, c) && celda(r, c)->Duracion != 255;
             if (usada)
-                if (CeldaConexRec *x = celda(filas, c)) x->Duracion = std::uint8_t(b);
+                if (CeldaConexRec *x = celda(bloques, c)) x->Duracion = std::uint8_t(b);
         }
         // 255 marks a column of no block: the numbers skip it.
         b = b == 254 ? 1 : b + 1;
@@ -804,7 +807,7 @@ int ChoqueConexion(int k, int asig, int col)
 {
     const AsigRec *e = RegAsig(asig);
     if (!ConexValida(k) || !ListaConex || !e) return 0;
-    for (int r = 0; r < ListaConex[k].Filas; ++r) {
+    for (int r = 0; r < std::min(ListaConex[k].Filas, kMaxAsigConex); ++r) {
         const CeldaConexRec *c = RegCeldaConex(k, r, col);
         if (!c || c->Asig == IdVacio || c->Asig == asig) continue;
         const int q = c->Asig;

@@ -315,9 +315,11 @@ template <class Del> int CargaRecurso(Del del)
             LongitudSesiones(e.SESI, sizeof e.SESI) - LongitudSesiones(e.SESICON, sizeof e.SESICON), 0);
         if (contada[k]) continue;
         int suma = 0;
-        for (int c = 0; c < ListaConex[k].Columnas; ++c) {
+        const int filas = std::min(ListaConex[k].Filas, kMaxAsigConex);
+        const int columnas = std::min(ListaConex[k].Columnas, kCeldasCuadro);
+        for (int c = 0; c < columnas; ++c) {
             int mayor = 0;
-            for (int f = 0; f < ListaConex[k].Filas; ++f) {
+            for (int f = 0; f < filas; ++f) {
                 const CeldaConexRec *celda = RegCeldaConex(k, f, c);
                 const AsigRec *o = celda ? RegAsig(celda->Asig) : nullptr;
                 if (o && del(*o)) mayor = std::max(mayor, int(celda->Duracion));

@@ -3,6 +3,8 @@
 #include "engine/cuadros.h"
 #include "engine/propuestas.h"
 
+#include <algorithm>
+
 namespace {
 
 bool TieneAsig(const SesionRec &s)
@@ -159,6 +161,26 @@ int PonMiembro(SesionRec &m, int indice, int inicio, bool estricto)
             QuitaSesion(indice);
             return 0;
         }
+    }
+    return 1;
+}
+
+int OcupaSesion(int n)
+{
+    SesionRec *m = Sesion(n);
+    const int dia = CeldasDia();
+    if (!m || dia == 0 || m->Inicio < 0 || m->Inicio >= CeldasUsadas()) return 0;
+    std::int32_t *grup = OcupGrupSesion(*m);
+    std::int32_t *prof = OcupProfSesion(*m);
+    const int aula = AulaSesion(*m);
+    std::int32_t *capas = aula < 0 ? nullptr : OcupAula(aula);
+    const int capacidad = capas ? CapacidadAula(ListaAula[aula].CUAD, m->Inicio, m->Duracion) : 0;
+    const int diaAnillo = std::max(InicioAnillo(*m), 0) / dia;
+    for (int c = m->Inicio; c < m->Inicio + m->Duracion; ++c) {
+        if (c / dia > diaAnillo) continue;
+        if (grup) grup[c] = n;
+        if (prof) prof[c] = n;
+        if (capas && !OcupaCapaAula(capas, c, n, capacidad)) return 0;
     }
     return 1;
 }

@@ -46,6 +46,14 @@ int QuitaSesion(int s);
 // Removes one member: `inicio`, or the member's own start when -1 is given.
 int QuitaMiembro(SesionRec &m, int indice, int inicio);
 
+// Lays session n, which holds its start already, into the grids as a reader
+// or the carrying over of a placement rebuilds them, writing the cells
+// PonSesion wrote: its group and teacher cells take n whatever they held, its
+// room the first layer free or held by its own ring. 1 laid; 0 when a room
+// cell found no layer or the start lies outside the week (the caller then
+// removes the ring); cells past the ring's day are not written.
+int OcupaSesion(int n);
+
 // Room layers: takes for session n at slot `celda` the first of the first
 // `capas` layers that is free or holds a member of its own ring; 1 when one
 // was taken, 0 when all are held by other sessions (or `capas` is 0).

@@ -365,4 +365,30 @@ TEST_F(Sesiones, LayersForAReader)
     EXPECT_EQ(lab[kCeldasCuadro + 7], -1);
 }
 
+// A reader lays stored sessions back into the grids cell for cell as
+// PonSesion placed them.
+TEST_F(Sesiones, StoredSessionsAreLaidBackAlike)
+{
+    DosHoras(0, 0, 0, 1);
+    Ses(2, 1, 1, 1);
+    Ses(3, 0, 1, 0).Desplaz = 1;
+    Ses(4, 1, 0, 0);
+    Anillo({3, 4});
+    ASSERT_EQ(PonSesion(0, 6), 1);
+    ASSERT_EQ(PonSesion(2, 6), 1);
+    ASSERT_EQ(PonSesion(3, 10), 1); // member 3 falls on the next day
+    const QByteArray colocadas = Rejillas();
+    std::fill_n(OcupacionGrup, MaxGrup * kCeldasCuadro, -1);
+    std::fill_n(OcupacionProf, MaxProf * kCeldasCuadro, -1);
+    std::fill_n(OcupacionAula, MaxAula * kCeldasCuadro * kCapasAula, -1);
+    for (int i = 0; i <= 4; ++i)
+        EXPECT_EQ(OcupaSesion(i), 1) << i;
+    EXPECT_EQ(Rejillas(), colocadas);
+    // A third session in the two-place room finds no layer.
+    Ses(5, IdVacio, IdVacio, 1).Inicio = 6;
+    EXPECT_EQ(OcupaSesion(5), 0);
+    Pila[5].Inicio = -1;
+    EXPECT_EQ(OcupaSesion(5), 0);
+}
+
 } // namespace
