@@ -2,6 +2,7 @@
 
 #include "core/archivo_datos.h"
 #include "core/modelo.h"
+#include "core/modulo.h"
 #include "core/principal_textos.h"
 #include "core/textos.h"
 #include "platform/interfaz.h"
@@ -45,9 +46,17 @@ void MemoriaInsuficiente(const QString &etiqueta)
 
 void VaciaErrores()
 {
-    // The errors table itself comes with the working tables and the data
-    // module; until then there is no table to empty.
     HayErrores = 0;
+    if (!DataMod) return;
+    plat::Tabla &t = DataMod->TablaErrores;
+    try {
+        t.Close();
+        DataMod->VaciaTabla(t);
+        t.Open();
+        t.Append();
+    } catch (const plat::ErrorTabla &e) {
+        plat::Ui().Caja(e.Texto(), TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+    }
 }
 
 int PreguntaSalvarDatos(bool *salvado)

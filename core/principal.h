@@ -23,8 +23,9 @@ QString TituloDatos();
 // step afterwards.
 void MemoriaInsuficiente(const QString &etiqueta);
 
-// Empties the errors table (leaving it with one blank row being inserted)
-// and clears HayErrores.
+// Empties the errors table (leaving it open with one blank row being
+// inserted, which is dropped unless a field is set) and clears HayErrores.
+// A table that cannot be emptied or opened is reported naming its file.
 void VaciaErrores();
 
 // "Archivo actual (<NombreDatos>) ha sido modificado. ¿Salvar?" with Yes, No

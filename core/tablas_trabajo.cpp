@@ -1,3 +1,172 @@
 #include "core/tablas_trabajo.h"
 
-void CreaTablasTrabajo() {}
+#include "core/disposiciones.h"
+#include "core/modulo.h"
+#include "core/principal.h"
+#include "core/tablas_trabajo_textos.h"
+#include "core/textos.h"
+#include "platform/dbf/almacen.h"
+#include "platform/dbf/basedatos.h"
+#include "platform/dbf/error.h"
+#include "platform/interfaz.h"
+#include "platform/rutas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// clang-format off
+const TablaTrabajo kTablas[] = {
+    {"NomAsg.dbf", "NomAsg", true},
+    {"Asig", "Asig", true},
+    {"AsigTemp", "Asig", true},
+    {"Prof", "Prof", true},
+    {"profTemp", "Prof", true},
+    {"Grup", "Grup", true},
+    {"grupTemp", "Grup", true},
+    {"Aula", "Aula", true},
+    {"aulaTemp", "Aula", true},
+    {"stocup", "stocup", true},
+    {"Conex", "Conex", true},
+    {"Errores", "Errores", false},
+    {"Asigprof", "Asigprof", true},
+    {"Soluc", "Soluc", true},
+    {"SinColoc", "SesionesLista", true},
+    {"Coloc", "SesionesLista", true},
+    {"Fijas", "SesionesLista", true},
+    {"Marcadas", "SesionesLista", true},
+    {"Reasig", "SesionesLista", true},
+    {"noprohib", "SesionesLista", true},
+    {"noprefer", "SesionesLista", true},
+    {"noalter", "SesionesLista", true},
+    {"infoprof", "infoprof", true},
+    {"profdisp", "profdisp", true},
+    {"Textocel", "Textocel", true},
+    {"Depart", "Depart", true},
+    {"AsigDepart", "AsigDepart", true},
+    {"inciden.dbf", "inciden", true},
+};
+// clang-format on
+
+// The interchange templates kept in Import: the working layouts of these,
+// and the subject entries in the interchange layout.
+const char *const kPlantillasImport[] = {"NomAsg", "Prof", "Grup", "Aula"};
+
+QString Base(const char *nombre)
+{
+    QString n = QString::fromLatin1(nombre);
+    if (n.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) n.chop(4);
+    return n;
+}
+
+// Deletes the table's data file (and its index file of an older version)
+// under every spelling the folder holds. A file that a cursor holds open is
+// left alone, so that creating the table over it fails with a message that
+// names it; a deletion that fails is not an error.
+void BorraArchivos(const QString &carpeta, const TablaTrabajo &t)
+{
+    QStringList buscados{Base(t.nombre) + QLatin1String(".dbf")};
+    if (t.indice) buscados << Base(t.nombre) + QLatin1String(".mdx");
+    const QStringList entradas = QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &e : entradas)
+        for (const QString &b : buscados)
+            if (e.compare(b, Qt::CaseInsensitive) == 0) {
+                const QString ruta = plat::Une(carpeta, e);
+                if (!plat::dbf::Almacen::Abierto(ruta)) QFile::remove(ruta);
+            }
+}
+
+void Crea(const QString &carpeta, const TablaTrabajo &t)
+{
+    BorraArchivos(carpeta, t);
+    const DisposicionTabla &d = DisposicionDe(QString::fromLatin1(t.disposicion));
+    plat::CreaTabla(carpeta, QString::fromLatin1(t.nombre), d.campos, d.indices);
+}
+
+const TablaTrabajo &Busca(const char *nombre)
+{
+    for (const TablaTrabajo &t : kTablas)
+        if (qstrcmp(t.nombre, nombre) == 0) return t;
+    throw std::logic_error(std::string("no working table ") + nombre);
+}
+
+bool TieneCampo(const std::vector<plat::DefCampo> &campos, const QString &nombre)
+{
+    for (const plat::DefCampo &c : campos)
+        if (c.nombre.compare(nombre, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// The templates of Import, each made when the folder lacks it. The subject
+// entries must carry TIPOCON: a file without it is made again, which drops
+// its rows, as the interchange could not read them anyway.
+void PlantillasImport(const QString &programa, QStringList &errores)
+{
+    const QString import = plat::CarpetaReal(plat::Une(programa, QStringLiteral("Import")));
+    if (import.isEmpty()) {
+        errores << plat::Une(programa, QStringLiteral("Import")) + QStringLiteral(": ") +
+                       Mensaje(txt::Otros::SErrCarpeta);
+        return;
+    }
+    auto intenta = [&](auto &&hacer) {
+        try {
+            hacer();
+        } catch (const plat::ErrorTabla &e) {
+            errores << e.Texto();
+        }
+    };
+    for (const char *nombre : kPlantillasImport)
+        intenta([&] {
+            const QString n = QString::fromLatin1(nombre);
+            if (plat::ExisteTabla(import, n)) return;
+            const DisposicionTabla &d = DisposicionDe(n);
+            plat::CreaTabla(import, n, d.campos, d.indices);
+        });
+    intenta([&] {
+        const DisposicionTabla &d = DisposicionDe(QStringLiteral("AsigImport"));
+        QString nombre = QStringLiteral("Asig");
+        if (plat::ExisteTabla(import, nombre)) {
+            if (TieneCampo(plat::LeeCampos(import, nombre), QStringLiteral("TIPOCON"))) return;
+            nombre = QFileInfo(plat::RutaTabla(import, nombre)).fileName();
+        }
+        plat::CreaTabla(import, nombre, d.campos, d.indices);
+    });
+}
+
+} // namespace
+
+std::span<const TablaTrabajo> TablasTrabajo()
+{
+    return kTablas;
+}
+
+bool CreaTablasTrabajo()
+{
+    if (DataMod) DataMod->CierraTablas();
+    const QString programa = plat::DirPrograma();
+    QStringList errores;
+    for (const TablaTrabajo &t : kTablas) {
+        try {
+            Crea(programa, t);
+        } catch (const plat::ErrorTabla &e) {
+            errores << e.Texto();
+        }
+    }
+    PlantillasImport(programa, errores);
+    if (errores.isEmpty()) return true;
+
+    // One message for all: a read-only folder fails every table.
+    constexpr int kMostrados = 6;
+    QString texto = Mensaje(txt::Otros::SErrTablasTrabajo) + QStringLiteral("\n\n");
+    texto += QStringList(errores.mid(0, kMostrados)).join(QLatin1Char('\n'));
+    if (errores.size() > kMostrados) texto += QStringLiteral("\n…");
+    plat::Ui().Caja(texto, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+    return false;
+}
+
+void CreaTablaAsig()
+{
+    Crea(plat::DirPrograma(), Busca("Asig"));
+}

@@ -158,4 +158,30 @@ bool AseguraCarpeta(const QString &dir)
     return QDir().mkpath(dir);
 }
 
+QString CarpetaReal(const QString &dir)
+{
+    const QString limpia = QDir::cleanPath(dir);
+    QString real = BuscaArchivo(limpia);
+    if (!QFileInfo(real).isDir()) {
+        // The longest leading part that exists, in its own spelling; the
+        // rest is created as asked.
+        QStringList resto;
+        QString cabeza = limpia;
+        while (!cabeza.isEmpty() && !QFileInfo(BuscaArchivo(cabeza)).isDir()) {
+            const int barra = cabeza.lastIndexOf(QLatin1Char('/'));
+            if (barra < 0) {
+                resto.prepend(cabeza);
+                cabeza.clear();
+                break;
+            }
+            resto.prepend(cabeza.mid(barra + 1));
+            cabeza = barra == 0 ? QStringLiteral("/") : cabeza.left(barra);
+        }
+        const QString nuevas = resto.join(QLatin1Char('/'));
+        real = cabeza.isEmpty() ? nuevas : Une(BuscaArchivo(cabeza), nuevas);
+        if (!QDir().mkpath(real)) return {};
+    }
+    return real;
+}
+
 } // namespace plat

@@ -53,5 +53,10 @@ bool EsNombrePlano(const QString &nombre);
 
 // Creates the folder and its parents when missing.
 bool AseguraCarpeta(const QString &dir);
+// The folder `dir` with every component that exists found without regard to
+// letter case, the missing ones created under the spelling asked for (so
+// "plantillas/general" lands in an existing "Plantillas"); empty when it
+// could not be created.
+QString CarpetaReal(const QString &dir);
 
 } // namespace plat

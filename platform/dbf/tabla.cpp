@@ -301,6 +301,7 @@ private:
 
 // ---------------------------------------------------------------- Tabla
 
+Tabla::Tabla() = default;
 Tabla::Tabla(const QString &base, const QString &nombre) : base_(base), nombre_(nombre) {}
 
 Tabla::~Tabla()

@@ -141,7 +141,7 @@ enum class EstadoTabla { Inactiva, Consulta, Edicion, Insercion };
 class Tabla : private dbf::ObservadorAlmacen
 {
 public:
-    Tabla() = default;
+    Tabla(); // out of line: the members hold types complete only in tabla.cpp
     // `base`: a database alias ("Zelvar"), a folder, or empty for the
     // current folder; `nombre`: the table, with or without ".dbf", found
     // without regard to letter case.

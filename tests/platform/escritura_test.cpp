@@ -38,6 +38,14 @@ TEST(Escritura, CopyReportsFailure)
     ASSERT_TRUE(LeeArchivo(d.filePath("t"), c));
     EXPECT_EQ(c, "intacto");
     EXPECT_EQ(CopiaArchivo(d.filePath("no/hay/carpeta"), d.filePath("o")), 0);
+    // A longer target is cut to the source; an empty source gives an empty target.
+    EXPECT_EQ(CopiaArchivo(d.filePath("t"), d.filePath("o")), 1);
+    ASSERT_TRUE(LeeArchivo(d.filePath("t"), c));
+    EXPECT_EQ(c.size(), 4);
+    ASSERT_TRUE(EscribeArchivoSeguro(d.filePath("vacio"), ""));
+    EXPECT_EQ(CopiaArchivo(d.filePath("t"), d.filePath("vacio")), 1);
+    ASSERT_TRUE(LeeArchivo(d.filePath("t"), c));
+    EXPECT_TRUE(c.isEmpty());
 }
 
 TEST(Binario, ShortDataIsAnErrorNeverGarbage)

@@ -4,6 +4,7 @@
 #include "support/carpeta_programa.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace plat;
@@ -34,6 +35,21 @@ TEST(Rutas, FilesAreFoundWithoutRegardToLetterCase)
     // Nothing matches: the name asked for, so that a new file gets it.
     EXPECT_EQ(BuscaArchivo(prog.Ruta("plantillas/otra/x.dbf")), prog.Ruta("plantillas/otra/x.dbf"));
     EXPECT_FALSE(ExisteArchivo(prog.Ruta("Plantillas/General")));  // a folder is no file
+}
+
+TEST(Rutas, FoldersAreCreatedBesideTheSpellingThatExists)
+{
+    CarpetaPrograma prog;
+    QDir(prog.Ruta()).mkpath("Plantillas");
+    // An existing component in other letter case is used, the missing ones made.
+    EXPECT_EQ(CarpetaReal(prog.Ruta("plantillas/general")), prog.Ruta("Plantillas/general"));
+    EXPECT_TRUE(QFileInfo(prog.Ruta("Plantillas/general")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(prog.Ruta("plantillas")));
+    EXPECT_EQ(CarpetaReal(prog.Ruta("PLANTILLAS/GENERAL")), prog.Ruta("Plantillas/general"));
+    EXPECT_EQ(CarpetaReal(prog.Ruta("Departamentos")), prog.Ruta("Departamentos"));
+    // A file in the way: the folder cannot be made.
+    ASSERT_TRUE(EscribeArchivoSeguro(prog.Ruta("ZTEMP"), "x"));
+    EXPECT_EQ(CarpetaReal(prog.Ruta("ZTEMP/sub")), QString());
 }
 
 TEST(Rutas, SplitsLikeTheOldFnsplit)
