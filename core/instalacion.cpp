@@ -7,10 +7,12 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
-bool CompletaDirPrograma(const QString &dirPrograma, const QString &dirDatos, QString *error)
+bool CompletaDirPrograma(const QString &dirPrograma, const QString &datos, QString *error)
 {
-    if (dirDatos.isEmpty() || !QFileInfo(dirDatos).isDir())
+    if (datos.isEmpty() || !QFileInfo(datos).isDir())
         return true;
+    // Relative paths of the files are taken against an absolute folder.
+    const QString dirDatos = QFileInfo(datos).absoluteFilePath();
     bool bien = true;
     const QDir origen(dirDatos);
     QDirIterator it(dirDatos, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
