@@ -34,34 +34,35 @@ QStringList Etiquetas(const std::vector<plat::DefIndice> &indices)
     return n;
 }
 
-// Fields as stored: name, dBase type letter and width.
-QStringList Almacenados(const QString &base, const QString &tabla)
+// A field as "NAME:type" with the width of a text ("ABREV:C10", "N:S").
+QString Firma(const plat::DefCampo &c)
+{
+    const char *tipo = c.tipo == plat::TipoCampo::Texto         ? "C"
+                       : c.tipo == plat::TipoCampo::EnteroCorto ? "S"
+                       : c.tipo == plat::TipoCampo::Entero      ? "I"
+                       : c.tipo == plat::TipoCampo::Real        ? "F"
+                       : c.tipo == plat::TipoCampo::Logico      ? "L"
+                                                                : "?";
+    return c.nombre + ":" + tipo + (c.tipo == plat::TipoCampo::Texto ? QString::number(c.ancho) : "");
+}
+
+QStringList Firmas(const std::vector<plat::DefCampo> &campos)
 {
     QStringList n;
-    for (const auto &c : plat::LeeCampos(base, tabla)) {
-        const char *tipo = c.tipo == plat::TipoCampo::Texto         ? "C"
-                           : c.tipo == plat::TipoCampo::EnteroCorto ? "S"
-                           : c.tipo == plat::TipoCampo::Entero      ? "I"
-                           : c.tipo == plat::TipoCampo::Real        ? "F"
-                           : c.tipo == plat::TipoCampo::Logico      ? "L"
-                                                                    : "?";
-        n << c.nombre + ":" + tipo + (c.tipo == plat::TipoCampo::Texto ? QString::number(c.ancho) : "");
-    }
+    for (const auto &c : campos)
+        n << Firma(c);
     return n;
+}
+
+// The fields as stored, and as the layout declares them.
+QStringList Almacenados(const QString &base, const QString &tabla)
+{
+    return Firmas(plat::LeeCampos(base, tabla));
 }
 
 QStringList Declarados(const DisposicionTabla &d)
 {
-    QStringList n;
-    for (const auto &c : d.campos) {
-        const char *tipo = c.tipo == plat::TipoCampo::Texto         ? "C"
-                           : c.tipo == plat::TipoCampo::EnteroCorto ? "S"
-                           : c.tipo == plat::TipoCampo::Entero      ? "I"
-                           : c.tipo == plat::TipoCampo::Real        ? "F"
-                                                                    : "L";
-        n << c.nombre + ":" + tipo + (c.tipo == plat::TipoCampo::Texto ? QString::number(c.ancho) : "");
-    }
-    return n;
+    return Firmas(d.campos);
 }
 
 int Filas(const QString &base, const QString &tabla)

@@ -12,8 +12,8 @@
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 
-#include <QCoreApplication>
 #include <cstdio>
+#include <QCoreApplication>
 
 namespace {
 
