@@ -1,0 +1,1109 @@
+#include "bench/escuela/escuela.h"
+
+#include "core/archivo_datos.h"
+#include "core/modelo.h"
+#include "platform/aleatorio.h"
+#include "platform/codepage.h"
+
+#include <QString>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace escuela {
+
+namespace {
+
+// The week: five days of seven hours, breaks after the 2nd and the 4th hour.
+constexpr int kDias = 5;
+constexpr int kHoras = 7;
+constexpr int kHuecos = kDias * kHoras;
+constexpr int kCortes[2] = {2, 4};
+
+// A double session must not cross a break.
+int Tramo(int hora)
+{
+    return hora < kCortes[0] ? 0 : hora < kCortes[1] ? 1 : 2;
+}
+
+int Hueco(int dia, int hora)
+{
+    return dia * kHoras + hora;
+}
+
+// The half-slot where an hour starts, as the occupancy grids count.
+int Celda(int hueco)
+{
+    return (hueco / kHoras) * kHoras * 2 + (hueco % kHoras) * 2;
+}
+
+enum class TipoAula { Grupo, Desdoble, Deporte, Musica, Plastica, Taller, Informatica, LabFQ, LabBG };
+
+struct Materia
+{
+    const char *abrev, *nombre, *depto;
+    TipoAula aula;
+};
+
+// Departments and subjects of the school.
+const Materia kMaterias[] = {
+    {"LEN", "Lengua Castellana y Literatura", "Lengua", TipoAula::Grupo},
+    {"MAT", "Matemáticas", "Matemáticas", TipoAula::Grupo},
+    {"ING", "Inglés", "Inglés", TipoAula::Grupo},
+    {"GEH", "Geografía e Historia", "Geografía e Historia", TipoAula::Grupo},
+    {"BYG", "Biología y Geología", "Biología y Geología", TipoAula::Grupo},
+    {"FYQ", "Física y Química", "Física y Química", TipoAula::Grupo},
+    {"EF", "Educación Física", "Educación Física", TipoAula::Deporte},
+    {"MUS", "Música", "Música", TipoAula::Musica},
+    {"PLA", "Educación Plástica, Visual y Audiovisual", "Dibujo", TipoAula::Plastica},
+    {"TEC", "Tecnología y Digitalización", "Tecnología", TipoAula::Taller},
+    {"TUT", "Tutoría", "Orientación", TipoAula::Grupo},
+    {"REL", "Religión", "Religión", TipoAula::Desdoble},
+    {"VAL", "Atención Educativa", "Filosofía", TipoAula::Desdoble},
+    {"FRA", "Francés", "Francés", TipoAula::Desdoble},
+    {"REF", "Refuerzo de Matemáticas", "Matemáticas", TipoAula::Desdoble},
+    {"CLA", "Cultura Clásica", "Latín y Griego", TipoAula::Desdoble},
+    {"ORA", "Oratoria", "Lengua", TipoAula::Desdoble},
+    {"ECO", "Economía", "Economía", TipoAula::Desdoble},
+    {"LAT", "Latín", "Latín y Griego", TipoAula::Desdoble},
+    {"TIC", "Tecnologías de la Información", "Tecnología", TipoAula::Informatica},
+    {"EPV", "Expresión Artística", "Dibujo", TipoAula::Plastica},
+    {"FIL", "Filosofía", "Filosofía", TipoAula::Desdoble},
+    {"IAE", "Iniciación a la Actividad Emprendedora", "Economía", TipoAula::Desdoble},
+    {"FQL", "Laboratorio de Física y Química", "Física y Química", TipoAula::LabFQ},
+    {"BGL", "Laboratorio de Biología", "Biología y Geología", TipoAula::LabBG},
+    {"HMC", "Historia del Mundo Contemporáneo", "Geografía e Historia", TipoAula::Desdoble},
+    {"GRI", "Griego", "Latín y Griego", TipoAula::Desdoble},
+    {"DT", "Dibujo Técnico", "Dibujo", TipoAula::Plastica},
+    {"ANA", "Anatomía Aplicada", "Biología y Geología", TipoAula::LabBG},
+    {"HIS", "Historia de España", "Geografía e Historia", TipoAula::Grupo},
+    {"HFI", "Historia de la Filosofía", "Filosofía", TipoAula::Grupo},
+    {"PSI", "Psicología", "Filosofía", TipoAula::Desdoble},
+    {"MCS", "Matemáticas Aplicadas a las CCSS", "Matemáticas", TipoAula::Desdoble},
+    {"QUI", "Química", "Física y Química", TipoAula::LabFQ},
+    {"BIO", "Biología", "Biología y Geología", TipoAula::LabBG},
+    {"GEO", "Geografía", "Geografía e Historia", TipoAula::Desdoble},
+    {"FIS", "Física", "Física y Química", TipoAula::Desdoble},
+    {"EMP", "Empresa y Diseño de Modelos de Negocio", "Economía", TipoAula::Desdoble},
+    {"ART", "Historia del Arte", "Geografía e Historia", TipoAula::Desdoble},
+    {"MAI", "Matemáticas", "Matemáticas", TipoAula::Desdoble},
+};
+
+int IndiceMateria(const char *abrev)
+{
+    for (int i = 0; i < int(std::size(kMaterias)); ++i)
+        if (std::strcmp(kMaterias[i].abrev, abrev) == 0) return i;
+    return -1;
+}
+
+// A subject of the plan with its sessions, in hours ("1111", "2", "11").
+struct Clase
+{
+    const char *abrev;
+    const char *sesiones;
+};
+
+struct Opcion
+{
+    const char *abrev;
+    double cuota; // share of the students
+};
+
+// Optional subjects at the same hours for every group of a band.
+struct Bloque
+{
+    int horas;
+    std::vector<Opcion> opciones;
+};
+
+struct Plan
+{
+    const char *nombre, *nivel, *curso;
+    int septimas; // days with a seventh hour
+    std::vector<Clase> clases;
+    // Subjects of the two kinds of group of the year (sciences in the
+    // groups A, C, E..., humanities and social sciences in B, D, F...).
+    std::vector<Clase> variantes[2];
+    std::vector<Bloque> bloques;
+    bool laboratorio; // the two halves of the group swap the two laboratories
+    bool poolEF;      // Physical Education teachers come from a pool
+};
+
+const Bloque kReligion{1, {{"REL", 0.35}, {"VAL", 0.65}}};
+
+std::vector<Plan> Planes()
+{
+    return {
+        {"1ESO", "ESO", "1", 0,
+         {{"LEN", "1111"}, {"MAT", "1111"}, {"ING", "1111"}, {"GEH", "111"}, {"BYG", "111"}, {"EF", "11"},
+          {"MUS", "11"}, {"PLA", "2"}, {"TEC", "11"}, {"TUT", "1"}},
+         {},
+         {kReligion, {2, {{"FRA", 0.5}, {"REF", 0.3}, {"CLA", 0.2}}}},
+         false, true},
+        {"2ESO", "ESO", "2", 0,
+         {{"LEN", "1111"}, {"MAT", "1111"}, {"ING", "1111"}, {"GEH", "111"}, {"FYQ", "111"}, {"EF", "11"},
+          {"MUS", "11"}, {"PLA", "2"}, {"TEC", "11"}, {"TUT", "1"}},
+         {},
+         {kReligion, {2, {{"FRA", 0.5}, {"REF", 0.3}, {"ORA", 0.2}}}},
+         false, true},
+        {"3ESO", "ESO", "3", 0,
+         {{"LEN", "1111"}, {"MAT", "1111"}, {"ING", "1111"}, {"GEH", "111"}, {"BYG", "1"}, {"FYQ", "11"},
+          {"EF", "11"}, {"MUS", "11"}, {"TEC", "2"}, {"TUT", "1"}},
+         {},
+         {kReligion, {2, {{"FRA", 0.55}, {"CLA", 0.45}}}},
+         true, true},
+        {"4ESO", "ESO", "4", 0,
+         {{"LEN", "1111"}, {"MAT", "1111"}, {"ING", "1111"}, {"GEH", "111"}, {"EF", "11"}, {"TUT", "1"}},
+         {{{"BYG", "111"}, {"FYQ", "111"}}, {{"ECO", "111"}, {"LAT", "111"}}},
+         {kReligion, {3, {{"FRA", 0.4}, {"TIC", 0.35}, {"EPV", 0.25}}}, {2, {{"FIL", 0.5}, {"IAE", 0.5}}}},
+         false, true},
+        {"1BAC", "BAC", "1", 0,
+         {{"LEN", "111"}, {"ING", "111"}, {"FIL", "111"}, {"EF", "2"}, {"TUT", "1"}},
+         {{{"MAI", "1111"}, {"FYQ", "1111"}, {"BYG", "1111"}}, {{"MCS", "1111"}, {"ECO", "1111"}, {"HMC", "1111"}}},
+         {{4, {{"FRA", 0.4}, {"TIC", 0.35}, {"DT", 0.25}}}, {2, {{"PSI", 0.5}, {"EMP", 0.5}}}},
+         false, false},
+        {"2BAC", "BAC", "2", 2,
+         {{"LEN", "1111"}, {"ING", "1111"}, {"HIS", "1111"}, {"HFI", "111"}, {"TUT", "1"}},
+         {{{"MAI", "1111"}, {"QUI", "1111"}, {"BIO", "1111"}}, {{"MCS", "1111"}, {"EMP", "1111"}, {"GEO", "1111"}}},
+         {{4, {{"FIS", 0.4}, {"DT", 0.3}, {"ART", 0.3}}}},
+         false, false},
+    };
+}
+
+// Groups per level for each profile, in plan order.
+std::array<int, 6> GruposPorNivel(Perfil p)
+{
+    switch (p) {
+    case Perfil::Pequeno: return {2, 2, 2, 2, 1, 1};
+    case Perfil::Escuela: return {11, 11, 10, 10, 9, 9};
+    case Perfil::Grande: return {36, 36, 34, 34, 30, 30};
+    }
+    return {};
+}
+
+constexpr int kMaxBanda = 8; // groups that share their optional blocks
+
+// ---------------------------------------------------------------------------
+// The timetable laid out first.
+
+struct Profesor
+{
+    int depto;
+    int tope;       // weekly hours it may take
+    int carga = 0;
+    std::array<bool, kHuecos> ocupado{};
+    std::array<int, kDias> porDia{};
+};
+
+struct Aula
+{
+    TipoAula tipo;
+    int capacidad; // sessions at once
+    int alumnos;
+    std::string abrev, nombre;
+    char edificio;
+    std::array<int, kHuecos> uso{};
+};
+
+struct Grupo
+{
+    int plan, letra, banda, aula, alumnos;
+    std::array<bool, kHuecos> disponible{};
+    std::array<bool, kHuecos> ocupado{};
+    int tutor = -1;
+};
+
+// One subject of one group (or one class of an optional subject), with the
+// hours its sessions start at and their lengths.
+struct Leccion
+{
+    int grupo, materia;
+    std::vector<int> inicios, largos; // hour slots and lengths in hours
+    int profesor = -1, aula = -1;
+    int conexion = 0, flexible = 0, nivel = 0; // 0: none
+    int clase = -1;                            // class of a block
+    int alumnos = 0;
+    bool pool = false;
+};
+
+// A class of an optional subject: one teacher and one room for the groups of
+// the band that send students to it.
+struct ClaseBloque
+{
+    int materia, profesor = -1, aula = -1;
+};
+
+struct BloqueBanda
+{
+    int conexion;
+    std::vector<int> huecos;
+    std::vector<ClaseBloque> clases;
+};
+
+class Constructor
+{
+public:
+    Constructor(Perfil perfil, std::uint64_t semilla) : perfil_(perfil), azar_(semilla), planes_(Planes()) {}
+    Resumen Construye();
+
+private:
+    int Azar(int n) { return azar_.Entero(n); }
+    template <class T> void Baraja(std::vector<T> &v)
+    {
+        for (int i = int(v.size()) - 1; i > 0; --i)
+            std::swap(v[std::size_t(i)], v[std::size_t(Azar(i + 1))]);
+    }
+
+    void CreaGrupos();
+    void ColocaBloques();
+    void ColocaLaboratorios();
+    void ColocaGrupo(int g);
+    bool Rellena(std::vector<std::pair<int, int>> &sesiones, std::size_t i, int g, std::vector<int> &inicios,
+                 std::array<std::array<bool, kDias>, std::size(kMaterias)> &dia, long &pasos);
+    void AsignaProfesoresYAulas();
+    int Profesor(int depto, const std::vector<int> &huecos);
+    int AulaLibre(TipoAula tipo, const std::vector<int> &huecos, int alumnos);
+    int NuevaAula(TipoAula tipo);
+    void EscribeModelo();
+    void EscribePila();
+
+    Perfil perfil_;
+    plat::GeneradorAleatorio azar_;
+    std::vector<Plan> planes_;
+    std::vector<Grupo> grupos_;
+    std::vector<struct Profesor> profesores_;
+    std::vector<Aula> aulas_;
+    std::vector<Leccion> lecciones_;
+    std::vector<BloqueBanda> bloques_;
+    std::vector<std::string> deptos_;
+    int conexiones_ = 0;
+    std::map<TipoAula, int> cuentaAulas_;
+    // Sessions that need a room of each kind, hour by hour: the weeks of the
+    // groups spread them so that the school needs fewer specialist rooms.
+    std::map<TipoAula, std::array<int, kHuecos>> demanda_;
+};
+
+std::vector<int> Expande(const std::vector<int> &inicios, const std::vector<int> &largos)
+{
+    std::vector<int> h;
+    for (std::size_t i = 0; i < inicios.size(); ++i)
+        for (int k = 0; k < largos[i]; ++k)
+            h.push_back(inicios[i] + k);
+    return h;
+}
+
+void Constructor::CreaGrupos()
+{
+    const auto cuantos = GruposPorNivel(perfil_);
+    int banda = 0;
+    for (int p = 0; p < int(planes_.size()); ++p) {
+        const int n = cuantos[std::size_t(p)];
+        const int bandas = (n + kMaxBanda - 1) / kMaxBanda;
+        for (int i = 0; i < n; ++i) {
+            Grupo g{};
+            g.plan = p;
+            g.letra = i;
+            g.banda = banda + i * bandas / n;
+            g.alumnos = 24 + Azar(8);
+            for (int d = 0; d < kDias; ++d)
+                for (int h = 0; h < 6; ++h)
+                    g.disponible[std::size_t(Hueco(d, h))] = true;
+            // The seventh hours of 2º Bachillerato: Tuesday and Thursday.
+            for (int k = 0; k < planes_[std::size_t(p)].septimas; ++k)
+                g.disponible[std::size_t(Hueco(1 + 2 * k, 6))] = true;
+            g.aula = NuevaAula(TipoAula::Grupo);
+            grupos_.push_back(g);
+        }
+        banda += bandas;
+    }
+}
+
+// The optional blocks of every band first: the same hours for all its
+// groups, on different days.
+void Constructor::ColocaBloques()
+{
+    std::map<int, std::vector<int>> bandas;
+    for (int g = 0; g < int(grupos_.size()); ++g)
+        bandas[grupos_[std::size_t(g)].banda].push_back(g);
+    for (auto &[banda, miembros] : bandas) {
+        const Plan &plan = planes_[std::size_t(grupos_[std::size_t(miembros[0])].plan)];
+        std::array<bool, kHuecos> libre = grupos_[std::size_t(miembros[0])].disponible;
+        for (const Bloque &b : plan.bloques) {
+            BloqueBanda bb;
+            bb.conexion = ++conexiones_;
+            std::vector<int> dias = {0, 1, 2, 3, 4};
+            Baraja(dias);
+            for (int k = 0; k < b.horas; ++k) {
+                std::vector<int> horas;
+                for (int h = 0; h < kHoras; ++h)
+                    if (libre[std::size_t(Hueco(dias[std::size_t(k)], h))]) horas.push_back(h);
+                const int h = horas[std::size_t(Azar(int(horas.size())))];
+                const int hueco = Hueco(dias[std::size_t(k)], h);
+                libre[std::size_t(hueco)] = false;
+                bb.huecos.push_back(hueco);
+            }
+            std::sort(bb.huecos.begin(), bb.huecos.end());
+            for (int g : miembros)
+                for (int hueco : bb.huecos)
+                    grupos_[std::size_t(g)].ocupado[std::size_t(hueco)] = true;
+
+            // Classes: the students of the band for each option, up to about 30 a class.
+            int total = 0;
+            for (int g : miembros)
+                total += grupos_[std::size_t(g)].alumnos;
+            for (const Opcion &o : b.opciones) {
+                const int materia = IndiceMateria(o.abrev);
+                const int clases = std::max(1, int(total * o.cuota / 30.0 + 0.5));
+                const int primera = int(bb.clases.size());
+                for (int c = 0; c < clases; ++c)
+                    bb.clases.push_back({materia});
+                const TipoAula tipo = kMaterias[std::size_t(materia)].aula;
+                if (tipo != TipoAula::Grupo && tipo != TipoAula::Desdoble)
+                    for (int hueco : bb.huecos)
+                        demanda_[tipo][std::size_t(hueco)] += clases;
+                for (int i = 0; i < int(miembros.size()); ++i) {
+                    const Grupo &gr = grupos_[std::size_t(miembros[std::size_t(i)])];
+                    Leccion l;
+                    l.grupo = miembros[std::size_t(i)];
+                    l.materia = materia;
+                    l.inicios = bb.huecos;
+                    l.largos.assign(bb.huecos.size(), 1);
+                    l.conexion = bb.conexion;
+                    l.clase = primera + i * clases / int(miembros.size());
+                    l.alumnos = std::max(1, int(gr.alumnos * o.cuota + 0.5));
+                    lecciones_.push_back(l);
+                }
+            }
+            bloques_.push_back(bb);
+        }
+    }
+}
+
+// 3º ESO: the halves of each group swap the two laboratories over two hours.
+void Constructor::ColocaLaboratorios()
+{
+    for (int g = 0; g < int(grupos_.size()); ++g) {
+        Grupo &gr = grupos_[std::size_t(g)];
+        if (!planes_[std::size_t(gr.plan)].laboratorio) continue;
+        std::vector<int> dias = {0, 1, 2, 3, 4};
+        Baraja(dias);
+        std::vector<int> huecos;
+        for (int k = 0; k < 2; ++k) {
+            std::vector<int> libres;
+            for (int h = 0; h < kHoras; ++h) {
+                const int hueco = Hueco(dias[std::size_t(k)], h);
+                if (gr.disponible[std::size_t(hueco)] && !gr.ocupado[std::size_t(hueco)]) libres.push_back(hueco);
+            }
+            const int hueco = libres[std::size_t(Azar(int(libres.size())))];
+            gr.ocupado[std::size_t(hueco)] = true;
+            huecos.push_back(hueco);
+        }
+        std::sort(huecos.begin(), huecos.end());
+        const int flexible = ++conexiones_;
+        // Level 1 is the first half: physics first; level 2 the second half:
+        // biology first. Each lesson is one session of one hour.
+        const int fql = IndiceMateria("FQL"), bgl = IndiceMateria("BGL");
+        for (int nivel = 1; nivel <= 2; ++nivel)
+            for (int m : {fql, bgl}) {
+                Leccion l;
+                l.grupo = g;
+                l.materia = m;
+                const bool primero = (nivel == 1) == (m == fql);
+                l.inicios = {huecos[primero ? 0 : 1]};
+                l.largos = {1};
+                l.flexible = flexible;
+                l.nivel = nivel;
+                l.alumnos = gr.alumnos / 2 + (nivel == 1 ? gr.alumnos % 2 : 0);
+                lecciones_.push_back(l);
+            }
+    }
+}
+
+// The rest of a group's week: every subject at most once a day, double
+// sessions within one stretch between breaks, every hour of the group used.
+void Constructor::ColocaGrupo(int g)
+{
+    const Grupo &gr = grupos_[std::size_t(g)];
+    const Plan &plan = planes_[std::size_t(gr.plan)];
+    std::vector<std::pair<int, int>> sesiones; // (subject, length)
+    std::vector<Clase> clases = plan.clases;
+    for (const Clase &c : plan.variantes[gr.letra % 2])
+        clases.push_back(c);
+    for (const Clase &c : clases)
+        for (const char *s = c.sesiones; *s; ++s)
+            sesiones.push_back({IndiceMateria(c.abrev), *s - '0'});
+    // Double sessions first, then the subjects with most sessions.
+    std::stable_sort(sesiones.begin(), sesiones.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+
+    const std::array<bool, kHuecos> antes = grupos_[std::size_t(g)].ocupado;
+    for (int intento = 0;; ++intento) {
+        // The optional blocks may leave no two free hours together between
+        // breaks: then double sessions become two single ones.
+        if (intento == 50) {
+            std::vector<std::pair<int, int>> simples;
+            for (const auto &[m, largo] : sesiones)
+                for (int k = 0; k < largo; ++k)
+                    simples.push_back({m, 1});
+            sesiones = simples;
+        }
+        grupos_[std::size_t(g)].ocupado = antes;
+        std::array<std::array<bool, kDias>, std::size(kMaterias)> dia{};
+        std::vector<int> inicios(sesiones.size(), -1);
+        long pasos = 0;
+        if (Rellena(sesiones, 0, g, inicios, dia, pasos)) {
+            std::map<int, std::size_t> porMateria;
+            for (std::size_t i = 0; i < sesiones.size(); ++i) {
+                const int m = sesiones[i].first;
+                auto it = porMateria.find(m);
+                if (it == porMateria.end()) {
+                    Leccion l;
+                    l.grupo = g;
+                    l.materia = m;
+                    l.alumnos = grupos_[std::size_t(g)].alumnos;
+                    lecciones_.push_back(l);
+                    it = porMateria.emplace(m, lecciones_.size() - 1).first;
+                }
+                lecciones_[it->second].inicios.push_back(inicios[i]);
+                lecciones_[it->second].largos.push_back(sesiones[i].second);
+                const TipoAula tipo = kMaterias[std::size_t(m)].aula;
+                if (tipo != TipoAula::Grupo)
+                    for (int k = 0; k < sesiones[i].second; ++k)
+                        ++demanda_[tipo][std::size_t(inicios[i] + k)];
+            }
+            return;
+        }
+        if (intento > 300) qFatal("escuela: no week found for a group");
+    }
+}
+
+bool Constructor::Rellena(std::vector<std::pair<int, int>> &sesiones, std::size_t i, int g,
+                          std::vector<int> &inicios, std::array<std::array<bool, kDias>, std::size(kMaterias)> &dia,
+                          long &pasos)
+{
+    if (i == sesiones.size()) return true;
+    if (++pasos > 20000) return false;
+    Grupo &gr = grupos_[std::size_t(g)];
+    const auto [m, largo] = sesiones[i];
+    std::vector<int> candidatos;
+    for (int d = 0; d < kDias; ++d) {
+        if (dia[std::size_t(m)][std::size_t(d)]) continue;
+        for (int h = 0; h + largo <= kHoras; ++h) {
+            bool cabe = Tramo(h) == Tramo(h + largo - 1);
+            for (int k = 0; cabe && k < largo; ++k) {
+                const std::size_t x = std::size_t(Hueco(d, h + k));
+                cabe = gr.disponible[x] && !gr.ocupado[x];
+            }
+            if (cabe) candidatos.push_back(Hueco(d, h));
+        }
+    }
+    Baraja(candidatos);
+    const TipoAula tipo = kMaterias[std::size_t(m)].aula;
+    if (tipo != TipoAula::Grupo) {
+        const std::array<int, kHuecos> &uso = demanda_[tipo];
+        std::stable_sort(candidatos.begin(), candidatos.end(), [&](int a, int b) {
+            int ua = 0, ub = 0;
+            for (int k = 0; k < largo; ++k) {
+                ua += uso[std::size_t(a + k)];
+                ub += uso[std::size_t(b + k)];
+            }
+            return ua < ub;
+        });
+    }
+    for (int c : candidatos) {
+        for (int k = 0; k < largo; ++k)
+            gr.ocupado[std::size_t(c + k)] = true;
+        dia[std::size_t(m)][std::size_t(c / kHoras)] = true;
+        inicios[i] = c;
+        if (Rellena(sesiones, i + 1, g, inicios, dia, pasos)) return true;
+        for (int k = 0; k < largo; ++k)
+            gr.ocupado[std::size_t(c + k)] = false;
+        dia[std::size_t(m)][std::size_t(c / kHoras)] = false;
+        if (pasos > 20000) return false;
+    }
+    return false;
+}
+
+int Constructor::NuevaAula(TipoAula tipo)
+{
+    static const struct
+    {
+        TipoAula tipo;
+        const char *abrev, *nombre;
+        int capacidad, alumnos;
+        char edificio;
+    } kTipos[] = {
+        {TipoAula::Grupo, "A", "Aula", 1, 32, 'A'},
+        {TipoAula::Desdoble, "DES", "Aula de desdoble", 1, 30, 'A'},
+        {TipoAula::Deporte, "DEP", "Instalación deportiva", 2, 60, 'C'},
+        {TipoAula::Musica, "MUS", "Aula de música", 1, 30, 'B'},
+        {TipoAula::Plastica, "PLA", "Aula de plástica", 1, 30, 'B'},
+        {TipoAula::Taller, "TAL", "Taller de tecnología", 1, 30, 'B'},
+        {TipoAula::Informatica, "INF", "Aula de informática", 1, 30, 'B'},
+        {TipoAula::LabFQ, "LFQ", "Laboratorio de física y química", 1, 20, 'B'},
+        {TipoAula::LabBG, "LBG", "Laboratorio de biología", 1, 20, 'B'},
+    };
+    for (const auto &t : kTipos)
+        if (t.tipo == tipo) {
+            const int n = ++cuentaAulas_[tipo];
+            Aula a{};
+            a.tipo = tipo;
+            a.capacidad = t.capacidad;
+            a.alumnos = t.alumnos;
+            a.edificio = t.edificio;
+            if (tipo == TipoAula::Grupo) {
+                // Group rooms by floor: A101, A102, ... A201, ...
+                a.abrev = std::string("A") + std::to_string(100 * (1 + (n - 1) / 20) + 1 + (n - 1) % 20);
+                a.nombre = std::string(t.nombre) + " " + a.abrev;
+            } else {
+                a.abrev = std::string(t.abrev) + std::to_string(n);
+                a.nombre = std::string(t.nombre) + " " + std::to_string(n);
+            }
+            if (tipo == TipoAula::Deporte && n % 2 == 0) {
+                a.capacidad = 3;
+                a.nombre = "Pista polideportiva " + std::to_string(n / 2);
+            }
+            aulas_.push_back(a);
+            return int(aulas_.size()) - 1;
+        }
+    return -1;
+}
+
+int Constructor::AulaLibre(TipoAula tipo, const std::vector<int> &huecos, int alumnos)
+{
+    for (int a = 0; a < int(aulas_.size()); ++a) {
+        const Aula &au = aulas_[std::size_t(a)];
+        if (au.tipo != tipo) continue;
+        bool libre = true;
+        for (int h : huecos)
+            libre = libre && au.uso[std::size_t(h)] < au.capacidad;
+        if (libre) return a;
+    }
+    return NuevaAula(tipo);
+}
+
+int Constructor::Profesor(int depto, const std::vector<int> &huecos)
+{
+    std::array<int, kDias> extra{};
+    for (int h : huecos)
+        ++extra[std::size_t(h / kHoras)];
+    int mejor = -1;
+    for (int p = 0; p < int(profesores_.size()); ++p) {
+        const struct Profesor &pr = profesores_[std::size_t(p)];
+        if (pr.depto != depto || pr.carga + int(huecos.size()) > pr.tope) continue;
+        bool libre = true;
+        for (int h : huecos)
+            libre = libre && !pr.ocupado[std::size_t(h)];
+        for (int d = 0; libre && d < kDias; ++d)
+            libre = pr.porDia[std::size_t(d)] + extra[std::size_t(d)] <= 5;
+        // The busiest teacher that can take it: departments fill their
+        // teachers before they need another one.
+        if (libre && (mejor < 0 || pr.carga > profesores_[std::size_t(mejor)].carga)) mejor = p;
+    }
+    if (mejor < 0) {
+        struct Profesor nuevo{};
+        nuevo.depto = depto;
+        nuevo.tope = 15 + Azar(6);
+        profesores_.push_back(nuevo);
+        mejor = int(profesores_.size()) - 1;
+    }
+    struct Profesor &pr = profesores_[std::size_t(mejor)];
+    for (int h : huecos) {
+        pr.ocupado[std::size_t(h)] = true;
+        ++pr.porDia[std::size_t(h / kHoras)];
+    }
+    pr.carga += int(huecos.size());
+    return mejor;
+}
+
+void Constructor::AsignaProfesoresYAulas()
+{
+    auto depto = [this](int materia) {
+        const std::string d = kMaterias[std::size_t(materia)].depto;
+        auto it = std::find(deptos_.begin(), deptos_.end(), d);
+        if (it != deptos_.end()) return int(it - deptos_.begin());
+        deptos_.push_back(d);
+        return int(deptos_.size()) - 1;
+    };
+    auto ocupaAula = [this](int a, const std::vector<int> &huecos) {
+        for (int h : huecos)
+            ++aulas_[std::size_t(a)].uso[std::size_t(h)];
+    };
+
+    // Classes of the optional blocks: a teacher free at every hour of the
+    // block; rooms of the band's groups serve the plain classes.
+    std::map<int, std::vector<int>> aulasBanda;
+    for (const Grupo &g : grupos_)
+        aulasBanda[g.banda].push_back(g.aula);
+    for (BloqueBanda &bb : bloques_) {
+        int banda = -1;
+        for (const Leccion &l : lecciones_)
+            if (l.conexion == bb.conexion) banda = grupos_[std::size_t(l.grupo)].banda;
+        std::vector<int> libres = aulasBanda[banda];
+        for (ClaseBloque &c : bb.clases) {
+            c.profesor = Profesor(depto(c.materia), bb.huecos);
+            const TipoAula tipo = kMaterias[std::size_t(c.materia)].aula;
+            // Plain classes take the rooms the band's groups leave free.
+            const bool comun = tipo == TipoAula::Desdoble || tipo == TipoAula::Grupo;
+            if (comun && !libres.empty()) {
+                c.aula = libres.back();
+                libres.pop_back();
+            } else {
+                c.aula = AulaLibre(comun ? TipoAula::Desdoble : tipo, bb.huecos, 25);
+            }
+            ocupaAula(c.aula, bb.huecos);
+        }
+        for (Leccion &l : lecciones_)
+            if (l.conexion == bb.conexion) {
+                l.profesor = bb.clases[std::size_t(l.clase)].profesor;
+                l.aula = bb.clases[std::size_t(l.clase)].aula;
+            }
+    }
+
+    // The laboratory swaps: each teacher and laboratory for both hours.
+    std::map<int, std::vector<Leccion *>> swaps;
+    for (Leccion &l : lecciones_)
+        if (l.flexible) swaps[l.flexible].push_back(&l);
+    for (auto &[c, ls] : swaps) {
+        std::vector<int> huecos;
+        for (Leccion *l : ls)
+            huecos.push_back(l->inicios[0]);
+        std::sort(huecos.begin(), huecos.end());
+        huecos.erase(std::unique(huecos.begin(), huecos.end()), huecos.end());
+        std::map<int, std::pair<int, int>> porMateria;
+        for (Leccion *l : ls) {
+            auto it = porMateria.find(l->materia);
+            if (it == porMateria.end()) {
+                const int p = Profesor(depto(l->materia), huecos);
+                const int a = AulaLibre(kMaterias[std::size_t(l->materia)].aula, huecos, 20);
+                ocupaAula(a, huecos);
+                it = porMateria.emplace(l->materia, std::make_pair(p, a)).first;
+            }
+            l->profesor = it->second.first;
+            l->aula = it->second.second;
+        }
+    }
+
+    // Plain subjects, the longest first; tutorials last, by a teacher of the group.
+    std::vector<std::size_t> orden;
+    for (std::size_t i = 0; i < lecciones_.size(); ++i)
+        if (!lecciones_[i].conexion && !lecciones_[i].flexible) orden.push_back(i);
+    const int tut = IndiceMateria("TUT");
+    std::stable_sort(orden.begin(), orden.end(), [&](std::size_t a, std::size_t b) {
+        const bool ta = lecciones_[a].materia == tut, tb = lecciones_[b].materia == tut;
+        if (ta != tb) return tb;
+        return Expande(lecciones_[a].inicios, lecciones_[a].largos).size() >
+               Expande(lecciones_[b].inicios, lecciones_[b].largos).size();
+    });
+    for (std::size_t i : orden) {
+        Leccion &l = lecciones_[i];
+        const std::vector<int> huecos = Expande(l.inicios, l.largos);
+        Grupo &g = grupos_[std::size_t(l.grupo)];
+        if (l.materia == tut) {
+            for (const Leccion &o : lecciones_) {
+                if (o.grupo != l.grupo || o.profesor < 0 || o.conexion || o.flexible) continue;
+                struct Profesor &pr = profesores_[std::size_t(o.profesor)];
+                const int h = huecos[0];
+                if (!pr.ocupado[std::size_t(h)] && pr.porDia[std::size_t(h / kHoras)] < 5) {
+                    pr.ocupado[std::size_t(h)] = true;
+                    ++pr.porDia[std::size_t(h / kHoras)];
+                    ++pr.carga;
+                    l.profesor = o.profesor;
+                    break;
+                }
+            }
+            if (l.profesor < 0) l.profesor = Profesor(depto(l.materia), huecos);
+            g.tutor = l.profesor;
+        } else {
+            l.profesor = Profesor(depto(l.materia), huecos);
+        }
+        const TipoAula tipo = kMaterias[std::size_t(l.materia)].aula;
+        l.aula = tipo == TipoAula::Grupo ? g.aula : AulaLibre(tipo, huecos, l.alumnos);
+        ocupaAula(l.aula, huecos);
+    }
+
+    // Physical Education of ESO from a pool of the level's teachers, when
+    // they are few enough for one pool row.
+    std::map<int, std::vector<Leccion *>> porPlan;
+    const int ef = IndiceMateria("EF");
+    for (Leccion &l : lecciones_)
+        if (l.materia == ef && planes_[std::size_t(grupos_[std::size_t(l.grupo)].plan)].poolEF)
+            porPlan[grupos_[std::size_t(l.grupo)].plan].push_back(&l);
+    for (auto &[plan, ls] : porPlan) {
+        std::vector<int> profes;
+        for (Leccion *l : ls)
+            if (std::find(profes.begin(), profes.end(), l->profesor) == profes.end()) profes.push_back(l->profesor);
+        if (profes.size() <= 10)
+            for (Leccion *l : ls)
+                l->pool = true;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The model.
+
+void Texto(char *campo, std::size_t ancho, const std::string &utf8)
+{
+    plat::CopiaAnsiCampo(campo, ancho, QString::fromStdString(utf8));
+}
+#define TEXTO(campo, texto) Texto(campo, sizeof(campo), texto)
+
+const char *kNombres[] = {"Ana", "Luis", "María", "Javier", "Carmen", "José", "Lucía", "Pablo", "Elena", "Manuel",
+                          "Laura", "Antonio", "Marta", "Francisco", "Isabel", "David", "Pilar", "Jesús", "Rosa",
+                          "Sergio", "Teresa", "Alberto", "Cristina", "Fernando", "Raquel", "Miguel", "Beatriz",
+                          "Ángel", "Nuria", "Rafael"};
+const char *kApellidos[] = {"García", "Fernández", "González", "Rodríguez", "López", "Martínez", "Sánchez",
+                            "Pérez", "Gómez", "Martín", "Jiménez", "Ruiz", "Hernández", "Díaz", "Moreno",
+                            "Muñoz", "Álvarez", "Romero", "Alonso", "Gutiérrez", "Navarro", "Torres",
+                            "Domínguez", "Vázquez", "Ramos", "Gil", "Ramírez", "Serrano", "Blanco", "Molina"};
+
+void Constructor::EscribeModelo()
+{
+    BorraDatos();
+    BorraSolucion(1);
+    NDias = kDias;
+    NHoras = kHoras;
+    Corte1 = kCortes[0];
+    Corte2 = kCortes[1];
+    Corte3 = Corte4 = Corte5 = Corte6 = 0;
+    MaxHoras = 5;
+    MinHoras = 2;
+    MediasHoras = SesionesEnMitad = PrGrAs = MacrosPref = NoNuevosNombres = 0;
+    ProfIndet = AulaIndet = ConexFlex = 0;
+    const int usadas = kDias * kHoras * 2;
+
+    // Subject names, in catalogue order.
+    for (int m = 0; m < int(std::size(kMaterias)); ++m) {
+        NomAsgRec &r = ListaNomAsg[m];
+        r.ID = m;
+        TEXTO(r.NOMBRE, kMaterias[m].nombre);
+        TEXTO(r.ABREV, kMaterias[m].abrev);
+        TEXTO(r.ABREV8, kMaterias[m].abrev);
+        r.POND = 1;
+        r.COLORFONDO = ColorPaleta(m);
+        r.ESTILOFOND = 4;
+        r.COLORFUENT = 0;
+    }
+    NNomAsg = int(std::size(kMaterias));
+
+    for (int g = 0; g < int(grupos_.size()); ++g) {
+        const Grupo &gr = grupos_[std::size_t(g)];
+        const Plan &plan = planes_[std::size_t(gr.plan)];
+        GrupRec &r = ListaGrup[g];
+        r.ID = g;
+        r.N = 10 * (g + 1);
+        const char letra = char(gr.letra < 26 ? 'A' + gr.letra : '0' + gr.letra - 26);
+        TEXTO(r.TURNO, "M");
+        TEXTO(r.NIVEL, plan.nivel);
+        TEXTO(r.CURSO, plan.curso);
+        TEXTO(r.GRUPO, std::string(1, letra));
+        TEXTO(r.ABREV, std::string(plan.nombre) + letra);
+        r.MAXALUM = 32;
+        TEXTO(r.DESCRIP, std::string(plan.curso) + "º " + plan.nivel + " " + letra);
+        // The hours the group has no lessons are forbidden to it.
+        for (int h = 0; h < kHuecos; ++h)
+            if (!gr.disponible[std::size_t(h)]) r.CUAD[Celda(h)] = r.CUAD[Celda(h) + 1] = 'x';
+    }
+    NGrup = int(grupos_.size());
+
+    for (int p = 0; p < int(profesores_.size()); ++p) {
+        const struct Profesor &pr = profesores_[std::size_t(p)];
+        ProfRec &r = ListaProf[p];
+        r.ID = p;
+        r.N = 10 * (p + 1);
+        const int na = int(std::size(kApellidos));
+        const std::string nombre = std::string(kApellidos[Azar(na)]) + " " + kApellidos[Azar(na)] + ", " +
+                                   kNombres[Azar(int(std::size(kNombres)))];
+        TEXTO(r.NOMBRE, nombre);
+        char abrev[11];
+        std::snprintf(abrev, sizeof abrev, "P%03d", p + 1);
+        TEXTO(r.ABREV, abrev);
+        int maximo = 0, minimo = 99;
+        for (int d = 0; d < kDias; ++d) {
+            maximo = std::max(maximo, pr.porDia[std::size_t(d)]);
+            minimo = std::min(minimo, pr.porDia[std::size_t(d)]);
+        }
+        r.MAXHDIA = std::max(maximo, 4 + Azar(2));
+        r.MINHDIA = std::min(minimo, 2);
+        TEXTO(r.DEPART, deptos_[std::size_t(pr.depto)]);
+        // A few hours the teacher cannot or would rather not teach, always
+        // where the known timetable leaves it free.
+        std::vector<int> libres;
+        for (int h = 0; h < kHuecos; ++h)
+            if (!pr.ocupado[std::size_t(h)] && h % kHoras < 6) libres.push_back(h);
+        Baraja(libres);
+        const int x = Azar(4), pp = Azar(3);
+        for (int k = 0; k < int(libres.size()) && k < x + pp; ++k) {
+            const int c = Celda(libres[std::size_t(k)]);
+            r.CUAD[c] = r.CUAD[c + 1] = k < x ? 'x' : 'p';
+        }
+    }
+    NProf = int(profesores_.size());
+
+    for (int a = 0; a < int(aulas_.size()); ++a) {
+        const Aula &au = aulas_[std::size_t(a)];
+        AulaRec &r = ListaAula[a];
+        r.ID = a;
+        r.N = 10 * (a + 1);
+        TEXTO(r.NOMBRE, au.nombre);
+        TEXTO(r.ABREV, au.abrev);
+        r.MAXALUM = au.alumnos;
+        TEXTO(r.EDIFICIO, std::string(1, au.edificio));
+        if (au.capacidad > 1)
+            for (int c = 0; c < usadas; ++c)
+                r.CUAD[c] = char('0' + au.capacidad);
+    }
+    NAula = int(aulas_.size());
+
+    // Teacher pools of Physical Education, one row per ESO year.
+    std::map<int, int> filaPool; // plan -> pool row
+    for (const Leccion &l : lecciones_) {
+        if (!l.pool) continue;
+        const int plan = grupos_[std::size_t(l.grupo)].plan;
+        auto it = filaPool.find(plan);
+        if (it == filaPool.end()) {
+            const int f = int(filaPool.size());
+            AsigProfRec &r = ListaAsigProf[f];
+            r.ID = f;
+            r.IdNomAsg = l.materia;
+            TEXTO(r.ASIG, kMaterias[std::size_t(l.materia)].abrev);
+            TEXTO(r.NIVEL, planes_[std::size_t(plan)].nivel);
+            TEXTO(r.CURSO, planes_[std::size_t(plan)].curso);
+            it = filaPool.emplace(plan, f).first;
+        }
+        AsigProfRec &r = ListaAsigProf[it->second];
+        int t = 0;
+        while (t < 10 && r.IdPR[t] != IdVacio && r.IdPR[t] != l.profesor)
+            ++t;
+        if (r.IdPR[t] == IdVacio) {
+            r.IdPR[t] = l.profesor;
+            TEXTO(r.PR[t], ListaProf[l.profesor].ABREV);
+        }
+        ++r.NGR[t];
+        ++r.NGRSolucion[t];
+    }
+    NAsigProf = int(filaPool.size());
+    ProfIndet = NAsigProf > 0;
+
+    // Subject entries: one per lesson, group by group.
+    std::stable_sort(lecciones_.begin(), lecciones_.end(),
+                     [](const Leccion &a, const Leccion &b) { return a.grupo < b.grupo; });
+    for (int i = 0; i < int(lecciones_.size()); ++i) {
+        const Leccion &l = lecciones_[std::size_t(i)];
+        const Materia &m = kMaterias[std::size_t(l.materia)];
+        AsigRec &e = ListaAsig[i];
+        e.ID = i;
+        TEXTO(e.ASIG, m.abrev);
+        TEXTO(e.GRUP, ListaGrup[l.grupo].ABREV);
+        e.IdNomAsg = l.materia;
+        e.IdGrup = l.grupo;
+        if (l.pool) {
+            TEXTO(e.PROF, "*");
+            e.IdProf = IdVarios;
+        } else {
+            TEXTO(e.PROF, ListaProf[l.profesor].ABREV);
+            e.IdProf = l.profesor;
+        }
+        if (m.aula == TipoAula::Deporte) {
+            // Any sports facility will do.
+            TEXTO(e.AULA[0], "DEP*");
+            e.IdAula = IdVarios;
+            AulaIndet = 1;
+        } else {
+            TEXTO(e.AULA[0], aulas_[std::size_t(l.aula)].abrev);
+            e.IdAula = l.aula;
+        }
+        std::string sesi;
+        int horas = 0;
+        for (int largo : l.largos) {
+            sesi += char('0' + largo);
+            horas += largo;
+        }
+        TEXTO(e.NHORAS, std::to_string(horas));
+        TEXTO(e.SESI, sesi);
+        e.NALUM = std::int16_t(l.alumnos);
+        e.TIPO = ' ';
+        if (l.conexion) {
+            e.NCON = std::int16_t(l.conexion);
+            TEXTO(e.SESICON, sesi);
+        }
+        if (l.flexible) {
+            e.NCONFLEX = std::int16_t(l.flexible);
+            e.NIVELCON = std::int16_t(l.nivel);
+            TEXTO(e.SESICON, sesi);
+            ConexFlex = 1;
+        }
+    }
+    NAsig = int(lecciones_.size());
+
+    // Pool rows of the entries, for the sessions.
+    std::vector<int> filas(lecciones_.size(), IdVacio);
+    for (std::size_t i = 0; i < lecciones_.size(); ++i)
+        if (lecciones_[i].pool) filas[i] = filaPool[grupos_[std::size_t(lecciones_[i].grupo)].plan];
+
+    // The session stack with the known timetable placed.
+    int n = 0, partes = -1;
+    std::vector<bool> vista(std::size_t(conexiones_ + 1), false);
+    auto sesion = [&](int e, int inicio, int sig) -> SesionRec & {
+        const Leccion &l = lecciones_[std::size_t(e)];
+        const AsigRec &a = ListaAsig[e];
+        SesionRec &s = Pila[n];
+        VaciaSesion(s);
+        s.Asig = e;
+        s.NomAsg = a.IdNomAsg;
+        s.Grup = a.IdGrup;
+        s.Prof = a.IdProf;
+        if (l.pool) s.ProfElegido = l.profesor;
+        s.Aula = a.IdAula;
+        if (a.IdAula == IdVarios) s.AulaElegida = l.aula;
+        s.FilaAsigProf = filas[std::size_t(e)];
+        s.SigConectada = sig;
+        s.Inicio = Celda(inicio);
+        s.Duracion = 2;
+        s.NAlum = a.NALUM;
+        s.Tipo = ' ';
+        s.Edificio = std::uint8_t(a.IdAula < IdVarios ? ListaAula[a.IdAula].EDIFICIO[0] : 0);
+        ++n;
+        return s;
+    };
+    for (int e = 0; e < int(lecciones_.size()); ++e) {
+        const Leccion &l = lecciones_[std::size_t(e)];
+        const int c = l.conexion ? l.conexion : l.flexible;
+        if (c) {
+            if (vista[std::size_t(c)]) continue;
+            vista[std::size_t(c)] = true;
+            // One ring per column: the rows are the connection's entries in
+            // entry order (for a flexible one, one row per level).
+            std::vector<int> filasCon;
+            for (int f = e; f < int(lecciones_.size()); ++f)
+                if ((lecciones_[std::size_t(f)].conexion ? lecciones_[std::size_t(f)].conexion
+                                                         : lecciones_[std::size_t(f)].flexible) == c)
+                    filasCon.push_back(f);
+            std::vector<int> huecos;
+            for (int f : filasCon)
+                for (int h : lecciones_[std::size_t(f)].inicios)
+                    if (std::find(huecos.begin(), huecos.end(), h) == huecos.end()) huecos.push_back(h);
+            std::sort(huecos.begin(), huecos.end());
+            for (int col = 0; col < int(huecos.size()); ++col) {
+                std::vector<std::pair<int, int>> miembros; // (entry, row)
+                if (l.conexion) {
+                    for (int r = 0; r < int(filasCon.size()); ++r)
+                        miembros.push_back({filasCon[std::size_t(r)], r});
+                } else {
+                    for (int f : filasCon)
+                        if (lecciones_[std::size_t(f)].inicios[0] == huecos[std::size_t(col)])
+                            miembros.push_back({f, lecciones_[std::size_t(f)].nivel - 1});
+                    std::sort(miembros.begin(), miembros.end(),
+                              [](const auto &a, const auto &b) { return a.second < b.second; });
+                }
+                int sig = n + int(miembros.size()) - 1;
+                for (const auto &[f, fila] : miembros) {
+                    SesionRec &s = sesion(f, huecos[std::size_t(col)], sig);
+                    sig = n - 1;
+                    s.NCon = ListaAsig[f].NCON;
+                    s.NConFlex = ListaAsig[f].NCONFLEX;
+                    s.NivelCon = ListaAsig[f].NIVELCON;
+                    s.FilaMatriz = std::int8_t(fila);
+                    s.ColMatriz = std::int8_t(col);
+                }
+            }
+            continue;
+        }
+        // Own sessions: a session of L hours is L one-hour parts in a ring.
+        int q = 0;
+        for (std::size_t k = 0; k < l.inicios.size(); ++k) {
+            const int largo = l.largos[k];
+            if (largo > 1) ++partes;
+            for (int p = 0; p < largo; ++p) {
+                const int sig = largo < 2 ? n : p == 0 ? n + largo - 1 : n - 1;
+                SesionRec &s = sesion(e, l.inicios[k] + p, sig);
+                s.Parte = std::int16_t(p);
+                s.NPartes = std::int16_t(largo);
+                s.GrupoPartes = std::int16_t(largo > 1 ? partes : IdVacio);
+                s.FilaMatriz = 0;
+                s.ColMatriz = std::int8_t(q++);
+            }
+        }
+    }
+    UltimaSesion = n - 1;
+
+    // A few duty hours written in the teachers' timetables, at free hours.
+    int t = 0;
+    for (int p = 0; p < NProf && t < MaxTextosLibres; ++p) {
+        if (Azar(4) != 0) continue;
+        const struct Profesor &pr = profesores_[std::size_t(p)];
+        std::vector<int> libres;
+        for (int h = 0; h < kHuecos; ++h)
+            if (!pr.ocupado[std::size_t(h)] && h % kHoras < 6 && ListaProf[p].CUAD[Celda(h)] == '.')
+                libres.push_back(h);
+        if (libres.empty()) continue;
+        TextoLibreRec &tl = ListaTextosLibres[t++];
+        tl.Celda = std::int16_t(Celda(libres[std::size_t(Azar(int(libres.size())))]));
+        tl.Prof = p;
+        TEXTO(tl.Lineas[0], "Guardia");
+    }
+    NTextosLibres = t;
+
+    // The tutors, and a comment on some groups' timetables.
+    int c = 0;
+    for (int g = 0; g < NGrup; ++g) {
+        const Grupo &gr = grupos_[std::size_t(g)];
+        if (gr.tutor >= 0) TEXTO(ListaGrup[g].TUTOR, ListaProf[gr.tutor].ABREV);
+        if (g % 5 == 0) {
+            ComentarioHorarioRec &cm = ComentariosHorarios[c++];
+            cm.Tipo = 'G';
+            cm.Id = g;
+            TEXTO(cm.Texto, std::string("Tutor: ") + ListaProf[std::max(gr.tutor, 0)].NOMBRE);
+        }
+    }
+
+    TEXTO(ComentarioDatos, "Instituto de Educación Secundaria (datos generados)");
+    Firma = QByteArray(kFirmaDatos);
+    VersionDatos = kVersionActual;
+    DatosCargados = 1;
+    HaySolucion = 1;
+    ClavesPendientes = 1;
+    Regenerado = 0;
+}
+
+Resumen Constructor::Construye()
+{
+    CreaGrupos();
+    ColocaBloques();
+    ColocaLaboratorios();
+    for (int g = 0; g < int(grupos_.size()); ++g)
+        ColocaGrupo(g);
+    AsignaProfesoresYAulas();
+    EscribeModelo();
+    Resumen r;
+    r.grupos = NGrup;
+    r.profesores = NProf;
+    r.aulas = NAula;
+    r.entradas = NAsig;
+    r.sesiones = UltimaSesion + 1;
+    return r;
+}
+
+} // namespace
+
+bool PerfilDeNombre(QStringView nombre, Perfil &perfil)
+{
+    if (nombre == u"small")
+        perfil = Perfil::Pequeno;
+    else if (nombre == u"school")
+        perfil = Perfil::Escuela;
+    else if (nombre == u"large")
+        perfil = Perfil::Grande;
+    else
+        return false;
+    return true;
+}
+
+Resumen GeneraEscuela(Perfil perfil, std::uint64_t semilla)
+{
+    return Constructor(perfil, semilla).Construye();
+}
+
+} // namespace escuela
