@@ -1,0 +1,831 @@
+#include "core/lectura.h"
+
+#include "core/archivo_datos.h"
+#include "core/archivos_textos.h"
+#include "core/busquedas.h"
+#include "core/comentarios.h"
+#include "core/config.h"
+#include "core/modelo.h"
+#include "core/preferencias.h"
+#include "core/principal.h"
+#include "core/principal_textos.h"
+#include "core/textos.h"
+#include "engine/claves.h"
+#include "engine/cuadros.h"
+#include "engine/numerar.h"
+#include "engine/sesiones.h"
+#include "platform/binario.h"
+#include "platform/codepage.h"
+#include "platform/escritura.h"
+#include "platform/ini.h"
+#include "platform/interfaz.h"
+#include "platform/rutas.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+TablasLeidas gTablas;
+std::function<void(const TablasLeidas &)> gLlenaTablas;
+
+// The reasons a file is refused; the texts name the part of the file.
+struct Fallo
+{
+    ResultadoLectura codigo;
+    QString detalle;
+};
+
+// ---------------------------------------------------------------------------
+// Fields of the older records.
+
+std::int32_t I32(const char *p, int off)
+{
+    std::int32_t v;
+    std::memcpy(&v, p + off, sizeof v);
+    return v;
+}
+
+std::int16_t I16(const char *p, int off)
+{
+    std::int16_t v;
+    std::memcpy(&v, p + off, sizeof v);
+    return v;
+}
+
+// A text of `origen` bytes into a field of `destino` bytes: up to its first
+// NUL, never beyond either width.
+void Texto(char *campo, std::size_t destino, const char *p, int off, std::size_t origen)
+{
+    const std::size_t n = std::min(strnlen(p + off, origen), destino - 1);
+    std::memset(campo, 0, destino);
+    std::memcpy(campo, p + off, n);
+}
+#define TEXTO(campo, p, off, origen) Texto(campo, sizeof(campo), p, off, origen)
+
+void NomAsgAntiguo(NomAsgRec &r, const char *p, bool conActiv)
+{
+    std::memset(&r, 0, sizeof r);
+    r.ID = I32(p, 0);
+    TEXTO(r.NOMBRE, p, 4, 41);
+    TEXTO(r.ABREV, p, 45, 5);
+    TEXTO(r.ABREV8, p, 50, 9);
+    r.POND = std::int8_t(p[59]);
+    r.COLORFONDO = I32(p, 60);
+    r.ESTILOFOND = I32(p, 64);
+    r.COLORFUENT = I32(p, 68);
+    r.ACTIV = conActiv ? I32(p, 72) : 0;
+}
+
+void RecursoAntiguo(ProfRec &r, const char *p, bool largo)
+{
+    std::memset(&r, 0, sizeof r);
+    r.ID = I32(p, 0);
+    r.N = I32(p, 4);
+    // The name area as it stands: for groups it holds shift, level, year,
+    // letter and tutor at the places the current record has them.
+    std::memcpy(r.NOMBRE, p + 8, 40);
+    TEXTO(r.ABREV, p, 49, 5);
+    r.MAXHDIA = I32(p, 56);
+    r.MINHDIA = I32(p, 60);
+    TEXTO(r.DEPART, p, 64, 41);
+    std::memcpy(r.PREF, p + 105, 41);
+    r.PREF[sizeof r.PREF - 1] = '\0';
+    std::memcpy(r.CUAD, p + 146, kCeldasCuadro);
+    if (largo) {
+        r.Reservado516 = I32(p, 432);
+        r.Reservado520 = I32(p, 436);
+    }
+}
+
+// Subject entries of 188 (M, N), 168 (K, L) and 156 bytes (H to J).
+void AsigAntigua(AsigRec &r, const char *p, int largo)
+{
+    std::memset(&r, 0, sizeof r);
+    r.ID = I32(p, 0);
+    TEXTO(r.ASIG, p, 4, 5);
+    TEXTO(r.GRUP, p, 9, 5);
+    TEXTO(r.PROF, p, 14, 5);
+    int base; // where EDIFICIO lies
+    if (largo == 188) {
+        for (int k = 0; k < 5; ++k)
+            TEXTO(r.AULA[k], p, 19 + 5 * k, 5);
+        TEXTO(r.ACTIV, p, 44, 5);
+        base = 72;
+    } else if (largo == 168) {
+        TEXTO(r.AULA[0], p, 19, 5);
+        TEXTO(r.ACTIV, p, 24, 5);
+        base = 52;
+    } else {
+        TEXTO(r.AULA[0], p, 19, 5);
+        base = 40;
+    }
+    r.EDIFICIO = p[base];
+    TEXTO(r.NHORAS, p, base + 1, 4);
+    TEXTO(r.SESI, p, base + 5, 29);
+    r.NALUM = I16(p, base + 34);
+    r.TIPO = p[base + 36];
+    r.NCON = I16(p, base + 38);
+    r.NCONFLEX = I16(p, base + 40);
+    r.MarcaFlexVersionD = std::uint8_t(p[base + 42]);
+    r.NIVELCON = I16(p, base + 44);
+    TEXTO(r.SESICON, p, base + 46, 29);
+    std::memcpy(r.PREF, p + base + 75, 41);
+    r.PREF[sizeof r.PREF - 1] = '\0';
+    std::memset(r.CUAD, '.', sizeof r.CUAD);
+    // The ids these records held are not taken; resolved now, as the
+    // teacher pools of the placed sessions need them.
+    r.IdNomAsg = r.ASIG[0] ? BuscaNomAsg(r.ASIG, -1) : IdVacio;
+    std::int32_t cuenta = NGrup;
+    NBuscaAbrev = &cuenta;
+    r.IdGrup = r.GRUP[0] ? BuscaAbrev(ListaGrup, r.GRUP, -1) : IdVacio;
+    cuenta = NProf;
+    r.IdProf = r.PROF[0] ? BuscaAbrev(ListaProf, r.PROF, -1) : IdVacio;
+    NBuscaAbrev = nullptr;
+    r.IdAula = IdVacio;
+    r.IdActiv = IdVacio;
+}
+
+void AsigProfAntigua(AsigProfRec &r, const char *p)
+{
+    std::memset(&r, 0, sizeof r);
+    r.ID = I32(p, 0);
+    r.IdNomAsg = I32(p, 4);
+    TEXTO(r.ASIG, p, 8, 5);
+    TEXTO(r.NIVEL, p, 13, 6);
+    TEXTO(r.CURSO, p, 19, 4);
+    for (int k = 0; k < 10; ++k) {
+        r.IdPR[k] = I32(p, 24 + 4 * k);
+        TEXTO(r.PR[k], p, 64 + 5 * k, 5);
+        r.NGR[k] = std::uint8_t(p[114 + k]);
+        r.NGRSolucion[k] = std::uint8_t(p[124 + k]);
+    }
+}
+
+void AsigDepartAntigua(AsigDepartRec &r, const char *p)
+{
+    std::memset(&r, 0, sizeof r);
+    r.ID = I32(p, 0);
+    r.MARCA = std::uint8_t(p[4]);
+    TEXTO(r.DEPART, p, 5, 43);
+    r.IdNomAsg = I32(p, 48);
+    TEXTO(r.ASIG, p, 52, 5);
+    TEXTO(r.NIVEL, p, 57, 6);
+    TEXTO(r.CURSO, p, 63, 4);
+    TEXTO(r.NHORAS, p, 67, 4);
+    TEXTO(r.SESI, p, 71, 29);
+    r.TIPO[0] = p[100];
+    r.NGRUPOS = I32(p, 104);
+    r.THORAS = I32(p, 108);
+    TEXTO(r.GRUPOS, p, 112, 41);
+    r.PROFINDET = std::uint8_t(p[153]);
+    for (int k = 0; k < 10; ++k) {
+        r.IdPR[k] = I32(p, 156 + 4 * k);
+        TEXTO(r.PR[k], p, 196 + 5 * k, 5);
+        r.NGR[k] = I32(p, 248 + 4 * k);
+        TEXTO(r.GR[k], p, 288 + 21 * k, 11);
+    }
+}
+
+// A free text of version H: its resources named by abbreviation.
+void TextoLibreAntiguo(TextoLibreRec &r, const char *p)
+{
+    VaciaTextoLibre(r);
+    r.Celda = I16(p, 0);
+    char abrev[6];
+    auto busca = [&](ProfRec *tabla, std::int32_t cuenta, int off) {
+        TEXTO(abrev, p, off, 5);
+        NBuscaAbrev = &cuenta;
+        const std::int32_t id = abrev[0] ? BuscaAbrev(tabla, abrev, -1) : IdVacio;
+        NBuscaAbrev = nullptr;
+        return id;
+    };
+    r.Prof = busca(ListaProf, NProf, 2);
+    r.Grup = busca(ListaGrup, NGrup, 7);
+    r.Aula = busca(ListaAula, NAula, 12);
+    for (int k = 0; k < 5; ++k)
+        TEXTO(r.Lineas[k], p, 17 + 26 * k, 26);
+}
+#undef TEXTO
+
+// ---------------------------------------------------------------------------
+// Checks of what the file says before it is used.
+
+// A record index of an array of `capacidad`, or one of the two sentinels.
+bool IdValido(std::int32_t id, std::int32_t capacidad)
+{
+    return (id >= 0 && id < capacidad) || id == IdVacio || id == IdVarios;
+}
+
+bool ConexValida(std::int32_t n)
+{
+    return (n >= 0 && n < kMaxConex) || n == IdVacio || n == IdVarios;
+}
+
+class Lector
+{
+public:
+    explicit Lector(const QByteArray &datos) : datos_(datos), l_(datos) {}
+    ResultadoLectura Lee(QString *detalle);
+
+private:
+    // Reads `n` bytes of section `seccion`; a short file is a damaged one.
+    const char *Toma(std::size_t n, const char *seccion)
+    {
+        const std::size_t pos = l_.Posicion();
+        if (!l_.Salta(n)) throw Fallo{ResultadoLectura::Danado, QStringLiteral("%1: el archivo termina antes de tiempo (byte %2 de %3)").arg(QString::fromUtf8(seccion)).arg(pos).arg(l_.Tamano())};
+        return datos_.constData() + pos;
+    }
+    static void Danado(const QString &texto) { throw Fallo{ResultadoLectura::Danado, texto}; }
+    static void Comprueba(bool bien, const char *seccion, int registro, const char *campo)
+    {
+        if (!bien)
+            Danado(QStringLiteral("%1, registro %2: %3 fuera de rango")
+                       .arg(QString::fromUtf8(seccion))
+                       .arg(registro)
+                       .arg(QString::fromUtf8(campo)));
+    }
+
+    void Cabecera();
+    void Recursos();
+    void Entradas();
+    void Pools();
+    void Departamentos();
+    void Conexiones();
+    void Sesiones();
+    void TextosLibres();
+    void Comentarios();
+    void ColocaSesion(int n);
+
+    const QByteArray &datos_;
+    plat::LectorBinario l_;
+    char version_ = 0;
+};
+
+void Lector::Cabecera()
+{
+    const char *p = datos_.constData();
+    const qsizetype total = datos_.size();
+    qsizetype i = 0;
+    while (i < total && p[i] != ' ' && p[i] != '\t' && p[i] != '\r' && p[i] != '\n' && i < 64)
+        ++i;
+    Firma = QByteArray(p, i);
+    if (Firma.size() < 9 || Firma.left(8).toUpper() != QByteArray("ZELVAR-V"))
+        throw Fallo{ResultadoLectura::Incompatible, {}};
+    version_ = Firma[8];
+    VersionDatos = version_;
+    if ((version_ >= '2' && version_ <= '9') || (version_ >= 'A' && version_ <= 'G'))
+        throw Fallo{ResultadoLectura::Antiguo, {}};
+    if (version_ < 'H' || version_ > kVersionActual) throw Fallo{ResultadoLectura::Incompatible, {}};
+
+    long long v[30];
+    for (long long &x : v) {
+        while (i < total && (p[i] == ' ' || p[i] == '\t' || p[i] == '\r' || p[i] == '\n'))
+            ++i;
+        const qsizetype inicio = i;
+        if (i < total && (p[i] == '-' || p[i] == '+')) ++i;
+        long long valor = 0;
+        bool digitos = false;
+        while (i < total && p[i] >= '0' && p[i] <= '9' && valor < 1000000000LL) {
+            valor = valor * 10 + (p[i] - '0');
+            digitos = true;
+            ++i;
+        }
+        if (!digitos || valor >= 1000000000LL) Danado(QStringLiteral("cabecera: un valor no es un número"));
+        x = p[inicio] == '-' ? -valor : valor;
+    }
+    // The header ends with one blank.
+    if (i >= total || p[i] != ' ') Danado(QStringLiteral("cabecera: falta el blanco final"));
+    l_.Salta(std::size_t(i) + 1);
+
+    auto en = [](long long x, long long desde, long long hasta) { return x >= desde && x <= hasta; };
+    if (!en(v[0], 1, 7) || !en(v[1], 1, 20)) Danado(QStringLiteral("cabecera: días u horas fuera de rango"));
+    for (int k = 10; k < 16; ++k)
+        if (!en(v[k], 0, 20)) Danado(QStringLiteral("cabecera: recreo fuera de rango"));
+    for (int k : {2, 3, 4, 5, 6, 7, 9, 26})
+        if (v[k] < 0) Danado(QStringLiteral("cabecera: cuenta negativa"));
+    if (v[8] < -1) Danado(QStringLiteral("cabecera: cuenta negativa"));
+    const bool conDepart = version_ >= 'L';
+    if (v[2] > MaxNomAsg || v[6] > MaxAsig || v[3] > MaxGrup || v[4] > MaxProf || v[5] > MaxAula ||
+        v[7] > MaxAsigProf || v[8] + 1 > MaxSesiones || v[9] > MaxTextosLibres || (conDepart && v[26] > MaxAsigDepart))
+        throw Fallo{ResultadoLectura::NoCabe, {}};
+
+    NDias = std::int32_t(v[0]);
+    NHoras = std::int32_t(v[1]);
+    NNomAsg = std::int32_t(v[2]);
+    NGrup = std::int32_t(v[3]);
+    NProf = std::int32_t(v[4]);
+    NAula = std::int32_t(v[5]);
+    NAsig = std::int32_t(v[6]);
+    NAsigProf = std::int32_t(v[7]);
+    UltimaSesion = std::int32_t(v[8]);
+    NTextosLibres = std::int32_t(v[9]);
+    std::int32_t *cortes[6] = {&Corte1, &Corte2, &Corte3, &Corte4, &Corte5, &Corte6};
+    for (int k = 0; k < 6; ++k)
+        *cortes[k] = std::int32_t(v[10 + k]);
+    MaxHoras = std::int32_t(v[16]);
+    MinHoras = std::int32_t(v[17]);
+    MediasHoras = v[18] != 0;
+    SesionesEnMitad = std::int32_t(v[19]);
+    PrGrAs = std::int32_t(v[20]);
+    ProfIndet = std::int32_t(v[21]);
+    AulaIndet = std::int32_t(v[22]);
+    ConexFlex = std::int32_t(v[23]);
+    MacrosPref = std::int32_t(v[24]);
+    NoNuevosNombres = std::int32_t(v[25]);
+    NAsigDepart = conDepart ? std::int32_t(v[26]) : 0;
+
+    std::fill(std::begin(LimitesBloque), std::end(LimitesBloque), -1);
+    LimitesBloque[0] = 0;
+    NBloques = 1;
+    for (int k = 1; k <= 6; ++k)
+        if (*cortes[k - 1] > 0) {
+            ++NBloques;
+            LimitesBloque[k] = *cortes[k - 1] * 2;
+            LimitesBloque[k + 1] = NHoras * 2;
+        }
+}
+
+void Lector::Recursos()
+{
+    const int usadas = NDias * NHoras * 2;
+    const int largo = version_ == 'O' ? int(sizeof(ProfRec)) : version_ >= 'K' ? 440 : 432;
+    struct Tabla
+    {
+        ProfRec *lista;
+        std::int32_t cuenta, capacidad;
+        const char *seccion;
+        bool aula;
+    } tablas[3] = {{ListaGrup, NGrup, MaxGrup, "grupos", false},
+                   {ListaProf, NProf, MaxProf, "profesores", false},
+                   {ListaAula, NAula, MaxAula, "aulas", true}};
+    for (const Tabla &t : tablas) {
+        const char *p = Toma(std::size_t(t.cuenta) * std::size_t(largo), t.seccion);
+        for (int i = 0; i < t.cuenta; ++i) {
+            ProfRec &r = t.lista[i];
+            const char *q = p + std::size_t(i) * std::size_t(largo);
+            if (largo == int(sizeof(ProfRec)))
+                std::memcpy(&r, q, sizeof r);
+            else
+                RecursoAntiguo(r, q, largo == 440);
+            r.RefOcupacion = 0;
+            Comprueba(IdValido(r.ID, t.capacidad), t.seccion, i, "ID");
+            for (int c = 0; c < usadas; ++c) {
+                const char x = r.CUAD[c];
+                if (!std::strchr(".pxzoad", x) || x == '\0')
+                    if (!(t.aula && x >= '0' && x <= '9')) r.CUAD[c] = '.';
+            }
+        }
+    }
+
+    // The departments of the teachers, for the working table.
+    for (int i = 0; i < NProf; ++i) {
+        ProfRec &r = ListaProf[i];
+        if (r.ID == IdVacio) continue;
+        QString d = plat::DesdeAnsiCampo(r.DEPART, sizeof r.DEPART).trimmed();
+        if (d.isEmpty()) {
+            d = QStringLiteral("-");
+            plat::CopiaAnsiCampo(r.DEPART, sizeof r.DEPART, QStringView(d));
+        }
+        if (!gTablas.departamentos.contains(d)) gTablas.departamentos.push_back(d);
+    }
+    if (gTablas.departamentos.isEmpty()) gTablas.departamentos.push_back(QStringLiteral("-"));
+}
+
+void Lector::Entradas()
+{
+    const int largo = version_ == 'O' ? int(sizeof(AsigRec)) : version_ >= 'M' ? 188 : version_ >= 'K' ? 168 : 156;
+    const char *p = Toma(std::size_t(NAsig) * std::size_t(largo), "asignaturas");
+    std::int32_t cuentaAulas = NAula;
+    for (int i = 0; i < NAsig; ++i) {
+        AsigRec &r = ListaAsig[i];
+        const char *q = p + std::size_t(i) * std::size_t(largo);
+        if (largo == int(sizeof(AsigRec)))
+            std::memcpy(&r, q, sizeof r);
+        else
+            AsigAntigua(r, q, largo);
+        if (!r.ASIG[0]) {
+            std::memset(&r, 0, sizeof r);
+            r.ID = r.IdNomAsg = r.IdGrup = r.IdProf = r.IdAula = r.IdActiv = IdVacio;
+            r.NCON = r.NCONFLEX = r.NIVELCON = IdVacio;
+            std::memset(r.CUAD, '.', sizeof r.CUAD);
+        }
+        Comprueba(IdValido(r.ID, MaxAsig), "asignaturas", i, "ID");
+        Comprueba(IdValido(r.IdNomAsg, MaxNomAsg) && IdValido(r.IdActiv, MaxNomAsg), "asignaturas", i,
+                  "el nombre de asignatura");
+        Comprueba(IdValido(r.IdGrup, MaxGrup) && IdValido(r.IdProf, MaxProf), "asignaturas", i,
+                  "el grupo o el profesor");
+        Comprueba(ConexValida(r.NCON) && ConexValida(r.NCONFLEX), "asignaturas", i, "la conexión");
+
+        int aulas = 0;
+        for (const auto &a : r.AULA)
+            aulas += a[0] != '\0';
+        if (aulas >= 2) {
+            r.IdAula = IdVarios;
+        } else {
+            char abrev[sizeof r.AULA[0]];
+            std::memcpy(abrev, r.AULA[0], sizeof abrev);
+            abrev[sizeof abrev - 1] = '\0';
+            NBuscaAbrev = &cuentaAulas;
+            r.IdAula = abrev[0] ? BuscaAbrev(ListaAula, abrev, -1) : IdVacio;
+            NBuscaAbrev = nullptr;
+        }
+        if (r.IdAula == IdVarios) AulaIndet = 1;
+        if (r.IdProf == IdVarios) ProfIndet = 1;
+        if (r.NCONFLEX < IdVarios) ConexFlex = 1;
+    }
+    if (UsaMediasHoras()) MediasHoras = 1;
+    for (const auto &[lista, cuenta] : {std::pair{ListaGrup, NGrup}, {ListaProf, NProf}, {ListaAula, NAula}})
+        for (int i = 0; i < cuenta; ++i)
+            if (lista[i].PREF[0]) MacrosPref = 1;
+}
+
+void Lector::Pools()
+{
+    const int largo = version_ == 'O' ? int(sizeof(AsigProfRec)) : 136;
+    const char *p = Toma(std::size_t(NAsigProf) * std::size_t(largo), "equipos de profesores");
+    for (int i = 0; i < NAsigProf; ++i) {
+        AsigProfRec &r = ListaAsigProf[i];
+        const char *q = p + std::size_t(i) * std::size_t(largo);
+        if (largo == int(sizeof(AsigProfRec)))
+            std::memcpy(&r, q, sizeof r);
+        else
+            AsigProfAntigua(r, q);
+    }
+    int ultimo = -1;
+    for (int i = 0; i < MaxAsigProf; ++i) {
+        AsigProfRec &r = ListaAsigProf[i];
+        if (r.ID != i && r.ID != IdVacio) {
+            std::memset(&r, 0, sizeof r);
+            r.ID = r.IdNomAsg = IdVacio;
+            std::fill(std::begin(r.IdPR), std::end(r.IdPR), IdVacio);
+        }
+        if (r.ID != IdVacio) {
+            ultimo = i;
+            Comprueba(IdValido(r.IdNomAsg, MaxNomAsg), "equipos de profesores", i, "la asignatura");
+            for (std::int32_t id : r.IdPR)
+                Comprueba(IdValido(id, MaxProf), "equipos de profesores", i, "un profesor");
+        }
+        // The groups given to each teacher are counted again from the stored
+        // placements; the stored counts would be counted twice.
+        std::memset(r.NGRSolucion, 0, sizeof r.NGRSolucion);
+    }
+    NAsigProf = ultimo + 1;
+}
+
+void Lector::Departamentos()
+{
+    if (version_ >= 'L') {
+        const int largo = version_ == 'O' ? int(sizeof(AsigDepartRec)) : 500;
+        const char *p = Toma(std::size_t(NAsigDepart) * std::size_t(largo), "departamentos");
+        for (int i = 0; i < NAsigDepart; ++i) {
+            AsigDepartRec &r = ListaAsigDepart[i];
+            const char *q = p + std::size_t(i) * std::size_t(largo);
+            if (largo == int(sizeof(AsigDepartRec)))
+                std::memcpy(&r, q, sizeof r);
+            else
+                AsigDepartAntigua(r, q);
+        }
+    }
+    int ultimo = -1;
+    for (int i = 0; i < MaxAsigDepart; ++i) {
+        AsigDepartRec &r = ListaAsigDepart[i];
+        if (!r.DEPART[0]) {
+            std::memset(&r, 0, sizeof r);
+            r.ID = r.IdNomAsg = IdVacio;
+            std::fill(std::begin(r.IdPR), std::end(r.IdPR), IdVacio);
+        }
+        if (r.ID != IdVacio) {
+            ultimo = i;
+            Comprueba(IdValido(r.IdNomAsg, MaxNomAsg), "departamentos", i, "la asignatura");
+            for (std::int32_t id : r.IdPR)
+                Comprueba(IdValido(id, MaxProf), "departamentos", i, "un profesor");
+        }
+    }
+    NAsigDepart = ultimo + 1;
+}
+
+void Lector::Conexiones()
+{
+    const char *p = Toma(std::size_t(kMaxConex) * sizeof(ConexRec), "conexiones");
+    std::memcpy(ListaConex, p, std::size_t(kMaxConex) * sizeof(ConexRec));
+    const int w = NDias * NHoras * (MediasHoras + 1);
+    for (int k = 0; k < kMaxConex; ++k) {
+        ConexRec &c = ListaConex[k];
+        AnexoConex[k].Libera();
+        c.RefAsigs = c.RefMatriz = 0;
+        Comprueba(c.Filas >= 0 && c.Columnas >= 0, "conexiones", k, "filas o columnas");
+        if (c.Filas == 0 || c.Columnas == 0) continue;
+        if (version_ < 'K') {
+            // No matrices stored: the next preparation builds them.
+            c.Filas = c.Columnas = 0;
+            continue;
+        }
+        Comprueba(c.Filas <= kMaxAsigConex && c.Columnas <= w, "conexiones", k, "el tamaño de la matriz");
+    }
+    if (version_ < 'K') return;
+    for (int k = 0; k < kMaxConex; ++k) {
+        ConexRec &c = ListaConex[k];
+        if (c.Filas == 0 || c.Columnas == 0) continue;
+        std::vector<CeldaConexRec> &m = AnexoConex[k].Matriz;
+        m.resize(std::size_t(c.Filas + 1) * std::size_t(w) + 1);
+        for (CeldaConexRec &x : m)
+            IniciaCeldaConex(x);
+        // Row blocks of columns + 1 cells from row x W: the last cell of a
+        // full block is the first of the next row, which its block then sets.
+        for (int f = 0; f <= c.Filas; ++f) {
+            const std::size_t n = std::size_t(c.Columnas) + 1;
+            const char *q = Toma(n * sizeof(CeldaConexRec), "matrices de conexiones");
+            std::memcpy(&m[std::size_t(f) * std::size_t(w)], q, n * sizeof(CeldaConexRec));
+        }
+        for (const CeldaConexRec &x : m)
+            Comprueba(IdValido(x.Asig, MaxAsig), "matrices de conexiones", k, "una asignatura");
+        c.Columnas = w;
+    }
+}
+
+void Lector::Sesiones()
+{
+    const int n = UltimaSesion + 1;
+    const char *p = Toma(std::size_t(n) * sizeof(SesionRec), "sesiones");
+    std::memcpy(Pila, p, std::size_t(n) * sizeof(SesionRec));
+    // Every stored id must name a slot of its array, and every ring must
+    // close: each session is the link of exactly one other.
+    std::vector<char> enlazada(std::size_t(n), 0);
+    for (int i = 0; i < n; ++i) {
+        const SesionRec &s = Pila[i];
+        Comprueba(IdValido(s.Asig, MaxAsig) && IdValido(s.NomAsg, MaxNomAsg), "sesiones", i, "la asignatura");
+        for (std::int32_t g : {s.Grup, s.GrupReasig})
+            Comprueba(IdValido(g, MaxGrup), "sesiones", i, "el grupo");
+        for (std::int32_t x : {s.Prof, s.ProfElegido, s.ProfElegidoGuardado, s.ProfReasig})
+            Comprueba(IdValido(x, MaxProf), "sesiones", i, "el profesor");
+        for (std::int32_t a : {s.Aula, s.AulaElegida, s.AulaGuardada, s.AulaReasig})
+            Comprueba(IdValido(a, MaxAula), "sesiones", i, "el aula");
+        Comprueba(IdValido(s.FilaAsigProf, MaxAsigProf), "sesiones", i, "la fila del equipo");
+        Comprueba(s.Duracion >= 0, "sesiones", i, "la duración");
+        Comprueba(s.SigConectada >= 0 && s.SigConectada < n && !enlazada[std::size_t(s.SigConectada)], "sesiones",
+                  i, "el enlace de sesiones conectadas");
+        enlazada[std::size_t(s.SigConectada)] = 1;
+    }
+    plat::Prog().Medidor(0);
+    int medido = 0;
+    for (int i = 0; i < n; ++i) {
+        if (Pila[i].Duracion == 1) MediasHoras = 1;
+        HeredaAsigProf(i);
+        const int porcentaje = int(std::int64_t(i) * 100 / n);
+        if (porcentaje % 2 == 0 && porcentaje != medido) {
+            medido = porcentaje;
+            plat::Prog().Medidor(porcentaje);
+        }
+        ColocaSesion(i);
+    }
+}
+
+void Lector::ColocaSesion(int n)
+{
+    SesionRec &s = Pila[n];
+    if (s.Inicio < 0) {
+        s.Inicio = -1;
+        return;
+    }
+    const int ultima = NDias * NHoras * 2 - 1;
+    if (s.Inicio + s.Duracion - 1 > ultima) {
+        s.Inicio = -1;
+        return;
+    }
+    const int desde = s.Inicio, hasta = s.Inicio + s.Duracion;
+    if (std::int32_t *g = OcupGrupSesion(s))
+        for (int c = desde; c < hasta; ++c)
+            g[c] = n;
+    if (std::int32_t *p = OcupProfSesion(s))
+        for (int c = desde; c < hasta; ++c)
+            p[c] = n;
+    const int a = AulaSesion(s);
+    if (a < 0) return;
+    const int capas = CapacidadAula(ListaAula[a].CUAD, desde, s.Duracion);
+    for (int c = desde; c < hasta; ++c)
+        if (!OcupaCapaAula(OcupAula(a), c, n, capas)) {
+            // Every layer the room has there holds another ring.
+            QuitaSesion(n);
+            return;
+        }
+}
+
+void Lector::TextosLibres()
+{
+    const char *p = Toma(std::size_t(NTextosLibres) * sizeof(TextoLibreRec), "textos libres");
+    for (int i = 0; i < NTextosLibres; ++i) {
+        TextoLibreRec &t = ListaTextosLibres[i];
+        const char *q = p + std::size_t(i) * sizeof(TextoLibreRec);
+        if (version_ == 'H')
+            TextoLibreAntiguo(t, q);
+        else
+            std::memcpy(&t, q, sizeof t);
+        Comprueba(t.Celda >= -1 && t.Celda < kCeldasCuadro, "textos libres", i, "la celda");
+        Comprueba(IdValido(t.Prof, MaxProf) && IdValido(t.Grup, MaxGrup) && IdValido(t.Aula, MaxAula),
+                  "textos libres", i, "el recurso");
+        if (t.Celda == -1) continue;
+        for (auto &linea : t.Lineas) {
+            linea[sizeof linea - 1] = '\0';
+            const QString texto = plat::DesdeAnsiCampo(linea, sizeof linea);
+            if (!texto.isEmpty() && !gTablas.textosCelda.contains(texto)) gTablas.textosCelda.push_back(texto);
+        }
+    }
+}
+
+void Lector::Comentarios()
+{
+    const int n = ComentariosEnUso();
+    // Older files may end before the comments: those of the companion stay.
+    if (l_.AlFinal()) return;
+    const char *p = Toma(std::size_t(n) * sizeof(ComentarioHorarioRec), "comentarios de horarios");
+    std::memcpy(ComentariosHorarios, p, std::size_t(n) * sizeof(ComentarioHorarioRec));
+    const std::int32_t mayor = std::max({MaxProf, MaxGrup, MaxAula});
+    for (int i = 0; i < n; ++i) {
+        ComentarioHorarioRec &c = ComentariosHorarios[i];
+        Comprueba(IdValido(c.Id, mayor), "comentarios de horarios", i, "el recurso");
+        c.Texto[sizeof c.Texto - 1] = '\0';
+    }
+}
+
+ResultadoLectura Lector::Lee(QString *detalle)
+{
+    try {
+        Cabecera();
+        {
+            const char *p = Toma(std::size_t(NNomAsg) * (version_ == 'O' ? sizeof(NomAsgRec) : version_ >= 'K' ? 76 : 72),
+                                 "nombres de asignaturas");
+            const std::size_t largo = version_ == 'O' ? sizeof(NomAsgRec) : version_ >= 'K' ? 76 : 72;
+            for (int i = 0; i < NNomAsg; ++i) {
+                NomAsgRec &r = ListaNomAsg[i];
+                if (largo == sizeof(NomAsgRec))
+                    std::memcpy(&r, p + std::size_t(i) * largo, sizeof r);
+                else
+                    NomAsgAntiguo(r, p + std::size_t(i) * largo, largo == 76);
+                Comprueba(IdValido(r.ID, MaxNomAsg), "nombres de asignaturas", i, "ID");
+            }
+        }
+        Recursos();
+        Entradas();
+        Pools();
+        Departamentos();
+        Conexiones();
+        std::memcpy(ComentarioDatos, Toma(sizeof ComentarioDatos, "comentario de los datos"), sizeof ComentarioDatos);
+        Sesiones();
+        std::memcpy(ComentarioSolucion, Toma(sizeof ComentarioSolucion, "comentario de la solución"),
+                    sizeof ComentarioSolucion);
+        TextosLibres();
+        // The comments of older data sets, then those of the file over them.
+        QByteArray zom;
+        const QString companero = plat::BuscaArchivo(plat::CambiaExtension(ArchivoDatos, QStringLiteral(".ZOM")));
+        if (!ArchivoDatos.isEmpty() && plat::ExisteArchivo(companero) && plat::LeeArchivo(companero, zom))
+            FundeComentariosCompanero(zom);
+        Comentarios();
+        return ResultadoLectura::Leido;
+    } catch (const Fallo &f) {
+        if (detalle) *detalle = f.detalle;
+        return f.codigo;
+    }
+}
+
+void VaciaModelo()
+{
+    BorraDatos();
+    BorraSolucion(1);
+    DatosCargados = 0;
+    HaySolucion = 0;
+}
+
+QString CarpetaDe(const QString &ruta)
+{
+    return QDir::cleanPath(QFileInfo(ruta).absolutePath());
+}
+
+void Error(const QString &texto)
+{
+    plat::Ui().Caja(texto, TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
+}
+
+// Tells the user why a file was not read, and leaves nothing named that a
+// save could write over it.
+int Rechaza(ResultadoLectura r, const QString &detalle)
+{
+    VaciaModelo();
+    ArchivoDatos.clear();
+    UnidadDatos.clear();
+    DirDatos.clear();
+    NombreDatos.clear();
+    ExtDatos.clear();
+    switch (r) {
+    case ResultadoLectura::NoCabe: Error(Mensaje(txt::Otros::SArchivNoCabe)); break;
+    case ResultadoLectura::Danado: Error(MensajeF(txt::Otros::SArchivDanado, {detalle})); break;
+    default: Error(Mensaje(txt::Otros::SArchivNoComp)); break;
+    }
+    return 0;
+}
+
+int LeeBytes(const QByteArray &datos)
+{
+    QString detalle;
+    plat::CursorOcupado cursor;
+    plat::Prog().Estado(Mensaje(txt::Otros::STrabajando) + QStringLiteral(": ") + ArchivoDatos);
+    const ResultadoLectura r = CargaDatos(datos, &detalle);
+    plat::Prog().Medidor(0);
+    plat::Prog().Estado(QString());
+    if (r != ResultadoLectura::Leido) return Rechaza(r, detalle);
+    TituloDatos();
+    UltimoDir = CarpetaDe(ArchivoDatos);
+    return 1;
+}
+
+bool LeeArchivoDatos(const QString &ruta, QByteArray &datos)
+{
+    if (plat::LeeArchivo(plat::BuscaArchivo(ruta), datos)) return true;
+    Error(Mensaje(txt::Otros::SImposibleAbrir) + QLatin1Char('\n') + QDir::toNativeSeparators(ruta));
+    return false;
+}
+
+} // namespace
+
+ResultadoLectura CargaDatos(const QByteArray &datos, QString *detalle)
+{
+    VaciaModelo();
+    gTablas = {};
+    const ResultadoLectura r = Lector(datos).Lee(detalle);
+    if (r != ResultadoLectura::Leido) {
+        VaciaModelo();
+        gTablas = {};
+        return r;
+    }
+    if (gLlenaTablas) gLlenaTablas(gTablas);
+    DatosCargados = 1;
+    HaySolucion = 1;
+    SolucionModificada = 0;
+    Regenerado = 0;
+    DatosModificados = 0;
+    ClavesPendientes = 1;
+    return r;
+}
+
+void FijaLlenadoTablas(std::function<void(const TablasLeidas &)> llena)
+{
+    gLlenaTablas = std::move(llena);
+}
+
+const TablasLeidas &UltimasTablasLeidas()
+{
+    return gTablas;
+}
+
+int LeeDatosActual(const QString &ruta)
+{
+    if (!ruta.isEmpty()) ArchivoDatos = ruta;
+    QByteArray datos;
+    if (!LeeArchivoDatos(ArchivoDatos, datos)) return 0;
+    return LeeBytes(datos);
+}
+
+int LeeDatos(const QString &ruta)
+{
+    LeeConfig(2);
+    if (!ruta.isEmpty()) ArchivoDatos = ruta;
+    QByteArray datos;
+    if (!LeeArchivoDatos(ArchivoDatos, datos)) return 0;
+    HayErrores = 0;
+    VaciaModelo();
+    // Versions 2 to G have a reader of their own, not built yet: LeeBytes
+    // refuses them as incompatible.
+    return LeeBytes(datos);
+}
+
+int AbreDatos(const std::function<void()> &antesDeElegir)
+{
+    if (DatosModificados) {
+        bool salvado = false;
+        const int r = PreguntaSalvarDatos(&salvado);
+        if (r == plat::RespCancelar || (r == plat::RespSi && !salvado)) return 0;
+    }
+    if (antesDeElegir) antesDeElegir();
+
+    plat::ArchivoIni ini(ArchivoIniPrograma());
+    UltimoDir = ini.LeeCadena(u"Path", u"Path", plat::DirPrograma());
+    plat::DialogoArchivo d;
+    d.carpeta = UltimoDir;
+    d.filtros = {Mensaje(txt::Otros::SArchiDatos).trimmed() + QStringLiteral(" (*.dat *.DAT)")};
+    const QString elegido = plat::EligeArchivoAbrir(d);
+    if (elegido.isEmpty()) return 0;
+    // Paths keep their letter case here: only the extension is compared
+    // without regard to it.
+    UltimoDir = CarpetaDe(elegido);
+    if (!plat::ExtensionIgual(elegido, QStringLiteral(".DAT"))) {
+        Error(Mensaje(txt::Otros::SExtension) + QStringLiteral(" 'DAT'"));
+        return 0;
+    }
+    ArchivoDatos = elegido;
+    if (!LeeDatos()) return 0;
+    ini.Escribe(u"Path", u"Path", UltimoDir);
+    return 1;
+}
