@@ -3,6 +3,7 @@
 #include "app/mainform_textos.h"
 #include "core/archivo_datos.h"
 #include "core/config.h"
+#include "core/lectura.h"
 #include "core/modelo.h"
 #include "core/principal.h"
 #include "core/tablas_trabajo.h"
@@ -296,6 +297,8 @@ void TMainForm::CreaMenus()
         MenuDatos->addMenu(m);
 
     connect(MSalvarDatos, &QAction::triggered, this, &TMainForm::MSalvarDatosClick);
+    for (QAction *a : {MAbrirDatos0, MAbrirDatos})
+        connect(a, &QAction::triggered, this, &TMainForm::FileOpen);
     connect(MSalvarDatosComo, &QAction::triggered, this, &TMainForm::MSalvarDatosComoClick);
 
     // Sal&ir closes the main window, which asks about the current data set.
@@ -320,6 +323,7 @@ void TMainForm::CreaBarra()
         Boton(PanelSBAbrir, "SpeedButtonNuevo", IconoEstandar(QStyle::SP_FileIcon), "Datos nuevos");
     SpeedButtonAbrir =
         Boton(PanelSBAbrir, "SpeedButtonAbrir", IconoEstandar(QStyle::SP_DialogOpenButton), "Abrir datos");
+    connect(SpeedButtonAbrir, &QToolButton::clicked, this, &TMainForm::FileOpen);
 
     PanelSBDatos = PanelBotones(SpeedBarInicio, "PanelSBDatos");
     SpeedButtonCorta = Boton(PanelSBDatos, "SpeedButtonCorta",
@@ -638,6 +642,24 @@ void TMainForm::MSalvarDatosClick()
         MSalvarDatosComoClick();
     else
         SalvaDatos();
+}
+
+void TMainForm::FileOpen()
+{
+    const int leido = AbreDatos([this] {
+        EventosDatos = 0;
+        CierraVentanas();
+        EventosDatos = 1;
+        CreaTablasTrabajo();
+    });
+    if (leido) {
+        ActualizaRecientes();
+        MReorganizarAutomat->setChecked(ReorganizarAutomat != 0);
+        // The data-entry and solution windows come with the main-window
+        // commands; until then the data set is reached through the data menu.
+        PonMenu(MenuDatos);
+    }
+    PonTitulo();
 }
 
 void TMainForm::MSalvarDatosComoClick()

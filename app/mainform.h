@@ -53,7 +53,8 @@ public:
     // Writes the data set (empty: to its own file) and records the file in
     // the recent list; 1 when written.
     int SalvaDatos(const QString &ruta = {});
-    // "Salvar datos" and "Salvar datos como...".
+    // "Abrir datos...", "Salvar datos" and "Salvar datos como...".
+    void FileOpen();
     void MSalvarDatosClick();
     void MSalvarDatosComoClick();
     // Not built yet, called where start-up and shutdown need them.

@@ -1,6 +1,7 @@
 #include "core/lectura.h"
 
 #include "core/archivo_datos.h"
+#include "core/modulo.h"
 #include "core/archivos_textos.h"
 #include "core/busquedas.h"
 #include "core/comentarios.h"
@@ -16,6 +17,7 @@
 #include "engine/sesiones.h"
 #include "platform/binario.h"
 #include "platform/codepage.h"
+#include "platform/dbf/error.h"
 #include "platform/escritura.h"
 #include "platform/ini.h"
 #include "platform/interfaz.h"
@@ -30,7 +32,6 @@
 namespace {
 
 TablasLeidas gTablas;
-std::function<void(const TablasLeidas &)> gLlenaTablas;
 
 // The reasons a file is refused; the texts name the part of the file.
 struct Fallo
@@ -587,31 +588,12 @@ void Lector::Sesiones()
 void Lector::ColocaSesion(int n)
 {
     SesionRec &s = Pila[n];
-    if (s.Inicio < 0) {
+    if (s.Inicio < 0 || s.Inicio + s.Duracion - 1 > NDias * NHoras * 2 - 1) {
         s.Inicio = -1;
         return;
     }
-    const int ultima = NDias * NHoras * 2 - 1;
-    if (s.Inicio + s.Duracion - 1 > ultima) {
-        s.Inicio = -1;
-        return;
-    }
-    const int desde = s.Inicio, hasta = s.Inicio + s.Duracion;
-    if (std::int32_t *g = OcupGrupSesion(s))
-        for (int c = desde; c < hasta; ++c)
-            g[c] = n;
-    if (std::int32_t *p = OcupProfSesion(s))
-        for (int c = desde; c < hasta; ++c)
-            p[c] = n;
-    const int a = AulaSesion(s);
-    if (a < 0) return;
-    const int capas = CapacidadAula(ListaAula[a].CUAD, desde, s.Duracion);
-    for (int c = desde; c < hasta; ++c)
-        if (!OcupaCapaAula(OcupAula(a), c, n, capas)) {
-            // Every layer the room has there holds another ring.
-            QuitaSesion(n);
-            return;
-        }
+    // A room cell without a free layer of its own ring: the ring is left out.
+    if (!OcupaSesion(n)) QuitaSesion(n);
 }
 
 void Lector::TextosLibres()
@@ -691,6 +673,36 @@ ResultadoLectura Lector::Lee(QString *detalle)
     }
 }
 
+// Adds to a working table, by its index, every text it does not hold yet,
+// cut to the field's width as the table keeps it.
+void AnadeUnicos(plat::Tabla &t, const QString &campo, const QStringList &textos)
+{
+    t.Open();
+    const int ancho = t.FieldByName(campo).Ancho();
+    for (const QString &x : textos) {
+        const QString clave = plat::DesdeAnsi(plat::AAnsi(x).substr(0, std::size_t(ancho))).trimmed();
+        if (clave.isEmpty() || t.FindKey({clave})) continue;
+        t.Append();
+        t.FieldByName(campo).SetAsString(clave);
+        t.Post();
+    }
+    t.Close();
+}
+
+// The department list and the cell texts of the data set just read.
+void LlenaTablas(const TablasLeidas &tl)
+{
+    if (!DataMod) return;
+    try {
+        AnadeUnicos(DataMod->TablaDepart, QStringLiteral("DEP"), tl.departamentos);
+        AnadeUnicos(DataMod->TablaTextosCelda, QStringLiteral("TEXTO"), tl.textosCelda);
+    } catch (const plat::ErrorTabla &e) {
+        DataMod->TablaDepart.Close();
+        DataMod->TablaTextosCelda.Close();
+        plat::Ui().Caja(e.Texto(), TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+    }
+}
+
 void VaciaModelo()
 {
     BorraDatos();
@@ -760,7 +772,7 @@ ResultadoLectura CargaDatos(const QByteArray &datos, QString *detalle)
         gTablas = {};
         return r;
     }
-    if (gLlenaTablas) gLlenaTablas(gTablas);
+    LlenaTablas(gTablas);
     DatosCargados = 1;
     HaySolucion = 1;
     SolucionModificada = 0;
@@ -768,11 +780,6 @@ ResultadoLectura CargaDatos(const QByteArray &datos, QString *detalle)
     DatosModificados = 0;
     ClavesPendientes = 1;
     return r;
-}
-
-void FijaLlenadoTablas(std::function<void(const TablasLeidas &)> llena)
-{
-    gLlenaTablas = std::move(llena);
 }
 
 const TablasLeidas &UltimasTablasLeidas()

@@ -23,17 +23,16 @@ enum class ResultadoLectura {
 // went wrong.
 ResultadoLectura CargaDatos(const QByteArray &datos, QString *detalle = nullptr);
 
-// The working tables the reader fills: the departments of the teachers
-// (Depart.dbf, field DEP) and the lines of the free texts (textocel.dbf,
-// field TEXTO), each without repetitions, in the order met.
+// What the reader adds to two working tables of the data module, when there
+// is one: the departments of the teachers (Depart.dbf, field DEP) and the
+// lines of the free texts (textocel.dbf, field TEXTO), each without
+// repetitions, in the order met. The tables keep what they held.
 struct TablasLeidas
 {
     QStringList departamentos;
     QStringList textosCelda;
 };
-// The working tables take what the last read found through this function;
-// until the tables exist nothing takes it.
-void FijaLlenadoTablas(std::function<void(const TablasLeidas &)> llena);
+// What the last read found.
 const TablasLeidas &UltimasTablasLeidas();
 
 // Reads the data file `ruta` (empty: ArchivoDatos), which becomes

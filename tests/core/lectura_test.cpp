@@ -1,6 +1,8 @@
 #include "bench/escuela/escuela.h"
 #include "core/archivo_datos.h"
 #include "core/lectura.h"
+#include "core/modulo.h"
+#include "core/tablas_trabajo.h"
 #include "engine/claves.h"
 #include "platform/escritura.h"
 #include "platform/ini.h"
@@ -96,6 +98,31 @@ TEST_F(Lectura, GoldenFileLoadsAndWritesBackByteForByte)
     EXPECT_EQ(SolucionModificada, 0);
 
     EXPECT_EQ(SerializaDatos(), dorado);
+}
+
+TEST_F(Lectura, FillsTheDepartmentAndCellTextTables)
+{
+    CarpetaPrograma carpeta;
+    InteraccionGuionada ui;
+    TDataMod modulo;
+    ASSERT_TRUE(CreaTablasTrabajo());
+    plat::Tabla &dep = modulo.TablaDepart;
+    dep.Open();
+    dep.Append();
+    dep.FieldByName("DEP").SetAsString("Letras");
+    dep.Post();
+    dep.Close();
+
+    ASSERT_EQ(CargaDatos(Lee("dorado_o.dat")), ResultadoLectura::Leido);
+    dep.Open();
+    EXPECT_EQ(dep.RecordCount(), 2) << "a department the table holds is not added again";
+    EXPECT_TRUE(dep.FindKey({QStringLiteral("Ciencias")}));
+    dep.Close();
+    plat::Tabla &textos = modulo.TablaTextosCelda;
+    textos.Open();
+    EXPECT_EQ(textos.RecordCount(), 2);
+    EXPECT_TRUE(textos.FindKey({QStringLiteral("Tutoría")}));
+    textos.Close();
 }
 
 TEST_F(Lectura, OlderVersionsMapTheirShorterRecords)

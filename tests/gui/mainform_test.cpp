@@ -214,8 +214,8 @@ TEST_F(VentanaPrincipal, ClosingWithADataSetAsksToSaveIt)
         bool cierra;
     } casos[] = {
         {plat::RespCancelar, false},
-        // There is no data-file writer yet, so the write fails: the program
-        // stays open rather than drop the unsaved work.
+        // Nothing is loaded, so the write is refused: the program stays
+        // open rather than drop the unsaved work.
         {plat::RespSi, false},
         {plat::RespNo, true},
     };
