@@ -221,6 +221,14 @@ bool IdValido(std::int32_t id, std::int32_t capacidad)
     return (id >= 0 && id < capacidad) || id == IdVacio || id == IdVarios;
 }
 
+// The empty form of a teacher pool or a department line.
+template <class Rec> void VaciaConProfesores(Rec &r)
+{
+    std::memset(&r, 0, sizeof r);
+    r.ID = r.IdNomAsg = IdVacio;
+    std::fill(std::begin(r.IdPR), std::end(r.IdPR), IdVacio);
+}
+
 bool ConexValida(std::int32_t n)
 {
     return (n >= 0 && n < kMaxConex) || n == IdVacio || n == IdVarios;
@@ -248,6 +256,21 @@ private:
                        .arg(QString::fromUtf8(seccion))
                        .arg(registro)
                        .arg(QString::fromUtf8(campo)));
+    }
+
+    // Reads `n` records of section `seccion`, each `largo` bytes: raw in the
+    // current layout, else through the mapper of the older one.
+    template <class Rec, class Antiguo>
+    void LeeRegistros(Rec *lista, int n, int largo, const char *seccion, Antiguo antiguo)
+    {
+        const char *p = Toma(std::size_t(n) * std::size_t(largo), seccion);
+        for (int i = 0; i < n; ++i) {
+            const char *q = p + std::size_t(i) * std::size_t(largo);
+            if (largo == int(sizeof(Rec)))
+                std::memcpy(&lista[i], q, sizeof(Rec));
+            else
+                antiguo(lista[i], q);
+        }
     }
 
     void Cabecera();
@@ -364,14 +387,10 @@ void Lector::Recursos()
                    {ListaProf, NProf, MaxProf, "profesores", false},
                    {ListaAula, NAula, MaxAula, "aulas", true}};
     for (const Tabla &t : tablas) {
-        const char *p = Toma(std::size_t(t.cuenta) * std::size_t(largo), t.seccion);
+        LeeRegistros(t.lista, t.cuenta, largo, t.seccion,
+                     [&](ProfRec &r, const char *q) { RecursoAntiguo(r, q, largo == 440); });
         for (int i = 0; i < t.cuenta; ++i) {
             ProfRec &r = t.lista[i];
-            const char *q = p + std::size_t(i) * std::size_t(largo);
-            if (largo == int(sizeof(ProfRec)))
-                std::memcpy(&r, q, sizeof r);
-            else
-                RecursoAntiguo(r, q, largo == 440);
             r.RefOcupacion = 0;
             Comprueba(IdValido(r.ID, t.capacidad), t.seccion, i, "ID");
             for (int c = 0; c < usadas; ++c) {
@@ -399,15 +418,10 @@ void Lector::Recursos()
 void Lector::Entradas()
 {
     const int largo = version_ == 'O' ? int(sizeof(AsigRec)) : version_ >= 'M' ? 188 : version_ >= 'K' ? 168 : 156;
-    const char *p = Toma(std::size_t(NAsig) * std::size_t(largo), "asignaturas");
+    LeeRegistros(ListaAsig, NAsig, largo, "asignaturas", [&](AsigRec &r, const char *q) { AsigAntigua(r, q, largo); });
     std::int32_t cuentaAulas = NAula;
     for (int i = 0; i < NAsig; ++i) {
         AsigRec &r = ListaAsig[i];
-        const char *q = p + std::size_t(i) * std::size_t(largo);
-        if (largo == int(sizeof(AsigRec)))
-            std::memcpy(&r, q, sizeof r);
-        else
-            AsigAntigua(r, q, largo);
         if (!r.ASIG[0]) {
             std::memset(&r, 0, sizeof r);
             r.ID = r.IdNomAsg = r.IdGrup = r.IdProf = r.IdAula = r.IdActiv = IdVacio;
@@ -447,23 +461,11 @@ void Lector::Entradas()
 void Lector::Pools()
 {
     const int largo = version_ == 'O' ? int(sizeof(AsigProfRec)) : 136;
-    const char *p = Toma(std::size_t(NAsigProf) * std::size_t(largo), "equipos de profesores");
-    for (int i = 0; i < NAsigProf; ++i) {
-        AsigProfRec &r = ListaAsigProf[i];
-        const char *q = p + std::size_t(i) * std::size_t(largo);
-        if (largo == int(sizeof(AsigProfRec)))
-            std::memcpy(&r, q, sizeof r);
-        else
-            AsigProfAntigua(r, q);
-    }
+    LeeRegistros(ListaAsigProf, NAsigProf, largo, "equipos de profesores", AsigProfAntigua);
     int ultimo = -1;
     for (int i = 0; i < MaxAsigProf; ++i) {
         AsigProfRec &r = ListaAsigProf[i];
-        if (r.ID != i && r.ID != IdVacio) {
-            std::memset(&r, 0, sizeof r);
-            r.ID = r.IdNomAsg = IdVacio;
-            std::fill(std::begin(r.IdPR), std::end(r.IdPR), IdVacio);
-        }
+        if (r.ID != i && r.ID != IdVacio) VaciaConProfesores(r);
         if (r.ID != IdVacio) {
             ultimo = i;
             Comprueba(IdValido(r.IdNomAsg, MaxNomAsg), "equipos de profesores", i, "la asignatura");
@@ -481,24 +483,12 @@ void Lector::Departamentos()
 {
     if (version_ >= 'L') {
         const int largo = version_ == 'O' ? int(sizeof(AsigDepartRec)) : 500;
-        const char *p = Toma(std::size_t(NAsigDepart) * std::size_t(largo), "departamentos");
-        for (int i = 0; i < NAsigDepart; ++i) {
-            AsigDepartRec &r = ListaAsigDepart[i];
-            const char *q = p + std::size_t(i) * std::size_t(largo);
-            if (largo == int(sizeof(AsigDepartRec)))
-                std::memcpy(&r, q, sizeof r);
-            else
-                AsigDepartAntigua(r, q);
-        }
+        LeeRegistros(ListaAsigDepart, NAsigDepart, largo, "departamentos", AsigDepartAntigua);
     }
     int ultimo = -1;
     for (int i = 0; i < MaxAsigDepart; ++i) {
         AsigDepartRec &r = ListaAsigDepart[i];
-        if (!r.DEPART[0]) {
-            std::memset(&r, 0, sizeof r);
-            r.ID = r.IdNomAsg = IdVacio;
-            std::fill(std::begin(r.IdPR), std::end(r.IdPR), IdVacio);
-        }
+        if (!r.DEPART[0]) VaciaConProfesores(r);
         if (r.ID != IdVacio) {
             ultimo = i;
             Comprueba(IdValido(r.IdNomAsg, MaxNomAsg), "departamentos", i, "la asignatura");
@@ -637,19 +627,11 @@ ResultadoLectura Lector::Lee(QString *detalle)
 {
     try {
         Cabecera();
-        {
-            const char *p = Toma(std::size_t(NNomAsg) * (version_ == 'O' ? sizeof(NomAsgRec) : version_ >= 'K' ? 76 : 72),
-                                 "nombres de asignaturas");
-            const std::size_t largo = version_ == 'O' ? sizeof(NomAsgRec) : version_ >= 'K' ? 76 : 72;
-            for (int i = 0; i < NNomAsg; ++i) {
-                NomAsgRec &r = ListaNomAsg[i];
-                if (largo == sizeof(NomAsgRec))
-                    std::memcpy(&r, p + std::size_t(i) * largo, sizeof r);
-                else
-                    NomAsgAntiguo(r, p + std::size_t(i) * largo, largo == 76);
-                Comprueba(IdValido(r.ID, MaxNomAsg), "nombres de asignaturas", i, "ID");
-            }
-        }
+        const int largo = version_ == 'O' ? int(sizeof(NomAsgRec)) : version_ >= 'K' ? 76 : 72;
+        LeeRegistros(ListaNomAsg, NNomAsg, largo, "nombres de asignaturas",
+                     [&](NomAsgRec &r, const char *q) { NomAsgAntiguo(r, q, largo == 76); });
+        for (int i = 0; i < NNomAsg; ++i)
+            Comprueba(IdValido(ListaNomAsg[i].ID, MaxNomAsg), "nombres de asignaturas", i, "ID");
         Recursos();
         Entradas();
         Pools();
