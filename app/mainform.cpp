@@ -615,6 +615,11 @@ void TMainForm::VaciaErrores()
 void TMainForm::LeeConfig(int modo)
 {
     ::LeeConfig(modo);
+    AplicaConfig();
+}
+
+void TMainForm::AplicaConfig()
+{
     if (FuenteRejilla) *FuenteRejilla = FuenteQt(FuenteRejillaConf);
     CBSincro->setChecked(SincroActivo != 0);
     AjustaPaneles(width(), height());
@@ -652,6 +657,8 @@ void TMainForm::FileOpen()
         EventosDatos = 1;
         CreaTablasTrabajo();
     });
+    // Reading a data file reads its configuration file first.
+    AplicaConfig();
     if (leido) {
         ActualizaRecientes();
         MReorganizarAutomat->setChecked(ReorganizarAutomat != 0);

@@ -50,6 +50,8 @@ public:
     // from it and gives them to it.
     void LeeConfig(int modo);
     void SalvaConfig(int modo);
+    // What the window takes of the configuration in force.
+    void AplicaConfig();
     // Writes the data set (empty: to its own file) and records the file in
     // the recent list; 1 when written.
     int SalvaDatos(const QString &ruta = {});

@@ -771,18 +771,30 @@ const TablasLeidas &UltimasTablasLeidas()
 
 int LeeDatosActual(const QString &ruta)
 {
+    const QString anterior = ArchivoDatos;
     if (!ruta.isEmpty()) ArchivoDatos = ruta;
     QByteArray datos;
-    if (!LeeArchivoDatos(ArchivoDatos, datos)) return 0;
+    if (!LeeArchivoDatos(ArchivoDatos, datos)) {
+        ArchivoDatos = anterior;
+        TituloDatos();
+        return 0;
+    }
     return LeeBytes(datos);
 }
 
 int LeeDatos(const QString &ruta)
 {
     LeeConfig(2);
+    const QString anterior = ArchivoDatos;
     if (!ruta.isEmpty()) ArchivoDatos = ruta;
     QByteArray datos;
-    if (!LeeArchivoDatos(ArchivoDatos, datos)) return 0;
+    if (!LeeArchivoDatos(ArchivoDatos, datos)) {
+        // The data set in memory stays, under its own name: a save must not
+        // write it over the file that could not be read.
+        ArchivoDatos = anterior;
+        TituloDatos();
+        return 0;
+    }
     HayErrores = 0;
     VaciaModelo();
     // Versions 2 to G have a reader of their own, not built yet: LeeBytes
@@ -813,8 +825,15 @@ int AbreDatos(const std::function<void()> &antesDeElegir)
         Error(Mensaje(txt::Otros::SExtension) + QStringLiteral(" 'DAT'"));
         return 0;
     }
+    const QString anterior = ArchivoDatos;
     ArchivoDatos = elegido;
-    if (!LeeDatos()) return 0;
+    if (!LeeDatos()) {
+        if (DatosCargados) {
+            ArchivoDatos = anterior;
+            TituloDatos();
+        }
+        return 0;
+    }
     ini.Escribe(u"Path", u"Path", UltimoDir);
     return 1;
 }

@@ -129,7 +129,7 @@ TEST_F(Lectura, OlderVersionsMapTheirShorterRecords)
 {
     struct Caso {
         const char *archivo, *esperado;
-    } casos[] = {{"dorado_n.dat", "dorado_o.dat"}, {"dorado_h.dat", "dorado_ho.dat"}};
+    } casos[] = {{"dorado_n.dat", "dorado_o.dat"}, {"dorado_l.dat", "dorado_o.dat"}, {"dorado_h.dat", "dorado_ho.dat"}};
     for (const Caso &c : casos) {
         ASSERT_EQ(CargaDatos(Lee(c.archivo)), ResultadoLectura::Leido) << c.archivo;
         EXPECT_EQ(SerializaDatos(), Lee(c.esperado)) << c.archivo;
@@ -301,6 +301,21 @@ TEST_F(Lectura, ARefusedFileLeavesNothingThatCouldBeSavedOverIt)
     QByteArray despues;
     plat::LeeArchivo(carpeta.Ruta("roto.DAT"), despues);
     EXPECT_EQ(despues, d);
+}
+
+TEST_F(Lectura, AFileThatCannotBeOpenedLeavesTheDataSetUnderItsOwnName)
+{
+    CarpetaPrograma carpeta;
+    ASSERT_TRUE(plat::EscribeArchivoSeguro(carpeta.Ruta("bueno.DAT"), Lee("dorado_o.dat")));
+    ASSERT_TRUE(QDir(carpeta.Ruta()).mkpath("carpeta.DAT")); // a folder: cannot be read as a file
+    InteraccionGuionada ui;
+    ASSERT_EQ(LeeDatos(carpeta.Ruta("bueno.DAT")), 1);
+    ui.EsperaAbrir(carpeta.Ruta("carpeta.DAT"));
+    ui.EsperaCaja(QStringLiteral("Imposible abrir archivo."), plat::RespOk);
+    EXPECT_EQ(AbreDatos(), 0);
+    EXPECT_EQ(ArchivoDatos, carpeta.Ruta("bueno.DAT"));
+    EXPECT_EQ(NombreDatos, QStringLiteral("bueno"));
+    EXPECT_EQ(NGrup, 2);
 }
 
 TEST_F(Lectura, OpenCommandChoosesReadsAndRemembersTheFolder)

@@ -6,7 +6,7 @@ agree on a mistake. The same data set is built in memory by
 tests/core/dorado.h; keep the two in step.
 
 Also writes the same data set in the shorter records of versions N
-(dorado_n.dat) and H (dorado_h.dat), and dorado_ho.dat: what version O
+(dorado_n.dat), L (dorado_l.dat) and H (dorado_h.dat), and dorado_ho.dat: what version O
 stores of the version H file (no department lines, no matrices).
 
     python3 tests/data/hacer_dorado.py   (from the source folder)
@@ -361,7 +361,7 @@ def datos(ver, con_depart=True, con_matrices=True):
 def main():
     carpeta = os.path.dirname(os.path.abspath(__file__))
     for nombre, contenido in (('dorado_o.dat', datos('O')), ('dorado_n.dat', datos('N')),
-                              ('dorado_h.dat', datos('H')),
+                              ('dorado_l.dat', datos('L')), ('dorado_h.dat', datos('H')),
                               ('dorado_ho.dat', datos('O', con_depart=False, con_matrices=False))):
         with open(os.path.join(carpeta, nombre), 'wb') as f:
             f.write(contenido)
