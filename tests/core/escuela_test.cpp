@@ -3,6 +3,10 @@
 #include "engine/cuadros.h"
 #include "support/modelo_vacio.h"
 
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <map>
 #include <set>
 #include <string>
@@ -156,6 +160,36 @@ TEST_F(Escuela, SameSeedSameDataSet)
     EXPECT_EQ(SerializaDatos(), a);
     escuela::GeneraEscuela(escuela::Perfil::Pequeno, 12);
     EXPECT_NE(SerializaDatos(), a);
+}
+
+} // namespace
+
+namespace {
+
+// The command line scripts rely on.
+TEST(SchoolGen, WritesTheFileAndPrintsItsCounts)
+{
+    QTemporaryDir dir;
+    const QString programa = QStringLiteral(DARTOMEL_BIN_DIR "/school-gen");
+    QProcess p;
+    p.start(programa, {"--profile", "small", "--seed", "4", dir.filePath("centro.DAT")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString salida = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(QRegularExpression("^groups 10 teachers \\d+ rooms \\d+ entries \\d+ sessions \\d+\\n$")
+                    .match(salida)
+                    .hasMatch())
+        << salida.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath("centro.DAT")).size() > 0);
+
+    for (const QStringList &mal : {QStringList{"--profile", "enorme", "x.DAT"}, QStringList{"--profile", "small"},
+                                   QStringList{"--seed", "x", "--profile", "small", "x.DAT"},
+                                   QStringList{"--profile", "small", dir.filePath("no/existe/x.DAT")}}) {
+        p.start(programa, mal);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_NE(p.exitCode(), 0) << mal.join(' ').toStdString();
+        EXPECT_FALSE(p.readAllStandardError().isEmpty());
+    }
 }
 
 } // namespace
