@@ -151,6 +151,19 @@ TEST_F(ArchivoDatosTest, SaveAsWritesADatFileRemembersTheFolderAndMovesTheCompan
     EXPECT_EQ(DatosModificados, 0);
 }
 
+TEST_F(ArchivoDatosTest, SaveAsKeepsTheOldCompanionWhenItCannotBeMoved)
+{
+    CarpetaPrograma carpeta;
+    ArchivoDatos = carpeta.Ruta("viejo.DAT");
+    ASSERT_TRUE(plat::EscribeArchivoSeguro(carpeta.Ruta("viejo.ZOM"), QByteArray(14, 'v')));
+    // A folder of the new companion's name: the rename cannot take place.
+    ASSERT_TRUE(QDir(carpeta.Ruta()).mkpath("nuevo.ZOM/dentro"));
+    InteraccionGuionada ui;
+    ui.EsperaGuardar(carpeta.Ruta("nuevo.dat"));
+    EXPECT_EQ(SalvarDatosComo(), 1);
+    EXPECT_EQ(Lee(carpeta.Ruta("viejo.ZOM")), QByteArray(14, 'v'));
+}
+
 TEST_F(ArchivoDatosTest, SaveOfAnAnonymousDataSetGoesThroughSaveAs)
 {
     CarpetaPrograma carpeta;
