@@ -1,0 +1,370 @@
+#include "core/tablas_datos.h"
+
+#include "core/busquedas.h"
+#include "core/error.h"
+#include "core/modelo.h"
+#include "core/modulo.h"
+#include "core/preferencias.h"
+#include "core/tablas_trabajo.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+std::string_view Texto(const char *campo, std::size_t ancho)
+{
+    return {campo, strnlen(campo, ancho)};
+}
+template <std::size_t N> std::string_view Texto(const char (&campo)[N])
+{
+    return Texto(campo, N);
+}
+
+// The row being appended, field by field.
+class Fila
+{
+public:
+    explicit Fila(plat::Tabla &t) : t_(t) { t_.Append(); }
+    Fila &Ansi(const char *campo, std::string_view v)
+    {
+        t_.FieldByName(QLatin1String(campo)).SetAsAnsi(v);
+        return *this;
+    }
+    Fila &Entero(const char *campo, int v)
+    {
+        t_.FieldByName(QLatin1String(campo)).SetAsInteger(v);
+        return *this;
+    }
+    // A number as text; empty when `vacio`.
+    Fila &Numero(const char *campo, int v, bool vacio, const char *formato = "%d")
+    {
+        return Ansi(campo, vacio ? std::string() : QString::asprintf(formato, v).toStdString());
+    }
+    Fila &Caracter(const char *campo, char c) { return Ansi(campo, c ? std::string(1, c) : std::string()); }
+    Fila &Pref(const char *codigos) { return Ansi("PREF", PrefATexto(codigos)); }
+    // The codes of the week in use: up to 200 in CUAD1, the rest in CUAD2.
+    Fila &Cuadro(const char *cuad)
+    {
+        const std::size_t n = std::size_t(std::clamp(NDias * NHoras * 2, 0, kCeldasCuadro));
+        const std::string_view c(cuad, n);
+        Ansi("CUAD1", c.substr(0, 200));
+        return Ansi("CUAD2", n > 200 ? c.substr(200) : std::string_view());
+    }
+    void Post() { t_.Post(); }
+
+private:
+    plat::Tabla &t_;
+};
+
+// While a table is rewritten from its array the new-row handlers fill no
+// defaults.
+class Actualizando
+{
+public:
+    Actualizando() { DataMod->ActualizandoTablas = 1; }
+    ~Actualizando() { DataMod->ActualizandoTablas = 0; }
+};
+
+// Closes the table's cursors, empties the file and opens the main cursor
+// again with its controls disabled for the length of the rewrite.
+class Reescritura
+{
+public:
+    Reescritura(plat::Tabla &principal, plat::Tabla *lista) : t_(principal), lista_(lista)
+    {
+        t_.Close();
+        if (lista_) lista_->Close();
+        DataMod->VaciaTabla(t_);
+        t_.Open();
+        t_.DisableControls();
+    }
+    ~Reescritura()
+    {
+        if (t_.Active()) t_.First();
+        t_.EnableControls();
+        if (lista_ && t_.Active()) lista_->Open();
+    }
+
+private:
+    plat::Tabla &t_;
+    plat::Tabla *lista_;
+    Actualizando actualizando_;
+};
+
+void Dimensiona(std::vector<std::int32_t> &mapa, int capacidad)
+{
+    mapa.assign(std::size_t(std::max(capacidad, 0)), 0);
+}
+
+// The pseudo row of undetermined teachers or rooms.
+void FilaIndeterminada(plat::Tabla &t, const char *nombre)
+{
+    Fila(t).Entero("N", 0).Entero("ID", IdVarios).Ansi("ABREV", "*").Ansi("NOMBRE", nombre).Post();
+}
+
+int NDeRecurso(const ProfRec *lista, std::int32_t id, std::int32_t capacidad)
+{
+    return id >= 0 && id < IdVarios && id < capacidad ? lista[id].N : IdVacio;
+}
+
+} // namespace
+
+void LlenaTablaNomAsg()
+{
+    if (!DataMod || !ListaNomAsg) return;
+    plat::Tabla &t = DataMod->TablaNomAsg;
+    Reescritura r(t, &DataMod->TablaNomAsgList);
+    Dimensiona(LineasNomAsg, MaxNomAsg);
+    int n = 0;
+    for (int i = 0; i < std::min(NNomAsg, MaxNomAsg); ++i) {
+        NomAsgRec &x = ListaNomAsg[i];
+        if (x.ID < 0 || x.ID >= MaxNomAsg) continue;
+        // Colours no window could show are mended in the record too.
+        if (x.COLORFONDO >= 16777215) x.COLORFONDO = ColorPaleta(i);
+        if (x.ESTILOFOND >= 8) x.ESTILOFOND = 0;
+        if (x.COLORFUENT >= 16777215) x.COLORFUENT = 0;
+        LineasNomAsg[std::size_t(x.ID)] = ++n;
+        Fila(t)
+            .Entero("N", n)
+            .Entero("ID", x.ID)
+            .Ansi("NOMBRE", Texto(x.NOMBRE))
+            .Ansi("ABREV", Texto(x.ABREV))
+            .Ansi("ABREV8", Texto(x.ABREV8))
+            .Entero("POND", x.POND)
+            .Entero("ACTIV", x.ACTIV)
+            .Ansi("COLORFONDO", std::to_string(x.COLORFONDO))
+            .Entero("ESTILOFOND", x.ESTILOFOND)
+            .Ansi("COLORFUENT", std::to_string(x.COLORFUENT))
+            .Post();
+    }
+}
+
+void LlenaTablaProf()
+{
+    if (!DataMod || !ListaProf) return;
+    plat::Tabla &t = DataMod->TablaProf;
+    Reescritura r(t, &DataMod->TablaProfList);
+    Dimensiona(LineasProf, MaxProf);
+    int n = 0;
+    for (int i = 0; i < std::min(NProf, MaxProf); ++i) {
+        const ProfRec &x = ListaProf[i];
+        if (x.ID < 0 || x.ID >= MaxProf) continue;
+        LineasProf[std::size_t(x.ID)] = ++n;
+        Fila(t)
+            .Entero("N", x.N)
+            .Entero("ID", x.ID)
+            .Ansi("NOMBRE", Texto(x.NOMBRE))
+            .Ansi("ABREV", Texto(x.ABREV))
+            .Entero("MAXHDIA", x.MAXHDIA)
+            .Entero("MINHDIA", x.MINHDIA)
+            .Ansi("DEPART", Texto(x.DEPART))
+            .Pref(x.PREF)
+            .Cuadro(x.CUAD)
+            .Post();
+    }
+    if (ProfIndet) FilaIndeterminada(t, "***Asig. con Prof. indeterminado***");
+}
+
+void LlenaTablaGrup()
+{
+    if (!DataMod || !ListaGrup) return;
+    plat::Tabla &t = DataMod->TablaGrup;
+    Reescritura r(t, &DataMod->TablaGrupList);
+    Dimensiona(LineasGrup, MaxGrup);
+    int n = 0;
+    for (int i = 0; i < std::min(NGrup, MaxGrup); ++i) {
+        const GrupRec &x = ListaGrup[i];
+        if (x.ID < 0 || x.ID >= MaxGrup) continue;
+        LineasGrup[std::size_t(x.ID)] = ++n;
+        Fila(t)
+            .Entero("N", x.N)
+            .Entero("ID", x.ID)
+            .Ansi("ABREV", Texto(x.ABREV))
+            .Ansi("TURNO", Texto(x.TURNO))
+            .Ansi("NIVEL", Texto(x.NIVEL))
+            .Ansi("CURSO", Texto(x.CURSO))
+            .Ansi("GRUPO", Texto(x.GRUPO))
+            .Ansi("TUTOR", Texto(x.TUTOR))
+            .Entero("MAXALUM", x.MAXALUM)
+            .Ansi("DESCRIP", Texto(x.DESCRIP))
+            .Pref(x.PREF)
+            .Cuadro(x.CUAD)
+            .Post();
+    }
+}
+
+void LlenaTablaAula()
+{
+    if (!DataMod || !ListaAula) return;
+    plat::Tabla &t = DataMod->TablaAula;
+    Reescritura r(t, &DataMod->TablaAulaList);
+    Dimensiona(LineasAula, MaxAula);
+    int n = 0;
+    for (int i = 0; i < std::min(NAula, MaxAula); ++i) {
+        const AulaRec &x = ListaAula[i];
+        if (x.ID < 0 || x.ID >= MaxAula) continue;
+        LineasAula[std::size_t(x.ID)] = ++n;
+        Fila(t)
+            .Entero("N", x.N)
+            .Entero("ID", x.ID)
+            .Ansi("ABREV", Texto(x.ABREV))
+            .Ansi("NOMBRE", Texto(x.NOMBRE))
+            .Ansi("EDIFICIO", Texto(x.EDIFICIO))
+            .Entero("MAXALUM", x.MAXALUM)
+            .Pref(x.PREF)
+            .Cuadro(x.CUAD)
+            .Post();
+    }
+    if (AulaIndet) FilaIndeterminada(t, "***Asig. con Aula indeterminada***");
+}
+
+void LlenaTablaAsig()
+{
+    if (!DataMod || !ListaAsig) return;
+    Actualizando actualizando;
+    plat::Tabla &t = DataMod->TablaAsig;
+    // Every cursor on the file lets it go before it is made again.
+    const bool edicion = DataMod->TablaAsigEditSes.Active();
+    t.Close();
+    DataMod->TablaAsigEstruct.Close();
+    DataMod->TablaAsigEditSes.Close();
+    CreaTablaAsig();
+    t.Open();
+    t.DisableControls();
+    struct Habilita
+    {
+        plat::Tabla &t;
+        ~Habilita()
+        {
+            if (t.Active()) t.First();
+            t.EnableControls();
+        }
+    } habilita{t};
+
+    int n = 0;
+    for (int i = 0; i < std::min(NAsig, MaxAsig); ++i) {
+        const AsigRec &x = ListaAsig[i];
+        if (x.ID < 0 || x.ID >= MaxAsig) continue;
+        ++n;
+        if (AsigAuxRec *aux = RegAuxAsig(x.ID)) aux->Linea = n;
+        int aulas = 0;
+        bool comodin = false;
+        for (const char *a : x.AULA) {
+            if (a[0]) ++aulas;
+            if (std::memchr(a, '*', strnlen(a, sizeof x.AULA[0]))) comodin = true;
+        }
+        int aulan = IdVacio;
+        if (aulas > 1 || comodin) {
+            aulan = IdVarios;
+        } else {
+            NBuscaAbrev = &NAula;
+            const std::int32_t a = BuscaAbrev(ListaAula, std::string(Texto(x.AULA[0])).c_str(), -1);
+            aulan = NDeRecurso(ListaAula, a, MaxAula);
+        }
+        const bool conValido = x.NCON >= 1 && x.NCON <= 999;
+        const bool flexValido = x.NCONFLEX >= 1 && x.NCONFLEX <= 999;
+        Fila f(t);
+        f.Entero("N", n)
+            .Entero("ID", x.ID)
+            .Ansi("ASIG", Texto(x.ASIG))
+            .Ansi("GRUP", Texto(x.GRUP))
+            .Ansi("PROF", Texto(x.PROF));
+        for (int k = 0; k < 5; ++k)
+            f.Ansi(("AULA" + std::to_string(k)).c_str(), Texto(x.AULA[k]));
+        f.Ansi("ACTIV", Texto(x.ACTIV))
+            .Caracter("EDIFICIO", x.EDIFICIO)
+            .Numero("NALUM", x.NALUM, x.NALUM == 0)
+            .Ansi("NHORAS", Texto(x.NHORAS))
+            .Ansi("SESI", Texto(x.SESI))
+            .Caracter("TIPO", x.TIPO)
+            .Numero("NCON", x.NCON, !conValido, "%03d")
+            .Ansi("SESICON", Texto(x.SESICON))
+            .Numero("NCONFLEX", x.NCONFLEX, !flexValido, "%03d")
+            .Numero("NIVELCON", x.NIVELCON, x.NIVELCON < 1 || x.NIVELCON > 20)
+            .Pref(x.PREF)
+            .Cuadro(x.CUAD)
+            .Entero("PROFN", x.PROF[0] == '*' ? IdVarios : NDeRecurso(ListaProf, x.IdProf, MaxProf))
+            .Entero("GRUPN", NDeRecurso(ListaGrup, x.IdGrup, MaxGrup))
+            .Entero("AULAN", aulan)
+            .Post();
+    }
+    if (edicion) DataMod->TablaAsigEditSes.Open();
+}
+
+void LlenaTablaAsigProf()
+{
+    if (!DataMod || !ListaAsigProf) return;
+    plat::Tabla &t = DataMod->TablaAsigProf;
+    Reescritura r(t, nullptr);
+    Dimensiona(LineasAsigProf, MaxAsigProf);
+    int n = 0;
+    for (int i = 0; i < std::min(NAsigProf, MaxAsigProf); ++i) {
+        const AsigProfRec &x = ListaAsigProf[i];
+        if (x.ID == IdVacio || x.ID < 0 || x.ID >= MaxAsigProf) continue;
+        LineasAsigProf[std::size_t(x.ID)] = ++n;
+        Fila f(t);
+        f.Entero("N", n)
+            .Entero("ID", x.ID)
+            .Ansi("ASIG", Texto(x.ASIG))
+            .Ansi("NIVEL", Texto(x.NIVEL))
+            .Ansi("CURSO", Texto(x.CURSO));
+        for (int k = 0; k < 10; ++k) {
+            const std::string pr = "PR" + std::to_string(k + 1), ngr = "NGR" + std::to_string(k + 1);
+            // A pool keeps its group counts as signed bytes.
+            const int grupos = std::int8_t(x.NGR[k]);
+            f.Ansi(pr.c_str(), Texto(x.PR[k])).Numero(ngr.c_str(), grupos, grupos == 0);
+        }
+        f.Post();
+    }
+}
+
+void LlenaTablasDatos()
+{
+    LlenaTablaNomAsg();
+    LlenaTablaProf();
+    LlenaTablaGrup();
+    LlenaTablaAula();
+    LlenaTablaAsig();
+    LlenaTablaAsigProf();
+}
+
+void CompletaAsigProf()
+{
+    if (!ListaAsig || !ListaAsigProf) return;
+    const int entradas = std::min(NAsig, MaxAsig);
+    for (int i = 0; i < entradas; ++i) {
+        const AsigRec &e = ListaAsig[i];
+        // A group pattern (IdVarios) names no level to look a pool up by.
+        if (e.PROF[0] != '*' || e.IdGrup < 0 || e.IdGrup >= MaxGrup) continue;
+        const GrupRec &g = ListaGrup[e.IdGrup];
+        const std::string nivel(Texto(g.NIVEL).substr(0, 5)), curso(Texto(g.CURSO).substr(0, 3));
+        bool existe = false;
+        for (int p = 0; p < std::min(NAsigProf, MaxAsigProf) && !existe; ++p) {
+            const AsigProfRec &f = ListaAsigProf[p];
+            existe = f.ID != IdVacio && f.IdNomAsg == e.IdNomAsg && Texto(f.NIVEL) == nivel &&
+                     Texto(f.CURSO) == curso;
+        }
+        if (existe) continue;
+        int libre = 0;
+        while (libre < MaxAsigProf && ListaAsigProf[libre].ID != IdVacio)
+            ++libre;
+        if (libre >= MaxAsigProf) break;
+        AsigProfRec &f = ListaAsigProf[libre];
+        f.ID = libre;
+        f.IdNomAsg = e.IdNomAsg;
+        std::memcpy(f.ASIG, e.ASIG, sizeof f.ASIG);
+        f.ASIG[sizeof f.ASIG - 1] = '\0';
+        std::memset(f.NIVEL, 0, sizeof f.NIVEL);
+        std::memcpy(f.NIVEL, nivel.data(), nivel.size());
+        std::memset(f.CURSO, 0, sizeof f.CURSO);
+        std::memcpy(f.CURSO, curso.data(), curso.size());
+        ++NAsigProf;
+    }
+    int ultimo = MaxAsigProf - 1;
+    while (ultimo >= 0 && ListaAsigProf[ultimo].ID == IdVacio)
+        --ultimo;
+    NAsigProf = ultimo + 1;
+}

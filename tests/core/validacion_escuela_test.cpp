@@ -1,0 +1,38 @@
+#include "bench/escuela/escuela.h"
+#include "core/error.h"
+#include "engine/claves.h"
+#include "support/conjunto_datos.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ValidacionEscuela : public ConjuntoDatos, public ::testing::WithParamInterface<escuela::Perfil>
+{
+};
+
+// The realistic data sets are feasible by construction: every check passes.
+TEST_P(ValidacionEscuela, EveryCheckPasses)
+{
+    escuela::GeneraEscuela(GetParam(), 1);
+    ClavesPendientes = 1;
+    ASSERT_EQ(AsignaClav(), 1);
+    LlenaTablasDatos();
+    VaciaErrores();
+    CompruebaNomAsg();
+    CompruebaAsig();
+    CompletaAsigProf();
+    CompruebaAsigProf();
+    EXPECT_EQ(CompruebaProfGrupAula("Grup", -1), 0);
+    EXPECT_EQ(CompruebaProfGrupAula("Prof", -1), 0);
+    EXPECT_EQ(CompruebaProfGrupAula("Aula", -1), 0);
+    EXPECT_EQ(Errores(), std::vector<LineaError>{});
+    EXPECT_EQ(HayErrores, 0);
+    EXPECT_EQ(LeeErrores().size(), 6u); // the headings
+}
+
+INSTANTIATE_TEST_SUITE_P(Perfiles, ValidacionEscuela,
+                         ::testing::Values(escuela::Perfil::Pequeno, escuela::Perfil::Escuela,
+                                           escuela::Perfil::Grande));
+
+} // namespace
