@@ -1,5 +1,7 @@
 #include "core/modelo.h"
 
+#include "engine/numerar.h"
+#include "engine/tablasrun.h"
 #include "platform/codepage.h"
 #include "platform/rutas.h"
 
@@ -258,6 +260,9 @@ void LiberaMemoria()
 
 void BorraDatos()
 {
+    // What the generator measured and kept belongs to the data set that goes.
+    TablasPreparadas = 0;
+    InvalidaTablasRun();
     for (int i = 0; ListaNomAsg && i < MaxNomAsg; ++i) {
         std::memset(&ListaNomAsg[i], 0, sizeof(NomAsgRec));
         ListaNomAsg[i].ID = IdVacio;
@@ -337,6 +342,7 @@ void VaciaTextoLibre(TextoLibreRec &t)
 
 void BorraSolucion(int textos)
 {
+    InvalidaTablasRun();
     if (OcupacionProf) std::fill_n(OcupacionProf, std::size_t(MaxProf) * kCeldasCuadro, -1);
     if (OcupacionGrup) std::fill_n(OcupacionGrup, std::size_t(MaxGrup) * kCeldasCuadro, -1);
     if (OcupacionAula) std::fill_n(OcupacionAula, std::size_t(MaxAula) * kCeldasCuadro * kCapasAula, -1);

@@ -1,8 +1,464 @@
 #include "engine/numerar.h"
 
+#include "core/busquedas.h"
 #include "core/modelo.h"
+#include "core/principal.h"
+#include "engine/claves.h"
+#include "engine/comprobacion.h"
+#include "engine/condiciones.h"
+#include "engine/cuadros.h"
+#include "engine/numerar_textos.h"
+#include "engine/tablasrun.h"
+#include "platform/interfaz.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
+#include <vector>
+
+DificultadRec *OrdenDificultad = nullptr;
+float *SaturacionGrup = nullptr;
+float *SaturacionProf = nullptr;
+float *SaturacionAula = nullptr;
+float *PesoConex = nullptr;
+
+EleccionAulaRec *EleccionAula = nullptr;
+std::int32_t *AlumnosPorProf = nullptr;
+std::int32_t *CargaProfes = nullptr;
+std::int32_t *CargaGrupos = nullptr;
+std::int32_t *CargaAulas = nullptr;
+std::uint8_t *FactorPonderacion = nullptr;
+std::int32_t TablasPreparadas = 0;
+
+namespace {
+
+// The storage behind the arrays above.
+std::vector<EleccionAulaRec> vEleccionAula;
+std::vector<std::int32_t> vAlumnosPorProf, vCargaProfes, vCargaGrupos, vCargaAulas;
+std::vector<std::uint8_t> vFactorPonderacion;
+std::vector<float> vSaturacionGrup, vSaturacionProf, vSaturacionAula, vPesoConex;
+std::vector<DificultadRec> vOrdenDificultad;
+
+// Gives `v` n zeroed elements and points `p` at them; false, with the
+// out-of-memory message and `p` none, when memory ran out.
+template <class T> bool Reserva(std::vector<T> &v, T *&p, int n, const char *etiqueta)
+{
+    try {
+        v.assign(std::size_t(std::max(n, 0)), T{});
+    } catch (const std::bad_alloc &) {
+        v = {};
+        p = nullptr;
+        MemoriaInsuficiente(QString::fromLatin1(etiqueta));
+        return false;
+    }
+    p = v.data();
+    return true;
+}
+
+template <class T> void Libera(std::vector<T> &v, T *&p)
+{
+    v = {};
+    p = nullptr;
+}
+
+// A kept table stays where it is while the capacity it was made for holds.
+template <class T> bool Conserva(std::vector<T> &v, T *&p, int n, const char *etiqueta)
+{
+    if (p && v.size() == std::size_t(std::max(n, 0))) return true;
+    return Reserva(v, p, n, etiqueta);
+}
+
+void LiberaTrabajo()
+{
+    Libera(vSaturacionGrup, SaturacionGrup);
+    Libera(vSaturacionProf, SaturacionProf);
+    Libera(vSaturacionAula, SaturacionAula);
+    Libera(vPesoConex, PesoConex);
+    Libera(vOrdenDificultad, OrdenDificultad);
+}
+
+// The status text of a stage of the preparation, with the wait cursor.
+void Etapa(int n)
+{
+    plat::Prog().Estado(Mensaje(txt::Otros::SOrganizando) + QStringLiteral(" %1").arg(n));
+    plat::Prog().CursorEspera(true);
+}
+
+void FinEtapas()
+{
+    plat::Prog().Estado(QString());
+    plat::Prog().CursorEspera(false);
+}
+
+template <class Rec> bool EnUso(const Rec *tabla, int id, int cuenta, int capacidad)
+{
+    return tabla && id >= 0 && id < cuenta && id < capacidad && tabla[id].ID < IdVacio;
+}
+
+bool Vacio(const char *campo)
+{
+    return campo[0] == '\0';
+}
+
+// The weight of record i of the difficulty order, in 32-bit floats.
+float Peso(const DificultadRec &d)
+{
+    const AsigRec *e = RegAsig(d.Asig);
+    if (!e) return 0.0f;
+    const float a = d.Disponibles == 0 ? 1.0f : float(d.Disponibles);
+    const float r = float(CuentaMediasHoras(e->NHORAS)) / a;
+    float peso = r >= 1.0f ? r * 20.0f : r >= 0.5f ? r * 10.0f : r * 2.0f;
+    if (e->NCON >= 0 && e->NCON < kMaxConex) peso = peso + PesoConex[e->NCON];
+    if (e->NCONFLEX >= 0 && e->NCONFLEX < kMaxConex) peso = peso + 2.0f * PesoConex[e->NCONFLEX];
+
+    // A group pattern names no group of its own: it adds nothing.
+    float grupo = 0.0f;
+    if (!Vacio(e->GRUP) && EnUso(ListaGrup, e->IdGrup, NGrup, MaxGrup)) grupo = SaturacionGrup[e->IdGrup];
+    float prof = 0.0f;
+    if (e->IdProf == IdVarios)
+        prof = 0.5f;
+    else if (!Vacio(e->PROF) && e->PROF[0] != '*' && EnUso(ListaProf, e->IdProf, NProf, MaxProf))
+        prof = SaturacionProf[e->IdProf];
+    float aula = 0.0f;
+    if (e->IdAula == IdVarios) {
+        aula = 0.5f;
+    } else {
+        bool patron = Vacio(e->AULA[0]);
+        for (int k = 0; k < 5 && !patron; ++k)
+            patron = std::memchr(e->AULA[k], '*', strnlen(e->AULA[k], sizeof e->AULA[k])) != nullptr;
+        if (!patron && EnUso(ListaAula, e->IdAula, NAula, MaxAula)) aula = SaturacionAula[e->IdAula];
+    }
+    return peso + PesoSesiones(d.Asig) + grupo + prof + aula;
+}
+
+} // namespace
+
+int ReservaTablasPreparacion()
+{
+    return Conserva(vEleccionAula, EleccionAula, MaxAula + 5, "EN NUMERAR 6") &&
+                   Conserva(vAlumnosPorProf, AlumnosPorProf, MaxProf, "EN NUMERAR 7") &&
+                   Conserva(vCargaProfes, CargaProfes, MaxProf, "EN NUMERAR 8") &&
+                   Conserva(vCargaGrupos, CargaGrupos, MaxGrup, "EN NUMERAR 9") &&
+                   Conserva(vCargaAulas, CargaAulas, MaxAula, "EN NUMERAR 10") &&
+                   Conserva(vFactorPonderacion, FactorPonderacion, MaxGrup, "EN NUMERAR 11")
+               ? 1
+               : 0;
+}
+
+int Numerar()
+{
+    if (!AsignaClav()) return 0;
+    Etapa(1);
+    TablasPreparadas = 0;
+    // The grids the search keeps are made again from the data as it is now.
+    InvalidaTablasRun();
+    ReiniciaCachesMinimo();
+    LiberaTrabajo();
+    if (!ReservaTablasPreparacion()) {
+        FinEtapas();
+        return 0;
+    }
+    if (!Reserva(vSaturacionGrup, SaturacionGrup, NGrup + 5, "EN NUMERAR 1") ||
+        !Reserva(vSaturacionProf, SaturacionProf, NProf + 5, "EN NUMERAR 2") ||
+        !Reserva(vSaturacionAula, SaturacionAula, NAula + 5, "EN NUMERAR 3") ||
+        !Reserva(vPesoConex, PesoConex, kMaxConex, "EN NUMERAR 4") ||
+        !Reserva(vOrdenDificultad, OrdenDificultad, NAsig + 5, "EN NUMERAR 5")) {
+        LiberaTrabajo();
+        FinEtapas();
+        return 0;
+    }
+    std::fill(vEleccionAula.begin(), vEleccionAula.end(), EleccionAulaRec{});
+    for (auto *v : {&vAlumnosPorProf, &vCargaProfes, &vCargaGrupos, &vCargaAulas})
+        std::fill(v->begin(), v->end(), 0);
+    std::fill(vFactorPonderacion.begin(), vFactorPonderacion.end(), std::uint8_t(0));
+    for (int f = 0; f < std::min(NAsigProf, MaxAsigProf); ++f)
+        std::memset(ListaAsigProf[f].NGRSolucion, 0, sizeof ListaAsigProf[f].NGRSolucion);
+
+    if (!CompruebaGeneracion()) {
+        LiberaTrabajo();
+        FinEtapas();
+        return 0;
+    }
+    Etapa(2);
+    for (int g = 0; g < std::min(NGrup, MaxGrup); ++g)
+        FactorPonderacion[g] = std::uint8_t(PonderacionGrupo(g, CargaGrupos[g]));
+    const int n = std::min(NAsig, MaxAsig);
+    for (int i = 0; i < n; ++i)
+        OrdenDificultad[i].Peso = Peso(OrdenDificultad[i]);
+    OrdenaShell(n, ComparaDificultad, IntercambiaDificultad);
+
+    Libera(vSaturacionGrup, SaturacionGrup);
+    Libera(vSaturacionProf, SaturacionProf);
+    Libera(vSaturacionAula, SaturacionAula);
+    Libera(vPesoConex, PesoConex);
+    TablasPreparadas = 1;
+    return 1;
+}
+
+float PesoSesiones(int asig)
+{
+    const AsigAuxRec *x = RegAuxAsig(asig);
+    if (!x) return 0.0f;
+    const auto *ses = reinterpret_cast<const std::int8_t *>(x->ListaSes);
+    const auto *con = reinterpret_cast<const std::int8_t *>(x->ListaSesConex);
+    const float n = float(strnlen(x->ListaSes, sizeof x->ListaSes)) / float(std::max(NDias, 1));
+    int d = 0;
+    for (int k = 0; k < 7; ++k)
+        d = std::max(d, int(ses[k]));
+    float f = float(d * NDias * 2) + n;
+    bool impar = false;
+    for (int k = 0; k < 14; ++k)
+        impar = impar || ses[k] % 2 != 0;
+    if (impar) f = f * 10.0f;
+    // "(" counts 2 and every later item up to and including ")" counts 1.
+    int p = 0;
+    for (int k = 0; k < 14; ++k) {
+        if (con[k] == '(') ++p;
+        if (p != 0) ++p;
+        if (con[k] == ')') break;
+    }
+    if (p != 0) f = f * float(p * 10);
+    return f;
+}
+
+int ComparaDificultad(int i, int j)
+{
+    const float d = OrdenDificultad[j].Peso - OrdenDificultad[i].Peso;
+    return d == 0.0f ? 0 : d > 0.0f ? -1 : 1;
+}
+
+void IntercambiaDificultad(int i, int j)
+{
+    std::swap(OrdenDificultad[i], OrdenDificultad[j]);
+}
+
+void VaciaOcupacion()
+{
+    const int usadas = CeldasUsadas();
+    for (int p = 0; p < std::min(NProf, MaxProf); ++p)
+        if (ListaProf[p].ID < MaxProf) std::fill_n(OcupProf(p), usadas, -1);
+    for (int g = 0; g < std::min(NGrup, MaxGrup); ++g)
+        if (ListaGrup[g].ID < MaxGrup) std::fill_n(OcupGrup(g), usadas, -1);
+    for (int a = 0; a < std::min(NAula, MaxAula); ++a)
+        if (ListaAula[a].ID < MaxAula)
+            for (int k = 0; k < kCapasAula; ++k)
+                std::fill_n(OcupAula(a) + k * kCeldasCuadro, usadas, -1);
+}
+
+namespace {
+
+// Writes the session stack from the difficulty order, or with `escribe`
+// false only counts the records it would write: the two passes walk the
+// same steps, so the count is exactly what the build writes.
+class Apilador
+{
+public:
+    explicit Apilador(bool escribe) : escribe_(escribe) {}
+
+    long Construye()
+    {
+        bool vista[kMaxConex] = {};
+        const int n = std::min(NAsig, MaxAsig);
+        for (int i = 0; i < n; ++i) {
+            const int e = OrdenDificultad[i].Asig;
+            const AsigRec *a = RegAsig(e);
+            if (!a) continue;
+            const int c = a->NCONFLEX != IdVacio ? a->NCONFLEX : a->NCON != IdVacio ? a->NCON : -1;
+            if (c >= 0 && c < kMaxConex && !vista[c]) {
+                vista[c] = true;
+                Bloques(c, e);
+            }
+            Propias(e);
+        }
+        return siguiente_;
+    }
+
+private:
+    static bool EntradaValida(const CeldaConexRec *c)
+    {
+        return c && c->Asig >= 0 && c->Asig < MaxAsig && RegAsig(c->Asig);
+    }
+
+    static std::uint8_t Edificio(const AsigRec &a)
+    {
+        if (a.EDIFICIO != 0 || a.IdAula < 0 || a.IdAula >= IdVarios || a.IdAula >= MaxAula)
+            return std::uint8_t(a.EDIFICIO);
+        return std::uint8_t(ListaAula[a.IdAula].EDIFICIO[0]);
+    }
+
+    static std::int32_t FilaPool(int e)
+    {
+        const AsigAuxRec *x = RegAuxAsig(e);
+        return x ? x->FilaAsigProf : IdVacio;
+    }
+
+    // What a session and an own session take from their entry.
+    static void DeEntrada(SesionRec &s, int e, const AsigRec &a)
+    {
+        s.Asig = e;
+        s.NomAsg = a.IdNomAsg;
+        s.Grup = a.IdGrup;
+        s.Prof = a.IdProf;
+        s.ProfElegido = s.ProfElegidoGuardado = IdVacio;
+        s.Aula = a.IdAula;
+        s.AulaElegida = s.AulaGuardada = IdVacio;
+        s.GrupReasig = s.ProfReasig = s.AulaReasig = IdVacio;
+        s.FilaAsigProf = FilaPool(e);
+        s.Flags = 0;
+        s.Inicio = -1;
+        s.NAlum = a.NALUM;
+        s.Tipo = std::uint8_t(a.TIPO);
+        s.Edificio = Edificio(a);
+        s.Desagregada = 0;
+    }
+
+    // The blocks of connection c, which entry `abre` opened: one ring per
+    // block, column after column, each ring's records at consecutive indices.
+    void Bloques(int c, int abre)
+    {
+        const int filas = ListaConex[c].Filas, columnas = ListaConex[c].Columnas;
+        if (filas <= 0 || columnas <= 0 || AnexoConex[c].Matriz.empty()) return;
+        // The placeholders take the connection numbers of the entry read last.
+        int leida = abre;
+        for (int h = 0; h < columnas;) {
+            bool hay = false;
+            for (int r = 0; r < filas && !hay; ++r)
+                hay = EntradaValida(RegCeldaConex(c, r, h));
+            if (!hay) {
+                ++h;
+                continue;
+            }
+            auto bloque = [&](int k) {
+                const CeldaConexRec *b = RegCeldaConex(c, filas, k);
+                return b ? int(b->Duracion) : -1;
+            };
+            const int b = bloque(h);
+            int m = 1;
+            while (h + m <= columnas - 1 && bloque(h + m) == b)
+                ++m;
+            if (!escribe_) {
+                siguiente_ += long(filas) * m;
+                h += m;
+                continue;
+            }
+            int enlace = int(siguiente_) + filas * m - 1;
+            for (int k = h; k < h + m; ++k)
+                for (int r = 0; r < filas; ++r) {
+                    const int i = int(siguiente_++);
+                    SesionRec &s = Pila[i];
+                    const CeldaConexRec *celda = RegCeldaConex(c, r, k);
+                    if (EntradaValida(celda)) {
+                        leida = celda->Asig;
+                        const AsigRec &a = ListaAsig[leida];
+                        DeEntrada(s, leida, a);
+                        s.Duracion = std::int8_t(celda->Duracion);
+                        s.Desplaz = celda->Desplaz;
+                        s.Parte = celda->Parte;
+                        s.NPartes = celda->NPartes;
+                        s.GrupoPartes = celda->GrupoPartes;
+                        s.NCon = a.NCON;
+                        s.NConFlex = a.NCONFLEX;
+                        s.NivelCon = a.NIVELCON;
+                    } else {
+                        Marcador(s, ListaAsig[leida]);
+                    }
+                    s.SigConectada = enlace;
+                    enlace = i;
+                    FijaCeldaMatriz(i, r, k);
+                }
+            h += m;
+        }
+    }
+
+    // An empty cell of a block: it keeps its place in the ring and nothing
+    // more; the fields not named here keep what the record held.
+    static void Marcador(SesionRec &s, const AsigRec &leida)
+    {
+        s.Asig = s.NomAsg = s.Grup = s.Prof = IdVacio;
+        s.ProfElegido = s.ProfElegidoGuardado = IdVacio;
+        s.Aula = s.AulaElegida = s.AulaGuardada = IdVacio;
+        s.GrupReasig = s.ProfReasig = s.AulaReasig = IdVacio;
+        s.Inicio = -1;
+        s.NCon = leida.NCON;
+        s.NConFlex = leida.NCONFLEX;
+    }
+
+    // The sessions of entry e that its connection did not make: each
+    // session of L half-slots becomes its one-unit parts chained into a ring.
+    void Propias(int e)
+    {
+        AsigAuxRec *x = RegAuxAsig(e);
+        if (!x) return;
+        char ses[sizeof x->ListaSes], con[sizeof x->ListaSesConex];
+        std::memcpy(ses, x->ListaSes, sizeof ses);
+        std::memcpy(con, x->ListaSesConex, sizeof con);
+        // The sessions its connection made are struck from both lists.
+        for (int i = 0; i < 14; ++i) {
+            if (ses[i] == 0 || ses[i] == '*') continue;
+            for (int j = 0; j < 14; ++j)
+                if (con[j] == ses[i]) {
+                    ses[i] = con[j] = '*';
+                    break;
+                }
+        }
+        if (escribe_) {
+            std::memcpy(x->ListaSes, ses, sizeof ses);
+            std::memcpy(x->ListaSesConex, con, sizeof con);
+        }
+        const AsigRec &a = ListaAsig[e];
+        const int u = UnidadHora();
+        int q = 0;
+        for (std::size_t t = 0; t < sizeof ses && ses[t] != 0; ++t) {
+            const int L = static_cast<std::int8_t>(ses[t]);
+            if (L == '*') continue;
+            if (L > u && escribe_) ++NumGrupoPartes;
+            const int P = L / u;
+            for (int w = 0, parte = 0; w < L; w += u, ++parte) {
+                const int i = int(siguiente_);
+                if (escribe_) {
+                    SesionRec &s = Pila[i];
+                    DeEntrada(s, e, a);
+                    s.SigConectada = P < 2 ? i : w == 0 ? i + P - 1 : i - 1;
+                    s.Duracion = std::int8_t(u);
+                    s.Desplaz = 0;
+                    s.Parte = std::int16_t(parte);
+                    s.NPartes = std::int16_t(P);
+                    s.GrupoPartes = std::int16_t(L > u ? NumGrupoPartes : IdVacio);
+                    s.NCon = s.NConFlex = s.NivelCon = IdVacio;
+                    FijaCeldaMatriz(i, 0, q);
+                }
+                ++q;
+                ++siguiente_;
+            }
+        }
+    }
+
+    bool escribe_;
+    long siguiente_ = 0;
+};
+
+} // namespace
+
+int Apila()
+{
+    if (!OrdenDificultad) return 0;
+    Etapa(3);
+    if (Apilador(false).Construye() > MaxSesiones) {
+        MemoriaInsuficiente(QStringLiteral("EN APILA"));
+        // Nothing was written: the stack in memory stays as it was.
+        UltimaSesion = std::clamp(UltimaSesion, -1, MaxSesiones - 1);
+        Libera(vOrdenDificultad, OrdenDificultad);
+        FinEtapas();
+        return 0;
+    }
+    UltimaSesion = int(Apilador(true).Construye()) - 1;
+    Libera(vOrdenDificultad, OrdenDificultad);
+    VaciaOcupacion();
+    HaySolucion = 1;
+    InvalidaTablasRun();
+    FinEtapas();
+    return 1;
+}
 
 namespace {
 

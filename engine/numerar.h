@@ -1,6 +1,83 @@
 #pragma once
 // The difficulty order of the subject entries and the session stack built
-// from it.
+// from it, with the per-resource tables the search reads during a run.
+//
+// Every run and every rebuilding of the stack goes through Numerar and then
+// Apila. Numerar resolves the names, runs the checks before a run, and sorts
+// the entries by how hard they are to place; Apila writes the sessions of the
+// entries in that order into the stack, the connections as one ring per
+// block of their matrix. The loop places the stack from its last index down,
+// so the heaviest entries are placed first.
+
+#include "core/modelo.h"
+
+#include <cstdint>
+
+// One subject entry in the difficulty order; lives from Numerar to Apila.
+struct DificultadRec
+{
+    std::int32_t Asig;        // the subject entry
+    std::int32_t Disponibles; // its available half-slots (the checks fill it)
+    float Peso;               // how hard it is to place
+};
+static_assert(sizeof(DificultadRec) == 12);
+
+// NAsig + 5 records while they exist (Numerar to Apila); none otherwise.
+extern DificultadRec *OrdenDificultad;
+// Working arrays of Numerar, filled by the checks and gone when it returns:
+// each resource's weekly load over its available slots, and per connection
+// number the number of its entries.
+extern float *SaturacionGrup; // NGrup + 5
+extern float *SaturacionProf; // NProf + 5
+extern float *SaturacionAula; // NAula + 5
+extern float *PesoConex;      // kMaxConex
+
+// The room choice of the search, one per room: the teacher of the ring under
+// test who already uses the room at this time (IdVacio none), the spare
+// seats (30000 not a candidate, IdVacio unknown) and the usage (occupied
+// slots of its first layer; 30000 not counted).
+struct EleccionAulaRec
+{
+    std::int32_t Prof;
+    std::int32_t Plazas;
+    std::int32_t Uso;
+};
+static_assert(sizeof(EleccionAulaRec) == 12);
+
+// The tables of the preparation that the search reads. They exist at the
+// model's capacities from the first preparation or score on and are never
+// freed; Numerar zeroes and the checks fill them.
+extern EleccionAulaRec *EleccionAula;   // MaxAula + 5
+extern std::int32_t *AlumnosPorProf;    // MaxProf: students of the ring under test per teacher
+extern std::int32_t *CargaProfes;       // MaxProf: weekly load in half-slots
+extern std::int32_t *CargaGrupos;       // MaxGrup
+extern std::int32_t *CargaAulas;        // MaxAula
+extern std::uint8_t *FactorPonderacion; // MaxGrup: ponderation factor of each group
+// 1 while the tables hold what the last Numerar measured for the data set in
+// memory: a failed Numerar and a new data set clear it. Readers outside a
+// run compute what they need while it is 0.
+extern std::int32_t TablasPreparadas;
+
+// Makes the preparation tables exist at the model's capacities. 1 done; 0
+// when memory ran out, after the message with the tag of the table.
+int ReservaTablasPreparacion();
+
+// 1 ready; 0 failed (names not resolved, out of memory, or the checks found
+// errors: the findings are in the errors table).
+int Numerar();
+// 1 the stack is built (every session unplaced, every grid empty); 0 when
+// the data set holds more sessions than the stack (the user has been told,
+// nothing written) or no difficulty order was made just before.
+int Apila();
+
+// The part of an entry's weight that comes from its session pattern.
+float PesoSesiones(int asig);
+// The callbacks with which the difficulty order is sorted: ascending
+// weight, equal weights never exchanged.
+int ComparaDificultad(int i, int j);
+void IntercambiaDificultad(int i, int j);
+// Empties every occupancy grid of the records in use.
+void VaciaOcupacion();
 
 // Restores, for the placed session at stack index `a` whose teacher comes
 // from a pool, its teacher-pool row, and counts the group given to that pool

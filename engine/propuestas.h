@@ -32,3 +32,15 @@ inline constexpr int kPropuestaTrabajo = 200;
 inline constexpr int kPropuestaActual = 201;
 extern PropuestaRec Propuestas[kPropuestas];
 extern std::int32_t NPropuestas;
+// The score of the current solution that every Valora writes.
+inline PropuestaRec &Valoracion = Propuestas[kPropuestaActual];
+// The working move list, which the search and manual editing fill.
+inline MovimientoRec (&Movimientos)[kMaxMovimientos] = Propuestas[kPropuestaTrabajo].Movimientos;
+inline std::int32_t &NMovimientos = Propuestas[kPropuestaTrabajo].NMovimientos;
+
+// Empties the working proposal (modo 1) or every proposal and the working
+// one (any other modo): moves (-1, -1, -1), count 0, evaluation 0. Then no
+// proposal is stored (NPropuestas 0).
+void LimpiaPropuestas(int modo);
+// Appends a move to the working list: 1, or 0 when the list is full.
+int AnadeMovimiento(std::int32_t cabeza, std::int32_t destino, std::int32_t origen);

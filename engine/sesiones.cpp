@@ -12,26 +12,6 @@ bool TieneAsig(const SesionRec &s)
     return s.Asig >= 0 && s.Asig < MaxAsig;
 }
 
-// A session of the stack in use (0 to UltimaSesion).
-SesionRec *Sesion(int i)
-{
-    return i >= 0 && i <= UltimaSesion ? RegSesion(i) : nullptr;
-}
-
-// Visits the members of the ring of s, from s along SigConectada until back
-// at s, while `f(indice, miembro)` returns true. A link that leaves the stack
-// in use, or a ring that never closes, ends the walk.
-template <class F> void RecorreAnillo(int s, F f)
-{
-    int i = s;
-    for (int pasos = 0; pasos <= UltimaSesion; ++pasos) {
-        SesionRec *m = Sesion(i);
-        if (!m || !f(i, *m)) return;
-        i = m->SigConectada;
-        if (i == s) return;
-    }
-}
-
 template <class Rec> bool Real(std::int32_t id, const Rec *tabla, std::int32_t capacidad)
 {
     return tabla && id >= 0 && id < IdVarios && id < capacidad && tabla[id].ID < IdVacio;
@@ -63,6 +43,11 @@ void LiberaCeldas(std::int32_t *o, int n, const SesionRec &m)
 }
 
 } // namespace
+
+bool RecursoReal(const ProfRec *tabla, std::int32_t id)
+{
+    return Real(id, tabla, CapacidadTabla(tabla));
+}
 
 int GrupSesion(const SesionRec &s)
 {
@@ -120,7 +105,7 @@ int PonSesion(int s, int inicio)
     int hecho = 0;
     // A start outside the week in use (an unplaced -1 above all) would write
     // before or past the grids.
-    if (Sesion(s) && inicio >= 0 && inicio < CeldasUsadas()) {
+    if (SesionEnUso(s) && inicio >= 0 && inicio < CeldasUsadas()) {
         hecho = 1;
         RecorreAnillo(PrimeraDeAnillo(s), [&](int i, SesionRec &m) {
             if (!TieneAsig(m)) return true;
@@ -167,7 +152,7 @@ int PonMiembro(SesionRec &m, int indice, int inicio, bool estricto)
 
 int OcupaSesion(int n)
 {
-    SesionRec *m = Sesion(n);
+    SesionRec *m = SesionEnUso(n);
     const int dia = CeldasDia();
     if (!m || dia == 0 || m->Inicio < 0 || m->Inicio >= CeldasUsadas()) return 0;
     std::int32_t *grup = OcupGrupSesion(*m);
@@ -283,7 +268,7 @@ int EstanConectadas(int a, int b)
 {
     if (a < 0 || b < 0) return 0;
     if (a == b) return 1;
-    const SesionRec *ra = Sesion(a), *rb = Sesion(b);
+    const SesionRec *ra = SesionEnUso(a), *rb = SesionEnUso(b);
     if (!ra || !rb || ra->SigConectada == a || rb->SigConectada == b) return 0;
     int hallada = 0;
     RecorreAnillo(a, [&](int i, SesionRec &) {

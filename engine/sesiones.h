@@ -16,6 +16,8 @@
 // the chosen room. Real: an index below IdVarios and the capacity whose
 // record is in use (ID below IdVacio). The index, or -1 for none.
 int GrupSesion(const SesionRec &s);
+// Whether `id` names a record in use of ListaGrup, ListaProf or ListaAula.
+bool RecursoReal(const ProfRec *tabla, std::int32_t id);
 int ProfSesion(const SesionRec &s);
 int AulaSesion(const SesionRec &s);
 
@@ -23,6 +25,26 @@ int AulaSesion(const SesionRec &s);
 std::int32_t *OcupGrupSesion(const SesionRec &s);
 std::int32_t *OcupProfSesion(const SesionRec &s);
 std::int32_t *OcupAulaSesion(const SesionRec &s);
+
+// A session of the stack in use (0 to UltimaSesion); none otherwise.
+inline SesionRec *SesionEnUso(int i)
+{
+    return i >= 0 && i <= UltimaSesion ? RegSesion(i) : nullptr;
+}
+
+// Visits the members of the ring of s, from s along SigConectada until back
+// at s, while `f(indice, miembro)` returns true. A link that leaves the stack
+// in use, or a ring that never closes, ends the walk.
+template <class F> void RecorreAnillo(int s, F f)
+{
+    int i = s;
+    for (int pasos = 0; pasos <= UltimaSesion; ++pasos) {
+        SesionRec *m = SesionEnUso(i);
+        if (!m || !f(i, *m)) return;
+        i = m->SigConectada;
+        if (i == s) return;
+    }
+}
 
 // Where a member stands when its ring starts at `inicioAnillo`: the ring start
 // plus (offset + part) hour units. And back: the ring start of a placed

@@ -1,0 +1,340 @@
+#include "engine/condiciones.h"
+
+#include "engine/ajustesgen.h"
+#include "engine/cuadros.h"
+#include "engine/evaluacion.h"
+#include "engine/numerar.h"
+#include "engine/sesiones.h"
+#include "engine/tablasrun.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Where a member stands when its ring starts at `inicio`: its first slot p
+// (ring start + offset in hour units), its day, its half-slot h within the
+// day, and the length L it covers (its own, or the rest of its session).
+struct Sitio
+{
+    int p = 0, d = 0, h = 0, L = 0, base = 0, fin = 0;
+    bool valido = false;
+};
+
+Sitio SitioDe(const SesionRec &m, int inicio)
+{
+    Sitio s;
+    const int u = UnidadHora(), dia = CeldasDia();
+    s.p = inicio + m.Desplaz * u;
+    s.L = m.Duracion > u ? m.Duracion : (m.NPartes - m.Parte) * u;
+    s.valido = dia > 0 && inicio >= 0 && s.p >= 0 && s.p < CeldasUsadas();
+    if (!s.valido) return s;
+    s.d = s.p / dia;
+    s.h = s.p % dia;
+    s.base = s.d * dia;
+    s.fin = std::min(s.p + std::max(s.L, 0), CeldasUsadas());
+    return s;
+}
+
+bool GrupoPropio(const SesionRec &m)
+{
+    return m.Grup >= 0 && m.Grup < IdVarios && m.Grup < MaxGrup && ListaGrup[m.Grup].ID < IdVacio;
+}
+
+int Ponderacion(std::int32_t nomAsg)
+{
+    return nomAsg >= 0 && nomAsg < MaxNomAsg ? ListaNomAsg[nomAsg].POND : 0;
+}
+
+const SesionRec *Ocupante(const std::int32_t *o, int c)
+{
+    return o[c] == -1 ? nullptr : RegSesion(o[c]);
+}
+
+// The gaps of one block of a teacher's day: last - first + 1 - occupied.
+struct CuentaBloque
+{
+    int n = 0, primera = 0, ultima = 0;
+    void Anota(int h)
+    {
+        if (n++ == 0) primera = h;
+        ultima = h;
+    }
+    int Huecos() const { return n == 0 ? 0 : ultima - primera + 1 - n; }
+};
+
+// Whether half-slot h starts a block of the day (0, and each set break).
+struct Cortes
+{
+    bool inicio[2 * 20 + 1] = {};
+    Cortes()
+    {
+        const int dia = CeldasDia();
+        inicio[0] = true;
+        for (std::int32_t c : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6})
+            if (c > 0 && 2 * c < dia) inicio[2 * c] = true;
+    }
+};
+
+// Gaps of day d of an occupancy, with the run [desde, hasta) of half-slots
+// of that day counted as occupied; `ocupadas` receives the occupied count.
+int HuecosDia(const std::int32_t *o, int d, const Cortes &cortes, int desde, int hasta, int &ocupadas)
+{
+    const int dia = CeldasDia(), base = d * dia;
+    int huecos = 0;
+    CuentaBloque b;
+    ocupadas = 0;
+    for (int h = 0; h < dia; ++h) {
+        if (cortes.inicio[h]) {
+            huecos += b.Huecos();
+            b = {};
+        }
+        if (o[base + h] != -1 || (h >= desde && h < hasta)) {
+            b.Anota(h);
+            ++ocupadas;
+        }
+    }
+    return huecos + b.Huecos();
+}
+
+// The two values the teaching-time test keeps per teacher.
+std::vector<std::int32_t> CacheCarga, CacheDiasInutiles;
+
+void AseguraCaches()
+{
+    if (CacheCarga.size() != std::size_t(std::max(MaxProf, 0))) {
+        CacheCarga.assign(std::size_t(std::max(MaxProf, 0)), -1);
+        CacheDiasInutiles.assign(std::size_t(std::max(MaxProf, 0)), -1);
+    }
+}
+
+} // namespace
+
+int CumplePreferencias(const SesionRec &m, int inicio, int nivel)
+{
+    const char *asig = CuadroAsigRun(m.Asig);
+    if (!asig || m.Asig >= MaxAsig) return 1;
+    const Sitio s = SitioDe(m, inicio);
+    if (!s.valido) return 0;
+    const int g = GrupSesion(m), t = ProfSesion(m), a = AulaSesion(m);
+    const char *cuadros[4] = {asig, g < 0 ? nullptr : CuadroRecursoRun(ListaGrup, g),
+                              t < 0 ? nullptr : CuadroRecursoRun(ListaProf, t),
+                              a < 0 ? nullptr : CuadroRecursoRun(ListaAula, a)};
+    char peor = '\0';
+    bool obligatoria = false;
+    for (const char *c : cuadros)
+        if (c)
+            for (int i = s.p; i < s.fin; ++i) {
+                peor = std::max(peor, c[i]);
+                obligatoria = obligatoria || c[i] == 'o';
+            }
+    const AsigRec &e = ListaAsig[m.Asig];
+    // The conditional items of the group, teacher and room at one slot.
+    auto incumple = [&](int celda, char umbral) {
+        return (g >= 0 && EvaluaPref(OcupGrup(g), ListaGrup[g].PREF, celda, umbral) > 0) ||
+               (t >= 0 && EvaluaPref(OcupProf(t), ListaProf[t].PREF, celda, umbral) > 0) ||
+               (a >= 0 && EvaluaPref(OcupAula(a), ListaAula[a].PREF, celda, umbral) > 0);
+    };
+
+    if (!RespetaProhib || Avanzada) {
+        if (peor > 'x' || incumple(s.p, 'z') || EvaluaPrefSesion(m, e.PREF, s.p, 'z') > 0) return 0;
+        return 1;
+    }
+    if (nivel == 1) {
+        if (peor >= 'p' || incumple(s.p, 'p') || EvaluaPrefSesion(m, e.PREF, s.p, 'p') > 0) return 0;
+    } else if (nivel == 0) {
+        if (peor > 'p') return 0;
+        for (int i = s.p; i < s.fin; ++i)
+            if (incumple(i, 'x')) return 0;
+        if (EvaluaPrefSesion(m, e.PREF, s.p, 'x') > 0) return 0;
+    }
+    return obligatoria ? 2 : 1;
+}
+
+int CumpleContiguidad(const SesionRec &m, int inicio, int nivel)
+{
+    const Sitio s = SitioDe(m, inicio);
+    if (s.L == 0 || nivel == 0) return 1;
+    if (!s.valido) return 0;
+    const int dia = CeldasDia(), dias = CeldasUsadas() / dia;
+    const int t = ProfSesion(m);
+    int resultado = 1;
+    if (const std::int32_t *o = t < 0 ? nullptr : OcupProf(t)) {
+        const Cortes cortes;
+        int ocupadasDia = 0;
+        const int huecosAntesDia = HuecosDia(o, s.d, cortes, 0, 0, ocupadasDia);
+        if (ocupadasDia > 0) {
+            int huecosAntes = 0, colocadas = 0;
+            for (int d = 0; d < dias; ++d) {
+                int n = 0;
+                if (d != s.d) {
+                    huecosAntes += HuecosDia(o, d, cortes, 0, 0, n);
+                    colocadas += n;
+                }
+            }
+            // The member's day with its run added.
+            const int hasta = std::min(s.h + s.L, dia);
+            int conMiembro = 0;
+            const int huecosDespuesDia = HuecosDia(o, s.d, cortes, s.h, hasta, conMiembro);
+            const int huecosDespues = huecosAntes + huecosDespuesDia;
+            huecosAntes += huecosAntesDia;
+            colocadas += conMiembro;
+
+            // A teacher who has nothing else in the member's block comes in for it alone.
+            int inicioBloque = s.h;
+            while (!cortes.inicio[inicioBloque])
+                --inicioBloque;
+            int enBloque = 0;
+            for (int h = inicioBloque; h < dia && (h == inicioBloque || !cortes.inicio[h]); ++h)
+                if (o[s.base + h] != -1 || (h >= s.h && h < hasta)) ++enBloque;
+            if (enBloque == s.L) return 0;
+            if (nivel == 100 && huecosDespues > 0) return 0;
+
+            const int carga = TablasPreparadas ? CargaProfes[t] : CargaProf(t);
+            // Each relaxation step below the first asks 4 more half-slots of
+            // the time still to be placed.
+            if ((int(NivelContigMax) - nivel) * 4 + huecosDespues > carga - colocadas) resultado = 0;
+            if (nivel == 2 && huecosAntes > huecosDespues) resultado = 1;
+            if (nivel == 1 && huecosAntes >= huecosDespues) resultado = 1;
+        }
+    }
+    // A half-hour session keeps the hours whole by joining a session of its group.
+    if (s.L % 2 != 0 && GrupoPropio(m)) {
+        const std::int32_t *g = OcupGrup(m.Grup);
+        auto ocupada = [&](int h) { return h >= 0 && h < dia && g[s.base + h] != -1; };
+        if (s.h % 2 != 0 && ocupada(s.h - 1) && !ocupada(s.h)) return 1;
+        if ((s.h + s.L) % 2 != 0 && ocupada(s.h + s.L) && !ocupada(s.h + s.L - 1)) return 1;
+        return 0;
+    }
+    return resultado;
+}
+
+void ReiniciaCachesMinimo()
+{
+    AseguraCaches();
+    std::fill(CacheCarga.begin(), CacheCarga.end(), -1);
+    std::fill(CacheDiasInutiles.begin(), CacheDiasInutiles.end(), -1);
+}
+
+int CumpleMinimoSesiones(int prof, const SesionRec *m, int inicio, int nivel)
+{
+    if (nivel == 0) return 1;
+    if (m && m->Parte != 0) return 1;
+    auto real = [](int t) { return t >= 0 && t < IdVarios && t < MaxProf && ListaProf[t].ID < IdVacio; };
+    const int t = real(prof) ? prof : m ? ProfSesion(*m) : -1;
+    if (t < 0) return 1;
+    const ProfRec &p = ListaProf[t];
+    const int minimo = 2 * p.MINHDIA, maximo = 2 * p.MAXHDIA;
+    const int u = UnidadHora(), dia = CeldasDia();
+    if (dia == 0) return 1;
+    const int dias = CeldasUsadas() / dia;
+    const std::int32_t *o = OcupProf(t);
+
+    int tiempo[7] = {}, cuenta[7] = {};
+    for (int d = 0; d < dias; ++d)
+        for (int h = 0; h < dia; ++h) {
+            const SesionRec *x = Ocupante(o, d * dia + h);
+            if (!x || x->Tipo == 'G') continue;
+            ++tiempo[d];
+            if (h % u == 0) ++cuenta[d];
+        }
+    int dm = -1;
+    if (m && inicio != -1) {
+        const int p0 = inicio + m->Desplaz * u;
+        dm = p0 >= 0 ? std::min(p0 / dia, dias - 1) : 0;
+        if (m->Tipo != 'G') {
+            tiempo[dm] += m->Duracion;
+            ++cuenta[dm];
+        }
+    }
+    if (inicio == -1) {
+        for (int d = 0; d < dias; ++d)
+            if (cuenta[d] > 1 && tiempo[d] > maximo) return 0;
+    } else if (dm >= 0) {
+        if (cuenta[dm] > 1 && tiempo[dm] > maximo) return 0;
+        if (tiempo[dm] <= minimo || cuenta[dm] == 0) return 1;
+    }
+
+    AseguraCaches();
+    std::int32_t &carga = CacheCarga[std::size_t(t)];
+    if (carga < 0) carga = CargaProf(t);
+    std::int32_t &inutiles = CacheDiasInutiles[std::size_t(t)];
+    if (inutiles < 0) {
+        char cuadro[kCeldasCuadro];
+        std::memcpy(cuadro, p.CUAD, sizeof cuadro);
+        AplicaPref(cuadro, p.PREF, kModoRestricciones);
+        inutiles = 0;
+        for (int d = 0; d < dias; ++d) {
+            int prohibidas = 0;
+            for (int h = 0; h < dia; ++h)
+                if (cuadro[d * dia + h] >= 'x') ++prohibidas;
+            if (dia - prohibidas < minimo) ++inutiles;
+        }
+    }
+    if (carga < NDias * minimo) return 1;
+    int semana = 0, conMinimo = 0;
+    for (int d = 0; d < dias; ++d) {
+        semana += tiempo[d];
+        if (tiempo[d] >= minimo) ++conMinimo;
+    }
+    const int k = NDias - inutiles - conMinimo;
+    if (k <= 0) return 1;
+    return (carga - semana) / k >= minimo ? 1 : 0;
+}
+
+int FactorGrupo(int g)
+{
+    if (g < 0 || g >= MaxGrup) return 0;
+    if (TablasPreparadas && FactorPonderacion) return FactorPonderacion[g];
+    return std::uint8_t(PonderacionGrupo(g, CargaGrup(g)));
+}
+
+int CumplePonderacion(const SesionRec &m, int inicio, int nivel)
+{
+    if (nivel == 0 || !GrupoPropio(m)) return 1;
+    return CumplePonderacionFactor(m, inicio, nivel, FactorGrupo(m.Grup));
+}
+
+int CumplePonderacionFactor(const SesionRec &m, int inicio, int nivel, int factor)
+{
+    if (nivel == 0 || !GrupoPropio(m) || factor == 2) return 1;
+    const Sitio s = SitioDe(m, inicio);
+    if (!s.valido) return 0;
+    const int dia = CeldasDia();
+    const std::int32_t *o = OcupGrup(m.Grup);
+    const char *cuadro = ListaGrup[m.Grup].CUAD;
+    const int peso = Ponderacion(m.NomAsg);
+    int suma = 0, libres = 0;
+    for (int h = 0; h < dia; ++h) {
+        if (const SesionRec *x = Ocupante(o, s.base + h)) suma += Ponderacion(x->NomAsg);
+        if (cuadro[s.base + h] < 'x') ++libres;
+    }
+    if (factor * libres < peso * s.L + suma) return 0;
+
+    int t = factor * dia / 5;
+    if (t == 0) t = NHoras;
+    const bool pesada = peso > 3, ligera = peso < 3;
+    switch (ColocaPonderAlta) {
+    case 'P':
+        if ((pesada && s.h > t) || (ligera && s.h < t)) return 0;
+        break;
+    case 'F':
+        if ((pesada && s.h < dia - t) || (ligera && s.h > dia - t)) return 0;
+        break;
+    case 'A': {
+        // The sessions just after the member's run and just before it.
+        auto choca = [&](int h) {
+            const SesionRec *x = h >= 0 && h < dia ? Ocupante(o, s.base + h) : nullptr;
+            if (!x) return false;
+            const int w = Ponderacion(x->NomAsg);
+            return (pesada && w > 3) || (ligera && w < 3);
+        };
+        if (choca(s.h + s.L) || choca(s.h - 1)) return 0;
+        break;
+    }
+    default:
+        break;
+    }
+    return 1;
+}

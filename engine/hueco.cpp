@@ -1,0 +1,555 @@
+#include "engine/hueco.h"
+
+#include "core/busquedas.h"
+#include "engine/ajustesgen.h"
+#include "engine/cuadros.h"
+#include "engine/hueco_textos.h"
+#include "engine/numerar.h"
+#include "engine/sesiones.h"
+#include "engine/valora.h"
+#include "platform/codepage.h"
+#include "platform/dbf/tabla.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kSinCandidato = 30000;
+
+// The stack index of a record of Pila; -1 for a record outside the stack in use.
+int IndiceDe(const SesionRec &m)
+{
+    if (!Pila) return -1;
+    const std::ptrdiff_t i = &m - Pila;
+    return i >= 0 && i <= UltimaSesion ? int(i) : -1;
+}
+
+bool FijaOMovida(int o)
+{
+    const SesionRec *x = RegSesion(o);
+    return x && (x->Flags & (kFijada | kEnBusqueda)) != 0;
+}
+
+bool Propio(const ProfRec *tabla, std::int32_t propio, std::int32_t reasignado)
+{
+    return RecursoReal(tabla, propio) && !RecursoReal(tabla, reasignado);
+}
+
+// The set breaks (left-packed, in half-slots) and the longest block they
+// leave in a day.
+struct CortesDia
+{
+    int n = 0;
+    int pos[6] = {};
+    int mayorBloque = 0;
+
+    CortesDia()
+    {
+        const int dia = CeldasDia();
+        int anterior = 0;
+        for (std::int32_t c : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6}) {
+            if (c <= 0) break;
+            pos[n++] = 2 * c;
+            mayorBloque = std::max(mayorBloque, 2 * c - anterior);
+            anterior = 2 * c;
+        }
+        mayorBloque = std::max(mayorBloque, dia - anterior);
+    }
+    // The block of a day that holds half-slot h: [desde, hasta).
+    void Bloque(int h, int &desde, int &hasta) const
+    {
+        desde = 0;
+        hasta = CeldasDia();
+        for (int k = 0; k < n; ++k) {
+            if (pos[k] <= h) desde = std::max(desde, pos[k]);
+            if (pos[k] > h) hasta = std::min(hasta, pos[k]);
+        }
+    }
+};
+
+int Miembros(int o)
+{
+    int n = 0;
+    RecorreAnillo(o, [&](int, SesionRec &) {
+        ++n;
+        return true;
+    });
+    return n;
+}
+
+// The teacher of a session for the room lists: its own when that record is
+// in use, else its pool teacher when in use; -1 none.
+int ProfLista(const SesionRec &x)
+{
+    if (RecursoReal(ListaProf, x.Prof)) return x.Prof;
+    if (RecursoReal(ListaProf, x.ProfElegido)) return x.ProfElegido;
+    return -1;
+}
+
+// The room another placed session of the entry chose (`otra`: other than
+// the member), for the first such session in stack order; -1 none.
+int AulaDeOtra(const SesionRec &m, int indice, bool otra, bool real)
+{
+    for (std::int32_t k : SesionesDeAsig(m.Asig)) {
+        const SesionRec &x = Pila[k];
+        if ((otra && k == indice) || x.Inicio == -1) continue;
+        if (real ? RecursoReal(ListaAula, x.AulaElegida) : x.AulaElegida >= 0 && x.AulaElegida < MaxAula)
+            return x.AulaElegida;
+    }
+    return -1;
+}
+
+// Whether every slot of [p, p + L) has a free layer among the first c of a room.
+bool CapaLibre(const std::int32_t *capas, int p, int L, int c)
+{
+    for (int i = std::max(p, 0); i < std::min(p + L, kCeldasCuadro); ++i) {
+        bool libre = false;
+        for (int k = 0; k < c && !libre; ++k)
+            libre = capas[k * kCeldasCuadro + i] == -1;
+        if (!libre) return false;
+    }
+    return true;
+}
+
+int UsoSemana(int r)
+{
+    const std::int32_t *o = OcupAula(r);
+    return int(std::count_if(o, o + CeldasUsadas(), [](std::int32_t v) { return v != -1; }));
+}
+
+// Rooms the other members of a ring hold, marked for one listing.
+std::vector<std::uint8_t> Vetadas;
+std::vector<int> MarcadasVeto;
+
+void Veta(std::int32_t r)
+{
+    if (r < 0 || r >= MaxAula) return;
+    if (!Vetadas[std::size_t(r)]) MarcadasVeto.push_back(r);
+    Vetadas[std::size_t(r)] = 1;
+}
+
+int ListaConPatrones(const SesionRec &m, int p, int L, std::int32_t *lista,
+                     std::span<const std::int16_t> patrones)
+{
+    std::fill_n(lista, kMaxAulasLista, -1);
+    if (m.Aula != IdVarios) return 0;
+    const int indice = IndiceDe(m);
+    int n = 0;
+    if (const int a = AulaDeOtra(m, indice, false, false); a >= 0) lista[n++] = a;
+    for (std::int16_t r : patrones) {
+        if (n >= kMaxAulasLista) break;
+        lista[n++] = r;
+    }
+    const int anadidas = n;
+
+    if (Vetadas.size() != std::size_t(std::max(MaxAula, 0))) Vetadas.assign(std::size_t(std::max(MaxAula, 0)), 0);
+    MarcadasVeto.clear();
+    // Each room once.
+    for (int i = 0; i < n; ++i) {
+        if (lista[i] < 0 || lista[i] >= MaxAula) {
+            lista[i] = -1;
+        } else if (Vetadas[std::size_t(lista[i])]) {
+            lista[i] = -1;
+        } else {
+            Veta(lista[i]);
+        }
+    }
+    for (int r : MarcadasVeto)
+        Vetadas[std::size_t(r)] = 0;
+    MarcadasVeto.clear();
+
+    // The rooms the other members of the ring hold.
+    if (indice >= 0) {
+        const int col = ColMatriz(indice), prof = ProfLista(m);
+        RecorreAnillo(indice, [&](int k, SesionRec &x) {
+            if (k == indice) return true;
+            Veta(x.Aula);
+            const int px = ProfLista(x);
+            if (ColMatriz(k) == col && (px != prof || prof < 0)) {
+                Veta(x.AulaElegida);
+                Veta(x.AulaReasig);
+            }
+            return true;
+        });
+    }
+    for (int i = 0; i < n; ++i) {
+        const std::int32_t r = lista[i];
+        if (r < 0) continue;
+        if (Vetadas[std::size_t(r)] ||
+            !CapaLibre(OcupAula(r), p, L, CapacidadAula(ListaAula[r].CUAD, p, m.Duracion)))
+            lista[i] = -1;
+    }
+    for (int r : MarcadasVeto)
+        Vetadas[std::size_t(r)] = 0;
+    MarcadasVeto.clear();
+    return anadidas;
+}
+
+// The room of a several-room member at [p, p + L): 1 chosen (the member's
+// chosen room, and that of the members of its ring with its teacher in its
+// matrix column), 0 none.
+bool EligeAula(SesionRec &m, int indice, int p, int L, int pref)
+{
+    if (!EleccionAula && !ReservaTablasPreparacion()) return false;
+    const int aulas = std::min(NAula, MaxAula);
+    for (int r = 0; r < aulas; ++r)
+        EleccionAula[r].Plazas = EleccionAula[r].Uso = kSinCandidato;
+    // The usage of a room: 0 for the room another placed session of the
+    // entry chose (and no usage counted for the others), else the occupied
+    // slots of its first layer over the week.
+    const int otra = AulaDeOtra(m, indice, true, true);
+    auto uso = [&](int r) {
+        if (otra >= 0) return r == otra ? 0 : kSinCandidato;
+        return ListaAula[r].ID < IdVacio ? UsoSemana(r) : kSinCandidato;
+    };
+
+    std::int32_t lista[kMaxAulasLista];
+    ListaConPatrones(m, p, L, lista, AulasPatronAsig(m.Asig));
+    const bool propio = RecursoReal(ListaProf, m.Prof);
+    std::int32_t candidatas[kMaxAulasLista];
+    int nc = 0;
+    for (std::int32_t &r : lista) {
+        if (r < 0) continue;
+        const char *cuadro = ListaAula[r].CUAD;
+        bool vale = CapaLibre(OcupAula(r), p, L, CapacidadAula(cuadro, p, m.Duracion));
+        for (int i = p; vale && i < std::min(p + L, kCeldasCuadro); ++i)
+            vale = pref == 1 ? cuadro[i] < 'p' : cuadro[i] <= 'p';
+        if (!vale) {
+            r = -1;
+            continue;
+        }
+        EleccionAulaRec &ea = EleccionAula[r];
+        // A room another member of the ring uses keeps no spare seats.
+        if (ea.Prof == IdVacio)
+            ea.Plazas = ListaAula[r].MAXALUM == 0 || !propio ? IdVacio : ListaAula[r].MAXALUM - AlumnosPorProf[m.Prof];
+        ea.Uso = uso(r);
+        candidatas[nc++] = r;
+    }
+
+    // The fewest spare seats, then the least used; later rooms win ties.
+    std::sort(candidatas, candidatas + nc);
+    int eleccion = -1;
+    std::int32_t mejorPlazas = IdVacio, mejorUso = kSinCandidato;
+    for (int i = 0; i < nc; ++i) {
+        const int r = candidatas[i];
+        const EleccionAulaRec &ea = EleccionAula[r];
+        if (ListaAula[r].ID >= IdVacio || ea.Plazas < 0 || ea.Plazas >= kSinCandidato) continue;
+        if (ea.Plazas <= mejorPlazas && ea.Uso <= mejorUso) {
+            eleccion = r;
+            mejorPlazas = ea.Plazas;
+            mejorUso = ea.Uso;
+        }
+    }
+    // The order of the list wins when the entry names several patterns, or
+    // when its room is used no more than that choice.
+    const AsigRec &e = ListaAsig[m.Asig];
+    int patrones = 0;
+    for (const auto &a : e.AULA)
+        if (a[0] != 0) ++patrones;
+    const std::int32_t usoEleccion = eleccion >= 0 ? EleccionAula[eleccion].Uso : kSinCandidato;
+    for (std::int32_t r : lista)
+        if (r >= 0 && ListaAula[r].ID < IdVacio && (patrones >= 2 || EleccionAula[r].Uso <= usoEleccion)) {
+            eleccion = r;
+            break;
+        }
+    if (eleccion < 0) return false;
+
+    const std::int32_t prof =
+        m.Prof == IdVarios && RecursoReal(ListaProf, m.ProfElegido) ? m.ProfElegido : m.Prof;
+    EleccionAula[eleccion].Prof = prof;
+    m.AulaElegida = eleccion;
+    if (RecursoReal(ListaProf, prof) && indice >= 0) {
+        const int col = ColMatriz(indice);
+        RecorreAnillo(indice, [&](int k, SesionRec &x) {
+            const bool suyo = x.Prof == prof || (x.Prof == IdVarios && x.ProfElegido == prof);
+            if (x.Asig >= 0 && x.Asig < MaxAsig && suyo && ColMatriz(k) == col) x.AulaElegida = eleccion;
+            return true;
+        });
+    }
+    return true;
+}
+
+struct Incidencia
+{
+    std::int32_t asig;
+    QString texto;
+};
+std::vector<Incidencia> Pendientes;
+std::vector<std::uint8_t> Anotada; // per subject entry: recorded in this request
+
+void AnotaIncidencia(const SesionRec &m)
+{
+    if (m.Asig < 0 || m.Asig >= MaxAsig) return;
+    if (Anotada.size() != std::size_t(MaxAsig)) Anotada.assign(std::size_t(MaxAsig), 0);
+    if (Anotada[std::size_t(m.Asig)]) return;
+    Anotada[std::size_t(m.Asig)] = 1;
+    QString texto;
+    if (m.NCon == IdVacio) {
+        char etiqueta[kEtiquetaSesion];
+        EtiquetaSesion(m, etiqueta);
+        texto = QStringLiteral("Compruebe si el profesor de la asignatura ") + plat::DesdeAnsi(etiqueta) +
+                QStringLiteral(" es correcto.");
+    } else {
+        texto = Mensaje(txt::Otros::SNoSufProfes) + QStringLiteral(" %1.").arg(m.NCon);
+    }
+    Pendientes.push_back({m.Asig, texto});
+}
+
+} // namespace
+
+int AnillosEquivalentes(int a, int b)
+{
+    if (a < 0 || b < 0) return 0;
+    if (a == b) return 1;
+    if (!SesionEnUso(a) || !SesionEnUso(b)) return 0;
+    bool todos = true;
+    RecorreAnillo(a, [&](int, SesionRec &x) {
+        bool hay = false;
+        RecorreAnillo(b, [&](int, SesionRec &y) {
+            hay = y.Asig == x.Asig && y.Duracion == x.Duracion;
+            return !hay;
+        });
+        todos = hay;
+        return todos;
+    });
+    return todos ? 1 : 0;
+}
+
+int AnadeDesplazada(std::int32_t *lista, int s)
+{
+    if (!lista) return 0;
+    const int cabeza = PrimeraDeAnillo(s);
+    bool hayAlguna = false;
+    for (int k = 0; k < 10; ++k) {
+        if (lista[k] == -1) continue;
+        if (lista[k] == cabeza || lista[k] == s) return 0;
+        hayAlguna = true;
+    }
+    bool esta = false;
+    if (hayAlguna)
+        RecorreAnillo(cabeza, [&](int i, SesionRec &) {
+            for (int k = 0; k < 10 && !esta; ++k)
+                esta = lista[k] == i;
+            return !esta;
+        });
+    if (esta) return 0;
+    for (int k = 0; k < kMaxDesplazadas; ++k)
+        if (lista[k] == -1) {
+            lista[k] = cabeza;
+            return 1;
+        }
+    return 0;
+}
+
+int UsoAulas(const SesionRec &m)
+{
+    if (m.Aula != IdVarios) return 0;
+    if (!EleccionAula && !ReservaTablasPreparacion()) return 1;
+    if (const int r = AulaDeOtra(m, IndiceDe(m), true, true); r >= 0) {
+        EleccionAula[r].Uso = 0;
+        return 1;
+    }
+    for (int r = 0; r < std::min(NAula, MaxAula); ++r)
+        if (ListaAula[r].ID < IdVacio) EleccionAula[r].Uso = UsoSemana(r);
+    return 1;
+}
+
+int ListaAulas(const SesionRec &m, int p, int L, std::int32_t *lista)
+{
+    if (!lista) return 0;
+    // Outside a run the data may have changed since the run's tables were
+    // made: the patterns are matched afresh.
+    std::vector<std::int16_t> patrones;
+    const AsigRec *e = RegAsig(m.Asig);
+    if (e && m.Aula == IdVarios) {
+        for (int r = 0; r < std::min(NAula, MaxAula) && patrones.size() < std::size_t(kMaxAulasLista); ++r) {
+            if (ListaAula[r].ID >= IdVacio) continue;
+            char abrev[sizeof ListaAula[r].ABREV + 1] = {};
+            std::memcpy(abrev, ListaAula[r].ABREV, sizeof ListaAula[r].ABREV);
+            for (int k = 0; k < 5 && patrones.size() < std::size_t(kMaxAulasLista); ++k) {
+                char patron[sizeof e->AULA[k] + 1] = {};
+                std::memcpy(patron, e->AULA[k], sizeof e->AULA[k]);
+                if (CoincideComodin(patron, abrev, 0)) patrones.push_back(std::int16_t(r));
+            }
+        }
+    }
+    return ListaConPatrones(m, p, L, lista, patrones);
+}
+
+int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref)
+{
+    const int indice = IndiceDe(m);
+    const int u = UnidadHora(), dia = CeldasDia(), usadas = CeldasUsadas();
+    if (dia == 0 || inicio < 0 || inicio >= usadas || !lista) return kRechazoNoCabe;
+    const int p = inicio + (m.Desplaz + m.Parte) * u;
+    const int L = m.Duracion > u ? m.Duracion : (m.NPartes - m.Parte) * u;
+    if (p < 0 || p >= usadas) return kRechazoNoCabe;
+    const int h = p % dia, diaAnillo = inicio / dia;
+    std::int32_t *grup = OcupGrupSesion(m);
+    std::int32_t *prof = OcupProfSesion(m);
+    const int aula = AulaSesion(m);
+    std::int32_t *capas = aula < 0 ? nullptr : OcupAula(aula);
+
+    // An alike ring at the same part already there.
+    if (m.Tipo != 'G') {
+        if (!Propio(ListaGrup, m.Grup, m.GrupReasig) && !Propio(ListaProf, m.Prof, m.ProfReasig) &&
+            !Propio(ListaAula, m.Aula, m.AulaReasig))
+            return 0;
+        std::int32_t visto = -1;
+        for (const std::int32_t *o : {grup, prof, static_cast<std::int32_t *>(capas)}) {
+            const std::int32_t v = o ? o[p] : -1;
+            const SesionRec *x = v == visto ? nullptr : RegSesion(v);
+            if (!x) continue;
+            visto = v;
+            if (x->Parte == m.Parte && AnillosEquivalentes(indice, v)) return kRechazoIgual;
+        }
+    }
+
+    if (h + L > dia || p / dia > diaAnillo) return kRechazoNoCabe;
+    const CortesDia cortes;
+    if (L <= cortes.mayorBloque)
+        for (int k = 0; k < cortes.n; ++k)
+            if (h < cortes.pos[k] && h + L > cortes.pos[k]) return kRechazoNoCabe;
+
+    // A teacher changes building only at a break.
+    const AsigRec *e = RegAsig(m.Asig);
+    if (EdifSoloCortes && e && e->EDIFICIO != 0 && Propio(ListaProf, m.Prof, m.ProfReasig)) {
+        const std::int32_t *o = OcupProf(m.Prof);
+        int desde, hasta;
+        cortes.Bloque(h, desde, hasta);
+        const int base = p - h;
+        std::int32_t anterior = -1;
+        for (int i = base + desde; i < base + hasta; ++i) {
+            const std::int32_t v = o[i];
+            if (v == -1 || v == anterior) continue;
+            anterior = v;
+            std::uint8_t edificio = 0;
+            RecorreAnillo(v, [&](int, SesionRec &x) {
+                if (ProfSesion(x) == m.Prof && x.Edificio != 0) edificio = x.Edificio;
+                return true;
+            });
+            if (edificio != 0 && edificio != std::uint8_t(e->EDIFICIO)) {
+                if (FijaOMovida(v)) return kRechazoFija;
+                AnadeDesplazada(lista, v);
+            }
+        }
+    }
+
+    // One session of a subject per group and day.
+    if (grup) {
+        const int base = diaAnillo * dia, g = GrupSesion(m);
+        std::int32_t anterior = -1;
+        for (int i = base; i < base + dia; ++i) {
+            const std::int32_t v = grup[i];
+            if (v == -1 || v == anterior) continue;
+            anterior = v;
+            int hallada = -1;
+            RecorreAnillo(v, [&](int k, SesionRec &x) {
+                if (x.NomAsg == m.NomAsg && GrupSesion(x) == g) hallada = k;
+                return hallada < 0;
+            });
+            if (hallada < 0) continue;
+            if (m.Tipo != 'B' && !(m.Tipo == 'G' && Pila[hallada].Tipo == 'G')) {
+                if (FijaOMovida(hallada)) return kRechazoFija;
+                AnadeDesplazada(lista, v);
+            }
+            break;
+        }
+    }
+
+    const int capacidad = capas ? CapacidadAula(ListaAula[aula].CUAD, p, L) : 0;
+    const bool esperaProfe = m.Prof == IdVarios && m.ProfElegido == IdVacio && !RecursoReal(ListaProf, m.ProfReasig);
+    const bool eligeAula = m.Aula == IdVarios && m.AulaElegida == IdVacio && !RecursoReal(ListaAula, m.AulaReasig);
+    int desplazado = 0;
+    for (int i = p; i < p + L; ++i) {
+        if (i / dia > diaAnillo) continue;
+        if (grup && grup[i] != -1) {
+            if (FijaOMovida(grup[i])) return kRechazoFija;
+            AnadeDesplazada(lista, grup[i]);
+        }
+        if (prof && prof[i] != -1) {
+            const std::int32_t v = prof[i];
+            if (FijaOMovida(v)) return kRechazoFija;
+            if (AnadeDesplazada(lista, v) && Pila[v].Tipo != 'G') desplazado += Pila[v].Duracion;
+        } else if (esperaProfe && i == p + L - 1) {
+            AnotaIncidencia(m);
+            return kRechazoSinProfe;
+        }
+        if (capas) {
+            bool vacia = false;
+            for (int k = 0; k < capacidad && !vacia; ++k)
+                vacia = capas[k * kCeldasCuadro + i] == -1;
+            if (!vacia) {
+                // The lightest layer that may leave (10 a member of its ring,
+                // below 100), else the first that may.
+                int libre = -1, elegida = -1, menor = 0;
+                for (int k = 0; k < capacidad; ++k) {
+                    const std::int32_t v = capas[k * kCeldasCuadro + i];
+                    if (FijaOMovida(v)) continue;
+                    if (libre < 0) libre = k;
+                    const int peso = 10 * Miembros(v);
+                    if (peso < 100 && (elegida < 0 || peso < menor)) {
+                        elegida = k;
+                        menor = peso;
+                    }
+                }
+                if (libre < 0) return kRechazoFija;
+                AnadeDesplazada(lista, capas[(elegida >= 0 ? elegida : libre) * kCeldasCuadro + i]);
+            }
+        }
+        if (eligeAula && i == p + L - 1 && !EligeAula(m, indice, p, L, pref)) return kRechazoSinAula;
+    }
+
+    // The teacher's daily maximum, with what leaves counted off.
+    if (m.Tipo != 'G') {
+        const std::int32_t t = RecursoReal(ListaProf, m.Prof)                                   ? m.Prof
+                               : m.Prof == IdVarios && RecursoReal(ListaProf, m.ProfElegido) ? m.ProfElegido
+                                                                                               : -1;
+        if (t >= 0) {
+            const std::int32_t *o = OcupProf(t);
+            int horas = 0;
+            for (int i = diaAnillo * dia; i < (diaAnillo + 1) * dia; ++i)
+                if (o[i] != -1 && Pila[o[i]].Tipo != 'G') ++horas;
+            if (horas + L - desplazado > 2 * ListaProf[t].MAXHDIA) return kRechazoMaximo;
+        }
+    }
+    int n = 0;
+    while (n < kMaxDesplazadas && lista[n] != -1)
+        ++n;
+    return n;
+}
+
+void VaciaIncidencias()
+{
+    Pendientes.clear();
+    std::fill(Anotada.begin(), Anotada.end(), 0);
+}
+
+int IncidenciasPendientes()
+{
+    return int(Pendientes.size());
+}
+
+int EscribeIncidencias()
+{
+    if (Pendientes.empty()) return 1;
+    try {
+        plat::Tabla t(QStringLiteral("Zelvar"), QStringLiteral("Inciden.dbf"));
+        t.SetIndexName(QStringLiteral("NASIG"));
+        t.Open();
+        for (const Incidencia &i : Pendientes) {
+            if (t.FindKey({i.asig})) continue;
+            t.Append();
+            t.FieldByName(QStringLiteral("NASIG")).SetAsInteger(i.asig);
+            t.FieldByName(QStringLiteral("TEXTO")).SetAsString(i.texto);
+            t.Post();
+        }
+        t.Close();
+    } catch (const plat::ErrorTabla &) {
+        return 0;
+    }
+    Pendientes.clear();
+    return 1;
+}

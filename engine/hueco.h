@@ -1,0 +1,54 @@
+#pragma once
+// Whether one member of a ring can stand at a candidate ring start, and
+// which rings must leave to make room: the slot test of the search, with the
+// room choice of several-room members and the incidents of sessions whose
+// teacher should come from a pool but has none.
+
+#include "core/modelo.h"
+#include "engine/tablasrun.h"
+
+#include <cstdint>
+
+// The displacement list: ring heads to move away, -1 free.
+inline constexpr int kMaxDesplazadas = 20;
+
+// Refusals of the slot test; any other result counts the rings to displace.
+enum : int {
+    kRechazoIgual = 31,     // an alike ring stands there, at the same part
+    kRechazoNoCabe = 32,    // past the day's end, on a later day, or across a break
+    kRechazoFija = 33,      // a fixed ring, or one moved by this search, is in the way
+    kRechazoMaximo = 34,    // the teacher would pass the daily maximum
+    kRechazoSinAula = 35,   // no room can be chosen
+    kRechazoSinProfe = 36,  // no teacher chosen from the pool (incident recorded)
+};
+
+// Tests member m (a record of Pila) at ring start `inicioAnillo`, adding to
+// `desplazadas` (kMaxDesplazadas entries) the heads of the rings in its way;
+// `pref` is the preference level (0 or 1) the room choice observes. The
+// number of list entries in use, or a refusal. A several-room member gets
+// its chosen room here; nothing else of the stack changes.
+int ConflictosHueco(SesionRec &m, int inicioAnillo, std::int32_t *desplazadas, int pref);
+// Adds the head of s's ring to the list: 1 added; 0 when a member of the
+// ring is among the first 10 entries already or the list is full.
+int AnadeDesplazada(std::int32_t *desplazadas, int s);
+// 0 when m does not name several rooms; else 1 after filling the usage
+// column of EleccionAula (occupied slots of each room's first layer over the
+// week, or 0 for the room another placed session of its entry chose).
+int UsoAulas(const SesionRec &m);
+// The rooms member m may take from slot p over L half-slots, in preference
+// order, into `lista` (kMaxAulasLista entries, -1 none): the room another
+// placed session of its entry chose, then those its patterns match, each
+// once, without the rooms other members of its ring hold and those with no
+// free layer there. The number of rooms appended before that filtering.
+int ListaAulas(const SesionRec &m, int p, int L, std::int32_t *lista);
+// 1 when a and b are 0 or more and either a = b or every member of a's ring
+// has, in b's ring, a member with the same subject entry and length.
+int AnillosEquivalentes(int a, int b);
+
+// The incidents of a generation request, gathered in memory and written to
+// Inciden.dbf (one row per subject entry) by EscribeIncidencias.
+void VaciaIncidencias();
+int IncidenciasPendientes();
+// Writes the rows not yet in the table; 1 done (or nothing to write), 0 when
+// the table could not be opened or written (the rows stay pending).
+int EscribeIncidencias();

@@ -1,0 +1,149 @@
+#include "engine/tablasrun.h"
+
+#include "core/busquedas.h"
+#include "engine/cuadros.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A table is current while its stamp equals the run's; a new run (or a
+// change of data or stack) moves the run's stamp on.
+std::uint32_t Vigente = 1;
+
+struct Cuadros
+{
+    std::vector<char> celdas;            // kCeldasCuadro per record
+    std::vector<std::uint32_t> sellos;   // one per record
+    char *Uno(int i) { return celdas.data() + std::size_t(i) * kCeldasCuadro; }
+    // Room for n records; false when there is none.
+    bool Prepara(int n)
+    {
+        if (n <= 0) return false;
+        if (sellos.size() != std::size_t(n)) {
+            celdas.assign(std::size_t(n) * kCeldasCuadro, '.');
+            sellos.assign(std::size_t(n), 0);
+        }
+        return true;
+    }
+};
+
+Cuadros CuadrosAsig, CuadrosGrup, CuadrosProf, CuadrosAula;
+
+// The sessions of every entry: positions desde[e] .. desde[e + 1] - 1 of `sesiones`.
+struct IndiceSesiones
+{
+    std::uint32_t sello = 0;
+    std::vector<std::int32_t> desde, sesiones;
+} Indice;
+
+struct Patrones
+{
+    std::vector<std::uint32_t> sellos;
+    std::vector<std::vector<std::int16_t>> aulas;
+} PatronesAula;
+
+void ConstruyeIndice()
+{
+    const int n = MaxAsig;
+    const int ultima = std::clamp(UltimaSesion, -1, MaxSesiones - 1);
+    Indice.desde.assign(std::size_t(n) + 1, 0);
+    for (int s = 0; s <= ultima; ++s) {
+        const std::int32_t a = Pila[s].Asig;
+        if (a >= 0 && a < n) ++Indice.desde[std::size_t(a) + 1];
+    }
+    for (int e = 0; e < n; ++e)
+        Indice.desde[std::size_t(e) + 1] += Indice.desde[std::size_t(e)];
+    Indice.sesiones.assign(std::size_t(Indice.desde[std::size_t(n)]), -1);
+    std::vector<std::int32_t> lleno(Indice.desde.begin(), Indice.desde.end() - 1);
+    for (int s = 0; s <= ultima; ++s) {
+        const std::int32_t a = Pila[s].Asig;
+        if (a >= 0 && a < n) Indice.sesiones[std::size_t(lleno[std::size_t(a)]++)] = s;
+    }
+    Indice.sello = Vigente;
+}
+
+std::span<const std::int32_t> Tramo(int e)
+{
+    const std::int32_t *base = Indice.sesiones.data();
+    return {base + Indice.desde[std::size_t(e)], base + Indice.desde[std::size_t(e) + 1]};
+}
+
+} // namespace
+
+void InvalidaTablasRun()
+{
+    // Zero never stamps a table, so a wrap starts every table afresh.
+    if (++Vigente == 0) Vigente = 1;
+}
+
+const char *CuadroAsigRun(int e)
+{
+    const AsigRec *a = RegAsig(e);
+    if (!a || !CuadrosAsig.Prepara(MaxAsig + 5)) return nullptr;
+    char *c = CuadrosAsig.Uno(e);
+    if (CuadrosAsig.sellos[std::size_t(e)] != Vigente) {
+        std::memcpy(c, a->CUAD, kCeldasCuadro);
+        AplicaPref(c, a->PREF, kModoRestricciones);
+        CuadrosAsig.sellos[std::size_t(e)] = Vigente;
+    }
+    return c;
+}
+
+const char *CuadroRecursoRun(const ProfRec *tabla, int i)
+{
+    const int capacidad = CapacidadTabla(tabla);
+    if (i < 0 || i >= capacidad) return nullptr;
+    Cuadros &cs = tabla == ListaGrup ? CuadrosGrup : tabla == ListaProf ? CuadrosProf : CuadrosAula;
+    if (!cs.Prepara(capacidad)) return nullptr;
+    char *c = cs.Uno(i);
+    if (cs.sellos[std::size_t(i)] != Vigente) {
+        std::memcpy(c, tabla[i].CUAD, kCeldasCuadro);
+        ExpandePref(c, tabla[i].PREF, kModoColocacion);
+        cs.sellos[std::size_t(i)] = Vigente;
+    }
+    return c;
+}
+
+std::span<const std::int32_t> SesionesDeAsig(int e)
+{
+    if (e < 0 || e >= MaxAsig || !Pila) return {};
+    if (Indice.sello != Vigente || Indice.desde.size() != std::size_t(MaxAsig) + 1) ConstruyeIndice();
+    // Records moved about within the stack (a connection laid out again)
+    // keep their number per entry: a list whose members all still hold the
+    // entry is complete.
+    for (std::int32_t s : Tramo(e))
+        if (s > UltimaSesion || Pila[s].Asig != e) {
+            ConstruyeIndice();
+            break;
+        }
+    return Tramo(e);
+}
+
+std::span<const std::int16_t> AulasPatronAsig(int e)
+{
+    const AsigRec *a = RegAsig(e);
+    if (!a) return {};
+    if (PatronesAula.sellos.size() != std::size_t(MaxAsig) + 5) {
+        PatronesAula.sellos.assign(std::size_t(MaxAsig) + 5, 0);
+        PatronesAula.aulas.assign(std::size_t(MaxAsig) + 5, {});
+    }
+    std::vector<std::int16_t> &lista = PatronesAula.aulas[std::size_t(e)];
+    if (PatronesAula.sellos[std::size_t(e)] == Vigente) return lista;
+    lista.clear();
+    char patrones[5][sizeof a->AULA[0] + 1] = {};
+    for (int k = 0; k < 5; ++k)
+        std::memcpy(patrones[k], a->AULA[k], sizeof a->AULA[k]);
+    const int aulas = std::min(NAula, MaxAula);
+    for (int r = 0; r < aulas && lista.size() < std::size_t(kMaxAulasLista); ++r) {
+        if (ListaAula[r].ID >= IdVacio) continue;
+        char abrev[sizeof ListaAula[r].ABREV + 1] = {};
+        std::memcpy(abrev, ListaAula[r].ABREV, sizeof ListaAula[r].ABREV);
+        for (int k = 0; k < 5 && lista.size() < std::size_t(kMaxAulasLista); ++k)
+            if (CoincideComodin(patrones[k], abrev, 0)) lista.push_back(std::int16_t(r));
+    }
+    PatronesAula.sellos[std::size_t(e)] = Vigente;
+    return lista;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The score of a timetable: a weighted sum of its faults (teacher gaps,
+// sessions on forbidden and unwanted cells, unmet conditional codes,
+// teachers below their daily minimum, ponderation failures, the alternation
+// shortfall), for the current solution and for each proposal of an advanced
+// placement; and the fixed-column label of a session.
+//
+// The weights of gaps, forbidden and unwanted cells, ponderation and
+// alternation are those of the generation configuration; codes weigh 100 and
+// teachers below their minimum 1000. A lower total is better.
+
+#include "core/modelo.h"
+#include "engine/arbol.h"
+
+// Scores the current solution into Valoracion: the teachers' gaps, cells
+// and codes, and the minimum, ponderation and alternation of the sessions.
+void Valora();
+// Stores the tree below `raiz` as proposal NPropuestas with its score (which
+// also counts groups, rooms and the sessions' own cells): 1 stored; 0 when
+// an equal proposal is stored already, the store is full, or the tree holds
+// more moves than a proposal. The caller shows the new NPropuestas.
+int EvaluaPropuesta(const NodoBusqueda *raiz);
+
+// The label of a session: 31 characters (subject, group, teacher and room
+// abbreviations at columns 0, 5, 10 and 15, the length in hours at 20, the
+// type at 25, the connection at 28) and a terminator, in a buffer of
+// kEtiquetaSesion bytes; empty for a session without a subject entry.
+inline constexpr int kEtiquetaSesion = 40;
+char *EtiquetaSesion(const SesionRec &s, char *buffer);
