@@ -63,6 +63,8 @@ protected:
     static void Cortes(std::initializer_list<int> horas)
     {
         std::int32_t *c[] = {&Corte1, &Corte2, &Corte3, &Corte4, &Corte5, &Corte6};
+        for (std::int32_t *x : c)
+            *x = 0;
         int k = 0;
         std::fill(std::begin(LimitesBloque), std::end(LimitesBloque), -1);
         LimitesBloque[0] = 0;
