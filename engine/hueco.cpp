@@ -3,7 +3,7 @@
 #include "core/busquedas.h"
 #include "engine/ajustesgen.h"
 #include "engine/cuadros.h"
-#include "engine/hueco_textos.h"
+#include "core/error_textos.h"
 #include "engine/numerar.h"
 #include "engine/sesiones.h"
 #include "engine/valora.h"
