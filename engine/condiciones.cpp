@@ -49,7 +49,8 @@ int Ponderacion(std::int32_t nomAsg)
 
 const SesionRec *Ocupante(const std::int32_t *o, int c)
 {
-    return o[c] == -1 ? nullptr : RegSesion(o[c]);
+    const std::int32_t v = o[c];
+    return v >= 0 && v < MaxSesiones ? Pila + v : nullptr;
 }
 
 // The gaps of one block of a teacher's day: last - first + 1 - occupied.
