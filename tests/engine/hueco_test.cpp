@@ -221,6 +221,16 @@ TEST_F(Hueco, MembersWithOneTeacherInOneColumnShareTheChosenRoom)
     EXPECT_EQ(Prueba(0, Celda(1, 0)), kRechazoSinAula);
 }
 
+TEST_F(Hueco, AReassignedRoomNeedsNoChoice)
+{
+    std::strcpy(Entrada(0, MAT, G1A, ANA, IdVarios).AULA[0], "NADA*");
+    Ses(0, 0);
+    EXPECT_EQ(Prueba(0, Celda(0, 0)), kRechazoSinAula);
+    Pila[0].AulaReasig = LAB;
+    EXPECT_EQ(Prueba(0, Celda(0, 0)), 0);
+    EXPECT_EQ(Pila[0].AulaElegida, IdVacio);
+}
+
 TEST_F(Hueco, TheRoomListPutsTheEntrysRoomFirstAndNamesEachRoomOnce)
 {
     AsigRec &e = Entrada(0, MAT, G1A, ANA, IdVarios);
