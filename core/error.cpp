@@ -170,6 +170,23 @@ void CompruebaNomAsg()
 
 // ---------------------------------------------------------------- teachers, groups, rooms
 
+int LineaRecurso(const ProfRec *lista, int slot)
+{
+    const std::vector<std::int32_t> *mapa = lista && lista == ListaProf   ? &LineasProf
+                                            : lista && lista == ListaGrup ? &LineasGrup
+                                            : lista && lista == ListaAula ? &LineasAula
+                                                                          : nullptr;
+    const int capacidad = CapacidadTabla(lista);
+    if (!mapa || slot < 0 || slot >= capacidad) return -1;
+    const int desplazamiento = (lista == ListaProf && ProfIndet) || (lista == ListaAula && AulaIndet) ? 1 : 0;
+    if (std::size_t(slot) < mapa->size() && (*mapa)[std::size_t(slot)] > 0)
+        return (*mapa)[std::size_t(slot)] - 1 + desplazamiento;
+    int linea = 0;
+    for (int s = 0; s < slot; ++s)
+        if (lista[s].ID != IdVacio) ++linea;
+    return linea + desplazamiento;
+}
+
 namespace {
 
 bool CodigoPermitido(char c, bool aula)
@@ -198,14 +215,13 @@ struct Clase
     const char *nombreTabla;
     const TextoDef *cabecera;
     bool grupos, aulas;
-    int desplazamiento; // the pseudo row "*" before the others
 };
 
 void CompruebaRecurso(const Clase &c, int slot)
 {
     ProfRec &r = c.lista[slot];
     if (r.ID == IdVacio) return;
-    const int linea = LineaDe(*c.mapa, slot) + c.desplazamiento;
+    const int linea = LineaRecurso(c.lista, slot);
     RecortaFinal(r.ABREV);
     const QString tabla = QLatin1String(c.nombreTabla);
     auto fila = [&](const TextoDef &t) { AnadeError(MensajeF(t, {linea + 1}), tabla, linea, -1); };
@@ -232,14 +248,14 @@ int CompruebaProfGrupAula(const QString &tipo, int slot)
     if (!EventosDatos) return 0;
     Clase c{};
     if (tipo.compare(QLatin1String("Prof"), Qt::CaseInsensitive) == 0)
-        c = {ListaProf, &NProf, MaxProf,          nullptr, &LineasProf, kTablaProfes, &txt::Otros::SErrProf,
-             false,     false,  ProfIndet ? 1 : 0};
+        c = {ListaProf, &NProf, MaxProf, nullptr, &LineasProf, kTablaProfes, &txt::Otros::SErrProf,
+             false,     false};
     else if (tipo.compare(QLatin1String("Grup"), Qt::CaseInsensitive) == 0)
         c = {ListaGrup, &NGrup, MaxGrup, nullptr, &LineasGrup, kTablaGrupos, &txt::Otros::SErrGrup,
-             true,      false,  0};
+             true,      false};
     else if (tipo.compare(QLatin1String("Aula"), Qt::CaseInsensitive) == 0)
-        c = {ListaAula, &NAula, MaxAula,          nullptr, &LineasAula, kTablaAulas, &txt::Otros::SErrAula,
-             false,     true,   AulaIndet ? 1 : 0};
+        c = {ListaAula, &NAula, MaxAula, nullptr, &LineasAula, kTablaAulas, &txt::Otros::SErrAula,
+             false,     true};
     else
         return 1;
     if (!DataMod || !c.lista) return 0;

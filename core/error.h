@@ -20,6 +20,8 @@
 // while the table holds a row with a line, so a check of one table never
 // hides what another check left.
 
+#include "core/modelo.h"
+
 #include <cstdint>
 #include <QString>
 #include <vector>
@@ -62,6 +64,13 @@ extern std::int32_t HayErroresAsig;
 // last row, in slot order, so its errors still count. The lines of subject
 // entries live in their companions (AsigAuxRec::Linea).
 extern std::vector<std::int32_t> LineasNomAsg, LineasProf, LineasGrup, LineasAula, LineasAsigProf;
+
+// The line of teacher, group or room `slot` of `lista` (ListaProf, ListaGrup
+// or ListaAula) as the last check of its kind numbered it, counting the
+// pseudo row "*" that the teachers' and rooms' tables begin with while
+// undetermined ones are in use; a slot no check numbered yet takes its place
+// among the slots in use. -1 for any other table or slot.
+int LineaRecurso(const ProfRec *lista, int slot);
 
 // Subject names (each line by CompruebaLineaNomAsg).
 void CompruebaNomAsg();

@@ -1,6 +1,7 @@
 #include "bench/escuela/escuela.h"
 #include "core/error.h"
 #include "engine/claves.h"
+#include "engine/comprobacion.h"
 #include "support/conjunto_datos.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,20 @@ TEST_P(ValidacionEscuela, EveryCheckPasses)
     EXPECT_EQ(Errores(), std::vector<LineaError>{});
     EXPECT_EQ(HayErrores, 0);
     EXPECT_EQ(LeeErrores().size(), 6u); // the headings
+}
+
+// The checks before a run, with the warnings of a solution built from
+// scratch: nothing to report.
+TEST_P(ValidacionEscuela, TheChecksBeforeARunPass)
+{
+    escuela::GeneraEscuela(GetParam(), 1);
+    ClavesPendientes = 1;
+    ASSERT_EQ(AsignaClav(), 1);
+    LlenaTablasDatos();
+    SolucionDesdeCero = 1;
+    ui.EsperaCaja("HACER COMPROBACIONES", plat::RespSi);
+    EXPECT_EQ(CompruebaGeneracion(), 1);
+    EXPECT_EQ(Errores(), std::vector<LineaError>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Perfiles, ValidacionEscuela,

@@ -76,6 +76,17 @@ TEST_F(Preparacion, TheDifficultyWeightOfAnEntry)
     }
     // A teacher from a pool and a room among several count half a point.
     Texto(4, "LEN", "1B", "*", "A1", "3", "111");
+    std::strcpy(ListaGrup[G1B].NIVEL, "ESO");
+    std::strcpy(ListaGrup[G1B].CURSO, "1");
+    AsigProfRec &pool = ListaAsigProf[0];
+    pool.ID = 0;
+    pool.IdNomAsg = LEN;
+    std::strcpy(pool.ASIG, "LEN");
+    std::strcpy(pool.NIVEL, "ESO");
+    std::strcpy(pool.CURSO, "1");
+    std::strcpy(pool.PR[0], "ANA");
+    pool.NGR[0] = 1;
+    NAsigProf = 1;
     Disponibles(4, 24);
     std::strcpy(Texto(5, "ING", "1B", "LUIS", "A1", "3", "111").AULA[1], "A2");
     Disponibles(5, 24);
@@ -159,6 +170,7 @@ TEST_F(Preparacion, AColumnWithoutEntriesIsPassedOver)
 TEST_F(Preparacion, NoSessionLeavesAnEmptyStackAndEmptyGrids)
 {
     Texto(0, "MAT", "1A", "ANA", "A1", "", "");
+    EventosDatos = 0; // the data checks refuse an entry without hours
     OcupGrup(G1A)[3] = 7;
     OcupAula(A1)[kCeldasCuadro + 5] = 7;
     HaySolucion = 0;

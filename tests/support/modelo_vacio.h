@@ -21,6 +21,7 @@ protected:
         MediasHoras = 0;
         HaySolucion = 0;
         SolucionModificada = 0;
+        EventosDatos = 1;
         BorraDatos();
         BorraSolucion(1);
         LiberaAuxAsig();
