@@ -36,18 +36,6 @@ double Ms(const std::function<void()> &f, int vueltas = 5)
     return mejor;
 }
 
-void Valida()
-{
-    VaciaErrores();
-    CompruebaNomAsg();
-    CompruebaAsig();
-    CompletaAsigProf();
-    CompruebaAsigProf();
-    CompruebaProfGrupAula(QStringLiteral("Grup"), -1);
-    CompruebaProfGrupAula(QStringLiteral("Prof"), -1);
-    CompruebaProfGrupAula(QStringLiteral("Aula"), -1);
-}
-
 // Answers the question before the warnings with Yes, without a word.
 class Si : public plat::Interaccion
 {
@@ -84,7 +72,10 @@ int main(int argc, char **argv)
         ClavesPendientes = 1;
         if (!AsignaClav()) return 1;
         const double tablas = Ms(LlenaTablasDatos, 3);
-        const double validacion = Ms(Valida);
+        const double validacion = Ms([] {
+            VaciaErrores();
+            ValidaDatos();
+        });
         int filas = 0;
         for (const LineaError &l : LeeErrores())
             if (l.LINEA >= 0) ++filas;

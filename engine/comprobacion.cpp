@@ -254,6 +254,19 @@ bool AdvierteResumenes(const std::vector<std::int32_t> (&cargas)[3])
 
 } // namespace
 
+int ValidaDatos()
+{
+    CompruebaNomAsg();
+    CompruebaAsig();
+    CompletaAsigProf();
+    CompruebaAsigProf();
+    CompruebaProfGrupAula(QStringLiteral("Grup"), -1);
+    CompruebaProfGrupAula(QStringLiteral("Prof"), -1);
+    CompruebaProfGrupAula(QStringLiteral("Aula"), -1);
+    ActualizaHayErrores();
+    return HayErrores;
+}
+
 int CompruebaGeneracion()
 {
     VaciaErrores();
@@ -280,15 +293,7 @@ int CompruebaGeneracion()
 
     if (DataMod && !RenumeraAparte()) return 0;
 
-    CompruebaNomAsg();
-    CompruebaAsig();
-    CompletaAsigProf();
-    CompruebaAsigProf();
-    CompruebaProfGrupAula(QStringLiteral("Grup"), -1);
-    CompruebaProfGrupAula(QStringLiteral("Prof"), -1);
-    CompruebaProfGrupAula(QStringLiteral("Aula"), -1);
-    ActualizaHayErrores();
-    if (HayErrores) error = true;
+    if (ValidaDatos()) error = true;
 
     ClavesPendientes = 1;
     if (!AsignaClav()) return 0;

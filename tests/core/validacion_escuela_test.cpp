@@ -20,13 +20,7 @@ TEST_P(ValidacionEscuela, EveryCheckPasses)
     ASSERT_EQ(AsignaClav(), 1);
     LlenaTablasDatos();
     VaciaErrores();
-    CompruebaNomAsg();
-    CompruebaAsig();
-    CompletaAsigProf();
-    CompruebaAsigProf();
-    EXPECT_EQ(CompruebaProfGrupAula("Grup", -1), 0);
-    EXPECT_EQ(CompruebaProfGrupAula("Prof", -1), 0);
-    EXPECT_EQ(CompruebaProfGrupAula("Aula", -1), 0);
+    EXPECT_EQ(ValidaDatos(), 0);
     EXPECT_EQ(Errores(), std::vector<LineaError>{});
     EXPECT_EQ(HayErrores, 0);
     EXPECT_EQ(LeeErrores().size(), 6u); // the headings

@@ -28,33 +28,6 @@ struct VentanaEspia : VentanaDatos
 class Validacion : public ConjuntoDatos
 {
 protected:
-    // Five names, three teachers, three groups, three rooms, five entries
-    // (the fifth, slot 4, sits in the fifth row of its grid) and the pool of
-    // the one entry whose teacher comes from a pool.
-    void Base()
-    {
-        Nombre(0, "MAT");
-        Nombre(1, "LEN");
-        Nombre(2, "EF");
-        Nombre(3, "TUT").ACTIV = 1;
-        Nombre(4, "FQ");
-        Prof(0, "P1");
-        Prof(1, "P2");
-        Prof(2, "P3");
-        Grup(0, "1A", "ESO", "1", "A");
-        Grup(1, "1B", "ESO", "1", "B");
-        Grup(2, "2A", "ESO", "2", "A");
-        Aula(0, "A1");
-        Aula(1, "A2");
-        Aula(2, "LAB");
-        Entrada(0, "MAT", "1A", "P1", "A1", "4", "1111");
-        Entrada(1, "LEN", "1A", "P2", "A1", "4", "22");
-        Entrada(2, "MAT", "1B", "P1", "A2", "4", "211");
-        Entrada(3, "EF", "1B", "*", "", "2", "2");
-        Entrada(4, "FQ", "2A", "P3", "LAB", "3", "21");
-        PoolProf(Pool(0, "EF", "ESO", "1"), 0, "P3", 1);
-    }
-
     // The tables written from the model, the subject entries shown in slot
     // order, the errors table emptied.
     void Tablas()
@@ -270,8 +243,11 @@ TEST_F(Validacion, LanguageTextsWithMorePlaceholdersFallBackToTheDefault)
 {
     QFile f(prog.Ruta("Castellano.IDI"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Otros]\nSErrPond=Peso %d malo en %d\nSErrSinNomAsig=Fila %d sin abreviatura\nSErrAsig=EN "
-            "ENTRADAS\nSNoSufProfes=Faltan profesores en la fila %d para la conexion\n");
+    f.write(
+        "[Otros]\nSErrPond=Peso %d malo en %d\nSErrSinNomAsig=Fila %d sin abreviatura\nSErrAsig=EN "
+        "ENTRADAS\nSNoSufProfes=Faltan profesores en la fila %d para la conexion\nSErrAbrevRep=Repetida en "
+        "%d: " +
+        QByteArray(120, 'x') + "\n");
     f.close();
     AbreArchivoIdioma(prog.Ruta("Castellano.IDI"));
     Base();
@@ -301,6 +277,16 @@ TEST_F(Validacion, LanguageTextsWithMorePlaceholdersFallBackToTheDefault)
     EXPECT_EQ(Filas(kTablaAsigProf),
               (std::vector<LineaError>{
                   Fila("Faltan profesores en la fila 1 para la conexion 7.", "ASIGPROF", 0, 0)}));
+
+    // A text longer than the table's field keeps its first 100 characters.
+    AbreArchivoIdioma(prog.Ruta("Castellano.IDI"));
+    Nombre(4, "MAT");
+    VaciaErrores();
+    CompruebaNomAsg();
+    CierraArchivoIdioma();
+    const std::vector<LineaError> repetidas = Filas(kTablaNomAsg);
+    ASSERT_EQ(repetidas.size(), 4u);
+    EXPECT_EQ(repetidas[0].TEXTO, "Repetida en 1: " + QString(85, 'x'));
 }
 
 // ---------------------------------------------------------------- subject entries
@@ -755,6 +741,22 @@ TEST_F(Validacion, LinesFollowTheGridsOrderAndTheFilterGoesOnAnError)
     EXPECT_EQ(v.llamadas, QStringList{"MuestraFiltroAsig"});
     EXPECT_TRUE(modulo->TablaAsig.Filtered());
     EXPECT_EQ(HayErroresAsig, 0);
+
+    // Shown under the teachers' tab, the entries take their lines in the
+    // order of the subject-entries grid.
+    modulo->TablaAsig.SetFiltered(false);
+    modulo->TablaAsig.SetIndexName("N");
+    modulo->TablaAsigEstruct.Open();
+    v.actual = &modulo->TablaAsigEstruct;
+    OrdenAsig = "PROF";
+    FijaVentanaDatos(&v);
+    CompruebaAsig();
+    FijaVentanaDatos(nullptr);
+    OrdenAsig = "ASIG";
+    EXPECT_EQ(modulo->TablaAsig.IndexName(), "PROF");
+    // "*", P1, P1, P2, P3: the entries 3, 0, 2, 1, 4.
+    EXPECT_EQ(ListaAuxAsig[3].Linea, 1);
+    EXPECT_EQ(ListaAuxAsig[1].Linea, 4);
 }
 
 TEST_F(Validacion, AnEntryWithoutARowStillCounts)

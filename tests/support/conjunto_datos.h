@@ -109,6 +109,36 @@ protected:
         p.NGR[k] = std::uint8_t(std::int8_t(grupos));
     }
 
+    // Five names (TUT an activity), three teachers, three groups, three
+    // rooms, five entries (the fourth's teacher from the pool of EF in 1º
+    // ESO) in slot order; sorted by subject the grid shows EF, FQ, LEN, MAT,
+    // MAT.
+    static void Base()
+    {
+        Nombre(0, "MAT");
+        Nombre(1, "LEN");
+        Nombre(2, "EF");
+        Nombre(3, "TUT").ACTIV = 1;
+        Nombre(4, "FQ");
+        Prof(0, "P1");
+        Prof(1, "P2");
+        Prof(2, "P3");
+        Grup(0, "1A", "ESO", "1", "A");
+        Grup(1, "1B", "ESO", "1", "B");
+        Grup(2, "2A", "ESO", "2", "A");
+        Aula(0, "A1");
+        Aula(1, "A2");
+        Aula(2, "LAB");
+        Entrada(0, "MAT", "1A", "P1", "A1", "4", "1111");
+        Entrada(1, "LEN", "1A", "P2", "A1", "4", "22");
+        Entrada(2, "MAT", "1B", "P1", "A2", "4", "211");
+        Entrada(3, "EF", "1B", "*", "", "2", "2");
+        Entrada(4, "FQ", "2A", "P3", "LAB", "3", "21");
+        AsigProfRec &p = Pool(0, "EF", "ESO", "1");
+        p.IdNomAsg = 2;
+        PoolProf(p, 0, "P3", 1);
+    }
+
     // The rows of one grid, its heading left out.
     static std::vector<LineaError> Filas(const char *tabla)
     {
