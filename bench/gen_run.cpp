@@ -1,0 +1,190 @@
+// Runs a generation without windows, with the engine the dialog drives:
+//     gen-run IN.DAT [--mode PonerTodas] [--seed N] [--power P]
+//                    [--session-seconds S] [--out OUT.DAT]
+//                    [--advanced] [--levels PO,AL,CO,PR] [--weights H,X,P,PO,AL]
+// The defaults are the dialog's. A session that cannot be placed is passed
+// over as the dialog's timer would after the pause, at once. The last line
+// printed is
+//     placed X of Y; unplaced U; score V; seconds T; peak-mb M
+// Exit 0 when the run ended (placed or not); 1 with a message when the file
+// could not be read or the checks before the run failed (with the rows of
+// the errors table); 2 for a wrong command line.
+//
+// --levels gives the choice of the condition nodes Ponderación, Alternancia,
+// Contigüidad and Preferencias (0 No, 1 Si, 2 Obligatoria, 3 Absoluta for
+// alternation); --weights the five weights of advanced generation.
+// --session-seconds gives up a session whose search ran longer than S
+// seconds: the only setting that makes the result depend on the machine's
+// speed; without it (the default) a seed always gives the same timetable.
+
+#include "core/archivo_datos.h"
+#include "core/error.h"
+#include "core/lectura.h"
+#include "core/modelo.h"
+#include "core/modulo.h"
+#include "core/tablas_trabajo.h"
+#include "engine/generar.h"
+#include "engine/propuestas.h"
+#include "engine/valora.h"
+#include "platform/interfaz.h"
+#include "platform/rutas.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+int Uso(const char *motivo)
+{
+    std::fprintf(stderr,
+                 "gen-run: %s\nusage: gen-run IN.DAT [--mode PonerTodas] [--seed N] [--power P] "
+                 "[--session-seconds S] [--out OUT.DAT] [--advanced] [--levels PO,AL,CO,PR] "
+                 "[--weights H,X,P,PO,AL]\n",
+                 motivo);
+    return 2;
+}
+
+bool Enteros(const QString &texto, int n, int *salida)
+{
+    const QStringList partes = texto.split(QLatin1Char(','));
+    if (partes.size() != n) return false;
+    for (int i = 0; i < n; ++i) {
+        bool bien = false;
+        salida[i] = partes[i].trimmed().toInt(&bien);
+        if (!bien) return false;
+    }
+    return true;
+}
+
+void MuestraErrores()
+{
+    for (const LineaError &e : LeeErrores())
+        std::fprintf(stderr, "  %s | %s | line %d | item %d\n", qPrintable(e.TEXTO), qPrintable(e.TABLA), e.LINEA,
+                     e.ITEM);
+}
+
+double PicoMb()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return double(uso.ru_maxrss) / 1024.0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QString entrada, salida, modo = QLatin1String(kPonerTodas);
+    std::uint64_t semilla = 1;
+    ParametrosGen p = ParametrosActuales();
+    double segundosSesion = 0;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        auto valor = [&]() { return i + 1 < argc ? QString::fromLocal8Bit(argv[++i]) : QString(); };
+        bool bien = true;
+        if (a == QLatin1String("--mode")) {
+            modo = valor();
+            bien = !modo.isEmpty();
+        } else if (a == QLatin1String("--seed")) {
+            semilla = valor().toULongLong(&bien);
+        } else if (a == QLatin1String("--power")) {
+            p.Potencia = valor().toInt(&bien);
+            bien = bien && p.Potencia >= 1 && p.Potencia <= 6;
+        } else if (a == QLatin1String("--session-seconds")) {
+            segundosSesion = valor().toDouble(&bien);
+            bien = bien && segundosSesion >= 0;
+        } else if (a == QLatin1String("--out")) {
+            salida = valor();
+            bien = !salida.isEmpty();
+        } else if (a == QLatin1String("--advanced")) {
+            p.Avanzada = true;
+        } else if (a == QLatin1String("--levels")) {
+            int n[4];
+            bien = Enteros(valor(), 4, n);
+            for (int k = 0; bien && k < 4; ++k)
+                p.Eleccion[kNodoPonderacion + k] = n[k];
+        } else if (a == QLatin1String("--weights")) {
+            int n[5];
+            bien = Enteros(valor(), 5, n);
+            if (bien) p.PesosConjunto = ParametrosGen::Pesos{n[0], n[1], n[2], n[3], n[4]};
+        } else if (!a.startsWith(QLatin1String("--")) && entrada.isEmpty()) {
+            entrada = a;
+        } else {
+            return Uso("unexpected argument");
+        }
+        if (!bien) return Uso("a value is missing or out of range");
+    }
+    if (entrada.isEmpty()) return Uso("no data file given");
+
+    // The working tables (errors, incidents) live in a program folder of
+    // their own, as the program keeps them; so does the end-of-run copy.
+    QTemporaryDir carpeta;
+    if (!carpeta.isValid()) {
+        std::fprintf(stderr, "gen-run: cannot make a working folder\n");
+        return 1;
+    }
+    const QString rutaEntrada = QFileInfo(entrada).absoluteFilePath();
+    const QString rutaSalida = salida.isEmpty() ? QString() : QFileInfo(salida).absoluteFilePath();
+    plat::FijaDirPrograma(carpeta.path());
+    TDataMod modulo;
+    CreaTablasTrabajo();
+    if (!ReservaMemoria()) {
+        std::fprintf(stderr, "gen-run: not enough memory for the model\n");
+        return 1;
+    }
+    if (!LeeDatos(rutaEntrada)) {
+        std::fprintf(stderr, "gen-run: cannot read %s\n", qPrintable(entrada));
+        return 1;
+    }
+
+    QElapsedTimer reloj;
+    reloj.start();
+    SemillaGen = semilla;
+    if (!PreparaGeneracion(modo)) {
+        std::fprintf(stderr, "gen-run: the checks before the run failed\n");
+        MuestraErrores();
+        return 1;
+    }
+    VentanaGenMuda ventana(p);
+    ventana.LimiteSesionSegundos = segundosSesion;
+    FijaVentanaGen(&ventana);
+    IniciaDialogoGen();
+    BGenerarClick();
+    // A halted run goes on after the failed session, as the timer does.
+    while (!ventana.Cerrada && InicioParada != 0 && !PararPulsado)
+        ContinuaParada();
+    const bool cerrada = ventana.Cerrada;
+    CierraDialogoGen();
+    FijaVentanaGen(nullptr);
+    if (cerrada) {
+        std::fprintf(stderr, "gen-run: the run could not start\n");
+        MuestraErrores();
+        return 1;
+    }
+    const double segundos = double(reloj.elapsed()) / 1000.0;
+
+    if (!rutaSalida.isEmpty()) {
+        QString error;
+        if (!EscribeDatos(rutaSalida, &error)) {
+            std::fprintf(stderr, "gen-run: cannot write %s: %s\n", qPrintable(salida), qPrintable(error));
+            return 1;
+        }
+    }
+    int total = 0, sinColocar = 0;
+    for (int k = 0; k <= UltimaSesion; ++k) {
+        const SesionRec &s = Pila[k];
+        if (s.Asig < 0 || s.Asig >= MaxAsig) continue;
+        ++total;
+        if (s.Inicio < 0) ++sinColocar;
+    }
+    Valora();
+    std::printf("placed %d of %d; unplaced %d; score %.0f; seconds %.2f; peak-mb %.0f\n", total - sinColocar, total,
+                sinColocar, double(Valoracion.Total), segundos, PicoMb());
+    return 0;
+}

@@ -1,0 +1,439 @@
+#include "engine/busqueda.h"
+
+#include "core/modelo.h"
+#include "core/principal.h"
+#include "engine/ajustesgen.h"
+#include "engine/condiciones.h"
+#include "engine/cuadros.h"
+#include "engine/evaluacion.h"
+#include "engine/generar.h"
+#include "engine/hueco.h"
+#include "engine/numerar.h"
+#include "engine/propuestas.h"
+#include "engine/sesiones.h"
+#include "engine/valora.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+NodoBusqueda *RaizBusqueda = nullptr;
+std::int32_t NivelInicial = 0;
+std::int32_t NivelMinSesiones = 0;
+bool EnArbolFlag = false;
+
+namespace {
+
+// Freed node arrays are kept for the next search: a search makes and drops
+// arrays at every displacing candidate.
+std::vector<NodoBusqueda *> gLibres;
+int gFallaArbol = 0;
+
+bool TieneAsig(const SesionRec &s)
+{
+    return s.Asig >= 0 && s.Asig < MaxAsig;
+}
+
+int MemoriaCandidatos()
+{
+    return kMemoriaCandidatosHora * NDias * NHoras;
+}
+
+// Teachers whose AlumnosPorProf the last candidate test wrote, so that the
+// next one clears only those.
+std::vector<std::int32_t> gProfesAlumnos;
+
+} // namespace
+
+void FallaArbolPrueba(int n)
+{
+    gFallaArbol = n;
+}
+
+NodoBusqueda *NuevoArrayNodos(NodoBusqueda *padre)
+{
+    if (gFallaArbol > 0 && --gFallaArbol == 0) return nullptr;
+    NodoBusqueda *a = nullptr;
+    if (!gLibres.empty()) {
+        a = gLibres.back();
+        gLibres.pop_back();
+    } else {
+        a = new (std::nothrow) NodoBusqueda[kNodosArbol];
+        if (!a) return nullptr;
+    }
+    for (int i = 0; i < kNodosArbol; ++i)
+        a[i] = {-1, -1, -1, nullptr, padre};
+    MemoriaOcupada += kMemoriaArray;
+    return a;
+}
+
+void LiberaArbol(NodoBusqueda *nodos)
+{
+    if (!nodos) return;
+    for (int i = 0; i < kNodosArbol; ++i) {
+        LiberaArbol(nodos[i].Hijos);
+        nodos[i].Hijos = nullptr;
+    }
+    MemoriaOcupada -= kMemoriaArray;
+    gLibres.push_back(nodos);
+}
+
+void MarcaMovida(int sesion)
+{
+    RecorreAnillo(sesion, [](int, SesionRec &m) {
+        if (TieneAsig(m)) m.Flags |= kEnBusqueda;
+        return true;
+    });
+}
+
+void DesmarcaMovida(int sesion)
+{
+    RecorreAnillo(sesion, [](int, SesionRec &m) {
+        if (TieneAsig(m)) m.Flags &= std::uint8_t(~kEnBusqueda);
+        return true;
+    });
+}
+
+void EnArbol(const NodoBusqueda *nodos, int sesion)
+{
+    if (!nodos || sesion == -1 || EnArbolFlag) return;
+    for (int i = 0; i < kNodosArbol && !EnArbolFlag; ++i) {
+        if (nodos[i].Sesion != -1 && EstanConectadas(nodos[i].Sesion, sesion)) {
+            EnArbolFlag = true;
+            return;
+        }
+        EnArbol(nodos[i].Hijos, sesion);
+    }
+}
+
+void QuitaArbol(NodoBusqueda *nodos)
+{
+    if (!nodos) return;
+    for (int i = 0; i < kNodosArbol; ++i) {
+        NodoBusqueda &n = nodos[i];
+        if (n.Sesion != -1 && n.InicioNuevo != -1) {
+            QuitaSesion(n.Sesion);
+            VentanaGen().RepintaCuadritos();
+        }
+        QuitaArbol(n.Hijos);
+    }
+}
+
+void RestauraArbol(NodoBusqueda *nodos)
+{
+    if (!nodos) return;
+    for (int i = 0; i < kNodosArbol; ++i) {
+        NodoBusqueda &n = nodos[i];
+        if (n.Sesion != -1 && n.InicioViejo != -1) {
+            RecorreAnillo(n.Sesion, [](int, SesionRec &m) {
+                if (TieneAsig(m)) {
+                    m.AulaElegida = m.AulaGuardada;
+                    m.ProfElegido = m.ProfElegidoGuardado;
+                }
+                return true;
+            });
+            PonSesion(n.Sesion, n.InicioViejo);
+            DesmarcaMovida(n.Sesion);
+            VentanaGen().RepintaCuadritos();
+        }
+        RestauraArbol(n.Hijos);
+    }
+}
+
+void DeshazArbol(NodoBusqueda *nodos)
+{
+    QuitaArbol(nodos);
+    RestauraArbol(nodos);
+}
+
+int CabeEnDia(int miembro, int dia, int mitad)
+{
+    (void)dia;
+    const SesionRec *m = SesionEnUso(miembro);
+    if (!m) return 0;
+    if (m->GrupoPartes == IdVacio) return mitad + m->Duracion <= NHoras * 2 ? 1 : 0;
+    return mitad + (m->NPartes + m->Desplaz) * UnidadHora() <= NHoras * 2 ? 1 : 0;
+}
+
+int DiaMenosOcupado(int sesion)
+{
+    const SesionRec *s = SesionEnUso(sesion);
+    if (!s || NDias < 1) return 0;
+    std::int32_t prof = -1;
+    for (std::int32_t p : {s->ProfReasig, s->Prof, s->ProfElegido})
+        if (p >= 0 && p < IdVarios) {
+            prof = p;
+            break;
+        }
+    const std::int32_t *ocup = prof >= 0 ? OcupProf(prof) : nullptr;
+    if (!ocup) return 0;
+    const int celdasDia = CeldasDia();
+    const int desde = Aleatorio(NDias);
+    int resultado = desde, cota = NHoras * 2;
+    for (int k = 0; k < NDias; ++k) {
+        const int dia = (desde + k) % NDias;
+        int ocupadas = 0;
+        for (int h = 0; h < celdasDia; ++h)
+            if (ocup[dia * celdasDia + h] != -1) ++ocupadas;
+        if (ocupadas < cota) {
+            resultado = dia;
+            cota = ocupadas;
+        }
+    }
+    return resultado;
+}
+
+void OrdenaCandidatos(int sesion, std::int32_t *lista)
+{
+    std::fill(lista, lista + kCeldasCuadro, -1);
+    const SesionRec *s = SesionEnUso(sesion);
+    if (!s || !TieneAsig(*s) || NDias < 1 || NHoras < 1) return;
+    const int celdasDia = CeldasDia();
+
+    // The ring's grid: what its subject entry, its resources and its
+    // connection allow; each slot is looked at once.
+    char cuadro[kCeldasCuadro];
+    std::memset(cuadro, '.', sizeof cuadro);
+    ComponeCuad(s->Asig, cuadro, kModoRestricciones);
+    ComponeCuad(s->Asig, cuadro, kModoColocacion);
+
+    int inicio = DiaMenosOcupado(sesion);
+    const AsigAuxRec *aux = RegAuxAsig(s->Asig);
+    const int semana = aux ? aux->SesSemana : 0;
+    // Two sessions in three days, three in five, four in seven: the only
+    // alternating spread starts on the first day.
+    if ((NDias == 3 && semana == 2) || (NDias == 5 && semana == 3) || (NDias == 7 && semana == 4)) inicio = 0;
+
+    const int u = UnidadHora();
+    const int L = s->Duracion > u ? s->Duracion : (s->NPartes - s->Parte) * u;
+    const int paso = !MediasHoras ? 2 : (SesionesEnMitad || L % 2 != 0) ? 1 : 2;
+
+    int n = 0;
+    auto anade = [&](int dia, int mitad, char codigo) {
+        const int celda = dia * celdasDia + mitad;
+        if (mitad < 0 || mitad >= celdasDia || cuadro[celda] != codigo) return;
+        bool cabe = true;
+        RecorreAnillo(sesion, [&](int i, SesionRec &m) {
+            if (TieneAsig(m) && !CabeEnDia(i, dia, mitad)) cabe = false;
+            return cabe;
+        });
+        if (cabe && n < kCeldasCuadro) lista[n++] = celda;
+        cuadro[celda] = 0;
+    };
+    auto visita = [&](int dia) {
+        for (int h = 0; h < celdasDia; h += paso)
+            anade(dia, h, 'o');
+        // The free slots from a random whole hour on, round the day.
+        int r = Aleatorio(celdasDia);
+        if (r % 2 != 0) --r;
+        for (int h = r; h < celdasDia + r; h += paso)
+            anade(dia, h % celdasDia, '.');
+        for (int h = 0; h < celdasDia; h += paso)
+            anade(dia, h, 'a');
+        for (int h = celdasDia - u; h >= 0; h -= paso)
+            anade(dia, h, 'd');
+        for (int h = 0; h < celdasDia; h += paso)
+            anade(dia, h, 'p');
+        for (int h = 0; h < celdasDia; h += paso)
+            anade(dia, h, 'x');
+    };
+    // Every other day from the start day: with an odd number of days that
+    // visits each once; with an even number, the days of the start day's
+    // parity and then the others.
+    for (int d = inicio, k = 0; k < NDias; ++k, d += 2)
+        visita(d % NDias);
+    if (NDias % 2 == 0)
+        for (int d = inicio + 1, k = 0; k < NDias; ++k, d += 2)
+            visita(d % NDias);
+}
+
+int PruebaHueco(int sesion, int inicio, int pond, int alt, int contig, int pref, std::int32_t *desplazadas)
+{
+    if (inicio == -1) return 11;
+    for (int i = 0; i < kMaxDesplazadas; ++i)
+        desplazadas[i] = -1;
+    if (EleccionAula)
+        for (int r = 0; r < NAula; ++r)
+            EleccionAula[r].Prof = IdVacio;
+    VentanaGen().MuestraMemoria();
+
+    if (ModoPoner == 1) {
+        // A several-room member that teaches with a single-room member of
+        // the ring at the same offset shares its room.
+        RecorreAnillo(sesion, [](int, SesionRec &m) {
+            if (!TieneAsig(m) || !RecursoReal(ListaAula, m.Aula)) return true;
+            const std::int32_t prof = RecursoReal(ListaProf, m.Prof) ? m.Prof : RecursoReal(ListaProf, m.ProfElegido) ? m.ProfElegido : IdVacio;
+            if (EleccionAula && prof != IdVacio) EleccionAula[m.Aula].Prof = prof;
+            return true;
+        });
+        RecorreAnillo(sesion, [sesion](int, SesionRec &v) {
+            if (!TieneAsig(v) || v.Aula != IdVarios) return true;
+            RecorreAnillo(sesion, [&v](int, SesionRec &m) {
+                if (!TieneAsig(m) || !RecursoReal(ListaAula, m.Aula) || m.Desplaz != v.Desplaz) return true;
+                const bool mismoProf = RecursoReal(ListaProf, v.Prof) && v.Prof == m.Prof;
+                const bool mismoElegido = RecursoReal(ListaProf, v.ProfElegido) && v.ProfElegido == m.ProfElegido;
+                if (mismoProf || mismoElegido) v.AulaElegida = m.Aula;
+                return true;
+            });
+            return true;
+        });
+        if (AlumnosPorProf) {
+            for (std::int32_t p : gProfesAlumnos)
+                AlumnosPorProf[p] = 0;
+            gProfesAlumnos.clear();
+            RecorreAnillo(sesion, [](int, SesionRec &m) {
+                if (!TieneAsig(m)) return true;
+                const std::int32_t p = RecursoReal(ListaProf, m.Prof) ? m.Prof : RecursoReal(ListaProf, m.ProfElegido) ? m.ProfElegido : -1;
+                if (p >= 0) {
+                    AlumnosPorProf[p] += m.NAlum;
+                    gProfesAlumnos.push_back(p);
+                }
+                return true;
+            });
+        }
+    }
+
+    bool falla = false;
+    RecorreAnillo(sesion, [&](int, SesionRec &m) {
+        if (!TieneAsig(m)) return true;
+        if (ValoraAlternancia(m, inicio, alt) < alt) falla = true;
+        if (!falla) {
+            const int c = ConflictosHueco(m, inicio, desplazadas, pref);
+            falla = c == 31 || c >= 10;
+        }
+        falla = falla || CumplePonderacion(m, inicio, pond) == 0 || CumpleContiguidad(m, inicio, contig) == 0 ||
+                CumplePreferencias(m, inicio, pref) == 0 || CumpleMinimoSesiones(-1, &m, inicio, NivelMinSesiones) == 0;
+        return !falla;
+    });
+    if (falla) {
+        if (!Avanzada)
+            RecorreAnillo(sesion, [](int, SesionRec &m) {
+                if (TieneAsig(m)) m.AulaElegida = IdVacio;
+                return true;
+            });
+        return 11;
+    }
+    int n = 0;
+    while (n < kMaxDesplazadas && desplazadas[n] != -1)
+        ++n;
+    return n;
+}
+
+int Recurre(NodoBusqueda *nodos, int profundidad, int pond, int alt, int contig, int pref)
+{
+    if (EstadoGen == kGenPara && IndicePila != kMarcaMemoria) IndicePila = kMarcaMemoria;
+    bool hecho[kNodosArbol];
+    std::fill(std::begin(hecho), std::end(hecho), true);
+    std::int32_t lista[kCeldasCuadro];
+    MemoriaOcupada += MemoriaCandidatos();
+    const int celdas = std::min(kCeldasCuadro, std::max(0, NDias * NHoras * 2));
+    const bool cima = profundidad == NivelInicial;
+
+    for (int j = 0; j < kNodosArbol; ++j) {
+        NodoBusqueda &nodo = nodos[j];
+        if (nodo.Sesion == -1) continue;
+        // Once a node fails, every later node of the array fails untried.
+        if (j > 0 && !hecho[j - 1]) {
+            hecho[j] = false;
+            continue;
+        }
+        hecho[j] = false;
+        OrdenaCandidatos(nodo.Sesion, lista);
+        // A displaced ring never goes back to the slot it came from.
+        for (int c = 0; c < celdas; ++c)
+            if (lista[c] == nodo.InicioViejo) lista[c] = -1;
+
+        for (int c = 0; c < celdas; ++c) {
+            const int celda = lista[c];
+            if (celda == -1) continue;
+            if (EstadoGen != kGenSigue) break;
+            std::int32_t desplazadas[kMaxDesplazadas];
+            int u = PruebaHueco(nodo.Sesion, celda, pond, alt, contig, pref, desplazadas);
+            if (u >= 1 && u <= 10) {
+                // A ring that is part of this search already is never displaced again.
+                EnArbolFlag = false;
+                for (int d = 0; d < kNodosArbol && !EnArbolFlag; ++d)
+                    if (desplazadas[d] != -1) EnArbol(RaizBusqueda, desplazadas[d]);
+                if (EnArbolFlag) u = 11;
+            }
+            if (u > 10 || (u > 0 && profundidad == 0) || (Avanzada && NPropuestas >= kPropuestaTrabajo)) continue;
+
+            if (u == 0) {
+                nodo.InicioNuevo = celda;
+                if (Avanzada && cima) {
+                    if (PonSesion(nodo.Sesion, celda)) {
+                        EvaluaPropuesta(nodos);
+                        VentanaGen().Rotulo(RotuloGen::CombEncontradas, QString::number(NPropuestas));
+                        QuitaSesion(nodo.Sesion);
+                    }
+                    continue;
+                }
+                // The test said it fits; a ring the grids still refuse is a
+                // candidate that fails, never a ring taken for placed.
+                if (!PonSesion(nodo.Sesion, celda)) {
+                    nodo.InicioNuevo = -1;
+                    continue;
+                }
+                VentanaGen().RepintaCuadritos();
+                MarcaMovida(nodo.Sesion);
+                hecho[j] = true;
+                break;
+            }
+
+            NodoBusqueda *hijos = NuevoArrayNodos(nodos);
+            if (!hijos) {
+                MemoriaInsuficiente(QStringLiteral("EN RECURRE 2"));
+                EstadoGen = kGenSalta;
+                IndicePila = kMarcaMemoria;
+                continue;
+            }
+            nodo.Hijos = hijos;
+            for (int d = 0; d < kNodosArbol; ++d)
+                hijos[d].Sesion = desplazadas[d];
+            for (int d = 0; d < kNodosArbol; ++d) {
+                NodoBusqueda &h = hijos[d];
+                if (h.Sesion == -1) continue;
+                // The start the ring had, whichever member heads it.
+                h.InicioViejo = InicioAnillo(Pila[h.Sesion]);
+                QuitaSesion(h.Sesion);
+                VentanaGen().RepintaCuadritos();
+                RecorreAnillo(h.Sesion, [](int, SesionRec &m) {
+                    if (TieneAsig(m)) {
+                        m.AulaGuardada = m.AulaElegida;
+                        m.ProfElegidoGuardado = m.ProfElegido;
+                    }
+                    return true;
+                });
+            }
+            int r = 0;
+            if (PonSesion(nodo.Sesion, celda)) {
+                VentanaGen().RepintaCuadritos();
+                MarcaMovida(nodo.Sesion);
+                nodo.InicioNuevo = celda;
+                r = Recurre(hijos, profundidad - 1, pond, alt, contig, pref);
+                if (Avanzada && cima && r == 1) {
+                    EvaluaPropuesta(nodos);
+                    VentanaGen().Rotulo(RotuloGen::CombEncontradas, QString::number(NPropuestas));
+                    r = 0;
+                }
+            }
+            if (r == 1) {
+                hecho[j] = true;
+                break;
+            }
+            QuitaSesion(nodo.Sesion);
+            DesmarcaMovida(nodo.Sesion);
+            VentanaGen().RepintaCuadritos();
+            DeshazArbol(hijos);
+            LiberaArbol(hijos);
+            nodo.Hijos = nullptr;
+            nodo.InicioNuevo = -1;
+        }
+    }
+
+    MemoriaOcupada -= MemoriaCandidatos();
+    for (bool h : hecho)
+        if (!h) return 0;
+    return 1;
+}
