@@ -29,12 +29,12 @@
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 
+#include <cstdio>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <sys/resource.h>
 
 namespace {
@@ -64,8 +64,8 @@ bool Enteros(const QString &texto, int n, int *salida)
 void MuestraErrores()
 {
     for (const LineaError &e : LeeErrores())
-        std::fprintf(stderr, "  %s | %s | line %d | item %d\n", qPrintable(e.TEXTO), qPrintable(e.TABLA), e.LINEA,
-                     e.ITEM);
+        std::fprintf(stderr, "  %s | %s | line %d | item %d\n", qPrintable(e.TEXTO), qPrintable(e.TABLA),
+                     e.LINEA, e.ITEM);
 }
 
 double PicoMb()
@@ -184,7 +184,7 @@ int main(int argc, char **argv)
         if (s.Inicio < 0) ++sinColocar;
     }
     Valora();
-    std::printf("placed %d of %d; unplaced %d; score %.0f; seconds %.2f; peak-mb %.0f\n", total - sinColocar, total,
-                sinColocar, double(Valoracion.Total), segundos, PicoMb());
+    std::printf("placed %d of %d; unplaced %d; score %.0f; seconds %.2f; peak-mb %.0f\n", total - sinColocar,
+                total, sinColocar, double(Valoracion.Total), segundos, PicoMb());
     return 0;
 }

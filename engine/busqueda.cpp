@@ -263,7 +263,9 @@ int PruebaHueco(int sesion, int inicio, int pond, int alt, int contig, int pref,
         // the ring at the same offset shares its room.
         RecorreAnillo(sesion, [](int, SesionRec &m) {
             if (!TieneAsig(m) || !RecursoReal(ListaAula, m.Aula)) return true;
-            const std::int32_t prof = RecursoReal(ListaProf, m.Prof) ? m.Prof : RecursoReal(ListaProf, m.ProfElegido) ? m.ProfElegido : IdVacio;
+            const std::int32_t prof = RecursoReal(ListaProf, m.Prof)          ? m.Prof
+                                      : RecursoReal(ListaProf, m.ProfElegido) ? m.ProfElegido
+                                                                              : IdVacio;
             if (EleccionAula && prof != IdVacio) EleccionAula[m.Aula].Prof = prof;
             return true;
         });
@@ -272,7 +274,8 @@ int PruebaHueco(int sesion, int inicio, int pond, int alt, int contig, int pref,
             RecorreAnillo(sesion, [&v](int, SesionRec &m) {
                 if (!TieneAsig(m) || !RecursoReal(ListaAula, m.Aula) || m.Desplaz != v.Desplaz) return true;
                 const bool mismoProf = RecursoReal(ListaProf, v.Prof) && v.Prof == m.Prof;
-                const bool mismoElegido = RecursoReal(ListaProf, v.ProfElegido) && v.ProfElegido == m.ProfElegido;
+                const bool mismoElegido =
+                    RecursoReal(ListaProf, v.ProfElegido) && v.ProfElegido == m.ProfElegido;
                 if (mismoProf || mismoElegido) v.AulaElegida = m.Aula;
                 return true;
             });
@@ -284,7 +287,9 @@ int PruebaHueco(int sesion, int inicio, int pond, int alt, int contig, int pref,
             gProfesAlumnos.clear();
             RecorreAnillo(sesion, [](int, SesionRec &m) {
                 if (!TieneAsig(m)) return true;
-                const std::int32_t p = RecursoReal(ListaProf, m.Prof) ? m.Prof : RecursoReal(ListaProf, m.ProfElegido) ? m.ProfElegido : -1;
+                const std::int32_t p = RecursoReal(ListaProf, m.Prof)          ? m.Prof
+                                       : RecursoReal(ListaProf, m.ProfElegido) ? m.ProfElegido
+                                                                               : -1;
                 if (p >= 0) {
                     AlumnosPorProf[p] += m.NAlum;
                     gProfesAlumnos.push_back(p);
@@ -302,8 +307,9 @@ int PruebaHueco(int sesion, int inicio, int pond, int alt, int contig, int pref,
             const int c = ConflictosHueco(m, inicio, desplazadas, pref);
             falla = c == 31 || c >= 10;
         }
-        falla = falla || CumplePonderacion(m, inicio, pond) == 0 || CumpleContiguidad(m, inicio, contig) == 0 ||
-                CumplePreferencias(m, inicio, pref) == 0 || CumpleMinimoSesiones(-1, &m, inicio, NivelMinSesiones) == 0;
+        falla = falla || CumplePonderacion(m, inicio, pond) == 0 ||
+                CumpleContiguidad(m, inicio, contig) == 0 || CumplePreferencias(m, inicio, pref) == 0 ||
+                CumpleMinimoSesiones(-1, &m, inicio, NivelMinSesiones) == 0;
         return !falla;
     });
     if (falla) {
@@ -357,7 +363,8 @@ int Recurre(NodoBusqueda *nodos, int profundidad, int pond, int alt, int contig,
                     if (desplazadas[d] != -1) EnArbol(RaizBusqueda, desplazadas[d]);
                 if (EnArbolFlag) u = 11;
             }
-            if (u > 10 || (u > 0 && profundidad == 0) || (Avanzada && NPropuestas >= kPropuestaTrabajo)) continue;
+            if (u > 10 || (u > 0 && profundidad == 0) || (Avanzada && NPropuestas >= kPropuestaTrabajo))
+                continue;
 
             if (u == 0) {
                 nodo.InicioNuevo = celda;

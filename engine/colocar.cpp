@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <utility>
 
+void (*TrazaColoca)(int, int, int, int, int, int) = nullptr;
+
 namespace {
 
 bool TieneAsig(const SesionRec &s)
@@ -34,7 +36,8 @@ bool ModoEditada()
 // A member that waits for a teacher from its pool.
 bool EsperaProfesor(const SesionRec &m)
 {
-    return TieneAsig(m) && !RecursoReal(ListaProf, m.ProfReasig) && m.Prof == IdVarios && m.ProfElegido == IdVacio;
+    return TieneAsig(m) && !RecursoReal(ListaProf, m.ProfReasig) && m.Prof == IdVarios &&
+           m.ProfElegido == IdVacio;
 }
 
 bool AnilloEsperaProfesor(int i)
@@ -100,7 +103,8 @@ void DevuelveContadores(int i)
     std::int32_t vistas[64];
     int n = 0;
     RecorreAnillo(i, [&](int, SesionRec &m) {
-        if (!TieneAsig(m) || m.Prof != IdVarios || m.FilaAsigProf < 0 || m.FilaAsigProf >= MaxAsigProf) return true;
+        if (!TieneAsig(m) || m.Prof != IdVarios || m.FilaAsigProf < 0 || m.FilaAsigProf >= MaxAsigProf)
+            return true;
         if (std::find(vistas, vistas + n, m.Asig) != vistas + n || n == 64) return true;
         vistas[n++] = m.Asig;
         for (int k = 0; k <= UltimaSesion; ++k)
@@ -122,7 +126,8 @@ void CopiaProfesoresDe(int k)
     RecorreAnillo(k, [](int, SesionRec &m) {
         if (!TieneAsig(m) || m.Prof != IdVarios || !RecursoReal(ListaProf, m.ProfElegido)) return true;
         for (int s = 0; s <= UltimaSesion; ++s)
-            if (&Pila[s] != &m && Pila[s].Asig == m.Asig && Pila[s].Inicio < 0) Pila[s].ProfElegido = m.ProfElegido;
+            if (&Pila[s] != &m && Pila[s].Asig == m.Asig && Pila[s].Inicio < 0)
+                Pila[s].ProfElegido = m.ProfElegido;
         return true;
     });
 }
@@ -276,6 +281,7 @@ int Coloca(int i, int origen)
                     for (int minimo = MinSesProf; minimo >= 0; --minimo)
                         for (int profundidad = 0; profundidad < Potencia; ++profundidad) {
                             RotulosNiveles(pond, alt, contig, pref, profundidad);
+                            if (TrazaColoca) TrazaColoca(pond, alt, contig, pref, minimo, profundidad);
                             NivelMinSesiones = minimo;
                             NodoBusqueda *raiz = PreparaRaiz(i, origen, profundidad);
                             if (!raiz) return 0;
@@ -307,7 +313,8 @@ int ColocaAvanzada(int i, int origen)
     RaizBusqueda = nullptr;
     NivelAlterMax = NivelAlterMin = 0;
     NivelMinSesiones = 0;
-    for (RotuloGen r : {RotuloGen::Pond, RotuloGen::Alter, RotuloGen::Contig, RotuloGen::Prefer, RotuloGen::Prohib})
+    for (RotuloGen r :
+         {RotuloGen::Pond, RotuloGen::Alter, RotuloGen::Contig, RotuloGen::Prefer, RotuloGen::Prohib})
         v.Rotulo(r, QString());
 
     for (int profundidad = 0; profundidad < Potencia; ++profundidad) {

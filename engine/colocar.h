@@ -25,5 +25,8 @@ void MuestraFallo(int i);
 int SaltaConectadas(int i);
 // The index just above the ring that holds i (i itself below 0).
 int SaltaArriba(int i);
+// For tests: called before every search of Coloca with its levels, the
+// minimum-sessions level and the depth.
+extern void (*TrazaColoca)(int pond, int alt, int contig, int pref, int minimo, int profundidad);
 // The places of a teacher-pool group: rings placed under one teacher choice.
 inline constexpr int kMaxGrupoPool = 20;

@@ -22,9 +22,9 @@
 #include "platform/dbf/error.h"
 #include "platform/interfaz.h"
 
-#include <QDateTime>
 #include <algorithm>
 #include <cstring>
+#include <QDateTime>
 
 QString ModoGen;
 std::int32_t PararPulsado = 0;
@@ -101,7 +101,8 @@ bool Es(const char *modo)
     return ModoGen == QLatin1String(modo);
 }
 
-int Caja(const TextoDef &texto, const QString &titulo, plat::Icono icono, plat::Botones botones = plat::Botones::Ok)
+int Caja(const TextoDef &texto, const QString &titulo, plat::Icono icono,
+         plat::Botones botones = plat::Botones::Ok)
 {
     return plat::Ui().Caja(Mensaje(texto), titulo, icono, botones);
 }
@@ -120,9 +121,9 @@ bool CumpleCondiciones(const SesionRec &s)
     const int t = InicioAnillo(s);
     if (CumplePreferencias(s, t, NivelPreferMax) == 2) return true;
     if (Avanzada) return false;
-    return CumplePonderacion(s, t, NivelPonderMax) != 0 && ValoraAlternancia(s, t, NivelAlterMin) >= NivelAlterMin &&
-           CumpleContiguidad(s, t, 100) != 0 && CumplePreferencias(s, t, NivelPreferMax) != 0 &&
-           CumpleMinimoSesiones(-1, &s, t, MinSesProf) != 0;
+    return CumplePonderacion(s, t, NivelPonderMax) != 0 &&
+           ValoraAlternancia(s, t, NivelAlterMin) >= NivelAlterMin && CumpleContiguidad(s, t, 100) != 0 &&
+           CumplePreferencias(s, t, NivelPreferMax) != 0 && CumpleMinimoSesiones(-1, &s, t, MinSesProf) != 0;
 }
 
 // Moves the ring of i away from its slot; put back where it was when it
@@ -171,7 +172,8 @@ void RecorrePila(Bucle b)
         IndiceReanudar = IndicePila;
 
         const SesionRec &s = Pila[IndicePila];
-        if ((b == Bucle::PonerTodas || b == Bucle::PonerNoColocadas) && ((s.Flags & kFijada) || s.Inicio != -1)) {
+        if ((b == Bucle::PonerTodas || b == Bucle::PonerNoColocadas) &&
+            ((s.Flags & kFijada) || s.Inicio != -1)) {
             IndicePila = SaltaConectadas(IndicePila);
             continue;
         }
@@ -188,8 +190,7 @@ void RecorrePila(Bucle b)
                 continue;
             }
         }
-        if (b == Bucle::MoverNoCondic &&
-            (s.Inicio == -1 || (s.Flags & kFijada) || CumpleCondiciones(s))) {
+        if (b == Bucle::MoverNoCondic && (s.Inicio == -1 || (s.Flags & kFijada) || CumpleCondiciones(s))) {
             --IndicePila;
             continue;
         }
@@ -382,7 +383,8 @@ void AplicaParametros(ParametrosGen &p)
 {
     Potencia = std::uint8_t(Repaso != 0 ? 1 : std::clamp(p.Potencia, 1, 6));
 
-    auto niveles = [](int eleccion, std::uint8_t &max, std::uint8_t &min, std::initializer_list<std::pair<int, int>> t) {
+    auto niveles = [](int eleccion, std::uint8_t &max, std::uint8_t &min,
+                      std::initializer_list<std::pair<int, int>> t) {
         if (eleccion < 0 || eleccion >= int(t.size())) return;
         const auto &par = *(t.begin() + eleccion);
         max = std::uint8_t(par.first);
@@ -573,7 +575,8 @@ void Timer1Timer()
     const double pausa = ModoPoner == 0 ? 1.0 : double(SegundosParada);
     // The limit gives up the session being placed, never a halted or
     // finished run.
-    if (MinutosSesion > 0 && gRelojSesion && gEnCurso && v.SegundosSesion() > MinutosSesion * 60.0) BSigSesClick();
+    if (MinutosSesion > 0 && gRelojSesion && gEnCurso && v.SegundosSesion() > MinutosSesion * 60.0)
+        BSigSesClick();
     // Elapsed seconds of the total clock against the pause, whatever its length.
     if (PararPulsado == 0 && InicioParada != 0 && v.SegundosTotal() - InicioParada > pausa) ContinuaParada();
 }
@@ -803,11 +806,12 @@ void MuestraRotulo(int i)
         sinColocar = CuentaSinColocar();
     }
     v.Rotulo(RotuloGen::SinColSes, QString::number(sinColocar));
-    const TextoDef &rotulo = Repaso == 1 ? txt::Otros::SRepasando1
+    const TextoDef &rotulo = Repaso == 1   ? txt::Otros::SRepasando1
                              : Repaso == 2 ? txt::Otros::SRepasando2
                              : Regenerando ? txt::Otros::SRegenerando
                                            : txt::Otros::Sgenerando;
-    v.Rotulo(RotuloGen::TextoGen, Mensaje(rotulo) + QStringLiteral("* ") + EtiquetaPila(i) + QStringLiteral("  *\n*"));
+    v.Rotulo(RotuloGen::TextoGen,
+             Mensaje(rotulo) + QStringLiteral("* ") + EtiquetaPila(i) + QStringLiteral("  *\n*"));
 }
 
 void FinGeneracion()

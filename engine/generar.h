@@ -14,10 +14,10 @@
 
 #include "engine/ajustesgen.h"
 
-#include <QElapsedTimer>
-#include <QString>
 #include <cstdint>
 #include <optional>
+#include <QElapsedTimer>
+#include <QString>
 
 // ---------------------------------------------------------------------------
 // The run state (the settings and EstadoGen are in ajustesgen.h)

@@ -43,7 +43,8 @@ std::int32_t ProfColocadoDeAsig(int e)
 {
     for (int k = 0; k <= UltimaSesion; ++k) {
         const SesionRec &s = Pila[k];
-        if (s.Asig == e && s.Inicio >= 0 && s.Prof == IdVarios && RecursoReal(ListaProf, s.ProfElegido)) return s.ProfElegido;
+        if (s.Asig == e && s.Inicio >= 0 && s.Prof == IdVarios && RecursoReal(ListaProf, s.ProfElegido))
+            return s.ProfElegido;
     }
     return -1;
 }
@@ -98,7 +99,8 @@ int AsignaProfIndet(int a, int intento)
         int elegibles = 0;
         for (int k = 0; k < 10; ++k) {
             const std::int32_t t = pool->IdPR[k];
-            if (!RecursoReal(ListaProf, t) || pool->NGRSolucion[k] >= pool->NGR[k] || ChocaEnAnillo(i, t)) continue;
+            if (!RecursoReal(ListaProf, t) || pool->NGRSolucion[k] >= pool->NGR[k] || ChocaEnAnillo(i, t))
+                continue;
             if (elegibles++ < saltar) continue;
             s.ProfElegido = t;
             ++pool->NGRSolucion[k];
@@ -213,7 +215,8 @@ int ReintentaConexion(int a)
         // Placed rings are taken out and placed again under their new
         // indices, so that no grid names a record that changed.
         for (int j = 0; j < r.n; ++j)
-            if (TieneAsig(r.copia[std::size_t(j)]) && Pila[r.primera + j].Inicio >= 0) QuitaSesion(r.primera + j);
+            if (TieneAsig(r.copia[std::size_t(j)]) && Pila[r.primera + j].Inicio >= 0)
+                QuitaSesion(r.primera + j);
 
         std::vector<std::pair<int, int>> aPoner; // (ring top, ring start)
         for (int p = 0; p < r.n; p += r.filas) {

@@ -1,0 +1,504 @@
+#include "bench/escuela/escuela.h"
+#include "core/archivo_datos.h"
+#include "core/respaldo.h"
+#include "engine/busqueda.h"
+#include "engine/colocar.h"
+#include "engine/cuadros.h"
+#include "engine/generar.h"
+#include "escenario.h"
+#include "support/carpeta_programa.h"
+#include "support/interaccion_guionada.h"
+
+#include <QFileInfo>
+#include <vector>
+
+namespace {
+
+// A window whose clocks the test sets.
+class VentanaReloj : public VentanaGenMuda
+{
+public:
+    double total = 0, sesion = 0;
+    std::vector<QString> rotulos;
+    double SegundosTotal() override { return total; }
+    double SegundosSesion() override { return sesion; }
+    void Rotulo(RotuloGen r, const QString &texto) override
+    {
+        VentanaGenMuda::Rotulo(r, texto);
+        if (r == RotuloGen::TextoGen) rotulos.push_back(texto);
+    }
+    bool Vio(const char *fragmento) const
+    {
+        for (const QString &t : rotulos)
+            if (t.contains(QLatin1String(fragmento))) return true;
+        return false;
+    }
+};
+
+class Generar : public Escenario
+{
+protected:
+    void SetUp() override
+    {
+        Escenario::SetUp();
+        ASSERT_EQ(ReservaTablasPreparacion(), 1);
+        // The settings a program starts with.
+        Potencia = 2;
+        NivelPonderMax = NivelPonderMin = NivelAlterMax = NivelAlterMin = 0;
+        NivelContigMax = NivelContigMin = NivelPreferMax = NivelPreferMin = 0;
+        RespetaProhib = 1;
+        MostrarCambios = 0;
+        MinSesProf = 0;
+        MinutosSesion = 0;
+        SegundosParada = 10;
+        Avanzada = 0;
+        SemillaGen = 1;
+        ventana.Parametros = ParametrosGen{};
+        FijaVentanaGen(&ventana);
+        DatosCargados = 1;
+        ModoGen = QLatin1String(kPonerTodas);
+        // The hand-made data sets are not complete enough for the data
+        // checks; the generated schools go through them.
+        EventosDatos = 0;
+    }
+    void TearDown() override
+    {
+        FijaVentanaGen(nullptr);
+        Repaso = 0;
+        EventosDatos = 1;
+    }
+
+    // A request of `modo` as the dialog starts it: checks, state, Generar.
+    void Genera(const char *modo)
+    {
+        ASSERT_EQ(PreparaGeneracion(QLatin1String(modo)), 1);
+        IniciaDialogoGen();
+        BGenerarClick();
+    }
+
+    // The texts of entry e as the data-entry grid holds them, so that the
+    // key assignment of a request finds its ids again.
+    static void Textos(int e)
+    {
+        AsigRec &x = ListaAsig[e];
+        auto copia = [](char *campo, std::size_t n, const ProfRec *tabla, std::int32_t id) {
+            if (tabla && id >= 0 && id < IdVarios) std::strncpy(campo, tabla[id].ABREV, n - 1);
+        };
+        copia(x.GRUP, sizeof x.GRUP, ListaGrup, x.IdGrup);
+        copia(x.PROF, sizeof x.PROF, ListaProf, x.IdProf);
+        copia(x.AULA[0], sizeof x.AULA[0], ListaAula, x.IdAula);
+        std::strcpy(x.NHORAS, "2");
+        std::strcpy(x.SESI, "11");
+    }
+
+    // A run of `modo` on the stack as it stands, continued as after a halt:
+    // the hand-made stacks are not rebuilt from their entries.
+    void Continua(const char *modo)
+    {
+        ASSERT_EQ(PreparaGeneracion(QLatin1String(modo)), 1);
+        IniciaDialogoGen();
+        EstadoGen = kGenPara;
+        BGenerarClick();
+    }
+
+    CarpetaPrograma carpeta;
+    VentanaReloj ventana;
+};
+
+TEST_F(Generar, NoSubjectEntriesNoDialog)
+{
+    InteraccionGuionada ui;
+    ui.EsperaCaja("No hay asignaturas para colocar.", plat::RespOk);
+    EXPECT_EQ(PreparaGeneracion(QLatin1String(kPonerTodas)), 0);
+}
+
+TEST_F(Generar, TheControlsAreReadIntoTheSettings)
+{
+    ParametrosGen p;
+    p.MinutosSesion = 75;
+    AplicaParametros(p);
+    EXPECT_EQ(MinutosSesion, 59);
+    EXPECT_EQ(p.MinutosSesion, 59);
+    p.MinutosSesion = -3;
+    AplicaParametros(p);
+    EXPECT_EQ(MinutosSesion, 0);
+
+    // Contiguity "Si" relaxes to 1 in the moving modes, 0 otherwise; the
+    // second part of the review asks (2, 1) whatever is checked.
+    p.Eleccion[kNodoContiguidad] = 1;
+    ModoGen = QLatin1String(kMoverNoCondic);
+    AplicaParametros(p);
+    EXPECT_EQ(NivelContigMax, 2);
+    EXPECT_EQ(NivelContigMin, 1);
+    ModoGen = QLatin1String(kPonerTodas);
+    AplicaParametros(p);
+    EXPECT_EQ(NivelContigMin, 0);
+    p.Eleccion[kNodoContiguidad] = 0;
+    Repaso = 2;
+    AplicaParametros(p);
+    EXPECT_EQ(Potencia, 1);
+    EXPECT_EQ(NivelContigMax, 2);
+    EXPECT_EQ(NivelContigMin, 1);
+    Repaso = 0;
+
+    // Showing the changes needs advanced generation; halves need half hours.
+    p.Eleccion[kNodoMostrarCambios] = 1;
+    p.Eleccion[kNodoMitadHora] = 1;
+    p.Avanzada = false;
+    AplicaParametros(p);
+    EXPECT_TRUE(p.Avanzada);
+    EXPECT_EQ(Avanzada, 1);
+    EXPECT_EQ(SesionesEnMitad, 0);
+    EXPECT_EQ(p.Eleccion[kNodoMitadHora], 0);
+
+    // The tree shows what the settings are.
+    p.Eleccion[kNodoPreferencias] = 1;
+    AplicaParametros(p);
+    EXPECT_EQ(NivelPreferMax, 1);
+    EXPECT_EQ(NivelPreferMin, 0);
+    EXPECT_EQ(EleccionActual(kNodoPreferencias), 1);
+    NivelContigMax = 2;
+    NivelContigMin = 1;
+    EXPECT_EQ(EleccionActual(kNodoContiguidad), -1);
+    MostrarCambios = 0;
+    Avanzada = 0;
+}
+
+TEST_F(Generar, AHaltedRunGoesOnAfterThePauseByTheTotalClock)
+{
+    ModoPoner = 1;
+    SegundosParada = 75;
+    PararPulsado = 0;
+    InicioParada = 10;
+    ModoGen = QStringLiteral("Ninguno");
+    EstadoGen = kGenPara;
+    ventana.total = 80;
+    Timer1Timer();
+    EXPECT_EQ(InicioParada, 10.0);
+    ventana.total = 86;
+    Timer1Timer();
+    EXPECT_EQ(InicioParada, 0.0);
+    EXPECT_EQ(BotonesActuales(), BotonesGen::EnMarcha);
+
+    // One second in the moving modes; never after Parar.
+    ModoPoner = 0;
+    InicioParada = 10;
+    ventana.total = 11.5;
+    Timer1Timer();
+    EXPECT_EQ(InicioParada, 0.0);
+    BPararClick();
+    InicioParada = 10;
+    ventana.total = 500;
+    Timer1Timer();
+    EXPECT_EQ(InicioParada, 10.0);
+}
+
+TEST_F(Generar, TheTimeLimitGivesUpOnlyASessionBeingPlaced)
+{
+    MinutosSesion = 1;
+    ventana.sesion = 61;
+    EstadoGen = kGenPara;
+    Timer1Timer();
+    EXPECT_EQ(EstadoGen, kGenPara);
+
+    // Inside a session the limit acts as Saltar Sesión: the ring, which
+    // only a displacement would place, is reported as not placed.
+    class VentanaLimite : public VentanaReloj
+    {
+    public:
+        int estado = -1;
+        void MuestraMemoria() override
+        {
+            if (estado < 0) {
+                Timer1Timer();
+                estado = EstadoGen;
+            }
+        }
+    } v;
+    v.sesion = 61;
+    FijaVentanaGen(&v);
+    NDias = 1;
+    NHoras = 2;
+    Entrada(0, MAT, G1A, ANA, IdVacio);
+    Entrada(1, LEN, G1A, EVA, IdVacio);
+    Entrada(2, FIS, G1A, LUIS, IdVacio);
+    for (int s : {0, 1, 2})
+        Ses(s, s);
+    Pon(0, 0, 0);
+    Pon(1, 0, 2);
+    Continua(kPonerNoColocadas);
+    EXPECT_EQ(v.estado, kGenSalta);
+    EXPECT_EQ(Pila[2].Inicio, -1);
+    EXPECT_TRUE(v.Vio("NO PUEDO COLOCAR"));
+    EXPECT_EQ(Pila[0].Inicio, 0);
+    MinutosSesion = 0;
+}
+
+TEST_F(Generar, NoRunStartsInsideAnother)
+{
+    class VentanaIntrusa : public VentanaReloj
+    {
+    public:
+        int llamadas = 0;
+        bool enCurso = false;
+        std::int32_t indice = 0, indiceDespues = 0;
+        void MuestraMemoria() override
+        {
+            if (llamadas++ > 0) return;
+            enCurso = GeneracionEnCurso();
+            indice = IndicePila;
+            InicioParada = 5;
+            BGenerarClick();
+            ContinuaParada();
+            indiceDespues = IndicePila;
+            InicioParada = 0;
+        }
+    } v;
+    FijaVentanaGen(&v);
+    Entrada(0, MAT, G1A, ANA, IdVacio);
+    Entrada(1, LEN, G1A, LUIS, IdVacio);
+    Ses(0, 0);
+    Ses(1, 1);
+    Continua(kPonerNoColocadas);
+    EXPECT_TRUE(v.enCurso);
+    EXPECT_EQ(v.indiceDespues, v.indice);
+    EXPECT_FALSE(GeneracionEnCurso());
+    EXPECT_EQ(BotonesActuales(), BotonesGen::Terminado);
+    EXPECT_GE(Pila[0].Inicio, 0);
+    EXPECT_GE(Pila[1].Inicio, 0);
+}
+
+TEST_F(Generar, TheReviewRunsWhenATenthOfTheStackIsLeft)
+{
+    Entrada(0, MAT, G1A, ANA, IdVacio);
+    std::fill(std::begin(ListaAsig[0].CUAD), std::end(ListaAsig[0].CUAD), 'z');
+    for (int sinColocar : {19, 20}) {
+        for (int s = 0; s < 200; ++s) {
+            Ses(s, 0);
+            // Placed and fixed: the review passes over them.
+            if (s >= sinColocar) {
+                Pila[s].Inicio = 0;
+                Pila[s].Flags = kFijada;
+            }
+        }
+        ventana.rotulos.clear();
+        UltimaIntentada = -1;
+        Repasa();
+        EXPECT_EQ(ventana.Vio("R E P A S A N D O   1"), sinColocar == 19) << sinColocar;
+    }
+}
+
+TEST_F(Generar, TheSaveQuestionOfAFullRun)
+{
+    Entrada(0, MAT, G1A, ANA, IdVacio);
+    Ses(0, 0);
+    Pon(0, 2, 0);
+    SolucionModificada = 1;
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja("¿Salvar?", plat::RespCancelar);
+        Genera(kPonerTodas);
+    }
+    EXPECT_EQ(BotonesActuales(), BotonesGen::Reposo);
+    EXPECT_EQ(Pila[0].Inicio, Celda(2, 0));
+    EXPECT_FALSE(QFileInfo::exists(ArchivoRespaldo()));
+
+    // No: the solution is emptied, free texts included, and built afresh.
+    RegTextoLibre(0)->Celda = 3;
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja("¿Salvar?", plat::RespNo);
+        Genera(kPonerTodas);
+    }
+    EXPECT_EQ(RegTextoLibre(0)->Celda, -1);
+    EXPECT_EQ(BotonesActuales(), BotonesGen::Terminado);
+}
+
+TEST_F(Generar, TheEditedSessionOrAnotherOfItsEntry)
+{
+    Entrada(0, MAT, G1A, ANA, IdVacio);
+    Textos(0);
+    Ses(0, 0);
+    Ses(1, 0);
+    Pon(0, 0, 0);
+    HaySolucion = 1;
+    Edicion[0] = 0;
+    Genera(kPonerEditada);
+    EXPECT_GE(Pila[1].Inicio, 0);
+    EXPECT_EQ(ventana.SonidosEureka, 2);
+}
+
+TEST_F(Generar, AFailedEditedSessionFailsAgainAtOnce)
+{
+    Entrada(0, MAT, G1A, ANA, IdVacio);
+    std::fill(std::begin(ListaAsig[0].CUAD), std::end(ListaAsig[0].CUAD), 'z');
+    Ses(0, 0);
+    HaySolucion = 1;
+    Edicion[0] = 0;
+    Continua(kPonerEditada);
+    EXPECT_EQ(ventana.SonidosNoPuedo, 1);
+    EXPECT_EQ(PararPulsado, 1);
+    // The state was not reset: the search stops before its first candidate.
+    int antes = 0;
+    class Cuenta : public VentanaReloj
+    {
+    public:
+        int candidatos = 0;
+        void MuestraMemoria() override { ++candidatos; }
+    } v;
+    FijaVentanaGen(&v);
+    antes = v.candidatos;
+    BGenerarClick();
+    EXPECT_EQ(v.candidatos, antes);
+    EXPECT_EQ(v.SonidosNoPuedo, 1);
+}
+
+TEST_F(Generar, NothingToPlaceAfterAMoveDoesNothing)
+{
+    Entrada(0, MAT, G1A, ANA, IdVacio);
+    Ses(0, 0);
+    HaySolucion = 1;
+    std::fill(std::begin(Desplazadas), std::end(Desplazadas), -1);
+    Genera(kPonerDesplazadas);
+    EXPECT_EQ(ventana.SonidosEureka, 0);
+    EXPECT_FALSE(QFileInfo::exists(ArchivoRespaldo()));
+    EXPECT_EQ(Pila[0].Inicio, -1);
+}
+
+TEST_F(Generar, ASessionThatCannotMoveStaysWithItsRoomAndTeacher)
+{
+    NDias = 1;
+    NHoras = 1;
+    Entrada(0, MAT, G1A, IdVarios, IdVarios);
+    SesionRec &s = Ses(0, 0);
+    s.ProfElegido = LUIS;
+    s.AulaElegida = A2;
+    Pon(0, 0, 0);
+    HaySolucion = 1;
+    Edicion[2] = 0;
+    Continua(kMoverEditada);
+    EXPECT_EQ(Pila[0].Inicio, 0);
+    EXPECT_EQ(Pila[0].ProfElegido, LUIS);
+    EXPECT_EQ(Pila[0].AulaElegida, A2);
+    EXPECT_EQ(OcupAula(A2)[0], 0);
+    EXPECT_TRUE(ventana.Vio("NO PUEDO MOVER"));
+}
+
+TEST_F(Generar, AContinuedRunSkipsTheRingsEqualToTheFailedOne)
+{
+    // Three equal sessions that fit nowhere, and one that fits.
+    Entrada(0, MAT, G1A, ANA, IdVacio);
+    Entrada(1, LEN, G1B, LUIS, IdVacio);
+    std::fill(std::begin(ListaAsig[0].CUAD), std::end(ListaAsig[0].CUAD), 'z');
+    Ses(0, 1);
+    for (int s : {1, 2, 3})
+        Ses(s, 0);
+    HaySolucion = 1;
+    ventana.Parametros.Potencia = 1;
+    Continua(kPonerNoColocadas);
+    EXPECT_EQ(UltimaIntentada, 3);
+    EXPECT_EQ(ventana.SonidosNoPuedo, 1);
+    ContinuaParada();
+    // 2 and 1 are passed over; 0 is placed and the run ends.
+    EXPECT_EQ(ventana.SonidosNoPuedo, 1);
+    EXPECT_GE(Pila[0].Inicio, 0);
+    EXPECT_EQ(BotonesActuales(), BotonesGen::Terminado);
+}
+
+// The generated schools: complete, sound and repeatable.
+class GenerarEscuela : public Generar, public ::testing::WithParamInterface<escuela::Perfil>
+{
+protected:
+    // The placement of the stack after a run of the profile with seed 1.
+    std::vector<std::int32_t> Genera(int potencia)
+    {
+        escuela::GeneraEscuela(GetParam(), 1);
+        EventosDatos = 1;
+        SolucionModificada = 0;
+        DatosModificados = 1;
+        ventana.Parametros = ParametrosActuales();
+        ventana.Parametros.Potencia = potencia;
+        EXPECT_EQ(PreparaGeneracion(QLatin1String(kPonerTodas)), 1);
+        IniciaDialogoGen();
+        BGenerarClick();
+        while (InicioParada != 0 && !PararPulsado)
+            ContinuaParada();
+        std::vector<std::int32_t> inicios;
+        for (int s = 0; s <= UltimaSesion; ++s)
+            inicios.push_back(Pila[s].Inicio);
+        return inicios;
+    }
+
+    // Each resource's sessions from the stack, against its grid.
+    static void CompruebaOcupacion()
+    {
+        const int dia = CeldasDia();
+        std::vector<std::int32_t> grup(std::size_t(NGrup) * kCeldasCuadro, -1),
+            prof(std::size_t(NProf) * kCeldasCuadro, -1);
+        auto anota = [](std::vector<std::int32_t> &mapa, int r, int c, int s, const char *que) {
+            std::int32_t &v = mapa[std::size_t(r) * kCeldasCuadro + std::size_t(c)];
+            EXPECT_TRUE(v == -1 || EstanConectadas(v, s))
+                << que << " " << r << " slot " << c << ": " << v << " and " << s;
+            v = s;
+        };
+        for (int s = 0; s <= UltimaSesion; ++s) {
+            const SesionRec &x = Pila[s];
+            if (x.Asig < 0 || x.Asig >= MaxAsig) continue;
+            ASSERT_GE(x.Inicio, 0) << "session " << s << " unplaced";
+            const int inicioDia = InicioAnillo(x) / dia;
+            for (int c = x.Inicio; c < x.Inicio + x.Duracion; ++c) {
+                if (c / dia != inicioDia) continue;
+                const int g = GrupSesion(x), p = ProfSesion(x), a = AulaSesion(x);
+                if (g >= 0) {
+                    anota(grup, g, c, s, "group");
+                    EXPECT_TRUE(EstanConectadas(OcupGrup(g)[c], s)) << "grid of group " << g;
+                }
+                if (p >= 0) {
+                    anota(prof, p, c, s, "teacher");
+                    EXPECT_TRUE(EstanConectadas(OcupProf(p)[c], s)) << "grid of teacher " << p;
+                }
+                if (a >= 0) {
+                    bool enCapa = false;
+                    for (int k = 0; k < kCapasAula; ++k)
+                        enCapa = enCapa || EstanConectadas(OcupAula(a)[k * kCeldasCuadro + c], s);
+                    EXPECT_TRUE(enCapa) << "room " << a << " slot " << c << " session " << s;
+                }
+                // No absolute prohibition and no prohibition is broken.
+                char cuadros[4][kCeldasCuadro];
+                std::memcpy(cuadros[0], ListaAsig[x.Asig].CUAD, kCeldasCuadro);
+                AplicaPref(cuadros[0], ListaAsig[x.Asig].PREF, kModoRestricciones);
+                int n = 1;
+                for (auto [tabla, r] :
+                     {std::pair{ListaGrup, g}, std::pair{ListaProf, p}, std::pair{ListaAula, a}}) {
+                    if (r < 0) continue;
+                    std::memcpy(cuadros[n], tabla[r].CUAD, kCeldasCuadro);
+                    ExpandePref(cuadros[n], tabla[r].PREF, kModoRestricciones);
+                    ++n;
+                }
+                for (int q = 0; q < n; ++q)
+                    EXPECT_TRUE(cuadros[q][c] != 'z' && cuadros[q][c] != 'x')
+                        << "session " << s << " slot " << c << " grid " << q << " holds " << cuadros[q][c];
+            }
+        }
+    }
+};
+
+TEST_P(GenerarEscuela, EverySessionIsPlacedSoundlyAndTheSeedRepeatsIt)
+{
+    // The school profile needs displacements two levels deep.
+    const int potencia = GetParam() == escuela::Perfil::Pequeno ? 2 : 3;
+    const std::vector<std::int32_t> primera = Genera(potencia);
+    EXPECT_EQ(CuentaSinColocar(), 0);
+    CompruebaOcupacion();
+    EXPECT_EQ(BotonesActuales(), BotonesGen::Terminado);
+    // The copy at the end of the run leaves the data set marked as unsaved.
+    EXPECT_TRUE(QFileInfo::exists(ArchivoRespaldo()));
+    EXPECT_EQ(SolucionModificada, 1);
+    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(Genera(potencia), primera);
+}
+
+INSTANTIATE_TEST_SUITE_P(Perfiles, GenerarEscuela,
+                         ::testing::Values(escuela::Perfil::Pequeno, escuela::Perfil::Escuela));
+
+} // namespace
