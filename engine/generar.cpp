@@ -10,6 +10,7 @@
 #include "engine/colocar.h"
 #include "engine/condiciones.h"
 #include "engine/evaluacion.h"
+#include "engine/comprobacion_textos.h"
 #include "engine/generar_textos.h"
 #include "engine/hueco.h"
 #include "engine/numerar.h"

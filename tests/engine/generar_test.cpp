@@ -308,6 +308,7 @@ TEST_F(Generar, TheSaveQuestionOfAFullRun)
     {
         InteraccionGuionada ui;
         ui.EsperaCaja("¿Salvar?", plat::RespNo);
+        ui.EsperaCaja("HACER COMPROBACIONES", plat::RespNo);
         Genera(kPonerTodas);
     }
     EXPECT_EQ(RegTextoLibre(0)->Celda, -1);
@@ -418,6 +419,9 @@ protected:
         DatosModificados = 1;
         ventana.Parametros = ParametrosActuales();
         ventana.Parametros.Potencia = potencia;
+        // The warnings of a timetable built from scratch are asked for.
+        InteraccionGuionada ui;
+        ui.EsperaCaja("HACER COMPROBACIONES", plat::RespSi);
         EXPECT_EQ(PreparaGeneracion(QLatin1String(kPonerTodas)), 1);
         IniciaDialogoGen();
         BGenerarClick();
@@ -485,8 +489,8 @@ protected:
 
 TEST_P(GenerarEscuela, EverySessionIsPlacedSoundlyAndTheSeedRepeatsIt)
 {
-    // The school profile needs displacements two levels deep.
-    const int potencia = GetParam() == escuela::Perfil::Pequeno ? 2 : 3;
+    // The school profile needs displacements three levels deep.
+    const int potencia = GetParam() == escuela::Perfil::Pequeno ? 2 : 4;
     const std::vector<std::int32_t> primera = Genera(potencia);
     EXPECT_EQ(CuentaSinColocar(), 0);
     CompruebaOcupacion();
