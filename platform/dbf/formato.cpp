@@ -193,7 +193,8 @@ void CampoFisico::PonAnsi(char *reg, std::string_view texto) const
 {
     PonNulo(reg);
     const size_t n = std::min(texto.size(), static_cast<size_t>(ancho));
-    std::memcpy(reg + desplazamiento, texto.data(), n);
+    if (n > 0)  // an empty view may carry no buffer at all
+        std::memcpy(reg + desplazamiento, texto.data(), n);
 }
 
 bool CampoFisico::PonNumero(char *reg, double v) const
