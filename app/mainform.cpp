@@ -11,6 +11,7 @@
 #include "dataentry/datos.h"
 #include "dialogs/buscar.h"
 #include "dialogs/colornomasg.h"
+#include "dialogs/generar.h"
 #include "dialogs/prefer.h"
 #include "solution/districonex.h"
 #include "solution/infosesion.h"
@@ -300,6 +301,15 @@ void TMainForm::CreaMenus()
     for (QAction *a : {MAbrirDatos0, MAbrirDatos})
         connect(a, &QAction::triggered, this, &TMainForm::FileOpen);
     connect(MSalvarDatosComo, &QAction::triggered, this, &TMainForm::MSalvarDatosComoClick);
+    const std::pair<QAction *, const char *> generacion[] = {
+        {MPonerTodas, kPonerTodas},       {MPonerNoColocadas, kPonerNoColocadas},
+        {MPonerEditada, kPonerEditada},   {MMoverNoCondic, kMoverNoCondic},
+        {MMoverMarcadas, kMoverMarcadas}, {MMoverEditada, kMoverEditada},
+    };
+    for (const auto &[accion, modo] : generacion) {
+        const QString m = QLatin1String(modo);
+        connect(accion, &QAction::triggered, this, [m] { GenerarHorario(m); });
+    }
 
     // Sal&ir closes the main window, which asks about the current data set.
     for (QAction *a : {MSalir0, MSalir})

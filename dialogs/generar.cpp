@@ -1,0 +1,706 @@
+#include "dialogs/generar.h"
+
+#include "app/mainform.h"
+#include "core/archivo_datos.h"
+#include "core/error.h"
+#include "core/modelo.h"
+#include "core/modulo.h"
+#include "core/principal.h"
+#include "dataentry/datos.h"
+#include "dialogs/generar_textos.h"
+#include "platform/dbf/error.h"
+#include "platform/interfaz.h"
+#include "platform/rutas.h"
+#include "platform/sonido.h"
+#include "ui/colores.h"
+#include "ui/traduccion.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TFormGenerar *FormGenerar = nullptr;
+
+namespace {
+
+// The background of the progress map and of its free slots (0x00BBGGRR).
+constexpr std::int32_t kFondoCuadritos = 14008331;
+// How often the counters and the clocks are redrawn while the search runs.
+constexpr int kRefrescoMs = plat::kIntervaloEventosMs;
+
+// The condition nodes, their key texts and their choices, as the dialog
+// holds them before a tree is loaded.
+struct NodoDef
+{
+    const char *clave;
+    const TextoDef &titulo;
+    std::vector<QString> hijos;
+};
+
+std::vector<NodoDef> Nodos()
+{
+    using namespace txt::Otros;
+    const QString no = Mensaje(SNo), si = Mensaje(SSi), obl = Mensaje(SObl);
+    return {
+        {"Ponderación", SGenParPonder, {no, si, obl}},
+        // The choices of alternation keep the captions of the tree.
+        {"Alternancia",
+         SGenParAltern,
+         {QStringLiteral("No"), QStringLiteral("Si"), QStringLiteral("Obligatoria"),
+          QStringLiteral("Absoluta")}},
+        {"Contigüidad", SGenParContig, {no, si, obl}},
+        {"Preferencias", SGenParPrefer, {no, si, obl}},
+        {"Prohibiciones", SGenParProhib, {no, si}},
+        {"Mostrar Cambios", SGenParMostrCamb, {no, si}},
+        {"Asig. con ponderación alta",
+         SGenParAsigPondeAlta,
+         {QStringLiteral("-"), Mensaje(SPrincipio), Mensaje(SFinal), Mensaje(SAlternas)}},
+        {"Sesiones en mitad de una hora", SGenParSesionMitadHora, {no, si}},
+        {"Cambio de edificio solo en cortes", SGenParCambioEdifCortes, {no, si}},
+        {"Mínimo de sesiones por profesor", SGenMinSesProf, {no, si}},
+    };
+}
+
+QString Reloj(double segundos)
+{
+    const int s = int(segundos);
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+plat::Tabla *TablaConfGen()
+{
+    return DataMod ? &DataMod->TablaConfGen : nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The progress map
+
+TMapaCuadritos::TMapaCuadritos(QWidget *padre) : QWidget(padre)
+{
+    setObjectName(QStringLiteral("DGCuadritos"));
+    setFixedSize(kAncho, kAlto);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+int TMapaCuadritos::Columnas() const
+{
+    return NDias * NHoras * (MediasHoras ? 2 : 1);
+}
+
+QRect TMapaCuadritos::Rejilla() const
+{
+    const int ancho = std::min(Columnas() * kCelda, kAncho), alto = std::min(Filas() * kCelda, kAlto);
+    return QRect((kAncho - ancho) / 2, (kAlto - alto) / 2, ancho, alto);
+}
+
+void TMapaCuadritos::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QColor fondo = ColorWindows(kFondoCuadritos);
+    p.fillRect(rect(), fondo);
+    const QRect r = Rejilla();
+    p.setClipRect(r);
+    QColor pincel = fondo;
+    for (int fila = 0; fila < Filas() && fila * kCelda < r.height(); ++fila) {
+        const std::int32_t *ocup = OcupGrup(GruposCuadritos[std::size_t(fila)]);
+        for (int col = 0; col < Columnas() && col * kCelda < r.width(); ++col) {
+            const int celda = MediasHoras ? col : col * 2;
+            const std::int32_t s = ocup && celda < kCeldasCuadro ? ocup[celda] : -1;
+            if (s < 0) {
+                pincel = fondo;
+            } else if (const SesionRec *x = RegSesion(s); x && x->NomAsg >= 0 && x->NomAsg < MaxNomAsg) {
+                // A session without a subject name keeps the brush of the cell before.
+                const QColor c = ColorWindows(ListaNomAsg[x->NomAsg].COLORFONDO);
+                pincel = c.isValid() ? c : QColor(Qt::white);
+            }
+            p.fillRect(r.x() + col * kCelda, r.y() + fila * kCelda, kCelda, kCelda, pincel);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The dialog
+
+TFormGenerar::TFormGenerar(QWidget *padre) : QDialog(padre)
+{
+    setObjectName(QStringLiteral("FormGenerar"));
+    // No title bar and no close box: the run decides when the dialog may go.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setModal(true);
+
+    auto *marco = new QFrame(this);
+    marco->setFrameShape(QFrame::Panel);
+    marco->setFrameShadow(QFrame::Raised);
+    marco->setLineWidth(2);
+    auto *exterior = new QVBoxLayout(this);
+    exterior->setContentsMargins(0, 0, 0, 0);
+    exterior->addWidget(marco);
+    auto *cuerpo = new QHBoxLayout(marco);
+
+    // The settings, at the left.
+    auto *izquierda = new QVBoxLayout;
+    cuerpo->addLayout(izquierda);
+    TreeCondiciones = new QTreeWidget(marco);
+    TreeCondiciones->setObjectName(QStringLiteral("TreeCondiciones"));
+    TreeCondiciones->setColumnCount(2);
+    TreeCondiciones->setHeaderHidden(true);
+    TreeCondiciones->header()->setStretchLastSection(false);
+    TreeCondiciones->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    TreeCondiciones->header()->resizeSection(1, 18);
+    TreeCondiciones->setMouseTracking(true);
+    TreeCondiciones->setMinimumWidth(280);
+    izquierda->addWidget(TreeCondiciones);
+    for (QLabel **l : {&labPond, &labAlter, &labContig, &labPrefer, &labProhib}) {
+        *l = new QLabel(marco);
+        (*l)->setAlignment(Qt::AlignCenter);
+    }
+    labPond->setObjectName(QStringLiteral("labPond"));
+    labAlter->setObjectName(QStringLiteral("labAlter"));
+    labContig->setObjectName(QStringLiteral("labContig"));
+    labPrefer->setObjectName(QStringLiteral("labPrefer"));
+    labProhib->setObjectName(QStringLiteral("labProhib"));
+    for (QLabel *l : {labPond, labAlter, labContig, labPrefer, labProhib})
+        NoTraducir(l);
+    connect(TreeCondiciones, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int columna) {
+        QTreeWidgetItem *padre = item->parent();
+        if (columna != 0 || !padre || item->checkState(0) != Qt::Checked) return;
+        // Radio items: checking one unchecks its siblings.
+        const QSignalBlocker bloqueo(TreeCondiciones);
+        for (int i = 0; i < padre->childCount(); ++i)
+            if (padre->child(i) != item) padre->child(i)->setCheckState(0, Qt::Unchecked);
+    });
+
+    auto *potencia = new QGridLayout;
+    izquierda->addLayout(potencia);
+    potencia->addWidget(Nombra(new QLabel(marco), txt::Generar::LPotencia), 0, 0);
+    TrackBarPotencia = new QSlider(Qt::Horizontal, marco);
+    TrackBarPotencia->setObjectName(QStringLiteral("TrackBarPotencia"));
+    TrackBarPotencia->setRange(1, 6);
+    TrackBarPotencia->setSingleStep(1);
+    TrackBarPotencia->setPageStep(1);
+    TrackBarPotencia->setTickPosition(QSlider::TicksBelow);
+    TrackBarPotencia->setTickInterval(1);
+    potencia->addWidget(TrackBarPotencia, 0, 1);
+    labPot = Contador("labPot");
+    potencia->addWidget(labPot, 0, 2);
+    potencia->addWidget(Nombra(new QLabel(marco), txt::Generar::LEscalaPotencia), 1, 1);
+
+    auto *tiempos = new QGridLayout;
+    izquierda->addLayout(tiempos);
+    tiempos->addWidget(Nombra(new QLabel(marco), txt::Generar::LTiempoMaxSesion), 0, 0);
+    EdTiempoMaxSesion = new QSpinBox(marco);
+    EdTiempoMaxSesion->setObjectName(QStringLiteral("EdTiempoMaxSesion"));
+    tiempos->addWidget(EdTiempoMaxSesion, 0, 1);
+    tiempos->addWidget(Nombra(new QLabel(marco), txt::Generar::LSinLimite), 1, 0);
+    tiempos->addWidget(Nombra(new QLabel(marco), txt::Generar::LTiempoParada), 2, 0);
+    EdTiempoParada = new QSpinBox(marco);
+    EdTiempoParada->setObjectName(QStringLiteral("EdTiempoParada"));
+    tiempos->addWidget(EdTiempoParada, 2, 1);
+    // Two characters, as the values have always been typed.
+    for (QSpinBox *s : {EdTiempoMaxSesion, EdTiempoParada})
+        s->setRange(-9, 99);
+
+    CBGenAvanzada = Nombra(new QCheckBox(marco), txt::Generar::CBGenAvanzada);
+    izquierda->addWidget(CBGenAvanzada);
+    connect(CBGenAvanzada, &QCheckBox::clicked, this, [this] { CBGenAvanzadaClick(); });
+    BConfGenAv = Nombra(new QPushButton(marco), txt::Generar::BConfGenAv);
+    izquierda->addWidget(BConfGenAv);
+    auto *conjunto = new QHBoxLayout;
+    izquierda->addLayout(conjunto);
+    wwDBEditConfGen = new QLineEdit(marco);
+    wwDBEditConfGen->setObjectName(QStringLiteral("wwDBEditConfGen"));
+    wwDBEditConfGen->setReadOnly(true);
+    conjunto->addWidget(wwDBEditConfGen);
+    wwDBNavigatorConfGen = new QWidget(marco);
+    wwDBNavigatorConfGen->setObjectName(QStringLiteral("wwDBNavigatorConfGen"));
+    auto *navegador = new QHBoxLayout(wwDBNavigatorConfGen);
+    navegador->setContentsMargins(0, 0, 0, 0);
+    navegador->setSpacing(0);
+    const struct
+    {
+        const char *nombre, *simbolo;
+        int como;
+    } botones[] = {{"First", "|◀", 0}, {"Prior", "◀", 1}, {"Next", "▶", 2}, {"Last", "▶|", 3}};
+    for (const auto &b : botones) {
+        auto *t = new QToolButton(wwDBNavigatorConfGen);
+        t->setObjectName(QLatin1String(b.nombre));
+        t->setText(QString::fromUtf8(b.simbolo));
+        navegador->addWidget(t);
+        const int como = b.como;
+        connect(t, &QToolButton::clicked, this, [this, como] { MueveConjunto(como); });
+    }
+    conjunto->addWidget(wwDBNavigatorConfGen);
+    auto *combinaciones = new QHBoxLayout;
+    izquierda->addLayout(combinaciones);
+    LCombEncontradas = Nombra(new QLabel(marco), txt::Generar::LCombEncontradas);
+    combinaciones->addWidget(LCombEncontradas);
+    labCombEncontradas = Contador("labCombEncontradas");
+    combinaciones->addWidget(labCombEncontradas);
+    izquierda->addStretch();
+
+    // The progress, at the right.
+    auto *derecha = new QVBoxLayout;
+    cuerpo->addLayout(derecha);
+    auto *contadores = new QGridLayout;
+    derecha->addLayout(contadores);
+    contadores->addWidget(Nombra(new QLabel(marco), txt::Generar::LSesiones), 0, 0);
+    contadores->addWidget(Nombra(new QLabel(marco), txt::Generar::LTotal), 1, 0);
+    labTotSes = Contador("labTotSes");
+    contadores->addWidget(labTotSes, 1, 1);
+    contadores->addWidget(Nombra(new QLabel(marco), txt::Generar::LActual), 2, 0);
+    labActSes = Contador("labActSes");
+    contadores->addWidget(labActSes, 2, 1);
+    contadores->addWidget(Nombra(new QLabel(marco), txt::Generar::LSinColocar), 3, 0);
+    labSinColSes = Contador("labSinColSes");
+    contadores->addWidget(labSinColSes, 3, 1);
+    contadores->addWidget(Nombra(new QLabel(marco), txt::Generar::LMemoria), 0, 2);
+    labMemDisp = Contador("labMemDisp");
+    contadores->addWidget(labMemDisp, 0, 3);
+    contadores->addWidget(Nombra(new QLabel(marco), txt::Generar::LTiempoTotal), 1, 2);
+    OvcClockTotal = Contador("OvcClockTotal");
+    contadores->addWidget(OvcClockTotal, 1, 3);
+    contadores->addWidget(Nombra(new QLabel(marco), txt::Generar::LTiempoSesion), 2, 2);
+    OvcClockSesion = Contador("OvcClockSesion");
+    contadores->addWidget(OvcClockSesion, 2, 3);
+
+    DGCuadritos = new TMapaCuadritos(marco);
+    derecha->addWidget(DGCuadritos, 0, Qt::AlignHCenter);
+    labTextoGen = Contador("labTextoGen");
+    labTextoGen->setAlignment(Qt::AlignCenter);
+    labTextoGen->setMinimumHeight(64);
+    QFont grande = labTextoGen->font();
+    grande.setBold(true);
+    grande.setPointSizeF(grande.pointSizeF() * 1.15);
+    labTextoGen->setFont(grande);
+    derecha->addWidget(labTextoGen);
+    auto *filaBotones = new QHBoxLayout;
+    derecha->addLayout(filaBotones);
+    BGenerar = Nombra(new QPushButton(marco), txt::Generar::BGenerar);
+    BParar = Nombra(new QPushButton(marco), txt::Generar::BParar);
+    BSigSes = Nombra(new QPushButton(marco), txt::Generar::BSigSes);
+    BSalir = Nombra(new QPushButton(marco), txt::Generar::BSalir);
+    for (QPushButton *b : {BGenerar, BParar, BSigSes, BSalir}) {
+        b->setAutoDefault(false);
+        filaBotones->addWidget(b);
+    }
+    derecha->addStretch();
+    connect(BGenerar, &QPushButton::clicked, this, [this] { BGenerarClick(); });
+    connect(BParar, &QPushButton::clicked, this, [this] { BPararClick(); });
+    connect(BSigSes, &QPushButton::clicked, this, [this] { BSigSesClick(); });
+    connect(BSalir, &QPushButton::clicked, this, [this] { BSalirClick(); });
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+
+    FormGenerar = this;
+    FormCreate();
+}
+
+TFormGenerar::~TFormGenerar()
+{
+    FijaVentanaGen(nullptr);
+    if (FormGenerar == this) FormGenerar = nullptr;
+}
+
+QLabel *TFormGenerar::Contador(const char *nombre)
+{
+    auto *l = new QLabel(this);
+    l->setObjectName(QLatin1String(nombre));
+    NoTraducir(l);
+    return l;
+}
+
+void TFormGenerar::FormCreate()
+{
+    for (QLabel *l : {labMemDisp, labTotSes, labActSes, labSinColSes, labPond, labAlter, labContig, labPrefer,
+                      labProhib, labPot, labTextoGen, labCombEncontradas})
+        l->clear();
+    TrackBarPotencia->setValue(Potencia);
+    CBGenAvanzada->setChecked(Avanzada != 0);
+    CargaArbol();
+    EdTiempoMaxSesion->setValue(MinutosSesion);
+    EdTiempoParada->setValue(SegundosParada);
+    BParar->hide();
+    BSigSes->hide();
+
+    FijaVentanaGen(this);
+    IniciaDialogoGen();
+    total_.start();
+    refresco_.start();
+    Timer1->start();
+    MuestraMemoria();
+    ActualizaRelojes();
+
+    // The map's rows: the groups in the order of their table, else by slot.
+    DGCuadritos->GruposCuadritos.clear();
+    if (DataMod) {
+        try {
+            plat::Tabla &t = DataMod->TablaGrup;
+            if (!t.Active()) t.Open();
+            for (t.First(); !t.Eof(); t.Next()) {
+                const int id = t.FieldByName(QStringLiteral("ID")).AsInteger();
+                if (id >= 0 && id < MaxGrup) DGCuadritos->GruposCuadritos.push_back(id);
+            }
+        } catch (const plat::ErrorTabla &) {
+        }
+    }
+    if (DGCuadritos->GruposCuadritos.empty())
+        for (int g = 0; g < NGrup; ++g)
+            if (ListaGrup[g].ID < IdVacio) DGCuadritos->GruposCuadritos.push_back(g);
+    if (plat::Tabla *t = TablaConfGen()) {
+        try {
+            if (!t->Active()) t->Open();
+        } catch (const plat::ErrorTabla &) {
+        }
+    }
+    MuestraConjunto();
+}
+
+void TFormGenerar::CargaArbol()
+{
+    const bool avanzada = CBGenAvanzada->isChecked();
+    for (QWidget *w : std::initializer_list<QWidget *>{BConfGenAv, LCombEncontradas, labCombEncontradas,
+                                                       wwDBEditConfGen, wwDBNavigatorConfGen})
+        w->setVisible(avanzada);
+    // The nodes and their choices; the choice checked is the one the
+    // settings give.
+    const QSignalBlocker bloqueo(TreeCondiciones);
+    for (QLabel *l : {labPond, labAlter, labContig, labPrefer, labProhib})
+        l->setParent(this);
+    TreeCondiciones->clear();
+    QLabel *marcas[] = {labPond, labAlter, labContig, labPrefer, labProhib};
+    int n = 0;
+    for (const NodoDef &d : Nodos()) {
+        auto *nodo = new QTreeWidgetItem(TreeCondiciones, QStringList{Mensaje(d.titulo)});
+        nodo->setData(0, Qt::UserRole, QString::fromUtf8(d.clave));
+        for (const QString &h : d.hijos) {
+            auto *hijo = new QTreeWidgetItem(nodo, QStringList{h});
+            hijo->setFlags(hijo->flags() | Qt::ItemIsUserCheckable);
+            hijo->setCheckState(0, Qt::Unchecked);
+        }
+        if (n < 5) TreeCondiciones->setItemWidget(nodo, 1, marcas[n]);
+        const int eleccion = EleccionActual(n);
+        if (eleccion >= 0 && eleccion < nodo->childCount())
+            nodo->child(eleccion)->setCheckState(0, Qt::Checked);
+        ++n;
+    }
+    TreeCondiciones->setFixedHeight(avanzada ? 144 : 177);
+}
+
+int TFormGenerar::EleccionNodo(int nodo) const
+{
+    const QTreeWidgetItem *n = TreeCondiciones->topLevelItem(nodo);
+    if (!n) return -1;
+    for (int i = 0; i < n->childCount(); ++i)
+        if (n->child(i)->checkState(0) == Qt::Checked) return i;
+    return -1;
+}
+
+void TFormGenerar::MarcaEleccion(int nodo, int hijo)
+{
+    QTreeWidgetItem *n = TreeCondiciones->topLevelItem(nodo);
+    if (!n || hijo < 0 || hijo >= n->childCount()) return;
+    const QSignalBlocker bloqueo(TreeCondiciones);
+    for (int i = 0; i < n->childCount(); ++i)
+        n->child(i)->setCheckState(0, i == hijo ? Qt::Checked : Qt::Unchecked);
+}
+
+void TFormGenerar::CBGenAvanzadaClick()
+{
+    if (!CBGenAvanzada->isChecked()) MostrarCambios = 0;
+    CargaArbol();
+}
+
+void TFormGenerar::MuestraConjunto()
+{
+    plat::Tabla *t = TablaConfGen();
+    QString texto;
+    if (t && t->Active() && !t->IsEmpty()) {
+        if (t->Eof() && t->Bof()) t->First();
+        texto = t->FieldByName(QStringLiteral("DESCRIP")).AsString();
+    }
+    wwDBEditConfGen->setText(texto);
+    wwDBEditConfGen->setCursorPosition(0);
+}
+
+void TFormGenerar::MueveConjunto(int como)
+{
+    plat::Tabla *t = TablaConfGen();
+    if (!t || !t->Active()) return;
+    switch (como) {
+    case 0:
+        t->First();
+        break;
+    case 1:
+        t->Prior();
+        break;
+    case 2:
+        t->Next();
+        if (t->Eof()) t->Last();
+        break;
+    default:
+        t->Last();
+    }
+    MuestraConjunto();
+}
+
+void TFormGenerar::LeeParametros()
+{
+    ParametrosGen p;
+    p.Potencia = TrackBarPotencia->value();
+    TreeCondiciones->expandAll();
+    for (int n = 0; n < kNodosCondicion; ++n)
+        p.Eleccion[n] = EleccionNodo(n);
+    p.MinutosSesion = EdTiempoMaxSesion->value();
+    p.SegundosParada = EdTiempoParada->value();
+    p.Avanzada = CBGenAvanzada->isChecked();
+    if (plat::Tabla *t = TablaConfGen(); t && t->Active() && !t->IsEmpty()) {
+        auto peso = [t](const char *campo) { return t->FieldByName(QLatin1String(campo)).AsInteger(); };
+        p.PesosConjunto = ParametrosGen::Pesos{peso("HUECOS"), peso("PROHIB"), peso("PREFER"), peso("PONDER"),
+                                               peso("ALTER")};
+    }
+    AplicaParametros(p);
+    EdTiempoMaxSesion->setValue(p.MinutosSesion);
+    MarcaEleccion(kNodoMitadHora, p.Eleccion[kNodoMitadHora]);
+    if (p.Avanzada != CBGenAvanzada->isChecked()) {
+        CBGenAvanzada->setChecked(p.Avanzada);
+        CBGenAvanzada->repaint();
+    }
+}
+
+void TFormGenerar::Rotulo(RotuloGen r, const QString &texto)
+{
+    QLabel *l = nullptr;
+    switch (r) {
+    case RotuloGen::MemDisp:
+        l = labMemDisp;
+        break;
+    case RotuloGen::TotSes:
+        l = labTotSes;
+        break;
+    case RotuloGen::ActSes:
+        l = labActSes;
+        break;
+    case RotuloGen::SinColSes:
+        l = labSinColSes;
+        break;
+    case RotuloGen::Pond:
+        l = labPond;
+        break;
+    case RotuloGen::Alter:
+        l = labAlter;
+        break;
+    case RotuloGen::Contig:
+        l = labContig;
+        break;
+    case RotuloGen::Prefer:
+        l = labPrefer;
+        break;
+    case RotuloGen::Prohib:
+        l = labProhib;
+        break;
+    case RotuloGen::Pot:
+        l = labPot;
+        break;
+    case RotuloGen::TextoGen:
+        l = labTextoGen;
+        break;
+    case RotuloGen::CombEncontradas:
+        l = labCombEncontradas;
+        break;
+    }
+    if (l && l->text() != texto) l->setText(texto);
+}
+
+void TFormGenerar::Botones(BotonesGen b)
+{
+    BGenerar->setVisible(b == BotonesGen::Reposo);
+    BSalir->setVisible(b == BotonesGen::Reposo || b == BotonesGen::Terminado);
+    BParar->setVisible(b == BotonesGen::EnMarcha || b == BotonesGen::Repaso);
+    BSigSes->setVisible(b == BotonesGen::EnMarcha);
+}
+
+void TFormGenerar::RelojSesion(bool enMarcha)
+{
+    if (enMarcha) {
+        sesion_.start();
+    } else if (sesionEnMarcha_) {
+        sesionParada_ = double(sesion_.elapsed()) / 1000.0;
+    }
+    sesionEnMarcha_ = enMarcha;
+}
+
+double TFormGenerar::SegundosSesion()
+{
+    return sesionEnMarcha_ ? double(sesion_.elapsed()) / 1000.0 : sesionParada_;
+}
+
+double TFormGenerar::SegundosTotal()
+{
+    return double(total_.elapsed()) / 1000.0;
+}
+
+void TFormGenerar::ActualizaRelojes()
+{
+    OvcClockTotal->setText(Reloj(SegundosTotal()));
+    OvcClockSesion->setText(Reloj(SegundosSesion()));
+}
+
+void TFormGenerar::MuestraMemoria()
+{
+    // The counter and the clocks as often as the user can see them, not for
+    // every candidate; the events as often as the pump lets them run.
+    if (refresco_.elapsed() >= kRefrescoMs) {
+        refresco_.restart();
+        Rotulo(RotuloGen::MemDisp, QString::number(MemoriaOcupada * 100));
+        ActualizaRelojes();
+    }
+    plat::ProcesaMensajes();
+}
+
+void TFormGenerar::RepintaCuadritos()
+{
+    if (DGCuadritos->isVisible()) DGCuadritos->update();
+}
+
+void TFormGenerar::Sonido(const QString &archivo)
+{
+    plat::ReproduceSonido(plat::BuscaArchivo(plat::Une(plat::DirActual(), archivo)));
+}
+
+int TFormGenerar::MuestraCambios(int)
+{
+    // Until the changes viewer comes, the best proposal is the one chosen.
+    return 0;
+}
+
+void TFormGenerar::Cierra()
+{
+    done(plat::RespCancelar);
+}
+
+void TFormGenerar::MuestraMarcoDatos()
+{
+    // The data-entry window brings its error pane to the front once it exists.
+}
+
+int TFormGenerar::SalvaDatos()
+{
+    if (!MainForm) return ::SalvarDatos();
+    MainForm->MSalvarDatosClick();
+    return 1;
+}
+
+void TFormGenerar::PonTitulo()
+{
+    if (MainForm) MainForm->PonTitulo();
+}
+
+void TFormGenerar::BGenerarClick()
+{
+    ::BGenerarClick();
+}
+
+void TFormGenerar::BPararClick()
+{
+    ::BPararClick();
+}
+
+void TFormGenerar::BSigSesClick()
+{
+    ::BSigSesClick();
+}
+
+void TFormGenerar::BSalirClick()
+{
+    ::BSalirClick();
+}
+
+void TFormGenerar::Timer1Timer()
+{
+    ActualizaRelojes();
+    ::Timer1Timer();
+}
+
+void TFormGenerar::reject()
+{
+    // Escape leaves only where Salir would.
+    if (!GeneracionEnCurso() && BSalir->isVisible()) BSalirClick();
+}
+
+void TFormGenerar::closeEvent(QCloseEvent *e)
+{
+    if (GeneracionEnCurso()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void TFormGenerar::done(int r)
+{
+    FormClose();
+    QDialog::done(r);
+}
+
+void TFormGenerar::FormClose()
+{
+    if (cerrado_) return;
+    cerrado_ = true;
+    CierraDialogoGen();
+    Timer1->stop();
+    RelojSesion(false);
+    if (plat::Tabla *t = TablaConfGen()) t->Close();
+}
+
+// ---------------------------------------------------------------------------
+// The request
+
+void GenerarHorario(const QString &modo)
+{
+    if (!PreparaGeneracion(modo)) {
+        // Until the data-entry window shows its error pane, the rows are told here.
+        if (HayErrores && !MarcoDatos) {
+            QStringList filas;
+            for (const LineaError &e : LeeErrores())
+                if (e.LINEA >= 0 && filas.size() < 15) filas << e.TEXTO;
+            if (!filas.isEmpty())
+                plat::Ui().Caja(filas.join(QLatin1Char('\n')), TituloAtencion, plat::Icono::Error,
+                                plat::Botones::Ok);
+        }
+        return;
+    }
+    {
+        TFormGenerar dialogo(MainForm);
+        TMainForm::TraduceForm(&dialogo);
+        if (const QScreen *pantalla = dialogo.screen()) {
+            dialogo.adjustSize();
+            dialogo.move(pantalla->availableGeometry().center() - dialogo.rect().center());
+        }
+        dialogo.exec();
+    }
+    FormGenerar = nullptr;
+    // The solution windows and the incidents window show the result once
+    // they exist.
+}
