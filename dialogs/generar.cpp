@@ -602,7 +602,7 @@ void TFormGenerar::Cierra()
 
 void TFormGenerar::MuestraMarcoDatos()
 {
-    // The data-entry window brings its error pane to the front once it exists.
+    ErroresPendientes = true;
 }
 
 int TFormGenerar::SalvaDatos()

@@ -82,6 +82,9 @@ public:
     int EleccionNodo(int nodo) const;
     void MarcaEleccion(int nodo, int hijo);
 
+    // The checks before the run stopped it: their rows are to be shown.
+    bool ErroresPendientes = false;
+
     void BGenerarClick();
     void BPararClick();
     void BSigSesClick();
