@@ -634,6 +634,9 @@ void TFormGenerar::BSigSesClick()
 
 void TFormGenerar::BSalirClick()
 {
+    // Shown again by Saltar Sesión while a moving run goes on: the dialog
+    // leaves only once the run is out of its loop.
+    if (GeneracionEnCurso()) return;
     ::BSalirClick();
 }
 

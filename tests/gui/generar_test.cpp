@@ -17,6 +17,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <vector>
 
 namespace {
 
@@ -89,6 +90,24 @@ TEST_F(DialogoGenerar, ARunFromTheDialogPlacesTheSmallSchool)
     EXPECT_EQ(CuentaSinColocar(), 0);
     EXPECT_EQ(FormGenerar, nullptr);
     EXPECT_FALSE(w->ExisteFormGenerar());
+
+    // The same seed without the dialog gives the same timetable.
+    std::vector<std::int32_t> dialogo;
+    for (int s = 0; s <= UltimaSesion; ++s)
+        dialogo.push_back(Pila[s].Inicio);
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
+    SolucionModificada = 0;
+    ui.EsperaCaja("HACER COMPROBACIONES", plat::RespNo);
+    VentanaGenMuda muda;
+    ASSERT_EQ(PreparaGeneracion(QLatin1String(kPonerTodas)), 1);
+    FijaVentanaGen(&muda);
+    IniciaDialogoGen();
+    BGenerarClick();
+    FijaVentanaGen(nullptr);
+    std::vector<std::int32_t> sinVentana;
+    for (int s = 0; s <= UltimaSesion; ++s)
+        sinVentana.push_back(Pila[s].Inicio);
+    EXPECT_EQ(sinVentana, dialogo);
 }
 
 TEST_F(DialogoGenerar, TheDialogReadsAndCorrectsItsControls)
@@ -114,6 +133,16 @@ TEST_F(DialogoGenerar, TheDialogReadsAndCorrectsItsControls)
     d.LeeParametros();
     EXPECT_EQ(NivelPreferMax, 1);
     EXPECT_EQ(NivelPreferMin, 0);
+    // Unchecking advanced generation hides its controls and drops Mostrar Cambios.
+    EXPECT_FALSE(d.BConfGenAv->isVisibleTo(&d));
+    d.CBGenAvanzada->click();
+    EXPECT_FALSE(d.CBGenAvanzada->isChecked());
+    EXPECT_EQ(MostrarCambios, 0);
+    d.CBGenAvanzada->click();
+    EXPECT_TRUE(d.BConfGenAv->isVisibleTo(&d));
+    EXPECT_TRUE(d.wwDBNavigatorConfGen->isVisibleTo(&d));
+    d.show();
+    GuardaCaptura(&d, QStringLiteral("FormGenerarAvanzada"));
     d.Cierra();
     MostrarCambios = 0;
     Avanzada = 0;
