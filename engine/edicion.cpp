@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+std::int32_t SesionMovida = -1;
+
 namespace {
 
 // Whether a resource of id `id` has a session at `celda`. Ids that name no

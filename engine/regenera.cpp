@@ -1,19 +1,743 @@
 #include "engine/regenera.h"
 
-#include "core/modelo.h"
+#include "core/archivo_datos.h"
+#include "core/busquedas.h"
+#include "core/principal.h"
+#include "core/principal_textos.h"
+#include "engine/cuadros.h"
+#include "engine/edicion.h"
 #include "engine/numerar.h"
+#include "engine/regenera_textos.h"
+#include "engine/sesiones.h"
 #include "engine/tablasrun.h"
+#include "platform/interfaz.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+bool TieneAsig(const SesionRec &s)
+{
+    return s.Asig >= 0 && s.Asig < MaxAsig;
+}
+
+bool Colocada(const SesionRec &s)
+{
+    return TieneAsig(s) && s.Inicio >= 0;
+}
+
+// A session that loses its start loses its fixed and marked flags with it:
+// a fixed or marked session without a slot is nowhere to be kept or moved.
+void SinInicio(SesionRec &s)
+{
+    s.Inicio = -1;
+    s.Flags = 0;
+}
+
+int Mascara(const SesionRec &q, const SesionRec &o)
+{
+    return (q.NomAsg == o.NomAsg ? 1 : 0) | (q.Grup == o.Grup ? 2 : 0) | (q.Prof == o.Prof ? 4 : 0) |
+           (q.Aula == o.Aula ? 8 : 0);
+}
+
+bool Vale(int mascara, int pasada)
+{
+    return pasada == 1 ? mascara == 15 : mascara > 0;
+}
+
+// The ring of new session q: its size j and its lowest index b. False when
+// the links leave the stack, never come back to q, or the members are not
+// the consecutive positions b to b + j - 1 that the pairing counts on. A ring
+// can have no more members than the stack, so that many steps decide.
+bool AnilloNuevo(int q, int &j, int &b)
+{
+    j = 0;
+    b = q;
+    int mayor = q, i = q;
+    do {
+        if (i < 0 || i > UltimaSesion || j > UltimaSesion) return false;
+        ++j;
+        b = std::min(b, i);
+        mayor = std::max(mayor, i);
+        i = Pila[i].SigConectada;
+    } while (i != q);
+    return mayor - b + 1 == j;
+}
+
+void Limpia(std::vector<int> &nuevas, std::vector<int> &viejas)
+{
+    nuevas.clear();
+    viejas.clear();
+}
+
+// The comparison of data older than version E, where a session of several
+// hours was one record: the new session's parts together must be as long as
+// the old record.
+int ComparaRegenAntiguo(const SesionRec &q, const SesionRec &o)
+{
+    if (o.MarcaRegenera == 1 || !TieneAsig(q) || o.Asig == IdVacio) return 0;
+    if (q.NCon != o.NCon || q.NConFlex != o.NConFlex || q.Inicio >= 0) return 0;
+    if (int(std::max<std::int16_t>(q.NPartes, 1)) * q.Duracion != o.Duracion) return 0;
+    return Mascara(q, o);
+}
+
+// Rings of data older than version E. Every old member with a subject entry
+// feeds one new session, all of whose parts it feeds; placeholders of the new
+// ring are fed by none.
+int BuscaAnilloAntiguo(const SesionRec *anillo, std::vector<int> &nuevas, std::vector<int> &viejas, int &n,
+                       int pasada)
+{
+    int guia = -1;
+    for (int k = 0; k < n && guia < 0; ++k)
+        if (anillo[k].Asig != IdVacio) guia = k;
+    if (guia < 0) return 0;
+    int ultimoB = -1;
+    for (int q = 0; q <= UltimaSesion; ++q) {
+        if (!Vale(ComparaRegenAntiguo(Pila[q], anillo[guia]), pasada)) continue;
+        int j = 0, b = 0;
+        if (!AnilloNuevo(q, j, b) || b == ultimoB) continue;
+        ultimoB = b;
+        nuevas.assign(std::size_t(j), -1);
+        viejas.assign(std::size_t(j), -1);
+        std::vector<char> usada(std::size_t(n), 0);
+        int r = 255;
+        bool bien = true;
+        for (int l = 0; l < j && bien; ++l) {
+            const int t = b + l;
+            const SesionRec &s = Pila[t];
+            nuevas[std::size_t(l)] = t;
+            if (s.Asig == IdVacio) continue;
+            // A later part takes the old record of the first part of its session.
+            int previa = -1;
+            if (s.Parte > 0 && s.GrupoPartes != IdVacio)
+                for (int m = 0; m < l && previa < 0; ++m)
+                    if (Pila[b + m].GrupoPartes == s.GrupoPartes && Pila[b + m].Asig == s.Asig) previa = m;
+            if (previa >= 0 && viejas[std::size_t(previa)] >= 0) {
+                viejas[std::size_t(l)] = viejas[std::size_t(previa)];
+                continue;
+            }
+            bien = false;
+            for (int k = 0; k < n && !bien; ++k) {
+                if (usada[std::size_t(k)] || anillo[k].Asig == IdVacio) continue;
+                const int m = ComparaRegenAntiguo(s, anillo[k]);
+                if (!Vale(m, pasada)) continue;
+                usada[std::size_t(k)] = 1;
+                viejas[std::size_t(l)] = k;
+                r = std::min(r, m);
+                bien = true;
+            }
+        }
+        for (int k = 0; k < n && bien; ++k)
+            bien = usada[std::size_t(k)] || anillo[k].Asig == IdVacio;
+        if (bien) {
+            n = j;
+            return r;
+        }
+    }
+    Limpia(nuevas, viejas);
+    return 0;
+}
+
+// The meter of the main window: i x 100 / UltimaSesion, shown when even.
+class Medidor
+{
+public:
+    void Cero()
+    {
+        ultimo_ = 0;
+        plat::Prog().Medidor(0);
+    }
+    void Muestra(int i)
+    {
+        if (UltimaSesion <= 0) return;
+        const int p = std::clamp(int(std::int64_t(i) * 100 / UltimaSesion), 0, 100);
+        if (p % 2 != 0 || p == ultimo_) return;
+        ultimo_ = p;
+        plat::Prog().Medidor(p);
+    }
+
+private:
+    int ultimo_ = -1;
+};
+
+void Etapa(int n)
+{
+    plat::Prog().Estado(Mensaje(txt::Otros::STrabajando) + QStringLiteral(" %1/4").arg(n));
+}
+
+// The carrying over of one placement: the copy of the previous stack and its
+// matrix cells, the passes over it.
+class Regeneracion
+{
+public:
+    std::vector<SesionRec> vieja;
+    std::vector<int> filaVieja, colVieja;
+    int viejaUltima = -1;
+    Medidor medidor;
+
+    void Pasada(int pasada)
+    {
+        std::vector<int> nuevas, viejas;
+        int k = 0;
+        while (k <= viejaUltima) {
+            const SesionRec &o = vieja[std::size_t(k)];
+            if (o.MarcaRegenera == 1 || (TieneAsig(o) && o.Inicio < 0)) {
+                ++k;
+                continue;
+            }
+            // The old ring's members are the positions up to the one its first
+            // member links to, never past the copy.
+            int n = o.SigConectada - k + 1;
+            if (n <= 0 || k + n - 1 > viejaUltima || n > UltimaSesion + 1) n = 1;
+            const int primero = k;
+            k += n;
+            const int r = BuscaAnilloRegen(&vieja[std::size_t(primero)], nuevas, viejas, n, pasada);
+            medidor.Muestra(k);
+            if (pasada == 1 ? r != 15 : r == 0) continue;
+            Copia(primero, nuevas, viejas, n);
+        }
+    }
+
+    // Each new member takes what its old member held, and is laid into the
+    // grids; a room without a free layer takes the whole ring off.
+    void Copia(int primero, const std::vector<int> &nuevas, const std::vector<int> &viejas, int n)
+    {
+        const int u = UnidadHora();
+        const int usadas = CeldasUsadas();
+        for (int m = 0; m < n; ++m) {
+            const int t = nuevas[std::size_t(m)];
+            if (t < 0) continue;
+            SesionRec &s = Pila[t];
+            const int om = viejas[std::size_t(m)];
+            SesionRec *o = om >= 0 ? &vieja[std::size_t(primero + om)] : nullptr;
+            if (!o) continue;
+            const int enlaceNuevo = m == 0 ? nuevas[0] + n - 1 : t - 1;
+            if (s.Asig == IdVacio) {
+                s.Desagregada = o->Desagregada;
+                if (s.Desagregada) s.SigConectada = enlaceNuevo;
+                o->MarcaRegenera = 1;
+                continue;
+            }
+            s.Inicio = o->Inicio;
+            s.Flags = o->Flags;
+            s.ProfElegido = o->ProfElegido;
+            s.ProfElegidoGuardado = o->ProfElegidoGuardado;
+            s.AulaElegida = o->AulaElegida;
+            s.AulaGuardada = o->AulaGuardada;
+            s.ProfReasig = o->ProfReasig;
+            s.GrupReasig = o->GrupReasig;
+            s.AulaReasig = o->AulaReasig;
+            if (VersionDatos >= 'E') {
+                if (o->Desagregada) s.SigConectada = enlaceNuevo;
+                s.GrupoPartes = o->GrupoPartes;
+                s.Parte = o->Parte;
+                s.NPartes = o->NPartes;
+                s.Desagregada = o->Desagregada;
+                s.Desplaz = o->Desplaz;
+                const int conex = s.NConFlex != IdVacio ? s.NConFlex : s.NCon;
+                if (conex != IdVacio)
+                    if (CeldaConexRec *c = RegCeldaConex(conex, FilaMatriz(t), ColMatriz(t))) {
+                        c->Parte = s.Parte;
+                        c->NPartes = s.NPartes;
+                    }
+            } else if (o->Duracion > u && s.Inicio >= 0) {
+                s.Inicio += s.Parte * u;
+            }
+            // A start whose cells would run past the week is no placement.
+            if (s.Inicio < 0 || s.Inicio + std::max<int>(s.Duracion, 1) > usadas) {
+                SinInicio(s);
+                continue;
+            }
+            o->MarcaRegenera = 1;
+            if (!Tiende(t)) {
+                // The members that follow stay unplaced: QuitaSesion took the
+                // starts of the whole ring.
+                QuitaSesion(t);
+                return;
+            }
+        }
+    }
+
+    // The cells of new session t: its group and teacher take it whatever they
+    // held; its room the first layer free or held by its own ring.
+    static bool Tiende(int t)
+    {
+        SesionRec &s = Pila[t];
+        std::int32_t *grup = OcupGrupSesion(s);
+        std::int32_t *prof = OcupProfSesion(s);
+        const int aula = AulaSesion(s);
+        std::int32_t *capas = aula < 0 ? nullptr : OcupAula(aula);
+        const int capacidad = capas ? CapacidadAula(ListaAula[aula].CUAD, s.Inicio, s.Duracion) : 0;
+        for (int c = s.Inicio; c < s.Inicio + s.Duracion; ++c) {
+            if (grup) grup[c] = t;
+            if (prof) prof[c] = t;
+            if (capas && !OcupaCapaAula(capas, c, t, capacidad)) return false;
+        }
+        return true;
+    }
+};
+
+// A link that leads nowhere (out of the stack, or into a cycle that never
+// comes back) makes its session a ring by itself. The walk follows each
+// chain once and knows a cycle when it meets it, however long the ring.
+void CompruebaAnillos()
+{
+    const int n = UltimaSesion + 1;
+    if (n <= 0) return;
+    enum : char { kSinVer, kEnCamino, kEnAnillo, kSuelta };
+    std::vector<char> estado(std::size_t(n), kSinVer);
+    std::vector<int> camino;
+    for (int x = 0; x < n; ++x) {
+        if (estado[std::size_t(x)] != kSinVer) continue;
+        camino.clear();
+        int i = x;
+        while (i >= 0 && i < n && estado[std::size_t(i)] == kSinVer) {
+            estado[std::size_t(i)] = kEnCamino;
+            camino.push_back(i);
+            i = Pila[i].SigConectada;
+        }
+        // The chain closed on itself at i: from there on it is a ring.
+        const bool cierra = i >= 0 && i < n && estado[std::size_t(i)] == kEnCamino;
+        bool enAnillo = false;
+        for (int c : camino) {
+            if (cierra && c == i) enAnillo = true;
+            estado[std::size_t(c)] = enAnillo ? kEnAnillo : kSuelta;
+        }
+    }
+    for (int x = 0; x < n; ++x)
+        if (estado[std::size_t(x)] == kSuelta) {
+            SesionRec &s = Pila[x];
+            s.SigConectada = x;
+            s.Parte = 0;
+            s.NPartes = 1;
+            s.GrupoPartes = IdVacio;
+            s.Desagregada = 1;
+        }
+}
+
+// One of two rings in conflict leaves the timetable: the later one, unless
+// it belongs to a connection and the earlier one does not.
+void QuitaUno(int x, int X, int y, int Y)
+{
+    if (Pila[Y].NCon != IdVacio && Pila[X].NCon == IdVacio)
+        QuitaSesion(x);
+    else
+        QuitaSesion(y);
+}
+
+// The placed sessions of every start, as pass 3 began: sessions only leave
+// the timetable during it, so the lists hold every session that may still
+// be there.
+using SesionesPorInicio = std::vector<std::vector<int>>;
+
+SesionesPorInicio PorInicio()
+{
+    SesionesPorInicio v(std::size_t(std::max(CeldasUsadas(), 0)));
+    for (int z = 0; z <= UltimaSesion; ++z)
+        if (Colocada(Pila[z]) && Pila[z].Inicio < int(v.size())) v[std::size_t(Pila[z].Inicio)].push_back(z);
+    return v;
+}
+
+// Members X and Y of two rings cannot stand where they are: the same start
+// and the same group, the same teacher, or the same room with more sessions
+// there at that start than the room holds (counted over every session up to
+// the later of y and Y).
+bool Chocan(int X, int Y, int y, const SesionesPorInicio &porInicio)
+{
+    const SesionRec &a = Pila[X], &b = Pila[Y];
+    if (!Colocada(a) || !Colocada(b) || a.Inicio != b.Inicio) return false;
+    const int g = GrupSesion(a);
+    if (g >= 0 && g == GrupSesion(b)) return true;
+    const int p = ProfSesion(a);
+    if (p >= 0 && p == ProfSesion(b)) return true;
+    const int r = AulaSesion(a);
+    if (r < 0 || r != AulaSesion(b)) return false;
+    int cuenta = 0;
+    const int hasta = std::max(y, Y);
+    for (int z : porInicio[std::size_t(a.Inicio)])
+        if (z <= hasta && Colocada(Pila[z]) && Pila[z].Inicio == a.Inicio && AulaSesion(Pila[z]) == r)
+            ++cuenta;
+    return cuenta > CapacidadAula(ListaAula[r].CUAD, a.Inicio, a.Duracion);
+}
+
+void ConflictosAnillos(Medidor &medidor)
+{
+    const SesionesPorInicio porInicio = PorInicio();
+    // Only the rings that have a member at a start of x's ring can meet it:
+    // the sessions after x in those rings, in stack order, are the only y
+    // that the walk below could act on.
+    std::vector<int> visto(std::size_t(UltimaSesion + 1), -1), candidatas;
+    for (int x = 0; x <= UltimaSesion;) {
+        medidor.Muestra(x);
+        if (!Colocada(Pila[x])) {
+            ++x;
+            continue;
+        }
+        candidatas.clear();
+        RecorreAnillo(x, [&](int, SesionRec &m) {
+            if (m.Inicio < 0 || m.Inicio >= int(porInicio.size())) return true;
+            for (int z : porInicio[std::size_t(m.Inicio)]) {
+                if (visto[std::size_t(z)] == x) continue;
+                RecorreAnillo(z, [&](int y, SesionRec &) {
+                    visto[std::size_t(y)] = x;
+                    if (y > x) candidatas.push_back(y);
+                    return true;
+                });
+            }
+            return true;
+        });
+        std::sort(candidatas.begin(), candidatas.end());
+        int w = x;
+        bool choque = false;
+        for (std::size_t c = 0; c < candidatas.size() && !choque; ++c) {
+            const int y = candidatas[c];
+            const SesionRec &sy = Pila[y];
+            if (!Colocada(sy)) continue;
+            if (sy.Asig == Pila[x].Asig) {
+                if (sy.Inicio == Pila[x].Inicio) QuitaSesion(y);
+                continue;
+            }
+            if (EstanConectadas(x, y)) continue;
+            RecorreAnillo(x, [&](int X, SesionRec &) {
+                RecorreAnillo(y, [&](int Y, SesionRec &) {
+                    if (!Chocan(X, Y, y, porInicio)) return true;
+                    choque = true;
+                    w = X;
+                    QuitaUno(x, X, y, Y);
+                    return false;
+                });
+                return !choque;
+            });
+        }
+        x += choque ? std::max(1, Pila[w].SigConectada - x + 1) : 1;
+    }
+}
+
+// Pool sessions that came through without a teacher from their pool.
+void QuitaSinProfesor()
+{
+    for (int x = 0; x <= UltimaSesion; ++x)
+        if (Colocada(Pila[x]) && Pila[x].Prof == IdVarios && Pila[x].ProfElegido == IdVacio) QuitaSesion(x);
+}
+
+// Sessions at one start that share a group or a teacher, whichever rings the
+// first sweep left unpaired.
+void SegundoBarrido(Medidor &medidor)
+{
+    for (int x = 0; x <= UltimaSesion; ++x) {
+        medidor.Muestra(x);
+        if (!Colocada(Pila[x])) continue;
+        const int gx = GrupSesion(Pila[x]), px = ProfSesion(Pila[x]);
+        if (gx < 0 && px < 0) continue;
+        for (int y = x + 1; y <= UltimaSesion && Colocada(Pila[x]); ++y) {
+            const SesionRec &sy = Pila[y];
+            if (!Colocada(sy) || sy.Inicio != Pila[x].Inicio) continue;
+            const bool mismo = (gx >= 0 && gx == GrupSesion(sy)) || (px >= 0 && px == ProfSesion(sy));
+            if (mismo && !EstanConectadas(x, y)) QuitaUno(x, x, y, y);
+        }
+    }
+}
+
+void Abrev(char (&destino)[12], const char *campo, std::size_t ancho)
+{
+    const std::size_t n = std::min(strnlen(campo, ancho), sizeof destino - 1);
+    std::memcpy(destino, campo, n);
+    destino[n] = '\0';
+}
+
+// The entry an old record of a flexible connection stands for now. The
+// entries of one connection may differ only in their level (the two halves
+// of a group with the same subject and teacher), which the subject, group
+// and teacher alone cannot tell apart: the entry of the record's own
+// connection and level comes first.
+std::int32_t EntradaFlexible(const SesionRec &o)
+{
+    for (int e = 0; e < std::min(NAsig, MaxAsig); ++e) {
+        const AsigRec &a = ListaAsig[e];
+        if (a.ID < IdVacio && a.NCONFLEX == o.NConFlex && a.NIVELCON == o.NivelCon &&
+            a.IdNomAsg == o.NomAsg && a.IdGrup == o.Grup && a.IdProf == o.Prof)
+            return e;
+    }
+    char a[12] = {}, g[12] = {}, p[12] = {};
+    if (o.NomAsg >= 0 && o.NomAsg < MaxNomAsg)
+        Abrev(a, ListaNomAsg[o.NomAsg].ABREV, sizeof ListaNomAsg[o.NomAsg].ABREV);
+    if (o.Grup >= 0 && o.Grup < IdVarios && o.Grup < MaxGrup)
+        Abrev(g, ListaGrup[o.Grup].ABREV, sizeof ListaGrup[o.Grup].ABREV);
+    if (o.Prof == IdVarios)
+        std::strcpy(p, "*");
+    else if (o.Prof >= 0 && o.Prof < IdVarios && o.Prof < MaxProf)
+        Abrev(p, ListaProf[o.Prof].ABREV, sizeof ListaProf[o.Prof].ABREV);
+    return BuscaAsigConex(a, g, p, o.NCon);
+}
+
+// Sessions of flexible connections take back their old record, the user's
+// distribution of the connection included, with the entry looked up again.
+void Flexibles(Regeneracion &r)
+{
+    const int viejas = r.viejaUltima + 1;
+    for (int s = 0; s <= UltimaSesion; ++s) {
+        r.medidor.Muestra(s);
+        SesionRec &x = Pila[s];
+        if (!Colocada(x) || x.NConFlex == IdVacio) continue;
+        const int fila = FilaMatriz(s), col = ColMatriz(s);
+        int v = 0;
+        for (; v < viejas; ++v) {
+            const SesionRec &o = r.vieja[std::size_t(v)];
+            if (o.NConFlex == x.NConFlex && r.filaVieja[std::size_t(v)] == fila &&
+                r.colVieja[std::size_t(v)] == col && o.NomAsg == x.NomAsg && o.Grup == x.Grup &&
+                o.Prof == x.Prof)
+                break;
+        }
+        if (v == viejas) continue;
+        const SesionRec &o = r.vieja[std::size_t(v)];
+        // An old record without a start gives nothing back: the session keeps
+        // the placement the first passes gave it.
+        if (o.Inicio < 0) continue;
+        std::int32_t asig = x.Asig, aula = x.Aula;
+        if (o.NomAsg != IdVacio) {
+            const std::int32_t e = EntradaFlexible(o);
+            // No entry of the data answers for it any more: nothing is taken back.
+            if (!RegAsig(e)) continue;
+            asig = e;
+            aula = ListaAsig[e].IdAula;
+        }
+        const std::int32_t enlace = x.SigConectada;
+        x = o;
+        x.SigConectada = enlace;
+        x.Asig = asig;
+        x.Aula = aula;
+        FijaCeldaMatriz(s, r.filaVieja[std::size_t(v)], r.colVieja[std::size_t(v)]);
+    }
+}
+
+// A room chosen twice at one time inside a ring, by members of different
+// teachers: the ring leaves the timetable and forgets its chosen rooms.
+void AulasRepetidas()
+{
+    auto profesor = [](const SesionRec &s) {
+        if (RecursoReal(ListaProf, s.Prof)) return int(s.Prof);
+        if (RecursoReal(ListaProf, s.ProfElegido)) return int(s.ProfElegido);
+        return -1;
+    };
+    for (int x = 0; x <= UltimaSesion; ++x) {
+        const SesionRec &sx = Pila[x];
+        if (!Colocada(sx)) continue;
+        const int tx = profesor(sx);
+        if (tx < 0) continue;
+        bool repetida = false;
+        RecorreAnillo(sx.SigConectada, [&](int y, SesionRec &sy) {
+            const int ty = profesor(sy);
+            if (ty < 0 || y == x) return true;
+            repetida = sy.AulaElegida < IdVarios && sy.AulaElegida == sx.AulaElegida && ty != tx &&
+                       ColMatriz(y) == ColMatriz(x);
+            return !repetida;
+        });
+        if (!repetida) continue;
+        QuitaSesion(x);
+        RecorreAnillo(x, [](int, SesionRec &m) {
+            if (TieneAsig(m)) m.AulaElegida = IdVacio;
+            return true;
+        });
+    }
+}
+
+// The grids laid again from the final starts, as a data file's reader lays
+// them: every surviving ring holds its cells, and a ring that would share a
+// group or teacher cell with an earlier one, or finds no room layer, leaves
+// the timetable rather than stand over another.
+bool CeldasLibres(int n)
+{
+    const SesionRec &s = Pila[n];
+    const int dia = CeldasDia();
+    if (dia == 0 || s.Inicio >= CeldasUsadas()) return false;
+    const std::int32_t *grup = OcupGrupSesion(s);
+    const std::int32_t *prof = OcupProfSesion(s);
+    const int diaAnillo = std::max(InicioAnillo(s), 0) / dia;
+    for (int c = s.Inicio; c < s.Inicio + s.Duracion; ++c) {
+        if (c / dia > diaAnillo) continue;
+        for (const std::int32_t *o : {grup, prof})
+            if (o && o[c] != -1 && o[c] != n && !EstanConectadas(n, o[c])) return false;
+    }
+    return true;
+}
+
+void RehaceOcupacion()
+{
+    VaciaOcupacion();
+    for (int n = 0; n <= UltimaSesion; ++n)
+        if (Colocada(Pila[n]) && (!CeldasLibres(n) || !OcupaSesion(n))) QuitaSesion(n);
+}
+
+int SinColocar(const SesionRec *s, int n)
+{
+    int c = 0;
+    for (int i = 0; i < n; ++i)
+        if (TieneAsig(s[i]) && s[i].Inicio < 0) ++c;
+    return c;
+}
+
+} // namespace
+
+int ComparaRegen(const SesionRec &nueva, const SesionRec &vieja)
+{
+    if (vieja.MarcaRegenera == 1) return 0;
+    if (nueva.Asig == IdVacio && vieja.Asig == IdVacio) return 15;
+    if (nueva.NCon != vieja.NCon || nueva.NConFlex != vieja.NConFlex || nueva.Inicio >= 0 ||
+        nueva.Parte != vieja.Parte || nueva.Duracion != vieja.Duracion)
+        return 0;
+    return Mascara(nueva, vieja);
+}
+
+int ComparaRegenSuelto(const SesionRec &nueva, const SesionRec &vieja)
+{
+    if (vieja.MarcaRegenera == 1) return 0;
+    if (nueva.Asig == IdVacio && vieja.Asig == IdVacio) return 1;
+    if (nueva.NCon != vieja.NCon || nueva.NConFlex != vieja.NConFlex || nueva.Inicio >= 0) return 0;
+    return Mascara(nueva, vieja);
+}
+
+int BuscaAnilloRegen(const SesionRec *anillo, std::vector<int> &nuevas, std::vector<int> &viejas, int &n,
+                     int pasada)
+{
+    Limpia(nuevas, viejas);
+    if (!anillo || n < 1 || !Pila) return 0;
+    if (anillo[0].Desagregada) return BuscaAnilloRegenSuelto(anillo, nuevas, viejas, n, pasada);
+    if (VersionDatos < 'E') return BuscaAnilloAntiguo(anillo, nuevas, viejas, n, pasada);
+    for (int q = 0; q <= UltimaSesion; ++q) {
+        if (!Vale(ComparaRegen(Pila[q], anillo[0]), pasada)) continue;
+        int j = 0, b = 0;
+        if (!AnilloNuevo(q, j, b) || j != n) continue;
+        nuevas.assign(std::size_t(n), -1);
+        viejas.assign(std::size_t(n), -1);
+        int r = 255;
+        bool todas = true;
+        for (int k = 0; k < n && todas; ++k) {
+            todas = false;
+            for (int l = 0; l < j && !todas; ++l) {
+                if (nuevas[std::size_t(l)] != -1) continue;
+                const int m = ComparaRegen(Pila[b + l], anillo[k]);
+                if (!Vale(m, pasada)) continue;
+                // Each old member goes onto the new session it was paired
+                // with, not onto the one at its own position: a ring whose
+                // members come in another order keeps every member's chosen
+                // room, pool teacher and reassignments on its own session.
+                nuevas[std::size_t(l)] = b + l;
+                viejas[std::size_t(l)] = k;
+                r = std::min(r, m);
+                todas = true;
+            }
+        }
+        if (todas) return r;
+    }
+    Limpia(nuevas, viejas);
+    return 0;
+}
+
+int BuscaAnilloRegenSuelto(const SesionRec *anillo, std::vector<int> &nuevas, std::vector<int> &viejas,
+                           int &n, int pasada)
+{
+    Limpia(nuevas, viejas);
+    if (!anillo || n < 1 || !Pila) return 0;
+    for (int q = 0; q + n - 1 <= UltimaSesion; ++q) {
+        if (!Vale(ComparaRegenSuelto(Pila[q], anillo[0]), pasada)) continue;
+        nuevas.assign(std::size_t(n), -1);
+        viejas.assign(std::size_t(n), -1);
+        int r = 255;
+        bool todas = true;
+        for (int k = 0; k < n && todas; ++k) {
+            todas = false;
+            for (int l = 0; l < n && !todas; ++l) {
+                if (nuevas[std::size_t(l)] != -1) continue;
+                const int m = ComparaRegenSuelto(Pila[q + l], anillo[k]);
+                if (!Vale(m, pasada)) continue;
+                nuevas[std::size_t(l)] = q + l;
+                viejas[std::size_t(l)] = k;
+                r = std::min(r, m);
+                todas = true;
+            }
+        }
+        if (todas) return r;
+    }
+    Limpia(nuevas, viejas);
+    return 0;
+}
 
 int Regenera()
 {
-    // The stack in memory is kept as it stands (a run, a data file read or
-    // a regeneration made it): its placement stays, the preparation tables
-    // are made for the data as they are, and the pool counters counted
-    // again from the placed sessions.
-    if (!Numerar()) return 0;
-    for (int a = 0; a <= UltimaSesion; ++a)
-        HeredaAsigProf(a);
+    Regeneracion r;
+    r.viejaUltima = Pila ? std::clamp(UltimaSesion, -1, MaxSesiones - 1) : -1;
+    const std::size_t copiadas = std::size_t(r.viejaUltima + 1);
+    try {
+        r.vieja.reserve(copiadas + 100);
+        r.vieja.assign(Pila, Pila + copiadas);
+        r.filaVieja.resize(copiadas);
+        r.colVieja.resize(copiadas);
+    } catch (const std::bad_alloc &) {
+        plat::Ui().Caja(Mensaje(txt::Otros::SMemInsufRegen), TituloAtencion, plat::Icono::Error,
+                        plat::Botones::Ok);
+        return 0;
+    }
+    for (int i = 0; i <= r.viejaUltima; ++i) {
+        r.filaVieja[std::size_t(i)] = FilaMatriz(i);
+        r.colVieja[std::size_t(i)] = ColMatriz(i);
+    }
+
+    SolucionDesdeCero = 0;
+    BorraSolucion(0);
+    if (!Numerar() || !Apila()) return 0;
+    SolucionDesdeCero = 1;
+
+    plat::Prog().CursorEspera(true);
+    Etapa(1);
+    r.medidor.Cero();
+    for (SesionRec &s : r.vieja)
+        s.MarcaRegenera = 0;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        Pila[i].MarcaRegenera = 0;
+
+    r.Pasada(1);
+    Etapa(2);
+    r.medidor.Cero();
+    r.Pasada(2);
+
+    CompruebaAnillos();
+    Etapa(3);
+    r.medidor.Cero();
+    ConflictosAnillos(r.medidor);
+    QuitaSinProfesor();
+    SegundoBarrido(r.medidor);
+
+    r.medidor.Cero();
+    Etapa(4);
+    Flexibles(r);
+    AulasRepetidas();
+    RehaceOcupacion();
+
+    r.medidor.Cero();
+    plat::Prog().Estado(QString());
+    plat::Prog().CursorEspera(false);
+
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (Pila[i].Inicio < 0) SinInicio(Pila[i]);
+    for (int f = 0; ListaAsigProf && f < MaxAsigProf; ++f)
+        std::memset(ListaAsigProf[f].NGRSolucion, 0, sizeof ListaAsigProf[f].NGRSolucion);
+    for (int i = 0; i <= UltimaSesion; ++i)
+        HeredaAsigProf(i);
+    // The stack's records changed behind the run's tables.
     InvalidaTablasRun();
+
+    const int antes = SinColocar(r.vieja.data(), r.viejaUltima + 1);
+    const int ahora = SinColocar(Pila, UltimaSesion + 1);
+    if (r.viejaUltima > 0 && UltimaSesion > 0 && ahora > antes) {
+        QString texto = Mensaje(txt::Otros::SQuitadoSes);
+        if (ReorganizarAutomat) texto += Mensaje(txt::Otros::STengaEnCuenta);
+        plat::Ui().Caja(texto, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+    }
+
     Regenerado = 1;
+    if (VersionDatos < 'K') VersionDatos = 'K';
+    SesionMovida = -1;
     return 1;
 }

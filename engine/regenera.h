@@ -1,7 +1,47 @@
 #pragma once
 // The session stack rebuilt from the data with the current placement carried
 // over to it.
+//
+// When the data change, the stack no longer fits them: Regenera builds a
+// fresh stack (Numerar, Apila) and gives every ring of it the placement of
+// the ring of the previous stack that holds the same sessions. Pass 1 pairs
+// rings whose sessions agree in subject, group, teacher and room; pass 2
+// those that agree in some of them (a room or a teacher changed). Rings left
+// in conflict are taken off, the sessions of flexible connections take back
+// their old records, and the occupancy grids are laid again from the final
+// starts. A session that finds no partner stays unplaced.
 
-// 1 when the stack is ready for a run that keeps the current solution; 0
-// when it could not be made (the user has been told).
+#include "core/modelo.h"
+
+#include <vector>
+
+// 1 when the stack is ready for a run that keeps the current solution (also
+// when sessions were lost: the user has been told); 0 when no memory was
+// left for the copy of the stack, or the preparation failed (the solution is
+// then empty).
 int Regenera();
+
+// How a new session compares with an old one, over the fields as stored: 1
+// same subject name, 2 same group, 4 same teacher, 8 same room. 0 when the
+// old one was carried over already or they cannot be the same session (other
+// connection, the new one placed, another part or length); 15 for two
+// placeholders.
+int ComparaRegen(const SesionRec &nueva, const SesionRec &vieja);
+// The same for a session broken out of its ring: parts and lengths are not
+// compared, and two placeholders give 1.
+int ComparaRegenSuelto(const SesionRec &nueva, const SesionRec &vieja);
+
+// Finds the ring of the new stack that matches the old ring of n records
+// from `anillo` (records of the copy of the previous stack): each old member
+// must pair with its own member of the new ring, comparing 15 in pass 1 and
+// above 0 in pass 2. The smallest mask of the pairs, 0 when no ring matches.
+// On success `nuevas[l]` is the stack index of position l of the new ring,
+// `viejas[l]` the old member (0 to n - 1) that goes onto it, -1 none, and n
+// the size of the new ring (which differs only for data older than version
+// E, where one long old session may feed several parts).
+int BuscaAnilloRegen(const SesionRec *anillo, std::vector<int> &nuevas, std::vector<int> &viejas, int &n,
+                     int pasada);
+// The matcher for an old ring whose first record was broken out of its ring:
+// positions are counted from the anchor on, with no ring walk.
+int BuscaAnilloRegenSuelto(const SesionRec *anillo, std::vector<int> &nuevas, std::vector<int> &viejas,
+                           int &n, int pasada);

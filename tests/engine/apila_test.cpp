@@ -8,27 +8,9 @@
 
 namespace {
 
-// Entries given by their texts, resolved by the preparation itself.
 class Preparacion : public Escenario
 {
 protected:
-    static AsigRec &Texto(int i, const char *asig, const char *grup, const char *prof, const char *aula,
-                          const char *horas, const char *sesi, const char *sesicon = "", int ncon = IdVacio)
-    {
-        AsigRec &e = ListaAsig[i];
-        e.ID = i;
-        std::strcpy(e.ASIG, asig);
-        std::strcpy(e.GRUP, grup);
-        std::strcpy(e.PROF, prof);
-        std::strcpy(e.AULA[0], aula);
-        std::strcpy(e.NHORAS, horas);
-        std::strcpy(e.SESI, sesi);
-        std::strcpy(e.SESICON, sesicon);
-        e.NCON = std::int16_t(ncon);
-        if (NAsig <= i) NAsig = i + 1;
-        return e;
-    }
-
     // The entry's grid leaves its first `n` half-slots available.
     static void Disponibles(int i, int n)
     {
@@ -58,8 +40,9 @@ protected:
         for (int s = 0; s <= UltimaSesion; ++s) {
             const SesionRec &x = Pila[s];
             if (!t.empty()) t += ' ';
-            t += (x.Asig == IdVacio ? std::string("_") : std::to_string(x.Asig)) + ":" + std::to_string(x.Parte) +
-                 "/" + std::to_string(x.NPartes) + ">" + std::to_string(x.SigConectada);
+            t += (x.Asig == IdVacio ? std::string("_") : std::to_string(x.Asig)) + ":" +
+                 std::to_string(x.Parte) + "/" + std::to_string(x.NPartes) + ">" +
+                 std::to_string(x.SigConectada);
         }
         return t;
     }

@@ -96,6 +96,24 @@ protected:
         return e;
     }
 
+    // An entry given by its texts, which the preparation resolves itself.
+    static AsigRec &Texto(int i, const char *asig, const char *grup, const char *prof, const char *aula,
+                          const char *horas, const char *sesi, const char *sesicon = "", int ncon = IdVacio)
+    {
+        AsigRec &e = ListaAsig[i];
+        e.ID = i;
+        std::strcpy(e.ASIG, asig);
+        std::strcpy(e.GRUP, grup);
+        std::strcpy(e.PROF, prof);
+        std::strcpy(e.AULA[0], aula);
+        std::strcpy(e.NHORAS, horas);
+        std::strcpy(e.SESI, sesi);
+        std::strcpy(e.SESICON, sesicon);
+        e.NCON = std::int16_t(ncon);
+        if (NAsig <= i) NAsig = i + 1;
+        return e;
+    }
+
     // Session s of entry `asig`, `duracion` half-slots, alone in its ring.
     static SesionRec &Ses(int s, int asig, int duracion = 2)
     {
