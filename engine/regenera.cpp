@@ -13,6 +13,7 @@
 #include "platform/interfaz.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -138,6 +139,76 @@ int BuscaAnilloAntiguo(const SesionRec *anillo, std::vector<int> &nuevas, std::v
     }
     Limpia(nuevas, viejas);
     return 0;
+}
+
+// A pairing of an old ring with the new sessions b to b + n - 1: the new
+// index and the old member of each position, the smallest mask of the pairs
+// and how well they agree.
+struct Pareja
+{
+    std::vector<int> nuevas, viejas;
+    int r = 0;
+    int calidad = -1;
+
+    // Every field and the same subject entry in every pair: no other ring
+    // can agree better.
+    bool Perfecta(int n) const { return calidad == 9 * n; }
+    int Entrega(std::vector<int> &n, std::vector<int> &v)
+    {
+        if (calidad < 0) return 0;
+        n = std::move(nuevas);
+        v = std::move(viejas);
+        return r;
+    }
+};
+
+// How well a pair agrees: the fields in common, then the same subject entry.
+int Calidad(int mascara, const SesionRec &nueva, const SesionRec &vieja)
+{
+    return 2 * std::popcount(unsigned(mascara & 15)) + (nueva.Asig == vieja.Asig ? 1 : 0);
+}
+
+// Pairs each old member, in order, with a position not yet taken whose
+// session compares as the pass asks. Each takes the position that agrees
+// with it best (the first of equals); when that leaves a later member
+// without one, the first position that compares is taken instead. Each old
+// member goes onto the session it was paired with, not onto the one at its
+// own position: a ring whose members come in another order keeps every
+// member's chosen room, pool teacher and reassignments on its own session.
+bool Empareja(const SesionRec *anillo, int n, int b, int pasada,
+              int (*compara)(const SesionRec &, const SesionRec &), Pareja &p)
+{
+    for (bool mejor : {true, false}) {
+        p.nuevas.assign(std::size_t(n), -1);
+        p.viejas.assign(std::size_t(n), -1);
+        p.r = 255;
+        p.calidad = 0;
+        bool todas = true;
+        for (int k = 0; k < n && todas; ++k) {
+            int elegida = -1, calidad = -1, mascara = 0;
+            for (int l = 0; l < n; ++l) {
+                if (p.nuevas[std::size_t(l)] != -1) continue;
+                const int m = compara(Pila[b + l], anillo[k]);
+                if (!Vale(m, pasada)) continue;
+                const int c = Calidad(m, Pila[b + l], anillo[k]);
+                if (c > calidad) {
+                    elegida = l;
+                    calidad = c;
+                    mascara = m;
+                }
+                if (!mejor) break;
+            }
+            todas = elegida >= 0;
+            if (!todas) break;
+            p.nuevas[std::size_t(elegida)] = b + elegida;
+            p.viejas[std::size_t(elegida)] = k;
+            p.r = std::min(p.r, mascara);
+            p.calidad += calidad;
+        }
+        if (todas) return true;
+    }
+    p.calidad = -1;
+    return false;
 }
 
 // The meter of the main window: i x 100 / UltimaSesion, shown when even.
@@ -605,34 +676,18 @@ int BuscaAnilloRegen(const SesionRec *anillo, std::vector<int> &nuevas, std::vec
     if (!anillo || n < 1 || !Pila) return 0;
     if (anillo[0].Desagregada) return BuscaAnilloRegenSuelto(anillo, nuevas, viejas, n, pasada);
     if (VersionDatos < 'E') return BuscaAnilloAntiguo(anillo, nuevas, viejas, n, pasada);
-    for (int q = 0; q <= UltimaSesion; ++q) {
+    Pareja mejor;
+    int ultimoB = -1;
+    for (int q = 0; q <= UltimaSesion && !mejor.Perfecta(n); ++q) {
         if (!Vale(ComparaRegen(Pila[q], anillo[0]), pasada)) continue;
         int j = 0, b = 0;
-        if (!AnilloNuevo(q, j, b) || j != n) continue;
-        nuevas.assign(std::size_t(n), -1);
-        viejas.assign(std::size_t(n), -1);
-        int r = 255;
-        bool todas = true;
-        for (int k = 0; k < n && todas; ++k) {
-            todas = false;
-            for (int l = 0; l < j && !todas; ++l) {
-                if (nuevas[std::size_t(l)] != -1) continue;
-                const int m = ComparaRegen(Pila[b + l], anillo[k]);
-                if (!Vale(m, pasada)) continue;
-                // Each old member goes onto the new session it was paired
-                // with, not onto the one at its own position: a ring whose
-                // members come in another order keeps every member's chosen
-                // room, pool teacher and reassignments on its own session.
-                nuevas[std::size_t(l)] = b + l;
-                viejas[std::size_t(l)] = k;
-                r = std::min(r, m);
-                todas = true;
-            }
-        }
-        if (todas) return r;
+        if (!AnilloNuevo(q, j, b) || j != n || b == ultimoB) continue;
+        ultimoB = b;
+        Pareja p;
+        if (Empareja(anillo, n, b, pasada, ComparaRegen, p) && p.calidad > mejor.calidad)
+            mejor = std::move(p);
     }
-    Limpia(nuevas, viejas);
-    return 0;
+    return mejor.Entrega(nuevas, viejas);
 }
 
 int BuscaAnilloRegenSuelto(const SesionRec *anillo, std::vector<int> &nuevas, std::vector<int> &viejas,
@@ -640,28 +695,14 @@ int BuscaAnilloRegenSuelto(const SesionRec *anillo, std::vector<int> &nuevas, st
 {
     Limpia(nuevas, viejas);
     if (!anillo || n < 1 || !Pila) return 0;
-    for (int q = 0; q + n - 1 <= UltimaSesion; ++q) {
+    Pareja mejor;
+    for (int q = 0; q + n - 1 <= UltimaSesion && !mejor.Perfecta(n); ++q) {
         if (!Vale(ComparaRegenSuelto(Pila[q], anillo[0]), pasada)) continue;
-        nuevas.assign(std::size_t(n), -1);
-        viejas.assign(std::size_t(n), -1);
-        int r = 255;
-        bool todas = true;
-        for (int k = 0; k < n && todas; ++k) {
-            todas = false;
-            for (int l = 0; l < n && !todas; ++l) {
-                if (nuevas[std::size_t(l)] != -1) continue;
-                const int m = ComparaRegenSuelto(Pila[q + l], anillo[k]);
-                if (!Vale(m, pasada)) continue;
-                nuevas[std::size_t(l)] = q + l;
-                viejas[std::size_t(l)] = k;
-                r = std::min(r, m);
-                todas = true;
-            }
-        }
-        if (todas) return r;
+        Pareja p;
+        if (Empareja(anillo, n, q, pasada, ComparaRegenSuelto, p) && p.calidad > mejor.calidad)
+            mejor = std::move(p);
     }
-    Limpia(nuevas, viejas);
-    return 0;
+    return mejor.Entrega(nuevas, viejas);
 }
 
 int Regenera()

@@ -363,7 +363,8 @@ TEST_F(Generar, NothingToPlaceAfterAMoveDoesNothing)
     Genera(kPonerDesplazadas);
     EXPECT_EQ(ventana.SonidosEureka, 0);
     EXPECT_FALSE(QFileInfo::exists(ArchivoRespaldo()));
-    EXPECT_EQ(Pila[0].Inicio, -1);
+    for (int s = 0; s <= UltimaSesion; ++s)
+        EXPECT_EQ(Pila[s].Inicio, -1);
 }
 
 TEST_F(Generar, ASessionThatCannotMoveStaysWithItsRoomAndTeacher)

@@ -109,7 +109,7 @@ TEST_F(Regeneracion, UnchangedDataKeepEveryRingWithItsStartFlagsAndRoom)
     std::strcpy(Texto(2, "FIS", "1A", "EVA", "A1", "1", "1").AULA[1], "A2");
     Texto(3, "ING", "1A", "ANA", "A1", "1", "1", "1", 5);
     Texto(4, "EF", "1B", "LUIS", "A2", "1", "1", "1", 5);
-    Prepara();
+    ASSERT_NO_FATAL_FAILURE(Prepara());
     const std::vector<int> mat = De(0), len = De(1), fis = De(2), ing = De(3);
     AnilloEn(mat[0], 0, 0);
     AnilloEn(mat[1], 1, 2);
@@ -139,7 +139,7 @@ TEST_F(Regeneracion, UnchangedDataKeepEveryRingWithItsStartFlagsAndRoom)
 TEST_F(Regeneracion, AChangedRoomIsCarriedOverByTheSecondPass)
 {
     Texto(0, "MAT", "1A", "ANA", "A1", "2", "11");
-    Prepara();
+    ASSERT_NO_FATAL_FAILURE(Prepara());
     AnilloEn(De(0)[0], 0, 2);
     AnilloEn(De(0)[1], 2, 4);
     std::strcpy(ListaAsig[0].AULA[0], "A2");
@@ -157,10 +157,36 @@ TEST_F(Regeneracion, AChangedRoomIsCarriedOverByTheSecondPass)
     EXPECT_EQ(Incoherencias(), "");
 }
 
+TEST_F(Regeneracion, TheSecondPassGivesASlotToTheSessionThatAgreesBest)
+{
+    // Two entries of one group change, one its teacher, the other its room.
+    Texto(0, "MAT", "1A", "ANA", "A1", "1", "1");
+    Texto(1, "LEN", "1A", "LUIS", "A2", "1", "1");
+    ASSERT_NO_FATAL_FAILURE(Prepara());
+    ASSERT_LT(De(0)[0], De(1)[0]);
+    AnilloEn(De(0)[0], 0, 4);
+    AnilloEn(De(1)[0], 1, 6);
+    std::strcpy(ListaAsig[0].PROF, "EVA");
+    std::strcpy(ListaAsig[1].AULA[0], "LAB");
+    // MAT may now go only on Monday: it weighs more and comes after LEN.
+    std::memset(ListaAsig[0].CUAD, 'x', kCeldasCuadro);
+    std::memset(ListaAsig[0].CUAD, '.', 12);
+
+    InteraccionGuionada ui;
+    ASSERT_EQ(Regenera(), 1);
+    // The old MAT shares only its group with the new LEN, which comes first
+    // in the stack; it shares its subject, group and room with the new MAT.
+    ASSERT_LT(De(1)[0], De(0)[0]);
+    EXPECT_EQ(Pila[De(0)[0]].Inicio, Celda(0, 4));
+    EXPECT_EQ(Pila[De(1)[0]].Inicio, Celda(1, 6));
+    EXPECT_EQ(OcupProf(EVA)[Celda(0, 4)], De(0)[0]);
+    EXPECT_EQ(Incoherencias(), "");
+}
+
 TEST_F(Regeneracion, ASessionWhosePartsChangedIsLostAndTheUserIsTold)
 {
     Texto(0, "MAT", "1A", "ANA", "A1", "3", "111");
-    Prepara();
+    ASSERT_NO_FATAL_FAILURE(Prepara());
     for (int k = 0; k < 3; ++k)
         AnilloEn(De(0)[std::size_t(k)], k, 0);
     // Two of the three hours become one session of two hours.
@@ -190,7 +216,7 @@ TEST_F(Regeneracion, AnOldRingOfThreeDoesNotMatchANewRingOfTwo)
     Texto(1, "LEN", "1B", "LUIS", "A2", "1", "1", "1", 5);
     Recurso(ListaGrup, NGrup, 2, "1C");
     Texto(2, "FIS", "1C", "EVA", "LAB", "1", "1", "1", 5);
-    Prepara();
+    ASSERT_NO_FATAL_FAILURE(Prepara());
     AnilloEn(De(0)[0], 1, 2);
     ASSERT_EQ(Pila[De(2)[0]].Inicio, Celda(1, 2));
     // FIS leaves the connection.
@@ -208,7 +234,7 @@ TEST_F(Regeneracion, OfTwoRingsInOneGroupAtOneStartTheLaterLeaves)
 {
     Texto(0, "MAT", "1A", "ANA", "A1", "1", "1");
     Texto(1, "LEN", "1A", "LUIS", "A2", "1", "1");
-    Prepara();
+    ASSERT_NO_FATAL_FAILURE(Prepara());
     const int mat = De(0)[0], len = De(1)[0];
     AnilloEn(mat, 0, 0);
     AnilloEn(len, 0, 2);
@@ -230,7 +256,7 @@ TEST_F(Regeneracion, OfTwoRingsInConflictTheConnectedOneStays)
 {
     Texto(0, "MAT", "1A", "ANA", "A1", "1", "1");
     Texto(1, "LEN", "1A", "LUIS", "A2", "1", "1", "1", 5);
-    Prepara();
+    ASSERT_NO_FATAL_FAILURE(Prepara());
     const int mat = De(0)[0], len = De(1)[0];
     AnilloEn(mat, 0, 0);
     AnilloEn(len, 0, 2);
@@ -248,7 +274,7 @@ TEST_F(Regeneracion, OfTwoRingsInConflictTheConnectedOneStays)
 TEST_F(Regeneracion, OfTwoSessionsOfOneEntryAtOneStartTheLaterLeaves)
 {
     Texto(0, "MAT", "1A", "ANA", "A1", "2", "11");
-    Prepara();
+    ASSERT_NO_FATAL_FAILURE(Prepara());
     const std::vector<int> mat = De(0);
     AnilloEn(mat[0], 0, 0);
     AnilloEn(mat[1], 1, 0);
@@ -266,7 +292,18 @@ TEST_F(Regeneracion, APoolSessionWithoutItsTeacherLeaves)
 {
     Texto(0, "MAT", "1A", "*", "A1", "1", "1");
     Texto(1, "LEN", "1B", "LUIS", "A2", "1", "1");
-    Prepara();
+    std::strcpy(ListaGrup[G1A].NIVEL, "ESO");
+    std::strcpy(ListaGrup[G1A].CURSO, "1");
+    AsigProfRec &pool = ListaAsigProf[0];
+    pool.ID = 0;
+    pool.IdNomAsg = MAT;
+    std::strcpy(pool.ASIG, "MAT");
+    std::strcpy(pool.NIVEL, "ESO");
+    std::strcpy(pool.CURSO, "1");
+    std::strcpy(pool.PR[0], "ANA");
+    pool.NGR[0] = 1;
+    NAsigProf = 1;
+    ASSERT_NO_FATAL_FAILURE(Prepara());
     const int mat = De(0)[0];
     ASSERT_EQ(Pila[mat].Prof, IdVarios);
     AnilloEn(mat, 0, 0);
@@ -293,7 +330,7 @@ TEST_F(Regeneracion, ALongSessionOfOldDataFeedsBothParts)
 {
     // Data older than version E kept a session of two hours as one record.
     Texto(0, "MAT", "1A", "ANA", "A1", "2", "2");
-    Prepara();
+    ASSERT_NO_FATAL_FAILURE(Prepara());
     ASSERT_EQ(UltimaSesion, 1);
     SesionRec &vieja = Pila[0];
     VaciaSesion(vieja);
@@ -323,7 +360,7 @@ TEST_F(Regeneracion, ALongSessionOfOldDataFeedsBothParts)
 TEST_F(Regeneracion, AStartPastTheWeekLeavesTheSessionUnplacedAndUnfixed)
 {
     Texto(0, "MAT", "1A", "ANA", "A1", "2", "11");
-    Prepara();
+    ASSERT_NO_FATAL_FAILURE(Prepara());
     AnilloEn(De(0)[0], 4, 6);
     AnilloEn(De(0)[1], 0, 0);
     Pila[De(0)[0]].Flags = kFijada | kMarcada;
@@ -345,7 +382,7 @@ TEST_F(Regeneracion, MembersInAnotherOrderKeepTheirOwnRecords)
 {
     Texto(0, "MAT", "1A", "ANA", "A1", "1", "1", "1", 5);
     Texto(1, "LEN", "1B", "LUIS", "A2", "1", "1", "1", 5);
-    Prepara();
+    ASSERT_NO_FATAL_FAILURE(Prepara());
     const int a = De(0)[0], b = De(1)[0];
     ASSERT_EQ(std::abs(a - b), 1);
     AnilloEn(a, 1, 4);
@@ -379,7 +416,7 @@ TEST_F(Regeneracion, AConnectionRingOfManyMembersStaysWhole)
         Recurso(ListaProf, NProf, 3 + i, p.c_str()).MAXHDIA = 6;
         Texto(i, "MAT", g.c_str(), p.c_str(), "", "3", "3", "3", 7);
     }
-    Prepara();
+    ASSERT_NO_FATAL_FAILURE(Prepara());
     ASSERT_EQ(UltimaSesion, miembros - 1);
     AnilloEn(0, 3, 0);
     auto comprueba = [&]() {
@@ -406,7 +443,7 @@ TEST_F(Regeneracion, AnOldLinkPastTheStoredStackIsARingOfOne)
         Texto(i, "MAT", g.c_str(), p.c_str(), "A1", "5", "11111");
         std::strcpy(ListaAsig[i].AULA[0], "");
     }
-    Prepara();
+    ASSERT_NO_FATAL_FAILURE(Prepara());
     ASSERT_EQ(UltimaSesion, 54);
     AnilloEn(54, 1, 0);
     // Its link points 50 records past the end of the stored stack.
@@ -443,7 +480,7 @@ TEST_F(Regeneracion, TheStagesAndTheMeterShowEvenPercentages)
               : i < 4 ? "LUIS"
                       : "EVA",
               "", "3", "111");
-    Prepara();
+    ASSERT_NO_FATAL_FAILURE(Prepara());
     for (int s = 0; s <= UltimaSesion; s += 2)
         PonSesion(s, s);
     ProgresoVisto visto;
