@@ -59,17 +59,7 @@ TEST_F(Preparacion, TheDifficultyWeightOfAnEntry)
     }
     // A teacher from a pool and a room among several count half a point.
     Texto(4, "LEN", "1B", "*", "A1", "3", "111");
-    std::strcpy(ListaGrup[G1B].NIVEL, "ESO");
-    std::strcpy(ListaGrup[G1B].CURSO, "1");
-    AsigProfRec &pool = ListaAsigProf[0];
-    pool.ID = 0;
-    pool.IdNomAsg = LEN;
-    std::strcpy(pool.ASIG, "LEN");
-    std::strcpy(pool.NIVEL, "ESO");
-    std::strcpy(pool.CURSO, "1");
-    std::strcpy(pool.PR[0], "ANA");
-    pool.NGR[0] = 1;
-    NAsigProf = 1;
+    Equipo(G1B, LEN, "ANA");
     Disponibles(4, 24);
     std::strcpy(Texto(5, "ING", "1B", "LUIS", "A1", "3", "111").AULA[1], "A2");
     Disponibles(5, 24);

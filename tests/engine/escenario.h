@@ -114,6 +114,23 @@ protected:
         return e;
     }
 
+    // Group g of 1º ESO with a teacher pool in row 0 for subject name
+    // `nomAsg`, whose first teacher `prof` takes one group.
+    static void Equipo(int g, int nomAsg, const char *prof)
+    {
+        std::strcpy(ListaGrup[g].NIVEL, "ESO");
+        std::strcpy(ListaGrup[g].CURSO, "1");
+        AsigProfRec &pool = ListaAsigProf[0];
+        pool.ID = 0;
+        pool.IdNomAsg = nomAsg;
+        std::strcpy(pool.ASIG, ListaNomAsg[nomAsg].ABREV);
+        std::strcpy(pool.NIVEL, "ESO");
+        std::strcpy(pool.CURSO, "1");
+        std::strcpy(pool.PR[0], prof);
+        pool.NGR[0] = 1;
+        NAsigProf = 1;
+    }
+
     // Session s of entry `asig`, `duracion` half-slots, alone in its ring.
     static SesionRec &Ses(int s, int asig, int duracion = 2)
     {

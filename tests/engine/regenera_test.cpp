@@ -292,17 +292,7 @@ TEST_F(Regeneracion, APoolSessionWithoutItsTeacherLeaves)
 {
     Texto(0, "MAT", "1A", "*", "A1", "1", "1");
     Texto(1, "LEN", "1B", "LUIS", "A2", "1", "1");
-    std::strcpy(ListaGrup[G1A].NIVEL, "ESO");
-    std::strcpy(ListaGrup[G1A].CURSO, "1");
-    AsigProfRec &pool = ListaAsigProf[0];
-    pool.ID = 0;
-    pool.IdNomAsg = MAT;
-    std::strcpy(pool.ASIG, "MAT");
-    std::strcpy(pool.NIVEL, "ESO");
-    std::strcpy(pool.CURSO, "1");
-    std::strcpy(pool.PR[0], "ANA");
-    pool.NGR[0] = 1;
-    NAsigProf = 1;
+    Equipo(G1A, MAT, "ANA");
     ASSERT_NO_FATAL_FAILURE(Prepara());
     const int mat = De(0)[0];
     ASSERT_EQ(Pila[mat].Prof, IdVarios);
