@@ -8,6 +8,7 @@
 #include "core/principal.h"
 #include "dataentry/datos.h"
 #include "dialogs/generar_textos.h"
+#include "dialogs/incidencias.h"
 #include "platform/dbf/error.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
@@ -704,6 +705,6 @@ void GenerarHorario(const QString &modo)
         dialogo.exec();
     }
     FormGenerar = nullptr;
-    // The solution windows and the incidents window show the result once
-    // they exist.
+    // The solution windows show the result once they exist.
+    MuestraIncidencias(MainForm);
 }
