@@ -14,6 +14,7 @@
 #include "platform/rutas.h"
 #include "platform/sonido.h"
 #include "ui/colores.h"
+#include "ui/navegador.h"
 #include "ui/traduccion.h"
 
 #include <QCheckBox>
@@ -30,7 +31,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -42,39 +42,6 @@ namespace {
 constexpr std::int32_t kFondoCuadritos = 14008331;
 // How often the counters and the clocks are redrawn while the search runs.
 constexpr int kRefrescoMs = plat::kIntervaloEventosMs;
-
-// The condition nodes, their key texts and their choices, as the dialog
-// holds them before a tree is loaded.
-struct NodoDef
-{
-    const char *clave;
-    const TextoDef &titulo;
-    std::vector<QString> hijos;
-};
-
-std::vector<NodoDef> Nodos()
-{
-    using namespace txt::Otros;
-    const QString no = Mensaje(SNo), si = Mensaje(SSi), obl = Mensaje(SObl);
-    return {
-        {"Ponderación", SGenParPonder, {no, si, obl}},
-        // The choices of alternation keep the captions of the tree.
-        {"Alternancia",
-         SGenParAltern,
-         {QStringLiteral("No"), QStringLiteral("Si"), QStringLiteral("Obligatoria"),
-          QStringLiteral("Absoluta")}},
-        {"Contigüidad", SGenParContig, {no, si, obl}},
-        {"Preferencias", SGenParPrefer, {no, si, obl}},
-        {"Prohibiciones", SGenParProhib, {no, si}},
-        {"Mostrar Cambios", SGenParMostrCamb, {no, si}},
-        {"Asig. con ponderación alta",
-         SGenParAsigPondeAlta,
-         {QStringLiteral("-"), Mensaje(SPrincipio), Mensaje(SFinal), Mensaje(SAlternas)}},
-        {"Sesiones en mitad de una hora", SGenParSesionMitadHora, {no, si}},
-        {"Cambio de edificio solo en cortes", SGenParCambioEdifCortes, {no, si}},
-        {"Mínimo de sesiones por profesor", SGenMinSesProf, {no, si}},
-    };
-}
 
 QString Reloj(double segundos)
 {
@@ -170,24 +137,9 @@ TFormGenerar::TFormGenerar(QWidget *padre) : QDialog(padre)
     TreeCondiciones->setMouseTracking(true);
     TreeCondiciones->setMinimumWidth(280);
     izquierda->addWidget(TreeCondiciones);
-    for (QLabel **l : {&labPond, &labAlter, &labContig, &labPrefer, &labProhib}) {
-        *l = new QLabel(marco);
-        (*l)->setAlignment(Qt::AlignCenter);
-    }
-    labPond->setObjectName(QStringLiteral("labPond"));
-    labAlter->setObjectName(QStringLiteral("labAlter"));
-    labContig->setObjectName(QStringLiteral("labContig"));
-    labPrefer->setObjectName(QStringLiteral("labPrefer"));
-    labProhib->setObjectName(QStringLiteral("labProhib"));
-    for (QLabel *l : {labPond, labAlter, labContig, labPrefer, labProhib})
-        NoTraducir(l);
+    NuevasMarcas();
     connect(TreeCondiciones, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int columna) {
-        QTreeWidgetItem *padre = item->parent();
-        if (columna != 0 || !padre || item->checkState(0) != Qt::Checked) return;
-        // Radio items: checking one unchecks its siblings.
-        const QSignalBlocker bloqueo(TreeCondiciones);
-        for (int i = 0; i < padre->childCount(); ++i)
-            if (padre->child(i) != item) padre->child(i)->setCheckState(0, Qt::Unchecked);
+        if (columna == 0 && item->parent()) TreeCondicionesToggleCheckbox(item);
     });
 
     auto *potencia = new QGridLayout;
@@ -225,30 +177,15 @@ TFormGenerar::TFormGenerar(QWidget *padre) : QDialog(padre)
     connect(CBGenAvanzada, &QCheckBox::clicked, this, [this] { CBGenAvanzadaClick(); });
     BConfGenAv = Nombra(new QPushButton(marco), txt::Generar::BConfGenAv);
     izquierda->addWidget(BConfGenAv);
+    connect(BConfGenAv, &QPushButton::clicked, this, [this] { BConfGenAvClick(); });
     auto *conjunto = new QHBoxLayout;
     izquierda->addLayout(conjunto);
     wwDBEditConfGen = new QLineEdit(marco);
     wwDBEditConfGen->setObjectName(QStringLiteral("wwDBEditConfGen"));
     wwDBEditConfGen->setReadOnly(true);
     conjunto->addWidget(wwDBEditConfGen);
-    wwDBNavigatorConfGen = new QWidget(marco);
-    wwDBNavigatorConfGen->setObjectName(QStringLiteral("wwDBNavigatorConfGen"));
-    auto *navegador = new QHBoxLayout(wwDBNavigatorConfGen);
-    navegador->setContentsMargins(0, 0, 0, 0);
-    navegador->setSpacing(0);
-    const struct
-    {
-        const char *nombre, *simbolo;
-        int como;
-    } botones[] = {{"First", "|◀", 0}, {"Prior", "◀", 1}, {"Next", "▶", 2}, {"Last", "▶|", 3}};
-    for (const auto &b : botones) {
-        auto *t = new QToolButton(wwDBNavigatorConfGen);
-        t->setObjectName(QLatin1String(b.nombre));
-        t->setText(QString::fromUtf8(b.simbolo));
-        navegador->addWidget(t);
-        const int como = b.como;
-        connect(t, &QToolButton::clicked, this, [this, como] { MueveConjunto(como); });
-    }
+    wwDBNavigatorConfGen = CreaNavegador(marco, QStringLiteral("wwDBNavigatorConfGen"), 4,
+                                         [this](int como) { MueveConjunto(como); });
     conjunto->addWidget(wwDBNavigatorConfGen);
     auto *combinaciones = new QHBoxLayout;
     izquierda->addLayout(combinaciones);
@@ -378,61 +315,6 @@ void TFormGenerar::FormCreate()
     MuestraConjunto();
 }
 
-void TFormGenerar::CargaArbol()
-{
-    const bool avanzada = CBGenAvanzada->isChecked();
-    for (QWidget *w : std::initializer_list<QWidget *>{BConfGenAv, LCombEncontradas, labCombEncontradas,
-                                                       wwDBEditConfGen, wwDBNavigatorConfGen})
-        w->setVisible(avanzada);
-    // The nodes and their choices; the choice checked is the one the
-    // settings give.
-    const QSignalBlocker bloqueo(TreeCondiciones);
-    for (QLabel *l : {labPond, labAlter, labContig, labPrefer, labProhib})
-        l->setParent(this);
-    TreeCondiciones->clear();
-    QLabel *marcas[] = {labPond, labAlter, labContig, labPrefer, labProhib};
-    int n = 0;
-    for (const NodoDef &d : Nodos()) {
-        auto *nodo = new QTreeWidgetItem(TreeCondiciones, QStringList{Mensaje(d.titulo)});
-        nodo->setData(0, Qt::UserRole, QString::fromUtf8(d.clave));
-        for (const QString &h : d.hijos) {
-            auto *hijo = new QTreeWidgetItem(nodo, QStringList{h});
-            hijo->setFlags(hijo->flags() | Qt::ItemIsUserCheckable);
-            hijo->setCheckState(0, Qt::Unchecked);
-        }
-        if (n < 5) TreeCondiciones->setItemWidget(nodo, 1, marcas[n]);
-        const int eleccion = EleccionActual(n);
-        if (eleccion >= 0 && eleccion < nodo->childCount())
-            nodo->child(eleccion)->setCheckState(0, Qt::Checked);
-        ++n;
-    }
-    TreeCondiciones->setFixedHeight(avanzada ? 144 : 177);
-}
-
-int TFormGenerar::EleccionNodo(int nodo) const
-{
-    const QTreeWidgetItem *n = TreeCondiciones->topLevelItem(nodo);
-    if (!n) return -1;
-    for (int i = 0; i < n->childCount(); ++i)
-        if (n->child(i)->checkState(0) == Qt::Checked) return i;
-    return -1;
-}
-
-void TFormGenerar::MarcaEleccion(int nodo, int hijo)
-{
-    QTreeWidgetItem *n = TreeCondiciones->topLevelItem(nodo);
-    if (!n || hijo < 0 || hijo >= n->childCount()) return;
-    const QSignalBlocker bloqueo(TreeCondiciones);
-    for (int i = 0; i < n->childCount(); ++i)
-        n->child(i)->setCheckState(0, i == hijo ? Qt::Checked : Qt::Unchecked);
-}
-
-void TFormGenerar::CBGenAvanzadaClick()
-{
-    if (!CBGenAvanzada->isChecked()) MostrarCambios = 0;
-    CargaArbol();
-}
-
 void TFormGenerar::MuestraConjunto()
 {
     plat::Tabla *t = TablaConfGen();
@@ -449,20 +331,7 @@ void TFormGenerar::MueveConjunto(int como)
 {
     plat::Tabla *t = TablaConfGen();
     if (!t || !t->Active()) return;
-    switch (como) {
-    case 0:
-        t->First();
-        break;
-    case 1:
-        t->Prior();
-        break;
-    case 2:
-        t->Next();
-        if (t->Eof()) t->Last();
-        break;
-    default:
-        t->Last();
-    }
+    MueveCursor(*t, como);
     MuestraConjunto();
 }
 
@@ -698,6 +567,7 @@ void GenerarHorario(const QString &modo)
     {
         TFormGenerar dialogo(MainForm);
         TMainForm::TraduceForm(&dialogo);
+        if (MainForm && MainForm->DesdeAsistente) dialogo.AplicaAsistente(EleccionAsistente);
         if (const QScreen *pantalla = dialogo.screen()) {
             dialogo.adjustSize();
             dialogo.move(pantalla->availableGeometry().center() - dialogo.rect().center());

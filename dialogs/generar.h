@@ -40,6 +40,18 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 };
 
+// The presets of step 2 of the generation wizard, which the dialog applies
+// when the request comes from the wizard (the main window's DesdeAsistente):
+// the wizard sets them from its radio buttons RBPrueba, RBMedia1, RBMedia2,
+// RBAlta and its check box CBMostrarCambios before it starts the request.
+struct EleccionAsistenteGen
+{
+    enum Preset { Ninguno, Prueba, Media1, Media2, Alta };
+    Preset preset = Ninguno;
+    bool mostrarCambios = false;
+};
+extern EleccionAsistenteGen EleccionAsistente;
+
 class TFormGenerar : public QDialog, public VentanaGeneracion
 {
 public:
@@ -71,16 +83,36 @@ public:
     QLineEdit *wwDBEditConfGen;
     QWidget *wwDBNavigatorConfGen;
     QLabel *LCombEncontradas, *labCombEncontradas, *labMemDisp, *labTotSes, *labActSes, *labSinColSes;
-    QLabel *labPond, *labAlter, *labContig, *labPrefer, *labProhib, *labPot, *labTextoGen;
+    QLabel *labPond = nullptr, *labAlter = nullptr, *labContig = nullptr, *labPrefer = nullptr,
+           *labProhib = nullptr, *labPot, *labTextoGen;
     QLabel *OvcClockTotal, *OvcClockSesion;
     TMapaCuadritos *DGCuadritos;
     QPushButton *BGenerar, *BParar, *BSigSes, *BSalir;
     QTimer *Timer1;
 
+    // What the items of the tree keep besides their caption: their key
+    // text, and the indices of their icon and of their icon while selected.
+    static constexpr int RolClave = Qt::UserRole, RolIcono = Qt::UserRole + 1, RolIconoSel = Qt::UserRole + 2;
+
+    // The condition node `nodo` (NodoCondicion) found in the tree by its
+    // key text; null when the loaded tree lacks it.
+    QTreeWidgetItem *NodoArbol(int nodo) const;
     // The choice of each condition node (its first checked child; -1 none),
     // and checking one child (its siblings unchecked).
     int EleccionNodo(int nodo) const;
     void MarcaEleccion(int nodo, int hijo);
+    // A choice was checked or unchecked by the user: its siblings are
+    // unchecked and its node shows its icon.
+    void TreeCondicionesToggleCheckbox(QTreeWidgetItem *item);
+    // The tree of simple or advanced generation, loaded anew, captioned and
+    // checked from the settings.
+    void CargaArbol();
+    void CBGenAvanzadaClick();
+    // The weight sets dialog; its current row becomes the run's weights.
+    void BConfGenAvClick();
+    // The wizard's presets: tree, time limits, power, advanced generation
+    // and the weight set (found in confgen.DBF, or appended to it).
+    void AplicaAsistente(const EleccionAsistenteGen &e);
 
     // The checks before the run stopped it: their rows are to be shown.
     bool ErroresPendientes = false;
@@ -99,8 +131,7 @@ protected:
 private:
     void FormCreate();
     void FormClose();
-    void CargaArbol();
-    void CBGenAvanzadaClick();
+    void NuevasMarcas();
     void MuestraConjunto();
     void MueveConjunto(int como);
     void ActualizaRelojes();

@@ -5,7 +5,7 @@
 #include "core/modulo.h"
 #include "dialogs/generar.h"
 
-#include "support/carpeta_programa.h"
+#include "support/gui/programa_abierto.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 
@@ -21,34 +21,19 @@
 
 namespace {
 
-class DialogoGenerar : public ::testing::Test
+class DialogoGenerar : public ProgramaAbierto
 {
 protected:
     void SetUp() override
     {
-        modulo = std::make_unique<TDataMod>();
-        w = CreaVentanaPrincipal();
-        ASSERT_TRUE(w);
+        ProgramaAbierto::SetUp();
         w->show();
     }
     void TearDown() override
     {
-        ArchivoDatos.clear();
-        NombreDatos.clear();
-        DatosCargados = DatosModificados = SolucionModificada = 0;
         SemillaGen.reset();
-        if (w) {
-            InteraccionGuionada ui;
-            ui.PermiteOtras(true);
-            w->close();
-            w.reset();
-        }
-        modulo.reset();
+        ProgramaAbierto::TearDown();
     }
-
-    CarpetaPrograma prog;
-    std::unique_ptr<TDataMod> modulo;
-    std::unique_ptr<TMainForm> w;
 };
 
 TEST_F(DialogoGenerar, ARunFromTheDialogPlacesTheSmallSchool)

@@ -8,7 +8,7 @@
 #include "platform/dbf/basedatos.h"
 #include "platform/dbf/tabla.h"
 
-#include "support/carpeta_programa.h"
+#include "support/gui/programa_abierto.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 
@@ -22,28 +22,9 @@
 
 namespace {
 
-class Incidencias : public ::testing::Test
+class Incidencias : public ProgramaAbierto
 {
 protected:
-    void SetUp() override
-    {
-        modulo = std::make_unique<TDataMod>();
-        w = CreaVentanaPrincipal();
-        ASSERT_TRUE(w);
-    }
-    void TearDown() override
-    {
-        DatosCargados = DatosModificados = SolucionModificada = 0;
-        ArchivoDatos.clear();
-        if (w) {
-            InteraccionGuionada ui;
-            ui.PermiteOtras(true);
-            w->close();
-            w.reset();
-        }
-        modulo.reset();
-    }
-
     static void Anota(int asig, const QString &texto)
     {
         plat::Tabla t(QStringLiteral("Zelvar"), QStringLiteral("Inciden.dbf"));
@@ -64,10 +45,6 @@ protected:
             }
         });
     }
-
-    CarpetaPrograma prog;
-    std::unique_ptr<TDataMod> modulo;
-    std::unique_ptr<TMainForm> w;
 };
 
 TEST_F(Incidencias, TheRowsAreListedInTheOrderOfTheirEntries)

@@ -1,0 +1,42 @@
+#pragma once
+// The program as it stands after start-up, in a program folder of its own:
+// the data module and the main window. What a test leaves of the data set
+// is dropped when it ends, without the save question.
+
+#include "app/arranque.h"
+#include "app/mainform.h"
+#include "core/modelo.h"
+#include "core/modulo.h"
+#include "support/carpeta_programa.h"
+#include "support/interaccion_guionada.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+class ProgramaAbierto : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        modulo = std::make_unique<TDataMod>();
+        w = CreaVentanaPrincipal();
+        ASSERT_TRUE(w);
+    }
+    void TearDown() override
+    {
+        ArchivoDatos.clear();
+        NombreDatos.clear();
+        DatosCargados = DatosModificados = SolucionModificada = 0;
+        if (w) {
+            InteraccionGuionada ui;
+            ui.PermiteOtras(true);
+            w->close();
+            w.reset();
+        }
+        modulo.reset();
+    }
+
+    CarpetaPrograma prog;
+    std::unique_ptr<TDataMod> modulo;
+    std::unique_ptr<TMainForm> w;
+};
