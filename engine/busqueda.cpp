@@ -40,6 +40,14 @@ int MemoriaCandidatos()
     return kMemoriaCandidatosHora * NDias * NHoras;
 }
 
+void SinAulaElegida(int sesion)
+{
+    RecorreAnillo(sesion, [](int, SesionRec &m) {
+        if (TieneAsig(m)) m.AulaElegida = IdVacio;
+        return true;
+    });
+}
+
 // Teachers whose AlumnosPorProf the last candidate test wrote, so that the
 // next one clears only those.
 std::vector<std::int32_t> gProfesAlumnos;
@@ -257,6 +265,10 @@ int PruebaHueco(int sesion, int inicio, int pond, int alt, int contig, int pref,
         for (int r = 0; r < NAula; ++r)
             EleccionAula[r].Prof = IdVacio;
     VentanaGen().MuestraMemoria();
+    // Every slot chooses its rooms afresh: a room chosen at a slot the
+    // search passed over (it needed a displacement at depth 0, or the rings
+    // it displaced found no place) would otherwise bind the next slots.
+    if (!Avanzada) SinAulaElegida(sesion);
 
     if (ModoPoner == 1) {
         // A several-room member that teaches with a single-room member of
@@ -313,11 +325,7 @@ int PruebaHueco(int sesion, int inicio, int pond, int alt, int contig, int pref,
         return !falla;
     });
     if (falla) {
-        if (!Avanzada)
-            RecorreAnillo(sesion, [](int, SesionRec &m) {
-                if (TieneAsig(m)) m.AulaElegida = IdVacio;
-                return true;
-            });
+        if (!Avanzada) SinAulaElegida(sesion);
         return 11;
     }
     int n = 0;

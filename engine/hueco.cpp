@@ -472,7 +472,11 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref)
         if (prof && prof[i] != -1) {
             const std::int32_t v = prof[i];
             if (FijaOMovida(v)) return kRechazoFija;
-            if (AnadeDesplazada(lista, v) && Pila[v].Tipo != 'G') desplazado += Pila[v].Duracion;
+            AnadeDesplazada(lista, v);
+            // The teacher's own session leaves whichever grid listed its
+            // ring first: one met in the group grid just above still frees
+            // the teacher's time. Each session counts once.
+            if (Pila[v].Tipo != 'G' && (i == p || prof[i - 1] != v)) desplazado += Pila[v].Duracion;
         } else if (esperaProfe && i == p + L - 1) {
             AnotaIncidencia(m);
             return kRechazoSinProfe;

@@ -163,6 +163,33 @@ TEST_F(Busqueda, ADisplacedRingMovesToAnotherSlot)
     EXPECT_EQ(OcupProf(ANA)[0], -1);
 }
 
+TEST_F(Busqueda, EverySlotChoosesItsRoomAfresh)
+{
+    // One day of three hours. Z (1A, rooms "A*") may stand in the first hour
+    // (1A busy there) or the second, where A1 is taken and A2 free; never in
+    // the third.
+    NDias = 1;
+    NHoras = 3;
+    Entrada(0, MAT, G1A, ANA, IdVarios);
+    std::strcpy(ListaAsig[0].AULA[0], "A*");
+    std::memcpy(ListaAsig[0].CUAD, "oo..zz", 6);
+    Entrada(1, LEN, G1A, EVA, IdVacio);
+    Entrada(2, FIS, IdVacio, LUIS, A1);
+    Entrada(3, ING, IdVacio, LUIS, A2);
+    for (int s = 0; s < 4; ++s)
+        Ses(s, s);
+    Pon(1, 0, 0);
+    Pon(2, 0, 2);
+    Pon(3, 0, 4);
+    Potencia = 1;
+    // The first hour chooses A1 and needs 1A's session moved: passed over at
+    // depth 0. The second hour must not inherit A1, taken there.
+    EXPECT_EQ(Coloca(0, -1), 1);
+    EXPECT_EQ(Pila[0].Inicio, 2);
+    EXPECT_EQ(Pila[0].AulaElegida, A2);
+    EXPECT_EQ(Pila[2].Inicio, 2);
+}
+
 TEST_F(Busqueda, ARingOfTheTreeIsNeverDisplacedAgain)
 {
     DiaLleno();

@@ -174,6 +174,13 @@ TEST_F(Hueco, TheDailyMaximumCountsWhatLeaves)
     // Another day has room.
     std::fill(std::begin(lista), std::end(lista), -1);
     EXPECT_EQ(Prueba(0, Celda(1, 6)), 0);
+    // The teacher's session that leaves is one of the member's own group,
+    // listed by the group grid first: it frees the teacher's time all the same.
+    Entrada(3, ING, G1B, ANA, A1);
+    Ses(3, 3);
+    std::fill(std::begin(lista), std::end(lista), -1);
+    EXPECT_EQ(Prueba(3, Celda(0, 2)), 1);
+    EXPECT_EQ(lista[0], 2);
 }
 
 TEST_F(Hueco, TheDisplacementListHoldsEachRingOnce)
