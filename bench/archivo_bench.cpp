@@ -25,14 +25,7 @@ int main()
 {
     if (!ReservaMemoria()) return 1;
     QTemporaryDir dir;
-    const struct
-    {
-        const char *nombre;
-        escuela::Perfil perfil;
-    } perfiles[] = {{"small", escuela::Perfil::Pequeno},
-                    {"school", escuela::Perfil::Escuela},
-                    {"large", escuela::Perfil::Grande}};
-    for (const auto &p : perfiles) {
+    for (const auto &p : escuela::kPerfiles) {
         const escuela::Resumen r = escuela::GeneraEscuela(p.perfil, 1);
         const QString ruta = dir.filePath(QString::fromLatin1(p.nombre) + QStringLiteral(".DAT"));
         double escribir = 1e30, leer = 1e30;

@@ -61,14 +61,7 @@ long PruebaCandidatos()
 int main()
 {
     if (!ReservaMemoria()) return 1;
-    const struct
-    {
-        const char *nombre;
-        escuela::Perfil perfil;
-    } perfiles[] = {{"small", escuela::Perfil::Pequeno},
-                    {"school", escuela::Perfil::Escuela},
-                    {"large", escuela::Perfil::Grande}};
-    for (const auto &p : perfiles) {
+    for (const auto &p : escuela::kPerfiles) {
         const escuela::Resumen r = escuela::GeneraEscuela(p.perfil, 1);
         SolucionDesdeCero = 0;
         double numerar = 1e30, apila = 1e30;
@@ -86,7 +79,7 @@ int main()
                     p.nombre, r.grupos, r.profesores, r.aulas, r.entradas, UltimaSesion + 1, numerar, apila,
                     numerar + apila);
     }
-    for (const auto &p : perfiles) {
+    for (const auto &p : escuela::kPerfiles) {
         escuela::GeneraEscuela(p.perfil, 1);
         SolucionDesdeCero = 0;
         if (!Numerar()) return 1;

@@ -60,14 +60,7 @@ int main(int argc, char **argv)
     if (!ReservaMemoria()) return 1;
     TDataMod modulo;
     if (!CreaTablasTrabajo()) return 1;
-    const struct
-    {
-        const char *nombre;
-        escuela::Perfil perfil;
-    } perfiles[] = {{"small", escuela::Perfil::Pequeno},
-                    {"school", escuela::Perfil::Escuela},
-                    {"large", escuela::Perfil::Grande}};
-    for (const auto &p : perfiles) {
+    for (const auto &p : escuela::kPerfiles) {
         const escuela::Resumen r = escuela::GeneraEscuela(p.perfil, 1);
         ClavesPendientes = 1;
         if (!AsignaClav()) return 1;

@@ -1090,15 +1090,12 @@ Resumen Constructor::Construye()
 
 bool PerfilDeNombre(QStringView nombre, Perfil &perfil)
 {
-    if (nombre == u"small")
-        perfil = Perfil::Pequeno;
-    else if (nombre == u"school")
-        perfil = Perfil::Escuela;
-    else if (nombre == u"large")
-        perfil = Perfil::Grande;
-    else
-        return false;
-    return true;
+    for (const NombrePerfil &p : kPerfiles)
+        if (nombre == QLatin1String(p.nombre)) {
+            perfil = p.perfil;
+            return true;
+        }
+    return false;
 }
 
 Resumen GeneraEscuela(Perfil perfil, std::uint64_t semilla)

@@ -22,6 +22,15 @@ enum class Perfil {
     Grande,  // "large": about 200 groups, 7 000 sessions
 };
 
+// The profiles by their command-line names, smallest first.
+struct NombrePerfil
+{
+    const char *nombre;
+    Perfil perfil;
+};
+inline constexpr NombrePerfil kPerfiles[] = {
+    {"small", Perfil::Pequeno}, {"school", Perfil::Escuela}, {"large", Perfil::Grande}};
+
 // "small", "school" or "large".
 bool PerfilDeNombre(QStringView nombre, Perfil &perfil);
 
