@@ -1,3 +1,4 @@
+#include "platform/codepage.h"
 #include "bench/escuela/escuela.h"
 #include "core/archivo_datos.h"
 #include "core/respaldo.h"
@@ -82,7 +83,7 @@ protected:
     {
         AsigRec &x = ListaAsig[e];
         auto copia = [](char *campo, std::size_t n, const ProfRec *tabla, std::int32_t id) {
-            if (tabla && id >= 0 && id < IdVarios) std::strncpy(campo, tabla[id].ABREV, n - 1);
+            if (tabla && id >= 0 && id < IdVarios) plat::CopiaAnsiCampo(campo, n, std::string_view(tabla[id].ABREV));
         };
         copia(x.GRUP, sizeof x.GRUP, ListaGrup, x.IdGrup);
         copia(x.PROF, sizeof x.PROF, ListaProf, x.IdProf);

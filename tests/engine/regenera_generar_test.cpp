@@ -154,11 +154,12 @@ TEST_F(RegeneraGenerar, AChangedSchoolIsPlacedAgainWholeAndSound)
     EXPECT_EQ(CuentaSinColocar(), 0);
     EXPECT_EQ(Incoherencias(), "");
     for (int s = 0; s <= UltimaSesion; ++s)
-        if (ProfSesion(Pila[s]) == profesor && Pila[s].Inicio >= 0)
+        if (ProfSesion(Pila[s]) == profesor && Pila[s].Inicio >= 0) {
             EXPECT_NE(Pila[s].Inicio / dia, libre)
                 << "session " << s << " of the teacher on the lost day ncon " << Pila[s].NCon << " flex "
                 << Pila[s].NConFlex << " sig " << Pila[s].SigConectada << " flags " << int(Pila[s].Flags)
                 << " prof " << Pila[s].Prof << " elegido " << Pila[s].ProfElegido;
+        }
     int movidas = 0;
     const auto despues = Colocadas();
     for (const auto &[e, inicio] : antes)
