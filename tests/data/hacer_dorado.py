@@ -77,20 +77,26 @@ def cuadro(prohibidas=(), codigo='x'):
     return bytes(c)
 
 
+def area_nombre(r, grupo, nombre, ancho_nombre):
+    """The name area at offset 8: a group's shift, level, year, letter and
+    tutor, or the name of a teacher or room; the same places in every version."""
+    if grupo:
+        turno, nivel, curso, letra, tutor = grupo
+        r.txt(8, 2, turno)
+        r.txt(10, 6, nivel)
+        r.txt(16, 4, curso)
+        r.txt(20, 2, letra)
+        r.txt(22, 11, tutor)
+    else:
+        r.txt(8, ancho_nombre, nombre)
+
+
 def recurso(ver, i, n, abrev, maximo, minimo, texto108, cuad, nombre='', grupo=None, pref=b''):
     if ver != 'O':
         r = Registro(440 if ver >= 'K' else 432)
         r.i32(0, i)
         r.i32(4, n)
-        if grupo:
-            turno, nivel, curso, letra, tutor = grupo
-            r.txt(8, 2, turno)
-            r.txt(10, 6, nivel)
-            r.txt(16, 4, curso)
-            r.txt(20, 2, letra)
-            r.txt(22, 11, tutor)
-        else:
-            r.txt(8, 41, nombre)
+        area_nombre(r, grupo, nombre, 41)
         r.txt(49, 5, abrev)
         r.i32(56, maximo)
         r.i32(60, minimo)
@@ -101,15 +107,7 @@ def recurso(ver, i, n, abrev, maximo, minimo, texto108, cuad, nombre='', grupo=N
     r = Registro(524)
     r.i32(0, i)
     r.i32(4, n)
-    if grupo:
-        turno, nivel, curso, letra, tutor = grupo
-        r.txt(8, 2, turno)
-        r.txt(10, 6, nivel)
-        r.txt(16, 4, curso)
-        r.txt(20, 2, letra)
-        r.txt(22, 11, tutor)
-    else:
-        r.txt(8, 81, nombre)
+    area_nombre(r, grupo, nombre, 81)
     r.txt(89, 11, abrev)
     r.i32(100, maximo)
     r.i32(104, minimo)
