@@ -2,12 +2,14 @@
 
 #include "platform/dbf/error.h"
 #include "platform/interfaz.h"
+#include "ui/traduccion.h"
 
 #include <exception>
 
 Aplicacion::Aplicacion(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QString::fromUtf8(kTituloAplicacion));
+    CargaTraduccionesQt();
 }
 
 bool Aplicacion::notify(QObject *receptor, QEvent *evento)

@@ -6,6 +6,11 @@
 #include "platform/rutas.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -121,4 +126,20 @@ void TraduceVentana(QWidget *ventana)
         if (c->objectName().isEmpty() || c->property(kSinTraducir).toBool() || !TextoComponente(c)) continue;
         if (auto t = idioma.Lee(seccion, c->objectName())) PonTextoComponente(c, *t);
     }
+}
+
+bool CargaTraduccionesQt()
+{
+    // Owned by the application: a new application loads them again.
+    static QPointer<QTranslator> cargado;
+    if (cargado) return true;
+    auto *t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    cargado = t;
+    return true;
 }

@@ -41,6 +41,12 @@ bool PonTextoComponente(QObject *c, const QString &texto);
 // (the recent-file items show file paths) are left out of translation.
 void NoTraducir(QObject *c);
 
+// Loads Qt's own Spanish texts (qtbase_es from Qt's translations folder) into
+// the application, so that file dialogs and standard buttons speak Spanish
+// like the rest of the program. False when the file is not there (the
+// package qt6-translations-l10n is missing): Qt's English texts stay.
+bool CargaTraduccionesQt();
+
 // Names a component after its declared text and gives it the built-in text,
 // which the window's translation may then replace.
 template <class T> T *Nombra(T *c, const TextoDef &t)
