@@ -3,6 +3,8 @@
 #include "platform/codepage.h"
 
 #include <cstring>
+#include <QGuiApplication>
+#include <QScreen>
 
 QFont FuenteQt(const FuenteRec &f)
 {
@@ -24,4 +26,19 @@ FuenteRec FuenteDeQt(const QFont &fuente, std::int32_t color)
     f.Estilo = std::uint8_t((fuente.bold() ? kNegrita : 0) | (fuente.italic() ? kCursiva : 0) |
                             (fuente.underline() ? kSubrayada : 0) | (fuente.strikeOut() ? kTachada : 0));
     return f;
+}
+
+int PixelesPorPulgada()
+{
+    if (const QScreen *s = QGuiApplication::primaryScreen()) {
+        const int ppp = qRound(s->logicalDotsPerInchY());
+        if (ppp > 0) return ppp;
+    }
+    return 96;
+}
+
+int AlturaFuente(const QFont &f)
+{
+    if (f.pointSizeF() > 0) return -qRound(f.pointSizeF() * PixelesPorPulgada() / 72.0);
+    return f.pixelSize();
 }

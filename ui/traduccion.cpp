@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 #include "platform/ini.h"
 #include "platform/rutas.h"
+#include "ui/paginas.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -78,6 +79,7 @@ std::optional<QString> TextoComponente(const QObject *c)
         return b->text();
     if (auto *m = qobject_cast<const QMenu *>(c)) return m->title();
     if (auto *a = qobject_cast<const QAction *>(c)) return a->text();
+    if (auto *p = qobject_cast<const Pagina *>(c)) return p->Titulo();
     if (QTabWidget *t = PaginaDe(c))
         return t->tabText(t->indexOf(static_cast<QWidget *>(const_cast<QObject *>(c))));
     if (auto *g = qobject_cast<const QGroupBox *>(c)) return g->title();
@@ -94,6 +96,8 @@ bool PonTextoComponente(QObject *c, const QString &texto)
         m->setTitle(texto);
     else if (auto *a = qobject_cast<QAction *>(c))
         a->setText(texto);
+    else if (auto *p = qobject_cast<Pagina *>(c))
+        p->PonTitulo(texto);
     else if (QTabWidget *t = PaginaDe(c))
         t->setTabText(t->indexOf(static_cast<QWidget *>(c)), texto);
     else if (auto *g = qobject_cast<QGroupBox *>(c))

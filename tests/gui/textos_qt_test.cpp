@@ -7,12 +7,12 @@
 #include "support/carpeta_programa.h"
 #include "support/gui/ventanas.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "platform/codepage.h"
 #include "platform/escritura.h"
+#include "ui/paginas.h"
 #include "ui/traduccion.h"
 
 #include "support/carpeta_programa.h"
@@ -43,7 +44,7 @@ TEST(Traduccion, CaptionAndComponentsByName)
     const std::string idioma =
         plat::AAnsi(QStringLiteral("[Pref]\r\nFormPref_1=Preferencias\r\nLTitulo=Título\r\n"
                                    "BOK=&Aceptar\r\nCBTodo=Todo\r\nRBUno=Uno\r\nGBGrupo=Grupo\r\n"
-                                   "TabUno=Primera\r\nMMenu=&Menú\r\nMItem=Elemento\r\n"
+                                   "TabUno=Primera\r\nTabDos=Segunda\r\nMMenu=&Menú\r\nMItem=Elemento\r\n"
                                    "LVacia=\r\nSBRapido=no\r\nLOtra=no\r\nBFuera=no\r\n"
                                    "[Otra]\r\nLOtra=de la otra\r\n"));
     ASSERT_TRUE(plat::EscribeArchivoSeguro(prog.Ruta("castellano.idi"), QByteArray::fromStdString(idioma)));
@@ -74,6 +75,9 @@ TEST(Traduccion, CaptionAndComponentsByName)
     pagina->setObjectName("TabUno");
     tabs->addTab(pagina, "j");
     l->addWidget(tabs);
+    auto *paginas = new ControlPaginas;
+    Pagina *dos = paginas->AnadePagina("TabDos", "o");
+    l->addWidget(paginas);
     auto *menu = new QMenu("k", &v);
     menu->setObjectName("MMenu");
     auto *item = menu->addAction("l");
@@ -100,6 +104,7 @@ TEST(Traduccion, CaptionAndComponentsByName)
     EXPECT_EQ(rapido->text(), "h"); // speed buttons show pictures
     EXPECT_EQ(grupo->title(), "Grupo");
     EXPECT_EQ(tabs->tabText(0), "Primera");
+    EXPECT_EQ(dos->Titulo(), "Segunda");
     EXPECT_EQ(menu->title(), "&Menú");
     EXPECT_EQ(item->text(), "Elemento");
     EXPECT_EQ(fuera->text(), "m");

@@ -1,0 +1,115 @@
+#include "ui/formas.h"
+
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace {
+constexpr const char *kAcoplada = "dartomelAcoplada";
+}
+
+void AcoplaEnPanel(QWidget *ventana, QWidget *panel)
+{
+    QLayout *l = panel->layout();
+    if (!l) {
+        l = new QVBoxLayout(panel);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(0);
+    }
+    const bool visible = ventana->isVisible();
+    // A child widget has no frame of its own.
+    ventana->setParent(panel, Qt::Widget);
+    ventana->setProperty(kAcoplada, true);
+    l->addWidget(ventana);
+    if (visible) ventana->show();
+}
+
+void FlotaSobre(QWidget *ventana, QWidget *principal)
+{
+    const bool visible = ventana->isVisible();
+    if (QWidget *p = ventana->parentWidget(); p && p->layout()) p->layout()->removeWidget(ventana);
+    // A window with a parent stays above it and goes with it.
+    ventana->setParent(principal, Qt::Window);
+    ventana->setProperty(kAcoplada, false);
+    if (visible) ventana->show();
+}
+
+bool EstaAcoplada(const QWidget *ventana)
+{
+    return ventana->property(kAcoplada).toBool() && !ventana->isWindow();
+}
+
+Memo::Memo(QWidget *padre) : QPlainTextEdit(padre) {}
+
+void Memo::PonLongitudMaxima(int n)
+{
+    maximo_ = n > 0 ? n : 0;
+}
+
+namespace {
+int LongitudGuardada(QStringView t)
+{
+    int n = 0;
+    for (QChar c : t)
+        n += c == QChar::ParagraphSeparator || c == QLatin1Char('\n') ? 2 : 1;
+    return n;
+}
+} // namespace
+
+int Memo::Longitud() const
+{
+    // Blocks are lines: every break between two of them is stored as CR LF.
+    return document()->characterCount() - 1 + document()->blockCount() - 1;
+}
+
+int Memo::Cabe() const
+{
+    return maximo_ - Longitud() + LongitudGuardada(textCursor().selectedText());
+}
+
+QString Memo::TextoCRLF() const
+{
+    return toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+void Memo::PonTextoCRLF(const QString &texto)
+{
+    QString t = texto;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    setPlainText(t);
+}
+
+void Memo::keyPressEvent(QKeyEvent *e)
+{
+    if (maximo_ > 0 && !isReadOnly()) {
+        const bool salto = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        const QString t = e->text();
+        const bool escribe = salto || (!t.isEmpty() && t.at(0).isPrint()) || e->key() == Qt::Key_Tab;
+        if (escribe && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            Cabe() < (salto ? 2 : LongitudGuardada(t))) {
+            e->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void Memo::insertFromMimeData(const QMimeData *datos)
+{
+    if (maximo_ <= 0 || !datos->hasText()) {
+        QPlainTextEdit::insertFromMimeData(datos);
+        return;
+    }
+    QString t = datos->text();
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    int cabe = Cabe(), n = 0;
+    while (n < t.size() && cabe >= (t.at(n) == QLatin1Char('\n') ? 2 : 1))
+        cabe -= t.at(n++) == QLatin1Char('\n') ? 2 : 1;
+    textCursor().insertText(t.left(n));
+    ensureCursorVisible();
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Forms: modal results as the program's numbers, a window docked into a
+// panel of the main window or floating on top of it, and a memo that keeps
+// to the length its stored text allows.
+
+#include "platform/interfaz.h"
+
+#include <QDialog>
+#include <QPlainTextEdit>
+
+// The numbers a modal window ends with, which callers compare and keep:
+// plat::RespOk 1, plat::RespCancelar 2, kModalOtraVez 3, plat::RespSi 6.
+// A dialog that refuses its input and must be shown again ends with 3; its
+// caller shows it again while it does.
+inline constexpr int kModalOtraVez = 3;
+
+// A modal window whose frame's close button and Escape end it with
+// Cancelar (2) and whose accept() ends it with OK (1), like every modal form
+// of the program; done(n) ends it with any other number.
+class FormaModal : public QDialog
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+    void accept() override { done(plat::RespOk); }
+    void reject() override { done(plat::RespCancelar); }
+};
+
+// Docks a window into a panel of the main window: no frame, filling the
+// panel. Several windows may be docked into one panel; the visible one fills
+// it (the others are hidden by their owner). The caller shows it.
+void AcoplaEnPanel(QWidget *ventana, QWidget *panel);
+// A window of its own that stays on top of the main window (not of other
+// programs) and goes with it; the caller shows it.
+void FlotaSobre(QWidget *ventana, QWidget *principal);
+// Docked into a panel (not a window of its own).
+bool EstaAcoplada(const QWidget *ventana);
+
+// A memo whose text the user cannot make longer than a maximum length,
+// counted as the program stores it: Windows-1252 bytes, a line break as the
+// two bytes CR LF. A key that would go beyond it is refused, a paste keeps
+// what fits; text set by code is not cut. 0: no maximum.
+class Memo : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit Memo(QWidget *padre = nullptr);
+    void PonLongitudMaxima(int n);
+    int LongitudMaxima() const { return maximo_; }
+    // The length of the text as stored.
+    int Longitud() const;
+    // The text with CR LF line breaks, as stored, and back.
+    QString TextoCRLF() const;
+    void PonTextoCRLF(const QString &texto);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void insertFromMimeData(const QMimeData *datos) override;
+
+private:
+    // How many more stored bytes fit in place of the selection.
+    int Cabe() const;
+    int maximo_ = 0;
+};

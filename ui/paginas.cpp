@@ -1,0 +1,305 @@
+#include "ui/paginas.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHash>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// Follows the keyboard focus of every window and tells the pages and tab
+// controls that the focus entered or left them. Each window keeps the chain
+// of pages and controls around its focused widget, so that a trip to another
+// window or a modal box and back changes nothing.
+class SeguidorFoco : public QObject
+{
+public:
+    static void Instala()
+    {
+        static QPointer<SeguidorFoco> uno;
+        if (!uno) uno = new SeguidorFoco;
+    }
+
+private:
+    using Cadena = QList<QPointer<QWidget>>;
+
+    SeguidorFoco() : QObject(qApp)
+    {
+        connect(qApp, &QApplication::focusChanged, this, &SeguidorFoco::Cambio);
+    }
+
+    // The pages and controls that hold `w`, outermost first, inside its window.
+    static Cadena CadenaDe(QWidget *w)
+    {
+        Cadena c;
+        for (QWidget *x = w; x; x = x->parentWidget()) {
+            if (qobject_cast<Pagina *>(x) || qobject_cast<ControlPaginas *>(x)) c.prepend(x);
+            if (x->isWindow()) break;
+        }
+        return c;
+    }
+
+    void Cambio(QWidget *viejo, QWidget *nuevo)
+    {
+        if (!nuevo) return; // the application or the window lost the focus: it comes back where it was
+        QWidget *ventana = nuevo->window();
+        Cadena antes;
+        if (auto it = cadenas_.find(ventana); it != cadenas_.end())
+            antes = it->cadena;
+        else {
+            if (viejo && viejo->window() == ventana) antes = CadenaDe(viejo);
+            connect(ventana, &QObject::destroyed, this, [this, ventana] { cadenas_.remove(ventana); });
+        }
+        const Cadena ahora = CadenaDe(nuevo);
+        Estado &e = cadenas_[ventana];
+        e.cadena = ahora;
+        const int vuelta = ++e.vuelta;
+        // A handler that moves the focus again ends this round: the new one tells the rest.
+        auto sigue = [&] {
+            auto it = cadenas_.find(ventana);
+            return it != cadenas_.end() && it->vuelta == vuelta;
+        };
+        for (auto it = antes.crbegin(); it != antes.crend() && sigue(); ++it)
+            if (*it && !ahora.contains(*it)) Avisa(*it, false);
+        for (const QPointer<QWidget> &w : ahora) {
+            if (!sigue()) break;
+            if (w && !antes.contains(w)) Avisa(w, true);
+        }
+    }
+
+    static void Avisa(QWidget *w, bool entra)
+    {
+        if (auto *p = qobject_cast<Pagina *>(w)) {
+            if (auto &f = entra ? p->OnEnter : p->OnExit) f(*p);
+        } else if (auto *c = qobject_cast<ControlPaginas *>(w)) {
+            if (auto &f = entra ? c->OnEnter : c->OnExit) f();
+        }
+    }
+
+    struct Estado
+    {
+        Cadena cadena;
+        int vuelta = 0;
+    };
+    QHash<QWidget *, Estado> cadenas_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- page
+
+Pagina::Pagina(ControlPaginas *control, int indice, QWidget *padre)
+    : QWidget(padre), control_(control), indice_(indice)
+{
+}
+
+QString Pagina::Titulo() const
+{
+    return control_->pestanas_->tabText(indice_);
+}
+
+void Pagina::PonTitulo(const QString &titulo)
+{
+    control_->pestanas_->setTabText(indice_, titulo);
+}
+
+bool Pagina::TabVisible() const
+{
+    return control_->pestanas_->isTabVisible(indice_);
+}
+
+void Pagina::PonTabVisible(bool visible)
+{
+    ControlPaginas &c = *control_;
+    if (visible == TabVisible()) return;
+    {
+        const QSignalBlocker b(c.pestanas_);
+        c.pestanas_->setTabVisible(indice_, visible);
+        // The tabs' own keyboard moves skip disabled tabs only.
+        c.pestanas_->setTabEnabled(indice_, visible);
+    }
+    if (!visible && c.actual_ == indice_) {
+        // The following visible page, else the one before, as from code.
+        int otra = -1;
+        for (int i = indice_ + 1; i < c.NumPaginas() && otra < 0; ++i)
+            if (c.pestanas_->isTabVisible(i)) otra = i;
+        for (int i = indice_ - 1; i >= 0 && otra < 0; --i)
+            if (c.pestanas_->isTabVisible(i)) otra = i;
+        if (otra >= 0) {
+            const QSignalBlocker b(c.pestanas_);
+            c.pestanas_->setCurrentIndex(otra);
+        }
+        c.Muestra(otra);
+    } else if (visible && c.actual_ < 0) {
+        {
+            const QSignalBlocker b(c.pestanas_);
+            c.pestanas_->setCurrentIndex(indice_);
+        }
+        c.Muestra(indice_);
+    }
+}
+
+bool Pagina::event(QEvent *e)
+{
+    // A window restored from the task bar shows its pages again spontaneously:
+    // nothing was shown that was not there.
+    if (e->type() == QEvent::Show && !e->spontaneous() && OnShow) OnShow(*this);
+    return QWidget::event(e);
+}
+
+// ---------------------------------------------------------------- control
+
+ControlPaginas::ControlPaginas(QWidget *padre)
+    : QWidget(padre), pestanas_(new QTabBar(this)), pila_(new QStackedWidget(this))
+{
+    SeguidorFoco::Instala();
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(pestanas_);
+    v->addWidget(pila_, 1);
+    pestanas_->setObjectName(QStringLiteral("Pestanas"));
+    pestanas_->setDrawBase(true);
+    pestanas_->setExpanding(false);
+    pestanas_->setUsesScrollButtons(true);
+    // A click on a tab takes the focus, as the page control always did: the
+    // page that held it is left before the change.
+    pestanas_->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(pestanas_);
+    pila_->setFrameShape(QFrame::StyledPanel);
+    connect(pestanas_, &QTabBar::currentChanged, this, &ControlPaginas::CambioPestanas);
+}
+
+ControlPaginas::~ControlPaginas()
+{
+    // The pages die with the stack; nothing is to be told then.
+    for (Pagina *p : paginas_) {
+        p->OnShow = nullptr;
+        p->OnEnter = nullptr;
+        p->OnExit = nullptr;
+    }
+    OnEnter = OnExit = OnChange = nullptr;
+    OnChanging = nullptr;
+    pestanas_->blockSignals(true);
+}
+
+Pagina *ControlPaginas::AnadePagina(const QString &nombre, const QString &titulo)
+{
+    auto *p = new Pagina(this, NumPaginas(), pila_);
+    p->setObjectName(nombre);
+    paginas_.push_back(p);
+    {
+        const QSignalBlocker b(pestanas_);
+        pestanas_->addTab(titulo);
+    }
+    pila_->addWidget(p);
+    if (actual_ < 0) {
+        const QSignalBlocker b(pestanas_);
+        pestanas_->setCurrentIndex(p->Indice());
+        Muestra(p->Indice());
+    }
+    return p;
+}
+
+Pagina *ControlPaginas::PaginaN(int i) const
+{
+    return i >= 0 && i < NumPaginas() ? paginas_[static_cast<size_t>(i)] : nullptr;
+}
+
+Pagina *ControlPaginas::BuscaPagina(const QString &nombre) const
+{
+    for (Pagina *p : paginas_)
+        if (p->objectName().compare(nombre, Qt::CaseInsensitive) == 0) return p;
+    return nullptr;
+}
+
+Pagina *ControlPaginas::PaginaActiva() const
+{
+    return PaginaN(actual_);
+}
+
+void ControlPaginas::PonPaginaActiva(Pagina *p)
+{
+    if (!p || p->Control() != this || !p->TabVisible() || p->Indice() == actual_) return;
+    {
+        const QSignalBlocker b(pestanas_);
+        pestanas_->setCurrentIndex(p->Indice());
+    }
+    Muestra(p->Indice());
+}
+
+void ControlPaginas::CambioPestanas(int indice)
+{
+    CambiaPorUsuario(indice);
+}
+
+void ControlPaginas::CambiaPorUsuario(int indice)
+{
+    if (indice == actual_ || !PaginaN(indice)) return;
+    // The tabs show the old page while the handler decides.
+    {
+        const QSignalBlocker b(pestanas_);
+        pestanas_->setCurrentIndex(actual_);
+    }
+    Pagina *nueva = PaginaN(indice);
+    if (OnChanging && !OnChanging(nueva)) return;
+    if (!nueva->TabVisible() || indice == actual_) return;
+    {
+        const QSignalBlocker b(pestanas_);
+        pestanas_->setCurrentIndex(indice);
+    }
+    Muestra(indice);
+    if (OnChange) OnChange();
+}
+
+void ControlPaginas::Muestra(int indice)
+{
+    Pagina *vieja = PaginaActiva();
+    QWidget *foco = window()->focusWidget();
+    const bool focoEnVieja = vieja && foco && vieja->isAncestorOf(foco);
+    actual_ = indice;
+    if (indice < 0) {
+        pila_->hide();
+        if (focoEnVieja) pestanas_->setFocus();
+        return;
+    }
+    pila_->show();
+    // A focus inside the old page rests on the page itself while the new one
+    // is shown, and then moves into the new one: the old page is left after
+    // the new one is shown, as the page control always did.
+    const Qt::FocusPolicy politica = vieja ? vieja->focusPolicy() : Qt::NoFocus;
+    if (focoEnVieja) {
+        vieja->setFocusPolicy(Qt::ClickFocus);
+        vieja->setFocus(Qt::OtherFocusReason);
+    }
+    pila_->setCurrentIndex(indice);
+    if (vieja) vieja->setFocusPolicy(politica);
+    if (focoEnVieja) {
+        QWidget *f = window()->focusWidget();
+        if (!f || !PaginaN(indice)->isAncestorOf(f)) pestanas_->setFocus();
+    }
+}
+
+void ControlPaginas::keyPressEvent(QKeyEvent *e)
+{
+    const bool atras = e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier);
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && (e->modifiers() & Qt::ControlModifier) &&
+        actual_ >= 0) {
+        const int n = NumPaginas();
+        for (int paso = 1; paso < n; ++paso) {
+            const int i = (actual_ + (atras ? n - paso : paso)) % n;
+            if (pestanas_->isTabVisible(i)) {
+                CambiaPorUsuario(i);
+                break;
+            }
+        }
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
