@@ -3,8 +3,8 @@
 // rounds), printed one line per profile.
 #include "bench/escuela/escuela.h"
 #include "core/archivo_datos.h"
-#include "core/lectura.h"
 #include "core/modelo.h"
+#include "engine/carga.h"
 #include "platform/escritura.h"
 
 #include <QTemporaryDir>

@@ -19,10 +19,10 @@
 
 #include "core/archivo_datos.h"
 #include "core/error.h"
-#include "core/lectura.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "core/tablas_trabajo.h"
+#include "engine/carga.h"
 #include "engine/generar.h"
 #include "engine/propuestas.h"
 #include "engine/valora.h"

@@ -4,10 +4,10 @@
 #include "core/error.h"
 #include "core/error_comun.h"
 #include "core/error_textos.h"
+#include "core/horas.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "core/ventana_datos.h"
-#include "engine/cuadros.h"
 
 #include <algorithm>
 #include <string>

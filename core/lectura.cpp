@@ -1,33 +1,22 @@
 #include "core/lectura.h"
 
 #include "core/archivo_datos.h"
-#include "core/modulo.h"
-#include "core/archivos_textos.h"
 #include "core/busquedas.h"
 #include "core/comentarios.h"
-#include "core/config.h"
 #include "core/modelo.h"
+#include "core/modulo.h"
 #include "core/preferencias.h"
 #include "core/principal.h"
-#include "core/principal_textos.h"
-#include "core/textos.h"
-#include "engine/claves.h"
-#include "engine/cuadros.h"
-#include "engine/numerar.h"
-#include "engine/sesiones.h"
 #include "platform/binario.h"
 #include "platform/codepage.h"
 #include "platform/dbf/error.h"
 #include "platform/escritura.h"
-#include "platform/ini.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
-#include <limits>
+#include <vector>
 
 namespace {
 
@@ -282,7 +271,6 @@ private:
     void Sesiones();
     void TextosLibres();
     void Comentarios();
-    void ColocaSesion(int n);
 
     const QByteArray &datos_;
     plat::LectorBinario l_;
@@ -561,29 +549,6 @@ void Lector::Sesiones()
                   i, "el enlace de sesiones conectadas");
         enlazada[std::size_t(s.SigConectada)] = 1;
     }
-    plat::Prog().Medidor(0);
-    int medido = 0;
-    for (int i = 0; i < n; ++i) {
-        if (Pila[i].Duracion == 1) MediasHoras = 1;
-        HeredaAsigProf(i);
-        const int porcentaje = int(std::int64_t(i) * 100 / n);
-        if (porcentaje % 2 == 0 && porcentaje != medido) {
-            medido = porcentaje;
-            plat::Prog().Medidor(porcentaje);
-        }
-        ColocaSesion(i);
-    }
-}
-
-void Lector::ColocaSesion(int n)
-{
-    SesionRec &s = Pila[n];
-    if (s.Inicio < 0 || s.Inicio + s.Duracion - 1 > NDias * NHoras * 2 - 1) {
-        s.Inicio = -1;
-        return;
-    }
-    // A room cell without a free layer of its own ring: the ring is left out.
-    if (!OcupaSesion(n)) QuitaSesion(n);
 }
 
 void Lector::TextosLibres()
@@ -685,6 +650,8 @@ void LlenaTablas(const TablasLeidas &tl)
     }
 }
 
+} // namespace
+
 void VaciaModelo()
 {
     BorraDatos();
@@ -693,58 +660,7 @@ void VaciaModelo()
     HaySolucion = 0;
 }
 
-QString CarpetaDe(const QString &ruta)
-{
-    return QDir::cleanPath(QFileInfo(ruta).absolutePath());
-}
-
-void Error(const QString &texto)
-{
-    plat::Ui().Caja(texto, TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
-}
-
-// Tells the user why a file was not read, and leaves nothing named that a
-// save could write over it.
-int Rechaza(ResultadoLectura r, const QString &detalle)
-{
-    VaciaModelo();
-    ArchivoDatos.clear();
-    UnidadDatos.clear();
-    DirDatos.clear();
-    NombreDatos.clear();
-    ExtDatos.clear();
-    switch (r) {
-    case ResultadoLectura::NoCabe: Error(Mensaje(txt::Otros::SArchivNoCabe)); break;
-    case ResultadoLectura::Danado: Error(MensajeF(txt::Otros::SArchivDanado, {detalle})); break;
-    default: Error(Mensaje(txt::Otros::SArchivNoComp)); break;
-    }
-    return 0;
-}
-
-int LeeBytes(const QByteArray &datos)
-{
-    QString detalle;
-    plat::CursorOcupado cursor;
-    plat::Prog().Estado(Mensaje(txt::Otros::STrabajando) + QStringLiteral(": ") + ArchivoDatos);
-    const ResultadoLectura r = CargaDatos(datos, &detalle);
-    plat::Prog().Medidor(0);
-    plat::Prog().Estado(QString());
-    if (r != ResultadoLectura::Leido) return Rechaza(r, detalle);
-    TituloDatos();
-    UltimoDir = CarpetaDe(ArchivoDatos);
-    return 1;
-}
-
-bool LeeArchivoDatos(const QString &ruta, QByteArray &datos)
-{
-    if (plat::LeeArchivo(plat::BuscaArchivo(ruta), datos)) return true;
-    Error(Mensaje(txt::Otros::SImposibleAbrir) + QLatin1Char('\n') + QDir::toNativeSeparators(ruta));
-    return false;
-}
-
-} // namespace
-
-ResultadoLectura CargaDatos(const QByteArray &datos, QString *detalle)
+ResultadoLectura LeeRegistrosDatos(const QByteArray &datos, QString *detalle)
 {
     VaciaModelo();
     gTablas = {};
@@ -752,8 +668,12 @@ ResultadoLectura CargaDatos(const QByteArray &datos, QString *detalle)
     if (r != ResultadoLectura::Leido) {
         VaciaModelo();
         gTablas = {};
-        return r;
     }
+    return r;
+}
+
+void TerminaLectura()
+{
     LlenaTablas(gTablas);
     DatosCargados = 1;
     HaySolucion = 1;
@@ -761,79 +681,9 @@ ResultadoLectura CargaDatos(const QByteArray &datos, QString *detalle)
     Regenerado = 0;
     DatosModificados = 0;
     ClavesPendientes = 1;
-    return r;
 }
 
 const TablasLeidas &UltimasTablasLeidas()
 {
     return gTablas;
-}
-
-int LeeDatosActual(const QString &ruta)
-{
-    const QString anterior = ArchivoDatos;
-    if (!ruta.isEmpty()) ArchivoDatos = ruta;
-    QByteArray datos;
-    if (!LeeArchivoDatos(ArchivoDatos, datos)) {
-        ArchivoDatos = anterior;
-        TituloDatos();
-        return 0;
-    }
-    return LeeBytes(datos);
-}
-
-int LeeDatos(const QString &ruta)
-{
-    LeeConfig(2);
-    const QString anterior = ArchivoDatos;
-    if (!ruta.isEmpty()) ArchivoDatos = ruta;
-    QByteArray datos;
-    if (!LeeArchivoDatos(ArchivoDatos, datos)) {
-        // The data set in memory stays, under its own name: a save must not
-        // write it over the file that could not be read.
-        ArchivoDatos = anterior;
-        TituloDatos();
-        return 0;
-    }
-    HayErrores = 0;
-    VaciaModelo();
-    // Versions 2 to G have a reader of their own, not built yet: LeeBytes
-    // refuses them as incompatible.
-    return LeeBytes(datos);
-}
-
-int AbreDatos(const std::function<void()> &antesDeElegir)
-{
-    if (DatosModificados) {
-        bool salvado = false;
-        const int r = PreguntaSalvarDatos(&salvado);
-        if (r == plat::RespCancelar || (r == plat::RespSi && !salvado)) return 0;
-    }
-    if (antesDeElegir) antesDeElegir();
-
-    plat::ArchivoIni ini(ArchivoIniPrograma());
-    UltimoDir = ini.LeeCadena(u"Path", u"Path", plat::DirPrograma());
-    plat::DialogoArchivo d;
-    d.carpeta = UltimoDir;
-    d.filtros = {Mensaje(txt::Otros::SArchiDatos).trimmed() + QStringLiteral(" (*.dat *.DAT)")};
-    const QString elegido = plat::EligeArchivoAbrir(d);
-    if (elegido.isEmpty()) return 0;
-    // Paths keep their letter case here: only the extension is compared
-    // without regard to it.
-    UltimoDir = CarpetaDe(elegido);
-    if (!plat::ExtensionIgual(elegido, QStringLiteral(".DAT"))) {
-        Error(Mensaje(txt::Otros::SExtension) + QStringLiteral(" 'DAT'"));
-        return 0;
-    }
-    const QString anterior = ArchivoDatos;
-    ArchivoDatos = elegido;
-    if (!LeeDatos()) {
-        if (DatosCargados) {
-            ArchivoDatos = anterior;
-            TituloDatos();
-        }
-        return 0;
-    }
-    ini.Escribe(u"Path", u"Path", UltimoDir);
-    return 1;
 }

@@ -1,14 +1,18 @@
 #pragma once
-// Reading a data file into the model: the current version and the shorter
-// records of versions H to N, with the repairs the stored data may need,
-// the occupancy grids rebuilt from the stored placements and the old
-// comments companion merged. A file that fails to read leaves the model
-// empty, with no data file named, so that nothing can be saved over it.
+// Reading a data file into the model's records: the current version and the
+// shorter records of versions H to N, every value checked and the repairs the
+// stored data may need made, and the old comments companion merged. A file
+// that fails to read leaves the model empty.
+//
+// This is the part of reading that needs no generator: the stack is left as
+// the file stores it and the occupancy grids empty. Laying the stored
+// placements back into the grids, and the entries a program calls to read a
+// data set whole (CargaDatos, LeeDatos, AbreDatos), are the engine's
+// (engine/carga.h).
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 enum class ResultadoLectura {
     Leido,
@@ -18,10 +22,19 @@ enum class ResultadoLectura {
     Danado,       // short, or a value that cannot be (the detail says where)
 };
 
-// Reads a whole data file of version H to O into the emptied model. On any
-// failure the model is emptied again. `detalle` tells where a damaged file
-// went wrong.
-ResultadoLectura CargaDatos(const QByteArray &datos, QString *detalle = nullptr);
+// Reads and checks a whole data file of version H to O into the emptied
+// model: every record, the sessions as stored (starts and pool rows as the
+// file holds them; the grids stay empty). On any failure the model is
+// emptied again. `detalle` tells where a damaged file went wrong.
+ResultadoLectura LeeRegistrosDatos(const QByteArray &datos, QString *detalle = nullptr);
+
+// Ends a read whose placements are laid: the working tables get what the
+// read found (below), and the model holds a loaded data set with its
+// solution, unmodified, its keys to be resolved again.
+void TerminaLectura();
+
+// Empties the data set and its solution; nothing is loaded afterwards.
+void VaciaModelo();
 
 // What the reader adds to two working tables of the data module, when there
 // is one: the departments of the teachers (Depart.dbf, field DEP) and the
@@ -34,19 +47,3 @@ struct TablasLeidas
 };
 // What the last read found.
 const TablasLeidas &UltimasTablasLeidas();
-
-// Reads the data file `ruta` (empty: ArchivoDatos), which becomes
-// ArchivoDatos, into the emptied model, telling the user why when it
-// cannot. 1 when the data set was loaded.
-int LeeDatosActual(const QString &ruta = {});
-
-// The one entry for reading a data file: the data set's configuration file
-// first, then the model emptied and the file read by the reader of its
-// version. 1 when the data set was loaded.
-int LeeDatos(const QString &ruta = {});
-
-// The Open command without its windows: offers to save a modified data set
-// (Cancel, or a save that failed, ends it), runs `antesDeElegir` (the window
-// closes the data set's windows there), lets the user choose a ".DAT" file
-// starting in the last data folder, and reads it. 1 when a data set was read.
-int AbreDatos(const std::function<void()> &antesDeElegir = {});

@@ -1,7 +1,5 @@
 #include "core/modelo.h"
 
-#include "engine/numerar.h"
-#include "engine/tablasrun.h"
 #include "platform/codepage.h"
 #include "platform/rutas.h"
 
@@ -54,6 +52,7 @@ std::uint8_t DatosCargados = 0, HaySolucion = 0, SolucionModificada = 0, Solucio
              ClavesPendientes = 1;
 std::int32_t HayErrores = 0, Regenerado = 0;
 std::int32_t Edicion[4] = {-1, -1, -1, -1};
+std::uint32_t EpocaDatos = 0, EpocaSolucion = 0;
 
 double MinutosRespaldo = 10;
 QString NombreRespaldo = QStringLiteral("RESPALDO");
@@ -261,8 +260,8 @@ void LiberaMemoria()
 void BorraDatos()
 {
     // What the generator measured and kept belongs to the data set that goes.
-    TablasPreparadas = 0;
-    InvalidaTablasRun();
+    ++EpocaDatos;
+    ++EpocaSolucion;
     for (int i = 0; ListaNomAsg && i < MaxNomAsg; ++i) {
         std::memset(&ListaNomAsg[i], 0, sizeof(NomAsgRec));
         ListaNomAsg[i].ID = IdVacio;
@@ -340,9 +339,48 @@ void VaciaTextoLibre(TextoLibreRec &t)
     t.Celda = -1;
 }
 
+void IniciaCeldaConex(CeldaConexRec &c)
+{
+    std::memset(&c, 0, sizeof c);
+    c.Asig = IdVacio;
+    c.Duracion = 255;
+    c.Parte = c.NPartes = -1;
+    c.Desplaz = 0;
+    c.NCon = c.GrupoPartes = IdVacio;
+    c.Inicio = c.Sesion = -1;
+}
+
+namespace {
+
+// Whether a resource of id `id` has a session at `celda`. Ids that name no
+// record of the array (IdVarios, or beyond its capacity) have no grid.
+bool Ocupada(std::int32_t *(*grid)(int), std::int32_t id, int celda)
+{
+    const std::int32_t *o = id >= 0 && id <= IdVarios ? grid(id) : nullptr;
+    return o && o[celda] != -1;
+}
+
+} // namespace
+
+void LimpiaTextosLibres()
+{
+    const int usadas = std::clamp(NDias * NHoras * 2, 0, kCeldasCuadro);
+    for (int i = 0; i < MaxTextosLibres; ++i) {
+        TextoLibreRec *t = RegTextoLibre(i);
+        if (!t || t->Celda == -1) continue;
+        const int celda = t->Celda;
+        const bool borra = celda < -1 || celda >= usadas || Ocupada(OcupProf, t->Prof, celda) ||
+                           Ocupada(OcupGrup, t->Grup, celda) || Ocupada(OcupAula, t->Aula, celda);
+        if (borra) {
+            VaciaTextoLibre(*t);
+            SolucionModificada = 1;
+        }
+    }
+}
+
 void BorraSolucion(int textos)
 {
-    InvalidaTablasRun();
+    ++EpocaSolucion;
     if (OcupacionProf) std::fill_n(OcupacionProf, std::size_t(MaxProf) * kCeldasCuadro, -1);
     if (OcupacionGrup) std::fill_n(OcupacionGrup, std::size_t(MaxGrup) * kCeldasCuadro, -1);
     if (OcupacionAula) std::fill_n(OcupacionAula, std::size_t(MaxAula) * kCeldasCuadro * kCapasAula, -1);

@@ -35,6 +35,8 @@ inline constexpr int kCeldasCuadro = 280;
 inline constexpr int kCapasAula = 10;
 // Connection numbers 0 to 999, one slot each.
 inline constexpr int kMaxConex = 1000;
+// A connection takes at most this many entries less one.
+inline constexpr int kMaxAsigConex = 100;
 // Ten preference codes of four characters and a terminator.
 inline constexpr int kItemsPref = 10;
 inline constexpr int kAnchoPref = 41;
@@ -525,6 +527,14 @@ void BorraAuxAsig();
 int ReservaAuxAsig();
 void LiberaAuxAsig();
 
+// Counters that move on when the model is emptied, so that what another
+// layer derives from it and keeps (the generator's run tables and
+// measurements) can tell that it is stale: EpocaDatos with every BorraDatos
+// (a data set read, created or emptied), EpocaSolucion with every BorraDatos
+// and BorraSolucion.
+extern std::uint32_t EpocaDatos;
+extern std::uint32_t EpocaSolucion;
+
 // For tests: the n-th allocation from now on fails (0: none fails).
 void FallaReservaPrueba(int n);
 
@@ -558,3 +568,9 @@ std::int32_t ColorPaleta(int i);
 // Empty forms of the records, as the resets write them.
 void VaciaSesion(SesionRec &s);
 void VaciaTextoLibre(TextoLibreRec &t);
+void IniciaCeldaConex(CeldaConexRec &c);
+
+// Clears every free text that lies outside the days and hours in use or on a
+// cell that a session of its teacher, group or room occupies (the first layer
+// for rooms); each clearing marks the solution modified.
+void LimpiaTextosLibres();

@@ -1,8 +1,7 @@
 #include "core/preferencias.h"
 
+#include "core/horas.h"
 #include "core/modelo.h"
-#include "engine/cuadros.h"
-#include "engine/edicion.h"
 #include "platform/codepage.h"
 
 #include <algorithm>

@@ -654,17 +654,6 @@ private:
 
 } // namespace
 
-void IniciaCeldaConex(CeldaConexRec &c)
-{
-    std::memset(&c, 0, sizeof c);
-    c.Asig = IdVacio;
-    c.Duracion = 255;
-    c.Parte = c.NPartes = -1;
-    c.Desplaz = 0;
-    c.NCon = c.GrupoPartes = IdVacio;
-    c.Inicio = c.Sesion = -1;
-}
-
 int ColumnasConex()
 {
     return CeldasUsadas() / UnidadHora();

@@ -11,9 +11,6 @@
 
 #include "core/modelo.h"
 
-// A connection takes at most this many entries less one.
-inline constexpr int kMaxAsigConex = 100;
-
 // Per connection number, how many entries name it.
 extern std::int32_t NAsigConex[kMaxConex];
 // Numbers the multi-part sessions of a matrix (restarts at -1 for each one
@@ -38,7 +35,5 @@ void NumeraBloquesConex(int k);
 int ChoqueConexion(int k, int asig, int col);
 // Entries in the list of connection k (at most kMaxAsigConex).
 int NumAsigConex(int k);
-// An empty matrix cell.
-void IniciaCeldaConex(CeldaConexRec &c);
 // Columns of a connection matrix: one per hour unit of the week in use.
 int ColumnasConex();

@@ -192,7 +192,7 @@ int CumpleContiguidad(const SesionRec &m, int inicio, int nivel)
             if (enBloque == s.L) return 0;
             if (nivel == 100 && huecosDespues > 0) return 0;
 
-            const int carga = TablasPreparadas ? CargaProfes[t] : CargaProf(t);
+            const int carga = PreparacionVigente() ? CargaProfes[t] : CargaProf(t);
             // Each relaxation step below the first asks 4 more half-slots of
             // the time still to be placed.
             if ((int(NivelContigMax) - nivel) * 4 + huecosDespues > carga - colocadas) resultado = 0;
@@ -287,7 +287,7 @@ int CumpleMinimoSesiones(int prof, const SesionRec *m, int inicio, int nivel)
 int FactorGrupo(int g)
 {
     if (g < 0 || g >= MaxGrup) return 0;
-    if (TablasPreparadas && FactorPonderacion) return FactorPonderacion[g];
+    if (PreparacionVigente() && FactorPonderacion) return FactorPonderacion[g];
     return std::uint8_t(PonderacionGrupo(g, CargaGrup(g)));
 }
 

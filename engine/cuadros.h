@@ -4,6 +4,7 @@
 // numbers the generator weighs (available slots, room capacity, session
 // lengths, gaps, weekly loads). Fixed 280-slot buffers; nothing allocated.
 
+#include "core/horas.h"
 #include "core/modelo.h"
 
 // One hour in half-slots: 2, or 1 when the data set counts in half hours.
@@ -47,15 +48,6 @@ int CapacidadAula(const char *cuadro, int primera, int n);
 // Available half-slots of a grid, with the codes applied when given (day
 // counts such as "3x26" take their slots off the count).
 int CuentaDisponibles(const char *cuadro, const char *codigos);
-
-// The half-hours of an hours text: at most its first three characters, blanks
-// trimmed, read up to the first character that is neither a digit nor the
-// half sign (and up to a half sign that is not last); the digits' value times
-// 2, plus 1 for a final half sign. "1" gives 2, "1½" 3, "12" 24, "½" 1.
-int CuentaMediasHoras(const char *texto);
-// Item n (from 0) of a sessions text: a length in half-hours, or one of the
-// markers '(' ')' '.'; 0 past the end.
-int DuracionSesion(const char *texto, int n);
 
 // Gaps inside the blocks between breaks, occupied half-slots coded "x" or
 // above, and those coded "p" or above, of one teacher, group or room.

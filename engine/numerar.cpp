@@ -29,6 +29,13 @@ std::int32_t *CargaGrupos = nullptr;
 std::int32_t *CargaAulas = nullptr;
 std::uint8_t *FactorPonderacion = nullptr;
 std::int32_t TablasPreparadas = 0;
+std::uint32_t EpocaPreparada = 0;
+
+void FijaPreparacion(bool preparadas)
+{
+    TablasPreparadas = preparadas;
+    EpocaPreparada = EpocaDatos;
+}
 
 namespace {
 
@@ -149,7 +156,7 @@ int Numerar()
 {
     if (!AsignaClav()) return 0;
     Etapa(1);
-    TablasPreparadas = 0;
+    FijaPreparacion(false);
     // The grids the search keeps are made again from the data as it is now.
     InvalidaTablasRun();
     ReiniciaCachesMinimo();
@@ -191,7 +198,7 @@ int Numerar()
     Libera(vSaturacionProf, SaturacionProf);
     Libera(vSaturacionAula, SaturacionAula);
     Libera(vPesoConex, PesoConex);
-    TablasPreparadas = 1;
+    FijaPreparacion(true);
     return 1;
 }
 

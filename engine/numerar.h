@@ -53,10 +53,18 @@ extern std::int32_t *CargaProfes;       // MaxProf: weekly load in half-slots
 extern std::int32_t *CargaGrupos;       // MaxGrup
 extern std::int32_t *CargaAulas;        // MaxAula
 extern std::uint8_t *FactorPonderacion; // MaxGrup: ponderation factor of each group
-// 1 while the tables hold what the last Numerar measured for the data set in
-// memory: a failed Numerar and a new data set clear it. Readers outside a
-// run compute what they need while it is 0.
+// Whether the tables hold what the last Numerar measured for the data set in
+// memory: a failed Numerar and a new data set (the model's EpocaDatos moved
+// on) end it. Readers outside a run compute what they need while it is false.
 extern std::int32_t TablasPreparadas;
+extern std::uint32_t EpocaPreparada; // the EpocaDatos they were measured under
+inline bool PreparacionVigente()
+{
+    return TablasPreparadas && EpocaPreparada == EpocaDatos;
+}
+// Marks the tables as measured for the data set in memory, or not (Numerar;
+// tests that fill them by hand).
+void FijaPreparacion(bool preparadas);
 
 // Makes the preparation tables exist at the model's capacities. 1 done; 0
 // when memory ran out, after the message with the tag of the table.

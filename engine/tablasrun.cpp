@@ -12,6 +12,17 @@ namespace {
 // A table is current while its stamp equals the run's; a new run (or a
 // change of data or stack) moves the run's stamp on.
 std::uint32_t Vigente = 1;
+// The model's reset counter the tables were made under: a reset of the
+// model (a data set read, created or emptied, a solution cleared) moves the
+// stamp on at the next use.
+std::uint32_t EpocaVista = 0;
+
+void AlDia()
+{
+    if (EpocaVista == EpocaSolucion) return;
+    EpocaVista = EpocaSolucion;
+    InvalidaTablasRun();
+}
 
 struct Cuadros
 {
@@ -81,6 +92,7 @@ void InvalidaTablasRun()
 
 const char *CuadroAsigRun(int e)
 {
+    AlDia();
     const AsigRec *a = RegAsig(e);
     if (!a || !CuadrosAsig.Prepara(MaxAsig + 5)) return nullptr;
     char *c = CuadrosAsig.Uno(e);
@@ -94,6 +106,7 @@ const char *CuadroAsigRun(int e)
 
 const char *CuadroRecursoRun(const ProfRec *tabla, int i)
 {
+    AlDia();
     const int capacidad = CapacidadTabla(tabla);
     if (i < 0 || i >= capacidad) return nullptr;
     Cuadros &cs = tabla == ListaGrup ? CuadrosGrup : tabla == ListaProf ? CuadrosProf : CuadrosAula;
@@ -109,6 +122,7 @@ const char *CuadroRecursoRun(const ProfRec *tabla, int i)
 
 std::span<const std::int32_t> SesionesDeAsig(int e)
 {
+    AlDia();
     if (e < 0 || e >= MaxAsig || !Pila) return {};
     if (Indice.sello != Vigente || Indice.desde.size() != std::size_t(MaxAsig) + 1) ConstruyeIndice();
     // Records moved about within the stack (a connection laid out again)
@@ -124,6 +138,7 @@ std::span<const std::int32_t> SesionesDeAsig(int e)
 
 std::span<const std::int16_t> AulasPatronAsig(int e)
 {
+    AlDia();
     const AsigRec *a = RegAsig(e);
     if (!a) return {};
     if (PatronesAula.sellos.size() != std::size_t(MaxAsig) + 5) {

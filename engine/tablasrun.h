@@ -5,7 +5,7 @@
 // rooms each several-room entry may use. Each table is made on first use and
 // kept until the data or the stack change: Numerar and Apila start a new
 // run's tables, and so do the model's resets (a data set read, created or
-// emptied). Code that rewrites stack records in other ways calls
+// emptied, a solution cleared: the tables follow the model's EpocaSolucion). Code that rewrites stack records in other ways calls
 // InvalidaTablasRun.
 
 #include "core/modelo.h"

@@ -43,7 +43,7 @@ std::vector<int> Factores;
 
 int Factor(int g)
 {
-    if (TablasPreparadas) return FactorGrupo(g);
+    if (PreparacionVigente()) return FactorGrupo(g);
     if (g < 0 || g >= MaxGrup) return 0;
     int &f = Factores[std::size_t(g)];
     if (f < 0) f = FactorGrupo(g);
@@ -58,7 +58,7 @@ void Completa(PropuestaRec &r)
             if (ListaProf[t].ID < IdVacio && !CumpleMinimoSesiones(t, nullptr, -1, MinSesProf)) r.Minimo += 1.0f;
     const int ultima = std::min(UltimaSesion, MaxSesiones - 1);
     if (PesoPonder != 0) {
-        if (!TablasPreparadas) Factores.assign(std::size_t(std::max(MaxGrup, 0)), -1);
+        if (!PreparacionVigente()) Factores.assign(std::size_t(std::max(MaxGrup, 0)), -1);
         for (int i = 0; i <= ultima; ++i) {
             const SesionRec &s = Pila[i];
             if (Colocada(s) && !CumplePonderacionFactor(s, InicioAnillo(s), NivelPonderMin, Factor(s.Grup)))

@@ -1,6 +1,6 @@
 #include "bench/escuela/escuela.h"
 #include "core/archivo_datos.h"
-#include "engine/cuadros.h"
+#include "core/horas.h"
 #include "support/modelo_vacio.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "core/error.h"
+#include "core/horas.h"
 #include "core/textos.h"
 #include "core/ventana_datos.h"
-#include "engine/cuadros.h"
 #include "support/conjunto_datos.h"
 
 #include <functional>

@@ -189,7 +189,7 @@ TEST_F(Preparacion, TheTablesOfThePreparationAreKept)
     Texto(0, "MAT", "1A", "ANA", "A1", "3", "111");
     Texto(1, "LEN", "1A", "ANA", "A1", "2", "2");
     ASSERT_TRUE(Prepara());
-    EXPECT_EQ(TablasPreparadas, 1);
+    EXPECT_TRUE(PreparacionVigente());
     EXPECT_EQ(CargaProfes[ANA], 10);
     EXPECT_EQ(CargaGrupos[G1A], 10);
     EXPECT_EQ(CargaAulas[A1], 10);
@@ -199,7 +199,7 @@ TEST_F(Preparacion, TheTablesOfThePreparationAreKept)
     EXPECT_EQ(OrdenDificultad, nullptr);
     // A new data set leaves them unprepared.
     BorraDatos();
-    EXPECT_EQ(TablasPreparadas, 0);
+    EXPECT_FALSE(PreparacionVigente());
 }
 
 } // namespace

@@ -79,7 +79,7 @@ protected:
         Ses(2, 1);
         Pon(1, 0, 0);
         Pon(2, 0, 2);
-        TablasPreparadas = 1;
+        FijaPreparacion(true);
         CargaProfes[ANA] = 100;
     }
 };
@@ -170,7 +170,7 @@ protected:
     void SetUp() override
     {
         Condiciones::SetUp();
-        TablasPreparadas = 1;
+        FijaPreparacion(true);
         FactorPonderacion[G1A] = 5;
         Entrada(1, LEN, G1A, LUIS, A2);
         Ses(1, 1);
@@ -224,7 +224,7 @@ TEST_F(Ponderacion, TheDaysWeightMustFitTheGroupsFactor)
     EXPECT_EQ(Prueba(2, 8), 0);
     EXPECT_EQ(CumplePonderacion(Pila[2], Celda(1, 8), 1), 1);
     // Unprepared tables: the factor comes from the data.
-    TablasPreparadas = 0;
+    FijaPreparacion(false);
     EXPECT_EQ(FactorGrupo(G1A), 1);
     EXPECT_EQ(Prueba(2, 8), 0);
 }

@@ -85,7 +85,7 @@ TEST_F(Puntuacion, AnUnpreparedDataSetComputesItsGroupFactors)
     Pon(0, 0, 0);
     Pon(1, 0, 2);
     ListaNomAsg[MAT].POND = 9;
-    ASSERT_EQ(TablasPreparadas, 0);
+    ASSERT_FALSE(PreparacionVigente());
     Valora();
     // Factor 9 x 2 div 2 + 1 = 10 over 12 free half-slots: 120 >= 9 x 2 + 36.
     EXPECT_EQ(Valoracion.Ponderacion, 0.0f);

@@ -1,4 +1,4 @@
-#include "engine/edicion.h"
+#include "core/modelo.h"
 
 #include "support/modelo_vacio.h"
 

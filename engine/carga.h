@@ -1,0 +1,43 @@
+#pragma once
+// Reading a data set whole: the data file's records read and checked
+// (core/lectura.h), then the stored placements laid back into the occupancy
+// grids with the pool rows they take, as every reader of a data file ends.
+// The entries below are the ones a program calls: the main window's Open
+// command, gen-run, the benchmarks and tests.
+//
+// A file that fails to read leaves the model empty, with no data file named,
+// so that nothing can be saved over it.
+
+#include "core/lectura.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+// Lays the stack a reader left (starts as stored, grids empty) into the
+// grids, in index order: a session of one half-slot sets MediasHoras, the
+// pool row of a placed pool session is restored and counted, and a session
+// whose start lies outside the week, or whose room has no free layer left
+// for it, is unplaced with its ring. The meter shows the progress.
+void ColocaPilaLeida();
+
+// Reads a whole data file of version H to O into the emptied model and lays
+// its placements; the data set is loaded afterwards. On any failure the
+// model is emptied again. `detalle` tells where a damaged file went wrong.
+ResultadoLectura CargaDatos(const QByteArray &datos, QString *detalle = nullptr);
+
+// Reads the data file `ruta` (empty: ArchivoDatos), which becomes
+// ArchivoDatos, into the emptied model, telling the user why when it
+// cannot. 1 when the data set was loaded.
+int LeeDatosActual(const QString &ruta = {});
+
+// The one entry for reading a data file: the data set's configuration file
+// first, then the model emptied and the file read by the reader of its
+// version. 1 when the data set was loaded.
+int LeeDatos(const QString &ruta = {});
+
+// The Open command without its windows: offers to save a modified data set
+// (Cancel, or a save that failed, ends it), runs `antesDeElegir` (the window
+// closes the data set's windows there), lets the user choose a ".DAT" file
+// starting in the last data folder, and reads it. 1 when a data set was read.
+int AbreDatos(const std::function<void()> &antesDeElegir = {});
