@@ -184,7 +184,7 @@ int main(int argc, char **argv)
         if (s.Inicio < 0) ++sinColocar;
     }
     Valora();
-    std::printf("placed %d of %d; unplaced %d; score %.0f; seconds %.2f; peak-mb %.0f\n", total - sinColocar,
+    std::printf("placed %d of %d; unplaced %d; score %.0f; seconds %.3f; peak-mb %.0f\n", total - sinColocar,
                 total, sinColocar, double(Valoracion.Total), segundos, PicoMb());
     return 0;
 }

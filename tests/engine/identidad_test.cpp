@@ -1,0 +1,125 @@
+// The generator's results, fixed: school-gen and gen-run run as a user's
+// script would, and every data file gen-run writes must be the very file it
+// wrote before. A faster search that changes the order of candidates, a
+// random draw or a tie breaks this test.
+//
+// When a change of the generator's behaviour is intended, the failure
+// prints the new digest: put it in the table and say in the commit why the
+// timetables changed.
+
+#include <gtest/gtest.h>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Paso
+{
+    QStringList argumentos; // gen-run's options after the input file
+    const char *sha256;     // of the data file written
+};
+
+struct Caso
+{
+    const char *nombre;
+    const char *perfil;
+    int semilla;
+    std::vector<Paso> pasos; // each step reads the file the step before wrote
+};
+
+void PrintTo(const Caso &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
+
+class GeneradorIdentico : public ::testing::TestWithParam<Caso>
+{
+protected:
+    static QString Ejecuta(const QString &programa, const QStringList &argumentos)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(programa, argumentos);
+        if (!p.waitForFinished(300000)) return QStringLiteral("did not finish");
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return QString::fromUtf8(p.readAll()).trimmed() + QStringLiteral(" (exit %1)").arg(p.exitCode());
+        return QString();
+    }
+};
+
+TEST_P(GeneradorIdentico, TheSameSeedWritesTheSameFile)
+{
+    const Caso &c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString entrada = dir.filePath(QStringLiteral("escuela.DAT"));
+    const QString error = Ejecuta(QStringLiteral(DARTOMEL_BIN_DIR "/school-gen"),
+                                  {"--profile", c.perfil, "--seed", QString::number(c.semilla), entrada});
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+    for (std::size_t i = 0; i < c.pasos.size(); ++i) {
+        const Paso &paso = c.pasos[i];
+        const QString salida = dir.filePath(QStringLiteral("paso%1.DAT").arg(i));
+        const QString e = Ejecuta(QStringLiteral(DARTOMEL_BIN_DIR "/gen-run"),
+                                  QStringList{entrada, "--out", salida} + paso.argumentos);
+        ASSERT_TRUE(e.isEmpty()) << "step " << i << ": " << e.toStdString();
+        QFile f(salida);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray hash = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+        EXPECT_EQ(hash.toStdString(), paso.sha256)
+            << "step " << i << " (" << paso.argumentos.join(' ').toStdString() << ") wrote another file";
+        entrada = salida;
+    }
+}
+
+// Small data sets and low powers, so that the table runs in a few seconds;
+// the benchmark (bench/gen_bench.py --compare) covers the large ones.
+INSTANTIATE_TEST_SUITE_P(
+    Perfiles, GeneradorIdentico,
+    ::testing::Values(
+        Caso{"PowerOneThenTheUnplaced",
+             "small",
+             1,
+             {{{"--power", "1", "--seed", "1"},
+               "a3cbf559e213b24c6376c9f2376a7616ae0cf9ff8a2ec46a1ddd2995b81bae3b"},
+              {{"--mode", "PonerNoColocadas", "--power", "3", "--seed", "5"},
+               "3271fa554f01bffb5c25ae9c2a7c3bc925d2c1aa8fbaca97e0a3cb5980859592"}}},
+        Caso{"ThenTheSessionsBreakingConditions",
+             "small",
+             1,
+             {{{"--power", "2", "--seed", "1"},
+               "bcde48a08f5addf4a65120148e11cd14bad0deee2a3ffcc6b9241f3ad60522da"},
+              {{"--mode", "MoverNoCondic", "--levels", "1,1,1,1", "--seed", "2"},
+               "255566022ebddbd5bbaccd0203b0addf4b84318fb533a1d2fa598ff8b31cf2bb"},
+              {{"--mode", "MoverNoCondic", "--levels", "2,3,2,2", "--power", "3", "--seed", "3"},
+               "15ba6fb5fdaca033a775e20edffc21ff61dbb4a8c3c133258044a946f80fe603"}}},
+        Caso{"EveryConditionOn",
+             "small",
+             2,
+             {{{"--power", "2", "--levels", "1,1,1,1", "--seed", "2"},
+               "3fe38e9155554c8a94a4c1654291390095088aa885abfabd6c6af723af378af6"}}},
+        Caso{"Advanced",
+             "small",
+             3,
+             {{{"--advanced", "--seed", "3"},
+               "597367178c14cf9d651db739aceb299b83d76b55f44325facc8ca5bdd95168d9"}}},
+        Caso{"AdvancedWithWeights",
+             "small",
+             2,
+             {{{"--advanced", "--power", "3", "--weights", "2,5,1,3,1", "--levels", "1,1,0,1", "--seed", "4"},
+               "40c2a9f0036ee6e8f21b1e57c833988bb1e7ff472c2031dd1120a4caf53bafa3"}}},
+        Caso{"SchoolPowerFour",
+             "school",
+             1,
+             {{{"--power", "4", "--seed", "1"},
+               "350484346a2245f70a75b3b3e24d3a28442227a4dbd1b6b68c30afb41eac1527"}}},
+        Caso{"SchoolConditions",
+             "school",
+             2,
+             {{{"--power", "2", "--levels", "1,1,1,0", "--seed", "2"},
+               "2fbac9b0f63ea596ed5b482af3fec9d41583f98f0ecab1c977b4c2d06c5c2dd1"}}}),
+    [](const ::testing::TestParamInfo<Caso> &info) { return std::string(info.param.nombre); });
+
+} // namespace
