@@ -124,23 +124,6 @@ int NumComentariosHorarios()
     return ComentariosHorarios ? MaxProf + MaxGrup + MaxAula + 2 : 0;
 }
 
-std::int32_t *OcupProf(int i)
-{
-    return OcupacionProf && i >= 0 && i < MaxProf ? OcupacionProf + std::size_t(i) * kCeldasCuadro : nullptr;
-}
-
-std::int32_t *OcupGrup(int i)
-{
-    return OcupacionGrup && i >= 0 && i < MaxGrup ? OcupacionGrup + std::size_t(i) * kCeldasCuadro : nullptr;
-}
-
-std::int32_t *OcupAula(int i)
-{
-    return OcupacionAula && i >= 0 && i < MaxAula
-               ? OcupacionAula + std::size_t(i) * kCeldasCuadro * kCapasAula
-               : nullptr;
-}
-
 std::int32_t *Ocupacion(const ProfRec *tabla, int indice)
 {
     if (!tabla) return nullptr;
@@ -413,21 +396,6 @@ int ReservaAuxAsig()
 void LiberaAuxAsig()
 {
     Borra(ListaAuxAsig);
-}
-
-AsigRec *RegAsig(int i)
-{
-    return ListaAsig && i >= 0 && i < MaxAsig ? &ListaAsig[i] : nullptr;
-}
-
-SesionRec *RegSesion(int i)
-{
-    return Pila && i >= 0 && i < MaxSesiones ? &Pila[i] : nullptr;
-}
-
-AsigAuxRec *RegAuxAsig(int i)
-{
-    return ListaAuxAsig && i >= 0 && i < MaxAsig ? &ListaAuxAsig[i] : nullptr;
 }
 
 int FilaMatriz(int s)

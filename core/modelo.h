@@ -411,9 +411,25 @@ extern std::int32_t *OcupacionProf; // MaxProf x 280
 extern std::int32_t *OcupacionGrup; // MaxGrup x 280
 extern std::int32_t *OcupacionAula; // MaxAula x 2800
 // The grid of one record; none outside 0 .. capacity - 1.
-std::int32_t *OcupProf(int indice);
-std::int32_t *OcupGrup(int indice);
-std::int32_t *OcupAula(int indice);
+// Inline: the search asks for them at every candidate slot.
+inline std::int32_t *OcupProf(int indice)
+{
+    return OcupacionProf && indice >= 0 && indice < MaxProf
+               ? OcupacionProf + std::size_t(indice) * kCeldasCuadro
+               : nullptr;
+}
+inline std::int32_t *OcupGrup(int indice)
+{
+    return OcupacionGrup && indice >= 0 && indice < MaxGrup
+               ? OcupacionGrup + std::size_t(indice) * kCeldasCuadro
+               : nullptr;
+}
+inline std::int32_t *OcupAula(int indice)
+{
+    return OcupacionAula && indice >= 0 && indice < MaxAula
+               ? OcupacionAula + std::size_t(indice) * kCeldasCuadro * kCapasAula
+               : nullptr;
+}
 // The grid of row `indice` of ListaProf, ListaGrup or ListaAula, chosen by
 // the table; none for any other table or an index outside its capacity.
 std::int32_t *Ocupacion(const ProfRec *tabla, int indice);
@@ -542,9 +558,19 @@ void FallaReservaPrueba(int n);
 // Accessors: none (nullptr) below 0, at or beyond the capacity (not the
 // count), or while the array does not exist.
 
-AsigRec *RegAsig(int i);
-SesionRec *RegSesion(int i);
-AsigAuxRec *RegAuxAsig(int i);
+// Inline: the search asks for them at every step of a ring walk.
+inline AsigRec *RegAsig(int i)
+{
+    return ListaAsig && i >= 0 && i < MaxAsig ? &ListaAsig[i] : nullptr;
+}
+inline SesionRec *RegSesion(int i)
+{
+    return Pila && i >= 0 && i < MaxSesiones ? &Pila[i] : nullptr;
+}
+inline AsigAuxRec *RegAuxAsig(int i)
+{
+    return ListaAuxAsig && i >= 0 && i < MaxAsig ? &ListaAuxAsig[i] : nullptr;
+}
 TextoLibreRec *RegTextoLibre(int i);
 // Cell (fila, col) of connection k's matrix; the row equal to the slot's
 // rows is the block row. None when the slot has no matrix, the row is below

@@ -4,8 +4,11 @@
 #include "engine/propuestas.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
+
+constexpr int kMaxHechas = 32;
 
 bool TieneAsig(const SesionRec &s)
 {
@@ -17,29 +20,149 @@ template <class Rec> bool Real(std::int32_t id, const Rec *tabla, std::int32_t c
     return tabla && id >= 0 && id < IdVarios && id < capacidad && tabla[id].ID < IdVacio;
 }
 
-// Whether occupant v of a grid belongs to the ring of n: n alone (a ring of
-// one, the usual case) needs no walk.
-bool DelAnillo(int n, const SesionRec &m, std::int32_t v)
+// The members of n's ring, as EstanConectadas(n, v) answers for each v:
+// walked once, then asked in constant time while the links stay as they
+// were. A ring laid out as the stack builder lays it (a closed walk over
+// consecutive positions) is the interval of its positions; a closed walk
+// elsewhere is a short list; anything else (a link that leaves the stack, a
+// walk that never comes back) asks EstanConectadas itself.
+class Anillo
 {
-    if (v == n) return true;
-    if (v < 0 || m.SigConectada == n) return false;
-    return EstanConectadas(n, v) == 1;
-}
+public:
+    explicit Anillo(int n) : n_(n)
+    {
+        const SesionRec *r = SesionEnUso(n);
+        if (!r || r->SigConectada == n) {
+            forma_ = Forma::Solo;
+            return;
+        }
+        int i = n, menor = n, mayor = n, cuenta = 0;
+        for (int pasos = 0; pasos <= UltimaSesion; ++pasos) {
+            const SesionRec *m = SesionEnUso(i);
+            if (!m) break;
+            if (cuenta < kLista) lista_[cuenta] = i;
+            ++cuenta;
+            menor = std::min(menor, i);
+            mayor = std::max(mayor, i);
+            i = m->SigConectada;
+            if (i == n) {
+                // A closed walk visits each member once.
+                desde_ = menor;
+                tramo_ = unsigned(mayor - menor);
+                forma_ = cuenta == mayor - menor + 1 ? Forma::Tramo
+                         : cuenta <= kLista          ? Forma::Lista
+                                                     : Forma::Otra;
+                cuenta_ = cuenta;
+                return;
+            }
+        }
+        forma_ = Forma::Otra;
+    }
+
+    bool Contiene(std::int32_t v) const
+    {
+        if (v == n_) return true;
+        switch (forma_) {
+        case Forma::Solo:
+            return false;
+        case Forma::Tramo:
+            return unsigned(v - desde_) <= tramo_;
+        case Forma::Lista:
+            return std::find(lista_, lista_ + cuenta_, v) != lista_ + cuenta_;
+        default:
+            return v >= 0 && EstanConectadas(n_, v) == 1;
+        }
+    }
+
+    // Every member's walk is this walk: the ring is the same set seen from
+    // any of them.
+    bool Cerrado() const { return forma_ == Forma::Tramo || forma_ == Forma::Lista || forma_ == Forma::Solo; }
+
+private:
+    static constexpr int kLista = 64;
+    enum class Forma { Solo, Tramo, Lista, Otra };
+    int n_;
+    Forma forma_ = Forma::Otra;
+    int desde_ = 0;
+    unsigned tramo_ = 0;
+    int cuenta_ = 0;
+    std::int32_t lista_[kLista];
+};
 
 // Writes n at slot c of a group or teacher grid: 1 when the slot was free or
-// held by its own ring.
-bool OcupaCelda(std::int32_t *o, int c, int n, const SesionRec &m)
+// held by its own ring. The ring is walked only when the slot is taken.
+bool OcupaCelda(std::int32_t *o, int c, int n, std::optional<Anillo> &anillo)
 {
-    if (o[c] != -1 && !DelAnillo(n, m, o[c])) return false;
+    if (o[c] != -1) {
+        if (!anillo) anillo.emplace(n);
+        if (!anillo->Contiene(o[c])) return false;
+    }
     o[c] = n;
     return true;
 }
 
-void LiberaCeldas(std::int32_t *o, int n, const SesionRec &m)
+void LiberaCeldas(std::int32_t *o, const Anillo &anillo)
 {
     const int usadas = CeldasUsadas();
     for (int j = 0; j < usadas; ++j)
-        if (o[j] != -1 && DelAnillo(n, m, o[j])) o[j] = -1;
+        if (o[j] != -1 && anillo.Contiene(o[j])) o[j] = -1;
+}
+
+void LiberaCapas(std::int32_t *ocupAula, const Anillo &anillo)
+{
+    const int usadas = CeldasUsadas();
+    for (int j = 0; j < usadas; ++j)
+        for (int k = 0; k < kCapasAula; ++k) {
+            std::int32_t *v = ocupAula + k * kCeldasCuadro + j;
+            // A layer that empties takes the one above; look at it again.
+            while (*v != -1 && anillo.Contiene(*v)) {
+                for (int t = k; t < kCapasAula - 1; ++t)
+                    ocupAula[t * kCeldasCuadro + j] = ocupAula[(t + 1) * kCeldasCuadro + j];
+                ocupAula[(kCapasAula - 1) * kCeldasCuadro + j] = -1;
+            }
+        }
+}
+
+int TomaCapa(std::int32_t *ocupAula, int celda, int n, int capas, std::optional<Anillo> &anillo)
+{
+    if (!ocupAula || celda < 0 || celda >= kCeldasCuadro) return 0;
+    if (!RegSesion(n)) return 0;
+    if (capas > kCapasAula - 1) capas = kCapasAula - 1;
+    for (int k = 0; k < capas; ++k) {
+        std::int32_t &v = ocupAula[k * kCeldasCuadro + celda];
+        if (v != -1) {
+            if (!anillo) anillo.emplace(n);
+            if (!anillo->Contiene(v)) continue;
+        }
+        v = n;
+        return 1;
+    }
+    return 0;
+}
+
+// Removes one member with its ring known. `hechas` holds the grids a member
+// of the same closed ring cleared already in this removal: nothing of the
+// ring is left in them, so they are not scanned again.
+int QuitaMiembroDe(SesionRec &m, int inicio, const Anillo &anillo, std::int32_t **hechas, int &nHechas)
+{
+    const int r = inicio == -1 ? m.Inicio : inicio;
+    m.Inicio = -1;
+    m.Flags = 0;
+    auto libera = [&](std::int32_t *o, bool capas) {
+        if (!o) return;
+        if (hechas) {
+            if (std::find(hechas, hechas + nHechas, o) != hechas + nHechas) return;
+            if (nHechas < kMaxHechas) hechas[nHechas++] = o;
+        }
+        if (capas)
+            LiberaCapas(o, anillo);
+        else
+            LiberaCeldas(o, anillo);
+    };
+    libera(OcupGrupSesion(m), false);
+    libera(OcupProfSesion(m), false);
+    libera(OcupAulaSesion(m), true);
+    return r;
 }
 
 } // namespace
@@ -134,14 +257,15 @@ int PonMiembro(SesionRec &m, int indice, int inicio, bool estricto)
     const int capacidad = capas ? CapacidadAula(ListaAula[aula].CUAD, m.Inicio, m.Duracion) : 0;
 
     const int diaAnillo = inicio / dia;
+    std::optional<Anillo> anillo;
     for (int i = inicio; i < inicio + m.Duracion; ++i) {
         const int c = i + desplaz;
         // Cells past the ring's day are not written (nor any outside the week).
         if (c < 0 || c / dia > diaAnillo) continue;
         bool choca = false;
-        if (grup && !OcupaCelda(grup, c, indice, m)) choca = true;
-        if (prof && !OcupaCelda(prof, c, indice, m)) choca = true;
-        if (capas && !OcupaCapaAula(capas, c, indice, capacidad)) choca = true;
+        if (grup && !OcupaCelda(grup, c, indice, anillo)) choca = true;
+        if (prof && !OcupaCelda(prof, c, indice, anillo)) choca = true;
+        if (capas && !TomaCapa(capas, c, indice, capacidad, anillo)) choca = true;
         if (choca && estricto) {
             QuitaSesion(indice);
             return 0;
@@ -172,42 +296,28 @@ int OcupaSesion(int n)
 
 int OcupaCapaAula(std::int32_t *ocupAula, int celda, int n, int capas)
 {
-    if (!ocupAula || celda < 0 || celda >= kCeldasCuadro) return 0;
-    const SesionRec *m = RegSesion(n);
-    if (!m) return 0;
-    if (capas > kCapasAula - 1) capas = kCapasAula - 1;
-    for (int k = 0; k < capas; ++k) {
-        std::int32_t &v = ocupAula[k * kCeldasCuadro + celda];
-        if (v == -1 || DelAnillo(n, *m, v)) {
-            v = n;
-            return 1;
-        }
-    }
-    return 0;
+    std::optional<Anillo> anillo;
+    return TomaCapa(ocupAula, celda, n, capas, anillo);
 }
 
 void LiberaCapasAula(std::int32_t *ocupAula, int n)
 {
-    const SesionRec *m = RegSesion(n);
-    if (!ocupAula || !m) return;
-    const int usadas = CeldasUsadas();
-    for (int j = 0; j < usadas; ++j)
-        for (int k = 0; k < kCapasAula; ++k) {
-            std::int32_t *v = ocupAula + k * kCeldasCuadro + j;
-            // A layer that empties takes the one above; look at it again.
-            while (*v != -1 && DelAnillo(n, *m, *v)) {
-                for (int t = k; t < kCapasAula - 1; ++t)
-                    ocupAula[t * kCeldasCuadro + j] = ocupAula[(t + 1) * kCeldasCuadro + j];
-                ocupAula[(kCapasAula - 1) * kCeldasCuadro + j] = -1;
-            }
-        }
+    if (!ocupAula || !RegSesion(n)) return;
+    LiberaCapas(ocupAula, Anillo(n));
 }
 
 int QuitaSesion(int s)
 {
     int r = -1;
+    const Anillo anillo(s);
+    std::int32_t *hechas[kMaxHechas];
+    int nHechas = 0;
     RecorreAnillo(s, [&](int i, SesionRec &m) {
-        if (TieneAsig(m)) r = QuitaMiembro(m, i, r);
+        if (!TieneAsig(m)) return true;
+        if (anillo.Cerrado())
+            r = QuitaMiembroDe(m, r, anillo, hechas, nHechas);
+        else
+            r = QuitaMiembro(m, i, r);
         return true;
     });
     SolucionModificada = 1;
@@ -216,13 +326,8 @@ int QuitaSesion(int s)
 
 int QuitaMiembro(SesionRec &m, int indice, int inicio)
 {
-    const int r = inicio == -1 ? m.Inicio : inicio;
-    m.Inicio = -1;
-    m.Flags = 0;
-    if (std::int32_t *g = OcupGrupSesion(m)) LiberaCeldas(g, indice, m);
-    if (std::int32_t *p = OcupProfSesion(m)) LiberaCeldas(p, indice, m);
-    LiberaCapasAula(OcupAulaSesion(m), indice);
-    return r;
+    int ninguna = 0;
+    return QuitaMiembroDe(m, inicio, Anillo(indice), nullptr, ninguna);
 }
 
 void AplicaPropuesta(int p)
