@@ -11,6 +11,7 @@
 #include "engine/numerar.h"
 #include "engine/propuestas.h"
 #include "engine/sesiones.h"
+#include "engine/tablasrun.h"
 #include "engine/valora.h"
 
 #include <algorithm>
@@ -200,11 +201,12 @@ void OrdenaCandidatos(int sesion, std::int32_t *lista)
     const int celdasDia = CeldasDia();
 
     // The ring's grid: what its subject entry, its resources and its
-    // connection allow; each slot is looked at once.
+    // connection allow (the same for the whole run); each slot is looked at
+    // once.
+    const char *compuesto = CuadroCandidatosRun(s->Asig);
+    if (!compuesto) return;
     char cuadro[kCeldasCuadro];
-    std::memset(cuadro, '.', sizeof cuadro);
-    ComponeCuad(s->Asig, cuadro, kModoRestricciones);
-    ComponeCuad(s->Asig, cuadro, kModoColocacion);
+    std::memcpy(cuadro, compuesto, sizeof cuadro);
 
     int inicio = DiaMenosOcupado(sesion);
     const AsigAuxRec *aux = RegAuxAsig(s->Asig);
@@ -217,16 +219,20 @@ void OrdenaCandidatos(int sesion, std::int32_t *lista)
     const int L = s->Duracion > u ? s->Duracion : (s->NPartes - s->Parte) * u;
     const int paso = !MediasHoras ? 2 : (SesionesEnMitad || L % 2 != 0) ? 1 : 2;
 
+    // A ring fits a day from half-slot h when every member does: when h
+    // plus the most any member needs stays within the day.
+    int necesita = 0;
+    RecorreAnillo(sesion, [&](int, SesionRec &m) {
+        if (TieneAsig(m))
+            necesita = std::max(necesita, m.GrupoPartes == IdVacio ? int(m.Duracion) : (m.NPartes + m.Desplaz) * u);
+        return true;
+    });
+
     int n = 0;
     auto anade = [&](int dia, int mitad, char codigo) {
         const int celda = dia * celdasDia + mitad;
         if (mitad < 0 || mitad >= celdasDia || cuadro[celda] != codigo) return;
-        bool cabe = true;
-        RecorreAnillo(sesion, [&](int i, SesionRec &m) {
-            if (TieneAsig(m) && !CabeEnDia(i, dia, mitad)) cabe = false;
-            return cabe;
-        });
-        if (cabe && n < kCeldasCuadro) lista[n++] = celda;
+        if (mitad + necesita <= NHoras * 2 && n < kCeldasCuadro) lista[n++] = celda;
         cuadro[celda] = 0;
     };
     auto visita = [&](int dia) {

@@ -41,7 +41,7 @@ struct Cuadros
     }
 };
 
-Cuadros CuadrosAsig, CuadrosGrup, CuadrosProf, CuadrosAula;
+Cuadros CuadrosAsig, CuadrosGrup, CuadrosProf, CuadrosAula, CuadrosCandidatos;
 
 // The sessions of every entry: positions desde[e] .. desde[e + 1] - 1 of `sesiones`.
 struct IndiceSesiones
@@ -100,6 +100,19 @@ const char *CuadroAsigRun(int e)
         std::memcpy(c, a->CUAD, kCeldasCuadro);
         AplicaPref(c, a->PREF, kModoRestricciones);
         CuadrosAsig.sellos[std::size_t(e)] = Vigente;
+    }
+    return c;
+}
+
+const char *CuadroCandidatosRun(int e)
+{
+    if (!RegAsig(e) || !CuadrosCandidatos.Prepara(MaxAsig + 5)) return nullptr;
+    char *c = CuadrosCandidatos.Uno(e);
+    if (CuadrosCandidatos.sellos[std::size_t(e)] != Vigente) {
+        std::memset(c, '.', kCeldasCuadro);
+        ComponeCuad(e, c, kModoRestricciones);
+        ComponeCuad(e, c, kModoColocacion);
+        CuadrosCandidatos.sellos[std::size_t(e)] = Vigente;
     }
     return c;
 }

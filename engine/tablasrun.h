@@ -25,6 +25,12 @@ const char *CuadroAsigRun(int e);
 // table's capacity.
 const char *CuadroRecursoRun(const ProfRec *tabla, int i);
 
+// The grid that orders the candidate slots of a ring of subject entry e:
+// "." over the week merged with everything that constrains the entry
+// (ComponeCuad in restriction mode, then in placement mode). None for an
+// index that holds no entry.
+const char *CuadroCandidatosRun(int e);
+
 // The stack indices of the sessions of subject entry e, ascending.
 std::span<const std::int32_t> SesionesDeAsig(int e);
 
