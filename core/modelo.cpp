@@ -133,15 +133,6 @@ std::int32_t *Ocupacion(const ProfRec *tabla, int indice)
     return nullptr;
 }
 
-int CapacidadTabla(const ProfRec *tabla)
-{
-    if (!tabla) return -1;
-    if (tabla == ListaProf) return MaxProf;
-    if (tabla == ListaGrup) return MaxGrup;
-    if (tabla == ListaAula) return MaxAula;
-    return -1;
-}
-
 bool FijaNombreRespaldo(const QString &nombre)
 {
     if (!NombreEnCampo(nombre, 256)) return false;

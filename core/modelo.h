@@ -434,7 +434,14 @@ inline std::int32_t *OcupAula(int indice)
 // the table; none for any other table or an index outside its capacity.
 std::int32_t *Ocupacion(const ProfRec *tabla, int indice);
 // The capacity of ListaProf, ListaGrup or ListaAula; -1 for any other table.
-int CapacidadTabla(const ProfRec *tabla);
+inline int CapacidadTabla(const ProfRec *tabla)
+{
+    if (!tabla) return -1;
+    if (tabla == ListaProf) return MaxProf;
+    if (tabla == ListaGrup) return MaxGrup;
+    if (tabla == ListaAula) return MaxAula;
+    return -1;
+}
 
 // The entry list and the matrix of a connection slot, beside its ConexRec.
 struct ConexAnexo

@@ -108,11 +108,12 @@ void EnArbol(const NodoBusqueda *nodos, int sesion)
 {
     if (!nodos || sesion == -1 || EnArbolFlag) return;
     for (int i = 0; i < kNodosArbol && !EnArbolFlag; ++i) {
-        if (nodos[i].Sesion != -1 && EstanConectadas(nodos[i].Sesion, sesion)) {
+        const std::int32_t s = nodos[i].Sesion;
+        if (s == sesion || (s != -1 && EstanConectadas(s, sesion))) {
             EnArbolFlag = true;
             return;
         }
-        EnArbol(nodos[i].Hijos, sesion);
+        if (nodos[i].Hijos) EnArbol(nodos[i].Hijos, sesion);
     }
 }
 
@@ -224,7 +225,8 @@ void OrdenaCandidatos(int sesion, std::int32_t *lista)
     int necesita = 0;
     RecorreAnillo(sesion, [&](int, SesionRec &m) {
         if (TieneAsig(m))
-            necesita = std::max(necesita, m.GrupoPartes == IdVacio ? int(m.Duracion) : (m.NPartes + m.Desplaz) * u);
+            necesita =
+                std::max(necesita, m.GrupoPartes == IdVacio ? int(m.Duracion) : (m.NPartes + m.Desplaz) * u);
         return true;
     });
 

@@ -73,8 +73,10 @@ NodoBusqueda *PreparaRaiz(int i, int origen, int profundidad)
     for (int r = 0; r < NAula; ++r) {
         if (ListaAula[r].ID >= IdVacio) continue;
         std::int32_t *o = OcupAula(r);
-        for (int c = 0; o && c < usadas; ++c)
-            if (o[c] < 0) o[c] = -1;
+        if (!o) continue;
+        // Every slot written, so that the loop needs no branch.
+        for (int c = 0; c < usadas; ++c)
+            o[c] = o[c] < 0 ? -1 : o[c];
     }
     NodoBusqueda *raiz = NuevoArrayNodos();
     if (!raiz) {

@@ -317,8 +317,15 @@ int AnillosEquivalentes(int a, int b)
     return todos ? 1 : 0;
 }
 
-int AnadeDesplazada(std::int32_t *lista, int s)
+namespace {
+
+// AnadeDesplazada, telling also whether the same call would never change
+// the list again while it only grows: it refused (the ring stands among
+// the first ten entries, or the list is full) or put the head among the
+// first ten, where the next call finds it.
+int AnadeYAsienta(std::int32_t *lista, int s, bool &asentada)
 {
+    asentada = true;
     if (!lista) return 0;
     const int cabeza = PrimeraDeAnillo(s);
     bool hayAlguna = false;
@@ -338,9 +345,39 @@ int AnadeDesplazada(std::int32_t *lista, int s)
     for (int k = 0; k < kMaxDesplazadas; ++k)
         if (lista[k] == -1) {
             lista[k] = cabeza;
+            asentada = k < 10;
             return 1;
         }
     return 0;
+}
+
+// The rings one slot test adds: a session met again in another slot or
+// grid is not looked at again once its answer can no longer change.
+class Desplazadas
+{
+public:
+    explicit Desplazadas(std::int32_t *lista) : lista_(lista) {}
+    void Anade(std::int32_t s)
+    {
+        if (std::find(vistas_, vistas_ + n_, s) != vistas_ + n_) return;
+        bool asentada = false;
+        AnadeYAsienta(lista_, s, asentada);
+        if (asentada && n_ < kVistas) vistas_[n_++] = s;
+    }
+
+private:
+    static constexpr int kVistas = 32;
+    std::int32_t *lista_;
+    std::int32_t vistas_[kVistas];
+    int n_ = 0;
+};
+
+} // namespace
+
+int AnadeDesplazada(std::int32_t *lista, int s)
+{
+    bool asentada = false;
+    return AnadeYAsienta(lista, s, asentada);
 }
 
 int UsoAulas(const SesionRec &m)
@@ -391,6 +428,7 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref)
     std::int32_t *prof = OcupProfSesion(m);
     const int aula = AulaSesion(m);
     std::int32_t *capas = aula < 0 ? nullptr : OcupAula(aula);
+    Desplazadas desplazadas(lista);
 
     // An alike ring at the same part already there.
     if (m.Tipo != 'G') {
@@ -432,7 +470,7 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref)
             });
             if (edificio != 0 && edificio != std::uint8_t(e->EDIFICIO)) {
                 if (FijaOMovida(v)) return kRechazoFija;
-                AnadeDesplazada(lista, v);
+                desplazadas.Anade(v);
             }
         }
     }
@@ -453,7 +491,7 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref)
             if (hallada < 0) continue;
             if (m.Tipo != 'B' && !(m.Tipo == 'G' && Pila[hallada].Tipo == 'G')) {
                 if (FijaOMovida(hallada)) return kRechazoFija;
-                AnadeDesplazada(lista, v);
+                desplazadas.Anade(v);
             }
             break;
         }
@@ -467,12 +505,12 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref)
         if (i / dia > diaAnillo) continue;
         if (grup && grup[i] != -1) {
             if (FijaOMovida(grup[i])) return kRechazoFija;
-            AnadeDesplazada(lista, grup[i]);
+            desplazadas.Anade(grup[i]);
         }
         if (prof && prof[i] != -1) {
             const std::int32_t v = prof[i];
             if (FijaOMovida(v)) return kRechazoFija;
-            AnadeDesplazada(lista, v);
+            desplazadas.Anade(v);
             // The teacher's own session leaves whichever grid listed its
             // ring first: one met in the group grid just above still frees
             // the teacher's time. Each session counts once.
@@ -500,7 +538,7 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref)
                     }
                 }
                 if (libre < 0) return kRechazoFija;
-                AnadeDesplazada(lista, capas[(elegida >= 0 ? elegida : libre) * kCeldasCuadro + i]);
+                desplazadas.Anade(capas[(elegida >= 0 ? elegida : libre) * kCeldasCuadro + i]);
             }
         }
         if (eligeAula && i == p + L - 1 && !EligeAula(m, indice, p, L, pref)) return kRechazoSinAula;

@@ -15,11 +15,6 @@ bool TieneAsig(const SesionRec &s)
     return s.Asig >= 0 && s.Asig < MaxAsig;
 }
 
-template <class Rec> bool Real(std::int32_t id, const Rec *tabla, std::int32_t capacidad)
-{
-    return tabla && id >= 0 && id < IdVarios && id < capacidad && tabla[id].ID < IdVacio;
-}
-
 // The members of n's ring, as EstanConectadas(n, v) answers for each v:
 // walked once, then asked in constant time while the links stay as they
 // were. A ring laid out as the stack builder lays it (a closed walk over
@@ -33,7 +28,9 @@ public:
     {
         const SesionRec *r = SesionEnUso(n);
         if (!r || r->SigConectada == n) {
-            forma_ = Forma::Solo;
+            // Alone: the interval of n itself.
+            forma_ = Forma::Tramo;
+            desde_ = n;
             return;
         }
         int i = n, menor = n, mayor = n, cuenta = 0;
@@ -63,8 +60,6 @@ public:
     {
         if (v == n_) return true;
         switch (forma_) {
-        case Forma::Solo:
-            return false;
         case Forma::Tramo:
             return unsigned(v - desde_) <= tramo_;
         case Forma::Lista:
@@ -76,11 +71,17 @@ public:
 
     // Every member's walk is this walk: the ring is the same set seen from
     // any of them.
-    bool Cerrado() const { return forma_ == Forma::Tramo || forma_ == Forma::Lista || forma_ == Forma::Solo; }
+    bool Cerrado() const { return forma_ == Forma::Tramo || forma_ == Forma::Lista; }
+
+    // The members are the positions desde() .. desde() + tramo(): the
+    // question is one comparison that the grid scans do slot by slot.
+    bool EsTramo() const { return forma_ == Forma::Tramo; }
+    int Desde() const { return desde_; }
+    unsigned Tramo() const { return tramo_; }
 
 private:
     static constexpr int kLista = 64;
-    enum class Forma { Solo, Tramo, Lista, Otra };
+    enum class Forma { Tramo, Lista, Otra };
     int n_;
     Forma forma_ = Forma::Otra;
     int desde_ = 0;
@@ -101,26 +102,69 @@ bool OcupaCelda(std::int32_t *o, int c, int n, std::optional<Anillo> &anillo)
     return true;
 }
 
-void LiberaCeldas(std::int32_t *o, const Anillo &anillo)
+template <class En> void LiberaCeldasSi(std::int32_t *o, En en)
 {
     const int usadas = CeldasUsadas();
     for (int j = 0; j < usadas; ++j)
-        if (o[j] != -1 && anillo.Contiene(o[j])) o[j] = -1;
+        if (o[j] != -1 && en(o[j])) o[j] = -1;
 }
 
-void LiberaCapas(std::int32_t *ocupAula, const Anillo &anillo)
+void LiberaCeldas(std::int32_t *o, const Anillo &anillo)
+{
+    if (anillo.EsTramo()) {
+        // Written for every slot, so that the loop needs no branch.
+        const int desde = anillo.Desde();
+        const unsigned tramo = anillo.Tramo();
+        const int usadas = CeldasUsadas();
+        for (int j = 0; j < usadas; ++j)
+            o[j] = o[j] != -1 && unsigned(o[j] - desde) <= tramo ? -1 : o[j];
+        return;
+    }
+    LiberaCeldasSi(o, [&](std::int32_t v) { return anillo.Contiene(v); });
+}
+
+// A removal from a room's layers: a layer that empties takes the one above,
+// and is looked at again.
+template <class En> void LiberaCapasSi(std::int32_t *ocupAula, En en, const bool *tocada)
 {
     const int usadas = CeldasUsadas();
-    for (int j = 0; j < usadas; ++j)
+    for (int j = 0; j < usadas; ++j) {
+        if (tocada && !tocada[j]) continue;
         for (int k = 0; k < kCapasAula; ++k) {
             std::int32_t *v = ocupAula + k * kCeldasCuadro + j;
-            // A layer that empties takes the one above; look at it again.
-            while (*v != -1 && anillo.Contiene(*v)) {
+            while (*v != -1 && en(*v)) {
                 for (int t = k; t < kCapasAula - 1; ++t)
                     ocupAula[t * kCeldasCuadro + j] = ocupAula[(t + 1) * kCeldasCuadro + j];
                 ocupAula[(kCapasAula - 1) * kCeldasCuadro + j] = -1;
             }
         }
+    }
+}
+
+void LiberaCapas(std::int32_t *ocupAula, const Anillo &anillo)
+{
+    if (anillo.EsTramo()) {
+        // The slots where any layer holds a member, found layer by layer
+        // without a branch; only those are worked on.
+        const int desde = anillo.Desde();
+        const unsigned tramo = anillo.Tramo();
+        const int usadas = CeldasUsadas();
+        bool tocada[kCeldasCuadro] = {};
+        bool alguna = false;
+        for (int k = 0; k < kCapasAula; ++k) {
+            const std::int32_t *capa = ocupAula + k * kCeldasCuadro;
+            for (int j = 0; j < usadas; ++j)
+                tocada[j] |= capa[j] != -1 && unsigned(capa[j] - desde) <= tramo;
+        }
+        for (int j = 0; j < usadas; ++j)
+            alguna |= tocada[j];
+        if (!alguna) return;
+        LiberaCapasSi(
+            ocupAula, [&](std::int32_t v) { return unsigned(v - desde) <= tramo; }, tocada);
+        return;
+    }
+    LiberaCapasSi(
+        ocupAula, [&](std::int32_t v) { return anillo.Contiene(v); }, nullptr);
 }
 
 int TomaCapa(std::int32_t *ocupAula, int celda, int n, int capas, std::optional<Anillo> &anillo)
@@ -166,52 +210,6 @@ int QuitaMiembroDe(SesionRec &m, int inicio, const Anillo &anillo, std::int32_t 
 }
 
 } // namespace
-
-bool RecursoReal(const ProfRec *tabla, std::int32_t id)
-{
-    return Real(id, tabla, CapacidadTabla(tabla));
-}
-
-int GrupSesion(const SesionRec &s)
-{
-    if (Real(s.GrupReasig, ListaGrup, MaxGrup)) return s.GrupReasig;
-    if (Real(s.Grup, ListaGrup, MaxGrup)) return s.Grup;
-    return -1;
-}
-
-int ProfSesion(const SesionRec &s)
-{
-    if (Real(s.ProfReasig, ListaProf, MaxProf)) return s.ProfReasig;
-    if (Real(s.Prof, ListaProf, MaxProf)) return s.Prof;
-    if (s.Prof == IdVarios && Real(s.ProfElegido, ListaProf, MaxProf)) return s.ProfElegido;
-    return -1;
-}
-
-int AulaSesion(const SesionRec &s)
-{
-    if (Real(s.AulaReasig, ListaAula, MaxAula)) return s.AulaReasig;
-    if (Real(s.Aula, ListaAula, MaxAula)) return s.Aula;
-    if (s.Aula == IdVarios && Real(s.AulaElegida, ListaAula, MaxAula)) return s.AulaElegida;
-    return -1;
-}
-
-std::int32_t *OcupGrupSesion(const SesionRec &s)
-{
-    const int g = GrupSesion(s);
-    return g < 0 ? nullptr : OcupGrup(g);
-}
-
-std::int32_t *OcupProfSesion(const SesionRec &s)
-{
-    const int p = ProfSesion(s);
-    return p < 0 ? nullptr : OcupProf(p);
-}
-
-std::int32_t *OcupAulaSesion(const SesionRec &s)
-{
-    const int a = AulaSesion(s);
-    return a < 0 ? nullptr : OcupAula(a);
-}
 
 int InicioMiembro(const SesionRec &s, int inicioAnillo)
 {
@@ -367,20 +365,6 @@ int MiembroAnillo(int s)
         return true;
     });
     return ultimo;
-}
-
-int EstanConectadas(int a, int b)
-{
-    if (a < 0 || b < 0) return 0;
-    if (a == b) return 1;
-    const SesionRec *ra = SesionEnUso(a), *rb = SesionEnUso(b);
-    if (!ra || !rb || ra->SigConectada == a || rb->SigConectada == b) return 0;
-    int hallada = 0;
-    RecorreAnillo(a, [&](int i, SesionRec &) {
-        if (i == b) hallada = 1;
-        return hallada == 0;
-    });
-    return hallada;
 }
 
 namespace {

@@ -16,15 +16,69 @@
 // the chosen room. Real: an index below IdVarios and the capacity whose
 // record is in use (ID below IdVacio). The index, or -1 for none.
 int GrupSesion(const SesionRec &s);
-// Whether `id` names a record in use of ListaGrup, ListaProf or ListaAula.
-bool RecursoReal(const ProfRec *tabla, std::int32_t id);
 int ProfSesion(const SesionRec &s);
 int AulaSesion(const SesionRec &s);
+// Whether `id` names a record in use of ListaGrup, ListaProf or ListaAula.
+bool RecursoReal(const ProfRec *tabla, std::int32_t id);
 
 // The occupancy grids of those resources; none when the session has none.
 std::int32_t *OcupGrupSesion(const SesionRec &s);
 std::int32_t *OcupProfSesion(const SesionRec &s);
 std::int32_t *OcupAulaSesion(const SesionRec &s);
+
+// Inline: every test of a candidate slot asks for them.
+namespace detalle {
+inline bool Real(std::int32_t id, const ProfRec *tabla, std::int32_t capacidad)
+{
+    return tabla && id >= 0 && id < IdVarios && id < capacidad && tabla[id].ID < IdVacio;
+}
+} // namespace detalle
+
+inline bool RecursoReal(const ProfRec *tabla, std::int32_t id)
+{
+    return detalle::Real(id, tabla, CapacidadTabla(tabla));
+}
+
+inline int GrupSesion(const SesionRec &s)
+{
+    if (detalle::Real(s.GrupReasig, ListaGrup, MaxGrup)) return s.GrupReasig;
+    if (detalle::Real(s.Grup, ListaGrup, MaxGrup)) return s.Grup;
+    return -1;
+}
+
+inline int ProfSesion(const SesionRec &s)
+{
+    if (detalle::Real(s.ProfReasig, ListaProf, MaxProf)) return s.ProfReasig;
+    if (detalle::Real(s.Prof, ListaProf, MaxProf)) return s.Prof;
+    if (s.Prof == IdVarios && detalle::Real(s.ProfElegido, ListaProf, MaxProf)) return s.ProfElegido;
+    return -1;
+}
+
+inline int AulaSesion(const SesionRec &s)
+{
+    if (detalle::Real(s.AulaReasig, ListaAula, MaxAula)) return s.AulaReasig;
+    if (detalle::Real(s.Aula, ListaAula, MaxAula)) return s.Aula;
+    if (s.Aula == IdVarios && detalle::Real(s.AulaElegida, ListaAula, MaxAula)) return s.AulaElegida;
+    return -1;
+}
+
+inline std::int32_t *OcupGrupSesion(const SesionRec &s)
+{
+    const int g = GrupSesion(s);
+    return g < 0 ? nullptr : OcupGrup(g);
+}
+
+inline std::int32_t *OcupProfSesion(const SesionRec &s)
+{
+    const int p = ProfSesion(s);
+    return p < 0 ? nullptr : OcupProf(p);
+}
+
+inline std::int32_t *OcupAulaSesion(const SesionRec &s)
+{
+    const int a = AulaSesion(s);
+    return a < 0 ? nullptr : OcupAula(a);
+}
 
 // A session of the stack in use (0 to UltimaSesion); none otherwise.
 inline SesionRec *SesionEnUso(int i)
@@ -92,8 +146,21 @@ int PrimeraDeAnillo(int s);
 // The member the move lists record as the ring's head: the member with a
 // subject entry that follows s in stack order within the ring.
 int MiembroAnillo(int s);
-// 1 when b belongs to the ring of a.
-int EstanConectadas(int a, int b);
+// 1 when b belongs to the ring of a. Inline: the search asks it of every
+// ring in its way.
+inline int EstanConectadas(int a, int b)
+{
+    if (a < 0 || b < 0) return 0;
+    if (a == b) return 1;
+    const SesionRec *ra = SesionEnUso(a), *rb = SesionEnUso(b);
+    if (!ra || !rb || ra->SigConectada == a || rb->SigConectada == b) return 0;
+    int hallada = 0;
+    RecorreAnillo(a, [&](int i, SesionRec &) {
+        if (i == b) hallada = 1;
+        return hallada == 0;
+    });
+    return hallada;
+}
 // 1 when the members of ring a that start at pa and those of ring b that
 // start at pb hold the same subject entries.
 int ComparaConectadas(int a, int b, int pa, int pb);
