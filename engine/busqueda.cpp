@@ -269,9 +269,7 @@ int PruebaHueco(int sesion, int inicio, int pond, int alt, int contig, int pref,
     if (inicio == -1) return 11;
     for (int i = 0; i < kMaxDesplazadas; ++i)
         desplazadas[i] = -1;
-    if (EleccionAula)
-        for (int r = 0; r < NAula; ++r)
-            EleccionAula[r].Prof = IdVacio;
+    LimpiaProfesAula();
     VentanaGen().MuestraMemoria();
     // Every slot chooses its rooms afresh: a room chosen at a slot the
     // search passed over (it needed a displacement at depth 0, or the rings
@@ -286,7 +284,7 @@ int PruebaHueco(int sesion, int inicio, int pond, int alt, int contig, int pref,
             const std::int32_t prof = RecursoReal(ListaProf, m.Prof)          ? m.Prof
                                       : RecursoReal(ListaProf, m.ProfElegido) ? m.ProfElegido
                                                                               : IdVacio;
-            if (EleccionAula && prof != IdVacio) EleccionAula[m.Aula].Prof = prof;
+            if (EleccionAula && prof != IdVacio) FijaProfAula(m.Aula, prof);
             return true;
         });
         RecorreAnillo(sesion, [sesion](int, SesionRec &v) {

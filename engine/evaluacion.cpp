@@ -260,9 +260,19 @@ std::string Texto(const char *campo, std::size_t ancho)
     return std::string(campo, strnlen(campo, ancho));
 }
 
-bool Coincide(const char *filtro, const std::string &texto)
+// A field of `ancho` bytes against a filter, as CoincideComodin takes them.
+// The summaries of the checks before a run ask this of every entry for
+// every resource: "*" and a filter without a wildcard are answered here.
+bool Coincide(const char *filtro, const char *campo, std::size_t ancho)
 {
-    return CoincideComodin(filtro ? filtro : "*", texto.c_str(), 0) != 0;
+    if (!filtro) filtro = "*";
+    const std::size_t nf = strnlen(filtro, 127);
+    if (nf == 1 && filtro[0] == '*') return true;
+    if (!std::memchr(filtro, '*', nf)) {
+        const std::size_t nt = strnlen(campo, std::min<std::size_t>(ancho, 127));
+        return nt == nf && std::memcmp(filtro, campo, nf) == 0;
+    }
+    return CoincideComodin(filtro, Texto(campo, ancho).c_str(), 0) != 0;
 }
 
 // A resource id that names a record of its table, as the summary takes it.
@@ -275,7 +285,7 @@ bool DentroDe(std::int32_t id, int capacidad)
 // record of that table.
 bool RecursoCoincide(const ProfRec *tabla, std::int32_t id, int capacidad, const char *filtro)
 {
-    return !DentroDe(id, capacidad) || Coincide(filtro, Texto(tabla[id].ABREV, sizeof tabla[id].ABREV));
+    return !DentroDe(id, capacidad) || Coincide(filtro, tabla[id].ABREV, sizeof tabla[id].ABREV);
 }
 
 void MezclaRecursos(const AsigRec &e, char *cuadro)
@@ -324,13 +334,12 @@ void ResumenPref(const char *filtroAsig, const char *filtroGrup, const char *fil
         for (int i = 0; i < n; ++i) {
             const AsigRec &e = ListaAsig[i];
             if (e.ID >= IdVacio || marcas[std::size_t(i)]) continue;
-            if (!Coincide(filtroAsig, Texto(e.ASIG, sizeof e.ASIG)) ||
-                !Coincide(filtroProf, Texto(e.PROF, sizeof e.PROF)) ||
-                !Coincide(filtroGrup, Texto(e.GRUP, sizeof e.GRUP)))
+            if (!Coincide(filtroAsig, e.ASIG, sizeof e.ASIG) ||
+                !Coincide(filtroProf, e.PROF, sizeof e.PROF) || !Coincide(filtroGrup, e.GRUP, sizeof e.GRUP))
                 continue;
             bool aula = false;
             for (int k = 0; k < 5 && !aula; ++k)
-                aula = Coincide(filtroAula, Texto(e.AULA[k], sizeof e.AULA[k]));
+                aula = Coincide(filtroAula, e.AULA[k], sizeof e.AULA[k]);
             if (!aula) continue;
             CuadResumenAsig(i, filtroGrup, filtroProf, filtroAula, cuadro, marcas.data());
             AcumulaResumen(cuadro, contadores);
@@ -340,7 +349,7 @@ void ResumenPref(const char *filtroAsig, const char *filtroGrup, const char *fil
         const char *filtro = tipo == 1 ? filtroGrup : tipo == 2 ? filtroProf : filtroAula;
         const int n = std::min(tipo == 1 ? NGrup : tipo == 2 ? NProf : NAula, CapacidadTabla(tabla));
         for (int i = 0; i < n; ++i)
-            if (tabla[i].ID < IdVacio && Coincide(filtro, Texto(tabla[i].ABREV, sizeof tabla[i].ABREV)))
+            if (tabla[i].ID < IdVacio && Coincide(filtro, tabla[i].ABREV, sizeof tabla[i].ABREV))
                 AcumulaResumen(tabla[i].CUAD, contadores);
     }
     plat::Prog().Estado(QStringLiteral(" "));

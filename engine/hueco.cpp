@@ -258,7 +258,7 @@ bool EligeAula(SesionRec &m, int indice, int p, int L, int pref)
 
     const std::int32_t prof =
         m.Prof == IdVarios && RecursoReal(ListaProf, m.ProfElegido) ? m.ProfElegido : m.Prof;
-    EleccionAula[eleccion].Prof = prof;
+    FijaProfAula(eleccion, prof);
     m.AulaElegida = eleccion;
     if (RecursoReal(ListaProf, prof) && indice >= 0) {
         const int col = ColMatriz(indice);

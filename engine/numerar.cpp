@@ -68,6 +68,15 @@ template <class T> void Libera(std::vector<T> &v, T *&p)
     p = nullptr;
 }
 
+// The rooms whose teacher a slot test set since EleccionAula was last made
+// clean for NAula rooms; `limpia` false: unknown, clean it whole.
+struct ProfesAula
+{
+    bool limpia = false;
+    int aulas = -1;
+    std::vector<std::int32_t> puestas;
+} gProfesAula;
+
 // A kept table stays where it is while the capacity it was made for holds.
 template <class T> bool Conserva(std::vector<T> &v, T *&p, int n, const char *etiqueta)
 {
@@ -140,8 +149,39 @@ float Peso(const DificultadRec &d)
 
 } // namespace
 
+void FijaProfAula(int r, std::int32_t prof)
+{
+    EleccionAula[r].Prof = prof;
+    ProfesAula &g = gProfesAula;
+    // Tests that never clear (the editing's own room choice) grow no list.
+    if (g.puestas.size() >= 64) {
+        g.limpia = false;
+        g.puestas.clear();
+    }
+    if (g.limpia) g.puestas.push_back(r);
+}
+
+void LimpiaProfesAula()
+{
+    if (!EleccionAula) return;
+    ProfesAula &g = gProfesAula;
+    if (g.limpia && g.aulas == NAula) {
+        for (std::int32_t r : g.puestas)
+            if (r >= 0 && r < NAula) EleccionAula[r].Prof = IdVacio;
+    } else {
+        for (int r = 0; r < NAula; ++r)
+            EleccionAula[r].Prof = IdVacio;
+        g.limpia = true;
+        g.aulas = NAula;
+    }
+    g.puestas.clear();
+}
+
 int ReservaTablasPreparacion()
 {
+    // A table made anew holds no teachers of ours.
+    if (!EleccionAula || vEleccionAula.size() != std::size_t(std::max(MaxAula + 5, 0)))
+        gProfesAula.limpia = false;
     return Conserva(vEleccionAula, EleccionAula, MaxAula + 5, "EN NUMERAR 6") &&
                    Conserva(vAlumnosPorProf, AlumnosPorProf, MaxProf, "EN NUMERAR 7") &&
                    Conserva(vCargaProfes, CargaProfes, MaxProf, "EN NUMERAR 8") &&
@@ -175,6 +215,7 @@ int Numerar()
         return 0;
     }
     std::fill(vEleccionAula.begin(), vEleccionAula.end(), EleccionAulaRec{});
+    gProfesAula.limpia = false;
     for (auto *v : {&vAlumnosPorProf, &vCargaProfes, &vCargaGrupos, &vCargaAulas})
         std::fill(v->begin(), v->end(), 0);
     std::fill(vFactorPonderacion.begin(), vFactorPonderacion.end(), std::uint8_t(0));

@@ -48,6 +48,12 @@ static_assert(sizeof(EleccionAulaRec) == 12);
 // model's capacities from the first preparation or score on and are never
 // freed; Numerar zeroes and the checks fill them.
 extern EleccionAulaRec *EleccionAula;   // MaxAula + 5
+// The teacher of room r in EleccionAula, set by a slot test; and every room
+// below NAula given IdVacio again before the next test. Only the rooms set
+// since the last time are touched, unless the table was made or filled
+// anew in between.
+void FijaProfAula(int r, std::int32_t prof);
+void LimpiaProfesAula();
 extern std::int32_t *AlumnosPorProf;    // MaxProf: students of the ring under test per teacher
 extern std::int32_t *CargaProfes;       // MaxProf: weekly load in half-slots
 extern std::int32_t *CargaGrupos;       // MaxGrup

@@ -125,7 +125,7 @@ void LiberaCeldas(std::int32_t *o, const Anillo &anillo)
 
 // A removal from a room's layers: a layer that empties takes the one above,
 // and is looked at again.
-template <class En> void LiberaCapasSi(std::int32_t *ocupAula, En en, const bool *tocada)
+template <class En> void LiberaCapasSi(std::int32_t *ocupAula, En en, const std::uint32_t *tocada)
 {
     const int usadas = CeldasUsadas();
     for (int j = 0; j < usadas; ++j) {
@@ -143,19 +143,23 @@ template <class En> void LiberaCapasSi(std::int32_t *ocupAula, En en, const bool
 
 void LiberaCapas(std::int32_t *ocupAula, const Anillo &anillo)
 {
-    if (anillo.EsTramo()) {
-        // The slots where any layer holds a member, found layer by layer
-        // without a branch; only those are worked on.
+    // With the members at positions from 0 up, an empty cell (-1) never
+    // falls in their interval: the slots where any layer holds a member are
+    // found layer by layer without a branch, and only those are worked on.
+    if (anillo.EsTramo() && anillo.Desde() >= 0) {
         const int desde = anillo.Desde();
         const unsigned tramo = anillo.Tramo();
         const int usadas = CeldasUsadas();
-        bool tocada[kCeldasCuadro] = {};
-        bool alguna = false;
+        std::uint32_t tocada[kCeldasCuadro];
+        std::uint32_t *__restrict t = tocada;
+        for (int j = 0; j < usadas; ++j)
+            t[j] = 0;
         for (int k = 0; k < kCapasAula; ++k) {
-            const std::int32_t *capa = ocupAula + k * kCeldasCuadro;
+            const std::int32_t *__restrict capa = ocupAula + k * kCeldasCuadro;
             for (int j = 0; j < usadas; ++j)
-                tocada[j] |= capa[j] != -1 && unsigned(capa[j] - desde) <= tramo;
+                t[j] |= std::uint32_t(capa[j]) - std::uint32_t(desde) <= tramo;
         }
+        unsigned alguna = 0;
         for (int j = 0; j < usadas; ++j)
             alguna |= tocada[j];
         if (!alguna) return;
