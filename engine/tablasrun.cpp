@@ -106,6 +106,7 @@ const char *CuadroAsigRun(int e)
 
 const char *CuadroCandidatosRun(int e)
 {
+    AlDia();
     if (!RegAsig(e) || !CuadrosCandidatos.Prepara(MaxAsig + 5)) return nullptr;
     char *c = CuadrosCandidatos.Uno(e);
     if (CuadrosCandidatos.sellos[std::size_t(e)] != Vigente) {
