@@ -18,14 +18,38 @@ ModeloTabla::ModeloTabla(Tabla &tabla, QObject *padre) : QAbstractTableModel(pad
 
 ModeloTabla::~ModeloTabla() = default;
 
+namespace {
+struct Cuenta
+{
+    explicit Cuenta(int &n) : n_(n) { ++n_; }
+    ~Cuenta() { --n_; }
+    int &n_;
+};
+} // namespace
+
 void ModeloTabla::FijaColumnas(std::vector<ColumnaTabla> columnas)
 {
+    const Cuenta c(cambiando_);
     beginResetModel();
     todas_ = columnas.empty();
     columnas_ = std::move(columnas);
     ResuelveColumnas();
     filas_ = FilasDeLaTabla();
     endResetModel();
+}
+
+void ModeloTabla::PonTitulo(int columna, const QString &titulo)
+{
+    if (columna < 0 || static_cast<size_t>(columna) >= columnas_.size()) return;
+    columnas_[static_cast<size_t>(columna)].titulo = titulo;
+    emit headerDataChanged(Qt::Horizontal, columna, columna);
+}
+
+void ModeloTabla::PonAncho(int columna, int ancho)
+{
+    if (columna < 0 || static_cast<size_t>(columna) >= columnas_.size()) return;
+    columnas_[static_cast<size_t>(columna)].ancho = ancho;
+    emit headerDataChanged(Qt::Horizontal, columna, columna);
 }
 
 void ModeloTabla::ResuelveColumnas()
@@ -104,7 +128,10 @@ QVariant ModeloTabla::headerData(int seccion, Qt::Orientation orientacion, int r
     if (orientacion != Qt::Horizontal || seccion < 0 || static_cast<size_t>(seccion) >= columnas_.size())
         return QAbstractTableModel::headerData(seccion, orientacion, rol);
     const ColumnaTabla &c = columnas_[static_cast<size_t>(seccion)];
-    if (rol == Qt::DisplayRole) return c.titulo.isEmpty() ? c.campo : c.titulo;
+    if (rol == Qt::DisplayRole) {
+        QString t = c.titulo.isEmpty() ? c.campo : c.titulo;
+        return t.replace(QLatin1Char('~'), QLatin1Char('\n'));
+    }
     if (rol == RolAncho) {
         if (c.ancho > 0) return c.ancho;
         const int campo = tabla_.Active() ? CampoDeColumna(seccion) : -1;
@@ -146,6 +173,7 @@ bool ModeloTabla::setData(const QModelIndex &indice, const QVariant &valor, int 
             c.SetAsBoolean(valor.toInt() == Qt::Checked);
         else
             c.SetValue(valor);
+        emit campoEditado(indice.row(), indice.column());
         return true;
     } catch (const plat::Aborta &) {
         return false;
@@ -201,6 +229,7 @@ void ModeloTabla::AvisoTabla(Aviso a, std::int64_t registro, const Campo *campo)
 // one row more or less is inserted or removed, anything else resets.
 void ModeloTabla::Recarga(Aviso a, std::int64_t registro)
 {
+    const Cuenta c(cambiando_);
     if (tabla_.Active() != abierta_) { // opened or closed: the columns may be others
         beginResetModel();
         abierta_ = tabla_.Active();

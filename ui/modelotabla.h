@@ -45,9 +45,12 @@ public:
     explicit ModeloTabla(plat::Tabla &tabla, QObject *padre = nullptr);
     ~ModeloTabla() override;
 
-    // No columns: every field of the table, titled by its name.
+    // No columns: every field of the table, titled by its name. A "~" in a
+    // title starts its second line.
     void FijaColumnas(std::vector<ColumnaTabla> columnas);
     const std::vector<ColumnaTabla> &Columnas() const { return columnas_; }
+    void PonTitulo(int columna, const QString &titulo);
+    void PonAncho(int columna, int ancho);
     plat::Tabla &TablaDatos() const { return tabla_; }
 
     int rowCount(const QModelIndex &padre = {}) const override;
@@ -57,6 +60,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex &indice) const override;
     bool setData(const QModelIndex &indice, const QVariant &valor, int rol = Qt::EditRole) override;
 
+    // While the model tells its views of rows that came, went or moved:
+    // a view's current row then moves by itself, not the user's doing.
+    bool Cambiando() const { return cambiando_ > 0; }
+
     // The row of the cursor's current record, -1 when none.
     int FilaActual() const;
     // Moves the cursor to a row (posting a pending edit). False when the
@@ -65,6 +72,8 @@ public:
 
 signals:
     void filaActualCambiada(int fila);
+    // A cell was changed through the model (the user's edit).
+    void campoEditado(int fila, int columna);
     void errorTabla(const QString &texto);
 
 private:
@@ -79,6 +88,7 @@ private:
     std::vector<ColumnaTabla> columnas_;
     bool todas_ = true;
     bool abierta_ = false;
+    int cambiando_ = 0;
     std::vector<int> campos_;         // field index of each column, -1 when missing
     std::vector<std::int64_t> filas_; // record of each row; -1 the row being inserted
 };

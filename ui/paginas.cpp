@@ -1,95 +1,11 @@
 #include "ui/paginas.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QHash>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
-
-namespace {
-
-// Follows the keyboard focus of every window and tells the pages and tab
-// controls that the focus entered or left them. Each window keeps the chain
-// of pages and controls around its focused widget, so that a trip to another
-// window or a modal box and back changes nothing.
-class SeguidorFoco : public QObject
-{
-public:
-    static void Instala()
-    {
-        static QPointer<SeguidorFoco> uno;
-        if (!uno) uno = new SeguidorFoco;
-    }
-
-private:
-    using Cadena = QList<QPointer<QWidget>>;
-
-    SeguidorFoco() : QObject(qApp)
-    {
-        connect(qApp, &QApplication::focusChanged, this, &SeguidorFoco::Cambio);
-    }
-
-    // The pages and controls that hold `w`, outermost first, inside its window.
-    static Cadena CadenaDe(QWidget *w)
-    {
-        Cadena c;
-        for (QWidget *x = w; x; x = x->parentWidget()) {
-            if (qobject_cast<Pagina *>(x) || qobject_cast<ControlPaginas *>(x)) c.prepend(x);
-            if (x->isWindow()) break;
-        }
-        return c;
-    }
-
-    void Cambio(QWidget *viejo, QWidget *nuevo)
-    {
-        if (!nuevo) return; // the application or the window lost the focus: it comes back where it was
-        QWidget *ventana = nuevo->window();
-        Cadena antes;
-        if (auto it = cadenas_.find(ventana); it != cadenas_.end())
-            antes = it->cadena;
-        else {
-            if (viejo && viejo->window() == ventana) antes = CadenaDe(viejo);
-            connect(ventana, &QObject::destroyed, this, [this, ventana] { cadenas_.remove(ventana); });
-        }
-        const Cadena ahora = CadenaDe(nuevo);
-        Estado &e = cadenas_[ventana];
-        e.cadena = ahora;
-        const int vuelta = ++e.vuelta;
-        // A handler that moves the focus again ends this round: the new one tells the rest.
-        auto sigue = [&] {
-            auto it = cadenas_.find(ventana);
-            return it != cadenas_.end() && it->vuelta == vuelta;
-        };
-        for (auto it = antes.crbegin(); it != antes.crend() && sigue(); ++it)
-            if (*it && !ahora.contains(*it)) Avisa(*it, false);
-        for (const QPointer<QWidget> &w : ahora) {
-            if (!sigue()) break;
-            if (w && !antes.contains(w)) Avisa(w, true);
-        }
-    }
-
-    static void Avisa(QWidget *w, bool entra)
-    {
-        if (auto *p = qobject_cast<Pagina *>(w)) {
-            if (auto &f = entra ? p->OnEnter : p->OnExit) f(*p);
-        } else if (auto *c = qobject_cast<ControlPaginas *>(w)) {
-            if (auto &f = entra ? c->OnEnter : c->OnExit) f();
-        }
-    }
-
-    struct Estado
-    {
-        Cadena cadena;
-        int vuelta = 0;
-    };
-    QHash<QWidget *, Estado> cadenas_;
-};
-
-} // namespace
 
 // ---------------------------------------------------------------- page
 
@@ -144,6 +60,26 @@ void Pagina::PonTabVisible(bool visible)
     }
 }
 
+void Pagina::EntraFoco()
+{
+    if (OnEnter) OnEnter(*this);
+}
+
+void Pagina::SaleFoco()
+{
+    if (OnExit) OnExit(*this);
+}
+
+void ControlPaginas::EntraFoco()
+{
+    if (OnEnter) OnEnter();
+}
+
+void ControlPaginas::SaleFoco()
+{
+    if (OnExit) OnExit();
+}
+
 bool Pagina::event(QEvent *e)
 {
     // A window restored from the task bar shows its pages again spontaneously:
@@ -157,7 +93,6 @@ bool Pagina::event(QEvent *e)
 ControlPaginas::ControlPaginas(QWidget *padre)
     : QWidget(padre), pestanas_(new QTabBar(this)), pila_(new QStackedWidget(this))
 {
-    SeguidorFoco::Instala();
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);

@@ -19,19 +19,18 @@
 // the focus was inside the old page it moves into the new one (the old page
 // gets OnExit, the new page OnEnter, after OnShow).
 //
-// OnEnter and OnExit follow the keyboard focus inside one window: when the
-// focus moves from one widget to another, every page and control that held
-// the old widget but not the new one gets OnExit, innermost first, then
-// every page and control that holds the new widget and did not hold the old
-// one gets OnEnter, outermost first. Moving to another window, a modal box
-// or another application and back raises nothing: each window keeps its own
-// focused widget, as its active control.
+// OnEnter and OnExit follow the keyboard focus inside one window, as
+// foco.h says: pages and controls are left innermost first and entered
+// outermost first; another window, a modal box or another program and back
+// raise nothing.
 //
 // OnShow runs whenever a page becomes visible on screen: when it becomes the
 // active page of a shown control, and when the window that shows it appears.
 //
 // Handlers may change pages, show and hide tabs and move the focus; a page
 // set from code inside OnChange is the one that stays.
+
+#include "ui/foco.h"
 
 #include <functional>
 #include <QString>
@@ -43,7 +42,7 @@ class QStackedWidget;
 class ControlPaginas;
 
 // A page: a plain container; the window lays its content out inside it.
-class Pagina : public QWidget
+class Pagina : public QWidget, public ContenedorFoco
 {
     Q_OBJECT
 public:
@@ -60,6 +59,8 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    void EntraFoco() override;
+    void SaleFoco() override;
 
 private:
     friend class ControlPaginas;
@@ -68,7 +69,7 @@ private:
     int indice_;
 };
 
-class ControlPaginas : public QWidget
+class ControlPaginas : public QWidget, public ContenedorFoco
 {
     Q_OBJECT
 public:
@@ -96,6 +97,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void EntraFoco() override;
+    void SaleFoco() override;
 
 private:
     friend class Pagina;

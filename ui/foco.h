@@ -1,0 +1,29 @@
+#pragma once
+// Entering and leaving a widget with the keyboard focus, as the windows'
+// OnEnter and OnExit handlers expect it.
+//
+// A widget that derives from ContenedorFoco is told when the focus enters
+// it or leaves it, counting its children: when the focus moves from one
+// widget to another inside one window, every container that held the old
+// widget but not the new one is left, innermost first, then every container
+// that holds the new widget and did not hold the old one is entered,
+// outermost first. Each window keeps its own focused widget: moving to
+// another window, a modal box or another program and back tells nothing.
+// A handler that moves the focus again ends the round it runs in: the new
+// move tells the rest.
+
+class QWidget;
+
+class ContenedorFoco
+{
+public:
+    ContenedorFoco();
+    virtual ~ContenedorFoco() = default;
+
+protected:
+    virtual void EntraFoco() = 0;
+    virtual void SaleFoco() = 0;
+
+private:
+    friend class SeguidorFoco;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// Picture masks of the input fields: what a typed text may hold.
+//
+//   #          a digit
+//   [a,b,...]  optional: nothing, or one of the alternatives
+//   {a,b,...}  one of the alternatives
+//   *n item    the item up to n times ("*" alone: any number of times)
+//   anything else is itself; a letter matches either case and is written
+//   as the mask has it
+// Alternatives are masks themselves: "*28[#,(,),½,.]" holds up to 28
+// characters among the digits, "(", ")", "½" and "."; "{ ,G,B}" one of
+// blank, G and B; "#[#][#]" one to three digits. An empty text always
+// passes (an empty field holds nothing to check). A closing bracket
+// without its opening one is ignored; an unclosed group ends with the mask.
+
+#include <memory>
+#include <QString>
+#include <QValidator>
+
+class Mascara
+{
+public:
+    enum class Resultado {
+        Invalido,   // no text beginning like this passes
+        Incompleto, // more typing could make it pass
+        Aceptado,
+    };
+
+    Mascara() = default; // no mask: every text passes
+    explicit Mascara(const QString &texto);
+    ~Mascara();
+    Mascara(const Mascara &);
+    Mascara &operator=(const Mascara &);
+
+    const QString &Texto() const { return texto_; }
+    bool Vacia() const { return !raiz_; }
+    // Checks a text; letters that matched a letter of the mask take the
+    // mask's case in `texto`.
+    Resultado Comprueba(QString &texto) const;
+    bool Acepta(const QString &texto) const;
+
+    struct Nodo;
+
+private:
+    QString texto_;
+    std::shared_ptr<const Nodo> raiz_;
+};
+
+// The mask as the validator of a line edit: what cannot pass is refused as
+// it is typed, and a text left incomplete is not taken.
+class ValidadorMascara : public QValidator
+{
+    Q_OBJECT
+public:
+    ValidadorMascara(const Mascara &m, QObject *padre = nullptr) : QValidator(padre), mascara_(m) {}
+    State validate(QString &texto, int &posicion) const override;
+    const Mascara &MascaraActual() const { return mascara_; }
+
+private:
+    Mascara mascara_;
+};

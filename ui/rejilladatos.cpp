@@ -1,0 +1,1053 @@
+#include "ui/rejilladatos.h"
+
+#include "core/principal.h"
+#include "platform/dbf/tabla.h"
+#include "platform/interfaz.h"
+#include "ui/componentes_textos.h"
+
+#include <algorithm>
+#include <limits>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMetaProperty>
+#include <QPainter>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <unordered_map>
+
+using plat::EstadoTabla;
+using plat::TipoCampo;
+
+// ---------------------------------------------------------------- the cursor's link
+
+struct RejillaDatos::Enlace : plat::EnlaceDatos
+{
+    explicit Enlace(RejillaDatos *r) : rejilla(r) {}
+    void AvisoTabla(Aviso a, std::int64_t, const plat::Campo *) override
+    {
+        rejilla->AvisoTabla(static_cast<int>(a));
+    }
+    RejillaDatos *rejilla;
+};
+
+// ---------------------------------------------------------------- headers
+
+// Column titles: button-like, clickable, as many lines as asked, coloured by
+// the grid's hook.
+class CabeceraRejilla : public QHeaderView
+{
+public:
+    CabeceraRejilla(RejillaDatos *r, QWidget *padre) : QHeaderView(Qt::Horizontal, padre), rejilla_(r)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    int lineas = 1;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader *o, int seccion) const override
+    {
+        QHeaderView::initStyleOptionForIndex(o, seccion);
+        const QColor c = rejilla_->ColorTitulo(seccion);
+        if (c.isValid()) o->palette.setColor(QPalette::ButtonText, c);
+    }
+    QSize sizeHint() const override
+    {
+        QSize s = QHeaderView::sizeHint();
+        s.setHeight(std::max(s.height(), lineas * fontMetrics().lineSpacing() + 8));
+        return s;
+    }
+
+private:
+    RejillaDatos *rejilla_;
+};
+
+// The row indicators: the current row is marked, with its state (browsing,
+// being edited, being inserted).
+class IndicadorRejilla : public QHeaderView
+{
+public:
+    explicit IndicadorRejilla(RejillaDatos *r) : QHeaderView(Qt::Vertical, r), rejilla_(r)
+    {
+        setSectionResizeMode(QHeaderView::Fixed);
+        setSectionsClickable(false);
+    }
+
+protected:
+    QSize sizeHint() const override
+    {
+        QSize s = QHeaderView::sizeHint();
+        s.setWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) + 8);
+        return s;
+    }
+    QSize sectionSizeFromContents(int) const override
+    {
+        return {fontMetrics().horizontalAdvance('M') + 8, 10};
+    }
+    void paintSection(QPainter *p, const QRect &r, int seccion) const override
+    {
+        QStyleOptionHeader o;
+        initStyleOption(&o);
+        o.rect = r;
+        o.section = seccion;
+        style()->drawControl(QStyle::CE_HeaderSection, &o, p, this);
+        if (seccion != rejilla_->currentIndex().row()) return;
+        const plat::Tabla *t = rejilla_->TablaDatos();
+        QString marca = QStringLiteral("▶");
+        if (t && t->State() == EstadoTabla::Edicion) marca = QStringLiteral("I");
+        if (t && t->State() == EstadoTabla::Insercion) marca = QStringLiteral("*");
+        p->setPen(palette().color(QPalette::ButtonText));
+        p->drawText(r, Qt::AlignCenter, marca);
+    }
+
+private:
+    RejillaDatos *rejilla_;
+};
+
+// ---------------------------------------------------------------- painting and editors
+
+class DelegadoRejilla : public QStyledItemDelegate
+{
+public:
+    struct Editor
+    {
+        enum class Tipo { Mascara, Lista, Control } tipo = Tipo::Mascara;
+        Mascara mascara;
+        QStringList elementos;
+        QPointer<QWidget> control;
+        QPointer<QWidget> dueno; // the control's own parent
+    };
+
+    explicit DelegadoRejilla(RejillaDatos *r) : QStyledItemDelegate(r), rejilla_(r) {}
+    std::unordered_map<std::string, Editor> editores; // by field name in capitals
+
+    const Editor *EditorDe(const QString &campo) const
+    {
+        auto it = editores.find(campo.toUpper().toStdString());
+        return it == editores.end() ? nullptr : &it->second;
+    }
+    bool EsControl(const QWidget *w) const
+    {
+        for (const auto &[k, e] : editores)
+            if (e.tipo == Editor::Tipo::Control && e.control == w) return true;
+        return false;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *o, const QModelIndex &i) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, i);
+        const ColoresCelda c = rejilla_->ColoresDe(i, i.column() < rejilla_->ColumnasFijas());
+        o->state &= ~QStyle::State_Selected;
+        o->backgroundBrush = QBrush(c.fondo);
+        o->palette.setColor(QPalette::Text, c.texto);
+        o->palette.setColor(QPalette::HighlightedText, c.texto);
+    }
+
+    QWidget *createEditor(QWidget *padre, const QStyleOptionViewItem &o, const QModelIndex &i) const override
+    {
+        if (rejilla_->SoloLectura() || i.column() < rejilla_->ColumnasFijas()) return nullptr;
+        const QString campo = rejilla_->CampoDeColumna(i.column());
+        plat::Tabla *t = rejilla_->TablaDatos();
+        const plat::Campo *f = t && t->Active() ? t->FindField(campo) : nullptr;
+        if (!f || f->Tipo() == TipoCampo::Logico || f->Tipo() == TipoCampo::Memo ||
+            f->Tipo() == TipoCampo::Otro)
+            return nullptr;
+        const Editor *e = EditorDe(campo);
+        QWidget *w = nullptr;
+        if (e && e->tipo == Editor::Tipo::Control && e->control) {
+            w = e->control;
+            const_cast<Editor *>(e)->dueno = w->parentWidget() != padre ? w->parentWidget() : e->dueno.data();
+            w->setParent(padre);
+            // Composite controls take keys in their line: filter there too.
+            if (QWidget *p = w->focusProxy()) {
+                p->installEventFilter(const_cast<DelegadoRejilla *>(this));
+                p->installEventFilter(rejilla_);
+            }
+            w->installEventFilter(rejilla_);
+            return w;
+        }
+        if (e && e->tipo == Editor::Tipo::Lista) {
+            auto *c = new QComboBox(padre);
+            c->addItems(e->elementos);
+            c->setFrame(false);
+            w = c;
+        } else {
+            auto *l = new QLineEdit(padre);
+            l->setFrame(false);
+            if (f->Ancho() > 0) l->setMaxLength(f->Ancho());
+            if (e && e->tipo == Editor::Tipo::Mascara) {
+                l->setValidator(new ValidadorMascara(e->mascara, l));
+            } else if (f->Tipo() == TipoCampo::Entero || f->Tipo() == TipoCampo::EnteroCorto) {
+                l->setValidator(
+                    new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*")), l));
+            } else if (f->Tipo() == TipoCampo::Real) {
+                l->setValidator(new QRegularExpressionValidator(
+                    QRegularExpression(QStringLiteral("-?\\d*[.,]?\\d*")), l));
+            }
+            w = l;
+        }
+        w->installEventFilter(rejilla_);
+        return w;
+    }
+
+    void setEditorData(QWidget *w, const QModelIndex &i) const override
+    {
+        const QString texto = i.data(Qt::EditRole).toString();
+        if (auto *l = qobject_cast<QLineEdit *>(w))
+            l->setText(texto);
+        else if (auto *c = qobject_cast<QComboBox *>(w))
+            c->setCurrentIndex(std::max(0, c->findText(texto)));
+        else if (const QMetaProperty p = w->metaObject()->userProperty(); p.isValid())
+            p.write(w, texto);
+    }
+
+    void setModelData(QWidget *w, QAbstractItemModel *m, const QModelIndex &i) const override
+    {
+        QString texto;
+        if (auto *l = qobject_cast<QLineEdit *>(w))
+            texto = l->text();
+        else if (auto *c = qobject_cast<QComboBox *>(w))
+            texto = c->currentText();
+        else if (const QMetaProperty p = w->metaObject()->userProperty(); p.isValid())
+            texto = p.read(w).toString();
+        // Nothing typed changes nothing: the row is not put in edit state.
+        if (texto == i.data(Qt::EditRole).toString()) return;
+        m->setData(i, texto, Qt::EditRole);
+    }
+
+    void destroyEditor(QWidget *w, const QModelIndex &i) const override
+    {
+        for (auto &[k, e] : const_cast<DelegadoRejilla *>(this)->editores) {
+            if (e.tipo != Editor::Tipo::Control || e.control != w) continue;
+            w->removeEventFilter(rejilla_);
+            if (QWidget *p = w->focusProxy()) {
+                p->removeEventFilter(const_cast<DelegadoRejilla *>(this));
+                p->removeEventFilter(rejilla_);
+            }
+            w->hide();
+            w->setParent(e.dueno);
+            return;
+        }
+        QStyledItemDelegate::destroyEditor(w, i);
+    }
+
+    // Enter and Tab leave the cell for the next one; Escape gives the cell
+    // back its value. A control's line stands for the control.
+    bool eventFilter(QObject *o, QEvent *ev) override
+    {
+        QWidget *w = qobject_cast<QWidget *>(o);
+        if (!w) return false;
+        QWidget *editor = w;
+        if (!EsControl(w))
+            for (QWidget *x = w->parentWidget(); x; x = x->parentWidget())
+                if (EsControl(x)) {
+                    editor = x;
+                    break;
+                }
+        if (ev->type() == QEvent::KeyPress) {
+            auto *k = static_cast<QKeyEvent *>(ev);
+            const int tecla = k->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Tab ||
+                tecla == Qt::Key_Backtab) {
+                if (auto *l = qobject_cast<QLineEdit *>(w); l && !l->hasAcceptableInput()) return true;
+                emit commitData(editor);
+                emit closeEditor(editor, NoHint);
+                if (tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab ||
+                    (rejilla_->OpcionesTeclas() & RejillaDatos::kEnterATab))
+                    rejilla_->SiguienteColumna(tecla == Qt::Key_Backtab ||
+                                               (k->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
+            if (tecla == Qt::Key_Escape) {
+                emit closeEditor(editor, RevertModelCache);
+                return true;
+            }
+            return false;
+        }
+        if (editor != w) return false; // a control's inner line: only its keys
+        return QStyledItemDelegate::eventFilter(o, ev);
+    }
+
+private:
+    RejillaDatos *rejilla_;
+};
+
+// ---------------------------------------------------------------- the grid
+
+RejillaDatos::RejillaDatos(QWidget *padre)
+    : QTableView(padre), delegado_(new DelegadoRejilla(this)), cabecera_(new CabeceraRejilla(this, this)),
+      indicador_(new IndicadorRejilla(this)), enlace_(std::make_unique<Enlace>(this))
+{
+    setHorizontalHeader(cabecera_);
+    setVerticalHeader(indicador_);
+    setItemDelegate(delegado_);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setCornerButtonEnabled(false);
+    setWordWrap(false);
+    setTabKeyNavigation(true);
+    indicador_->setDefaultSectionSize(fontMetrics().height() + 6);
+    connect(cabecera_, &QHeaderView::sectionClicked, this, [this](int c) {
+        if (OnTitleButtonClick) OnTitleButtonClick(CampoDeColumna(c));
+    });
+    connect(cabecera_, &QHeaderView::sectionResized, this, [this](int c, int, int ancho) {
+        if (vistaFija_ && c < fijas_) {
+            vistaFija_->setColumnWidth(c, ancho);
+            ColocaFijas();
+        }
+    });
+}
+
+RejillaDatos::~RejillaDatos()
+{
+    // The window's controls used as editors go back to it.
+    if (QWidget *e = indexWidget(currentIndex())) closeEditor(e, QAbstractItemDelegate::NoHint);
+    if (enlace_->TablaEnlazada()) enlace_->TablaEnlazada()->Desconecta(enlace_.get());
+}
+
+void RejillaDatos::PonTabla(plat::Tabla *tabla)
+{
+    if (modelo_ && &modelo_->TablaDatos() == tabla) return;
+    if (QWidget *e = indexWidget(currentIndex())) closeEditor(e, QAbstractItemDelegate::NoHint);
+    if (enlace_->TablaEnlazada()) enlace_->TablaEnlazada()->Desconecta(enlace_.get());
+    ModeloTabla *viejo = modelo_;
+    modelo_ = tabla ? new ModeloTabla(*tabla, this) : nullptr;
+    setModel(modelo_);
+    if (vistaFija_) {
+        vistaFija_->setModel(modelo_);
+        vistaFija_->setSelectionModel(selectionModel());
+    }
+    delete viejo;
+    if (!modelo_) return;
+    // After the model, so that the model has followed the cursor when the grid is told.
+    tabla->Conecta(enlace_.get());
+    connect(modelo_, &ModeloTabla::errorTabla, this, &RejillaDatos::ErrorTabla);
+    connect(modelo_, &QAbstractItemModel::modelReset, this, [this] {
+        AplicaAnchos();
+        Sincroniza();
+    });
+    connect(modelo_, &QAbstractItemModel::rowsInserted, this, &RejillaDatos::Sincroniza);
+    connect(modelo_, &QAbstractItemModel::rowsRemoved, this, &RejillaDatos::Sincroniza);
+    connect(modelo_, &ModeloTabla::campoEditado, this, [this](int, int columna) {
+        plat::Tabla *t = TablaDatos();
+        if (!OnFieldChanged || !t) return;
+        if (plat::Campo *c = t->FindField(CampoDeColumna(columna))) OnFieldChanged(*c);
+    });
+    connect(modelo_, &QAbstractItemModel::headerDataChanged, this, [this] { AplicaAnchos(); });
+    AplicaAnchos();
+    Sincroniza();
+}
+
+plat::Tabla *RejillaDatos::TablaDatos() const
+{
+    return modelo_ ? &modelo_->TablaDatos() : nullptr;
+}
+
+void RejillaDatos::FijaColumnas(std::vector<ColumnaTabla> columnas)
+{
+    if (!modelo_) return;
+    modelo_->FijaColumnas(std::move(columnas));
+}
+
+int RejillaDatos::ColumnaDeCampo(const QString &campo) const
+{
+    if (!modelo_) return -1;
+    const auto &c = modelo_->Columnas();
+    for (size_t i = 0; i < c.size(); ++i)
+        if (c[i].campo.compare(campo, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+QString RejillaDatos::CampoDeColumna(int columna) const
+{
+    if (!modelo_ || columna < 0 || static_cast<size_t>(columna) >= modelo_->Columnas().size()) return {};
+    return modelo_->Columnas()[static_cast<size_t>(columna)].campo;
+}
+
+void RejillaDatos::PonTituloColumna(const QString &campo, const QString &titulo)
+{
+    if (const int c = ColumnaDeCampo(campo); c >= 0) modelo_->PonTitulo(c, titulo);
+}
+
+QString RejillaDatos::TituloColumna(const QString &campo) const
+{
+    const int c = ColumnaDeCampo(campo);
+    if (c < 0) return {};
+    const ColumnaTabla &col = modelo_->Columnas()[static_cast<size_t>(c)];
+    return col.titulo.isEmpty() ? col.campo : col.titulo;
+}
+
+void RejillaDatos::PonColumnaVisible(const QString &campo, bool visible)
+{
+    if (const int c = ColumnaDeCampo(campo); c >= 0) {
+        setColumnHidden(c, !visible);
+        if (vistaFija_ && c < fijas_) vistaFija_->setColumnHidden(c, !visible);
+        ColocaFijas();
+        if (!visible && currentIndex().column() == c) PonCampoActual(CampoDeColumna(PrimeraColumnaLibre()));
+    }
+}
+
+bool RejillaDatos::ColumnaVisible(const QString &campo) const
+{
+    const int c = ColumnaDeCampo(campo);
+    return c >= 0 && !isColumnHidden(c);
+}
+
+void RejillaDatos::PonAnchoColumna(const QString &campo, int caracteres)
+{
+    if (const int c = ColumnaDeCampo(campo); c >= 0) modelo_->PonAncho(c, caracteres);
+}
+
+void RejillaDatos::PonLineasTitulo(int lineas)
+{
+    cabecera_->lineas = std::max(1, lineas);
+    lineasTitulo_ = cabecera_->lineas;
+    if (vistaFija_) static_cast<CabeceraRejilla *>(vistaFija_->horizontalHeader())->lineas = lineasTitulo_;
+    updateGeometries();
+}
+
+void RejillaDatos::AplicaAnchos()
+{
+    if (!modelo_) return;
+    const int cifra = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int c = 0; c < modelo_->columnCount(); ++c) {
+        const int ancho = modelo_->headerData(c, Qt::Horizontal, ModeloTabla::RolAncho).toInt();
+        setColumnWidth(c, cifra * ancho + 8);
+    }
+    indicador_->setDefaultSectionSize(fontMetrics().height() + 6);
+    ColocaFijas();
+}
+
+// ---------------------------------------------------------------- frozen columns
+
+void RejillaDatos::PonColumnasFijas(int n)
+{
+    fijas_ = std::max(0, n);
+    if (fijas_ == 0) {
+        delete vistaFija_;
+        vistaFija_ = nullptr;
+        return;
+    }
+    if (!vistaFija_) {
+        vistaFija_ = new QTableView(this);
+        vistaFija_->setObjectName(QStringLiteral("ColumnasFijas"));
+        auto *cab = new CabeceraRejilla(this, vistaFija_);
+        cab->lineas = lineasTitulo_;
+        vistaFija_->setHorizontalHeader(cab);
+        vistaFija_->verticalHeader()->hide();
+        // A delegate of its own: the editors' signals are the main view's alone.
+        vistaFija_->setItemDelegate(new DelegadoRejilla(this));
+        vistaFija_->setFocusPolicy(Qt::NoFocus);
+        vistaFija_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        vistaFija_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        vistaFija_->setFrameShape(QFrame::NoFrame);
+        vistaFija_->setSelectionMode(QAbstractItemView::NoSelection);
+        vistaFija_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        vistaFija_->setCornerButtonEnabled(false);
+        vistaFija_->setWordWrap(false);
+        vistaFija_->viewport()->installEventFilter(this);
+        vistaFija_->setModel(modelo_);
+        if (modelo_) vistaFija_->setSelectionModel(selectionModel());
+        connect(cab, &QHeaderView::sectionClicked, this, [this](int c) {
+            if (OnTitleButtonClick) OnTitleButtonClick(CampoDeColumna(c));
+        });
+        connect(vistaFija_->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
+                &QScrollBar::setValue);
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, vistaFija_->verticalScrollBar(),
+                &QScrollBar::setValue);
+        vistaFija_->show();
+    }
+    ColocaFijas();
+    if (currentIndex().isValid() && currentIndex().column() < fijas_)
+        setCurrentIndex(model()->index(currentIndex().row(), PrimeraColumnaLibre()));
+}
+
+void RejillaDatos::ColocaFijas()
+{
+    if (!vistaFija_) return;
+    int ancho = 0;
+    const int n = model() ? model()->columnCount() : 0;
+    for (int c = 0; c < n; ++c) {
+        const bool fija = c < fijas_;
+        vistaFija_->setColumnHidden(c, !fija || isColumnHidden(c));
+        if (fija) {
+            vistaFija_->setColumnWidth(c, columnWidth(c));
+            if (!isColumnHidden(c)) ancho += columnWidth(c);
+        }
+    }
+    vistaFija_->verticalHeader()->setDefaultSectionSize(indicador_->defaultSectionSize());
+    vistaFija_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    vistaFija_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), ancho,
+                            viewport()->height() + horizontalHeader()->height());
+    vistaFija_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    if (boton_) boton_->raise();
+}
+
+int RejillaDatos::PrimeraColumnaLibre() const
+{
+    const int n = model() ? model()->columnCount() : 0;
+    for (int c = fijas_; c < n; ++c)
+        if (!isColumnHidden(c)) return c;
+    return std::min(fijas_, std::max(0, n - 1));
+}
+
+void RejillaDatos::resizeEvent(QResizeEvent *e)
+{
+    QTableView::resizeEvent(e);
+    ColocaFijas();
+}
+
+void RejillaDatos::updateGeometries()
+{
+    QTableView::updateGeometries();
+    ColocaFijas();
+    if (boton_)
+        boton_->setGeometry(frameWidth(), frameWidth(), verticalHeader()->width(),
+                            horizontalHeader()->height());
+}
+
+void RejillaDatos::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (vistaFija_) vistaFija_->viewport()->update();
+}
+
+QModelIndex RejillaDatos::moveCursor(CursorAction accion, Qt::KeyboardModifiers mods)
+{
+    QModelIndex i = QTableView::moveCursor(accion, mods);
+    if (i.isValid() && i.column() < fijas_)
+        i = model()->index(i.row(), std::max(PrimeraColumnaLibre(), currentIndex().column()));
+    // A column sliding under the frozen ones is brought out.
+    if (vistaFija_ && i.isValid() && accion == MoveLeft) {
+        const int izquierda = visualRect(i).left(), tapado = vistaFija_->width();
+        if (izquierda < tapado)
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + izquierda - tapado);
+    }
+    return i;
+}
+
+QToolButton *RejillaDatos::BotonIndicador()
+{
+    if (!boton_) {
+        boton_ = new QToolButton(this);
+        if (!objectName().isEmpty()) boton_->setObjectName(objectName() + QStringLiteral("IButton"));
+        boton_->setAutoRaise(false);
+        boton_->show();
+        updateGeometries();
+        boton_->raise();
+    }
+    return boton_;
+}
+
+// ---------------------------------------------------------------- current cell
+
+QString RejillaDatos::CampoActual() const
+{
+    return CampoDeColumna(currentIndex().column());
+}
+
+bool RejillaDatos::PonCampoActual(const QString &campo)
+{
+    const int c = ColumnaDeCampo(campo);
+    if (c < 0 || c < fijas_ || isColumnHidden(c) || !modelo_) return false;
+    int fila = currentIndex().row();
+    if (fila < 0) fila = modelo_->FilaActual();
+    if (fila < 0) return false;
+    setCurrentIndex(modelo_->index(fila, c));
+    return currentIndex().column() == c;
+}
+
+void RejillaDatos::Sincroniza()
+{
+    if (!modelo_) return;
+    const int fila = modelo_->FilaActual();
+    ++sincronizando_;
+    if (fila < 0) {
+        if (currentIndex().isValid()) setCurrentIndex({});
+    } else if (currentIndex().row() != fila || !currentIndex().isValid()) {
+        int col = currentIndex().isValid() ? currentIndex().column() : PrimeraColumnaLibre();
+        if (col < fijas_ || isColumnHidden(col)) col = PrimeraColumnaLibre();
+        setCurrentIndex(modelo_->index(fila, col));
+        scrollTo(currentIndex());
+    }
+    --sincronizando_;
+    indicador_->viewport()->update();
+    AvisaCelda();
+}
+
+void RejillaDatos::AvisoTabla(int aviso)
+{
+    using A = plat::EnlaceDatos::Aviso;
+    switch (static_cast<A>(aviso)) {
+    case A::Datos:
+    case A::Posicion:
+    case A::Estado:
+        Sincroniza();
+        break;
+    default:
+        break;
+    }
+}
+
+void RejillaDatos::currentChanged(const QModelIndex &actual, const QModelIndex &anterior)
+{
+    QTableView::currentChanged(actual, anterior);
+    if (vistaFija_) vistaFija_->viewport()->update();
+    indicador_->viewport()->update();
+    if (!modelo_) return;
+    // Rows that came or went move Qt's current row: the cursor stays, and
+    // the grid follows it once the model is done.
+    if (modelo_->Cambiando()) return;
+    if (!sincronizando_ && actual.isValid() &&
+        (actual.column() < fijas_ || isColumnHidden(actual.column()))) {
+        // Frozen columns take no cursor: the row moves, the column stays.
+        int col =
+            anterior.isValid() && anterior.column() >= fijas_ ? anterior.column() : PrimeraColumnaLibre();
+        setCurrentIndex(modelo_->index(actual.row(), col));
+        return;
+    }
+    if (!sincronizando_ && actual.row() != anterior.row() && actual.isValid()) {
+        modelo_->IrAFila(actual.row());
+        // Posting may have moved or refused rows: the grid shows the cursor's row.
+        Sincroniza();
+        return;
+    }
+    AvisaCelda();
+}
+
+// The events of the cell the grid stands on, told once for each record and column.
+void RejillaDatos::AvisaCelda()
+{
+    if (!modelo_ || modelo_->Cambiando()) return;
+    const QModelIndex i = currentIndex();
+    const std::int64_t registro = i.isValid() ? i.data(ModeloTabla::RolRegistro).toLongLong() : -2;
+    const int columna = i.isValid() ? i.column() : -1;
+    if (registro == avisoRegistro_ && columna == avisoColumna_) return;
+    const bool otraFila = registro != avisoRegistro_;
+    avisoRegistro_ = registro;
+    avisoColumna_ = columna;
+    if (!i.isValid()) return;
+    if (otraFila && OnRowChanged) OnRowChanged();
+    if (OnCellChanged) OnCellChanged();
+}
+
+void RejillaDatos::SiguienteColumna(bool atras)
+{
+    if (!modelo_) return;
+    QModelIndex i = currentIndex();
+    if (!i.isValid()) return;
+    const int n = modelo_->columnCount();
+    int c = i.column(), f = i.row();
+    for (;;) {
+        c += atras ? -1 : 1;
+        if (c >= n) {
+            if (f + 1 >= modelo_->rowCount()) return;
+            ++f;
+            c = PrimeraColumnaLibre();
+        } else if (c < fijas_) {
+            if (f == 0) return;
+            --f;
+            c = n - 1;
+        }
+        if (!isColumnHidden(c) && c >= fijas_) break;
+    }
+    setCurrentIndex(modelo_->index(f, c));
+}
+
+// ---------------------------------------------------------------- selection
+
+bool RejillaDatos::EstaSeleccionado(std::int64_t registro) const
+{
+    return elegidos_.count(registro) > 0;
+}
+
+void RejillaDatos::Selecciona(std::int64_t registro)
+{
+    if (registro < 0 || !elegidos_.insert(registro).second) return;
+    seleccion_.push_back(registro);
+    viewport()->update();
+    if (vistaFija_) vistaFija_->viewport()->update();
+}
+
+void RejillaDatos::Deselecciona(std::int64_t registro)
+{
+    if (!elegidos_.erase(registro)) return;
+    seleccion_.erase(std::remove(seleccion_.begin(), seleccion_.end(), registro), seleccion_.end());
+    viewport()->update();
+    if (vistaFija_) vistaFija_->viewport()->update();
+}
+
+void RejillaDatos::SeleccionaActual()
+{
+    if (currentIndex().isValid()) Selecciona(currentIndex().data(ModeloTabla::RolRegistro).toLongLong());
+}
+
+void RejillaDatos::DeseleccionaActual()
+{
+    if (currentIndex().isValid()) Deselecciona(currentIndex().data(ModeloTabla::RolRegistro).toLongLong());
+}
+
+void RejillaDatos::VaciaSeleccion()
+{
+    if (seleccion_.empty()) return;
+    seleccion_.clear();
+    elegidos_.clear();
+    viewport()->update();
+    if (vistaFija_) vistaFija_->viewport()->update();
+}
+
+void RejillaDatos::OrdenaSeleccion()
+{
+    if (!modelo_) return;
+    std::unordered_map<std::int64_t, int> lugar;
+    for (int f = 0; f < modelo_->rowCount(); ++f)
+        lugar[modelo_->index(f, 0).data(ModeloTabla::RolRegistro).toLongLong()] = f;
+    auto sitio = [&](std::int64_t r) {
+        auto it = lugar.find(r);
+        return it == lugar.end() ? std::numeric_limits<int>::max() : it->second;
+    };
+    std::stable_sort(seleccion_.begin(), seleccion_.end(),
+                     [&](std::int64_t a, std::int64_t b) { return sitio(a) < sitio(b); });
+}
+
+void RejillaDatos::SeleccionConRaton(QMouseEvent *e)
+{
+    if (!multiple_ || e->button() != Qt::LeftButton || !modelo_) return;
+    const QModelIndex actual = currentIndex();
+    const std::int64_t registro = actual.isValid() ? actual.data(ModeloTabla::RolRegistro).toLongLong() : -1;
+    if (e->modifiers() & Qt::ControlModifier) {
+        if (registro < 0) return;
+        if (EstaSeleccionado(registro))
+            Deselecciona(registro);
+        else
+            Selecciona(registro);
+    } else if (e->modifiers() & Qt::ShiftModifier) {
+        if (registro < 0 || seleccion_.empty()) return;
+        OrdenaSeleccion();
+        int primera = -1, ultima = -1;
+        for (int f = 0; f < modelo_->rowCount(); ++f)
+            if (EstaSeleccionado(modelo_->index(f, 0).data(ModeloTabla::RolRegistro).toLongLong())) {
+                if (primera < 0) primera = f;
+                ultima = f;
+            }
+        if (primera < 0) return;
+        const int n = actual.row();
+        const int desde = primera <= n ? primera : n, hasta = primera <= n ? n : ultima;
+        for (int f = desde; f <= hasta; ++f)
+            Selecciona(modelo_->index(f, 0).data(ModeloTabla::RolRegistro).toLongLong());
+    } else {
+        VaciaSeleccion();
+    }
+}
+
+// ---------------------------------------------------------------- colours
+
+ColoresCelda RejillaDatos::ColoresDe(const QModelIndex &i, bool fija) const
+{
+    const QPalette &p = palette();
+    ColoresCelda c;
+    const std::int64_t registro = i.data(ModeloTabla::RolRegistro).toLongLong();
+    const bool enfocada = i == currentIndex();
+    const bool seleccionada = EstaSeleccionado(registro);
+    QWidget *foco = QApplication::focusWidget();
+    const bool conFoco = foco && (foco == this || isAncestorOf(foco));
+    if (fija) {
+        c.fondo = p.color(QPalette::Button);
+        c.texto = p.color(QPalette::ButtonText);
+    } else if ((enfocada && conFoco) || seleccionada) {
+        c.fondo = p.color(QPalette::Active, QPalette::Highlight);
+        c.texto = p.color(QPalette::Active, QPalette::HighlightedText);
+    } else {
+        c.fondo = alternatingRowColors() && i.row() % 2 ? p.color(QPalette::AlternateBase)
+                                                        : p.color(QPalette::Base);
+        c.texto = p.color(QPalette::Text);
+    }
+    if (OnCalcCellColors) {
+        const CeldaRejilla celda{
+            CampoDeColumna(i.column()), registro, i.row(), i.column(), enfocada, seleccionada, fija};
+        OnCalcCellColors(celda, c);
+    }
+    return c;
+}
+
+QColor RejillaDatos::ColorTitulo(int columna) const
+{
+    QColor c = palette().color(QPalette::ButtonText);
+    if (OnCalcTitleAttributes) OnCalcTitleAttributes(CampoDeColumna(columna), c);
+    return c;
+}
+
+// ---------------------------------------------------------------- keys and mouse
+
+QChar RejillaDatos::FiltraTecla(QChar c)
+{
+    if (!OnKeyPress) return c;
+    QChar k = c;
+    OnKeyPress(k);
+    return k;
+}
+
+namespace {
+// The characters the key filter sees: printable ones and backspace.
+bool SeFiltra(const QKeyEvent *k)
+{
+    if (k->text().size() != 1) return false;
+    const QChar c = k->text().at(0);
+    return c.isPrint() || c == QLatin1Char('\b');
+}
+} // namespace
+
+bool RejillaDatos::eventFilter(QObject *o, QEvent *e)
+{
+    if (vistaFija_ && o == vistaFija_->viewport()) {
+        // A click on a frozen column moves to its row, as on the others.
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+            auto *m = static_cast<QMouseEvent *>(e);
+            setFocus(Qt::MouseFocusReason);
+            const QModelIndex i = vistaFija_->indexAt(m->position().toPoint());
+            if (m->button() == Qt::LeftButton && i.isValid() && modelo_) {
+                const int col = currentIndex().isValid() ? currentIndex().column() : PrimeraColumnaLibre();
+                setCurrentIndex(modelo_->index(i.row(), col));
+                SeleccionConRaton(m);
+            }
+            if (e->type() == QEvent::MouseButtonDblClick) {
+                if (OnDblClick) OnDblClick();
+            } else if (OnMouseDown) {
+                OnMouseDown(m);
+            }
+            return true;
+        }
+        if (e->type() == QEvent::MouseButtonRelease) {
+            if (OnMouseUp) OnMouseUp(static_cast<QMouseEvent *>(e));
+            return true;
+        }
+        return false;
+    }
+    if (e->type() == QEvent::KeyPress && !tecleoFiltrado_) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (!SeFiltra(k)) return false;
+        const QChar c = k->text().at(0), filtrado = FiltraTecla(c);
+        if (filtrado == c) return false;
+        if (filtrado.isNull()) return true;
+        QKeyEvent otra(QEvent::KeyPress, k->key(), k->modifiers(), QString(filtrado), k->isAutoRepeat());
+        tecleoFiltrado_ = true;
+        QCoreApplication::sendEvent(o, &otra);
+        tecleoFiltrado_ = false;
+        return true;
+    }
+    return QTableView::eventFilter(o, e);
+}
+
+void RejillaDatos::keyPressEvent(QKeyEvent *e)
+{
+    if (OnKeyDown) OnKeyDown(e);
+    plat::Tabla *t = TablaDatos();
+    const bool editable = !soloLectura_ && t && t->Active();
+    if (SeFiltra(e) && !tecleoFiltrado_ && e->key() != Qt::Key_Backspace) {
+        const QChar c = e->text().at(0), filtrado = FiltraTecla(c);
+        if (filtrado.isNull()) {
+            e->accept();
+            return;
+        }
+        QKeyEvent otra(QEvent::KeyPress, e->key(), e->modifiers(), QString(filtrado), e->isAutoRepeat());
+        tecleoFiltrado_ = true;
+        QTableView::keyPressEvent(&otra);
+        tecleoFiltrado_ = false;
+        return;
+    }
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (opciones_ & kEnterATab) {
+            SiguienteColumna();
+            e->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Insert:
+        if (e->modifiers() == Qt::NoModifier) {
+            if (editable && (opciones_ & kPermiteInsertar)) Inserta(false);
+            e->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Delete:
+        if (e->modifiers() & Qt::ControlModifier) {
+            if (editable && (opciones_ & kPermiteBorrar)) Borra();
+            e->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Escape:
+        if (t && (t->State() == EstadoTabla::Edicion || t->State() == EstadoTabla::Insercion)) {
+            CancelaFila();
+            e->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Down:
+        if (editable && (opciones_ & kPermiteInsertar) && modelo_ &&
+            currentIndex().row() == modelo_->rowCount() - 1 && t->State() != EstadoTabla::Insercion &&
+            e->modifiers() == Qt::NoModifier) {
+            Inserta(true);
+            e->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void RejillaDatos::keyReleaseEvent(QKeyEvent *e)
+{
+    QTableView::keyReleaseEvent(e);
+    if (OnKeyUp) OnKeyUp(e);
+}
+
+void RejillaDatos::mousePressEvent(QMouseEvent *e)
+{
+    // Only the left button moves the current cell; the others leave it for
+    // the popup menu's commands.
+    if (e->button() == Qt::LeftButton)
+        QTableView::mousePressEvent(e);
+    else
+        setFocus(Qt::MouseFocusReason);
+    SeleccionConRaton(e);
+    if (OnMouseDown) OnMouseDown(e);
+}
+
+void RejillaDatos::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton) QTableView::mouseReleaseEvent(e);
+    if (OnMouseUp) OnMouseUp(e);
+}
+
+void RejillaDatos::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton) QTableView::mouseDoubleClickEvent(e);
+    if (OnDblClick) OnDblClick();
+}
+
+void RejillaDatos::changeEvent(QEvent *e)
+{
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange) AplicaAnchos();
+}
+
+void RejillaDatos::EntraFoco()
+{
+    viewport()->update();
+    if (OnEnter) OnEnter();
+}
+
+void RejillaDatos::SaleFoco()
+{
+    // What was typed into a cell reaches the row before the window goes on.
+    if (QWidget *e = indexWidget(currentIndex()); e && state() == EditingState) {
+        commitData(e);
+        closeEditor(e, QAbstractItemDelegate::NoHint);
+    }
+    viewport()->update();
+    if (OnExit) OnExit();
+}
+
+// ---------------------------------------------------------------- rows
+
+bool RejillaDatos::Ejecuta(const std::function<void()> &accion)
+{
+    try {
+        accion();
+        return true;
+    } catch (const plat::Aborta &) {
+    } catch (const plat::ErrorTabla &e) {
+        ErrorTabla(e.Texto());
+    }
+    return false;
+}
+
+void RejillaDatos::ErrorTabla(const QString &texto)
+{
+    plat::Ui().Caja(texto, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+}
+
+void RejillaDatos::Inserta(bool alFinal)
+{
+    plat::Tabla *t = TablaDatos();
+    Ejecuta([&] { alFinal ? t->Append() : t->Insert(); });
+    Sincroniza();
+}
+
+void RejillaDatos::Borra()
+{
+    plat::Tabla *t = TablaDatos();
+    if (!t || (t->IsEmpty() && t->State() != EstadoTabla::Insercion)) return;
+    if (plat::Ui().Caja(TextoComponentes(txt::Otros::SwwBorrarRegistro), TituloAdvertencia,
+                        plat::Icono::Pregunta, plat::Botones::OkCancelar, plat::RespOk) != plat::RespOk)
+        return;
+    Ejecuta([&] {
+        if (t->State() == EstadoTabla::Insercion)
+            t->Cancel();
+        else
+            t->Delete();
+    });
+    Sincroniza();
+}
+
+void RejillaDatos::CancelaFila()
+{
+    plat::Tabla *t = TablaDatos();
+    Ejecuta([&] { t->Cancel(); });
+    Sincroniza();
+}
+
+void RejillaDatos::PonSoloLectura(bool soloLectura)
+{
+    soloLectura_ = soloLectura;
+    setEditTriggers(soloLectura ? QAbstractItemView::NoEditTriggers
+                                : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                      QAbstractItemView::AnyKeyPressed);
+}
+
+// ---------------------------------------------------------------- editors
+
+void RejillaDatos::PonEditorMascara(const QString &campo, const QString &mascara)
+{
+    DelegadoRejilla::Editor e;
+    e.tipo = DelegadoRejilla::Editor::Tipo::Mascara;
+    e.mascara = Mascara(mascara);
+    delegado_->editores[campo.toUpper().toStdString()] = e;
+}
+
+void RejillaDatos::PonEditorLista(const QString &campo, const QStringList &elementos)
+{
+    DelegadoRejilla::Editor e;
+    e.tipo = DelegadoRejilla::Editor::Tipo::Lista;
+    e.elementos = elementos;
+    delegado_->editores[campo.toUpper().toStdString()] = e;
+}
+
+void RejillaDatos::PonEditor(const QString &campo, QWidget *control)
+{
+    DelegadoRejilla::Editor e;
+    e.tipo = DelegadoRejilla::Editor::Tipo::Control;
+    e.control = control;
+    e.dueno = control->parentWidget();
+    delegado_->editores[campo.toUpper().toStdString()] = e;
+}
+
+void RejillaDatos::QuitaEditor(const QString &campo)
+{
+    delegado_->editores.erase(campo.toUpper().toStdString());
+}
