@@ -99,7 +99,7 @@ QToolButton *Boton(QWidget *panel, const char *nombre, const QIcon &icono, const
     return b;
 }
 
-QWidget *Panel(QWidget *padre, const char *nombre)
+QWidget *NuevoPanel(QWidget *padre, const char *nombre)
 {
     auto *p = new QFrame(padre);
     p->setObjectName(QLatin1String(nombre));
@@ -120,6 +120,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     MainForm = this;
+    InstalaPrincipal(this);
     CreaMenus();
     CreaBarra();
     CreaPaneles();
@@ -158,6 +159,7 @@ TMainForm::~TMainForm()
 {
     FormDestroy();
     if (MainForm == this) MainForm = nullptr;
+    if (PrincipalInstalada() == this) InstalaPrincipal(nullptr);
 }
 
 void TMainForm::CreaMenus()
@@ -422,13 +424,13 @@ void TMainForm::CreaPaneles()
     SplitVert = new QSplitter(Qt::Horizontal, central);
     SplitVert->setObjectName(QStringLiteral("SplitVert"));
     SplitVert->setChildrenCollapsible(true);
-    Panel1 = Panel(SplitVert, "Panel1");
+    Panel1 = NuevoPanel(SplitVert, "Panel1");
     SplitHor = new QSplitter(Qt::Vertical, Panel1);
     SplitHor->setObjectName(QStringLiteral("SplitHor"));
     SplitHor->setChildrenCollapsible(true);
     Panel1->layout()->addWidget(SplitHor);
-    PanelDat = Panel(SplitHor, "PanelDat");
-    PanelSol = Panel(SplitHor, "PanelSol");
+    PanelDat = NuevoPanel(SplitHor, "PanelDat");
+    PanelSol = NuevoPanel(SplitHor, "PanelSol");
     for (QWidget *p : {PanelDat, PanelSol})
         static_cast<QFrame *>(p)->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     // The work area shows as such until the data-entry window fills it.
@@ -438,7 +440,7 @@ void TMainForm::CreaPaneles()
     SplitHor->addWidget(PanelSol);
     SplitHor->setStretchFactor(0, 1);
     SplitHor->setStretchFactor(1, 0);
-    PanelInfo = Panel(SplitVert, "PanelInfo");
+    PanelInfo = NuevoPanel(SplitVert, "PanelInfo");
     static_cast<QFrame *>(PanelInfo)->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     SplitVert->addWidget(Panel1);
     SplitVert->addWidget(PanelInfo);
@@ -573,9 +575,122 @@ bool TMainForm::ExisteFormGenerar() const
     return findChild<QWidget *>(nombre) != nullptr;
 }
 
-void TMainForm::TraduceForm(QWidget *ventana)
+QWidget *TMainForm::PanelDe(Panel panel)
 {
-    TraduceVentana(ventana);
+    switch (panel) {
+    case Panel::Info: return PanelInfo;
+    case Panel::Dat: return PanelDat;
+    case Panel::Sol: return PanelSol;
+    }
+    return nullptr;
+}
+
+void TMainForm::MuestraMarcoDatos(int direccion)
+{
+    if (MarcoDatos) {
+        MarcoDatos->showNormal();
+        AjustaPanelErrores();
+        MarcoDatos->raise();
+        return;
+    }
+    PanelSBGuardar->show();
+    PonMenuDatos();
+    Tag = direccion;
+    // The data-entry window is made here, in PanelDat, when it comes; until
+    // then the data set is reached through the data menu.
+}
+
+void TMainForm::AbreMarcoSoluc()
+{
+    // Opens a solution window in the first free slot once the solution
+    // windows come; until then there is none to open.
+}
+
+void TMainForm::AjustaPanelErrores()
+{
+    // The rule needs the data-entry window's error pane; nothing happens
+    // without it, nor while a floating solution window is open.
+    if (!MarcoDatos || HaySolucFlotante()) return;
+    ::AltoPanelSol = HayErrores ? 0 : ::AltoPanelSolGuardado;
+    PonAltoPanelSol(::AltoPanelSol);
+    // The data-entry window's error splitter follows when that window comes.
+}
+
+void TMainForm::Sincroniza()
+{
+    // With CBSincro checked, positions the active solution window's table on
+    // the data-entry window's current row: comes with those two windows.
+}
+
+void TMainForm::OcultaBuscar()
+{
+    if (MarcoDatos && FormBuscar) FormBuscar->hide();
+}
+
+QObject *TMainForm::Control(Mando m) const
+{
+    switch (m) {
+    case Mando::PanelSBDatos: return PanelSBDatos;
+    case Mando::PanelSBGuardar: return PanelSBGuardar;
+    case Mando::PanelSBSoluc: return PanelSBSoluc;
+    case Mando::MEditar: return MEditar->menuAction();
+    case Mando::MCortar: return MCortar;
+    case Mando::MCopiar: return MCopiar;
+    case Mando::MPegar: return MPegar;
+    case Mando::MBorrar: return MBorrar;
+    case Mando::MInsertar: return MInsertar;
+    case Mando::MSuprimirLinea: return MSuprimirLinea;
+    case Mando::MRecuperarLinea: return MRecuperarLinea;
+    case Mando::MDuplicarLinea: return MDuplicarLinea;
+    case Mando::MFiltro: return MFiltro;
+    case Mando::MBuscar: return MBuscar;
+    case Mando::MEnviaraDepart: return MEnviaraDepart;
+    case Mando::SpeedButtonCorta: return SpeedButtonCorta;
+    case Mando::SpeedButtonCopia: return SpeedButtonCopia;
+    case Mando::SpeedButtonPega: return SpeedButtonPega;
+    case Mando::SpeedButtonFiltro: return SpeedButtonFiltro;
+    case Mando::SpeedButtonBusca: return SpeedButtonBusca;
+    case Mando::MAsistenteGenerar: return MAsistenteGenerar;
+    case Mando::MPonerTodas: return MPonerTodas;
+    case Mando::MPonerNoColocadas: return MPonerNoColocadas;
+    case Mando::MPonerEditada: return MPonerEditada;
+    case Mando::MPonerActual: return MPonerActual;
+    case Mando::MMover: return MMover->menuAction();
+    case Mando::MMoverNoCondic: return MMoverNoCondic;
+    case Mando::MMoverMarcadas: return MMoverMarcadas;
+    case Mando::MMoverEditada: return MMoverEditada;
+    case Mando::MReorganizarSistema: return MReorganizarSistema;
+    case Mando::MImprimir: return MImprimir;
+    case Mando::SpeedButton9: return SpeedButton9;
+    case Mando::OvcFontComboBox: return OvcFontComboBox;
+    case Mando::OvcComboSizeFontBox: return OvcComboSizeFontBox;
+    case Mando::SBLayout3: return SBLayout3;
+    }
+    return nullptr;
+}
+
+void TMainForm::HabilitaMando(Mando m, bool habilitado)
+{
+    QObject *c = Control(m);
+    if (auto *a = qobject_cast<QAction *>(c)) a->setEnabled(habilitado);
+    else if (auto *w = qobject_cast<QWidget *>(c)) w->setEnabled(habilitado);
+}
+
+void TMainForm::MuestraMando(Mando m, bool visible)
+{
+    QObject *c = Control(m);
+    if (auto *a = qobject_cast<QAction *>(c)) a->setVisible(visible);
+    else if (auto *w = qobject_cast<QWidget *>(c)) w->setVisible(visible);
+}
+
+void TMainForm::PulsaMando(Mando m, bool pulsado)
+{
+    if (auto *b = qobject_cast<QToolButton *>(Control(m))) b->setDown(pulsado);
+}
+
+void TMainForm::PonMenuDatos()
+{
+    PonMenu(MenuDatos);
 }
 
 void TMainForm::CierraVentanas()

@@ -4,6 +4,7 @@
 
 #include "core/respaldo.h"
 #include "platform/interfaz.h"
+#include "ui/principal.h"
 
 #include <memory>
 #include <QMainWindow>
@@ -23,7 +24,7 @@ class QStatusBar;
 class QTimer;
 class QToolButton;
 
-class TMainForm : public QMainWindow, public plat::Progreso
+class TMainForm : public QMainWindow, public plat::Progreso, public Principal
 {
     Q_OBJECT
 public:
@@ -33,15 +34,24 @@ public:
     // Whether the model could be allocated; the program cannot work without it.
     bool ModeloReservado() const { return modeloReservado_; }
 
-    // Translates a window from the language file; every window right after
-    // it is created, the main window on every activation.
-    static void TraduceForm(QWidget *ventana);
+    // What the windows ask of the main window (ui/principal.h).
+    QWidget *Ventana() override { return this; }
+    QWidget *PanelDe(Panel panel) override;
+    // The caption from the current data file (see TituloDatos).
+    void PonTitulo() override;
+    void MuestraMarcoDatos(int direccion = 0) override;
+    void AbreMarcoSoluc() override;
+    void AjustaPanelErrores() override;
+    void Sincroniza() override;
     // Closes and frees every window of the current data set: the side panels,
     // the data-entry window and the solution windows. Callers clear
     // EventosDatos around it.
-    void CierraVentanas();
-    // The caption from the current data file (see TituloDatos).
-    void PonTitulo();
+    void CierraVentanas() override;
+    void OcultaBuscar() override;
+    void HabilitaMando(Mando m, bool habilitado) override;
+    void MuestraMando(Mando m, bool visible) override;
+    void PulsaMando(Mando m, bool pulsado) override;
+    void PonMenuDatos() override;
     void MemoriaInsuficiente(const QString &etiqueta);
     void VaciaErrores();
 
@@ -57,7 +67,7 @@ public:
     int SalvaDatos(const QString &ruta = {});
     // "Abrir datos...", "Salvar datos" and "Salvar datos como...".
     void FileOpen();
-    void MSalvarDatosClick();
+    void MSalvarDatosClick() override;
     void MSalvarDatosComoClick();
     // Not built yet, called where start-up and shutdown need them.
     // The recent-files list and its two "Historia" menus.
@@ -86,10 +96,6 @@ public:
 
     // The autosave clock, made at creation and deleted at shutdown.
     std::unique_ptr<TRelojRespaldo> RelojRespaldo;
-    // 1 where the slot of ListaMarcoSoluc holds an open solution window.
-    int SolucAbierta[10] = {};
-    // 1 while the generation wizard runs modally.
-    int DesdeAsistente = 0;
 
     // The two menus. Items of the start menu end in 0 (MSalir0) where the
     // data menu has an item of the same name (MSalir).
@@ -156,6 +162,8 @@ private:
     void CreaBarra();
     void CreaPaneles();
     void CreaLineaEstado();
+    // The control of the main window that a name of the windows' stands for.
+    QObject *Control(Mando m) const;
 
     QStackedWidget *menus_ = nullptr;
     QTimer *inactivo_ = nullptr;

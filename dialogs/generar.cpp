@@ -1,6 +1,5 @@
 #include "dialogs/generar.h"
 
-#include "app/mainform.h"
 #include "core/archivo_datos.h"
 #include "core/error.h"
 #include "core/modelo.h"
@@ -15,6 +14,7 @@
 #include "platform/sonido.h"
 #include "ui/colores.h"
 #include "ui/navegador.h"
+#include "ui/principal.h"
 #include "ui/traduccion.h"
 
 #include <QCheckBox>
@@ -477,14 +477,15 @@ void TFormGenerar::MuestraMarcoDatos()
 
 int TFormGenerar::SalvaDatos()
 {
-    if (!MainForm) return ::SalvarDatos();
-    MainForm->MSalvarDatosClick();
+    Principal *p = PrincipalInstalada();
+    if (!p) return ::SalvarDatos();
+    p->MSalvarDatosClick();
     return 1;
 }
 
 void TFormGenerar::PonTitulo()
 {
-    if (MainForm) MainForm->PonTitulo();
+    if (Principal *p = PrincipalInstalada()) p->PonTitulo();
 }
 
 void TFormGenerar::BGenerarClick()
@@ -564,10 +565,12 @@ void GenerarHorario(const QString &modo)
         }
         return;
     }
+    Principal *principal = PrincipalInstalada();
+    QWidget *ventana = principal ? principal->Ventana() : nullptr;
     {
-        TFormGenerar dialogo(MainForm);
-        TMainForm::TraduceForm(&dialogo);
-        if (MainForm && MainForm->DesdeAsistente) dialogo.AplicaAsistente(EleccionAsistente);
+        TFormGenerar dialogo(ventana);
+        TraduceForm(&dialogo);
+        if (principal && principal->DesdeAsistente) dialogo.AplicaAsistente(EleccionAsistente);
         if (const QScreen *pantalla = dialogo.screen()) {
             dialogo.adjustSize();
             dialogo.move(pantalla->availableGeometry().center() - dialogo.rect().center());
@@ -576,5 +579,5 @@ void GenerarHorario(const QString &modo)
     }
     FormGenerar = nullptr;
     // The solution windows show the result once they exist.
-    MuestraIncidencias(MainForm);
+    MuestraIncidencias(ventana);
 }

@@ -1,6 +1,5 @@
 // The condition tree of the generation dialog, its weight sets and the
 // presets of the generation wizard.
-#include "app/mainform.h"
 #include "core/config.h"
 #include "core/modulo.h"
 #include "core/principal.h"
@@ -12,6 +11,7 @@
 #include "platform/escritura.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
+#include "ui/principal.h"
 #include "ui/traduccion.h"
 
 #include <QApplication>
@@ -217,7 +217,7 @@ void TFormGenerar::BConfGenAvClick()
 {
     {
         TFormConfGenAv2 conjuntos(this);
-        TMainForm::TraduceForm(&conjuntos);
+        TraduceForm(&conjuntos);
         conjuntos.exec();
     }
     // The row left current is the run's weight set.

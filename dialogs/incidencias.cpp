@@ -1,11 +1,11 @@
 #include "dialogs/incidencias.h"
 
-#include "app/mainform.h"
 #include "core/archivos_textos.h"
 #include "core/principal.h"
 #include "dialogs/incidencias_textos.h"
 #include "platform/interfaz.h"
 #include "ui/modelotabla.h"
+#include "ui/principal.h"
 #include "ui/traduccion.h"
 
 #include <QEvent>
@@ -107,7 +107,7 @@ void MuestraIncidencias(QWidget *padre)
     }
     if (filas < 1) return;
     TFormIncidencias ventana(padre);
-    TMainForm::TraduceForm(&ventana);
+    TraduceForm(&ventana);
     try {
         ventana.AbreTabla();
     } catch (const plat::ErrorTabla &e) {

@@ -1,0 +1,84 @@
+#include "ui/principal.h"
+
+#include "ui/formas.h"
+#include "ui/traduccion.h"
+
+namespace {
+
+Principal *gInstalada = nullptr;
+
+} // namespace
+
+void Principal::Acopla(QWidget *ventana, Panel panel)
+{
+    AcoplaEnPanel(ventana, PanelDe(panel));
+}
+
+void Principal::Flota(QWidget *ventana)
+{
+    FlotaSobre(ventana, Ventana());
+}
+
+const char *Principal::NombreMando(Mando m)
+{
+    switch (m) {
+    case Mando::PanelSBDatos: return "PanelSBDatos";
+    case Mando::PanelSBGuardar: return "PanelSBGuardar";
+    case Mando::PanelSBSoluc: return "PanelSBSoluc";
+    case Mando::MEditar: return "MEditar";
+    case Mando::MCortar: return "MCortar";
+    case Mando::MCopiar: return "MCopiar";
+    case Mando::MPegar: return "MPegar";
+    case Mando::MBorrar: return "MBorrar";
+    case Mando::MInsertar: return "MInsertar";
+    case Mando::MSuprimirLinea: return "MSuprimirLinea";
+    case Mando::MRecuperarLinea: return "MRecuperarLinea";
+    case Mando::MDuplicarLinea: return "MDuplicarLinea";
+    case Mando::MFiltro: return "MFiltro";
+    case Mando::MBuscar: return "MBuscar";
+    case Mando::MEnviaraDepart: return "MEnviaraDepart";
+    case Mando::SpeedButtonCorta: return "SpeedButtonCorta";
+    case Mando::SpeedButtonCopia: return "SpeedButtonCopia";
+    case Mando::SpeedButtonPega: return "SpeedButtonPega";
+    case Mando::SpeedButtonFiltro: return "SpeedButtonFiltro";
+    case Mando::SpeedButtonBusca: return "SpeedButtonBusca";
+    case Mando::MAsistenteGenerar: return "MAsistenteGenerar";
+    case Mando::MPonerTodas: return "MPonerTodas";
+    case Mando::MPonerNoColocadas: return "MPonerNoColocadas";
+    case Mando::MPonerEditada: return "MPonerEditada";
+    case Mando::MPonerActual: return "MPonerActual";
+    case Mando::MMover: return "MMover";
+    case Mando::MMoverNoCondic: return "MMoverNoCondic";
+    case Mando::MMoverMarcadas: return "MMoverMarcadas";
+    case Mando::MMoverEditada: return "MMoverEditada";
+    case Mando::MReorganizarSistema: return "MReorganizarSistema";
+    case Mando::MImprimir: return "MImprimir";
+    case Mando::SpeedButton9: return "SpeedButton9";
+    case Mando::OvcFontComboBox: return "OvcFontComboBox";
+    case Mando::OvcComboSizeFontBox: return "OvcComboSizeFontBox";
+    case Mando::SBLayout3: return "SBLayout3";
+    }
+    return "";
+}
+
+bool Principal::HaySolucFlotante() const
+{
+    for (int i = 1; i < 10; ++i)
+        if (SolucAbierta[i]) return true;
+    return false;
+}
+
+Principal *PrincipalInstalada()
+{
+    return gInstalada;
+}
+
+void InstalaPrincipal(Principal *principal)
+{
+    gInstalada = principal;
+}
+
+void TraduceForm(QWidget *ventana)
+{
+    TraduceVentana(ventana);
+}

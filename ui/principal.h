@@ -1,0 +1,132 @@
+#pragma once
+// What the windows see of the main window. The windows (solution,
+// data-entry, dialogs, reports, interchange) never include the main window
+// itself: they reach it through this interface, which the main window
+// implements and installs when it is made. Tests install a fake one.
+//
+// Only what the windows ask of the main window is here: its panels and the
+// docking into them, its caption, the data-entry and solution windows it
+// opens, the error pane rule, synchronisation, closing the windows of the
+// data set, the state of its menus and tool buttons, and the fields the
+// windows read and set. Services that need no main window (emptying the
+// errors table, the out-of-memory message) are core's (core/principal.h).
+
+class QString;
+class QWidget;
+
+class Principal
+{
+public:
+    virtual ~Principal() = default;
+
+    // The main window itself: the owner of the side panels, of the dialogs
+    // it opens and of the windows that float on top of it.
+    virtual QWidget *Ventana() = 0;
+
+    // The three panels: the side panel at the right (one side panel at a
+    // time), the data panel (the data-entry window) and the solution panel
+    // at the bottom (solution window 0).
+    enum class Panel { Info, Dat, Sol };
+    virtual QWidget *PanelDe(Panel panel) = 0;
+    // Docks a window into a panel (no frame, filling it), or lets it float
+    // on top of the main window; the caller shows it.
+    void Acopla(QWidget *ventana, Panel panel);
+    void Flota(QWidget *ventana);
+
+    // The caption from the current data file.
+    virtual void PonTitulo() = 0;
+    // Shows the data-entry window, creating it when it does not exist;
+    // direction 1 tells a new window that its tables are current already
+    // (after an import), 0 the ordinary case.
+    virtual void MuestraMarcoDatos(int direccion = 0) = 0;
+    // Opens a solution window in the first free of the ten slots.
+    virtual void AbreMarcoSoluc() = 0;
+    // The error pane rule: room for the data-entry window's error pane while
+    // the data hold errors, the solution panel's height back when not.
+    virtual void AjustaPanelErrores() = 0;
+    // With CBSincro checked, the active solution window shows the teacher,
+    // group or room of the data-entry window's current row.
+    virtual void Sincroniza() = 0;
+    // Closes and frees every window of the current data set. Callers clear
+    // EventosDatos around it.
+    virtual void CierraVentanas() = 0;
+    // Hides the data-entry window's find dialog, when there is one.
+    virtual void OcultaBuscar() = 0;
+    // "Salvar datos": to the data set's own file, or under a new name while
+    // it has none.
+    virtual void MSalvarDatosClick() = 0;
+
+    // The menu items, tool buttons and tool-bar panels of the main window
+    // that the windows enable, show or press, by their names there.
+    enum class Mando {
+        // the tool-bar panels
+        PanelSBDatos,
+        PanelSBGuardar,
+        PanelSBSoluc,
+        // the Edit menu and its buttons
+        MEditar,
+        MCortar,
+        MCopiar,
+        MPegar,
+        MBorrar,
+        MInsertar,
+        MSuprimirLinea,
+        MRecuperarLinea,
+        MDuplicarLinea,
+        MFiltro,
+        MBuscar,
+        MEnviaraDepart,
+        SpeedButtonCorta,
+        SpeedButtonCopia,
+        SpeedButtonPega,
+        SpeedButtonFiltro,
+        SpeedButtonBusca,
+        // the Generate menu
+        MAsistenteGenerar,
+        MPonerTodas,
+        MPonerNoColocadas,
+        MPonerEditada,
+        MPonerActual,
+        MMover,
+        MMoverNoCondic,
+        MMoverMarcadas,
+        MMoverEditada,
+        MReorganizarSistema,
+        // printing, the font boxes and the layout
+        MImprimir,
+        SpeedButton9,
+        OvcFontComboBox,
+        OvcComboSizeFontBox,
+        SBLayout3,
+    };
+    // The name a control has in the main window ("MFiltro").
+    static const char *NombreMando(Mando m);
+    virtual void HabilitaMando(Mando m, bool habilitado) = 0;
+    virtual void MuestraMando(Mando m, bool visible) = 0;
+    // A tool button kept down, or let up.
+    virtual void PulsaMando(Mando m, bool pulsado) = 0;
+    // The menu becomes MenuDatos, the menu while a data set is shown.
+    virtual void PonMenuDatos() = 0;
+
+    // Fields of the main window that the windows read and set.
+    // The direction the data-entry window synchronises in: 1 after an
+    // import, 0 otherwise; set before the window is created.
+    int Tag = 0;
+    // 1 where a slot of the ten solution windows holds an open window.
+    int SolucAbierta[10] = {};
+    // 1 while the generation wizard runs modally.
+    int DesdeAsistente = 0;
+
+    // Whether a floating solution window (slots 1 to 9) is open.
+    bool HaySolucFlotante() const;
+};
+
+// The main window the windows reach; none while there is no main window
+// (headless programs, tests of a window alone). The main window installs
+// itself when it is made and removes itself when it goes.
+Principal *PrincipalInstalada();
+void InstalaPrincipal(Principal *principal);
+
+// Translates a window from the language file: every window right after it
+// is created, the main window on every activation. Needs no main window.
+void TraduceForm(QWidget *ventana);
