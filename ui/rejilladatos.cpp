@@ -764,7 +764,7 @@ ColoresCelda RejillaDatos::ColoresDe(const QModelIndex &i, bool fija) const
     if (fija) {
         c.fondo = p.color(QPalette::Button);
         c.texto = p.color(QPalette::ButtonText);
-    } else if ((enfocada && conFoco) || seleccionada) {
+    } else if ((enfocada && conFoco) || seleccionada || (filaEntera_ && i.row() == currentIndex().row())) {
         c.fondo = p.color(QPalette::Active, QPalette::Highlight);
         c.texto = p.color(QPalette::Active, QPalette::HighlightedText);
     } else {

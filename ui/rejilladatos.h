@@ -126,6 +126,12 @@ public:
     int OpcionesTeclas() const { return opciones_; }
     void PonSoloLectura(bool soloLectura);
     bool SoloLectura() const { return soloLectura_; }
+    // The whole current row is highlighted, with or without the focus (lists).
+    void PonFilaEntera(bool si)
+    {
+        filaEntera_ = si;
+        viewport()->update();
+    }
 
     // The selection of rows.
     void PonSeleccionMultiple(bool si) { multiple_ = si; }
@@ -217,6 +223,7 @@ private:
     int lineasTitulo_ = 1;
     int opciones_ = kEnterATab;
     bool soloLectura_ = false;
+    bool filaEntera_ = false;
     bool multiple_ = false;
     std::vector<std::int64_t> seleccion_;
     std::unordered_set<std::int64_t> elegidos_;

@@ -7,18 +7,18 @@
 #include "ui/paginas.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QPointer>
-#include <QTranslator>
 #include <QAction>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTranslator>
 #include <QWidget>
 
 namespace {

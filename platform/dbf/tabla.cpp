@@ -508,10 +508,12 @@ void Tabla::Refresca() const
                                  [&](std::uint32_t r) { return o->ComparaPrefijo(r, hasta_) <= 0; }) -
             filas.begin());
     }
-    if (compilado_) {
+    if (compilado_ || filtroFilas_) {
         propias_.clear();
         for (size_t p = lo; p < hi; ++p)
-            if (compilado_->Pasa(almacen_->Registro(filas[p]))) propias_.push_back(filas[p]);
+            if ((!compilado_ || compilado_->Pasa(almacen_->Registro(filas[p]))) &&
+                (!filtroFilas_ || filtroFilas_(*this, filas[p])))
+                propias_.push_back(filas[p]);
         vista_ = propias_.data();
         nVista_ = propias_.size();
     } else {
@@ -753,6 +755,12 @@ QVariant Tabla::Valor(std::int64_t registro, int campo) const
     if (editada) return ValorDe(c, buffer_.data());
     if (registro < 0 || static_cast<std::uint64_t>(registro) >= almacen_->Registros()) return {};
     return ValorDe(c, almacen_->Registro(static_cast<std::uint32_t>(registro)));
+}
+
+QVariant Tabla::ValorGuardado(std::uint32_t registro, int campo) const
+{
+    if (!almacen_ || campo < 0 || campo >= FieldCount() || registro >= almacen_->Registros()) return {};
+    return ValorDe(almacen_->Campos()[static_cast<size_t>(campo)], almacen_->Registro(registro));
 }
 
 void Tabla::EscribeCampo(int i, const std::function<void(char *)> &cambio)
@@ -1091,6 +1099,18 @@ void Tabla::CompilaFiltro()
     if (filtrado_ && !filtro_.Vacia())
         nuevo = std::make_unique<dbf::FiltroCompilado>(filtro_, almacen_->Campos(), NombreVisible());
     compilado_ = std::move(nuevo);
+    ++config_;
+    posValida_ = false;
+    Avisa(EnlaceDatos::Aviso::Datos);
+    First();
+}
+
+void Tabla::SetFiltroFilas(FiltroFilas f)
+{
+    if (!f && !filtroFilas_) return;
+    if (Active()) PostaPendiente();
+    filtroFilas_ = std::move(f);
+    if (!Active()) return;
     ++config_;
     posValida_ = false;
     Avisa(EnlaceDatos::Aviso::Datos);

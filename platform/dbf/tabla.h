@@ -127,7 +127,8 @@ private:
 
 // A link that calls a function: the data-change handlers of the windows
 // (a row or a field of the cursor changed).
-class EnlaceFuncion : public EnlaceDatos {
+class EnlaceFuncion : public EnlaceDatos
+{
 public:
     std::function<void(Aviso, std::int64_t registro, const Campo *campo)> funcion;
     void AvisoTabla(Aviso a, std::int64_t registro, const Campo *campo) override
@@ -221,6 +222,16 @@ public:
     void SetFiltered(bool activo);
     bool Filtered() const { return filtrado_; }
 
+    // A condition of the program's own on the stored rows (the filter
+    // dialog's criteria), tested apart from the filter text and whether or
+    // not that one is on; null for none. It reads a row with ValorGuardado.
+    // Setting it goes to the first row, as a changed filter does.
+    using FiltroFilas = std::function<bool(const Tabla &t, std::uint32_t registro)>;
+    void SetFiltroFilas(FiltroFilas f);
+    bool HayFiltroFilas() const { return static_cast<bool>(filtroFilas_); }
+    // A field of a record as stored (never the edit buffer).
+    QVariant ValorGuardado(std::uint32_t registro, int campo) const;
+
     // Shows only the rows whose active-index key equals the values of
     // `camposMaestro` (separated by ';') in the master's current row, and
     // follows the master as it moves. New rows take those values. nullptr
@@ -291,6 +302,7 @@ private:
     QString filtroTexto_;
     bool filtrado_ = false;
     std::unique_ptr<dbf::FiltroCompilado> compilado_;
+    FiltroFilas filtroFilas_;
     std::unique_ptr<EnlaceMaestro> maestro_;
     QStringList camposMaestro_;
 

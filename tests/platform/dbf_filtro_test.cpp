@@ -176,3 +176,34 @@ TEST_F(DbfFiltro, FilterRangeAndSearchTogether)
     t.Post();
     EXPECT_TRUE(t.IsEmpty());
 }
+
+TEST_F(DbfFiltro, TheRowConditionWorksApartFromTheFilterText)
+{
+    Tabla t("Zelvar", "asig");
+    t.SetIndexName("N");
+    t.Open();
+    const int asig = t.FieldByName("ASIG").Index();
+    // Subjects beginning with M in any letter case, as the filter dialog asks.
+    t.SetFiltroFilas([asig](const Tabla &x, std::uint32_t r) {
+        return x.ValorGuardado(r, asig).toString().startsWith("m", Qt::CaseInsensitive);
+    });
+    EXPECT_TRUE(t.HayFiltroFilas());
+    EXPECT_EQ(Columna(t, "N"), QStringList({"1", "3", "6"}));
+    EXPECT_EQ(t.RecordCount(), 3);
+    // Both at once; the filter text switched off leaves the condition.
+    t.SetFilter(Condicion::Igual("PROF", "ANA"));
+    t.SetFiltered(true);
+    EXPECT_EQ(Columna(t, "N"), QStringList({"3"}));
+    t.SetFiltered(false);
+    EXPECT_EQ(Columna(t, "N"), QStringList({"1", "3", "6"}));
+    // A posted row is tested again: its stored value counts, not the row being typed.
+    t.First();
+    t.Edit();
+    t.FieldByName("ASIG").SetAsString("LEN");
+    EXPECT_EQ(t.RecordCount(), 3);
+    t.Post();
+    EXPECT_EQ(Columna(t, "N"), QStringList({"3", "6"}));
+    t.SetFiltroFilas(nullptr);
+    EXPECT_FALSE(t.HayFiltroFilas());
+    EXPECT_EQ(t.RecordCount(), 6);
+}

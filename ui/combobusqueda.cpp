@@ -1,0 +1,175 @@
+#include "ui/combobusqueda.h"
+
+#include "core/principal.h"
+#include "platform/dbf/tabla.h"
+#include "platform/interfaz.h"
+#include "ui/dialogolista.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+struct ComboBusqueda::Enlace : plat::EnlaceDatos
+{
+    explicit Enlace(ComboBusqueda *c) : combo(c) {}
+    void AvisoTabla(Aviso a, std::int64_t, const plat::Campo *campo) override
+    {
+        if (escribiendo) return;
+        if (a == Aviso::Campo && campo &&
+            campo->FieldName().compare(combo->campoDatos_, Qt::CaseInsensitive) != 0)
+            return;
+        combo->MuestraCampo();
+    }
+    ComboBusqueda *combo;
+    bool escribiendo = false;
+};
+
+ComboBusqueda::ComboBusqueda(QWidget *padre)
+    : QWidget(padre), linea_(new QLineEdit(this)), boton_(new QToolButton(this))
+{
+    auto *h = new QHBoxLayout(this);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    h->addWidget(linea_, 1);
+    h->addWidget(boton_);
+    linea_->setObjectName(QStringLiteral("Linea"));
+    boton_->setObjectName(QStringLiteral("Boton"));
+    boton_->setText(QStringLiteral("…"));
+    boton_->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(linea_);
+    linea_->installEventFilter(this);
+    connect(linea_, &QLineEdit::textEdited, this, [this] { Cambiado(); });
+    connect(linea_, &QLineEdit::editingFinished, this, [this] { EscribeCampo(); });
+    connect(boton_, &QToolButton::clicked, this, [this] { AbreLista(); });
+}
+
+ComboBusqueda::~ComboBusqueda()
+{
+    EnlazaCampo(nullptr, {});
+}
+
+QString ComboBusqueda::Texto() const
+{
+    return linea_->text();
+}
+
+void ComboBusqueda::PonTexto(const QString &texto)
+{
+    linea_->setText(texto);
+    sucio_ = false;
+}
+
+void ComboBusqueda::PonLongitudMaxima(int n)
+{
+    linea_->setMaxLength(n > 0 ? n : 32767);
+}
+
+void ComboBusqueda::PonTablaLista(plat::Tabla *tabla)
+{
+    lista_ = tabla;
+}
+
+void ComboBusqueda::PonCampoBusqueda(const QString &campo)
+{
+    campo_ = campo;
+}
+
+void ComboBusqueda::PonColumnas(std::vector<ColumnaTabla> columnas)
+{
+    columnas_ = std::move(columnas);
+}
+
+void ComboBusqueda::Cambiado()
+{
+    sucio_ = true;
+    if (OnChange) OnChange();
+}
+
+bool ComboBusqueda::AbreLista()
+{
+    if (OnDropDown) OnDropDown();
+    if (!lista_ || !lista_->Active() || !lista_->FindField(campo_)) return false;
+    DialogoLista d(*lista_, this);
+    d.setWindowTitle(titulo_);
+    d.PonColumnas(columnas_.empty() ? std::vector<ColumnaTabla>{{campo_}} : columnas_);
+    d.PonCampoBusqueda(campo_, buscarPor_);
+    // The list opens where the typed text would stand.
+    d.Busca(Texto());
+    abierta_ = &d;
+    const int r = d.exec();
+    abierta_ = nullptr;
+    linea_->setFocus();
+    if (r != plat::RespOk || lista_->RecordCount() == 0) return false;
+    const QString elegido = lista_->FieldByName(campo_).AsString();
+    if (elegido != Texto()) {
+        linea_->setText(elegido);
+        Cambiado();
+    }
+    EscribeCampo();
+    return true;
+}
+
+void ComboBusqueda::EnlazaCampo(plat::Tabla *tabla, const QString &campo)
+{
+    if (enlace_ && enlace_->TablaEnlazada()) enlace_->TablaEnlazada()->Desconecta(enlace_.get());
+    campoDatos_ = campo;
+    if (!tabla) {
+        enlace_.reset();
+        return;
+    }
+    if (!enlace_) enlace_ = std::make_unique<Enlace>(this);
+    tabla->Conecta(enlace_.get());
+    MuestraCampo();
+}
+
+void ComboBusqueda::MuestraCampo()
+{
+    plat::Tabla *t = enlace_ ? enlace_->TablaEnlazada() : nullptr;
+    if (!t) return;
+    plat::Campo *c = t->Active() && t->RecordCount() + (t->State() == plat::EstadoTabla::Insercion) > 0
+                         ? t->FindField(campoDatos_)
+                         : nullptr;
+    PonTexto(c ? c->AsString() : QString());
+}
+
+void ComboBusqueda::EscribeCampo()
+{
+    plat::Tabla *t = enlace_ ? enlace_->TablaEnlazada() : nullptr;
+    if (!t || !sucio_ || !t->Active()) return;
+    sucio_ = false;
+    enlace_->escribiendo = true;
+    try {
+        if (t->State() == plat::EstadoTabla::Consulta) t->Edit();
+        t->FieldByName(campoDatos_).SetAsString(Texto());
+    } catch (const plat::Aborta &) {
+    } catch (const plat::ErrorTabla &e) {
+        plat::Ui().Caja(e.Texto(), TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+    }
+    enlace_->escribiendo = false;
+    MuestraCampo();
+}
+
+bool ComboBusqueda::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == linea_ && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_F4 || (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier))) {
+            AbreLista();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void ComboBusqueda::EntraFoco()
+{
+    if (OnEnter) OnEnter();
+}
+
+void ComboBusqueda::SaleFoco()
+{
+    EscribeCampo();
+    if (OnExit) OnExit();
+}
