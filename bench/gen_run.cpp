@@ -1,6 +1,6 @@
 // Runs a generation without windows, with the engine the dialog drives:
 //     gen-run IN.DAT [--mode PonerTodas] [--seed N] [--power P]
-//                    [--session-seconds S] [--out OUT.DAT]
+//                    [--session-seconds S] [--out OUT.DAT] [--no-warnings]
 //                    [--advanced] [--levels PO,AL,CO,PR] [--weights H,X,P,PO,AL]
 // The defaults are the dialog's. A session that cannot be placed is passed
 // over as the dialog's timer would after the pause, at once. The last line
@@ -16,13 +16,19 @@
 // --session-seconds gives up a session whose search ran longer than S
 // seconds: the only setting that makes the result depend on the machine's
 // speed; without it (the default) a seed always gives the same timetable.
+// The checks of a run from scratch ask " ¿ HACER COMPROBACIONES ? " (whether
+// to check the warnings too, which stop the run); gen-run answers Yes, as the
+// user who has not read them, and No with --no-warnings, as the user who has
+// read them and runs anyway. It prints the answer it gave.
 
 #include "core/archivo_datos.h"
 #include "core/error.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "core/tablas_trabajo.h"
+#include "core/textos.h"
 #include "engine/carga.h"
+#include "engine/comprobacion_textos.h"
 #include "engine/generar.h"
 #include "engine/propuestas.h"
 #include "engine/valora.h"
@@ -43,7 +49,7 @@ int Uso(const char *motivo)
 {
     std::fprintf(stderr,
                  "gen-run: %s\nusage: gen-run IN.DAT [--mode PonerTodas] [--seed N] [--power P] "
-                 "[--session-seconds S] [--out OUT.DAT] [--advanced] [--levels PO,AL,CO,PR] "
+                 "[--session-seconds S] [--out OUT.DAT] [--no-warnings] [--advanced] [--levels PO,AL,CO,PR] "
                  "[--weights H,X,P,PO,AL]\n",
                  motivo);
     return 2;
@@ -68,6 +74,28 @@ void MuestraErrores()
                      e.LINEA, e.ITEM);
 }
 
+// The headless answers, but for the warnings question, which gets the
+// answer of the command line and is told.
+class Respuestas final : public plat::Interaccion
+{
+public:
+    explicit Respuestas(bool advertencias) : advertencias_(advertencias) {}
+    int Caja(const QString &texto, const QString &, plat::Icono, plat::Botones botones, int) override
+    {
+        if (texto == Mensaje(txt::Otros::SHacerComprob)) {
+            std::printf("warnings question (%s): %s\n", qPrintable(texto.trimmed()),
+                        advertencias_ ? "yes" : "no");
+            return advertencias_ ? plat::RespSi : plat::RespNo;
+        }
+        return plat::PrimeraRespuesta(botones);
+    }
+    QString AbreArchivo(const plat::DialogoArchivo &) override { return {}; }
+    QString GuardaArchivo(const plat::DialogoArchivo &) override { return {}; }
+
+private:
+    bool advertencias_;
+};
+
 double PicoMb()
 {
     rusage uso{};
@@ -84,6 +112,7 @@ int main(int argc, char **argv)
     std::uint64_t semilla = 1;
     ParametrosGen p = ParametrosActuales();
     double segundosSesion = 0;
+    bool advertencias = true;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         auto valor = [&]() { return i + 1 < argc ? QString::fromLocal8Bit(argv[++i]) : QString(); };
@@ -102,6 +131,8 @@ int main(int argc, char **argv)
         } else if (a == QLatin1String("--out")) {
             salida = valor();
             bien = !salida.isEmpty();
+        } else if (a == QLatin1String("--no-warnings")) {
+            advertencias = false;
         } else if (a == QLatin1String("--advanced")) {
             p.Avanzada = true;
         } else if (a == QLatin1String("--levels")) {
@@ -143,6 +174,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    Respuestas respuestas(advertencias);
+    plat::FijaInteraccion(&respuestas);
     QElapsedTimer reloj;
     reloj.start();
     SemillaGen = semilla;

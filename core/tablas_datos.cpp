@@ -6,6 +6,8 @@
 #include "core/modulo.h"
 #include "core/preferencias.h"
 #include "core/tablas_trabajo.h"
+#include "core/ventana_datos.h"
+#include "platform/codepage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -321,6 +323,26 @@ void LlenaTablaAsigProf()
     }
 }
 
+void LlenaTablaConex()
+{
+    if (!DataMod || !ListaConex || !AnexoConex) return;
+    plat::Tabla &t = DataMod->TablaConex;
+    Reescritura r(t, nullptr);
+    for (int k = 0; k < kMaxConex; ++k) {
+        if (AnexoConex[k].Asigs.empty()) continue;
+        ConexRec &c = ListaConex[k];
+        if (c.ColorFondo >= 16777215) c.ColorFondo = ColorPaleta(k);
+        if (c.EstiloFondo >= 8) c.EstiloFondo = 0;
+        if (c.ColorFuente >= 16777215) c.ColorFuente = 0;
+        Fila(t)
+            .Ansi("ABREV", QString::asprintf("%03d", k).toStdString())
+            .Ansi("COLORFONDO", std::to_string(c.ColorFondo))
+            .Entero("ESTILOFOND", c.EstiloFondo)
+            .Ansi("COLORFUENT", std::to_string(c.ColorFuente))
+            .Post();
+    }
+}
+
 void LlenaTablasDatos()
 {
     LlenaTablaNomAsg();
@@ -329,6 +351,234 @@ void LlenaTablasDatos()
     LlenaTablaAula();
     LlenaTablaAsig();
     LlenaTablaAsigProf();
+    LlenaTablaConex();
+}
+
+// ---------------------------------------------------------------- reading back
+
+namespace {
+
+// A text field of the current row into a fixed-width record field.
+template <std::size_t N> void Copia(char (&destino)[N], plat::Tabla &t, const char *campo)
+{
+    plat::CopiaAnsiCampo(destino, N, t.FieldByName(QLatin1String(campo)).AsAnsi());
+}
+int Entero(plat::Tabla &t, const char *campo)
+{
+    return t.FieldByName(QLatin1String(campo)).AsInteger();
+}
+// A colour stored as decimal text; what is no number reads 0.
+std::int32_t Numero(plat::Tabla &t, const char *campo)
+{
+    return t.FieldByName(QLatin1String(campo)).AsString().trimmed().toInt();
+}
+
+void Crece(std::int32_t &cuenta, int slot)
+{
+    if (slot >= cuenta) cuenta = slot + 1;
+}
+
+// The common start of a teacher, group or room row: null when the slot is
+// outside the array.
+ProfRec *Recurso(ProfRec *lista, int capacidad, int slot, plat::Tabla &t)
+{
+    if (!lista || slot < 0 || slot >= capacidad || !t.Active()) return nullptr;
+    ProfRec &r = lista[slot];
+    Copia(r.ABREV, t, "ABREV");
+    r.N = Entero(t, "N");
+    r.ID = slot;
+    return &r;
+}
+
+void PostaPendiente(plat::Tabla &t)
+{
+    if (t.State() == plat::EstadoTabla::Edicion || t.State() == plat::EstadoTabla::Insercion) t.Post();
+}
+
+// The common scheme of the table readers; `fila` reads one row into its slot
+// and tells whether it numbers a line of the map.
+struct Lectura
+{
+    plat::Tabla &t;
+    plat::Tabla *lista;
+    std::int32_t &cuenta;
+    int capacidad;
+    std::vector<std::int32_t> *mapa; // null: the row reader sets it
+};
+
+void LeeTabla(const Lectura &l, bool siVacia, void (*fila)(int))
+{
+    if (!l.t.Active()) l.t.Open();
+    PostaPendiente(l.t);
+    if (l.lista && l.lista->Active()) l.lista->Refresh();
+    if (!siVacia && l.t.IsEmpty()) return;
+    const plat::Marca marca = l.t.GetBookmark();
+    l.t.DisableControls();
+    struct Habilita
+    {
+        plat::Tabla &t;
+        ~Habilita() { t.EnableControls(); }
+    } habilita{l.t};
+    if (l.mapa) Dimensiona(*l.mapa, l.capacidad);
+    l.cuenta = 0;
+    int linea = 0;
+    const int id = l.t.FieldByName(QStringLiteral("ID")).Index();
+    for (l.t.First(); !l.t.Eof(); l.t.Next()) {
+        const QVariant v = l.t.Fields(id).Value();
+        const int slot = v.isNull() ? -1 : v.toInt();
+        if (slot < 0 || slot >= l.capacidad) continue;
+        fila(slot);
+        if (l.mapa) (*l.mapa)[std::size_t(slot)] = ++linea;
+    }
+    if (!marca.Vacia() && l.t.BookmarkValid(marca)) l.t.GotoBookmark(marca);
+}
+
+} // namespace
+
+void LeeLineaNomAsg(int slot)
+{
+    if (!DataMod || !ListaNomAsg || slot < 0 || slot >= MaxNomAsg) return;
+    plat::Tabla &t = DataMod->TablaNomAsg;
+    if (!t.Active()) return;
+    NomAsgRec &r = ListaNomAsg[slot];
+    std::memset(&r, 0, sizeof r);
+    r.ID = IdVacio;
+    Copia(r.ABREV, t, "ABREV");
+    r.ID = slot;
+    if (LineasNomAsg.size() < std::size_t(MaxNomAsg)) LineasNomAsg.resize(std::size_t(MaxNomAsg), 0);
+    LineasNomAsg[std::size_t(slot)] = Entero(t, "N");
+    Copia(r.NOMBRE, t, "NOMBRE");
+    Copia(r.ABREV8, t, "ABREV8");
+    r.POND = std::int8_t(Entero(t, "POND") & 0xFF);
+    r.ACTIV = Entero(t, "ACTIV");
+    for (int i = 0; i < std::min(NAsig, MaxAsig); ++i)
+        if (ListaAsig && ListaAsig[i].ID != IdVacio && ListaAsig[i].IdActiv == slot) {
+            r.ACTIV = 1;
+            break;
+        }
+    r.COLORFONDO = Numero(t, "COLORFONDO");
+    r.ESTILOFOND = Entero(t, "ESTILOFOND");
+    r.COLORFUENT = Numero(t, "COLORFUENT");
+    Crece(NNomAsg, slot);
+}
+
+void LeeLineaProf(int slot)
+{
+    if (!DataMod) return;
+    plat::Tabla &t = DataMod->TablaProf;
+    ProfRec *r = Recurso(ListaProf, MaxProf, slot, t);
+    if (!r) return;
+    Copia(r->NOMBRE, t, "NOMBRE");
+    Copia(r->DEPART, t, "DEPART");
+    r->MAXHDIA = Entero(t, "MAXHDIA");
+    r->MINHDIA = Entero(t, "MINHDIA");
+    Crece(NProf, slot);
+}
+
+void LeeLineaGrup(int slot)
+{
+    if (!DataMod) return;
+    plat::Tabla &t = DataMod->TablaGrup;
+    GrupRec *r = Recurso(ListaGrup, MaxGrup, slot, t);
+    if (!r) return;
+    std::memset(r->NOMBRE, 0, sizeof r->NOMBRE);
+    Copia(r->TURNO, t, "TURNO");
+    Copia(r->NIVEL, t, "NIVEL");
+    Copia(r->CURSO, t, "CURSO");
+    Copia(r->GRUPO, t, "GRUPO");
+    Copia(r->TUTOR, t, "TUTOR");
+    Copia(r->DESCRIP, t, "DESCRIP");
+    r->MAXALUM = Entero(t, "MAXALUM");
+    Crece(NGrup, slot);
+}
+
+void LeeLineaAula(int slot)
+{
+    if (!DataMod) return;
+    plat::Tabla &t = DataMod->TablaAula;
+    AulaRec *r = Recurso(ListaAula, MaxAula, slot, t);
+    if (!r) return;
+    std::memset(r->NOMBRE, 0, sizeof r->NOMBRE);
+    Copia(r->NOMBRE, t, "NOMBRE");
+    Copia(r->EDIFICIO, t, "EDIFICIO");
+    r->MAXALUM = Entero(t, "MAXALUM");
+    Crece(NAula, slot);
+}
+
+void LeeTablaNomAsg()
+{
+    if (!DataMod || !ListaNomAsg) return;
+    for (int i = 0; i < MaxNomAsg; ++i) {
+        std::memset(&ListaNomAsg[i], 0, sizeof ListaNomAsg[i]);
+        ListaNomAsg[i].ID = IdVacio;
+    }
+    // The subject names number their map from their N, in the row reader.
+    Dimensiona(LineasNomAsg, MaxNomAsg);
+    LeeTabla({DataMod->TablaNomAsg, &DataMod->TablaNomAsgList, NNomAsg, MaxNomAsg, nullptr}, true,
+             LeeLineaNomAsg);
+    CompruebaNomAsg();
+    VDatos().AjustaPanelErrores();
+}
+
+void LeeTablaProf()
+{
+    if (!DataMod || !ListaProf) return;
+    LeeTabla({DataMod->TablaProf, &DataMod->TablaProfList, NProf, MaxProf, &LineasProf}, true, LeeLineaProf);
+    CompruebaProfGrupAula(QStringLiteral("Prof"), -1);
+    VDatos().AjustaPanelErrores();
+}
+
+void LeeTablaGrup()
+{
+    if (!DataMod || !ListaGrup) return;
+    plat::Tabla &t = DataMod->TablaGrup;
+    if (!t.Active()) t.Open();
+    // An empty table is no reason to forget the groups.
+    if (t.IsEmpty()) return;
+    LeeTabla({t, &DataMod->TablaGrupList, NGrup, MaxGrup, &LineasGrup}, false, LeeLineaGrup);
+    CompruebaProfGrupAula(QStringLiteral("Grup"), -1);
+    VDatos().AjustaPanelErrores();
+}
+
+void LeeTablaAula()
+{
+    if (!DataMod || !ListaAula) return;
+    LeeTabla({DataMod->TablaAula, &DataMod->TablaAulaList, NAula, MaxAula, &LineasAula}, true, LeeLineaAula);
+    CompruebaProfGrupAula(QStringLiteral("Aula"), -1);
+    VDatos().AjustaPanelErrores();
+}
+
+plat::Condicion CondicionEstructura(int tipo, const QString &abrev, bool maestraVacia)
+{
+    using plat::Condicion;
+    // No abbreviation is four hashes: the empty master shows no entry.
+    const QString ninguna = QStringLiteral("####");
+    switch (tipo) {
+    case 1:
+        return Condicion::Igual(QStringLiteral("PROF"), maestraVacia ? ninguna : abrev);
+    case 2:
+        return Condicion::Igual(QStringLiteral("GRUP"), maestraVacia ? ninguna : abrev);
+    case 3: {
+        if (maestraVacia) return Condicion::Igual(QStringLiteral("AULA0"), ninguna);
+        if (abrev == QLatin1String("*"))
+            return Condicion::Igual(QStringLiteral("AULAN"), QString::number(IdVarios));
+        // The entries whose only room is this one, in whichever of the five
+        // columns it stands.
+        Condicion todas;
+        for (int k = 0; k < 5; ++k) {
+            Condicion una;
+            for (int j = 0; j < 5; ++j) {
+                const Condicion c =
+                    Condicion::Igual(QStringLiteral("AULA%1").arg(j), j == k ? abrev : QString());
+                una = una.Vacia() ? c : una && c;
+            }
+            todas = todas.Vacia() ? una : todas || una;
+        }
+        return todas;
+    }
+    default:
+        return Condicion();
+    }
 }
 
 void CompletaAsigProf()

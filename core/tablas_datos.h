@@ -1,9 +1,15 @@
 #pragma once
-// The mirrors of the data set written from the in-memory model: the working
-// tables of subject names, teachers, groups, rooms, subject entries and
-// teacher pools rewritten from their arrays, as the data-entry window does
-// when it is made while memory is the current side. Headless, so that the
-// window, the checks and the tests share one writer.
+// The mirrors of the data set and the in-memory model kept in step: the
+// working tables of subject names, teachers, groups, rooms, subject entries,
+// teacher pools and connections rewritten from their arrays, as the
+// data-entry window does when it is made while memory is the current side,
+// and the four master tables read back into their arrays row by row, as the
+// window does while the tables are the current side. Headless, so that the
+// window, the checks and the tests share one writer and one reader.
+
+#include "platform/dbf/filtro.h"
+
+#include <QString>
 //
 // Each writer empties its table and appends one row per slot in use in slot
 // order, with the data module's ActualizandoTablas set (the new-row handlers
@@ -22,8 +28,45 @@ void LlenaTablaAula();
 // the line of their entry when they exist.
 void LlenaTablaAsig();
 void LlenaTablaAsigProf();
-// All six, in that order.
+// The connections in use (those with entries), in ascending number: ABREV
+// "%03d" and their colours; colours no window could show are mended in the
+// slot too.
+void LlenaTablaConex();
+// The first six, in that order, and the connections.
 void LlenaTablasDatos();
+
+// Row readers: the current row of the entity's main cursor (TablaNomAsg,
+// TablaProf, TablaGrup, TablaAula), whatever cursor the caller moved, copied
+// into slot `slot` of its array; the count grows to take the slot in. A slot
+// at or beyond the capacity (the pseudo rows "*") is left alone. Preference
+// codes and grids live in memory only and are never read back; a teacher,
+// group or room keeps them, a subject name is emptied first. A subject name
+// is an activity when an entry names it as one.
+void LeeLineaNomAsg(int slot);
+void LeeLineaProf(int slot);
+void LeeLineaGrup(int slot);
+void LeeLineaAula(int slot);
+
+// Table readers: the pending edit of the main cursor posted, every row read
+// into its slot with the row reader, the line maps renumbered in the
+// table's order, then the table's check run (which does nothing while
+// EventosDatos is 0). The subject names are emptied first and recounted; the
+// teachers, groups and rooms keep the records whose rows are gone (their
+// delete handler frees them) and only their count is recomputed from the
+// rows read. An empty group table is not read at all. The cursor comes back
+// to the row it stood on, and its grids are told once at the end.
+void LeeTablaNomAsg();
+void LeeTablaProf();
+void LeeTablaGrup();
+void LeeTablaAula();
+
+// The subject entries shown under a teacher (tipo 1), a group (2) or a room
+// (3): those whose teacher, group, or only room (in any of the five room
+// columns) is `abrev`; under the pseudo row "*" of teachers those whose
+// teacher is "*", of rooms those with several or undetermined rooms (AULAN
+// IdVarios). A master table without rows shows none. Built from the value,
+// so that no character of an abbreviation changes what it selects.
+plat::Condicion CondicionEstructura(int tipo, const QString &abrev, bool maestraVacia);
 
 // Makes sure every subject entry whose teacher is "*" and whose group is a
 // group of the data set has a teacher pool for its subject, level (first five

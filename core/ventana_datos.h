@@ -38,6 +38,18 @@ public:
     // The main window opens or collapses the error pane as the errors table
     // asks.
     virtual void AjustaPanelErrores() {}
+
+    // What a generation request asks of the window before its checks and
+    // after them (without a window, memory is the current side and the
+    // request writes the tables from it itself):
+    // memory brought up to date from the tables;
+    virtual void LeeTablas() {}
+    // the subject entries written back to their table from memory;
+    virtual void LlenaTablaAsig() {}
+    // the subject-names tab brought to the front.
+    virtual void MuestraTabNomAsg() {}
+    // Whether a data-entry window is installed (the quiet stand-in is not).
+    virtual bool Existe() const { return false; }
 };
 
 // The installed window, or a quiet stand-in.
@@ -45,7 +57,18 @@ VentanaDatos &VDatos();
 // nullptr uninstalls. The caller keeps ownership.
 void FijaVentanaDatos(VentanaDatos *v);
 
-// The field by which the subject-entries grid is sorted; the data-entry
-// window changes it when the user sorts that grid by a column title. The
-// checks before a run number the subject entries in this order.
-extern QString OrdenAsig;
+// The fields by which the data-entry window's tabs sort their tables: the
+// user changes them by a column title, and they keep the last choice for the
+// whole run, whatever window comes and goes. OrdenAsig sorts the subject
+// entries (the checks before a run number them in this order), OrdenNomAsg
+// the subject names, OrdenAsigProf the teacher pools, OrdenProf, OrdenGrup,
+// OrdenAula and OrdenConex the entries shown under a teacher, group, room or
+// connection, OrdenDepart the department lines.
+extern QString OrdenAsig, OrdenNomAsg, OrdenAsigProf, OrdenProf, OrdenGrup, OrdenAula, OrdenConex, OrdenDepart;
+
+// The commit flags of the data-entry window: CambiosEnDatos, a row of the
+// data set was edited since the last commit without errors; CambiosEnPagina,
+// rows were inserted, deleted or edited since the last commit of a tab. Both
+// are set when the window is made, so that its first commit marks the
+// sessions out of step.
+extern int CambiosEnDatos, CambiosEnPagina;

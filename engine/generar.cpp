@@ -4,8 +4,11 @@
 #include "core/config.h"
 #include "core/error.h"
 #include "core/modelo.h"
+#include "core/modulo.h"
 #include "core/principal.h"
 #include "core/respaldo.h"
+#include "core/tablas_datos.h"
+#include "core/ventana_datos.h"
 #include "engine/claves.h"
 #include "engine/colocar.h"
 #include "engine/condiciones.h"
@@ -440,6 +443,20 @@ int Aleatorio(int n)
     return plat::Azar().Entero(n);
 }
 
+void ActualizaDatosGen()
+{
+    if (VDatos().Existe()) {
+        VDatos().LeeTablas();
+        return;
+    }
+    // Without the data-entry window memory is the current side: the tables
+    // are written from it, as the window does when it is made, so that the
+    // checks see every row whether or not the window was ever shown.
+    if (!DataMod) return;
+    if (ClavesPendientes) AsignaClav();
+    LlenaTablasDatos();
+}
+
 int CompruebaDatosGen()
 {
     // Some rules weigh a connection against its matrix: the matrices are
@@ -452,17 +469,27 @@ int CompruebaDatosGen()
     CompruebaAsig();
     CompruebaAsigProf();
     ActualizaHayErrores();
+    if (HayErrores) VDatos().AjustaPanelErrores();
     return HayErrores ? 0 : 1;
 }
 
 int PreparaGeneracion(const QString &modo)
 {
+    ActualizaDatosGen();
     if (NAsig <= 0) {
         Caja(txt::Otros::SNoHayAsig, TituloAtencion, plat::Icono::Error);
         return 0;
     }
     if (!CompruebaDatosGen()) return 0;
     ReiniciaCachesMinimo();
+    // The entries go back to their table as the checks left them, and the
+    // window shows its first tab while the run works.
+    if (VDatos().Existe()) {
+        VDatos().LlenaTablaAsig();
+        VDatos().MuestraTabNomAsg();
+    } else if (DataMod) {
+        LlenaTablaAsig();
+    }
     IniciaAleatorio();
     ModoGen = modo;
     UltimaIntentada = -1;

@@ -211,12 +211,18 @@ extern std::optional<std::uint64_t> SemillaGen;
 void IniciaAleatorio();
 int Aleatorio(int n);
 
-// The data checks of a request: 1 when they found no error.
+// Memory brought up to date before a request's checks: from the data-entry
+// window's tables while it exists; without it the tables are written from
+// memory, so that the checks see every row.
+void ActualizaDatosGen();
+// The data checks of a request: 1 when they found no error (the error pane
+// opened otherwise).
 int CompruebaDatosGen();
-// The checks of a request before the dialog opens: something to place, the
-// data checks; then the generator seeded, the mode recorded, the incidents
-// emptied. 1 the dialog may open; 0 the user has been told (the errors table
-// holds the data errors).
+// The checks of a request before the dialog opens: memory brought up to
+// date, something to place, the data checks, the subject entries written
+// back; then the generator seeded, the mode recorded, the incidents emptied.
+// 1 the dialog may open; 0 the user has been told (the errors table holds
+// the data errors).
 int PreparaGeneracion(const QString &modo);
 // The run state of a new dialog.
 void IniciaDialogoGen();

@@ -1,0 +1,77 @@
+// gen-run as a user's script runs it: the checks before the run see every
+// teacher, group and room of the data file, though no window ever wrote the
+// working tables, and the warnings question gets the answer of the command
+// line.
+
+#include "bench/escuela/escuela.h"
+#include "core/archivo_datos.h"
+#include "core/modelo.h"
+#include "support/modelo_vacio.h"
+
+#include <gtest/gtest.h>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+class GenRun : public ModeloVacio
+{
+protected:
+    struct Salida
+    {
+        int codigo = -1;
+        QString texto;
+    };
+
+    // The data set in memory as a data file, then gen-run on it.
+    Salida Ejecuta(const QStringList &opciones)
+    {
+        const QString datos = dir.filePath(QStringLiteral("escuela.DAT"));
+        QString error;
+        if (!EscribeDatos(datos, &error)) return {-1, error};
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(DARTOMEL_BIN_DIR "/gen-run"), QStringList{datos} + opciones);
+        if (!p.waitForFinished(300000)) return {-1, QStringLiteral("did not finish")};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(GenRun, AGroupWithoutItsLetterIsRefusedWithItsRow)
+{
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
+    ASSERT_GT(NGrup, 3);
+    ListaGrup[2].GRUPO[0] = '\0';
+    const Salida s = Ejecuta({});
+    EXPECT_EQ(s.codigo, 1) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains(QStringLiteral("Grupo nº 3 sin grupo | GRUPOS | line 2")))
+        << s.texto.toStdString();
+}
+
+TEST_F(GenRun, WarningsStopTheRunUnlessTheUserHasReadThem)
+{
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
+    // A teacher who may teach on no slot of the week: a warning, not an error.
+    ASSERT_GT(NProf, 0);
+    for (int d = 0; d < NDias; ++d)
+        for (int h = 0; h < NHoras; ++h)
+            for (int m = 0; m < 2; ++m)
+                ListaProf[0].CUAD[IndiceCelda(d, h, m)] = 'x';
+
+    const Salida leidas = Ejecuta({});
+    EXPECT_EQ(leidas.codigo, 1) << leidas.texto.toStdString();
+    EXPECT_TRUE(leidas.texto.contains(QStringLiteral("warnings question (¿ HACER COMPROBACIONES ?): yes")))
+        << leidas.texto.toStdString();
+    EXPECT_TRUE(leidas.texto.contains(QStringLiteral("huecos menor que nº de horas de clase en prof")))
+        << leidas.texto.toStdString();
+
+    const Salida sinLeer = Ejecuta({QStringLiteral("--no-warnings")});
+    EXPECT_EQ(sinLeer.codigo, 0) << sinLeer.texto.toStdString();
+    EXPECT_TRUE(sinLeer.texto.contains(QStringLiteral("warnings question (¿ HACER COMPROBACIONES ?): no")))
+        << sinLeer.texto.toStdString();
+    EXPECT_TRUE(sinLeer.texto.contains(QStringLiteral("placed "))) << sinLeer.texto.toStdString();
+}
+
+} // namespace
