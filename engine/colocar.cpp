@@ -20,6 +20,7 @@
 #include <utility>
 
 void (*TrazaColoca)(int, int, int, int, int, int) = nullptr;
+void (*TrazaReplay)(int, int) = nullptr;
 
 namespace {
 
@@ -111,12 +112,7 @@ void DevuelveContadores(int i)
         vistas[n++] = m.Asig;
         for (int k = 0; k <= UltimaSesion; ++k)
             if (Pila[k].Asig == m.Asig && Pila[k].Inicio >= 0) return true;
-        AsigProfRec &pool = ListaAsigProf[m.FilaAsigProf];
-        for (int k = 0; k < 10; ++k)
-            if (pool.IdPR[k] == m.ProfElegido && pool.NGRSolucion[k] > 0) {
-                --pool.NGRSolucion[k];
-                break;
-            }
+        CuentaGrupoPool(m.FilaAsigProf, m.ProfElegido, -1);
         return true;
     });
 }
@@ -305,6 +301,7 @@ int ComparaPropuestas(int a, int b)
 void IntercambiaPropuestas(int a, int b)
 {
     std::swap(Propuestas[a], Propuestas[b]);
+    std::swap(EleccionesPropuesta[a], EleccionesPropuesta[b]);
 }
 
 int ColocaAvanzada(int i, int origen)
@@ -346,7 +343,14 @@ int ColocaAvanzada(int i, int origen)
             if (ModoEditada()) BSalirClick();
             return 0;
         }
-        AplicaPropuesta(-c);
+        // A replay that could not place every ring has put them all back:
+        // the ring is not placed.
+        const int hecho = AplicaPropuesta(-c);
+        if (TrazaReplay) TrazaReplay(-c, hecho);
+        if (!hecho) {
+            if (!flexible) v.Botones(BotonesGen::Reposo);
+            return 0;
+        }
         // A proposal applied is a ring placed, also when the dialog closes
         // after it: no failure banner follows.
         if (ModoEditada()) {
@@ -355,7 +359,12 @@ int ColocaAvanzada(int i, int origen)
         }
         if (EstadoGen == kGenPara) EstadoGen = kGenParaMudo;
     } else {
-        AplicaPropuesta(0);
+        const int hecho = AplicaPropuesta(0);
+        if (TrazaReplay) TrazaReplay(0, hecho);
+        if (!hecho) {
+            if (!flexible) v.Botones(BotonesGen::Reposo);
+            return 0;
+        }
     }
     if (!flexible) v.Botones(BotonesGen::EnMarcha);
     return 1;

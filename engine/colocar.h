@@ -28,5 +28,8 @@ int SaltaArriba(int i);
 // For tests: called before every search of Coloca with its levels, the
 // minimum-sessions level and the depth.
 extern void (*TrazaColoca)(int pond, int alt, int contig, int pref, int minimo, int profundidad);
+// For tests: called after every replay of a proposal with its number and
+// whether it placed every ring (1) or put everything back (0).
+extern void (*TrazaReplay)(int propuesta, int hecho);
 // The places of a teacher-pool group: rings placed under one teacher choice.
 inline constexpr int kMaxGrupoPool = 20;

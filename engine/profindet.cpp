@@ -7,6 +7,7 @@
 #include "engine/sesiones.h"
 #include "engine/tablasrun.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -103,7 +104,7 @@ int AsignaProfIndet(int a, int intento)
                 continue;
             if (elegibles++ < saltar) continue;
             s.ProfElegido = t;
-            ++pool->NGRSolucion[k];
+            if (pool->NGRSolucion[k] < 255) ++pool->NGRSolucion[k];
             DaProfAAsig(s.Asig, t);
             break;
         }
@@ -113,6 +114,47 @@ int AsignaProfIndet(int a, int intento)
         primeraEleccion = false;
     }
     return intento == 0 || !primeraEleccion ? 1 : 0;
+}
+
+int CuentaGrupoPool(int fila, std::int32_t prof, int cambio)
+{
+    if (fila < 0 || fila >= MaxAsigProf || !RecursoReal(ListaProf, prof)) return 0;
+    AsigProfRec &pool = ListaAsigProf[fila];
+    for (int k = 0; k < 10; ++k)
+        if (pool.IdPR[k] == prof) {
+            std::uint8_t &c = pool.NGRSolucion[k];
+            if (cambio > 0 && c < 255) ++c;
+            if (cambio < 0 && c > 0) --c;
+            return 1;
+        }
+    return 0;
+}
+
+void RecuentaProfIndet(int fila)
+{
+    if (fila < 0 || fila >= MaxAsigProf) return;
+    AsigProfRec &pool = ListaAsigProf[fila];
+    std::vector<std::int32_t> entradas[10];
+    for (int i = 0; i <= UltimaSesion; ++i) {
+        const SesionRec &s = Pila[i];
+        if (!TieneAsig(s) || s.Inicio < 0 || s.Prof < IdVarios || s.FilaAsigProf != fila) continue;
+        for (int k = 0; k < 10; ++k)
+            if (pool.IdPR[k] == s.ProfElegido && RecursoReal(ListaProf, s.ProfElegido)) {
+                entradas[k].push_back(s.Asig);
+                break;
+            }
+    }
+    for (int k = 0; k < 10; ++k) {
+        if (!RecursoReal(ListaProf, pool.IdPR[k])) continue;
+        bool primera = true;
+        for (int j = 0; j < k && primera; ++j)
+            primera = pool.IdPR[j] != pool.IdPR[k];
+        if (!primera) continue;
+        std::vector<std::int32_t> &e = entradas[k];
+        std::sort(e.begin(), e.end());
+        const auto n = std::unique(e.begin(), e.end()) - e.begin();
+        pool.NGRSolucion[k] = std::uint8_t(std::min<std::ptrdiff_t>(n, 255));
+    }
 }
 
 namespace {

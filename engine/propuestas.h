@@ -4,6 +4,7 @@
 // the evaluation of the current solution.
 
 #include <cstdint>
+#include <vector>
 
 // A move of a ring: its head member, where it goes and where it was (ring
 // start slots; -1 none). A head of kMovTexto removes a free text (origin: its
@@ -37,6 +38,23 @@ inline PropuestaRec &Valoracion = Propuestas[kPropuestaActual];
 // The working move list, which the search and manual editing fill.
 inline MovimientoRec (&Movimientos)[kMaxMovimientos] = Propuestas[kPropuestaTrabajo].Movimientos;
 inline std::int32_t &NMovimientos = Propuestas[kPropuestaTrabajo].NMovimientos;
+
+// What a replay must give the members of the rings a proposal places: the
+// room and the pool teacher each member had when the proposal was scored.
+// Later candidates of the same search choose rooms afresh, so without them a
+// replay could place a ring in another room than the one scored, or not at all.
+struct EleccionMiembro
+{
+    std::int32_t Sesion;
+    std::int32_t AulaElegida;
+    std::int32_t ProfElegido;
+};
+// Beside each record of Propuestas; kept in step by LimpiaPropuestas,
+// EvaluaPropuesta and IntercambiaPropuestas.
+extern std::vector<EleccionMiembro> EleccionesPropuesta[kPropuestas];
+// Records in EleccionesPropuesta[p] the chosen rooms and pool teachers of
+// every member of the rings that proposal p places.
+void AnotaElecciones(int p);
 
 // Empties the working proposal (modo 1) or every proposal and the working
 // one (any other modo): moves (-1, -1, -1), count 0, evaluation 0. Then no

@@ -332,20 +332,74 @@ int QuitaMiembro(SesionRec &m, int indice, int inicio)
     return QuitaMiembroDe(m, inicio, Anillo(indice), nullptr, ninguna);
 }
 
-void AplicaPropuesta(int p)
+int AplicaPropuesta(int p)
 {
-    if (p < 0 || p >= kPropuestas) return;
+    if (p < 0 || p >= kPropuestas) return 0;
     const PropuestaRec &pr = Propuestas[p];
-    const int n = pr.NMovimientos < 0                 ? 0
-                  : pr.NMovimientos > kMaxMovimientos ? kMaxMovimientos
-                                                      : pr.NMovimientos;
+    const int n = std::clamp(pr.NMovimientos, 0, kMaxMovimientos);
     // A free text's removal (head kMovTexto) is only a note of the viewer.
     auto sesion = [](const MovimientoRec &mv) { return mv.Cabeza >= 0 && mv.Cabeza != kMovTexto; };
+    EstadoAnillos antes;
+    for (int i = 0; i < n; ++i)
+        if (sesion(pr.Movimientos[i])) antes.Anota(pr.Movimientos[i].Cabeza);
     for (int i = n - 1; i >= 0; --i)
         if (sesion(pr.Movimientos[i]) && pr.Movimientos[i].Origen >= 0) QuitaSesion(pr.Movimientos[i].Cabeza);
-    for (int i = n - 1; i >= 0; --i)
-        if (sesion(pr.Movimientos[i]) && pr.Movimientos[i].Destino >= 0)
-            PonSesion(pr.Movimientos[i].Cabeza, pr.Movimientos[i].Destino);
+    for (const EleccionMiembro &e : EleccionesPropuesta[p])
+        if (SesionRec *m = SesionEnUso(e.Sesion)) {
+            m->AulaElegida = e.AulaElegida;
+            m->ProfElegido = e.ProfElegido;
+        }
+    for (int i = n - 1; i >= 0; --i) {
+        const MovimientoRec &mv = pr.Movimientos[i];
+        if (sesion(mv) && mv.Destino >= 0 && !PonSesion(mv.Cabeza, mv.Destino)) {
+            antes.Restaura();
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void EstadoAnillos::Anota(int s)
+{
+    if (!SesionEnUso(s)) return;
+    for (const Miembro &m : miembros_)
+        if (m.Sesion == s) return;
+    int inicio = -1, uno = s;
+    RecorreAnillo(s, [&](int i, SesionRec &m) {
+        miembros_.push_back({i, m.Inicio, m.AulaElegida, m.ProfElegido, m.Flags});
+        if (TieneAsig(m) && m.Inicio >= 0 && inicio < 0) {
+            inicio = InicioAnillo(m);
+            uno = i;
+        }
+        return true;
+    });
+    anillos_.emplace_back(uno, inicio);
+}
+
+int EstadoAnillos::Restaura() const
+{
+    for (const auto &[s, inicio] : anillos_)
+        QuitaSesion(s);
+    for (const Miembro &m : miembros_) {
+        SesionRec &x = Pila[m.Sesion];
+        x.AulaElegida = m.AulaElegida;
+        x.ProfElegido = m.ProfElegido;
+    }
+    int hecho = 1;
+    for (const auto &[s, inicio] : anillos_)
+        if (inicio >= 0 && !PonSesion(s, inicio)) hecho = 0;
+    for (const Miembro &m : miembros_)
+        if (Pila[m.Sesion].Inicio >= 0 || m.Inicio < 0) Pila[m.Sesion].Flags = m.Flags;
+    return hecho;
+}
+
+std::vector<int> EstadoAnillos::Sesiones() const
+{
+    std::vector<int> r;
+    r.reserve(miembros_.size());
+    for (const Miembro &m : miembros_)
+        r.push_back(m.Sesion);
+    return r;
 }
 
 int PrimeraDeAnillo(int s)

@@ -9,6 +9,9 @@
 
 #include "core/modelo.h"
 
+#include <utility>
+#include <vector>
+
 // The resources a session occupies, as every grid, test and reader takes
 // them: the reassigned one when real, else the session's own one when real;
 // for the teacher, only when the own one is IdVarios (from a pool), the pool
@@ -138,8 +141,38 @@ int OcupaCapaAula(std::int32_t *ocupAula, int celda, int n, int capas);
 // ten layers; the layers above each removal close up.
 void LiberaCapasAula(std::int32_t *ocupAula, int n);
 
-// Replays proposal p of Propuestas: its removals, then its placings.
-void AplicaPropuesta(int p);
+// Replays proposal p of Propuestas: its removals, then its placings, each
+// ring with the chosen rooms and pool teachers recorded when the proposal was
+// scored. 1 when every ring took its place; 0 when one was refused, and then
+// every ring the proposal touches is back as it was before the replay.
+int AplicaPropuesta(int p);
+
+// Rings as they stand, to be put back: each member's start, flags, chosen
+// room and pool teacher. Restaura takes every recorded ring out of wherever
+// it is now, gives the members their recorded fields and places the rings
+// that were placed again at their ring starts, fixed and marked as they were.
+// Every recorded ring is out before any is placed, so rings that took each
+// other's places come back too. The pool counters are left to the caller.
+class EstadoAnillos
+{
+public:
+    // Records the ring of s (once, however often it is named).
+    void Anota(int s);
+    // 1 when every recorded ring that was placed is placed again.
+    int Restaura() const;
+    bool Vacio() const { return miembros_.empty(); }
+    // The stack indices recorded, member by member.
+    std::vector<int> Sesiones() const;
+
+private:
+    struct Miembro
+    {
+        std::int32_t Sesion, Inicio, AulaElegida, ProfElegido;
+        std::uint8_t Flags;
+    };
+    std::vector<Miembro> miembros_;
+    std::vector<std::pair<std::int32_t, std::int32_t>> anillos_; // (a member, ring start or -1)
+};
 
 // The member of s's ring earliest in time (smallest offset + part).
 int PrimeraDeAnillo(int s);

@@ -115,6 +115,14 @@ int EvaluaPropuesta(const NodoBusqueda *raiz)
     PropuestaRec &r = Propuestas[NPropuestas];
     std::copy(std::begin(trabajo.Movimientos), std::end(trabajo.Movimientos), std::begin(r.Movimientos));
     r.NMovimientos = trabajo.NMovimientos;
+    AnotaElecciones(NPropuestas);
+    PuntuaPropuesta(r);
+    ++NPropuestas;
+    return 1;
+}
+
+void PuntuaPropuesta(PropuestaRec &r)
+{
     Evaluacion0(r);
     SumaRecursos(r, ListaProf, NProf, true);
     SumaRecursos(r, ListaGrup, NGrup, false);
@@ -133,8 +141,6 @@ int EvaluaPropuesta(const NodoBusqueda *raiz)
         r.NoDeseadas += float(noDeseadas / 2);
     }
     Completa(r);
-    ++NPropuestas;
-    return 1;
 }
 
 char *EtiquetaSesion(const SesionRec &s, char *buffer)

@@ -11,6 +11,7 @@
 
 #include "core/modelo.h"
 #include "engine/arbol.h"
+#include "engine/propuestas.h"
 
 // Scores the current solution into Valoracion: the teachers' gaps, cells
 // and codes, and the minimum, ponderation and alternation of the sessions.
@@ -20,6 +21,9 @@ void Valora();
 // an equal proposal is stored already, the store is full, or the tree holds
 // more moves than a proposal. The caller shows the new NPropuestas.
 int EvaluaPropuesta(const NodoBusqueda *raiz);
+// The evaluation of a proposal (its moves left as they are) from the
+// timetable as it stands: what EvaluaPropuesta stores for the tree placed.
+void PuntuaPropuesta(PropuestaRec &r);
 
 // The label of a session: 31 characters (subject, group, teacher and room
 // abbreviations at columns 0, 5, 10 and 15, the length in hours at 20, the

@@ -160,8 +160,30 @@ class VentanaCambios : public VentanaGenMuda
 {
 public:
     int respuesta = 0;
-    int MuestraCambios(int) override { return respuesta; }
+    // The chosen proposal's first move sent to this ring start, as a replay
+    // that the grids refuse.
+    int destinoOcupado = -1;
+    int MuestraCambios(int) override
+    {
+        if (destinoOcupado >= 0) Propuestas[-respuesta].Movimientos[0].Destino = destinoOcupado;
+        return respuesta;
+    }
 };
+
+TEST_F(Avanzado, AReplayTheGridsRefuseLeavesTheRingUnplaced)
+{
+    VentanaCambios v;
+    FijaVentanaGen(&v);
+    MostrarCambios = 1;
+    Potencia = 1;
+    v.respuesta = 0;
+    v.destinoOcupado = Celda(0, 0); // Ana teaches there
+    EXPECT_EQ(ColocaAvanzada(1, -1), 0);
+    EXPECT_EQ(Pila[1].Inicio, -1);
+    EXPECT_EQ(Pila[0].Inicio, Celda(0, 0));
+    EXPECT_EQ(OcupProf(ANA)[0], 0);
+    EXPECT_EQ(v.BotonesVisibles, BotonesGen::Reposo);
+}
 
 TEST_F(Avanzado, TheChangesViewerDecides)
 {

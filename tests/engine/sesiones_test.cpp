@@ -320,6 +320,47 @@ TEST_F(Sesiones, ProposalsReplayTheirMoves)
     AplicaPropuesta(kPropuestas);
 }
 
+TEST_F(Sesiones, AReplayTakesTheRoomsScoredOrPutsEverythingBack)
+{
+    Ses(0, 0, 0, 0);
+    Ses(1, 1, 1, IdVarios);
+    Ses(2, 0, 1, 1);
+    ASSERT_EQ(PonSesion(0, 10), 1);
+    ASSERT_EQ(PonSesion(2, 30), 1);
+    Pila[0].Flags = kFijada;
+    Pila[2].Flags = kMarcada;
+    PropuestaRec &p = Propuestas[4];
+    std::memset(&p, 0, sizeof p);
+    // 1 goes to 10 in the room chosen when the proposal was scored, though
+    // its chosen room has changed since; 0 goes to 20.
+    p.Movimientos[0] = {1, 10, -1};
+    p.Movimientos[1] = {0, 20, 10};
+    p.NMovimientos = 2;
+    EleccionesPropuesta[4] = {{1, 1, IdVacio}};
+    Pila[1].AulaElegida = 0;
+    EXPECT_EQ(AplicaPropuesta(4), 1);
+    EXPECT_EQ(Pila[1].AulaElegida, 1);
+    EXPECT_EQ(OcupAula(1)[10], 1);
+    EXPECT_EQ(OcupAula(0)[10], -1);
+    EXPECT_EQ(Pila[0].Inicio, 20);
+
+    // A replay the grids refuse (0 back to 10 and 1 to 30, where 2 stands)
+    // leaves every ring as it was, fixed, marked and in its room.
+    Pila[0].Flags = kFijada;
+    const QByteArray antes = Rejillas();
+    p.Movimientos[0] = {0, 10, 20};
+    p.Movimientos[1] = {1, 30, 10};
+    EleccionesPropuesta[4] = {{1, 0, IdVacio}};
+    EXPECT_EQ(AplicaPropuesta(4), 0);
+    EXPECT_EQ(Rejillas(), antes);
+    EXPECT_EQ(Pila[0].Inicio, 20);
+    EXPECT_EQ(Pila[1].Inicio, 10);
+    EXPECT_EQ(Pila[1].AulaElegida, 1);
+    EXPECT_EQ(Pila[0].Flags, kFijada);
+    EXPECT_EQ(Pila[2].Flags, kMarcada);
+    EleccionesPropuesta[4].clear();
+}
+
 TEST_F(Sesiones, ConnectedComparisons)
 {
     // Two rings of two members each, at the same slot, same entries.
