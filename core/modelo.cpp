@@ -326,11 +326,13 @@ void IniciaCeldaConex(CeldaConexRec &c)
 
 namespace {
 
-// Whether a resource of id `id` has a session at `celda`. Ids that name no
-// record of the array (IdVarios, or beyond its capacity) have no grid.
-bool Ocupada(std::int32_t *(*grid)(int), std::int32_t id, int celda)
+// Whether the record `id` of a table, in use, has a session at `celda`. Ids
+// that name no record in use (IdVarios, beyond the capacity, a deleted
+// record whose grid was left behind) name no timetable.
+bool Ocupada(const ProfRec *tabla, std::int32_t id, int celda)
 {
-    const std::int32_t *o = id >= 0 && id <= IdVarios ? grid(id) : nullptr;
+    if (!tabla || id < 0 || id >= IdVarios || id >= CapacidadTabla(tabla) || tabla[id].ID >= IdVacio) return false;
+    const std::int32_t *o = Ocupacion(tabla, id);
     return o && o[celda] != -1;
 }
 
@@ -343,8 +345,8 @@ void LimpiaTextosLibres()
         TextoLibreRec *t = RegTextoLibre(i);
         if (!t || t->Celda == -1) continue;
         const int celda = t->Celda;
-        const bool borra = celda < -1 || celda >= usadas || Ocupada(OcupProf, t->Prof, celda) ||
-                           Ocupada(OcupGrup, t->Grup, celda) || Ocupada(OcupAula, t->Aula, celda);
+        const bool borra = celda < -1 || celda >= usadas || Ocupada(ListaProf, t->Prof, celda) ||
+                           Ocupada(ListaGrup, t->Grup, celda) || Ocupada(ListaAula, t->Aula, celda);
         if (borra) {
             VaciaTextoLibre(*t);
             SolucionModificada = 1;

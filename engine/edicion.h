@@ -1,9 +1,136 @@
 #pragma once
-// Editing operations shared by the solution windows and the generator.
+// Editing operations shared by the solution windows and the generator: the
+// fixed and marked flags of a ring, a timetable or the whole solution;
+// removing what a timetable cell holds; putting the session or free text
+// being moved into a cell (diagnosis, changes viewer, the moves applied);
+// the description of what is being moved; the free-text records; a stack
+// walk that skips the members of a connection; and the way back of a manual
+// command.
+//
+// A timetable cell is addressed by (table, row, day, half): the table is
+// ListaProf, ListaGrup or ListaAula, the row a record of it, the day from 0
+// and the half the half-slot within the day (0 to NHoras x 2 - 1).
 
-#include "core/modelo.h" // LimpiaTextosLibres
+#include "core/modelo.h"
+#include "engine/sesiones.h"
 
 #include <cstdint>
+#include <QString>
+
+// ---------------------------------------------------------------------------
+// The edit state
 
 // The session being moved or put by hand; -1 none.
 extern std::int32_t SesionMovida;
+// A copy of the free text being moved or put; Celda -1 none. Setting one of
+// SesionMovida and TextoMovido (MuestraSesion, MuestraTextoLibre) clears the
+// other.
+extern TextoLibreRec TextoMovido;
+
+// The typed description of the current session: filled by MuestraSesion from
+// a session, by the session editor from its boxes, and read by
+// BuscaSesionEscrita (at most 10 characters in each name, 1 in the type).
+struct SesionEscritaRec
+{
+    QString Asig, Prof, Grup, Aula; // abbreviations
+    QString Sesion;                 // length, as in a sessions text ("2", "1½")
+    QString Tipo;                   // "G", "B" or empty
+    QString DiaHora;                // "Día: 2, Hora: 3.0", "Sin colocar", "Sesión desconocida"
+    QString MarcaPool;              // "*" for a teacher from a pool
+    QString PatronAula;             // the entry's first room pattern, for several rooms
+    std::int32_t Inicio = -1;
+};
+extern SesionEscritaRec SesionEscrita;
+
+// Where the description of what is being moved is shown: panel 2 of the
+// main window's status line and the label LSesEditada of the session
+// information panel. The windows install it; without one nothing is shown.
+class VistaDescripcion
+{
+public:
+    virtual ~VistaDescripcion() = default;
+    virtual void Descripcion(const QString &lineaEstado, const QString &panelSesion) = 0;
+};
+void FijaVistaDescripcion(VistaDescripcion *v);
+
+// The description of session n (its ring's member) into SesionEscrita,
+// SesionMovida = n, TextoMovido cleared; for n -1, or a session without a
+// subject entry, the typed texts emptied (SesionMovida unchanged).
+void MuestraSesion(int n);
+// Free text k into TextoMovido (SesionMovida -1) with its slot and day and
+// hour; any record of the array may be shown; -1 (or past the array) none.
+void MuestraTextoLibre(int k);
+// "Día: %d, Hora: %1.1f" of a slot, or "Sin colocar" for -1.
+QString TextoDiaHora(int celda);
+
+// ---------------------------------------------------------------------------
+// Flags
+
+// Toggle the fixed (marked) bit on every member of the ring of the cell's
+// session, unmarking (unfixing) it first; nothing for an empty cell.
+void FijaSesion(const ProfRec *tabla, int fila, int dia, int mitad);
+void MarcaSesion(const ProfRec *tabla, int fila, int dia, int mitad);
+// Spread the fixed (marked) bit that the cell's session has now over every
+// session of the row's timetable (FijaTodo, MarcaTodo) or over every placed
+// session (FijaSolucion); the other of the two bits is cleared, the search's
+// bit kept.
+void FijaTodo(const ProfRec *tabla, int fila, int dia, int mitad);
+void MarcaTodo(const ProfRec *tabla, int fila, int dia, int mitad);
+void FijaSolucion(const ProfRec *tabla, int fila, int dia, int mitad);
+
+// ---------------------------------------------------------------------------
+// Removing and putting
+
+// The cell's session ring is taken out (its chosen rooms emptied, the pool
+// counters recounted), or else the free text at the cell cleared.
+void QuitaCelda(const ProfRec *tabla, int fila, int dia, int mitad);
+
+// Puts SesionMovida, or else TextoMovido, at cell (dia, mitad) of the
+// timetable of row `fila` of `tabla` (the active solution window's current
+// resource; a free text goes to that timetable). Diagnoses the move, shows
+// the changes viewer when there is something to say, and applies the moves.
+//   1   nothing to put
+//   0   SesionMovida is placed and no identical session is free (the user was told)
+//   2   impossible, or "No poner": nothing changed
+//   0, 200 (Poner), 6 (Poner desplazadas): placed; on 6 the caller runs the
+//       generator in mode PonerDesplazadas on the rings listed in Desplazadas.
+// The viewer opens only when the diagnosis wrote something worth showing.
+int PonEnCelda(int dia, int mitad, const ProfRec *tabla, int fila);
+
+// The pool counters after a ring was placed (Ocupa) or taken out (Libera):
+// the counters of its members' pool rows recounted (see RecuentaProfIndet).
+void OcupaProfIndet(int s);
+void LiberaProfIndet(int s);
+
+// The way back of a manual command: the rings it may change, recorded as they
+// stand before it changes anything (starts, flags, chosen rooms, pool
+// teachers); Deshaz puts them all back and recounts their pool counters.
+class DeshaceEdicion
+{
+public:
+    void Anota(int s) { estado_.Anota(s); }
+    // 1 when every recorded ring that was placed stands again where it was.
+    int Deshaz() const;
+
+private:
+    EstadoAnillos estado_;
+};
+
+// ---------------------------------------------------------------------------
+// Free texts
+
+// The first free text (of all the records) at the cell of the row's
+// timetable; -1 none.
+int BuscaTextoLibre(int dia, int mitad, const ProfRec *tabla, int fila);
+// The first record that is free (slot -1 or five empty lines), cleared; -1
+// when every record holds a text.
+int NuevoTextoLibre();
+// LimpiaTextosLibres (core/modelo.h) clears the texts that a session covers.
+
+// ---------------------------------------------------------------------------
+// The stack
+
+// Walking the stack downwards: the index just below the run of sessions of
+// n's connection that start where n does (n - 1 without a connection; n
+// itself below 0).
+int SaltaConexion(int n);

@@ -164,6 +164,7 @@ TEST_F(Preferencias, UsaMediasHorasLooksAtEntriesThenSessionsThenFreeTexts)
 
     RegTextoLibre(7)->Celda = 3;
     RegTextoLibre(7)->Prof = 0;
+    ListaProf[0].ID = 0;
     EXPECT_EQ(UsaMediasHoras(), 3);
     OcupProf(0)[3] = 0; // a session covers it: the text is cleaned away first
     EXPECT_EQ(UsaMediasHoras(), 0);

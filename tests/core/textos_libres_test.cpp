@@ -21,7 +21,11 @@ protected:
 
 TEST_F(TextosLibres, LimpiaClearsTextsOutsideTheWeekOrUnderASession)
 {
+    Recurso(ListaProf, NProf, 2, "ANA");
+    Recurso(ListaGrup, NGrup, 3, "1A");
+    Recurso(ListaAula, NAula, 4, "A1");
     OcupProf(2)[5] = 0;
+    OcupProf(6)[10] = 0; // a grid left behind by a record no longer in use names no timetable
     OcupGrup(3)[6] = 1;
     OcupAula(4)[7] = 2;
     OcupAula(4)[kCeldasCuadro + 8] = 3; // a second layer does not count
@@ -33,6 +37,7 @@ TEST_F(TextosLibres, LimpiaClearsTextsOutsideTheWeekOrUnderASession)
     Texto(5, 5 * 6 * 2, 2, IdVacio, IdVacio); // the first slot past the week
     Texto(6, -5, 2, IdVacio, IdVacio);
     Texto(7, 9, IdVarios, MaxGrup + 10, 25000); // ids that name no record: no grid to test
+    Texto(8, 10, 6, IdVacio, IdVacio);
     Texto(MaxTextosLibres - 1, 300, 0, IdVacio, IdVacio);
 
     LimpiaTextosLibres();
@@ -43,7 +48,7 @@ TEST_F(TextosLibres, LimpiaClearsTextsOutsideTheWeekOrUnderASession)
         EXPECT_EQ(t.Celda, -1);
         EXPECT_TRUE(t.Prof == IdVacio && t.Grup == IdVacio && t.Aula == IdVacio && t.Lineas[0][0] == 0);
     }
-    for (int i : {0, 4, 7})
+    for (int i : {0, 4, 7, 8})
         EXPECT_NE(RegTextoLibre(i)->Celda, -1) << i;
 }
 

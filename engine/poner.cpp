@@ -1,0 +1,398 @@
+#include "engine/poner.h"
+
+#include "core/busquedas.h"
+#include "engine/cuadros.h"
+#include "engine/edicion.h"
+#include "engine/edicion_textos.h"
+#include "engine/evaluacion.h"
+#include "engine/hueco.h"
+#include "engine/profindet.h"
+#include "engine/sesiones.h"
+#include "platform/codepage.h"
+
+#include <algorithm>
+#include <cstring>
+
+std::int32_t CualquierAula = -1;
+
+namespace {
+
+// OK as the picker opens.
+class SelectorSinVentana final : public SelectorAula
+{
+public:
+    RespuestaAula Elige(const PreguntaAula &p) override
+    {
+        RespuestaAula r;
+        if (p.Aulas.isEmpty()) return r;
+        r.Resultado = 1;
+        r.Cualquiera = p.Cualquiera;
+        r.Aula = p.Aulas.front();
+        return r;
+    }
+};
+SelectorSinVentana gSinVentana;
+SelectorAula *gSelector = nullptr;
+
+bool TieneAsig(const SesionRec &s)
+{
+    return s.Asig >= 0 && s.Asig < MaxAsig;
+}
+
+bool FijaOMovida(std::int32_t o)
+{
+    const SesionRec *x = RegSesion(o);
+    return x && (x->Flags & (kFijada | kEnBusqueda)) != 0;
+}
+
+std::int32_t Real(const ProfRec *tabla, std::int32_t id)
+{
+    return RecursoReal(tabla, id) ? id : -1;
+}
+
+QString Abrev(const ProfRec &r)
+{
+    return plat::DesdeAnsiCampo(r.ABREV, sizeof r.ABREV);
+}
+
+QString Campo(const char *campo, std::size_t ancho)
+{
+    return plat::DesdeAnsiCampo(campo, ancho).trimmed();
+}
+
+// The set breaks, left-packed, in half-slots, and whether a length fits in
+// some block of the day they cut.
+struct Cortes
+{
+    int n = 0;
+    int pos[6] = {};
+    int mayorBloque = 0;
+
+    Cortes()
+    {
+        int anterior = 0;
+        for (std::int32_t c : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6}) {
+            if (c <= 0) break;
+            pos[n++] = 2 * c;
+            mayorBloque = std::max(mayorBloque, 2 * c - anterior);
+            anterior = 2 * c;
+        }
+        mayorBloque = std::max(mayorBloque, CeldasDia() - anterior);
+    }
+};
+
+// The building of the session at slot c of a grid, when the slot lies in
+// [desde, hasta) and holds one; 0 otherwise.
+std::uint8_t EdificioEn(const std::int32_t *o, int c, int desde, int hasta)
+{
+    if (!o || c < desde || c >= hasta) return 0;
+    const SesionRec *x = RegSesion(o[c]);
+    return x ? x->Edificio : 0;
+}
+
+// Whether a resource's grid beside the member [p, p + L) holds a session in
+// another building, on the member's own day only.
+bool OtroEdificio(const std::int32_t *o, int p, int L, std::uint8_t edificio)
+{
+    const int dia = CeldasDia();
+    const int desde = p - p % dia, hasta = desde + dia;
+    for (int c : {p - 1, p + L}) {
+        const std::uint8_t e = EdificioEn(o, c, desde, hasta);
+        if (e != 0 && e != edificio) return true;
+    }
+    return false;
+}
+
+// The chosen room of member m (stack index `indice`) becomes r, and so does
+// that of the members of its ring that have a subject entry, its matrix
+// column and its teacher (its pool teacher when it has one from a pool) as
+// teacher or pool teacher.
+void DaAula(SesionRec &m, int indice, std::int32_t r)
+{
+    m.AulaElegida = r;
+    const std::int32_t prof = m.Prof == IdVarios ? m.ProfElegido : m.Prof;
+    if (prof < 0 || prof >= IdVarios || indice < 0) return;
+    const int col = ColMatriz(indice);
+    RecorreAnillo(indice, [&](int k, SesionRec &x) {
+        if (TieneAsig(x) && ColMatriz(k) == col && (x.Prof == prof || x.ProfElegido == prof))
+            x.AulaElegida = r;
+        return true;
+    });
+}
+
+bool CapaLibre(const std::int32_t *capas, int p, int L)
+{
+    if (!capas) return false;
+    for (int i = std::max(p, 0); i < std::min(p + L, kCeldasCuadro); ++i)
+        if (capas[i] != -1) return false;
+    return true;
+}
+
+// The room of a several-room member at its last slot: nothing to do, a room
+// chosen (asked for or taken), or bit kPonNoCabe. Ends the slot loop when
+// "any room" finds none.
+int EligeAulaPoner(SesionRec &m, int indice, int p, int L, bool &fin)
+{
+    if (RecursoReal(ListaAula, m.AulaElegida) && CapaLibre(OcupAula(m.AulaElegida), p, L)) return 0;
+    const AsigRec *e = RegAsig(m.Asig);
+    const QString asig = e ? Campo(e->ASIG, sizeof e->ASIG) : QString();
+    PreguntaAula pregunta;
+    pregunta.Cualquiera = CualquierAula != 0;
+    if (RecursoReal(ListaAula, m.AulaElegida)) {
+        pregunta.Encabezado = MensajeF(txt::Otros::SAulaXOcup, {Abrev(ListaAula[m.AulaElegida])});
+    } else {
+        pregunta.Encabezado =
+            MensajeF(txt::Otros::SAsigXSinAula, {asig, e ? Campo(e->GRUP, sizeof e->GRUP) : QString(),
+                                                 e ? Campo(e->PROF, sizeof e->PROF) : QString()});
+    }
+    pregunta.Disponibles = MensajeF(txt::Otros::SPuedeIntentar, {asig});
+    std::int32_t lista[kMaxAulasLista];
+    ListaAulas(m, p, L, lista);
+    std::int32_t primera = -1;
+    for (std::int32_t r : lista) {
+        if (r < 0 || r >= MaxAula) continue;
+        if (primera < 0) primera = r;
+        pregunta.Disponibles += Abrev(ListaAula[r]) + QStringLiteral(", ");
+        pregunta.Aulas << Abrev(ListaAula[r]);
+    }
+    if (primera < 0 && CualquierAula != 1) pregunta.Disponibles = MensajeF(txt::Otros::SAEsaHora, {asig});
+
+    if (CualquierAula != 1) {
+        const RespuestaAula r = SelectorAulaActual().Elige(pregunta);
+        if (r.Resultado != 1) return kPonNoCabe;
+        CualquierAula = r.Cualquiera ? 1 : 0;
+        QString texto = r.Aula;
+        while (!texto.isEmpty() && texto.back().isSpace())
+            texto.chop(1);
+        if (CualquierAula == 0 && !texto.isEmpty()) {
+            NBuscaAbrev = &NAula;
+            const std::string abrev = plat::AAnsi(texto);
+            const std::int32_t aula = BuscaAbrev(ListaAula, abrev.c_str(), -1);
+            // A name that matches no single room chooses nothing.
+            if (!RecursoReal(ListaAula, aula)) return 0;
+            DaAula(m, indice, aula);
+            return CapaLibre(OcupAula(aula), p, L) ? 0 : kPonNoCabe;
+        }
+    }
+    if (CualquierAula == 1) {
+        if (primera < 0) {
+            fin = true;
+            return kPonNoCabe;
+        }
+        DaAula(m, indice, primera);
+    }
+    return 0;
+}
+
+// The stack index of a record of Pila; -1 outside the stack in use.
+int IndiceDe(const SesionRec &m)
+{
+    if (!Pila) return -1;
+    const std::ptrdiff_t i = &m - Pila;
+    return i >= 0 && i <= UltimaSesion ? int(i) : -1;
+}
+
+} // namespace
+
+SelectorAula &SelectorAulaActual()
+{
+    return gSelector ? *gSelector : gSinVentana;
+}
+
+void FijaSelectorAula(SelectorAula *s)
+{
+    gSelector = s;
+}
+
+int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista)
+{
+    const int u = UnidadHora(), dia = CeldasDia(), usadas = CeldasUsadas();
+    if (dia == 0 || inicio < 0 || inicio >= usadas || !lista) return kPonNoCabe * 256;
+    const int indice = IndiceDe(m);
+    const int d0 = inicio / dia;
+    const int p = InicioMiembro(m, inicio);
+    const int h = p % dia;
+    const int L = m.Duracion > u ? m.Duracion : (m.NPartes - m.Parte) * u;
+    int bits = 0;
+
+    // A session of the same subject and group on the ring's day.
+    if (m.Tipo != 'G') {
+        const std::int32_t *o = OcupGrupSesion(m);
+        if (!o && RecursoReal(ListaProf, m.Prof)) o = OcupProf(m.Prof);
+        if (!o && RecursoReal(ListaAula, m.Aula)) o = OcupAula(m.Aula);
+        if (!o) return 0;
+        const int g = GrupSesion(m);
+        for (int c = d0 * dia; c < (d0 + 1) * dia && !(bits & kPonMismaAsig); ++c) {
+            if (o[c] < 0) continue;
+            RecorreAnillo(o[c], [&](int, SesionRec &x) {
+                if (TieneAsig(x) && x.NomAsg == m.NomAsg && GrupSesion(x) == g &&
+                    !(m.Tipo == 'B' && x.Tipo == 'B'))
+                    bits |= kPonMismaAsig;
+                return !(bits & kPonMismaAsig);
+            });
+        }
+    }
+
+    if (h + L > dia || p / dia > d0) bits |= kPonNoCabe;
+
+    const Cortes cortes;
+    if (L <= cortes.mayorBloque)
+        for (int k = 0; k < cortes.n; ++k)
+            if (h < cortes.pos[k] && cortes.pos[k] < h + L) {
+                bits |= kPonCorte;
+                break;
+            }
+
+    // Buildings beside the member, on its own day.
+    if (m.Edificio != 0) {
+        std::int32_t prof = Real(ListaProf, m.ProfReasig);
+        if (prof < 0 && m.Prof == IdVarios) prof = Real(ListaProf, m.ProfElegido);
+        if (prof < 0) prof = Real(ListaProf, m.Prof);
+        if (prof >= 0 && OtroEdificio(OcupProf(prof), p, L, m.Edificio)) bits |= kPonEdifProf;
+        const int g = GrupSesion(m);
+        if (g >= 0 && OtroEdificio(OcupGrup(g), p, L, m.Edificio)) bits |= kPonEdifGrup;
+    }
+
+    // Members that wait for a teacher from their pool get one first, so that
+    // every slot is tested against the timetable of the teacher chosen.
+    if (indice >= 0)
+        RecorreAnillo(Pila[indice].SigConectada, [&](int k, SesionRec &x) {
+            if (TieneAsig(x) && x.Prof == IdVarios && x.ProfElegido >= IdVarios &&
+                !RecursoReal(ListaProf, x.ProfReasig))
+                AsignaProfIndet(k, 0);
+            return true;
+        });
+
+    std::int32_t *grup = OcupGrupSesion(m);
+    std::int32_t *prof = OcupProfSesion(m);
+    const int aula = AulaSesion(m);
+    std::int32_t *capas = aula >= 0 ? OcupAula(aula) : nullptr;
+    const int capacidad = capas ? CapacidadAula(ListaAula[aula].CUAD, p, L) : 0;
+    const bool variasAulas = m.Aula == IdVarios && !RecursoReal(ListaAula, m.AulaReasig);
+    int liberado = 0;
+    bool fin = false;
+    for (int i = p; i < p + L && !fin; ++i) {
+        if (i / dia > d0 || i >= usadas) continue;
+        if (grup && grup[i] != -1) {
+            if (FijaOMovida(grup[i])) return (bits | kPonFija) * 256;
+            AnadeDesplazada(lista, grup[i]);
+        }
+        if (prof && prof[i] != -1) {
+            const std::int32_t o = prof[i];
+            if (FijaOMovida(o)) return (bits | kPonFija) * 256;
+            if (AnadeDesplazada(lista, o) && Pila[o].Tipo != 'G') liberado += Pila[o].Duracion;
+        } else if (!prof && m.Prof == IdVarios && m.ProfElegido == IdVacio && i == p + L - 1) {
+            return (bits | kPonSinProfes) * 256;
+        }
+        if (capas) {
+            // The lightest layer that may leave (10 a member of its ring,
+            // below 100), else the first that may; an empty one needs nothing.
+            int libre = -1, elegida = -1, menor = 0;
+            bool vacia = false;
+            for (int k = 0; k < capacidad && !vacia; ++k) {
+                const std::int32_t v = capas[k * kCeldasCuadro + i];
+                if (v == -1) {
+                    vacia = true;
+                    break;
+                }
+                if (FijaOMovida(v)) continue;
+                if (libre < 0) libre = k;
+                int miembros = 0;
+                RecorreAnillo(v, [&](int, SesionRec &) {
+                    ++miembros;
+                    return true;
+                });
+                if (10 * miembros < 100 && (elegida < 0 || 10 * miembros < menor)) {
+                    elegida = k;
+                    menor = 10 * miembros;
+                }
+            }
+            if (!vacia) {
+                if (libre < 0) return (bits | kPonFija) * 256;
+                AnadeDesplazada(lista, capas[(elegida >= 0 ? elegida : libre) * kCeldasCuadro + i]);
+            }
+        }
+        if (variasAulas && i == p + L - 1) bits |= EligeAulaPoner(m, indice, p, L, fin);
+    }
+
+    // The teacher's daily maximum, with what leaves counted off.
+    if (m.Tipo != 'G' && RecursoReal(ListaProf, m.Prof)) {
+        const std::int32_t t = RecursoReal(ListaProf, m.ProfReasig) ? m.ProfReasig : m.Prof;
+        const std::int32_t *o = OcupProf(t);
+        int ocupadas = 0;
+        for (int c = d0 * dia; c < (d0 + 1) * dia; ++c)
+            if (o[c] != -1 && Pila[o[c]].Tipo != 'G') ++ocupadas;
+        if (ocupadas + L - liberado > 2 * ListaProf[t].MAXHDIA) bits |= kPonMaxHoras;
+    }
+
+    int n = 0;
+    while (n < kMaxDesplazadas && lista[n] != -1)
+        ++n;
+    return bits * 256 + n;
+}
+
+namespace {
+
+// A resource's condition grid with its preference codes written in.
+void CuadroRecurso(const ProfRec *tabla, int r, char *cuadro)
+{
+    std::memcpy(cuadro, tabla[r].CUAD, kCeldasCuadro);
+    ExpandePref(cuadro, tabla[r].PREF, kModoColocacion);
+}
+
+} // namespace
+
+int PrefSesion(const SesionRec &m, int inicio)
+{
+    const AsigRec *e = RegAsig(m.Asig);
+    if (!e) return 1;
+    const int g = GrupSesion(m), t = ProfSesion(m), a = AulaSesion(m);
+    char cg[kCeldasCuadro], ct[kCeldasCuadro], ca[kCeldasCuadro], ce[kCeldasCuadro];
+    if (g >= 0) CuadroRecurso(ListaGrup, g, cg);
+    if (t >= 0) CuadroRecurso(ListaProf, t, ct);
+    if (a >= 0) CuadroRecurso(ListaAula, a, ca);
+    std::memcpy(ce, e->CUAD, sizeof ce);
+    AplicaPref(ce, e->PREF, kModoRestricciones);
+
+    const int u = UnidadHora();
+    const int p = InicioMiembro(m, inicio);
+    const int L = m.Duracion > u ? m.Duracion : (m.NPartes - m.Parte) * u;
+    const int desde = std::max(p, 0), hasta = std::min(p + L, kCeldasCuadro);
+    for (int i = desde; i < hasta; ++i) {
+        if (g >= 0 && cg[i] >= 'x') return -1;
+        if (t >= 0 && ct[i] >= 'x') return -2;
+        if (a >= 0 && ca[i] >= 'x') return -3;
+        if (ce[i] >= 'x') return -7;
+    }
+    for (int i = desde; i < hasta; ++i) {
+        if (g >= 0 && EvaluaPref(OcupGrup(g), ListaGrup[g].PREF, i, 'p') > 0) return -10;
+        if (t >= 0 && EvaluaPref(OcupProf(t), ListaProf[t].PREF, i, 'p') > 0) return -11;
+        if (a >= 0 && EvaluaPref(OcupAula(a), ListaAula[a].PREF, i, 'p') > 0) return -12;
+        if (EvaluaPrefSesion(m, e->PREF, p, 'p') > 0) return -13;
+    }
+    for (int i = desde; i < hasta; ++i) {
+        if (g >= 0 && cg[i] == 'p') return -4;
+        if (t >= 0 && ct[i] == 'p') return -5;
+        if (a >= 0 && ca[i] == 'p') return -6;
+        if (ce[i] == 'p') return -8;
+    }
+    return 1;
+}
+
+int PrefTextoLibre(int celda)
+{
+    if (celda < 0 || celda >= kCeldasCuadro) return 1;
+    const int g = Real(ListaGrup, TextoMovido.Grup), t = Real(ListaProf, TextoMovido.Prof),
+              a = Real(ListaAula, TextoMovido.Aula);
+    char cg[kCeldasCuadro], ct[kCeldasCuadro], ca[kCeldasCuadro];
+    if (g >= 0) CuadroRecurso(ListaGrup, g, cg);
+    if (t >= 0) CuadroRecurso(ListaProf, t, ct);
+    if (a >= 0) CuadroRecurso(ListaAula, a, ca);
+    if (g >= 0 && cg[celda] >= 'x') return -1;
+    if (t >= 0 && ct[celda] >= 'x') return -2;
+    if (a >= 0 && ca[celda] >= 'x') return -3;
+    if (g >= 0 && cg[celda] == 'p') return -4;
+    if (t >= 0 && ct[celda] == 'p') return -5;
+    if (a >= 0 && ca[celda] == 'p') return -6;
+    return 1;
+}

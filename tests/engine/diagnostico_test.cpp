@@ -1,0 +1,372 @@
+// The diagnosis of a manual move and the shared operations around it, on
+// small hand-made timetables.
+#include "engine/diagnostico.h"
+#include "engine/edicion.h"
+#include "engine/hueco.h"
+#include "engine/poner.h"
+#include "engine/profindet.h"
+#include "engine/propuestas.h"
+#include "engine/vercambios.h"
+#include "escenario.h"
+#include "guion_edicion.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+class Diagnostico : public Escenario
+{
+protected:
+    void SetUp() override
+    {
+        Escenario::SetUp();
+        ASSERT_EQ(ReservaTablasPreparacion(), 1);
+        LimpiaPropuestas(1);
+        SesionMovida = -1;
+        VaciaTextoLibre(TextoMovido);
+        std::fill(std::begin(lista), std::end(lista), -1);
+        for (int p : {ANA, LUIS, EVA})
+            ListaProf[p].MAXHDIA = 12;
+    }
+
+    // Diagnoses putting `sesion` at ring start `celda` into `v`.
+    void Diagnostica(int sesion, int celda)
+    {
+        SesionMovida = sesion;
+        imposible = mostrar = 0;
+        std::fill(std::begin(lista), std::end(lista), -1);
+        v = VerCambios{};
+        DiagnosticoMovimiento(&v, celda, imposible, mostrar, lista);
+    }
+
+    // Consecutive members of one ring, one hour each, of entries e0, e1, ...
+    void AnilloDe(int s, std::initializer_list<int> entradas)
+    {
+        std::vector<int> m;
+        for (int e : entradas) {
+            Ses(s, e);
+            m.push_back(s++);
+        }
+        for (std::size_t i = 0; i < m.size(); ++i)
+            Pila[m[i]].SigConectada = m[i == 0 ? m.size() - 1 : i - 1];
+    }
+
+    VerCambios v;
+    int imposible = 0, mostrar = 0;
+    std::int32_t lista[2 * kMaxDesplazadas];
+};
+
+TEST_F(Diagnostico, APlacedOrUnknownSessionIsImpossibleWithOneLine)
+{
+    Entrada(0, MAT, G1A, ANA, A1);
+    Ses(0, 0);
+    Pon(0, 0, 0);
+    Diagnostica(0, Celda(1, 0));
+    EXPECT_EQ(imposible, 1);
+    EXPECT_EQ(v.Imposible, 1);
+    EXPECT_EQ(v.Lineas, QStringList{QStringLiteral("Sesión ya colocada.")});
+    EXPECT_EQ(NMovimientos, 0);
+    Diagnostica(-1, Celda(1, 0));
+    EXPECT_EQ(v.Lineas, QStringList{QStringLiteral("Sesión desconocida")});
+}
+
+// A six-hour member over a whole Monday, against n one-hour rings in its way.
+class DiagnosticoDesplazadas : public Diagnostico, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(DiagnosticoDesplazadas, NineRingsAreListedTenAreTooMany)
+{
+    const int n = GetParam();
+    Recurso(ListaGrup, NGrup, 2, "1C");
+    Entrada(0, MAT, G1A, ANA, A1);
+    for (int p = 0; p < 6; ++p) {
+        SesionRec &x = Ses(p, 0);
+        x.Parte = std::int16_t(p);
+        x.NPartes = 6;
+    }
+    Anillo({0, 1, 2, 3, 4, 5});
+    // Group 1A's hours, then Ana's (in 1B), then A1's (in 1C).
+    int s = 10;
+    for (int h = 0; h < 6 && s - 10 < n; ++h, ++s) {
+        Entrada(s, LEN, G1A, LUIS, A2);
+        Ses(s, s);
+        Pon(s, 0, 2 * h);
+    }
+    for (int h = 0; h < 6 && s - 10 < n; ++h, ++s) {
+        Entrada(s, ING, G1B, ANA, LAB);
+        Ses(s, s);
+        Pon(s, 0, 2 * h);
+    }
+    Diagnostica(0, Celda(0, 0));
+    if (n >= 10) {
+        EXPECT_EQ(imposible, 1);
+        EXPECT_TRUE(v.Lineas.contains(QStringLiteral("Exceso de sesiones para desplazar.")));
+        EXPECT_FALSE(v.Lineas.contains(QStringLiteral("Es necesario desplazar: ")));
+        EXPECT_EQ(NMovimientos, 1);
+    } else {
+        EXPECT_EQ(imposible, 0);
+        EXPECT_EQ(mostrar, 1);
+        const int desde = int(v.Lineas.indexOf(QStringLiteral("Es necesario desplazar: ")));
+        ASSERT_GE(desde, 0);
+        EXPECT_EQ(v.Lineas.size() - desde - 1, n);
+        EXPECT_EQ(NMovimientos, 1 + n);
+        for (int k = 1; k <= n; ++k) {
+            EXPECT_EQ(Movimientos[k].Destino, -1);
+            EXPECT_EQ(Movimientos[k].Origen, Pila[Movimientos[k].Cabeza].Inicio);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Anillos, DiagnosticoDesplazadas, ::testing::Values(9, 10));
+
+TEST_F(Diagnostico, ARingStopsAtItsFirstImpossibleMember)
+{
+    Recurso(ListaGrup, NGrup, 2, "1C");
+    Recurso(ListaGrup, NGrup, 3, "1D");
+    Recurso(ListaAula, NAula, 3, "A3");
+    Entrada(0, MAT, G1A, ANA, A1);
+    Entrada(1, LEN, G1B, LUIS, A2);
+    Entrada(2, ING, 2, EVA, LAB);
+    // The walk from 0 meets 2 before 1.
+    AnilloDe(0, {0, 1, 2});
+    // Eva is fixed at the target in another group and room.
+    Entrada(3, FIS, 3, EVA, 3);
+    Ses(5, 3);
+    Pon(5, 2, 4);
+    Pila[5].Flags = kFijada;
+    Diagnostica(0, Celda(2, 4));
+    EXPECT_EQ(imposible, 1);
+    ASSERT_EQ(v.Lineas.size(), 3);
+    EXPECT_TRUE(v.Lineas[0].startsWith(QStringLiteral("Para poner MAT  1A   ANA  A1")))
+        << v.Lineas[0].toStdString();
+    EXPECT_TRUE(v.Lineas[0].endsWith(QStringLiteral(" -> Miercoles(3.0)")));
+    EXPECT_TRUE(v.Lineas[1].startsWith(QStringLiteral("Para poner ING  1C   EVA  LAB")));
+    EXPECT_TRUE(
+        v.Lineas[2].startsWith(QStringLiteral("Es necesario desplazar una sesión fija: (FIS  1D   EVA  A3")));
+}
+
+TEST_F(Diagnostico, WarningsAndConditionsAreShownTheMoveStaysPossible)
+{
+    Entrada(0, MAT, G1A, ANA, A1);
+    Ses(0, 0);
+    ListaProf[ANA].CUAD[Celda(1, 2)] = 'p';
+    Entrada(1, MAT, G1A, LUIS, A2);
+    Ses(1, 1);
+    Pon(1, 1, 8);
+    Diagnostica(0, Celda(1, 2));
+    EXPECT_EQ(imposible, 0);
+    EXPECT_EQ(mostrar, 1);
+    EXPECT_TRUE(v.Lineas.contains(QStringLiteral("MAT  1A   , ya existe en ese día.")));
+    EXPECT_TRUE(v.Lineas.contains(QStringLiteral("Celda no deseada por el profesor ANA")));
+}
+
+TEST_F(Diagnostico, AFullMoveListMakesTheMoveImpossible)
+{
+    Entrada(0, MAT, G1A, ANA, A1);
+    Ses(0, 0);
+    Entrada(1, LEN, G1A, LUIS, A2);
+    Ses(1, 1);
+    Pon(1, 0, 0);
+    NMovimientos = kMaxMovimientos - 1;
+    Diagnostica(0, Celda(0, 0));
+    EXPECT_EQ(imposible, 1);
+    EXPECT_EQ(v.Imposible, 1);
+    EXPECT_TRUE(v.Lineas.contains(QStringLiteral("El cambio necesita más de 200 movimientos.")));
+    EXPECT_EQ(NMovimientos, kMaxMovimientos);
+}
+
+TEST_F(Diagnostico, AFreeTextDeletesTheTextOfTheSameTeacherAtTheTarget)
+{
+    TextoLibreRec &t = *RegTextoLibre(2500);
+    VaciaTextoLibre(t);
+    t.Celda = std::int16_t(Celda(0, 4));
+    t.Prof = ANA;
+    std::strcpy(t.Lineas[0], "Guardia");
+    TextoLibreRec &otro = *RegTextoLibre(3);
+    otro = t;
+    otro.Prof = LUIS;
+    TextoMovido = t;
+    TextoMovido.Celda = std::int16_t(Celda(2, 0));
+    ListaProf[ANA].CUAD[Celda(0, 4)] = 'x';
+    imposible = mostrar = 0;
+    DiagnosticoMovimiento(&v, Celda(0, 4), imposible, mostrar, lista);
+    EXPECT_EQ(imposible, 0);
+    EXPECT_EQ(mostrar, 1);
+    ASSERT_EQ(v.Lineas.size(), 2);
+    EXPECT_EQ(v.Lineas[0], QStringLiteral("Celda prohibida para el profesor ANA"));
+    EXPECT_EQ(v.Lineas[1],
+              QStringLiteral("Se eliminará un texto del prof: ANA grupo:  y aula: . dia: 1 hora: 3.0"));
+    ASSERT_EQ(NMovimientos, 1);
+    EXPECT_EQ(Movimientos[0].Cabeza, kMovTexto);
+    EXPECT_EQ(Movimientos[0].Origen, Celda(0, 4));
+}
+
+// The operations of a timetable cell.
+using Edicion = Diagnostico;
+
+TEST_F(Edicion, FixingAMarkedRingUnmarksItAndEmptyCellsDoNothing)
+{
+    Entrada(0, MAT, G1A, ANA, A1);
+    Entrada(1, LEN, G1A, ANA, A1);
+    AnilloDe(0, {0, 1});
+    Pila[1].Desplaz = 1;
+    Pon(0, 0, 0);
+    MarcaSesion(ListaGrup, G1A, 0, 2);
+    EXPECT_EQ(Pila[0].Flags, kMarcada);
+    EXPECT_EQ(Pila[1].Flags, kMarcada);
+    FijaSesion(ListaGrup, G1A, 0, 0);
+    EXPECT_EQ(Pila[0].Flags, kFijada);
+    EXPECT_EQ(Pila[1].Flags, kFijada);
+    MarcaSesion(ListaProf, ANA, 0, 1);
+    EXPECT_EQ(Pila[1].Flags, kMarcada);
+    FijaSesion(ListaGrup, G1A, 3, 0);
+    MarcaSesion(ListaGrup, G1A, 3, 0);
+    EXPECT_EQ(Pila[0].Flags, kMarcada);
+}
+
+TEST_F(Edicion, FixAllSpreadsTheClickedStateAndKeepsTheSearchBit)
+{
+    Entrada(0, MAT, G1A, ANA, A1);
+    Entrada(1, LEN, G1A, LUIS, A2);
+    Entrada(2, ING, G1B, EVA, LAB);
+    Ses(0, 0);
+    Ses(1, 1);
+    Ses(2, 2);
+    Pon(0, 0, 0);
+    Pon(1, 1, 0);
+    Pon(2, 2, 0);
+    Pila[1].Flags = kFijada | kEnBusqueda;
+    Pila[0].Flags = kMarcada;
+    Pila[2].Flags = kFijada;
+    // Session 0 is not fixed: every ring of 1A's week is unfixed and unmarked.
+    FijaTodo(ListaGrup, G1A, 0, 0);
+    EXPECT_EQ(Pila[0].Flags, 0);
+    EXPECT_EQ(Pila[1].Flags, kEnBusqueda);
+    EXPECT_EQ(Pila[2].Flags, kFijada);
+    // The whole solution takes the fixed bit of 1B's session.
+    FijaSolucion(ListaGrup, G1B, 2, 0);
+    EXPECT_EQ(Pila[0].Flags, kFijada);
+    EXPECT_EQ(Pila[1].Flags, kFijada | kEnBusqueda);
+}
+
+TEST_F(Edicion, RemovingAndPuttingBackATwoPartPoolSessionKeepsTheCounters)
+{
+    Equipo(G1A, MAT, "EVA");
+    ListaAsigProf[0].IdPR[0] = EVA;
+    ListaAsigProf[0].NGR[0] = 2;
+    Entrada(0, MAT, G1A, IdVarios, A1);
+    for (int p = 0; p < 2; ++p) {
+        SesionRec &x = Ses(p, 0);
+        x.Parte = std::int16_t(p);
+        x.NPartes = 2;
+        x.FilaAsigProf = 0;
+        x.ProfElegido = EVA;
+    }
+    Anillo({0, 1});
+    Pon(0, 0, 0);
+    RecuentaProfIndet(0);
+    ASSERT_EQ(ListaAsigProf[0].NGRSolucion[0], 1);
+    DeshaceEdicion deshace;
+    deshace.Anota(0);
+    QuitaCelda(ListaProf, EVA, 0, 2);
+    EXPECT_EQ(Pila[0].Inicio, -1);
+    EXPECT_EQ(ListaAsigProf[0].NGRSolucion[0], 0);
+    // Removing again never goes below nothing.
+    LiberaProfIndet(0);
+    EXPECT_EQ(ListaAsigProf[0].NGRSolucion[0], 0);
+    EXPECT_EQ(deshace.Deshaz(), 1);
+    EXPECT_EQ(Pila[0].Inicio, 0);
+    EXPECT_EQ(ListaAsigProf[0].NGRSolucion[0], 1);
+    // Put by hand elsewhere: still one group for Eva.
+    QuitaCelda(ListaProf, EVA, 0, 0);
+    SesionMovida = 0;
+    CambiosGuionados cambios;
+    EXPECT_EQ(PonEnCelda(3, 0, ListaProf, EVA), 0);
+    EXPECT_EQ(Pila[0].Inicio, Celda(3, 0));
+    EXPECT_EQ(ListaAsigProf[0].NGRSolucion[0], 1);
+}
+
+TEST_F(Edicion, FreeTextsAreRemovedPutAndFoundAtEveryIndex)
+{
+    TextoLibreRec &t = *RegTextoLibre(MaxTextosLibres - 1);
+    VaciaTextoLibre(t);
+    t.Celda = std::int16_t(Celda(1, 2));
+    t.Grup = G1A;
+    std::strcpy(t.Lineas[0], "Excursión");
+    EXPECT_EQ(BuscaTextoLibre(1, 2, ListaGrup, G1A), MaxTextosLibres - 1);
+    EXPECT_EQ(BuscaTextoLibre(1, 2, ListaProf, G1A), -1);
+    // A text past the first 400 records can be shown and moved.
+    MuestraTextoLibre(MaxTextosLibres - 1);
+    EXPECT_EQ(TextoMovido.Celda, Celda(1, 2));
+    EXPECT_EQ(SesionEscrita.Inicio, Celda(1, 2));
+    EXPECT_EQ(SesionMovida, -1);
+    QuitaCelda(ListaGrup, G1A, 1, 2);
+    EXPECT_EQ(t.Celda, -1);
+    QuitaCelda(ListaGrup, G1A, 1, 2); // an empty cell: nothing
+    CambiosGuionados cambios;
+    EXPECT_EQ(PonEnCelda(4, 6, ListaGrup, G1B), 0);
+    const int k = BuscaTextoLibre(4, 6, ListaGrup, G1B);
+    ASSERT_GE(k, 0);
+    EXPECT_STREQ(RegTextoLibre(k)->Lineas[0], "Excursión");
+    EXPECT_EQ(RegTextoLibre(k)->Grup, G1B);
+    EXPECT_EQ(RegTextoLibre(k)->Prof, IdVacio);
+    // A text without lines, or put where no timetable is shown, places nothing.
+    std::memset(TextoMovido.Lineas, 0, sizeof TextoMovido.Lineas);
+    EXPECT_EQ(PonEnCelda(4, 8, ListaGrup, G1B), 0);
+    EXPECT_EQ(BuscaTextoLibre(4, 8, ListaGrup, G1B), -1);
+    std::strcpy(TextoMovido.Lineas[0], "Guardia");
+    EXPECT_EQ(PonEnCelda(4, 8, nullptr, 0), 0);
+    EXPECT_EQ(BuscaTextoLibre(4, 8, ListaGrup, G1B), -1);
+    MuestraTextoLibre(MaxTextosLibres);
+    EXPECT_EQ(SesionEscrita.Inicio, -1);
+}
+
+TEST_F(Edicion, SaltaConexionSkipsTheRunOfAConnection)
+{
+    for (int e = 0; e < 4; ++e)
+        Entrada(e, MAT, G1A, ANA, A1).NCON = e < 3 ? 7 : IdVacio;
+    for (int s = 0; s < 4; ++s) {
+        Ses(s, s).Inicio = s < 3 ? 12 : 14;
+    }
+    EXPECT_EQ(SaltaConexion(0), -1);
+    EXPECT_EQ(SaltaConexion(2), -1);
+    EXPECT_EQ(SaltaConexion(3), 2);
+    Pila[1].Inicio = 30;
+    EXPECT_EQ(SaltaConexion(2), 1);
+    EXPECT_EQ(SaltaConexion(-4), -4);
+}
+
+TEST_F(Edicion, MuestraSesionDescribesTheSession)
+{
+    class Vista final : public VistaDescripcion
+    {
+    public:
+        QString estado, panel;
+        void Descripcion(const QString &e, const QString &p) override
+        {
+            estado = e;
+            panel = p;
+        }
+    } vista;
+    FijaVistaDescripcion(&vista);
+    Entrada(0, MAT, G1A, ANA, A1);
+    Ses(0, 0).ProfReasig = LUIS;
+    Pila[0].Tipo = 'G';
+    Pon(0, 2, 3);
+    MuestraSesion(0);
+    EXPECT_EQ(SesionMovida, 0);
+    EXPECT_EQ(SesionEscrita.DiaHora, QStringLiteral("Día: 3, Hora: 2.5"));
+    EXPECT_EQ(SesionEscrita.Sesion, QStringLiteral("1"));
+    EXPECT_EQ(vista.estado, QStringLiteral("Asig: MAT  Grup: 1A  Prof: ANA(LUIS)  Aula: A1  Ses: 1  Tipo: G "
+                                           "(Día: 3, Hora: 2.5)"));
+    EXPECT_EQ(vista.panel, QStringLiteral("MAT 1A ANA(LUIS) A1  1  G  \nDía: 3, Hora: 2.5"));
+    MuestraSesion(-1);
+    EXPECT_EQ(SesionMovida, 0);
+    EXPECT_TRUE(SesionEscrita.Asig.isEmpty());
+    EXPECT_TRUE(vista.estado.isEmpty());
+    FijaVistaDescripcion(nullptr);
+}
+
+} // namespace

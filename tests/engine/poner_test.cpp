@@ -1,0 +1,225 @@
+// The put test of manual editing: conflict bits, rings to displace, the room
+// of a several-room member (asked for through the picker), and how a slot
+// stands against the conditions.
+#include "engine/hueco.h"
+#include "engine/poner.h"
+#include "escenario.h"
+#include "guion_edicion.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+class Poner : public Escenario
+{
+protected:
+    void SetUp() override
+    {
+        Escenario::SetUp();
+        ASSERT_EQ(ReservaTablasPreparacion(), 1);
+        std::fill(std::begin(lista), std::end(lista), -1);
+        CualquierAula = -1;
+    }
+
+    static void DosHoras(int s, int asig)
+    {
+        for (int p = 0; p < 2; ++p) {
+            SesionRec &x = Ses(s + p, asig);
+            x.Parte = std::int16_t(p);
+            x.NPartes = 2;
+        }
+        Anillo({s, s + 1});
+    }
+
+    int Prueba(int s, int inicio)
+    {
+        std::fill(std::begin(lista), std::end(lista), -1);
+        return CompruebaPoner(Pila[s], inicio, lista);
+    }
+
+    std::int32_t lista[2 * kMaxDesplazadas];
+};
+
+TEST_F(Poner, BitsOfTheSlot)
+{
+    Entrada(0, MAT, G1A, ANA, A1);
+    DosHoras(0, 0);
+    Entrada(1, LEN, G1A, LUIS, A2);
+    Ses(2, 1);
+    Pon(2, 1, 0);
+    Entrada(2, MAT, G1A, EVA, A2);
+    Ses(3, 2);
+    Pon(3, 2, 8);
+
+    EXPECT_EQ(Prueba(0, Celda(0, 0)), 0);
+    // The last hour of the day leaves half the session outside.
+    EXPECT_EQ(Prueba(0, Celda(0, 10)), kPonNoCabe * 256);
+    // The group's other session of the hour is to leave.
+    EXPECT_EQ(Prueba(0, Celda(1, 0)), 1);
+    EXPECT_EQ(lista[0], 2);
+    // The same subject for the group that day: a warning only.
+    EXPECT_EQ(Prueba(0, Celda(2, 0)), kPonMismaAsig * 256);
+    // A fixed session in the way: nothing counted.
+    Pila[2].Flags = kFijada;
+    EXPECT_EQ(Prueba(0, Celda(1, 0)), kPonFija * 256);
+    EXPECT_EQ(lista[0], -1);
+    // Ana may teach one hour a day.
+    ListaProf[ANA].MAXHDIA = 1;
+    EXPECT_EQ(Prueba(0, Celda(3, 0)), kPonMaxHoras * 256);
+}
+
+TEST_F(Poner, BreaksBetweenHoursTwoAndFour)
+{
+    Entrada(0, MAT, G1A, ANA, A1);
+    DosHoras(0, 0);
+    Cortes({2, 4});
+    EXPECT_EQ(Prueba(0, Celda(0, 2)), kPonCorte * 256);
+    EXPECT_EQ(Prueba(0, Celda(0, 4)), 0);
+}
+
+TEST_F(Poner, BuildingsAreComparedWithinTheMembersDayOnly)
+{
+    Entrada(0, MAT, G1A, ANA, A1);
+    Ses(0, 0).Edificio = 'B';
+    Entrada(1, LEN, G1B, ANA, A2);
+    Ses(1, 1).Edificio = 'A';
+    Pon(1, 1, 0);
+    // Ana's session in building A starts the next day: no change of building.
+    EXPECT_EQ(Prueba(0, Celda(0, 10)), 0);
+    // Right after it on the same day.
+    EXPECT_EQ(Prueba(0, Celda(1, 2)), kPonEdifProf * 256);
+    // The group's next session in another building.
+    Entrada(2, ING, G1A, EVA, A2);
+    Ses(2, 2).Edificio = 'A';
+    Pon(2, 2, 2);
+    EXPECT_EQ(Prueba(0, Celda(2, 0)), kPonEdifGrup * 256);
+}
+
+TEST_F(Poner, RoomLayersDisplaceTheFreeRingOrRefuseWhenAllAreFixed)
+{
+    Recurso(ListaGrup, NGrup, 2, "1C");
+    std::memset(ListaAula[LAB].CUAD, '2', kCeldasCuadro);
+    Entrada(0, MAT, G1A, ANA, LAB);
+    Entrada(1, LEN, G1B, LUIS, LAB);
+    Entrada(2, FIS, 2, EVA, LAB);
+    Ses(0, 0);
+    Ses(1, 1);
+    Ses(2, 2);
+    Pon(1, 0, 0);
+    Pon(2, 0, 0);
+    Pila[1].Flags = kFijada;
+    EXPECT_EQ(Prueba(0, Celda(0, 0)), 1);
+    EXPECT_EQ(lista[0], 2);
+    Pila[2].Flags = kFijada;
+    EXPECT_EQ(Prueba(0, Celda(0, 0)), kPonFija * 256);
+}
+
+TEST_F(Poner, APoolWithoutTeacherMakesTheMoveImpossible)
+{
+    Entrada(0, MAT, G1A, IdVarios, A1);
+    SesionRec &s = Ses(0, 0);
+    s.FilaAsigProf = 0;
+    ListaAsigProf[0].ID = 0;
+    NAsigProf = 1;
+    EXPECT_EQ(Prueba(0, Celda(0, 0)), kPonSinProfes * 256);
+    // A teacher in the pool with a group to spare is given to the session.
+    ListaAsigProf[0].IdPR[0] = EVA;
+    ListaAsigProf[0].NGR[0] = 1;
+    EXPECT_EQ(Prueba(0, Celda(0, 0)), 0);
+    EXPECT_EQ(Pila[0].ProfElegido, EVA);
+}
+
+class PonerAula : public Poner
+{
+protected:
+    void SetUp() override
+    {
+        Poner::SetUp();
+        // A two-session ring of one teacher, each member in any of A1, A2.
+        AsigRec &e = Entrada(0, EF, G1A, ANA, IdVarios);
+        std::strcpy(e.GRUP, "1A");
+        std::strcpy(e.PROF, "ANA");
+        std::strcpy(e.AULA[0], "A*");
+        Entrada(1, EF, G1B, LUIS, IdVarios);
+        std::strcpy(ListaAsig[1].AULA[0], "A*");
+        Ses(0, 0);
+        Ses(1, 1);
+        Anillo({0, 1});
+        // A1 is taken at the first hour of Monday.
+        Recurso(ListaGrup, NGrup, 2, "1C");
+        Entrada(2, MAT, 2, EVA, A1);
+        Ses(2, 2);
+        Pon(2, 0, 0);
+        ListaProf[EVA].MAXHDIA = 6;
+    }
+};
+
+TEST_F(PonerAula, TheUserPicksARoomOrAnyOrCancels)
+{
+    AulaGuionada aulas;
+    aulas.Toma(QStringLiteral("A2"));
+    EXPECT_EQ(Prueba(0, Celda(0, 0)), 0);
+    ASSERT_EQ(aulas.preguntas.size(), 1u);
+    const PreguntaAula &p = aulas.preguntas[0];
+    EXPECT_EQ(p.Encabezado, QStringLiteral("La asignatura EF 1A ANA no tiene aula: \n"));
+    EXPECT_EQ(p.Disponibles, QStringLiteral("Puede intentar poner EF en una de las siguientes: \nA2, "));
+    EXPECT_EQ(p.Aulas, QStringList{QStringLiteral("A2")});
+    EXPECT_TRUE(p.Cualquiera);
+    EXPECT_EQ(Pila[0].AulaElegida, A2);
+    EXPECT_EQ(CualquierAula, 0);
+
+    // The next question opens with the list shown; a cancel is impossible.
+    aulas.Cancela();
+    EXPECT_EQ(Prueba(1, Celda(1, 0)), kPonNoCabe * 256);
+    EXPECT_FALSE(aulas.preguntas[1].Cualquiera);
+}
+
+TEST_F(PonerAula, AnyRoomOnceTakesTheFirstForTheRestOfTheRing)
+{
+    AulaGuionada aulas;
+    aulas.Cualquiera();
+    EXPECT_EQ(Prueba(0, Celda(1, 0)), 0);
+    EXPECT_EQ(Pila[0].AulaElegida, A1);
+    EXPECT_EQ(CualquierAula, 1);
+    // Not asked again: A2 is the first free room once A1 is taken by the ring.
+    EXPECT_EQ(Prueba(1, Celda(1, 0)), 0);
+    EXPECT_EQ(Pila[1].AulaElegida, A2);
+    EXPECT_EQ(aulas.preguntas.size(), 1u);
+}
+
+TEST_F(PonerAula, NoRoomAtThatHourOffersOnlyCancel)
+{
+    Entrada(3, ING, G1B, LUIS, A2);
+    Ses(3, 3);
+    Pon(3, 0, 0); // and A2 too
+    AulaGuionada aulas;
+    aulas.Cancela();
+    EXPECT_EQ(Prueba(0, Celda(0, 0)), kPonNoCabe * 256);
+    ASSERT_EQ(aulas.preguntas.size(), 1u);
+    EXPECT_TRUE(aulas.preguntas[0].Aulas.isEmpty());
+    EXPECT_EQ(aulas.preguntas[0].Disponibles,
+              QStringLiteral("A esa hora, no hay aula disponible para la asignatura EF"));
+}
+
+TEST_F(Poner, ForbiddenBeforeUnmetCodesBeforeUnwantedWhateverTheSlot)
+{
+    Entrada(0, MAT, G1A, ANA, A1);
+    DosHoras(0, 0);
+    const int c = Celda(0, 0);
+    ListaProf[ANA].CUAD[c] = 'p';
+    ListaAula[A1].CUAD[c + 3] = 'x';
+    EXPECT_EQ(PrefSesion(Pila[0], c), -3);
+    ListaAula[A1].CUAD[c + 3] = '.';
+    EXPECT_EQ(PrefSesion(Pila[0], c), -5);
+    ListaAsig[0].CUAD[c + 1] = 'z';
+    EXPECT_EQ(PrefSesion(Pila[0], c), -7);
+    ListaAsig[0].CUAD[c + 1] = '.';
+    ListaProf[ANA].CUAD[c] = '.';
+    EXPECT_EQ(PrefSesion(Pila[0], c), 1);
+    // A placeholder is always acceptable.
+    Pila[5].Asig = IdVacio;
+    EXPECT_EQ(PrefSesion(Pila[5], c), 1);
+}
+
+} // namespace
