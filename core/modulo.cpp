@@ -4,10 +4,17 @@
 #include "core/modelo.h"
 #include "core/modulo_textos.h"
 #include "core/principal.h"
+#include "core/tablas_datos.h"
 #include "core/textos.h"
+#include "core/ventana_datos.h"
 #include "platform/dbf/basedatos.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 TDataMod *DataMod = nullptr;
 
@@ -114,6 +121,31 @@ TDataMod::TDataMod()
     TablaAsigCurPl.BeforePost = [this](plat::Tabla &t) { TablaAsigCurPlBeforePost(t); };
     // Deleting a course keeps its subjects; deleting from the group look-up
     // list has no consequence of its own: no handlers.
+
+    const std::pair<plat::Tabla *, void (TDataMod::*)(plat::Tabla &)> nuevas[] = {
+        {&TablaNomAsg, &TDataMod::TablaNomAsgNewRecord},
+        {&TablaProf, &TDataMod::TablaProfNewRecord},
+        {&TablaGrup, &TDataMod::TablaGrupNewRecord},
+        {&TablaAula, &TDataMod::TablaAulaNewRecord},
+        {&TablaAsig, &TDataMod::TablaAsigNewRecord},
+        {&TablaAsigEstruct, &TDataMod::TablaAsigEstructNewRecord},
+        {&TablaAsigProf, &TDataMod::TablaAsigProfNewRecord},
+        {&TablaAsigDepart, &TDataMod::TablaAsigDepartNewRecord},
+    };
+    for (const auto &[tabla, evento] : nuevas)
+        tabla->OnNewRecord = [this, evento](plat::Tabla &t) { (this->*evento)(t); };
+    const std::pair<plat::Tabla *, void (TDataMod::*)(plat::Tabla &)> borrados[] = {
+        {&TablaNomAsg, &TDataMod::TablaNomAsgBeforeDelete},
+        {&TablaProf, &TDataMod::TablaProfBeforeDelete},
+        {&TablaGrup, &TDataMod::TablaGrupBeforeDelete},
+        {&TablaAula, &TDataMod::TablaAulaBeforeDelete},
+        {&TablaAsig, &TDataMod::TablaAsigBeforeDelete},
+        {&TablaAsigEstruct, &TDataMod::TablaAsigEstructBeforeDelete},
+        {&TablaAsigProf, &TDataMod::TablaAsigProfBeforeDelete},
+        {&TablaAsigDepart, &TDataMod::TablaAsigDepartBeforeDelete},
+    };
+    for (const auto &[tabla, evento] : borrados)
+        tabla->BeforeDelete = [this, evento](plat::Tabla &t) { (this->*evento)(t); };
 
     // The order of closing; the statistics tables, left out of the old list,
     // last.
@@ -305,4 +337,548 @@ const std::vector<CampoPersistente> &TDataMod::CamposAsigEstruct()
         return c;
     }();
     return v;
+}
+
+// ---------------------------------------------------------------- data-set events
+
+namespace {
+
+// The lowest free slot below the capacity; -1 when none is free.
+template <class Rec> int SlotLibre(const Rec *lista, int capacidad)
+{
+    for (int i = 0; lista && i < capacidad; ++i)
+        if (lista[i].ID == IdVacio) return i;
+    return -1;
+}
+
+// The count of an array once a slot was freed: one past its last slot in use.
+template <class Rec> std::int32_t Recuenta(const Rec *lista, int capacidad)
+{
+    for (int i = capacidad - 1; lista && i >= 0; --i)
+        if (lista[i].ID != IdVacio) return i + 1;
+    return 0;
+}
+
+// An insert that finds no room ends with a word, never silently.
+[[noreturn]] void TablaLlena(int capacidad)
+{
+    plat::Ui().Caja(MensajeF(txt::Otros::STablaLlena, {capacidad}), TituloAtencion, plat::Icono::Exclamacion,
+                    plat::Botones::Ok);
+    throw plat::Aborta{};
+}
+
+// Refused without a word: the grid stays as it was.
+[[noreturn]] void Rehusa()
+{
+    throw plat::Aborta{};
+}
+
+plat::Campo &F(plat::Tabla &t, const char *campo)
+{
+    return t.FieldByName(QLatin1String(campo));
+}
+
+// The abbreviation of a table's current row; empty without one.
+QString Actual(plat::Tabla &t, const char *campo)
+{
+    if (!t.Active() || t.IsEmpty()) return {};
+    return F(t, campo).AsString();
+}
+
+// The slot a deleted row names; -1 outside the array.
+int SlotDeFila(plat::Tabla &t, int capacidad)
+{
+    const int id = F(t, "ID").AsInteger();
+    return id >= 0 && id < capacidad ? id : -1;
+}
+
+void Cambios()
+{
+    CambiosEnPagina = 1;
+    CambiosEnDatos = 1;
+}
+
+// IdNuevo for the length of a new-row handler, -1 again however it ends.
+class FilaNueva
+{
+public:
+    FilaNueva(TDataMod &m, int id) : m_(m) { m_.IdNuevo = id; }
+    ~FilaNueva() { m_.IdNuevo = -1; }
+
+private:
+    TDataMod &m_;
+};
+
+std::string_view Texto(const char *campo, std::size_t ancho)
+{
+    return {campo, strnlen(campo, ancho)};
+}
+
+void Vacia(char *campo, std::size_t ancho)
+{
+    std::memset(campo, 0, ancho);
+}
+
+template <std::size_t N> void PonTexto(char (&campo)[N], const char *texto)
+{
+    Vacia(campo, N);
+    std::strncpy(campo, texto, N - 1);
+}
+
+// The three kinds of resource that share one record and one scheme.
+enum class Recurso { Prof, Grup, Aula };
+
+struct Lista
+{
+    ProfRec *registros;
+    int capacidad;
+    std::int32_t &cuenta;
+};
+
+Lista ListaDe(Recurso r)
+{
+    switch (r) {
+    case Recurso::Prof:
+        return {ListaProf, MaxProf, NProf};
+    case Recurso::Grup:
+        return {ListaGrup, MaxGrup, NGrup};
+    case Recurso::Aula:
+        break;
+    }
+    return {ListaAula, MaxAula, NAula};
+}
+
+// A record freed: every field zero, ID IdVacio, a free condition grid, and
+// its occupancy empty (every layer of a room's).
+void LiberaRecurso(Recurso r, int slot)
+{
+    ProfRec &p = ListaDe(r).registros[slot];
+    std::memset(&p, 0, sizeof p);
+    p.ID = IdVacio;
+    std::memset(p.CUAD, '.', sizeof p.CUAD);
+    std::int32_t *ocup = r == Recurso::Prof   ? OcupProf(slot)
+                         : r == Recurso::Grup ? OcupGrup(slot)
+                                              : OcupAula(slot);
+    const int celdas = r == Recurso::Aula ? kCeldasCuadro * kCapasAula : kCeldasCuadro;
+    if (ocup) std::fill(ocup, ocup + celdas, -1);
+}
+
+// The session fields that name a resource of the kind.
+std::vector<std::int32_t *> CamposSesion(SesionRec &s, Recurso r)
+{
+    switch (r) {
+    case Recurso::Prof:
+        return {&s.Prof, &s.ProfElegido, &s.ProfElegidoGuardado, &s.ProfReasig};
+    case Recurso::Grup:
+        return {&s.Grup, &s.GrupReasig};
+    case Recurso::Aula:
+        break;
+    }
+    return {&s.Aula, &s.AulaElegida, &s.AulaGuardada, &s.AulaReasig};
+}
+
+std::int32_t &IdEntrada(AsigRec &a, Recurso r)
+{
+    return r == Recurso::Prof ? a.IdProf : r == Recurso::Grup ? a.IdGrup : a.IdAula;
+}
+
+// The room columns of an entry that name the room by its abbreviation: a
+// room named in AULA1 to AULA4 alone leaves the entry's room id at
+// IdVarios, yet the entry uses it.
+bool NombraAula(const AsigRec &a, std::string_view abrev)
+{
+    if (abrev.empty()) return false;
+    for (const auto &c : a.AULA)
+        if (Texto(c, sizeof c) == abrev) return true;
+    return false;
+}
+
+bool UsaEntrada(AsigRec &a, Recurso r, int id, std::string_view abrevAula)
+{
+    return a.ID != IdVacio && (IdEntrada(a, r) == id || (r == Recurso::Aula && NombraAula(a, abrevAula)));
+}
+
+bool UsaPool(const AsigProfRec &p, int id)
+{
+    for (std::int32_t t : p.IdPR)
+        if (t == id) return true;
+    return false;
+}
+
+// Whether the stack, the entries or (teachers) the pools use the resource.
+bool EnUso(Recurso r, int id, std::string_view abrevAula)
+{
+    for (int s = 0; s <= UltimaSesion; ++s)
+        if (SesionRec *ses = RegSesion(s))
+            for (std::int32_t *c : CamposSesion(*ses, r))
+                if (*c == id) return true;
+    for (int i = 0; i < NAsig; ++i)
+        if (AsigRec *a = RegAsig(i); a && UsaEntrada(*a, r, id, abrevAula)) return true;
+    if (r == Recurso::Prof)
+        for (int i = 0; i < std::min(NAsigProf, MaxAsigProf); ++i)
+            if (ListaAsigProf[i].ID != IdVacio && UsaPool(ListaAsigProf[i], id)) return true;
+    return false;
+}
+
+// N of the next teacher, group or room: ten past the largest in use.
+int SiguienteN(const Lista &l)
+{
+    int n = 0;
+    bool alguno = false;
+    for (int i = 0; i < l.capacidad; ++i)
+        if (l.registros[i].ID != IdVacio) {
+            n = alguno ? std::max(n, l.registros[i].N) : l.registros[i].N;
+            alguno = true;
+        }
+    return alguno ? n + 10 : 10;
+}
+
+// The subject-entry table rewritten from its array: by the data-entry
+// window, which also looks after its own cursors, or without it by the
+// writer it uses.
+void ReescribeEntradas()
+{
+    if (VDatos().Existe())
+        VDatos().LlenaTablaAsig();
+    else
+        LlenaTablaAsig();
+}
+
+} // namespace
+
+void TDataMod::TablaNomAsgNewRecord(plat::Tabla &t)
+{
+    if (ActualizandoTablas || CargaMasiva || !ListaNomAsg) return;
+    if (NoNuevosNombres) Rehusa();
+    const int slot = SlotLibre(ListaNomAsg, MaxNomAsg);
+    if (slot < 0) TablaLlena(MaxNomAsg);
+    FilaNueva nueva(*this, 1);
+    NSiguiente = t.RecordCount() + 1;
+    F(t, "N").SetAsInteger(NSiguiente);
+    F(t, "ID").SetAsInteger(slot);
+    F(t, "POND").SetAsInteger(1);
+    F(t, "COLORFONDO").SetAsString(QString::number(ColorPaleta(NSiguiente)));
+    F(t, "ESTILOFOND").SetAsInteger(4);
+    F(t, "COLORFUENT").SetAsString(QStringLiteral("0"));
+    CambiosEnPagina = 1;
+}
+
+void TDataMod::NuevoRecurso(plat::Tabla &t, int tipo)
+{
+    const Recurso r = Recurso(tipo);
+    const Lista l = ListaDe(r);
+    if (ActualizandoTablas || CargaMasiva || !l.registros) return;
+    if (NoNuevosNombres) Rehusa();
+    const int slot = SlotLibre(l.registros, l.capacidad);
+    if (slot < 0 || t.RecordCount() >= l.capacidad) TablaLlena(l.capacidad);
+    {
+        FilaNueva nueva(*this, slot);
+        const int n = SiguienteN(l);
+        const QString libre(200, QLatin1Char('.'));
+        F(t, "N").SetAsInteger(n);
+        F(t, "ID").SetAsInteger(slot);
+        F(t, "ABREV").SetAsString(QString::number(n));
+        F(t, "CUAD1").SetAsString(libre);
+        F(t, "CUAD2").SetAsString(libre);
+        if (r == Recurso::Prof) {
+            F(t, "MAXHDIA").SetAsInteger(MaxHoras);
+            F(t, "MINHDIA").SetAsInteger(MinHoras);
+        } else {
+            F(t, "MAXALUM").SetAsInteger(0);
+        }
+        VDatos().ActualizaPanelPref();
+        t.Post();
+    }
+    Cambios();
+    // The posted row into its slot, which the count takes in.
+    switch (r) {
+    case Recurso::Prof:
+        LeeLineaProf(slot);
+        break;
+    case Recurso::Grup:
+        LeeLineaGrup(slot);
+        break;
+    case Recurso::Aula:
+        LeeLineaAula(slot);
+        break;
+    }
+}
+
+void TDataMod::TablaProfNewRecord(plat::Tabla &t)
+{
+    NuevoRecurso(t, int(Recurso::Prof));
+}
+void TDataMod::TablaGrupNewRecord(plat::Tabla &t)
+{
+    NuevoRecurso(t, int(Recurso::Grup));
+}
+void TDataMod::TablaAulaNewRecord(plat::Tabla &t)
+{
+    NuevoRecurso(t, int(Recurso::Aula));
+}
+
+void TDataMod::TablaAsigNewRecord(plat::Tabla &t)
+{
+    if (ActualizandoTablas || CargaMasiva || !ListaAsig) return;
+    const int slot = SlotLibre(ListaAsig, MaxAsig);
+    if (slot < 0) TablaLlena(MaxAsig);
+    {
+        FilaNueva nueva(*this, slot);
+        NSiguiente = t.RecordCount() + 1;
+        F(t, "ID").SetAsInteger(slot);
+        F(t, "N").SetAsInteger(NSiguiente);
+        F(t, "ASIG").SetAsString(QStringLiteral("."));
+        using Filtro = VentanaDatos::Filtro;
+        const std::pair<Filtro, const char *> combos[] = {
+            {Filtro::Asig, "ASIG"}, {Filtro::Prof, "PROF"}, {Filtro::Grup, "GRUP"}, {Filtro::Aula, "AULA0"}};
+        for (const auto &[filtro, campo] : combos) {
+            const QString texto = VDatos().TextoFiltro(filtro);
+            if (!texto.trimmed().isEmpty()) F(t, campo).SetAsString(texto);
+        }
+        const QString conex = VDatos().TextoFiltro(Filtro::Conex);
+        bool numero = false;
+        const int n = conex.trimmed().toInt(&numero);
+        if (numero && n >= 1 && n <= 999)
+            F(t, ListaConex && ListaConex[n].Tipo != 0 ? "NCONFLEX" : "NCON").SetAsString(conex);
+        // The grid keeps its order while the row is typed: changing it now
+        // would post the row half made.
+    }
+    Cambios();
+}
+
+void TDataMod::TablaAsigEstructNewRecord(plat::Tabla &t)
+{
+    if (ActualizandoTablas || CargaMasiva || !ListaAsig) return;
+    const int slot = SlotLibre(ListaAsig, MaxAsig);
+    if (slot < 0) TablaLlena(MaxAsig);
+    {
+        FilaNueva nueva(*this, slot);
+        t.DisableControls();
+        struct Habilita
+        {
+            plat::Tabla &t;
+            ~Habilita() { t.EnableControls(); }
+        } habilita{t};
+        F(t, "ID").SetAsInteger(slot);
+        F(t, "N").SetAsInteger(NSiguiente);
+        F(t, "ASIG").SetAsString(QStringLiteral("."));
+        const QString pagina = VDatos().PaginaActiva();
+        if (pagina == QLatin1String("TabProfes")) {
+            F(t, "PROF").SetAsString(Actual(TablaProf, "ABREV"));
+        } else if (pagina == QLatin1String("TabGrupos")) {
+            F(t, "GRUP").SetAsString(Actual(TablaGrup, "ABREV"));
+        } else if (pagina == QLatin1String("TabAulas")) {
+            const QString aula = Actual(TablaAula, "ABREV");
+            F(t, "AULA0").SetAsString(aula);
+            for (const char *c : {"AULA1", "AULA2", "AULA3", "AULA4"})
+                F(t, c).Clear();
+            if (aula == QLatin1String("*")) F(t, "AULAN").SetAsInteger(IdVarios);
+        } else if (pagina == QLatin1String("TabConex")) {
+            const bool flexible = VDatos().TextoLFlex().toLower() == QLatin1String("flexible");
+            F(t, flexible ? "NCONFLEX" : "NCON").SetAsString(Actual(TablaConex, "ABREV"));
+        }
+    }
+    Cambios();
+}
+
+void TDataMod::TablaAsigProfNewRecord(plat::Tabla &t)
+{
+    if (ActualizandoTablas || CargaMasiva || !ListaAsigProf) return;
+    if (TablaNomAsgList.Active()) TablaNomAsgList.First();
+    const int slot = SlotLibre(ListaAsigProf, MaxAsigProf);
+    if (slot < 0) TablaLlena(MaxAsigProf);
+    {
+        FilaNueva nueva(*this, slot);
+        NSiguiente = t.RecordCount() + 1;
+        F(t, "ID").SetAsInteger(slot);
+        F(t, "N").SetAsInteger(NSiguiente);
+        F(t, "ASIG").SetAsString(QStringLiteral("."));
+    }
+    Cambios();
+}
+
+void TDataMod::TablaAsigDepartNewRecord(plat::Tabla &t)
+{
+    if (ActualizandoTablas || CargaMasiva || !ListaAsigDepart) return;
+    const int slot = SlotLibre(ListaAsigDepart, MaxAsigDepart);
+    if (slot < 0) TablaLlena(MaxAsigDepart);
+    {
+        FilaNueva nueva(*this, 1);
+        if (NSiguiente < 1) NSiguiente = t.RecordCount() + 1;
+        F(t, "MARCA").SetAsBoolean(true);
+        F(t, "DEPART").SetAsString(Actual(TablaDepart, "DEP"));
+        F(t, "ID").SetAsInteger(slot);
+        F(t, "N").SetAsInteger(NSiguiente);
+        F(t, "ASIG").SetAsString(QStringLiteral("."));
+    }
+    t.Post();
+    Cambios();
+    t.Edit();
+}
+
+void TDataMod::BorraEntrada(plat::Tabla &t)
+{
+    const int slot = SlotDeFila(t, MaxAsig);
+    if (slot >= 0) {
+        AsigRec &a = ListaAsig[slot];
+        std::memset(&a, 0, sizeof a);
+        a.ID = a.IdNomAsg = a.IdGrup = a.IdProf = a.IdAula = IdVacio;
+        a.NCON = a.NCONFLEX = a.NIVELCON = std::int16_t(IdVacio);
+        NAsig = Recuenta(ListaAsig, MaxAsig);
+    }
+    Cambios();
+}
+
+void TDataMod::TablaAsigBeforeDelete(plat::Tabla &t)
+{
+    BorraEntrada(t);
+}
+void TDataMod::TablaAsigEstructBeforeDelete(plat::Tabla &t)
+{
+    BorraEntrada(t);
+}
+
+void TDataMod::TablaAsigProfBeforeDelete(plat::Tabla &t)
+{
+    const int slot = SlotDeFila(t, MaxAsigProf);
+    if (slot >= 0) {
+        AsigProfRec &p = ListaAsigProf[slot];
+        std::memset(&p, 0, sizeof p);
+        p.ID = p.IdNomAsg = IdVacio;
+        std::fill(std::begin(p.IdPR), std::end(p.IdPR), IdVacio);
+        NAsigProf = Recuenta(ListaAsigProf, MaxAsigProf);
+    }
+    Cambios();
+}
+
+void TDataMod::TablaAsigDepartBeforeDelete(plat::Tabla &t)
+{
+    const int slot = SlotDeFila(t, MaxAsigDepart);
+    if (slot >= 0) {
+        AsigDepartRec &d = ListaAsigDepart[slot];
+        std::memset(&d, 0, sizeof d);
+        d.ID = d.IdNomAsg = IdVacio;
+        std::fill(std::begin(d.IdPR), std::end(d.IdPR), IdVacio);
+        NAsigDepart = Recuenta(ListaAsigDepart, MaxAsigDepart);
+    }
+    Cambios();
+}
+
+void TDataMod::TablaNomAsgBeforeDelete(plat::Tabla &t)
+{
+    if (NoNuevosNombres) Rehusa();
+    const int id = SlotDeFila(t, MaxNomAsg);
+    CambiosEnPagina = 1;
+    if (id < 0) return;
+    NomAsgRec &n = ListaNomAsg[id];
+    std::memset(&n, 0, sizeof n);
+    n.ID = IdVacio;
+    NNomAsg = Recuenta(ListaNomAsg, MaxNomAsg);
+    for (int i = 0; i < NAsig; ++i) {
+        AsigRec *a = RegAsig(i);
+        if (!a) break;
+        if (a->IdNomAsg == id) {
+            PonTexto(a->ASIG, "-");
+            a->IdNomAsg = IdVacio;
+        }
+        if (a->IdActiv == id) {
+            PonTexto(a->ACTIV, "-");
+            a->IdActiv = IdVacio;
+        }
+    }
+    ReescribeEntradas();
+    for (int i = 0; i < std::min(NAsigProf, MaxAsigProf); ++i)
+        if (ListaAsigProf[i].IdNomAsg == id) {
+            PonTexto(ListaAsigProf[i].ASIG, "-");
+            ListaAsigProf[i].IdNomAsg = IdVacio;
+        }
+    LlenaTablaAsigProf();
+    for (int s = 0; s <= UltimaSesion; ++s)
+        if (SesionRec *ses = RegSesion(s); ses && ses->NomAsg == id) ses->NomAsg = IdVacio;
+}
+
+void TDataMod::BorraRecurso(plat::Tabla &t, int tipo)
+{
+    if (NoNuevosNombres) Rehusa();
+    const Recurso r = Recurso(tipo);
+    const Lista l = ListaDe(r);
+    const int idFila = F(t, "ID").AsInteger();
+    // The pseudo row "*" of an undetermined teacher or room stays.
+    if (r != Recurso::Grup && idFila == IdVarios && F(t, "ABREV").AsString() == QLatin1String("*")) Rehusa();
+    const int id = idFila >= 0 && idFila < l.capacidad ? idFila : -1;
+    if (id < 0) {
+        Cambios();
+        return;
+    }
+    // A room's abbreviation, by which entries may name it in any room column.
+    std::string abrevAula;
+    if (r == Recurso::Aula) abrevAula = std::string(Texto(ListaAula[id].ABREV, sizeof ListaAula[id].ABREV));
+    const bool usado = EnUso(r, id, abrevAula);
+    if (usado && plat::Ui().Caja(Mensaje(txt::Otros::SAsigUsada), TituloAtencion, plat::Icono::Pregunta,
+                                 plat::Botones::SiNo) != plat::RespSi)
+        Rehusa();
+    LiberaRecurso(r, id);
+    l.cuenta = Recuenta(l.registros, l.capacidad);
+    Cambios();
+    if (!usado) return;
+
+    for (int i = 0; i < NAsig; ++i) {
+        AsigRec *a = RegAsig(i);
+        if (!a) break;
+        if (a->ID == IdVacio) continue;
+        if (IdEntrada(*a, r) == id) {
+            switch (r) {
+            case Recurso::Prof:
+                Vacia(a->PROF, sizeof a->PROF);
+                break;
+            case Recurso::Grup:
+                Vacia(a->GRUP, sizeof a->GRUP);
+                break;
+            case Recurso::Aula:
+                Vacia(a->AULA[0], sizeof a->AULA[0]);
+                break;
+            }
+            IdEntrada(*a, r) = IdVacio;
+        }
+        // Every room column that still names the room lets it go too.
+        if (r == Recurso::Aula)
+            for (auto &c : a->AULA)
+                if (!abrevAula.empty() && Texto(c, sizeof c) == abrevAula) Vacia(c, sizeof c);
+    }
+    NAsig = Recuenta(ListaAsig, MaxAsig);
+    ReescribeEntradas();
+    if (!TablaAsigEstruct.Active()) TablaAsigEstruct.Open();
+    if (r == Recurso::Prof) {
+        for (int i = 0; i < std::min(NAsigProf, MaxAsigProf); ++i) {
+            AsigProfRec &p = ListaAsigProf[i];
+            for (int k = 0; k < 10; ++k)
+                if (p.IdPR[k] == id) {
+                    Vacia(p.PR[k], sizeof p.PR[k]);
+                    p.IdPR[k] = IdVacio;
+                }
+        }
+        LlenaTablaAsigProf();
+    }
+    for (int s = 0; s <= UltimaSesion; ++s) {
+        SesionRec *ses = RegSesion(s);
+        if (!ses) break;
+        for (std::int32_t *c : CamposSesion(*ses, r))
+            if (*c == id) {
+                *c = IdVacio;
+                if (QuitaSesion) QuitaSesion(s);
+            }
+    }
+}
+
+void TDataMod::TablaProfBeforeDelete(plat::Tabla &t)
+{
+    BorraRecurso(t, int(Recurso::Prof));
+}
+void TDataMod::TablaGrupBeforeDelete(plat::Tabla &t)
+{
+    BorraRecurso(t, int(Recurso::Grup));
+}
+void TDataMod::TablaAulaBeforeDelete(plat::Tabla &t)
+{
+    BorraRecurso(t, int(Recurso::Aula));
 }

@@ -18,6 +18,7 @@
 
 #include "platform/dbf/tabla.h"
 
+#include <functional>
 #include <QString>
 #include <vector>
 
@@ -113,6 +114,36 @@ public:
     // False for a name with folder parts.
     bool ApuntaPlantillas(const QString &nombre);
 
+    // The record events of the data-set tables, bound by the constructor.
+    // A new row takes the lowest free slot of its array with its defaults;
+    // a delete frees the slot and clears every reference to what it
+    // deleted, asking first where a teacher, group or room is in use. A
+    // refused insert or delete is abandoned (plat::Aborta) and the grid
+    // stays as it was; an insert into a full table says so. Without the
+    // model (not allocated) the new rows get nothing.
+    void TablaNomAsgNewRecord(plat::Tabla &t);
+    void TablaProfNewRecord(plat::Tabla &t);
+    void TablaGrupNewRecord(plat::Tabla &t);
+    void TablaAulaNewRecord(plat::Tabla &t);
+    void TablaAsigNewRecord(plat::Tabla &t);
+    void TablaAsigEstructNewRecord(plat::Tabla &t);
+    void TablaAsigProfNewRecord(plat::Tabla &t);
+    void TablaAsigDepartNewRecord(plat::Tabla &t);
+    void TablaNomAsgBeforeDelete(plat::Tabla &t);
+    void TablaProfBeforeDelete(plat::Tabla &t);
+    void TablaGrupBeforeDelete(plat::Tabla &t);
+    void TablaAulaBeforeDelete(plat::Tabla &t);
+    void TablaAsigBeforeDelete(plat::Tabla &t);
+    void TablaAsigEstructBeforeDelete(plat::Tabla &t);
+    void TablaAsigProfBeforeDelete(plat::Tabla &t);
+    void TablaAsigDepartBeforeDelete(plat::Tabla &t);
+
+    // Removes a session's ring from the occupancy grids: the generator's
+    // QuitaSesion, set by the program, which links the generator (the core
+    // does not). A delete that unplaces sessions calls it for each; unset,
+    // their references are cleared and the grids left alone.
+    std::function<void(int sesion)> QuitaSesion;
+
     // Template tables.
     void TablaNomAsgPlNewRecord(plat::Tabla &t);
     void TablaAsigCurPlNewRecord(plat::Tabla &t);
@@ -126,6 +157,10 @@ public:
     static const std::vector<CampoPersistente> &CamposAsigEstruct();
 
 private:
+    // The shared schemes of the events: `tipo` a teacher, group or room.
+    void NuevoRecurso(plat::Tabla &t, int tipo);
+    void BorraRecurso(plat::Tabla &t, int tipo);
+    void BorraEntrada(plat::Tabla &t);
     void DataModCreate();
     void DataModDestroy();
     void Prepara(plat::Tabla &t, const TDatabase &base, const QString &archivo, const QString &disposicion,

@@ -50,6 +50,23 @@ public:
     virtual void MuestraTabNomAsg() {}
     // Whether a data-entry window is installed (the quiet stand-in is not).
     virtual bool Existe() const { return false; }
+
+    // What the record events of the data module ask of the window (they
+    // also rewrite the subject entries through LlenaTablaAsig above):
+    // the preference editor refreshed for the current row, when it shows;
+    virtual void ActualizaPanelPref() {}
+    // the texts of the five filter combos of the subject-entries tab;
+    enum class Filtro { Asig, Prof, Grup, Aula, Conex };
+    virtual QString TextoFiltro(Filtro f)
+    {
+        (void)f;
+        return {};
+    }
+    // the name of the active tab ("TabProfes"), empty without one;
+    virtual QString PaginaActiva() { return {}; }
+    // the caption of the connections tab's label LFlex: the text of
+    // "SFlexible" while the current connection is flexible.
+    virtual QString TextoLFlex() { return {}; }
 };
 
 // The installed window, or a quiet stand-in.
@@ -64,7 +81,8 @@ void FijaVentanaDatos(VentanaDatos *v);
 // the subject names, OrdenAsigProf the teacher pools, OrdenProf, OrdenGrup,
 // OrdenAula and OrdenConex the entries shown under a teacher, group, room or
 // connection, OrdenDepart the department lines.
-extern QString OrdenAsig, OrdenNomAsg, OrdenAsigProf, OrdenProf, OrdenGrup, OrdenAula, OrdenConex, OrdenDepart;
+extern QString OrdenAsig, OrdenNomAsg, OrdenAsigProf, OrdenProf, OrdenGrup, OrdenAula, OrdenConex,
+    OrdenDepart;
 
 // The commit flags of the data-entry window: CambiosEnDatos, a row of the
 // data set was edited since the last commit without errors; CambiosEnPagina,
