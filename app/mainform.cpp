@@ -303,6 +303,7 @@ void TMainForm::CreaMenus()
     for (QAction *a : {MAbrirDatos0, MAbrirDatos})
         connect(a, &QAction::triggered, this, &TMainForm::FileOpen);
     connect(MSalvarDatosComo, &QAction::triggered, this, &TMainForm::MSalvarDatosComoClick);
+    connect(MMarcoSoluciones, &QAction::triggered, this, &TMainForm::AbreMarcoSoluc);
     const std::pair<QAction *, const char *> generacion[] = {
         {MPonerTodas, kPonerTodas},       {MPonerNoColocadas, kPonerNoColocadas},
         {MPonerEditada, kPonerEditada},   {MMoverNoCondic, kMoverNoCondic},
@@ -602,8 +603,11 @@ void TMainForm::MuestraMarcoDatos(int direccion)
 
 void TMainForm::AbreMarcoSoluc()
 {
-    // Opens a solution window in the first free slot once the solution
-    // windows come; until then there is none to open.
+    if (!MarcoDatos) MuestraMarcoDatos(0);
+    MSoluciones->menuAction()->setEnabled(true);
+    MMarcoSoluciones->setEnabled(true);
+    MExportar->setEnabled(true);
+    AbreVentanaSoluc(*this);
 }
 
 void TMainForm::AjustaPanelErrores()
@@ -660,6 +664,22 @@ QObject *TMainForm::Control(Mando m) const
     case Mando::MMoverMarcadas: return MMoverMarcadas;
     case Mando::MMoverEditada: return MMoverEditada;
     case Mando::MReorganizarSistema: return MReorganizarSistema;
+    case Mando::MSoluciones: return MSoluciones->menuAction();
+    case Mando::MMarcoSoluciones: return MMarcoSoluciones;
+    case Mando::MExportar: return MExportar;
+    case Mando::SpeedButtonEditar: return SpeedButtonEditar;
+    case Mando::SpeedButtonCopiar: return SpeedButtonCopiar;
+    case Mando::SpeedButtonQuitar: return SpeedButtonQuitar;
+    case Mando::SpeedButtonPoner: return SpeedButtonPoner;
+    case Mando::SpeedButtonFijar: return SpeedButtonFijar;
+    case Mando::SpeedButtonfijartodo: return SpeedButtonfijartodo;
+    case Mando::SpeedButtonFijarhorario: return SpeedButtonFijarhorario;
+    case Mando::SpeedButtonMarcar: return SpeedButtonMarcar;
+    case Mando::SpeedButtonMarcartodo: return SpeedButtonMarcartodo;
+    case Mando::SpeedButtonPermutar: return SpeedButtonPermutar;
+    case Mando::SpeedButtonIntercambiar: return SpeedButtonIntercambiar;
+    case Mando::SpeedButtonConfCelda: return SpeedButtonConfCelda;
+    case Mando::SpeedButtonCopiaClip: return SpeedButtonCopiaClip;
     case Mando::MImprimir: return MImprimir;
     case Mando::SpeedButton9: return SpeedButton9;
     case Mando::OvcFontComboBox: return OvcFontComboBox;
@@ -787,9 +807,10 @@ void TMainForm::FileOpen()
     if (leido) {
         ActualizaRecientes();
         MReorganizarAutomat->setChecked(ReorganizarAutomat != 0);
-        // The data-entry and solution windows come with the main-window
-        // commands; until then the data set is reached through the data menu.
+        // The data-entry window comes with the main-window commands; until
+        // then the data set is reached through the data menu.
         PonMenu(MenuDatos);
+        if (HaySolucion) AbreMarcoSoluc();
     }
     PonTitulo();
 }

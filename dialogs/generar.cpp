@@ -8,6 +8,7 @@
 #include "dataentry/datos.h"
 #include "dialogs/generar_textos.h"
 #include "dialogs/incidencias.h"
+#include "solution/soluc.h"
 #include "platform/dbf/error.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
@@ -578,6 +579,12 @@ void GenerarHorario(const QString &modo)
         dialogo.exec();
     }
     FormGenerar = nullptr;
-    // The solution windows show the result once they exist.
+    if (principal && !HayErrores) {
+        bool abierta = false;
+        for (int s : principal->SolucAbierta)
+            abierta = abierta || s;
+        if (!abierta) principal->AbreMarcoSoluc();
+    }
     MuestraIncidencias(ventana);
+    RefrescaVentanasSoluc();
 }

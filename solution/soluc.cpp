@@ -1,4 +1,442 @@
+// The solution window: its components, creation, activation and closing,
+// and the factory the main window opens it with.
+
 #include "solution/soluc.h"
+
+#include "core/modulo.h"
+#include "engine/edicion.h"
+#include "engine/regenera.h"
+#include "solution/soluc_textos.h"
+#include "ui/busqueda.h"
+#include "ui/formas.h"
+#include "ui/navegador.h"
+#include "ui/paginas.h"
+#include "ui/principal.h"
+#include "ui/traduccion.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPalette>
+#include <QTabBar>
+#include <QVBoxLayout>
 
 TMarcoSoluc *ListaMarcoSoluc[10] = {};
 TMarcoSoluc *MarcoSoluc = nullptr;
+MarcaPermutar ListaPermutar[10];
+OrigenArrastreRec OrigenArrastre;
+std::int32_t CapasCelda[kCapasCelda][kMediasDia];
+std::int32_t MitadSuperior = 1;
+int LlenandoInformes = 0;
+QString ClaveOrdenInforme;
+
+namespace {
+
+// A page's content: a column without margins.
+QVBoxLayout *Columna(QWidget *w)
+{
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    return v;
+}
+
+} // namespace
+
+int CuentaRecursos(const ProfRec *tabla)
+{
+    if (!tabla) return -1;
+    if (tabla == ListaProf) return NProf;
+    if (tabla == ListaGrup) return NGrup;
+    if (tabla == ListaAula) return NAula;
+    return -1;
+}
+
+// ---------------------------------------------------------------------------
+// Construction
+
+TMarcoSoluc::TMarcoSoluc(QWidget *propietario)
+    : QWidget(propietario, Qt::Window), TablaProf(QStringLiteral("Zelvar"), QStringLiteral("prof.dbf")),
+      TablaGrup(QStringLiteral("Zelvar"), QStringLiteral("grup.DBF")),
+      TablaAula(QStringLiteral("Zelvar"), QStringLiteral("aula.DBF"))
+{
+    setObjectName(QStringLiteral("MarcoSoluc"));
+    setWindowTitle(txt::Soluciones::MarcoSoluc.Defecto());
+    resize(932, 465);
+    FilasVista.fill(-1);
+    texto_.reserve(256);
+    CreaComponentes();
+    FormCreate();
+}
+
+TMarcoSoluc::~TMarcoSoluc()
+{
+    FormDestroy();
+    for (TMarcoSoluc *&m : ListaMarcoSoluc)
+        if (m == this) m = nullptr;
+    if (MarcoSoluc == this) MarcoSoluc = nullptr;
+}
+
+void TMarcoSoluc::CreaComponentes()
+{
+    auto *principal = new QWidget(this);
+    principal->setObjectName(QStringLiteral("PanelSol"));
+    Columna(this)->addWidget(principal);
+    PageControl = new ControlPaginas(principal);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    Columna(principal)->addWidget(PageControl);
+    PageControl->Pestanas()->setMouseTracking(true); // hot-tracked tabs
+
+    auto pagina = [](ControlPaginas *c, const TextoDef &t) {
+        Pagina *p = c->AnadePagina(t.Clave(), t.Defecto());
+        Columna(p);
+        return p;
+    };
+    namespace s = txt::Soluciones;
+    TabProfe = pagina(PageControl, s::TabProfe);
+    TabGrupo = pagina(PageControl, s::TabGrupo);
+    TabAula = pagina(PageControl, s::TabAula);
+    TabProfes = pagina(PageControl, s::TabProfes);
+    TabGrupos = pagina(PageControl, s::TabGrupos);
+    TabAulas = pagina(PageControl, s::TabAulas);
+    TabSinColocar = pagina(PageControl, s::TabSinColocar);
+    TabColocadas = pagina(PageControl, s::TabColocadas);
+    TabOtros = pagina(PageControl, s::TabOtros);
+    TabComent = pagina(PageControl, s::TabComent);
+
+    PageControlOtros = new ControlPaginas(TabOtros);
+    PageControlOtros->setObjectName(QStringLiteral("PageControlOtros"));
+    TabOtros->layout()->addWidget(PageControlOtros);
+    TabFijas = pagina(PageControlOtros, s::TabFijas);
+    TabMarcadas = pagina(PageControlOtros, s::TabMarcadas);
+    TabLibres = pagina(PageControlOtros, s::TabLibres);
+    TabNoProhib = pagina(PageControlOtros, s::TabNoProhib);
+    TabNoPrefer = pagina(PageControlOtros, s::TabNoPrefer);
+    TabNoAlter = pagina(PageControlOtros, s::TabNoAlter);
+    TabInfHorProf = pagina(PageControlOtros, s::TabInfHorProf);
+    TabProfDisp = pagina(PageControlOtros, s::TabProfDisp);
+
+    CreaCabeceras();
+    CreaMenu();
+
+    PageControl->OnChange = [this] { PageControlChange(); };
+    PageControl->OnEnter = [this] { PageControlEnter(); };
+    PageControl->OnExit = [this] { PageControlExit(); };
+    PageControlOtros->OnChange = [this] { PageControlOtrosChange(); };
+    PageControlOtros->OnEnter = [this] { PageControlOtrosEnter(); };
+
+    using Aviso = plat::EnlaceDatos::Aviso;
+    // A move of the window's own cursor tells the view; a row changed in
+    // place by another cursor (the data-entry window) only refreshes the
+    // fields shown above the grid.
+    auto enlace = [this](plat::EnlaceFuncion &e, plat::Tabla &t, void (TMarcoSoluc::*cambio)()) {
+        e.funcion = [this, &t, cambio](Aviso a, std::int64_t registro, const plat::Campo *) {
+            if (a == Aviso::Posicion)
+                (this->*cambio)();
+            else if ((a == Aviso::Registro && t.Active() && registro == t.RecNo()) || a == Aviso::Datos)
+                PonEtiquetas();
+        };
+        t.Conecta(&e);
+    };
+    enlace(DataSourceProf, TablaProf, &TMarcoSoluc::DataSourceProfDataChange);
+    enlace(DataSourceGrup, TablaGrup, &TMarcoSoluc::DataSourceGrupDataChange);
+    enlace(DataSourceAula, TablaAula, &TMarcoSoluc::DataSourceAulaDataChange);
+}
+
+void TMarcoSoluc::CreaCabeceras()
+{
+    // Above each one-timetable grid: the current record's fields in blue
+    // bold Arial on the page's colour, and the navigator.
+    struct Cabecera
+    {
+        Pagina *pagina;
+        QColor color;
+        plat::Tabla *tabla;
+        const char *navegador;
+        Navegador **navegador_;
+        std::unique_ptr<DialogoBusqueda> *busqueda;
+        plat::Tabla *sombra;
+        const TextoDef &titulo;
+        std::vector<ColumnaTabla> columnas;
+        std::initializer_list<std::pair<QLabel **, const char *>> campos;
+    };
+    namespace s = txt::Soluciones;
+    QFont negrita(QStringLiteral("Arial"));
+    negrita.setBold(true);
+    negrita.setPointSize(10);
+    const Cabecera cabeceras[] = {
+        {TabProfe,
+         QColor(221, 221, 253),
+         &TablaProf,
+         "wwDBNavigatorProf",
+         &wwDBNavigatorProf,
+         &wwSearchDialogProf,
+         DataMod ? &DataMod->TablaProfList : nullptr,
+         s::wwSearchDialogProf,
+         {{"ABREV", {}, 10}, {"NOMBRE", {}, 40}},
+         {{&DBTAbrevProf, "DBTAbrevProf"}, {&DBTProf, "DBTProf"}}},
+        {TabGrupo,
+         QColor(253, 223, 221),
+         &TablaGrup,
+         "wwDBNavigatorGrup",
+         &wwDBNavigatorGrup,
+         &wwSearchDialogGrup,
+         DataMod ? &DataMod->TablaGrupList : nullptr,
+         s::wwSearchDialogGrup,
+         {{"ABREV", {}, 10}, {"NIVEL", {}, 5}, {"CURSO", {}, 3}, {"GRUPO", {}, 1}},
+         {{&DBTAbrevGrup, "DBTAbrevGrup"},
+          {&DBTTurno, "DBTTurno"},
+          {&DBTNivel, "DBTNivel"},
+          {&DBTCurso, "DBTCurso"},
+          {&DBTGrupo, "DBTGrupo"}}},
+        {TabAula,
+         QColor(221, 236, 253),
+         &TablaAula,
+         "wwDBNavigatorAula",
+         &wwDBNavigatorAula,
+         &wwSearchDialogAula,
+         DataMod ? &DataMod->TablaAulaList : nullptr,
+         s::wwSearchDialogAula,
+         {{"ABREV", {}, 10}, {"NOMBRE", {}, 40}},
+         {{&DBTAbrevAula, "DBTAbrevAula"}, {&DBTAula, "DBTAula"}}},
+    };
+    for (const Cabecera &c : cabeceras) {
+        auto *panel = new QWidget(c.pagina);
+        panel->setObjectName(c.pagina->objectName() + QStringLiteral("Cabecera"));
+        panel->setAutoFillBackground(true);
+        QPalette pal = panel->palette();
+        pal.setColor(QPalette::Window, c.color);
+        panel->setPalette(pal);
+        auto *fila = new QHBoxLayout(panel);
+        fila->setContentsMargins(6, 3, 6, 3);
+        fila->setSpacing(12);
+        for (const auto &[etiqueta, nombre] : c.campos) {
+            auto *l = new QLabel(panel);
+            l->setObjectName(QLatin1String(nombre));
+            l->setFont(negrita);
+            QPalette p = l->palette();
+            p.setColor(QPalette::WindowText, Qt::blue);
+            l->setPalette(p);
+            // The record's data, not a caption of the program.
+            NoTraducir(l);
+            fila->addWidget(l);
+            *etiqueta = l;
+        }
+        fila->addStretch(1);
+        auto *nav = new Navegador(panel, QLatin1String(c.navegador),
+                                  {{kNavPrimero},
+                                   {kNavRetroceder10},
+                                   {kNavAnterior},
+                                   {kNavSiguiente},
+                                   {kNavAvanzar10},
+                                   {kNavUltimo},
+                                   {kNavMarcar},
+                                   {kNavIrAMarca},
+                                   {kNavBuscar}});
+        nav->PonTabla(c.tabla);
+        auto busqueda = std::make_unique<DialogoBusqueda>();
+        busqueda->PonTabla(c.tabla);
+        busqueda->PonTablaSombra(c.sombra);
+        busqueda->PonCampo(QStringLiteral("ABREV"));
+        busqueda->PonColumnas(c.columnas);
+        busqueda->PonTitulo(Mensaje(c.titulo));
+        nav->PonDialogoBusqueda(busqueda.get());
+        fila->addWidget(nav);
+        *c.navegador_ = nav;
+        *c.busqueda = std::move(busqueda);
+        c.pagina->layout()->addWidget(panel);
+    }
+}
+
+void TMarcoSoluc::CreaMenu()
+{
+    // The commands of the timetable grids come with the cell commands; until
+    // then they are shown disabled.
+    PopupMenuSol = new QMenu(this);
+    PopupMenuSol->setObjectName(QStringLiteral("PopupMenuSol"));
+    namespace s = txt::Soluciones;
+    struct Item
+    {
+        QAction *TMarcoSoluc::*miembro;
+        const TextoDef &texto;
+        QKeySequence atajo;
+    };
+    const Item items[] = {
+        {&TMarcoSoluc::MCopiar, s::MCopiar, QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {&TMarcoSoluc::MQuitar, s::MQuitar, QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {&TMarcoSoluc::MPoner, s::MPoner, QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {&TMarcoSoluc::MEditar, s::MEditar, QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {&TMarcoSoluc::MFijar, s::MFijar, QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {&TMarcoSoluc::MFijarTodo, s::MFijarTodo, QKeySequence(Qt::CTRL | Qt::Key_T)},
+        {&TMarcoSoluc::MFijarHorario, s::MFijarHorario, QKeySequence(Qt::CTRL | Qt::Key_H)},
+        {&TMarcoSoluc::MMarcar, s::MMarcar, QKeySequence(Qt::CTRL | Qt::Key_M)},
+        {&TMarcoSoluc::MMarcarTodo, s::MMarcarTodo, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {&TMarcoSoluc::MPermutar, s::MPermutar, QKeySequence(Qt::CTRL | Qt::Key_U)},
+        {&TMarcoSoluc::MIntercambiar, s::MIntercambiar, QKeySequence(Qt::CTRL | Qt::Key_I)},
+        {&TMarcoSoluc::MConfigurarcelda, s::MConfigurarcelda, QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {&TMarcoSoluc::MMoverGenerar, s::MMoverGenerar, QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {&TMarcoSoluc::MAsistenteMoverGenerar2, s::MAsistenteMoverGenerar2,
+         QKeySequence(Qt::CTRL | Qt::Key_A)},
+    };
+    for (const Item &i : items) {
+        auto *a = Nombra(new QAction(PopupMenuSol), i.texto);
+        a->setShortcut(i.atajo);
+        a->setEnabled(false);
+        PopupMenuSol->addAction(a);
+        this->*i.miembro = a;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Lifecycle
+
+void TMarcoSoluc::FormCreate()
+{
+    // The window's own cursors, and the lists its search dialogs look in.
+    for (plat::Tabla *t : {&TablaProf, &TablaGrup, &TablaAula}) {
+        t->SetIndexName(QStringLiteral("ABREV"));
+        try {
+            t->Open();
+        } catch (const plat::ErrorTabla &) {
+            // Without the working tables each one-timetable view shows its
+            // first resource and the all-rows views none.
+        }
+    }
+    if (DataMod)
+        for (plat::Tabla *t : {&DataMod->TablaProfList, &DataMod->TablaGrupList, &DataMod->TablaAulaList,
+                               &DataMod->TablaTextosCelda})
+            try {
+                if (!t->Active()) t->Open();
+            } catch (const plat::ErrorTabla &) {
+            }
+
+    // The one-teacher view is in front, on the table's first record.
+    PageControl->PonPaginaActiva(TabProfe);
+    TipoVista = kVistaProf;
+    ConfVista = &ConfCeldaProfe;
+    if (TablaProf.Active())
+        TablaProf.First();
+    else
+        DataSourceProfDataChange();
+
+    for (MarcaPermutar &m : ListaPermutar)
+        m = MarcaPermutar{};
+    SesionMovida = -1;
+    Edicion[2] = -1;
+    Edicion[0] = -1;
+
+    TraduceForm(this);
+    creada_ = true;
+}
+
+void TMarcoSoluc::FormActivate()
+{
+    if (ReorganizarAutomat && !Regenerado) Regenera();
+    if (Tag >= 0 && Tag < 10 && ListaMarcoSoluc[Tag]) MarcoSoluc = ListaMarcoSoluc[Tag];
+    if (Principal *p = PrincipalInstalada()) {
+        using M = Principal::Mando;
+        p->MuestraMando(M::PanelSBGuardar, true);
+        p->MuestraMando(M::PanelSBSoluc, true);
+        p->MuestraMando(M::PanelSBDatos, false);
+        p->PonMenuDatos();
+        p->MuestraMando(M::MEditar, false);
+        for (M m : {M::MAsistenteGenerar, M::MPonerTodas, M::MMover, M::MPonerNoColocadas, M::MPonerEditada,
+                    M::MMoverNoCondic, M::MMoverMarcadas, M::MMoverEditada, M::MReorganizarSistema,
+                    M::MPonerActual})
+            p->HabilitaMando(m, true);
+        p->OcultaBuscar();
+    }
+    Arrastre = 0;
+    PageControlChange();
+}
+
+void TMarcoSoluc::FormDeactivate()
+{
+    update();
+    if (Principal *p = PrincipalInstalada()) p->PonTitulo();
+    // The data-entry window's current grid becomes none when that window comes.
+}
+
+void TMarcoSoluc::FormClose()
+{
+    if (cerrando_) return;
+    cerrando_ = true;
+    if (Principal *p = PrincipalInstalada(); p && Tag >= 0 && Tag < 10) p->SolucAbierta[Tag] = 0;
+    TMarcoSoluc *cero = ListaMarcoSoluc[0];
+    MarcoSoluc = cero && cero != this ? cero : nullptr;
+    if (Tag >= 0 && Tag < 10 && ListaMarcoSoluc[Tag] == this) ListaMarcoSoluc[Tag] = nullptr;
+}
+
+void TMarcoSoluc::FormDestroy()
+{
+    for (plat::Tabla *t : {&TablaProf, &TablaGrup, &TablaAula})
+        if (t->Active()) t->Close();
+    // The cell texts' table is the data module's, shared by the windows: the
+    // last one to go closes it.
+    bool otra = false;
+    for (TMarcoSoluc *m : ListaMarcoSoluc)
+        otra = otra || (m && m != this);
+    if (!otra && DataMod && DataMod->TablaTextosCelda.Active()) DataMod->TablaTextosCelda.Close();
+}
+
+void TMarcoSoluc::closeEvent(QCloseEvent *e)
+{
+    FormClose();
+    // The window frees itself once closed.
+    setAttribute(Qt::WA_DeleteOnClose);
+    QWidget::closeEvent(e);
+}
+
+// A floating window is activated as a window; the docked one when the focus
+// enters it from another part of the main window.
+bool TMarcoSoluc::event(QEvent *e)
+{
+    if (isWindow() && creada_ && !cerrando_) {
+        if (e->type() == QEvent::WindowActivate) FormActivate();
+        if (e->type() == QEvent::WindowDeactivate) FormDeactivate();
+    }
+    return QWidget::event(e);
+}
+
+void TMarcoSoluc::EntraFoco()
+{
+    if (!isWindow() && creada_ && !cerrando_) FormActivate();
+}
+
+void TMarcoSoluc::SaleFoco()
+{
+    if (!isWindow() && creada_ && !cerrando_) FormDeactivate();
+}
+
+// ---------------------------------------------------------------------------
+// Opening
+
+TMarcoSoluc *AbreVentanaSoluc(Principal &principal)
+{
+    int slot = 0;
+    while (slot < 10 && principal.SolucAbierta[slot])
+        ++slot;
+    if (slot == 10) return nullptr;
+    auto *m = new TMarcoSoluc(principal.Ventana());
+    ListaMarcoSoluc[slot] = m;
+    m->Tag = slot;
+    if (slot > 0) m->setObjectName(QStringLiteral("MarcoSoluc_%1").arg(slot));
+    if (slot == 0)
+        principal.Acopla(m, Principal::Panel::Sol);
+    else
+        principal.Flota(m);
+    TraduceForm(m);
+    principal.SolucAbierta[slot] = 1;
+    MarcoSoluc = m;
+    m->show();
+    m->ActualizaLineaEstado();
+    return m;
+}
+
+void RefrescaVentanasSoluc()
+{
+    for (TMarcoSoluc *m : ListaMarcoSoluc)
+        if (m) m->PageControlChange();
+    if (MarcoSoluc) MarcoSoluc->ActualizaLineaEstado();
+}

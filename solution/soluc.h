@@ -1,18 +1,296 @@
 #pragma once
-// The solution windows: up to ten windows on the one solution in memory.
+// The solution windows: up to ten windows on the one solution in memory,
+// each with six timetable views (one teacher, one group, one room; all
+// teachers, all groups, all rooms), the session reports and the comments.
 //
-// Not built yet: the windows come with the solution windows. Until then no
-// solution window is ever made and the pointers stay empty.
+// A window is made by AbreVentanaSoluc (the main window's AbreMarcoSoluc
+// calls it): slot 0 is docked in the main window's solution panel, slots 1
+// to 9 float on top of it. The window last activated is MarcoSoluc, through
+// which the main window's tool buttons, printing, the clipboard copy,
+// synchronisation and the side panels reach the current solution window.
+//
+// The class is spread over several files by topic:
+//   soluc.cpp         the window: its components, creation, activation, closing
+//   soluc_vistas.cpp  the views: tabs, navigators, the rows of the all-rows
+//                     views, the session information panel, the reference
+//                     window's repaint
+//   soluc_rejilla.cpp grid layout and cell painting
+//   soluc_lineas.cpp  session lines and the element codes of a cell line
+//   soluc_celda.cpp   hit test, the current cell, keys and the manual move
+// and, as they come: cell commands (popup menu), status text, report tabs and
+// comments, permutation and exchange.
 
+#include "core/config.h"
+#include "core/modelo.h"
+#include "platform/dbf/tabla.h"
+#include "ui/foco.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <QFont>
+#include <QRect>
+#include <QString>
 #include <QWidget>
 
-class TMarcoSoluc : public QWidget
-{
-public:
-    using QWidget::QWidget;
-};
+class ControlPaginas;
+class DialogoBusqueda;
+class Lienzo;
+class Navegador;
+class Pagina;
+class Principal;
+class QAction;
+// The owner-drawn grid of the timetable views.
+using RejillaHorario = QWidget;
+class QLabel;
+class QMenu;
+
+// ---------------------------------------------------------------------------
+// Globals of the solution windows
+
+class TMarcoSoluc;
 
 // The ten solution windows by slot (the first docked in the main window's
-// solution panel) and the active one.
+// solution panel) and the active one; empty slots and no window are null.
 extern TMarcoSoluc *ListaMarcoSoluc[10];
 extern TMarcoSoluc *MarcoSoluc;
+
+// The marks of the permutation, shared by every window: entries 1 to 9 hold
+// the marked sessions in the order they were marked (entry 0 is never used);
+// session and cell -1 where free. Emptied when a window is made.
+struct MarcaPermutar
+{
+    std::int32_t Sesion = -1;
+    std::int32_t Celda = -1; // IndiceCelda of the cell it was marked on
+};
+extern MarcaPermutar ListaPermutar[10];
+
+// Where a drag began: day, half-slot within the day, resource, and the
+// session and free text found there (-1 none). A key release leaves the free
+// text of the selected cell in Texto.
+struct OrigenArrastreRec
+{
+    std::int32_t Dia = -1, Media = -1, Recurso = -1, Sesion = -1, Texto = -1;
+};
+extern OrigenArrastreRec OrigenArrastre;
+
+// The painter's work data for the day of the cell being painted (shared with
+// the clipboard copy of timetables): ten layers of session indices by
+// half-slot of the day (-1 none), the sessions found first; and whether the
+// upper half of a cell is being painted (1) or the lower (0).
+inline constexpr int kCapasCelda = 10;
+inline constexpr int kMediasDia = 40;
+extern std::int32_t CapasCelda[kCapasCelda][kMediasDia];
+extern std::int32_t MitadSuperior;
+
+// Set while a session report is being filled: its row handler then shows
+// nothing. The component name of the report table and the field of the
+// column last chosen by a title click ("TablaSinColocarASIG").
+extern int LlenandoInformes;
+extern QString ClaveOrdenInforme;
+
+// The view kinds, TipoVista.
+enum TipoVistaSoluc : int {
+    kVistaProf = 1,   // one teacher
+    kVistaGrup = 2,   // one group
+    kVistaAula = 3,   // one room
+    kVistaProfes = 4, // all teachers, one a row
+    kVistaGrupos = 5, // all groups
+    kVistaAulas = 6,  // all rooms
+};
+
+// The height of a rectangle (left, top, right, bottom) of a cell layout.
+inline int AltoRect(const std::int32_t r[4])
+{
+    return r[3] - r[1];
+}
+
+// The selected cell of a view as its layout record keeps it: the first
+// half-slot of its hour within the day (hour x 2; the record's CursorMitad)
+// and the half of it (0 upper, 1 lower; the record's CursorMitadInferior).
+inline std::int32_t &CursorMedia(ConfCeldaRec &r)
+{
+    return r.CursorMitad;
+}
+inline std::int32_t &CursorMitad(ConfCeldaRec &r)
+{
+    return r.CursorMitadInferior;
+}
+
+// The count of ListaProf, ListaGrup or ListaAula (NProf, NGrup, NAula); -1
+// for any other table.
+int CuentaRecursos(const ProfRec *tabla);
+
+// Opens a solution window in the first of the ten slots that is free (none
+// free: nothing, null): made with the main window as owner, docked in its
+// solution panel for slot 0 and floating on top for the others, translated,
+// made MarcoSoluc, shown, and its status text rebuilt.
+TMarcoSoluc *AbreVentanaSoluc(Principal &principal);
+
+// Every open solution window shows the solution again (after a generation
+// run, a kept state, a change made elsewhere).
+void RefrescaVentanasSoluc();
+
+// ---------------------------------------------------------------------------
+// The window
+
+class TMarcoSoluc : public QWidget, public ContenedorFoco
+{
+    Q_OBJECT
+public:
+    // Made by AbreVentanaSoluc; `propietario` is the main window.
+    explicit TMarcoSoluc(QWidget *propietario);
+    ~TMarcoSoluc() override;
+
+    // ---- The window (soluc.cpp) ----------------------------------------
+
+    // The window's slot in ListaMarcoSoluc.
+    int Tag = -1;
+
+    void FormCreate();
+    void FormActivate();
+    void FormDeactivate();
+    void FormClose();
+    void FormDestroy();
+
+    // Components: the page control with its timetable, report and comment
+    // pages, the pages of the other reports.
+    ControlPaginas *PageControl = nullptr;
+    Pagina *TabProfe = nullptr, *TabGrupo = nullptr, *TabAula = nullptr;
+    Pagina *TabProfes = nullptr, *TabGrupos = nullptr, *TabAulas = nullptr;
+    Pagina *TabSinColocar = nullptr, *TabColocadas = nullptr, *TabOtros = nullptr, *TabComent = nullptr;
+    ControlPaginas *PageControlOtros = nullptr;
+    Pagina *TabFijas = nullptr, *TabMarcadas = nullptr, *TabLibres = nullptr, *TabNoProhib = nullptr,
+           *TabNoPrefer = nullptr, *TabNoAlter = nullptr, *TabInfHorProf = nullptr, *TabProfDisp = nullptr;
+    // The heads of the one-timetable pages: the current record's fields and
+    // the navigators over the window's own tables.
+    QLabel *DBTAbrevProf = nullptr, *DBTProf = nullptr;
+    QLabel *DBTAbrevGrup = nullptr, *DBTTurno = nullptr, *DBTNivel = nullptr, *DBTCurso = nullptr,
+           *DBTGrupo = nullptr;
+    QLabel *DBTAbrevAula = nullptr, *DBTAula = nullptr;
+    Navegador *wwDBNavigatorProf = nullptr, *wwDBNavigatorGrup = nullptr, *wwDBNavigatorAula = nullptr;
+    std::unique_ptr<DialogoBusqueda> wwSearchDialogProf, wwSearchDialogGrup, wwSearchDialogAula;
+    // The window's own cursors over the working tables prof.dbf, grup.DBF
+    // and aula.DBF, and their data-change links.
+    plat::Tabla TablaProf, TablaGrup, TablaAula;
+    plat::EnlaceFuncion DataSourceProf, DataSourceGrup, DataSourceAula;
+
+    // ---- The views (soluc_vistas.cpp) ----------------------------------
+
+    // The resource array of the current view (ListaProf, ListaGrup or
+    // ListaAula) and the index of its current resource: the one shown in the
+    // one-timetable views, the last one clicked in the all-rows views.
+    const ProfRec *RecursosVista = nullptr;
+    int RecursoActual = 0;
+    // The cell layout of the current view (one of the six shared records),
+    // its kind (TipoVistaSoluc) and the name of the session report in front.
+    ConfCelda *ConfVista = nullptr;
+    int TipoVista = kVistaProf;
+    QString NombreInforme;
+    // The rows of this window's all-rows view: body row r + 1 shows resource
+    // FilasVista[r]. Rebuilt whenever one of the three all-rows pages becomes
+    // current; every window keeps its own.
+    static constexpr int kMaxFilasVista = 1000;
+    std::array<std::int32_t, kMaxFilasVista> FilasVista;
+    int NFilasVista = 0;
+    // Drag state: 1 a cell was picked, 0 none, -1 the next press on the grid
+    // is ignored (it ends a double click).
+    int Arrastre = 0;
+
+    void PageControlChange();
+    void PageControlEnter();
+    void PageControlExit();
+    void PageControlOtrosChange();
+    void PageControlOtrosEnter();
+    void DataSourceProfDataChange();
+    void DataSourceGrupDataChange();
+    void DataSourceAulaDataChange();
+    // Shows the session information panel for session s or free text t (-1
+    // none), or hides it where it does not apply.
+    void MuestraInfoSesion(int s, int t);
+    // Shows in the panel the session of the current row of the report in front.
+    void MuestraFilaInforme();
+    // Rebuilds the summary of the current timetable and repaints the grid of
+    // the window it describes (the active floating window, else slot 0).
+    void ActualizaLineaEstado();
+
+    // Whether a timetable page is in front, and the table a one-timetable
+    // view takes its resource from.
+    bool EnHorario() const;
+    // The view shown by a page (0 for a report or comment page).
+    int VistaDePagina(const Pagina *p) const;
+    Pagina *PaginaDeVista(int tipo) const;
+
+    // ---- Grid layout and painting (soluc_rejilla.cpp, soluc_lineas.cpp) ---
+
+    // The six grids and the one of the view in front (none until the window
+    // is made).
+    RejillaHorario *DrawGridProf = nullptr, *DrawGridGrup = nullptr, *DrawGridAula = nullptr,
+                   *DrawGridProfes = nullptr, *DrawGridGrupos = nullptr, *DrawGridAulas = nullptr;
+    RejillaHorario *RejillaActual = nullptr;
+    // Hours shown per day, the grid's column and row counts, and the pixel
+    // height of the grid font's text.
+    int HorasVista = 0, NColumnas = 0, NFilas = 0, AltoTexto = 0;
+
+    // Lays grid g out from layout L for the current TipoVista.
+    void PreparaRejilla(RejillaHorario *g, ConfCelda *L);
+    // Paints cell (col, fila) of the view in front in rectangle r.
+    void PintaCelda(Lienzo &c, int col, int estado, const QRect &r, int fila);
+    // Draws session e (-1: only the condition code) as line b of half-slot
+    // cs of day d in row index a (grid row - 1): 1 a line was drawn, -1 the
+    // session is not of the resource shown, -2 the cell takes no further
+    // line of this ring.
+    int PintaLineaSesion(Lienzo &c, const QRect &r, int a, int b, int cs, int d, int e);
+    // The grid of the view in front is painted again.
+    void Repinta();
+    ConfCelda *ConfDeVista(int tipo) const;
+    RejillaHorario *RejillaDeVista(int tipo) const;
+
+    // ---- Hooks later parts fill ---------------------------------------
+
+    // The popup menu of the timetable grids; its commands come with the cell
+    // commands and are disabled until then.
+    QMenu *PopupMenuSol = nullptr;
+    QAction *MCopiar = nullptr, *MQuitar = nullptr, *MPoner = nullptr, *MEditar = nullptr, *MFijar = nullptr,
+            *MFijarTodo = nullptr, *MFijarHorario = nullptr, *MMarcar = nullptr, *MMarcarTodo = nullptr,
+            *MPermutar = nullptr, *MIntercambiar = nullptr, *MConfigurarcelda = nullptr,
+            *MMoverGenerar = nullptr, *MAsistenteMoverGenerar2 = nullptr;
+
+protected:
+    void EntraFoco() override;
+    void SaleFoco() override;
+    bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void CreaComponentes();
+    void CreaCabeceras();
+    void CreaMenu();
+    // The page's table and the one-timetable page, array and count of a
+    // table of the window.
+    void CambioRegistro(plat::Tabla &t, const ProfRec *lista, int cuenta, Pagina *una, Pagina *todas,
+                        bool saltaVarios);
+    void PonEtiquetas();
+    void LlenaFilasVista(plat::Tabla &t, bool saltaVarios);
+    plat::Tabla *TablaDeVista(int tipo);
+
+    // The layout of each view's grid as PreparaRejilla worked it out, with
+    // the fonts its cells are painted in.
+    struct Geometria
+    {
+        int horasVista = 0, columnas = 0, filas = 0;
+        int anchoColumna0 = 50, anchoColumna = 100, altoFila0 = 0, altoFila = 0, altoTexto = 0;
+        QFont fuenteTextos;
+        QFont fuentes[10];
+    };
+    Geometria geometria_[kVistaAulas + 1];
+    void AplicaGeometria(RejillaHorario *g, const Geometria &geo);
+    // The painter's texts go through one buffer whose capacity is kept.
+    QString texto_;
+    const QString &TextoAnsi(const char *ansi, std::size_t ancho);
+    const QString &AnadeAnsi(const char *ansi, std::size_t ancho);
+
+    bool creada_ = false;       // FormCreate has run
+    bool cerrando_ = false;     // FormClose has run
+    int cambiandoRegistro_ = 0; // the data-change handler moves its own table
+};

@@ -45,7 +45,8 @@ TEST_F(PrincipalDeLasVentanas, TheGenerationDialogReachesTheInstalledMainWindow)
         GenerarHorario(QLatin1String(kPonerTodas));
         EXPECT_TRUE(r.Hecha());
         EXPECT_EQ(dueno, principal.Ventana());
-        EXPECT_EQ(principal.Llamadas, (QStringList{"MSalvarDatosClick", "PonTitulo"}));
+        // A run that ends without errors opens a solution window when none is.
+        EXPECT_EQ(principal.Llamadas, (QStringList{"MSalvarDatosClick", "PonTitulo", "AbreMarcoSoluc"}));
     }
     EXPECT_EQ(PrincipalInstalada(), w.get());
     EXPECT_EQ(w->windowTitle(), titulo) << "the real main window was not asked";

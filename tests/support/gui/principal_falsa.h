@@ -6,10 +6,11 @@
 
 #include "ui/principal.h"
 
+#include <functional>
+#include <map>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <map>
 
 class PrincipalFalsa final : public Principal
 {
@@ -35,7 +36,11 @@ public:
     {
         Llamadas << QStringLiteral("MuestraMarcoDatos %1").arg(direccion);
     }
-    void AbreMarcoSoluc() override { Llamadas << QStringLiteral("AbreMarcoSoluc"); }
+    void AbreMarcoSoluc() override
+    {
+        Llamadas << QStringLiteral("AbreMarcoSoluc");
+        if (AlAbrirMarcoSoluc) AlAbrirMarcoSoluc();
+    }
     void AjustaPanelErrores() override { Llamadas << QStringLiteral("AjustaPanelErrores"); }
     void Sincroniza() override { Llamadas << QStringLiteral("Sincroniza"); }
     void CierraVentanas() override { Llamadas << QStringLiteral("CierraVentanas"); }
@@ -46,6 +51,9 @@ public:
     void PulsaMando(Mando m, bool si) override { Pulsado[m] = si; }
     void PonMenuDatos() override { Llamadas << QStringLiteral("PonMenuDatos"); }
 
+    // What AbreMarcoSoluc does besides noting the call (a test of the
+    // solution windows opens one there).
+    std::function<void()> AlAbrirMarcoSoluc;
     // The calls in order, with their arguments where they take one.
     QStringList Llamadas;
     // The last state each control was given; a control never touched is absent.

@@ -1,0 +1,127 @@
+// The timetable grids of a solution window: which grid and cell layout each
+// view has, and the layout of a grid from its view's cell layout (columns,
+// rows, fonts).
+
+#include "solution/soluc.h"
+
+#include "platform/codepage.h"
+#include "ui/fuentes.h"
+
+#include <algorithm>
+#include <QFontMetrics>
+
+// ---------------------------------------------------------------------------
+// Views, grids and layouts
+
+ConfCelda *TMarcoSoluc::ConfDeVista(int tipo) const
+{
+    switch (tipo) {
+    case kVistaProf:
+        return &ConfCeldaProfe;
+    case kVistaGrup:
+        return &ConfCeldaGrupo;
+    case kVistaAula:
+        return &ConfCeldaAula;
+    case kVistaProfes:
+        return &ConfCeldaProfes;
+    case kVistaGrupos:
+        return &ConfCeldaGrupos;
+    case kVistaAulas:
+        return &ConfCeldaAulas;
+    default:
+        return nullptr;
+    }
+}
+
+RejillaHorario *TMarcoSoluc::RejillaDeVista(int tipo) const
+{
+    switch (tipo) {
+    case kVistaProf:
+        return DrawGridProf;
+    case kVistaGrup:
+        return DrawGridGrup;
+    case kVistaAula:
+        return DrawGridAula;
+    case kVistaProfes:
+        return DrawGridProfes;
+    case kVistaGrupos:
+        return DrawGridGrupos;
+    case kVistaAulas:
+        return DrawGridAulas;
+    default:
+        return nullptr;
+    }
+}
+
+void TMarcoSoluc::Repinta()
+{
+    if (RejillaActual) RejillaActual->update();
+}
+
+const QString &TMarcoSoluc::TextoAnsi(const char *ansi, std::size_t ancho)
+{
+    texto_.resize(0);
+    return AnadeAnsi(ansi, ancho);
+}
+
+const QString &TMarcoSoluc::AnadeAnsi(const char *ansi, std::size_t ancho)
+{
+    for (std::size_t i = 0; i < ancho && ansi[i]; ++i)
+        texto_.append(QChar(plat::Cp1252AUnicode(std::uint8_t(ansi[i]))));
+    return texto_;
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void TMarcoSoluc::PreparaRejilla(RejillaHorario *g, ConfCelda *L)
+{
+    if (!L) return;
+    const ConfCeldaRec &r = L->Rec;
+    // The view whose grid this is: from the layout record, which is one per view.
+    int tipo = 0;
+    for (int t = kVistaProf; t <= kVistaAulas; ++t)
+        if (ConfDeVista(t) == L) tipo = t;
+    if (!tipo) return;
+    Geometria &geo = geometria_[tipo];
+    geo.fuenteTextos = FuenteQt(L->Fuentes[22]);
+    for (int j = 0; j < 10; ++j)
+        geo.fuentes[j] = FuenteQt(L->Fuentes[j]);
+
+    const int horasVista = std::max(0, r.HoraHasta - r.HoraDesde + 1);
+    const bool individual = tipo <= kVistaAula;
+    if (tipo == TipoVista) HorasVista = horasVista;
+    geo.horasVista = horasVista;
+    geo.columnas = individual ? NDias + 1 : horasVista * NDias + 1;
+    geo.filas = individual ? horasVista + 1 : NFilasVista + 1;
+    geo.anchoColumna = r.AnchoCelda + 20 != 0 ? r.AnchoCelda + 20 : 100;
+
+    const int h = AlturaFuente(geo.fuenteTextos);
+    geo.altoTexto = std::abs(h) * PixelesPorPulgada() / 72;
+    geo.altoFila0 = geo.altoTexto;
+    geo.altoFila = r.AltoCelda * r.NLineas * (MediasHoras + 1);
+
+    if (individual) {
+        const QFontMetrics fm(geo.fuenteTextos);
+        int w = 10;
+        for (int hora = 0; hora < NHoras && hora < 20; ++hora)
+            w = std::max(w, fm.horizontalAdvance(plat::DesdeAnsiCampo(TextosHoras[hora * 2].TEXTOHOR,
+                                                                      sizeof TextosHoras[0].TEXTOHOR)));
+        geo.anchoColumna0 = r.OcultarColumnaHoras ? 0 : w + 10;
+    } else {
+        geo.anchoColumna0 = geo.altoTexto * (tipo == kVistaProfes ? 15 : 4);
+    }
+    if (tipo == TipoVista) {
+        NColumnas = geo.columnas;
+        NFilas = geo.filas;
+        AltoTexto = geo.altoTexto;
+    }
+    AplicaGeometria(g, geo);
+}
+
+void TMarcoSoluc::AplicaGeometria(RejillaHorario *g, const Geometria &geo)
+{
+    // The grids come with the owner-drawn grid.
+    (void)g;
+    (void)geo;
+}

@@ -1,0 +1,375 @@
+// The views of a solution window: switching tabs selects one of six
+// timetable views; the one-timetable views follow their navigator's record,
+// the all-rows views show the rows of their table in its order; the session
+// information panel is shown where it applies; the data-entry window takes
+// over while the data hold errors.
+
+#include "solution/soluc.h"
+
+#include "core/modulo.h"
+#include "dataentry/datos.h"
+#include "dialogs/colornomasg.h"
+#include "dialogs/prefer.h"
+#include "engine/regenera.h"
+#include "platform/codepage.h"
+#include "solution/districonex.h"
+#include "solution/infosesion.h"
+#include "ui/paginas.h"
+#include "ui/principal.h"
+
+#include <cstring>
+#include <QLabel>
+
+namespace {
+
+// The ABREV of a table's current record; empty for a closed or empty table.
+QString AbrevActual(plat::Tabla &t)
+{
+    if (!t.Active() || t.IsEmpty()) return {};
+    if (plat::Campo *c = t.FindField(QStringLiteral("ABREV"))) return c->AsString();
+    return {};
+}
+
+QString Campo(plat::Tabla &t, const char *nombre)
+{
+    if (!t.Active() || t.IsEmpty()) return {};
+    if (plat::Campo *c = t.FindField(QLatin1String(nombre))) return c->AsString();
+    return {};
+}
+
+void Oculta(QWidget *w)
+{
+    if (w) w->hide();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Pages and views
+
+int TMarcoSoluc::VistaDePagina(const Pagina *p) const
+{
+    if (!p) return 0;
+    if (p == TabProfe) return kVistaProf;
+    if (p == TabGrupo) return kVistaGrup;
+    if (p == TabAula) return kVistaAula;
+    if (p == TabProfes) return kVistaProfes;
+    if (p == TabGrupos) return kVistaGrupos;
+    if (p == TabAulas) return kVistaAulas;
+    return 0;
+}
+
+Pagina *TMarcoSoluc::PaginaDeVista(int tipo) const
+{
+    switch (tipo) {
+    case kVistaProf:
+        return TabProfe;
+    case kVistaGrup:
+        return TabGrupo;
+    case kVistaAula:
+        return TabAula;
+    case kVistaProfes:
+        return TabProfes;
+    case kVistaGrupos:
+        return TabGrupos;
+    case kVistaAulas:
+        return TabAulas;
+    default:
+        return nullptr;
+    }
+}
+
+plat::Tabla *TMarcoSoluc::TablaDeVista(int tipo)
+{
+    switch (tipo) {
+    case kVistaProf:
+    case kVistaProfes:
+        return &TablaProf;
+    case kVistaGrup:
+    case kVistaGrupos:
+        return &TablaGrup;
+    case kVistaAula:
+    case kVistaAulas:
+        return &TablaAula;
+    default:
+        return nullptr;
+    }
+}
+
+bool TMarcoSoluc::EnHorario() const
+{
+    return VistaDePagina(PageControl->PaginaActiva()) != 0;
+}
+
+void TMarcoSoluc::PageControlChange()
+{
+    if (!creada_) return;
+    PageControl->setFocus();
+    Principal *principal = PrincipalInstalada();
+    if (principal) {
+        principal->OcultaBuscar();
+        principal->PonTitulo();
+    }
+    Pagina *pagina = PageControl->PaginaActiva();
+    const int tipo = VistaDePagina(pagina);
+    plat::Tabla *refresca = nullptr;
+    if (tipo >= kVistaProf && tipo <= kVistaAula) {
+        ConfVista = ConfDeVista(tipo);
+        RejillaActual = RejillaDeVista(tipo);
+        TipoVista = tipo;
+        PreparaRejilla(RejillaActual, ConfVista);
+        refresca = TablaDeVista(tipo);
+    } else if (tipo >= kVistaProfes) {
+        // Teachers and rooms leave out their "*" record; groups have none.
+        LlenaFilasVista(*TablaDeVista(tipo), tipo != kVistaGrupos);
+        RecursosVista = tipo == kVistaProfes ? ListaProf : tipo == kVistaGrupos ? ListaGrup : ListaAula;
+        if (RecursoActual >= CuentaRecursos(RecursosVista)) RecursoActual = 0;
+        ConfVista = ConfDeVista(tipo);
+        RejillaActual = RejillaDeVista(tipo);
+        TipoVista = tipo;
+        PreparaRejilla(RejillaActual, ConfVista);
+        refresca = TablaDeVista(tipo);
+        pagina->setFocus();
+    }
+    // The refresh tells the table's data-change handler, which sets the
+    // resource shown.
+    if (refresca) {
+        if (refresca->Active()) refresca->Refresh();
+        if (refresca == &TablaProf) DataSourceProfDataChange();
+        if (refresca == &TablaGrup) DataSourceGrupDataChange();
+        if (refresca == &TablaAula) DataSourceAulaDataChange();
+    }
+    const bool horario = refresca != nullptr;
+    MuestraInfoSesion(-1, -1);
+
+    if (principal) {
+        using M = Principal::Mando;
+        for (M m : {M::SpeedButtonQuitar, M::SpeedButtonPoner, M::SpeedButtonFijar, M::SpeedButtonfijartodo,
+                    M::SpeedButtonFijarhorario, M::SpeedButtonMarcar, M::SpeedButtonMarcartodo,
+                    M::SpeedButtonPermutar, M::SpeedButtonIntercambiar, M::SpeedButtonConfCelda,
+                    M::SpeedButtonCopiaClip})
+            principal->MuestraMando(m, horario);
+        const Pagina *otro = PageControlOtros->PaginaActiva();
+        const bool sinSesiones =
+            pagina == TabComent || (pagina == TabOtros && (otro == TabInfHorProf || otro == TabProfDisp));
+        principal->MuestraMando(M::SpeedButtonEditar, !sinSesiones);
+        principal->MuestraMando(M::SpeedButtonCopiar, !sinSesiones);
+        principal->HabilitaMando(M::SpeedButton9, pagina != TabComent);
+        principal->HabilitaMando(M::MImprimir, pagina != TabComent);
+    }
+}
+
+void TMarcoSoluc::LlenaFilasVista(plat::Tabla &t, bool saltaVarios)
+{
+    FilasVista.fill(-1);
+    NFilasVista = 0;
+    if (!t.Active()) return;
+    const plat::Marca marca = t.GetBookmark();
+    t.DisableControls();
+    for (t.First(); !t.Eof() && NFilasVista < kMaxFilasVista; t.Next()) {
+        if (saltaVarios && t.FieldByName(QStringLiteral("ABREV")).AsString() == QLatin1String("*")) continue;
+        const int id = t.FieldByName(QStringLiteral("ID")).AsInteger();
+        if (id < 0 || id >= kMaxFilasVista) continue;
+        FilasVista[std::size_t(NFilasVista++)] = id;
+    }
+    if (!marca.Vacia() && t.BookmarkValid(marca)) t.GotoBookmark(marca);
+    // The walk is not a move of the user's: the handler is not told.
+    ++cambiandoRegistro_;
+    t.EnableControls();
+    --cambiandoRegistro_;
+}
+
+void TMarcoSoluc::PageControlEnter()
+{
+    if (!creada_) return;
+    Principal *principal = PrincipalInstalada();
+    if (HayErrores) {
+        // The data-entry window takes over; its tabs' own entry runs there.
+        if (principal) principal->MuestraMarcoDatos(0);
+        if (MarcoDatos) MarcoDatos->setFocus();
+        return;
+    }
+    // The navigators and all-rows views follow the data-entry window's order.
+    if (DataMod) {
+        const std::pair<plat::Tabla *, plat::Tabla *> pares[] = {{&TablaProf, &DataMod->TablaProf},
+                                                                 {&TablaGrup, &DataMod->TablaGrup},
+                                                                 {&TablaAula, &DataMod->TablaAula}};
+        for (const auto &[mia, suya] : pares) {
+            const QString indice = suya->IndexName();
+            if (!indice.isEmpty() && mia->IndexName() != indice) {
+                ++cambiandoRegistro_;
+                try {
+                    mia->SetIndexName(indice);
+                } catch (const plat::ErrorTabla &) {
+                }
+                --cambiandoRegistro_;
+            }
+        }
+    }
+    if (ReorganizarAutomat && !Regenerado) {
+        plat::Tabla *asig = DataMod ? &DataMod->TablaAsig : nullptr;
+        plat::Marca marca;
+        if (asig && asig->Active()) {
+            marca = asig->GetBookmark();
+            asig->DisableControls();
+        }
+        Regenera();
+        if (asig && asig->Active()) {
+            if (!asig->IsEmpty() && !marca.Vacia() && asig->BookmarkValid(marca)) asig->GotoBookmark(marca);
+            asig->EnableControls();
+        }
+    }
+    FormActivate();
+    if (EnHorario() && RejillaActual && RejillaActual->isEnabled()) RejillaActual->setFocus();
+    // The report grid named by NombreInforme is repainted with the reports.
+}
+
+void TMarcoSoluc::PageControlExit()
+{
+    update();
+}
+
+void TMarcoSoluc::PageControlOtrosEnter()
+{
+    const Pagina *p = PageControlOtros->PaginaActiva();
+    if (p == TabLibres)
+        NombreInforme = QStringLiteral("libres");
+    else if (p == TabFijas)
+        NombreInforme = QStringLiteral("fijas");
+    else if (p == TabMarcadas)
+        NombreInforme = QStringLiteral("marcadas");
+    else if (p == TabNoPrefer)
+        NombreInforme = QStringLiteral("nopref");
+    else if (p == TabNoProhib)
+        NombreInforme = QStringLiteral("noprohib");
+    else if (p == TabNoAlter)
+        NombreInforme = QStringLiteral("noalter");
+    else if (p == TabProfDisp)
+        NombreInforme = QStringLiteral("profdisp");
+    else if (p == TabInfHorProf)
+        NombreInforme = QStringLiteral("infoprof");
+}
+
+void TMarcoSoluc::PageControlOtrosChange()
+{
+    Oculta(FormDistriConex);
+    Oculta(FormColorNomAsg);
+    Oculta(FormInfoSesion);
+    Oculta(FormPref);
+}
+
+// ---------------------------------------------------------------------------
+// The navigators
+
+void TMarcoSoluc::CambioRegistro(plat::Tabla &t, const ProfRec *lista, int cuenta, Pagina *una, Pagina *todas,
+                                 bool saltaVarios)
+{
+    if (cambiandoRegistro_) return;
+    ++cambiandoRegistro_;
+    // The undetermined teacher and the several-rooms record are passed over
+    // whenever the table holds another record.
+    if (saltaVarios && t.Active() && t.RecordCount() > 1) {
+        if (AbrevActual(t) == QLatin1String("*")) t.Next();
+        if (AbrevActual(t) == QLatin1String("*")) t.Prior();
+    }
+    --cambiandoRegistro_;
+    PonEtiquetas();
+
+    const std::string abrev = plat::AAnsi(AbrevActual(t));
+    RecursosVista = lista;
+    RecursoActual = 0;
+    for (int i = 0; i < cuenta; ++i)
+        if (abrev == lista[i].ABREV) {
+            RecursoActual = i;
+            break;
+        }
+    ActualizaLineaEstado();
+    if ((!DataMod || DataMod->Sincronizando != 1) && RejillaActual) {
+        Pagina *activa = PageControl->PaginaActiva();
+        if (activa == una)
+            una->setFocus();
+        else if (activa == todas)
+            todas->setFocus();
+    }
+}
+
+void TMarcoSoluc::DataSourceProfDataChange()
+{
+    CambioRegistro(TablaProf, ListaProf, NProf, TabProfe, TabProfes, true);
+}
+
+void TMarcoSoluc::DataSourceGrupDataChange()
+{
+    CambioRegistro(TablaGrup, ListaGrup, NGrup, TabGrupo, TabGrupos, false);
+}
+
+void TMarcoSoluc::DataSourceAulaDataChange()
+{
+    CambioRegistro(TablaAula, ListaAula, NAula, TabAula, TabAulas, true);
+}
+
+void TMarcoSoluc::PonEtiquetas()
+{
+    DBTAbrevProf->setText(Campo(TablaProf, "ABREV"));
+    DBTProf->setText(Campo(TablaProf, "NOMBRE"));
+    DBTAbrevGrup->setText(Campo(TablaGrup, "ABREV"));
+    DBTTurno->setText(Campo(TablaGrup, "TURNO"));
+    DBTNivel->setText(Campo(TablaGrup, "NIVEL"));
+    DBTCurso->setText(Campo(TablaGrup, "CURSO"));
+    DBTGrupo->setText(Campo(TablaGrup, "GRUPO"));
+    DBTAbrevAula->setText(Campo(TablaAula, "ABREV"));
+    DBTAula->setText(Campo(TablaAula, "NOMBRE"));
+}
+
+// ---------------------------------------------------------------------------
+// The session information panel
+
+void TMarcoSoluc::MuestraInfoSesion(int s, int t)
+{
+    Oculta(FormDistriConex);
+    Oculta(FormColorNomAsg);
+    Oculta(FormPref);
+    const Pagina *p = PageControl->PaginaActiva();
+    const Pagina *otro = PageControlOtros->PaginaActiva();
+    bool aplica = !(p == TabComent || (p == TabOtros && (otro == TabProfDisp || otro == TabInfHorProf)));
+    if (s == -1) aplica = aplica && (p == TabProfe || p == TabGrupo || p == TabAula);
+    if (!aplica) {
+        Oculta(FormInfoSesion);
+        return;
+    }
+    // The panel itself comes with the session information panel; the cell it
+    // shows is kept meanwhile.
+    Edicion[3] = t;
+    Edicion[2] = s;
+    ActualizaLineaEstado();
+}
+
+void TMarcoSoluc::MuestraFilaInforme()
+{
+    // The report tables come with the report tabs.
+}
+
+// ---------------------------------------------------------------------------
+// The reference window
+
+void TMarcoSoluc::ActualizaLineaEstado()
+{
+    // The window the text describes: the active floating window, else the
+    // docked one.
+    TMarcoSoluc *w = ListaMarcoSoluc[0];
+    const Principal *principal = PrincipalInstalada();
+    for (int i = 1; i < 10; ++i) {
+        TMarcoSoluc *m = ListaMarcoSoluc[i];
+        if (m && (!principal || principal->SolucAbierta[i]) && m->isActiveWindow() && m->isWindow()) w = m;
+    }
+    if (!w) return;
+    const Pagina *p = w->PageControl->PaginaActiva();
+    const bool aplica =
+        ((p == w->TabProfe || p == w->TabProfes) && w->RecursosVista == ListaProf && NProf > 0) ||
+        ((p == w->TabGrupo || p == w->TabGrupos) && w->RecursosVista == ListaGrup && NGrup > 0) ||
+        ((p == w->TabAula || p == w->TabAulas) && w->RecursosVista == ListaAula && NAula > 0);
+    if (!aplica) return;
+    w->Repinta();
+    // The summary of the timetable (placed, unplaced, gaps, reassignments,
+    // presence) comes with the status text, into the session panel's label.
+}
