@@ -9,11 +9,6 @@
 
 namespace {
 
-bool EsRestriccion(char c)
-{
-    return c == '.' || c == 'p' || c == 'x' || c == 'z';
-}
-
 // An item's range within a day: from and to half-slots, clamped.
 void Rango(const char *item, int &desde, int &hasta)
 {
@@ -43,23 +38,52 @@ void ExpandePref(char *cuadro, const char *codigos, int modo)
     }
 }
 
+namespace {
+
+// One merge mode over the used slots, written without a branch per slot so
+// that the compiler works on many slots at once: every rule is decided on
+// the slot's two codes as they were, which is what the rules ask, since
+// the codes of the source tell them apart.
+template <int Modo> void Combina(char *destino, const char *origen, int usadas)
+{
+    // Bitwise operators: a short-circuit would be a branch.
+    for (int i = 0; i < usadas; ++i) {
+        const char o = origen[i], d = destino[i];
+        char r = d;
+        if constexpr (Modo != kModoColocacion) {
+            const bool restriccion = (o == '.') | (o == 'p') | (o == 'x') | (o == 'z');
+            r = restriccion & (o > d) ? o : r;
+        }
+        if constexpr (Modo != kModoRestricciones) {
+            // What a "d" may replace is where the two modes differ.
+            constexpr char bajoD = Modo == kModoColocacion ? 'a' : '.';
+            const bool punto = d == '.', dd = d == 'd', da = d == 'a';
+            r = (o == 'a') & (punto | dd) ? 'a' : r;
+            r = (o == 'd') & (d == bajoD) ? 'd' : r;
+            r = (o == 'o') & (punto | (d == 'p') | da | dd) ? 'o' : r;
+        }
+        destino[i] = r;
+    }
+}
+
+} // namespace
+
 void CombinaCuad(char *destino, const char *origen, int modo)
 {
-    if (!destino || !origen || modo < kModoRestricciones || modo > kModoTodo) return;
+    if (!destino || !origen) return;
     const int usadas = CeldasUsadas();
-    for (int i = 0; i < usadas; ++i) {
-        const char o = origen[i];
-        char &d = destino[i];
-        if (EsRestriccion(o)) {
-            if (modo != kModoColocacion && o > d) d = o;
-        } else if (modo != kModoRestricciones) {
-            if (o == 'a' && (d == '.' || d == 'd')) d = o;
-            // What a "d" may replace is where the two modes differ.
-            else if (o == 'd' && d == (modo == kModoColocacion ? 'a' : '.'))
-                d = o;
-            else if (o == 'o' && (d == '.' || d == 'p' || d == 'a' || d == 'd'))
-                d = o;
-        }
+    switch (modo) {
+    case kModoRestricciones:
+        Combina<kModoRestricciones>(destino, origen, usadas);
+        break;
+    case kModoColocacion:
+        Combina<kModoColocacion>(destino, origen, usadas);
+        break;
+    case kModoTodo:
+        Combina<kModoTodo>(destino, origen, usadas);
+        break;
+    default:
+        break;
     }
 }
 
