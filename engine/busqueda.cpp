@@ -53,6 +53,32 @@ void SinAulaElegida(int sesion)
 // next one clears only those.
 std::vector<std::int32_t> gProfesAlumnos;
 
+// The sessions of the nodes of the tree below `nodos`, depth first.
+void SesionesDelArbol(const NodoBusqueda *nodos, std::vector<std::int32_t> &sesiones)
+{
+    for (int i = 0; i < kNodosArbol; ++i) {
+        if (nodos[i].Sesion != -1) sesiones.push_back(nodos[i].Sesion);
+        if (nodos[i].Hijos) SesionesDelArbol(nodos[i].Hijos, sesiones);
+    }
+}
+
+// What EnArbol answers for any of the first kNodosArbol displaced rings:
+// the tree is walked once, not once per ring.
+bool AlgunaEnArbol(const NodoBusqueda *raiz, const std::int32_t *desplazadas)
+{
+    if (!raiz) return false;
+    static std::vector<std::int32_t> sesiones;
+    sesiones.clear();
+    SesionesDelArbol(raiz, sesiones);
+    for (int d = 0; d < kNodosArbol; ++d) {
+        const std::int32_t x = desplazadas[d];
+        if (x == -1) continue;
+        for (std::int32_t s : sesiones)
+            if (s == x || EstanConectadas(s, x)) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void FallaArbolPrueba(int n)
@@ -372,9 +398,7 @@ int Recurre(NodoBusqueda *nodos, int profundidad, int pond, int alt, int contig,
             int u = PruebaHueco(nodo.Sesion, celda, pond, alt, contig, pref, desplazadas);
             if (u >= 1 && u <= 10) {
                 // A ring that is part of this search already is never displaced again.
-                EnArbolFlag = false;
-                for (int d = 0; d < kNodosArbol && !EnArbolFlag; ++d)
-                    if (desplazadas[d] != -1) EnArbol(RaizBusqueda, desplazadas[d]);
+                EnArbolFlag = AlgunaEnArbol(RaizBusqueda, desplazadas);
                 if (EnArbolFlag) u = 11;
             }
             if (u > 10 || (u > 0 && profundidad == 0) || (Avanzada && NPropuestas >= kPropuestaTrabajo))
