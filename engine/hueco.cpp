@@ -18,6 +18,11 @@ namespace {
 
 constexpr std::int32_t kSinCandidato = 30000;
 
+bool TieneAsig(const SesionRec &s)
+{
+    return s.Asig >= 0 && s.Asig < MaxAsig;
+}
+
 // The stack index of a record of Pila; -1 for a record outside the stack in use.
 int IndiceDe(const SesionRec &m)
 {
@@ -193,9 +198,10 @@ int ListaConPatrones(const SesionRec &m, int p, int L, std::int32_t *lista,
 bool EligeAula(SesionRec &m, int indice, int p, int L, int pref)
 {
     if (!EleccionAula && !ReservaTablasPreparacion()) return false;
+    // Only the candidate rooms' seats and usage are read below: they start
+    // as kSinCandidato (those within the rooms in use) before being
+    // measured; the other rooms' columns are left as they are.
     const int aulas = std::min(NAula, MaxAula);
-    for (int r = 0; r < aulas; ++r)
-        EleccionAula[r].Plazas = EleccionAula[r].Uso = kSinCandidato;
     // The usage of a room: 0 for the room another placed session of the
     // entry chose (and no usage counted for the others), else the occupied
     // slots of its first layer over the week.
@@ -224,6 +230,8 @@ bool EligeAula(SesionRec &m, int indice, int p, int L, int pref)
         // A room another member of the ring uses keeps no spare seats.
         if (ea.Prof == IdVacio)
             ea.Plazas = ListaAula[r].MAXALUM == 0 || !propio ? IdVacio : ListaAula[r].MAXALUM - AlumnosPorProf[m.Prof];
+        else if (r < aulas)
+            ea.Plazas = kSinCandidato;
         ea.Uso = uso(r);
         candidatas[nc++] = r;
     }
@@ -303,7 +311,11 @@ int AnillosEquivalentes(int a, int b)
 {
     if (a < 0 || b < 0) return 0;
     if (a == b) return 1;
-    if (!SesionEnUso(a) || !SesionEnUso(b)) return 0;
+    const SesionRec *ra = SesionEnUso(a), *rb = SesionEnUso(b);
+    if (!ra || !rb) return 0;
+    // Two rings of one session each, the usual case: no walk.
+    if (ra->SigConectada == a && rb->SigConectada == b)
+        return ra->Asig == rb->Asig && ra->Duracion == rb->Duracion;
     bool todos = true;
     RecorreAnillo(a, [&](int, SesionRec &x) {
         bool hay = false;
@@ -327,7 +339,30 @@ int AnadeYAsienta(std::int32_t *lista, int s, bool &asentada)
 {
     asentada = true;
     if (!lista) return 0;
-    const int cabeza = PrimeraDeAnillo(s);
+    // One walk of s's ring gives its head (as PrimeraDeAnillo) and, when it
+    // comes back to s over consecutive positions, the members the head's
+    // own walk would visit: that interval.
+    int cabeza = s, menor = 1000, desde = s, hasta = s, miembros = 0;
+    bool cerrado = false;
+    {
+        int i = s;
+        for (int pasos = 0; pasos <= UltimaSesion; ++pasos) {
+            const SesionRec *m = SesionEnUso(i);
+            if (!m) break;
+            if (TieneAsig(*m) && m->Desplaz + m->Parte < menor) {
+                menor = m->Desplaz + m->Parte;
+                cabeza = i;
+            }
+            ++miembros;
+            desde = std::min(desde, i);
+            hasta = std::max(hasta, i);
+            i = m->SigConectada;
+            if (i == s) {
+                cerrado = true;
+                break;
+            }
+        }
+    }
     bool hayAlguna = false;
     for (int k = 0; k < 10; ++k) {
         if (lista[k] == -1) continue;
@@ -335,12 +370,16 @@ int AnadeYAsienta(std::int32_t *lista, int s, bool &asentada)
         hayAlguna = true;
     }
     bool esta = false;
-    if (hayAlguna)
+    if (hayAlguna && cerrado && miembros == hasta - desde + 1) {
+        for (int k = 0; k < 10 && !esta; ++k)
+            esta = lista[k] >= desde && lista[k] <= hasta;
+    } else if (hayAlguna) {
         RecorreAnillo(cabeza, [&](int i, SesionRec &) {
             for (int k = 0; k < 10 && !esta; ++k)
                 esta = lista[k] == i;
             return !esta;
         });
+    }
     if (esta) return 0;
     for (int k = 0; k < kMaxDesplazadas; ++k)
         if (lista[k] == -1) {
