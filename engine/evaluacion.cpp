@@ -260,20 +260,40 @@ std::string Texto(const char *campo, std::size_t ancho)
     return std::string(campo, strnlen(campo, ancho));
 }
 
-// A field of `ancho` bytes against a filter, as CoincideComodin takes them.
-// The summaries of the checks before a run ask this of every entry for
-// every resource: "*" and a filter without a wildcard are answered here.
-bool Coincide(const char *filtro, const char *campo, std::size_t ancho)
+// A filter of the summaries, looked at once: "*" matches every field, a
+// filter without a wildcard only a field of the same text; any other is
+// CoincideComodin's. The summaries of the checks before a run ask this of
+// every entry for every resource.
+class Filtro
 {
-    if (!filtro) filtro = "*";
-    const std::size_t nf = strnlen(filtro, 127);
-    if (nf == 1 && filtro[0] == '*') return true;
-    if (!std::memchr(filtro, '*', nf)) {
-        const std::size_t nt = strnlen(campo, std::min<std::size_t>(ancho, 127));
-        return nt == nf && std::memcmp(filtro, campo, nf) == 0;
+public:
+    explicit Filtro(const char *f) : texto_(f ? f : "*"), largo_(strnlen(texto_, 127))
+    {
+        tipo_ = largo_ == 1 && texto_[0] == '*'    ? Tipo::Todo
+                : std::memchr(texto_, '*', largo_) ? Tipo::Comodin
+                                                   : Tipo::Plano;
     }
-    return CoincideComodin(filtro, Texto(campo, ancho).c_str(), 0) != 0;
-}
+
+    // A field of `ancho` bytes, as CoincideComodin takes it.
+    bool Coincide(const char *campo, std::size_t ancho) const
+    {
+        if (tipo_ == Tipo::Todo) return true;
+        if (tipo_ == Tipo::Comodin) return CoincideComodin(texto_, Texto(campo, ancho).c_str(), 0) != 0;
+        const std::size_t limite = std::min<std::size_t>(ancho, 127);
+        for (std::size_t i = 0; i < limite; ++i) {
+            const char c = campo[i];
+            if (c == 0) return largo_ == i;
+            if (i >= largo_ || texto_[i] != c) return false;
+        }
+        return largo_ == limite;
+    }
+
+private:
+    enum class Tipo { Todo, Plano, Comodin };
+    const char *texto_;
+    std::size_t largo_;
+    Tipo tipo_ = Tipo::Todo;
+};
 
 // A resource id that names a record of its table, as the summary takes it.
 bool DentroDe(std::int32_t id, int capacidad)
@@ -283,9 +303,9 @@ bool DentroDe(std::int32_t id, int capacidad)
 
 // The resource's abbreviation matches the filter, or the entry names no
 // record of that table.
-bool RecursoCoincide(const ProfRec *tabla, std::int32_t id, int capacidad, const char *filtro)
+bool RecursoCoincide(const ProfRec *tabla, std::int32_t id, int capacidad, const Filtro &filtro)
 {
-    return !DentroDe(id, capacidad) || Coincide(filtro, tabla[id].ABREV, sizeof tabla[id].ABREV);
+    return !DentroDe(id, capacidad) || filtro.Coincide(tabla[id].ABREV, sizeof tabla[id].ABREV);
 }
 
 void MezclaRecursos(const AsigRec &e, char *cuadro)
@@ -298,8 +318,10 @@ void MezclaRecursos(const AsigRec &e, char *cuadro)
 
 } // namespace
 
-void CuadResumenAsig(int asig, const char *filtroGrup, const char *filtroProf, const char *filtroAula, char *cuadro,
-                     std::uint8_t *marcas)
+namespace {
+
+void CuadResumenAsigCon(int asig, const Filtro &filtroGrup, const Filtro &filtroProf,
+                        const Filtro &filtroAula, char *cuadro, std::uint8_t *marcas)
 {
     const AsigRec *e = RegAsig(asig);
     if (!e || !cuadro) return;
@@ -321,12 +343,21 @@ void CuadResumenAsig(int asig, const char *filtroGrup, const char *filtroProf, c
     }
 }
 
+} // namespace
+
+void CuadResumenAsig(int asig, const char *filtroGrup, const char *filtroProf, const char *filtroAula,
+                     char *cuadro, std::uint8_t *marcas)
+{
+    CuadResumenAsigCon(asig, Filtro(filtroGrup), Filtro(filtroProf), Filtro(filtroAula), cuadro, marcas);
+}
+
 void ResumenPref(const char *filtroAsig, const char *filtroGrup, const char *filtroProf, const char *filtroAula,
                  int tipo, std::int32_t *contadores)
 {
     plat::Prog().Estado(Mensaje(txt::Otros::STrabajando));
     plat::CursorOcupado cursor;
     if (contadores) std::fill_n(contadores, std::max(DiasUsados() * CeldasDia() / 2, 0) * kContadoresHora, 0);
+    const Filtro fAsig(filtroAsig), fGrup(filtroGrup), fProf(filtroProf), fAula(filtroAula);
     if (tipo == 0 && contadores) {
         std::vector<std::uint8_t> marcas(std::size_t(std::max(MaxAsig, 0)) + 5, 0);
         char cuadro[kCeldasCuadro];
@@ -334,22 +365,22 @@ void ResumenPref(const char *filtroAsig, const char *filtroGrup, const char *fil
         for (int i = 0; i < n; ++i) {
             const AsigRec &e = ListaAsig[i];
             if (e.ID >= IdVacio || marcas[std::size_t(i)]) continue;
-            if (!Coincide(filtroAsig, e.ASIG, sizeof e.ASIG) ||
-                !Coincide(filtroProf, e.PROF, sizeof e.PROF) || !Coincide(filtroGrup, e.GRUP, sizeof e.GRUP))
+            if (!fAsig.Coincide(e.ASIG, sizeof e.ASIG) || !fProf.Coincide(e.PROF, sizeof e.PROF) ||
+                !fGrup.Coincide(e.GRUP, sizeof e.GRUP))
                 continue;
             bool aula = false;
             for (int k = 0; k < 5 && !aula; ++k)
-                aula = Coincide(filtroAula, e.AULA[k], sizeof e.AULA[k]);
+                aula = fAula.Coincide(e.AULA[k], sizeof e.AULA[k]);
             if (!aula) continue;
-            CuadResumenAsig(i, filtroGrup, filtroProf, filtroAula, cuadro, marcas.data());
+            CuadResumenAsigCon(i, fGrup, fProf, fAula, cuadro, marcas.data());
             AcumulaResumen(cuadro, contadores);
         }
     } else if (contadores && tipo >= 1 && tipo <= 3) {
         const ProfRec *tabla = tipo == 1 ? ListaGrup : tipo == 2 ? ListaProf : ListaAula;
-        const char *filtro = tipo == 1 ? filtroGrup : tipo == 2 ? filtroProf : filtroAula;
+        const Filtro &filtro = tipo == 1 ? fGrup : tipo == 2 ? fProf : fAula;
         const int n = std::min(tipo == 1 ? NGrup : tipo == 2 ? NProf : NAula, CapacidadTabla(tabla));
         for (int i = 0; i < n; ++i)
-            if (tabla[i].ID < IdVacio && Coincide(filtro, tabla[i].ABREV, sizeof tabla[i].ABREV))
+            if (tabla[i].ID < IdVacio && filtro.Coincide(tabla[i].ABREV, sizeof tabla[i].ABREV))
                 AcumulaResumen(tabla[i].CUAD, contadores);
     }
     plat::Prog().Estado(QStringLiteral(" "));
