@@ -114,10 +114,15 @@ void LiberaArbol(NodoBusqueda *nodos)
     gLibres.push_back(nodos);
 }
 
+std::vector<std::int32_t> MarcadasMovidas;
+
 void MarcaMovida(int sesion)
 {
-    RecorreAnillo(sesion, [](int, SesionRec &m) {
-        if (TieneAsig(m)) m.Flags |= kEnBusqueda;
+    RecorreAnillo(sesion, [](int i, SesionRec &m) {
+        if (TieneAsig(m)) {
+            m.Flags |= kEnBusqueda;
+            MarcadasMovidas.push_back(i);
+        }
         return true;
     });
 }

@@ -11,6 +11,7 @@
 #include "engine/arbol.h"
 
 #include <cstdint>
+#include <vector>
 
 // What the memory counter adds per node array and, per active search level,
 // per day and hour of the week (its candidate list).
@@ -64,3 +65,7 @@ void DeshazArbol(NodoBusqueda *nodos);
 // Flag bit kEnBusqueda on every member of the ring with a subject entry.
 void MarcaMovida(int sesion);
 void DesmarcaMovida(int sesion);
+// The sessions MarcaMovida marked since the list was last emptied: while a
+// placing step searches, nothing else sets the bit, so between its attempts
+// only these need it cleared.
+extern std::vector<std::int32_t> MarcadasMovidas;

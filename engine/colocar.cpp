@@ -65,11 +65,19 @@ void RotulosNiveles(int pond, int alt, int contig, int pref, int profundidad)
 
 // Steps before each search: the moved marks of the last attempt cleared,
 // the room grids' first layer made clean, the root array with the ring.
-// Null when the root could not be had (the user has been told).
-NodoBusqueda *PreparaRaiz(int i, int origen, int profundidad)
+// Null when the root could not be had (the user has been told). The first
+// attempt of a placing step clears the marks of the whole stack; a later
+// one only those its searches set.
+NodoBusqueda *PreparaRaiz(int i, int origen, int profundidad, bool primera)
 {
-    for (int s = 0; s <= UltimaSesion; ++s)
-        Pila[s].Flags &= std::uint8_t(kFijada | kMarcada);
+    if (primera || MarcadasMovidas.size() > std::size_t(std::max(UltimaSesion, 0))) {
+        for (int s = 0; s <= UltimaSesion; ++s)
+            Pila[s].Flags &= std::uint8_t(kFijada | kMarcada);
+    } else {
+        for (std::int32_t s : MarcadasMovidas)
+            if (s >= 0 && s <= UltimaSesion) Pila[s].Flags &= std::uint8_t(kFijada | kMarcada);
+    }
+    MarcadasMovidas.clear();
     const int usadas = CeldasUsadas();
     for (int r = 0; r < NAula; ++r) {
         if (ListaAula[r].ID >= IdVacio) continue;
@@ -272,6 +280,7 @@ int ColocaSesion(int i, int origen)
 
 int Coloca(int i, int origen)
 {
+    bool primera = true;
     for (int pond = NivelPonderMax; pond >= NivelPonderMin; --pond)
         for (int alt = NivelAlterMax; alt >= NivelAlterMin; --alt)
             for (int contig = NivelContigMax; contig >= NivelContigMin; --contig)
@@ -281,7 +290,8 @@ int Coloca(int i, int origen)
                             RotulosNiveles(pond, alt, contig, pref, profundidad);
                             if (TrazaColoca) TrazaColoca(pond, alt, contig, pref, minimo, profundidad);
                             NivelMinSesiones = minimo;
-                            NodoBusqueda *raiz = PreparaRaiz(i, origen, profundidad);
+                            NodoBusqueda *raiz = PreparaRaiz(i, origen, profundidad, primera);
+                            primera = false;
                             if (!raiz) return 0;
                             const int r = Recurre(raiz, profundidad, pond, alt, contig, pref);
                             FinRaiz(raiz);
@@ -318,7 +328,7 @@ int ColocaAvanzada(int i, int origen)
 
     for (int profundidad = 0; profundidad < Potencia; ++profundidad) {
         v.Rotulo(RotuloGen::Pot, QString::number(profundidad + 1));
-        NodoBusqueda *raiz = PreparaRaiz(i, origen, profundidad);
+        NodoBusqueda *raiz = PreparaRaiz(i, origen, profundidad, profundidad == 0);
         if (!raiz) return 0;
         // The top level stores every complete placement as a proposal and
         // undoes it: what the search returns says nothing here.

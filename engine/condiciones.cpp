@@ -119,9 +119,11 @@ int CumplePreferencias(const SesionRec &m, int inicio, int nivel)
     const Sitio s = SitioDe(m, inicio);
     if (!s.valido) return 0;
     const int g = GrupSesion(m), t = ProfSesion(m), a = AulaSesion(m);
-    const char *cuadros[4] = {asig, g < 0 ? nullptr : CuadroRecursoRun(ListaGrup, g),
-                              t < 0 ? nullptr : CuadroRecursoRun(ListaProf, t),
-                              a < 0 ? nullptr : CuadroRecursoRun(ListaAula, a)};
+    // A resource whose codes hold no conditional item has nothing unmet.
+    bool condG = false, condT = false, condA = false;
+    const char *cuadros[4] = {asig, g < 0 ? nullptr : CuadroRecursoRun(ListaGrup, g, condG),
+                              t < 0 ? nullptr : CuadroRecursoRun(ListaProf, t, condT),
+                              a < 0 ? nullptr : CuadroRecursoRun(ListaAula, a, condA)};
     char peor = '\0';
     bool obligatoria = false;
     for (const char *c : cuadros)
@@ -133,9 +135,9 @@ int CumplePreferencias(const SesionRec &m, int inicio, int nivel)
     const AsigRec &e = ListaAsig[m.Asig];
     // The conditional items of the group, teacher and room at one slot.
     auto incumple = [&](int celda, char umbral) {
-        return (g >= 0 && EvaluaPref(OcupGrup(g), ListaGrup[g].PREF, celda, umbral) > 0) ||
-               (t >= 0 && EvaluaPref(OcupProf(t), ListaProf[t].PREF, celda, umbral) > 0) ||
-               (a >= 0 && EvaluaPref(OcupAula(a), ListaAula[a].PREF, celda, umbral) > 0);
+        return (condG && EvaluaPref(OcupGrup(g), ListaGrup[g].PREF, celda, umbral) > 0) ||
+               (condT && EvaluaPref(OcupProf(t), ListaProf[t].PREF, celda, umbral) > 0) ||
+               (condA && EvaluaPref(OcupAula(a), ListaAula[a].PREF, celda, umbral) > 0);
     };
 
     if (!RespetaProhib || Avanzada) {

@@ -1,6 +1,7 @@
 #include "engine/tablasrun.h"
 
 #include "core/busquedas.h"
+#include "core/preferencias.h"
 #include "engine/cuadros.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ struct Cuadros
 {
     std::vector<char> celdas;            // kCeldasCuadro per record
     std::vector<std::uint32_t> sellos;   // one per record
+    std::vector<std::uint8_t> condicional; // one per record, for the resources
     char *Uno(int i) { return celdas.data() + std::size_t(i) * kCeldasCuadro; }
     // Room for n records; false when there is none.
     bool Prepara(int n)
@@ -36,6 +38,7 @@ struct Cuadros
         if (sellos.size() != std::size_t(n)) {
             celdas.assign(std::size_t(n) * kCeldasCuadro, '.');
             sellos.assign(std::size_t(n), 0);
+            condicional.assign(std::size_t(n), 0);
         }
         return true;
     }
@@ -118,9 +121,10 @@ const char *CuadroCandidatosRun(int e)
     return c;
 }
 
-const char *CuadroRecursoRun(const ProfRec *tabla, int i)
+const char *CuadroRecursoRun(const ProfRec *tabla, int i, bool &condicional)
 {
     AlDia();
+    condicional = false;
     const int capacidad = CapacidadTabla(tabla);
     if (i < 0 || i >= capacidad) return nullptr;
     Cuadros &cs = tabla == ListaGrup ? CuadrosGrup : tabla == ListaProf ? CuadrosProf : CuadrosAula;
@@ -129,9 +133,24 @@ const char *CuadroRecursoRun(const ProfRec *tabla, int i)
     if (cs.sellos[std::size_t(i)] != Vigente) {
         std::memcpy(c, tabla[i].CUAD, kCeldasCuadro);
         ExpandePref(c, tabla[i].PREF, kModoColocacion);
+        // The items EvaluaPref reads; any other item it passes over.
+        const char *codigos = tabla[i].PREF;
+        bool hay = false;
+        for (int k = 0; k < kItemsPref && codigos[0] != 0 && !hay; ++k) {
+            const char dia = codigos[4 * k], tipo = codigos[4 * k + 1];
+            hay = (dia >= '1' && dia <= '9') || ParAlternativo(codigos, k) || tipo == 'B';
+        }
+        cs.condicional[std::size_t(i)] = hay;
         cs.sellos[std::size_t(i)] = Vigente;
     }
+    condicional = cs.condicional[std::size_t(i)] != 0;
     return c;
+}
+
+const char *CuadroRecursoRun(const ProfRec *tabla, int i)
+{
+    bool condicional = false;
+    return CuadroRecursoRun(tabla, i, condicional);
 }
 
 std::span<const std::int32_t> SesionesDeAsig(int e)

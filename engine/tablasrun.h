@@ -24,6 +24,11 @@ const char *CuadroAsigRun(int e);
 // record's own codes expanded into it (placement mode). None outside the
 // table's capacity.
 const char *CuadroRecursoRun(const ProfRec *tabla, int i);
+// The same, and whether the record's codes hold an item the conditional
+// evaluation reads (a count of days, an alternative pair, blocks to keep
+// free): without one, EvaluaPref finds nothing unmet whatever the grid
+// holds. The search asks both for every candidate slot.
+const char *CuadroRecursoRun(const ProfRec *tabla, int i, bool &condicional);
 
 // The grid that orders the candidate slots of a ring of subject entry e:
 // "." over the week merged with everything that constrains the entry
