@@ -1,5 +1,6 @@
 #include "app/mainform.h"
 
+#include "app/edicion_qt.h"
 #include "app/mainform_textos.h"
 #include "core/archivo_datos.h"
 #include "core/config.h"
@@ -125,6 +126,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     CreaBarra();
     CreaPaneles();
     CreaLineaEstado();
+    EdicionManual = std::make_unique<EdicionQt>(PanelEstado[2]);
     setWindowTitle(txt::Menu::MainForm.Defecto());
     resize(1024, 700);
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <QMainWindow>
 
+class EdicionQt;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -94,6 +95,9 @@ public:
     void CursorEspera(bool activo) override;
     void AtiendeEventos() override;
 
+    // The room picker and the description of the session being moved, for
+    // the editing operations of the engine.
+    std::unique_ptr<EdicionQt> EdicionManual;
     // The autosave clock, made at creation and deleted at shutdown.
     std::unique_ptr<TRelojRespaldo> RelojRespaldo;
 
