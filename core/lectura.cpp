@@ -3,6 +3,7 @@
 #include "core/archivo_datos.h"
 #include "core/busquedas.h"
 #include "core/comentarios.h"
+#include "core/lectura_antigua.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "core/preferencias.h"
@@ -636,8 +637,10 @@ void AnadeUnicos(plat::Tabla &t, const QString &campo, const QStringList &textos
     t.Close();
 }
 
+} // namespace
+
 // The department list and the cell texts of the data set just read.
-void LlenaTablas(const TablasLeidas &tl)
+void LlenaTablasLeidas(const TablasLeidas &tl)
 {
     if (!DataMod) return;
     try {
@@ -649,8 +652,6 @@ void LlenaTablas(const TablasLeidas &tl)
         plat::Ui().Caja(e.Texto(), TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
     }
 }
-
-} // namespace
 
 void VaciaModelo()
 {
@@ -664,7 +665,8 @@ ResultadoLectura LeeRegistrosDatos(const QByteArray &datos, QString *detalle)
 {
     VaciaModelo();
     gTablas = {};
-    const ResultadoLectura r = Lector(datos).Lee(detalle);
+    ResultadoLectura r = Lector(datos).Lee(detalle);
+    if (r == ResultadoLectura::Antiguo) r = LeeRegistrosAntiguos(datos, gTablas, detalle);
     if (r != ResultadoLectura::Leido) {
         VaciaModelo();
         gTablas = {};
@@ -672,11 +674,11 @@ ResultadoLectura LeeRegistrosDatos(const QByteArray &datos, QString *detalle)
     return r;
 }
 
-void TerminaLectura()
+void TerminaLectura(bool conSolucion)
 {
-    LlenaTablas(gTablas);
+    LlenaTablasLeidas(gTablas);
     DatosCargados = 1;
-    HaySolucion = 1;
+    HaySolucion = conSolucion ? 1 : 0;
     SolucionModificada = 0;
     Regenerado = 0;
     DatosModificados = 0;

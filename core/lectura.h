@@ -17,21 +17,24 @@
 enum class ResultadoLectura {
     Leido,
     Incompatible, // not a data file of this family, or of an unknown version
-    Antiguo,      // versions 2 to G: a reader of its own
+    Antiguo,      // versions 2 to G: a reader of its own (core/lectura_antigua.h)
     NoCabe,       // more records than the model holds
     Danado,       // short, or a value that cannot be (the detail says where)
 };
 
-// Reads and checks a whole data file of version H to O into the emptied
-// model: every record, the sessions as stored (starts and pool rows as the
-// file holds them; the grids stay empty). On any failure the model is
-// emptied again. `detalle` tells where a damaged file went wrong.
+// Reads and checks a whole data file into the emptied model: every record,
+// and for versions H to O the sessions as stored (starts and pool rows as
+// the file holds them; the grids stay empty). Files of versions 2 to G go to
+// their own reader (core/lectura_antigua.h) and hold no solution. On any
+// failure the model is emptied again. `detalle` tells where a damaged file
+// went wrong.
 ResultadoLectura LeeRegistrosDatos(const QByteArray &datos, QString *detalle = nullptr);
 
 // Ends a read whose placements are laid: the working tables get what the
-// read found (below), and the model holds a loaded data set with its
-// solution, unmodified, its keys to be resolved again.
-void TerminaLectura();
+// read found (below), and the model holds a loaded data set, unmodified, its
+// keys to be resolved again, with its solution or (a file of version 2 to G,
+// `conSolucion` false) none yet.
+void TerminaLectura(bool conSolucion = true);
 
 // Empties the data set and its solution; nothing is loaded afterwards.
 void VaciaModelo();
@@ -47,3 +50,5 @@ struct TablasLeidas
 };
 // What the last read found.
 const TablasLeidas &UltimasTablasLeidas();
+// Adds those texts to the working tables, each unless the table holds it.
+void LlenaTablasLeidas(const TablasLeidas &tablas);

@@ -3,6 +3,7 @@
 #include "core/archivo_datos.h"
 #include "core/archivos_textos.h"
 #include "core/config.h"
+#include "core/lectura_antigua.h"
 #include "core/modelo.h"
 #include "core/principal.h"
 #include "core/principal_textos.h"
@@ -14,9 +15,9 @@
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 
+#include <cstdint>
 #include <QDir>
 #include <QFileInfo>
-#include <cstdint>
 
 namespace {
 
@@ -52,9 +53,15 @@ int Rechaza(ResultadoLectura r, const QString &detalle)
     NombreDatos.clear();
     ExtDatos.clear();
     switch (r) {
-    case ResultadoLectura::NoCabe: Error(Mensaje(txt::Otros::SArchivNoCabe)); break;
-    case ResultadoLectura::Danado: Error(MensajeF(txt::Otros::SArchivDanado, {detalle})); break;
-    default: Error(Mensaje(txt::Otros::SArchivNoComp)); break;
+    case ResultadoLectura::NoCabe:
+        Error(Mensaje(txt::Otros::SArchivNoCabe));
+        break;
+    case ResultadoLectura::Danado:
+        Error(MensajeF(txt::Otros::SArchivDanado, {detalle}));
+        break;
+    default:
+        Error(Mensaje(txt::Otros::SArchivNoComp));
+        break;
     }
     return 0;
 }
@@ -105,8 +112,10 @@ ResultadoLectura CargaDatos(const QByteArray &datos, QString *detalle)
 {
     const ResultadoLectura r = LeeRegistrosDatos(datos, detalle);
     if (r != ResultadoLectura::Leido) return r;
-    ColocaPilaLeida();
-    TerminaLectura();
+    // The solution of an older data set lives in a file of its own.
+    const bool conSolucion = !EsVersionAntigua(VersionDatos);
+    if (conSolucion) ColocaPilaLeida();
+    TerminaLectura(conSolucion);
     return r;
 }
 
@@ -138,14 +147,11 @@ int LeeDatos(const QString &ruta)
     }
     HayErrores = 0;
     VaciaModelo();
-    // Versions 2 to G have a reader of their own, not built yet: CargaDatos
-    // refuses them (Antiguo) and the user is told the file is incompatible.
-    // That reader is chosen here by the version of the file's signature, and
-    // ends as CargaDatos does, with ColocaPilaLeida and TerminaLectura.
+    // The reader of the file's version is chosen by its signature.
     return LeeBytes(datos);
 }
 
-int AbreDatos(const std::function<void()> &antesDeElegir)
+int AbreDatos(const std::function<void()> &antesDeElegir, const std::function<int()> &lee)
 {
     if (DatosModificados) {
         bool salvado = false;
@@ -170,7 +176,7 @@ int AbreDatos(const std::function<void()> &antesDeElegir)
     }
     const QString anterior = ArchivoDatos;
     ArchivoDatos = elegido;
-    if (!LeeDatos()) {
+    if (!(lee ? lee() : LeeDatos())) {
         if (DatosCargados) {
             ArchivoDatos = anterior;
             TituloDatos();

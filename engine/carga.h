@@ -10,9 +10,9 @@
 
 #include "core/lectura.h"
 
+#include <functional>
 #include <QByteArray>
 #include <QString>
-#include <functional>
 
 // Lays the stack a reader left (starts as stored, grids empty) into the
 // grids, in index order: a session of one half-slot sets MediasHoras, the
@@ -21,9 +21,10 @@
 // for it, is unplaced with its ring. The meter shows the progress.
 void ColocaPilaLeida();
 
-// Reads a whole data file of version H to O into the emptied model and lays
-// its placements; the data set is loaded afterwards. On any failure the
-// model is emptied again. `detalle` tells where a damaged file went wrong.
+// Reads a whole data file into the emptied model and, for versions H to O,
+// lays its placements; the data set is loaded afterwards, with no solution
+// for a file of version 2 to G (HaySolucion 0). On any failure the model is
+// emptied again. `detalle` tells where a damaged file went wrong.
 ResultadoLectura CargaDatos(const QByteArray &datos, QString *detalle = nullptr);
 
 // Reads the data file `ruta` (empty: ArchivoDatos), which becomes
@@ -39,5 +40,7 @@ int LeeDatos(const QString &ruta = {});
 // The Open command without its windows: offers to save a modified data set
 // (Cancel, or a save that failed, ends it), runs `antesDeElegir` (the window
 // closes the data set's windows there), lets the user choose a ".DAT" file
-// starting in the last data folder, and reads it. 1 when a data set was read.
-int AbreDatos(const std::function<void()> &antesDeElegir = {});
+// starting in the last data folder, makes it ArchivoDatos and reads it with
+// `lee` (the main window's own LeeDatos; LeeDatos when none). 1 when a data
+// set was read.
+int AbreDatos(const std::function<void()> &antesDeElegir = {}, const std::function<int()> &lee = {});

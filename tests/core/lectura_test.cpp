@@ -111,7 +111,6 @@ TEST_F(Lectura, DamagedValuesAreRefused)
         {"family", [](QByteArray &d) { d[5] = 'X'; }, ResultadoLectura::Incompatible},
         {"version 1", [](QByteArray &d) { d[8] = '1'; }, ResultadoLectura::Incompatible},
         {"unknown version", [](QByteArray &d) { d[8] = 'P'; }, ResultadoLectura::Incompatible},
-        {"version G", [](QByteArray &d) { d[8] = 'G'; }, ResultadoLectura::Antiguo},
         {"days", [](QByteArray &d) { d[14] = '9'; }, ResultadoLectura::Danado},
         {"groups beyond capacity", [](QByteArray &d) { d.replace(20, 1, "2000"); }, ResultadoLectura::NoCabe},
         {"header not a number", [](QByteArray &d) { d[20] = 'x'; }, ResultadoLectura::Danado},
