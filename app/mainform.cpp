@@ -4,6 +4,8 @@
 #include "app/mainform_textos.h"
 #include "core/archivo_datos.h"
 #include "core/config.h"
+#include "core/estados.h"
+#include "core/estados_textos.h"
 #include "core/modelo.h"
 #include "core/principal.h"
 #include "core/tablas_trabajo.h"
@@ -11,9 +13,11 @@
 #include "dataentry/datos.h"
 #include "dialogs/buscar.h"
 #include "dialogs/colornomasg.h"
+#include "dialogs/estados.h"
 #include "dialogs/generar.h"
 #include "dialogs/prefer.h"
 #include "engine/carga.h"
+#include "engine/soluciones.h"
 #include "solution/districonex.h"
 #include "solution/infosesion.h"
 #include "solution/soluc.h"
@@ -26,6 +30,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontInfo>
 #include <QFrame>
@@ -306,6 +311,9 @@ void TMainForm::CreaMenus()
         connect(a, &QAction::triggered, this, &TMainForm::FileOpen);
     connect(MSalvarDatosComo, &QAction::triggered, this, &TMainForm::MSalvarDatosComoClick);
     connect(MMarcoSoluciones, &QAction::triggered, this, &TMainForm::AbreMarcoSoluc);
+    connect(NuevaSoluc, &QAction::triggered, this, &TMainForm::NuevaSolucClick);
+    connect(MSalvarestadoactual, &QAction::triggered, this, &TMainForm::MSalvarestadoactualClick);
+    connect(MRecuperarEstadosAnteriores, &QAction::triggered, this, &TMainForm::MRecuperarEstadosAnterioresClick);
     const std::pair<QAction *, const char *> generacion[] = {
         {MPonerTodas, kPonerTodas},       {MPonerNoColocadas, kPonerNoColocadas},
         {MPonerEditada, kPonerEditada},   {MMoverNoCondic, kMoverNoCondic},
@@ -371,6 +379,7 @@ void TMainForm::CreaBarra()
     SpeedButtonNuevaSoluc =
         Boton(PanelSBGuardar, "SpeedButtonNuevaSoluc",
               IconoSimbolo(QStringLiteral("✱"), kVerde, QStringLiteral("S")), "Solución nueva");
+    connect(SpeedButtonNuevaSoluc, &QToolButton::clicked, this, &TMainForm::NuevaSolucClick);
     SpeedButton9 = Boton(PanelSBGuardar, "SpeedButton9", IconoDibujo(Dibujo::Imprimir, kGris), "Imprimir");
     SBLayout1 = Boton(PanelSBGuardar, "SBLayout1", IconoDibujo(Dibujo::DatosYSolucion, kAzul),
                       "Ver Datos y Solución");
@@ -731,10 +740,18 @@ void TMainForm::CierraVentanas()
     cierra(FormColorNomAsg);
     cierra(FormDistriConex);
     cierra(MarcoDatos);
+    CierraMarcosSoluc();
+}
+
+void TMainForm::CierraMarcosSoluc()
+{
     for (int i = 0; i < 10; ++i) {
         if (SolucAbierta[i] != 1) continue;
         if (MarcoSoluc == ListaMarcoSoluc[i]) MarcoSoluc = nullptr;
-        cierra(ListaMarcoSoluc[i]);
+        QPointer<QWidget> p(ListaMarcoSoluc[i]);
+        if (p) p->close();
+        delete p.data();
+        ListaMarcoSoluc[i] = nullptr;
         SolucAbierta[i] = 0;
     }
     // Closing a window makes window 0 the active one, which has gone as well.
@@ -796,24 +813,99 @@ void TMainForm::MSalvarDatosClick()
         SalvaDatos();
 }
 
-void TMainForm::FileOpen()
+int TMainForm::LeeDatos(const QString &ruta)
 {
-    const int leido = AbreDatos([this] {
-        EventosDatos = 0;
-        CierraVentanas();
-        EventosDatos = 1;
-        CreaTablasTrabajo();
-    });
+    const int leido = ::LeeDatos(ruta);
     // Reading a data file reads its configuration file first.
     AplicaConfig();
     if (leido) {
         ActualizaRecientes();
         MReorganizarAutomat->setChecked(ReorganizarAutomat != 0);
-        // The data-entry window comes with the main-window commands; until
-        // then the data set is reached through the data menu.
-        PonMenu(MenuDatos);
-        if (HaySolucion) AbreMarcoSoluc();
     }
+    PonTitulo();
+    return leido;
+}
+
+void TMainForm::MuestraDatosLeidos()
+{
+    MuestraMarcoDatos(0);
+    if (VersionDatos >= 'H')
+        AbreMarcoSoluc();
+    else
+        MAbrirSolClick();
+    if (!HaySolucion) NuevaSolucClick();
+    PonTitulo();
+    if (MarcoDatos) MarcoDatos->setFocus();
+}
+
+void TMainForm::FileOpen()
+{
+    const int leido = AbreDatos(
+        [this] {
+            EventosDatos = 0;
+            CierraVentanas();
+            EventosDatos = 1;
+            CreaTablasTrabajo();
+        },
+        [this] { return LeeDatos(); });
+    if (leido) MuestraDatosLeidos();
+    PonTitulo();
+}
+
+void TMainForm::MSalvarestadoactualClick()
+{
+    if (SalvaEstadoActual()) ActualizaRecientes();
+}
+
+void TMainForm::MRecuperarEstadosAnterioresClick()
+{
+    const QString ruta = EligeEstado(this);
+    if (!ruta.isEmpty()) RecuperaEstado(ruta);
+}
+
+void TMainForm::RecuperaEstado(const QString &ruta)
+{
+    if (DatosModificados) {
+        bool salvado = false;
+        const int r = PreguntaSalvarDatos(&salvado);
+        if (r == plat::RespCancelar || (r == plat::RespSi && !salvado)) return;
+    }
+    // A state that has gone since it was listed closes nothing.
+    if (!QFileInfo(ruta).isFile()) {
+        plat::Ui().Caja(MensajeF(txt::Otros::SEstadoNoExiste, {QFileInfo(ruta).fileName()}), TituloAtencion,
+                        plat::Icono::Exclamacion, plat::Botones::Ok);
+        return;
+    }
+    EventosDatos = 0;
+    CierraVentanas();
+    EventosDatos = 1;
+    CreaTablasTrabajo();
+    // The state is read under the data set's configuration and becomes the
+    // current data file.
+    if (LeeDatos(ruta)) MuestraDatosLeidos();
+}
+
+void TMainForm::NuevaSolucClick()
+{
+    const ResultadoNuevaSolucion r = NuevaSolucion([this] {
+        EventosDatos = 0;
+        CierraMarcosSoluc();
+        EventosDatos = 1;
+    });
+    if (r == ResultadoNuevaSolucion::ErroresEnDatos) MuestraMarcoDatos();
+    if (r != ResultadoNuevaSolucion::Hecha) return;
+    PonTitulo();
+    AbreMarcoSoluc();
+}
+
+void TMainForm::MAbrirSolClick()
+{
+    EventosDatos = 0;
+    CierraMarcosSoluc();
+    EventosDatos = 1;
+    const QString ruta = EligeSolucionAntigua();
+    if (ruta.isEmpty()) return;
+    if (LeeSolucionAntigua(ruta)) AbreMarcoSoluc();
     PonTitulo();
 }
 

@@ -66,10 +66,29 @@ public:
     // Writes the data set (empty: to its own file) and records the file in
     // the recent list; 1 when written.
     int SalvaDatos(const QString &ruta = {});
+    // The one road by which the program reads a data set (Open, a recent
+    // file, a kept state): the data set's configuration, the file by the
+    // reader of its version (engine/carga.h), what the window takes of both.
+    // 1 when the data set was read.
+    int LeeDatos(const QString &ruta = {});
+    // After a data set was read: its windows, and its solution (that of an
+    // older data set from its old solution file, or a new one).
+    void MuestraDatosLeidos();
     // "Abrir datos...", "Salvar datos" and "Salvar datos como...".
     void FileOpen();
     void MSalvarDatosClick() override;
     void MSalvarDatosComoClick();
+    // "Salvar estado actual", "Recuperar estados anteriores" and the restore
+    // of the kept state `ruta`.
+    void MSalvarestadoactualClick();
+    void MRecuperarEstadosAnterioresClick();
+    void RecuperaEstado(const QString &ruta);
+    // "Nueva solución", and the old solution file of an older data set.
+    void NuevaSolucClick();
+    void MAbrirSolClick();
+    // Closes and frees the solution windows only. Callers clear EventosDatos
+    // around it.
+    void CierraMarcosSoluc();
     // Not built yet, called where start-up and shutdown need them.
     // The recent-files list and its two "Historia" menus.
     void ActualizaRecientes();

@@ -1,0 +1,92 @@
+#include "core/estados.h"
+
+#include "core/archivo_datos.h"
+#include "core/estados_textos.h"
+#include "core/modelo.h"
+#include "core/principal.h"
+#include "core/textos.h"
+#include "platform/interfaz.h"
+#include "platform/rutas.h"
+
+#include <algorithm>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+QString CarpetaDatos()
+{
+    if (ArchivoDatos.isEmpty()) return {};
+    return QDir::cleanPath(QFileInfo(ArchivoDatos).absolutePath());
+}
+
+int NumeroEstado(const QString &ruta)
+{
+    if (ArchivoDatos.isEmpty()) return -1;
+    const plat::PartesRuta p = plat::SeparaRuta(QFileInfo(ruta).fileName());
+    const QString nombre = plat::SeparaRuta(ArchivoDatos).nombre;
+    if (p.nombre.compare(nombre, Qt::CaseInsensitive) != 0) return -1;
+    if (p.ext.size() != 4 || p.ext[1].toUpper() != QLatin1Char('Z')) return -1;
+    const QChar a = p.ext[2], b = p.ext[3];
+    if (a < QLatin1Char('0') || a > QLatin1Char('9') || b < QLatin1Char('0') || b > QLatin1Char('9'))
+        return -1;
+    const int n = (a.unicode() - '0') * 10 + (b.unicode() - '0');
+    return n >= 1 ? n : -1;
+}
+
+std::vector<EstadoGuardado> ListaEstados()
+{
+    std::vector<EstadoGuardado> estados;
+    const QString carpeta = CarpetaDatos();
+    if (carpeta.isEmpty()) return estados;
+    const QDir dir(carpeta);
+    if (!dir.exists()) return estados;
+    for (const QFileInfo &f : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        const int n = NumeroEstado(f.fileName());
+        if (n > 0) estados.push_back({n, f.absoluteFilePath(), f.lastModified()});
+    }
+    std::stable_sort(estados.begin(), estados.end(),
+                     [](const EstadoGuardado &a, const EstadoGuardado &b) { return a.Numero < b.Numero; });
+    return estados;
+}
+
+QString RutaEstado(int n)
+{
+    const QString nombre = plat::SeparaRuta(QFileInfo(ArchivoDatos).fileName()).nombre;
+    return plat::Une(CarpetaDatos(), nombre + QStringLiteral(".Z%1").arg(n, 2, 10, QLatin1Char('0')));
+}
+
+QString LineaEstado(const EstadoGuardado &e)
+{
+    return QStringLiteral("%1   %2")
+        .arg(e.Numero, 2, 10, QLatin1Char('0'))
+        .arg(e.Fecha.toLocalTime().toString(QStringLiteral("yyyy-MM-dd  hh:mm:ss")));
+}
+
+int SalvaEstadoActual()
+{
+    if (!DatosCargados || CarpetaDatos().isEmpty() || !QDir(CarpetaDatos()).exists()) return 0;
+    bool usado[100] = {};
+    for (const EstadoGuardado &e : ListaEstados())
+        usado[e.Numero] = true;
+    int n = 1;
+    while (n <= 99 && usado[n])
+        ++n;
+    if (n > 99) {
+        plat::Ui().Caja(Mensaje(txt::Otros::SLimiteEstados), TituloAtencion, plat::Icono::Exclamacion,
+                        plat::Botones::Ok);
+        return 0;
+    }
+    const QString ruta = RutaEstado(n);
+    if (!SalvaDatos(ruta)) return 0;
+    plat::Prog().Estado(MensajeF(txt::Otros::SEstadoGuardado, {QFileInfo(ruta).fileName()}));
+    return n;
+}
+
+int BorraEstado(int n)
+{
+    if (n != -1 && (n < 1 || n > 99)) return 0;
+    int borrados = 0;
+    for (const EstadoGuardado &e : ListaEstados())
+        if ((n == -1 || e.Numero == n) && QFile::remove(e.Ruta)) ++borrados;
+    return borrados;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Kept states: complete copies of the data set and its solution at one
+// moment, written in the data-file format beside the data file under the
+// data set's name with the extension .Z01 to .Z99. Only those files are
+// states: the comments companion (.ZOM) and any other file whose extension
+// begins with Z are neither listed nor deleted.
+
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+struct EstadoGuardado
+{
+    int Numero; // 1 to 99
+    QString Ruta;
+    QDateTime Fecha; // the file's modification time
+};
+
+// The folder of the current data file; empty when none is named.
+QString CarpetaDatos();
+// The number of a kept state of the current data set: 1 to 99 for a file
+// of the data folder named like the data set with the extension .Z and two
+// digits (letter case ignored); -1 for any other file.
+int NumeroEstado(const QString &ruta);
+// The kept states of the current data set in the order of their numbers;
+// none when no data file is named or its folder cannot be listed.
+std::vector<EstadoGuardado> ListaEstados();
+// Where kept state n is written: <data folder>/<NombreDatos>.Znn.
+QString RutaEstado(int n);
+// A line of the list of states: the number as two digits, three blanks,
+// and the modification time as year-month-day, two blanks,
+// hours:minutes:seconds, local time.
+QString LineaEstado(const EstadoGuardado &e);
+
+// "Salvar estado actual": writes the data set under the first number from 1
+// to 99 that no kept state holds, through a temporary file like every data
+// file; the modified flags stay set, as the data file itself was not
+// written. The number kept, or 0 when nothing was written: no data set, all
+// 99 numbers taken or a failed write (the user has been told why).
+int SalvaEstadoActual();
+
+// Deletes kept state n (1 to 99), or every kept state of the data set with
+// -1; any other n does nothing. The number of files deleted.
+int BorraEstado(int n);

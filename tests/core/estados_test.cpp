@@ -1,0 +1,134 @@
+#include "core/estados.h"
+
+#include "core/archivo_datos.h"
+#include "core/principal.h"
+#include "dorado.h"
+#include "platform/escritura.h"
+#include "support/carpeta_programa.h"
+#include "support/interaccion_guionada.h"
+#include "support/modelo_vacio.h"
+
+#include <QDir>
+#include <QFile>
+
+// Kept states beside the data file HORARIO.DAT: numbered, listed, written
+// and deleted; only the two-digit .Z01 to .Z99 files of the data set are
+// states.
+
+namespace {
+
+class Estados : public ModeloVacio
+{
+protected:
+    void SetUp() override
+    {
+        ModeloVacio::SetUp();
+        dorado::Construye();
+        DatosCargados = 1;
+        DatosModificados = SolucionModificada = 1;
+        ArchivoDatos = carpeta.Ruta("HORARIO.DAT");
+        TituloDatos();
+    }
+    void TearDown() override
+    {
+        DatosCargados = DatosModificados = SolucionModificada = 0;
+        ArchivoDatos.clear();
+        NombreDatos.clear();
+    }
+    void Crea(const QString &nombre, const QByteArray &contenido = "x")
+    {
+        ASSERT_TRUE(plat::EscribeArchivoSeguro(carpeta.Ruta(nombre), contenido));
+    }
+    bool Existe(const QString &nombre) const { return QFile::exists(carpeta.Ruta(nombre)); }
+    static std::vector<int> Numeros()
+    {
+        std::vector<int> n;
+        for (const EstadoGuardado &e : ListaEstados())
+            n.push_back(e.Numero);
+        return n;
+    }
+
+    CarpetaPrograma carpeta;
+    InteraccionGuionada ui;
+};
+
+TEST_F(Estados, OnlyTheTwoDigitZFilesOfTheDataSetAreStates)
+{
+    for (const char *n : {"HORARIO.Z01", "horario.z02", "HORARIO.Z04", "HORARIO.ZOM", "HORARIO.Z7",
+                          "HORARIO.Z00", "HORARIO.Z100", "HORARIO.ZIP", "OTRO.Z03", "HORARIO.DAT"})
+        Crea(QString::fromLatin1(n));
+    ASSERT_TRUE(QDir(carpeta.Ruta()).mkpath("HORARIO.Z05")); // a folder, not a file
+    EXPECT_EQ(Numeros(), (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(NumeroEstado(QStringLiteral("HORARIO.Z99")), 99);
+    EXPECT_EQ(NumeroEstado(QStringLiteral("HORARIO.ZOM")), -1);
+
+    const EstadoGuardado e{7, {}, QDateTime(QDate(2024, 3, 9), QTime(8, 5, 0))};
+    EXPECT_EQ(LineaEstado(e), QStringLiteral("07   2024-03-09  08:05:00"));
+
+    // No data file named, or a folder that cannot be listed: none.
+    ArchivoDatos = carpeta.Ruta("no/existe/HORARIO.DAT");
+    EXPECT_TRUE(ListaEstados().empty());
+    ArchivoDatos.clear();
+    EXPECT_TRUE(ListaEstados().empty());
+}
+
+TEST_F(Estados, AKeptStateTakesTheFirstFreeNumberAndLeavesTheFlagsSet)
+{
+    for (const char *n : {"HORARIO.Z01", "HORARIO.Z02", "HORARIO.Z04", "HORARIO.ZOM"})
+        Crea(QString::fromLatin1(n));
+    const QByteArray esperado = SerializaDatos();
+    EXPECT_EQ(SalvaEstadoActual(), 3);
+    QByteArray escrito;
+    ASSERT_TRUE(plat::LeeArchivo(carpeta.Ruta("HORARIO.Z03"), escrito));
+    EXPECT_EQ(escrito, esperado);
+    // The data file itself was not written: the user is still asked.
+    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(SolucionModificada, 1);
+    EXPECT_FALSE(Existe("HORARIO.DAT"));
+    // Written through a temporary file that is gone once it is in place.
+    const QStringList todos = QDir(carpeta.Ruta()).entryList(QDir::Files);
+    for (const QString &f : todos)
+        EXPECT_TRUE(f.startsWith(QLatin1String("HORARIO.")) || f == QLatin1String("HORARIO.CFG"))
+            << f.toStdString();
+    EXPECT_EQ(SalvaEstadoActual(), 5);
+}
+
+TEST_F(Estados, WithNinetyNineStatesNothingIsWritten)
+{
+    for (int n = 1; n <= 99; ++n)
+        Crea(QStringLiteral("HORARIO.Z%1").arg(n, 2, 10, QLatin1Char('0')));
+    ui.EsperaCaja(QStringLiteral("Se ha alcanzado el limite de estados"), plat::RespOk);
+    EXPECT_EQ(SalvaEstadoActual(), 0);
+    QByteArray d;
+    ASSERT_TRUE(plat::LeeArchivo(carpeta.Ruta("HORARIO.Z50"), d));
+    EXPECT_EQ(d, "x");
+}
+
+TEST_F(Estados, AFailedWriteKeepsNothingAndTellsTheUser)
+{
+    ASSERT_TRUE(QDir(carpeta.Ruta()).mkpath("HORARIO.Z01")); // where the state would go
+    ui.EsperaCaja(QStringLiteral("Imposible abrir archivo."), plat::RespOk);
+    EXPECT_EQ(SalvaEstadoActual(), 0);
+    EXPECT_EQ(DatosModificados, 1);
+    // Nothing loaded: nothing kept.
+    DatosCargados = 0;
+    EXPECT_EQ(SalvaEstadoActual(), 0);
+}
+
+TEST_F(Estados, DeletingTouchesOnlyTheStates)
+{
+    for (const char *n : {"HORARIO.Z01", "horario.z03", "HORARIO.Z12", "HORARIO.ZOM", "HORARIO.Z7",
+                          "HORARIO.ZIP", "OTRO.Z02", "HORARIO.DAT"})
+        Crea(QString::fromLatin1(n));
+    EXPECT_EQ(BorraEstado(3), 1);
+    EXPECT_FALSE(Existe("horario.z03"));
+    EXPECT_EQ(BorraEstado(0), 0);
+    EXPECT_EQ(BorraEstado(100), 0);
+    EXPECT_EQ(BorraEstado(5), 0);
+    EXPECT_EQ(BorraEstado(-1), 2);
+    for (const char *n : {"HORARIO.ZOM", "HORARIO.Z7", "HORARIO.ZIP", "OTRO.Z02", "HORARIO.DAT"})
+        EXPECT_TRUE(Existe(QString::fromLatin1(n))) << n;
+    EXPECT_TRUE(ListaEstados().empty());
+}
+
+} // namespace

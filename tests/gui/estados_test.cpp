@@ -1,0 +1,197 @@
+#include "app/mainform.h"
+#include "bench/escuela/escuela.h"
+#include "core/archivo_datos.h"
+#include "core/modelo.h"
+#include "dialogs/estados.h"
+#include "engine/sesiones.h"
+#include "platform/escritura.h"
+
+#include "support/gui/programa_abierto.h"
+#include "support/gui/ventanas.h"
+#include "support/interaccion_guionada.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+// Kept states through the main window's commands and the dialog "Estados
+// anteriores", and the Open command on an older data file with its old
+// solution file.
+
+namespace {
+
+class EstadosVentana : public ProgramaAbierto
+{
+protected:
+    // A generated school with its timetable, read as HORARIO.DAT.
+    void AbreHorario()
+    {
+        escuela::GeneraEscuela(escuela::Perfil::Pequeno, 4);
+        ASSERT_TRUE(EscribeDatos(prog.Ruta("HORARIO.DAT")));
+        ASSERT_EQ(w->LeeDatos(prog.Ruta("HORARIO.DAT")), 1);
+        w->MuestraDatosLeidos();
+    }
+    static QStringList Lineas(TFormEstados *d)
+    {
+        QStringList l;
+        for (int i = 0; i < d->ListBoxEstados->count(); ++i)
+            l << d->ListBoxEstados->item(i)->text();
+        return l;
+    }
+    bool Existe(const QString &nombre) const { return QFile::exists(prog.Ruta(nombre)); }
+};
+
+TEST_F(EstadosVentana, AStateIsKeptListedRestoredByteForByteAndDeleted)
+{
+    AbreHorario();
+    ASSERT_EQ(w->MenuActual(), w->MenuDatos);
+    ASSERT_TRUE(plat::EscribeArchivoSeguro(prog.Ruta("HORARIO.ZOM"), QByteArray(14, '\0')));
+
+    // Keep the timetable as it is, then change it and keep that too.
+    w->MSalvarestadoactual->trigger();
+    QByteArray guardado;
+    ASSERT_TRUE(plat::LeeArchivo(prog.Ruta("HORARIO.Z01"), guardado));
+    EXPECT_EQ(guardado, SerializaDatos());
+    EXPECT_TRUE(w->PanelEstado[0]->text().contains(QLatin1String("HORARIO.Z01")));
+    int movida = 0;
+    while (Pila[movida].Inicio < 0)
+        ++movida;
+    QuitaSesion(movida);
+    DatosModificados = SolucionModificada = 1;
+    w->MSalvarestadoactual->trigger();
+    ASSERT_TRUE(Existe("HORARIO.Z02"));
+    EXPECT_EQ(DatosModificados, 1) << "the data file itself was not written";
+    ASSERT_NE(SerializaDatos(), guardado);
+
+    // Restore the first: the user is asked about the changes first.
+    QStringList lineas;
+    QString titulo, etiqueta;
+    bool recuperarAntes = true, borrarTodosAntes = false;
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("ha sido modificado"), plat::RespNo);
+        RespuestaModal r([&](QWidget *m) {
+            auto *d = dynamic_cast<TFormEstados *>(m);
+            ASSERT_TRUE(d);
+            titulo = d->windowTitle();
+            etiqueta = d->LFechayhora->text();
+            lineas = Lineas(d);
+            recuperarAntes = d->BRecuperar->isEnabled();
+            borrarTodosAntes = d->BBorrartodos->isEnabled();
+            d->ListBoxEstados->setCurrentRow(0);
+            QCoreApplication::processEvents();
+            GuardaCaptura(d, QStringLiteral("FormEstados"));
+            d->BRecuperar->click();
+        });
+        w->MRecuperarEstadosAnteriores->trigger();
+        EXPECT_TRUE(r.Hecha());
+    }
+    EXPECT_EQ(titulo, QStringLiteral("Estados anteriores"));
+    EXPECT_EQ(etiqueta, QStringLiteral("Fecha y hora de los archivos conservados"));
+    ASSERT_EQ(lineas.size(), 2) << "the comments companion is no state";
+    EXPECT_TRUE(lineas[0].startsWith(QLatin1String("01   20")));
+    EXPECT_TRUE(lineas[1].startsWith(QLatin1String("02   20")));
+    EXPECT_EQ(lineas[0].size(), QStringLiteral("01   2024-03-09  08:05:00").size());
+    EXPECT_FALSE(recuperarAntes) << "nothing chosen yet";
+    EXPECT_TRUE(borrarTodosAntes);
+
+    EXPECT_EQ(SerializaDatos(), guardado) << "the timetable kept comes back byte for byte";
+    EXPECT_EQ(ArchivoDatos, prog.Ruta("HORARIO.Z01"));
+    EXPECT_EQ(DatosModificados, 0);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Dartomel  ") + prog.Ruta("horario").toLower());
+
+    // Delete one, then all: only the states go.
+    RespuestaModal r([&](QWidget *m) {
+        auto *d = dynamic_cast<TFormEstados *>(m);
+        ASSERT_TRUE(d);
+        d->ListBoxEstados->setCurrentRow(1);
+        d->BBorrar->click();
+        EXPECT_EQ(Lineas(d).size(), 1);
+        EXPECT_TRUE(Lineas(d).front().startsWith(QLatin1String("01")));
+        EXPECT_FALSE(Existe("HORARIO.Z02"));
+        d->BBorrartodos->click();
+        EXPECT_EQ(d->ListBoxEstados->count(), 0);
+        EXPECT_FALSE(d->BBorrartodos->isEnabled());
+        d->BCancelar->click();
+    });
+    w->MRecuperarEstadosAnteriores->trigger();
+    EXPECT_TRUE(r.Hecha());
+    EXPECT_FALSE(Existe("HORARIO.Z01"));
+    EXPECT_TRUE(Existe("HORARIO.ZOM"));
+    EXPECT_TRUE(Existe("HORARIO.DAT"));
+    EXPECT_EQ(SerializaDatos(), guardado) << "cancelled: nothing read";
+}
+
+TEST_F(EstadosVentana, AStateThatVanishedIsToldAndNothingIsClosed)
+{
+    AbreHorario();
+    w->MSalvarestadoactual->trigger();
+    w->MSalvarestadoactual->trigger();
+    const QByteArray antes = SerializaDatos();
+    InteraccionGuionada ui;
+    ui.EsperaCaja(QStringLiteral("HORARIO.Z01 ya no existe"), plat::RespOk);
+    RespuestaModal r([&](QWidget *m) {
+        auto *d = dynamic_cast<TFormEstados *>(m);
+        ASSERT_TRUE(d);
+        d->ListBoxEstados->setCurrentRow(0);
+        ASSERT_TRUE(QFile::remove(prog.Ruta("HORARIO.Z01")));
+        d->BRecuperar->click();
+        // Still open, listing what is left.
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(Lineas(d).size(), 1);
+        d->BCancelar->click();
+    });
+    w->MRecuperarEstadosAnteriores->trigger();
+    EXPECT_TRUE(r.Hecha());
+    EXPECT_EQ(ArchivoDatos, prog.Ruta("HORARIO.DAT"));
+    EXPECT_EQ(DatosCargados, 1);
+    EXPECT_EQ(SerializaDatos(), antes);
+
+    // Gone after it was chosen, while the user answered the save question.
+    DatosModificados = 1;
+    ui.EsperaCaja(QStringLiteral("ha sido modificado"), plat::RespNo);
+    ui.EsperaCaja(QStringLiteral("HORARIO.Z02 ya no existe"), plat::RespOk);
+    ASSERT_TRUE(QFile::remove(prog.Ruta("HORARIO.Z02")));
+    w->RecuperaEstado(prog.Ruta("HORARIO.Z02"));
+    EXPECT_EQ(ArchivoDatos, prog.Ruta("HORARIO.DAT"));
+    EXPECT_EQ(SerializaDatos(), antes);
+}
+
+TEST_F(EstadosVentana, OpeningAnOlderDataFileReadsItsOldSolution)
+{
+    for (const char *nombre : {"antiguo_d.dat", "antiguo_d.re", "antiguo_d.te"}) {
+        QString destino = QString::fromLatin1(nombre);
+        if (!destino.endsWith(QLatin1String(".dat"))) destino = destino.left(10) + destino.mid(10).toUpper();
+        ASSERT_TRUE(QFile::copy(DatoPrueba(QString::fromLatin1(nombre)), prog.Ruta(destino)));
+    }
+    {
+        InteraccionGuionada ui;
+        ui.EsperaAbrir(prog.Ruta("antiguo_d.dat"));
+        ui.EsperaAbrir(prog.Ruta("antiguo_d.RE"));
+        w->MAbrirDatos0->trigger();
+    }
+    EXPECT_EQ(w->MenuActual(), w->MenuDatos);
+    EXPECT_EQ(HaySolucion, 1);
+    EXPECT_EQ(NAsig, 3);
+    EXPECT_EQ(OcupGrup(0)[8], 0);
+    EXPECT_EQ(NTextosLibres, 3);
+
+    // Without its solution file the user may build a new one, or not.
+    {
+        InteraccionGuionada ui;
+        ui.EsperaAbrir(prog.Ruta("antiguo_d.dat"));
+        ui.EsperaAbrir(QString());
+        ui.EsperaCaja(QStringLiteral("será eliminada"), plat::RespNo);
+        w->MAbrirDatos->trigger();
+    }
+    EXPECT_EQ(DatosCargados, 1);
+    EXPECT_EQ(HaySolucion, 0);
+    EXPECT_EQ(Pila[0].Asig, IdVacio);
+}
+
+} // namespace
