@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: run test build deps configure clean
+.PHONY: run test build deps configure clean fuzz test-sanitize
 
 deps:
 	@scripts/install-deps
@@ -21,6 +21,21 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer with
+# the leak checker on, in build-sanitize.
+test-sanitize: deps
+	@if [ ! -f build-sanitize/CMakeCache.txt ]; then \
+	  cmake -S . -B build-sanitize $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDARTOMEL_SANITIZE=ON; fi
+	@cmake --build build-sanitize -j $(JOBS)
+	@cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+
+# The fuzz targets of the file readers (clang, libFuzzer and the sanitizers,
+# in build-fuzz), each run for FUZZ_SECONDS: make fuzz FUZZ_SECONDS=1800
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= datos config ini dbf
+fuzz: deps
+	@JOBS=$(JOBS) scripts/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf $(BUILD)

@@ -26,12 +26,30 @@ function(dartomel_test name kind dir)
     DARTOMEL_SHARE_DIR="${DARTOMEL_SHARE_DIR}"
     DARTOMEL_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
     DARTOMEL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
-  set(props TIMEOUT 600)
+  set(entorno)
   if(kind STREQUAL "GUI")
-    list(APPEND props ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    list(APPEND entorno QT_QPA_PLATFORM=offscreen)
+  endif()
+  if(DARTOMEL_SANITIZE)
+    list(APPEND entorno ${DARTOMEL_ENTORNO_SANITIZADO})
+  endif()
+  set(props TIMEOUT 600)
+  if(entorno)
+    # One property value holding a list: its separators escaped, so that
+    # gtest_discover_tests passes it whole.
+    string(REPLACE ";" "\\;" entorno "${entorno}")
+    list(APPEND props ENVIRONMENT "${entorno}")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${props})
 endfunction()
+
+# The sanitizers' settings for every test: stop at the first fault, with its
+# stack, the leak checker on; the suppressions name only libraries outside
+# this tree.
+set(DARTOMEL_ENTORNO_SANITIZADO
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")

@@ -41,6 +41,18 @@ constexpr int kBytesPlantilla = 41;
 constexpr int kBytesDia = 21;
 constexpr int kBytesReciente = 260;
 
+// The ranges of the layouts' numbers: hours of a day, the rows of the paper
+// table of the print dialog, and bounds no screen or sheet comes near, so
+// that nothing computed from them can overflow.
+constexpr int kMaxHorasDia = 20;
+constexpr int kPapeles = 43;
+constexpr int kMaxPixeles = 100000;
+constexpr float kMaxMilimetros = 10000;
+constexpr int kMaxColumnas = 100;
+constexpr int kMaxPuntos = 1000;
+constexpr int kMaxRecursoCursor = 999;
+constexpr int kMaxSesionCursor = 20000;
+
 ConfCelda *const kVistas[6] = {&ConfCeldaGrupo, &ConfCeldaGrupos, &ConfCeldaProfe,
                                &ConfCeldaProfes, &ConfCeldaAula,  &ConfCeldaAulas};
 
@@ -79,14 +91,56 @@ void TerminaHora(HoraRec &h)
     Termina(h.TEXTOHOR);
     Termina(h.HORADESDE);
     Termina(h.MINUTOS);
+    // The length bytes say what the texts after them hold.
+    h.LargoDesde = static_cast<std::uint8_t>(std::strlen(h.HORADESDE));
+    h.LargoMinutos = static_cast<std::uint8_t>(std::strlen(h.MINUTOS));
 }
 
-void TerminaConfCelda(ConfCeldaRec &r)
+// A layout as a file gives it, made safe for the views that count, size
+// and index with it: codes end within their fields, numbers lie in their
+// ranges (clamped into them; a measure that is no number takes its default).
+void CompruebaConfCelda(ConfCeldaRec &r)
 {
     for (auto &c : r.CodCelda)
         Termina(c);
     for (auto &c : r.CodCabecera)
         Termina(c);
+    r.NLineas = std::clamp(r.NLineas, 1, 10);
+    for (std::int32_t *v : {&r.AltoCelda, &r.AnchoCelda, &r.AltoCabecera, &r.AnchoCabecera})
+        *v = std::clamp(*v, 0, kMaxPixeles);
+    for (auto *rects : {&r.RectCelda, &r.RectCabecera})
+        for (auto &rect : *rects)
+            for (std::int32_t &v : rect)
+                v = std::clamp(v, 0, kMaxPixeles);
+    r.HoraDesde = std::clamp(r.HoraDesde, 1, kMaxHorasDia);
+    r.HoraHasta = std::clamp(r.HoraHasta, 1, kMaxHorasDia);
+    for (std::uint8_t *b : {&r.Lineas, &r.Borrador, &r.Color, &r.ListaProf, &r.Comentarios, &r.UnoSolo,
+                            &r.AjustarCeldas, &r.AcumularGrupos, &r.RepEnCadaCelda, &r.OcultarColumnaHoras})
+        *b = *b != 0;
+    r.CursorMitadInferior = r.CursorMitadInferior != 0;
+    r.Papel = std::clamp(r.Papel, 0, kPapeles - 1);
+    r.Orientacion = r.Orientacion != 0;
+    auto medida = [](float &v, float desde, float hasta, float defecto) {
+        v = std::isfinite(v) ? std::clamp(v, desde, hasta) : defecto;
+    };
+    medida(r.AnchoPapel, 1, kMaxMilimetros, 210);
+    medida(r.AltoPapel, 1, kMaxMilimetros, 297);
+    for (float *m : {&r.MargenSup, &r.MargenIzq, &r.MargenInf, &r.MargenDer})
+        medida(*m, 0, kMaxMilimetros, 10);
+    r.Columnas = std::clamp(r.Columnas, 1, kMaxColumnas);
+    r.CursorRecurso = std::clamp(r.CursorRecurso, 0, kMaxRecursoCursor);
+    r.CursorDia = std::clamp(r.CursorDia, 0, 6);
+    r.CursorMitad = std::clamp(r.CursorMitad, 0, kCeldasCuadro / 7 - 1);
+    if (r.CursorSesion < -11 || r.CursorSesion >= kMaxSesionCursor) r.CursorSesion = -1;
+}
+
+// A font record from a file: its face ends within the field, its size and
+// style are ones a font can have.
+void CompruebaFuente(FuenteRec &f)
+{
+    Termina(f.Nombre);
+    f.Tamano = std::clamp(f.Tamano, 1, kMaxPuntos);
+    f.Estilo &= kNegrita | kCursiva | kSubrayada | kTachada;
 }
 
 // A path is stored only when it comes back whole: a field too narrow or a
@@ -145,7 +199,7 @@ bool LeeConfCelda(plat::LectorBinario &l, ConfCelda &c)
     ConfCeldaRec r;
     FuenteRec fuentes[24];
     if (!l.LeeRegistro(r) || !l.LeeRegistros(fuentes, 24)) return false;
-    TerminaConfCelda(r);
+    CompruebaConfCelda(r);
     r.RefTabla = 0;
     std::fill(std::begin(r.RefFuentes), std::end(r.RefFuentes), 0);
     c.Rec = r;
@@ -153,7 +207,7 @@ bool LeeConfCelda(plat::LectorBinario &l, ConfCelda &c)
         f = FuentePorDefecto();
     for (int i = 0; i < 24; ++i) {
         FuenteRec f = fuentes[i];
-        Termina(f.Nombre);
+        CompruebaFuente(f);
         // Colour 0 once meant "no font stored"; a stored face makes it a
         // black font, which would otherwise lose its face and size.
         if (f.Color != 0 || f.Nombre[0]) c.Fuentes[kOrdenFuentes[i]] = f;
@@ -346,6 +400,11 @@ bool LeeConfig(int modo)
     const QString ruta = ArchivoConfig(modo);
     QByteArray datos;
     if (ruta.isEmpty() || !plat::LeeArchivo(ruta, datos)) return false;
+    return LeeDatosConfig(datos, modo);
+}
+
+bool LeeDatosConfig(const QByteArray &datos, int modo)
+{
     if (datos.size() < kBytesFirma || std::memcmp(datos.constData(), kFirmaDatos, 9) != 0) return false;
 
     plat::LectorBinario l(datos);
@@ -400,22 +459,23 @@ bool LeeConfig(int modo)
         }
     FuenteRec rejilla;
     if (!l.LeeRegistro(rejilla)) return true;
-    Termina(rejilla.Nombre);
+    CompruebaFuente(rejilla);
     FuenteRejillaConf = rejilla;
     std::int16_t v;
     if (!l.LeeI16(v)) return true;
     ReorganizarAutomat = v != 0;
     std::int16_t fila[10];
     if (!l.LeeRegistros(fila, 10)) return true;
+    // The panels are fitted to the window afterwards (AjustaPaneles); a
+    // splitter position below 0 keeps the one in force; a weight below 0
+    // counts as 0.
     AnchoPanelInfo = fila[0];
     AltoPanelSol = AltoPanelSolGuardado = fila[1];
-    PosSplitNomAsgPl = fila[3];
-    PosSplitCursosPl = fila[4];
-    PesoHuecos = fila[5];
-    PesoProhib = fila[6];
-    PesoPrefer = fila[7];
-    PesoPonder = fila[8];
-    PesoAlter = fila[9];
+    if (fila[3] >= 0) PosSplitNomAsgPl = fila[3];
+    if (fila[4] >= 0) PosSplitCursosPl = fila[4];
+    std::int32_t *pesos[5] = {&PesoHuecos, &PesoProhib, &PesoPrefer, &PesoPonder, &PesoAlter};
+    for (int i = 0; i < 5; ++i)
+        *pesos[i] = std::max<std::int32_t>(fila[5 + i], 0);
     if (!l.LeeI16(v)) return true;
     SincroActivo = v != 0;
     if (modo == 1) {

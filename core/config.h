@@ -156,9 +156,14 @@ void ConfigPorDefecto();
 // Reads the configuration file of `modo` (mode 1 sets the defaults first;
 // mode 2 also splits ArchivoDatos into its parts). A missing file, or one
 // whose first nine bytes are not the signature, is left alone and nothing is
-// read; a short file gives the values it holds whole. Values outside their
-// ranges keep what they held. True when a file was read.
+// read; a short file gives the values it holds whole. True when a file was
+// read.
 bool LeeConfig(int modo);
+// The same from the bytes of a configuration file (nothing is set to its
+// defaults first). Every value is checked before it is taken: a text ends
+// within its field, a number outside its range is clamped into it, or keeps
+// what it held where no value of the range can stand for it.
+bool LeeDatosConfig(const QByteArray &datos, int modo);
 
 // Writes the configuration file of `modo` (complete or not at all). False,
 // and why, when it could not be written.

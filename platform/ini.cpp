@@ -4,6 +4,8 @@
 #include "platform/escritura.h"
 
 #include <QFile>
+#include <algorithm>
+#include <climits>
 #include <sys/stat.h>
 
 namespace plat {
@@ -159,12 +161,14 @@ int ArchivoIni::LeeEntero(QStringView seccion, QStringView clave, int defecto) c
     }
     if (s.empty() || s.front() < '0' || s.front() > '9')
         return defecto;
+    // Digits beyond what an int holds saturate at its limit.
     long long n = 0;
-    while (!s.empty() && s.front() >= '0' && s.front() <= '9' && n < 100000000000LL) {
-        n = n * 10 + (s.front() - '0');
+    while (!s.empty() && s.front() >= '0' && s.front() <= '9') {
+        n = std::min(n * 10 + (s.front() - '0'), static_cast<long long>(INT_MAX) + 1);
         s.remove_prefix(1);
     }
-    return static_cast<int>(negativo ? -n : n);
+    return static_cast<int>(std::clamp(negativo ? -n : n, static_cast<long long>(INT_MIN),
+                                       static_cast<long long>(INT_MAX)));
 }
 
 bool ArchivoIni::ExisteSeccion(QStringView seccion) const

@@ -24,7 +24,8 @@ public:
     std::optional<QString> Lee(QStringView seccion, QStringView clave) const;
     QString LeeCadena(QStringView seccion, QStringView clave, const QString &defecto) const;
     // GetPrivateProfileInt: leading blanks, an optional sign and the digits
-    // that follow; the default when the key is missing or holds no number.
+    // that follow, held to the range of an int; the default when the key is
+    // missing or holds no number.
     int LeeEntero(QStringView seccion, QStringView clave, int defecto) const;
     bool ExisteSeccion(QStringView seccion) const;
     QStringList Secciones() const;

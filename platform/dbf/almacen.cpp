@@ -1,5 +1,6 @@
 #include "platform/dbf/almacen.h"
 
+#include "platform/codepage.h"
 #include "platform/dbf/clave.h"
 #include "platform/dbf/error.h"
 
@@ -98,7 +99,7 @@ void Almacen::Lee(const QString &ruta)
     longRegistro_ = e.longRegistro;
     campos_ = std::move(e.campos);
     for (size_t i = 0; i < campos_.size(); ++i) {
-        const QString n = QString::fromLatin1(campos_[i].nombre.c_str());
+        const QString n = DesdeAnsi(campos_[i].nombre);
         if (!porNombre_.contains(n)) porNombre_.insert(n, static_cast<int>(i));
     }
     const size_t bytes = static_cast<size_t>(e.registros) * static_cast<size_t>(longRegistro_);
@@ -108,7 +109,7 @@ void Almacen::Lee(const QString &ruta)
     for (std::uint32_t r = 0; r < e.registros; ++r)
         if (!Borrado(r)) natural_.filas.push_back(r);
     for (const DefIndice &d : IndicesRegistrados().value(ruta_))
-        defs_[d.nombre.trimmed().toUpper()] = d;
+        defs_[NombreCorto(d.nombre)] = d;
 }
 
 int Almacen::IndiceCampo(const QString &nombre) const
@@ -138,7 +139,7 @@ void Almacen::DefineIndice(const DefIndice &d)
 {
     Orden prueba;
     Compila(prueba, d, QLatin1Char('+'));
-    const QString clave = d.nombre.trimmed().toUpper();
+    const QString clave = NombreCorto(d.nombre);
     defs_[clave] = d;
     auto it = ordenes_.find(clave);
     if (it != ordenes_.end() && it->second->usuarios == 0) {
@@ -159,18 +160,20 @@ std::vector<DefIndice> Almacen::Indices() const
 
 Orden *Almacen::BuscaOrden(const QString &nombre)
 {
-    const QString clave = nombre.trimmed().toUpper();
+    const QString clave = NombreCorto(nombre);
     auto it = ordenes_.find(clave);
     if (it == ordenes_.end()) {
-        DefIndice d;
-        if (auto def = defs_.find(clave); def != defs_.end())
-            d = def->second;
-        else if (IndiceCampo(clave) >= 0)
-            d = Indice(clave);
-        else
-            return nullptr;
         auto o = std::make_unique<Orden>();
-        Compila(*o, d, QLatin1Char('+'));
+        if (auto def = defs_.find(clave); def != defs_.end()) {
+            Compila(*o, def->second, QLatin1Char('+'));
+        } else if (const int campo = IndiceCampo(clave); campo >= 0) {
+            // A field's own tag: the name is the field's whatever it holds
+            // (another program's field may be called "A+B").
+            o->def = Indice(clave);
+            o->componentes = {campo};
+        } else {
+            return nullptr;
+        }
         it = ordenes_.emplace(clave, std::move(o)).first;
     }
     Construye(*it->second);

@@ -1,5 +1,6 @@
 #include "platform/dbf/basedatos.h"
 
+#include "platform/codepage.h"
 #include "platform/dbf/almacen.h"
 #include "platform/dbf/error.h"
 #include "platform/escritura.h"
@@ -95,7 +96,7 @@ void CreaTabla(const QString &base, const QString &nombre, const std::vector<Def
         throw ErrorTabla(QStringLiteral("No se puede crear la tabla %1: %2.").arg(Visible(ruta), error));
     QSet<QString> nombres, etiquetas;
     for (const auto &c : fisicos)
-        nombres.insert(QString::fromLatin1(c.nombre.c_str()));
+        nombres.insert(DesdeAnsi(c.nombre));
     for (const DefIndice &d : indices) {
         const QString etiqueta = NombreCorto(d.nombre);
         if (etiqueta.isEmpty() || etiquetas.contains(etiqueta))

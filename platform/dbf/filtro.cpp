@@ -300,7 +300,7 @@ void FiltroCompilado::Compila(const Condicion::Nodo *n, const QString &tabla)
     case Nodo::Tipo::Comparacion:
         break;
     }
-    const std::string nombre = NombreCorto(n->campo).toStdString();
+    const std::string nombre = AAnsi(NombreCorto(n->campo));
     for (size_t i = 0; i < campos_->size(); ++i)
         if ((*campos_)[i].nombre == nombre) {
             p.campo = static_cast<int>(i);

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <QDate>
 #include <QSet>
@@ -45,7 +46,7 @@ DefIndice IndiceExpr(const QString &nombre, const QString &expresion)
 
 QString NombreCorto(const QString &nombre)
 {
-    return nombre.trimmed().left(10).toUpper();
+    return DesdeAnsi(dbf::NombreAnsi(AAnsi(nombre)));
 }
 
 namespace dbf {
@@ -114,6 +115,12 @@ TipoCampo TipoLogico(char tipo, int ancho, int decimales)
 
 } // namespace
 
+std::string NombreAnsi(std::string_view bytes)
+{
+    std::string_view n = SinBlancosFinales(SinBlancos(bytes).substr(0, 10));
+    return MayusculasAnsi(n);
+}
+
 bool CampoFisico::Escribible() const
 {
     return tipo == 'C' || tipo == 'N' || tipo == 'F' || tipo == 'L' || tipo == 'D';
@@ -121,8 +128,7 @@ bool CampoFisico::Escribible() const
 
 DefCampo CampoFisico::Definicion() const
 {
-    return {QString::fromLatin1(nombre.data(), static_cast<qsizetype>(nombre.size())), logico, ancho,
-            decimales};
+    return {DesdeAnsi(nombre), logico, ancho, decimales};
 }
 
 std::string CampoFisico::Ansi(const char *reg) const
@@ -213,15 +219,27 @@ void CampoFisico::PonLogico(char *reg, bool v) const
 
 std::string FormateaNumero(double v, int ancho, int decimales)
 {
-    if (!std::isfinite(v)) return {};
-    char buf[64];
-    const int n = std::snprintf(buf, sizeof buf, "%.*f", decimales, v);
+    if (!std::isfinite(v) || ancho < 1 || decimales < 0) return {};
+    // Tables of other programs may declare up to 255 digits with up to 255
+    // decimals: the text can outgrow any buffer on the stack, and snprintf
+    // answers the length it would have written, not what it wrote.
+    char corto[64];
+    const int n = std::snprintf(corto, sizeof corto, "%.*f", decimales, v);
     if (n <= 0 || n > ancho) return {};
+    std::string texto;
+    if (n < static_cast<int>(sizeof corto)) {
+        texto.assign(corto, static_cast<size_t>(n));
+    } else {
+        texto.resize(static_cast<size_t>(n) + 1);
+        if (std::snprintf(texto.data(), texto.size(), "%.*f", decimales, v) != n) return {};
+        texto.resize(static_cast<size_t>(n));
+    }
     // A tiny negative rounds to "-0.0000": store a plain zero.
-    if (buf[0] == '-' && std::strtod(buf, nullptr) == 0.0) return FormateaNumero(0.0, ancho, decimales);
-    std::string s(static_cast<size_t>(ancho - n), ' ');
-    s.append(buf, static_cast<size_t>(n));
-    return s;
+    if (texto[0] == '-' && texto.find_first_not_of("-0.") == std::string::npos)
+        return FormateaNumero(0.0, ancho, decimales);
+    // Right-aligned, blanks before, as dBase pads a number narrower than its field.
+    texto.insert(0, static_cast<size_t>(ancho - n), ' ');
+    return texto;
 }
 
 std::optional<double> LeeNumero(std::string_view texto, bool *valido)
@@ -289,9 +307,7 @@ bool LeeEstructura(const char *datos, std::size_t disponibles, std::uint64_t tam
         if (p + kDescriptor > e.longCabecera) break;
         const char *d = datos + p;
         CampoFisico c;
-        const size_t largo = strnlen(d, 11);
-        c.nombre.assign(d, largo);
-        c.nombre = MayusculasAnsi(SinBlancos(c.nombre));
+        c.nombre = NombreAnsi(std::string_view(d, strnlen(d, 11)));
         c.tipo = static_cast<char>(std::toupper(static_cast<unsigned char>(d[11])));
         c.ancho = static_cast<std::uint8_t>(d[16]);
         c.decimales = static_cast<std::uint8_t>(d[17]);
@@ -305,7 +321,7 @@ bool LeeEstructura(const char *datos, std::size_t disponibles, std::uint64_t tam
             return false;
         }
         if (c.ancho < 1) {
-            error = QStringLiteral("el campo %1 tiene anchura 0").arg(QString::fromLatin1(c.nombre.c_str()));
+            error = QStringLiteral("el campo %1 tiene anchura 0").arg(DesdeAnsi(c.nombre));
             return false;
         }
         c.logico = TipoLogico(c.tipo, c.ancho, c.decimales);
@@ -372,7 +388,7 @@ bool Disposicion(const std::vector<DefCampo> &defs, std::vector<CampoFisico> &ca
             return false;
         }
         nombres.insert(corto);
-        c.nombre = corto.toStdString();
+        c.nombre = AAnsi(corto);
         switch (d.tipo) {
         case TipoCampo::Texto:
             c.tipo = 'C';

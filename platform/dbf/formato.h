@@ -80,6 +80,12 @@ QString NombreCorto(const QString &nombre);
 
 namespace dbf {
 
+// The name a field or tag is stored and found under, in Windows-1252: no
+// blanks or NULs around it, upper case, at most 10 bytes. Every name of a
+// table, read from its file or asked for by the program, goes through it, so
+// that a name of another program's table is found by what it reads as.
+std::string NombreAnsi(std::string_view bytes);
+
 constexpr std::uint8_t kVersionDbase = 0x03;
 constexpr std::uint8_t kIdiomaAnsi = 0x57;
 constexpr char kFinCampos = 0x0D;

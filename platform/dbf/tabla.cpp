@@ -403,7 +403,7 @@ void Tabla::Open()
         p->indice_ = -1;
     const auto &fisicos = almacen_->Campos();
     for (size_t i = 0; i < fisicos.size(); ++i) {
-        const QString nombre = QString::fromLatin1(fisicos[i].nombre.c_str());
+        const QString nombre = DesdeAnsi(fisicos[i].nombre);
         Campo *c = nullptr;
         for (auto &p : todos_)
             if (p->nombre_ == nombre) {
@@ -1029,7 +1029,7 @@ std::string Tabla::ClaveBusqueda(const QVariantList &valores, bool prefijo) cons
             dbf::AnadeClavePrefijo(k, c, texto);
         } else if (!dbf::AnadeClaveValor(k, c, texto)) {
             throw ErrorTabla(QStringLiteral("«%1» no es un valor válido para el campo %2 de la tabla %3.")
-                                 .arg(v.toString(), QString::fromLatin1(c.nombre.c_str()), NombreVisible()));
+                                 .arg(v.toString(), DesdeAnsi(c.nombre), NombreVisible()));
         }
     }
     return k;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <QFileInfo>
+#include <tuple>
 #include <unistd.h>
 
 using namespace plat;
@@ -419,4 +420,137 @@ TEST_F(DbfArchivo, CreateDeleteRenameEmptyAndFieldDefinitions)
     // A text declared without a width holds one character.
     CreaTabla("Zelvar", "profdisp", {CampoTexto("L1", 0)});
     EXPECT_EQ(LeeCampos("Zelvar", "profdisp")[0].ancho, 1);
+}
+
+TEST_F(DbfArchivo, NumbersOfAnyDeclaredWidthAndDecimalsArePaddedOrRefusedWhole)
+{
+    // A table of another program with a numeric column of 200 digits and 90
+    // decimals (once read past the formatter's buffer and stored stack bytes).
+    const QByteArray original = Contenido(DatoPrueba("danados/dbf/numero_200_90.dbf"));
+    ASSERT_FALSE(original.isEmpty());
+    Escribe("medidas.dbf", original);
+    Tabla t("Zelvar", "medidas");
+    t.Open();
+    EXPECT_EQ(t.FieldByName("MEDIDA").AsFloat(), 1.5);
+    const auto escrito = [&](double v) {
+        t.Edit();
+        t.FieldByName("MEDIDA").SetAsFloat(v);
+        t.Post();
+        const QByteArray d = Contenido(t.Ruta());
+        return d.mid(Lee16(d, 8) + 1 + 8, 200);
+    };
+    const std::string noventa(90, '0');
+    EXPECT_EQ(escrito(2.25).toStdString(), std::string(200 - 92, ' ') + "2.25" + noventa.substr(2));
+    EXPECT_EQ(escrito(-1e-300).toStdString(), std::string(200 - 92, ' ') + "0." + noventa);
+    // 1e108 takes 109 digits, a point and 90 decimals: exactly 200.
+    const QByteArray justo = escrito(1e108);
+    EXPECT_EQ(justo.size(), 200);
+    EXPECT_NE(justo[0], ' ');
+    EXPECT_EQ(justo.right(91), QByteArray("." + QByteArray(90, '0')));
+    EXPECT_EQ(t.FieldByName("MEDIDA").AsFloat(), 1e108);
+    // Two digits more do not fit: refused, the row as it was.
+    const QByteArray antes = Contenido(t.Ruta());
+    t.Edit();
+    EXPECT_THROW(t.FieldByName("MEDIDA").SetAsFloat(1e110), ErrorTabla);
+    EXPECT_THROW(t.FieldByName("MEDIDA").SetAsFloat(std::nan("")), ErrorTabla);
+    t.Cancel();
+    EXPECT_EQ(Contenido(t.Ruta()), antes);
+    EXPECT_EQ(t.FieldByName("N").AsInteger(), 7);
+    EXPECT_EQ(t.FieldByName("NOMBRE").AsString(), "ANA");
+
+    // Other widths and decimals, as the formatter lays them in the field.
+    struct Caso
+    {
+        double v;
+        int ancho, decimales;
+        const char *texto; // "" refused
+    };
+    const Caso casos[] = {
+        {7, 1, 0, "7"},          {10, 1, 0, ""},       {-1, 1, 0, ""},        {-1, 2, 0, "-1"},
+        {0.5, 3, 5, ""},         {0.5, 255, 250, nullptr}, {1e308, 255, 0, ""}, {-0.00001, 6, 2, "  0.00"},
+        {123.456, 6, 2, "123.46"}, {123.456, 5, 2, ""},  {2.5, 20, 4, "              2.5000"},
+    };
+    for (const Caso &c : casos) {
+        const std::string s = dbf::FormateaNumero(c.v, c.ancho, c.decimales);
+        SCOPED_TRACE(testing::Message() << c.v << " N" << c.ancho << "," << c.decimales);
+        if (!c.texto) {
+            ASSERT_EQ(s.size(), static_cast<size_t>(c.ancho));
+            EXPECT_EQ(s.substr(0, 4), "   0");
+            EXPECT_EQ(s.substr(4, 2), ".5");
+        } else {
+            EXPECT_EQ(s, c.texto);
+        }
+    }
+}
+
+TEST_F(DbfArchivo, ForeignTablesWithUnusualLayoutsOpenOrAreRefusedWithAMessage)
+{
+    // Field types of other programs (FoxPro integers, currency, date-times,
+    // its null flags), a Clipper text of 300 characters kept in the decimals
+    // byte, a numeric column whose decimals exceed its width and a header
+    // longer than its descriptors (the 263 bytes FoxPro leaves after them).
+    const std::vector<CampoCrudo> campos = {{"ID", 'I', 4},     {"PRECIO", 'Y', 8}, {"CUANDO", 'T', 8},
+                                            {"_NULLFLAGS", '0', 1}, {"LARGO", 'C', 44, 1}, {"RARO", 'N', 3, 5},
+                                            {"ANCHO", 'N', 255, 0}};
+    std::string reg = std::string("\x01\x00\x00\x00", 4) + std::string(8, '\0') + std::string(8, '\0') + '\0' +
+                      std::string(299, 'x') + "y" + "  1" + std::string(254, ' ') + "9";
+    QByteArray d = DbfCrudo(campos, {reg}, 0x30);
+    // DbfCrudo wrote 44 as the width: the record length counts 300 for LARGO.
+    const int lc = 32 + 32 * 7 + 1, lr = 1 + 4 + 8 + 8 + 1 + 300 + 3 + 255;
+    d[10] = static_cast<char>(lr & 0xFF);
+    d[11] = static_cast<char>(lr >> 8);
+    d.truncate(lc);
+    d.append(' ').append(reg.data(), static_cast<qsizetype>(reg.size())).append('\x1A');
+    QByteArray foxpro = d.left(lc);
+    foxpro.append(QByteArray(263, '\0'));
+    const int lcFox = lc + 263;
+    foxpro[8] = static_cast<char>(lcFox & 0xFF);
+    foxpro[9] = static_cast<char>(lcFox >> 8);
+    foxpro.append(d.mid(lc));
+    Escribe("foxpro.dbf", foxpro);
+
+    Tabla t("Zelvar", "foxpro");
+    t.Open();
+    ASSERT_EQ(t.RecordCount(), 1);
+    EXPECT_TRUE(t.FieldByName("ID").IsNull()); // a type we do not know reads as null
+    EXPECT_EQ(t.FieldByName("LARGO").Ancho(), 300);
+    EXPECT_EQ(t.FieldByName("LARGO").AsString(), QString(299, 'x') + "y");
+    EXPECT_EQ(t.FieldByName("RARO").AsInteger(), 1);
+    EXPECT_EQ(t.FieldByName("ANCHO").AsInteger(), 9);
+    t.Edit();
+    EXPECT_THROW(t.FieldByName("ID").SetAsInteger(2), ErrorTabla);
+    EXPECT_THROW(t.FieldByName("RARO").SetAsInteger(2), ErrorTabla); // no number fits N 3,5
+    t.FieldByName("ANCHO").SetAsFloat(-12345.0);
+    t.FieldByName("LARGO").SetAsString(QString(400, 'z'));
+    t.Post();
+    t.Close();
+    const QByteArray e = Contenido(carpeta.Ruta("foxpro.dbf"));
+    ASSERT_EQ(e.size(), foxpro.size());
+    EXPECT_EQ(e.left(lcFox).mid(32), foxpro.left(lcFox).mid(32)); // the header's tail as it was
+    const QByteArray r = e.mid(lcFox, lr);
+    EXPECT_EQ(r.mid(1, 21), foxpro.mid(lcFox + 1, 21)); // the foreign columns untouched
+    EXPECT_EQ(r.mid(22, 300), QByteArray(300, 'z'));
+    EXPECT_EQ(r.right(255), QByteArray(249, ' ') + "-12345");
+    t.Open();
+    EXPECT_EQ(t.FieldByName("ANCHO").AsInteger(), -12345);
+
+    // Headers that cannot be: a descriptor cut by the header's end, a header
+    // shorter than one descriptor.
+    QByteArray cortada = d;
+    cortada[8] = static_cast<char>((lc - 20) & 0xFF);
+    cortada[9] = static_cast<char>((lc - 20) >> 8);
+    QByteArray minima = d;
+    minima[8] = 40;
+    minima[9] = 0;
+    for (const auto &[nombre, datos, dice] :
+         {std::tuple{"cortada.dbf", cortada, "no termina"}, std::tuple{"minima.dbf", minima, "cabecera"}}) {
+        Escribe(nombre, datos);
+        Tabla m(carpeta.Ruta(), nombre);
+        try {
+            m.Open();
+            ADD_FAILURE() << nombre << " opened";
+        } catch (const ErrorTabla &err) {
+            EXPECT_TRUE(err.Texto().contains(QString::fromUtf8(dice))) << err.Texto().toStdString();
+        }
+    }
 }

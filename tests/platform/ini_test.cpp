@@ -63,9 +63,11 @@ TEST_F(Ini, MissingFileGivesDefaults)
 
 TEST_F(Ini, IntegersReadTheLeadingDigits)
 {
-    ArchivoIni f(Crea("[S]\nA=12\nB= -3x\nC=x3\nD=\nE=+4\n"));
+    ArchivoIni f(Crea("[S]\nA=12\nB= -3x\nC=x3\nD=\nE=+4\nG=2147483647\nH=2147483648\n"
+                      "I=-99999999999999999999999\nJ=-2147483648\n"));
     struct { const char16_t *clave; int esperado; } casos[] = {
-        {u"A", 12}, {u"B", -3}, {u"C", 99}, {u"D", 99}, {u"E", 4}, {u"F", 99}};
+        {u"A", 12}, {u"B", -3}, {u"C", 99}, {u"D", 99}, {u"E", 4}, {u"F", 99},
+        {u"G", 2147483647}, {u"H", 2147483647}, {u"I", -2147483647 - 1}, {u"J", -2147483647 - 1}};
     for (auto c : casos)
         EXPECT_EQ(f.LeeEntero(u"S", c.clave, 99), c.esperado) << QString::fromUtf16(c.clave).toStdString();
 }
