@@ -224,6 +224,138 @@ bool ConexValida(std::int32_t n)
     return (n >= 0 && n < kMaxConex) || n == IdVacio || n == IdVarios;
 }
 
+// ---------------------------------------------------------------------------
+// Values the format allows to be mended: held to their ranges as they are
+// read, so that whatever counts, adds or indexes with them stays within what
+// they mean. Ids, counts and rings that cannot be mended refuse the file.
+
+// A teacher's daily maximum and minimum, and the defaults of new teachers:
+// no day has more hours than this.
+constexpr std::int32_t kMaxHorasDia = 20;
+// Pupils: what the four characters of the subject entries' NALUM column hold.
+constexpr std::int32_t kMaxAlumnos = 9999;
+// A line of the data-entry grids: what a small-integer column holds.
+constexpr std::int32_t kMaxLinea = 999999;
+// Groups of a pool teacher or of a department line: two characters.
+constexpr std::int32_t kMaxGruposProfesor = 99;
+// Groups and hours of a department line.
+constexpr std::int32_t kMaxCuentaDepart = 9999;
+
+template <std::size_t N> void Termina(char (&campo)[N])
+{
+    campo[N - 1] = '\0';
+}
+
+template <class T> void Acota(T &v, T desde, T hasta)
+{
+    v = std::clamp(v, desde, hasta);
+}
+
+template <class T> void Bandera(T &v)
+{
+    v = v != 0;
+}
+
+// Codes of a condition grid within the week: the ones the program knows
+// (rooms also keep their capacities 0 to 9), every other one free.
+void ReparaCuadro(char *cuad, bool aula)
+{
+    const int usadas = NDias * NHoras * 2;
+    for (int c = 0; c < usadas; ++c) {
+        const char x = cuad[c];
+        if (!std::strchr(".pxzoad", x) || x == '\0')
+            if (!(aula && x >= '0' && x <= '9')) cuad[c] = '.';
+    }
+}
+
+void ReparaNomAsg(NomAsgRec &r)
+{
+    Termina(r.NOMBRE);
+    Termina(r.ABREV);
+    Termina(r.ABREV8);
+    // A brush style no window has is the plain one, as the table shows it.
+    if (r.ESTILOFOND < 0 || r.ESTILOFOND > 7) r.ESTILOFOND = 0;
+    Bandera(r.ACTIV);
+}
+
+// `tipo`: 'G' groups, 'P' teachers, 'A' rooms.
+void ReparaRecurso(ProfRec &r, char tipo)
+{
+    Termina(r.NOMBRE);
+    if (tipo == 'G') {
+        Termina(r.TURNO);
+        Termina(r.NIVEL);
+        Termina(r.CURSO);
+        Termina(r.GRUPO);
+        Termina(r.TUTOR);
+    }
+    Termina(r.ABREV);
+    Termina(r.DEPART);
+    Termina(r.PREF);
+    Acota(r.N, 0, kMaxLinea);
+    if (tipo == 'P') {
+        Acota(r.MAXHDIA, 0, kMaxHorasDia);
+        Acota(r.MINHDIA, 0, kMaxHorasDia);
+    } else {
+        Acota(r.MAXALUM, 0, kMaxAlumnos);
+    }
+    ReparaCuadro(r.CUAD, tipo == 'A');
+}
+
+void ReparaAsig(AsigRec &r)
+{
+    Termina(r.ASIG);
+    Termina(r.GRUP);
+    Termina(r.PROF);
+    for (auto &a : r.AULA)
+        Termina(a);
+    Termina(r.ACTIV);
+    Termina(r.NHORAS);
+    Termina(r.SESI);
+    Termina(r.SESICON);
+    Termina(r.PREF);
+    Acota<std::int16_t>(r.NALUM, 0, kMaxAlumnos);
+    ReparaCuadro(r.CUAD, false);
+}
+
+// Groups per teacher are signed bytes: one below 0 is none.
+std::uint8_t GruposProfesor(std::uint8_t n)
+{
+    return std::uint8_t(std::clamp<int>(std::int8_t(n), 0, kMaxGruposProfesor));
+}
+
+void ReparaAsigProf(AsigProfRec &r)
+{
+    Termina(r.ASIG);
+    Termina(r.NIVEL);
+    Termina(r.CURSO);
+    for (auto &p : r.PR)
+        Termina(p);
+    for (std::uint8_t &n : r.NGR)
+        n = GruposProfesor(n);
+}
+
+void ReparaAsigDepart(AsigDepartRec &r)
+{
+    Termina(r.DEPART);
+    Termina(r.ASIG);
+    Termina(r.NIVEL);
+    Termina(r.CURSO);
+    Termina(r.NHORAS);
+    Termina(r.SESI);
+    Termina(r.TIPO);
+    Termina(r.GRUPOS);
+    for (int k = 0; k < 10; ++k) {
+        Termina(r.PR[k]);
+        Termina(r.GR[k]);
+        Acota(r.NGR[k], 0, kMaxGruposProfesor);
+    }
+    Bandera(r.MARCA);
+    Bandera(r.PROFINDET);
+    Acota(r.NGRUPOS, 0, kMaxCuentaDepart);
+    Acota(r.THORAS, 0, kMaxCuentaDepart);
+}
+
 class Lector
 {
 public:
@@ -339,16 +471,18 @@ void Lector::Cabecera()
     std::int32_t *cortes[6] = {&Corte1, &Corte2, &Corte3, &Corte4, &Corte5, &Corte6};
     for (int k = 0; k < 6; ++k)
         *cortes[k] = std::int32_t(v[10 + k]);
-    MaxHoras = std::int32_t(v[16]);
-    MinHoras = std::int32_t(v[17]);
+    // The default daily hours of new teachers are hours of a day; the
+    // options are set or not.
+    MaxHoras = std::int32_t(std::clamp<long long>(v[16], 0, kMaxHorasDia));
+    MinHoras = std::int32_t(std::clamp<long long>(v[17], 0, kMaxHorasDia));
     MediasHoras = v[18] != 0;
-    SesionesEnMitad = std::int32_t(v[19]);
-    PrGrAs = std::int32_t(v[20]);
-    ProfIndet = std::int32_t(v[21]);
-    AulaIndet = std::int32_t(v[22]);
-    ConexFlex = std::int32_t(v[23]);
-    MacrosPref = std::int32_t(v[24]);
-    NoNuevosNombres = std::int32_t(v[25]);
+    SesionesEnMitad = v[19] != 0;
+    PrGrAs = v[20] != 0;
+    ProfIndet = v[21] != 0;
+    AulaIndet = v[22] != 0;
+    ConexFlex = v[23] != 0;
+    MacrosPref = v[24] != 0;
+    NoNuevosNombres = v[25] != 0;
     NAsigDepart = conDepart ? std::int32_t(v[26]) : 0;
 
     std::fill(std::begin(LimitesBloque), std::end(LimitesBloque), -1);
@@ -364,17 +498,16 @@ void Lector::Cabecera()
 
 void Lector::Recursos()
 {
-    const int usadas = NDias * NHoras * 2;
     const int largo = version_ == 'O' ? int(sizeof(ProfRec)) : version_ >= 'K' ? 440 : 432;
     struct Tabla
     {
         ProfRec *lista;
         std::int32_t cuenta, capacidad;
         const char *seccion;
-        bool aula;
-    } tablas[3] = {{ListaGrup, NGrup, MaxGrup, "grupos", false},
-                   {ListaProf, NProf, MaxProf, "profesores", false},
-                   {ListaAula, NAula, MaxAula, "aulas", true}};
+        char tipo;
+    } tablas[3] = {{ListaGrup, NGrup, MaxGrup, "grupos", 'G'},
+                   {ListaProf, NProf, MaxProf, "profesores", 'P'},
+                   {ListaAula, NAula, MaxAula, "aulas", 'A'}};
     for (const Tabla &t : tablas) {
         LeeRegistros(t.lista, t.cuenta, largo, t.seccion,
                      [&](ProfRec &r, const char *q) { RecursoAntiguo(r, q, largo == 440); });
@@ -382,11 +515,7 @@ void Lector::Recursos()
             ProfRec &r = t.lista[i];
             r.RefOcupacion = 0;
             Comprueba(IdValido(r.ID, t.capacidad), t.seccion, i, "ID");
-            for (int c = 0; c < usadas; ++c) {
-                const char x = r.CUAD[c];
-                if (!std::strchr(".pxzoad", x) || x == '\0')
-                    if (!(t.aula && x >= '0' && x <= '9')) r.CUAD[c] = '.';
-            }
+            ReparaRecurso(r, t.tipo);
         }
     }
 
@@ -411,6 +540,7 @@ void Lector::Entradas()
     std::int32_t cuentaAulas = NAula;
     for (int i = 0; i < NAsig; ++i) {
         AsigRec &r = ListaAsig[i];
+        ReparaAsig(r);
         if (!r.ASIG[0]) {
             std::memset(&r, 0, sizeof r);
             r.ID = r.IdNomAsg = r.IdGrup = r.IdProf = r.IdAula = r.IdActiv = IdVacio;
@@ -454,6 +584,7 @@ void Lector::Pools()
     int ultimo = -1;
     for (int i = 0; i < MaxAsigProf; ++i) {
         AsigProfRec &r = ListaAsigProf[i];
+        ReparaAsigProf(r);
         if (r.ID != i && r.ID != IdVacio) VaciaConProfesores(r);
         if (r.ID != IdVacio) {
             ultimo = i;
@@ -477,6 +608,7 @@ void Lector::Departamentos()
     int ultimo = -1;
     for (int i = 0; i < MaxAsigDepart; ++i) {
         AsigDepartRec &r = ListaAsigDepart[i];
+        ReparaAsigDepart(r);
         if (!r.DEPART[0]) VaciaConProfesores(r);
         if (r.ID != IdVacio) {
             ultimo = i;
@@ -497,6 +629,10 @@ void Lector::Conexiones()
         ConexRec &c = ListaConex[k];
         AnexoConex[k].Libera();
         c.RefAsigs = c.RefMatriz = 0;
+        // A kind the program does not know is an ordinary connection; a
+        // brush style no window has is the one a reset gives.
+        if (c.Tipo < 0 || c.Tipo > 2) c.Tipo = 0;
+        if (c.EstiloFondo < 0 || c.EstiloFondo > 7) c.EstiloFondo = 5;
         Comprueba(c.Filas >= 0 && c.Columnas >= 0, "conexiones", k, "filas o columnas");
         if (c.Filas == 0 || c.Columnas == 0) continue;
         if (version_ < 'K') {
@@ -521,8 +657,13 @@ void Lector::Conexiones()
             const char *q = Toma(n * sizeof(CeldaConexRec), "matrices de conexiones");
             std::memcpy(&m[std::size_t(f) * std::size_t(w)], q, n * sizeof(CeldaConexRec));
         }
-        for (const CeldaConexRec &x : m)
+        const int usadas = NDias * NHoras * 2;
+        for (CeldaConexRec &x : m) {
             Comprueba(IdValido(x.Asig, MaxAsig), "matrices de conexiones", k, "una asignatura");
+            // Places and sessions of a cell are the preparation's to set.
+            if (x.Inicio < -1 || x.Inicio >= usadas) x.Inicio = -1;
+            if (x.Sesion < -1 || x.Sesion > UltimaSesion) x.Sesion = -1;
+        }
         c.Columnas = w;
     }
 }
@@ -536,7 +677,7 @@ void Lector::Sesiones()
     // close: each session is the link of exactly one other.
     std::vector<char> enlazada(std::size_t(n), 0);
     for (int i = 0; i < n; ++i) {
-        const SesionRec &s = Pila[i];
+        SesionRec &s = Pila[i];
         Comprueba(IdValido(s.Asig, MaxAsig) && IdValido(s.NomAsg, MaxNomAsg), "sesiones", i, "la asignatura");
         for (std::int32_t g : {s.Grup, s.GrupReasig})
             Comprueba(IdValido(g, MaxGrup), "sesiones", i, "el grupo");
@@ -549,6 +690,11 @@ void Lector::Sesiones()
         Comprueba(s.SigConectada >= 0 && s.SigConectada < n && !enlazada[std::size_t(s.SigConectada)], "sesiones",
                   i, "el enlace de sesiones conectadas");
         enlazada[std::size_t(s.SigConectada)] = 1;
+        // Only the flags the file keeps (fixed, marked) are taken; pupils as
+        // an entry holds them. A start outside the week is left for the
+        // placement, which unplaces the session.
+        s.Flags &= kFijada | kMarcada;
+        Acota(s.NAlum, 0, kMaxAlumnos);
     }
 }
 
@@ -565,9 +711,10 @@ void Lector::TextosLibres()
         Comprueba(t.Celda >= -1 && t.Celda < kCeldasCuadro, "textos libres", i, "la celda");
         Comprueba(IdValido(t.Prof, MaxProf) && IdValido(t.Grup, MaxGrup) && IdValido(t.Aula, MaxAula),
                   "textos libres", i, "el recurso");
+        for (auto &linea : t.Lineas)
+            Termina(linea);
         if (t.Celda == -1) continue;
         for (auto &linea : t.Lineas) {
-            linea[sizeof linea - 1] = '\0';
             const QString texto = plat::DesdeAnsiCampo(linea, sizeof linea);
             if (!texto.isEmpty() && !gTablas.textosCelda.contains(texto)) gTablas.textosCelda.push_back(texto);
         }
@@ -596,8 +743,10 @@ ResultadoLectura Lector::Lee(QString *detalle)
         const int largo = version_ == 'O' ? int(sizeof(NomAsgRec)) : version_ >= 'K' ? 76 : 72;
         LeeRegistros(ListaNomAsg, NNomAsg, largo, "nombres de asignaturas",
                      [&](NomAsgRec &r, const char *q) { NomAsgAntiguo(r, q, largo == 76); });
-        for (int i = 0; i < NNomAsg; ++i)
+        for (int i = 0; i < NNomAsg; ++i) {
             Comprueba(IdValido(ListaNomAsg[i].ID, MaxNomAsg), "nombres de asignaturas", i, "ID");
+            ReparaNomAsg(ListaNomAsg[i]);
+        }
         Recursos();
         Entradas();
         Pools();

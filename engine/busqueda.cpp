@@ -27,8 +27,15 @@ bool EnArbolFlag = false;
 namespace {
 
 // Freed node arrays are kept for the next search: a search makes and drops
-// arrays at every displacing candidate.
-std::vector<NodoBusqueda *> gLibres;
+// arrays at every displacing candidate. They are given back at exit.
+struct ArraysLibres : std::vector<NodoBusqueda *>
+{
+    ~ArraysLibres()
+    {
+        for (NodoBusqueda *a : *this)
+            delete[] a;
+    }
+} gLibres;
 int gFallaArbol = 0;
 
 bool TieneAsig(const SesionRec &s)

@@ -24,7 +24,8 @@ namespace {
 void ColocaSesion(int n)
 {
     SesionRec &s = Pila[n];
-    if (s.Inicio < 0 || s.Inicio + s.Duracion - 1 > NDias * NHoras * 2 - 1) {
+    // In 64 bits: a damaged file may store a start near the largest int.
+    if (s.Inicio < 0 || std::int64_t(s.Inicio) + s.Duracion > NDias * NHoras * 2) {
         s.Inicio = -1;
         return;
     }

@@ -228,7 +228,8 @@ int CumpleMinimoSesiones(int prof, const SesionRec *m, int inicio, int nivel)
     const int t = real(prof) ? prof : m ? ProfSesion(*m) : -1;
     if (t < 0) return 1;
     const ProfRec &p = ListaProf[t];
-    const int minimo = 2 * p.MINHDIA, maximo = 2 * p.MAXHDIA;
+    // In 64 bits: the hours come from files and tables, whatever they hold.
+    const std::int64_t minimo = 2 * std::int64_t(p.MINHDIA), maximo = 2 * std::int64_t(p.MAXHDIA);
     const int u = UnidadHora(), dia = CeldasDia();
     if (dia == 0) return 1;
     const int dias = CeldasUsadas() / dia;

@@ -593,7 +593,7 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref)
             int horas = 0;
             for (int i = diaAnillo * dia; i < (diaAnillo + 1) * dia; ++i)
                 if (o[i] != -1 && Pila[o[i]].Tipo != 'G') ++horas;
-            if (horas + L - desplazado > 2 * ListaProf[t].MAXHDIA) return kRechazoMaximo;
+            if (horas + L - desplazado > 2 * std::int64_t(ListaProf[t].MAXHDIA)) return kRechazoMaximo;
         }
     }
     int n = 0;

@@ -3,7 +3,9 @@
 #include "core/archivo_datos.h"
 #include "core/comentarios.h"
 #include "core/config.h"
-#include "core/lectura.h"
+#include "engine/carga.h"
+#include "engine/regenera.h"
+#include "engine/valora.h"
 #include "core/modelo.h"
 #include "platform/codepage.h"
 #include "platform/dbf/tabla.h"
@@ -410,21 +412,22 @@ QString Datos(const QByteArray &entrada)
         return {};
     }
     if (QString f = CompruebaModelo(); !f.isEmpty()) return QStringLiteral("as read: ") + f;
-    // Written and read again, what was read must settle: the second write
-    // equals the first (the first may still mend what the reader let
-    // through unchanged, such as the flags of the sessions).
-    QByteArray anterior = SerializaDatos();
-    for (int vuelta = 0; vuelta < 2; ++vuelta) {
-        r = CargaDatos(anterior, &detalle);
-        if (r != ResultadoLectura::Leido) return QStringLiteral("what was written is refused: ") + detalle;
-        if (QString f = CompruebaModelo(); !f.isEmpty()) return QStringLiteral("as written and read: ") + f;
-        const QByteArray otra = SerializaDatos();
-        if (vuelta == 1 && otra != anterior)
-            return QStringLiteral("writing what was read does not settle: byte %1 of %2")
-                .arg(PrimeraDiferencia(anterior, otra))
-                .arg(otra.size());
-        anterior = otra;
-    }
+    // Written and read again, what was read comes back as it was written.
+    const QByteArray escrito = SerializaDatos();
+    r = CargaDatos(escrito, &detalle);
+    if (r != ResultadoLectura::Leido) return QStringLiteral("what was written is refused: ") + detalle;
+    if (QString f = CompruebaModelo(); !f.isEmpty()) return QStringLiteral("as written and read: ") + f;
+    const QByteArray otra = SerializaDatos();
+    if (otra != escrito)
+        return QStringLiteral("what was read, written and read again changes: byte %1 of %2")
+            .arg(PrimeraDiferencia(escrito, otra))
+            .arg(otra.size());
+    // What the program does next with a data set it opened: the current
+    // solution scored, and the stack rebuilt from the data with the
+    // placements carried over, as a solution window asks before it shows it.
+    Valora();
+    Regenera();
+    if (QString f = CompruebaModelo(); !f.isEmpty()) return QStringLiteral("after the stack was rebuilt: ") + f;
     // The old comments companion, read over the data set as the reader does.
     FundeComentariosCompanero(entrada);
     for (int i = 0; i < ComentariosEnUso(); ++i)

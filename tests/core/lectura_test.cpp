@@ -165,4 +165,65 @@ TEST_F(Lectura, RepairsWhatTheFileMayHoldWrong)
     EXPECT_EQ(NAsigProf, 0);
 }
 
+TEST_F(Lectura, ValuesOutOfTheirRangesAreHeldToThem)
+{
+    // A header value changed by its place among the header's numbers.
+    auto cabecera = [](QByteArray &d, int valor, const char *texto) {
+        qsizetype fin = 0;
+        for (int k = 0; k < 31; ++k)
+            fin = d.indexOf(' ', fin) + 1;
+        QList<QByteArray> v = d.left(fin - 1).split(' ');
+        v[valor] = texto;
+        d = v.join(' ') + ' ' + d.mid(fin);
+    };
+    QByteArray d = Lee("dorado_o.dat");
+    std::memset(d.data() + kNombres + 4, 'x', 81);    // a name without its end
+    Pon<std::int32_t>(d, kNombres + 112, 9);          // a brush style no window has
+    Pon<std::int32_t>(d, kNombres + 120, 5);          // activity
+    Pon<std::int32_t>(d, kGrupos + 100, -1);          // pupils of a group
+    Pon<std::int32_t>(d, kAulas + 100, 1000000);      // pupils of a room
+    Pon<std::int32_t>(d, kProfes + 4, 2000000000);    // a grid line
+    Pon<std::int32_t>(d, kProfes + 104, -5);          // a daily minimum
+    Pon<std::int16_t>(d, kEntradas + 158, -7);        // pupils of an entry
+    d[kPools + 182] = char(200);                      // groups of a pool teacher: -56
+    d[kPools + 183] = char(120);
+    d[kDepart + 4] = 7;                               // a department line's mark
+    Pon<std::int32_t>(d, kDepart + 108, -3);          // its groups
+    Pon<std::int32_t>(d, kDepart + 312, 500);         // groups of its first teacher
+    Pon<std::int32_t>(d, kConex + 32 + 16, 9);        // a connection's kind
+    Pon<std::int32_t>(d, kConex + 32 + 8, 99);        // its brush style
+    d[kSesiones + 56] = char(0xFF);                   // every flag of a session
+    Pon<std::int32_t>(d, kSesiones + 68, 1000000000); // its pupils
+    Pon<std::int16_t>(d, kTextos + 148, -1);          // a free text set free...
+    std::memset(d.data() + kTextos + 148 + 16, 'y', 26); // ...with a line without its end
+    cabecera(d, 17, "99");                            // the default daily maximum
+    cabecera(d, 20, "7");                             // sessions at the half hour
+    ASSERT_EQ(LeeRegistrosDatos(d), ResultadoLectura::Leido);
+    EXPECT_EQ(std::strlen(ListaNomAsg[0].NOMBRE), 80u);
+    EXPECT_EQ(ListaNomAsg[0].ESTILOFOND, 0);
+    EXPECT_EQ(ListaNomAsg[0].ACTIV, 1);
+    EXPECT_EQ(ListaGrup[0].MAXALUM, 0);
+    EXPECT_EQ(ListaAula[0].MAXALUM, 9999);
+    EXPECT_EQ(ListaProf[0].N, 999999);
+    EXPECT_EQ(ListaProf[0].MINHDIA, 0);
+    EXPECT_EQ(ListaAsig[0].NALUM, 0);
+    EXPECT_EQ(ListaAsigProf[0].NGR[0], 0);
+    EXPECT_EQ(ListaAsigProf[0].NGR[1], 99);
+    EXPECT_EQ(ListaAsigDepart[0].MARCA, 1);
+    EXPECT_EQ(ListaAsigDepart[0].NGRUPOS, 0);
+    EXPECT_EQ(ListaAsigDepart[0].NGR[0], 99);
+    EXPECT_EQ(ListaConex[1].Tipo, 0);
+    EXPECT_EQ(ListaConex[1].EstiloFondo, 5);
+    EXPECT_EQ(Pila[0].Flags, kFijada | kMarcada);
+    EXPECT_EQ(Pila[0].NAlum, 9999);
+    EXPECT_EQ(std::strlen(ListaTextosLibres[1].Lineas[0]), 25u);
+    EXPECT_EQ(MaxHoras, 20);
+    EXPECT_EQ(SesionesEnMitad, 1);
+
+    // A teacher whose daily maximum is 1 500 000 000 hours (twice that
+    // overflowed the run's tests): the most hours a day has.
+    ASSERT_EQ(LeeRegistrosDatos(Lee("danados/datos/maxhdia_enorme.dat")), ResultadoLectura::Leido);
+    EXPECT_EQ(ListaProf[0].MAXHDIA, 20);
+}
+
 } // namespace

@@ -106,6 +106,17 @@ TEST_F(Lectura, AStoredStartPastTheWeekIsUnplaced)
     EXPECT_EQ(OcupProf(1)[4], -1);
 }
 
+TEST_F(Lectura, AStartNearTheLargestIntIsUnplacedWithoutOverflow)
+{
+    // Session 0 stored at 2 147 483 647: start + length once overflowed the
+    // range check and the session went on to be laid.
+    ASSERT_EQ(CargaDatos(Lee("danados/datos/inicio_enorme.dat")), ResultadoLectura::Leido);
+    EXPECT_EQ(Pila[0].Inicio, -1);
+    EXPECT_EQ(Pila[1].Inicio, 0);
+    EXPECT_EQ(OcupGrup(0)[0], 1);
+    EXPECT_EQ(OcupGrup(0)[2], -1);
+}
+
 TEST_F(Lectura, RoomWithEveryLayerTakenLosesTheSession)
 {
     QByteArray d = Lee("dorado_o.dat");

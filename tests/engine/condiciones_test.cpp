@@ -159,6 +159,12 @@ TEST_F(Condiciones, OneSessionADayNeverPassesTheMaximum)
     Ses(1, 1);
     Pon(1, 2, 0);
     EXPECT_EQ(CumpleMinimoSesiones(-1, &Pila[0], Celda(2, 4), 1), 0);
+    // Hours no day reaches are no limit, without overflow.
+    ListaProf[ANA].MAXHDIA = ListaProf[ANA].MINHDIA = 1500000000;
+    ReiniciaCachesMinimo();
+    EXPECT_EQ(CumpleMinimoSesiones(-1, &Pila[0], Celda(2, 4), 1), 1);
+    ListaProf[ANA].MAXHDIA = ListaProf[ANA].MINHDIA = 0;
+    ReiniciaCachesMinimo();
     // Only the first part of a longer session is tested.
     Pila[0].Parte = 1;
     EXPECT_EQ(CumpleMinimoSesiones(-1, &Pila[0], Celda(2, 4), 1), 1);

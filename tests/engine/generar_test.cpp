@@ -3,6 +3,7 @@
 #include "core/archivo_datos.h"
 #include "core/respaldo.h"
 #include "engine/busqueda.h"
+#include "engine/carga.h"
 #include "engine/colocar.h"
 #include "engine/cuadros.h"
 #include "engine/generar.h"
@@ -11,6 +12,7 @@
 #include "support/interaccion_guionada.h"
 
 #include <QFileInfo>
+#include "platform/escritura.h"
 #include <vector>
 
 namespace {
@@ -502,6 +504,26 @@ TEST_P(GenerarEscuela, EverySessionIsPlacedSoundlyAndTheSeedRepeatsIt)
     EXPECT_EQ(SolucionModificada, 1);
     EXPECT_EQ(DatosModificados, 1);
     EXPECT_EQ(Genera(potencia), primera);
+}
+
+// A data file whose teacher may teach 1 500 000 000 hours a day: twice that
+// once overflowed the run's slot test, which then refused every slot.
+TEST_F(Generar, ATeacherWithAHugeDailyMaximumGetsEverySession)
+{
+    QByteArray datos;
+    ASSERT_TRUE(plat::LeeArchivo(DatoPrueba(QStringLiteral("danados/datos/maxhdia_enorme.dat")), datos));
+    ASSERT_EQ(CargaDatos(datos), ResultadoLectura::Leido);
+    EventosDatos = 1;
+    ventana.Parametros = ParametrosActuales();
+    InteraccionGuionada ui;
+    ui.EsperaCaja("HACER COMPROBACIONES", plat::RespSi);
+    ASSERT_EQ(PreparaGeneracion(QLatin1String(kPonerTodas)), 1);
+    IniciaDialogoGen();
+    BGenerarClick();
+    ASSERT_EQ(UltimaSesion, 3);
+    for (int s = 0; s <= UltimaSesion; ++s)
+        EXPECT_GE(Pila[s].Inicio, 0) << "session " << s;
+    EXPECT_EQ(CuentaSinColocar(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Perfiles, GenerarEscuela,

@@ -174,6 +174,12 @@ TEST_F(Hueco, TheDailyMaximumCountsWhatLeaves)
     // Another day has room.
     std::fill(std::begin(lista), std::end(lista), -1);
     EXPECT_EQ(Prueba(0, Celda(1, 6)), 0);
+    // A maximum no day reaches, as a table of another program may hold it,
+    // is no limit (twice it once overflowed and refused every slot).
+    ListaProf[ANA].MAXHDIA = 1500000000;
+    std::fill(std::begin(lista), std::end(lista), -1);
+    EXPECT_EQ(Prueba(0, Celda(0, 6)), 0);
+    ListaProf[ANA].MAXHDIA = 2;
     // The teacher's session that leaves is one of the member's own group,
     // listed by the group grid first: it frees the teacher's time all the same.
     Entrada(3, ING, G1B, ANA, A1);
