@@ -467,15 +467,14 @@ bool LeeDatosConfig(const QByteArray &datos, int modo)
     std::int16_t fila[10];
     if (!l.LeeRegistros(fila, 10)) return true;
     // The panels are fitted to the window afterwards (AjustaPaneles); a
-    // splitter position below 0 keeps the one in force; a weight below 0
-    // counts as 0.
+    // splitter position below 0 keeps the one in force.
     AnchoPanelInfo = fila[0];
     AltoPanelSol = AltoPanelSolGuardado = fila[1];
     if (fila[3] >= 0) PosSplitNomAsgPl = fila[3];
     if (fila[4] >= 0) PosSplitCursosPl = fila[4];
     std::int32_t *pesos[5] = {&PesoHuecos, &PesoProhib, &PesoPrefer, &PesoPonder, &PesoAlter};
     for (int i = 0; i < 5; ++i)
-        *pesos[i] = std::max<std::int32_t>(fila[5 + i], 0);
+        *pesos[i] = PesoValido(fila[5 + i]);
     if (!l.LeeI16(v)) return true;
     SincroActivo = v != 0;
     if (modo == 1) {
@@ -531,6 +530,11 @@ bool SalvaConfig(int modo, QString *error)
         return false;
     }
     return plat::EscribeArchivoSeguro(ruta, DatosConfig(modo), error);
+}
+
+std::int32_t PesoValido(long long peso)
+{
+    return std::int32_t(std::clamp<long long>(peso, 0, 32767));
 }
 
 void AjustaPaneles(int ancho, int alto)

@@ -143,6 +143,9 @@ extern std::int32_t AltoPanelSolGuardado; // the height it gets back when the er
 extern std::int32_t PosSplitNomAsgPl, PosSplitCursosPl; // splitters of the template editor
 // Weights of the current generation configuration.
 extern std::int32_t PesoHuecos, PesoProhib, PesoPrefer, PesoPonder, PesoAlter;
+// A weight read from a file or a table, held to what the configuration file
+// stores: 0 to 32767.
+std::int32_t PesoValido(long long peso);
 // The recent data files, slot 4 the newest; slot 5 is never shown.
 extern QString ArchivosRecientes[6];
 

@@ -222,7 +222,7 @@ void TFormGenerar::BConfGenAvClick()
     }
     // The row left current is the run's weight set.
     if (plat::Tabla *t = TablaConfGen(); t && t->Active() && !t->IsEmpty()) {
-        auto peso = [t](const char *campo) { return t->FieldByName(QLatin1String(campo)).AsInteger(); };
+        auto peso = [t](const char *campo) { return PesoValido(t->FieldByName(QLatin1String(campo)).AsInteger()); };
         PesoHuecos = peso("HUECOS");
         PesoProhib = peso("PROHIB");
         PesoPrefer = peso("PREFER");

@@ -421,12 +421,13 @@ void AplicaParametros(ParametrosGen &p)
     SegundosParada = std::max(p.SegundosParada, 0);
     if (MostrarCambios) p.Avanzada = true;
     Avanzada = p.Avanzada ? 1 : 0;
+    // The weights of a set come from a table any program may have written.
     if (p.PesosConjunto) {
-        PesoHuecos = p.PesosConjunto->Huecos;
-        PesoProhib = p.PesosConjunto->Prohib;
-        PesoPrefer = p.PesosConjunto->Prefer;
-        PesoPonder = p.PesosConjunto->Ponder;
-        PesoAlter = p.PesosConjunto->Alter;
+        PesoHuecos = PesoValido(p.PesosConjunto->Huecos);
+        PesoProhib = PesoValido(p.PesosConjunto->Prohib);
+        PesoPrefer = PesoValido(p.PesosConjunto->Prefer);
+        PesoPonder = PesoValido(p.PesosConjunto->Ponder);
+        PesoAlter = PesoValido(p.PesosConjunto->Alter);
     }
 }
 

@@ -200,6 +200,57 @@ TEST_F(Config, ValuesAreHeldToTheirRanges)
     }
 }
 
+TEST_F(Config, LayoutsFontsHourTextsAndWeightsAreHeldToTheirRanges)
+{
+    ConfigPorDefecto();
+    QByteArray d = DatosConfig(1);
+    const int capa = 20; // the first layout
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto pon = [&d](int off, auto v) { std::memcpy(d.data() + off, &v, sizeof v); };
+    pon(capa + 0, std::int32_t(0));             // lines per cell
+    pon(capa + 4, std::int32_t(-40));           // cell height
+    pon(capa + 120, std::int32_t(2000000000));  // a rectangle's left
+    pon(capa + 444, std::int32_t(99));          // last hour shown
+    pon(capa + 448, std::uint8_t(7));           // draw lines
+    pon(capa + 464, std::int32_t(500));         // paper row
+    pon(capa + 468, std::int32_t(-1));          // orientation
+    pon(capa + 472, nan);                       // paper width
+    pon(capa + 484, -3.0f);                     // top margin
+    pon(capa + 480, std::int32_t(0));           // columns
+    pon(capa + 588, std::int32_t(12));          // cursor day
+    pon(capa + 596, std::int32_t(-2000000000)); // cursor session
+    pon(capa + 704 + 56, std::int32_t(-3));     // size of its first font
+    pon(capa + 704 + 60, std::uint8_t(0xFF));   // its style
+    std::memset(d.data() + kHoras + 4, 'x', 21); // an hour text without its end
+    d[kHoras + 25] = 9;                          // a length byte that lies
+    pon(kFila15 + 6, std::int16_t(-1));         // a splitter
+    pon(kFila15 + 10, std::int16_t(-5));        // the weight of gaps
+    const std::int32_t split = PosSplitNomAsgPl;
+    ASSERT_TRUE(LeeDatosConfig(d, 1));
+    const ConfCeldaRec &r = ConfCeldaGrupo.Rec;
+    EXPECT_EQ(r.NLineas, 1);
+    EXPECT_EQ(r.AltoCelda, 0);
+    EXPECT_EQ(r.RectCelda[0][0], 100000);
+    EXPECT_EQ(r.HoraHasta, 20);
+    EXPECT_EQ(r.Lineas, 1);
+    EXPECT_EQ(r.Papel, 42);
+    EXPECT_EQ(r.Orientacion, 1);
+    EXPECT_EQ(r.AnchoPapel, 210.0f);
+    EXPECT_EQ(r.MargenSup, 0.0f);
+    EXPECT_EQ(r.Columnas, 1);
+    EXPECT_EQ(r.CursorDia, 6);
+    EXPECT_EQ(r.CursorSesion, -1);
+    EXPECT_EQ(ConfCeldaGrupo.Fuentes[22].Tamano, 1);
+    EXPECT_EQ(ConfCeldaGrupo.Fuentes[22].Estilo, 0x0F);
+    EXPECT_EQ(std::strlen(TextosHoras[0].TEXTOHOR), 20u);
+    EXPECT_EQ(TextosHoras[0].LargoDesde, std::strlen(TextosHoras[0].HORADESDE));
+    EXPECT_EQ(PosSplitNomAsgPl, split);
+    EXPECT_EQ(PesoHuecos, 0);
+    // The weights of a set from the weight-set table: as the file holds them.
+    EXPECT_EQ(PesoValido(-7), 0);
+    EXPECT_EQ(PesoValido(4000000000LL), 32767);
+}
+
 TEST_F(Config, ShortFileGivesTheValuesItHoldsWhole)
 {
     ConfigPorDefecto();
