@@ -322,7 +322,7 @@ int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista)
         int ocupadas = 0;
         for (int c = d0 * dia; c < (d0 + 1) * dia; ++c)
             if (o[c] != -1 && Pila[o[c]].Tipo != 'G') ++ocupadas;
-        if (ocupadas + L - liberado > 2 * ListaProf[t].MAXHDIA) bits |= kPonMaxHoras;
+        if (ocupadas + L - liberado > 2 * std::int64_t(ListaProf[t].MAXHDIA)) bits |= kPonMaxHoras;
     }
 
     int n = 0;
