@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -354,6 +355,25 @@ void ReparaAsigDepart(AsigDepartRec &r)
     Bandera(r.PROFINDET);
     Acota(r.NGRUPOS, 0, kMaxCuentaDepart);
     Acota(r.THORAS, 0, kMaxCuentaDepart);
+}
+
+// The same ranges over a data set another reader loaded (versions 2 to G).
+void ReparaRegistros()
+{
+    MaxHoras = std::clamp(MaxHoras, 0, kMaxHorasDia);
+    MinHoras = std::clamp(MinHoras, 0, kMaxHorasDia);
+    for (int i = 0; i < NNomAsg; ++i)
+        ReparaNomAsg(ListaNomAsg[i]);
+    for (const auto &[lista, cuenta, tipo] :
+         {std::tuple{ListaGrup, NGrup, 'G'}, std::tuple{ListaProf, NProf, 'P'}, std::tuple{ListaAula, NAula, 'A'}})
+        for (int i = 0; i < cuenta; ++i)
+            ReparaRecurso(lista[i], tipo);
+    for (int i = 0; i < NAsig; ++i)
+        ReparaAsig(ListaAsig[i]);
+    for (int i = 0; i < NAsigProf; ++i)
+        ReparaAsigProf(ListaAsigProf[i]);
+    for (int i = 0; i < NAsigDepart; ++i)
+        ReparaAsigDepart(ListaAsigDepart[i]);
 }
 
 class Lector
@@ -815,7 +835,10 @@ ResultadoLectura LeeRegistrosDatos(const QByteArray &datos, QString *detalle)
     VaciaModelo();
     gTablas = {};
     ResultadoLectura r = Lector(datos).Lee(detalle);
-    if (r == ResultadoLectura::Antiguo) r = LeeRegistrosAntiguos(datos, gTablas, detalle);
+    if (r == ResultadoLectura::Antiguo) {
+        r = LeeRegistrosAntiguos(datos, gTablas, detalle);
+        if (r == ResultadoLectura::Leido) ReparaRegistros();
+    }
     if (r != ResultadoLectura::Leido) {
         VaciaModelo();
         gTablas = {};

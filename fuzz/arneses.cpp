@@ -412,16 +412,22 @@ QString Datos(const QByteArray &entrada)
         return {};
     }
     if (QString f = CompruebaModelo(); !f.isEmpty()) return QStringLiteral("as read: ") + f;
-    // Written and read again, what was read comes back as it was written.
-    const QByteArray escrito = SerializaDatos();
-    r = CargaDatos(escrito, &detalle);
-    if (r != ResultadoLectura::Leido) return QStringLiteral("what was written is refused: ") + detalle;
-    if (QString f = CompruebaModelo(); !f.isEmpty()) return QStringLiteral("as written and read: ") + f;
-    const QByteArray otra = SerializaDatos();
-    if (otra != escrito)
-        return QStringLiteral("what was read, written and read again changes: byte %1 of %2")
-            .arg(PrimeraDiferencia(escrito, otra))
-            .arg(otra.size());
+    // Written and read again, what was read settles within one round: the
+    // current reader may mend once what an older one took as stored (the
+    // groups a pool teacher was given, counted again from the placements).
+    QByteArray escrito = SerializaDatos();
+    for (int vuelta = 0;; ++vuelta) {
+        r = CargaDatos(escrito, &detalle);
+        if (r != ResultadoLectura::Leido) return QStringLiteral("what was written is refused: ") + detalle;
+        if (QString f = CompruebaModelo(); !f.isEmpty()) return QStringLiteral("as written and read: ") + f;
+        const QByteArray otra = SerializaDatos();
+        if (otra == escrito) break;
+        if (vuelta == 1)
+            return QStringLiteral("what was read, written and read again does not settle: byte %1 of %2")
+                .arg(PrimeraDiferencia(escrito, otra))
+                .arg(otra.size());
+        escrito = otra;
+    }
     // What the program does next with a data set it opened: the current
     // solution scored, and the stack rebuilt from the data with the
     // placements carried over, as a solution window asks before it shows it.
