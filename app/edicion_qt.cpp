@@ -5,12 +5,14 @@
 EdicionQt::EdicionQt(QLabel *panelEstado) : panel_(panelEstado)
 {
     FijaSelectorAula(&selector_);
+    FijaPresentadorCambios(&cambios_);
     FijaVistaDescripcion(this);
 }
 
 EdicionQt::~EdicionQt()
 {
     FijaSelectorAula(nullptr);
+    FijaPresentadorCambios(nullptr);
     FijaVistaDescripcion(nullptr);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // What manual editing asks of the windows, answered by the program's own:
-// the room picker, and the description of what is being moved in panel 2
-// of the status line. Installed by the main window while it exists.
+// the changes viewer, the room picker, and the description of what is being
+// moved in panel 2 of the status line. Installed by the main window while it
+// exists.
 
+#include "dialogs/vercambios.h"
 #include "engine/edicion.h"
 #include "solution/selecaula.h"
 
@@ -19,4 +21,5 @@ public:
 private:
     QLabel *panel_;
     SelectorAulaVentana selector_;
+    PresentadorCambiosVentana cambios_;
 };

@@ -7,6 +7,7 @@
 #include "core/principal.h"
 #include "dataentry/datos.h"
 #include "dialogs/generar_textos.h"
+#include "engine/vercambios.h"
 #include "dialogs/incidencias.h"
 #include "solution/soluc.h"
 #include "platform/dbf/error.h"
@@ -460,10 +461,10 @@ void TFormGenerar::Sonido(const QString &archivo)
     plat::ReproduceSonido(plat::BuscaArchivo(plat::Une(plat::DirActual(), archivo)));
 }
 
-int TFormGenerar::MuestraCambios(int)
+int TFormGenerar::MuestraCambios(int modo)
 {
-    // Until the changes viewer comes, the best proposal is the one chosen.
-    return 0;
+    VerCambios vista;
+    return ::MuestraCambios(vista, modo);
 }
 
 void TFormGenerar::Cierra()

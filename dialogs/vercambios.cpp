@@ -1,0 +1,618 @@
+#include "dialogs/vercambios.h"
+
+#include "core/config.h"
+#include "core/modelo.h"
+#include "core/principal.h"
+#include "dialogs/vercambios_textos.h"
+#include "engine/cuadros.h"
+#include "engine/propuestas.h"
+#include "platform/codepage.h"
+#include "ui/colores.h"
+#include "ui/lienzo.h"
+#include "ui/principal.h"
+#include "ui/rejilladibujo.h"
+#include "ui/traduccion.h"
+
+#include <algorithm>
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TFormVerCambios *FormVerCambiosVentana = nullptr;
+
+namespace {
+
+// Windows colour values (0x00BBGGRR) of the viewer.
+constexpr std::int32_t kDegradadoExtremos = 14734780, kDegradadoCentro = 13549973;
+constexpr std::int32_t kFondoCajas = 15466238;
+constexpr std::int32_t kAzulTitulo = 0xFF0000;
+const QColor kAmarillo(0xFF, 0xFF, 0x00), kLima(0x00, 0xFF, 0x00), kAguamarina(0x00, 0xFF, 0xFF);
+const QColor kFondoCabecera(0xF0, 0xF0, 0xF0);
+// The columns of the moves grid.
+constexpr int kAnchosCambios[10] = {30, 38, 39, 40, 39, 29, 26, 31, 92, 87};
+
+// The panels of the viewer's top, shaded from the bottom up.
+class PanelDegradado : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QLinearGradient g(0, height(), 0, 0);
+        g.setColorAt(0.0, ColorWindows(kDegradadoExtremos));
+        g.setColorAt(0.5, ColorWindows(kDegradadoCentro));
+        g.setColorAt(1.0, ColorWindows(kDegradadoExtremos));
+        p.fillRect(rect(), g);
+    }
+};
+
+// A colour sample of the legend.
+QWidget *Muestra(QWidget *padre, const char *nombre, const QColor &color)
+{
+    auto *m = new QFrame(padre);
+    m->setObjectName(QLatin1String(nombre));
+    m->setFixedSize(24, 14);
+    m->setFrameShape(QFrame::Box);
+    m->setAutoFillBackground(true);
+    QPalette pal = m->palette();
+    pal.setColor(QPalette::Window, color);
+    m->setPalette(pal);
+    return m;
+}
+
+QFont Arial(int puntos, bool negrita = false)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(puntos);
+    f.setBold(negrita);
+    return f;
+}
+
+// A value of the evaluation: red Arial.
+QLabel *Valor(QWidget *padre, const char *nombre)
+{
+    auto *l = new QLabel(padre);
+    l->setObjectName(QLatin1String(nombre));
+    NoTraducir(l);
+    l->setFont(Arial(10, true));
+    l->setStyleSheet(QStringLiteral("color: #ff0000"));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(44);
+    return l;
+}
+
+const ProfRec *TablaDeTag(int tag)
+{
+    switch (tag / 1000) {
+    case 1:
+        return ListaProf;
+    case 2:
+        return ListaGrup;
+    case 3:
+        return ListaAula;
+    default:
+        return nullptr;
+    }
+}
+
+QColor ColorMarca(int marca)
+{
+    switch (marca) {
+    case 3:
+        return kAmarillo;
+    case 1:
+        return kLima;
+    case 2:
+        return kAguamarina;
+    default:
+        return Qt::white;
+    }
+}
+
+} // namespace
+
+TFormVerCambios::TFormVerCambios(QWidget *padre) : FormaModal(padre)
+{
+    setObjectName(QStringLiteral("FormVerCambios"));
+    setWindowTitle(Mensaje(txt::VerCambios::FormVerCambios));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+    resize(1244, 792);
+
+    auto *todo = new QVBoxLayout(this);
+    todo->setContentsMargins(0, 0, 0, 0);
+    todo->setSpacing(0);
+
+    // The top: buttons and legend at the left, the evaluation at the right.
+    auto *panel1 = new QWidget(this);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    panel1->setFixedHeight(121);
+    todo->addWidget(panel1);
+    auto *arriba = new QHBoxLayout(panel1);
+    arriba->setContentsMargins(0, 0, 0, 0);
+    arriba->setSpacing(0);
+    auto *draw1 = new PanelDegradado(panel1);
+    draw1->setObjectName(QStringLiteral("Draw3D1"));
+    draw1->setFixedWidth(500);
+    arriba->addWidget(draw1);
+    auto *draw2 = new PanelDegradado(panel1);
+    draw2->setObjectName(QStringLiteral("Draw3D2"));
+    arriba->addWidget(draw2, 1);
+
+    auto boton = [this](QWidget *padre, const TextoDef &t) {
+        auto *b = Nombra(new QPushButton(padre), t);
+        b->setAutoDefault(false);
+        return b;
+    };
+    auto *izquierda = new QVBoxLayout(draw1);
+    izquierda->setContentsMargins(6, 4, 6, 4);
+    izquierda->setSpacing(2);
+    auto *fila1 = new QHBoxLayout;
+    izquierda->addLayout(fila1);
+    BPoner = boton(draw1, txt::VerCambios::BPoner);
+    BNoPoner = boton(draw1, txt::VerCambios::BNoPoner);
+    BPonerDesplazadas = boton(draw1, txt::VerCambios::BPonerDesplazadas);
+    BAlto = boton(draw1, txt::VerCambios::BAlto);
+    for (QPushButton *b : {BPoner, BNoPoner, BPonerDesplazadas, BAlto})
+        fila1->addWidget(b);
+    fila1->addStretch();
+    auto *fila2 = new QHBoxLayout;
+    izquierda->addLayout(fila2);
+    BPrimera = boton(draw1, txt::VerCambios::BPrimera);
+    BAnterior = boton(draw1, txt::VerCambios::BAnterior);
+    BSiguiente = boton(draw1, txt::VerCambios::BSiguiente);
+    BUltima = boton(draw1, txt::VerCambios::BUltima);
+    for (QPushButton *b : {BPrimera, BAnterior, BSiguiente, BUltima}) {
+        b->setMaximumWidth(76);
+        fila2->addWidget(b);
+    }
+    LCombinaciones = Nombra(new QLabel(draw1), txt::VerCambios::LCombinaciones);
+    LActual = Nombra(new QLabel(draw1), txt::VerCambios::LActual);
+    for (QLabel *l : {LCombinaciones, LActual}) {
+        l->setFont(Arial(10, true));
+        fila2->addSpacing(8);
+        fila2->addWidget(l);
+    }
+    fila2->addStretch();
+    BSalvarEstado = boton(draw1, txt::VerCambios::BSalvarEstado);
+    auto *fila3 = new QHBoxLayout;
+    izquierda->addLayout(fila3);
+    fila3->addWidget(BSalvarEstado);
+    fila3->addStretch();
+    auto *fila4 = new QHBoxLayout;
+    izquierda->addLayout(fila4);
+    Shape1 = Muestra(draw1, "Shape1", kAguamarina);
+    LDestino = Nombra(new QLabel(draw1), txt::VerCambios::LDestino);
+    Shape2 = Muestra(draw1, "Shape2", kLima);
+    LOrigen = Nombra(new QLabel(draw1), txt::VerCambios::LOrigen);
+    Shape3 = Muestra(draw1, "Shape3", kAmarillo);
+    LOrigenyDestino = Nombra(new QLabel(draw1), txt::VerCambios::LOrigenyDestino);
+    for (auto [m, l] :
+         {std::pair{Shape1, LDestino}, std::pair{Shape2, LOrigen}, std::pair{Shape3, LOrigenyDestino}}) {
+        fila4->addWidget(m);
+        fila4->addWidget(l);
+        fila4->addSpacing(8);
+    }
+    fila4->addStretch();
+
+    auto *eval = new QGridLayout(draw2);
+    eval->setContentsMargins(8, 4, 8, 4);
+    eval->setHorizontalSpacing(6);
+    LHuecos = Nombra(new QLabel(draw2), txt::VerCambios::LHuecos);
+    LOtras = Nombra(new QLabel(draw2), txt::VerCambios::LOtras);
+    LAlternas = Nombra(new QLabel(draw2), txt::VerCambios::LAlternas);
+    LPonderacion = Nombra(new QLabel(draw2), txt::VerCambios::LPonderacion);
+    LValoracion = Nombra(new QLabel(draw2), txt::VerCambios::LValoracion);
+    LTotal = Nombra(new QLabel(draw2), txt::VerCambios::LTotal);
+    LMedia = Nombra(new QLabel(draw2), txt::VerCambios::LMedia);
+    label4 = Nombra(new QLabel(draw2), txt::VerCambios::label4);
+    label5 = Nombra(new QLabel(draw2), txt::VerCambios::label5);
+    // The long headings wrap rather than widen the window.
+    for (QLabel *l : {LHuecos, LOtras, LAlternas, LPonderacion, LValoracion}) {
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignCenter);
+    }
+    eval->addWidget(LHuecos, 0, 1, 1, 2, Qt::AlignCenter);
+    eval->addWidget(LOtras, 0, 3, 1, 2, Qt::AlignCenter);
+    eval->addWidget(LAlternas, 0, 5, 2, 1, Qt::AlignRight | Qt::AlignBottom);
+    eval->addWidget(LPonderacion, 0, 6, 2, 1, Qt::AlignRight | Qt::AlignBottom);
+    eval->addWidget(LValoracion, 0, 7, 2, 1, Qt::AlignRight | Qt::AlignBottom);
+    eval->addWidget(LTotal, 1, 1, Qt::AlignRight);
+    eval->addWidget(LMedia, 1, 2, Qt::AlignRight);
+    eval->addWidget(label4, 1, 3, Qt::AlignRight);
+    eval->addWidget(label5, 1, 4, Qt::AlignRight);
+    LEstadoActual = Nombra(new QLabel(draw2), txt::VerCambios::LEstadoActual);
+    LPropuesta = Nombra(new QLabel(draw2), txt::VerCambios::LPropuesta);
+    labHuecosp0 = Valor(draw2, "labHuecosp0");
+    labHuecospm0 = Valor(draw2, "labHuecospm0");
+    labxp0 = Valor(draw2, "labxp0");
+    labpp0 = Valor(draw2, "labpp0");
+    labAlter0 = Valor(draw2, "labAlter0");
+    labPonder0 = Valor(draw2, "labPonder0");
+    labValor0 = Valor(draw2, "labValor0");
+    labHuecosp = Valor(draw2, "labHuecosp");
+    labHuecospm = Valor(draw2, "labHuecospm");
+    labxp = Valor(draw2, "labxp");
+    labpp = Valor(draw2, "labpp");
+    labAlter = Valor(draw2, "labAlter");
+    labPonder = Valor(draw2, "labPonder");
+    labValor = Valor(draw2, "labValor");
+    const std::array<QLabel *, 8> actual = {LEstadoActual, labHuecosp0, labHuecospm0, labxp0,
+                                            labpp0,        labAlter0,   labPonder0,   labValor0};
+    const std::array<QLabel *, 8> propuesta = {LPropuesta, labHuecosp, labHuecospm, labxp,
+                                               labpp,      labAlter,   labPonder,   labValor};
+    for (int c = 0; c < 8; ++c) {
+        eval->addWidget(actual[std::size_t(c)], 2, c);
+        eval->addWidget(propuesta[std::size_t(c)], 3, c);
+    }
+    eval->setColumnStretch(8, 1);
+
+    // Below: the moves or the diagnosis at the left, the timetables.
+    auto *panel2 = new QWidget(this);
+    panel2->setObjectName(QStringLiteral("Panel2"));
+    todo->addWidget(panel2, 1);
+    auto *abajo = new QHBoxLayout(panel2);
+    abajo->setContentsMargins(0, 0, 0, 0);
+    abajo->setSpacing(2);
+    auto *panel3 = new QWidget(panel2);
+    panel3->setObjectName(QStringLiteral("Panel3"));
+    panel3->setFixedWidth(486);
+    abajo->addWidget(panel3);
+    auto *columna = new QVBoxLayout(panel3);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(0);
+    StringGridCambios = new QTableWidget(50, 10, panel3);
+    StringGridCambios->setObjectName(QStringLiteral("StringGridCambios"));
+    StringGridCambios->setFont(Arial(8));
+    StringGridCambios->setFixedHeight(295);
+    StringGridCambios->verticalHeader()->hide();
+    StringGridCambios->verticalHeader()->setDefaultSectionSize(18);
+    StringGridCambios->horizontalHeader()->setFixedHeight(18);
+    StringGridCambios->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGridCambios->setSelectionMode(QAbstractItemView::NoSelection);
+    for (int c = 0; c < 10; ++c)
+        StringGridCambios->setColumnWidth(c, kAnchosCambios[c]);
+    columna->addWidget(StringGridCambios);
+    ListBox = new QListWidget(panel3);
+    ListBox->setObjectName(QStringLiteral("ListBox"));
+    QFont lista = ListBox->font();
+    lista.setPointSize(10);
+    ListBox->setFont(lista);
+    columna->addWidget(ListBox, 1);
+
+    PageControl1 = new QTabWidget(panel2);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    abajo->addWidget(PageControl1, 1);
+    const std::array<const TextoDef *, 3> pestanas = {
+        &txt::VerCambios::TabProfes, &txt::VerCambios::TabGrupos, &txt::VerCambios::TabAulas};
+    const char *cajas[3] = {"ScrollBoxProfes", "ScrollBoxGrupos", "ScrollBoxAulas"};
+    for (int k = 0; k < 3; ++k) {
+        auto *pagina = new QWidget(PageControl1);
+        PageControl1->addTab(pagina, QString());
+        Nombra(pagina, *pestanas[std::size_t(k)]);
+        auto *l = new QVBoxLayout(pagina);
+        l->setContentsMargins(0, 0, 0, 0);
+        auto *caja = new QScrollArea(pagina);
+        caja->setObjectName(QLatin1String(cajas[k]));
+        caja->setWidgetResizable(false);
+        auto *contenido = new QWidget;
+        contenido->setAutoFillBackground(true);
+        QPalette pal = contenido->palette();
+        pal.setColor(QPalette::Window, ColorWindows(kFondoCajas));
+        contenido->setPalette(pal);
+        caja->setWidget(contenido);
+        l->addWidget(caja);
+        cajas_[std::size_t(k)] = caja;
+        (k == 0 ? TabProfes : k == 1 ? TabGrupos : TabAulas) = pagina;
+    }
+    ScrollBoxProfes = cajas_[0];
+    ScrollBoxGrupos = cajas_[1];
+    ScrollBoxAulas = cajas_[2];
+    // The model of every timetable grid, never shown.
+    auto *plantilla = new RejillaDibujo(ScrollBoxProfes->widget());
+    plantilla->setObjectName(QStringLiteral("DrawGrid1"));
+    plantilla->hide();
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { FormResize(); });
+    connect(BPoner, &QPushButton::clicked, this, [this] { done(plat::RespOk); });
+    connect(BNoPoner, &QPushButton::clicked, this, [this] { done(plat::RespCancelar); });
+    connect(BAlto, &QPushButton::clicked, this, [this] { done(3); });
+    connect(BPonerDesplazadas, &QPushButton::clicked, this, [this] { done(plat::RespSi); });
+    connect(BPrimera, &QPushButton::clicked, this, [this] { BPrimeraClick(); });
+    connect(BAnterior, &QPushButton::clicked, this, [this] { BAnteriorClick(); });
+    connect(BSiguiente, &QPushButton::clicked, this, [this] { BSiguienteClick(); });
+    connect(BUltima, &QPushButton::clicked, this, [this] { BUltimaClick(); });
+    connect(BSalvarEstado, &QPushButton::clicked, this, [this] { BSalvarEstadoClick(); });
+    BSalvarEstado->setEnabled(SalvarEstadoActual != nullptr);
+
+    FormVerCambiosVentana = this;
+}
+
+TFormVerCambios::~TFormVerCambios()
+{
+    if (FormVerCambiosVentana == this) FormVerCambiosVentana = nullptr;
+}
+
+void TFormVerCambios::Prepara(VerCambios &v)
+{
+    modo_ = v.Modo;
+    setProperty("Tag", modo_);
+    combinaciones_ = LCombinaciones->text();
+    actual_ = LActual->text();
+    if (modo_ == 2) {
+        LCombinaciones->setText(combinaciones_ + QStringLiteral(" ") + QString::number(NPropuestas));
+        const FilaCambios titulos = TitulosCambios();
+        StringGridCambios->setHorizontalHeaderLabels(QStringList(titulos.begin(), titulos.end()));
+        ListBox->hide();
+        // The moves fill the column.
+        StringGridCambios->setMinimumHeight(0);
+        StringGridCambios->setMaximumHeight(QWIDGETSIZE_MAX);
+        StringGridCambios->show();
+    } else {
+        for (QLabel *l : {LPropuesta, labHuecosp, labHuecospm, labxp, labpp, labAlter, labPonder, labValor})
+            l->hide();
+        StringGridCambios->hide();
+        ListBox->clear();
+        ListBox->addItems(v.Lineas);
+        ListBox->show();
+        if (v.Imposible) {
+            BPoner->hide();
+            BPonerDesplazadas->hide();
+        }
+    }
+    imposible_ = v.Imposible != 0;
+    FormActivate();
+    Actualiza();
+}
+
+void TFormVerCambios::FormActivate()
+{
+    const bool uno = modo_ == 1;
+    for (QWidget *w : std::initializer_list<QWidget *>{BAlto, BAnterior, BSiguiente, BPrimera, BUltima})
+        w->setVisible(!uno);
+    LCombinaciones->setVisible(!uno);
+    LActual->setVisible(!uno);
+    // An impossible move keeps only No poner.
+    BPonerDesplazadas->setVisible(uno && !imposible_);
+    BPoner->setVisible(!imposible_);
+}
+
+void TFormVerCambios::MuestraPropuesta()
+{
+    const int p = PropuestaActual;
+    const std::vector<FilaCambios> filas = FilasCambios(p);
+    StringGridCambios->clearContents();
+    StringGridCambios->setRowCount(std::max(49, int(filas.size())));
+    for (int f = 0; f < int(filas.size()); ++f)
+        for (int c = 0; c < 10; ++c)
+            StringGridCambios->setItem(f, c, new QTableWidgetItem(filas[std::size_t(f)][std::size_t(c)]));
+    // Each column at least as wide as it was drawn, wider when its texts need it.
+    for (int c = 0; c < 10; ++c) {
+        StringGridCambios->resizeColumnToContents(c);
+        StringGridCambios->setColumnWidth(c, std::max(StringGridCambios->columnWidth(c), kAnchosCambios[c]));
+    }
+    LActual->setText(actual_ + QStringLiteral(" ") + QString::number(p + 1));
+
+    auto pon = [](const std::array<QLabel *, 7> &labels, const PropuestaRec &r) {
+        const std::array<QString, 7> t = TextosValoracion(r);
+        for (int i = 0; i < 7; ++i)
+            labels[std::size_t(i)]->setText(t[std::size_t(i)]);
+    };
+    if (p >= 0 && p < kPropuestas)
+        pon({labHuecosp, labHuecospm, labxp, labpp, labAlter, labPonder, labValor}, Propuestas[p]);
+    pon({labHuecosp0, labHuecospm0, labxp0, labpp0, labAlter0, labPonder0, labValor0}, Valoracion);
+}
+
+void TFormVerCambios::Actualiza()
+{
+    MuestraPropuesta();
+    for (QScrollArea *c : cajas_)
+        c->hide();
+    for (std::vector<Horario> &hs : horarios_) {
+        for (Horario &h : hs) {
+            delete h.Rejilla;
+            delete h.Titulo;
+        }
+        hs.clear();
+    }
+    const RecursosCambios r = RecursosTocados(PropuestaActual);
+    auto nombre = [](const ProfRec &x, bool conNombre) {
+        const QString abrev = plat::DesdeAnsiCampo(x.ABREV, sizeof x.ABREV);
+        return conNombre
+                   ? QStringLiteral(" (%1)-%2").arg(abrev, plat::DesdeAnsiCampo(x.NOMBRE, sizeof x.NOMBRE))
+                   : QStringLiteral(" %1").arg(abrev);
+    };
+    for (int t : r.Prof)
+        NuevoHorario(0, 1000 + t, nombre(ListaProf[t], true));
+    for (int g : r.Grup)
+        NuevoHorario(1, 2000 + g, nombre(ListaGrup[g], false));
+    for (int a : r.Aula)
+        NuevoHorario(2, 3000 + a, nombre(ListaAula[a], false));
+    for (QScrollArea *c : cajas_)
+        c->show();
+    FormResize();
+}
+
+void TFormVerCambios::NuevoHorario(int tipo, int tag, const QString &titulo)
+{
+    QWidget *contenido = cajas_[std::size_t(tipo)]->widget();
+    Horario h;
+    h.Tag = tag;
+    h.Rejilla = new RejillaDibujo(contenido);
+    h.Rejilla->setObjectName(QStringLiteral("DrawGrid%1").arg(tag));
+    h.Titulo = new QLabel(titulo, contenido);
+    NoTraducir(h.Titulo);
+    PreparaRejilla(h.Rejilla, h.Titulo);
+    h.Rejilla->OnDrawCell = [tag](Lienzo &l, int col, int fila, const QRect &r, EstadoCelda) {
+        DrawGridDrawCell(tag, l, col, fila, r);
+    };
+    horarios_[std::size_t(tipo)].push_back(h);
+}
+
+void TFormVerCambios::PreparaRejilla(RejillaDibujo *rejilla, QLabel *titulo)
+{
+    const GeometriaCambios g = Geometria();
+    rejilla->PonDimensiones(NDias + 1, NHoras + 1);
+    rejilla->PonFijas(1, 1);
+    rejilla->PonAnchoColumna(0, 18);
+    for (int c = 1; c <= NDias; ++c)
+        rejilla->PonAnchoColumna(c, g.AnchoColumna);
+    rejilla->PonAltoFila(0, 16);
+    for (int f = 1; f <= NHoras; ++f)
+        rejilla->PonAltoFila(f, g.AltoFila);
+    rejilla->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rejilla->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rejilla->setFrameShape(QFrame::NoFrame);
+    rejilla->setFocusPolicy(Qt::NoFocus);
+    rejilla->PonDibujoPorDefecto(false);
+    rejilla->setFixedSize(g.AnchoRejilla, g.AltoRejilla);
+    titulo->setFixedSize(g.AnchoRejilla, 16);
+    titulo->setFont(Arial(8));
+    QPalette pal = titulo->palette();
+    pal.setColor(QPalette::WindowText, ColorWindows(kAzulTitulo));
+    titulo->setPalette(pal);
+    titulo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+}
+
+void TFormVerCambios::FormResize()
+{
+    const GeometriaCambios g = Geometria();
+    // The pages share one size; the hidden ones may not have been laid out.
+    const int pagina = std::clamp(PageControl1->currentIndex(), 0, 2);
+    const int ancho = cajas_[std::size_t(pagina)]->viewport()->width();
+    for (int k = 0; k < 3; ++k) {
+        QScrollArea *caja = cajas_[std::size_t(k)];
+        const int porFila = RejillasPorFila(ancho, g);
+        int alto = 0;
+        int i = 0;
+        for (Horario &h : horarios_[std::size_t(k)]) {
+            PosicionRejilla pos;
+            const bool visible = SituaRejilla(i++, porFila, g, pos);
+            h.Rejilla->setVisible(visible);
+            h.Titulo->setVisible(visible);
+            if (!visible) continue;
+            h.Rejilla->move(pos.x, pos.y);
+            h.Titulo->move(pos.x, pos.yTitulo);
+            alto = std::max(alto, pos.y + g.AltoRejilla + 20);
+        }
+        caja->widget()->resize(std::max(ancho, 1),
+                               std::max(alto, cajas_[std::size_t(pagina)]->viewport()->height()));
+    }
+}
+
+void TFormVerCambios::resizeEvent(QResizeEvent *e)
+{
+    FormaModal::resizeEvent(e);
+    FormResize();
+}
+
+void TFormVerCambios::showEvent(QShowEvent *e)
+{
+    FormaModal::showEvent(e);
+    FormActivate();
+    FormResize();
+}
+
+void TFormVerCambios::BPrimeraClick()
+{
+    PropuestaActual = 0;
+    Actualiza();
+}
+
+void TFormVerCambios::BAnteriorClick()
+{
+    if (PropuestaActual > 0) --PropuestaActual;
+    Actualiza();
+}
+
+void TFormVerCambios::BSiguienteClick()
+{
+    if (PropuestaActual < NPropuestas - 1) ++PropuestaActual;
+    Actualiza();
+}
+
+void TFormVerCambios::BUltimaClick()
+{
+    PropuestaActual = std::max(NPropuestas - 1, 0);
+    Actualiza();
+}
+
+void TFormVerCambios::BSalvarEstadoClick()
+{
+    if (SalvarEstadoActual) SalvarEstadoActual();
+}
+
+void TFormVerCambios::DrawGridDrawCell(int tag, Lienzo &l, int col, int fila, const QRect &r)
+{
+    const ProfRec *tabla = TablaDeTag(tag);
+    const int recurso = tag % 1000;
+    if (tag < 999 || !tabla || recurso >= CapacidadTabla(tabla)) return;
+    l.fuente = Arial(7);
+    l.colorFuente = Qt::black;
+    l.brocha = {kFondoCabecera, 0};
+    if (col > NDias || fila > NHoras) return;
+    if (col == 0 || fila == 0) {
+        QString texto;
+        if (col == 0 && fila > 0)
+            texto = plat::DesdeAnsiCampo(TextosHoras[std::clamp(2 * (fila - 1), 0, 39)].TEXTOHOR,
+                                         sizeof TextosHoras[0].TEXTOHOR);
+        if (fila == 0 && col > 0) texto = NombresDias[std::clamp(col - 1, 0, 6)].left(4);
+        l.TextoEnRect(r, r.left() + 3, r.top() + 1, texto);
+        return;
+    }
+    const int celda = (col - 1) * CeldasDia() + 2 * (fila - 1);
+    auto mitad = [&](const QRect &zona, int c, bool segunda) {
+        const CeldaCambios cc = ContenidoCeldaCambios(tabla, recurso, c);
+        l.brocha = {ColorMarca(cc.Marca), 0};
+        l.Rellena(zona);
+        l.brocha.estilo = 1; // the texts over the colour
+        l.TextoEnRect(QRect(zona.left() + 2, zona.top(), 6, zona.height()), zona.left() + 2, zona.top(),
+                      QString(QLatin1Char(cc.Codigo)));
+        if (segunda && cc.Sigue) return;
+        const QRect resto(zona.left() + 8, zona.top(), std::max(zona.width() - 8, 0), zona.height());
+        if (cc.Sesion >= 0) {
+            l.TextoEnRect(resto, resto.left() + 1, zona.top(), cc.Texto);
+            if (segunda) {
+                const int medio = r.top() + r.height() / 2;
+                l.pluma = {Qt::black, 1};
+                l.Linea(QPoint(r.left(), medio), QPoint(r.right() + 1, medio));
+            }
+        } else if (!cc.Texto.isEmpty()) {
+            l.TextoEnRect(QRect(zona.left() + 4, zona.top(), std::max(zona.width() - 4, 0), zona.height()),
+                          zona.left() + 4, zona.top(), cc.Texto);
+        }
+    };
+    if (!MediasHoras) {
+        mitad(r, celda, false);
+        return;
+    }
+    const QRect arriba(r.left(), r.top(), r.width(), r.height() / 2);
+    const QRect abajo(r.left(), r.top() + r.height() / 2, r.width(), r.height() - r.height() / 2);
+    mitad(arriba, celda, false);
+    mitad(abajo, celda + 1, true);
+}
+
+int PresentadorCambiosVentana::Muestra(VerCambios &v)
+{
+    QWidget *dueno = QApplication::activeModalWidget();
+    if (!dueno) dueno = QApplication::activeWindow();
+    if (!dueno && PrincipalInstalada()) dueno = PrincipalInstalada()->Ventana();
+    TFormVerCambios ventana(dueno);
+    TraduceForm(&ventana);
+    ventana.Prepara(v);
+    ventana.setWindowState(ventana.windowState() | Qt::WindowMaximized);
+    return ventana.exec();
+}
