@@ -4,7 +4,9 @@
 #include "core/comentarios.h"
 #include "core/config.h"
 #include "engine/carga.h"
+#include "core/solucion_antigua.h"
 #include "engine/regenera.h"
+#include "engine/soluciones.h"
 #include "engine/valora.h"
 #include "core/modelo.h"
 #include "platform/codepage.h"
@@ -438,6 +440,45 @@ QString Datos(const QByteArray &entrada)
     FundeComentariosCompanero(entrada);
     for (int i = 0; i < ComentariosEnUso(); ++i)
         if (!Terminado(ComentariosHorarios[i].Texto)) return Fallo("companion comment not ended", i);
+    return {};
+}
+
+QString Solucion(const QByteArray &entrada)
+{
+    ReservaModelo();
+    EnCarpeta carpeta;
+    static const QByteArray base = [] {
+        QFile f(QStringLiteral(DARTOMEL_DATOS_ANTIGUOS));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ArchivoDatos.clear();
+    if (CargaDatos(base) != ResultadoLectura::Leido) return Fallo("the older data set is not read");
+    const QDir dir(Carpeta().path());
+    const QString ruta = dir.filePath(QStringLiteral("ANTIGUO.RO"));
+    QFile::remove(dir.filePath(QStringLiteral("ANTIGUO.TO")));
+    if (!Escribe(ruta, entrada)) return Fallo("cannot write the input");
+    if (LeeSolucionAntigua(ruta)) {
+        if (QString f = CompruebaModelo(); !f.isEmpty()) return QStringLiteral("as read: ") + f;
+        Valora();
+        const QByteArray escrito = SerializaDatos();
+        QString detalle;
+        if (CargaDatos(escrito, &detalle) != ResultadoLectura::Leido)
+            return QStringLiteral("the data set with the solution read, as written, is refused: ") + detalle;
+        if (QString f = CompruebaModelo(); !f.isEmpty()) return QStringLiteral("as written and read: ") + f;
+    } else {
+        for (int i = 0; i <= UltimaSesion; ++i)
+            if (Pila[i].Asig != IdVacio && Pila[i].Inicio != -1)
+                return Fallo("a refused solution left a session placed", i);
+    }
+    QStringList textos;
+    if (LeeTextosAntiguos(entrada, &textos) == ResultadoLectura::Leido)
+        for (int i = 0; i < NTextosLibres; ++i) {
+            const TextoLibreRec &t = ListaTextosLibres[i];
+            if (t.Celda < -1 || t.Celda >= kCeldasCuadro) return Fallo("old free text cell", i);
+            for (const auto &l : t.Lineas)
+                if (!Terminado(l)) return Fallo("old free text line not ended", i);
+        }
+    QFile::remove(ruta);
     return {};
 }
 

@@ -18,6 +18,10 @@ namespace arnes {
 // read again until what is written no longer changes; then the comments
 // companion read from the same bytes.
 QString Datos(const QByteArray &entrada);
+// An old solution file (versions 4 to O) read over an older data set, laid
+// into the grids, scored and written as a data file that is read again;
+// then the same bytes as the cell-text companion of its free texts.
+QString Solucion(const QByteArray &entrada);
 // A configuration file in both modes: read, its values checked against their
 // ranges, written and read again.
 QString Config(const QByteArray &entrada);

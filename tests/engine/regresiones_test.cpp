@@ -42,6 +42,8 @@ TEST_P(Regresiones, EveryKeptInputKeepsEveryPromiseOfItsReader)
                            Archivos(DatoPrueba(QStringLiteral("semillas/") + l.carpeta));
     if (QLatin1String(l.carpeta) == QLatin1String("datos"))
         archivos += Archivos(DatoPrueba(QString()), {QStringLiteral("*.dat")});
+    if (QLatin1String(l.carpeta) == QLatin1String("solucion"))
+        archivos += Archivos(DatoPrueba(QString()), {QStringLiteral("antiguo_d.r*"), QStringLiteral("antiguo_d.t*")});
     EXPECT_GE(archivos.size(), l.minimo);
     for (const QString &ruta : archivos) {
         QFile f(ruta);
@@ -51,7 +53,8 @@ TEST_P(Regresiones, EveryKeptInputKeepsEveryPromiseOfItsReader)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lectores, Regresiones,
-                         ::testing::Values(Lector{"datos", arnes::Datos, 7}, Lector{"config", arnes::Config, 1},
+                         ::testing::Values(Lector{"datos", arnes::Datos, 7}, Lector{"solucion", arnes::Solucion, 10},
+                                           Lector{"config", arnes::Config, 1},
                                            Lector{"ini", arnes::Ini, 1}, Lector{"dbf", arnes::Dbf, 2}),
                          [](const auto &info) { return std::string(info.param.carpeta); });
 
