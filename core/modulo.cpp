@@ -132,8 +132,11 @@ TDataMod::TDataMod()
         {&TablaAsigProf, &TDataMod::TablaAsigProfNewRecord},
         {&TablaAsigDepart, &TDataMod::TablaAsigDepartNewRecord},
     };
-    for (const auto &[tabla, evento] : nuevas)
-        tabla->OnNewRecord = [this, evento](plat::Tabla &t) { (this->*evento)(t); };
+    // Named copies, not structured bindings: clang 14 (the fuzz build) cannot capture those.
+    for (const auto &par : nuevas) {
+        const auto evento = par.second;
+        par.first->OnNewRecord = [this, evento](plat::Tabla &t) { (this->*evento)(t); };
+    }
     const std::pair<plat::Tabla *, void (TDataMod::*)(plat::Tabla &)> borrados[] = {
         {&TablaNomAsg, &TDataMod::TablaNomAsgBeforeDelete},
         {&TablaProf, &TDataMod::TablaProfBeforeDelete},
@@ -144,8 +147,10 @@ TDataMod::TDataMod()
         {&TablaAsigProf, &TDataMod::TablaAsigProfBeforeDelete},
         {&TablaAsigDepart, &TDataMod::TablaAsigDepartBeforeDelete},
     };
-    for (const auto &[tabla, evento] : borrados)
-        tabla->BeforeDelete = [this, evento](plat::Tabla &t) { (this->*evento)(t); };
+    for (const auto &par : borrados) {
+        const auto evento = par.second;
+        par.first->BeforeDelete = [this, evento](plat::Tabla &t) { (this->*evento)(t); };
+    }
 
     // The order of closing; the statistics tables, left out of the old list,
     // last.
