@@ -1,5 +1,7 @@
 #include "app/edicion_qt.h"
 
+#include "solution/infosesion.h"
+
 #include <QLabel>
 
 EdicionQt::EdicionQt(QLabel *panelEstado) : panel_(panelEstado)
@@ -16,10 +18,13 @@ EdicionQt::~EdicionQt()
     FijaVistaDescripcion(nullptr);
 }
 
-void EdicionQt::Descripcion(const QString &lineaEstado, const QString &)
+void EdicionQt::Descripcion(const QString &lineaEstado, const QString &panelSesion)
 {
-    // The session information panel shows the second text once it exists.
-    if (!panel_) return;
-    panel_->setText(lineaEstado);
-    panel_->setToolTip(lineaEstado);
+    if (panel_) {
+        panel_->setText(lineaEstado);
+        panel_->setToolTip(lineaEstado);
+    }
+    if (FormInfoSesion)
+        if (auto *l = FormInfoSesion->findChild<QLabel *>(QStringLiteral("LSesEditada")))
+            l->setText(panelSesion);
 }

@@ -334,4 +334,17 @@ TEST_F(MostrarCambiosGenerar, TheRunShowsTheViewerInMode2)
     EXPECT_LE(minimo, 1024);
 }
 
+TEST_F(MostrarCambiosGenerar, TheSessionBeingMovedIsDescribedInTheStatusLine)
+{
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
+    MuestraSesion(0);
+    EXPECT_EQ(SesionMovida, 0);
+    EXPECT_TRUE(w->PanelEstado[2]->text().startsWith(QStringLiteral("Asig: ")))
+        << w->PanelEstado[2]->text().toStdString();
+    EXPECT_TRUE(w->PanelEstado[2]->text().endsWith(QStringLiteral("(") + SesionEscrita.DiaHora +
+                                                   QStringLiteral(")")));
+    MuestraSesion(-1);
+    EXPECT_TRUE(w->PanelEstado[2]->text().isEmpty());
+}
+
 } // namespace
