@@ -6,6 +6,7 @@
 #include "core/modulo.h"
 #include "engine/edicion.h"
 #include "engine/regenera.h"
+#include "solution/rejillahorario.h"
 #include "solution/soluc_textos.h"
 #include "ui/busqueda.h"
 #include "ui/formas.h"
@@ -119,6 +120,7 @@ void TMarcoSoluc::CreaComponentes()
 
     CreaCabeceras();
     CreaMenu();
+    CreaRejillas();
 
     PageControl->OnChange = [this] { PageControlChange(); };
     PageControl->OnEnter = [this] { PageControlEnter(); };
@@ -249,6 +251,42 @@ void TMarcoSoluc::CreaCabeceras()
     }
 }
 
+void TMarcoSoluc::CreaRejillas()
+{
+    const std::pair<RejillaHorario * TMarcoSoluc::*, Pagina *> rejillas[] = {
+        {&TMarcoSoluc::DrawGridProf, TabProfe},    {&TMarcoSoluc::DrawGridGrup, TabGrupo},
+        {&TMarcoSoluc::DrawGridAula, TabAula},     {&TMarcoSoluc::DrawGridProfes, TabProfes},
+        {&TMarcoSoluc::DrawGridGrupos, TabGrupos}, {&TMarcoSoluc::DrawGridAulas, TabAulas},
+    };
+    const char *nombres[] = {"DrawGridProf",   "DrawGridGrup",   "DrawGridAula",
+                             "DrawGridProfes", "DrawGridGrupos", "DrawGridAulas"};
+    int i = 0;
+    for (const auto &[miembro, pagina] : rejillas) {
+        auto *g = new RejillaHorario(pagina);
+        g->setObjectName(QLatin1String(nombres[i++]));
+        g->PonColores(QColor(255, 243, 221), QColor(255, 239, 206));
+        g->PonFijas(1, 1);
+        g->PonAnchoLinea(1);
+        g->PonRedimensionable(true, true);
+        g->PonTabulador(true);
+        // The cells, their backgrounds and the focus rectangle are the window's.
+        g->PonDibujoPorDefecto(false);
+        g->OnDrawCell = [this, g](Lienzo &l, int col, int fila, const QRect &r, EstadoCelda) {
+            DrawGridDrawCell(g, l, col, fila, r);
+        };
+        g->OnMouseDown = [this](QMouseEvent *e) { DrawGridMouseDown(e); };
+        g->OnMouseUp = [this](QMouseEvent *e) { DrawGridMouseUp(e); };
+        g->OnKeyDown = [this](int &tecla, Qt::KeyboardModifiers m) { DrawGridKeyDown(tecla, m); };
+        g->OnKeyUp = [this](int tecla, Qt::KeyboardModifiers m) { DrawGridKeyUp(tecla, m); };
+        g->OnDblClick = [this] { DrawGridDblClick(); };
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(g, &QWidget::customContextMenuRequested, this,
+                [this, g](const QPoint &p) { PopupMenuSol->popup(g->mapToGlobal(p)); });
+        static_cast<QVBoxLayout *>(pagina->layout())->addWidget(g, 1);
+        this->*miembro = g;
+    }
+}
+
 void TMarcoSoluc::CreaMenu()
 {
     // The commands of the timetable grids come with the cell commands; until
@@ -311,6 +349,11 @@ void TMarcoSoluc::FormCreate()
             } catch (const plat::ErrorTabla &) {
             }
 
+    RejillaActual = nullptr;
+    PreparaRejilla(DrawGridGrup, &ConfCeldaGrupo);
+    PreparaRejilla(DrawGridAula, &ConfCeldaAula);
+    PreparaRejilla(DrawGridProf, &ConfCeldaProfe);
+
     // The one-teacher view is in front, on the table's first record.
     PageControl->PonPaginaActiva(TabProfe);
     TipoVista = kVistaProf;
@@ -319,6 +362,7 @@ void TMarcoSoluc::FormCreate()
         TablaProf.First();
     else
         DataSourceProfDataChange();
+    RejillaActual = DrawGridProf;
 
     for (MarcaPermutar &m : ListaPermutar)
         m = MarcaPermutar{};
@@ -436,7 +480,12 @@ TMarcoSoluc *AbreVentanaSoluc(Principal &principal)
 
 void RefrescaVentanasSoluc()
 {
-    for (TMarcoSoluc *m : ListaMarcoSoluc)
-        if (m) m->PageControlChange();
+    RepintaVentanasSoluc();
     if (MarcoSoluc) MarcoSoluc->ActualizaLineaEstado();
+}
+
+void RepintaVentanasSoluc()
+{
+    for (TMarcoSoluc *m : ListaMarcoSoluc)
+        if (m) m->Repinta();
 }

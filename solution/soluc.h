@@ -40,8 +40,8 @@ class Navegador;
 class Pagina;
 class Principal;
 class QAction;
-// The owner-drawn grid of the timetable views.
-using RejillaHorario = QWidget;
+class QMouseEvent;
+class RejillaHorario;
 class QLabel;
 class QMenu;
 
@@ -128,8 +128,10 @@ int CuentaRecursos(const ProfRec *tabla);
 TMarcoSoluc *AbreVentanaSoluc(Principal &principal);
 
 // Every open solution window shows the solution again (after a generation
-// run, a kept state, a change made elsewhere).
+// run, a kept state, a change made elsewhere), the status text rebuilt.
 void RefrescaVentanasSoluc();
+// Every open solution window paints its timetable again.
+void RepintaVentanasSoluc();
 
 // ---------------------------------------------------------------------------
 // The window
@@ -236,6 +238,8 @@ public:
     void PreparaRejilla(RejillaHorario *g, ConfCelda *L);
     // Paints cell (col, fila) of the view in front in rectangle r.
     void PintaCelda(Lienzo &c, int col, int estado, const QRect &r, int fila);
+    // The handler of the six grids: the grid in front paints its cells.
+    void DrawGridDrawCell(RejillaHorario *g, Lienzo &c, int col, int fila, const QRect &r);
     // Draws session e (-1: only the condition code) as line b of half-slot
     // cs of day d in row index a (grid row - 1): 1 a line was drawn, -1 the
     // session is not of the resource shown, -2 the cell takes no further
@@ -245,6 +249,26 @@ public:
     void Repinta();
     ConfCelda *ConfDeVista(int tipo) const;
     RejillaHorario *RejillaDeVista(int tipo) const;
+
+    // ---- Hit test, the current cell and the manual move (soluc_celda.cpp)
+
+    // Hit test of point (x, y) of grid g: 1 with the layout's cursor fields
+    // describing the cell there, 0 for no wholly visible cell.
+    int LocalizaCelda(RejillaHorario *g, ConfCelda *L, int y, int x);
+    // The grid's current cell of the view in front: day, half-slot within the
+    // day and resource; 0 when there is none (a report tab, an hour not shown).
+    int CeldaActual(int &d, int &s, int &x);
+    void DrawGridMouseDown(QMouseEvent *e);
+    void DrawGridMouseUp(QMouseEvent *e);
+    void DrawGridKeyDown(int &tecla, Qt::KeyboardModifiers mods);
+    void DrawGridKeyUp(int tecla, Qt::KeyboardModifiers mods);
+    void DrawGridDblClick();
+
+    // ---- Cell commands (soluc_mandos.cpp) ------------------------------
+
+    // The edit command on the current cell (the session editor); also the
+    // grid's double click.
+    void MEditarClick();
 
     // ---- Hooks later parts fill ---------------------------------------
 
@@ -266,6 +290,7 @@ private:
     void CreaComponentes();
     void CreaCabeceras();
     void CreaMenu();
+    void CreaRejillas();
     // The page's table and the one-timetable page, array and count of a
     // table of the window.
     void CambioRegistro(plat::Tabla &t, const ProfRec *lista, int cuenta, Pagina *una, Pagina *todas,
@@ -284,6 +309,8 @@ private:
         QFont fuentes[10];
     };
     Geometria geometria_[kVistaAulas + 1];
+    // The grid whose cells are being painted.
+    RejillaHorario *pintando_ = nullptr;
     void AplicaGeometria(RejillaHorario *g, const Geometria &geo);
     // The painter's texts go through one buffer whose capacity is kept.
     QString texto_;

@@ -5,6 +5,7 @@
 #include "solution/soluc.h"
 
 #include "platform/codepage.h"
+#include "solution/rejillahorario.h"
 #include "ui/fuentes.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ RejillaHorario *TMarcoSoluc::RejillaDeVista(int tipo) const
 
 void TMarcoSoluc::Repinta()
 {
-    if (RejillaActual) RejillaActual->update();
+    if (RejillaActual) RejillaActual->viewport()->update();
 }
 
 const QString &TMarcoSoluc::TextoAnsi(const char *ansi, std::size_t ancho)
@@ -121,7 +122,23 @@ void TMarcoSoluc::PreparaRejilla(RejillaHorario *g, ConfCelda *L)
 
 void TMarcoSoluc::AplicaGeometria(RejillaHorario *g, const Geometria &geo)
 {
-    // The grids come with the owner-drawn grid.
-    (void)g;
-    (void)geo;
+    if (!g) return;
+    g->setFont(geo.fuenteTextos);
+    g->PonDimensiones(geo.columnas, geo.filas);
+    g->PonAnchoColumna(0, geo.anchoColumna0);
+    for (int c = 1; c < g->NumColumnas(); ++c)
+        g->PonAnchoColumna(c, geo.anchoColumna);
+    g->PonAltoFila(0, geo.altoFila0);
+    for (int f = 1; f < g->NumFilas(); ++f)
+        g->PonAltoFila(f, geo.altoFila);
+    g->viewport()->update();
+}
+
+void TMarcoSoluc::DrawGridDrawCell(RejillaHorario *g, Lienzo &c, int col, int fila, const QRect &r)
+{
+    // Only the grid of the view in front shows the solution.
+    if (g != RejillaActual) return;
+    pintando_ = g;
+    PintaCelda(c, col, 0, r, fila);
+    pintando_ = nullptr;
 }

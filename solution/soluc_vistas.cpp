@@ -14,6 +14,7 @@
 #include "platform/codepage.h"
 #include "solution/districonex.h"
 #include "solution/infosesion.h"
+#include "solution/rejillahorario.h"
 #include "ui/paginas.h"
 #include "ui/principal.h"
 

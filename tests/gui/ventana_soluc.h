@@ -6,8 +6,10 @@
 #include "solution/soluc.h"
 
 #include "bench/escuela/escuela.h"
+#include "core/config.h"
 #include "engine/claves.h"
 #include "engine/generar.h"
+#include "engine/numerar.h"
 #include "support/conjunto_datos.h"
 #include "support/gui/principal_falsa.h"
 #include "ui/paginas.h"
@@ -21,6 +23,8 @@ protected:
     void SetUp() override
     {
         ConjuntoDatos::SetUp();
+        // The layouts of the six views as a new program folder has them.
+        ConfigPorDefecto();
         principal = std::make_unique<PrincipalFalsa>();
         principal->AlAbrirMarcoSoluc = [this] { AbreVentanaSoluc(*principal); };
         Regenerado = 1;
@@ -42,6 +46,9 @@ protected:
     void Escuela(escuela::Perfil perfil, int potencia)
     {
         escuela::GeneraEscuela(perfil, 1);
+        for (ConfCelda *c : {&ConfCeldaProfe, &ConfCeldaProfes, &ConfCeldaGrupo, &ConfCeldaGrupos,
+                             &ConfCeldaAula, &ConfCeldaAulas})
+            c->Rec.HoraHasta = NHoras;
         LlenaTablasDatos();
         SemillaGen = 1;
         ui.EsperaCaja(QStringLiteral("HACER COMPROBACIONES"), plat::RespNo);
@@ -61,6 +68,28 @@ protected:
         ASSERT_EQ(AsignaClav(), 1);
         LlenaTablasDatos();
         Regenerado = 1;
+    }
+
+    // The session stack of the data set in memory, nothing placed; its
+    // working tables written.
+    void PreparaPila()
+    {
+        LlenaTablasDatos();
+        ASSERT_EQ(ReservaTablasPreparacion(), 1);
+        ClavesPendientes = 1;
+        ASSERT_EQ(AsignaClav(), 1);
+        ASSERT_EQ(Numerar(), 1);
+        ASSERT_EQ(Apila(), 1);
+        ClavesPendientes = 1;
+        HaySolucion = 1;
+        Regenerado = 1;
+    }
+    // The first session of entry e's k-th session (part 0), -1 none.
+    static int SesionDe(int e, int k = 0)
+    {
+        for (int i = 0; i <= UltimaSesion; ++i)
+            if (Pila[i].Asig == e && Pila[i].Parte == 0 && k-- == 0) return i;
+        return -1;
     }
 
     TMarcoSoluc *Abre()

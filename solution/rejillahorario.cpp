@@ -1,0 +1,33 @@
+#include "solution/rejillahorario.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+
+RejillaHorario::RejillaHorario(QWidget *padre) : RejillaDibujo(padre)
+{
+    sobre_.reserve(64);
+}
+
+void RejillaHorario::PintaHorario(Lienzo &l, const QRect &zona)
+{
+    sobre_.clear();
+    Pinta(l, zona);
+    for (const Linea &s : sobre_) {
+        l.pluma = {s.color, 1};
+        l.Linea(s.desde, s.hasta);
+    }
+    sobre_.clear();
+}
+
+void RejillaHorario::LineaSobre(const QPoint &desde, const QPoint &hasta, const QColor &color)
+{
+    sobre_.push_back({desde, hasta, color});
+}
+
+void RejillaHorario::paintEvent(QPaintEvent *e)
+{
+    QPainter p(viewport());
+    p.setFont(font());
+    LienzoQt l(p);
+    PintaHorario(l, e->rect());
+}

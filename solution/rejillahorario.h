@@ -1,0 +1,36 @@
+#pragma once
+// The owner-drawn grid of a timetable view. A cell's painter may ask for
+// lines over the grid lines (a session that runs on into the next cell hides
+// the line between them; a break hour gets a black line), which the grid
+// draws once the cells and its own lines are painted.
+
+#include "ui/rejilladibujo.h"
+
+#include <QColor>
+#include <QPoint>
+#include <vector>
+
+class RejillaHorario : public RejillaDibujo
+{
+    Q_OBJECT
+public:
+    explicit RejillaHorario(QWidget *padre = nullptr);
+
+    // Paints the cells in `zona` onto the canvas, then the lines over the
+    // grid lines; what the screen shows, onto any canvas.
+    void PintaHorario(Lienzo &l, const QRect &zona);
+    // A line from one point up to the other, drawn over the grid lines.
+    void LineaSobre(const QPoint &desde, const QPoint &hasta, const QColor &color);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    struct Linea
+    {
+        QPoint desde, hasta;
+        QColor color;
+    };
+    // Kept between paints so that a paint allocates nothing once grown.
+    std::vector<Linea> sobre_;
+};

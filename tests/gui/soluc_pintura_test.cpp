@@ -1,0 +1,160 @@
+// The timetable views painted from the occupancy grids: a generated school
+// solved by the generator, each of the six views painted onto a recording
+// canvas and its cells compared with the grids; the pictures of the views.
+
+#include "ventana_soluc.h"
+
+#include "engine/edicion.h"
+#include "engine/sesiones.h"
+#include "solution/rejillahorario.h"
+#include "support/gui/ventanas.h"
+#include "ui/lienzo.h"
+#include "ui/navegador.h"
+
+#include <QTest>
+
+namespace {
+
+using PinturaSoluc = VentanaSoluc;
+
+// The grid of the view in front painted whole onto a recording canvas.
+LienzoGrabador Pinta(TMarcoSoluc *m)
+{
+    LienzoGrabador l;
+    m->RejillaActual->PintaHorario(l, m->RejillaActual->AreaVisible());
+    return l;
+}
+
+// The texts written inside a rectangle.
+QStringList TextosEn(const LienzoGrabador &l, const QRect &r)
+{
+    QStringList t;
+    for (const LienzoGrabador::Trazo &x : l.Dentro(r))
+        if (x.tipo == LienzoGrabador::Trazo::Tipo::Texto) t << x.texto;
+    return t;
+}
+
+// The colour a cell's background was filled with: the last fill covering
+// the cell's whole width at its top left corner.
+QColor Fondo(const LienzoGrabador &l, const QRect &r)
+{
+    QColor c;
+    for (const LienzoGrabador::Trazo &x : l.trazos)
+        if (x.tipo == LienzoGrabador::Trazo::Tipo::Relleno && x.rect.contains(r.topLeft()) &&
+            x.rect.width() >= r.width())
+            c = x.brocha.color;
+    return c;
+}
+
+// Every visible body cell against the occupancy grid of its resource: a
+// session that starts its run there shows its subject, an empty cell shows
+// none; the background tells a session from a free slot.
+void CompruebaCeldas(TMarcoSoluc *m, const LienzoGrabador &l, int &comprobadas)
+{
+    RejillaHorario *g = m->RejillaActual;
+    const bool individual = m->TipoVista <= kVistaAula;
+    const int desde = m->ConfVista->Rec.HoraDesde;
+    for (int f = 1; f < g->NumFilas(); ++f)
+        for (int c = 1; c < g->NumColumnas(); ++c) {
+            const QRect r = g->RectCelda(c, f);
+            if (r.isEmpty() || r.width() < g->AnchoColumna(c) || r.height() < g->AltoFila(f)) continue;
+            const int x = individual ? m->RecursoActual : m->FilasVista[std::size_t(f - 1)];
+            const int d = individual ? c - 1 : (c - 1) / m->HorasVista;
+            const int h = individual ? desde + f - 2 : (c - 1) % m->HorasVista + desde - 1;
+            const int celda = d * NHoras * 2 + h * 2;
+            const std::int32_t s = Ocupacion(m->RecursosVista, x)[celda];
+            SCOPED_TRACE(QStringLiteral("view %1 cell %2,%3 resource %4 session %5")
+                             .arg(m->TipoVista)
+                             .arg(c)
+                             .arg(f)
+                             .arg(x)
+                             .arg(s)
+                             .toStdString());
+            const QStringList textos = TextosEn(l, r);
+            if (s < 0) {
+                if (BuscaTextoLibre(d, h * 2, m->RecursosVista, x) >= 0) continue;
+                EXPECT_EQ(Fondo(l, r), QColor(255, 255, 255));
+                for (int n = 0; n < NNomAsg; ++n)
+                    EXPECT_FALSE(textos.contains(plat::DesdeAnsi(ListaNomAsg[n].ABREV)));
+                ++comprobadas;
+                continue;
+            }
+            // A session continuing from the hour before is joined to it in
+            // the one-timetable views.
+            const bool sigue = individual && h > desde - 1 &&
+                               ComparaConectadasRecurso(s, Ocupacion(m->RecursosVista, x)[celda - 2], celda,
+                                                        celda - 2, m->RecursosVista, x);
+            const QColor fondo = Fondo(l, r);
+            EXPECT_TRUE(fondo == QColor(224, 224, 224) || fondo == QColor(146, 139, 167) ||
+                        fondo == QColor(128, 128, 128) || fondo == QColor(Qt::black))
+                << fondo.name().toStdString();
+            // The subjects of the ring's members of this resource that start
+            // here (a connection shows as many as the cell has lines for).
+            QStringList asigs;
+            RecorreAnillo(s, [&](int, SesionRec &mb) {
+                const int suyo = m->RecursosVista == ListaProf   ? ProfSesion(mb)
+                                 : m->RecursosVista == ListaGrup ? GrupSesion(mb)
+                                                                 : AulaSesion(mb);
+                if (mb.Inicio == celda && suyo == x) asigs << plat::DesdeAnsi(ListaNomAsg[mb.NomAsg].ABREV);
+                return true;
+            });
+            bool alguna = false;
+            for (const QString &a : asigs)
+                alguna = alguna || textos.contains(a);
+            if (sigue)
+                EXPECT_FALSE(alguna);
+            else
+                EXPECT_TRUE(alguna) << asigs.join('|').toStdString() << " / "
+                                    << textos.join('|').toStdString();
+            ++comprobadas;
+        }
+}
+
+TEST_F(PinturaSoluc, TheSixViewsOfASchoolShowItsOccupancy)
+{
+    Escuela(escuela::Perfil::Escuela, 2);
+    Abre(); // docked in the fake main window, which is not shown
+    TMarcoSoluc *m = Abre();
+    ASSERT_TRUE(m);
+    m->resize(1600, 1000);
+    m->show();
+    QApplication::processEvents();
+    for (Pagina *p : {m->TabProfe, m->TabGrupo, m->TabAula, m->TabProfes, m->TabGrupos, m->TabAulas}) {
+        SCOPED_TRACE(p->objectName().toStdString());
+        Elige(p);
+        ASSERT_EQ(m->RejillaActual->NumFilas(), m->TipoVista <= kVistaAula ? NHoras + 1 : m->NFilasVista + 1);
+        int comprobadas = 0;
+        // The first resource, and one further down.
+        CompruebaCeldas(m, Pinta(m), comprobadas);
+        if (m->TipoVista <= kVistaAula) {
+            Navegador *n = m->TipoVista == kVistaProf   ? m->wwDBNavigatorProf
+                           : m->TipoVista == kVistaGrup ? m->wwDBNavigatorGrup
+                                                        : m->wwDBNavigatorAula;
+            n->Pulsa(kNavAvanzar10);
+            CompruebaCeldas(m, Pinta(m), comprobadas);
+        }
+        EXPECT_GT(comprobadas, 20);
+    }
+}
+
+TEST_F(PinturaSoluc, PicturesOfTheViews)
+{
+    Escuela(escuela::Perfil::Escuela, 2);
+    Abre(); // the docked one
+    TMarcoSoluc *m = Abre();
+    ASSERT_TRUE(m);
+    m->resize(1180, 620);
+    m->show();
+    QApplication::processEvents();
+    const std::pair<Pagina *, const char *> vistas[] = {{m->TabProfe, "soluc_profesor"},
+                                                        {m->TabGrupo, "soluc_grupo"},
+                                                        {m->TabAula, "soluc_aula"},
+                                                        {m->TabGrupos, "soluc_grupos"}};
+    for (const auto &[p, nombre] : vistas) {
+        Elige(p);
+        QApplication::processEvents();
+        GuardaCaptura(m, QLatin1String(nombre));
+    }
+}
+
+} // namespace
