@@ -6,6 +6,7 @@
 
 #include "engine/edicion.h"
 #include "engine/sesiones.h"
+#include "engine/vercambios.h"
 #include "solution/rejillahorario.h"
 #include "support/gui/ventanas.h"
 #include "ui/lienzo.h"
@@ -155,6 +156,96 @@ TEST_F(PinturaSoluc, PicturesOfTheViews)
         QApplication::processEvents();
         GuardaCaptura(m, QLatin1String(nombre));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The changes viewer as the user answers it.
+class Visor final : public PresentadorCambios
+{
+public:
+    explicit Visor(int respuesta) : respuesta_(respuesta) { FijaPresentadorCambios(this); }
+    ~Visor() override { FijaPresentadorCambios(nullptr); }
+    int Muestra(VerCambios &v) override
+    {
+        ++vistas;
+        imposible = v.Imposible != 0;
+        return v.Imposible ? plat::RespCancelar : respuesta_;
+    }
+    int vistas = 0;
+    bool imposible = false;
+
+private:
+    int respuesta_;
+};
+
+std::vector<std::int32_t> Inicios()
+{
+    std::vector<std::int32_t> r;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        r.push_back(Pila[i].Inicio);
+    return r;
+}
+
+// A session of a group of the school dragged onto another lesson of the
+// group: refused, the timetable is as it was; placed, the ring stands there.
+TEST_F(PinturaSoluc, ADragInTheSchoolThroughTheViewer)
+{
+    Escuela(escuela::Perfil::Escuela, 4);
+    Abre();
+    TMarcoSoluc *m = Abre();
+    ASSERT_TRUE(m);
+    m->resize(1000, 700);
+    m->show();
+    Elige(m->TabGrupo);
+    QApplication::processEvents();
+    const int g = m->RecursoActual;
+    const std::int32_t *o = OcupGrup(g);
+    // Two lessons of the group on different days, each in its first hour.
+    auto primera = [&](int d, int h) {
+        const int c = IndiceCelda(d, h, 0);
+        return o[c] >= 0 && Pila[o[c]].Inicio == c && Pila[o[c]].NCon == IdVacio &&
+               Pila[o[c]].NConFlex == IdVacio && !(Pila[o[c]].Flags & kFijada) &&
+               (h == 0 || !EstanConectadas(o[c], o[c - 2]));
+    };
+    int d1 = -1, h1 = -1, d2 = -1, h2 = -1;
+    for (int d = 0; d < NDias && d2 < 0; ++d)
+        for (int h = 0; h < NHoras && d2 < 0; ++h)
+            if (primera(d, h)) {
+                if (d1 < 0) {
+                    d1 = d;
+                    h1 = h;
+                } else if (d != d1) {
+                    d2 = d;
+                    h2 = h;
+                }
+            }
+    ASSERT_GE(d2, 0);
+    const int s = o[IndiceCelda(d1, h1, 0)];
+    RejillaHorario *rej = m->RejillaActual;
+    auto arrastra = [&] {
+        QWidget *v = rej->viewport();
+        const QRect a = rej->RectCelda(d1 + 1, h1 + 1), b = rej->RectCelda(d2 + 1, h2 + 1);
+        QTest::mousePress(v, Qt::LeftButton, {}, a.center());
+        QTest::mouseRelease(v, Qt::LeftButton, {}, b.center());
+    };
+    {
+        const std::vector<std::int32_t> antes = Inicios();
+        Visor visor(plat::RespCancelar);
+        arrastra();
+        EXPECT_EQ(visor.vistas, 1);
+        EXPECT_EQ(Inicios(), antes);
+    }
+    Visor visor(plat::RespOk);
+    arrastra();
+    EXPECT_EQ(visor.vistas, 1);
+    if (!visor.imposible) EXPECT_TRUE(EstanConectadas(s, o[IndiceCelda(d2, h2, 0)]));
+    // What the grid paints follows.
+    const LienzoGrabador l = Pinta(m);
+    const QString asig = plat::DesdeAnsi(ListaNomAsg[Pila[s].NomAsg].ABREV);
+    EXPECT_EQ(TextosEn(l, rej->RectCelda(d2 + 1, h2 + 1)).contains(asig), !visor.imposible);
 }
 
 } // namespace

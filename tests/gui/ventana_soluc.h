@@ -78,7 +78,12 @@ protected:
         ASSERT_EQ(ReservaTablasPreparacion(), 1);
         ClavesPendientes = 1;
         ASSERT_EQ(AsignaClav(), 1);
-        ASSERT_EQ(Numerar(), 1);
+        ASSERT_EQ(Numerar(), 1) << [] {
+            QStringList t;
+            for (const LineaError &e : LeeErrores())
+                t << e.TEXTO;
+            return t.join('\n').toStdString();
+        }();
         ASSERT_EQ(Apila(), 1);
         ClavesPendientes = 1;
         HaySolucion = 1;

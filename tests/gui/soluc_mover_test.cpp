@@ -1,0 +1,300 @@
+// The manual move in a timetable grid: a session dragged with the mouse from
+// one cell to another, through each answer of the changes viewer; the hit
+// test, the keys and the double click.
+
+#include "ventana_soluc.h"
+
+#include "dialogs/generar.h"
+#include "engine/edicion.h"
+#include "engine/sesiones.h"
+#include "engine/vercambios.h"
+#include "solution/rejillahorario.h"
+#include "support/gui/ventanas.h"
+#include "ui/busqueda.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <vector>
+
+namespace {
+
+// The changes viewer as the user answers it; how often it showed.
+class Visor final : public PresentadorCambios
+{
+public:
+    explicit Visor(int respuesta) : respuesta_(respuesta) { FijaPresentadorCambios(this); }
+    ~Visor() override { FijaPresentadorCambios(nullptr); }
+    int Muestra(VerCambios &v) override
+    {
+        ++vistas;
+        imposible = v.Imposible != 0;
+        lineas = v.Lineas;
+        return v.Imposible ? plat::RespCancelar : respuesta_;
+    }
+    int vistas = 0;
+    bool imposible = false;
+    QStringList lineas;
+
+private:
+    int respuesta_;
+};
+
+class MoverSoluc : public VentanaSoluc
+{
+protected:
+    void SetUp() override
+    {
+        VentanaSoluc::SetUp();
+        Base();
+        // Five hours of 2A's English, in any room whose name begins with A.
+        Nombre(5, "ING");
+        Entrada(5, "ING", "2A", "P2", "A*", "1", "1");
+        AulaIndet = 1;
+        // The teachers may teach a whole day, so that the generator can place.
+        for (int p = 0; p < NProf; ++p)
+            ListaProf[p].MAXHDIA = NHoras;
+        PreparaPila();
+        mat = SesionDe(0);
+        len = SesionDe(1);
+        ing = SesionDe(5);
+        ASSERT_GE(mat, 0);
+        ASSERT_GE(len, 0);
+        ASSERT_GE(ing, 0);
+        ASSERT_EQ(Pila[ing].Aula, IdVarios);
+        Abre();
+        m = Abre();
+        ASSERT_TRUE(m);
+        m->resize(900, 600);
+        m->show();
+        QApplication::processEvents();
+    }
+
+    void Muestra(Pagina *p, const char *abrev)
+    {
+        Elige(p);
+        DialogoBusqueda &b = *(p == m->TabProfe   ? m->wwSearchDialogProf
+                               : p == m->TabGrupo ? m->wwSearchDialogGrup
+                                                  : m->wwSearchDialogAula);
+        ASSERT_TRUE(b.Localiza(QLatin1String(abrev)));
+        QApplication::processEvents();
+    }
+    // The centre of the body cell of day d and hour h (from 0) in a
+    // one-timetable view, its upper half.
+    QPoint Punto(int d, int h) const
+    {
+        const QRect r = m->RejillaActual->RectCelda(d + 1, h + 1);
+        return QPoint(r.center().x(), r.top() + r.height() / 4);
+    }
+    void Arrastra(const QPoint &desde, const QPoint &hasta)
+    {
+        QWidget *v = m->RejillaActual->viewport();
+        QTest::mousePress(v, Qt::LeftButton, {}, desde);
+        QTest::mouseMove(v, hasta);
+        QTest::mouseRelease(v, Qt::LeftButton, {}, hasta);
+        QApplication::processEvents();
+    }
+    // Every occupancy grid, to compare before and after.
+    static std::vector<std::int32_t> Rejillas()
+    {
+        std::vector<std::int32_t> r(OcupacionProf, OcupacionProf + std::size_t(MaxProf) * kCeldasCuadro);
+        r.insert(r.end(), OcupacionGrup, OcupacionGrup + std::size_t(MaxGrup) * kCeldasCuadro);
+        r.insert(r.end(), OcupacionAula, OcupacionAula + std::size_t(MaxAula) * kCeldasCuadro * kCapasAula);
+        return r;
+    }
+
+    TMarcoSoluc *m = nullptr;
+    int mat = -1, len = -1, ing = -1;
+};
+
+// The move made: MAT of 1A dragged onto LEN's first hour; LEN leaves.
+TEST_F(MoverSoluc, PonerMakesTheMoveAndTheDisplacedRingLeaves)
+{
+    ASSERT_EQ(PonSesion(mat, IndiceCelda(0, 0, 0)), 1);
+    ASSERT_EQ(PonSesion(len, IndiceCelda(1, 0, 0)), 1);
+    Muestra(m->TabGrupo, "1A");
+    Visor visor(plat::RespOk);
+    Arrastra(Punto(0, 0), Punto(1, 0));
+    EXPECT_EQ(visor.vistas, 1) << "a ring displaced is worth showing";
+    EXPECT_EQ(Pila[mat].Inicio, IndiceCelda(1, 0, 0));
+    EXPECT_EQ(Pila[len].Inicio, -1);
+    EXPECT_EQ(Pila[SesionDe(1) + 1].Inicio, -1) << "both hours of LEN";
+    EXPECT_EQ(OcupGrup(0)[IndiceCelda(0, 0, 0)], -1);
+    EXPECT_EQ(OcupGrup(0)[IndiceCelda(1, 0, 0)], mat);
+    EXPECT_EQ(m->Arrastre, 0);
+    EXPECT_EQ(m->RejillaActual->Columna(), 2) << "the drop leaves the target current";
+    EXPECT_EQ(SolucionModificada, 1);
+}
+
+// "No poner" puts the ring back where it was with its flags and its chosen
+// room, and the grids as they were.
+TEST_F(MoverSoluc, NoPonerPutsTheRingBackWithItsFlagsAndRooms)
+{
+    Pila[ing].AulaElegida = 1; // A2
+    ASSERT_EQ(PonSesion(ing, IndiceCelda(2, 3, 0)), 1);
+    ASSERT_EQ(PonSesion(SesionDe(4), IndiceCelda(3, 3, 0)), 1); // FQ of 2A in the way
+    Pila[ing].Flags = kMarcada;
+    const std::vector<std::int32_t> antes = Rejillas();
+    Muestra(m->TabGrupo, "2A");
+    Visor visor(plat::RespCancelar);
+    Arrastra(Punto(2, 3), Punto(3, 3));
+    EXPECT_EQ(visor.vistas, 1);
+    EXPECT_EQ(Pila[ing].Inicio, IndiceCelda(2, 3, 0));
+    EXPECT_EQ(Pila[ing].Flags, kMarcada);
+    EXPECT_EQ(Pila[ing].AulaElegida, 1);
+    EXPECT_EQ(Rejillas(), antes);
+    EXPECT_EQ(SesionMovida, -1);
+    EXPECT_EQ(Edicion[0], -1);
+}
+
+// A fixed ring in the way: the move is impossible, the viewer says so and
+// offers only "No poner"; the fixed flags of both rings stay.
+TEST_F(MoverSoluc, AnImpossibleMoveChangesNothing)
+{
+    ASSERT_EQ(PonSesion(mat, IndiceCelda(0, 0, 0)), 1);
+    ASSERT_EQ(PonSesion(len, IndiceCelda(1, 0, 0)), 1);
+    Pila[mat].Flags = kFijada;
+    RecorreAnillo(len, [](int, SesionRec &s) {
+        s.Flags = kFijada;
+        return true;
+    });
+    const std::vector<std::int32_t> antes = Rejillas();
+    Muestra(m->TabGrupo, "1A");
+    Visor visor(plat::RespOk);
+    Arrastra(Punto(0, 0), Punto(1, 1));
+    EXPECT_EQ(visor.vistas, 1);
+    EXPECT_TRUE(visor.imposible);
+    EXPECT_TRUE(visor.lineas.join('\n').contains(QStringLiteral("Imposible colocar")));
+    EXPECT_EQ(Rejillas(), antes);
+    EXPECT_EQ(Pila[mat].Flags, kFijada);
+    EXPECT_EQ(Pila[len].Flags, kFijada);
+}
+
+// "Poner desplazadas": the move is made and the generator places the rings
+// it displaced.
+TEST_F(MoverSoluc, PonerDesplazadasLetsTheGeneratorPlaceTheDisplacedRings)
+{
+    ASSERT_EQ(PonSesion(mat, IndiceCelda(0, 0, 0)), 1);
+    ASSERT_EQ(PonSesion(len, IndiceCelda(1, 0, 0)), 1);
+    Muestra(m->TabGrupo, "1A");
+    Visor visor(plat::RespSi);
+    ui.PermiteOtras(true);
+    bool generado = false;
+    RespuestaModal r([&](QWidget *w) {
+        auto *d = dynamic_cast<TFormGenerar *>(w);
+        ASSERT_TRUE(d);
+        d->BGenerar->click();
+        generado = true;
+        d->BSalir->click();
+    });
+    Arrastra(Punto(0, 0), Punto(1, 0));
+    EXPECT_TRUE(r.Hecha());
+    EXPECT_TRUE(generado);
+    // The run rebuilds the stack: sessions are found by their entries.
+    const int alli = OcupGrup(0)[IndiceCelda(1, 0, 0)];
+    ASSERT_GE(alli, 0);
+    EXPECT_EQ(Pila[alli].Asig, 0) << "MAT where LEN was";
+    int lenColocadas = 0;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        lenColocadas += Pila[i].Asig == 1 && Pila[i].Inicio >= 0;
+    EXPECT_EQ(lenColocadas, 2) << "the displaced two-hour LEN placed again";
+}
+
+// Dragging the second hour of a two-hour session records the move from the
+// ring's first slot, and "No poner" puts it back there.
+TEST_F(MoverSoluc, TheSecondHourOfATwoHourSessionMovesTheWholeRing)
+{
+    ASSERT_EQ(PonSesion(len, IndiceCelda(1, 2, 0)), 1);
+    ASSERT_EQ(PonSesion(mat, IndiceCelda(3, 0, 0)), 1);
+    Muestra(m->TabProfe, "P2");
+    Visor visor(plat::RespCancelar);
+    Arrastra(Punto(1, 3), Punto(3, 0));
+    ASSERT_GE(NMovimientos, 1);
+    EXPECT_EQ(Movimientos[0].Origen, IndiceCelda(1, 2, 0));
+    EXPECT_EQ(Pila[len].Inicio, IndiceCelda(1, 2, 0));
+    EXPECT_EQ(Pila[len + 1].Inicio, IndiceCelda(1, 3, 0));
+}
+
+// A free text dragged onto a cell of the same timetable and refused comes
+// back where it was.
+TEST_F(MoverSoluc, AFreeTextRefusedComesBack)
+{
+    const int t = NuevoTextoLibre();
+    ASSERT_GE(t, 0);
+    ListaTextosLibres[t].Celda = std::int16_t(IndiceCelda(0, 4, 0));
+    ListaTextosLibres[t].Grup = 0;
+    std::strcpy(ListaTextosLibres[t].Lineas[0], "Guardia");
+    // Another text at the target, which the move would replace: worth showing.
+    const int otro = NuevoTextoLibre();
+    ASSERT_GE(otro, 0);
+    ListaTextosLibres[otro].Celda = std::int16_t(IndiceCelda(4, 4, 0));
+    ListaTextosLibres[otro].Grup = 0;
+    std::strcpy(ListaTextosLibres[otro].Lineas[0], "Otro");
+    Muestra(m->TabGrupo, "1A");
+    Visor visor(plat::RespCancelar);
+    Arrastra(Punto(0, 4), Punto(4, 4));
+    EXPECT_EQ(visor.vistas, 1);
+    const int k = BuscaTextoLibre(0, 8, ListaGrup, 0);
+    ASSERT_GE(k, 0);
+    EXPECT_STREQ(ListaTextosLibres[k].Lineas[0], "Guardia");
+    const int k2 = BuscaTextoLibre(4, 8, ListaGrup, 0);
+    ASSERT_GE(k2, 0);
+    EXPECT_STREQ(ListaTextosLibres[k2].Lineas[0], "Otro");
+}
+
+// In an all-rows view a drop on another teacher's row at the same day and
+// hour changes nothing; a press outside the cells starts no drag.
+TEST_F(MoverSoluc, ADropAtTheSameDayAndHourOfAnotherRowDoesNothing)
+{
+    ASSERT_EQ(PonSesion(mat, IndiceCelda(0, 0, 0)), 1);
+    Elige(m->TabProfes);
+    QApplication::processEvents();
+    ASSERT_EQ(m->NFilasVista, 3);
+    const std::vector<std::int32_t> antes = Rejillas();
+    Visor visor(plat::RespOk);
+    RejillaHorario *g = m->RejillaActual;
+    const int fila = std::find(m->FilasVista.begin(), m->FilasVista.end(), 0) - m->FilasVista.begin() + 1;
+    Arrastra(g->RectCelda(1, fila).center(), g->RectCelda(1, fila == 1 ? 2 : 1).center());
+    EXPECT_EQ(visor.vistas, 0);
+    EXPECT_EQ(Rejillas(), antes);
+    EXPECT_EQ(m->Arrastre, 0);
+
+    QTest::mousePress(g->viewport(), Qt::LeftButton, {}, QPoint(g->viewport()->width() - 2, 2));
+    EXPECT_EQ(m->Arrastre, 0);
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, QPoint(g->viewport()->width() - 2, 2));
+}
+
+// The press that completes a double click starts no drag.
+TEST_F(MoverSoluc, TheSecondPressOfADoubleClickStartsNoDrag)
+{
+    ASSERT_EQ(PonSesion(mat, IndiceCelda(0, 0, 0)), 1);
+    Muestra(m->TabGrupo, "1A");
+    QWidget *v = m->RejillaActual->viewport();
+    QTest::mouseClick(v, Qt::LeftButton, {}, Punto(0, 0));
+    QTest::mouseDClick(v, Qt::LeftButton, {}, Punto(0, 0));
+    EXPECT_EQ(m->Arrastre, 0);
+    QTest::mousePress(v, Qt::LeftButton, {}, Punto(0, 0));
+    EXPECT_EQ(m->Arrastre, 1);
+    QTest::mouseRelease(v, Qt::LeftButton, {}, Punto(0, 0));
+}
+
+// A click selects the cell under it (the layout's cursor) and finds its
+// session; the arrow keys move the selection.
+TEST_F(MoverSoluc, AClickAndTheKeysSelectACell)
+{
+    ASSERT_EQ(PonSesion(mat, IndiceCelda(2, 1, 0)), 1);
+    Muestra(m->TabGrupo, "1A");
+    QWidget *v = m->RejillaActual->viewport();
+    QTest::mouseClick(v, Qt::LeftButton, {}, Punto(2, 1));
+    const ConfCeldaRec &c = ConfCeldaGrupo.Rec;
+    EXPECT_EQ(c.CursorDia, 2);
+    EXPECT_EQ(c.CursorMitad, 2) << "hour 1 starts at half-slot 2";
+    EXPECT_EQ(c.CursorRecurso, m->RecursoActual);
+    EXPECT_EQ(c.CursorSesion, mat);
+    EXPECT_EQ(Edicion[2], mat) << "shown in the session panel";
+    QTest::keyClick(m->RejillaActual, Qt::Key_Right);
+    EXPECT_EQ(c.CursorDia, 3);
+    EXPECT_EQ(c.CursorSesion, -1);
+}
+
+} // namespace
