@@ -1,6 +1,7 @@
 #include "dialogs/vercambios.h"
 
 #include "core/config.h"
+#include "core/estados.h"
 #include "core/modelo.h"
 #include "core/principal.h"
 #include "dialogs/vercambios_textos.h"
@@ -336,7 +337,9 @@ TFormVerCambios::TFormVerCambios(QWidget *padre) : FormaModal(padre)
     connect(BSiguiente, &QPushButton::clicked, this, [this] { BSiguienteClick(); });
     connect(BUltima, &QPushButton::clicked, this, [this] { BUltimaClick(); });
     connect(BSalvarEstado, &QPushButton::clicked, this, [this] { BSalvarEstadoClick(); });
-    BSalvarEstado->setEnabled(SalvarEstadoActual != nullptr);
+    // A state is kept beside the data file, as the main window's "Salvar
+    // estado actual" keeps it.
+    BSalvarEstado->setEnabled(DatosCargados && !CarpetaDatos().isEmpty());
 
     FormVerCambiosVentana = this;
 }
@@ -552,7 +555,7 @@ void TFormVerCambios::BUltimaClick()
 
 void TFormVerCambios::BSalvarEstadoClick()
 {
-    if (SalvarEstadoActual) SalvarEstadoActual();
+    SalvaEstadoActual();
 }
 
 void TFormVerCambios::DrawGridDrawCell(int tag, Lienzo &l, int col, int fila, const QRect &r)

@@ -25,11 +25,6 @@ class QTableWidget;
 class QTabWidget;
 class RejillaDibujo;
 
-// Keeps the current state as the next numbered state (.Z01 to .Z99), as the
-// main window's "Salvar estado actual" does; the kept states install it.
-// While it is not there, the viewer's "Salvar estado actual" is disabled.
-inline void (*SalvarEstadoActual)() = nullptr;
-
 class TFormVerCambios : public FormaModal
 {
 public:

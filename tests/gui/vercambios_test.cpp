@@ -11,6 +11,7 @@
 #include "engine/regenera.h"
 #include "engine/valora.h"
 #include "platform/codepage.h"
+#include "platform/escritura.h"
 #include "ui/lienzo.h"
 #include "ui/rejilladibujo.h"
 
@@ -127,7 +128,7 @@ TEST_F(VerCambiosVentana, AMoveIsShownWithItsLinesAndTimetablesAndPlacedWithTheG
     EXPECT_FALSE(propuesta);
     EXPECT_FALSE(rejillaMovimientos);
     EXPECT_TRUE(desplazadas);
-    EXPECT_FALSE(salvar); // until the kept states are there
+    EXPECT_FALSE(salvar) << "no data file to keep a state beside";
     EXPECT_EQ(valor0, QString::number(double(Valoracion.Total), 'f', 1));
     // Both teachers, the group, and both rooms of the two sessions.
     EXPECT_EQ(profes, 2);
@@ -135,6 +136,30 @@ TEST_F(VerCambiosVentana, AMoveIsShownWithItsLinesAndTimetablesAndPlacedWithTheG
     EXPECT_EQ(aulas, Pila[s].Aula == Pila[o].Aula ? 1 : 2);
     EXPECT_EQ(Pila[s].Inicio, destino);
     EXPECT_EQ(Desplazadas[0], o);
+}
+
+TEST_F(VerCambiosVentana, SalvarEstadoKeepsAStateAndTheViewerStaysOpen)
+{
+    CarpetaPrograma carpeta;
+    ArchivoDatos = carpeta.Ruta("CENTRO.DAT");
+    DatosCargados = 1;
+    bool abierto = false;
+    RespuestaModal r([&](QWidget *m) {
+        auto *v = dynamic_cast<TFormVerCambios *>(m);
+        ASSERT_TRUE(v);
+        ASSERT_TRUE(v->BSalvarEstado->isEnabled());
+        v->BSalvarEstado->click();
+        abierto = v->isVisible();
+        v->BNoPoner->click();
+    });
+    Mueve();
+    EXPECT_TRUE(r.Hecha());
+    EXPECT_TRUE(abierto);
+    QByteArray guardado;
+    ASSERT_TRUE(plat::LeeArchivo(carpeta.Ruta("CENTRO.Z01"), guardado));
+    EXPECT_TRUE(guardado.startsWith("ZELVAR-VO.00E "));
+    ArchivoDatos.clear();
+    DatosCargados = 0;
 }
 
 TEST_F(VerCambiosVentana, AnImpossibleMoveOffersOnlyNoPonerAndClosingPutsNothing)
