@@ -417,6 +417,12 @@ void TMainForm::CreaBarra()
     SpeedButtonCopiaClip =
         Boton(PanelSBSoluc, "SpeedButtonCopiaClip", IconoDibujo(Dibujo::CopiaHorarios, kGris),
               "Copiar horarios en el prortapapeles de Windows");
+    // The cell commands, permutation, exchange, cell layout and clipboard
+    // copy they run come later; until then the solution windows show them
+    // disabled.
+    for (const BotonSoluc &b : soluc)
+        (this->*b.miembro)->setEnabled(false);
+    SpeedButtonCopiaClip->setEnabled(false);
     l->addStretch(1);
 
     // Until a data set is shown only the buttons that open one.

@@ -369,6 +369,7 @@ void TMarcoSoluc::FormCreate()
     SesionMovida = -1;
     Edicion[2] = -1;
     Edicion[0] = -1;
+    MuestraSesion(-1);
 
     TraduceForm(this);
     creada_ = true;
@@ -393,6 +394,7 @@ void TMarcoSoluc::FormActivate()
     }
     Arrastre = 0;
     PageControlChange();
+    MuestraSesion(Edicion[0]);
 }
 
 void TMarcoSoluc::FormDeactivate()
@@ -410,6 +412,7 @@ void TMarcoSoluc::FormClose()
     TMarcoSoluc *cero = ListaMarcoSoluc[0];
     MarcoSoluc = cero && cero != this ? cero : nullptr;
     if (Tag >= 0 && Tag < 10 && ListaMarcoSoluc[Tag] == this) ListaMarcoSoluc[Tag] = nullptr;
+    MuestraSesion(-1);
 }
 
 void TMarcoSoluc::FormDestroy()

@@ -10,15 +10,19 @@
 // synchronisation and the side panels reach the current solution window.
 //
 // The class is spread over several files by topic:
-//   soluc.cpp         the window: its components, creation, activation, closing
-//   soluc_vistas.cpp  the views: tabs, navigators, the rows of the all-rows
-//                     views, the session information panel, the reference
-//                     window's repaint
-//   soluc_rejilla.cpp grid layout and cell painting
-//   soluc_lineas.cpp  session lines and the element codes of a cell line
-//   soluc_celda.cpp   hit test, the current cell, keys and the manual move
-// and, as they come: cell commands (popup menu), status text, report tabs and
-// comments, permutation and exchange.
+//   soluc.cpp          the window: its components, creation, activation,
+//                      closing, and the factory
+//   soluc_vistas.cpp   the views: tabs, navigators, the rows of the all-rows
+//                      views, the session information panel, the reference
+//                      window's repaint (ActualizaLineaEstado)
+//   soluc_rejilla.cpp  which grid and layout each view has, grid layout
+//   soluc_pintura.cpp  cell painting
+//   soluc_lineas.cpp   session lines and the element codes of a cell line
+//   soluc_celda.cpp    hit test, the current cell, keys and the manual move
+//   soluc_mandos.cpp   the cell commands of the popup menu
+// and, as they come, files of their own for the status text, the report tabs
+// and comments, permutation and exchange. The grid is RejillaHorario
+// (rejillahorario.h).
 
 #include "core/config.h"
 #include "core/modelo.h"

@@ -11,6 +11,7 @@
 #include "solution/rejillahorario.h"
 #include "support/gui/ventanas.h"
 #include "ui/busqueda.h"
+#include "ui/lienzo.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -295,6 +296,46 @@ TEST_F(MoverSoluc, AClickAndTheKeysSelectACell)
     QTest::keyClick(m->RejillaActual, Qt::Key_Right);
     EXPECT_EQ(c.CursorDia, 3);
     EXPECT_EQ(c.CursorSesion, -1);
+}
+
+} // namespace
+
+namespace {
+
+// With half hours a click in the lower half of a cell selects its second
+// half-slot, the focus rectangle covers that half only, and Up goes to the
+// upper half of the same cell before the row above.
+TEST_F(MoverSoluc, WithHalfHoursTheHalvesOfACellAreSelectedApart)
+{
+    MediasHoras = 1;
+    Muestra(m->TabGrupo, "1A");
+    RejillaHorario *g = m->RejillaActual;
+    const QRect r = g->RectCelda(3, 2); // day 2, hour 1
+    ASSERT_EQ(r.height(), ConfCeldaGrupo.Rec.AltoCelda * ConfCeldaGrupo.Rec.NLineas * 2);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(r.center().x(), r.bottom() - 3));
+    const ConfCeldaRec &c = ConfCeldaGrupo.Rec;
+    EXPECT_EQ(c.CursorMitadInferior, 1);
+    int d = -1, s = -1, x = -1;
+    ASSERT_EQ(m->CeldaActual(d, s, x), 1);
+    EXPECT_EQ(d, 2);
+    EXPECT_EQ(s, 3) << "the second half-slot of hour 1";
+    LienzoGrabador l;
+    g->PintaHorario(l, g->AreaVisible());
+    const int medio = r.top() + ConfCeldaGrupo.Rec.AltoCelda * ConfCeldaGrupo.Rec.NLineas;
+    int focos = 0;
+    for (const LienzoGrabador::Trazo &t : l.trazos)
+        if (t.tipo == LienzoGrabador::Trazo::Tipo::Foco) {
+            ++focos;
+            EXPECT_EQ(t.rect, QRect(QPoint(r.left(), medio), r.bottomRight()).adjusted(2, 2, -2, -2));
+        }
+    EXPECT_EQ(focos, 1);
+    QTest::keyClick(g, Qt::Key_Up);
+    EXPECT_EQ(c.CursorMitadInferior, 0);
+    EXPECT_EQ(g->Fila(), 2) << "the same row";
+    QTest::keyClick(g, Qt::Key_Up);
+    EXPECT_EQ(g->Fila(), 1);
+    EXPECT_EQ(c.CursorMitadInferior, 1) << "the lower half of the hour above";
+    MediasHoras = 0;
 }
 
 } // namespace

@@ -7,11 +7,15 @@
 #include "core/config.h"
 #include "core/modulo.h"
 #include "engine/carga.h"
+#include "solution/rejillahorario.h"
 #include "support/gui/programa_abierto.h"
+#include "support/gui/ventanas.h"
 #include "ui/formas.h"
 #include "ui/navegador.h"
 
+#include <QFontComboBox>
 #include <QLabel>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -242,6 +246,50 @@ TEST_F(ProgramaConSolucion, TheMainWindowOpensItsSolutionWindows)
     EXPECT_EQ(ListaMarcoSoluc[0], nullptr);
     EXPECT_EQ(ListaMarcoSoluc[1], nullptr);
     EXPECT_EQ(MarcoSoluc, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The docked window becomes the current one when the user clicks its grid
+// while the focus was elsewhere in the main window; the click selects the
+// cell under it.
+TEST_F(ProgramaConSolucion, AClickInTheDockedWindowMakesItCurrent)
+{
+    ConfigPorDefecto();
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
+    for (ConfCelda *c : {&ConfCeldaProfe, &ConfCeldaGrupo, &ConfCeldaAula})
+        c->Rec.HoraHasta = NHoras;
+    ColocaPilaLeida();
+    ASSERT_TRUE(CreaTablasTrabajo());
+    LlenaTablasDatos();
+    w->resize(1200, 900);
+    w->show();
+    w->AbreMarcoSoluc();
+    w->PonAltoPanelSol(450);
+    TMarcoSoluc *docked = ListaMarcoSoluc[0];
+    ASSERT_TRUE(docked);
+    w->MMarcoSoluciones->trigger();
+    ASSERT_EQ(MarcoSoluc, ListaMarcoSoluc[1]);
+    QApplication::processEvents();
+    w->activateWindow();
+    w->OvcFontComboBox->setFocus();
+    QApplication::processEvents();
+    RejillaHorario *g = docked->RejillaActual;
+    ASSERT_TRUE(g);
+    const QRect r = g->RectCelda(2, 3);
+    ASSERT_FALSE(r.isEmpty());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(MarcoSoluc, docked);
+    EXPECT_EQ(QApplication::focusWidget(), g);
+    EXPECT_EQ(ConfCeldaProfe.Rec.CursorDia, 1);
+    EXPECT_EQ(ConfCeldaProfe.Rec.CursorMitad, 4);
+    QApplication::processEvents();
+    GuardaCaptura(w.get(), QStringLiteral("soluc_principal"));
+    EventosDatos = 0;
+    w->CierraVentanas();
+    EventosDatos = 1;
 }
 
 } // namespace
