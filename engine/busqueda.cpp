@@ -356,11 +356,13 @@ int PruebaHueco(int sesion, int inicio, int pond, int alt, int contig, int pref,
     }
 
     bool falla = false;
+    // The members share the list, and what is known about it.
+    DesplazadasVistas vistas(desplazadas);
     RecorreAnillo(sesion, [&](int, SesionRec &m) {
         if (!TieneAsig(m)) return true;
         if (ValoraAlternancia(m, inicio, alt) < alt) falla = true;
         if (!falla) {
-            const int c = ConflictosHueco(m, inicio, desplazadas, pref);
+            const int c = ConflictosHueco(m, inicio, desplazadas, pref, vistas);
             falla = c == 31 || c >= 10;
         }
         falla = falla || CumplePonderacion(m, inicio, pond) == 0 ||

@@ -331,13 +331,22 @@ int AnillosEquivalentes(int a, int b)
 
 namespace {
 
-// AnadeDesplazada, telling also whether the same call would never change
-// the list again while it only grows: it refused (the ring stands among
-// the first ten entries, or the list is full) or put the head among the
-// first ten, where the next call finds it.
-int AnadeYAsienta(std::int32_t *lista, int s, bool &asentada)
+// What AnadeDesplazada learnt: whether its answer for s can no longer
+// change while the list only grows (it refused with the ring among the
+// first ten entries, or put the head there), whether the same holds for
+// every member of s's ring, which then lies over the positions desde ..
+// hasta, and whether the list is full.
+struct Asiento
 {
-    asentada = true;
+    bool asentada = true;
+    bool anillo = false;
+    bool llena = false;
+    int desde = 0, hasta = -1;
+};
+
+int AnadeYAsienta(std::int32_t *lista, int s, Asiento &a)
+{
+    a = {};
     if (!lista) return 0;
     // One walk of s's ring gives its head (as PrimeraDeAnillo) and, when it
     // comes back to s over consecutive positions, the members the head's
@@ -363,6 +372,12 @@ int AnadeYAsienta(std::int32_t *lista, int s, bool &asentada)
             }
         }
     }
+    // A member of a ring like this among the first ten entries settles the
+    // answer of every member: each one's walk is this one.
+    const bool tramo = cerrado && miembros == hasta - desde + 1;
+    a.anillo = tramo;
+    a.desde = desde;
+    a.hasta = hasta;
     bool hayAlguna = false;
     for (int k = 0; k < 10; ++k) {
         if (lista[k] == -1) continue;
@@ -370,7 +385,7 @@ int AnadeYAsienta(std::int32_t *lista, int s, bool &asentada)
         hayAlguna = true;
     }
     bool esta = false;
-    if (hayAlguna && cerrado && miembros == hasta - desde + 1) {
+    if (hayAlguna && tramo) {
         for (int k = 0; k < 10 && !esta; ++k)
             esta = lista[k] >= desde && lista[k] <= hasta;
     } else if (hayAlguna) {
@@ -384,39 +399,40 @@ int AnadeYAsienta(std::int32_t *lista, int s, bool &asentada)
     for (int k = 0; k < kMaxDesplazadas; ++k)
         if (lista[k] == -1) {
             lista[k] = cabeza;
-            asentada = k < 10;
+            a.asentada = a.anillo = k < 10;
+            a.anillo = a.anillo && tramo;
             return 1;
         }
+    a.anillo = false;
+    a.llena = true;
     return 0;
 }
-
-// The rings one slot test adds: a session met again in another slot or
-// grid is not looked at again once its answer can no longer change.
-class Desplazadas
-{
-public:
-    explicit Desplazadas(std::int32_t *lista) : lista_(lista) {}
-    void Anade(std::int32_t s)
-    {
-        if (std::find(vistas_, vistas_ + n_, s) != vistas_ + n_) return;
-        bool asentada = false;
-        AnadeYAsienta(lista_, s, asentada);
-        if (asentada && n_ < kVistas) vistas_[n_++] = s;
-    }
-
-private:
-    static constexpr int kVistas = 32;
-    std::int32_t *lista_;
-    std::int32_t vistas_[kVistas];
-    int n_ = 0;
-};
 
 } // namespace
 
 int AnadeDesplazada(std::int32_t *lista, int s)
 {
-    bool asentada = false;
-    return AnadeYAsienta(lista, s, asentada);
+    Asiento a;
+    return AnadeYAsienta(lista, s, a);
+}
+
+void DesplazadasVistas::Anade(std::int32_t s)
+{
+    if (llena_) return;
+    if (std::find(sueltas_, sueltas_ + nSueltas_, s) != sueltas_ + nSueltas_) return;
+    for (int t = 0; t < nTramos_; ++t)
+        if (s >= tramos_[t][0] && s <= tramos_[t][1]) return;
+    Asiento a;
+    AnadeYAsienta(lista_, s, a);
+    if (a.llena) {
+        llena_ = true;
+    } else if (a.anillo && nTramos_ < kVistas) {
+        tramos_[nTramos_][0] = a.desde;
+        tramos_[nTramos_][1] = a.hasta;
+        ++nTramos_;
+    } else if (a.asentada && nSueltas_ < kVistas) {
+        sueltas_[nSueltas_++] = s;
+    }
 }
 
 int UsoAulas(const SesionRec &m)
@@ -456,6 +472,12 @@ int ListaAulas(const SesionRec &m, int p, int L, std::int32_t *lista)
 
 int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref)
 {
+    DesplazadasVistas vistas(lista);
+    return ConflictosHueco(m, inicio, lista, pref, vistas);
+}
+
+int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref, DesplazadasVistas &desplazadas)
+{
     const int indice = IndiceDe(m);
     const int u = UnidadHora(), dia = CeldasDia(), usadas = CeldasUsadas();
     if (dia == 0 || inicio < 0 || inicio >= usadas || !lista) return kRechazoNoCabe;
@@ -467,7 +489,6 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref)
     std::int32_t *prof = OcupProfSesion(m);
     const int aula = AulaSesion(m);
     std::int32_t *capas = aula < 0 ? nullptr : OcupAula(aula);
-    Desplazadas desplazadas(lista);
 
     // An alike ring at the same part already there.
     if (m.Tipo != 'G') {

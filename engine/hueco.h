@@ -22,12 +22,36 @@ enum : int {
     kRechazoSinProfe = 36,  // no teacher chosen from the pool (incident recorded)
 };
 
+// What the tests of one candidate slot have learnt about their shared
+// displacement list: the rings whose heads can no longer change it (each
+// one is among the list's first ten entries, or refused for good), and
+// whether the list is full. The list only grows while they share it.
+class DesplazadasVistas
+{
+public:
+    explicit DesplazadasVistas(std::int32_t *lista) : lista_(lista) {}
+    // AnadeDesplazada(lista, s), or nothing when its answer is known.
+    void Anade(std::int32_t s);
+
+private:
+    static constexpr int kVistas = 32;
+    std::int32_t *lista_;
+    bool llena_ = false;
+    int nSueltas_ = 0, nTramos_ = 0;
+    std::int32_t sueltas_[kVistas];
+    std::int32_t tramos_[kVistas][2];
+};
+
 // Tests member m (a record of Pila) at ring start `inicioAnillo`, adding to
 // `desplazadas` (kMaxDesplazadas entries) the heads of the rings in its way;
 // `pref` is the preference level (0 or 1) the room choice observes. The
 // number of list entries in use, or a refusal. A several-room member gets
 // its chosen room here; nothing else of the stack changes.
 int ConflictosHueco(SesionRec &m, int inicioAnillo, std::int32_t *desplazadas, int pref);
+// The same for one of the members whose tests share `vistas` (made on
+// `desplazadas`).
+int ConflictosHueco(SesionRec &m, int inicioAnillo, std::int32_t *desplazadas, int pref,
+                    DesplazadasVistas &vistas);
 // Adds the head of s's ring to the list: 1 added; 0 when a member of the
 // ring is among the first 10 entries already or the list is full.
 int AnadeDesplazada(std::int32_t *desplazadas, int s);
