@@ -612,8 +612,15 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref, Des
         if (t >= 0) {
             const std::int32_t *o = OcupProf(t);
             int horas = 0;
+            // Only when the occupied slots of the day, all counted, would
+            // pass the maximum are the sessions looked up to leave out
+            // those of type G; below it the count cannot pass either.
+            int ocupadas = 0;
             for (int i = diaAnillo * dia; i < (diaAnillo + 1) * dia; ++i)
-                if (o[i] != -1 && Pila[o[i]].Tipo != 'G') ++horas;
+                ocupadas += o[i] != -1;
+            if (ocupadas + L - desplazado > 2 * std::int64_t(ListaProf[t].MAXHDIA))
+                for (int i = diaAnillo * dia; i < (diaAnillo + 1) * dia; ++i)
+                    if (o[i] != -1 && Pila[o[i]].Tipo != 'G') ++horas;
             if (horas + L - desplazado > 2 * std::int64_t(ListaProf[t].MAXHDIA)) return kRechazoMaximo;
         }
     }
