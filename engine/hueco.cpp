@@ -416,22 +416,49 @@ int AnadeDesplazada(std::int32_t *lista, int s)
     return AnadeYAsienta(lista, s, a);
 }
 
+namespace {
+
+// The stamps of DesplazadasVistas by stack index: each object takes a new
+// one, so an object made later only makes an earlier one ask again.
+std::vector<std::uint32_t> gVistas;
+std::uint32_t gSelloVistas = 0;
+constexpr int kMarcaMaxima = 256;
+
+} // namespace
+
+DesplazadasVistas::DesplazadasVistas(std::int32_t *lista) : lista_(lista)
+{
+    if (++gSelloVistas == 0) {
+        std::fill(gVistas.begin(), gVistas.end(), 0);
+        gSelloVistas = 1;
+    }
+    sello_ = gSelloVistas;
+}
+
 void DesplazadasVistas::Anade(std::int32_t s)
 {
     if (llena_) return;
-    if (std::find(sueltas_, sueltas_ + nSueltas_, s) != sueltas_ + nSueltas_) return;
+    if (s >= 0 && std::size_t(s) < gVistas.size() && gVistas[std::size_t(s)] == sello_) return;
     for (int t = 0; t < nTramos_; ++t)
         if (s >= tramos_[t][0] && s <= tramos_[t][1]) return;
     Asiento a;
     AnadeYAsienta(lista_, s, a);
+    auto marca = [&](int desde, int hasta) {
+        if (desde < 0) return false;
+        if (gVistas.size() <= std::size_t(hasta)) gVistas.resize(std::size_t(hasta) + 1, 0);
+        std::fill(gVistas.begin() + desde, gVistas.begin() + hasta + 1, sello_);
+        return true;
+    };
     if (a.llena) {
         llena_ = true;
-    } else if (a.anillo && nTramos_ < kVistas) {
-        tramos_[nTramos_][0] = a.desde;
-        tramos_[nTramos_][1] = a.hasta;
-        ++nTramos_;
-    } else if (a.asentada && nSueltas_ < kVistas) {
-        sueltas_[nSueltas_++] = s;
+    } else if (a.anillo) {
+        if (!(a.hasta - a.desde < kMarcaMaxima && marca(a.desde, a.hasta)) && nTramos_ < kTramos) {
+            tramos_[nTramos_][0] = a.desde;
+            tramos_[nTramos_][1] = a.hasta;
+            ++nTramos_;
+        }
+    } else if (a.asentada) {
+        marca(s, s);
     }
 }
 

@@ -29,17 +29,19 @@ enum : int {
 class DesplazadasVistas
 {
 public:
-    explicit DesplazadasVistas(std::int32_t *lista) : lista_(lista) {}
+    explicit DesplazadasVistas(std::int32_t *lista);
     // AnadeDesplazada(lista, s), or nothing when its answer is known.
     void Anade(std::int32_t s);
 
 private:
-    static constexpr int kVistas = 32;
+    static constexpr int kTramos = 16;
     std::int32_t *lista_;
     bool llena_ = false;
-    int nSueltas_ = 0, nTramos_ = 0;
-    std::int32_t sueltas_[kVistas];
-    std::int32_t tramos_[kVistas][2];
+    // The sessions known, marked with this object's stamp in a table by
+    // stack index; rings too wide to mark are kept as intervals.
+    std::uint32_t sello_;
+    int nTramos_ = 0;
+    std::int32_t tramos_[kTramos][2];
 };
 
 // Tests member m (a record of Pila) at ring start `inicioAnillo`, adding to
