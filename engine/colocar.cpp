@@ -78,8 +78,12 @@ NodoBusqueda *PreparaRaiz(int i, int origen, int profundidad, bool primera)
             if (s >= 0 && s <= UltimaSesion) Pila[s].Flags &= std::uint8_t(kFijada | kMarcada);
     }
     MarcadasMovidas.clear();
+    // Within a placing step only the search writes the room grids, and it
+    // writes no value below -1: a later attempt finds the first layers as
+    // the first one left them, unless a removal moved a damaged value down.
+    const bool danada = CapaCeroDanada();
     const int usadas = CeldasUsadas();
-    for (int r = 0; r < NAula; ++r) {
+    for (int r = 0; r < NAula && (primera || danada); ++r) {
         if (ListaAula[r].ID >= IdVacio) continue;
         std::int32_t *o = OcupAula(r);
         if (!o) continue;

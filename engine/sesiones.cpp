@@ -10,6 +10,10 @@ namespace {
 
 constexpr int kMaxHechas = 32;
 
+// A value below -1 (only a damaged grid holds one) moved into a room's
+// first layer by a removal.
+bool gCapaCeroDanada = false;
+
 bool TieneAsig(const SesionRec &s)
 {
     return s.Asig >= 0 && s.Asig < MaxAsig;
@@ -136,6 +140,7 @@ template <class En> void LiberaCapasSi(std::int32_t *ocupAula, En en, const std:
                 for (int t = k; t < kCapasAula - 1; ++t)
                     ocupAula[t * kCeldasCuadro + j] = ocupAula[(t + 1) * kCeldasCuadro + j];
                 ocupAula[(kCapasAula - 1) * kCeldasCuadro + j] = -1;
+                if (k == 0 && ocupAula[j] < -1) gCapaCeroDanada = true;
             }
         }
     }
@@ -504,4 +509,11 @@ int ComparaConectadasRecurso(int a, int b, int pa, int pb, const ProfRec *tabla,
 int ComparaConectadasGrupProf(int a, int b, int pa, int pb, const ProfRec *tabla, int r)
 {
     return ComparaPorRecurso(a, b, pa, pb, tabla, r, false);
+}
+
+bool CapaCeroDanada()
+{
+    const bool r = gCapaCeroDanada;
+    gCapaCeroDanada = false;
+    return r;
 }

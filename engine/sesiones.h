@@ -141,6 +141,10 @@ int OcupaCapaAula(std::int32_t *ocupAula, int celda, int n, int capas);
 // ten layers; the layers above each removal close up.
 void LiberaCapasAula(std::int32_t *ocupAula, int n);
 
+// Whether a removal moved a value below -1 (only a damaged grid holds one)
+// into a room's first layer since the last call; the answer is then reset.
+bool CapaCeroDanada();
+
 // Replays proposal p of Propuestas: its removals, then its placings, each
 // ring with the chosen rooms and pool teachers recorded when the proposal was
 // scored. 1 when every ring took its place; 0 when one was refused, and then
