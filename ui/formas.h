@@ -1,7 +1,6 @@
 #pragma once
-// Forms: modal results as the program's numbers, a window docked into a
-// panel of the main window or floating on top of it, and a memo that keeps
-// to the length its stored text allows.
+// Forms: modal results as the program's numbers and a memo that keeps to
+// the length its stored text allows. Docking: acople.h.
 
 #include "platform/interfaz.h"
 
@@ -25,16 +24,6 @@ public:
     void accept() override { done(plat::RespOk); }
     void reject() override { done(plat::RespCancelar); }
 };
-
-// Docks a window into a panel of the main window: no frame, filling the
-// panel. Several windows may be docked into one panel; the visible one fills
-// it (the others are hidden by their owner). The caller shows it.
-void AcoplaEnPanel(QWidget *ventana, QWidget *panel);
-// A window of its own that stays on top of the main window (not of other
-// programs) and goes with it; the caller shows it.
-void FlotaSobre(QWidget *ventana, QWidget *principal);
-// Docked into a panel (not a window of its own).
-bool EstaAcoplada(const QWidget *ventana);
 
 // A memo whose text the user cannot make longer than a maximum length,
 // counted as the program stores it: Windows-1252 bytes, a line break as the

@@ -1,6 +1,6 @@
 #include "ui/principal.h"
 
-#include "ui/formas.h"
+#include "ui/acople.h"
 #include "ui/traduccion.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Forms: modal results, docking, the memo's maximum length, colours,
 // brushes and font heights.
 
+#include "ui/acople.h"
 #include "ui/colores.h"
 #include "ui/formas.h"
 #include "ui/fuentes.h"
