@@ -3,6 +3,7 @@
 // the length its stored text allows. Docking: acople.h.
 
 #include "platform/interfaz.h"
+#include "ui/acople.h"
 
 #include <QDialog>
 #include <QPlainTextEdit>
