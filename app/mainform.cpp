@@ -1,15 +1,20 @@
 #include "app/mainform.h"
 
+#include "app/acercade.h"
 #include "app/edicion_qt.h"
 #include "app/mainform_textos.h"
 #include "core/archivo_datos.h"
+#include "core/archivos_textos.h"
 #include "core/config.h"
+#include "core/error.h"
 #include "core/estados.h"
 #include "core/estados_textos.h"
 #include "core/modelo.h"
+#include "core/modulo.h"
 #include "core/principal.h"
 #include "core/tablas_trabajo.h"
 #include "core/textos.h"
+#include "core/ventana_datos.h"
 #include "dataentry/datos.h"
 #include "dialogs/buscar.h"
 #include "dialogs/colornomasg.h"
@@ -17,12 +22,18 @@
 #include "dialogs/generar.h"
 #include "dialogs/prefer.h"
 #include "engine/carga.h"
+#include "engine/claves.h"
+#include "engine/generar.h"
+#include "engine/sesiones.h"
 #include "engine/soluciones.h"
+#include "platform/ini.h"
+#include "platform/rutas.h"
 #include "solution/districonex.h"
 #include "solution/infosesion.h"
 #include "solution/soluc.h"
 #include "ui/fuentes.h"
 #include "ui/iconos.h"
+#include "ui/paginas.h"
 #include "ui/traduccion.h"
 
 #include <QAction>
@@ -30,8 +41,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontComboBox>
+#include <QFontDialog>
 #include <QFontInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -40,6 +53,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -132,7 +146,11 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     CreaPaneles();
     CreaLineaEstado();
     EdicionManual = std::make_unique<EdicionQt>(PanelEstado[2]);
+    ConectaOrdenes();
+    MarcaPorConstruir();
     setWindowTitle(txt::Menu::MainForm.Defecto());
+    // A delete in the data set's tables unplaces the sessions it concerns.
+    if (DataMod) DataMod->QuitaSesion = [](int sesion) { QuitaSesion(sesion); };
     resize(1024, 700);
 
     // The window's creation handler runs before the rest of its construction.
@@ -241,8 +259,6 @@ void TMainForm::CreaMenus()
     MImprimir = NuevaAccion(MArchivos, txt::Menu::MImprimir);
     MArchivos->addSeparator();
     MImportarDatos = NuevaAccion(MArchivos, txt::Menu::MImportarDatos);
-    MExportar = NuevaAccion(MArchivos, txt::Menu::MExportar);
-    MExportar->setEnabled(false);
     MArchivos->addSeparator();
     MSalir = NuevaAccion(MArchivos, txt::Menu::MSalir);
 
@@ -286,9 +302,13 @@ void TMainForm::CreaMenus()
     MReorganizarAutomat = NuevaAccion(MGenerar, txt::Menu::MReorganizarAutomat);
     MReorganizarAutomat->setCheckable(true);
 
+    // Enabled once a solution window has been opened.
     MSoluciones = NuevoMenu(MenuDatos, txt::Menu::MSoluciones);
+    MSoluciones->menuAction()->setEnabled(false);
     MMarcoSoluciones = NuevaAccion(MSoluciones, txt::Menu::MMarcoSoluciones);
     MMarcoSoluciones->setEnabled(false);
+    MExportar = NuevaAccion(MSoluciones, txt::Menu::MExportar);
+    MExportar->setEnabled(false);
     MHorarioAsignat = NuevaAccion(MSoluciones, txt::Menu::MHorarioAsignat);
 
     MUtilidades = NuevoMenu(MenuDatos, txt::Menu::MUtilidades);
@@ -305,28 +325,6 @@ void TMainForm::CreaMenus()
     MAcercaDe = NuevaAccion(MAyuda, txt::Menu::MAcercaDe);
     for (QMenu *m : {MArchivos, MEditar, MDatos, MGenerar, MSoluciones, MUtilidades, MAyuda})
         MenuDatos->addMenu(m);
-
-    connect(MSalvarDatos, &QAction::triggered, this, &TMainForm::MSalvarDatosClick);
-    for (QAction *a : {MAbrirDatos0, MAbrirDatos})
-        connect(a, &QAction::triggered, this, &TMainForm::FileOpen);
-    connect(MSalvarDatosComo, &QAction::triggered, this, &TMainForm::MSalvarDatosComoClick);
-    connect(MMarcoSoluciones, &QAction::triggered, this, &TMainForm::AbreMarcoSoluc);
-    connect(NuevaSoluc, &QAction::triggered, this, &TMainForm::NuevaSolucClick);
-    connect(MSalvarestadoactual, &QAction::triggered, this, &TMainForm::MSalvarestadoactualClick);
-    connect(MRecuperarEstadosAnteriores, &QAction::triggered, this, &TMainForm::MRecuperarEstadosAnterioresClick);
-    const std::pair<QAction *, const char *> generacion[] = {
-        {MPonerTodas, kPonerTodas},       {MPonerNoColocadas, kPonerNoColocadas},
-        {MPonerEditada, kPonerEditada},   {MMoverNoCondic, kMoverNoCondic},
-        {MMoverMarcadas, kMoverMarcadas}, {MMoverEditada, kMoverEditada},
-    };
-    for (const auto &[accion, modo] : generacion) {
-        const QString m = QLatin1String(modo);
-        connect(accion, &QAction::triggered, this, [m] { GenerarHorario(m); });
-    }
-
-    // Sal&ir closes the main window, which asks about the current data set.
-    for (QAction *a : {MSalir0, MSalir})
-        connect(a, &QAction::triggered, this, &QWidget::close);
 
     PonMenu(MenuInicio);
 }
@@ -346,7 +344,6 @@ void TMainForm::CreaBarra()
         Boton(PanelSBAbrir, "SpeedButtonNuevo", IconoEstandar(QStyle::SP_FileIcon), "Datos nuevos");
     SpeedButtonAbrir =
         Boton(PanelSBAbrir, "SpeedButtonAbrir", IconoEstandar(QStyle::SP_DialogOpenButton), "Abrir datos");
-    connect(SpeedButtonAbrir, &QToolButton::clicked, this, &TMainForm::FileOpen);
 
     PanelSBDatos = PanelBotones(SpeedBarInicio, "PanelSBDatos");
     SpeedButtonCorta = Boton(PanelSBDatos, "SpeedButtonCorta",
@@ -375,11 +372,9 @@ void TMainForm::CreaBarra()
     PanelSBGuardar = PanelBotones(SpeedBarInicio, "PanelSBGuardar");
     SpeedButtonSalvar = Boton(PanelSBGuardar, "SpeedButtonSalvar", IconoEstandar(QStyle::SP_DialogSaveButton),
                               "Salvar datos");
-    connect(SpeedButtonSalvar, &QToolButton::clicked, this, &TMainForm::MSalvarDatosClick);
     SpeedButtonNuevaSoluc =
         Boton(PanelSBGuardar, "SpeedButtonNuevaSoluc",
               IconoSimbolo(QStringLiteral("✱"), kVerde, QStringLiteral("S")), "Solución nueva");
-    connect(SpeedButtonNuevaSoluc, &QToolButton::clicked, this, &TMainForm::NuevaSolucClick);
     SpeedButton9 = Boton(PanelSBGuardar, "SpeedButton9", IconoDibujo(Dibujo::Imprimir, kGris), "Imprimir");
     SBLayout1 = Boton(PanelSBGuardar, "SBLayout1", IconoDibujo(Dibujo::DatosYSolucion, kAzul),
                       "Ver Datos y Solución");
@@ -500,8 +495,7 @@ void TMainForm::FormCreate()
     PonAltoPanelSol(5);
     PonAnchoPanelInfo(5);
     MReorganizarAutomat->setChecked(ReorganizarAutomat != 0);
-    OvcFontComboBox->setCurrentFont(*FuenteRejilla);
-    OvcComboSizeFontBox->setCurrentText(QString::number(QFontInfo(*FuenteRejilla).pointSize()));
+    MuestraFuente();
     CreaTablasTrabajo();
     RelojRespaldo = std::make_unique<TRelojRespaldo>();
     IniciaRelojRespaldo(RelojRespaldo.get());
@@ -596,9 +590,12 @@ bool TMainForm::ExisteFormGenerar() const
 QWidget *TMainForm::PanelDe(Panel panel)
 {
     switch (panel) {
-    case Panel::Info: return PanelInfo;
-    case Panel::Dat: return PanelDat;
-    case Panel::Sol: return PanelSol;
+    case Panel::Info:
+        return PanelInfo;
+    case Panel::Dat:
+        return PanelDat;
+    case Panel::Sol:
+        return PanelSol;
     }
     return nullptr;
 }
@@ -613,34 +610,85 @@ void TMainForm::MuestraMarcoDatos(int direccion)
     }
     PanelSBGuardar->show();
     PonMenuDatos();
+    const std::int32_t errores = HayErrores;
+    if (direccion == 0) AsignaClav();
     Tag = direccion;
-    // The data-entry window is made here, in PanelDat, when it comes; until
-    // then the data set is reached through the data menu.
+    if (FabricaMarcoDatos) MarcoDatos = FabricaMarcoDatos(this);
+    if (MarcoDatos) {
+        TraduceForm(MarcoDatos);
+        Acopla(MarcoDatos, Panel::Dat);
+    }
+    HayErrores = errores;
+    AjustaPanelErrores();
+    if (!MarcoDatos) return;
+    MarcoDatos->show();
+    if (auto *rejilla = MarcoDatos->findChild<QWidget *>(QStringLiteral("DBGridNomAsg"))) rejilla->setFocus();
 }
 
 void TMainForm::AbreMarcoSoluc()
 {
     if (!MarcoDatos) MuestraMarcoDatos(0);
     MSoluciones->menuAction()->setEnabled(true);
-    MMarcoSoluciones->setEnabled(true);
-    MExportar->setEnabled(true);
+    for (QAction *a : {MMarcoSoluciones, MExportar})
+        if (Construido(a)) a->setEnabled(true);
     AbreVentanaSoluc(*this);
 }
 
 void TMainForm::AjustaPanelErrores()
 {
-    // The rule needs the data-entry window's error pane; nothing happens
-    // without it, nor while a floating solution window is open.
+    // Nothing happens without the data-entry window, nor while a floating
+    // solution window is open.
     if (!MarcoDatos || HaySolucFlotante()) return;
     ::AltoPanelSol = HayErrores ? 0 : ::AltoPanelSolGuardado;
     PonAltoPanelSol(::AltoPanelSol);
-    // The data-entry window's error splitter follows when that window comes.
+    auto *errores = MarcoDatos->findChild<QSplitter *>(QStringLiteral("SplitErrores"));
+    if (!errores || errores->count() < 2) return;
+    const int alto = MarcoDatos->height();
+    const int posicion = errores->sizes().value(0);
+    if (HayErrores) {
+        // The error pane opens, unless the user opened it wide enough already.
+        if (posicion > alto - 50) errores->setSizes({alto - 150, 150});
+    } else {
+        errores->setSizes({alto, 0});
+    }
 }
+
+namespace {
+
+// The name of the page shown by a window's page control.
+QString PaginaActiva(QWidget *ventana, const QString &control = QStringLiteral("PageControl"))
+{
+    auto *c = ventana ? ventana->findChild<ControlPaginas *>(control) : nullptr;
+    Pagina *p = c ? c->PaginaActiva() : nullptr;
+    return p ? p->objectName() : QString();
+}
+
+} // namespace
 
 void TMainForm::Sincroniza()
 {
-    // With CBSincro checked, positions the active solution window's table on
-    // the data-entry window's current row: comes with those two windows.
+    if (!CBSincro->isChecked() || !MarcoDatos || !MarcoSoluc || HayErrores || !DataMod) return;
+    struct Par
+    {
+        const char *datos, *soluc;
+        plat::Tabla *tabla;
+    };
+    const Par pares[] = {
+        {"TabProfes", "TabProfe", &DataMod->TablaProf},
+        {"TabGrupos", "TabGrupo", &DataMod->TablaGrup},
+        {"TabAulas", "TabAula", &DataMod->TablaAula},
+    };
+    const QString datos = PaginaActiva(MarcoDatos), soluc = PaginaActiva(MarcoSoluc);
+    for (const Par &p : pares) {
+        if (datos != QLatin1String(p.datos) || soluc != QLatin1String(p.soluc)) continue;
+        if (!p.tabla->Active() || p.tabla->IsEmpty()) continue;
+        const QString abrev = p.tabla->FieldByName(QStringLiteral("ABREV")).AsString();
+        DataMod->Sincronizando = 1;
+        // The solution window's own cursor on that table, on its ABREV index,
+        // is moved to the row by key when the solution window comes.
+        (void)abrev;
+        DataMod->Sincronizando = 0;
+    }
 }
 
 void TMainForm::OcultaBuscar()
@@ -651,57 +699,108 @@ void TMainForm::OcultaBuscar()
 QObject *TMainForm::Control(Mando m) const
 {
     switch (m) {
-    case Mando::PanelSBDatos: return PanelSBDatos;
-    case Mando::PanelSBGuardar: return PanelSBGuardar;
-    case Mando::PanelSBSoluc: return PanelSBSoluc;
-    case Mando::MEditar: return MEditar->menuAction();
-    case Mando::MCortar: return MCortar;
-    case Mando::MCopiar: return MCopiar;
-    case Mando::MPegar: return MPegar;
-    case Mando::MBorrar: return MBorrar;
-    case Mando::MInsertar: return MInsertar;
-    case Mando::MSuprimirLinea: return MSuprimirLinea;
-    case Mando::MRecuperarLinea: return MRecuperarLinea;
-    case Mando::MDuplicarLinea: return MDuplicarLinea;
-    case Mando::MFiltro: return MFiltro;
-    case Mando::MBuscar: return MBuscar;
-    case Mando::MEnviaraDepart: return MEnviaraDepart;
-    case Mando::SpeedButtonCorta: return SpeedButtonCorta;
-    case Mando::SpeedButtonCopia: return SpeedButtonCopia;
-    case Mando::SpeedButtonPega: return SpeedButtonPega;
-    case Mando::SpeedButtonFiltro: return SpeedButtonFiltro;
-    case Mando::SpeedButtonBusca: return SpeedButtonBusca;
-    case Mando::MAsistenteGenerar: return MAsistenteGenerar;
-    case Mando::MPonerTodas: return MPonerTodas;
-    case Mando::MPonerNoColocadas: return MPonerNoColocadas;
-    case Mando::MPonerEditada: return MPonerEditada;
-    case Mando::MPonerActual: return MPonerActual;
-    case Mando::MMover: return MMover->menuAction();
-    case Mando::MMoverNoCondic: return MMoverNoCondic;
-    case Mando::MMoverMarcadas: return MMoverMarcadas;
-    case Mando::MMoverEditada: return MMoverEditada;
-    case Mando::MReorganizarSistema: return MReorganizarSistema;
-    case Mando::MSoluciones: return MSoluciones->menuAction();
-    case Mando::MMarcoSoluciones: return MMarcoSoluciones;
-    case Mando::MExportar: return MExportar;
-    case Mando::SpeedButtonEditar: return SpeedButtonEditar;
-    case Mando::SpeedButtonCopiar: return SpeedButtonCopiar;
-    case Mando::SpeedButtonQuitar: return SpeedButtonQuitar;
-    case Mando::SpeedButtonPoner: return SpeedButtonPoner;
-    case Mando::SpeedButtonFijar: return SpeedButtonFijar;
-    case Mando::SpeedButtonfijartodo: return SpeedButtonfijartodo;
-    case Mando::SpeedButtonFijarhorario: return SpeedButtonFijarhorario;
-    case Mando::SpeedButtonMarcar: return SpeedButtonMarcar;
-    case Mando::SpeedButtonMarcartodo: return SpeedButtonMarcartodo;
-    case Mando::SpeedButtonPermutar: return SpeedButtonPermutar;
-    case Mando::SpeedButtonIntercambiar: return SpeedButtonIntercambiar;
-    case Mando::SpeedButtonConfCelda: return SpeedButtonConfCelda;
-    case Mando::SpeedButtonCopiaClip: return SpeedButtonCopiaClip;
-    case Mando::MImprimir: return MImprimir;
-    case Mando::SpeedButton9: return SpeedButton9;
-    case Mando::OvcFontComboBox: return OvcFontComboBox;
-    case Mando::OvcComboSizeFontBox: return OvcComboSizeFontBox;
-    case Mando::SBLayout3: return SBLayout3;
+    case Mando::PanelSBDatos:
+        return PanelSBDatos;
+    case Mando::PanelSBGuardar:
+        return PanelSBGuardar;
+    case Mando::PanelSBSoluc:
+        return PanelSBSoluc;
+    case Mando::MEditar:
+        return MEditar->menuAction();
+    case Mando::MCortar:
+        return MCortar;
+    case Mando::MCopiar:
+        return MCopiar;
+    case Mando::MPegar:
+        return MPegar;
+    case Mando::MBorrar:
+        return MBorrar;
+    case Mando::MInsertar:
+        return MInsertar;
+    case Mando::MSuprimirLinea:
+        return MSuprimirLinea;
+    case Mando::MRecuperarLinea:
+        return MRecuperarLinea;
+    case Mando::MDuplicarLinea:
+        return MDuplicarLinea;
+    case Mando::MFiltro:
+        return MFiltro;
+    case Mando::MBuscar:
+        return MBuscar;
+    case Mando::MEnviaraDepart:
+        return MEnviaraDepart;
+    case Mando::SpeedButtonCorta:
+        return SpeedButtonCorta;
+    case Mando::SpeedButtonCopia:
+        return SpeedButtonCopia;
+    case Mando::SpeedButtonPega:
+        return SpeedButtonPega;
+    case Mando::SpeedButtonFiltro:
+        return SpeedButtonFiltro;
+    case Mando::SpeedButtonBusca:
+        return SpeedButtonBusca;
+    case Mando::MAsistenteGenerar:
+        return MAsistenteGenerar;
+    case Mando::MPonerTodas:
+        return MPonerTodas;
+    case Mando::MPonerNoColocadas:
+        return MPonerNoColocadas;
+    case Mando::MPonerEditada:
+        return MPonerEditada;
+    case Mando::MPonerActual:
+        return MPonerActual;
+    case Mando::MMover:
+        return MMover->menuAction();
+    case Mando::MMoverNoCondic:
+        return MMoverNoCondic;
+    case Mando::MMoverMarcadas:
+        return MMoverMarcadas;
+    case Mando::MMoverEditada:
+        return MMoverEditada;
+    case Mando::MReorganizarSistema:
+        return MReorganizarSistema;
+    case Mando::MSoluciones:
+        return MSoluciones->menuAction();
+    case Mando::MMarcoSoluciones:
+        return MMarcoSoluciones;
+    case Mando::MExportar:
+        return MExportar;
+    case Mando::SpeedButtonEditar:
+        return SpeedButtonEditar;
+    case Mando::SpeedButtonCopiar:
+        return SpeedButtonCopiar;
+    case Mando::SpeedButtonQuitar:
+        return SpeedButtonQuitar;
+    case Mando::SpeedButtonPoner:
+        return SpeedButtonPoner;
+    case Mando::SpeedButtonFijar:
+        return SpeedButtonFijar;
+    case Mando::SpeedButtonfijartodo:
+        return SpeedButtonfijartodo;
+    case Mando::SpeedButtonFijarhorario:
+        return SpeedButtonFijarhorario;
+    case Mando::SpeedButtonMarcar:
+        return SpeedButtonMarcar;
+    case Mando::SpeedButtonMarcartodo:
+        return SpeedButtonMarcartodo;
+    case Mando::SpeedButtonPermutar:
+        return SpeedButtonPermutar;
+    case Mando::SpeedButtonIntercambiar:
+        return SpeedButtonIntercambiar;
+    case Mando::SpeedButtonConfCelda:
+        return SpeedButtonConfCelda;
+    case Mando::SpeedButtonCopiaClip:
+        return SpeedButtonCopiaClip;
+    case Mando::MImprimir:
+        return MImprimir;
+    case Mando::SpeedButton9:
+        return SpeedButton9;
+    case Mando::OvcFontComboBox:
+        return OvcFontComboBox;
+    case Mando::OvcComboSizeFontBox:
+        return OvcComboSizeFontBox;
+    case Mando::SBLayout3:
+        return SBLayout3;
     }
     return nullptr;
 }
@@ -709,15 +808,20 @@ QObject *TMainForm::Control(Mando m) const
 void TMainForm::HabilitaMando(Mando m, bool habilitado)
 {
     QObject *c = Control(m);
-    if (auto *a = qobject_cast<QAction *>(c)) a->setEnabled(habilitado);
-    else if (auto *w = qobject_cast<QWidget *>(c)) w->setEnabled(habilitado);
+    if (habilitado && !Construido(c)) return;
+    if (auto *a = qobject_cast<QAction *>(c))
+        a->setEnabled(habilitado);
+    else if (auto *w = qobject_cast<QWidget *>(c))
+        w->setEnabled(habilitado);
 }
 
 void TMainForm::MuestraMando(Mando m, bool visible)
 {
     QObject *c = Control(m);
-    if (auto *a = qobject_cast<QAction *>(c)) a->setVisible(visible);
-    else if (auto *w = qobject_cast<QWidget *>(c)) w->setVisible(visible);
+    if (auto *a = qobject_cast<QAction *>(c))
+        a->setVisible(visible);
+    else if (auto *w = qobject_cast<QWidget *>(c))
+        w->setVisible(visible);
 }
 
 void TMainForm::PulsaMando(Mando m, bool pulsado)
@@ -784,7 +888,10 @@ void TMainForm::VaciaErrores()
 
 void TMainForm::LeeConfig(int modo)
 {
-    ::LeeConfig(modo);
+    // On the first start there is no configuration file: the grids take the
+    // desktop's font, not one the file's defaults name that Linux lacks.
+    if (!::LeeConfig(modo) && modo == 1)
+        FuenteRejillaConf = FuenteDeQt(QApplication::font(), FuenteRejillaConf.Color);
     AplicaConfig();
 }
 
@@ -846,15 +953,17 @@ void TMainForm::MuestraDatosLeidos()
 
 void TMainForm::FileOpen()
 {
+    bool cerradas = false;
     const int leido = AbreDatos(
-        [this] {
-            EventosDatos = 0;
-            CierraVentanas();
-            EventosDatos = 1;
-            CreaTablasTrabajo();
+        [&] {
+            cerradas = true;
+            CierraDatos();
         },
         [this] { return LeeDatos(); });
-    if (leido) MuestraDatosLeidos();
+    if (leido)
+        MuestraDatosLeidos();
+    else if (cerradas)
+        MuestraDatosRecuperados();
     PonTitulo();
 }
 
@@ -882,13 +991,20 @@ void TMainForm::RecuperaEstado(const QString &ruta)
                         plat::Icono::Exclamacion, plat::Botones::Ok);
         return;
     }
-    EventosDatos = 0;
-    CierraVentanas();
-    EventosDatos = 1;
-    CreaTablasTrabajo();
     // The state is read under the data set's configuration and becomes the
-    // current data file.
-    if (LeeDatos(ruta)) MuestraDatosLeidos();
+    // current data file; one that fails to read brings the data set back.
+    bool cerradas = false;
+    const int leido = CambiaDatos(
+        ruta,
+        [&] {
+            cerradas = true;
+            CierraDatos();
+        },
+        [this, ruta] { return LeeDatos(ruta); });
+    if (leido)
+        MuestraDatosLeidos();
+    else if (cerradas)
+        MuestraDatosRecuperados();
 }
 
 void TMainForm::NuevaSolucClick()
@@ -921,12 +1037,6 @@ void TMainForm::MSalvarDatosComoClick()
     PonTitulo();
 }
 
-void TMainForm::ActualizaRecientes()
-{
-    // Comes with the recent-files list; until then both "Historia" menus stay
-    // empty.
-}
-
 void TMainForm::PonMenu(QMenuBar *menu)
 {
     menus_->setCurrentWidget(menu);
@@ -945,6 +1055,12 @@ void TMainForm::PonAltoPanelSol(int alto)
 
 void TMainForm::PonAnchoPanelInfo(int ancho)
 {
+    // The side panel holds one docked panel at a time; with none it stays
+    // collapsed rather than show an empty area.
+    bool ocupado = false;
+    for (QWidget *w : PanelInfo->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        ocupado = ocupado || !w->isHidden();
+    if (!ocupado) ancho = std::min(ancho, 5);
     const int total = std::max(SplitVert->width(), ancho + 1);
     SplitVert->setSizes({total - ancho, ancho});
 }
@@ -982,4 +1098,372 @@ void TMainForm::CursorEspera(bool activo)
 void TMainForm::AtiendeEventos()
 {
     QCoreApplication::processEvents();
+}
+
+// ---------------------------------------------------------------- commands
+
+std::function<TMarcoDatos *(QWidget *)> TMainForm::FabricaMarcoDatos;
+
+namespace {
+
+const char kPorConstruir[] = "porConstruir";
+
+void Avisa(const QString &texto, const QString &titulo, plat::Icono icono)
+{
+    plat::Ui().Caja(texto, titulo, icono, plat::Botones::Ok);
+}
+
+// Cancel, or a save that failed, keeps the data set that would go.
+bool PuedeDejarDatos()
+{
+    if (!DatosModificados) return true;
+    bool salvado = false;
+    const int r = PreguntaSalvarDatos(&salvado);
+    return r == plat::RespNo || (r == plat::RespSi && salvado);
+}
+
+// The rows of the errors table, told while no data-entry window shows its
+// error pane.
+void CuentaErrores()
+{
+    QStringList filas;
+    for (const LineaError &e : LeeErrores())
+        if (e.LINEA >= 0 && filas.size() < 15) filas << e.TEXTO;
+    if (!filas.isEmpty()) Avisa(filas.join(QLatin1Char('\n')), TituloAtencion, plat::Icono::Error);
+}
+
+} // namespace
+
+void TMainForm::ConectaOrdenes()
+{
+    for (QAction *a : {MNuevosDatos0, MNuevosDatos})
+        connect(a, &QAction::triggered, this, &TMainForm::FileNew);
+    connect(SpeedButtonNuevo, &QToolButton::clicked, this, &TMainForm::FileNew);
+    for (QAction *a : {MAbrirDatos0, MAbrirDatos})
+        connect(a, &QAction::triggered, this, &TMainForm::FileOpen);
+    connect(SpeedButtonAbrir, &QToolButton::clicked, this, &TMainForm::FileOpen);
+    for (QAction *h : {MHist01, MHist02, MHist03, MHist04, MHist05, MHist1, MHist2, MHist3, MHist4, MHist5})
+        connect(h, &QAction::triggered, this, [this, h] { MHistClick(h); });
+    connect(MSalvarDatos, &QAction::triggered, this, &TMainForm::MSalvarDatosClick);
+    connect(SpeedButtonSalvar, &QToolButton::clicked, this, &TMainForm::MSalvarDatosClick);
+    connect(MSalvarDatosComo, &QAction::triggered, this, &TMainForm::MSalvarDatosComoClick);
+    connect(NuevaSoluc, &QAction::triggered, this, &TMainForm::NuevaSolucClick);
+    connect(SpeedButtonNuevaSoluc, &QToolButton::clicked, this, &TMainForm::NuevaSolucClick);
+    connect(MSalvarestadoactual, &QAction::triggered, this, &TMainForm::MSalvarestadoactualClick);
+    connect(MRecuperarEstadosAnteriores, &QAction::triggered, this,
+            &TMainForm::MRecuperarEstadosAnterioresClick);
+    // Sal&ir closes the main window, which asks about the current data set.
+    for (QAction *a : {MSalir0, MSalir})
+        connect(a, &QAction::triggered, this, &QWidget::close);
+
+    connect(MSoloDatos, &QAction::triggered, this, &TMainForm::MSoloDatosClick);
+    const std::pair<QAction *, const char *> generacion[] = {
+        {MPonerTodas, kPonerTodas},       {MPonerNoColocadas, kPonerNoColocadas},
+        {MPonerEditada, kPonerEditada},   {MMoverNoCondic, kMoverNoCondic},
+        {MMoverMarcadas, kMoverMarcadas}, {MMoverEditada, kMoverEditada},
+    };
+    for (const auto &[accion, modo] : generacion) {
+        const QString m = QLatin1String(modo);
+        connect(accion, &QAction::triggered, this, [m] { GenerarHorario(m); });
+    }
+    connect(MReorganizarSistema, &QAction::triggered, this, &TMainForm::MReorganizarSistemaClick);
+    connect(MReorganizarAutomat, &QAction::triggered, this,
+            [](bool marcado) { ReorganizarAutomat = marcado ? 1 : 0; });
+    connect(MMarcoSoluciones, &QAction::triggered, this, &TMainForm::AbreMarcoSoluc);
+    connect(MFuente, &QAction::triggered, this, &TMainForm::MFuenteClick);
+    for (QAction *a : {MAcercaDe0, MAcercaDe})
+        connect(a, &QAction::triggered, this, &TMainForm::MAcercaDeClick);
+
+    for (QToolButton *b : {SBLayout1, SBLayout2, SBLayout3})
+        connect(b, &QToolButton::clicked, this, [this, b] { LayoutClick(b); });
+    connect(SplitHor, &QSplitter::splitterMoved, this, &TMainForm::SplitHorMoved);
+    connect(SplitVert, &QSplitter::splitterMoved, this, &TMainForm::SplitVertMoved);
+    connect(CBSincro, &QCheckBox::clicked, this, &TMainForm::CBSincroClick);
+    connect(OvcFontComboBox, &QFontComboBox::currentFontChanged, this, [this](const QFont &f) {
+        FuenteRejilla->setFamily(f.family());
+        AplicaFuenteRejilla();
+    });
+    connect(OvcComboSizeFontBox, &QComboBox::textActivated, this, [this](const QString &texto) {
+        bool numero = false;
+        const int tamano = texto.trimmed().toInt(&numero);
+        if (numero && tamano > 0) FuenteRejilla->setPointSize(tamano);
+        AplicaFuenteRejilla();
+    });
+    // An empty side panel takes no room; a panel docked into it gets its width.
+    PanelInfo->installEventFilter(this);
+}
+
+void TMainForm::MarcaPorConstruir()
+{
+    // The wizards, the interchange and the language editors.
+    for (QObject *c : std::initializer_list<QObject *>{
+             MAsistentes0->menuAction(), MAsistentes->menuAction(), MAsistenteEntrarDatos1,
+             MAsistenteEntrarDatos2, MAsistenteCombinarHorarios1, MAsistenteCombinarHorarios2,
+             MAsistenteGenerar, MImportarDatos0, MImportarDatos, MExportar, MCambioIdioma0, MCambioIdioma,
+             MCambioTextosImpHorarios0, MCambioTextosImpHorarios})
+        PorConstruir(c);
+    // The dialogs of the data set: general parameters, backup settings,
+    // templates.
+    for (QObject *c :
+         std::initializer_list<QObject *>{MParametrosGenerales, MCopiaSeguridad0, MCopiaSeguridad,
+                                          MConfigurarplantillas0, MConfigurarPlantillas})
+        PorConstruir(c);
+    // Printing and the subject timetable: the reports.
+    for (QObject *c : std::initializer_list<QObject *>{MImprimir, SpeedButton9, MHorarioAsignat})
+        PorConstruir(c);
+    // The help pages.
+    for (QObject *c :
+         std::initializer_list<QObject *>{MContenidos0, MContenidos, MComoUsarAyuda0, MComoUsarAyuda})
+        PorConstruir(c);
+    // The editing commands of the data-entry window; "Duplicar línea" has
+    // no command at all.
+    for (QObject *c : std::initializer_list<QObject *>{
+             MCortar, MCopiar, MPegar, MBorrar, MInsertar, MSuprimirLinea, MRecuperarLinea, MDuplicarLinea,
+             MFiltro, MBuscar, MEnviaraDepart, SpeedButtonCorta, SpeedButtonCopia, SpeedButtonPega,
+             SpeedButtonBusca, SpeedButtonFiltro})
+        PorConstruir(c);
+    // The commands of the solution windows.
+    for (QObject *c : std::initializer_list<QObject *>{
+             MPonerActual, MMoverActual, SpeedButtonEditar, SpeedButtonCopiar, SpeedButtonQuitar,
+             SpeedButtonPoner, SpeedButtonFijar, SpeedButtonfijartodo, SpeedButtonFijarhorario,
+             SpeedButtonMarcar, SpeedButtonMarcartodo, SpeedButtonPermutar, SpeedButtonIntercambiar,
+             SpeedButtonConfCelda, SpeedButtonCopiaClip})
+        PorConstruir(c);
+}
+
+void TMainForm::PorConstruir(QObject *c)
+{
+    c->setProperty(kPorConstruir, true);
+    if (auto *a = qobject_cast<QAction *>(c))
+        a->setEnabled(false);
+    else if (auto *w = qobject_cast<QWidget *>(c))
+        w->setEnabled(false);
+}
+
+bool TMainForm::Construido(const QObject *c)
+{
+    return c && !c->property(kPorConstruir).toBool();
+}
+
+bool TMainForm::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == PanelInfo && (e->type() == QEvent::LayoutRequest || e->type() == QEvent::ChildRemoved))
+        PonAnchoPanelInfo(::AnchoPanelInfo);
+    return QMainWindow::eventFilter(o, e);
+}
+
+void TMainForm::CierraDatos()
+{
+    EventosDatos = 0;
+    CierraVentanas();
+    EventosDatos = 1;
+    CreaTablasTrabajo();
+}
+
+void TMainForm::MuestraDatosRecuperados()
+{
+    // A read that failed brought back the data set it was to replace, with
+    // its solution in memory: its configuration and its windows again.
+    AplicaConfig();
+    if (!DatosCargados) return;
+    MuestraMarcoDatos(0);
+    AbreMarcoSoluc();
+    PonTitulo();
+}
+
+void TMainForm::FileNew()
+{
+    if (!PuedeDejarDatos()) return;
+    Firma = QByteArray(kFirmaDatos);
+    VersionDatos = kVersionActual;
+    CierraDatos();
+    const QString carpeta =
+        plat::ArchivoIni(ArchivoIniPrograma()).LeeCadena(u"Path", u"Path", plat::DirPrograma());
+    UltimoDir = carpeta;
+    ArchivoDatos = QDir(carpeta).filePath(QStringLiteral("anonimo.dat"));
+    HayErrores = 0;
+    BorraDatos();
+    BorraSolucion(1);
+    NDias = 5;
+    NHoras = 6;
+    Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
+    MaxHoras = 5;
+    MinHoras = 2;
+    MediasHoras = PrGrAs = ProfIndet = AulaIndet = ConexFlex = MacrosPref = NoNuevosNombres = 0;
+    // The general-parameters dialog shows here (again while it asks to) once
+    // the program has it; whatever it answers, the new data set is made.
+    DatosCargados = 1;
+    HaySolucion = 1;
+    SolucionModificada = 0;
+    Regenerado = 0;
+    DatosModificados = 0;
+    ClavesPendientes = 1;
+    Avisa(Mensaje(txt::Otros::SHabilDatos), TituloInformacion, plat::Icono::Exclamacion);
+    MuestraMarcoDatos(0);
+    AbreMarcoSoluc();
+    PonTitulo();
+    ::AnchoPanelInfo = width() - 500;
+    PonAnchoPanelInfo(::AnchoPanelInfo);
+    ::AltoPanelSol = ::AltoPanelSolGuardado = static_cast<int>((height() - PanelSBAbrir->height()) * 0.5);
+    PonAltoPanelSol(::AltoPanelSol);
+}
+
+void TMainForm::ActualizaRecientes()
+{
+    QString *r = ArchivosRecientes;
+    const QString actual = ArchivoDatos;
+    // Paths are compared as they are written: on Linux two spellings are two
+    // files. Only the extension goes without regard to letter case.
+    if (!actual.isEmpty() && plat::ExtensionIgual(actual, QStringLiteral(".DAT")) && actual != r[4]) {
+        // The others, without repetitions and without the current one,
+        // packed towards the newest end; the current one newest of all.
+        QStringList lista;
+        for (int i = 0; i < 5; ++i)
+            if (!r[i].isEmpty() && r[i] != actual && !lista.contains(r[i])) lista << r[i];
+        lista << actual;
+        while (lista.size() > 5)
+            lista.removeFirst();
+        for (int i = 0; i < 5; ++i)
+            r[i] = i < 5 - lista.size() ? QString() : lista[i - (5 - lista.size())];
+    }
+    QAction *inicio[5] = {MHist01, MHist02, MHist03, MHist04, MHist05};
+    QAction *datos[5] = {MHist1, MHist2, MHist3, MHist4, MHist5};
+    for (int i = 0; i < 5; ++i)
+        for (QAction *a : {inicio[i], datos[i]}) {
+            a->setVisible(false);
+            a->setData(QString());
+        }
+    int n = 0;
+    for (int i = 4; i >= 0; --i) {
+        if (r[i].isEmpty()) continue;
+        for (QAction *a : {inicio[n], datos[n]}) {
+            // The caption is the path; an ampersand in it is no shortcut.
+            a->setText(QString(r[i]).replace(QLatin1Char('&'), QStringLiteral("&&")));
+            a->setData(r[i]);
+            a->setVisible(true);
+        }
+        ++n;
+    }
+    UltimoDir = actual.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(actual).absolutePath());
+}
+
+void TMainForm::MHistClick(QAction *item)
+{
+    const QString ruta = item->data().toString();
+    if (ruta.isEmpty() || !PuedeDejarDatos()) return;
+    // A file that is no data file is refused before anything closes.
+    if (!plat::ExtensionIgual(ruta, QStringLiteral(".DAT"))) {
+        Avisa(Mensaje(txt::Otros::SExtension) + QStringLiteral(" 'DAT'"), TituloAtencion, plat::Icono::Error);
+        return;
+    }
+    bool cerradas = false;
+    const int leido = CambiaDatos(
+        ruta,
+        [&] {
+            cerradas = true;
+            CierraDatos();
+        },
+        [this, ruta] {
+            ArchivoDatos = ruta;
+            return LeeDatos();
+        });
+    if (leido)
+        MuestraDatosLeidos();
+    else if (cerradas)
+        MuestraDatosRecuperados();
+    PonTitulo();
+}
+
+void TMainForm::LayoutClick(QToolButton *boton)
+{
+    const int h = height() - PanelSBAbrir->height();
+    int alto = 0;
+    if (boton == SBLayout1) {
+        alto = static_cast<int>(h * 0.5);
+    } else if (boton == SBLayout3) {
+        // The error pane keeps its room while there are errors.
+        if (HayErrores) return;
+        alto = h - 80;
+    }
+    ::AltoPanelSol = ::AltoPanelSolGuardado = alto;
+    PonAltoPanelSol(alto);
+    PanelSol->update();
+    if (MarcoDatos) VDatos().RenumeraN();
+}
+
+void TMainForm::SplitHorMoved()
+{
+    ::AltoPanelSol = AltoPanelSol();
+    if (!HayErrores) ::AltoPanelSolGuardado = ::AltoPanelSol;
+    if (MarcoDatos) VDatos().RenumeraN();
+}
+
+void TMainForm::SplitVertMoved()
+{
+    ::AnchoPanelInfo = AnchoPanelInfo();
+}
+
+void TMainForm::MSoloDatosClick()
+{
+    ::AnchoPanelInfo = width() - 500;
+    PonAnchoPanelInfo(::AnchoPanelInfo);
+    ::AltoPanelSol = ::AltoPanelSolGuardado = 0;
+    PonAltoPanelSol(0);
+}
+
+void TMainForm::MReorganizarSistemaClick()
+{
+    Regenerado = 0;
+    if (MarcoDatos) VDatos().LeeTablas();
+    if (CompruebaDatosGen())
+        Reorganiza();
+    else if (!MarcoDatos)
+        CuentaErrores();
+    MuestraMarcoDatos(0);
+}
+
+void TMainForm::MFuenteClick()
+{
+    QFontDialog d(*FuenteRejilla, this);
+    d.setObjectName(QStringLiteral("FontDialog1"));
+    d.setOption(QFontDialog::DontUseNativeDialog);
+    if (d.exec() == QDialog::Accepted) *FuenteRejilla = d.selectedFont();
+    MuestraFuente();
+    AplicaFuenteRejilla();
+}
+
+void TMainForm::MuestraFuente()
+{
+    const QSignalBlocker a(OvcFontComboBox), b(OvcComboSizeFontBox);
+    OvcFontComboBox->setCurrentFont(*FuenteRejilla);
+    OvcComboSizeFontBox->setCurrentText(QString::number(QFontInfo(*FuenteRejilla).pointSize()));
+}
+
+void TMainForm::AplicaFuenteRejilla()
+{
+    auto aplica = [](QWidget *ventana, std::initializer_list<const char *> nombres) {
+        for (const char *n : nombres)
+            if (auto *w = ventana->findChild<QWidget *>(QLatin1String(n))) w->setFont(*FuenteRejilla);
+    };
+    if (MarcoDatos && MarcoDatos->findChild<QWidget *>(QStringLiteral("DBGridNomAsg")))
+        aplica(MarcoDatos,
+               {"DBGridNomAsg", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula", "DBGridAsig",
+                "DBGridAsigDeProf", "DBGridConex", "DBGridAsigDepart", "DBGridProfesDepart", "MemoComent"});
+    if (MarcoSoluc)
+        aplica(MarcoSoluc,
+               {"DBGridSinColocar", "DBGridColocadas", "DBGridFijas", "DBGridMarcadas", "DBGridReasig",
+                "DBGridNoProhib", "DBGridNoPref", "DBGridNoAlter", "DBGridInfoProf", "DBGridProfDisp"});
+}
+
+void TMainForm::MAcercaDeClick()
+{
+    TFormAcercade d(this);
+    TraduceForm(&d);
+    d.exec();
+}
+
+void TMainForm::CBSincroClick()
+{
+    SincroActivo = CBSincro->isChecked() ? 1 : 0;
+    Sincroniza();
 }

@@ -6,6 +6,7 @@
 #include "platform/interfaz.h"
 #include "ui/principal.h"
 
+#include <functional>
 #include <memory>
 #include <QMainWindow>
 
@@ -24,6 +25,7 @@ class QStackedWidget;
 class QStatusBar;
 class QTimer;
 class QToolButton;
+class TMarcoDatos;
 
 class TMainForm : public QMainWindow, public plat::Progreso, public Principal
 {
@@ -49,7 +51,11 @@ public:
     // EventosDatos around it.
     void CierraVentanas() override;
     void OcultaBuscar() override;
+    // A command whose window the program does not have yet stays disabled
+    // whatever a window asks (see Construido).
     void HabilitaMando(Mando m, bool habilitado) override;
+    // Whether a menu item or control has its command in this program.
+    static bool Construido(const QObject *c);
     void MuestraMando(Mando m, bool visible) override;
     void PulsaMando(Mando m, bool pulsado) override;
     void PonMenuDatos() override;
@@ -89,9 +95,33 @@ public:
     // Closes and frees the solution windows only. Callers clear EventosDatos
     // around it.
     void CierraMarcosSoluc();
-    // Not built yet, called where start-up and shutdown need them.
-    // The recent-files list and its two "Historia" menus.
+    // "Nuevos datos": an empty data set named anonimo.dat, with the default
+    // general parameters.
+    void FileNew();
+    // Records the current data file in the recent-files list (its newest
+    // entry, without repetitions) and rebuilds both "Historia" menus.
     void ActualizaRecientes();
+    // A "Historia" item: its data file read in place of the current one.
+    void MHistClick(QAction *item);
+    // The layout buttons: data and solution, data only, solution only.
+    void LayoutClick(QToolButton *boton);
+    // "Datos" of the Datos menu: the data panel alone beside a wide side panel.
+    void MSoloDatosClick();
+    // "Reorganizar sistema": the data checked and, without errors, the
+    // sessions carried over to the data as they stand.
+    void MReorganizarSistemaClick();
+    // "Fuente": the grid font chosen in the font dialog.
+    void MFuenteClick();
+    // The grid font applied to the list grids of the data-entry window and
+    // of the active solution window.
+    void AplicaFuenteRejilla();
+    // "Acerca de...".
+    void MAcercaDeClick();
+    void CBSincroClick();
+
+    // How the data-entry window is made, with the main window as its owner;
+    // empty while the program has no such window, and then none is made.
+    static std::function<TMarcoDatos *(QWidget *duena)> FabricaMarcoDatos;
 
     // The menu shown: MenuInicio until a data set is shown, then MenuDatos.
     void PonMenu(QMenuBar *menu);
@@ -171,6 +201,7 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
@@ -185,6 +216,19 @@ private:
     void CreaBarra();
     void CreaPaneles();
     void CreaLineaEstado();
+    void ConectaOrdenes();
+    // Commands whose window the program does not have yet: present and
+    // disabled, whatever the windows ask of them.
+    void MarcaPorConstruir();
+    void PorConstruir(QObject *c);
+    // The windows of the data set closed and the working tables rebuilt
+    // empty, before another data set takes the place of the current one.
+    void CierraDatos();
+    // The windows of the data set that a failed read brought back.
+    void MuestraDatosRecuperados();
+    void SplitHorMoved();
+    void SplitVertMoved();
+    void MuestraFuente();
     // The control of the main window that a name of the windows' stands for.
     QObject *Control(Mando m) const;
 

@@ -152,38 +152,102 @@ int LeeDatos(const QString &ruta)
     return LeeBytes(datos);
 }
 
-int AbreDatos(const std::function<void()> &antesDeElegir, const std::function<int()> &lee)
+namespace {
+
+// Whether the bytes begin with the signature of a data file of a version
+// some reader of the program takes (2 to O); the user is told otherwise.
+bool EsArchivoDatos(const QByteArray &datos)
+{
+    const QByteArray firma = datos.left(9).toUpper();
+    const char v = firma.size() == 9 ? firma[8] : 0;
+    if (firma.startsWith("ZELVAR-V") && ((v >= '2' && v <= '9') || (v >= 'A' && v <= kVersionActual)))
+        return true;
+    Error(Mensaje(txt::Otros::SArchivNoComp));
+    return false;
+}
+
+// The data set in memory, kept while another is read so that a read that
+// fails can bring it back whole.
+struct DatosPrevios
+{
+    bool cargados = DatosCargados != 0;
+    QByteArray bytes = cargados ? SerializaDatos() : QByteArray();
+    QString archivo = ArchivoDatos, ultimoDir = UltimoDir;
+    QByteArray firma = Firma;
+    char version = VersionDatos;
+    std::uint8_t datosModificados = DatosModificados, solucionModificada = SolucionModificada,
+                 haySolucion = HaySolucion;
+    std::int32_t regenerado = Regenerado, hayErrores = HayErrores;
+
+    void Restaura() const
+    {
+        ArchivoDatos = archivo;
+        if (cargados && CargaDatos(bytes) == ResultadoLectura::Leido) {
+            LeeConfig(2);
+            DatosModificados = datosModificados;
+            SolucionModificada = solucionModificada;
+            HaySolucion = haySolucion;
+            Regenerado = regenerado;
+            HayErrores = hayErrores;
+        } else {
+            VaciaModelo();
+            ArchivoDatos.clear();
+        }
+        Firma = firma;
+        VersionDatos = version;
+        UltimoDir = ultimoDir;
+        TituloDatos();
+    }
+};
+
+} // namespace
+
+int CambiaDatos(const QString &ruta, const std::function<void()> &antesDeLeer,
+                const std::function<int()> &lee)
+{
+    QByteArray datos;
+    if (!LeeArchivoDatos(ruta, datos) || !EsArchivoDatos(datos)) return 0;
+    const DatosPrevios previos;
+    if (antesDeLeer) antesDeLeer();
+    int leido = 0;
+    if (lee) {
+        leido = lee();
+    } else {
+        ArchivoDatos = ruta;
+        leido = LeeDatos();
+    }
+    if (leido) return 1;
+    previos.Restaura();
+    return 0;
+}
+
+int AbreDatos(const std::function<void()> &antesDeLeer, const std::function<int()> &lee)
 {
     if (DatosModificados) {
         bool salvado = false;
         const int r = PreguntaSalvarDatos(&salvado);
         if (r == plat::RespCancelar || (r == plat::RespSi && !salvado)) return 0;
     }
-    if (antesDeElegir) antesDeElegir();
 
     plat::ArchivoIni ini(ArchivoIniPrograma());
-    UltimoDir = ini.LeeCadena(u"Path", u"Path", plat::DirPrograma());
+    const QString carpeta = ini.LeeCadena(u"Path", u"Path", plat::DirPrograma());
     plat::DialogoArchivo d;
-    d.carpeta = UltimoDir;
+    d.carpeta = carpeta;
     d.filtros = {Mensaje(txt::Otros::SArchiDatos).trimmed() + QStringLiteral(" (*.dat *.DAT)")};
     const QString elegido = plat::EligeArchivoAbrir(d);
     if (elegido.isEmpty()) return 0;
-    // Paths keep their letter case here: only the extension is compared
-    // without regard to it.
-    UltimoDir = CarpetaDe(elegido);
+    // Paths keep their letter case: only the extension is compared without
+    // regard to it.
     if (!plat::ExtensionIgual(elegido, QStringLiteral(".DAT"))) {
         Error(Mensaje(txt::Otros::SExtension) + QStringLiteral(" 'DAT'"));
         return 0;
     }
-    const QString anterior = ArchivoDatos;
-    ArchivoDatos = elegido;
-    if (!(lee ? lee() : LeeDatos())) {
-        if (DatosCargados) {
-            ArchivoDatos = anterior;
-            TituloDatos();
-        }
-        return 0;
-    }
+    const auto leeElegido = [&] {
+        ArchivoDatos = elegido;
+        return lee ? lee() : LeeDatos();
+    };
+    if (!CambiaDatos(elegido, antesDeLeer, leeElegido)) return 0;
+    UltimoDir = CarpetaDe(elegido);
     ini.Escribe(u"Path", u"Path", UltimoDir);
     return 1;
 }

@@ -37,10 +37,22 @@ int LeeDatosActual(const QString &ruta = {});
 // version. 1 when the data set was loaded.
 int LeeDatos(const QString &ruta = {});
 
+// Reads the data file `ruta` in place of the data set in memory. The file is
+// read and its signature checked first: one that cannot be opened or is no
+// data file is refused with a message and changes nothing. Then
+// `antesDeLeer` runs (the window closes the data set's windows and rebuilds
+// the working tables there) and the file is read, by `lee` when given (the
+// main window's own reading, which names the file itself), else as
+// ArchivoDatos by LeeDatos. When that fails, the user has been told and the
+// previous data set comes back as it was, with its name and flags. 1 when
+// the new data set was loaded.
+int CambiaDatos(const QString &ruta, const std::function<void()> &antesDeLeer = {},
+                const std::function<int()> &lee = {});
+
 // The Open command without its windows: offers to save a modified data set
-// (Cancel, or a save that failed, ends it), runs `antesDeElegir` (the window
-// closes the data set's windows there), lets the user choose a ".DAT" file
-// starting in the last data folder, makes it ArchivoDatos and reads it with
-// `lee` (the main window's own LeeDatos; LeeDatos when none). 1 when a data
-// set was read.
-int AbreDatos(const std::function<void()> &antesDeElegir = {}, const std::function<int()> &lee = {});
+// (Cancel, or a save that failed, ends it), lets the user choose a ".DAT"
+// file starting in the folder Dartomel.ini remembers, makes it ArchivoDatos
+// and reads it with CambiaDatos (by `lee`, the main window's own LeeDatos,
+// or LeeDatos when none); the folder is remembered once it was read. A
+// cancelled or refused choice changes nothing. 1 when a data set was read.
+int AbreDatos(const std::function<void()> &antesDeLeer = {}, const std::function<int()> &lee = {});

@@ -54,7 +54,8 @@ TEST_F(Lectura, GoldenFileLoadsAndWritesBackByteForByte)
     EXPECT_EQ(ListaAsigProf[0].NGRSolucion[1], 1) << "counted once, not added to the stored count";
     EXPECT_EQ(NTextosLibres, 2);
     EXPECT_EQ(ListaTextosLibres[1].Grup, 1);
-    EXPECT_STREQ(ComentariosHorarios[0].Texto, "Grupo de ma\xF1" "ana");
+    EXPECT_STREQ(ComentariosHorarios[0].Texto, "Grupo de ma\xF1"
+                                               "ana");
     EXPECT_EQ(UltimasTablasLeidas().departamentos, (QStringList{"Ciencias", "Letras"}));
     EXPECT_EQ(UltimasTablasLeidas().textosCelda, (QStringList{"Guardia", QStringLiteral("Tutoría")}));
     EXPECT_EQ(DatosCargados, 1);
@@ -67,9 +68,12 @@ TEST_F(Lectura, GoldenFileLoadsAndWritesBackByteForByte)
 
 TEST_F(Lectura, OlderVersionsMapTheirShorterRecords)
 {
-    struct Caso {
+    struct Caso
+    {
         const char *archivo, *esperado;
-    } casos[] = {{"dorado_n.dat", "dorado_o.dat"}, {"dorado_l.dat", "dorado_o.dat"}, {"dorado_h.dat", "dorado_ho.dat"}};
+    } casos[] = {{"dorado_n.dat", "dorado_o.dat"},
+                 {"dorado_l.dat", "dorado_o.dat"},
+                 {"dorado_h.dat", "dorado_ho.dat"}};
     for (const Caso &c : casos) {
         ASSERT_EQ(CargaDatos(Lee(c.archivo)), ResultadoLectura::Leido) << c.archivo;
         EXPECT_EQ(SerializaDatos(), Lee(c.esperado)) << c.archivo;
@@ -209,7 +213,7 @@ TEST_F(Lectura, OpenCommandChoosesReadsAndRemembersTheFolder)
         ui.EsperaCaja(QStringLiteral("La extensión debe ser  'DAT'"), plat::RespOk);
         EXPECT_EQ(AbreDatos([&] { antes = true; }), 0);
     }
-    EXPECT_TRUE(antes) << "the windows close before the file is chosen";
+    EXPECT_FALSE(antes) << "a refused file closes nothing";
     {
         InteraccionGuionada ui;
         ui.EsperaAbrir(carpeta.Ruta("Datos/Curso.dat"));
@@ -228,6 +232,50 @@ TEST_F(Lectura, OpenCommandChoosesReadsAndRemembersTheFolder)
         EXPECT_EQ(AbreDatos(), 0);
     }
     EXPECT_EQ(NGrup, 2);
+    DatosModificados = 0;
+}
+
+TEST_F(Lectura, AnOpenThatFailsLeavesTheDataSetItReplacedAsItWas)
+{
+    CarpetaPrograma carpeta;
+    const QByteArray bueno = Lee("dorado_o.dat");
+    ASSERT_TRUE(plat::EscribeArchivoSeguro(carpeta.Ruta("Curso.DAT"), bueno));
+    QByteArray roto = bueno;
+    roto.truncate(roto.size() / 2);
+    ASSERT_TRUE(plat::EscribeArchivoSeguro(carpeta.Ruta("roto.DAT"), roto));
+    ASSERT_TRUE(plat::EscribeArchivoSeguro(carpeta.Ruta("texto.DAT"), "no soy un archivo de datos"));
+    InteraccionGuionada ui;
+    ASSERT_EQ(LeeDatos(carpeta.Ruta("Curso.DAT")), 1);
+    plat::CopiaAnsiCampo(ListaGrup[1].ABREV, sizeof ListaGrup[1].ABREV, std::string_view("CAMBIADO"));
+    DatosModificados = 1;
+    const QByteArray antes = SerializaDatos();
+
+    struct Caso
+    {
+        const char *archivo, *mensaje;
+        bool cierra;
+    } casos[] = {
+        // Not a data file: refused before anything closes.
+        {"texto.DAT", "Archivo incompatible.", false},
+        {"falta.DAT", "Imposible abrir archivo.", false},
+        // A data file that fails while it is read: the data set comes back.
+        {"roto.DAT", "dañado", true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.archivo);
+        bool cerradas = false;
+        ui.EsperaCaja(QStringLiteral("ha sido modificado"), plat::RespNo);
+        ui.EsperaAbrir(carpeta.Ruta(c.archivo));
+        ui.EsperaCaja(QString::fromUtf8(c.mensaje), plat::RespOk);
+        EXPECT_EQ(AbreDatos([&] { cerradas = true; }), 0);
+        EXPECT_EQ(cerradas, c.cierra);
+        EXPECT_EQ(ArchivoDatos, carpeta.Ruta("Curso.DAT"));
+        EXPECT_EQ(NombreDatos, QStringLiteral("Curso"));
+        EXPECT_EQ(DatosCargados, 1);
+        EXPECT_EQ(DatosModificados, 1);
+        EXPECT_STREQ(ListaGrup[1].ABREV, "CAMBIADO");
+        EXPECT_EQ(SerializaDatos(), antes);
+    }
     DatosModificados = 0;
 }
 

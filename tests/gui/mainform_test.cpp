@@ -112,11 +112,12 @@ TEST_F(VentanaPrincipal, StartsWithTheStartMenuAndOnlyTheOpenButtons)
         bool activo;
     } items[] = {
         {"MSalir0", "Sal&ir", "", true},
-        {"MCortar", "Cor&tar", "Ctrl+X", true},
-        {"MBorrar", "&Borrar", "Ctrl+Del", true},
-        {"MInsertar", "&Inserta línea", "Ins", true},
-        {"MSuprimirLinea", "&Suprimir línea", "Ctrl+S", true},
-        {"MBuscar", "B&uscar", "Ctrl+U", true},
+        // The editing commands wait for the data-entry window.
+        {"MCortar", "Cor&tar", "Ctrl+X", false},
+        {"MBorrar", "&Borrar", "Ctrl+Del", false},
+        {"MInsertar", "&Inserta línea", "Ins", false},
+        {"MSuprimirLinea", "&Suprimir línea", "Ctrl+S", false},
+        {"MBuscar", "B&uscar", "Ctrl+U", false},
         {"MPonerTodas", "&Todas las sesiones", "", true},
         {"MMarcoSoluciones", "Nuevo marco de &Soluciones", "", false},
         {"MExportar", "&Exportar", "", false},

@@ -73,7 +73,8 @@ TEST_F(PrincipalDeLasVentanas, EveryControlTheWindowsChangeIsOneOfTheMainWindow)
         p.HabilitaMando(m, false);
         EXPECT_FALSE(habilitado());
         p.HabilitaMando(m, true);
-        EXPECT_TRUE(habilitado());
+        // A command whose window the program lacks stays disabled.
+        EXPECT_EQ(habilitado(), TMainForm::Construido(accion ? static_cast<QObject *>(accion) : c));
         p.MuestraMando(m, false);
         EXPECT_FALSE(visible());
         p.MuestraMando(m, true);

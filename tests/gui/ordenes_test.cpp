@@ -1,0 +1,864 @@
+// The main window's commands as a user reaches them: every menu item and
+// tool button present by its name, enabled as the state allows and, when
+// enabled, reaching its command; a generated school opened and saved
+// through the file dialogs and opened again from "Historia"; the recent
+// files, the layouts, the data-entry and solution windows' slots, and a used
+// teacher deleted answering each way.
+
+#include "app/interaccion_qt.h"
+#include "app/mainform.h"
+#include "bench/escuela/escuela.h"
+#include "core/archivo_datos.h"
+#include "core/config.h"
+#include "core/error.h"
+#include "core/modelo.h"
+#include "core/modulo.h"
+#include "core/tablas_datos.h"
+#include "core/ventana_datos.h"
+#include "dataentry/datos.h"
+#include "engine/carga.h"
+#include "platform/codepage.h"
+#include "platform/dbf/error.h"
+#include "platform/escritura.h"
+#include "platform/ini.h"
+#include "solution/soluc.h"
+
+#include "support/gui/programa_abierto.h"
+#include "support/gui/ventanas.h"
+
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Answers the modal windows the code under test opens, one after another,
+// from inside their own event loops: with the answers queued, in order, and
+// any window no answer was queued for is closed (No, Cancel, Escape). Every
+// window met is noted by its name and, for a message box, its text.
+class Modales
+{
+public:
+    using Respuesta = std::function<void(QWidget *)>;
+    Modales()
+    {
+        reloj_.setInterval(5);
+        QObject::connect(&reloj_, &QTimer::timeout, [this] { Mira(); });
+        reloj_.start();
+    }
+    ~Modales() { EXPECT_TRUE(cola_.empty()) << "an expected window never showed"; }
+    void Espera(Respuesta r) { cola_.push_back(std::move(r)); }
+    // The windows met since the last call.
+    QStringList Vistas()
+    {
+        QStringList v;
+        v.swap(vistas_);
+        return v;
+    }
+
+    // Answers.
+    static Respuesta Boton(QMessageBox::StandardButton b)
+    {
+        return [b](QWidget *m) {
+            auto *caja = qobject_cast<QMessageBox *>(m);
+            ASSERT_TRUE(caja) << m->objectName().toStdString();
+            caja->button(b)->click();
+        };
+    }
+    static Respuesta Archivo(const QString &ruta)
+    {
+        return [ruta](QWidget *m) {
+            auto *d = qobject_cast<QFileDialog *>(m);
+            ASSERT_TRUE(d) << m->objectName().toStdString();
+            d->selectFile(ruta);
+            static_cast<QDialog *>(d)->accept();
+        };
+    }
+    static void Cierra(QWidget *m)
+    {
+        if (auto *caja = qobject_cast<QMessageBox *>(m)) {
+            for (auto b : {QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok})
+                if (QAbstractButton *p = caja->button(b)) {
+                    p->click();
+                    return;
+                }
+        }
+        if (auto *d = qobject_cast<QDialog *>(m))
+            d->reject();
+        else
+            m->close();
+    }
+
+private:
+    void Mira()
+    {
+        QWidget *m = QApplication::activeModalWidget();
+        if (!m || !m->isVisible() || m == ultima_) return;
+        ultima_ = m;
+        QString nota = m->objectName();
+        if (auto *caja = qobject_cast<QMessageBox *>(m)) nota += QStringLiteral(": ") + caja->text();
+        vistas_ << nota;
+        if (cola_.empty()) {
+            Cierra(m);
+            return;
+        }
+        const Respuesta r = cola_.front();
+        cola_.pop_front();
+        r(m);
+    }
+
+    QTimer reloj_;
+    QPointer<QWidget> ultima_;
+    std::deque<Respuesta> cola_;
+    QStringList vistas_;
+};
+
+// The program as the user has it, with the real message boxes and file
+// dialogs, and a small generated school in a data file of its folder.
+class Ordenes : public ProgramaAbierto
+{
+protected:
+    void SetUp() override
+    {
+        ProgramaAbierto::SetUp();
+        plat::FijaInteraccion(&interaccion);
+        w->resize(1100, 760);
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
+        ASSERT_TRUE(QDir(prog.Ruta()).mkpath("Horarios"));
+        ASSERT_TRUE(EscribeDatos(Escuela()));
+        VaciaModelo();
+    }
+    void TearDown() override
+    {
+        TMainForm::FabricaMarcoDatos = nullptr;
+        FijaVentanaDatos(nullptr);
+        ProgramaAbierto::TearDown();
+        plat::FijaInteraccion(nullptr);
+    }
+    QString Escuela() const { return prog.Ruta("Horarios/Escuela.dat"); }
+
+    // Opens the school through "Abrir datos..." and its dialog.
+    void AbreEscuela()
+    {
+        Modales m;
+        m.Espera(Modales::Archivo(Escuela()));
+        w->MAbrirDatos0->trigger();
+        ASSERT_EQ(DatosCargados, 1);
+        ASSERT_EQ(ArchivoDatos, Escuela());
+    }
+
+    static QList<QAction *> Items(QMenuBar *barra)
+    {
+        QList<QAction *> r;
+        std::function<void(QMenu *)> recorre = [&](QMenu *m) {
+            for (QAction *a : m->actions()) {
+                if (a->isSeparator()) continue;
+                if (a->menu())
+                    recorre(a->menu());
+                else
+                    r << a;
+            }
+        };
+        for (QAction *a : barra->actions())
+            recorre(a->menu());
+        return r;
+    }
+
+    InteraccionQt interaccion;
+};
+
+// Every item and button by its name: the menu or tool bar it belongs to, and
+// whether it is enabled before a data set and once one is shown. Those never
+// enabled wait for a window the program does not have yet.
+struct Mando
+{
+    const char *nombre;
+    bool antes, despues;
+};
+const Mando kInicio[] = {
+    {"MNuevosDatos0", true, true},
+    {"MAbrirDatos0", true, true},
+    {"MAsistenteEntrarDatos1", false, false},
+    {"MAsistenteCombinarHorarios1", false, false},
+    {"MImportarDatos0", false, false},
+    {"MSalir0", true, true},
+    {"MCopiaSeguridad0", false, false},
+    {"MCambioIdioma0", false, false},
+    {"MCambioTextosImpHorarios0", false, false},
+    {"MConfigurarplantillas0", false, false},
+    {"MContenidos0", false, false},
+    {"MComoUsarAyuda0", false, false},
+    {"MAcercaDe0", true, true},
+};
+const Mando kDatos[] = {
+    {"MNuevosDatos", true, true},
+    {"MAbrirDatos", true, true},
+    {"MSalvarDatos", true, true},
+    {"MSalvarDatosComo", true, true},
+    {"MAsistenteEntrarDatos2", false, false},
+    {"MAsistenteCombinarHorarios2", false, false},
+    {"NuevaSoluc", true, true},
+    {"MSalvarestadoactual", true, true},
+    {"MRecuperarEstadosAnteriores", true, true},
+    {"MImprimir", false, false},
+    {"MImportarDatos", false, false},
+    {"MSalir", true, true},
+    {"MCortar", false, false},
+    {"MCopiar", false, false},
+    {"MPegar", false, false},
+    {"MBorrar", false, false},
+    {"MInsertar", false, false},
+    {"MSuprimirLinea", false, false},
+    {"MRecuperarLinea", false, false},
+    {"MDuplicarLinea", false, false},
+    {"MFiltro", false, false},
+    {"MBuscar", false, false},
+    {"MEnviaraDepart", false, false},
+    {"MParametrosGenerales", false, false},
+    {"MSoloDatos", true, true},
+    {"MAsistenteGenerar", false, false},
+    {"MPonerTodas", true, true},
+    {"MPonerNoColocadas", true, true},
+    {"MPonerEditada", true, true},
+    {"MPonerActual", false, false},
+    {"MMoverNoCondic", true, true},
+    {"MMoverMarcadas", true, true},
+    {"MMoverEditada", true, true},
+    {"MMoverActual", false, false},
+    {"MReorganizarSistema", true, true},
+    {"MReorganizarAutomat", true, true},
+    // Enabled once a solution window was opened.
+    {"MMarcoSoluciones", false, true},
+    {"MExportar", false, false},
+    {"MHorarioAsignat", false, false},
+    {"MFuente", true, true},
+    {"MCopiaSeguridad", false, false},
+    {"MCambioIdioma", false, false},
+    {"MCambioTextosImpHorarios", false, false},
+    {"MConfigurarPlantillas", false, false},
+    {"MContenidos", false, false},
+    {"MComoUsarAyuda", false, false},
+    {"MAcercaDe", true, true},
+};
+const Mando kBotones[] = {
+    {"SpeedButtonNuevo", true, true},
+    {"SpeedButtonAbrir", true, true},
+    {"SpeedButtonCorta", false, false},
+    {"SpeedButtonCopia", false, false},
+    {"SpeedButtonPega", false, false},
+    {"SpeedButtonBusca", false, false},
+    {"SpeedButtonFiltro", false, false},
+    {"CBSincro", true, true},
+    {"OvcComboSizeFontBox", true, true},
+    {"OvcFontComboBox", true, true},
+    {"SpeedButtonSalvar", true, true},
+    {"SpeedButtonNuevaSoluc", true, true},
+    {"SpeedButton9", false, false},
+    {"SBLayout1", true, true},
+    {"SBLayout2", true, true},
+    {"SBLayout3", true, true},
+    {"SpeedButtonEditar", false, false},
+    {"SpeedButtonCopiar", false, false},
+    {"SpeedButtonQuitar", false, false},
+    {"SpeedButtonPoner", false, false},
+    {"SpeedButtonFijar", false, false},
+    {"SpeedButtonfijartodo", false, false},
+    {"SpeedButtonFijarhorario", false, false},
+    {"SpeedButtonMarcar", false, false},
+    {"SpeedButtonMarcartodo", false, false},
+    {"SpeedButtonPermutar", false, false},
+    {"SpeedButtonIntercambiar", false, false},
+    {"SpeedButtonConfCelda", false, false},
+    {"SpeedButtonCopiaClip", false, false},
+};
+
+} // namespace
+
+TEST_F(Ordenes, EveryItemAndButtonIsThereEnabledAsTheStateAllows)
+{
+    auto comprueba = [&](bool conDatos) {
+        SCOPED_TRACE(conDatos ? "with a data set" : "before a data set");
+        QStringList nombrados;
+        for (const Mando &m : kInicio) {
+            SCOPED_TRACE(m.nombre);
+            auto *a = w->MenuInicio->findChild<QAction *>(m.nombre);
+            ASSERT_TRUE(a);
+            EXPECT_EQ(a->isEnabled(), conDatos ? m.despues : m.antes);
+            nombrados << m.nombre;
+        }
+        for (const Mando &m : kDatos) {
+            SCOPED_TRACE(m.nombre);
+            auto *a = w->MenuDatos->findChild<QAction *>(m.nombre);
+            ASSERT_TRUE(a);
+            EXPECT_EQ(a->isEnabled(), conDatos ? m.despues : m.antes);
+            nombrados << m.nombre;
+        }
+        for (const Mando &m : kBotones) {
+            SCOPED_TRACE(m.nombre);
+            auto *b = w->SpeedBarInicio->findChild<QWidget *>(m.nombre);
+            ASSERT_TRUE(b);
+            EXPECT_EQ(b->isEnabled(), conDatos ? m.despues : m.antes);
+        }
+        // No item of either menu is left out of the lists above (the
+        // "Historia" items hold paths and are walked apart).
+        for (QMenuBar *barra : {w->MenuInicio, w->MenuDatos})
+            for (QAction *a : Items(barra)) {
+                if (a->objectName().startsWith("MHist")) continue;
+                EXPECT_TRUE(nombrados.contains(a->objectName())) << a->objectName().toStdString();
+            }
+    };
+    comprueba(false);
+    EXPECT_FALSE(w->MSoluciones->menuAction()->isEnabled()) << "until a solution window opens";
+    EXPECT_EQ(w->MenuActual(), w->MenuInicio);
+    EXPECT_TRUE(w->PanelSBAbrir->isVisible());
+    EXPECT_FALSE(w->PanelSBGuardar->isVisible());
+
+    AbreEscuela();
+    comprueba(true);
+    // With a data set shown: its menu and the save buttons.
+    EXPECT_EQ(w->MenuActual(), w->MenuDatos);
+    EXPECT_TRUE(w->PanelSBGuardar->isVisible());
+    EXPECT_TRUE(w->SpeedButtonSalvar->isVisible());
+    // Menus with no command to offer yet are disabled as a whole.
+    EXPECT_FALSE(w->MAsistentes->menuAction()->isEnabled());
+    EXPECT_FALSE(w->MAsistentes0->menuAction()->isEnabled());
+    EXPECT_TRUE(w->MSoluciones->menuAction()->isEnabled()) << "a solution window opened";
+
+    // A window may ask for a command; one that waits for its window stays
+    // disabled whatever it is asked.
+    w->HabilitaMando(Principal::Mando::MCortar, true);
+    w->HabilitaMando(Principal::Mando::MImprimir, true);
+    w->HabilitaMando(Principal::Mando::MPonerTodas, false);
+    EXPECT_FALSE(w->MCortar->isEnabled());
+    EXPECT_FALSE(w->MImprimir->isEnabled());
+    EXPECT_FALSE(w->MPonerTodas->isEnabled());
+    w->HabilitaMando(Principal::Mando::MPonerTodas, true);
+    EXPECT_TRUE(w->MPonerTodas->isEnabled());
+
+    // Shortcuts and hints.
+    EXPECT_EQ(w->MFiltro->shortcut().toString(), "Ctrl+F");
+    EXPECT_EQ(w->MRecuperarLinea->shortcut().toString(), "Ctrl+R");
+    EXPECT_EQ(w->MPegar->shortcut().toString(), "Ctrl+V");
+    EXPECT_EQ(w->SBLayout3->toolTip(), "Ver solo Solución");
+    EXPECT_EQ(w->SpeedButtonNuevo->statusTip(), "Datos nuevos");
+}
+
+TEST_F(Ordenes, ASchoolIsOpenedAndSavedThroughTheDialogsAndOpenedAgainFromHistoria)
+{
+    AbreEscuela();
+    EXPECT_EQ(w->windowTitle(), "Dartomel  " + prog.Ruta("Horarios/Escuela").toLower());
+    EXPECT_GT(NGrup, 5);
+    const int grupos = NGrup;
+    // The folder is remembered for the next time.
+    EXPECT_EQ(plat::ArchivoIni(prog.Ruta("Dartomel.ini")).LeeCadena(u"Path", u"Path", {}),
+              prog.Ruta("Horarios"));
+    ASSERT_TRUE(w->MHist01->isVisible());
+    EXPECT_EQ(w->MHist01->text(), Escuela());
+    EXPECT_EQ(w->MHist1->text(), Escuela());
+    EXPECT_FALSE(w->MHist2->isVisible());
+
+    // Saved under another name through the save dialog.
+    // The data file takes the extension DAT as the program writes it.
+    const QString copia = prog.Ruta("Horarios/Copia de Escuela.DAT");
+    {
+        Modales m;
+        m.Espera(Modales::Archivo(prog.Ruta("Horarios/Copia de Escuela.dat")));
+        w->MSalvarDatosComo->trigger();
+        EXPECT_EQ(m.Vistas(), QStringList({"SaveDialog"}));
+    }
+    ASSERT_TRUE(QFileInfo::exists(copia));
+    EXPECT_EQ(ArchivoDatos, copia);
+    EXPECT_EQ(w->MHist1->text(), copia);
+    EXPECT_EQ(w->MHist2->text(), Escuela());
+
+    // Changed, then the school again from "Historia": the question first.
+    plat::CopiaAnsiCampo(ListaGrup[0].ABREV, sizeof ListaGrup[0].ABREV, std::string_view("CAMBIO"));
+    DatosModificados = 1;
+    {
+        Modales m;
+        m.Espera(Modales::Boton(QMessageBox::No));
+        w->MHist2->trigger();
+        const QStringList vistas = m.Vistas();
+        ASSERT_EQ(vistas.size(), 1);
+        EXPECT_TRUE(vistas[0].contains("ha sido modificado")) << vistas[0].toStdString();
+    }
+    EXPECT_EQ(ArchivoDatos, Escuela());
+    EXPECT_EQ(NGrup, grupos);
+    EXPECT_STRNE(ListaGrup[0].ABREV, "CAMBIO");
+    EXPECT_EQ(DatosModificados, 0);
+    EXPECT_EQ(w->windowTitle(), "Dartomel  " + prog.Ruta("Horarios/Escuela").toLower());
+    EXPECT_EQ(w->MHist1->text(), Escuela());
+    EXPECT_EQ(w->MHist2->text(), copia);
+    EXPECT_EQ(w->MHist02->text(), copia);
+
+    // The list survives the program: the program's configuration keeps it.
+    {
+        Modales m; // the close question, answered No
+        w->close();
+        w.reset();
+    }
+    ArchivosRecientes[4].clear();
+    ASSERT_TRUE(LeeConfig(1));
+    EXPECT_EQ(ArchivosRecientes[4], Escuela());
+    EXPECT_EQ(ArchivosRecientes[3], copia);
+}
+
+TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
+{
+    // Before a data set: the about box, the open dialog, and the way out.
+    {
+        Modales m;
+        w->MAcercaDe0->trigger();
+        w->MAbrirDatos0->trigger();
+        EXPECT_EQ(m.Vistas(), QStringList({"FormAcercade", "OpenDialog"}));
+    }
+    EXPECT_EQ(DatosCargados, 0);
+    w->MSalir0->trigger();
+    EXPECT_FALSE(w->isVisible());
+    w->show();
+
+    // "Nuevos datos": an empty data set named anonimo.dat.
+    {
+        Modales m;
+        w->MNuevosDatos0->trigger();
+        const QStringList vistas = m.Vistas();
+        ASSERT_EQ(vistas.size(), 1);
+        EXPECT_EQ(vistas[0],
+                  "CajaMensaje: Se ha habilitado espacio para un nuevo conjunto de datos. Su nombre es "
+                  "'ANONIMO.DAT'");
+    }
+    EXPECT_EQ(DatosCargados, 1);
+    EXPECT_EQ(NombreDatos, "anonimo");
+    EXPECT_EQ(w->MenuActual(), w->MenuDatos);
+
+    AbreEscuela();
+    // The enabled items of the data menu and the enabled buttons, each with
+    // what shows that it did its work.
+    struct Orden
+    {
+        const char *nombre;
+        // The windows it opens (closed with No or Cancel), in order.
+        QStringList ventanas;
+        std::function<void()> antes;
+        std::function<bool()> hecho;
+        // The answer to its first window, when not No or Cancel.
+        Modales::Respuesta respuesta = {};
+    };
+    const int h = w->height() - w->PanelSBAbrir->height();
+    const Orden ordenes[] = {
+        {"MAbrirDatos", {"OpenDialog"}, {}, {}},
+        {"MSalvarDatosComo", {"SaveDialog"}, {}, {}},
+        {"MSalvarDatos", {}, [] { DatosModificados = 1; }, [] { return DatosModificados == 0; }},
+        {"NuevaSoluc", {"CajaMensaje"}, {}, {}},
+        {"MSalvarestadoactual",
+         {},
+         {},
+         [this] { return QFileInfo::exists(prog.Ruta("Horarios/Escuela.Z01")); }},
+        {"MRecuperarEstadosAnteriores", {"FormEstados"}, {}, {}},
+        {"MHist1",
+         {},
+         [] { Regenerado = 1; },
+         [this] { return Regenerado == 0 && ArchivoDatos == Escuela(); }},
+        {"MSalir",
+         {"CajaMensaje: Archivo actual (Escuela) ha sido modificado. ¿Salvar?"},
+         {},
+         [this] { return w->isVisible(); },
+         Modales::Boton(QMessageBox::Cancel)},
+        {"MSoloDatos",
+         {},
+         [] { ::AltoPanelSol = 100; },
+         [this] { return ::AltoPanelSol == 0 && ::AnchoPanelInfo == w->width() - 500; }},
+        {"MPonerTodas", {"FormGenerar"}, {}, {}},
+        {"MPonerNoColocadas", {"FormGenerar"}, {}, {}},
+        {"MPonerEditada", {"FormGenerar"}, {}, {}},
+        {"MMoverNoCondic", {"FormGenerar"}, {}, {}},
+        {"MMoverMarcadas", {"FormGenerar"}, {}, {}},
+        {"MMoverEditada", {"FormGenerar"}, {}, {}},
+        {"MReorganizarSistema", {}, [] { Regenerado = 0; }, [] { return Regenerado == 1; }},
+        {"MMarcoSoluciones", {}, {}, [] { return ListaMarcoSoluc[1] && MarcoSoluc == ListaMarcoSoluc[1]; }},
+        {"MReorganizarAutomat",
+         {},
+         [this] {
+             ReorganizarAutomat = 0;
+             w->MReorganizarAutomat->setChecked(false);
+         },
+         [this] { return ReorganizarAutomat == 1 && w->MReorganizarAutomat->isChecked(); }},
+        {"MFuente", {"FontDialog1"}, {}, {}},
+        {"MAcercaDe", {"FormAcercade"}, {}, {}},
+        {"MNuevosDatos",
+         {"CajaMensaje: Se ha habilitado espacio para un nuevo conjunto de datos. Su nombre es "
+          "'ANONIMO.DAT'"},
+         {},
+         [] { return NombreDatos == "anonimo" && NGrup == 0; }},
+    };
+    const Orden botones[] = {
+        {"SpeedButtonAbrir", {"OpenDialog"}, {}, {}},
+        {"SpeedButtonSalvar", {}, [] { DatosModificados = 1; }, [] { return DatosModificados == 0; }},
+        {"SpeedButtonNuevaSoluc", {"CajaMensaje"}, {}, {}},
+        {"SBLayout1", {}, {}, [h] { return ::AltoPanelSol == int(h * 0.5); }},
+        {"SBLayout2", {}, {}, [] { return ::AltoPanelSol == 0 && ::AltoPanelSolGuardado == 0; }},
+        {"SBLayout3", {}, {}, [h] { return ::AltoPanelSol == h - 80; }},
+        {"SpeedButtonNuevo",
+         {"CajaMensaje: Se ha habilitado espacio para un nuevo conjunto de datos. Su nombre es "
+          "'ANONIMO.DAT'"},
+         {},
+         [] { return NombreDatos == "anonimo"; }},
+    };
+    QStringList hechas;
+    auto ejecuta = [&](const Orden &o, const std::function<void()> &dispara) {
+        SCOPED_TRACE(o.nombre);
+        if (o.antes) o.antes();
+        Modales m;
+        if (o.respuesta) m.Espera(o.respuesta);
+        dispara();
+        // Each window met begins as expected.
+        const QStringList vistas = m.Vistas();
+        EXPECT_EQ(vistas.size(), o.ventanas.size()) << vistas.join(" | ").toStdString();
+        for (int i = 0; i < std::min(vistas.size(), o.ventanas.size()); ++i)
+            EXPECT_TRUE(vistas[i].startsWith(o.ventanas[i])) << vistas[i].toStdString();
+        if (o.hecho) {
+            EXPECT_TRUE(o.hecho());
+        }
+        EXPECT_TRUE(!o.ventanas.isEmpty() || o.hecho) << "no sign that the command did its work";
+        hechas << o.nombre;
+    };
+    for (const Orden &o : ordenes) {
+        auto *a = w->MenuDatos->findChild<QAction *>(o.nombre);
+        ASSERT_TRUE(a) << o.nombre;
+        ASSERT_TRUE(a->isEnabled()) << o.nombre;
+        ejecuta(o, [a] { a->trigger(); });
+    }
+    AbreEscuela();
+    for (const Orden &o : botones) {
+        auto *b = w->SpeedBarInicio->findChild<QToolButton *>(o.nombre);
+        ASSERT_TRUE(b && b->isEnabled()) << o.nombre;
+        ejecuta(o, [b] { b->click(); });
+    }
+    // Every enabled item of the data menu was walked.
+    for (QAction *a : Items(w->MenuDatos)) {
+        if (!a->isEnabled() || !a->isVisible() || a->objectName().startsWith("MHist")) continue;
+        EXPECT_TRUE(hechas.contains(a->objectName())) << a->objectName().toStdString();
+    }
+
+    // The font boxes and the synchronisation box.
+    w->PanelSBDatos->show();
+    QLineEdit *tamano = w->OvcComboSizeFontBox->lineEdit();
+    tamano->setText("14");
+    QTest::keyClick(tamano, Qt::Key_Return);
+    EXPECT_EQ(FuenteRejilla->pointSize(), 14);
+    tamano->setText("0");
+    QTest::keyClick(tamano, Qt::Key_Return);
+    EXPECT_EQ(FuenteRejilla->pointSize(), 14);
+    const QString familia = w->OvcFontComboBox->itemText(w->OvcFontComboBox->count() - 1);
+    w->OvcFontComboBox->setCurrentIndex(w->OvcFontComboBox->count() - 1);
+    EXPECT_EQ(FuenteRejilla->family(), familia);
+    const std::uint8_t sincro = SincroActivo;
+    w->CBSincro->click();
+    EXPECT_NE(SincroActivo, sincro);
+}
+
+TEST_F(Ordenes, AUsedTeacherIsDeletedAnsweringEachWay)
+{
+    AbreEscuela();
+    // The tables as the data-entry window writes them from memory.
+    LlenaTablasDatos();
+    int s = 0;
+    while (s <= UltimaSesion && (Pila[s].Inicio < 0 || Pila[s].Prof >= IdVarios || Pila[s].Grup >= IdVarios ||
+                                 OcupGrup(Pila[s].Grup)[Pila[s].Inicio] != s))
+        ++s;
+    ASSERT_LE(s, UltimaSesion) << "a placed session with a teacher of its own";
+    const int prof = Pila[s].Prof, grup = Pila[s].Grup, inicio = Pila[s].Inicio;
+    plat::Tabla &t = DataMod->TablaProf;
+    auto situa = [&] {
+        t.Open();
+        for (t.First(); !t.Eof(); t.Next())
+            if (t.FieldByName("ID").AsInteger() == prof) return true;
+        return false;
+    };
+    const int filas = t.RecordCount();
+
+    {
+        Modales m;
+        m.Espera(Modales::Boton(QMessageBox::No));
+        ASSERT_TRUE(situa());
+        EXPECT_THROW(t.Delete(), plat::Aborta);
+        const QStringList vistas = m.Vistas();
+        ASSERT_EQ(vistas.size(), 1);
+        EXPECT_TRUE(vistas[0].contains("Hay asignaturas que usan este nombre")) << vistas[0].toStdString();
+    }
+    EXPECT_EQ(t.RecordCount(), filas);
+    EXPECT_EQ(ListaProf[prof].ID, prof);
+    EXPECT_EQ(Pila[s].Prof, prof);
+    EXPECT_EQ(OcupGrup(grup)[inicio], s);
+
+    {
+        Modales m;
+        m.Espera(Modales::Boton(QMessageBox::Yes));
+        ASSERT_TRUE(situa());
+        t.Delete();
+    }
+    EXPECT_EQ(t.RecordCount(), filas - 1);
+    EXPECT_EQ(ListaProf[prof].ID, IdVacio);
+    // The session lost its teacher and left the timetable with its ring.
+    EXPECT_EQ(Pila[s].Prof, IdVacio);
+    EXPECT_EQ(Pila[s].Inicio, -1);
+    EXPECT_NE(OcupGrup(grup)[inicio], s);
+    for (int i = 0; i < NAsig; ++i)
+        EXPECT_NE(ListaAsig[i].IdProf, prof) << i;
+    for (int i = 0; i < kCeldasCuadro; ++i)
+        ASSERT_EQ(OcupProf(prof)[i], -1);
+}
+
+TEST_F(Ordenes, TheRecentFilesKeepTheNewestFirstWithoutRepetitions)
+{
+    for (QString &r : ArchivosRecientes)
+        r.clear();
+    auto abre = [&](const QString &ruta) {
+        ArchivoDatos = ruta;
+        w->ActualizaRecientes();
+    };
+    auto menu = [&] {
+        QStringList r;
+        for (QAction *a : {w->MHist1, w->MHist2, w->MHist3, w->MHist4, w->MHist5})
+            if (a->isVisible()) r << a->data().toString();
+        return r;
+    };
+    for (const char *f : {"/d/a.dat", "/d/b.dat", "/d/c.DAT", "/d/D.dat"})
+        abre(f);
+    EXPECT_EQ(menu(), QStringList({"/d/D.dat", "/d/c.DAT", "/d/b.dat", "/d/a.dat"}));
+    EXPECT_EQ(UltimoDir, "/d");
+    // Opening the newest again changes nothing; one further down comes first.
+    abre("/d/D.dat");
+    abre("/d/b.dat");
+    EXPECT_EQ(menu(), QStringList({"/d/b.dat", "/d/D.dat", "/d/c.DAT", "/d/a.dat"}));
+    // Another spelling is another file; a kept state never enters the list.
+    abre("/d/d.dat");
+    abre("/d/d.Z01");
+    EXPECT_EQ(menu(), QStringList({"/d/d.dat", "/d/b.dat", "/d/D.dat", "/d/c.DAT", "/d/a.dat"}));
+    abre("/d/e & f.dat");
+    EXPECT_EQ(menu(), QStringList({"/d/e & f.dat", "/d/d.dat", "/d/b.dat", "/d/D.dat", "/d/c.DAT"}));
+    EXPECT_EQ(w->MHist1->text(), "/d/e && f.dat");
+    EXPECT_EQ(w->MHist01->data().toString(), "/d/e & f.dat");
+    EXPECT_EQ(ArchivosRecientes[4], "/d/e & f.dat");
+    EXPECT_EQ(ArchivosRecientes[0], "/d/c.DAT");
+    ArchivoDatos.clear();
+}
+
+TEST_F(Ordenes, AFileThatCannotBeOpenedFromHistoriaLeavesTheDataSetAndItsWindows)
+{
+    AbreEscuela();
+    TMainForm::FabricaMarcoDatos = [](QWidget *duena) { return new TMarcoDatos(duena); };
+    w->MuestraMarcoDatos(0);
+    QPointer<TMarcoDatos> ventana = MarcoDatos;
+    ASSERT_TRUE(ventana);
+    const int grupos = NGrup;
+    struct Caso
+    {
+        QString ruta, mensaje;
+    } casos[] = {
+        {prog.Ruta("Horarios/Escuela.Z01"), "La extensión debe ser  'DAT'"},
+        {prog.Ruta("Horarios/Falta.dat"), "Imposible abrir archivo."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ruta.toStdString());
+        w->MHist5->setData(c.ruta);
+        Modales m;
+        w->MHist5->trigger();
+        const QStringList vistas = m.Vistas();
+        ASSERT_EQ(vistas.size(), 1);
+        EXPECT_TRUE(vistas[0].startsWith("CajaMensaje: " + c.mensaje)) << vistas[0].toStdString();
+        EXPECT_EQ(MarcoDatos, ventana.data());
+        EXPECT_EQ(ArchivoDatos, Escuela());
+        EXPECT_EQ(NGrup, grupos);
+    }
+
+    // A kept state damaged since it was kept: read, refused, and the data
+    // set it was to replace comes back with its windows.
+    QByteArray d;
+    ASSERT_TRUE(plat::LeeArchivo(Escuela(), d));
+    ASSERT_TRUE(plat::EscribeArchivoSeguro(prog.Ruta("Horarios/Escuela.Z02"), d.left(d.size() / 3)));
+    {
+        Modales m;
+        w->RecuperaEstado(prog.Ruta("Horarios/Escuela.Z02"));
+        const QStringList vistas = m.Vistas();
+        ASSERT_EQ(vistas.size(), 1);
+        EXPECT_TRUE(vistas[0].contains("dañado")) << vistas[0].toStdString();
+    }
+    EXPECT_EQ(ArchivoDatos, Escuela());
+    EXPECT_EQ(NGrup, grupos);
+    EXPECT_TRUE(MarcoDatos) << "the data-entry window made again";
+    EXPECT_TRUE(ListaMarcoSoluc[0]) << "and the solution window";
+}
+
+TEST_F(Ordenes, TheDataEntryWindowIsMadeOnceInTheDataPanel)
+{
+    // A data-entry window with its errors splitter filling it.
+    TMainForm::FabricaMarcoDatos = [](QWidget *duena) {
+        auto *v = new TMarcoDatos(duena);
+        auto *errores = new QSplitter(Qt::Vertical, v);
+        errores->setObjectName("SplitErrores");
+        errores->addWidget(new QWidget);
+        errores->addWidget(new QWidget);
+        (new QVBoxLayout(v))->addWidget(errores);
+        return v;
+    };
+    AbreEscuela();
+    TMarcoDatos *v = MarcoDatos;
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->parentWidget(), w->PanelDat);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(w->Tag, 0);
+    w->MuestraMarcoDatos(1);
+    EXPECT_EQ(MarcoDatos, v) << "shown again, not made again";
+
+    // The error pane rule: the solution panel makes room while there are
+    // errors and gets its height back afterwards.
+    auto *errores = v->findChild<QSplitter *>("SplitErrores");
+    w->SBLayout2->click();
+    QTest::qWait(10);
+    ASSERT_GT(v->height(), 300);
+    ::AltoPanelSolGuardado = 200;
+    HayErrores = 1;
+    w->AjustaPanelErrores();
+    EXPECT_EQ(::AltoPanelSol, 0);
+    EXPECT_LE(w->AltoPanelSol(), 1);
+    EXPECT_GE(errores->sizes().value(1), 100);
+    // With errors shown, "Ver solo Solución" does nothing.
+    w->SBLayout3->click();
+    EXPECT_EQ(::AltoPanelSol, 0);
+    HayErrores = 0;
+    w->AjustaPanelErrores();
+    EXPECT_EQ(::AltoPanelSol, 200);
+    EXPECT_EQ(errores->sizes().value(1), 0);
+}
+
+TEST_F(Ordenes, UpToTenSolutionWindowsTheFirstDockedTheOthersOnTop)
+{
+    AbreEscuela();
+    ASSERT_TRUE(ListaMarcoSoluc[0]);
+    EXPECT_TRUE(w->PanelSol->isAncestorOf(ListaMarcoSoluc[0]));
+    EXPECT_EQ(MarcoSoluc, ListaMarcoSoluc[0]);
+    EXPECT_TRUE(w->MSoluciones->menuAction()->isEnabled());
+    EXPECT_TRUE(w->MMarcoSoluciones->isEnabled());
+    EXPECT_FALSE(w->MExportar->isEnabled()) << "export waits for its wizard";
+    for (int i = 1; i < 10; ++i)
+        w->MMarcoSoluciones->trigger();
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(ListaMarcoSoluc[i]) << i;
+        EXPECT_EQ(w->SolucAbierta[i], 1);
+    }
+    EXPECT_EQ(MarcoSoluc, ListaMarcoSoluc[9]);
+    EXPECT_TRUE(ListaMarcoSoluc[5]->isWindow());
+    EXPECT_FALSE(w->PanelSol->isAncestorOf(ListaMarcoSoluc[5]));
+    // With ten open, another request opens nothing and shows nothing.
+    const QList<TMarcoSoluc *> antes = w->findChildren<TMarcoSoluc *>();
+    {
+        Modales m;
+        w->MMarcoSoluciones->trigger();
+        EXPECT_TRUE(m.Vistas().isEmpty());
+    }
+    EXPECT_EQ(w->findChildren<TMarcoSoluc *>().size(), antes.size());
+    // Another data set closes them all.
+    w->CierraVentanas();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(ListaMarcoSoluc[i], nullptr);
+}
+
+TEST_F(Ordenes, ANewDataSetAsksForTheModifiedOneAndStartsFromTheDefaults)
+{
+    AbreEscuela();
+    DatosModificados = 1;
+    {
+        Modales m;
+        m.Espera(Modales::Boton(QMessageBox::Cancel));
+        w->MNuevosDatos->trigger();
+    }
+    EXPECT_EQ(ArchivoDatos, Escuela());
+    EXPECT_GT(NGrup, 0);
+    NDias = 6;
+    NoNuevosNombres = 1;
+    {
+        Modales m;
+        m.Espera(Modales::Boton(QMessageBox::No));
+        w->MNuevosDatos->trigger();
+        EXPECT_EQ(m.Vistas().size(), 2);
+    }
+    // In the folder of the last open, as Dartomel.ini remembers it.
+    EXPECT_EQ(ArchivoDatos, prog.Ruta("Horarios/anonimo.dat"));
+    EXPECT_EQ(w->windowTitle(), "Dartomel  " + prog.Ruta("Horarios/anonimo").toLower());
+    EXPECT_EQ(NGrup, 0);
+    EXPECT_EQ(NDias, 5);
+    EXPECT_EQ(NHoras, 6);
+    EXPECT_EQ(NoNuevosNombres, 0);
+    EXPECT_EQ(DatosCargados, 1);
+    EXPECT_EQ(HaySolucion, 1);
+    EXPECT_EQ(DatosModificados, 0);
+    EXPECT_EQ(VersionDatos, 'O');
+    EXPECT_EQ(w->MenuActual(), w->MenuDatos);
+    EXPECT_EQ(::AltoPanelSol, int((w->height() - w->PanelSBAbrir->height()) * 0.5));
+}
+
+TEST_F(Ordenes, OnTheFirstStartTheGridsUseTheDesktopFont)
+{
+    ASSERT_FALSE(QFileInfo::exists(prog.Ruta("DARTOMEL.CFG")));
+    EXPECT_EQ(FuenteRejilla->family(), QApplication::font().family());
+    EXPECT_EQ(w->OvcFontComboBox->currentFont().family(), FuenteRejilla->family());
+}
+
+TEST_F(Ordenes, TheAboutBoxNamesTheProgramAndItsVersion)
+{
+    Modales m;
+    m.Espera([](QWidget *d) {
+        EXPECT_EQ(d->objectName(), "FormAcercade");
+        QStringList textos;
+        for (QLabel *l : d->findChildren<QLabel *>())
+            if (!l->text().isEmpty()) textos << l->text();
+        EXPECT_EQ(textos, QStringList({"Dartomel", "Generador de horarios", "Versión: 12.12"}));
+        EXPECT_EQ(d->findChildren<QLabel *>().size(), 5) << "two pictures";
+        GuardaCaptura(d, "acerca_de");
+        d->findChild<QPushButton *>("BOK")->click();
+    });
+    w->MAcercaDe->trigger();
+}
+
+TEST_F(Ordenes, PicturesOfTheWindowWithASchoolAndOfItsMenus)
+{
+    AbreEscuela();
+    QTest::qWait(50);
+    GuardaCaptura(w.get(), "principal_escuela");
+    for (QAction *a : w->MenuDatos->actions()) {
+        QMenu *menu = a->menu();
+        menu->popup(w->mapToGlobal(QPoint(20, 20)));
+        QTest::qWait(30);
+        GuardaCaptura(menu, "menu_" + menu->objectName());
+        menu->hide();
+    }
+    w->MHistoria->popup(w->mapToGlobal(QPoint(20, 20)));
+    QTest::qWait(30);
+    GuardaCaptura(w->MHistoria, "menu_MHistoria");
+    w->MHistoria->hide();
+}
