@@ -667,27 +667,38 @@ QString PaginaActiva(QWidget *ventana, const QString &control = QStringLiteral("
 
 void TMainForm::Sincroniza()
 {
-    if (!CBSincro->isChecked() || !MarcoDatos || !MarcoSoluc || HayErrores || !DataMod) return;
+    if (!CBSincro->isChecked() || !MarcoDatos || !MarcoSoluc || !MarcoSoluc->PageControl || HayErrores ||
+        !DataMod)
+        return;
     struct Par
     {
-        const char *datos, *soluc;
-        plat::Tabla *tabla;
+        const char *datos;
+        Pagina *TMarcoSoluc::*pagina;
+        plat::Tabla TMarcoSoluc::*tablaSoluc;
+        plat::Tabla TDataMod::*tablaDatos;
     };
     const Par pares[] = {
-        {"TabProfes", "TabProfe", &DataMod->TablaProf},
-        {"TabGrupos", "TabGrupo", &DataMod->TablaGrup},
-        {"TabAulas", "TabAula", &DataMod->TablaAula},
+        {"TabProfes", &TMarcoSoluc::TabProfe, &TMarcoSoluc::TablaProf, &TDataMod::TablaProf},
+        {"TabGrupos", &TMarcoSoluc::TabGrupo, &TMarcoSoluc::TablaGrup, &TDataMod::TablaGrup},
+        {"TabAulas", &TMarcoSoluc::TabAula, &TMarcoSoluc::TablaAula, &TDataMod::TablaAula},
     };
-    const QString datos = PaginaActiva(MarcoDatos), soluc = PaginaActiva(MarcoSoluc);
+    const QString datos = PaginaActiva(MarcoDatos);
+    Pagina *soluc = MarcoSoluc->PageControl->PaginaActiva();
     for (const Par &p : pares) {
-        if (datos != QLatin1String(p.datos) || soluc != QLatin1String(p.soluc)) continue;
-        if (!p.tabla->Active() || p.tabla->IsEmpty()) continue;
-        const QString abrev = p.tabla->FieldByName(QStringLiteral("ABREV")).AsString();
-        DataMod->Sincronizando = 1;
-        // The solution window's own cursor on that table, on its ABREV index,
-        // is moved to the row by key when the solution window comes.
-        (void)abrev;
-        DataMod->Sincronizando = 0;
+        if (datos != QLatin1String(p.datos) || !soluc || soluc != MarcoSoluc->*p.pagina) continue;
+        plat::Tabla &fuente = DataMod->*p.tablaDatos;
+        plat::Tabla &destino = MarcoSoluc->*p.tablaSoluc;
+        if (!fuente.Active() || fuente.IsEmpty() || !destino.Active()) continue;
+        const QString abrev = fuente.FieldByName(QStringLiteral("ABREV")).AsString();
+        // While the solution window's list moves, its handlers do not move
+        // the data-entry window in turn.
+        struct Sincronizando
+        {
+            Sincronizando() { DataMod->Sincronizando = 1; }
+            ~Sincronizando() { DataMod->Sincronizando = 0; }
+        } sincronizando;
+        destino.SetIndexName(QStringLiteral("ABREV"));
+        destino.FindKey({abrev});
     }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/escritura.h"
 #include "platform/ini.h"
 #include "solution/soluc.h"
+#include "ui/paginas.h"
 
 #include "support/gui/programa_abierto.h"
 #include "support/gui/ventanas.h"
@@ -786,6 +787,51 @@ TEST_F(Ordenes, UpToTenSolutionWindowsTheFirstDockedTheOthersOnTop)
     w->CierraVentanas();
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(ListaMarcoSoluc[i], nullptr);
+}
+
+TEST_F(Ordenes, WithSynchronisationTheSolutionWindowShowsTheDataEntryWindowsTeacher)
+{
+    // A data-entry window with its tabs of teachers and of subject entries.
+    ControlPaginas *paginas = nullptr;
+    TMainForm::FabricaMarcoDatos = [&paginas](QWidget *duena) {
+        auto *v = new TMarcoDatos(duena);
+        paginas = new ControlPaginas(v);
+        paginas->setObjectName("PageControl");
+        paginas->AnadePagina("TabProfes", "Profes.");
+        paginas->AnadePagina("TabAsig", "Asignaturas");
+        return v;
+    };
+    AbreEscuela();
+    ASSERT_TRUE(MarcoDatos && MarcoSoluc && paginas);
+    LlenaTablasDatos();
+    plat::Tabla &profes = DataMod->TablaProf;
+    profes.First();
+    profes.MoveBy(3);
+    const QString abrev = profes.FieldByName("ABREV").AsString();
+    plat::Tabla &soluc = MarcoSoluc->TablaProf;
+    ASSERT_TRUE(soluc.Active());
+    soluc.First();
+    ASSERT_NE(soluc.FieldByName("ABREV").AsString(), abrev);
+    MarcoSoluc->PageControl->PonPaginaActiva(MarcoSoluc->TabProfe);
+    auto abrevSoluc = [&] { return soluc.FieldByName("ABREV").AsString(); };
+
+    // Off, on another tab, or with errors shown: nothing moves.
+    w->CBSincro->setChecked(true);
+    w->CBSincro->click();
+    EXPECT_EQ(SincroActivo, 0);
+    EXPECT_NE(abrevSoluc(), abrev);
+    paginas->PonPaginaActiva(paginas->BuscaPagina("TabAsig"));
+    w->CBSincro->click();
+    EXPECT_NE(abrevSoluc(), abrev);
+    paginas->PonPaginaActiva(paginas->BuscaPagina("TabProfes"));
+    HayErrores = 1;
+    w->Sincroniza();
+    EXPECT_NE(abrevSoluc(), abrev);
+    HayErrores = 0;
+    w->Sincroniza();
+    EXPECT_EQ(abrevSoluc(), abrev);
+    EXPECT_EQ(SincroActivo, 1);
+    EXPECT_EQ(DataMod->Sincronizando, 0);
 }
 
 TEST_F(Ordenes, ANewDataSetAsksForTheModifiedOneAndStartsFromTheDefaults)
