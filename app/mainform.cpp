@@ -412,12 +412,24 @@ void TMainForm::CreaBarra()
     SpeedButtonCopiaClip =
         Boton(PanelSBSoluc, "SpeedButtonCopiaClip", IconoDibujo(Dibujo::CopiaHorarios, kGris),
               "Copiar horarios en el prortapapeles de Windows");
-    // The cell commands, permutation, exchange, cell layout and clipboard
-    // copy they run come later; until then the solution windows show them
-    // disabled.
-    for (const BotonSoluc &b : soluc)
-        (this->*b.miembro)->setEnabled(false);
-    SpeedButtonCopiaClip->setEnabled(false);
+    // The cell commands run on the current solution window, which enables
+    // them by the page in front.
+    const std::pair<QToolButton *, void (TMarcoSoluc::*)()> celda[] = {
+        {SpeedButtonQuitar, &TMarcoSoluc::MQuitarClick},
+        {SpeedButtonPoner, &TMarcoSoluc::MPonerClick},
+        {SpeedButtonFijar, &TMarcoSoluc::MFijarClick},
+        {SpeedButtonfijartodo, &TMarcoSoluc::MFijartodoClick},
+        {SpeedButtonFijarhorario, &TMarcoSoluc::MFijarhorarioClick},
+        {SpeedButtonMarcar, &TMarcoSoluc::MMarcarClick},
+        {SpeedButtonMarcartodo, &TMarcoSoluc::MMarcartodoClick},
+    };
+    for (const auto &[boton, mando] : celda)
+        connect(boton, &QToolButton::clicked, this, [mando] {
+            if (MarcoSoluc) (MarcoSoluc->*mando)();
+        });
+    connect(SpeedButtonCopiar, &QToolButton::clicked, this, [] {
+        if (MarcoSoluc && MarcoSoluc->EnHorario()) MarcoSoluc->MCopiarClick();
+    });
     l->addStretch(1);
 
     // Until a data set is shown only the buttons that open one.
@@ -1233,12 +1245,10 @@ void TMainForm::MarcaPorConstruir()
              MFiltro, MBuscar, MEnviaraDepart, SpeedButtonCorta, SpeedButtonCopia, SpeedButtonPega,
              SpeedButtonBusca, SpeedButtonFiltro})
         PorConstruir(c);
-    // The commands of the solution windows.
-    for (QObject *c : std::initializer_list<QObject *>{
-             MPonerActual, MMoverActual, SpeedButtonEditar, SpeedButtonCopiar, SpeedButtonQuitar,
-             SpeedButtonPoner, SpeedButtonFijar, SpeedButtonfijartodo, SpeedButtonFijarhorario,
-             SpeedButtonMarcar, SpeedButtonMarcartodo, SpeedButtonPermutar, SpeedButtonIntercambiar,
-             SpeedButtonConfCelda, SpeedButtonCopiaClip})
+    // The commands of the solution windows still to come.
+    for (QObject *c : std::initializer_list<QObject *>{MPonerActual, MMoverActual, SpeedButtonEditar,
+                                                       SpeedButtonPermutar, SpeedButtonIntercambiar,
+                                                       SpeedButtonConfCelda, SpeedButtonCopiaClip})
         PorConstruir(c);
 }
 

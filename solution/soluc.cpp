@@ -121,6 +121,7 @@ void TMarcoSoluc::CreaComponentes()
     CreaCabeceras();
     CreaMenu();
     CreaRejillas();
+    ConectaMandos();
 
     PageControl->OnChange = [this] { PageControlChange(); };
     PageControl->OnEnter = [this] { PageControlEnter(); };
@@ -289,8 +290,7 @@ void TMarcoSoluc::CreaRejillas()
 
 void TMarcoSoluc::CreaMenu()
 {
-    // The commands of the timetable grids come with the cell commands; until
-    // then they are shown disabled.
+    // The commands of the timetable grids (soluc_mandos.cpp).
     PopupMenuSol = new QMenu(this);
     PopupMenuSol->setObjectName(QStringLiteral("PopupMenuSol"));
     namespace s = txt::Soluciones;
@@ -320,7 +320,8 @@ void TMarcoSoluc::CreaMenu()
     for (const Item &i : items) {
         auto *a = Nombra(new QAction(PopupMenuSol), i.texto);
         a->setShortcut(i.atajo);
-        a->setEnabled(false);
+        // The grids run the shortcuts themselves (soluc_mandos.cpp).
+        a->setShortcutContext(Qt::WidgetShortcut);
         PopupMenuSol->addAction(a);
         this->*i.miembro = a;
     }

@@ -14,15 +14,15 @@
 //                      closing, and the factory
 //   soluc_vistas.cpp   the views: tabs, navigators, the rows of the all-rows
 //                      views, the session information panel, the reference
-//                      window's repaint (ActualizaLineaEstado)
+//                      window's repaint
 //   soluc_rejilla.cpp  which grid and layout each view has, grid layout
 //   soluc_pintura.cpp  cell painting
 //   soluc_lineas.cpp   session lines and the element codes of a cell line
 //   soluc_celda.cpp    hit test, the current cell, keys and the manual move
 //   soluc_mandos.cpp   the cell commands of the popup menu
-// and, as they come, files of their own for the status text, the report tabs
-// and comments, permutation and exchange. The grid is RejillaHorario
-// (rejillahorario.h).
+//   soluc_estado.cpp   the status text of the current timetable and its counts
+// and, as they come, files of their own for the report tabs and comments,
+// permutation and exchange. The grid is RejillaHorario (rejillahorario.h).
 
 #include "core/config.h"
 #include "core/modelo.h"
@@ -216,9 +216,6 @@ public:
     void MuestraInfoSesion(int s, int t);
     // Shows in the panel the session of the current row of the report in front.
     void MuestraFilaInforme();
-    // Rebuilds the summary of the current timetable and repaints the grid of
-    // the window it describes (the active floating window, else slot 0).
-    void ActualizaLineaEstado();
 
     // Whether a timetable page is in front, and the table a one-timetable
     // view takes its resource from.
@@ -270,19 +267,60 @@ public:
 
     // ---- Cell commands (soluc_mandos.cpp) ------------------------------
 
-    // The edit command on the current cell (the session editor); also the
-    // grid's double click.
-    void MEditarClick();
-
-    // ---- Hooks later parts fill ---------------------------------------
-
-    // The popup menu of the timetable grids; its commands come with the cell
-    // commands and are disabled until then.
+    // The popup menu of the timetable grids, its items and their shortcuts
+    // (which work while the focus is in a grid). An item whose command has
+    // not come yet stays disabled.
     QMenu *PopupMenuSol = nullptr;
     QAction *MCopiar = nullptr, *MQuitar = nullptr, *MPoner = nullptr, *MEditar = nullptr, *MFijar = nullptr,
             *MFijarTodo = nullptr, *MFijarHorario = nullptr, *MMarcar = nullptr, *MMarcarTodo = nullptr,
             *MPermutar = nullptr, *MIntercambiar = nullptr, *MConfigurarcelda = nullptr,
             *MMoverGenerar = nullptr, *MAsistenteMoverGenerar2 = nullptr;
+
+    // The commands on the grid's current cell; none does anything without
+    // one. Copiar records the cell's session and free text as the current
+    // ones of Edicion; Cortar also takes them off the grids; Pegar puts the
+    // current session (an identical unplaced one while it is placed) or
+    // free text at the cell through the diagnosis of a move.
+    void MCopiarClick();
+    void MQuitarClick();
+    void MPonerClick();
+    // The edit command on the current cell (the session editor); also the
+    // grid's double click.
+    void MEditarClick();
+    // The fixed or marked flag of the cell's session ring toggled; spread
+    // over the cell's timetable (todo) or over every placed session
+    // (horario).
+    void MFijarClick();
+    void MMarcarClick();
+    void MFijartodoClick();
+    void MMarcartodoClick();
+    void MFijarhorarioClick();
+    // Before the popup opens and before a shortcut runs: the editing items
+    // enabled while a solution is in memory and the data hold no errors,
+    // Copiar always.
+    void PopupMenuSolPopup();
+    // The main window's cell command buttons by the page in front (a
+    // timetable page or not) and the same rule.
+    void HabilitaBotonesCelda(bool horario);
+
+    // ---- Status text (soluc_estado.cpp) --------------------------------
+
+    // Rebuilds the summary of the current timetable of the reference window
+    // (the active floating window, else slot 0): its resource, placed and
+    // unplaced hours, gaps, reassignments and a teacher's presence, into
+    // the session information panel's label labHoras; repaints that
+    // window's grid. Nothing changes where no timetable page is in front.
+    void ActualizaLineaEstado();
+    // The last summary composed, whether a panel showed it or not.
+    static const QString &LineaEstado();
+    // The counts of one timetable of ListaProf, ListaGrup or ListaAula, in
+    // half-hour slots: placed, unplaced (the weekly load less the placed),
+    // gaps (free slots between occupied ones of a block between breaks) and
+    // presence (the span of each block from its first to its last occupied
+    // slot). A room counts each of its layers as a timetable. An empty
+    // record (or none) leaves the four untouched.
+    static void RecuentoHorario(const ProfRec *tabla, int r, int &puestas, int &sinPoner, int &huecos,
+                                int &permanencia);
 
 protected:
     void EntraFoco() override;
@@ -295,6 +333,9 @@ private:
     void CreaCabeceras();
     void CreaMenu();
     void CreaRejillas();
+    // The popup's items given their commands, and the grids their shortcuts.
+    void ConectaMandos();
+    void FijaOMarca(void (*operacion)(const ProfRec *, int, int, int));
     // The page's table and the one-timetable page, array and count of a
     // table of the window.
     void CambioRegistro(plat::Tabla &t, const ProfRec *lista, int cuenta, Pagina *una, Pagina *todas,

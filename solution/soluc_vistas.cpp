@@ -155,6 +155,7 @@ void TMarcoSoluc::PageControlChange()
             pagina == TabComent || (pagina == TabOtros && (otro == TabInfHorProf || otro == TabProfDisp));
         principal->MuestraMando(M::SpeedButtonEditar, !sinSesiones);
         principal->MuestraMando(M::SpeedButtonCopiar, !sinSesiones);
+        HabilitaBotonesCelda(horario);
         principal->HabilitaMando(M::SpeedButton9, pagina != TabComent);
         principal->HabilitaMando(M::MImprimir, pagina != TabComent);
     }
@@ -348,29 +349,4 @@ void TMarcoSoluc::MuestraInfoSesion(int s, int t)
 void TMarcoSoluc::MuestraFilaInforme()
 {
     // The report tables come with the report tabs.
-}
-
-// ---------------------------------------------------------------------------
-// The reference window
-
-void TMarcoSoluc::ActualizaLineaEstado()
-{
-    // The window the text describes: the active floating window, else the
-    // docked one.
-    TMarcoSoluc *w = ListaMarcoSoluc[0];
-    const Principal *principal = PrincipalInstalada();
-    for (int i = 1; i < 10; ++i) {
-        TMarcoSoluc *m = ListaMarcoSoluc[i];
-        if (m && (!principal || principal->SolucAbierta[i]) && m->isActiveWindow() && m->isWindow()) w = m;
-    }
-    if (!w) return;
-    const Pagina *p = w->PageControl->PaginaActiva();
-    const bool aplica =
-        ((p == w->TabProfe || p == w->TabProfes) && w->RecursosVista == ListaProf && NProf > 0) ||
-        ((p == w->TabGrupo || p == w->TabGrupos) && w->RecursosVista == ListaGrup && NGrup > 0) ||
-        ((p == w->TabAula || p == w->TabAulas) && w->RecursosVista == ListaAula && NAula > 0);
-    if (!aplica) return;
-    w->Repinta();
-    // The summary of the timetable (placed, unplaced, gaps, reassignments,
-    // presence) comes with the status text, into the session panel's label.
 }
