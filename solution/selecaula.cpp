@@ -25,6 +25,8 @@ TFormSelecAula::TFormSelecAula(QWidget *padre) : FormaModal(padre)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto *todo = new QVBoxLayout(this);
+    // A dialog's border: the window takes the size of what it shows.
+    todo->setSizeConstraint(QLayout::SetFixedSize);
     labAulaActual = new QLabel(this);
     labAulaActual->setObjectName(QStringLiteral("labAulaActual"));
     NoTraducir(labAulaActual);
