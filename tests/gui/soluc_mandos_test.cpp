@@ -433,6 +433,31 @@ INSTANTIATE_TEST_SUITE_P(Respuestas, AulaSoluc,
                                            CasoAula{"SinAula", CasoAula::SinAula, -1, 0, 0}),
                          [](const auto &i) { return std::string(i.param.nombre); });
 
+// The room picker's texts from the language file go through the safe
+// formatter: a translation with other placeholders than the default's (one
+// for the subject, group and teacher) is not trusted, one with the same is.
+TEST_F(MandosSoluc, ThePickersTextsFromTheLanguageFileKeepTheirPlaceholders)
+{
+    plat::EscribeArchivoSeguro(prog.Ruta("Castellano.IDI"),
+                               "[Otros]\r\nSAsigXSinAula=%s sin aula\r\nSPuedeIntentar=Pruebe %s en:\\n\r\n");
+    AbreArchivoIdioma(prog.Ruta("Castellano.IDI"));
+    Muestra(m->TabGrupo, "2A");
+    Visor visor(plat::RespOk);
+    Edicion[0] = ing;
+    Clic(0, 0);
+    QString encabezado, disponibles;
+    RespuestaModal r([&](QWidget *w) {
+        auto *v = static_cast<TFormSelecAula *>(w);
+        encabezado = v->labAulaActual->text();
+        disponibles = v->labAulasDisp->text();
+        v->BCancelar->click();
+    });
+    Ctrl(Qt::Key_V);
+    CierraArchivoIdioma();
+    EXPECT_EQ(encabezado, QStringLiteral("La asignatura ING 2A P2 no tiene aula: \n"));
+    EXPECT_EQ(disponibles, QStringLiteral("Pruebe ING en: \nA1, A2, "));
+}
+
 // The status text of each kind of view: the counts of the timetable (a
 // break between hours 2 and 3 splits the blocks), the reassignments through
 // the pool teacher and the chosen room, and a translated word.
