@@ -413,7 +413,7 @@ void TMainForm::CreaBarra()
         Boton(PanelSBSoluc, "SpeedButtonCopiaClip", IconoDibujo(Dibujo::CopiaHorarios, kGris),
               "Copiar horarios en el prortapapeles de Windows");
     // The cell commands run on the current solution window, which enables
-    // them by the page in front.
+    // them by the page in front; none before.
     const std::pair<QToolButton *, void (TMarcoSoluc::*)()> celda[] = {
         {SpeedButtonQuitar, &TMarcoSoluc::MQuitarClick},
         {SpeedButtonPoner, &TMarcoSoluc::MPonerClick},
@@ -430,6 +430,9 @@ void TMainForm::CreaBarra()
     connect(SpeedButtonCopiar, &QToolButton::clicked, this, [] {
         if (MarcoSoluc && MarcoSoluc->EnHorario()) MarcoSoluc->MCopiarClick();
     });
+    SpeedButtonCopiar->setEnabled(false);
+    for (const auto &[boton, mando] : celda)
+        boton->setEnabled(false);
     l->addStretch(1);
 
     // Until a data set is shown only the buttons that open one.

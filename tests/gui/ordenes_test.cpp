@@ -283,6 +283,7 @@ const Mando kBotones[] = {
     {"SBLayout2", true, true},
     {"SBLayout3", true, true},
     {"SpeedButtonEditar", false, false},
+    // The cell commands: enabled by the solution window the user enters.
     {"SpeedButtonCopiar", false, false},
     {"SpeedButtonQuitar", false, false},
     {"SpeedButtonPoner", false, false},
