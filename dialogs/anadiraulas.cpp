@@ -1,0 +1,78 @@
+#include "dialogs/anadiraulas.h"
+
+#include "dialogs/anadirbloque_textos.h"
+#include "engine/edicion_textos.h"
+#include "platform/dbf/tabla.h"
+#include "ui/rejilladatos.h"
+#include "ui/traduccion.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+TFormAnadirAulas *FormAnadirAulas = nullptr;
+
+TFormAnadirAulas::TFormAnadirAulas(QWidget *owner) : FormaAnadirBloque(owner, false)
+{
+    namespace t = txt::AnadirAulas;
+    setObjectName(QStringLiteral("FormAnadirAulas"));
+    setWindowTitle(Mensaje(t::FormAnadirAulas));
+    PonTextoComponente(LExplica, Mensaje(t::LExplica));
+    PonTextoComponente(BOK, Mensaje(t::BOK));
+    PonTextoComponente(BCancelar, Mensaje(t::BCancelar));
+    PonTextoComponente(BAnadirBloque, Mensaje(t::BAnadirBloque));
+    DBGridAulas = Grid;
+
+    auto *esquema = new QWidget(this);
+    auto *f = new QFormLayout(esquema);
+    f->setContentsMargins(0, 0, 0, 0);
+    f->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    LNumAulas = Nombra(new QLabel(esquema), t::LNumAulas);
+    LEdificio = Nombra(new QLabel(esquema), t::LEdificio);
+    LMaxAlumAula = Nombra(new QLabel(esquema), t::LMaxAlumAula);
+    LAbrevAula = Nombra(new QLabel(esquema), t::LAbrevAula);
+    LNombreAula = Nombra(new QLabel(esquema), t::LNombreAula);
+    EdEdificio = new QLineEdit(esquema);
+    EdEdificio->setObjectName(QStringLiteral("EdEdificio"));
+    EdEdificio->setMaxLength(1);
+    EdEdificio->setMaximumWidth(40);
+    EdMaxAlumAula = new QSpinBox(esquema);
+    EdMaxAlumAula->setObjectName(QStringLiteral("EdMaxAlumAula"));
+    EdMaxAlumAula->setRange(0, 500);
+    EdMaxAlumAula->setValue(40);
+    f->addRow(LNumAulas, EdNumProf);
+    f->addRow(LEdificio, EdEdificio);
+    f->addRow(LMaxAlumAula, EdMaxAlumAula);
+    f->addRow(LAbrevAula, EdAbrevEmpieza);
+    f->addRow(LNombreAula, EdNombreEmpieza);
+
+    Construye(esquema, Mensaje(txt::Otros::SAula), QStringLiteral("Au"),
+              {{QStringLiteral("ABREV"), QString(), 10},
+               {QStringLiteral("NOMBRE"), QString(), 30},
+               {QStringLiteral("MAXALUM"), QString(), 6},
+               {QStringLiteral("EDIFICIO"), QString(), 4}});
+    Traduce();
+    resize(688, 471);
+    FormAnadirAulas = this;
+}
+
+TFormAnadirAulas::~TFormAnadirAulas()
+{
+    if (FormAnadirAulas == this) FormAnadirAulas = nullptr;
+}
+
+void TFormAnadirAulas::Traduce()
+{
+    Grid->PonTituloColumna(QStringLiteral("ABREV"), Mensaje(txt::Otros::SAbrev));
+    Grid->PonTituloColumna(QStringLiteral("NOMBRE"), Mensaje(txt::Otros::SNombre));
+    Grid->PonTituloColumna(QStringLiteral("MAXALUM"), Mensaje(txt::Otros::SNalum));
+    Grid->PonTituloColumna(QStringLiteral("EDIFICIO"), Mensaje(txt::Otros::SEdif));
+}
+
+void TFormAnadirAulas::ValoresBloque(plat::Tabla &t)
+{
+    t.FieldByName(QStringLiteral("EDIFICIO")).SetAsString(EdEdificio->text());
+    t.FieldByName(QStringLiteral("MAXALUM")).SetAsInteger(EdMaxAlumAula->value());
+}

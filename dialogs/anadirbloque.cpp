@@ -1,0 +1,306 @@
+#include "dialogs/anadirbloque.h"
+
+#include "core/modelo.h"
+#include "core/modulo.h"
+#include "core/principal.h"
+#include "core/tablas_datos.h"
+#include "dialogs/anadiraulas.h"
+#include "dialogs/anadirbloque_textos.h"
+#include "dialogs/anadirprofes.h"
+#include "platform/dbf/tabla.h"
+#include "platform/interfaz.h"
+#include "ui/navegador.h"
+#include "ui/principal.h"
+#include "ui/rejilladatos.h"
+#include "ui/traduccion.h"
+
+#include <algorithm>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The capacity of the teachers' and rooms' tables.
+constexpr int kCapacidad = 1000;
+
+QStringList Campos(bool profes, bool escritos)
+{
+    if (profes) {
+        QStringList c{QStringLiteral("ABREV"),   QStringLiteral("NOMBRE"),  QStringLiteral("DEPART"),
+                      QStringLiteral("MAXHDIA"), QStringLiteral("MINHDIA"), QStringLiteral("PREF"),
+                      QStringLiteral("CUAD1"),   QStringLiteral("CUAD2")};
+        if (!escritos) c.prepend(QStringLiteral("N"));
+        return c;
+    }
+    return {QStringLiteral("ABREV"),   QStringLiteral("NOMBRE"), QStringLiteral("EDIFICIO"),
+            QStringLiteral("MAXALUM"), QStringLiteral("PREF"),   QStringLiteral("CUAD1"),
+            QStringLiteral("CUAD2")};
+}
+
+bool Entero(const QString &campo)
+{
+    return campo == QLatin1String("MAXHDIA") || campo == QLatin1String("MINHDIA") ||
+           campo == QLatin1String("MAXALUM") || campo == QLatin1String("N");
+}
+
+void Informa(const plat::ErrorTabla &e)
+{
+    plat::Ui().Caja(e.Texto(), TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
+}
+
+} // namespace
+
+FormaAnadirBloque::FormaAnadirBloque(QWidget *owner, bool profes)
+    : FormaModal(owner), profes_(profes), campos_(Campos(profes, false)), escritos_(Campos(profes, true)),
+      trabajo_(std::make_unique<plat::Tabla>(QStringLiteral("Zelvar"), profes ? QStringLiteral("PROF.DBF")
+                                                                              : QStringLiteral("AULA.DBF"))),
+      scratch_(profes ? &DataMod->TablaProfTemp : &DataMod->TablaAulaTemp)
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    LExplica = new QLabel(this);
+    LExplica->setObjectName(QStringLiteral("LExplica"));
+    LExplica->setWordWrap(true);
+    BOK = new QPushButton(this);
+    BOK->setObjectName(QStringLiteral("BOK"));
+    BCancelar = new QPushButton(this);
+    BCancelar->setObjectName(QStringLiteral("BCancelar"));
+    BAnadirBloque = new QPushButton(this);
+    BAnadirBloque->setObjectName(QStringLiteral("BAnadirBloque"));
+    BAnadirBloque->setMaximumWidth(290);
+    EdNumProf = new QSpinBox(this);
+    EdNumProf->setObjectName(QStringLiteral("EdNumProf"));
+    EdNumProf->setRange(1, 99);
+    EdNumProf->setValue(5);
+    EdAbrevEmpieza = new QLineEdit(this);
+    EdAbrevEmpieza->setObjectName(QStringLiteral("EdAbrevEmpieza"));
+    EdAbrevEmpieza->setMaxLength(8);
+    EdNombreEmpieza = new QLineEdit(this);
+    EdNombreEmpieza->setObjectName(QStringLiteral("EdNombreEmpieza"));
+    EdNombreEmpieza->setMaxLength(70);
+    wwDBNavigator1 = new Navegador(
+        this, QStringLiteral("wwDBNavigator1"),
+        {{kNavPrimero}, {kNavAnterior}, {kNavSiguiente}, {kNavUltimo}, {kNavInsertar}, {kNavBorrar}});
+    const TextoDef *pistas[6] = {&txt::Otros::SIrPrimerRegistro,    &txt::Otros::SIrRegistroAnterior,
+                                 &txt::Otros::SIrSiguienteRegistro, &txt::Otros::SIrUltimoRegistro,
+                                 &txt::Otros::SInsertarRegistro,    &txt::Otros::SBorrarRegistroActual};
+    for (int b = kNavPrimero; b <= kNavBorrar; ++b)
+        if (QToolButton *t = wwDBNavigator1->BotonDe(b)) t->setToolTip(Mensaje(*pistas[b]));
+    Grid = new RejillaDatos(this);
+    Grid->setObjectName(profes ? QStringLiteral("DBGridProfes") : QStringLiteral("DBGridAulas"));
+    Grid->PonOpcionesTeclas(RejillaDatos::kPermiteInsertar | RejillaDatos::kPermiteBorrar |
+                            RejillaDatos::kEnterATab);
+    Grid->setMinimumHeight(300);
+
+    connect(BOK, &QPushButton::clicked, this, [this] { BOKClick(); });
+    connect(BCancelar, &QPushButton::clicked, this, [this] { done(plat::RespCancelar); });
+    connect(BAnadirBloque, &QPushButton::clicked, this, [this] { BAnadirBloqueClick(); });
+    scratch_->BeforePost = [this](plat::Tabla &) { AntesDePostar(); };
+}
+
+FormaAnadirBloque::~FormaAnadirBloque()
+{
+    Grid->PonTabla(nullptr);
+    wwDBNavigator1->PonTabla(nullptr);
+    scratch_->BeforePost = nullptr;
+    try {
+        if (scratch_->State() == plat::EstadoTabla::Edicion ||
+            scratch_->State() == plat::EstadoTabla::Insercion)
+            scratch_->Cancel();
+        trabajo_->Close();
+    } catch (const plat::ErrorTabla &) {
+        // The scratch copy is the dialog's own; nothing is lost with it.
+    }
+}
+
+void FormaAnadirBloque::Construye(QWidget *esquema, const QString &nombrePrefijo, const QString &abrevPrefijo,
+                                  std::vector<ColumnaTabla> columnas)
+{
+    auto *todo = new QVBoxLayout(this);
+    auto *cabecera = new QHBoxLayout;
+    todo->addLayout(cabecera);
+    cabecera->addWidget(LExplica, 1);
+    cabecera->addWidget(BOK);
+    cabecera->addWidget(BCancelar);
+    BOK->setDefault(true);
+
+    auto *cuerpo = new QHBoxLayout;
+    todo->addLayout(cuerpo, 1);
+    auto *izquierda = new QVBoxLayout;
+    esquema->setMaximumWidth(290);
+    izquierda->addWidget(esquema);
+    izquierda->addWidget(BAnadirBloque);
+    izquierda->addStretch();
+    cuerpo->addLayout(izquierda);
+    auto *derecha = new QVBoxLayout;
+    derecha->addWidget(wwDBNavigator1, 0, Qt::AlignLeft);
+    derecha->addWidget(Grid, 1);
+    cuerpo->addLayout(derecha, 1);
+
+    EdNombreEmpieza->setText(nombrePrefijo);
+    EdAbrevEmpieza->setText(abrevPrefijo);
+    Abre();
+    Grid->PonTabla(scratch_);
+    Grid->FijaColumnas(std::move(columnas));
+    Grid->PonLineasTitulo(2);
+    wwDBNavigator1->PonTabla(scratch_);
+    scratch_->First();
+}
+
+void FormaAnadirBloque::Abre()
+{
+    trabajo_->SetIndexName(QStringLiteral("ABREV"));
+    trabajo_->Open();
+    // The empty row a data-entry grid leaves in an empty table is no teacher
+    // or room: it is not copied, and goes on OK.
+    vacia_ = -1;
+    if (trabajo_->RecordCount() == 1) {
+        trabajo_->First();
+        if (trabajo_->FieldByName(QStringLiteral("NOMBRE")).AsString().isEmpty()) vacia_ = trabajo_->RecNo();
+    }
+    if (!scratch_->Active()) scratch_->Open();
+    scratch_->EmptyTable();
+    scratch_->SetIndexName(QStringLiteral("ABREV"));
+    for (trabajo_->First(); !trabajo_->Eof() && scratch_->RecordCount() < kCapacidad; trabajo_->Next()) {
+        if (trabajo_->RecNo() == vacia_) continue;
+        scratch_->Append();
+        for (const QString &c : campos_)
+            scratch_->FieldByName(c).SetValue(trabajo_->FieldByName(c).Value());
+        scratch_->Post();
+    }
+}
+
+void FormaAnadirBloque::BAnadirBloqueClick()
+{
+    const int n = EdNumProf->value();
+    if (n < 1) return;
+    try {
+        if (scratch_->State() != plat::EstadoTabla::Consulta) scratch_->Post();
+        const std::string puntos(200, '.');
+        for (int k = 0; k < n; ++k) {
+            int h = 1;
+            auto abrev = [&] { return EdAbrevEmpieza->text() + QString::asprintf("%02d", h); };
+            // The lowest numbers free in the working table, then in the list.
+            while (trabajo_->FindKey({abrev()}))
+                ++h;
+            while (scratch_->FindKey({abrev()}))
+                ++h;
+            scratch_->Append();
+            scratch_->FieldByName(QStringLiteral("ABREV")).SetAsString(abrev());
+            scratch_->FieldByName(QStringLiteral("NOMBRE"))
+                .SetAsString(EdNombreEmpieza->text() + QLatin1Char(' ') + QString::number(h));
+            ValoresBloque(*scratch_);
+            scratch_->FieldByName(QStringLiteral("CUAD1")).SetAsAnsi(puntos);
+            scratch_->FieldByName(QStringLiteral("CUAD2")).SetAsAnsi(puntos);
+            scratch_->FieldByName(QStringLiteral("PREF")).Clear();
+            scratch_->Post();
+        }
+    } catch (const plat::ErrorTabla &e) {
+        Informa(e);
+    }
+}
+
+void FormaAnadirBloque::BOKClick()
+{
+    try {
+        if (scratch_->State() != plat::EstadoTabla::Consulta) scratch_->Post();
+    } catch (const plat::ErrorTabla &e) {
+        Informa(e);
+        return;
+    } catch (const plat::Aborta &) {
+        return;
+    }
+    try {
+        AlConfirmar();
+        plat::Tabla &t = *trabajo_;
+        if (vacia_ >= 0) {
+            plat::Marca m;
+            m.registro = vacia_;
+            if (t.BookmarkValid(m)) {
+                t.GotoBookmark(m);
+                t.Delete();
+            }
+            vacia_ = -1;
+        }
+        ProfRec *lista = profes_ ? ListaProf : ListaAula;
+        const int capacidad = profes_ ? MaxProf : MaxAula;
+        std::vector<int> dados;
+        auto libre = [&] {
+            for (int s = 0; s < capacidad; ++s)
+                if (lista[s].ID == IdVacio && std::find(dados.begin(), dados.end(), s) == dados.end())
+                    return s;
+            return -1;
+        };
+        for (scratch_->First(); !scratch_->Eof(); scratch_->Next()) {
+            if (t.RecordCount() >= kCapacidad) break;
+            const QString abrev = scratch_->FieldByName(QStringLiteral("ABREV")).AsString();
+            if (!t.FindKey({abrev})) {
+                const int slot = lista ? libre() : -1;
+                if (slot < 0) break;
+                const int antes = t.RecordCount();
+                t.Append();
+                t.FieldByName(QStringLiteral("N")).SetAsInteger(10 * (antes + 1));
+                t.FieldByName(QStringLiteral("ID")).SetAsInteger(slot);
+                dados.push_back(slot);
+            } else {
+                t.Edit();
+            }
+            for (const QString &c : escritos_) {
+                plat::Campo &origen = scratch_->FieldByName(c);
+                if (Entero(c))
+                    t.FieldByName(c).SetAsInteger(origen.AsInteger());
+                else
+                    t.FieldByName(c).SetValue(origen.Value());
+            }
+            t.Post();
+        }
+        t.Close();
+    } catch (const plat::ErrorTabla &e) {
+        Informa(e);
+        return;
+    }
+    done(plat::RespOk);
+}
+
+namespace {
+
+template <class Dialogo> int Ejecuta(QWidget *owner, plat::Tabla &tabla, bool leeAntes, void (*lee)())
+{
+    tabla.DisableControls();
+    if (leeAntes) lee();
+    int r = plat::RespCancelar;
+    {
+        Dialogo d(owner);
+        TraduceForm(&d);
+        if (const QScreen *pantalla = d.screen())
+            d.move(pantalla->availableGeometry().center() - d.rect().center());
+        r = d.exec();
+    }
+    tabla.EnableControls();
+    // Cancelled, the working table is as it was: nothing to read, nothing
+    // modified.
+    if (r == plat::RespOk) {
+        DatosModificados = 1;
+        lee();
+    }
+    return r;
+}
+
+} // namespace
+
+int EjecutaAnadirProfes(QWidget *owner)
+{
+    if (!DataMod) return plat::RespCancelar;
+    return Ejecuta<TFormAnadirProfes>(owner, DataMod->TablaProf, true, &LeeTablaProf);
+}
+
+int EjecutaAnadirAulas(QWidget *owner)
+{
+    if (!DataMod) return plat::RespCancelar;
+    return Ejecuta<TFormAnadirAulas>(owner, DataMod->TablaAula, false, &LeeTablaAula);
+}

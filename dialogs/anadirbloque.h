@@ -1,0 +1,90 @@
+#pragma once
+// "Añadir profesores" and "Añadir aulas": teachers or rooms added in numbered
+// blocks (abbreviations a prefix and a two-digit number, names a prefix, a
+// blank and the same number), or typed one by one, and the whole list
+// reviewed before it is written.
+//
+// The dialog works on a scratch copy of the working table (proftemp.dbf,
+// aulatemp.dbf), filled at opening. OK writes the copy back into the working
+// table by abbreviation: new rows take a free slot of the in-memory array,
+// existing ones are updated; no row is ever deleted. Cancel leaves the
+// working tables as they were (the department list included). The model is
+// not touched: the caller reads the table back into memory afterwards
+// (EjecutaAnadirProfes, EjecutaAnadirAulas).
+
+#include "ui/formas.h"
+#include "ui/modelotabla.h"
+
+#include <memory>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class ComboBusqueda;
+class Navegador;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class RejillaDatos;
+
+namespace plat {
+class Tabla;
+}
+
+class FormaAnadirBloque : public FormaModal
+{
+    Q_OBJECT
+public:
+    ~FormaAnadirBloque() override;
+
+    QLabel *LExplica;
+    QPushButton *BOK, *BCancelar, *BAnadirBloque;
+    QSpinBox *EdNumProf;
+    QLineEdit *EdAbrevEmpieza, *EdNombreEmpieza;
+    Navegador *wwDBNavigator1;
+    RejillaDatos *Grid;
+
+    // Appends the block the scheme describes to the scratch table.
+    void BAnadirBloqueClick();
+    // Writes the scratch table into the working table; the dialog closes
+    // with OK.
+    void BOKClick();
+
+    // The working table, as the dialog opened it (its own cursor, by ABREV).
+    plat::Tabla &TablaTrabajo() { return *trabajo_; }
+    plat::Tabla &TablaScratch() { return *scratch_; }
+
+protected:
+    // `profes`: the teachers' dialog, else the rooms'.
+    FormaAnadirBloque(QWidget *owner, bool profes);
+    // Builds the window around the block scheme's own boxes, fills the
+    // scratch table and shows it in the grid with those columns.
+    void Construye(QWidget *esquema, const QString &nombrePrefijo, const QString &abrevPrefijo,
+                   std::vector<ColumnaTabla> columnas);
+    // The values of a block row beyond abbreviation, name, grid and codes.
+    virtual void ValoresBloque(plat::Tabla &t) = 0;
+    // A scratch row about to be posted.
+    virtual void AntesDePostar() {}
+    // On OK, before the working table is written.
+    virtual void AlConfirmar() {}
+
+    const bool profes_;
+    const QStringList campos_;   // copied at opening
+    const QStringList escritos_; // written on OK
+
+private:
+    void Abre();
+    std::unique_ptr<plat::Tabla> trabajo_;
+    plat::Tabla *scratch_;
+    // The empty row a data-entry grid leaves in an empty table, removed on OK.
+    int vacia_ = -1;
+};
+
+// Runs a block dialog as the data-entry window does: the table's grid
+// controls frozen, the dialog shown modally over `owner` and freed, the
+// controls let go, and on OK the array read back from the table and the data
+// marked modified. The teachers are also read back before the dialog (it
+// looks for free slots in memory). The dialog's modal result.
+int EjecutaAnadirProfes(QWidget *owner);
+int EjecutaAnadirAulas(QWidget *owner);

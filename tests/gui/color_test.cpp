@@ -1,0 +1,213 @@
+// The colour picker run from the subject-colour panel: the colours chosen
+// reach the subject name's row, its record and the panel's sample, and the
+// painted timetable shows them; Cancel, a single click, an empty colour, a
+// colour that is no number and an empty table.
+
+#include "ventana_soluc.h"
+
+#include "dialogs/color.h"
+#include "dialogs/colornomasg.h"
+#include "engine/sesiones.h"
+#include "solution/rejillahorario.h"
+#include "support/gui/ventanas.h"
+#include "ui/busqueda.h"
+#include "ui/colores.h"
+#include "ui/lienzo.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using Trazo = LienzoGrabador::Trazo;
+
+class ColorAsig : public VentanaSoluc
+{
+protected:
+    void SetUp() override
+    {
+        VentanaSoluc::SetUp();
+        Base();
+        PreparaPila();
+        panel = new TFormColorNomAsg(principal->Ventana());
+        principal->Acopla(panel, Principal::Panel::Info);
+        plat::Tabla &t = modulo->TablaNomAsg;
+        if (!t.Active()) t.Open();
+        panel->Tabla = &t;
+        Fila("MAT");
+    }
+    void TearDown() override
+    {
+        delete panel;
+        VentanaSoluc::TearDown();
+    }
+
+    // The subject name's row made current.
+    void Fila(const char *abrev)
+    {
+        plat::Tabla &t = modulo->TablaNomAsg;
+        for (t.First(); !t.Eof(); t.Next())
+            if (t.FieldByName("ABREV").AsString() == QLatin1String(abrev)) return;
+        FAIL() << abrev;
+    }
+    QString Campo(const char *c) { return modulo->TablaNomAsg.FieldByName(c).AsString(); }
+    static void DobleClic(ListaColores *l, std::int32_t color)
+    {
+        const int fila = l->FilaDe(color);
+        ASSERT_GE(fila, 0);
+        l->scrollToItem(l->item(fila));
+        QApplication::processEvents();
+        const QPoint p = l->visualItemRect(l->item(fila)).center();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, p);
+    }
+
+    TFormColorNomAsg *panel = nullptr;
+};
+
+// Red on white, hatched backwards: the row, the record, the sample, and the
+// group's timetable painted in colour.
+TEST_F(ColorAsig, ASubjectsColourChosenIsSeenInThePaintedTimetable)
+{
+    const std::int32_t rojo = 0x0000FF;
+    // White is kept one step short of the value that means "no colour".
+    const std::int32_t blanco = 0xFFFFFE;
+    {
+        RespuestaModal r([&](QWidget *m) {
+            auto *w = qobject_cast<TFormColor *>(m);
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Color de la asignatura en el horario"));
+            EXPECT_EQ(w->ComboBoxEstilo->count(), 8);
+            EXPECT_EQ(w->ComboBoxEstilo->itemText(5), QStringLiteral("Diagonal inversa"));
+            DobleClic(w->fcColorListFondo, rojo);
+            DobleClic(w->fcColorListLetra, blanco);
+
+            w->ComboBoxEstilo->setCurrentIndex(5);
+            emit w->ComboBoxEstilo->activated(5);
+            EXPECT_EQ(w->ShapeMuestra->Color, rojo);
+            EXPECT_EQ(w->ShapeMuestra->Estilo, 5);
+            EXPECT_EQ(w->ShapeMuestraSolido->Estilo, 0) << "the solid sample stays solid";
+            EXPECT_EQ(ColorTexto(w->LabelMuestra), blanco);
+            w->adjustSize();
+            GuardaCaptura(w, QStringLiteral("color_asignatura"));
+            w->BOK->click();
+        });
+        panel->BColorAsig->click();
+    }
+    EXPECT_EQ(Campo("COLORFONDO"), QString::number(rojo));
+    EXPECT_EQ(Campo("ESTILOFOND"), QStringLiteral("5"));
+    EXPECT_EQ(Campo("COLORFUENT"), QString::number(blanco));
+    EXPECT_EQ(ListaNomAsg[0].COLORFONDO, rojo);
+    EXPECT_EQ(ListaNomAsg[0].ESTILOFOND, 5);
+    EXPECT_EQ(ListaNomAsg[0].COLORFUENT, blanco);
+    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(panel->ShapeMuestraSolido->Color, rojo);
+    EXPECT_EQ(panel->ShapeMuestra->Estilo, 5);
+    EXPECT_EQ(ColorTexto(panel->LabelMuestraSolido), blanco);
+
+    // MAT of 1A on Monday at 1, in the group's timetable in colour.
+    const int mat = SesionDe(0);
+    ASSERT_GE(mat, 0);
+    ASSERT_EQ(PonSesion(mat, IndiceCelda(0, 0, 0)), 1);
+    Abre();
+    TMarcoSoluc *m = Abre();
+    ASSERT_TRUE(m);
+    m->show();
+    Elige(m->TabGrupo);
+    ASSERT_TRUE(m->wwSearchDialogGrup->Localiza(QStringLiteral("1A")));
+    QApplication::processEvents();
+    ConfCeldaGrupo.Rec.Color = 1;
+    LienzoGrabador l;
+    m->RejillaActual->PintaHorario(l, m->RejillaActual->AreaVisible());
+    ConfCeldaGrupo.Rec.Color = 0;
+    const QRect celda = m->RejillaActual->RectCelda(1, 1);
+    bool fondo = false, texto = false;
+    for (const Trazo &x : l.Dentro(celda)) {
+        fondo = fondo || (x.tipo == Trazo::Tipo::Texto && x.brocha.color == QColor(255, 0, 0));
+        texto = texto || (x.tipo == Trazo::Tipo::Texto && x.texto == QLatin1String("MAT") &&
+                          x.colorFuente == ColorWindows(blanco));
+    }
+    EXPECT_TRUE(fondo);
+    EXPECT_TRUE(texto);
+}
+
+// The picker opens on the row's colours (black for an empty one); a single
+// click does not choose; Cancel writes nothing; OK writes what was shown.
+TEST_F(ColorAsig, CancelAndASingleClickChooseNothing)
+{
+    modulo->TablaNomAsg.Edit();
+    modulo->TablaNomAsg.FieldByName("COLORFONDO").SetAsString(QString());
+    modulo->TablaNomAsg.FieldByName("COLORFUENT").SetAsString(QStringLiteral("65280"));
+    modulo->TablaNomAsg.Post();
+    {
+        RespuestaModal r([&](QWidget *m) {
+            auto *w = qobject_cast<TFormColor *>(m);
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->ColorFondo, 0);
+            EXPECT_EQ(w->ColorFuente, 0x00FF00);
+            EXPECT_EQ(w->fcColorListLetra->Seleccionado(), 0x00FF00);
+            DobleClic(w->fcColorListFondo, 0xFF0000);
+            w->BCancelar->click();
+        });
+        panel->BColorAsig->click();
+    }
+    EXPECT_TRUE(Campo("COLORFONDO").isEmpty());
+    {
+        RespuestaModal r([&](QWidget *m) {
+            auto *w = qobject_cast<TFormColor *>(m);
+            ASSERT_TRUE(w);
+            ListaColores *l = w->fcColorListFondo;
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(3)).center());
+            EXPECT_EQ(w->ColorFondo, 0);
+            w->BOK->click();
+        });
+        panel->BColorAsig->click();
+    }
+    EXPECT_EQ(Campo("COLORFONDO"), QStringLiteral("0"));
+    EXPECT_EQ(Campo("COLORFUENT"), QStringLiteral("65280"));
+}
+
+// A colour that is no whole number is reported and nothing is shown or
+// written; an empty table opens nothing.
+TEST_F(ColorAsig, BadColourTextAndEmptyTable)
+{
+    modulo->TablaNomAsg.Edit();
+    modulo->TablaNomAsg.FieldByName("COLORFONDO").SetAsString(QStringLiteral("rojo"));
+    modulo->TablaNomAsg.Post();
+    ui.EsperaCaja(QStringLiteral("'rojo' no es un valor entero válido"), plat::RespOk);
+    panel->BColorAsig->click();
+    EXPECT_EQ(Campo("COLORFONDO"), QStringLiteral("rojo"));
+
+    modulo->TablaNomAsg.EmptyTable();
+    panel->BColorAsig->click(); // no picker: RespuestaModal would be needed
+    EXPECT_TRUE(modulo->TablaNomAsg.IsEmpty());
+}
+
+// The other colours: the standard dialog sets the background.
+TEST_F(ColorAsig, OtherColoursFromTheStandardDialog)
+{
+    {
+        RespuestaModal r([&](QWidget *m) {
+            auto *w = qobject_cast<TFormColor *>(m);
+            ASSERT_TRUE(w);
+            {
+                RespuestaModal otro([](QWidget *d) {
+                    auto *c = qobject_cast<QColorDialog *>(d);
+                    ASSERT_TRUE(c);
+                    c->setCurrentColor(QColor(0x12, 0x34, 0x56));
+                    c->accept();
+                });
+                w->BOtrosColores->click();
+            }
+            EXPECT_EQ(w->ShapeMuestraSolido->Color, 0x563412);
+            w->BOK->click();
+        });
+        panel->BColorAsig->click();
+    }
+    EXPECT_EQ(ListaNomAsg[0].COLORFONDO, 0x563412);
+}
+
+} // namespace
