@@ -1128,7 +1128,9 @@ void TMainForm::AtiendeEventos()
 
 // ---------------------------------------------------------------- commands
 
-std::function<TMarcoDatos *(QWidget *)> TMainForm::FabricaMarcoDatos;
+std::function<TMarcoDatos *(QWidget *)> TMainForm::FabricaMarcoDatos = [](QWidget *duena) {
+    return new TMarcoDatos(duena);
+};
 
 namespace {
 

@@ -119,8 +119,9 @@ public:
     void MAcercaDeClick();
     void CBSincroClick();
 
-    // How the data-entry window is made, with the main window as its owner;
-    // empty while the program has no such window, and then none is made.
+    // How the data-entry window is made, with the main window as its owner
+    // (its creation writes or reads its tables as Tag says); tests may put
+    // another in its place, and with none no window is made.
     static std::function<TMarcoDatos *(QWidget *duena)> FabricaMarcoDatos;
 
     // The menu shown: MenuInicio until a data set is shown, then MenuDatos.

@@ -1,15 +1,332 @@
 #pragma once
-// The data-entry window, docked in the main window's data panel.
+// The data-entry window "Datos": the data set in grids over the working
+// tables, one tab per entity, docked in the main window's data panel, with
+// the error pane below a splitter. The in-memory model is the master copy;
+// the window keeps it and the tables in step:
+//   - made while memory is current (the ordinary case, the main window's
+//     Tag 0), it writes every table from memory; made after an import (Tag
+//     1), it reads the tables into memory;
+//   - while the user works, moving off or editing a row copies it into its
+//     slot of the array (the data sources' change handlers);
+//   - leaving a tab, closing or deactivating the window commits the tab
+//     (ValidaPagina): renumbering, names resolved, the tab's checks into the
+//     error pane.
+// Handlers never re-enter through the table events: the data module's gates
+// ActualizandoTablas (rows written in bulk), Comprobando (checks walking the
+// tables), IdNuevo (a new row being filled) and Sincronizando (a list being
+// re-ordered or positioned) hold them still.
 //
-// Not built yet: comes with the data-entry window; until then it is never
-// made and MarcoDatos stays empty.
+// The main window makes the window (its MuestraMarcoDatos, through
+// TMainForm::FabricaMarcoDatos: `new TMarcoDatos(owner)` after setting its
+// Tag to the direction), translates it, docks it in its data panel, reaches
+// it through MarcoDatos, opens and closes its error pane (the splitter
+// SplitErrores), and frees it in CierraVentanas. The headless side (checks, generation request) reaches it
+// through the VentanaDatos interface of core/ventana_datos.h, which the
+// window installs while it exists.
+//
+// The methods are spread over files by topic, so that the Parts that add to
+// the window rarely touch the same file:
+//   datos.cpp               creation, activation, closing, the factory
+//   datos_componentes.cpp   the components of the form
+//   datos_paginas.cpp       the tab control's events, the show handlers of
+//                           the four master tabs, navigators, key filter
+//   datos_maestras.cpp      subject names, teachers, groups and rooms: the
+//                           tables written from memory and read back
+//   datos_filas.cpp         row changes of the four master tables
+//   datos_validacion.cpp    commit of a tab, renumbering, check-all, reload-all
+//   datos_asig.cpp          the subject entries and their tab
+//   datos_conex.cpp         teacher pools, connections, the comment, the
+//                           department lines
+//   datos_edicion.cpp       edit commands
+//   datos_paneles.cpp       the docked side panels
+//   datos_idioma.cpp        localisation and the options' visibility
 
+#include "core/modelo.h"
+#include "platform/dbf/tabla.h"
+#include "ui/foco.h"
+
+#include <memory>
+#include <QString>
 #include <QWidget>
 
-class TMarcoDatos : public QWidget
+class ComboBusqueda;
+class ControlPaginas;
+class DialogoFiltro;
+class EditorCampo;
+class Memo;
+class Navegador;
+class Pagina;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSplitter;
+class RejillaDatos;
+
+class TMarcoDatos : public QWidget, public ContenedorFoco
 {
+    Q_OBJECT
 public:
-    using QWidget::QWidget;
+    // Runs FormCreate: the window comes up with its tables written (or read)
+    // and its first tab shown.
+    explicit TMarcoDatos(QWidget *owner = nullptr);
+    ~TMarcoDatos() override;
+
+    // ------------------------------------------------------------------
+    // Shared fields
+
+    // The data grid of the tab in front; null while the tab shows none.
+    RejillaDatos *GridActual = nullptr;
+    // The cursor the edit commands, find and renumbering act on.
+    plat::Tabla *TablaActual = nullptr;
+    // The line depot of the edit commands; null until they make it.
+    plat::Tabla *TablaDeposito = nullptr;
+    // The master whose current row selects the entries of the structure
+    // grid (TablaProf, TablaGrup, TablaAula, TablaConex, TablaDepart); null
+    // on the other tabs.
+    plat::Tabla *TablaMaestra = nullptr;
+    // ListaProf, ListaGrup or ListaAula while that tab is in front.
+    ProfRec *ListaActual = nullptr;
+    // The connection number current on the Conex. tab, three digits.
+    QString ConexionActual;
+    // The language texts applied by the first activation.
+    int Traducido = 0;
+
+    // ------------------------------------------------------------------
+    // Components (datos_componentes.cpp)
+
+    QSplitter *SplitErrores = nullptr;
+    RejillaDatos *gridErrores = nullptr;
+    ControlPaginas *PageControl = nullptr;
+    Pagina *TabNomAsg = nullptr, *TabProfes = nullptr, *TabGrupos = nullptr, *TabAulas = nullptr,
+           *TabDepart = nullptr, *TabPGA = nullptr, *TabAsig = nullptr, *TabAsigProf = nullptr,
+           *TabConex = nullptr, *TabResPref = nullptr, *TabComent = nullptr;
+
+    RejillaDatos *DBGridNomAsg = nullptr;
+
+    // Profes.
+    EditorCampo *wwDBEditAbrevProf = nullptr, *wwDBEditNumProf = nullptr, *wwDBEditNomProf = nullptr,
+                *wwDBEditMaxHProf = nullptr, *wwDBEditMinHProf = nullptr;
+    ComboBusqueda *wwDBLookupDepartProf = nullptr;
+    QListWidget *LBAsigProf = nullptr;
+    Navegador *wwDBNavigator1 = nullptr;
+    QPushButton *BNumProf = nullptr, *BAbrevProf = nullptr, *BNombreProf = nullptr, *BDepartProf = nullptr,
+                *BAnadirProfes = nullptr;
+    RejillaDatos *DBGridAsigProf = nullptr;
+
+    // Grupos
+    EditorCampo *wwDBEditAbrevGrup = nullptr, *wwDBEditNumGrup = nullptr, *wwDBEditTurnoGrup = nullptr,
+                *wwDBEditMaxAGrup = nullptr, *wwDBEditNivelGrup = nullptr, *wwDBEditCursoGrup = nullptr,
+                *wwDBEditGrupoGrup = nullptr, *wwDBEditDescripGrup = nullptr;
+    ComboBusqueda *wwDBLookupTutorGrup = nullptr;
+    Navegador *wwDBNavigator2 = nullptr;
+    QPushButton *BNumGrup = nullptr, *BAbrevGrup = nullptr, *BGrupGrup = nullptr, *BAnadirGrupo = nullptr;
+    RejillaDatos *DBGridAsigGrup = nullptr;
+
+    // Aulas
+    EditorCampo *wwDBEditAbrevAula = nullptr, *wwDBEditNumAula = nullptr, *wwDBEditNomAula = nullptr,
+                *wwDBEditMaxAAula = nullptr, *wwDBEditEdif = nullptr;
+    Navegador *wwDBNavigator3 = nullptr;
+    QPushButton *BNumAula = nullptr, *BNomAula = nullptr, *BAbrevAula = nullptr, *BEdifAula = nullptr,
+                *BAnadirAulas = nullptr;
+    RejillaDatos *DBGridAsigAula = nullptr;
+
+    // Depart.
+    RejillaDatos *DBGridAsigDepart = nullptr, *DBGridProfesDepart = nullptr;
+
+    // Pr/Gr/As: the cross table's place.
+    QWidget *OvcTablePGA = nullptr;
+
+    // Asignaturas, with the filter bar "Filtro-->".
+    RejillaDatos *DBGridAsig = nullptr;
+    QWidget *Draw3D8 = nullptr;
+    QComboBox *CBAsigFiltro = nullptr, *CBGrupFiltro = nullptr, *CBProfFiltro = nullptr, *CBAulaFiltro = nullptr,
+              *CBConexFiltro = nullptr;
+    std::unique_ptr<DialogoFiltro> wwFilterDialogAsig;
+
+    // Asig. de prof.
+    RejillaDatos *DBGridAsigDeProf = nullptr;
+
+    // Conex.
+    Navegador *wwDBNavigatorConex = nullptr;
+    QLabel *DBTextConex = nullptr, *LFlex = nullptr;
+    RejillaDatos *DBGridConex = nullptr;
+
+    // Resumen de pref.: the summary's place.
+    QWidget *SGResPref = nullptr;
+
+    // Coment.
+    Memo *MemoComent = nullptr;
+
+    // The data sources: their change handlers run on every move of their
+    // cursor's current row and every field change of it (an empty
+    // `funcion` for the ones later Parts handle).
+    plat::EnlaceFuncion DataSourceNomAsg, DataSourceProf, DataSourceGrup, DataSourceAula, DataSourceAsig,
+        DataSourceAsigEstruct, DataSourceAsigProf, DataSourceConex, DataSourceDepart, DataSourceAsigDepart;
+
+    // ------------------------------------------------------------------
+    // Life cycle (datos.cpp)
+
+    void FormCreate();
+    // The window entered from elsewhere in the main window, and left.
+    void FormActivate();
+    void FormDeactivate();
+    void FormClose();
+    void FormDestroy();
+    void OcultaBuscar();
+    // The error pane on its first row that names a line (else its first row).
+    void MuestraPrimerError();
+
+    // ------------------------------------------------------------------
+    // The tab control (datos_paginas.cpp)
+
+    // Before a tab change: the tab left is committed; the change is never
+    // refused.
+    void PageControlChanging();
+    void PageControlChange();
+    void PageControlEnter();
+    void PageControlExit();
+    void gridErroresEnter();
+    void TabAsigProfEnter();
+    // After a navigator of the teacher, group or room tab moved its master.
+    void wwDBNavigatorClick(int boton);
+    // The key filter of the five entry grids: a key may pass, be replaced
+    // (a double quote becomes the half sign) or be dropped (QChar()).
+    void DBGridAsigKeyPress(RejillaDatos *grid, QChar &key);
+    static QChar FiltraTeclaAsig(const QString &campo, QChar key);
+
+    // Show handlers of the four master tabs.
+    void TabNomAsgShow();
+    void TabNomAsgExit();
+    void TabProfesShow();
+    void TabGruposShow();
+    void TabAulasShow();
+
+    // ------------------------------------------------------------------
+    // Subject names, teachers, groups and rooms (datos_maestras.cpp)
+
+    void LlenaTablaNomAsg();
+    void LlenaTablaProf();
+    void LlenaTablaGrup();
+    void LlenaTablaAula();
+    void LeeTablaNomAsg();
+    void LeeTablaProf();
+    void LeeTablaGrup();
+    void LeeTablaAula();
+    void LeeLineaNomAsg(int slot);
+    void LeeLineaProf(int slot);
+    void LeeLineaGrup(int slot);
+    void LeeLineaAula(int slot);
+    // The structure view filtered to the entries of the master's current row
+    // (tipo 1 teacher, 2 group, 3 room), from the master's ABREV.
+    void FiltraEstructura(int tipo);
+
+    // ------------------------------------------------------------------
+    // Row changes of the four master tables (datos_filas.cpp)
+
+    void DataSourceNomAsgDataChange();
+    void DataSourceProfDataChange();
+    void DataSourceGrupDataChange();
+    void DataSourceAulaDataChange();
+
+    // ------------------------------------------------------------------
+    // Commit, renumbering, check-all, reload-all (datos_validacion.cpp)
+
+    void ValidaPagina();
+    // TablaActual numbered 1..n in its current order, in field N, and left
+    // ordered by N.
+    void RenumeraN();
+    // Every check; non-zero when errors were found.
+    int CompruebaDatos();
+    // Memory brought up to date from every table.
+    void LeeTablas();
+    // TablaActual ordered by a sort field: its tag, or the field itself.
+    void Ordena(const QString &campo);
+
+    // ------------------------------------------------------------------
+    // Subject entries (datos_asig.cpp)
+
+    void TabAsigShow();
+    void LlenaTablaAsig();
+    void LeeTablaAsig();
+    // Hides the flexible-connection and extra room columns while their
+    // options are off, shows them while on.
+    void OcultaCamposAsig();
+
+    // ------------------------------------------------------------------
+    // Teacher pools, connections, comment, department lines (datos_conex.cpp)
+
+    void TabAsigProfShow();
+    void TabConexShow();
+    void TabComentShow();
+    void LlenaTablaAsigProf();
+    void LeeTablaAsigProf();
+    void LlenaTablaConex();
+    // The connection in front: its number and kind shown, its entries in
+    // the structure grid while the Conex. tab is in front.
+    void DataSourceConexDataChange();
+    void SalvaAsigDepart();
+    void LeeAsigDepart();
+
+    // ------------------------------------------------------------------
+    // Edit commands (datos_edicion.cpp)
+
+    // The edit commands disabled in the window and in the main window.
+    void DesactivaEdicion();
+
+    // ------------------------------------------------------------------
+    // Docked side panels (datos_paneles.cpp)
+
+    void MuestraPanelPref();
+    void MuestraPanelColorNomAsg();
+    void MuestraPanelConex();
+    void ActualizaPanelPref();
+    void MuestraAsigProfDeProf();
+    void DBGridAsigEstructExit();
+
+    // ------------------------------------------------------------------
+    // Localisation (datos_idioma.cpp)
+
+    // Titles of the grids and the tabs, columns and commands that the
+    // data set's options show or hide.
+    void Traduce();
+
+protected:
+    void EntraFoco() override;
+    void SaleFoco() override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void CreaComponentes();
+    void CreaPaginaNomAsg();
+    void CreaPaginaProfes();
+    void CreaPaginaGrupos();
+    void CreaPaginaAulas();
+    void CreaPaginasEntradas();
+    void ConectaEventos();
+    // The grids, edit boxes and navigators on their tables, once these are
+    // written: the grids' columns, titles and editors.
+    void EnlazaTablas();
+    // The show handlers of the teacher, group and room tabs share one scheme.
+    void MuestraTabRecurso(int tipo);
+    // The grid scrolled back to its first columns.
+    static void MuestraDesdeIzquierda(RejillaDatos *grid);
+    // One view of the structure for tipo 1, 2 or 3.
+    RejillaDatos *GridEstructura(int tipo) const;
+    // The teacher, group or room handler; `tipo` 1, 2 or 3.
+    void DataChangeRecurso(int tipo);
+
+    struct Ventana;
+    std::unique_ptr<Ventana> ventana_; // the VentanaDatos the window installs
+    bool cerrada_ = false;
 };
 
+// The window while it exists; null otherwise.
 extern TMarcoDatos *MarcoDatos;
+// The optional subject catalogue MatIB.dbf of the interchange, opened when
+// the window is made and found in the program folder's ZTEMP; null when
+// there is none.
+extern plat::Tabla *TablaMatIB;
+// The record number of the master row for which the side of the teacher,
+// group or room tab was last refreshed; -1 when the window is made.
+extern int UltimoRegProf, UltimoRegGrup, UltimoRegAula;

@@ -553,22 +553,38 @@ void TFormGenerar::FormClose()
 // ---------------------------------------------------------------------------
 // The request
 
+namespace {
+
+// A request its checks stopped: the data-entry window comes forward with
+// the error pane open on their rows. Without the window (a request made
+// with no data set shown) the rows are told in a box.
+void MuestraErroresPeticion()
+{
+    Principal *p = PrincipalInstalada();
+    if (p && MarcoDatos) {
+        p->MuestraMarcoDatos(0);
+        p->AjustaPanelErrores();
+        MarcoDatos->MuestraPrimerError();
+        return;
+    }
+    QStringList filas;
+    for (const LineaError &e : LeeErrores())
+        if (e.LINEA >= 0 && filas.size() < 15) filas << e.TEXTO;
+    if (!filas.isEmpty())
+        plat::Ui().Caja(filas.join(QLatin1Char('\n')), TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
+}
+
+} // namespace
+
 void GenerarHorario(const QString &modo)
 {
     if (!PreparaGeneracion(modo)) {
-        // Until the data-entry window shows its error pane, the rows are told here.
-        if (HayErrores && !MarcoDatos) {
-            QStringList filas;
-            for (const LineaError &e : LeeErrores())
-                if (e.LINEA >= 0 && filas.size() < 15) filas << e.TEXTO;
-            if (!filas.isEmpty())
-                plat::Ui().Caja(filas.join(QLatin1Char('\n')), TituloAtencion, plat::Icono::Error,
-                                plat::Botones::Ok);
-        }
+        if (HayErrores) MuestraErroresPeticion();
         return;
     }
     Principal *principal = PrincipalInstalada();
     QWidget *ventana = principal ? principal->Ventana() : nullptr;
+    bool detenida = false;
     {
         TFormGenerar dialogo(ventana);
         TraduceForm(&dialogo);
@@ -578,8 +594,11 @@ void GenerarHorario(const QString &modo)
             dialogo.move(pantalla->availableGeometry().center() - dialogo.rect().center());
         }
         dialogo.exec();
+        detenida = dialogo.ErroresPendientes;
     }
     FormGenerar = nullptr;
+    // The checks of the run itself stopped it.
+    if (detenida) MuestraErroresPeticion();
     if (principal && !HayErrores) {
         bool abierta = false;
         for (int s : principal->SolucAbierta)

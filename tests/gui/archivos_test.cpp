@@ -3,6 +3,8 @@
 #include "core/archivo_datos.h"
 #include "core/config.h"
 #include "core/modelo.h"
+#include "core/modulo.h"
+#include "dataentry/datos.h"
 #include "platform/escritura.h"
 
 #include "support/carpeta_programa.h"
@@ -23,6 +25,7 @@ class ArchivosVentana : public ::testing::Test
 protected:
     void SetUp() override
     {
+        modulo = std::make_unique<TDataMod>();
         w = CreaVentanaPrincipal();
         ASSERT_TRUE(w);
         w->show();
@@ -38,8 +41,10 @@ protected:
             w->close();
             w.reset();
         }
+        modulo.reset();
     }
     CarpetaPrograma prog;
+    std::unique_ptr<TDataMod> modulo;
     std::unique_ptr<TMainForm> w;
 };
 
@@ -55,6 +60,8 @@ TEST_F(ArchivosVentana, OpenShowsTheDataMenuAndSaveWritesTheFileBack)
         w->MAbrirDatos0->trigger();
     }
     EXPECT_EQ(w->MenuActual(), w->MenuDatos);
+    ASSERT_TRUE(MarcoDatos);
+    EXPECT_EQ(MarcoDatos->parentWidget(), w->PanelDat);
     EXPECT_EQ(w->windowTitle(), "Dartomel  " + prog.Ruta("datos/centro").toLower());
     EXPECT_EQ(NGrup, 2);
 
@@ -66,12 +73,12 @@ TEST_F(ArchivosVentana, OpenShowsTheDataMenuAndSaveWritesTheFileBack)
     EXPECT_EQ(DatosModificados, 0);
     QByteArray escrito;
     ASSERT_TRUE(plat::LeeArchivo(prog.Ruta("datos/centro.dat"), escrito));
-    // The data set as the window shows it: read, its keys assigned again
-    // (which rebuilds the connection matrices), the rest as it was read.
+    // The file holds the data set as the data-entry window leaves it: its
+    // names resolved, the connections laid out afresh and the colours no
+    // window could show mended (an unset text colour reads black).
     EXPECT_EQ(escrito, SerializaDatos());
-    constexpr int kConexiones = 5270;
     EXPECT_EQ(escrito.size(), dorado.size());
-    EXPECT_EQ(escrito.left(kConexiones), dorado.left(kConexiones));
+    EXPECT_EQ(ListaNomAsg[1].COLORFUENT, 0);
     EXPECT_TRUE(QFileInfo::exists(prog.Ruta("datos/centro.CFG")));
 }
 

@@ -1,6 +1,7 @@
 #include "app/arranque.h"
 #include "app/mainform.h"
 #include "core/modelo.h"
+#include "core/modulo.h"
 #include "core/principal.h"
 #include "core/textos.h"
 #include "dataentry/datos.h"
@@ -256,6 +257,8 @@ TEST_F(VentanaPrincipal, HintsAndWorkMessagesShowInTheFirstStatusPanel)
 
 TEST_F(VentanaPrincipal, CierraVentanasFreesEveryWindowOfTheDataSet)
 {
+    // The data-entry window works on the data module's tables.
+    TDataMod modulo;
     Arranca();
     FormPref = new TFormPref(w->PanelInfo);
     MarcoDatos = new TMarcoDatos(w->PanelDat);

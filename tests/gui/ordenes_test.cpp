@@ -155,7 +155,7 @@ protected:
     }
     void TearDown() override
     {
-        TMainForm::FabricaMarcoDatos = nullptr;
+        TMainForm::FabricaMarcoDatos = fabrica_;
         FijaVentanaDatos(nullptr);
         ProgramaAbierto::TearDown();
         plat::FijaInteraccion(nullptr);
@@ -190,6 +190,9 @@ protected:
     }
 
     InteraccionQt interaccion;
+    // The program's own way of making the data-entry window, put back after
+    // a test that changed it.
+    std::function<TMarcoDatos *(QWidget *)> fabrica_ = TMainForm::FabricaMarcoDatos;
 };
 
 // Every item and button by its name: the menu or tool bar it belongs to, and
@@ -718,16 +721,6 @@ TEST_F(Ordenes, AFileThatCannotBeOpenedFromHistoriaLeavesTheDataSetAndItsWindows
 
 TEST_F(Ordenes, TheDataEntryWindowIsMadeOnceInTheDataPanel)
 {
-    // A data-entry window with its errors splitter filling it.
-    TMainForm::FabricaMarcoDatos = [](QWidget *duena) {
-        auto *v = new TMarcoDatos(duena);
-        auto *errores = new QSplitter(Qt::Vertical, v);
-        errores->setObjectName("SplitErrores");
-        errores->addWidget(new QWidget);
-        errores->addWidget(new QWidget);
-        (new QVBoxLayout(v))->addWidget(errores);
-        return v;
-    };
     AbreEscuela();
     TMarcoDatos *v = MarcoDatos;
     ASSERT_TRUE(v);

@@ -1,0 +1,549 @@
+// The components of the data-entry window: the tabs with their grids, edit
+// panels and navigators, the error pane, and the handlers they are wired to.
+
+#include "dataentry/datos.h"
+
+#include "core/modulo.h"
+#include "dataentry/datos_textos.h"
+#include "ui/combobusqueda.h"
+#include "ui/editorcampo.h"
+#include "ui/filtro.h"
+#include "ui/formas.h"
+#include "ui/navegador.h"
+#include "ui/paginas.h"
+#include "ui/principal.h"
+#include "ui/rejilladatos.h"
+#include "ui/traduccion.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *Etiqueta(QWidget *padre, const TextoDef &t)
+{
+    return Nombra(new QLabel(padre), t);
+}
+
+QPushButton *Boton(QWidget *padre, const TextoDef &t)
+{
+    return Nombra(new QPushButton(padre), t);
+}
+
+EditorCampo *Editor(QWidget *padre, const char *nombre, int caracteres)
+{
+    auto *e = new EditorCampo(padre);
+    e->setObjectName(QLatin1String(nombre));
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('M')) * std::min(caracteres, 40) / 2 + 12);
+    return e;
+}
+
+RejillaDatos *Rejilla(QWidget *padre, const char *nombre)
+{
+    auto *g = new RejillaDatos(padre);
+    g->setObjectName(QLatin1String(nombre));
+    g->setAlternatingRowColors(true);
+    return g;
+}
+
+// The edit panel of a teacher, group or room: its labelled boxes in rows
+// of two pairs, the navigator and the order buttons beside them.
+struct Panel
+{
+    QWidget *marco;
+    QGridLayout *campos;
+    int fila = 0, columna = 0;
+
+    explicit Panel(QWidget *padre) : marco(new QWidget(padre)), campos(new QGridLayout)
+    {
+        campos->setHorizontalSpacing(8);
+        campos->setVerticalSpacing(4);
+    }
+    // A label and its box; `ancho` columns of the grid (1 or 3).
+    void Anade(QLabel *etiqueta, QWidget *caja, int ancho = 1)
+    {
+        if (columna + 1 + ancho > 4) {
+            ++fila;
+            columna = 0;
+        }
+        etiqueta->setBuddy(caja);
+        campos->addWidget(etiqueta, fila, columna);
+        campos->addWidget(caja, fila, columna + 1, 1, ancho);
+        columna += 1 + ancho;
+    }
+    void Salto()
+    {
+        ++fila;
+        columna = 0;
+    }
+};
+
+// The tab of a master with an edit panel: the panel, the navigator and the
+// order buttons above, the entries of the current row below.
+QVBoxLayout *Disposicion(Pagina *pagina, Panel &panel, Navegador *nav, QLabel *orden,
+                         std::initializer_list<QPushButton *> botones, QPushButton *anadir, QWidget *lado,
+                         QLabel *titulo, RejillaDatos *rejilla)
+{
+    auto *arriba = new QHBoxLayout;
+    auto *izquierda = new QVBoxLayout;
+    izquierda->addLayout(panel.campos);
+    // The navigator and the block button on one row, the order buttons on
+    // the next.
+    auto *mandos = new QHBoxLayout;
+    mandos->addWidget(nav);
+    mandos->addStretch(1);
+    mandos->addWidget(anadir);
+    izquierda->addLayout(mandos);
+    auto *ordenes = new QHBoxLayout;
+    ordenes->addWidget(orden);
+    for (QPushButton *b : botones)
+        ordenes->addWidget(b);
+    ordenes->addStretch(1);
+    izquierda->addLayout(ordenes);
+    izquierda->addStretch(1);
+    arriba->addLayout(izquierda, 1);
+    if (lado) arriba->addWidget(lado);
+    panel.marco->setLayout(arriba);
+
+    auto *v = new QVBoxLayout(pagina);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->addWidget(panel.marco);
+    v->addWidget(titulo);
+    v->addWidget(rejilla, 1);
+    return v;
+}
+
+} // namespace
+
+void TMarcoDatos::CreaComponentes()
+{
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    SplitErrores = new QSplitter(Qt::Vertical, this);
+    SplitErrores->setObjectName(QStringLiteral("SplitErrores"));
+    SplitErrores->setChildrenCollapsible(true);
+    v->addWidget(SplitErrores);
+
+    PageControl = new ControlPaginas(SplitErrores);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    gridErrores = Rejilla(SplitErrores, "gridErrores");
+    gridErrores->PonSoloLectura(true);
+    gridErrores->PonSeleccionMultiple(true);
+    gridErrores->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridErrores->setAlternatingRowColors(false);
+    SplitErrores->addWidget(PageControl);
+    SplitErrores->addWidget(gridErrores);
+    SplitErrores->setStretchFactor(0, 1);
+    SplitErrores->setSizes({335, 0});
+
+    auto pagina = [this](const TextoDef &t) { return PageControl->AnadePagina(t.Clave(), t.Defecto()); };
+    TabNomAsg = pagina(txt::Datos::TabNomAsg);
+    TabProfes = pagina(txt::Datos::TabProfes);
+    TabGrupos = pagina(txt::Datos::TabGrupos);
+    TabAulas = pagina(txt::Datos::TabAulas);
+    TabDepart = pagina(txt::Datos::TabDepart);
+    TabPGA = pagina(txt::Datos::TabPGA);
+    TabAsig = pagina(txt::Datos::TabAsig);
+    TabAsigProf = pagina(txt::Datos::TabAsigProf);
+    TabConex = pagina(txt::Datos::TabConex);
+    TabResPref = pagina(txt::Datos::TabResPref);
+    TabComent = pagina(txt::Datos::TabComent);
+
+    CreaPaginaNomAsg();
+    CreaPaginaProfes();
+    CreaPaginaGrupos();
+    CreaPaginaAulas();
+    CreaPaginasEntradas();
+
+    // The department planning, the cross table and the preference summary
+    // come with their own Parts: their tabs stay hidden until then.
+    DBGridAsigDepart = Rejilla(TabDepart, "DBGridAsigDepart");
+    DBGridProfesDepart = Rejilla(TabDepart, "DBGridProfesDepart");
+    auto *dep = new QHBoxLayout(TabDepart);
+    dep->addWidget(DBGridAsigDepart, 3);
+    dep->addWidget(DBGridProfesDepart, 1);
+    OvcTablePGA = new QWidget(TabPGA);
+    OvcTablePGA->setObjectName(QStringLiteral("OvcTablePGA"));
+    SGResPref = new QWidget(TabResPref);
+    SGResPref->setObjectName(QStringLiteral("SGResPref"));
+    for (Pagina *p : {TabDepart, TabPGA, TabResPref})
+        p->PonTabVisible(false);
+}
+
+void TMarcoDatos::CreaPaginaNomAsg()
+{
+    DBGridNomAsg = Rejilla(TabNomAsg, "DBGridNomAsg");
+    auto *v = new QVBoxLayout(TabNomAsg);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->addWidget(DBGridNomAsg);
+}
+
+void TMarcoDatos::CreaPaginaProfes()
+{
+    Pagina *p = TabProfes;
+    Panel panel(p);
+    wwDBEditAbrevProf = Editor(panel.marco, "wwDBEditAbrevProf", 10);
+    wwDBEditNumProf = Editor(panel.marco, "wwDBEditNumProf", 6);
+    wwDBEditNomProf = Editor(panel.marco, "wwDBEditNomProf", 80);
+    wwDBEditMaxHProf = Editor(panel.marco, "wwDBEditMaxHProf", 4);
+    wwDBEditMinHProf = Editor(panel.marco, "wwDBEditMinHProf", 4);
+    wwDBLookupDepartProf = new ComboBusqueda(panel.marco);
+    wwDBLookupDepartProf->setObjectName(QStringLiteral("wwDBLookupDepartProf"));
+    panel.Anade(Etiqueta(panel.marco, txt::Datos::LAbrevProf), wwDBEditAbrevProf);
+    panel.Anade(Etiqueta(panel.marco, txt::Datos::LNumProf), wwDBEditNumProf);
+    panel.Anade(Etiqueta(panel.marco, txt::Datos::LNomProf), wwDBEditNomProf, 3);
+    panel.Anade(Etiqueta(panel.marco, txt::Datos::LMaxHProf), wwDBEditMaxHProf);
+    panel.Anade(Etiqueta(panel.marco, txt::Datos::LMinHProf), wwDBEditMinHProf);
+    panel.Anade(Etiqueta(panel.marco, txt::Datos::LDepartProf), wwDBLookupDepartProf, 3);
+
+    wwDBNavigator1 = new Navegador(panel.marco, QStringLiteral("wwDBNavigator1"),
+                                   {{kNavPrimero},
+                                    {kNavRetroceder10},
+                                    {kNavAnterior},
+                                    {kNavSiguiente},
+                                    {kNavAvanzar10},
+                                    {kNavUltimo},
+                                    {kNavInsertar, QStringLiteral("wwDBNavigator1Insert")},
+                                    {kNavBorrar, QStringLiteral("wwDBNavigator1Delete")}});
+    BNumProf = Boton(panel.marco, txt::Datos::BNumProf);
+    BAbrevProf = Boton(panel.marco, txt::Datos::BAbrevProf);
+    BNombreProf = Boton(panel.marco, txt::Datos::BNombreProf);
+    BDepartProf = Boton(panel.marco, txt::Datos::BDepartProf);
+    BAnadirProfes = Boton(panel.marco, txt::Datos::BAnadirProfes);
+
+    auto *lado = new QWidget(panel.marco);
+    auto *lv = new QVBoxLayout(lado);
+    lv->setContentsMargins(0, 0, 0, 0);
+    LBAsigProf = new QListWidget(lado);
+    LBAsigProf->setObjectName(QStringLiteral("LBAsigProf"));
+    LBAsigProf->setMaximumWidth(260);
+    LBAsigProf->setMaximumHeight(LBAsigProf->fontMetrics().height() * 7);
+    lv->addWidget(Etiqueta(lado, txt::Datos::LAsigProf));
+    lv->addWidget(LBAsigProf);
+
+    DBGridAsigProf = Rejilla(p, "DBGridAsigProf");
+    Disposicion(p, panel, wwDBNavigator1, Etiqueta(panel.marco, txt::Datos::LOrdenProf),
+                {BNumProf, BAbrevProf, BNombreProf, BDepartProf}, BAnadirProfes, lado,
+                Etiqueta(p, txt::Datos::LEstructProf), DBGridAsigProf);
+}
+
+void TMarcoDatos::CreaPaginaGrupos()
+{
+    Pagina *p = TabGrupos;
+    Panel panel(p);
+    wwDBEditAbrevGrup = Editor(panel.marco, "wwDBEditAbrevGrup", 10);
+    wwDBEditNumGrup = Editor(panel.marco, "wwDBEditNumGrup", 6);
+    wwDBEditTurnoGrup = Editor(panel.marco, "wwDBEditTurnoGrup", 1);
+    wwDBEditMaxAGrup = Editor(panel.marco, "wwDBEditMaxAGrup", 4);
+    wwDBEditNivelGrup = Editor(panel.marco, "wwDBEditNivelGrup", 5);
+    wwDBEditCursoGrup = Editor(panel.marco, "wwDBEditCursoGrup", 3);
+    wwDBEditGrupoGrup = Editor(panel.marco, "wwDBEditGrupoGrup", 1);
+    wwDBEditDescripGrup = Editor(panel.marco, "wwDBEditDescripGrup", 80);
+    wwDBLookupTutorGrup = new ComboBusqueda(panel.marco);
+    wwDBLookupTutorGrup->setObjectName(QStringLiteral("wwDBLookupTutorGrup"));
+    panel.Anade(Etiqueta(panel.marco, txt::Datos::LAbrevGrup), wwDBEditAbrevGrup);
+    panel.Anade(Etiqueta(panel.marco, txt::Datos::LNumGrup), wwDBEditNumGrup);
+    panel.Anade(Etiqueta(panel.marco, txt::Datos::LNivelGrup), wwDBEditNivelGrup);
+    panel.Anade(Etiqueta(panel.marco, txt::Datos::LCursoGrup), wwDBEditCursoGrup);
+    panel.Anade(Etiqueta(panel.marco, txt::Datos::LGrupoGrup), wwDBEditGrupoGrup);
+    panel.Anade(Etiqueta(panel.marco, txt::Datos::LTurnoGrup), wwDBEditTurnoGrup);
+    panel.Anade(Etiqueta(panel.marco, txt::Datos::LMaxAGrup), wwDBEditMaxAGrup);
+    panel.Anade(Etiqueta(panel.marco, txt::Datos::LTutorGrup), wwDBLookupTutorGrup);
+    panel.Anade(Etiqueta(panel.marco, txt::Datos::LDescripGrup), wwDBEditDescripGrup, 3);
+
+    wwDBNavigator2 = new Navegador(panel.marco, QStringLiteral("wwDBNavigator2"),
+                                   {{kNavPrimero},
+                                    {kNavRetroceder10},
+                                    {kNavAnterior},
+                                    {kNavSiguiente},
+                                    {kNavAvanzar10},
+                                    {kNavUltimo},
+                                    {kNavInsertar, QStringLiteral("wwNavButton7")},
+                                    {kNavBorrar, QStringLiteral("wwNavButton8")}});
+    BNumGrup = Boton(panel.marco, txt::Datos::BNumGrup);
+    BAbrevGrup = Boton(panel.marco, txt::Datos::BAbrevGrup);
+    BGrupGrup = Boton(panel.marco, txt::Datos::BGrupGrup);
+    BAnadirGrupo = Boton(panel.marco, txt::Datos::BAnadirGrupo);
+    DBGridAsigGrup = Rejilla(p, "DBGridAsigGrup");
+    Disposicion(p, panel, wwDBNavigator2, Etiqueta(panel.marco, txt::Datos::LOrdenGrup),
+                {BNumGrup, BAbrevGrup, BGrupGrup}, BAnadirGrupo, nullptr, Etiqueta(p, txt::Datos::LEstructGrup),
+                DBGridAsigGrup);
+}
+
+void TMarcoDatos::CreaPaginaAulas()
+{
+    Pagina *p = TabAulas;
+    Panel panel(p);
+    wwDBEditAbrevAula = Editor(panel.marco, "wwDBEditAbrevAula", 10);
+    wwDBEditNumAula = Editor(panel.marco, "wwDBEditNumAula", 6);
+    wwDBEditNomAula = Editor(panel.marco, "wwDBEditNomAula", 80);
+    wwDBEditMaxAAula = Editor(panel.marco, "wwDBEditMaxAAula", 4);
+    wwDBEditEdif = Editor(panel.marco, "wwDBEditEdif", 1);
+    panel.Anade(Etiqueta(panel.marco, txt::Datos::LAbrevAula), wwDBEditAbrevAula);
+    panel.Anade(Etiqueta(panel.marco, txt::Datos::LNumAula), wwDBEditNumAula);
+    panel.Anade(Etiqueta(panel.marco, txt::Datos::LNomAula), wwDBEditNomAula, 3);
+    panel.Anade(Etiqueta(panel.marco, txt::Datos::LMaxAAula), wwDBEditMaxAAula);
+    panel.Anade(Etiqueta(panel.marco, txt::Datos::LEdifAula), wwDBEditEdif);
+
+    wwDBNavigator3 = new Navegador(panel.marco, QStringLiteral("wwDBNavigator3"),
+                                   {{kNavPrimero},
+                                    {kNavRetroceder10},
+                                    {kNavAnterior},
+                                    {kNavSiguiente},
+                                    {kNavAvanzar10},
+                                    {kNavUltimo},
+                                    {kNavInsertar, QStringLiteral("wwNavButton21")},
+                                    {kNavBorrar, QStringLiteral("wwNavButton22")}});
+    BNumAula = Boton(panel.marco, txt::Datos::BNumAula);
+    BNomAula = Boton(panel.marco, txt::Datos::BNomAula);
+    BAbrevAula = Boton(panel.marco, txt::Datos::BAbrevAula);
+    BEdifAula = Boton(panel.marco, txt::Datos::BEdifAula);
+    BAnadirAulas = Boton(panel.marco, txt::Datos::BAnadirAulas);
+    DBGridAsigAula = Rejilla(p, "DBGridAsigAula");
+    Disposicion(p, panel, wwDBNavigator3, Etiqueta(panel.marco, txt::Datos::LOrdenAula),
+                {BNumAula, BNomAula, BAbrevAula, BEdifAula}, BAnadirAulas, nullptr,
+                Etiqueta(p, txt::Datos::LEstructAula), DBGridAsigAula);
+}
+
+void TMarcoDatos::CreaPaginasEntradas()
+{
+    // Asignaturas: the filter bar over the grid.
+    Draw3D8 = new QWidget(TabAsig);
+    Draw3D8->setObjectName(QStringLiteral("Draw3D8"));
+    auto *barra = new QHBoxLayout(Draw3D8);
+    barra->setContentsMargins(0, 0, 0, 0);
+    barra->addWidget(Etiqueta(Draw3D8, txt::Datos::LFiltro));
+    for (auto [combo, nombre] : {std::pair{&CBAsigFiltro, "CBAsigFiltro"}, {&CBGrupFiltro, "CBGrupFiltro"},
+                                 {&CBProfFiltro, "CBProfFiltro"}, {&CBAulaFiltro, "CBAulaFiltro"},
+                                 {&CBConexFiltro, "CBConexFiltro"}}) {
+        *combo = new QComboBox(Draw3D8);
+        (*combo)->setObjectName(QLatin1String(nombre));
+        (*combo)->setEditable(true);
+        (*combo)->setMinimumWidth(90);
+        barra->addWidget(*combo);
+    }
+    barra->addStretch(1);
+    DBGridAsig = Rejilla(TabAsig, "DBGridAsig");
+    auto *va = new QVBoxLayout(TabAsig);
+    va->setContentsMargins(4, 4, 4, 4);
+    va->addWidget(Draw3D8);
+    va->addWidget(DBGridAsig, 1);
+    wwFilterDialogAsig = std::make_unique<DialogoFiltro>();
+    wwFilterDialogAsig->PonTabla(&DataMod->TablaAsig);
+
+    // Asig. de prof.
+    DBGridAsigDeProf = Rejilla(TabAsigProf, "DBGridAsigDeProf");
+    auto *vp = new QVBoxLayout(TabAsigProf);
+    vp->setContentsMargins(4, 4, 4, 4);
+    vp->addWidget(DBGridAsigDeProf);
+
+    // Conex.
+    auto *arriba = new QHBoxLayout;
+    arriba->addWidget(Etiqueta(TabConex, txt::Datos::LConex));
+    wwDBNavigatorConex = new Navegador(TabConex, QStringLiteral("wwDBNavigatorConex"),
+                                       {{kNavPrimero}, {kNavAnterior}, {kNavSiguiente}, {kNavUltimo}});
+    DBTextConex = new QLabel(TabConex);
+    DBTextConex->setObjectName(QStringLiteral("DBTextConex"));
+    DBTextConex->setMinimumWidth(DBTextConex->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
+    QFont negrita = DBTextConex->font();
+    negrita.setBold(true);
+    DBTextConex->setFont(negrita);
+    NoTraducir(DBTextConex);
+    LFlex = new QLabel(TabConex);
+    LFlex->setObjectName(QStringLiteral("LFlex"));
+    NoTraducir(LFlex);
+    arriba->addWidget(DBTextConex);
+    arriba->addWidget(wwDBNavigatorConex);
+    arriba->addWidget(LFlex);
+    arriba->addStretch(1);
+    DBGridConex = Rejilla(TabConex, "DBGridConex");
+    auto *vc = new QVBoxLayout(TabConex);
+    vc->setContentsMargins(4, 4, 4, 4);
+    vc->addLayout(arriba);
+    vc->addWidget(Etiqueta(TabConex, txt::Datos::LEstructConex));
+    vc->addWidget(DBGridConex, 1);
+
+    // Coment.
+    MemoComent = new Memo(TabComent);
+    MemoComent->setObjectName(QStringLiteral("MemoComent"));
+    MemoComent->PonLongitudMaxima(1190);
+    auto *vm = new QVBoxLayout(TabComent);
+    vm->setContentsMargins(4, 4, 4, 4);
+    vm->addWidget(Etiqueta(TabComent, txt::Datos::LComent));
+    vm->addWidget(MemoComent, 1);
+}
+
+void TMarcoDatos::ConectaEventos()
+{
+    PageControl->OnChanging = [this](Pagina *) {
+        PageControlChanging();
+        return true;
+    };
+    PageControl->OnChange = [this] { PageControlChange(); };
+    PageControl->OnEnter = [this] { PageControlEnter(); };
+    PageControl->OnExit = [this] { PageControlExit(); };
+    TabNomAsg->OnShow = [this](Pagina &) { TabNomAsgShow(); };
+    TabNomAsg->OnExit = [this](Pagina &) { TabNomAsgExit(); };
+    TabProfes->OnShow = [this](Pagina &) { TabProfesShow(); };
+    TabGrupos->OnShow = [this](Pagina &) { TabGruposShow(); };
+    TabAulas->OnShow = [this](Pagina &) { TabAulasShow(); };
+    TabAsig->OnShow = [this](Pagina &) { TabAsigShow(); };
+    TabAsigProf->OnShow = [this](Pagina &) { TabAsigProfShow(); };
+    TabAsigProf->OnEnter = [this](Pagina &) { TabAsigProfEnter(); };
+    TabConex->OnShow = [this](Pagina &) { TabConexShow(); };
+    TabComent->OnShow = [this](Pagina &) { TabComentShow(); };
+    gridErrores->OnEnter = [this] { gridErroresEnter(); };
+
+    for (RejillaDatos *g : {DBGridAsig, DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridConex})
+        g->OnKeyPress = [this, g](QChar &tecla) { DBGridAsigKeyPress(g, tecla); };
+    for (Navegador *n : {wwDBNavigator1, wwDBNavigator2, wwDBNavigator3})
+        n->OnClick = [this](int boton) { wwDBNavigatorClick(boton); };
+
+    // The data sources of the four master tables.
+    using Aviso = plat::EnlaceDatos::Aviso;
+    auto cambio = [](Aviso a) { return a == Aviso::Posicion || a == Aviso::Campo || a == Aviso::Datos; };
+    DataSourceNomAsg.funcion = [this, cambio](Aviso a, std::int64_t, const plat::Campo *) {
+        if (cambio(a)) DataSourceNomAsgDataChange();
+    };
+    DataSourceProf.funcion = [this, cambio](Aviso a, std::int64_t, const plat::Campo *) {
+        if (cambio(a)) DataSourceProfDataChange();
+    };
+    DataSourceGrup.funcion = [this, cambio](Aviso a, std::int64_t, const plat::Campo *) {
+        if (cambio(a)) DataSourceGrupDataChange();
+    };
+    DataSourceAula.funcion = [this, cambio](Aviso a, std::int64_t, const plat::Campo *) {
+        if (cambio(a)) DataSourceAulaDataChange();
+    };
+    DataSourceConex.funcion = [this](Aviso a, std::int64_t, const plat::Campo *) {
+        if (a == Aviso::Posicion || a == Aviso::Datos) DataSourceConexDataChange();
+    };
+    DataMod->TablaNomAsg.Conecta(&DataSourceNomAsg);
+    DataMod->TablaProf.Conecta(&DataSourceProf);
+    DataMod->TablaGrup.Conecta(&DataSourceGrup);
+    DataMod->TablaAula.Conecta(&DataSourceAula);
+    DataMod->TablaAsig.Conecta(&DataSourceAsig);
+    DataMod->TablaAsigEstruct.Conecta(&DataSourceAsigEstruct);
+    DataMod->TablaAsigProf.Conecta(&DataSourceAsigProf);
+    DataMod->TablaConex.Conecta(&DataSourceConex);
+    DataMod->TablaDepart.Conecta(&DataSourceDepart);
+    DataMod->TablaAsigDepart.Conecta(&DataSourceAsigDepart);
+}
+
+namespace {
+
+// The columns of the five entry grids, titled by the localisation.
+std::vector<ColumnaTabla> ColumnasEntradas()
+{
+    return {{"N", {}, 4},        {"ASIG", {}, 10},   {"GRUP", {}, 10},   {"PROF", {}, 10},    {"AULA0", {}, 10},
+            {"AULA1", {}, 10},   {"AULA2", {}, 10},  {"AULA3", {}, 10},  {"AULA4", {}, 10},   {"ACTIV", {}, 10},
+            {"EDIFICIO", {}, 3}, {"NALUM", {}, 4},   {"NHORAS", {}, 3},  {"SESI", {}, 8},     {"TIPO", {}, 4},
+            {"NCON", {}, 4},     {"SESICON", {}, 8}, {"NCONFLEX", {}, 4}, {"NIVELCON", {}, 4}};
+}
+
+// Whether the data module inserts and deletes rows of the table itself
+// (its new-row and delete handlers give a row its slot and free it): until
+// then the grids and navigators neither insert nor delete.
+bool InsertaYBorra(const plat::Tabla &t)
+{
+    return t.OnNewRecord && t.BeforeDelete;
+}
+
+} // namespace
+
+void TMarcoDatos::EnlazaTablas()
+{
+    DBGridNomAsg->PonTabla(&DataMod->TablaNomAsg);
+    DBGridNomAsg->FijaColumnas({{"N", {}, 4}, {"ABREV", {}, 12}, {"ABREV8", {}, 12}, {"NOMBRE", {}, 80},
+                                {"POND", {}, 5}, {"ACTIV", {}, 5}});
+    DBGridNomAsg->PonColumnasFijas(1);
+    DBGridNomAsg->PonOpcionesTeclas(RejillaDatos::kEnterATab |
+                                    (InsertaYBorra(DataMod->TablaNomAsg)
+                                         ? RejillaDatos::kPermiteInsertar | RejillaDatos::kPermiteBorrar
+                                         : 0));
+    DBGridNomAsg->PonEditorMascara(QStringLiteral("POND"), QStringLiteral("#"));
+    DBGridNomAsg->PonEditorMascara(QStringLiteral("ACTIV"), QStringLiteral("#"));
+
+    // The entries are shown; their editing comes with the entries' own
+    // synchronisation.
+    for (RejillaDatos *g : {DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridConex, DBGridAsig}) {
+        g->PonTabla(g == DBGridAsig ? &DataMod->TablaAsig : &DataMod->TablaAsigEstruct);
+        g->FijaColumnas(ColumnasEntradas());
+        g->PonColumnasFijas(1);
+        g->PonLineasTitulo(2);
+        g->PonSoloLectura(true);
+        g->PonSeleccionMultiple(true);
+    }
+    DBGridAsigDeProf->PonTabla(&DataMod->TablaAsigProf);
+    std::vector<ColumnaTabla> pool{{"N", {}, 4}, {"ASIG", {}, 10}, {"NIVEL", {}, 5}, {"CURSO", {}, 4}};
+    for (int k = 1; k <= 10; ++k) {
+        pool.push_back({QStringLiteral("PR%1").arg(k), {}, 10});
+        pool.push_back({QStringLiteral("NGR%1").arg(k), {}, 3});
+    }
+    DBGridAsigDeProf->FijaColumnas(std::move(pool));
+    DBGridAsigDeProf->PonColumnasFijas(2);
+    DBGridAsigDeProf->PonLineasTitulo(2);
+    DBGridAsigDeProf->PonSoloLectura(true);
+
+    if (!DataMod->TablaErrores.Active()) DataMod->TablaErrores.Open();
+    gridErrores->PonTabla(&DataMod->TablaErrores);
+    gridErrores->FijaColumnas({{"TEXTO", {}, 122}});
+    gridErrores->setEnabled(true);
+
+    wwDBEditAbrevProf->EnlazaCampo(&DataMod->TablaProf, QStringLiteral("ABREV"));
+    wwDBEditNumProf->EnlazaCampo(&DataMod->TablaProf, QStringLiteral("N"));
+    wwDBEditNomProf->EnlazaCampo(&DataMod->TablaProf, QStringLiteral("NOMBRE"));
+    wwDBEditMaxHProf->EnlazaCampo(&DataMod->TablaProf, QStringLiteral("MAXHDIA"));
+    wwDBEditMinHProf->EnlazaCampo(&DataMod->TablaProf, QStringLiteral("MINHDIA"));
+    wwDBLookupDepartProf->EnlazaCampo(&DataMod->TablaProf, QStringLiteral("DEPART"));
+    wwDBLookupDepartProf->PonTablaLista(&DataMod->TablaDepart);
+    wwDBLookupDepartProf->PonCampoBusqueda(QStringLiteral("DEP"));
+    wwDBLookupDepartProf->PonLongitudMaxima(40);
+
+    wwDBEditAbrevGrup->EnlazaCampo(&DataMod->TablaGrup, QStringLiteral("ABREV"));
+    wwDBEditNumGrup->EnlazaCampo(&DataMod->TablaGrup, QStringLiteral("N"));
+    wwDBEditTurnoGrup->EnlazaCampo(&DataMod->TablaGrup, QStringLiteral("TURNO"));
+    wwDBEditMaxAGrup->EnlazaCampo(&DataMod->TablaGrup, QStringLiteral("MAXALUM"));
+    wwDBEditNivelGrup->EnlazaCampo(&DataMod->TablaGrup, QStringLiteral("NIVEL"));
+    wwDBEditCursoGrup->EnlazaCampo(&DataMod->TablaGrup, QStringLiteral("CURSO"));
+    wwDBEditGrupoGrup->EnlazaCampo(&DataMod->TablaGrup, QStringLiteral("GRUPO"));
+    wwDBEditDescripGrup->EnlazaCampo(&DataMod->TablaGrup, QStringLiteral("DESCRIP"));
+    wwDBLookupTutorGrup->EnlazaCampo(&DataMod->TablaGrup, QStringLiteral("TUTOR"));
+    wwDBLookupTutorGrup->PonTablaLista(&DataMod->TablaProfList);
+    wwDBLookupTutorGrup->PonCampoBusqueda(QStringLiteral("ABREV"));
+    wwDBLookupTutorGrup->PonLongitudMaxima(10);
+
+    wwDBEditAbrevAula->EnlazaCampo(&DataMod->TablaAula, QStringLiteral("ABREV"));
+    wwDBEditNumAula->EnlazaCampo(&DataMod->TablaAula, QStringLiteral("N"));
+    wwDBEditNomAula->EnlazaCampo(&DataMod->TablaAula, QStringLiteral("NOMBRE"));
+    wwDBEditMaxAAula->EnlazaCampo(&DataMod->TablaAula, QStringLiteral("MAXALUM"));
+    wwDBEditEdif->EnlazaCampo(&DataMod->TablaAula, QStringLiteral("EDIFICIO"));
+
+    const struct
+    {
+        Navegador *n;
+        plat::Tabla *t;
+        const char *insertar, *borrar;
+    } navegadores[] = {{wwDBNavigator1, &DataMod->TablaProf, "wwDBNavigator1Insert", "wwDBNavigator1Delete"},
+                       {wwDBNavigator2, &DataMod->TablaGrup, "wwNavButton7", "wwNavButton8"},
+                       {wwDBNavigator3, &DataMod->TablaAula, "wwNavButton21", "wwNavButton22"}};
+    for (const auto &n : navegadores) {
+        n.n->PonTabla(n.t);
+        const bool si = InsertaYBorra(*n.t);
+        n.n->PonBotonVisible(QLatin1String(n.insertar), si);
+        n.n->PonBotonVisible(QLatin1String(n.borrar), si);
+    }
+    wwDBNavigatorConex->PonTabla(&DataMod->TablaConex);
+
+    // The commands of later Parts: present, not yet working.
+    for (QWidget *w : std::initializer_list<QWidget *>{BNumProf, BAbrevProf, BNombreProf, BDepartProf, BAnadirProfes,
+                                                      BNumGrup, BAbrevGrup, BGrupGrup, BAnadirGrupo, BNumAula,
+                                                      BNomAula, BAbrevAula, BEdifAula, BAnadirAulas, Draw3D8})
+        w->setEnabled(false);
+    MemoComent->setReadOnly(true);
+}

@@ -1,0 +1,189 @@
+// Row changes of the subject names, teachers, groups and rooms: an edited
+// row is copied into its slot of the array at once, and a changed
+// abbreviation reaches the entries and pools that name it; on the teacher,
+// group and room tabs the structure grid follows the master's current row,
+// numbered from 1, and the side of the tab follows it too.
+
+#include "dataentry/datos.h"
+
+#include "core/modelo.h"
+#include "core/modulo.h"
+#include "core/tablas_datos.h"
+#include "core/ventana_datos.h"
+#include "engine/claves.h"
+#include "ui/editorcampo.h"
+#include "ui/combobusqueda.h"
+#include "ui/navegador.h"
+#include "ui/principal.h"
+
+#include <cstring>
+#include <vector>
+
+int UltimoRegProf = -1, UltimoRegGrup = -1, UltimoRegAula = -1;
+
+namespace {
+
+// The gates every handler stops at: rows written in bulk, the checks
+// walking the tables, a new row being filled.
+bool Cerrado()
+{
+    return !DataMod || DataMod->ActualizandoTablas != 0 || DataMod->Comprobando != 0 || DataMod->IdNuevo >= 0;
+}
+
+int Id(plat::Tabla &t)
+{
+    plat::Campo *c = t.Active() && !t.IsEmpty() ? t.FindField(QStringLiteral("ID")) : nullptr;
+    return c && !c->IsNull() ? c->AsInteger() : -1;
+}
+
+// Copies an abbreviation into a fixed-width field; true when it changed.
+template <std::size_t N> bool Copia(char (&destino)[N], const char (&abrev)[11])
+{
+    if (std::strncmp(destino, abrev, std::min<std::size_t>(N, 11)) == 0) return false;
+    std::memset(destino, 0, N);
+    std::memcpy(destino, abrev, std::min<std::size_t>(N - 1, strnlen(abrev, 11)));
+    return true;
+}
+
+} // namespace
+
+void TMarcoDatos::DataSourceNomAsgDataChange()
+{
+    if (Cerrado()) return;
+    plat::Tabla &t = DataMod->TablaNomAsg;
+    if (!t.Active()) return;
+    const int id = Id(t);
+    if (t.Modified()) {
+        DatosModificados = 1;
+        CambiosEnDatos = 1;
+        LeeLineaNomAsg(id);
+    }
+    if (id >= 0 && id < MaxNomAsg && ListaNomAsg[id].ID == id) {
+        const NomAsgRec &n = ListaNomAsg[id];
+        bool entradas = false, pools = false;
+        for (int i = 0; i < std::min(NAsig, MaxAsig); ++i)
+            if (ListaAsig[i].ID != IdVacio && ListaAsig[i].IdNomAsg == id) entradas |= Copia(ListaAsig[i].ASIG, n.ABREV);
+        if (entradas) LlenaTablaAsig();
+        for (int i = 0; i < std::min(NAsigProf, MaxAsigProf); ++i)
+            if (ListaAsigProf[i].ID != IdVacio && ListaAsigProf[i].IdNomAsg == id)
+                pools |= Copia(ListaAsigProf[i].ASIG, n.ABREV);
+        if (pools) {
+            LlenaTablaAsigProf();
+            AsignaClav();
+            SalvaAsigDepart();
+        }
+    }
+    MuestraPanelColorNomAsg();
+}
+
+void TMarcoDatos::DataSourceProfDataChange()
+{
+    DataChangeRecurso(1);
+}
+
+void TMarcoDatos::DataSourceGrupDataChange()
+{
+    DataChangeRecurso(2);
+}
+
+void TMarcoDatos::DataSourceAulaDataChange()
+{
+    DataChangeRecurso(3);
+}
+
+void TMarcoDatos::DataChangeRecurso(int tipo)
+{
+    ProfRec *lista = tipo == 1 ? ListaProf : tipo == 2 ? ListaGrup : ListaAula;
+    plat::Tabla *maestra = tipo == 1 ? &DataMod->TablaProf : tipo == 2 ? &DataMod->TablaGrup : &DataMod->TablaAula;
+    if (!lista || ListaActual != lista || TablaMaestra != maestra) return;
+    if (Cerrado()) return;
+    plat::Tabla &m = *maestra;
+    if (!m.Active()) return;
+    const int id = Id(m);
+    if (m.State() == plat::EstadoTabla::Insercion) return;
+
+    // The entries of the current row, numbered from 1 in the grid's order.
+    FiltraEstructura(tipo);
+    plat::Tabla *detalle = TablaActual;
+    if (detalle && detalle->Active() && !detalle->IsEmpty()) {
+        detalle->DisableControls();
+        int n = 0;
+        for (detalle->First(); !detalle->Eof(); detalle->Next()) {
+            detalle->Edit();
+            detalle->FieldByName(QStringLiteral("N")).SetAsInteger(++n);
+            detalle->Post();
+        }
+        detalle->First();
+        detalle->EnableControls();
+    }
+    if (DataMod->Sincronizando == 1) return;
+
+    const QString abrev = m.IsEmpty() ? QString() : m.FieldByName(QStringLiteral("ABREV")).AsString();
+    // The active solution window follows, when the main window asks for it.
+    if (!(tipo != 2 && abrev == QLatin1String("*")))
+        if (Principal *p = PrincipalInstalada()) p->Sincroniza();
+
+    AsignaClav();
+
+    if (m.Modified() && id >= 0 && id < CapacidadTabla(lista)) {
+        DataMod->ActualizandoTablas = 1;
+        DatosModificados = 1;
+        CambiosEnDatos = 1;
+        if (tipo == 1) LeeLineaProf(id);
+        else if (tipo == 2) LeeLineaGrup(id);
+        else LeeLineaAula(id);
+        const char(&nuevo)[11] = lista[id].ABREV;
+        bool entradas = false, pools = false;
+        for (int i = 0; i < std::min(NAsig, MaxAsig); ++i) {
+            AsigRec &e = ListaAsig[i];
+            if (e.ID == IdVacio) continue;
+            if (tipo == 1 && e.IdProf == id) entradas |= Copia(e.PROF, nuevo);
+            if (tipo == 2 && e.IdGrup == id) entradas |= Copia(e.GRUP, nuevo);
+            if (tipo == 3 && e.IdAula == id) entradas |= Copia(e.AULA[0], nuevo);
+        }
+        if (entradas) {
+            const bool abierta = detalle && detalle->Active();
+            LlenaTablaAsig();
+            if (abierta && detalle && !detalle->Active()) {
+                detalle->Open();
+                FiltraEstructura(tipo);
+            }
+        }
+        if (tipo == 1) {
+            for (int i = 0; i < std::min(NAsigProf, MaxAsigProf); ++i) {
+                AsigProfRec &p = ListaAsigProf[i];
+                if (p.ID == IdVacio) continue;
+                for (int k = 0; k < 10; ++k)
+                    if (p.IdPR[k] == id) pools |= Copia(p.PR[k], nuevo);
+            }
+            if (pools) {
+                LlenaTablaAsigProf();
+                SalvaAsigDepart();
+            }
+        }
+        if (entradas || pools) AsignaClav();
+        DataMod->ActualizandoTablas = 0;
+        RenumeraN();
+    }
+
+    int &ultimo = tipo == 1 ? UltimoRegProf : tipo == 2 ? UltimoRegGrup : UltimoRegAula;
+    if (m.RecNo() == ultimo) return;
+    ultimo = m.RecNo();
+    if (tipo != 2) {
+        // The undetermined row "*" holds no teacher or room of its own.
+        const bool pseudo = abrev == QLatin1String("*");
+        std::vector<QWidget *> cajas;
+        if (tipo == 1)
+            cajas = {wwDBEditAbrevProf, wwDBEditNumProf,  wwDBEditNomProf,
+                     wwDBEditMaxHProf,  wwDBEditMinHProf, static_cast<QWidget *>(wwDBLookupDepartProf)};
+        else
+            cajas = {wwDBEditAbrevAula, wwDBEditNumAula, wwDBEditNomAula, wwDBEditMaxAAula, wwDBEditEdif};
+        for (QWidget *w : cajas)
+            w->setEnabled(!pseudo && !(w == wwDBEditAbrevProf && NoNuevosNombres));
+    }
+    DBGridAsigEstructExit();
+    ActualizaPanelPref();
+    if (tipo == 1) MuestraAsigProfDeProf();
+    Navegador *nav = tipo == 1 ? wwDBNavigator1 : tipo == 2 ? wwDBNavigator2 : wwDBNavigator3;
+    nav->update();
+}

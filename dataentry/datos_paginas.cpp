@@ -1,0 +1,330 @@
+// The tab control of the data-entry window: what happens before and after a
+// tab change, on entering and leaving it, the show handlers of the subject
+// names, teachers, groups and rooms, the navigators' moves and the key
+// filter of the entry grids.
+
+#include "dataentry/datos.h"
+
+#include "core/error.h"
+#include "core/modulo.h"
+#include "core/principal.h"
+#include "core/tablas_datos.h"
+#include "core/ventana_datos.h"
+#include "dataentry/datos_textos.h"
+#include "engine/edicion_textos.h"
+#include "engine/claves.h"
+#include "ui/combobusqueda.h"
+#include "ui/editorcampo.h"
+#include "ui/navegador.h"
+#include "ui/paginas.h"
+#include "ui/principal.h"
+#include "ui/rejilladatos.h"
+
+#include <QComboBox>
+#include <QScrollBar>
+#include <QWidget>
+
+namespace {
+
+using M = Principal::Mando;
+
+Principal *P()
+{
+    return PrincipalInstalada();
+}
+
+void PostaPendiente(plat::Tabla &t)
+{
+    if (t.Active() && (t.State() == plat::EstadoTabla::Edicion || t.State() == plat::EstadoTabla::Insercion))
+        t.Post();
+}
+
+QString AbrevActual(plat::Tabla *t)
+{
+    if (!t || !t->Active() || t->IsEmpty()) return {};
+    plat::Campo *c = t->FindField(QStringLiteral("ABREV"));
+    return c ? c->AsString() : QString();
+}
+
+} // namespace
+
+void TMarcoDatos::PageControlChanging()
+{
+    if (Principal *p = P()) {
+        p->MuestraMando(M::OvcFontComboBox, true);
+        p->MuestraMando(M::OvcComboSizeFontBox, true);
+    }
+    // The rows typed in the four master tabs are on disk and in their lists
+    // before the tab is committed.
+    try {
+        for (plat::Tabla *t : {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula})
+            PostaPendiente(*t);
+    } catch (const plat::Aborta &) {
+    }
+    for (plat::Tabla *t :
+         {&DataMod->TablaNomAsgList, &DataMod->TablaProfList, &DataMod->TablaGrupList, &DataMod->TablaAulaList})
+        if (t->Active()) t->Refresh();
+    OcultaBuscar();
+    VaciaErrores();
+    ValidaPagina();
+    Principal *p = P();
+    if (p) {
+        p->AjustaPanelErrores();
+        p->HabilitaMando(M::SBLayout3, HayErrores == 0);
+    }
+    if (PageControl->PaginaActiva() == TabConex) {
+        const QString abrev = AbrevActual(&DataMod->TablaConex);
+        if (!abrev.isEmpty()) ConexionActual = abrev;
+    }
+}
+
+void TMarcoDatos::PageControlChange()
+{
+    Pagina *activa = PageControl->PaginaActiva();
+    // The pools need subject names and teachers to name.
+    if (activa == TabAsigProf && NNomAsg <= 0) {
+        PageControl->PonPaginaActiva(TabNomAsg);
+        TabNomAsg->setFocus();
+        activa = TabNomAsg;
+    }
+    if (activa == TabAsigProf && NProf <= 0) {
+        PageControl->PonPaginaActiva(TabProfes);
+        TabProfes->setFocus();
+        activa = TabProfes;
+    }
+    AsignaClav();
+
+    if (activa == TabNomAsg) MuestraPanelColorNomAsg();
+    else if (activa == TabProfes || activa == TabGrupos || activa == TabAulas || activa == TabPGA)
+        MuestraPanelPref();
+    else if (activa == TabConex)
+        MuestraPanelConex();
+    if (ListaActual == ListaProf) MuestraAsigProfDeProf();
+
+    if (activa == TabNomAsg) DataSourceNomAsgDataChange();
+    else if (activa == TabConex)
+        DataSourceConexDataChange();
+
+    // The entry columns titled after the sort field of the tab.
+    if (GridActual && (TablaActual == &DataMod->TablaAsig || TablaActual == &DataMod->TablaAsigEstruct)) {
+        const QString orden = activa == TabAsig     ? OrdenAsig
+                              : activa == TabGrupos ? OrdenGrup
+                              : activa == TabProfes ? OrdenProf
+                              : activa == TabAulas  ? OrdenAula
+                              : activa == TabConex  ? OrdenConex
+                                                    : QString();
+        auto sufijo = [&](const char *abr, const char *num) {
+            return orden == QLatin1String(abr)   ? QStringLiteral("~(abr)")
+                   : orden == QLatin1String(num) ? QStringLiteral("~(num)")
+                                                 : QString();
+        };
+        GridActual->PonTituloColumna(QStringLiteral("PROF"), Mensaje(txt::Otros::SProf) + sufijo("PROF", "PROFN"));
+        GridActual->PonTituloColumna(QStringLiteral("GRUP"), Mensaje(txt::Otros::SGrupo) + sufijo("GRUP", "GRUPN"));
+        GridActual->PonTituloColumna(QStringLiteral("AULA0"), Mensaje(txt::Otros::SAula) +
+                                                                  (AulaIndet ? QStringLiteral("1") : QString()) +
+                                                                  sufijo("AULA0", "AULAN"));
+    }
+    if (activa != TabDepart) DataMod->TablaProfList.SetFiltered(false);
+    if (Principal *p = P()) p->PonTitulo();
+    setFocus();
+    if (Principal *p = P()) p->Sincroniza();
+}
+
+void TMarcoDatos::PageControlEnter()
+{
+    if (Principal *p = P()) {
+        p->MuestraMando(M::PanelSBGuardar, true);
+        p->MuestraMando(M::PanelSBDatos, true);
+        p->MuestraMando(M::PanelSBSoluc, false);
+        p->PonMenuDatos();
+        p->MuestraMando(M::MEditar, true);
+        const bool generar = HaySolucion && !HayErrores;
+        for (M m : {M::MAsistenteGenerar, M::MPonerTodas, M::MMover, M::MPonerNoColocadas, M::MPonerEditada,
+                    M::MMoverNoCondic, M::MMoverMarcadas, M::MMoverEditada, M::MReorganizarSistema,
+                    M::MPonerActual})
+            p->HabilitaMando(m, generar);
+    }
+    Pagina *activa = PageControl->PaginaActiva();
+    if (activa == TabNomAsg) {
+        MuestraPanelColorNomAsg();
+    } else if (activa == TabProfes || activa == TabGrupos || activa == TabAulas) {
+        MuestraPanelPref();
+        if (activa == TabProfes) TabProfesShow();
+        else if (activa == TabGrupos) TabGruposShow();
+        else TabAulasShow();
+    } else if (activa == TabAsig) {
+        MuestraPanelPref();
+        TabAsigShow();
+    } else if (activa == TabConex) {
+        MuestraPanelConex();
+        TabConexShow();
+    } else if (activa == TabAsigProf) {
+        MuestraPanelPref();
+        TabAsigProfShow();
+    }
+    Traduce();
+    if (Principal *p = P()) p->AjustaPanelErrores();
+}
+
+void TMarcoDatos::PageControlExit()
+{
+    OcultaBuscar();
+    if (CambiosEnDatos || CambiosEnPagina || DatosModificados) Regenerado = 0;
+    if (Principal *p = P()) p->HabilitaMando(M::SBLayout3, HayErrores == 0);
+}
+
+void TMarcoDatos::gridErroresEnter()
+{
+    // The table always keeps one blank row.
+    if (DataMod->TablaErrores.RecordCount() < 2 || HayErrores == 0) gridErrores->setEnabled(false);
+}
+
+void TMarcoDatos::TabAsigProfEnter()
+{
+    if (TablaActual) TablaActual->SetFilter(QString());
+    MuestraPanelPref();
+}
+
+void TMarcoDatos::wwDBNavigatorClick(int boton)
+{
+    if (!TablaMaestra || !TablaMaestra->FindField(QStringLiteral("ABREV"))) return;
+    // A row added or deleted moved the master while its handlers held the
+    // change handler still: the tab follows its new current row now.
+    if (boton == kNavInsertar || boton == kNavBorrar) {
+        if (TablaMaestra == &DataMod->TablaProf) DataSourceProfDataChange();
+        else if (TablaMaestra == &DataMod->TablaGrup) DataSourceGrupDataChange();
+        else if (TablaMaestra == &DataMod->TablaAula) DataSourceAulaDataChange();
+    }
+    const QString abrev = AbrevActual(TablaMaestra);
+    Pagina *activa = PageControl->PaginaActiva();
+    EditorCampo *abreviatura = nullptr, *numero = nullptr;
+    std::vector<QWidget *> cajas;
+    if (activa == TabProfes) {
+        abreviatura = wwDBEditAbrevProf;
+        numero = wwDBEditNumProf;
+        if (abrev != QLatin1String("*"))
+            cajas = {wwDBEditAbrevProf, wwDBEditNumProf,  wwDBEditNomProf,
+                     wwDBEditMaxHProf,  wwDBEditMinHProf, static_cast<QWidget *>(wwDBLookupDepartProf)};
+    } else if (activa == TabGrupos) {
+        abreviatura = wwDBEditAbrevGrup;
+        numero = wwDBEditNumGrup;
+    } else if (activa == TabAulas) {
+        abreviatura = wwDBEditAbrevAula;
+        numero = wwDBEditNumAula;
+        if (abrev != QLatin1String("*"))
+            cajas = {wwDBEditAbrevAula, wwDBEditNumAula, wwDBEditNomAula, wwDBEditMaxAAula, wwDBEditEdif};
+    }
+    if (!abreviatura) return;
+    const bool pseudo = abrev == QLatin1String("*") && activa != TabGrupos;
+    if (!pseudo) {
+        if (!NoNuevosNombres)
+            for (QWidget *w : cajas)
+                w->setEnabled(true);
+        (NoNuevosNombres ? numero : abreviatura)->setFocus();
+    }
+    ActualizaPanelPref();
+}
+
+QChar TMarcoDatos::FiltraTeclaAsig(const QString &campo, QChar tecla)
+{
+    if (tecla == QChar(0x08)) return tecla;
+    const bool cifra = tecla >= QLatin1Char('0') && tecla <= QLatin1Char('9');
+    const QChar media(0x00BD);
+    if (campo == QLatin1String("NALUM") || campo == QLatin1String("NCON") || campo == QLatin1String("NCONFLEX"))
+        return cifra ? tecla : QChar();
+    if (campo == QLatin1String("NHORAS"))
+        return cifra ? tecla : tecla == QLatin1Char('"') ? media : QChar();
+    if (campo == QLatin1String("SESI"))
+        return cifra || tecla == QLatin1Char('.') ? tecla : tecla == QLatin1Char('"') ? media : QChar();
+    if (campo == QLatin1String("SESICON"))
+        return cifra || tecla == QLatin1Char('.') || tecla == QLatin1Char('(') || tecla == QLatin1Char(')') ? tecla
+               : tecla == QLatin1Char('"')                                                             ? media
+                                                                                                       : QChar();
+    return tecla;
+}
+
+void TMarcoDatos::DBGridAsigKeyPress(RejillaDatos *grid, QChar &tecla)
+{
+    tecla = FiltraTeclaAsig(grid->CampoActual(), tecla);
+}
+
+// ---------------------------------------------------------------- show handlers
+
+void TMarcoDatos::TabNomAsgShow()
+{
+    TablaActual = &DataMod->TablaNomAsg;
+    TablaMaestra = nullptr;
+    GridActual = DBGridNomAsg;
+    DesactivaEdicion();
+    // A data set without names starts with one, as its new-row handler
+    // fills it.
+    plat::Tabla &t = DataMod->TablaNomAsg;
+    if (NNomAsg <= 0 && t.Active() && t.IsEmpty() && t.OnNewRecord) {
+        try {
+            t.Append();
+        } catch (const plat::Aborta &) {
+        }
+    }
+    DataSourceNomAsgDataChange();
+    Ordena(OrdenNomAsg);
+    RenumeraN();
+}
+
+void TMarcoDatos::TabNomAsgExit()
+{
+    PostaPendiente(DataMod->TablaNomAsg);
+    if (DataMod->TablaNomAsgList.Active()) DataMod->TablaNomAsgList.Refresh();
+}
+
+void TMarcoDatos::TabProfesShow()
+{
+    MuestraTabRecurso(1);
+}
+
+void TMarcoDatos::TabGruposShow()
+{
+    MuestraTabRecurso(2);
+}
+
+void TMarcoDatos::TabAulasShow()
+{
+    MuestraTabRecurso(3);
+}
+
+RejillaDatos *TMarcoDatos::GridEstructura(int tipo) const
+{
+    return tipo == 1 ? DBGridAsigProf : tipo == 2 ? DBGridAsigGrup : DBGridAsigAula;
+}
+
+void TMarcoDatos::MuestraTabRecurso(int tipo)
+{
+    RejillaDatos *grid = GridEstructura(tipo);
+    if (GridActual == grid) return;
+    DesactivaEdicion();
+    plat::Tabla &estruct = DataMod->TablaAsigEstruct;
+    if (tipo == 3) estruct.SetFiltered(false);
+    if (!estruct.Active()) estruct.Open();
+    grid->PonColumnaVisible(QStringLiteral("PREF"), false);
+    TablaActual = &estruct;
+    estruct.Tag = tipo;
+    TablaMaestra = tipo == 1 ? &DataMod->TablaProf : tipo == 2 ? &DataMod->TablaGrup : &DataMod->TablaAula;
+    OcultaCamposAsig();
+    FiltraEstructura(tipo);
+    Ordena(tipo == 1 ? OrdenProf : tipo == 2 ? OrdenGrup : OrdenAula);
+    if (!estruct.IsEmpty()) RenumeraN();
+    GridActual = grid;
+    ListaActual = tipo == 1 ? ListaProf : tipo == 2 ? ListaGrup : ListaAula;
+    if (tipo != 3) grid->PonCampoActual(QStringLiteral("EDIFICIO"));
+    MuestraDesdeIzquierda(grid);
+    // The side of the tab follows the master's current row from the start
+    // (the undetermined row "*" takes no edits).
+    if (tipo == 1) DataSourceProfDataChange();
+    else if (tipo == 2) DataSourceGrupDataChange();
+    else DataSourceAulaDataChange();
+}
+
+void TMarcoDatos::MuestraDesdeIzquierda(RejillaDatos *grid)
+{
+    // The grid opens at its first columns, whichever its current column is.
+    grid->horizontalScrollBar()->setValue(0);
+}

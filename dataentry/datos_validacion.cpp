@@ -1,0 +1,199 @@
+// The commit of the tab in front, the renumbering of a table, and the two
+// operations on the whole data set that the main window and the generation
+// request call first: check everything, reload everything.
+
+#include "dataentry/datos.h"
+
+#include "core/error.h"
+#include "core/modulo.h"
+#include "core/principal.h"
+#include "core/tablas_datos.h"
+#include "core/ventana_datos.h"
+#include "engine/claves.h"
+#include "platform/interfaz.h"
+#include "ui/formas.h"
+#include "ui/paginas.h"
+#include "ui/principal.h"
+#include "ui/rejilladatos.h"
+
+namespace {
+
+void PostaPendiente(plat::Tabla &t)
+{
+    if (t.Active() && (t.State() == plat::EstadoTabla::Edicion || t.State() == plat::EstadoTabla::Insercion))
+        t.Post();
+}
+
+} // namespace
+
+void TMarcoDatos::Ordena(const QString &campo)
+{
+    if (!TablaActual || campo.isEmpty()) return;
+    plat::Tabla &t = *TablaActual;
+    for (const plat::DefIndice &d : t.IndexDefs())
+        if (d.nombre.compare(campo, Qt::CaseInsensitive) == 0) {
+            t.SetIndexName(d.nombre);
+            return;
+        }
+    if (t.FindField(campo)) t.SetIndexFieldNames(campo);
+}
+
+void TMarcoDatos::RenumeraN()
+{
+    if (!TablaActual || !TablaActual->Active()) return;
+    plat::Tabla &t = *TablaActual;
+    if (!t.FindField(QStringLiteral("N")) || !t.FindField(QStringLiteral("N2"))) return;
+    plat::CursorOcupado cursor;
+    PostaPendiente(t);
+    t.DisableControls();
+    // Through N2 first: the rows would move under the scan if N, the order,
+    // were written directly.
+    int n = 0;
+    for (t.First(); !t.Eof(); t.Next()) {
+        t.Edit();
+        t.FieldByName(QStringLiteral("N2")).SetAsInteger(++n);
+        t.Post();
+    }
+    t.SetIndexName(QStringLiteral("N2"));
+    for (t.First(); !t.Eof(); t.Next()) {
+        t.Edit();
+        t.FieldByName(QStringLiteral("N")).SetAsInteger(t.FieldByName(QStringLiteral("N2")).AsInteger());
+        t.Post();
+    }
+    t.First();
+    t.SetIndexName(QStringLiteral("N"));
+    t.EnableControls();
+}
+
+void TMarcoDatos::ValidaPagina()
+{
+    plat::CursorOcupado cursor;
+    const int antes = HayErrores;
+    Pagina *activa = PageControl->PaginaActiva();
+    plat::Tabla &asig = DataMod->TablaAsig, &estruct = DataMod->TablaAsigEstruct;
+
+    // The teacher, group and room tabs renumber every entry in the order of
+    // the tab, then check the tab's kind and the entries.
+    auto entradas = [&](const QString &orden, const char *tipo, bool conexiones) {
+        PostaPendiente(estruct);
+        asig.Close();
+        asig.Open();
+        TablaActual = &asig;
+        Ordena(orden);
+        const bool abierta = estruct.Active();
+        estruct.Close();
+        RenumeraN();
+        if (abierta) estruct.Open();
+        AsignaClav();
+        if (tipo) CompruebaProfGrupAula(QLatin1String(tipo), -1);
+        CompletaAsigProf();
+        CompruebaAsig();
+        CompruebaAsigProf();
+        if (conexiones) LlenaTablaConex();
+    };
+
+    if (activa == TabNomAsg) {
+        TablaActual = &DataMod->TablaNomAsg;
+        Ordena(OrdenNomAsg);
+        RenumeraN();
+        AsignaClav();
+        CompruebaNomAsg();
+    } else if (activa == TabProfes) {
+        entradas(OrdenProf, "Prof", true);
+    } else if (activa == TabGrupos) {
+        entradas(OrdenGrup, "Grup", true);
+    } else if (activa == TabAulas) {
+        entradas(OrdenAula, "Aula", false);
+    } else if (activa == TabAsig) {
+        TablaActual = &asig;
+        if (!asig.Active()) asig.Open();
+        Ordena(OrdenAsig);
+        const bool abierta = estruct.Active();
+        estruct.Close();
+        RenumeraN();
+        if (abierta) estruct.Open();
+        AsignaClav();
+        CompletaAsigProf();
+        CompruebaAsig();
+        CompruebaAsigProf();
+        LlenaTablaConex();
+    } else if (activa == TabConex) {
+        entradas(OrdenConex, nullptr, false);
+    }
+    // The other tabs commit what their own Parts bring.
+
+    if (HayErrores == 0) {
+        CambiosEnDatos = 0;
+        DatosModificados = 1;
+    }
+    if (CambiosEnPagina || CambiosEnDatos) Regenerado = 0;
+    CambiosEnPagina = 0;
+    gridErrores->viewport()->update();
+    if (HayErrores != antes)
+        if (Principal *p = PrincipalInstalada()) p->AjustaPanelErrores();
+}
+
+int TMarcoDatos::CompruebaDatos()
+{
+    plat::CursorOcupado cursor;
+    VaciaErrores();
+    int suma = 0;
+    CompruebaNomAsg();
+    suma += HayErrores;
+    for (const char *tipo : {"Prof", "Grup", "Aula"}) {
+        CompruebaProfGrupAula(QLatin1String(tipo), -1);
+        suma += HayErrores;
+    }
+    CompruebaAsig();
+    suma += HayErrores;
+    AsignaClav();
+    CompletaAsigProf();
+    CompruebaAsigProf();
+    suma += HayErrores;
+    if (suma != 0) {
+        HayErrores = 1;
+        if (Principal *p = PrincipalInstalada()) p->AjustaPanelErrores();
+    }
+    if (HayErrores == 0) {
+        CambiosEnDatos = 0;
+        DatosModificados = 1;
+    }
+    gridErrores->viewport()->update();
+    return HayErrores;
+}
+
+void TMarcoDatos::LeeTablas()
+{
+    plat::Tabla *actual = TablaActual;
+    plat::CursorOcupado cursor;
+    TablaActual = &DataMod->TablaNomAsg;
+    TablaMaestra = nullptr;
+    LeeTablaNomAsg();
+    plat::Tabla &estruct = DataMod->TablaAsigEstruct;
+    const struct
+    {
+        int tag;
+        plat::Tabla *maestra;
+        void (TMarcoDatos::*lee)();
+    } recursos[] = {{1, &DataMod->TablaProf, &TMarcoDatos::LeeTablaProf},
+                    {2, &DataMod->TablaGrup, &TMarcoDatos::LeeTablaGrup},
+                    {3, &DataMod->TablaAula, &TMarcoDatos::LeeTablaAula}};
+    plat::Tabla *maestra = TablaMaestra;
+    for (const auto &r : recursos) {
+        TablaActual = &estruct;
+        estruct.Tag = r.tag;
+        TablaMaestra = r.maestra;
+        (this->*r.lee)();
+    }
+    TablaMaestra = nullptr;
+    if (!DataMod->TablaAsig.Active()) DataMod->TablaAsig.Open();
+    TablaActual = &DataMod->TablaAsig;
+    LeeTablaAsig();
+    TablaActual = &DataMod->TablaAsigProf;
+    LeeTablaAsigProf();
+    TablaActual = &DataMod->TablaAsigDepart;
+    TablaMaestra = &DataMod->TablaDepart;
+    LeeAsigDepart();
+    TablaMaestra = maestra;
+    TablaActual = actual;
+}

@@ -1,0 +1,102 @@
+#include "ui/editorcampo.h"
+
+#include "core/principal.h"
+#include "platform/dbf/tabla.h"
+#include "platform/interfaz.h"
+
+#include <QRegularExpressionValidator>
+
+struct EditorCampo::Enlace : plat::EnlaceDatos
+{
+    explicit Enlace(EditorCampo *e) : editor(e) {}
+    void AvisoTabla(Aviso a, std::int64_t, const plat::Campo *campo) override
+    {
+        if (escribiendo) return;
+        if (a == Aviso::Campo && campo && campo->FieldName().compare(editor->campo_, Qt::CaseInsensitive) != 0)
+            return;
+        editor->Muestra();
+    }
+    EditorCampo *editor;
+    bool escribiendo = false;
+};
+
+EditorCampo::EditorCampo(QWidget *padre) : QLineEdit(padre)
+{
+    connect(this, &QLineEdit::textEdited, this, [this] { sucio_ = true; });
+    connect(this, &QLineEdit::editingFinished, this, [this] { Escribe(); });
+}
+
+EditorCampo::~EditorCampo()
+{
+    EnlazaCampo(nullptr, {});
+}
+
+plat::Tabla *EditorCampo::Tabla() const
+{
+    return enlace_ ? enlace_->TablaEnlazada() : nullptr;
+}
+
+void EditorCampo::EnlazaCampo(plat::Tabla *tabla, const QString &campo)
+{
+    if (plat::Tabla *t = Tabla()) t->Desconecta(enlace_.get());
+    campo_ = campo;
+    if (!tabla) {
+        enlace_.reset();
+        return;
+    }
+    if (!enlace_) enlace_ = std::make_unique<Enlace>(this);
+    tabla->Conecta(enlace_.get());
+    Muestra();
+}
+
+void EditorCampo::Muestra()
+{
+    plat::Tabla *t = Tabla();
+    const bool fila =
+        t && t->Active() && t->RecordCount() + (t->State() == plat::EstadoTabla::Insercion ? 1 : 0) > 0;
+    plat::Campo *c = fila ? t->FindField(campo_) : nullptr;
+    setReadOnly(!c);
+    if (c) {
+        const bool numero = c->Tipo() != plat::TipoCampo::Texto && c->Tipo() != plat::TipoCampo::Logico;
+        if (numero && !validator()) {
+            setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), this));
+            setMaxLength(c->Ancho() > 0 ? c->Ancho() : 32767);
+        } else if (!numero) {
+            setMaxLength(c->Ancho() > 0 ? c->Ancho() : 32767);
+        }
+    }
+    const QString texto = c ? c->AsString() : QString();
+    if (text() != texto) setText(texto);
+    sucio_ = false;
+}
+
+void EditorCampo::Escribe()
+{
+    plat::Tabla *t = Tabla();
+    if (!t || !sucio_ || !t->Active()) return;
+    sucio_ = false;
+    enlace_->escribiendo = true;
+    try {
+        if (t->State() == plat::EstadoTabla::Consulta) t->Edit();
+        plat::Campo &c = t->FieldByName(campo_);
+        const QString valor = text().trimmed();
+        if (c.Tipo() != plat::TipoCampo::Texto && valor.isEmpty()) c.Clear();
+        else c.SetAsString(c.Tipo() == plat::TipoCampo::Texto ? text() : valor);
+    } catch (const plat::Aborta &) {
+    } catch (const plat::ErrorTabla &e) {
+        plat::Ui().Caja(e.Texto(), TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+    }
+    enlace_->escribiendo = false;
+    Muestra();
+}
+
+void EditorCampo::EntraFoco()
+{
+    if (OnEnter) OnEnter();
+}
+
+void EditorCampo::SaleFoco()
+{
+    Escribe();
+    if (OnExit) OnExit();
+}

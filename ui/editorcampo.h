@@ -1,0 +1,55 @@
+#pragma once
+// An edit box over one field of a table cursor: it shows the field of the
+// cursor's current row and writes what the user typed into it when the
+// typing ends (Enter, or the focus leaving), putting the row in edit state;
+// the row is posted when the cursor moves on, as a grid's row is. Numeric
+// fields take digits (and a leading minus) only; a text field takes at most
+// its width.
+//
+//   auto *e = new EditorCampo(panel);
+//   e->setObjectName("wwDBEditAbrevProf");
+//   e->EnlazaCampo(&TablaProf, "ABREV");
+//
+// A value the cursor refuses (a handler's Aborta) leaves the field as it
+// was; a failure of the table is shown. Without a row to show the box is
+// empty and takes no typing.
+
+#include "ui/foco.h"
+
+#include <functional>
+#include <memory>
+#include <QLineEdit>
+
+namespace plat {
+class Tabla;
+}
+
+class EditorCampo : public QLineEdit, public ContenedorFoco
+{
+    Q_OBJECT
+public:
+    explicit EditorCampo(QWidget *padre = nullptr);
+    ~EditorCampo() override;
+
+    // Null unbinds.
+    void EnlazaCampo(plat::Tabla *tabla, const QString &campo);
+    plat::Tabla *Tabla() const;
+    const QString &Campo() const { return campo_; }
+
+    // Writes a pending change now (as leaving the box does).
+    void Escribe();
+
+    std::function<void()> OnEnter, OnExit;
+
+protected:
+    void EntraFoco() override;
+    void SaleFoco() override;
+
+private:
+    struct Enlace;
+    void Muestra();
+
+    std::unique_ptr<Enlace> enlace_;
+    QString campo_;
+    bool sucio_ = false;
+};
