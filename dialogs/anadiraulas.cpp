@@ -1,5 +1,6 @@
 #include "dialogs/anadiraulas.h"
 
+#include "dataentry/datos_textos.h"
 #include "dialogs/anadirbloque_textos.h"
 #include "engine/edicion_textos.h"
 #include "platform/dbf/tabla.h"

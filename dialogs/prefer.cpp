@@ -7,7 +7,7 @@
 #include "dialogs/preferasist.h"
 #include "engine/cuadros.h"
 #include "engine/edicion_textos.h"
-#include "solution/soluc_estado_textos.h"
+#include "dataentry/datos_textos.h"
 #include "platform/codepage.h"
 #include "ui/formas.h"
 #include "ui/lienzo.h"
