@@ -694,6 +694,10 @@ using ProgramaMandos = ProgramaAbierto;
 TEST_F(ProgramaMandos, TheToolButtonsRunTheCellCommandsOfTheCurrentWindow)
 {
     ConfigPorDefecto();
+    // The focus going from the data-entry window to the solution window
+    // marks the sessions out of step, and an automatic reorganisation would
+    // number them afresh under the test's feet.
+    ReorganizarAutomat = 0;
     escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
     for (ConfCelda *c : {&ConfCeldaProfe, &ConfCeldaGrupo, &ConfCeldaAula})
         c->Rec.HoraHasta = NHoras;
@@ -710,6 +714,11 @@ TEST_F(ProgramaMandos, TheToolButtonsRunTheCellCommandsOfTheCurrentWindow)
     QApplication::processEvents();
     RejillaHorario *g = m->RejillaActual;
     ASSERT_TRUE(g);
+    // The focus leaving the data-entry window commits its tab, which marks
+    // the sessions out of step; the solution window then regenerates them:
+    // let that happen before the sessions are looked at.
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->RectCelda(1, 1).center());
+    QApplication::processEvents();
     // The first placed cell of the teacher shown.
     const std::int32_t *o = OcupProf(m->RecursoActual);
     int d = -1, h = -1;
