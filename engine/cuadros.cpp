@@ -202,12 +202,18 @@ int CuentaDisponibles(const char *cuadro, const char *codigos)
 
 Huecos CuentaHuecos(const ProfRec *tabla, int indice)
 {
-    Huecos r;
-    const std::int32_t *ocup = Ocupacion(tabla, indice);
-    if (!ocup) return r;
+    if (!Ocupacion(tabla, indice)) return {};
     char cuadro[kCeldasCuadro];
     std::memcpy(cuadro, tabla[indice].CUAD, sizeof cuadro);
     ExpandePref(cuadro, tabla[indice].PREF, kModoColocacion);
+    return CuentaHuecos(tabla, indice, cuadro);
+}
+
+Huecos CuentaHuecos(const ProfRec *tabla, int indice, const char *cuadro)
+{
+    Huecos r;
+    const std::int32_t *ocup = Ocupacion(tabla, indice);
+    if (!ocup || !cuadro) return r;
 
     const int dia = CeldasDia();
     bool cortaAntes[40] = {};

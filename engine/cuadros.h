@@ -58,6 +58,9 @@ struct Huecos
     int NoDeseadas = 0;
 };
 Huecos CuentaHuecos(const ProfRec *tabla, int indice);
+// The same with the record's grid and codes expanded given, as
+// CuadroRecursoRun keeps it during a run.
+Huecos CuentaHuecos(const ProfRec *tabla, int indice, const char *cuadro);
 
 // Weekly load in half-hours: kind 1 a group, 2 a teacher, 3 a room; else 0.
 int CargaHoraria(int tipo, int indice);

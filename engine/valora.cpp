@@ -19,13 +19,15 @@
 namespace {
 
 // Gaps, forbidden and unwanted cells of every record in use of a table, each
-// halved per record; with `codigos` also the unmet conditional codes.
-void SumaRecursos(PropuestaRec &r, const ProfRec *tabla, int cuenta, bool codigos)
+// halved per record; with `codigos` also the unmet conditional codes. With
+// `delRun`, the grids are those the run keeps, as for the entries.
+void SumaRecursos(PropuestaRec &r, const ProfRec *tabla, int cuenta, bool codigos, bool delRun = false)
 {
     const int n = std::min(cuenta, CapacidadTabla(tabla));
     for (int i = 0; i < n; ++i) {
         if (tabla[i].ID >= IdVacio) continue;
-        const Huecos h = CuentaHuecos(tabla, i);
+        const char *cuadro = delRun ? CuadroRecursoRun(tabla, i) : nullptr;
+        const Huecos h = cuadro ? CuentaHuecos(tabla, i, cuadro) : CuentaHuecos(tabla, i);
         r.Huecos += float(h.Huecos / 2);
         r.Prohibidas += float(h.Prohibidas / 2);
         r.NoDeseadas += float(h.NoDeseadas / 2);
@@ -124,9 +126,9 @@ int EvaluaPropuesta(const NodoBusqueda *raiz)
 void PuntuaPropuesta(PropuestaRec &r)
 {
     Evaluacion0(r);
-    SumaRecursos(r, ListaProf, NProf, true);
-    SumaRecursos(r, ListaGrup, NGrup, false);
-    SumaRecursos(r, ListaAula, NAula, false);
+    SumaRecursos(r, ListaProf, NProf, true, true);
+    SumaRecursos(r, ListaGrup, NGrup, false, true);
+    SumaRecursos(r, ListaAula, NAula, false, true);
     const int ultima = std::min(UltimaSesion, MaxSesiones - 1);
     for (int i = 0; i <= ultima; ++i) {
         const SesionRec &s = Pila[i];
