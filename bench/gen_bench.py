@@ -3,7 +3,7 @@
 
     bench/gen_bench.py [--bin build/bin] [--compare OTHER_GEN_RUN] [--runs N]
                        [--profiles school,large] [--seeds 1,2,3] [--powers 2,3,4,5]
-                       [--advanced | --no-advanced] [--work DIR]
+                       [--advanced | --no-advanced] [--work DIR] [--instructions]
 
 Writes each profile and seed with school-gen, then runs gen-run on it at each
 power and once with advanced generation (at the dialog's power), headless.
@@ -16,12 +16,18 @@ the two so that a change in the machine's load falls on both alike, and
 prints both medians, their ratio (other / this: above 1 means this build is
 faster) and whether the two wrote the same output file byte for byte. A
 case whose outputs differ, or whose run failed, makes the exit code 1.
+
+With --instructions, each case runs once per binary under valgrind's
+callgrind instead, counting the instructions of the same part of the run
+(the checks before it and the generation): a measure that other work on a
+shared machine does not disturb, for which one run is enough.
 """
 
 import argparse
 import filecmp
 import os
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -34,15 +40,27 @@ def numbers(text, kind=int):
     return [kind(x) for x in text.split(",") if x.strip()]
 
 
-def run(gen_run, data, extra, out):
-    """One run: (seconds, summary line), or (None, error text)."""
+COLLECTED = re.compile(r"Collected : (\d+)")
+# The part of a run whose time gen-run reports.
+TOGGLES = ["--toggle-collect=PreparaGeneracion*", "--toggle-collect=BGenerarClick*"]
+
+
+def run(gen_run, data, extra, out, instructions=False):
+    """One run: (seconds or instructions, summary line), or (None, error text)."""
     cmd = [gen_run, data, "--out", out] + extra
+    if instructions:
+        cmd = ["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + TOGGLES + cmd
     p = subprocess.run(cmd, stdin=subprocess.DEVNULL, capture_output=True, text=True)
     lines = [l for l in p.stdout.splitlines() if l.strip()]
     last = lines[-1] if lines else ""
     m = SUMMARY.search(last)
     if p.returncode != 0 or not m:
         return None, (p.stderr.strip().splitlines() or ["exit %d" % p.returncode])[-1]
+    if instructions:
+        c = COLLECTED.search(p.stderr)
+        if not c:
+            return None, "valgrind printed no count"
+        return float(c.group(1)), m.group(0)
     return float(m.group(5)), m.group(0)
 
 
@@ -60,7 +78,15 @@ def main():
                      help="also a run with advanced generation (the default)")
     adv.add_argument("--no-advanced", dest="advanced", action="store_false")
     ap.add_argument("--work", help="folder for data and output files (default: a temporary one)")
+    ap.add_argument("--instructions", action="store_true",
+                    help="count instructions under valgrind (one run each) instead of timing")
     a = ap.parse_args()
+    if a.instructions:
+        a.runs = 1
+        if not shutil.which("valgrind"):
+            sys.exit("gen_bench: --instructions needs valgrind")
+    unit, fmt = ("G instr", "%8.3f") if a.instructions else ("s", "%8.2f")
+    scale = 1e9 if a.instructions else 1.0
 
     gen_run = os.path.abspath(os.path.join(a.bin, "gen-run"))
     school_gen = os.path.abspath(os.path.join(a.bin, "school-gen"))
@@ -93,7 +119,9 @@ def main():
                 outs = {k: os.path.join(work, "out-%s.DAT" % k) for k in times}
                 for _ in range(a.runs):
                     for who, exe in [("this", gen_run)] + ([("other", other)] if other else []):
-                        t, line = run(exe, data, extra, outs[who])
+                        t, line = run(exe, data, extra, outs[who], a.instructions)
+                        if t is not None and a.instructions:
+                            line += "; instructions %d" % t
                         tag = "" if not other else ("%-5s " % who)
                         print("   %s %-10s %s%s" % (profile, label, tag, line), flush=True)
                         if t is None:
@@ -101,29 +129,32 @@ def main():
                         else:
                             times[who].append(t)
                 name = "%s s%d %s" % (profile, seed, label)
-                med = statistics.median(times["this"]) if times["this"] else None
+                med = statistics.median(times["this"]) / scale if times["this"] else None
                 if not other:
-                    print("   %-26s median %8.2f s" % (name, med if med is not None else float("nan")), flush=True)
+                    print(("   %-26s median " + fmt + " %s") % (name, med if med is not None else float("nan"), unit),
+                          flush=True)
                     table.append((name, med))
                     continue
-                med_o = statistics.median(times["other"]) if times["other"] else None
+                med_o = statistics.median(times["other"]) / scale if times["other"] else None
                 same = os.path.exists(outs["this"]) and os.path.exists(outs["other"]) and \
                     filecmp.cmp(outs["this"], outs["other"], shallow=False)
                 failed = failed or not same
                 ratio = med_o / med if med and med_o else float("nan")
-                print("   %-26s this %8.2f s  other %8.2f s  ratio %6.2f  %s" %
-                      (name, med or float("nan"), med_o or float("nan"), ratio,
+                print(("   %-26s this " + fmt + " %s  other " + fmt + " %s  ratio %6.2f  %s") %
+                      (name, med or float("nan"), unit, med_o or float("nan"), unit, ratio,
                        "same output" if same else "OUTPUT DIFFERS"), flush=True)
                 table.append((name, med, med_o, ratio, same))
 
-    print("\nmedians of %d run%s" % (a.runs, "" if a.runs == 1 else "s"))
+    print("\n%s" % ("instructions of one run" if a.instructions else
+                     "medians of %d run%s" % (a.runs, "" if a.runs == 1 else "s")))
     for row in table:
         if other:
             name, med, med_o, ratio, same = row
-            print("%-26s this %8.2f s  other %8.2f s  ratio %6.2f  %s" %
-                  (name, med or float("nan"), med_o or float("nan"), ratio, "same" if same else "DIFFERS"))
+            print(("%-26s this " + fmt + " %s  other " + fmt + " %s  ratio %6.2f  %s") %
+                  (name, med or float("nan"), unit, med_o or float("nan"), unit, ratio,
+                   "same" if same else "DIFFERS"))
         else:
-            print("%-26s %8.2f s" % row)
+            print(("%-26s " + fmt + " %s") % (row[0], row[1] if row[1] is not None else float("nan"), unit))
     return 1 if failed else 0
 
 
