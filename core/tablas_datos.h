@@ -9,6 +9,10 @@
 
 #include "platform/dbf/filtro.h"
 
+namespace plat {
+class Tabla;
+}
+
 #include <QString>
 //
 // Each writer empties its table and appends one row per slot in use in slot
@@ -74,3 +78,29 @@ plat::Condicion CondicionEstructura(int tipo, const QString &abrev, bool maestra
 // free pool slot. Stops when no slot is free. NAsigProf ends one past the
 // highest pool slot in use.
 void CompletaAsigProf();
+
+// Subject entries and teacher pools read back (core/tablas_asig.cpp).
+//
+// The record copier of the subject entries: the current row of `t` (asig.dbf
+// through TablaAsig or the structure view TablaAsigEstruct; any other table
+// is left alone) into slot `slot`, its names resolved by exact abbreviation
+// (a teacher "*" is IdVarios; several rooms or a room pattern give the room
+// IdVarios), its rooms packed to the front, its numbers taken from their
+// texts (a connection outside 1..999 or a level outside 1..20 is IdVacio).
+// The slot keeps its preference codes and condition grid; NAsig grows to
+// take it in; the companion takes the row's N as its line. Clears the data
+// module's ActualizandoTablas, then completes the row (CompletaLineaAsig).
+void LeeLineaAsig(plat::Tabla &t, int slot);
+// Writes the derived columns of slot `slot` into the current row of `t` and
+// posts it: the packed rooms, the group, teacher and room ids in GRUPN,
+// PROFN and AULAN, and the connection numbers in their three digits. Does
+// nothing while the data module writes rows in bulk or checks.
+void CompletaLineaAsig(plat::Tabla &t, int slot);
+// The current row of TablaAsigProf into pool slot `slot` (a row whose ASIG
+// is "", "-" or "." is a placeholder and leaves the slot as it was): teacher
+// "*" stored empty, each teacher found by exact abbreviation with its group
+// count, an unknown one IdVacio with none. NAsigProf grows to take it in;
+// the line map takes the row's N.
+void LeeLineaAsigProf(int slot);
+// Every pool rebuilt from AsigProf.DBF, then the pool checks.
+void LeeTablaAsigProf();

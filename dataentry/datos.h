@@ -33,10 +33,11 @@
 //   datos_maestras.cpp      subject names, teachers, groups and rooms: the
 //                           tables written from memory and read back
 //   datos_filas.cpp         row changes of the four master tables
+//   datos_filas_entradas.cpp  row changes of the entries and pools
 //   datos_validacion.cpp    commit of a tab, renumbering, check-all, reload-all
 //   datos_asig.cpp          the subject entries and their tab
-//   datos_conex.cpp         teacher pools, connections, the comment, the
-//                           department lines
+//   datos_asigprof.cpp      the teacher pools and their tab
+//   datos_conex.cpp         connections, the comment, the department lines
 //   datos_edicion.cpp       edit commands
 //   datos_paneles.cpp       the docked side panels
 //   datos_idioma.cpp        localisation and the options' visibility
@@ -230,6 +231,14 @@ public:
     void DataSourceAulaDataChange();
 
     // ------------------------------------------------------------------
+    // Row changes of the entries and pools (datos_filas_entradas.cpp): an
+    // edited row copied into its record as soon as it changes, a new entry
+    // once it is posted.
+
+    void DataSourceAsigDataChange(plat::EnlaceDatos::Aviso aviso, std::int64_t registro);
+    void DataSourceAsigProfDataChange();
+
+    // ------------------------------------------------------------------
     // Commit, renumbering, check-all, reload-all (datos_validacion.cpp)
 
     void ValidaPagina();
@@ -242,25 +251,45 @@ public:
     void LeeTablas();
     // TablaActual ordered by a sort field: its tag, or the field itself.
     void Ordena(const QString &campo);
+    // The subject-entry filter changed in one of the five combos: the tab is
+    // committed, then filtered unless its entries are in error.
+    void CBFiltroChange();
+    // The memo of the Coment. tab into the data set's comment.
+    void GuardaComentario();
 
     // ------------------------------------------------------------------
     // Subject entries (datos_asig.cpp)
 
     void TabAsigShow();
+    void DBGridAsigEnter();
+    void DBGridAsigExit();
     void LlenaTablaAsig();
+    // Memory rebuilt from asig.dbf, the filter dialog's criteria kept.
     void LeeTablaAsig();
+    // The current row of TablaActual (one of the two entry cursors) into
+    // slot `slot`, and its derived columns written back.
+    void LeeLineaAsig(int slot);
+    void CompletaLineaAsig(int slot);
+    // The entry grid's editors (input masks, fixed lists) and keys, and the
+    // masks of the structure grids.
+    void PreparaEdicionAsig();
     // Hides the flexible-connection and extra room columns while their
     // options are off, shows them while on.
     void OcultaCamposAsig();
 
     // ------------------------------------------------------------------
-    // Teacher pools, connections, comment, department lines (datos_conex.cpp)
+    // Teacher pools (datos_asigprof.cpp); connections, comment, department
+    // lines (datos_conex.cpp)
 
     void TabAsigProfShow();
     void TabConexShow();
     void TabComentShow();
     void LlenaTablaAsigProf();
     void LeeTablaAsigProf();
+    // The current row of TablaAsigProf into pool slot `slot`.
+    void LeeLineaAsigProf(int slot);
+    // The pool grid's editors and its group headings 1 to 10.
+    void PreparaEdicionAsigProf();
     void LlenaTablaConex();
     // The connection in front: its number and kind shown, its entries in
     // the structure grid while the Conex. tab is in front.
@@ -273,6 +302,8 @@ public:
 
     // The edit commands disabled in the window and in the main window.
     void DesactivaEdicion();
+    // The subject entries filtered by the five combos of the filter bar.
+    void ExpresionFiltroAsig();
 
     // ------------------------------------------------------------------
     // Docked side panels (datos_paneles.cpp)
@@ -311,6 +342,9 @@ private:
     void MuestraTabRecurso(int tipo);
     // The grid scrolled back to its first columns.
     static void MuestraDesdeIzquierda(RejillaDatos *grid);
+    // The docked side panels that exist hidden; the connection panel too
+    // unless `conexion` is false.
+    static void OcultaPanelesLaterales(bool conexion = true);
     // One view of the structure for tipo 1, 2 or 3.
     RejillaDatos *GridEstructura(int tipo) const;
     // The teacher, group or room handler; `tipo` 1, 2 or 3.
@@ -319,6 +353,8 @@ private:
     struct Ventana;
     std::unique_ptr<Ventana> ventana_; // the VentanaDatos the window installs
     bool cerrada_ = false;
+    // TablaAsig was inserting a row when last told of its state.
+    bool insertandoAsig_ = false;
 };
 
 // The window while it exists; null otherwise.

@@ -1,40 +1,251 @@
-// The subject entries and their tab "Asignaturas". The entries are shown
-// from memory; their editing, row by row and by tab, comes with their own
-// synchronisation (LeeTablaAsig, the row copier and the tab's enter and
-// exit), and until then their grids are read-only and memory stays the
-// current side.
+// The subject entries and their tab "Asignaturas": the table written from
+// memory and read back, whole and row by row, the grid's editors, and the
+// tab's and grid's handlers. Memory is the master copy: the table is
+// rewritten from it and read back into it only at the moments the window
+// chooses, while single rows reach it as they are edited.
 
 #include "dataentry/datos.h"
 
+#include "core/error.h"
 #include "core/modulo.h"
 #include "core/tablas_datos.h"
 #include "core/ventana_datos.h"
+#include "dialogs/colornomasg.h"
+#include "dialogs/prefer.h"
+#include "engine/claves.h"
+#include "solution/districonex.h"
+#include "solution/infosesion.h"
+#include "ui/filtro.h"
+#include "ui/principal.h"
 #include "ui/rejilladatos.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <cstring>
+
+namespace {
+
+using M = Principal::Mando;
+
+void Habilita(std::initializer_list<M> mandos, bool si)
+{
+    if (Principal *p = PrincipalInstalada())
+        for (M m : mandos)
+            p->HabilitaMando(m, si);
+}
+
+// The ABREV of every row of a list table, in its order, without moving it.
+QStringList Abreviaturas(plat::Tabla &t)
+{
+    QStringList r;
+    if (!t.Active()) return r;
+    const int campo = t.FieldByName(QStringLiteral("ABREV")).Index();
+    for (std::uint32_t registro : t.Filas())
+        r << t.Valor(registro, campo).toString();
+    return r;
+}
+
+void Rellena(QComboBox *c, const QStringList &elementos)
+{
+    const QSignalBlocker b(c);
+    c->clear();
+    c->addItem(QString());
+    c->addItems(elementos);
+}
+
+} // namespace
+
+void TMarcoDatos::OcultaPanelesLaterales(bool conexion)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{FormColorNomAsg, FormInfoSesion, FormPref})
+        if (w) w->hide();
+    if (conexion && FormDistriConex) FormDistriConex->hide();
+}
+
+void TMarcoDatos::PreparaEdicionAsig()
+{
+    // What the entry grids let through; the meaning of the hours and
+    // sessions is the checks' business.
+    const struct
+    {
+        const char *campo, *mascara;
+    } mascaras[] = {{"NALUM", "#[#][#]"},        {"NCON", "#[#][#]"},           {"NCONFLEX", "#[#][#]"},
+                    {"NHORAS", "*3[#,\u00BD]"}, {"SESI", "*28[#,\u00BD,.]"}, {"SESICON", "*28[#,(,),\u00BD,.]"}};
+    QStringList niveles{QString()};
+    for (int n = 1; n <= 20; ++n)
+        niveles << QString::number(n);
+    for (RejillaDatos *g : {DBGridAsig, DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridConex}) {
+        for (const auto &m : mascaras)
+            if (g == DBGridAsig || std::strcmp(m.campo, "NCONFLEX") != 0)
+                g->PonEditorMascara(QLatin1String(m.campo), QString::fromUtf8(m.mascara));
+        g->PonEditorLista(QStringLiteral("TIPO"), {QStringLiteral(" "), QStringLiteral("G"), QStringLiteral("B")});
+        g->PonEditorLista(QStringLiteral("NIVELCON"), niveles);
+    }
+    RejillaDatos *g = DBGridAsig;
+    g->PonSoloLectura(false);
+    plat::Tabla &asig = DataMod->TablaAsig;
+    g->PonOpcionesTeclas(RejillaDatos::kEnterATab |
+                         (asig.OnNewRecord && asig.BeforeDelete && !NoNuevosNombres
+                              ? RejillaDatos::kPermiteInsertar | RejillaDatos::kPermiteBorrar
+                              : 0));
+    g->OnEnter = [this] { DBGridAsigEnter(); };
+    g->OnExit = [this] { DBGridAsigExit(); };
+}
 
 void TMarcoDatos::TabAsigShow()
 {
     if (GridActual == DBGridAsig) return;
-    DesactivaEdicion();
+    QComboBox *combos[] = {CBAsigFiltro, CBProfFiltro, CBGrupFiltro, CBAulaFiltro, CBConexFiltro};
+    QString textos[5];
+    for (int i = 0; i < 5; ++i)
+        textos[i] = combos[i]->currentText();
+
     plat::Tabla &asig = DataMod->TablaAsig;
-    if (!asig.Active()) asig.Open();
-    TablaActual = &asig;
     TablaMaestra = nullptr;
-    GridActual = DBGridAsig;
+    TablaActual = &asig;
+    asig.SetIndexName(QStringLiteral("N"));
+    if (!asig.Active()) asig.Open();
     OcultaCamposAsig();
-    Ordena(OrdenAsig);
+    GridActual = DBGridAsig;
+    DesactivaEdicion();
+    Habilita({M::MBuscar, M::SpeedButtonBusca, M::SpeedButtonFiltro, M::MSuprimirLinea, M::MInsertar,
+              M::MDuplicarLinea},
+             true);
+    DBGridAsig->BotonIndicador()->setEnabled(!wwFilterDialogAsig->Criterios().empty());
+
+    // A data set without entries starts with one to type into.
+    if (NAsig <= 0 && asig.IsEmpty() && asig.OnNewRecord) {
+        try {
+            asig.Append();
+            DBGridAsig->PonCampoActual(QStringLiteral("EDIFICIO"));
+        } catch (const plat::Aborta &) {
+        }
+    }
+
+    Rellena(CBAsigFiltro, Abreviaturas(DataMod->TablaNomAsgList));
+    Rellena(CBProfFiltro, Abreviaturas(DataMod->TablaProfList));
+    Rellena(CBGrupFiltro, Abreviaturas(DataMod->TablaGrupList));
+    Rellena(CBAulaFiltro, Abreviaturas(DataMod->TablaAulaList));
+    QStringList conexiones;
+    for (int k = 0; AnexoConex && k < kMaxConex; ++k)
+        if (!AnexoConex[k].Asigs.empty()) conexiones << QString::asprintf("%03d", k);
+    Rellena(CBConexFiltro, conexiones);
+    for (int i = 0; i < 5; ++i) {
+        const QSignalBlocker b(combos[i]);
+        combos[i]->setCurrentText(textos[i]);
+    }
+
+    if (asig.State() != plat::EstadoTabla::Insercion) {
+        ExpresionFiltroAsig();
+        Ordena(OrdenAsig);
+        RenumeraN();
+    }
+    OcultaPanelesLaterales();
     DBGridAsig->PonCampoActual(QStringLiteral("EDIFICIO"));
     MuestraDesdeIzquierda(DBGridAsig);
 }
 
+void TMarcoDatos::DBGridAsigEnter()
+{
+    DBGridAsig->PonCampoActual(QStringLiteral("EDIFICIO"));
+    if (HayErroresAsig) {
+        // Every entry stays in sight while some are in error.
+        Draw3D8->hide();
+        Habilita({M::MFiltro, M::SpeedButtonFiltro}, false);
+        return;
+    }
+    if (DataMod->TablaAsig.Filtered()) {
+        Draw3D8->show();
+        Habilita({M::MFiltro, M::SpeedButtonFiltro}, false);
+    } else {
+        Habilita({M::MFiltro, M::SpeedButtonFiltro}, true);
+        Draw3D8->setVisible(wwFilterDialogAsig->Criterios().empty());
+    }
+    Habilita({M::MBuscar, M::SpeedButtonBusca}, true);
+}
+
+void TMarcoDatos::DBGridAsigExit()
+{
+    Habilita({M::MFiltro, M::SpeedButtonFiltro}, false);
+}
+
 void TMarcoDatos::LlenaTablaAsig()
 {
+    plat::Tabla &estruct = DataMod->TablaAsigEstruct;
+    const bool estructAbierta = estruct.Active();
     ::LlenaTablaAsig();
+    // The file was made anew under the structure view: it comes back on
+    // its master's entries.
+    if (estructAbierta) estruct.Open();
 }
 
 void TMarcoDatos::LeeTablaAsig()
 {
-    // Read-only until the entries' synchronisation: the table holds what
-    // memory holds.
+    plat::Tabla &asig = DataMod->TablaAsig, &estruct = DataMod->TablaAsigEstruct;
+    if (!asig.Active()) asig.Open();
+    if ((asig.State() == plat::EstadoTabla::Edicion || asig.State() == plat::EstadoTabla::Insercion)) {
+        if (asig.Modified())
+            asig.Post();
+        else
+            asig.Cancel();
+    }
+    if (estruct.Active()) estruct.Refresh();
+    // An empty table is no reason to forget the entries.
+    if (asig.IsEmpty()) return;
+    const plat::Marca marca = TablaActual == &asig ? asig.GetBookmark() : plat::Marca{};
+
+    for (int i = 0; i < MaxAsig; ++i) {
+        AsigRec &r = ListaAsig[i];
+        char pref[sizeof r.PREF], cuad[sizeof r.CUAD];
+        std::memcpy(pref, r.PREF, sizeof pref);
+        std::memcpy(cuad, r.CUAD, sizeof cuad);
+        std::memset(&r, 0, sizeof r);
+        std::memcpy(r.PREF, pref, sizeof pref);
+        std::memcpy(r.CUAD, cuad, sizeof cuad);
+        r.ID = r.IdNomAsg = r.IdGrup = r.IdProf = r.IdAula = r.IdActiv = IdVacio;
+        r.NCON = r.NCONFLEX = r.NIVELCON = std::int16_t(IdVacio);
+    }
+
+    asig.DisableControls();
+    // Every row is read, whatever the filters showed; they come back after.
+    std::vector<CriterioFiltro> criterios = wwFilterDialogAsig->Criterios();
+    if (criterios.size() > 20) criterios.resize(20);
+    wwFilterDialogAsig->VaciaCriterios();
+    wwFilterDialogAsig->Aplica();
+    asig.SetFiltered(false);
+    estruct.Close();
+    NAsig = 0;
+    TablaActual = &asig;
+    // Completing a row may move it in the table's order: the rows are
+    // visited as they stood when the reading began.
+    const int campoId = asig.FieldByName(QStringLiteral("ID")).Index();
+    for (std::uint32_t registro : asig.Filas()) {
+        asig.GotoBookmark(plat::Marca{registro});
+        const QVariant id = asig.Fields(campoId).Value();
+        if (!id.isNull() && id.toInt() >= 0 && id.toInt() < MaxAsig) LeeLineaAsig(id.toInt());
+    }
+    AsignaClav();
+    if (!criterios.empty()) {
+        wwFilterDialogAsig->PonCriterios(std::move(criterios));
+        wwFilterDialogAsig->Aplica();
+    }
+    ExpresionFiltroAsig();
+    if (!marca.Vacia() && asig.BookmarkValid(marca)) asig.GotoBookmark(marca);
+    asig.EnableControls();
+    CompletaAsigProf();
+    if (Principal *p = PrincipalInstalada()) p->AjustaPanelErrores();
+    estruct.Open();
+}
+
+void TMarcoDatos::LeeLineaAsig(int slot)
+{
+    if (TablaActual) ::LeeLineaAsig(*TablaActual, slot);
+}
+
+void TMarcoDatos::CompletaLineaAsig(int slot)
+{
+    if (TablaActual) ::CompletaLineaAsig(*TablaActual, slot);
 }
 
 void TMarcoDatos::OcultaCamposAsig()

@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
@@ -420,6 +421,16 @@ void TMarcoDatos::ConectaEventos()
     DataSourceAula.funcion = [this, cambio](Aviso a, std::int64_t, const plat::Campo *) {
         if (cambio(a)) DataSourceAulaDataChange();
     };
+    DataSourceAsig.funcion = [this, cambio](Aviso a, std::int64_t registro, const plat::Campo *) {
+        if (cambio(a) || a == Aviso::Estado) DataSourceAsigDataChange(a, registro);
+    };
+    DataSourceAsigProf.funcion = [this, cambio](Aviso a, std::int64_t, const plat::Campo *) {
+        if (cambio(a)) DataSourceAsigProfDataChange();
+    };
+    for (QComboBox *c : {CBAsigFiltro, CBGrupFiltro, CBProfFiltro, CBAulaFiltro, CBConexFiltro}) {
+        connect(c, &QComboBox::activated, this, [this] { CBFiltroChange(); });
+        connect(c->lineEdit(), &QLineEdit::textEdited, this, [this] { CBFiltroChange(); });
+    }
     DataSourceConex.funcion = [this](Aviso a, std::int64_t, const plat::Campo *) {
         if (a == Aviso::Posicion || a == Aviso::Datos) DataSourceConexDataChange();
     };
@@ -487,8 +498,9 @@ void TMarcoDatos::EnlazaTablas()
     }
     DBGridAsigDeProf->FijaColumnas(std::move(pool));
     DBGridAsigDeProf->PonColumnasFijas(2);
-    DBGridAsigDeProf->PonLineasTitulo(2);
-    DBGridAsigDeProf->PonSoloLectura(true);
+    DBGridAsigDeProf->PonLineasTitulo(1);
+    PreparaEdicionAsig();
+    PreparaEdicionAsigProf();
 
     if (!DataMod->TablaErrores.Active()) DataMod->TablaErrores.Open();
     gridErrores->PonTabla(&DataMod->TablaErrores);
@@ -545,5 +557,4 @@ void TMarcoDatos::EnlazaTablas()
                                                       BNumGrup, BAbrevGrup, BGrupGrup, BAnadirGrupo, BNumAula,
                                                       BNomAula, BAbrevAula, BEdifAula, BAnadirAulas, Draw3D8})
         w->setEnabled(false);
-    MemoComent->setReadOnly(true);
 }

@@ -1,6 +1,4 @@
-// Teacher pools, connections, the data-set comment and the department
-// lines. The tabs show their tables; their editing and commit come with
-// their own synchronisation, and until then their grids are read-only.
+// Connections, the data-set comment and the department lines.
 
 #include "dataentry/datos.h"
 
@@ -18,25 +16,16 @@
 #include <algorithm>
 #include <QLabel>
 
-void TMarcoDatos::TabAsigProfShow()
-{
-    if (GridActual == DBGridAsigDeProf) return;
-    LlenaTablaAsigProf();
-    TablaActual = &DataMod->TablaAsigProf;
-    TablaMaestra = nullptr;
-    GridActual = DBGridAsigDeProf;
-    DesactivaEdicion();
-    Ordena(OrdenAsigProf);
-}
-
 void TMarcoDatos::TabConexShow()
 {
     if (GridActual == DBGridConex) return;
+    OcultaPanelesLaterales(false);
     // The distributions of a connection start over.
     std::fill(std::begin(DesplazaNivel), std::end(DesplazaNivel), 0);
     DesactivaEdicion();
     plat::Tabla &estruct = DataMod->TablaAsigEstruct;
     if (!estruct.Active()) estruct.Open();
+    DBGridConex->PonColumnaVisible(QStringLiteral("PREF"), false);
     TablaActual = &estruct;
     estruct.Tag = 4;
     TablaMaestra = &DataMod->TablaConex;
@@ -75,6 +64,7 @@ void TMarcoDatos::TabComentShow()
     TablaMaestra = nullptr;
     GridActual = nullptr;
     DesactivaEdicion();
+    OcultaPanelesLaterales();
     if (Principal *p = PrincipalInstalada()) {
         p->HabilitaMando(Principal::Mando::SpeedButton9, false);
         p->HabilitaMando(Principal::Mando::MImprimir, false);
@@ -85,17 +75,6 @@ void TMarcoDatos::TabComentShow()
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (texto.endsWith(QLatin1Char('\n'))) texto.chop(1);
     MemoComent->setPlainText(texto);
-}
-
-void TMarcoDatos::LlenaTablaAsigProf()
-{
-    ::LlenaTablaAsigProf();
-}
-
-void TMarcoDatos::LeeTablaAsigProf()
-{
-    // Read-only until the pools' synchronisation: the table holds what
-    // memory holds.
 }
 
 void TMarcoDatos::LlenaTablaConex()

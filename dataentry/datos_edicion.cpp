@@ -17,3 +17,9 @@ void TMarcoDatos::DesactivaEdicion()
                 M::SpeedButtonCopia, M::SpeedButtonPega, M::SpeedButtonFiltro, M::SpeedButtonBusca})
         p->HabilitaMando(m, false);
 }
+
+void TMarcoDatos::ExpresionFiltroAsig()
+{
+    // The combo filter comes with the entry filters; until then the filter
+    // bar stays disabled and the entries unfiltered.
+}

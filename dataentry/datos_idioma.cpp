@@ -65,16 +65,16 @@ void TMarcoDatos::Traduce()
         g->PonColumnaVisible(QStringLiteral("N"), true);
     }
 
-    // The teacher pools: each teacher with the number of its groups, under
-    // the headings 1 to 10.
+    // The teacher pools: each teacher with the number of its groups, the
+    // pair under its heading 1 to 10.
     RejillaDatos *p = DBGridAsigDeProf;
     p->PonTituloColumna(QStringLiteral("N"), Mensaje(SNum));
     p->PonTituloColumna(QStringLiteral("ASIG"), Mensaje(SAsig));
     p->PonTituloColumna(QStringLiteral("NIVEL"), Mensaje(SNivel));
     p->PonTituloColumna(QStringLiteral("CURSO"), TextoCrudo(SCurso));
     for (int k = 1; k <= 10; ++k) {
-        p->PonTituloColumna(QStringLiteral("PR%1").arg(k), QStringLiteral("%1~").arg(k) + Mensaje(SProf));
-        p->PonTituloColumna(QStringLiteral("NGR%1").arg(k), QStringLiteral("%1~").arg(k) + Mensaje(SNum));
+        p->PonTituloColumna(QStringLiteral("PR%1").arg(k), Mensaje(SProf));
+        p->PonTituloColumna(QStringLiteral("NGR%1").arg(k), Mensaje(SNGr));
     }
     gridErrores->PonTituloColumna(QStringLiteral("TEXTO"), Mensaje(txt::Datos::ColTexto));
 

@@ -11,18 +11,32 @@
 #include "core/ventana_datos.h"
 #include "engine/claves.h"
 #include "platform/interfaz.h"
+#include "platform/codepage.h"
 #include "ui/formas.h"
 #include "ui/paginas.h"
 #include "ui/principal.h"
 #include "ui/rejilladatos.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 namespace {
 
+// A row being edited is posted; one inserted and never typed into (only its
+// defaults) is dropped, as moving off it drops it.
 void PostaPendiente(plat::Tabla &t)
 {
-    if (t.Active() && (t.State() == plat::EstadoTabla::Edicion || t.State() == plat::EstadoTabla::Insercion))
+    if (!t.Active() || (t.State() != plat::EstadoTabla::Edicion && t.State() != plat::EstadoTabla::Insercion))
+        return;
+    if (t.Modified())
         t.Post();
+    else
+        t.Cancel();
 }
+
+// What the data file keeps of the data set's comment.
+constexpr std::size_t kLongitudComentario = 1190;
 
 } // namespace
 
@@ -104,9 +118,27 @@ void TMarcoDatos::ValidaPagina()
         entradas(OrdenGrup, "Grup", true);
     } else if (activa == TabAulas) {
         entradas(OrdenAula, "Aula", false);
-    } else if (activa == TabAsig) {
+    } else if (activa == TabPGA) {
+        // The cross table edits memory: the entries go to their table first.
+        LlenaTablaAsig();
         TablaActual = &asig;
+        Ordena(OrdenAsig);
+        RenumeraN();
+        AsignaClav();
+        CompletaAsigProf();
+        CompruebaAsig();
+        CompruebaAsigProf();
+        LlenaTablaConex();
+    } else if (activa == TabDepart) {
+        LeeAsigDepart();
+        TablaActual = &DataMod->TablaAsigDepart;
+        Ordena(OrdenDepart);
+        RenumeraN();
+    } else if (activa == TabAsig) {
         if (!asig.Active()) asig.Open();
+        // A row typed and not yet left reaches memory before the checks.
+        PostaPendiente(asig);
+        TablaActual = &asig;
         Ordena(OrdenAsig);
         const bool abierta = estruct.Active();
         estruct.Close();
@@ -117,10 +149,19 @@ void TMarcoDatos::ValidaPagina()
         CompruebaAsig();
         CompruebaAsigProf();
         LlenaTablaConex();
+    } else if (activa == TabAsigProf) {
+        plat::Tabla &pools = DataMod->TablaAsigProf;
+        PostaPendiente(pools);
+        TablaActual = &pools;
+        Ordena(OrdenAsigProf);
+        RenumeraN();
+        AsignaClav();
+        CompruebaAsigProf();
     } else if (activa == TabConex) {
         entradas(OrdenConex, nullptr, false);
+    } else if (activa == TabComent) {
+        GuardaComentario();
     }
-    // The other tabs commit what their own Parts bring.
 
     if (HayErrores == 0) {
         CambiosEnDatos = 0;
@@ -170,6 +211,11 @@ void TMarcoDatos::LeeTablas()
     TablaMaestra = nullptr;
     LeeTablaNomAsg();
     plat::Tabla &estruct = DataMod->TablaAsigEstruct;
+    // Every entry is read, whatever master the view showed; the tab in
+    // front gets its entries back at the end.
+    const bool filtrada = estruct.Filtered();
+    estruct.SetFiltered(false);
+    if (!estruct.Active()) estruct.Open();
     const struct
     {
         int tag;
@@ -194,6 +240,35 @@ void TMarcoDatos::LeeTablas()
     TablaActual = &DataMod->TablaAsigDepart;
     TablaMaestra = &DataMod->TablaDepart;
     LeeAsigDepart();
+    GuardaComentario();
     TablaMaestra = maestra;
     TablaActual = actual;
+    if (estruct.Active()) estruct.SetFiltered(filtrada);
+}
+
+void TMarcoDatos::GuardaComentario()
+{
+    // The memo holds at most what the data file keeps; a text put there
+    // some other way is cut to it.
+    std::memset(ComentarioDatos, 0, sizeof ComentarioDatos);
+    const std::string texto = plat::AAnsi(MemoComent->TextoCRLF());
+    std::memcpy(ComentarioDatos, texto.data(), std::min<std::size_t>(texto.size(), kLongitudComentario));
+}
+
+void TMarcoDatos::CBFiltroChange()
+{
+    ValidaPagina();
+    // While entries are in error every row stays in sight.
+    if (HayErroresAsig) return;
+    ExpresionFiltroAsig();
+    plat::Tabla &asig = DataMod->TablaAsig;
+    if (TablaActual == &asig) {
+        Ordena(OrdenAsig);
+        RenumeraN();
+    }
+    if (asig.Filtered())
+        if (Principal *p = PrincipalInstalada()) {
+            p->HabilitaMando(Principal::Mando::SpeedButtonFiltro, false);
+            p->HabilitaMando(Principal::Mando::MFiltro, false);
+        }
 }

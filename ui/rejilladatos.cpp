@@ -61,11 +61,53 @@ protected:
     QSize sizeHint() const override
     {
         QSize s = QHeaderView::sizeHint();
-        s.setHeight(std::max(s.height(), lineas * fontMetrics().lineSpacing() + 8));
+        const int grupo = rejilla_->HayGruposColumnas() ? AltoGrupo() : 0;
+        s.setHeight(std::max(s.height(), lineas * fontMetrics().lineSpacing() + 8) + grupo);
         return s;
+    }
+    // A column of a group: the group's heading in a band across the
+    // neighbouring columns of the same group, its own title below.
+    void paintSection(QPainter *p, const QRect &r, int seccion) const override
+    {
+        if (!rejilla_->HayGruposColumnas()) {
+            QHeaderView::paintSection(p, r, seccion);
+            return;
+        }
+        const int alto = AltoGrupo();
+        QHeaderView::paintSection(p, r.adjusted(0, alto, 0, 0), seccion);
+        const QString grupo = rejilla_->GrupoColumna(seccion);
+        QRect banda(r.left(), r.top(), r.width(), alto);
+        if (!grupo.isEmpty()) {
+            // The band spans the visible columns of the group on either side.
+            int v = visualIndex(seccion);
+            for (int i = v - 1; i >= 0; --i) {
+                const int s = logicalIndex(i);
+                if (isSectionHidden(s)) continue;
+                if (rejilla_->GrupoColumna(s) != grupo) break;
+                banda.setLeft(sectionViewportPosition(s));
+            }
+            for (int i = v + 1; i < count(); ++i) {
+                const int s = logicalIndex(i);
+                if (isSectionHidden(s)) continue;
+                if (rejilla_->GrupoColumna(s) != grupo) break;
+                banda.setRight(sectionViewportPosition(s) + sectionSize(s) - 1);
+            }
+        }
+        p->save();
+        p->setClipRect(r.intersected(QRect(r.left(), r.top(), r.width(), alto)));
+        QStyleOptionHeader o;
+        initStyleOption(&o);
+        o.rect = banda;
+        o.section = seccion;
+        o.position = QStyleOptionHeader::Middle;
+        style()->drawControl(QStyle::CE_HeaderSection, &o, p, this);
+        p->setPen(palette().color(QPalette::ButtonText));
+        p->drawText(banda, Qt::AlignCenter, grupo);
+        p->restore();
     }
 
 private:
+    int AltoGrupo() const { return fontMetrics().lineSpacing() + 4; }
     RejillaDatos *rejilla_;
 };
 
@@ -406,6 +448,27 @@ bool RejillaDatos::ColumnaVisible(const QString &campo) const
 void RejillaDatos::PonAnchoColumna(const QString &campo, int caracteres)
 {
     if (const int c = ColumnaDeCampo(campo); c >= 0) modelo_->PonAncho(c, caracteres);
+}
+
+void RejillaDatos::PonGrupoColumna(const QString &campo, const QString &grupo)
+{
+    const int c = ColumnaDeCampo(campo);
+    if (c < 0) return;
+    if (grupo.isEmpty())
+        grupos_.erase(campo.toUpper());
+    else
+        grupos_[campo.toUpper()] = grupo;
+    cabecera_->updateGeometry();
+    updateGeometries();
+    cabecera_->viewport()->update();
+    if (vistaFija_) vistaFija_->horizontalHeader()->viewport()->update();
+}
+
+QString RejillaDatos::GrupoColumna(int columna) const
+{
+    if (grupos_.empty()) return {};
+    const auto i = grupos_.find(CampoDeColumna(columna).toUpper());
+    return i == grupos_.end() ? QString() : i->second;
 }
 
 void RejillaDatos::PonLineasTitulo(int lineas)

@@ -59,6 +59,7 @@
 #include "ui/modelotabla.h"
 
 #include <functional>
+#include <map>
 #include <QStringList>
 #include <QTableView>
 #include <unordered_set>
@@ -114,6 +115,12 @@ public:
     bool ColumnaVisible(const QString &campo) const;
     void PonAnchoColumna(const QString &campo, int caracteres);
     void PonLineasTitulo(int lineas);
+    // Columns that share a group show its heading in one band above their
+    // own titles (empty: none); the header grows by a line while any
+    // column has one.
+    void PonGrupoColumna(const QString &campo, const QString &grupo);
+    QString GrupoColumna(int columna) const;
+    bool HayGruposColumnas() const { return !grupos_.empty(); }
     // The leading columns that do not scroll sideways and take no cursor.
     void PonColumnasFijas(int n);
     int ColumnasFijas() const { return fijas_; }
@@ -225,6 +232,7 @@ private:
     bool soloLectura_ = false;
     bool filaEntera_ = false;
     bool multiple_ = false;
+    std::map<QString, QString> grupos_; // field (in capitals) -> its group
     std::vector<std::int64_t> seleccion_;
     std::unordered_set<std::int64_t> elegidos_;
     int sincronizando_ = 0;

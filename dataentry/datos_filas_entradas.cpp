@@ -1,0 +1,69 @@
+// Row changes of the subject entries and the teacher pools: an edited row
+// is copied into its record as soon as the table reports the change, so
+// memory follows every edit of their grids without waiting for the tab's
+// commit, which renumbers, resolves and checks afterwards. Bulk writers
+// (rewrites, paste, the checks) hold the handlers still through the data
+// module's gates and register their rows themselves.
+
+#include "dataentry/datos.h"
+
+#include "core/modelo.h"
+#include "core/modulo.h"
+#include "core/ventana_datos.h"
+#include "ui/rejilladatos.h"
+
+namespace {
+
+int Id(plat::Tabla &t)
+{
+    plat::Campo *c = t.FindField(QStringLiteral("ID"));
+    return c && !c->IsNull() ? c->AsInteger() : -1;
+}
+
+void Modificados()
+{
+    DatosModificados = 1;
+    CambiosEnPagina = 1;
+    CambiosEnDatos = 1;
+}
+
+} // namespace
+
+void TMarcoDatos::DataSourceAsigDataChange(plat::EnlaceDatos::Aviso aviso, std::int64_t registro)
+{
+    using Aviso = plat::EnlaceDatos::Aviso;
+    plat::Tabla &t = DataMod->TablaAsig;
+    // A row is not copied while it is being inserted (the copy completes
+    // and posts the row): a new entry reaches memory once it is posted,
+    // which the change of state from inserting to browsing on a record
+    // tells (a cancelled insert has none).
+    bool nueva = false;
+    if (aviso == Aviso::Estado) {
+        nueva = insertandoAsig_ && t.State() == plat::EstadoTabla::Consulta && registro >= 0;
+        insertandoAsig_ = t.State() == plat::EstadoTabla::Insercion;
+    }
+    if (!DataMod || DataMod->ActualizandoTablas || DataMod->Comprobando || DataMod->IdNuevo >= 0) return;
+    if (!t.Active() || t.State() == plat::EstadoTabla::Insercion || GridActual != DBGridAsig || t.IsEmpty())
+        return;
+    if (!nueva && !t.Modified()) return;
+    const int id = Id(t);
+    if (id < 0) return;
+    Modificados();
+    plat::Tabla *actual = TablaActual;
+    TablaActual = &t;
+    LeeLineaAsig(id);
+    TablaActual = actual;
+    if (t.State() == plat::EstadoTabla::Edicion) GridActual->setFocus();
+}
+
+void TMarcoDatos::DataSourceAsigProfDataChange()
+{
+    if (!DataMod || DataMod->ActualizandoTablas || DataMod->Comprobando) return;
+    plat::Tabla &t = DataMod->TablaAsigProf;
+    if (GridActual != DBGridAsigDeProf || !t.Active() || !t.Modified()) return;
+    const int id = Id(t);
+    if (id < 0) return;
+    Modificados();
+    LeeLineaAsigProf(id);
+    if (t.State() == plat::EstadoTabla::Edicion) GridActual->setFocus();
+}
