@@ -121,6 +121,7 @@ void TMarcoSoluc::CreaComponentes()
     CreaCabeceras();
     CreaMenu();
     CreaRejillas();
+    CreaInformes();
     ConectaMandos();
 
     PageControl->OnChange = [this] { PageControlChange(); };

@@ -21,8 +21,12 @@
 //   soluc_celda.cpp    hit test, the current cell, keys and the manual move
 //   soluc_mandos.cpp   the cell commands of the popup menu
 //   soluc_estado.cpp   the status text of the current timetable and its counts
-// and, as they come, files of their own for the report tabs and comments,
-// permutation and exchange. The grid is RejillaHorario (rejillahorario.h).
+//   soluc_informes.cpp the report tabs, their tables and the comments tab
+//   soluc_informes_mandos.cpp  the commands of the report grids
+//   soluc_permutar.cpp the permutation of marked sessions (permutar.h: its dialog)
+//   soluc_intercambiar.cpp  the exchange of bands or teachers (its dialog:
+//                      dialogs/intercambiar.h)
+// The grid is RejillaHorario (rejillahorario.h).
 
 #include "core/config.h"
 #include "core/modelo.h"
@@ -40,13 +44,17 @@
 class ControlPaginas;
 class DialogoBusqueda;
 class Lienzo;
+class Memo;
 class Navegador;
 class Pagina;
 class Principal;
 class QAction;
+class QColor;
 class QMouseEvent;
 class RejillaHorario;
+class RejillaDatos;
 class QLabel;
+class QLineEdit;
 class QMenu;
 
 // ---------------------------------------------------------------------------
@@ -68,6 +76,19 @@ struct MarcaPermutar
     std::int32_t Celda = -1; // IndiceCelda of the cell it was marked on
 };
 extern MarcaPermutar ListaPermutar[10];
+
+// The values of the exchange dialog as the last exchange read them: days
+// and hours from 0, -1 for the whole band; the patterns of the teachers,
+// groups and rooms whose sessions a band exchange moves; the subject, group
+// and teacher abbreviations of the two subject entries of a teacher
+// exchange (at most 10 characters each).
+struct ParamIntercambioRec
+{
+    std::int32_t Dia1 = -1, Dia2 = -1, Hora1 = -1, Hora2 = -1;
+    QString Prof, Grup, Aula;
+    QString Asig1, Grup1, Prof1, Asig2, Grup2, Prof2;
+};
+extern ParamIntercambioRec ParamIntercambio;
 
 // Where a drag began: day, half-slot within the day, resource, and the
 // session and free text found there (-1 none). A key release leaves the free
@@ -251,6 +272,78 @@ public:
     ConfCelda *ConfDeVista(int tipo) const;
     RejillaHorario *RejillaDeVista(int tipo) const;
 
+    // ---- Report tabs and comments (soluc_informes.cpp) -----------------
+
+    // The grids of the ten reports over the data module's report tables
+    // (shared by every window: a report shows the solution as it stood when
+    // its tab was last shown), and their popup menus.
+    RejillaDatos *DBGridSinColocar = nullptr, *DBGridColocadas = nullptr, *DBGridFijas = nullptr,
+                 *DBGridMarcadas = nullptr, *DBGridReasig = nullptr, *DBGridNoProhib = nullptr,
+                 *DBGridNoPref = nullptr, *DBGridNoAlter = nullptr, *DBGridInfoProf = nullptr,
+                 *DBGridProfDisp = nullptr;
+    QMenu *PopupMenuSinColocar = nullptr, *PopupMenuOtrosInformes = nullptr;
+    QAction *MCopiar1 = nullptr, *MEditar2 = nullptr, *MPonerGenerar = nullptr, *MAsistentePonerGenerar = nullptr;
+    QAction *MCopiar2 = nullptr, *MEditar1 = nullptr, *MMoverGenerar1 = nullptr, *MAsistenteMoverGenerar = nullptr;
+    // The comments tab: the solution's comment, the comment of the current
+    // timetable and the pattern of the timetables it is stored for.
+    QLabel *LComent = nullptr, *LComentIndiv = nullptr, *LAplicar = nullptr;
+    Memo *MemoComent = nullptr, *MemoComentIndiv = nullptr;
+    QLineEdit *EdAplicar = nullptr;
+
+    // Each report tab fills its table from the solution in memory when shown.
+    void TabSinColocarShow();
+    void TabColocadasShow();
+    void TabFijasShow();
+    void TabMarcadasShow();
+    void TabLibresShow();
+    void TabNoProhibShow();
+    void TabNoPreferShow();
+    void TabNoAlterShow();
+    void TabInfHorProfShow();
+    void TabProfDispShow();
+    // Appends the row of session `sesion` as row `fila` (from 0) of the
+    // session report named by NombreInforme; nothing for another name.
+    void AnadeFilaInforme(int sesion, int fila);
+    void TabComentShow();
+    void TabComentExit();
+    // The captions of the search dialogs and the column titles of the ten
+    // reports from the language file; the columns the data set does not use
+    // (flexible connections, days and hours beyond the week) hidden.
+    void TraduceInformes();
+    // A session report's current row changed (nothing while one is filled).
+    void DataSourceInformesDataChange();
+
+    // ---- Report-grid commands (soluc_informes_mandos.cpp) --------------
+
+    // The session (its index in Pila) of the current row of the session
+    // report in front; -1 on any other page and for a report without rows.
+    int SesionFilaInforme();
+    // The row's session made the current one; opened in the session editor;
+    // placed by the generator ("Sin colocar"); moved by the generator (the
+    // row's session, or the session of the current timetable cell).
+    void MCopiar1Click();
+    void MEditar2Click();
+    void MPonerGenerarClick();
+    void MMoverGenerarClick();
+    void PopupMenuSinColocarPopup();
+    void PopupMenuOtrosInformesPopup();
+    // A click on a column title of the report named by NombreInforme orders
+    // its rows by that column; that title is then shown red.
+    void DBGridSinColocarTitleButtonClick(const QString &campo);
+    void DBGridSinColocarCalcTitleAttributes(const QString &campo, QColor &texto);
+
+    // ---- Permutation and exchange (soluc_permutar.cpp, soluc_intercambiar.cpp)
+
+    // Marks the session of the current cell, unmarks it, clears the marks or
+    // rotates the marked sessions through the marked cells, as the user
+    // answers the permutation dialog.
+    void MPermutarClick();
+    // Exchanges two bands of the week (a cell, an hour on every day, a day)
+    // or the teachers of two subject entries, as the exchange dialog says.
+    void MIntercambiarClick();
+    void IntercambiaBandas();
+    void IntercambiaProfesores();
+
     // ---- Hit test, the current cell and the manual move (soluc_celda.cpp)
 
     // Hit test of point (x, y) of grid g: 1 with the layout's cursor fields
@@ -336,6 +429,13 @@ private:
     // The popup's items given their commands, and the grids their shortcuts.
     void ConectaMandos();
     void FijaOMarca(void (*operacion)(const ProfRec *, int, int, int));
+    void CreaInformes();
+    void CreaComentarios();
+    void LlenaInformeSesiones(int informe);
+    void LlenaInformeProfesores(int informe);
+    void RepintaInforme();
+    // The data-change links of the eight session report tables.
+    plat::EnlaceFuncion enlacesInformes_[8];
     // The page's table and the one-timetable page, array and count of a
     // table of the window.
     void CambioRegistro(plat::Tabla &t, const ProfRec *lista, int cuenta, Pagina *una, Pagina *todas,

@@ -345,8 +345,3 @@ void TMarcoSoluc::MuestraInfoSesion(int s, int t)
     Edicion[2] = s;
     ActualizaLineaEstado();
 }
-
-void TMarcoSoluc::MuestraFilaInforme()
-{
-    // The report tables come with the report tabs.
-}

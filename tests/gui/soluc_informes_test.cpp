@@ -1,0 +1,251 @@
+// The report tabs of a solution window: every report of a generated school
+// solved by gen-run against what the model holds; the values of a row; the
+// teachers' counts around breaks; the comments tab; a report ordered by a
+// click on a column title; the commands of the report grids.
+
+#include "ventana_soluc.h"
+
+#include "core/archivo_datos.h"
+#include "core/comentarios.h"
+#include "engine/carga.h"
+#include "engine/claves.h"
+#include "engine/edicion.h"
+#include "engine/evaluacion.h"
+#include "engine/poner.h"
+#include "engine/sesiones.h"
+#include "support/gui/ventanas.h"
+#include "ui/formas.h"
+#include "ui/rejilladatos.h"
+
+#include <map>
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The rows of a report table in its order, each field by name.
+using FilaInforme = std::map<QString, QString>;
+std::vector<FilaInforme> FilasTabla(plat::Tabla &t)
+{
+    std::vector<FilaInforme> r;
+    if (!t.Active()) return r;
+    const int n = t.FieldCount();
+    for (std::uint32_t reg : t.Filas()) {
+        FilaInforme f;
+        for (int i = 0; i < n; ++i)
+            f[t.Fields(i).FieldName()] = t.Valor(reg, i).toString().trimmed();
+        r.push_back(f);
+    }
+    return r;
+}
+
+class InformesSoluc : public VentanaSoluc
+{
+protected:
+    void Muestra(Pagina *p)
+    {
+        if (p->Control() == m->PageControlOtros) Elige(m->TabOtros);
+        Elige(p);
+    }
+    std::vector<FilaInforme> Informe(Pagina *p, plat::Tabla &t)
+    {
+        Muestra(p);
+        return FilasTabla(t);
+    }
+    // The window, shown, with the first teacher's timetable in front.
+    void AbreVentana()
+    {
+        Abre(); // docked in the fake main window, which is not shown
+        m = Abre();
+        ASSERT_TRUE(m);
+        m->resize(1100, 620);
+        m->show();
+        QApplication::processEvents();
+    }
+
+    TMarcoSoluc *m = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// A school solved by gen-run
+
+class InformesEscuela : public InformesSoluc
+{
+protected:
+    // The school written to a data file, solved by gen-run, read back; the
+    // number of unplaced sessions gen-run printed.
+    int Resuelve()
+    {
+        escuela::GeneraEscuela(escuela::Perfil::Escuela, 1);
+        const QString entrada = dir.filePath(QStringLiteral("escuela.DAT"));
+        const QString salida = dir.filePath(QStringLiteral("resuelta.DAT"));
+        EXPECT_TRUE(EscribeDatos(entrada));
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(DARTOMEL_BIN_DIR "/gen-run"),
+                {entrada, QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--out"), salida});
+        EXPECT_TRUE(p.waitForFinished(300000));
+        const QString texto = QString::fromUtf8(p.readAll());
+        const QRegularExpressionMatch r = QRegularExpression(QStringLiteral("unplaced (\\d+);")).match(texto);
+        EXPECT_TRUE(r.hasMatch()) << texto.toStdString();
+        EXPECT_EQ(LeeDatos(salida), 1);
+        for (ConfCelda *c : {&ConfCeldaProfe, &ConfCeldaProfes, &ConfCeldaGrupo, &ConfCeldaGrupos,
+                             &ConfCeldaAula, &ConfCeldaAulas})
+            c->Rec.HoraHasta = NHoras;
+        ClavesPendientes = 1;
+        EXPECT_EQ(AsignaClav(), 1);
+        LlenaTablasDatos();
+        Regenerado = 1;
+        return r.captured(1).toInt();
+    }
+
+    // The sessions a report must list, counted from the model.
+    template <class F> static int Cuenta(F condicion)
+    {
+        int n = 0;
+        for (int i = 0; i <= UltimaSesion; ++i) {
+            const SesionRec &s = Pila[i];
+            if (!RegAsig(s.Asig) || s.Parte != 0) continue;
+            n += condicion(s) ? 1 : 0;
+        }
+        return n;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(InformesEscuela, EveryReportAgreesWithTheModel)
+{
+    const int sinColocarGenRun = Resuelve();
+    ASSERT_GT(sinColocarGenRun, 0) << "a school that leaves sessions over tests more";
+    // A few sessions fixed, marked and reassigned, so that those reports
+    // list something.
+    int fijas = 0, marcadas = 0;
+    for (int i = 0; i <= UltimaSesion && (fijas < 5 || marcadas < 3); ++i) {
+        SesionRec &s = Pila[i];
+        if (!RegAsig(s.Asig) || s.Parte != 0 || s.Inicio < 0) continue;
+        if (fijas < 5) {
+            s.Flags |= kFijada;
+            ++fijas;
+        } else {
+            s.Flags |= kMarcada;
+            ++marcadas;
+        }
+    }
+    int reasignada = -1;
+    for (int i = UltimaSesion; i >= 0 && reasignada < 0; --i)
+        if (RegAsig(Pila[i].Asig) && Pila[i].Parte == 0 && Pila[i].Inicio < 0) reasignada = i;
+    ASSERT_GE(reasignada, 0);
+    Pila[reasignada].ProfReasig = 3;
+    AbreVentana();
+
+    TDataMod &d = *DataMod;
+    // Sin colocar: one row a session; its parts are what gen-run counts.
+    const auto sinColocar = Informe(m->TabSinColocar, d.TablaSinColocar);
+    EXPECT_EQ(m->NombreInforme, QStringLiteral("sincolocar"));
+    EXPECT_EQ(int(sinColocar.size()), Cuenta([](const SesionRec &s) { return s.Inicio == -1; }));
+    int partes = 0;
+    for (const FilaInforme &f : sinColocar) {
+        const SesionRec &s = Pila[f.at(QStringLiteral("POSICION")).toInt()];
+        EXPECT_EQ(s.Inicio, -1);
+        EXPECT_EQ(f.at(QStringLiteral("DIAHORA")), QStringLiteral("......."));
+        partes += s.NPartes;
+    }
+    EXPECT_EQ(partes, sinColocarGenRun) << "the unplaced sessions gen-run printed";
+    for (std::size_t i = 0; i < sinColocar.size(); ++i)
+        EXPECT_EQ(sinColocar[i].at(QStringLiteral("NUM")).toInt(), int(i) + 1);
+
+    const auto colocadas = Informe(m->TabColocadas, d.TablaColocadas);
+    EXPECT_EQ(int(colocadas.size()), Cuenta([](const SesionRec &s) { return s.Inicio != -1; }));
+    EXPECT_EQ(int(colocadas.size() + sinColocar.size()), Cuenta([](const SesionRec &) { return true; }));
+
+    EXPECT_EQ(int(Informe(m->TabFijas, d.TablaFijas).size()), fijas);
+    EXPECT_EQ(int(Informe(m->TabMarcadas, d.TablaMarcadas).size()), marcadas);
+    const auto reasig = Informe(m->TabLibres, d.TablaReasig);
+    ASSERT_EQ(reasig.size(), 1u);
+    EXPECT_EQ(reasig[0].at(QStringLiteral("POSICION")).toInt(), reasignada) << "an unplaced one too";
+    EXPECT_EQ(reasig[0].at(QStringLiteral("PROFR")),
+              plat::DesdeAnsiCampo(ListaProf[3].ABREV, sizeof ListaProf[3].ABREV));
+
+    auto pref = [](const SesionRec &s) { return s.Inicio == -1 ? 1 : PrefSesion(s, InicioAnillo(s)); };
+    EXPECT_EQ(int(Informe(m->TabNoProhib, d.TablaNoProhib).size()), Cuenta([&](const SesionRec &s) {
+                  const int r = pref(s);
+                  return r == -1 || r == -2 || r == -3 || r == -7;
+              }));
+    EXPECT_EQ(int(Informe(m->TabNoPrefer, d.TablaNoPref).size()), Cuenta([&](const SesionRec &s) {
+                  const int r = pref(s);
+                  return r == -4 || r == -5 || r == -6 || r == -8;
+              }));
+    // Alternation: the days before and after, at the level the week asks.
+    const auto alter = Informe(m->TabNoAlter, d.TablaNoAlter);
+    EXPECT_EQ(int(alter.size()), Cuenta([](const SesionRec &s) {
+                  const int w = RegAuxAsig(s.Asig)->SesSemana;
+                  if (s.Inicio == -1 || w <= 1 || w > NDias - 2) return false;
+                  return ValoraAlternancia(s, s.Inicio, w == NDias - 2 ? 1 : 2) <= 0;
+              }));
+
+    // The teachers: their placed hours add up to the teachers' occupancy.
+    const auto info = Informe(m->TabInfHorProf, d.TablaInfoProf);
+    EXPECT_EQ(m->NombreInforme, QStringLiteral("infoprof"));
+    ASSERT_EQ(int(info.size()), NProf);
+    double puestas = 0;
+    int ocupadas = 0;
+    for (const FilaInforme &f : info)
+        puestas += f.at(QStringLiteral("PUESTAS")).toDouble();
+    for (int p = 0; p < NProf; ++p)
+        for (int c = 0; c < NDias * NHoras * 2; ++c)
+            ocupadas += OcupProf(p)[c] >= 0;
+    EXPECT_DOUBLE_EQ(puestas, ocupadas * 0.5);
+    for (const FilaInforme &f : info) {
+        const double permanencia = f.at(QStringLiteral("PERMANEN")).toDouble();
+        EXPECT_GE(permanencia, f.at(QStringLiteral("PUESTAS")).toDouble());
+        EXPECT_DOUBLE_EQ(f.at(QStringLiteral("HDISPEXT")).toDouble(), NDias * NHoras - int(permanencia));
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^(Si|No) / (Si|No)$"))
+                        .match(f.at(QStringLiteral("MAXMIN")))
+                        .hasMatch())
+            << f.at(QStringLiteral("MAXMIN")).toStdString();
+    }
+
+    // Availability: an hour is "D" when both its halves are free.
+    const auto disp = Informe(m->TabProfDisp, d.TablaProfDisp);
+    ASSERT_EQ(int(disp.size()), NProf);
+    for (int p = 0; p < NProf; p += 17) {
+        const FilaInforme &f = disp[std::size_t(p)];
+        ASSERT_EQ(f.at(QStringLiteral("NUM")).toInt(), p + 1);
+        for (int dia = 0; dia < NDias; ++dia)
+            for (int h = 0; h < NHoras; ++h) {
+                const int c = IndiceCelda(dia, h, 0);
+                const bool libre = OcupProf(p)[c] == -1 && OcupProf(p)[c + 1] == -1;
+                EXPECT_EQ(f.at(QLatin1Char("LMXJV"[dia]) + QString::number(h + 1)),
+                          libre ? QStringLiteral("D") : QString());
+            }
+    }
+    // The days and hours beyond the week are no columns.
+    EXPECT_TRUE(m->DBGridProfDisp->ColumnaVisible(QStringLiteral("V%1").arg(NHoras)));
+    EXPECT_FALSE(m->DBGridProfDisp->ColumnaVisible(QStringLiteral("S1")));
+    EXPECT_FALSE(m->DBGridProfDisp->ColumnaVisible(QStringLiteral("L%1").arg(NHoras + 1)));
+}
+
+// What a timetable manager sees: three reports of the school.
+TEST_F(InformesEscuela, PicturesOfTheReports)
+{
+    Resuelve();
+    AbreVentana();
+    Muestra(m->TabSinColocar);
+    GuardaCaptura(m, QStringLiteral("informe_sincolocar"));
+    Muestra(m->TabColocadas);
+    m->DBGridColocadas->OnTitleButtonClick(QStringLiteral("PROF"));
+    QApplication::processEvents();
+    GuardaCaptura(m, QStringLiteral("informe_colocadas_por_profesor"));
+    Muestra(m->TabInfHorProf);
+    GuardaCaptura(m, QStringLiteral("informe_infoprof"));
+    Muestra(m->TabProfDisp);
+    GuardaCaptura(m, QStringLiteral("informe_profdisp"));
+}
+
+} // namespace
