@@ -356,6 +356,15 @@ void TMarcoSoluc::CreaInformes()
     }
 
     CreaComentarios();
+
+    // The timetable popup's commands of permutation, exchange and the move
+    // by the generator; the popup enables an item that has its command.
+    for (const auto &[accion, mando] : {std::pair{MPermutar, &TMarcoSoluc::MPermutarClick},
+                                        std::pair{MIntercambiar, &TMarcoSoluc::MIntercambiarClick},
+                                        std::pair{MMoverGenerar, &TMarcoSoluc::MMoverGenerarClick}}) {
+        connect(accion, &QAction::triggered, this, mando);
+        accion->setProperty("conMando", true);
+    }
 }
 
 void TMarcoSoluc::CreaComentarios()

@@ -249,3 +249,131 @@ TEST_F(InformesEscuela, PicturesOfTheReports)
 }
 
 } // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// A small data set
+
+class InformesPequeno : public InformesSoluc
+{
+protected:
+    void SetUp() override
+    {
+        InformesSoluc::SetUp();
+        Base();
+        PreparaPila();
+        mat = SesionDe(0);
+        len = SesionDe(1);
+        ASSERT_EQ(PonSesion(mat, IndiceCelda(1, 2, 1)), 1);
+        ASSERT_EQ(PonSesion(len, IndiceCelda(0, 0, 0)), 1);
+        AbreVentana();
+    }
+    int mat = -1, len = -1;
+};
+
+// A row's values: a two-hour session stored as two parts is one row of
+// "2.0"; the day and hour of its start, the second half of hour 3 as 3.5.
+TEST_F(InformesPequeno, TheValuesOfARow)
+{
+    const auto filas = Informe(m->TabColocadas, DataMod->TablaColocadas);
+    ASSERT_EQ(filas.size(), 2u);
+    const FilaInforme &l = filas[0].at(QStringLiteral("POSICION")).toInt() == len ? filas[0] : filas[1];
+    const FilaInforme &a = filas[0].at(QStringLiteral("POSICION")).toInt() == mat ? filas[0] : filas[1];
+    EXPECT_EQ(l.at(QStringLiteral("ASIG")), QStringLiteral("LEN"));
+    EXPECT_EQ(l.at(QStringLiteral("PROF")), QStringLiteral("P2"));
+    EXPECT_EQ(l.at(QStringLiteral("GRUP")), QStringLiteral("1A"));
+    EXPECT_EQ(l.at(QStringLiteral("AULA")), QStringLiteral("A1"));
+    EXPECT_EQ(l.at(QStringLiteral("SESION")), QStringLiteral("2.0"));
+    EXPECT_EQ(l.at(QStringLiteral("DIAHORA")), NombresDias[0] + QStringLiteral(" (1.0)"));
+    EXPECT_EQ(a.at(QStringLiteral("DIAHORA")), NombresDias[1] + QStringLiteral(" (3.5)"));
+    EXPECT_EQ(l.at(QStringLiteral("CON")), QString());
+}
+
+// A click on a title orders the rows by that column and turns the title
+// red; shown again, the report is back in its first order while the title
+// stays red.
+TEST_F(InformesPequeno, AReportSortedByAClickedTitle)
+{
+    Muestra(m->TabSinColocar);
+    RejillaDatos *g = m->DBGridSinColocar;
+    const int columna = g->ColumnaDeCampo(QStringLiteral("ASIG"));
+    ASSERT_GE(columna, 0);
+    QWidget *cabecera = g->horizontalHeader()->viewport();
+    const int x = g->horizontalHeader()->sectionViewportPosition(columna) + 5;
+    QTest::mouseClick(cabecera, Qt::LeftButton, {}, QPoint(x, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(ClaveOrdenInforme, QStringLiteral("TablaSinColocarASIG"));
+    EXPECT_EQ(DataMod->TablaSinColocar.IndexName(), QStringLiteral("ASIG"));
+    const auto filas = FilasTabla(DataMod->TablaSinColocar);
+    ASSERT_GT(filas.size(), 3u);
+    for (std::size_t i = 1; i < filas.size(); ++i)
+        EXPECT_LE(filas[i - 1].at(QStringLiteral("ASIG")), filas[i].at(QStringLiteral("ASIG")));
+    EXPECT_EQ(g->ColorTitulo(columna), QColor(255, 0, 0));
+    EXPECT_EQ(g->ColorTitulo(g->ColumnaDeCampo(QStringLiteral("PROF"))), QColor(0, 0, 0));
+
+    Muestra(m->TabColocadas);
+    Muestra(m->TabSinColocar);
+    EXPECT_EQ(DataMod->TablaSinColocar.IndexName(), QStringLiteral("NUM"));
+    EXPECT_EQ(g->ColorTitulo(columna), QColor(255, 0, 0));
+    // A cell of the availability report without an order changes nothing.
+    Muestra(m->TabProfDisp);
+    m->DBGridProfDisp->OnTitleButtonClick(QStringLiteral("S3"));
+    m->DBGridProfDisp->OnTitleButtonClick(QStringLiteral("L12"));
+    EXPECT_EQ(ClaveOrdenInforme, QStringLiteral("TablaSinColocarASIG"));
+    m->DBGridProfDisp->OnTitleButtonClick(QStringLiteral("L3"));
+    EXPECT_EQ(ClaveOrdenInforme, QStringLiteral("TablaProfDispL3"));
+}
+
+// A report without rows gives no session: Copiar does nothing.
+TEST_F(InformesPequeno, AnEmptyReportGivesNoRow)
+{
+    Muestra(m->TabFijas);
+    EXPECT_TRUE(DataMod->TablaFijas.IsEmpty());
+    EXPECT_EQ(m->SesionFilaInforme(), -1);
+    Edicion[0] = 7;
+    m->MCopiar1Click();
+    EXPECT_EQ(Edicion[0], 7);
+    // A row that is there is taken as the current session.
+    Muestra(m->TabColocadas);
+    const int s = m->SesionFilaInforme();
+    EXPECT_TRUE(s == mat || s == len);
+    m->MCopiar1Click();
+    EXPECT_EQ(Edicion[0], s);
+    EXPECT_EQ(Edicion[1], -1);
+    // Info. prof lists no sessions.
+    Muestra(m->TabInfHorProf);
+    EXPECT_EQ(m->SesionFilaInforme(), -1);
+}
+
+// The comments tab: the solution's comment, and an individual comment stored
+// for the timetables the pattern names; emptied, it deletes theirs.
+TEST_F(InformesPequeno, CommentsAreStoredAndAnEmptiedOneDeletesThem)
+{
+    Elige(m->TabProfe);
+    Muestra(m->TabComent);
+    EXPECT_EQ(m->EdAplicar->text(), QStringLiteral("P1"));
+    m->MemoComent->setPlainText(QStringLiteral("Revisar los lunes"));
+    m->MemoComentIndiv->setPlainText(QStringLiteral("Guardia el martes"));
+    m->EdAplicar->setText(QStringLiteral("*"));
+    SolucionModificada = 0;
+    m->TabComentExit();
+    EXPECT_STREQ(ComentarioSolucion, "Revisar los lunes");
+    EXPECT_EQ(SolucionModificada, 1);
+    for (int p = 0; p < NProf; ++p) {
+        ASSERT_EQ(LeeComentario(ListaProf, p), 1) << p;
+        EXPECT_STREQ(ComentarioHorario, "Guardia el martes");
+    }
+    EXPECT_EQ(LeeComentario(ListaGrup, 0), 0) << "only the teachers' timetables";
+
+    Muestra(m->TabSinColocar);
+    Muestra(m->TabComent);
+    EXPECT_EQ(m->MemoComentIndiv->toPlainText(), QStringLiteral("Guardia el martes"));
+    m->MemoComentIndiv->clear();
+    m->EdAplicar->setText(QStringLiteral("P*"));
+    m->TabComentExit();
+    for (int p = 0; p < NProf; ++p)
+        EXPECT_EQ(LeeComentario(ListaProf, p), 0) << p;
+}
+
+} // namespace

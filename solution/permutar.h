@@ -1,0 +1,26 @@
+#pragma once
+// The permutation dialog: four buttons one under the other, each ending the
+// dialog with its number (Marcar 6, Permutar 1, Limpiar 7, Cerrar 2). The
+// solution window's permutation command makes it for each use.
+
+#include "ui/formas.h"
+
+class QPushButton;
+
+// The numbers the dialog ends with besides plat::RespOk (Permutar) and
+// plat::RespCancelar (Cerrar).
+inline constexpr int kPermutarMarcar = 6;
+inline constexpr int kPermutarLimpiar = 7;
+
+class TFormPermutar : public FormaModal
+{
+    Q_OBJECT
+public:
+    explicit TFormPermutar(QWidget *propietario);
+    ~TFormPermutar() override;
+
+    QPushButton *BMarcar, *BPermutar, *BLimpiar, *BCerrar;
+};
+
+// The dialog while it is shown; null otherwise.
+extern TFormPermutar *FormPermutar;
