@@ -422,13 +422,20 @@ void TMainForm::CreaBarra()
         {SpeedButtonFijarhorario, &TMarcoSoluc::MFijarhorarioClick},
         {SpeedButtonMarcar, &TMarcoSoluc::MMarcarClick},
         {SpeedButtonMarcartodo, &TMarcoSoluc::MMarcartodoClick},
+        {SpeedButtonPermutar, &TMarcoSoluc::MPermutarClick},
+        {SpeedButtonIntercambiar, &TMarcoSoluc::MIntercambiarClick},
     };
     for (const auto &[boton, mando] : celda)
         connect(boton, &QToolButton::clicked, this, [mando] {
             if (MarcoSoluc) (MarcoSoluc->*mando)();
         });
     connect(SpeedButtonCopiar, &QToolButton::clicked, this, [] {
-        if (MarcoSoluc && MarcoSoluc->EnHorario()) MarcoSoluc->MCopiarClick();
+        if (!MarcoSoluc) return;
+        // A timetable's cell, or a report's row.
+        if (MarcoSoluc->EnHorario())
+            MarcoSoluc->MCopiarClick();
+        else
+            MarcoSoluc->MCopiar1Click();
     });
     SpeedButtonCopiar->setEnabled(false);
     for (const auto &[boton, mando] : celda)
@@ -1252,7 +1259,6 @@ void TMainForm::MarcaPorConstruir()
         PorConstruir(c);
     // The commands of the solution windows still to come.
     for (QObject *c : std::initializer_list<QObject *>{MPonerActual, MMoverActual, SpeedButtonEditar,
-                                                       SpeedButtonPermutar, SpeedButtonIntercambiar,
                                                        SpeedButtonConfCelda, SpeedButtonCopiaClip})
         PorConstruir(c);
 }

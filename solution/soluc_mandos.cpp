@@ -118,10 +118,12 @@ void TMarcoSoluc::HabilitaBotonesCelda(bool horario)
     if (!p) return;
     using M = Principal::Mando;
     const bool edita = HaySolucion && !HayErrores;
-    // The copy of a report row comes with the report commands.
-    p->HabilitaMando(M::SpeedButtonCopiar, horario);
+    // Copiar takes a timetable's cell or a report's row; the page in front
+    // shows it where it applies.
+    p->HabilitaMando(M::SpeedButtonCopiar, true);
     for (M m : {M::SpeedButtonQuitar, M::SpeedButtonPoner, M::SpeedButtonFijar, M::SpeedButtonfijartodo,
-                M::SpeedButtonFijarhorario, M::SpeedButtonMarcar, M::SpeedButtonMarcartodo})
+                M::SpeedButtonFijarhorario, M::SpeedButtonMarcar, M::SpeedButtonMarcartodo,
+                M::SpeedButtonPermutar, M::SpeedButtonIntercambiar})
         p->HabilitaMando(m, horario && edita);
 }
 

@@ -316,8 +316,9 @@ TEST_F(MandosSoluc, ThePopupMenuAndItsEnablingRule)
             if (a->isEnabled()) h << a->objectName();
         return h;
     };
-    const QStringList edicion{"MCopiar",    "MQuitar",       "MPoner",  "MFijar",
-                              "MFijarTodo", "MFijarHorario", "MMarcar", "MMarcarTodo"};
+    const QStringList edicion{"MCopiar",    "MQuitar",       "MPoner",       "MFijar",
+                              "MFijarTodo", "MFijarHorario", "MMarcar",      "MMarcarTodo",
+                              "MPermutar",  "MIntercambiar", "MMoverGenerar"};
     m->PopupMenuSolPopup();
     EXPECT_EQ(habilitados(), edicion);
 
@@ -342,7 +343,7 @@ TEST_F(MandosSoluc, ThePopupMenuAndItsEnablingRule)
     EXPECT_TRUE(principal->Habilitado[M::SpeedButtonQuitar]);
     EXPECT_TRUE(principal->Habilitado[M::SpeedButtonCopiar]);
     Elige(m->TabSinColocar);
-    EXPECT_FALSE(principal->Habilitado[M::SpeedButtonCopiar]);
+    EXPECT_TRUE(principal->Habilitado[M::SpeedButtonCopiar]) << "a report's row is copied";
     EXPECT_FALSE(principal->Habilitado[M::SpeedButtonQuitar]);
 }
 
