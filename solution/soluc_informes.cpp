@@ -12,6 +12,7 @@
 #include "core/busquedas.h"
 #include "core/comentarios.h"
 #include "core/principal.h"
+#include "dataentry/datos_textos.h"
 #include "dialogs/colornomasg.h"
 #include "dialogs/prefer.h"
 #include "engine/arbolcond_textos.h"
@@ -21,9 +22,9 @@
 #include "engine/sesiones.h"
 #include "platform/codepage.h"
 #include "platform/interfaz.h"
+#include "solution/buscases_textos.h"
 #include "solution/districonex.h"
 #include "solution/infosesion.h"
-#include "solution/buscases_textos.h"
 #include "solution/soluc_estado_textos.h"
 #include "solution/soluc_informes_textos.h"
 #include "ui/busqueda.h"
@@ -373,13 +374,17 @@ void TMarcoSoluc::CreaComentarios()
     auto *caja = new QWidget(TabComent);
     caja->setObjectName(QStringLiteral("PanelComent"));
     auto *v = new QVBoxLayout(caja);
-    v->setContentsMargins(8, 6, 8, 8);
+    v->setContentsMargins(8, 4, 8, 4);
+    v->setSpacing(2);
     LComent = Nombra(new QLabel(caja), s::LComent);
     MemoComent = new Memo(caja);
     MemoComent->setObjectName(QStringLiteral("MemoComent"));
     MemoComent->PonLongitudMaxima(1190);
     MemoComent->setLineWrapMode(QPlainTextEdit::NoWrap);
     MemoComent->setTabChangesFocus(false);
+    // A low solution panel still shows the timetables: the memos ask for
+    // little height of their own.
+    MemoComent->setMinimumHeight(24);
     LComent->setBuddy(MemoComent);
     v->addWidget(LComent);
     v->addWidget(MemoComent, 3);
@@ -401,6 +406,7 @@ void TMarcoSoluc::CreaComentarios()
     MemoComentIndiv->setObjectName(QStringLiteral("MemoComentIndiv"));
     MemoComentIndiv->PonLongitudMaxima(300);
     MemoComentIndiv->setTabChangesFocus(false);
+    MemoComentIndiv->setMinimumHeight(24);
     LComentIndiv->setBuddy(MemoComentIndiv);
     v->addWidget(MemoComentIndiv, 1);
     TabComent->layout()->addWidget(caja);
