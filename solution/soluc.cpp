@@ -374,6 +374,7 @@ void TMarcoSoluc::FormCreate()
     MuestraSesion(-1);
 
     TraduceForm(this);
+    TraduceInformes();
     creada_ = true;
 }
 

@@ -223,7 +223,7 @@ void TMarcoSoluc::PageControlEnter()
     }
     FormActivate();
     if (EnHorario() && RejillaActual && RejillaActual->isEnabled()) RejillaActual->setFocus();
-    // The report grid named by NombreInforme is repainted with the reports.
+    RepintaInforme();
 }
 
 void TMarcoSoluc::PageControlExit()
