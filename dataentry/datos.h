@@ -39,7 +39,10 @@
 //   datos_asigprof.cpp      the teacher pools and their tab
 //   datos_conex.cpp         connections, the comment, the department lines
 //   datos_edicion.cpp       edit commands
-//   datos_paneles.cpp       the docked side panels
+//   datos_paneles.cpp       the docked side panels and the preference
+//                           editor's loading
+//   datos_errores.cpp       the error pane, re-ordering, the navigators'
+//                           insert buttons, blocks of teachers and rooms
 //   datos_idioma.cpp        localisation and the options' visibility
 
 #include "core/modelo.h"
@@ -308,12 +311,47 @@ public:
     // ------------------------------------------------------------------
     // Docked side panels (datos_paneles.cpp)
 
+    // One panel at a time in the main window's side panel, by the tab in
+    // front; the preference editor loaded from the row in front.
     void MuestraPanelPref();
     void MuestraPanelColorNomAsg();
     void MuestraPanelConex();
     void ActualizaPanelPref();
+    // The panel of the tab in front: the colours, the connection panel, or
+    // the preference panel (which hides them all on a tab without one).
+    void MuestraPanelPagina();
+    void PreparaPref();
+    void PreparaPrefAsig();
+    // The pool lines in which the current teacher takes groups.
     void MuestraAsigProfDeProf();
+    // The focus entering and leaving an entry-structure grid.
+    void DBGridAsigEstructEnter();
     void DBGridAsigEstructExit();
+    // 1 while an entry-structure grid has the focus.
+    int EnEstructura = 0;
+
+    // ------------------------------------------------------------------
+    // Error pane, re-ordering, navigators, blocks (datos_errores.cpp)
+
+    // The tab, row and column of the current row of the errors table.
+    void gridErroresDblClick();
+    // The error pane keeps room while the data hold errors, none without.
+    void FormResize();
+    void SplitErroresResize();
+    // A row of a data table about to be posted.
+    void DataSourcesUpdateData();
+    // The order of teachers, groups or rooms by the Tag of the button.
+    void BOrdenarProfClick(QObject *boton);
+    void BOrdenarGruposClick(QObject *boton);
+    void BOrdenarAulasClick(QObject *boton);
+    // Before the navigators' insert buttons insert.
+    void wwDBNavigator1InsertClick();
+    void wwNavButton7Click();
+    void wwNavButton21Click();
+    void DBGridConexFieldChanged();
+    void BAnadirProfesClick();
+    void BAnadirAulasClick();
+    void BAnadirGrupoClick();
 
     // ------------------------------------------------------------------
     // Localisation (datos_idioma.cpp)
@@ -326,8 +364,15 @@ protected:
     void EntraFoco() override;
     void SaleFoco() override;
     void closeEvent(QCloseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
+    // The handlers of datos_errores.cpp wired to their components.
+    void ConectaPaneles();
+    void Reordena(int tipo, QObject *boton);
+    // The data module's hooks the window set, put back when it goes.
+    std::shared_ptr<void> ganchos_;
+
     void CreaComponentes();
     void CreaPaginaNomAsg();
     void CreaPaginaProfes();

@@ -444,6 +444,7 @@ void TMarcoDatos::ConectaEventos()
     DataMod->TablaConex.Conecta(&DataSourceConex);
     DataMod->TablaDepart.Conecta(&DataSourceDepart);
     DataMod->TablaAsigDepart.Conecta(&DataSourceAsigDepart);
+    ConectaPaneles();
 }
 
 namespace {
@@ -553,8 +554,6 @@ void TMarcoDatos::EnlazaTablas()
     wwDBNavigatorConex->PonTabla(&DataMod->TablaConex);
 
     // The commands of later Parts: present, not yet working.
-    for (QWidget *w : std::initializer_list<QWidget *>{BNumProf, BAbrevProf, BNombreProf, BDepartProf, BAnadirProfes,
-                                                      BNumGrup, BAbrevGrup, BGrupGrup, BAnadirGrupo, BNumAula,
-                                                      BNomAula, BAbrevAula, BEdifAula, BAnadirAulas, Draw3D8})
+    for (QWidget *w : std::initializer_list<QWidget *>{BAnadirGrupo, Draw3D8})
         w->setEnabled(false);
 }

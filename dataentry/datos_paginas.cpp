@@ -94,11 +94,7 @@ void TMarcoDatos::PageControlChange()
     }
     AsignaClav();
 
-    if (activa == TabNomAsg) MuestraPanelColorNomAsg();
-    else if (activa == TabProfes || activa == TabGrupos || activa == TabAulas || activa == TabPGA)
-        MuestraPanelPref();
-    else if (activa == TabConex)
-        MuestraPanelConex();
+    MuestraPanelPagina();
     if (ListaActual == ListaProf) MuestraAsigProfDeProf();
 
     if (activa == TabNomAsg) DataSourceNomAsgDataChange();

@@ -1,19 +1,292 @@
-// The side panels docked in the main window's information panel by the tab
-// in front: the preference editor (teachers, groups, rooms, entries), the
-// subject-name colours, the connection distribution; and the pool list of
-// the teacher tab. They come with their own Parts; until then these do
-// nothing.
+// The side panels docked in the main window's information panel, one at a
+// time, by the tab in front: the preference editor on the teacher, group,
+// room, entries and cross-table tabs, the subject-name colours on the names
+// tab, the connection distribution on the connections tab. The preference
+// editor is loaded from the row in front (PreparaPref): its entry, teacher,
+// group and room parts come from their records in memory, so what it edits
+// reaches them directly. Also the pool lines of the teacher tab, and the
+// focus leaving an entry-structure grid.
 
 #include "dataentry/datos.h"
 
-void TMarcoDatos::MuestraPanelPref() {}
+#include "core/modelo.h"
+#include "core/modulo.h"
+#include "core/ventana_datos.h"
+#include "dataentry/datos_textos.h"
+#include "dialogs/colornomasg.h"
+#include "dialogs/prefer.h"
+#include "engine/cuadros.h"
+#include "platform/codepage.h"
+#include "solution/districonex.h"
+#include "solution/infosesion.h"
+#include "ui/combobusqueda.h"
+#include "ui/editorcampo.h"
+#include "ui/paginas.h"
+#include "ui/principal.h"
+#include "ui/rejilladatos.h"
+#include "ui/traduccion.h"
 
-void TMarcoDatos::MuestraPanelColorNomAsg() {}
+#include <QAbstractButton>
+#include <QLabel>
+#include <QListWidget>
+#include <string>
 
-void TMarcoDatos::MuestraPanelConex() {}
+namespace {
 
-void TMarcoDatos::ActualizaPanelPref() {}
+using M = Principal::Mando;
 
-void TMarcoDatos::MuestraAsigProfDeProf() {}
+void Oculta(QWidget *w)
+{
+    if (w) w->hide();
+}
 
-void TMarcoDatos::DBGridAsigEstructExit() {}
+// A panel docked in the side panel of the main window, its owner.
+template <class Panel> Panel *Acoplado(Panel *&instancia)
+{
+    if (!instancia) {
+        Principal *p = PrincipalInstalada();
+        instancia = new Panel(p ? p->Ventana() : nullptr);
+        if (p) p->Acopla(instancia, Principal::Panel::Info);
+    }
+    return instancia;
+}
+
+QString Texto(plat::Tabla *t, const QString &campo)
+{
+    if (!t || !t->Active() || t->IsEmpty()) return {};
+    plat::Campo *c = t->FindField(campo);
+    return c ? c->AsString() : QString();
+}
+
+std::string Ansi(plat::Tabla *t, const QString &campo)
+{
+    if (!t || !t->Active() || t->IsEmpty()) return {};
+    plat::Campo *c = t->FindField(campo);
+    return c ? c->AsAnsi() : std::string();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- showing the panels
+
+void TMarcoDatos::MuestraPanelPref()
+{
+    Oculta(FormDistriConex);
+    Oculta(FormColorNomAsg);
+    Oculta(FormInfoSesion);
+    Pagina *activa = PageControl->PaginaActiva();
+    if (activa == TabProfes || activa == TabGrupos || activa == TabAulas || activa == TabAsig ||
+        activa == TabPGA) {
+        TFormPref *f = Acoplado(FormPref);
+        TraduceForm(f);
+        f->show();
+        ActualizaPanelPref();
+    } else {
+        Oculta(FormPref);
+    }
+}
+
+void TMarcoDatos::MuestraPanelColorNomAsg()
+{
+    Oculta(FormPref);
+    Oculta(FormDistriConex);
+    Oculta(FormInfoSesion);
+    if (PageControl->PaginaActiva() != TabNomAsg) {
+        Oculta(FormColorNomAsg);
+        return;
+    }
+    TFormColorNomAsg *f = Acoplado(FormColorNomAsg);
+    f->Tabla = &DataMod->TablaNomAsg;
+    f->show();
+    f->MuestraFila();
+}
+
+void TMarcoDatos::MuestraPanelConex()
+{
+    if (PageControl->PaginaActiva() != TabConex) {
+        Oculta(FormDistriConex);
+        return;
+    }
+    Oculta(FormPref);
+    Oculta(FormColorNomAsg);
+    Oculta(FormInfoSesion);
+    TFormDistriConex *f = Acoplado(FormDistriConex);
+    TraduceForm(f);
+    f->show();
+    LFlex->clear();
+    const QString abrev = Texto(&DataMod->TablaConex, QStringLiteral("ABREV"));
+    if (abrev.isEmpty()) return;
+    const int k = abrev.toInt();
+    // The distribution controls, as far as the panel has them.
+    auto muestra = [f](const char *nombre, bool si) {
+        if (auto *w = f->findChild<QWidget *>(QLatin1String(nombre))) w->setVisible(si);
+    };
+    for (const char *c : {"BOtra", "BOtra2", "CBFijarConex", "Draw3D8"})
+        muestra(c, true);
+    if (k > 0 && k < kMaxConex && ListaConex && ListaConex[k].Tipo != 0) {
+        LFlex->setText(Mensaje(txt::Otros::SFlexible));
+    } else {
+        for (const char *c : {"BOtra", "BOtra2", "CBFijarConex"})
+            muestra(c, false);
+    }
+    // The samples and the connection's distribution come with the panel.
+}
+
+void TMarcoDatos::MuestraPanelPagina()
+{
+    Pagina *activa = PageControl->PaginaActiva();
+    if (activa == TabNomAsg)
+        MuestraPanelColorNomAsg();
+    else if (activa == TabConex)
+        MuestraPanelConex();
+    else
+        MuestraPanelPref();
+}
+
+void TMarcoDatos::ActualizaPanelPref()
+{
+    if (DataMod && (DataMod->ActualizandoTablas || DataMod->Comprobando)) return;
+    if (!FormPref || !FormPref->isVisible()) return;
+    PreparaPref();
+    FormPref->MuestraPreferencias();
+}
+
+// ---------------------------------------------------------------- loading the editor
+
+void TMarcoDatos::PreparaPref()
+{
+    TFormPref *f = FormPref;
+    if (!f || (TablaMaestra && TablaMaestra == &DataMod->TablaDepart)) return;
+    f->VaciaBuffers();
+    Pagina *activa = PageControl->PaginaActiva();
+    Principal *p = PrincipalInstalada();
+
+    if (activa == TabAsig && TablaActual && GridActual) {
+        if (NoNuevosNombres && p)
+            for (M m : {M::MSuprimirLinea, M::MInsertar, M::MDuplicarLinea, M::MRecuperarLinea})
+                p->HabilitaMando(m, true);
+        PreparaPrefAsig();
+        return;
+    }
+    // The cross table's active cell loads its entry once the cross table is
+    // there; without it no part is shown.
+    if (activa == TabPGA && !TablaActual) return;
+    if (!TablaActual || !TablaMaestra || !TablaMaestra->Active() || TablaMaestra->IsEmpty()) return;
+
+    const std::string abrev = Ansi(TablaMaestra, QStringLiteral("ABREV"));
+    if (activa == TabGrupos) {
+        f->show();
+        if (f->CargaParte('g', abrev.c_str()) && EnEstructura) PreparaPrefAsig();
+        return;
+    }
+    if (activa != TabProfes && activa != TabAulas) return;
+    const bool profes = activa == TabProfes;
+    EditorCampo *abreviatura = profes ? wwDBEditAbrevProf : wwDBEditAbrevAula;
+    const std::vector<QWidget *> cajas =
+        profes ? std::vector<QWidget *>{wwDBEditNumProf, wwDBEditNomProf, wwDBEditMaxHProf, wwDBEditMinHProf,
+                                        wwDBLookupDepartProf}
+               : std::vector<QWidget *>{wwDBEditNumAula, wwDBEditNomAula, wwDBEditMaxAAula, wwDBEditEdif};
+    // The undetermined teacher or room has no conditions of its own.
+    if (abrev == "*") {
+        f->hide();
+        abreviatura->setEnabled(false);
+        for (QWidget *w : cajas)
+            w->setEnabled(false);
+        return;
+    }
+    f->show();
+    abreviatura->setEnabled(!NoNuevosNombres);
+    for (QWidget *w : cajas)
+        w->setEnabled(true);
+    if (f->CargaParte(profes ? 'p' : 'a', abrev.c_str()) && EnEstructura) PreparaPrefAsig();
+}
+
+void TMarcoDatos::PreparaPrefAsig()
+{
+    TFormPref *f = FormPref;
+    plat::Tabla *t = TablaActual;
+    if (!f || !t || !t->Active() || t->IsEmpty()) return;
+    plat::Campo *campoId = t->FindField(QStringLiteral("ID"));
+    if (!campoId || campoId->IsNull()) return;
+    const int id = campoId->AsInteger();
+    AsigRec *e = id >= 0 && id < std::min(NAsig, MaxAsig) ? RegAsig(id) : nullptr;
+    if (!e || e->ID != id) return;
+    f->CargaEntrada(e);
+    const std::string asig = Ansi(t, QStringLiteral("ASIG"));
+    std::memset(f->AbrevAsig, 0, sizeof f->AbrevAsig);
+    std::memcpy(f->AbrevAsig, asig.data(), std::min(asig.size(), sizeof f->AbrevAsig - 1));
+    f->CargaParte('g', Ansi(t, QStringLiteral("GRUP")).c_str());
+    f->CargaParte('p', Ansi(t, QStringLiteral("PROF")).c_str());
+    // With undetermined rooms, the room of the column the user is on.
+    QString aula = QStringLiteral("AULA0");
+    if (AulaIndet && GridActual) {
+        const QString campo = GridActual->CampoActual().toUpper();
+        if (campo.size() == 5 && campo.startsWith(QLatin1String("AULA")) && campo[4] >= QLatin1Char('0') &&
+            campo[4] <= QLatin1Char('4'))
+            aula = campo;
+    }
+    f->CargaParte('a', Ansi(t, aula).c_str());
+}
+
+// ---------------------------------------------------------------- the teacher tab's pool lines
+
+void TMarcoDatos::MuestraAsigProfDeProf()
+{
+    const std::string abrev = Ansi(&DataMod->TablaProf, QStringLiteral("ABREV"));
+    LBAsigProf->clear();
+    if (!ListaAsigProf) return;
+    auto texto = [](const char *c, std::size_t ancho) { return std::string(c, strnlen(c, ancho)); };
+    for (int i = 0; i < std::min(NAsigProf, MaxAsigProf); ++i) {
+        const AsigProfRec &r = ListaAsigProf[i];
+        if (r.ID == IdVacio) continue;
+        for (int j = 0; j < 10; ++j) {
+            if (abrev.empty() || texto(r.PR[j], sizeof r.PR[j]) != abrev) continue;
+            const std::string asig = texto(r.ASIG, sizeof r.ASIG), nivel = texto(r.NIVEL, sizeof r.NIVEL),
+                              curso = texto(r.CURSO, sizeof r.CURSO);
+            const double horas = HorasAsigNivel(asig.c_str(), nivel.c_str(), curso.c_str()) * 0.5 * r.NGR[j];
+            LBAsigProf->addItem(QString::asprintf("%d grups de ", int(r.NGR[j])) + plat::DesdeAnsi(asig) +
+                                QStringLiteral(" niv ") + plat::DesdeAnsi(nivel) + QStringLiteral(" cur ") +
+                                plat::DesdeAnsi(curso) + QString::asprintf(" (%2.1f h)", horas));
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the entry-structure grids
+
+void TMarcoDatos::DBGridAsigEstructEnter()
+{
+    EnEstructura = 1;
+    DesactivaEdicion();
+    plat::Tabla *t = TablaActual;
+    // An empty structure grid offers a row to type into (while its entries
+    // may be edited: its defaults come from the data module).
+    if (t && t->Active() && t->IsEmpty() && GridActual && !GridActual->SoloLectura()) {
+        try {
+            t->Insert();
+        } catch (const plat::Aborta &) {
+        } catch (const plat::ErrorTabla &) {
+        }
+    }
+    if (GridActual) GridActual->PonCampoActual(QStringLiteral("EDIFICIO"));
+    if (Principal *p = PrincipalInstalada())
+        for (M m : {M::MSuprimirLinea, M::MInsertar, M::MDuplicarLinea})
+            p->HabilitaMando(m, true);
+    for (const char *nombre : {"MSuprimirLinea", "MInsertar", "MDuplicarLinea"})
+        if (auto *a = findChild<QAction *>(QLatin1String(nombre))) a->setEnabled(true);
+}
+
+void TMarcoDatos::DBGridAsigEstructExit()
+{
+    PreparaPref();
+    if (FormPref) FormPref->MuestraPreferencias();
+    EnEstructura = 0;
+    if (!GridActual) return;
+    GridActual->VaciaSeleccion();
+    GridActual->viewport()->update();
+    if (Principal *p = PrincipalInstalada())
+        for (M m : {M::MPegar, M::MCortar, M::MCopiar, M::MRecuperarLinea, M::MEnviaraDepart,
+                    M::SpeedButtonPega, M::SpeedButtonCorta, M::SpeedButtonCopia})
+            p->HabilitaMando(m, false);
+    for (const char *nombre : {"MPegar", "MCortar", "MCopiar", "MRecuperarLinea", "MEnviaraDepart"})
+        if (auto *a = findChild<QAction *>(QLatin1String(nombre))) a->setEnabled(false);
+}

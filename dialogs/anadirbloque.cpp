@@ -269,7 +269,8 @@ void FormaAnadirBloque::BOKClick()
 
 namespace {
 
-template <class Dialogo> int Ejecuta(QWidget *owner, plat::Tabla &tabla, bool leeAntes, void (*lee)())
+template <class Dialogo>
+int Ejecuta(QWidget *owner, plat::Tabla &tabla, bool leeAntes, const std::function<void()> &lee)
 {
     tabla.DisableControls();
     if (leeAntes) lee();
@@ -293,14 +294,16 @@ template <class Dialogo> int Ejecuta(QWidget *owner, plat::Tabla &tabla, bool le
 
 } // namespace
 
-int EjecutaAnadirProfes(QWidget *owner)
+int EjecutaAnadirProfes(QWidget *owner, std::function<void()> lee)
 {
     if (!DataMod) return plat::RespCancelar;
-    return Ejecuta<TFormAnadirProfes>(owner, DataMod->TablaProf, true, &LeeTablaProf);
+    if (!lee) lee = [] { LeeTablaProf(); };
+    return Ejecuta<TFormAnadirProfes>(owner, DataMod->TablaProf, true, lee);
 }
 
-int EjecutaAnadirAulas(QWidget *owner)
+int EjecutaAnadirAulas(QWidget *owner, std::function<void()> lee)
 {
     if (!DataMod) return plat::RespCancelar;
-    return Ejecuta<TFormAnadirAulas>(owner, DataMod->TablaAula, false, &LeeTablaAula);
+    if (!lee) lee = [] { LeeTablaAula(); };
+    return Ejecuta<TFormAnadirAulas>(owner, DataMod->TablaAula, false, lee);
 }

@@ -15,6 +15,7 @@
 #include "ui/formas.h"
 #include "ui/modelotabla.h"
 
+#include <functional>
 #include <memory>
 #include <QString>
 #include <QStringList>
@@ -85,6 +86,7 @@ private:
 // controls frozen, the dialog shown modally over `owner` and freed, the
 // controls let go, and on OK the array read back from the table and the data
 // marked modified. The teachers are also read back before the dialog (it
-// looks for free slots in memory). The dialog's modal result.
-int EjecutaAnadirProfes(QWidget *owner);
-int EjecutaAnadirAulas(QWidget *owner);
+// looks for free slots in memory). `lee` reads the table back (by default
+// the headless reader of core/tablas_datos.h). The dialog's modal result.
+int EjecutaAnadirProfes(QWidget *owner, std::function<void()> lee = {});
+int EjecutaAnadirAulas(QWidget *owner, std::function<void()> lee = {});

@@ -2,8 +2,8 @@
 
 #include "core/modelo.h"
 #include "core/modulo.h"
-#include "dialogs/anadirbloque_textos.h"
 #include "dataentry/datos_textos.h"
+#include "dialogs/anadirbloque_textos.h"
 #include "dialogs/prefer_textos.h"
 #include "platform/codepage.h"
 #include "platform/dbf/tabla.h"

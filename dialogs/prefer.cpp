@@ -3,11 +3,11 @@
 #include "core/busquedas.h"
 #include "core/horas.h"
 #include "core/preferencias.h"
+#include "dataentry/datos_textos.h"
 #include "dialogs/prefer_textos.h"
 #include "dialogs/preferasist.h"
 #include "engine/cuadros.h"
 #include "engine/edicion_textos.h"
-#include "dataentry/datos_textos.h"
 #include "platform/codepage.h"
 #include "ui/formas.h"
 #include "ui/lienzo.h"
@@ -208,9 +208,15 @@ void TFormPref::CreaComponentes()
     ScrollBox1->setFrameShape(QFrame::NoFrame);
     todo->addWidget(ScrollBox1, 1);
     auto *contenido = new QWidget;
-    auto *columnas = new QGridLayout(contenido);
+    // Two columns: the entry above the group, the teacher above the room.
+    auto *columnas = new QHBoxLayout(contenido);
     columnas->setContentsMargins(0, 0, 0, 0);
     columnas->setSpacing(4);
+    auto *izquierda = new QVBoxLayout, *derecha = new QVBoxLayout;
+    for (QVBoxLayout *c : {izquierda, derecha}) {
+        c->setSpacing(4);
+        columnas->addLayout(c, 1);
+    }
     Draw3DAsig2 = CreaParte(contenido, "Draw3DAsig2", "LAsig", "stRecuento", "EditPref", "gridPref", LAsig,
                             stRecuento, EditPref, gridPref);
     Draw3DGrup2 = CreaParte(contenido, "Draw3DGrup2", "LGrup", "stRecuentoGrup", "EditPrefGrup",
@@ -219,12 +225,12 @@ void TFormPref::CreaComponentes()
                             "gridPrefProf", LProf, stRecuentoProf, EditPrefProf, gridPrefProf);
     Draw3DAula2 = CreaParte(contenido, "Draw3DAula2", "LAula", "stRecuentoAula", "EditPrefAula",
                             "gridPrefAula", LAula, stRecuentoAula, EditPrefAula, gridPrefAula);
-    columnas->addWidget(Draw3DAsig2, 0, 0, Qt::AlignTop);
-    columnas->addWidget(Draw3DGrup2, 1, 0, Qt::AlignTop);
-    columnas->addWidget(Draw3DProf2, 0, 1, Qt::AlignTop);
-    columnas->addWidget(Draw3DAula2, 1, 1, Qt::AlignTop);
-    columnas->setRowStretch(2, 1);
-    columnas->setColumnStretch(2, 1);
+    izquierda->addWidget(Draw3DAsig2);
+    izquierda->addWidget(Draw3DGrup2);
+    izquierda->addStretch(1);
+    derecha->addWidget(Draw3DProf2);
+    derecha->addWidget(Draw3DAula2);
+    derecha->addStretch(1);
     ScrollBox1->setWidget(contenido);
 
     connect(BCortar, &QPushButton::clicked, this, [this] { BCortarClick(); });
@@ -277,6 +283,7 @@ QFrame *TFormPref::CreaParte(QWidget *padre, const char *panel, const char *titu
     e->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     e->setTabChangesFocus(true);
     e->setFixedHeight(QFontMetrics(mono).lineSpacing() * 3 + 10);
+    e->setMinimumWidth(120);
     e->installEventFilter(this);
     v->addWidget(e);
 

@@ -59,9 +59,9 @@ protected:
         QWidget *v = principal->Ventana();
         editor = new TFormPref(v);
         principal->Acopla(editor, Principal::Panel::Info);
-        v->resize(760, 720);
+        v->resize(520, 720);
         // The fake's side panel fills its window, as the real one fills the right.
-        principal->PanelDe(Principal::Panel::Info)->setGeometry(0, 0, 760, 720);
+        principal->PanelDe(Principal::Panel::Info)->setGeometry(0, 0, 520, 720);
         v->show();
         editor->show();
         v->activateWindow();

@@ -1,0 +1,297 @@
+// The data-entry window's side panels, error pane and blocks on a generated
+// school, as the user works with them: one panel at a time by the tab in
+// front, the preference editor following the current teacher (and hiding
+// for the undetermined one), a double click on an error row landing on its
+// tab, row and column (also after the teachers were re-ordered), the pane
+// opening and closing with the errors, and teachers added in a block.
+
+#include "app/mainform.h"
+#include "bench/escuela/escuela.h"
+#include "core/archivo_datos.h"
+#include "core/error.h"
+#include "core/modelo.h"
+#include "core/modulo.h"
+#include "core/principal.h"
+#include "core/tablas_datos.h"
+#include "core/ventana_datos.h"
+#include "dataentry/datos.h"
+#include "dialogs/anadirprofes.h"
+#include "dialogs/colornomasg.h"
+#include "dialogs/prefer.h"
+#include "platform/codepage.h"
+#include "solution/districonex.h"
+#include "ui/editorcampo.h"
+#include "ui/navegador.h"
+#include "ui/paginas.h"
+#include "ui/rejilladatos.h"
+#include "ui/rejilladibujo.h"
+
+#include "support/gui/programa_abierto.h"
+#include "support/gui/ventanas.h"
+#include "support/interaccion_guionada.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+class PanelesDatos : public ProgramaAbierto
+{
+protected:
+    void SetUp() override
+    {
+        ProgramaAbierto::SetUp();
+        w->resize(1400, 900);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    void TearDown() override
+    {
+        ProfIndet = AulaIndet = ConexFlex = NoNuevosNombres = 0;
+        ProgramaAbierto::TearDown();
+    }
+
+    void AbreEscuela(const std::function<void()> &cambia = {})
+    {
+        escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
+        if (cambia) cambia();
+        const QString ruta = prog.Ruta("escuela.DAT");
+        ASSERT_TRUE(EscribeDatos(ruta));
+        BorraDatos();
+        DatosModificados = SolucionModificada = 0;
+        InteraccionGuionada ui;
+        ui.EsperaAbrir(ruta);
+        w->MAbrirDatos0->trigger();
+        ASSERT_TRUE(MarcoDatos);
+        QApplication::processEvents();
+    }
+    static void Pulsa(Pagina *p)
+    {
+        QTabBar *pestanas = MarcoDatos->PageControl->Pestanas();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(p->Indice()).center());
+        QApplication::processEvents();
+    }
+    static int IdActual(plat::Tabla &t) { return t.FieldByName("ID").AsInteger(); }
+    static bool Visible(QWidget *f) { return f && f->isVisible(); }
+    // The errors table on its first row of `tabla` with a line, double-clicked.
+    static LineaError SaltaA(const char *tabla, const char *texto = "")
+    {
+        plat::Tabla &e = DataMod->TablaErrores;
+        for (e.First(); !e.Eof(); e.Next())
+            if (e.FieldByName("TABLA").AsString() == QLatin1String(tabla) &&
+                e.FieldByName("LINEA").AsInteger() >= 0 &&
+                e.FieldByName("TEXTO").AsString().startsWith(QString::fromUtf8(texto)))
+                break;
+        EXPECT_FALSE(e.Eof()) << tabla;
+        LineaError l{e.FieldByName("TEXTO").AsString(), e.FieldByName("TABLA").AsString(),
+                     e.FieldByName("LINEA").AsInteger(), e.FieldByName("ITEM").AsInteger()};
+        RejillaDatos *g = MarcoDatos->gridErrores;
+        const QRect r = g->visualRect(g->currentIndex());
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
+        QApplication::processEvents();
+        return l;
+    }
+};
+
+// The tab in front chooses the panel: colours on the names, the editor on
+// teachers, groups and rooms, the connection panel on connections.
+TEST_F(PanelesDatos, OnePanelAtATimeByTheTabInFront)
+{
+    AbreEscuela();
+    TMarcoDatos *m = MarcoDatos;
+    Pulsa(m->TabNomAsg);
+    ASSERT_TRUE(Visible(FormColorNomAsg));
+    EXPECT_FALSE(Visible(FormPref));
+    // The sample shows the current subject name's colours.
+    const int nombre = IdActual(DataMod->TablaNomAsg);
+    EXPECT_EQ(FormColorNomAsg->ShapeMuestraSolido->Color, ListaNomAsg[nombre].COLORFONDO);
+
+    Pulsa(m->TabProfes);
+    EXPECT_FALSE(Visible(FormColorNomAsg));
+    // Past the undetermined teacher's row, which shows no editor.
+    if (DataMod->TablaProf.FieldByName("ABREV").AsString() == QLatin1String("*"))
+        m->wwDBNavigator1->Pulsa(kNavSiguiente);
+    QApplication::processEvents();
+    ASSERT_TRUE(Visible(FormPref));
+    EXPECT_TRUE(FormPref->Draw3DProf2->isVisible());
+    const int p0 = IdActual(DataMod->TablaProf);
+    EXPECT_EQ(QLatin1String(FormPref->AbrevProf), QLatin1String(ListaProf[p0].ABREV));
+    EXPECT_EQ(FormPref->LProf->text().section(QLatin1Char('\n'), 1).section(QStringLiteral(" >> "), 0, 0),
+              plat::DesdeAnsiCampo(ListaProf[p0].ABREV, 11));
+    // The next teacher, by the navigator.
+    m->wwDBNavigator1->Pulsa(kNavSiguiente);
+    QApplication::processEvents();
+    const int p1 = IdActual(DataMod->TablaProf);
+    ASSERT_NE(p0, p1);
+    EXPECT_EQ(QLatin1String(FormPref->AbrevProf), QLatin1String(ListaProf[p1].ABREV));
+    // Painted in the editor, into that teacher's record.
+    TablaVirtual *g = FormPref->gridPrefProf;
+    g->setFocus();
+    QApplication::processEvents();
+    FormPref->PonCeldaActiva(g, 2, 3);
+    const char antes = ListaProf[p1].CUAD[IndiceCelda(1, 1, 0)];
+    QTest::keyClick(g, antes == 'z' ? 'x' : 'z');
+    EXPECT_EQ(ListaProf[p1].CUAD[IndiceCelda(1, 1, 0)], antes == 'z' ? 'x' : 'z');
+    QTest::qWait(100);
+    GuardaCaptura(w.get(), QStringLiteral("datos_preferencias"));
+
+    Pulsa(m->TabGrupos);
+    EXPECT_TRUE(Visible(FormPref));
+    EXPECT_TRUE(FormPref->Draw3DGrup2->isVisible());
+    EXPECT_FALSE(FormPref->Draw3DProf2->isVisible());
+
+    Pulsa(m->TabConex);
+    EXPECT_TRUE(Visible(FormDistriConex));
+    EXPECT_FALSE(Visible(FormPref));
+    Pulsa(m->TabComent);
+    EXPECT_FALSE(Visible(FormDistriConex));
+    EXPECT_FALSE(Visible(FormPref));
+}
+
+// The undetermined teacher's row hides the editor and takes no edits.
+TEST_F(PanelesDatos, TheUndeterminedTeacherHidesTheEditor)
+{
+    AbreEscuela();
+    ASSERT_TRUE(ProfIndet) << "the small school has teacher pools";
+    TMarcoDatos *m = MarcoDatos;
+    Pulsa(m->TabProfes);
+    DataMod->TablaProf.SetIndexName("N");
+    m->wwDBNavigator1->Pulsa(kNavPrimero);
+    QApplication::processEvents();
+    ASSERT_EQ(DataMod->TablaProf.FieldByName("ABREV").AsString(), QStringLiteral("*"));
+    EXPECT_FALSE(Visible(FormPref));
+    EXPECT_FALSE(m->wwDBEditNomProf->isEnabled());
+    m->wwDBNavigator1->Pulsa(kNavSiguiente);
+    QApplication::processEvents();
+    EXPECT_TRUE(Visible(FormPref));
+    EXPECT_TRUE(m->wwDBEditNomProf->isEnabled());
+    // The pool lines of a teacher named in a pool.
+    for (int i = 0; i < NAsigProf; ++i)
+        for (int k = 0; k < 10; ++k)
+            if (ListaAsigProf[i].PR[k][0] && ListaAsigProf[i].NGR[k] > 0) {
+                const QString abrev = plat::DesdeAnsiCampo(ListaAsigProf[i].PR[k], 11);
+                DataMod->TablaProf.SetIndexName("ABREV");
+                ASSERT_TRUE(DataMod->TablaProf.FindKey({abrev}));
+                QApplication::processEvents();
+                m->MuestraAsigProfDeProf();
+                ASSERT_GT(m->LBAsigProf->count(), 0);
+                EXPECT_TRUE(m->LBAsigProf->item(0)->text().contains(QStringLiteral(" grups de ")));
+                EXPECT_TRUE(m->LBAsigProf->item(0)->text().endsWith(QStringLiteral(" h)")));
+                return;
+            }
+}
+
+// Errors of names, entries and teachers: a double click lands on the tab,
+// the row and the column the message names; the pane opens with errors and
+// closes without them.
+TEST_F(PanelesDatos, ADoubleClickOnAnErrorRowLandsOnItsCell)
+{
+    int nombre = -1, entrada = -1, profesor = -1;
+    AbreEscuela([&] {
+        nombre = 3;
+        ListaNomAsg[nombre].POND = 9;
+        entrada = 5;
+        plat::CopiaAnsiCampo(ListaAsig[entrada].GRUP, 11, std::string_view("ZZ9"));
+        profesor = 4;
+        std::memcpy(ListaProf[profesor].ABREV, ListaProf[profesor + 1].ABREV, 11);
+    });
+    TMarcoDatos *m = MarcoDatos;
+    EXPECT_NE(m->CompruebaDatos(), 0);
+    QApplication::processEvents();
+    EXPECT_GT(m->SplitErrores->sizes().value(1), 40) << "the error pane opens";
+    QTest::qWait(100);
+    GuardaCaptura(w.get(), QStringLiteral("datos_errores"));
+
+    LineaError l = SaltaA(kTablaNomAsg, "Ponderaci");
+    EXPECT_EQ(l.ITEM, 2);
+    EXPECT_EQ(m->PageControl->PaginaActiva(), m->TabNomAsg);
+    EXPECT_EQ(IdActual(DataMod->TablaNomAsg), nombre);
+    EXPECT_EQ(m->DBGridNomAsg->CampoActual(), QStringLiteral("POND"));
+    EXPECT_TRUE(Visible(FormColorNomAsg));
+
+    l = SaltaA(kTablaAsig, "Grupo desconocido");
+    EXPECT_EQ(m->PageControl->PaginaActiva(), m->TabAsig);
+    EXPECT_EQ(IdActual(DataMod->TablaAsig), entrada);
+    EXPECT_EQ(m->DBGridAsig->CampoActual(), QStringLiteral("GRUP"));
+
+    // Teachers re-ordered by name: the row is found all the same.
+    Pulsa(m->TabProfes);
+    m->BNombreProf->click();
+    QApplication::processEvents();
+    EXPECT_EQ(DataMod->TablaProf.IndexName(), QStringLiteral("NOMBRE"));
+    EXPECT_EQ(DataMod->TablaProfList.IndexName(), QStringLiteral("NOMBRE"));
+    bool otras = false;
+    for (const LineaError &e : LeeErrores())
+        otras = otras || (e.LINEA >= 0 && e.TABLA != QLatin1String(kTablaProfes));
+    EXPECT_FALSE(otras) << "re-ordering leaves only the teachers' rows";
+    Pulsa(m->TabNomAsg);
+    EXPECT_NE(m->CompruebaDatos(), 0);
+    l = SaltaA(kTablaProfes, "Abreviatura repetida");
+    EXPECT_EQ(m->PageControl->PaginaActiva(), m->TabProfes);
+    const int id = IdActual(DataMod->TablaProf);
+    EXPECT_EQ(LineaRecurso(ListaProf, id), l.LINEA) << "the row the check numbered";
+    EXPECT_TRUE(id == profesor || id == profesor + 1) << id;
+    EXPECT_EQ(QLatin1String(FormPref->AbrevProf), QLatin1String(ListaProf[profesor].ABREV));
+
+    // Without errors the pane closes.
+    VaciaErrores();
+    HayErrores = 0;
+    m->resize(m->width(), m->height() - 10);
+    QApplication::processEvents();
+    EXPECT_EQ(m->SplitErrores->sizes().value(1), 0);
+}
+
+// A block of five teachers from the teacher tab; a cancelled one changes
+// nothing and marks nothing.
+TEST_F(PanelesDatos, ABlockOfFiveTeachersFromTheTeacherTab)
+{
+    AbreEscuela();
+    TMarcoDatos *m = MarcoDatos;
+    Pulsa(m->TabProfes);
+    const int antes = NProf;
+    DatosModificados = 0;
+    CambiosEnPagina = CambiosEnDatos = 0;
+    ASSERT_TRUE(m->BAnadirProfes->isEnabled());
+    EXPECT_FALSE(m->BAnadirGrupo->isEnabled());
+
+    {
+        RespuestaModal r([](QWidget *d) {
+            auto *f = qobject_cast<TFormAnadirProfes *>(d);
+            ASSERT_TRUE(f);
+            f->BAnadirBloque->click();
+            f->BCancelar->click();
+        });
+        m->BAnadirProfes->click();
+    }
+    EXPECT_EQ(NProf, antes);
+    EXPECT_EQ(DatosModificados, 0);
+    EXPECT_EQ(CambiosEnPagina, 0);
+    {
+        RespuestaModal r([](QWidget *d) {
+            auto *f = qobject_cast<TFormAnadirProfes *>(d);
+            ASSERT_TRUE(f);
+            f->BAnadirBloque->click();
+            f->BOK->click();
+        });
+        m->BAnadirProfes->click();
+    }
+    int nuevos = 0;
+    for (int i = 0; i < NProf; ++i)
+        nuevos += ListaProf[i].ID == i && QByteArray(ListaProf[i].ABREV).startsWith("Pr");
+    EXPECT_EQ(nuevos, 5);
+    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(CambiosEnPagina, 1);
+    plat::Tabla t("Zelvar", "prof.dbf");
+    t.SetIndexName("ABREV");
+    t.Open();
+    EXPECT_TRUE(t.FindKey({QStringLiteral("Pr05")}));
+}
+
+} // namespace
