@@ -320,19 +320,25 @@ void QuitaCelda(const ProfRec *tabla, int fila, int dia, int mitad)
 {
     const int s = SesionCelda(tabla, fila, dia, mitad);
     if (s >= 0) {
-        SolucionModificada = 1;
-        QuitaSesion(s);
-        RecorreAnillo(s, [](int, SesionRec &m) {
-            if (TieneAsig(m)) m.AulaElegida = IdVacio;
-            return true;
-        });
-        LiberaProfIndet(s);
+        QuitaAnillo(s);
         return;
     }
     const int k = BuscaTextoLibre(dia, mitad, tabla, fila);
     if (k < 0) return;
     VaciaTextoLibre(*RegTextoLibre(k));
     SolucionModificada = 1;
+}
+
+void QuitaAnillo(int s)
+{
+    if (!SesionEnUso(s)) return;
+    SolucionModificada = 1;
+    QuitaSesion(s);
+    RecorreAnillo(s, [](int, SesionRec &m) {
+        if (TieneAsig(m)) m.AulaElegida = IdVacio;
+        return true;
+    });
+    LiberaProfIndet(s);
 }
 
 int PonEnCelda(int dia, int mitad, const ProfRec *tabla, int fila)

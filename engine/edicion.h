@@ -84,6 +84,9 @@ void FijaSolucion(const ProfRec *tabla, int fila, int dia, int mitad);
 // The cell's session ring is taken out (its chosen rooms emptied, the pool
 // counters recounted), or else the free text at the cell cleared.
 void QuitaCelda(const ProfRec *tabla, int fila, int dia, int mitad);
+// The ring of session s taken out as QuitaCelda takes a cell's, wherever it
+// lies: its chosen rooms emptied, the counters of its pools recounted.
+void QuitaAnillo(int s);
 
 // Puts SesionMovida, or else TextoMovido, at cell (dia, mitad) of the
 // timetable of row `fila` of `tabla` (the active solution window's current

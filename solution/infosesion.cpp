@@ -1,3 +1,738 @@
+// The session information panel: its components, its loading from the edit
+// state, and the commands of the session tab.
+
 #include "solution/infosesion.h"
 
+#include "core/busquedas.h"
+#include "core/modulo.h"
+#include "core/principal.h"
+#include "dialogs/generar.h"
+#include "engine/cuadros.h"
+#include "engine/edicion.h"
+#include "engine/generar.h"
+#include "engine/propuestas.h"
+#include "engine/sesiones.h"
+#include "engine/sesionescrita.h"
+#include "engine/valora.h"
+#include "platform/codepage.h"
+#include "solution/infosesion_textos.h"
+#include "solution/reasigna.h"
+#include "solution/reasigna_textos.h"
+#include "solution/rejillaconex.h"
+#include "solution/soluc.h"
+#include "ui/combobusqueda.h"
+#include "ui/formas.h"
+#include "ui/paginas.h"
+#include "ui/principal.h"
+#include "ui/traduccion.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QVBoxLayout>
+
 TFormInfoSesion *FormInfoSesion = nullptr;
+
+namespace {
+
+namespace t = txt::InfoSesion;
+
+QLabel *Dato(QWidget *padre, const char *nombre, bool rojo = false)
+{
+    auto *l = new QLabel(padre);
+    l->setObjectName(QLatin1String(nombre));
+    NoTraducir(l);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (rojo) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, Qt::red);
+        l->setPalette(p);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+QPushButton *Boton(QWidget *padre, const TextoDef &texto)
+{
+    auto *b = Nombra(new QPushButton(padre), texto);
+    b->setAutoDefault(false);
+    return b;
+}
+
+ComboBusqueda *Combo(QWidget *padre, const char *nombre, plat::Tabla *lista,
+                     std::vector<ColumnaTabla> columnas)
+{
+    auto *c = new ComboBusqueda(padre);
+    c->setObjectName(QLatin1String(nombre));
+    c->PonTablaLista(lista);
+    c->PonCampoBusqueda(QStringLiteral("ABREV"));
+    c->PonColumnas(std::move(columnas));
+    c->PonLongitudMaxima(10);
+    return c;
+}
+
+std::vector<ColumnaTabla> ColumnasLista()
+{
+    return {{QStringLiteral("ABREV"), QStringLiteral("Abrev"), 10},
+            {QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 40}};
+}
+
+void Abre(plat::Tabla &t)
+{
+    if (t.Active()) return;
+    try {
+        t.Open();
+    } catch (const plat::ErrorTabla &) {
+        // A missing list leaves its combo without a list; the rest works.
+    }
+}
+
+QString Duracion(const SesionRec &s)
+{
+    const int u = s.NPartes * UnidadHora();
+    return QString::number(u / 2) + (u % 2 ? QString(QChar(0xBD)) : QString());
+}
+
+// The stored session, else the stored free text, at the foot and in the
+// main window's status line.
+void MuestraAlmacenada()
+{
+    if (SesionEnUso(Edicion[0]))
+        MuestraSesion(Edicion[0]);
+    else if (RegTextoLibre(Edicion[1]))
+        MuestraTextoLibre(Edicion[1]);
+    else
+        MuestraSesion(-1);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+
+TFormInfoSesion::TFormInfoSesion(QWidget *propietario) : QWidget(propietario)
+{
+    setObjectName(QStringLiteral("FormInfoSesion"));
+    setWindowTitle(t::FormInfoSesion.Defecto());
+    VaciaTextoLibre(TextoEditado);
+    CreaComponentes();
+}
+
+TFormInfoSesion::~TFormInfoSesion()
+{
+    if (FormInfoSesion == this) FormInfoSesion = nullptr;
+}
+
+void TFormInfoSesion::CreaComponentes()
+{
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->setSpacing(4);
+
+    labHoras = Dato(this, "labHoras");
+    labHoras->setWordWrap(true);
+    labHoras->setMinimumHeight(4 * labHoras->fontMetrics().lineSpacing());
+    labHoras->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    labHoras->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    v->addWidget(labHoras);
+
+    PageControl = new ControlPaginas(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    TabSesion = PageControl->AnadePagina(t::TabSesion.Clave(), t::TabSesion.Defecto());
+    TabTextoLibre = PageControl->AnadePagina(t::TabTextoLibre.Clave(), t::TabTextoLibre.Defecto());
+    (new QVBoxLayout(TabSesion))->addWidget(CreaPaginaSesion());
+    (new QVBoxLayout(TabTextoLibre))->addWidget(CreaPaginaTexto());
+    for (Pagina *p : {TabSesion, TabTextoLibre})
+        p->layout()->setContentsMargins(2, 2, 2, 2);
+    v->addWidget(PageControl, 1);
+
+    LTitSesEditada = Nombra(new QLabel(this), t::LTitSesEditada);
+    QFont negrita = LTitSesEditada->font();
+    negrita.setBold(true);
+    LTitSesEditada->setFont(negrita);
+    v->addWidget(LTitSesEditada);
+    LSesEditada = Dato(this, "LSesEditada");
+    LSesEditada->setWordWrap(true);
+    LSesEditada->setMinimumHeight(2 * LSesEditada->fontMetrics().lineSpacing() + 6);
+    LSesEditada->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LSesEditada->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    v->addWidget(LSesEditada);
+    BEditar = Boton(this, t::BEditar);
+    auto *pie = new QHBoxLayout;
+    pie->addStretch();
+    pie->addWidget(BEditar);
+    v->addLayout(pie);
+
+    connect(BEditar, &QPushButton::clicked, this, [this] { BEditarClick(); });
+    TabSesion->OnShow = [this](Pagina &) { TabSesionEnter(); };
+    TabSesion->OnEnter = [this](Pagina &) { TabSesionEnter(); };
+    TabTextoLibre->OnShow = [this](Pagina &) { TabTextoLibreEnter(); };
+    TabTextoLibre->OnEnter = [this](Pagina &) { TabTextoLibreEnter(); };
+    setMinimumWidth(250);
+}
+
+QWidget *TFormInfoSesion::CreaPaginaSesion()
+{
+    auto *w = new QWidget(TabSesion);
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(3);
+
+    auto *datos = new QGridLayout;
+    datos->setHorizontalSpacing(6);
+    datos->setVerticalSpacing(1);
+    v->addLayout(datos);
+    labNomAsg = Dato(w, "labNomAsg", true);
+    labProf = Dato(w, "labProf", true);
+    labGrup = Dato(w, "labGrup", true);
+    labAula = Dato(w, "labAula", true);
+    labProfVar = Dato(w, "labProfVar");
+    labAulaVar = Dato(w, "labAulaVar");
+    labAulaVar->setWordWrap(true);
+    labConex = Dato(w, "labConex");
+    labConexFlex = Dato(w, "labConexFlex");
+    datos->addWidget(Nombra(new QLabel(w), t::LAsig), 0, 0);
+    datos->addWidget(labNomAsg, 0, 1, 1, 3);
+    datos->addWidget(Nombra(new QLabel(w), t::LProf), 1, 0);
+    datos->addWidget(labProf, 1, 1);
+    datos->addWidget(labProfVar, 1, 2, 1, 2);
+    datos->addWidget(Nombra(new QLabel(w), t::LGrup), 2, 0);
+    datos->addWidget(labGrup, 2, 1, 1, 3);
+    datos->addWidget(Nombra(new QLabel(w), t::LAula), 3, 0);
+    datos->addWidget(labAula, 3, 1, 1, 3);
+    datos->addWidget(labAulaVar, 4, 1, 1, 3);
+    datos->addWidget(Nombra(new QLabel(w), t::LConex), 5, 0);
+    datos->addWidget(labConex, 5, 1);
+    datos->addWidget(Nombra(new QLabel(w), t::LConexFlex), 5, 2);
+    datos->addWidget(labConexFlex, 5, 3);
+    datos->setColumnStretch(1, 1);
+    datos->setColumnStretch(3, 1);
+    labses = Dato(w, "labses");
+    labses->setWordWrap(true);
+    labdh = Dato(w, "labdh");
+    v->addWidget(labses);
+    v->addWidget(labdh);
+
+    auto *grupo = Nombra(new QGroupBox(w), t::GBReasignar);
+    auto *g = new QGridLayout(grupo);
+    g->setContentsMargins(4, 2, 4, 4);
+    g->setVerticalSpacing(2);
+    plat::Tabla *profes = DataMod ? &DataMod->TablaProfList : nullptr;
+    plat::Tabla *grupos = DataMod ? &DataMod->TablaGrupList : nullptr;
+    plat::Tabla *ocupadas = DataMod ? &DataMod->TablaSTOcup : nullptr;
+    wwDBLookupComboDlgProfesLib = Combo(grupo, "wwDBLookupComboDlgProfesLib", profes, ColumnasLista());
+    wwDBLookupComboDlgGruposLib = Combo(grupo, "wwDBLookupComboDlgGruposLib", grupos,
+                                        {{QStringLiteral("ABREV"), QStringLiteral("Abrev"), 10},
+                                         {QStringLiteral("NIVEL"), QStringLiteral("Nivel"), 5},
+                                         {QStringLiteral("CURSO"), QStringLiteral("Curso"), 3},
+                                         {QStringLiteral("GRUPO"), QStringLiteral("Grupo"), 2}});
+    wwDBLookupComboDlgAulasLib = Combo(grupo, "wwDBLookupComboDlgAulasLib", ocupadas,
+                                       {{QStringLiteral("ABREV"), QStringLiteral("Abrev"), 10},
+                                        {QStringLiteral("OCUP"), QStringLiteral("Ocup"), 4},
+                                        {QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 40}});
+    const std::pair<const TextoDef *, ComboBusqueda *> reasignan[] = {
+        {&t::LProfesLib, wwDBLookupComboDlgProfesLib},
+        {&t::LGruposLib, wwDBLookupComboDlgGruposLib},
+        {&t::LAulasLib, wwDBLookupComboDlgAulasLib}};
+    int fila = 0;
+    for (const auto &[texto, combo] : reasignan) {
+        auto *l = Nombra(new QLabel(grupo), *texto);
+        l->setBuddy(combo->Linea());
+        g->addWidget(l, fila, 0);
+        g->addWidget(combo, fila++, 1);
+        combo->OnChange = [this] { wwDBLookupComboDlgLibChange(); };
+    }
+    wwDBLookupComboDlgAulasLib->OnEnter = [this] { wwDBLookupComboDlgAulasLibEnter(); };
+    wwDBLookupComboDlgAulasLib->OnDropDown = [this] { wwDBLookupComboDlgAulasLibEnter(); };
+    g->setColumnStretch(1, 1);
+    v->addWidget(grupo);
+
+    auto *botones = new QGridLayout;
+    botones->setSpacing(3);
+    BCopiar = Boton(w, t::BCopiar);
+    BQuitar = Boton(w, t::BQuitar);
+    BPoner = Boton(w, t::BPoner);
+    BLimpiar = Boton(w, t::BLimpiar);
+    BBuscaSesion = Boton(w, t::BBuscaSesion);
+    BDisgregar = Boton(w, t::BDisgregar);
+    botones->addWidget(BCopiar, 0, 0);
+    botones->addWidget(BQuitar, 0, 1);
+    botones->addWidget(BPoner, 0, 2);
+    botones->addWidget(BLimpiar, 1, 0);
+    botones->addWidget(BBuscaSesion, 1, 1);
+    botones->addWidget(BDisgregar, 1, 2);
+    v->addLayout(botones);
+    connect(BCopiar, &QPushButton::clicked, this, [this] { BCopiarClick(); });
+    connect(BQuitar, &QPushButton::clicked, this, [this] { BQuitarClick(); });
+    connect(BPoner, &QPushButton::clicked, this, [this] { BPonerClick(); });
+    connect(BLimpiar, &QPushButton::clicked, this, [this] { BLimpiarClick(); });
+    connect(BBuscaSesion, &QPushButton::clicked, this, [this] { BBuscaSesionClick(); });
+    connect(BDisgregar, &QPushButton::clicked, this, [this] { BDisgregarClick(); });
+
+    LDistribucion = Nombra(new QLabel(w), t::LDistribucion);
+    v->addWidget(LDistribucion);
+    DGConex = new RejillaConex(false, w);
+    DGConex->setObjectName(QStringLiteral("DGConex"));
+    DGConex->setMinimumHeight(2 * 16 + 4);
+    DGConex->setMaximumHeight(10 * 16 + 4);
+    DGConex->OnSelectCell = [this](int c, int f) {
+        DGConexSelectCell(c, f);
+        return true;
+    };
+    DGConex->OnDblClick = [this] { DGConexDblClick(); };
+    v->addWidget(DGConex, 1);
+    v->addStretch(0);
+    return w;
+}
+
+TFormInfoSesion *CreaFormInfoSesion()
+{
+    if (FormInfoSesion) return FormInfoSesion;
+    Principal *principal = PrincipalInstalada();
+    auto *f = new TFormInfoSesion(principal ? principal->Ventana() : nullptr);
+    f->hide();
+    if (principal) principal->Acopla(f, Principal::Panel::Info);
+    FormInfoSesion = f;
+    TraduceForm(f);
+    f->TraduceInfo();
+    return f;
+}
+
+void PonCeldaInfoSesion(const ProfRec *tabla, int recurso, int dia, int franja, bool crea)
+{
+    TFormInfoSesion *f = crea ? CreaFormInfoSesion() : FormInfoSesion;
+    if (!f) return;
+    f->RecursosCelda = tabla;
+    f->RecursoCelda = recurso;
+    f->DiaCelda = dia;
+    f->FranjaCelda = franja;
+}
+
+void TFormInfoSesion::TraduceInfo()
+{
+    wwDBLookupComboDlgGruposLib->PonTituloLista(Mensaje(txt::Otros::SListaGrup));
+    wwDBLookupComboDlgGruposTexto->PonTituloLista(Mensaje(txt::Otros::SListaGrup));
+    wwDBLookupComboDlgProfesLib->PonTituloLista(Mensaje(txt::Otros::SListaProf));
+    wwDBLookupComboDlgProfesTexto->PonTituloLista(Mensaje(txt::Otros::SListaProf));
+    wwDBLookupComboDlgAulasLib->PonTituloLista(Mensaje(txt::Otros::SListaAulas));
+    wwDBLookupComboDlgAulasTexto->PonTituloLista(Mensaje(txt::Otros::SListaAulas));
+    const std::pair<QWidget *, const TextoDef *> pistas[] = {
+        {BCopiar, &t::BCopiarHint},
+        {BQuitar, &t::BQuitarHint},
+        {BPoner, &t::BPonerHint},
+        {BLimpiar, &t::BLimpiarHint},
+        {BBuscaSesion, &t::BBuscaSesionHint},
+        {BDisgregar, &t::BDisgregarHint},
+        {DGConex, &t::DGConexHint},
+        {wwDBLookupComboDlgProfesLib, &t::wwDBLookupComboDlgProfesLibHint},
+        {wwDBLookupComboDlgGruposLib, &t::wwDBLookupComboDlgGruposLibHint},
+        {wwDBLookupComboDlgAulasLib, &t::wwDBLookupComboDlgAulasLibHint},
+        {BCopiarTexto, &t::BCopiarTextoHint},
+        {BQuitarTexto, &t::BQuitarTextoHint},
+        {BPonerTexto, &t::BPonerTextoHint},
+        {BLimpiarTexto, &t::BLimpiarTextoHint},
+        {LSesEditada, &t::LSesEditadaHint},
+        {BEditar, &t::BEditarHint}};
+    for (const auto &[w, texto] : pistas)
+        w->setToolTip(Mensaje(*texto));
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+bool TFormInfoSesion::Celda(int &d, int &s, int &x) const
+{
+    return MarcoSoluc && MarcoSoluc->CeldaActual(d, s, x);
+}
+
+bool TFormInfoSesion::EnHorario() const
+{
+    return MarcoSoluc && MarcoSoluc->EnHorario();
+}
+
+void TFormInfoSesion::ActualizaVentanas() const
+{
+    if (MarcoSoluc) MarcoSoluc->ActualizaLineaEstado();
+    RepintaVentanasSoluc();
+}
+
+void TFormInfoSesion::MuestraSesionActual()
+{
+    ++cargando_;
+    if (DataMod)
+        for (plat::Tabla *t : {&DataMod->TablaNomAsgList, &DataMod->TablaProfList, &DataMod->TablaGrupList,
+                               &DataMod->TablaAulaList, &DataMod->TablaTextosCelda, &DataMod->TablaSTOcup})
+            Abre(*t);
+    if (SesionEnUso(Edicion[2]))
+        SesionMostrada = Edicion[2];
+    else if (SesionEnUso(Edicion[0]) && Edicion[3] < 0)
+        SesionMostrada = Edicion[0];
+    else
+        SesionMostrada = -1;
+    const bool textos = RegTextoLibre(Edicion[3]) || RegTextoLibre(Edicion[1]);
+    PresentaTextoLibre();
+    if (SesionMostrada >= 0) {
+        SesionEscritaRec &e = SesionEscrita;
+        e.Asig.clear();
+        e.Prof.clear();
+        e.Grup.clear();
+        e.Aula.clear();
+        e.Sesion.clear();
+        e.Tipo.clear();
+        e.DiaHora.clear();
+        e.Inicio = 255;
+    }
+    PresentaSesion();
+    const bool sesion = SesionMostrada >= 0 || !textos || !TabTextoLibre->isEnabled();
+    Pagina *activa = sesion ? TabSesion : TabTextoLibre;
+    if (PageControl->PaginaActiva() != activa) PageControl->PonPaginaActiva(activa);
+
+    // The distribution grid of the panel session.
+    if (SesionEnUso(Edicion[2]) && DGConex->CargaPanel(Edicion[2])) {
+        DGConex->show();
+        LDistribucion->show();
+        DGConex->viewport()->update();
+    } else {
+        DGConex->Sesion = SesionEnUso(Edicion[2]) ? Edicion[2] : -1;
+        DGConex->hide();
+        LDistribucion->hide();
+    }
+    --cargando_;
+}
+
+void TFormInfoSesion::PresentaSesion()
+{
+    ++cargando_;
+    MuestraAlmacenada();
+    for (QLabel *l : {labNomAsg, labProf, labGrup, labAula, labConex, labConexFlex, labses, labdh, labProfVar,
+                      labAulaVar})
+        l->clear();
+    for (ComboBusqueda *c :
+         {wwDBLookupComboDlgProfesLib, wwDBLookupComboDlgGruposLib, wwDBLookupComboDlgAulasLib}) {
+        c->PonTexto(QString());
+        c->setEnabled(false);
+    }
+    for (QPushButton *b : {BLimpiar, BDisgregar, BCopiar, BQuitar, BPoner, BEditar})
+        b->setEnabled(false);
+    // The find dialog comes with the cell commands.
+    BBuscaSesion->setEnabled(false);
+
+    const SesionRec *S = SesionEnUso(Edicion[2]);
+    if (S) {
+        labNomAsg->setText(AbrevNomAsg(S->NomAsg));
+        labProf->setText(S->Prof == IdVarios ? AbrevRecurso(ListaProf, S->ProfElegido)
+                                             : AbrevRecurso(ListaProf, S->Prof));
+        labGrup->setText(AbrevRecurso(ListaGrup, S->Grup));
+        labAula->setText(S->Aula == IdVarios ? AbrevRecurso(ListaAula, S->AulaElegida)
+                                             : AbrevRecurso(ListaAula, S->Aula));
+        labConex->setText(S->NCon != IdVacio ? QString::number(S->NCon) : QString());
+        labConexFlex->setText(S->NConFlex != IdVacio ? QString::number(S->NConFlex) : QString());
+        wwDBLookupComboDlgProfesLib->PonTexto(AbrevRecurso(ListaProf, S->ProfReasig));
+        wwDBLookupComboDlgGruposLib->PonTexto(AbrevRecurso(ListaGrup, S->GrupReasig));
+        wwDBLookupComboDlgAulasLib->PonTexto(AbrevRecurso(ListaAula, S->AulaReasig));
+        labdh->setText(TextoDiaHora(S->Inicio));
+        labses->setText(Mensaje(S->Desagregada ? txt::Otros::SSesActDisg : txt::Otros::SSesAct) +
+                        QStringLiteral(" ") + Duracion(*S));
+        labProfVar->setText(S->Prof == IdVarios ? QStringLiteral("*") : QString());
+        if (S->Aula == IdVarios)
+            if (const AsigRec *a = RegAsig(S->Asig)) {
+                QString aulas;
+                for (const auto &aula : a->AULA)
+                    aulas += plat::DesdeAnsiCampo(aula, sizeof aula) + QStringLiteral(" ");
+                labAulaVar->setText(aulas);
+            }
+    }
+    const bool actual = SesionEnUso(Edicion[0]) != nullptr;
+    const bool textoActual = RegTextoLibre(Edicion[1]) != nullptr;
+    PageControl->Pestanas()->setTabEnabled(TabTextoLibre->Indice(), true);
+    TabTextoLibre->setEnabled(true);
+    if (MarcoSoluc) {
+        if (!EnHorario()) {
+            PageControl->Pestanas()->setTabEnabled(TabTextoLibre->Indice(), false);
+            TabTextoLibre->setEnabled(false);
+            if (S) {
+                BLimpiar->setEnabled(true);
+                BCopiar->setEnabled(true);
+            }
+            if (actual) {
+                BEditar->setEnabled(true);
+                BLimpiar->setEnabled(true);
+            }
+        } else {
+            if (S) {
+                BLimpiar->setEnabled(true);
+                BCopiar->setEnabled(true);
+                BPoner->setEnabled(true);
+                BQuitar->setEnabled(S->Inicio >= 0);
+                BDisgregar->setEnabled(S->NPartes > 1 && S->NConFlex == IdVacio);
+                for (ComboBusqueda *c :
+                     {wwDBLookupComboDlgProfesLib, wwDBLookupComboDlgGruposLib, wwDBLookupComboDlgAulasLib})
+                    c->setEnabled(true);
+            }
+            if (actual) {
+                BEditar->setEnabled(true);
+                BPoner->setEnabled(true);
+                BLimpiar->setEnabled(true);
+            }
+            // The stored free text is brought in by Editar too.
+            if (textoActual) BEditar->setEnabled(true);
+        }
+    }
+    --cargando_;
+}
+
+void TFormInfoSesion::TabSesionEnter()
+{
+    if (!cargando_) PresentaSesion();
+}
+
+void TFormInfoSesion::TabTextoLibreEnter()
+{
+    if (!cargando_) PresentaTextoLibre();
+}
+
+// ---------------------------------------------------------------------------
+// Reassignment and splitting
+
+void TFormInfoSesion::Reasigna()
+{
+    TextosReasigna r;
+    r.prof = wwDBLookupComboDlgProfesLib->Texto().trimmed();
+    r.grup = wwDBLookupComboDlgGruposLib->Texto().trimmed();
+    r.aula = wwDBLookupComboDlgAulasLib->Texto().trimmed();
+    r.labProf = labProf->text();
+    r.labGrup = labGrup->text();
+    r.labAula = labAula->text();
+    ReasignaSesion(SesionMostrada, r, false);
+}
+
+void TFormInfoSesion::DisgregaSesion(int s)
+{
+    ::DisgregaSesion(s);
+}
+
+// ---------------------------------------------------------------------------
+// The session tab
+
+void TFormInfoSesion::BuscaSesion(const QString &asig, const QString &prof, const QString &grup,
+                                  const QString &aula, const QString &sesion)
+{
+    SesionEscritaRec &e = SesionEscrita;
+    e.Asig = asig.left(10).trimmed();
+    e.Prof = prof.left(10).trimmed();
+    e.Grup = grup.left(10).trimmed();
+    e.Aula = aula.left(10).trimmed();
+    e.Sesion = sesion.left(4).trimmed();
+    Reasigna();
+    if (e.Asig.isEmpty() && e.Grup.isEmpty() && e.Prof.isEmpty() && e.Aula.isEmpty()) return;
+    if (SesionMostrada == -1) SesionMostrada = 0;
+    const int hallada = BuscaSesionEscrita(SesionMostrada);
+    if (hallada >= 0) SesionMostrada = hallada;
+    // The ring's next member, so that a second search goes on from there.
+    if (const SesionRec *s = SesionEnUso(SesionMostrada)) SesionMostrada = s->SigConectada;
+    Edicion[2] = Edicion[0] = SesionMostrada;
+    MuestraSesionActual();
+}
+
+void TFormInfoSesion::BBuscaSesionClick()
+{
+    // The find dialog (TFormBuscarSesion) comes with the cell commands; its
+    // texts go to BuscaSesion.
+}
+
+void TFormInfoSesion::BLimpiarClick()
+{
+    SesionMovida = SesionMostrada = Edicion[0] = Edicion[2] = -1;
+    SesionEscritaRec &e = SesionEscrita;
+    e.Asig.clear();
+    e.Prof.clear();
+    e.Grup.clear();
+    e.Aula.clear();
+    e.MarcaPool.clear();
+    e.PatronAula.clear();
+    PresentaSesion();
+    DGConex->hide();
+    LDistribucion->hide();
+}
+
+void TFormInfoSesion::BDisgregarClick()
+{
+    SesionMostrada = Edicion[2];
+    DisgregaSesion(SesionMostrada);
+    MuestraSesionActual();
+    RepintaVentanasSoluc();
+}
+
+void TFormInfoSesion::BCopiarClick()
+{
+    Edicion[0] = SesionMostrada = Edicion[2];
+    Reasigna();
+    MuestraSesionActual();
+}
+
+void TFormInfoSesion::DGConexDblClick()
+{
+    BCopiarClick();
+}
+
+void TFormInfoSesion::BQuitarClick()
+{
+    int d, s, x;
+    if (!Celda(d, s, x)) return;
+    const ProfRec *tabla = MarcoSoluc->RecursosVista;
+    const std::int32_t *o = Ocupacion(tabla, x);
+    const int celda = d * NHoras * 2 + s;
+    Edicion[0] = o && celda >= 0 && celda < kCeldasCuadro && SesionEnUso(o[celda]) ? o[celda] : -1;
+    Edicion[1] = BuscaTextoLibre(d, s, tabla, x);
+    if (SesionEnUso(Edicion[2])) {
+        // The panel session is cut wherever it lies, its pool counters kept
+        // right as for any removal.
+        Edicion[0] = Edicion[2];
+        QuitaAnillo(Edicion[0]);
+    } else if (Edicion[0] >= 0) {
+        QuitaCelda(tabla, x, d, s);
+    }
+    MuestraSesionActual();
+    ActualizaVentanas();
+}
+
+int PegaEnCeldaActual(TMarcoSoluc &w)
+{
+    int d, s, x;
+    if (!w.CeldaActual(d, s, x)) return 2;
+    Valora();
+    LimpiaPropuestas(1);
+    SesionMovida = Edicion[0];
+    TextoLibreRec copia;
+    VaciaTextoLibre(copia);
+    if (const TextoLibreRec *t = RegTextoLibre(Edicion[1])) copia = *t;
+    TextoMovido = copia;
+    const int r = PonEnCelda(d, s, w.RecursosVista, x);
+    if (r == 2) return r;
+    if (r == 6) GenerarHorario(QLatin1String(kPonerDesplazadas));
+    w.ActualizaLineaEstado();
+    RepintaVentanasSoluc();
+    return r;
+}
+
+void TFormInfoSesion::BPonerClick()
+{
+    int d, s, x;
+    if (!Celda(d, s, x)) return;
+    DiaCelda = d;
+    FranjaCelda = s;
+    RecursoCelda = x;
+    RecursosCelda = MarcoSoluc->RecursosVista;
+    if (!SesionEnUso(Edicion[2]) && SesionEnUso(Edicion[0])) {
+        Edicion[2] = Edicion[0];
+        MuestraSesionActual();
+    }
+    const int S = Edicion[2];
+    SesionRec *r = SesionEnUso(S);
+    if (!r) return;
+    const std::string pt = plat::AAnsi(wwDBLookupComboDlgProfesLib->Texto().trimmed().left(10)),
+                      gt = plat::AAnsi(wwDBLookupComboDlgGruposLib->Texto().trimmed().left(10)),
+                      at = plat::AAnsi(wwDBLookupComboDlgAulasLib->Texto().trimmed().left(10));
+    NBuscaAbrev = &NProf;
+    const std::int32_t T = BuscaAbrev(ListaProf, pt.c_str(), -1);
+    NBuscaAbrev = &NGrup;
+    const std::int32_t G = BuscaAbrev(ListaGrup, gt.c_str(), -1);
+    NBuscaAbrev = &NAula;
+    const std::int32_t R = BuscaAbrev(ListaAula, at.c_str(), -1);
+    const bool iguales = r->ProfReasig == T && r->GrupReasig == G && r->AulaReasig == R;
+    if (iguales || r->Inicio < 0) {
+        // An unplaced session takes its new assignment and is pasted as it is.
+        SesionMostrada = S;
+        Reasigna();
+        PegaEnCeldaActual(*MarcoSoluc);
+        MuestraSesionActual();
+        return;
+    }
+
+    // A placed ring with a new assignment: put again where it is, through
+    // the diagnosis of a move, or back as it was.
+    int inicio = 1000;
+    RecorreAnillo(S, [&](int, SesionRec &m) {
+        if (m.Inicio >= 0 && m.Inicio < inicio) inicio = m.Inicio;
+        return true;
+    });
+    if (inicio >= 1000) return;
+    struct Reasignados
+    {
+        int i;
+        std::int32_t prof, grup, aula;
+    };
+    std::vector<Reasignados> antes;
+    RecorreAnillo(S, [&](int i, SesionRec &m) {
+        antes.push_back({i, m.ProfReasig, m.GrupReasig, m.AulaReasig});
+        return true;
+    });
+    DeshaceEdicion vuelta;
+    vuelta.Anota(S);
+    QuitaAnillo(S);
+    SesionMostrada = S;
+    Reasigna();
+    Valora();
+    LimpiaPropuestas(1);
+    SesionMovida = Edicion[0] = S;
+    TextoLibreRec copia;
+    VaciaTextoLibre(copia);
+    if (const TextoLibreRec *t = RegTextoLibre(Edicion[1])) copia = *t;
+    TextoMovido = copia;
+    const int dia = inicio / (NHoras * 2), franja = inicio % (NHoras * 2);
+    const int resultado = PonEnCelda(dia, franja, MarcoSoluc->RecursosVista, x);
+    if (resultado == 2) {
+        for (const Reasignados &a : antes) {
+            Pila[a.i].ProfReasig = a.prof;
+            Pila[a.i].GrupReasig = a.grup;
+            Pila[a.i].AulaReasig = a.aula;
+        }
+        vuelta.Deshaz();
+        PresentaSesion();
+        ActualizaVentanas();
+        return;
+    }
+    if (resultado == 6) GenerarHorario(QLatin1String(kPonerDesplazadas));
+    LimpiaTextosLibres();
+    MuestraSesionActual();
+    ActualizaVentanas();
+}
+
+void TFormInfoSesion::BEditarClick()
+{
+    Edicion[2] = Edicion[0];
+    Edicion[3] = Edicion[1];
+    MuestraSesionActual();
+}
+
+void TFormInfoSesion::wwDBLookupComboDlgLibChange()
+{
+    if (cargando_) return;
+    if (SesionEnUso(Edicion[2])) Edicion[0] = Edicion[2];
+}
+
+void TFormInfoSesion::wwDBLookupComboDlgAulasLibEnter()
+{
+    if (cargando_) return;
+    LlenaAulasOcupadas(Edicion[2]);
+}
+
+void TFormInfoSesion::DGConexSelectCell(int columna, int fila)
+{
+    const SesionRec *S = SesionEnUso(DGConex->Sesion);
+    if (!S || S->Asig == IdVacio) return;
+    if (S->NCon == IdVacio && S->NConFlex == IdVacio) {
+        if (const int s = DGConex->SesionDeColumna(columna); SesionEnUso(s)) Edicion[2] = s;
+    } else {
+        if (fila == 0) return;
+        if (const int s = DGConex->SesionDeCelda(columna, fila); SesionEnUso(s)) Edicion[2] = s;
+    }
+    if (SesionEnUso(Edicion[2])) Edicion[0] = Edicion[2];
+    MuestraSesionActual();
+}

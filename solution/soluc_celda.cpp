@@ -111,6 +111,7 @@ void TMarcoSoluc::DrawGridMouseDown(QMouseEvent *e)
     OrigenArrastre.Texto = BuscaTextoLibre(d, s, RecursosVista, x);
     RejillaActual->viewport()->setCursor(Qt::DragMoveCursor);
     Arrastre = 1;
+    PonCeldaInfoSesion(RecursosVista, x, d, s, true);
     MuestraInfoSesion(OrigenArrastre.Sesion, OrigenArrastre.Texto);
 }
 
@@ -245,5 +246,6 @@ void TMarcoSoluc::DrawGridKeyUp(int, Qt::KeyboardModifiers)
         SesionEn(RecursosVista, c.CursorRecurso, c.CursorDia * NHoras * 2 + CursorMedia(c) + CursorMitad(c));
     ActualizaLineaEstado();
     OrigenArrastre.Texto = BuscaTextoLibre(c.CursorDia, CursorMedia(c), RecursosVista, c.CursorRecurso);
+    PonCeldaInfoSesion(RecursosVista, c.CursorRecurso, c.CursorDia, CursorMedia(c), false);
     MuestraInfoSesion(c.CursorSesion, OrigenArrastre.Texto);
 }

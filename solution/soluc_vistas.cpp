@@ -17,6 +17,7 @@
 #include "solution/rejillahorario.h"
 #include "ui/paginas.h"
 #include "ui/principal.h"
+#include "ui/traduccion.h"
 
 #include <cstring>
 #include <QLabel>
@@ -339,9 +340,13 @@ void TMarcoSoluc::MuestraInfoSesion(int s, int t)
         Oculta(FormInfoSesion);
         return;
     }
-    // The panel itself comes with the session information panel; the cell it
-    // shows is kept meanwhile.
+    TFormInfoSesion *f = CreaFormInfoSesion();
+    TraduceForm(f);
+    f->TraduceInfo();
+    f->show();
     Edicion[3] = t;
     Edicion[2] = s;
+    f->RecursosCelda = RecursosVista;
+    f->MuestraSesionActual();
     ActualizaLineaEstado();
 }

@@ -1,0 +1,422 @@
+// The free-text tab of the session information panel: five lines chosen
+// from or added to the known lines (textocel.dbf), the teacher, group or
+// room whose timetable cell holds the text, and its commands.
+//
+// The lines are edited in the panel's own copy of the text (TextoEditado).
+// A record of the free-text array is written only by "Poner": the panel's
+// own record when it lies at the cell, otherwise a new one claimed there and
+// then. So a text being written holds no record that another command could
+// take for its own, and no command leaves the edit state naming a record
+// that was freed.
+
+#include "solution/infosesion.h"
+
+#include "core/busquedas.h"
+#include "core/modulo.h"
+#include "core/principal.h"
+#include "engine/cuadros.h"
+#include "engine/edicion.h"
+#include "engine/edicion_textos.h"
+#include "engine/sesiones.h"
+#include "platform/codepage.h"
+#include "platform/interfaz.h"
+#include "solution/infosesion_textos.h"
+#include "solution/reasigna.h"
+#include "solution/reasigna_textos.h"
+#include "solution/soluc.h"
+#include "ui/combobusqueda.h"
+#include "ui/paginas.h"
+#include "ui/traduccion.h"
+
+#include <cstring>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+namespace t = txt::InfoSesion;
+
+constexpr int kLinea = 25;
+
+QString Linea(const TextoLibreRec &r, int k)
+{
+    return plat::DesdeAnsiCampo(r.Lineas[k], sizeof r.Lineas[k]);
+}
+
+void PonLinea(TextoLibreRec &r, int k, const QString &texto)
+{
+    plat::CopiaAnsiCampo(r.Lineas[k], sizeof r.Lineas[k], texto.left(kLinea));
+}
+
+// A line the known lines lack is added to them.
+void AnadeLineaConocida(const QString &texto)
+{
+    if (texto.isEmpty() || !DataMod) return;
+    plat::Tabla &t = DataMod->TablaTextosCelda;
+    try {
+        if (!t.Active()) t.Open();
+        const QString indice = t.IndexName();
+        if (indice.compare(QLatin1String("TEXTO"), Qt::CaseInsensitive) != 0)
+            t.SetIndexName(QStringLiteral("TEXTO"));
+        if (!t.FindKey({texto})) {
+            t.Append();
+            t.FieldByName(QStringLiteral("TEXTO")).SetAsString(texto);
+            t.Post();
+        }
+    } catch (const plat::ErrorTabla &) {
+        // The list of known lines is a help; the text itself is kept.
+        if (t.Active() &&
+            (t.State() == plat::EstadoTabla::Edicion || t.State() == plat::EstadoTabla::Insercion))
+            t.Cancel();
+    }
+}
+
+bool Igual(const TextoLibreRec &a, const TextoLibreRec &b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A free text of the array that holds a placed text.
+const TextoLibreRec *Colocado(int k)
+{
+    const TextoLibreRec *r = RegTextoLibre(k);
+    return r && r->Celda >= 0 ? r : nullptr;
+}
+
+} // namespace
+
+QWidget *TFormInfoSesion::CreaPaginaTexto()
+{
+    auto *w = new QWidget(TabTextoLibre);
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+    auto *lineas = new QGridLayout;
+    lineas->setVerticalSpacing(2);
+    v->addLayout(lineas);
+    const TextoDef *etiquetas[5] = {&t::LTexto1, &t::LTexto2, &t::LTexto3, &t::LTexto4, &t::LTexto5};
+    plat::Tabla *conocidas = DataMod ? &DataMod->TablaTextosCelda : nullptr;
+    for (int k = 0; k < 5; ++k) {
+        auto *c = new ComboBusqueda(w);
+        c->setObjectName(QStringLiteral("DBLookupComboDlgTexto%1").arg(k + 1));
+        c->PonTablaLista(conocidas);
+        c->PonCampoBusqueda(QStringLiteral("TEXTO"));
+        c->PonColumnas({{QStringLiteral("TEXTO"), QStringLiteral("Texto"), kLinea}});
+        c->PonBuscarPor(false);
+        c->PonLongitudMaxima(kLinea);
+        c->OnExit = [this, k] { DBLookupComboDlgTextoExit(k); };
+        c->OnDropDown = [this, k] { DBLookupComboDlgTextoDropDown(k); };
+        c->OnChange = [this] {
+            if (!cargando_) HabilitaPonerTexto();
+        };
+        DBLookupComboDlgTexto[std::size_t(k)] = c;
+        auto *l = Nombra(new QLabel(w), *etiquetas[k]);
+        l->setBuddy(c->Linea());
+        lineas->addWidget(l, k, 0);
+        lineas->addWidget(c, k, 1);
+    }
+    lineas->setColumnStretch(1, 1);
+
+    auto *grupo = Nombra(new QGroupBox(w), t::GBPonerTextos);
+    auto *g = new QGridLayout(grupo);
+    g->setContentsMargins(4, 2, 4, 4);
+    g->setVerticalSpacing(2);
+    const std::vector<ColumnaTabla> columnas = {{QStringLiteral("ABREV"), QStringLiteral("Abrev"), 10},
+                                                {QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 40}};
+    auto combo = [&](const char *nombre, plat::Tabla *lista) {
+        auto *c = new ComboBusqueda(grupo);
+        c->setObjectName(QLatin1String(nombre));
+        c->PonTablaLista(lista);
+        c->PonCampoBusqueda(QStringLiteral("ABREV"));
+        c->PonColumnas(columnas);
+        c->PonLongitudMaxima(10);
+        return c;
+    };
+    wwDBLookupComboDlgProfesTexto =
+        combo("wwDBLookupComboDlgProfesTexto", DataMod ? &DataMod->TablaProfList : nullptr);
+    wwDBLookupComboDlgGruposTexto =
+        combo("wwDBLookupComboDlgGruposTexto", DataMod ? &DataMod->TablaGrupList : nullptr);
+    wwDBLookupComboDlgAulasTexto =
+        combo("wwDBLookupComboDlgAulasTexto", DataMod ? &DataMod->TablaAulaList : nullptr);
+    const std::pair<const TextoDef *, ComboBusqueda *> recursos[] = {
+        {&t::LProfesTexto, wwDBLookupComboDlgProfesTexto},
+        {&t::LGruposTexto, wwDBLookupComboDlgGruposTexto},
+        {&t::LAulasTexto, wwDBLookupComboDlgAulasTexto}};
+    int fila = 0;
+    for (const auto &[texto, c] : recursos) {
+        auto *l = Nombra(new QLabel(grupo), *texto);
+        l->setBuddy(c->Linea());
+        g->addWidget(l, fila, 0);
+        g->addWidget(c, fila++, 1);
+    }
+    g->setColumnStretch(1, 1);
+    v->addWidget(grupo);
+
+    auto *botones = new QGridLayout;
+    botones->setSpacing(3);
+    auto boton = [w](const TextoDef &texto) {
+        auto *b = Nombra(new QPushButton(w), texto);
+        b->setAutoDefault(false);
+        return b;
+    };
+    BCopiarTexto = boton(t::BCopiarTexto);
+    BQuitarTexto = boton(t::BQuitarTexto);
+    BPonerTexto = boton(t::BPonerTexto);
+    BLimpiarTexto = boton(t::BLimpiarTexto);
+    botones->addWidget(BCopiarTexto, 0, 0);
+    botones->addWidget(BQuitarTexto, 0, 1);
+    botones->addWidget(BPonerTexto, 1, 0);
+    botones->addWidget(BLimpiarTexto, 1, 1);
+    v->addLayout(botones);
+    v->addStretch(1);
+    connect(BCopiarTexto, &QPushButton::clicked, this, [this] { BCopiarTextoClick(); });
+    connect(BQuitarTexto, &QPushButton::clicked, this, [this] { BQuitarTextoClick(); });
+    connect(BPonerTexto, &QPushButton::clicked, this, [this] { BPonerTextoClick(); });
+    connect(BLimpiarTexto, &QPushButton::clicked, this, [this] { BLimpiarTextoClick(); });
+    return w;
+}
+
+void TFormInfoSesion::CargaTextoEditado(int k)
+{
+    if (const TextoLibreRec *r = Colocado(k)) {
+        // Loaded again only when another text is shown or the record changed
+        // underneath, so that lines being written survive a reload.
+        if (k != textoDe_ || !Igual(*r, textoOriginal_)) {
+            TextoEditado = *r;
+            textoOriginal_ = *r;
+            textoDe_ = k;
+        }
+    } else if (textoDe_ >= 0) {
+        VaciaTextoLibre(TextoEditado);
+        textoDe_ = -1;
+    }
+}
+
+void TFormInfoSesion::HabilitaPonerTexto()
+{
+    if (!MarcoSoluc || !EnHorario()) return;
+    bool lineas = false;
+    for (ComboBusqueda *c : DBLookupComboDlgTexto)
+        lineas = lineas || !c->Texto().trimmed().isEmpty();
+    const bool hay = lineas || Colocado(Edicion[3]) || RegTextoLibre(Edicion[1]);
+    BPonerTexto->setEnabled(hay);
+    BLimpiarTexto->setEnabled(hay);
+}
+
+void TFormInfoSesion::PresentaTextoLibre()
+{
+    ++cargando_;
+    if (SesionEnUso(Edicion[0]))
+        MuestraSesion(Edicion[0]);
+    else
+        MuestraTextoLibre(RegTextoLibre(Edicion[1]) ? Edicion[1] : -1);
+    for (ComboBusqueda *c : DBLookupComboDlgTexto) {
+        c->PonTexto(QString());
+        c->Linea()->setPlaceholderText(Mensaje(txt::Otros::STexto));
+    }
+    for (ComboBusqueda *c :
+         {wwDBLookupComboDlgProfesTexto, wwDBLookupComboDlgGruposTexto, wwDBLookupComboDlgAulasTexto})
+        c->PonTexto(QString());
+    for (QPushButton *b : {BLimpiarTexto, BCopiarTexto, BPonerTexto, BQuitarTexto})
+        b->setEnabled(false);
+    // The timetable's own resource wins.
+    auto prefija = [this] {
+        if (RecursosCelda == ListaProf)
+            wwDBLookupComboDlgProfesTexto->PonTexto(AbrevRecurso(ListaProf, RecursoCelda));
+        else if (RecursosCelda == ListaGrup)
+            wwDBLookupComboDlgGruposTexto->PonTexto(AbrevRecurso(ListaGrup, RecursoCelda));
+        else if (RecursosCelda == ListaAula)
+            wwDBLookupComboDlgAulasTexto->PonTexto(AbrevRecurso(ListaAula, RecursoCelda));
+    };
+    prefija();
+    CargaTextoEditado(Edicion[3]);
+    for (int k = 0; k < 5; ++k)
+        DBLookupComboDlgTexto[std::size_t(k)]->PonTexto(Linea(TextoEditado, k));
+    const TextoLibreRec *R = Colocado(Edicion[3]);
+    if (R) {
+        wwDBLookupComboDlgProfesTexto->PonTexto(AbrevRecurso(ListaProf, R->Prof));
+        wwDBLookupComboDlgGruposTexto->PonTexto(AbrevRecurso(ListaGrup, R->Grup));
+        wwDBLookupComboDlgAulasTexto->PonTexto(AbrevRecurso(ListaAula, R->Aula));
+        prefija();
+        BLimpiarTexto->setEnabled(true);
+        BCopiarTexto->setEnabled(true);
+        BPonerTexto->setEnabled(true);
+        BQuitarTexto->setEnabled(true);
+    }
+    if (RegTextoLibre(Edicion[1])) {
+        BEditar->setEnabled(true);
+        BPonerTexto->setEnabled(true);
+        BLimpiarTexto->setEnabled(true);
+    }
+    HabilitaPonerTexto();
+    update();
+    --cargando_;
+}
+
+void TFormInfoSesion::GuardaLineasTexto()
+{
+    const TextoLibreRec *actual = RegTextoLibre(Edicion[1]);
+    for (int k = 0; k < 5; ++k) {
+        const QString texto = DBLookupComboDlgTexto[std::size_t(k)]->Texto().left(kLinea);
+        if (!texto.isEmpty()) {
+            if (actual && Linea(*actual, k) != texto) {
+                Edicion[1] = -1;
+                actual = nullptr;
+            }
+            AnadeLineaConocida(texto);
+        }
+        PonLinea(TextoEditado, k, texto);
+    }
+}
+
+void TFormInfoSesion::DBLookupComboDlgTextoExit(int k)
+{
+    if (cargando_) return;
+    const QString texto = DBLookupComboDlgTexto[std::size_t(k)]->Texto().left(kLinea);
+    AnadeLineaConocida(texto);
+    PonLinea(TextoEditado, k, texto);
+}
+
+void TFormInfoSesion::DBLookupComboDlgTextoDropDown(int)
+{
+    if (cargando_) return;
+    // What is typed stays: the tab is loaded again from the panel's copy.
+    GuardaLineasTexto();
+    Edicion[1] = -1;
+    PresentaTextoLibre();
+}
+
+void TFormInfoSesion::BCopiarTextoClick()
+{
+    GuardaLineasTexto();
+    if (TextoLibreRec *R = RegTextoLibre(Edicion[3]); R && R->Celda >= 0) {
+        for (int k = 0; k < 5; ++k)
+            if (TextoEditado.Lineas[k][0] != 0)
+                std::memcpy(R->Lineas[k], TextoEditado.Lineas[k], sizeof R->Lineas[k]);
+        SolucionModificada = 1;
+        Edicion[1] = Edicion[3];
+    }
+    MuestraSesionActual();
+    RepintaVentanasSoluc();
+}
+
+void TFormInfoSesion::BQuitarTextoClick()
+{
+    int d, s, x;
+    if (!Celda(d, s, x)) return;
+    const ProfRec *tabla = MarcoSoluc->RecursosVista;
+    const std::int32_t *o = Ocupacion(tabla, x);
+    const int celda = d * NHoras * 2 + s;
+    Edicion[0] = o && celda >= 0 && celda < kCeldasCuadro && SesionEnUso(o[celda]) ? o[celda] : -1;
+    const int k = BuscaTextoLibre(d, s, tabla, x);
+    if (TextoLibreRec *r = RegTextoLibre(k)) {
+        // Cut: the lines stay in the tab, ready to be put elsewhere; the
+        // record is freed, and nothing goes on naming it.
+        TextoEditado = *r;
+        TextoEditado.Celda = -1;
+        textoDe_ = -1;
+        VaciaTextoLibre(*r);
+        SolucionModificada = 1;
+        if (Edicion[3] == k) Edicion[3] = -1;
+    }
+    Edicion[1] = -1;
+    MuestraSesionActual();
+    ActualizaVentanas();
+}
+
+void TFormInfoSesion::BPonerTextoClick()
+{
+    GuardaLineasTexto();
+    int d, s, x;
+    if (!Celda(d, s, x)) return;
+    DiaCelda = d;
+    FranjaCelda = s;
+    RecursoCelda = x;
+    RecursosCelda = MarcoSoluc->RecursosVista;
+    const int celda = DiaCelda * NHoras * 2 + FranjaCelda;
+    if (celda < 0 || celda >= CeldasUsadas()) return;
+
+    bool lineas = false;
+    for (const auto &l : TextoEditado.Lineas)
+        lineas = lineas || l[0] != 0;
+    // Nothing written: the stored text is pasted.
+    if (!lineas && !Colocado(Edicion[3]) && Colocado(Edicion[1])) {
+        Edicion[3] = Edicion[1];
+        MuestraSesionActual();
+        for (const auto &l : TextoEditado.Lineas)
+            lineas = lineas || l[0] != 0;
+    }
+
+    // The resources are checked before any record is touched.
+    struct Recurso
+    {
+        ComboBusqueda *combo;
+        const ProfRec *tabla;
+        std::int32_t *cuenta;
+        const TextoDef *desconocido;
+        std::int32_t id = IdVacio;
+    };
+    Recurso recursos[3] = {{wwDBLookupComboDlgProfesTexto, ListaProf, &NProf, &txt::Otros::SProfDesc},
+                           {wwDBLookupComboDlgGruposTexto, ListaGrup, &NGrup, &txt::Otros::SGrupDesc},
+                           {wwDBLookupComboDlgAulasTexto, ListaAula, &NAula, &txt::Otros::SAulaDesc}};
+    bool alguno = false;
+    for (Recurso &r : recursos) {
+        const QString texto = r.combo->Texto().left(10).trimmed();
+        if (texto.isEmpty()) continue;
+        NBuscaAbrev = r.cuenta;
+        const std::string a = plat::AAnsi(texto);
+        r.id = BuscaAbrev(r.tabla, a.c_str(), -1);
+        if (r.id >= IdVarios) {
+            plat::Ui().Caja(Mensaje(*r.desconocido), TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
+            return;
+        }
+        alguno = true;
+    }
+
+    TextoLibreRec *R = RegTextoLibre(Edicion[3]);
+    if (R && R->Celda != celda) R = nullptr; // placed elsewhere: copied, not moved
+    if (!alguno || !lineas) {
+        // A text without a timetable, or without lines, is no text: the one
+        // at the cell goes; nothing is claimed for it.
+        if (R) {
+            VaciaTextoLibre(*R);
+            SolucionModificada = 1;
+            if (Edicion[1] == Edicion[3]) Edicion[1] = -1;
+            Edicion[3] = -1;
+            textoDe_ = -1;
+        }
+    } else {
+        if (!R) {
+            R = RegTextoLibre(NuevoTextoLibre());
+            if (!R) {
+                plat::Ui().Caja(MensajeF(txt::Otros::SLimTextLib, {MaxTextosLibres}), TituloAtencion,
+                                plat::Icono::Exclamacion, plat::Botones::Ok);
+                return;
+            }
+        }
+        std::memcpy(R->Lineas, TextoEditado.Lineas, sizeof R->Lineas);
+        R->Celda = std::int16_t(celda);
+        R->Prof = recursos[0].id;
+        R->Grup = recursos[1].id;
+        R->Aula = recursos[2].id;
+        const int k = int(R - ListaTextosLibres);
+        Edicion[1] = Edicion[3] = k;
+        SolucionModificada = 1;
+    }
+    PresentaTextoLibre();
+    ActualizaVentanas();
+}
+
+void TFormInfoSesion::BLimpiarTextoClick()
+{
+    for (ComboBusqueda *c : DBLookupComboDlgTexto)
+        c->PonTexto(QString());
+    VaciaTextoLibre(TextoEditado);
+    textoDe_ = -1;
+    Edicion[1] = Edicion[3] = -1;
+    PresentaTextoLibre();
+}
