@@ -15,6 +15,8 @@
 #include "engine/sesionescrita.h"
 #include "engine/valora.h"
 #include "platform/codepage.h"
+#include "solution/buscases.h"
+#include "solution/buscases_textos.h"
 #include "solution/infosesion_textos.h"
 #include "solution/reasigna.h"
 #include "solution/reasigna_textos.h"
@@ -420,8 +422,7 @@ void TFormInfoSesion::PresentaSesion()
     }
     for (QPushButton *b : {BLimpiar, BDisgregar, BCopiar, BQuitar, BPoner, BEditar})
         b->setEnabled(false);
-    // The find dialog comes with the cell commands.
-    BBuscaSesion->setEnabled(false);
+    BBuscaSesion->setEnabled(true);
 
     const SesionRec *S = SesionEnUso(Edicion[2]);
     if (S) {
@@ -520,30 +521,23 @@ void TFormInfoSesion::DisgregaSesion(int s)
 // ---------------------------------------------------------------------------
 // The session tab
 
-void TFormInfoSesion::BuscaSesion(const QString &asig, const QString &prof, const QString &grup,
-                                  const QString &aula, const QString &sesion)
+void TFormInfoSesion::BuscaSesion()
 {
-    SesionEscritaRec &e = SesionEscrita;
-    e.Asig = asig.left(10).trimmed();
-    e.Prof = prof.left(10).trimmed();
-    e.Grup = grup.left(10).trimmed();
-    e.Aula = aula.left(10).trimmed();
-    e.Sesion = sesion.left(4).trimmed();
     Reasigna();
+    const SesionEscritaRec &e = SesionEscrita;
     if (e.Asig.isEmpty() && e.Grup.isEmpty() && e.Prof.isEmpty() && e.Aula.isEmpty()) return;
     if (SesionMostrada == -1) SesionMostrada = 0;
     const int hallada = BuscaSesionEscrita(SesionMostrada);
     if (hallada >= 0) SesionMostrada = hallada;
-    // The ring's next member, so that a second search goes on from there.
+    // The ring's next member, so that a search again goes on from there.
     if (const SesionRec *s = SesionEnUso(SesionMostrada)) SesionMostrada = s->SigConectada;
-    Edicion[2] = Edicion[0] = SesionMostrada;
+    Edicion[2] = Edicion[0] = SesionEnUso(SesionMostrada) ? SesionMostrada : -1;
     MuestraSesionActual();
 }
 
 void TFormInfoSesion::BBuscaSesionClick()
 {
-    // The find dialog (TFormBuscarSesion) comes with the cell commands; its
-    // texts go to BuscaSesion.
+    if (PreguntaSesionEscrita(this)) BuscaSesion();
 }
 
 void TFormInfoSesion::BLimpiarClick()
@@ -602,25 +596,6 @@ void TFormInfoSesion::BQuitarClick()
     ActualizaVentanas();
 }
 
-int PegaEnCeldaActual(TMarcoSoluc &w)
-{
-    int d, s, x;
-    if (!w.CeldaActual(d, s, x)) return 2;
-    Valora();
-    LimpiaPropuestas(1);
-    SesionMovida = Edicion[0];
-    TextoLibreRec copia;
-    VaciaTextoLibre(copia);
-    if (const TextoLibreRec *t = RegTextoLibre(Edicion[1])) copia = *t;
-    TextoMovido = copia;
-    const int r = PonEnCelda(d, s, w.RecursosVista, x);
-    if (r == 2) return r;
-    if (r == 6) GenerarHorario(QLatin1String(kPonerDesplazadas));
-    w.ActualizaLineaEstado();
-    RepintaVentanasSoluc();
-    return r;
-}
-
 void TFormInfoSesion::BPonerClick()
 {
     int d, s, x;
@@ -650,7 +625,7 @@ void TFormInfoSesion::BPonerClick()
         // An unplaced session takes its new assignment and is pasted as it is.
         SesionMostrada = S;
         Reasigna();
-        PegaEnCeldaActual(*MarcoSoluc);
+        MarcoSoluc->MPonerClick();
         MuestraSesionActual();
         return;
     }

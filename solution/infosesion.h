@@ -87,11 +87,10 @@ public:
     void PresentaTextoLibre();
     // The line boxes into the panel's text, and new lines into textocel.dbf.
     void GuardaLineasTexto();
-    // Looks for the session described (subject, teacher, group, room and
-    // length as the find dialog gives them) from SesionMostrada on and shows
-    // it; nothing when the four names are empty.
-    void BuscaSesion(const QString &asig, const QString &prof, const QString &grup, const QString &aula,
-                     const QString &sesion);
+    // Looks for the session SesionEscrita describes (as the find dialog
+    // leaves it) from SesionMostrada on and shows it; nothing when its four
+    // names are empty.
+    void BuscaSesion();
 
     // ---- Handlers --------------------------------------------------------
 
@@ -145,7 +144,3 @@ TFormInfoSesion *CreaFormInfoSesion();
 // The cell the user works on, as the solution window tells the panel: its
 // timetable, resource, day and half-slot (the panel made when `crea`).
 void PonCeldaInfoSesion(const ProfRec *tabla, int recurso, int dia, int franja, bool crea);
-
-// Puts the stored session (or free text) at the current cell of window w,
-// as the paste command of its cells does: 2 when nothing was placed.
-int PegaEnCeldaActual(TMarcoSoluc &w);

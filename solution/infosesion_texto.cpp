@@ -20,6 +20,7 @@
 #include "engine/sesiones.h"
 #include "platform/codepage.h"
 #include "platform/interfaz.h"
+#include "solution/buscases_textos.h"
 #include "solution/infosesion_textos.h"
 #include "solution/reasigna.h"
 #include "solution/reasigna_textos.h"

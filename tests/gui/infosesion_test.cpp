@@ -11,6 +11,7 @@
 #include "engine/profindet.h"
 #include "engine/sesiones.h"
 #include "engine/vercambios.h"
+#include "solution/buscases.h"
 #include "solution/infosesion.h"
 #include "solution/reasigna.h"
 #include "solution/rejillaconex.h"
@@ -496,6 +497,28 @@ TEST_F(InfoSesion, AFreeTextWithoutResourcesIsClearedAndAnUnknownOneRefused)
     EXPECT_EQ(ListaTextosLibres[t].Celda, -1);
     EXPECT_EQ(Edicion[3], -1);
     EXPECT_EQ(Edicion[1], -1);
+}
+
+// "Buscar": the session described in the find dialog is shown.
+TEST_F(InfoSesion, FindShowsTheSessionDescribed)
+{
+    Muestra(m->TabGrupo, "1A");
+    Clic(4, 5);
+    TFormInfoSesion *f = FormInfoSesion;
+    ASSERT_TRUE(f->BBuscaSesion->isEnabled());
+    RespuestaModal r([](QWidget *w) {
+        auto *d = dynamic_cast<TFormBuscarSesion *>(w);
+        ASSERT_TRUE(d);
+        d->wwDBLookupComboDlgNomAsg->PonTexto(QStringLiteral("LEN"));
+        d->wwDBLookupComboDlgGrupos->PonTexto(QStringLiteral(" 1A "));
+        d->BOK->click();
+    });
+    f->BBuscaSesion->click();
+    EXPECT_TRUE(r.Hecha());
+    EXPECT_TRUE(EstanConectadas(len, Edicion[2])) << Edicion[2];
+    EXPECT_EQ(Edicion[0], Edicion[2]);
+    EXPECT_EQ(f->labNomAsg->text(), QStringLiteral("LEN"));
+    EXPECT_EQ(f->labGrup->text(), QStringLiteral("1A"));
 }
 
 // On a report tab the panel offers no free text and no cut or put.

@@ -515,10 +515,9 @@ TEST_F(MandosSoluc, TheStatusTextCountsTheTimetable)
     // file's words replace the defaults.
     plat::EscribeArchivoSeguro(prog.Ruta("Castellano.IDI"), "[Otros]\r\nSHuecos=Ventanas\r\n");
     AbreArchivoIdioma(prog.Ruta("Castellano.IDI"));
-    TFormInfoSesion panel;
+    TFormInfoSesion panel(nullptr);
     FormInfoSesion = &panel;
-    auto *labHoras = new QLabel(&panel);
-    labHoras->setObjectName(QStringLiteral("labHoras"));
+    QLabel *labHoras = panel.labHoras;
     m->ActualizaLineaEstado();
     FormInfoSesion = nullptr;
     CierraArchivoIdioma();
