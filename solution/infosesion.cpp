@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -133,18 +134,30 @@ TFormInfoSesion::~TFormInfoSesion()
 
 void TFormInfoSesion::CreaComponentes()
 {
-    auto *v = new QVBoxLayout(this);
+    // The side panel may be shorter or narrower than the panel's content:
+    // it scrolls rather than push the main window's other panels aside.
+    auto *marco = new QVBoxLayout(this);
+    marco->setContentsMargins(0, 0, 0, 0);
+    auto *desplaza = new QScrollArea(this);
+    desplaza->setObjectName(QStringLiteral("ScrollBox1"));
+    desplaza->setFrameShape(QFrame::NoFrame);
+    desplaza->setWidgetResizable(true);
+    marco->addWidget(desplaza);
+    auto *todo = new QWidget(desplaza);
+    todo->setObjectName(QStringLiteral("PanelInfoSesion"));
+    desplaza->setWidget(todo);
+    auto *v = new QVBoxLayout(todo);
     v->setContentsMargins(4, 4, 4, 4);
     v->setSpacing(4);
 
-    labHoras = Dato(this, "labHoras");
+    labHoras = Dato(todo, "labHoras");
     labHoras->setWordWrap(true);
     labHoras->setMinimumHeight(4 * labHoras->fontMetrics().lineSpacing());
     labHoras->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     labHoras->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     v->addWidget(labHoras);
 
-    PageControl = new ControlPaginas(this);
+    PageControl = new ControlPaginas(todo);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     TabSesion = PageControl->AnadePagina(t::TabSesion.Clave(), t::TabSesion.Defecto());
     TabTextoLibre = PageControl->AnadePagina(t::TabTextoLibre.Clave(), t::TabTextoLibre.Defecto());
@@ -154,18 +167,18 @@ void TFormInfoSesion::CreaComponentes()
         p->layout()->setContentsMargins(2, 2, 2, 2);
     v->addWidget(PageControl, 1);
 
-    LTitSesEditada = Nombra(new QLabel(this), t::LTitSesEditada);
+    LTitSesEditada = Nombra(new QLabel(todo), t::LTitSesEditada);
     QFont negrita = LTitSesEditada->font();
     negrita.setBold(true);
     LTitSesEditada->setFont(negrita);
     v->addWidget(LTitSesEditada);
-    LSesEditada = Dato(this, "LSesEditada");
+    LSesEditada = Dato(todo, "LSesEditada");
     LSesEditada->setWordWrap(true);
     LSesEditada->setMinimumHeight(2 * LSesEditada->fontMetrics().lineSpacing() + 6);
     LSesEditada->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LSesEditada->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     v->addWidget(LSesEditada);
-    BEditar = Boton(this, t::BEditar);
+    BEditar = Boton(todo, t::BEditar);
     auto *pie = new QHBoxLayout;
     pie->addStretch();
     pie->addWidget(BEditar);
@@ -176,7 +189,7 @@ void TFormInfoSesion::CreaComponentes()
     TabSesion->OnEnter = [this](Pagina &) { TabSesionEnter(); };
     TabTextoLibre->OnShow = [this](Pagina &) { TabTextoLibreEnter(); };
     TabTextoLibre->OnEnter = [this](Pagina &) { TabTextoLibreEnter(); };
-    setMinimumWidth(250);
+    todo->setMinimumWidth(240);
 }
 
 QWidget *TFormInfoSesion::CreaPaginaSesion()
