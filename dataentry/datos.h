@@ -257,8 +257,9 @@ public:
     // The subject-entry filter changed in one of the five combos: the tab is
     // committed, then filtered unless its entries are in error.
     void CBFiltroChange();
-    // The memo of the Coment. tab into the data set's comment.
+    // The memo of the Coment. tab into the data set's comment, and back.
     void GuardaComentario();
+    void MuestraComentario();
 
     // ------------------------------------------------------------------
     // Subject entries (datos_asig.cpp)

@@ -346,7 +346,6 @@ void TMarcoDatos::CreaPaginasEntradas()
 
     // Conex.
     auto *arriba = new QHBoxLayout;
-    arriba->addWidget(Etiqueta(TabConex, txt::Datos::LConex));
     wwDBNavigatorConex = new Navegador(TabConex, QStringLiteral("wwDBNavigatorConex"),
                                        {{kNavPrimero}, {kNavAnterior}, {kNavSiguiente}, {kNavUltimo}});
     DBTextConex = new QLabel(TabConex);
@@ -359,8 +358,10 @@ void TMarcoDatos::CreaPaginasEntradas()
     LFlex = new QLabel(TabConex);
     LFlex->setObjectName(QStringLiteral("LFlex"));
     NoTraducir(LFlex);
-    arriba->addWidget(DBTextConex);
     arriba->addWidget(wwDBNavigatorConex);
+    arriba->addSpacing(12);
+    arriba->addWidget(Etiqueta(TabConex, txt::Datos::LConex));
+    arriba->addWidget(DBTextConex);
     arriba->addWidget(LFlex);
     arriba->addStretch(1);
     DBGridConex = Rejilla(TabConex, "DBGridConex");
@@ -374,6 +375,7 @@ void TMarcoDatos::CreaPaginasEntradas()
     MemoComent = new Memo(TabComent);
     MemoComent->setObjectName(QStringLiteral("MemoComent"));
     MemoComent->PonLongitudMaxima(1190);
+    MemoComent->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto *vm = new QVBoxLayout(TabComent);
     vm->setContentsMargins(4, 4, 4, 4);
     vm->addWidget(Etiqueta(TabComent, txt::Datos::LComent));
@@ -502,6 +504,9 @@ void TMarcoDatos::EnlazaTablas()
     DBGridAsigDeProf->PonLineasTitulo(1);
     PreparaEdicionAsig();
     PreparaEdicionAsigProf();
+    // The memo holds the comment from the start: every commit and reload
+    // writes it back, whether or not its tab was shown.
+    MuestraComentario();
 
     if (!DataMod->TablaErrores.Active()) DataMod->TablaErrores.Open();
     gridErrores->PonTabla(&DataMod->TablaErrores);

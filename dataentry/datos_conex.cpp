@@ -71,6 +71,11 @@ void TMarcoDatos::TabComentShow()
         p->MuestraMando(Principal::Mando::OvcFontComboBox, false);
         p->MuestraMando(Principal::Mando::OvcComboSizeFontBox, false);
     }
+    MuestraComentario();
+}
+
+void TMarcoDatos::MuestraComentario()
+{
     QString texto = plat::DesdeAnsiCampo(ComentarioDatos, sizeof ComentarioDatos);
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (texto.endsWith(QLatin1Char('\n'))) texto.chop(1);

@@ -34,7 +34,12 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabBar>
+#include <QKeyEvent>
 #include <QTest>
+#include <QTextCursor>
+#include <array>
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -61,9 +66,10 @@ protected:
     }
 
     // A school written to a data file and opened as the user opens one.
-    void AbreEscuela(escuela::Perfil perfil)
+    void AbreEscuela(escuela::Perfil perfil, const std::function<void()> &cambia = {})
     {
         escuela::GeneraEscuela(perfil, 1);
+        if (cambia) cambia();
         const QString ruta = prog.Ruta("escuela.DAT");
         ASSERT_TRUE(EscribeDatos(ruta));
         BorraDatos();
@@ -223,6 +229,194 @@ TEST_F(EntradasDatos, AnEntryTypedIntoTheGridReachesMemoryTheRunAndTheSavedFile)
     EXPECT_EQ(Texto(ListaAsig[slot].ASIG), asig);
     EXPECT_EQ(Texto(ListaAsig[slot].GRUP), grup);
     EXPECT_EQ(Texto(ListaAsig[slot].SESI), "21");
+}
+
+TEST_F(EntradasDatos, AWrongEntryIsPointedAtInTheErrorPaneWhenTheTabIsLeft)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    TMarcoDatos &m = *MarcoDatos;
+    Pulsa(m.TabAsig);
+    RejillaDatos *g = m.DBGridAsig;
+    // A connection number given to an entry of no connection, which has no
+    // connected sessions.
+    plat::Tabla &t = DataMod->TablaAsig;
+    const std::vector<std::uint32_t> filas = t.Filas();
+    const int id = t.FieldByName("ID").Index();
+    int fila = 0, slot = -1;
+    for (; fila < int(filas.size()); ++fila) {
+        slot = t.Valor(filas[std::size_t(fila)], id).toInt();
+        const AsigRec &e = ListaAsig[slot];
+        if (e.NCON == IdVacio && e.NCONFLEX == IdVacio && !e.SESICON[0]) break;
+    }
+    ASSERT_LT(fila, int(filas.size()));
+    g->setFocus();
+    g->setCurrentIndex(g->Modelo()->index(fila, g->ColumnaDeCampo("EDIFICIO")));
+    ASSERT_EQ(DataMod->TablaAsig.FieldByName("ID").AsInteger(), slot);
+    Teclea(g, "NCON", "98");
+    EXPECT_EQ(ListaAsig[slot].NCON, 98) << "copied as soon as the cell changed";
+    EXPECT_EQ(Columna(g, "NCON").value(fila), "098");
+    EXPECT_EQ(DataMod->TablaAsig.FieldByName("ID").AsInteger(), slot) << "the grid stays on its row";
+
+    Pulsa(m.TabGrupos);
+    EXPECT_EQ(HayErrores, 1);
+    EXPECT_EQ(HayErroresAsig, 1);
+    const std::vector<LineaError> errores = LeeErrores();
+    const LineaError esperada{
+        QStringLiteral("Hay nº de conexión y no hay sesiones conectadas en línea nº %1").arg(fila + 1),
+        QString::fromLatin1(kTablaAsig), fila, 8};
+    EXPECT_NE(std::find(errores.begin(), errores.end(), esperada), errores.end())
+        << qPrintable(Columna(m.gridErrores, "TEXTO").join('\n'));
+    EXPECT_TRUE(m.SplitErrores->sizes().value(1) > 0) << "the error pane opens";
+    EXPECT_EQ(CambiosEnDatos, 1) << "kept until a commit without errors";
+    GuardaCaptura(w.get(), "Datos_ErrorAsig");
+
+    // Mended, the next commit clears the pane.
+    Pulsa(m.TabAsig);
+    g->setCurrentIndex(g->Modelo()->index(fila, g->ColumnaDeCampo("EDIFICIO")));
+    ASSERT_EQ(DataMod->TablaAsig.FieldByName("ID").AsInteger(), slot);
+    Teclea(g, "NCON", "");
+    EXPECT_EQ(ListaAsig[slot].NCON, IdVacio);
+    Pulsa(m.TabGrupos);
+    EXPECT_EQ(HayErrores, 0) << qPrintable(Columna(m.gridErrores, "TEXTO").join('\n'));
+    EXPECT_EQ(CambiosEnDatos, 0);
+}
+
+TEST_F(EntradasDatos, APoolEditedReachesItsRecordAndComesBackWithItsTab)
+{
+    AbreEscuela(escuela::Perfil::Escuela);
+    ASSERT_EQ(ProfIndet, 1);
+    TMarcoDatos &m = *MarcoDatos;
+    Pulsa(m.TabAsigProf);
+    ASSERT_EQ(m.GridActual, m.DBGridAsigDeProf);
+    RejillaDatos *g = m.DBGridAsigDeProf;
+    EXPECT_EQ(g->Modelo()->rowCount(), NAsigProf);
+    EXPECT_EQ(g->GrupoColumna(g->ColumnaDeCampo("PR3")), "3");
+    EXPECT_EQ(g->GrupoColumna(g->ColumnaDeCampo("NGR3")), "3");
+    EXPECT_EQ(g->GrupoColumna(g->ColumnaDeCampo("ASIG")), "");
+    GuardaCaptura(w.get(), "Datos_AsigProfEscuela");
+
+    g->setFocus();
+    g->setCurrentIndex(g->Modelo()->index(0, g->ColumnaDeCampo("PR1")));
+    const int pool = DataMod->TablaAsigProf.FieldByName("ID").AsInteger();
+    // A teacher of the school in the first free place of the line.
+    int k = 0;
+    while (k < 10 && ListaAsigProf[pool].PR[k][0])
+        ++k;
+    ASSERT_LT(k, 10);
+    QString nuevo;
+    for (int i = 0; i < NProf && nuevo.isEmpty(); ++i) {
+        bool esta = false;
+        for (int j = 0; j < 10; ++j)
+            esta |= ListaAsigProf[pool].IdPR[j] == i;
+        if (ListaProf[i].ID != IdVacio && !esta) nuevo = Texto(ListaProf[i].ABREV);
+    }
+    const QByteArray pr = "PR" + QByteArray::number(k + 1), ngr = "NGR" + QByteArray::number(k + 1);
+    Teclea(g, pr.constData(), nuevo);
+    Teclea(g, ngr.constData(), "1");
+    const AsigProfRec &p = ListaAsigProf[pool];
+    EXPECT_EQ(Texto(p.PR[k]), nuevo);
+    EXPECT_EQ(Texto(ListaProf[p.IdPR[k]].ABREV), nuevo);
+    EXPECT_EQ(p.NGR[k], 1);
+    EXPECT_EQ(DatosModificados, 1);
+
+    // One group more given than the entries draw: the sum is pointed at.
+    Pulsa(m.TabConex);
+    bool suma = false;
+    for (const QString &t : Columna(m.gridErrores, "TEXTO"))
+        suma |= t.startsWith(QStringLiteral("Suma de grupos en línea"));
+    EXPECT_TRUE(suma) << qPrintable(Columna(m.gridErrores, "TEXTO").join('\n'));
+    // The tab is written from memory when shown again: the edit is there.
+    Pulsa(m.TabAsigProf);
+    DataMod->TablaAsigProf.SetIndexName("ID");
+    ASSERT_TRUE(DataMod->TablaAsigProf.FindKey({pool}));
+    EXPECT_EQ(DataMod->TablaAsigProf.FieldByName(QLatin1String(pr)).AsString(), nuevo);
+    EXPECT_EQ(DataMod->TablaAsigProf.FieldByName(QLatin1String(ngr)).AsString(), "1");
+}
+
+TEST_F(EntradasDatos, TheCommentIsKeptWhetherOrNotItsTabWasShown)
+{
+    AbreEscuela(escuela::Perfil::Pequeno, [] {
+        std::memset(ComentarioDatos, 0, sizeof ComentarioDatos);
+        plat::CopiaAnsiCampo(ComentarioDatos, sizeof ComentarioDatos,
+                             QStringLiteral("Horario provisional\r\nRevisar guardias\r\n"));
+    });
+    TMarcoDatos &m = *MarcoDatos;
+    // A reload before a run writes the memo back: it holds the comment.
+    m.LeeTablas();
+    EXPECT_EQ(QByteArray(ComentarioDatos), "Horario provisional\r\nRevisar guardias");
+
+    Pulsa(m.TabComent);
+    EXPECT_EQ(m.MemoComent->toPlainText(), "Horario provisional\nRevisar guardias");
+    EXPECT_FALSE(m.MemoComent->isReadOnly());
+    m.MemoComent->setFocus();
+    m.MemoComent->moveCursor(QTextCursor::End);
+    QTest::keyClick(m.MemoComent, Qt::Key_Return);
+    // Typed key by key, as the keyboard gives the letters.
+    for (const QChar c : QStringLiteral("Ñandú")) {
+        QKeyEvent pulsa(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(m.MemoComent, &pulsa);
+    }
+    GuardaCaptura(w.get(), "Datos_ComentEditado");
+    Pulsa(m.TabAsig);
+    EXPECT_EQ(plat::DesdeAnsiCampo(ComentarioDatos, sizeof ComentarioDatos),
+              "Horario provisional\r\nRevisar guardias\r\nÑandú");
+    EXPECT_EQ(DatosModificados, 1);
+
+    // Never more than the data file keeps.
+    m.MemoComent->setPlainText(QString(1300, QLatin1Char('x')));
+    m.GuardaComentario();
+    EXPECT_EQ(qstrnlen(ComentarioDatos, sizeof ComentarioDatos), 1190u);
+}
+
+TEST_F(EntradasDatos, ReloadingReadsTheEntriesTableAndKeepsTheFilterCriteria)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    TMarcoDatos &m = *MarcoDatos;
+    Pulsa(m.TabAsig);
+    plat::Tabla &t = DataMod->TablaAsig;
+    CriterioFiltro c;
+    c.campo = QStringLiteral("ASIG");
+    c.valor = Texto(ListaAsig[0].ASIG);
+    c.coincidencia = CriterioFiltro::Coincidencia::Exacta;
+    m.wwFilterDialogAsig->AnadeCriterio(c);
+    m.wwFilterDialogAsig->Aplica();
+    const int visibles = t.RecordCount();
+    ASSERT_LT(visibles, NAsig);
+
+    // What an import leaves: a row changed behind the window's back, and a
+    // second row of slot 0 after the first.
+    std::array<char, sizeof ListaAsig[0].PREF> pref;
+    std::memcpy(pref.data(), ListaAsig[1].PREF, pref.size());
+    {
+        plat::Tabla f("Zelvar", "asig.dbf");
+        f.SetIndexName("ID");
+        f.Open();
+        ASSERT_TRUE(f.FindKey({1}));
+        f.Edit();
+        f.FieldByName("NHORAS").SetAsString("5");
+        f.FieldByName("SESI").SetAsString("221");
+        f.Post();
+        f.SetIndexName("N");
+        f.Last();
+        const int n = f.FieldByName("N").AsInteger();
+        f.Append();
+        f.FieldByName("N").SetAsInteger(n + 1);
+        f.FieldByName("ID").SetAsInteger(0);
+        f.FieldByName("ASIG").SetAsString(c.valor);
+        f.FieldByName("NHORAS").SetAsString("1");
+        f.FieldByName("SESI").SetAsString("1");
+        f.Post();
+    }
+    OrdenAsig = QStringLiteral("N");
+    m.LeeTablas();
+    OrdenAsig = QStringLiteral("ASIG");
+    EXPECT_EQ(Texto(ListaAsig[1].NHORAS), "5");
+    EXPECT_EQ(Texto(ListaAsig[1].SESI), "221");
+    EXPECT_EQ(std::memcmp(pref.data(), ListaAsig[1].PREF, pref.size()), 0) << "codes stay in memory";
+    EXPECT_EQ(Texto(ListaAsig[0].SESI), "1") << "the later row of a slot wins";
+    ASSERT_EQ(m.wwFilterDialogAsig->Criterios().size(), 1u);
+    EXPECT_EQ(m.wwFilterDialogAsig->Criterios()[0], c);
+    EXPECT_EQ(t.RecordCount(), visibles + 1);
 }
 
 } // namespace
