@@ -41,6 +41,7 @@
 //   datos_edicion.cpp       edit commands
 //   datos_paneles.cpp       the docked side panels and the preference
 //                           editor's loading
+//   datos_estructura.cpp    row changes of the entry-structure view
 //   datos_errores.cpp       the error pane, re-ordering, the navigators'
 //                           insert buttons, blocks of teachers and rooms
 //   datos_idioma.cpp        localisation and the options' visibility
@@ -242,6 +243,25 @@ public:
     void DataSourceAsigProfDataChange();
 
     // ------------------------------------------------------------------
+    // Row changes of the entry-structure view (datos_estructura.cpp): the
+    // same for the entries of a teacher, group, room or connection; an entry
+    // moved into or out of a connection rebuilds those connections only.
+
+    void DataSourceAsigEstructDataChange(plat::EnlaceDatos::Aviso aviso, std::int64_t registro);
+    // A row of the department list about to be posted.
+    void DataSourceEstructUpdateData();
+    // The structure grids edited in place.
+    void PreparaEdicionEstructura();
+    // The connection numbers of an entry's record, and the rebuilding of
+    // the connections an edit of slot `slot` took it out of or into.
+    struct ConexionesDe
+    {
+        std::int16_t ncon, nconflex;
+    };
+    static ConexionesDe ConexionesEntrada(int slot);
+    void RehaceConexiones(const ConexionesDe &antes, int slot);
+
+    // ------------------------------------------------------------------
     // Commit, renumbering, check-all, reload-all (datos_validacion.cpp)
 
     void ValidaPagina();
@@ -401,6 +421,8 @@ private:
     bool cerrada_ = false;
     // TablaAsig was inserting a row when last told of its state.
     bool insertandoAsig_ = false;
+    // The same for TablaAsigEstruct.
+    bool insertandoEstruct_ = false;
 };
 
 // The window while it exists; null otherwise.

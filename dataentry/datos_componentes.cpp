@@ -504,6 +504,7 @@ void TMarcoDatos::EnlazaTablas()
     DBGridAsigDeProf->PonLineasTitulo(1);
     PreparaEdicionAsig();
     PreparaEdicionAsigProf();
+    PreparaEdicionEstructura();
     // The memo holds the comment from the start: every commit and reload
     // writes it back, whether or not its tab was shown.
     MuestraComentario();

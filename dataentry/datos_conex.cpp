@@ -6,6 +6,7 @@
 #include "core/tablas_datos.h"
 #include "core/ventana_datos.h"
 #include "dataentry/datos_textos.h"
+#include "engine/claves.h"
 #include "engine/distribucion.h"
 #include "platform/codepage.h"
 #include "ui/formas.h"
@@ -56,6 +57,9 @@ void TMarcoDatos::DataSourceConexDataChange()
     estruct.SetFiltered(true);
     Ordena(OrdenConex);
     if (!estruct.IsEmpty()) RenumeraN();
+    AsignaClav();
+    DBGridAsigEstructExit();
+    MuestraPanelConex();
 }
 
 void TMarcoDatos::TabComentShow()

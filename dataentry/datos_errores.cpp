@@ -428,6 +428,17 @@ void TMarcoDatos::ConectaPaneles()
             DataSourcesUpdateData();
         };
     }
+    // The department list's own update handler.
+    {
+        plat::Tabla *t = &DataMod->TablaDepart;
+        Gancho previo = t->BeforePost;
+        previos->emplace_back(t, previo);
+        t->BeforePost = [this, previo](plat::Tabla &tabla) {
+            if (previo) previo(tabla);
+            if (DataMod && !DataMod->ActualizandoTablas && !DataMod->Comprobando && !DataMod->CargaMasiva)
+                DataSourceEstructUpdateData();
+        };
+    }
     TDataMod *modulo = DataMod;
     ganchos_ = std::shared_ptr<void>(nullptr, [previos, modulo](void *) {
         if (DataMod != modulo) return;

@@ -49,11 +49,13 @@ void TMarcoDatos::DataSourceAsigDataChange(plat::EnlaceDatos::Aviso aviso, std::
     const int id = Id(t);
     if (id < 0) return;
     Modificados();
+    const ConexionesDe antes = ConexionesEntrada(id);
     plat::Tabla *actual = TablaActual;
     TablaActual = &t;
     LeeLineaAsig(id);
     TablaActual = actual;
     if (t.State() == plat::EstadoTabla::Edicion) GridActual->setFocus();
+    RehaceConexiones(antes, id);
 }
 
 void TMarcoDatos::DataSourceAsigProfDataChange()

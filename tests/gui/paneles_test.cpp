@@ -18,6 +18,8 @@
 #include "dialogs/anadirprofes.h"
 #include "dialogs/colornomasg.h"
 #include "dialogs/prefer.h"
+#include "engine/claves.h"
+#include "engine/cuadros.h"
 #include "platform/codepage.h"
 #include "solution/districonex.h"
 #include "ui/editorcampo.h"
@@ -39,6 +41,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTest>
+#include <vector>
 
 namespace {
 
@@ -181,9 +184,20 @@ TEST_F(PanelesDatos, TheUndeterminedTeacherHidesTheEditor)
                 ASSERT_TRUE(DataMod->TablaProf.FindKey({abrev}));
                 QApplication::processEvents();
                 m->MuestraAsigProfDeProf();
-                ASSERT_GT(m->LBAsigProf->count(), 0);
-                EXPECT_TRUE(m->LBAsigProf->item(0)->text().contains(QStringLiteral(" grups de ")));
-                EXPECT_TRUE(m->LBAsigProf->item(0)->text().endsWith(QStringLiteral(" h)")));
+                const AsigProfRec &r = ListaAsigProf[i];
+                const QString asig = plat::DesdeAnsiCampo(r.ASIG, 11),
+                              nivel = plat::DesdeAnsiCampo(r.NIVEL, 6),
+                              curso = plat::DesdeAnsiCampo(r.CURSO, 4);
+                const double horas = HorasAsigNivel(r.ASIG, r.NIVEL, r.CURSO) * 0.5 * r.NGR[k];
+                ASSERT_GT(horas, 0.0);
+                const QString linea = QStringLiteral("%1 grups de %2 niv %3 cur %4 (%5 h)")
+                                          .arg(r.NGR[k])
+                                          .arg(asig, nivel, curso, QString::asprintf("%2.1f", horas));
+                QStringList lineas;
+                for (int j = 0; j < m->LBAsigProf->count(); ++j)
+                    lineas << m->LBAsigProf->item(j)->text();
+                EXPECT_TRUE(lineas.contains(linea))
+                    << qPrintable(linea) << " in " << qPrintable(lineas.join('|'));
                 return;
             }
 }
@@ -295,3 +309,137 @@ TEST_F(PanelesDatos, ABlockOfFiveTeachersFromTheTeacherTab)
 }
 
 } // namespace
+
+namespace {
+
+// The arrangement of connection k: the entry in each cell of its rows.
+std::vector<std::int32_t> Matriz(int k)
+{
+    const int filas = ListaConex[k].Filas, columnas = ListaConex[k].Columnas;
+    std::vector<std::int32_t> r;
+    for (int c = 0; c < filas * columnas && c < int(AnexoConex[k].Matriz.size()); ++c)
+        r.push_back(AnexoConex[k].Matriz[std::size_t(c)].Asig);
+    return r;
+}
+
+bool Iguales(const std::vector<std::int32_t> &a, const std::vector<std::int32_t> &b)
+{
+    return a == b;
+}
+
+} // namespace
+
+// An entry moved into a connection rebuilds that connection only: the
+// arrangement the user gave another one (here the connection in front on
+// the connections tab) stays.
+TEST_F(PanelesDatos, AnEntryEditRebuildsOnlyTheConnectionsItLeavesOrJoins)
+{
+    AbreEscuela();
+    TMarcoDatos *m = MarcoDatos;
+    int a = -1;
+    for (int k = 1; k < kMaxConex && a < 0; ++k)
+        if (ListaConex[k].Tipo == 0 && ListaConex[k].Filas > 1 && ListaConex[k].Columnas >= 2 &&
+            !AnexoConex[k].Matriz.empty())
+            a = k;
+    ASSERT_GT(a, 0);
+    // The user's arrangement: the first two columns exchanged, block row too.
+    std::vector<CeldaConexRec> &mat = AnexoConex[a].Matriz;
+    const int columnas = ListaConex[a].Columnas;
+    for (int f = 0; f <= ListaConex[a].Filas; ++f)
+        std::swap(mat[std::size_t(f * columnas)], mat[std::size_t(f * columnas + 1)]);
+    const std::vector<std::int32_t> propia = Matriz(a);
+    Pulsa(m->TabConex);
+    ASSERT_TRUE(DataMod->TablaConex.FindKey({QString::asprintf("%03d", a)}));
+    QApplication::processEvents();
+    EXPECT_TRUE(Iguales(Matriz(a), propia)) << "showing a connection keeps its arrangement";
+
+    Pulsa(m->TabAsig);
+    int e = -1;
+    for (int i = 0; i < NAsig && e < 0; ++i)
+        if (ListaAsig[i].ID == i && ListaAsig[i].NCON == IdVacio && ListaAsig[i].NCONFLEX == IdVacio &&
+            ListaAsig[i].PROF[0] != '*')
+            e = i;
+    ASSERT_GE(e, 0);
+    int libre = kMaxConex - 1;
+    while (libre > 0 && NAsigConex[libre] > 0)
+        --libre;
+    plat::Tabla &t = DataMod->TablaAsig;
+    plat::Campo &id = t.FieldByName("ID");
+    for (t.First(); !t.Eof() && id.AsInteger() != e; t.Next()) {
+    }
+    ASSERT_EQ(id.AsInteger(), e);
+    // An edit that leaves the connections alone rebuilds none.
+    t.Edit();
+    t.FieldByName("NALUM").SetAsString(QStringLiteral("27"));
+    t.Post();
+    EXPECT_EQ(ListaAsig[e].NALUM, 27);
+    EXPECT_TRUE(Iguales(Matriz(a), propia));
+    // Into a connection of its own: that one is built, the other kept.
+    t.Edit();
+    t.FieldByName("NCON").SetAsString(QString::asprintf("%03d", libre));
+    t.Post();
+    EXPECT_EQ(ListaAsig[e].NCON, libre);
+    EXPECT_EQ(ListaConex[libre].Filas, 1);
+    EXPECT_FALSE(AnexoConex[libre].Matriz.empty());
+    EXPECT_TRUE(Iguales(Matriz(a), propia)) << "the other connection keeps the user's arrangement";
+    EXPECT_EQ(DatosModificados, 1);
+    // Rebuilding the connection in front, whatever the edit, would have lost it.
+    ConexReconstruida = a;
+    ClavesPendientes = 1;
+    AsignaClav();
+    ConexReconstruida = IdVacio;
+    EXPECT_FALSE(Iguales(Matriz(a), propia));
+}
+
+// The entries of a teacher edited in the structure grid reach their records.
+TEST_F(PanelesDatos, AnEntryEditedUnderItsTeacherReachesItsRecord)
+{
+    AbreEscuela();
+    TMarcoDatos *m = MarcoDatos;
+    Pulsa(m->TabProfes);
+    if (DataMod->TablaProf.FieldByName("ABREV").AsString() == QLatin1String("*"))
+        m->wwDBNavigator1->Pulsa(kNavSiguiente);
+    QApplication::processEvents();
+    ASSERT_EQ(m->GridActual, m->DBGridAsigProf);
+    EXPECT_FALSE(m->DBGridAsigProf->SoloLectura());
+    plat::Tabla &t = DataMod->TablaAsigEstruct;
+    ASSERT_FALSE(t.IsEmpty());
+    const int e = t.FieldByName("ID").AsInteger();
+    DatosModificados = 0;
+    t.Edit();
+    t.FieldByName("NALUM").SetAsString(QStringLiteral("31"));
+    t.Post();
+    EXPECT_EQ(ListaAsig[e].NALUM, 31);
+    EXPECT_EQ(DatosModificados, 1);
+    // The focus entering and leaving the grid.
+    m->DBGridAsigProf->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(m->EnEstructura, 1);
+    m->wwDBEditNomProf->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(m->EnEstructura, 0);
+}
+
+// A flexible connection in front: its entries by NCONFLEX, numbered 1 to n,
+// the "Flexible" label and the connection panel.
+TEST_F(PanelesDatos, AFlexibleConnectionInFront)
+{
+    AbreEscuela();
+    TMarcoDatos *m = MarcoDatos;
+    int k = -1;
+    for (int c = 1; c < kMaxConex && k < 0; ++c)
+        if (ListaConex[c].Tipo != 0 && NAsigConex[c] > 0) k = c;
+    ASSERT_GT(k, 0) << "the small school has laboratory splits";
+    Pulsa(m->TabConex);
+    ASSERT_TRUE(DataMod->TablaConex.FindKey({QString::asprintf("%03d", k)}));
+    QApplication::processEvents();
+    EXPECT_EQ(m->LFlex->text(), QStringLiteral("Flexible"));
+    EXPECT_TRUE(Visible(FormDistriConex));
+    plat::Tabla &t = DataMod->TablaAsigEstruct;
+    ASSERT_GT(t.RecordCount(), 0);
+    int n = 0;
+    for (t.First(); !t.Eof(); t.Next()) {
+        EXPECT_EQ(t.FieldByName("NCONFLEX").AsString().toInt(), k);
+        EXPECT_EQ(t.FieldByName("N").AsInteger(), ++n);
+    }
+}
