@@ -443,3 +443,39 @@ TEST_F(PanelesDatos, AFlexibleConnectionInFront)
         EXPECT_EQ(t.FieldByName("N").AsInteger(), ++n);
     }
 }
+
+// A teacher saved without a department gets "-", which the department list
+// takes once; a known department adds nothing.
+TEST_F(PanelesDatos, SavingATeacherListsItsDepartment)
+{
+    AbreEscuela();
+    TMarcoDatos *m = MarcoDatos;
+    Pulsa(m->TabProfes);
+    if (DataMod->TablaProf.FieldByName("ABREV").AsString() == QLatin1String("*"))
+        m->wwDBNavigator1->Pulsa(kNavSiguiente);
+    QApplication::processEvents();
+    auto cuenta = [](const QString &dep) {
+        plat::Tabla t("Zelvar", "Depart.dbf");
+        t.Open();
+        int n = 0;
+        for (t.First(); !t.Eof(); t.Next())
+            n += t.FieldByName("DEP").AsString() == dep;
+        return n;
+    };
+    const int guiones = cuenta(QStringLiteral("-"));
+    plat::Tabla &p = DataMod->TablaProf;
+    for (int vez = 0; vez < 2; ++vez) {
+        p.Edit();
+        p.FieldByName("DEPART").SetAsString(QString());
+        p.Post();
+        QApplication::processEvents();
+        EXPECT_EQ(p.FieldByName("DEPART").AsString(), QStringLiteral("-"));
+        EXPECT_EQ(cuenta(QStringLiteral("-")), std::max(guiones, 1));
+    }
+    const QString conocido = plat::DesdeAnsiCampo(ListaProf[0].DEPART, 41);
+    const int antes = cuenta(conocido);
+    p.Edit();
+    p.FieldByName("DEPART").SetAsString(conocido);
+    p.Post();
+    EXPECT_EQ(cuenta(conocido), antes);
+}
