@@ -40,6 +40,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -417,6 +418,56 @@ TEST_F(EntradasDatos, ReloadingReadsTheEntriesTableAndKeepsTheFilterCriteria)
     ASSERT_EQ(m.wwFilterDialogAsig->Criterios().size(), 1u);
     EXPECT_EQ(m.wwFilterDialogAsig->Criterios()[0], c);
     EXPECT_EQ(t.RecordCount(), visibles + 1);
+}
+
+TEST_F(EntradasDatos, ACommitRenumbersTheWholeTableInTheTabsOrderAndMarksTheData)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    TMarcoDatos &m = *MarcoDatos;
+    // Nothing edited, no errors: the data count as modified.
+    Pulsa(m.TabGrupos);
+    DatosModificados = 0;
+    CambiosEnDatos = CambiosEnPagina = 0;
+    // Every entry is numbered in the order of the group tab's sort field,
+    // not only those of the group in front.
+    OrdenGrup = QStringLiteral("PROF");
+    Pulsa(m.TabComent);
+    OrdenGrup = QStringLiteral("ASIG");
+    EXPECT_EQ(DatosModificados, 1);
+    plat::Tabla t("Zelvar", "asig.dbf");
+    t.SetIndexName("N");
+    t.Open();
+    int n = 0;
+    QString anterior;
+    for (t.First(); !t.Eof(); t.Next()) {
+        EXPECT_EQ(t.FieldByName("N").AsInteger(), ++n);
+        const QString prof = t.FieldByName("PROF").AsString();
+        EXPECT_LE(plat::AAnsi(anterior), plat::AAnsi(prof)) << n;
+        anterior = prof;
+    }
+    EXPECT_EQ(n, NAsig);
+
+    // A filtered table numbers the rows it shows; the others keep theirs.
+    Pulsa(m.TabAsig);
+    plat::Tabla &asig = DataMod->TablaAsig;
+    const QString grupo = Texto(ListaGrup[0].ABREV);
+    std::map<int, int> antes;
+    for (t.First(); !t.Eof(); t.Next())
+        if (t.FieldByName("GRUP").AsString() != grupo)
+            antes[t.FieldByName("ID").AsInteger()] = t.FieldByName("N").AsInteger();
+    asig.SetFilter(plat::Condicion::Igual(QStringLiteral("GRUP"), grupo));
+    asig.SetFiltered(true);
+    asig.SetIndexName("PROF");
+    m.RenumeraN();
+    const QStringList numeros = Columna(m.DBGridAsig, "N");
+    ASSERT_FALSE(numeros.isEmpty());
+    for (int k = 0; k < numeros.size(); ++k)
+        EXPECT_EQ(numeros[k].toInt(), k + 1);
+    EXPECT_EQ(asig.IndexName(), "N");
+    for (t.First(); !t.Eof(); t.Next())
+        if (t.FieldByName("GRUP").AsString() != grupo)
+            EXPECT_EQ(t.FieldByName("N").AsInteger(), antes[t.FieldByName("ID").AsInteger()]);
+    asig.SetFiltered(false);
 }
 
 } // namespace
