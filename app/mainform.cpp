@@ -1224,6 +1224,38 @@ void TMainForm::ConectaOrdenes()
         if (numero && tamano > 0) FuenteRejilla->setPointSize(tamano);
         AplicaFuenteRejilla();
     });
+    // The Edit menu and the data tool buttons act in the data-entry window
+    // while its tool buttons are shown.
+    using Orden = std::function<void(TMarcoDatos &)>;
+    auto datos = [this](Orden orden) {
+        return [this, orden] {
+            if (MarcoDatos && !PanelSBDatos->isHidden()) orden(*MarcoDatos);
+        };
+    };
+    const Orden corta = &TMarcoDatos::CortaLineas, copia = &TMarcoDatos::CopiaLineas,
+                pega = &TMarcoDatos::PegaLineas, filtra = &TMarcoDatos::FiltraAsig,
+                busca = &TMarcoDatos::MBuscarClick;
+    const std::pair<QAction *, Orden> edicion[] = {
+        {MCortar, corta},
+        {MCopiar, copia},
+        {MPegar, pega},
+        {MBorrar, &TMarcoDatos::BorraLineas},
+        {MInsertar, &TMarcoDatos::InsertaLinea},
+        {MSuprimirLinea, [](TMarcoDatos &m) { m.SuprimeLinea(1); }},
+        {MRecuperarLinea, &TMarcoDatos::RecuperaLinea},
+        {MDuplicarLinea, &TMarcoDatos::MDuplicarLineaClick},
+        {MFiltro, filtra},
+        {MBuscar, busca},
+    };
+    for (const auto &[accion, orden] : edicion)
+        connect(accion, &QAction::triggered, this, datos(orden));
+    const std::pair<QToolButton *, Orden> botones[] = {
+        {SpeedButtonCorta, corta}, {SpeedButtonCopia, copia}, {SpeedButtonPega, pega},
+        {SpeedButtonFiltro, filtra}, {SpeedButtonBusca, busca},
+    };
+    for (const auto &[boton, orden] : botones)
+        connect(boton, &QToolButton::clicked, this, datos(orden));
+
     // An empty side panel takes no room; a panel docked into it gets its width.
     PanelInfo->installEventFilter(this);
 }
@@ -1250,13 +1282,18 @@ void TMainForm::MarcaPorConstruir()
     for (QObject *c :
          std::initializer_list<QObject *>{MContenidos0, MContenidos, MComoUsarAyuda0, MComoUsarAyuda})
         PorConstruir(c);
-    // The editing commands of the data-entry window; "Duplicar línea" has
-    // no command at all.
-    for (QObject *c : std::initializer_list<QObject *>{
-             MCortar, MCopiar, MPegar, MBorrar, MInsertar, MSuprimirLinea, MRecuperarLinea, MDuplicarLinea,
-             MFiltro, MBuscar, MEnviaraDepart, SpeedButtonCorta, SpeedButtonCopia, SpeedButtonPega,
-             SpeedButtonBusca, SpeedButtonFiltro})
-        PorConstruir(c);
+    // Sending entries to the departments comes with the department tab.
+    PorConstruir(MEnviaraDepart);
+    // The edit commands wait for the data-entry window, which enables those
+    // the tab in front can run.
+    for (QObject *c : std::initializer_list<QObject *>{MCortar, MCopiar, MPegar, MBorrar, MInsertar, MSuprimirLinea,
+                                                      MRecuperarLinea, MDuplicarLinea, MFiltro, MBuscar,
+                                                      SpeedButtonCorta, SpeedButtonCopia, SpeedButtonPega,
+                                                      SpeedButtonBusca, SpeedButtonFiltro})
+        if (auto *a = qobject_cast<QAction *>(c))
+            a->setEnabled(false);
+        else
+            static_cast<QWidget *>(c)->setEnabled(false);
     // The commands of the solution windows still to come.
     for (QObject *c : std::initializer_list<QObject *>{MPonerActual, MMoverActual, SpeedButtonEditar,
                                                        SpeedButtonConfCelda, SpeedButtonCopiaClip})

@@ -561,12 +561,9 @@ void Lector::Entradas()
     for (int i = 0; i < NAsig; ++i) {
         AsigRec &r = ListaAsig[i];
         ReparaAsig(r);
-        if (!r.ASIG[0]) {
-            std::memset(&r, 0, sizeof r);
-            r.ID = r.IdNomAsg = r.IdGrup = r.IdProf = r.IdAula = r.IdActiv = IdVacio;
-            r.NCON = r.NCONFLEX = r.NIVELCON = IdVacio;
-            std::memset(r.CUAD, '.', sizeof r.CUAD);
-        }
+        // Old files mark a free slot by its empty subject; from here on the
+        // slot's ID says it.
+        if (!r.ASIG[0]) VaciaEntrada(r);
         Comprueba(IdValido(r.ID, MaxAsig), "asignaturas", i, "ID");
         Comprueba(IdValido(r.IdNomAsg, MaxNomAsg) && IdValido(r.IdActiv, MaxNomAsg), "asignaturas", i,
                   "el nombre de asignatura");

@@ -262,13 +262,8 @@ void BorraDatos()
         r.ID = r.IdNomAsg = IdVacio;
         std::fill_n(r.IdPR, 10, IdVacio);
     }
-    for (int i = 0; ListaAsig && i < MaxAsig; ++i) {
-        AsigRec &r = ListaAsig[i];
-        std::memset(&r, 0, sizeof r);
-        r.ID = r.IdNomAsg = r.IdGrup = r.IdProf = r.IdAula = r.IdActiv = IdVacio;
-        r.NCON = r.NCONFLEX = r.NIVELCON = IdVacio;
-        std::memset(r.CUAD, '.', sizeof r.CUAD);
-    }
+    for (int i = 0; ListaAsig && i < MaxAsig; ++i)
+        VaciaEntrada(ListaAsig[i]);
 
     std::memset(ComentarioDatos, 0, sizeof ComentarioDatos);
     std::memset(ComentarioSolucion, 0, sizeof ComentarioSolucion);
@@ -293,6 +288,14 @@ void BorraDatos()
     }
 
     NNomAsg = NGrup = NProf = NAula = NAsig = NAsigProf = NAsigDepart = NTextosLibres = 0;
+}
+
+void VaciaEntrada(AsigRec &a)
+{
+    std::memset(&a, 0, sizeof a);
+    a.ID = a.IdNomAsg = a.IdGrup = a.IdProf = a.IdAula = a.IdActiv = IdVacio;
+    a.NCON = a.NCONFLEX = a.NIVELCON = std::int16_t(IdVacio);
+    std::memset(a.CUAD, '.', sizeof a.CUAD);
 }
 
 void VaciaSesion(SesionRec &s)

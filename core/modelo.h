@@ -600,6 +600,14 @@ std::int32_t ColorPaleta(int i);
 
 // Empty forms of the records, as the resets write them.
 void VaciaSesion(SesionRec &s);
+// A subject entry's slot freed or taken again: every byte zero, no ids, no
+// connection, no preference codes, a free condition grid (".").
+void VaciaEntrada(AsigRec &a);
+// The one test of a free entry slot.
+inline bool EntradaLibre(const AsigRec &a)
+{
+    return a.ID == IdVacio;
+}
 void VaciaTextoLibre(TextoLibreRec &t);
 void IniciaCeldaConex(CeldaConexRec &c);
 

@@ -725,10 +725,7 @@ void TDataMod::BorraEntrada(plat::Tabla &t)
 {
     const int slot = SlotDeFila(t, MaxAsig);
     if (slot >= 0) {
-        AsigRec &a = ListaAsig[slot];
-        std::memset(&a, 0, sizeof a);
-        a.ID = a.IdNomAsg = a.IdGrup = a.IdProf = a.IdAula = IdVacio;
-        a.NCON = a.NCONFLEX = a.NIVELCON = std::int16_t(IdVacio);
+        VaciaEntrada(ListaAsig[slot]);
         NAsig = Recuenta(ListaAsig, MaxAsig);
     }
     Cambios();

@@ -348,6 +348,8 @@ void TMarcoDatos::FormClose()
 
 void TMarcoDatos::FormDestroy()
 {
+    // Nothing is left for the edit commands to act on.
+    DesactivaEdicion();
     FijaVentanaDatos(nullptr);
     if (MarcoDatos == this) MarcoDatos = nullptr;
     auto libera = [](auto *&forma) {

@@ -38,7 +38,9 @@
 //   datos_asig.cpp          the subject entries and their tab
 //   datos_asigprof.cpp      the teacher pools and their tab
 //   datos_conex.cpp         connections, the comment, the department lines
-//   datos_edicion.cpp       edit commands
+//   datos_edicion.cpp       edit commands and the grids' popup menu
+//   deposito.cpp            the line depot the edit commands share
+//   datos_filtros.cpp       filters, lookups, find
 //   datos_paneles.cpp       the docked side panels and the preference
 //                           editor's loading
 //   datos_estructura.cpp    row changes of the entry-structure view
@@ -64,7 +66,10 @@ class Pagina;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QMenu;
+class QAction;
 class QPushButton;
+class QToolButton;
 class QSplitter;
 class RejillaDatos;
 
@@ -322,12 +327,106 @@ public:
     void LeeAsigDepart();
 
     // ------------------------------------------------------------------
-    // Edit commands (datos_edicion.cpp)
+    // Edit commands (datos_edicion.cpp) and the line depot (deposito.cpp)
+    //
+    // The commands act on the grid in front and its cursor: cut, copy and
+    // delete on the grid's selection, the line commands on the current row.
+    // Cut, copy, suppress and replicate leave the rows they take in the line
+    // depot "Deposito.dbf" (in the working tables' folder, with the fields of
+    // the table they came from); paste and recover insert the depot's rows
+    // into a table of the same fields, each in a fresh slot of its array.
 
+    // The popup menu of the data grids, its items in menu order.
+    QMenu *PopupMenu1 = nullptr;
+    QAction *MCortar = nullptr, *MCopiar = nullptr, *MPegar = nullptr, *MBorrar = nullptr, *MInsertar = nullptr,
+            *MSuprimirLinea = nullptr, *MRecuperarLinea = nullptr, *MDuplicarLinea = nullptr;
+    QMenu *MReplicarLinea = nullptr;
+    QAction *MReplicarLineaProfes = nullptr, *MReplicarLineaGrupos = nullptr, *MFiltro = nullptr,
+            *MBuscar = nullptr, *MEnviaraDepart = nullptr;
+    // The one-entry clipboard of the cross table: empty while its ASIG is.
+    AsigRec PortapapelesPGA{};
+
+    // A command as the user reaches it three ways: the popup item, and in
+    // the main window the Edit menu item and the tool button (those it has).
+    enum class Orden {
+        Cortar,
+        Copiar,
+        Pegar,
+        Borrar,
+        Insertar,
+        SuprimirLinea,
+        RecuperarLinea,
+        DuplicarLinea,
+        ReplicarLinea,
+        Filtro,
+        Buscar,
+        EnviaraDepart,
+    };
+    // Enables or disables the command everywhere it is reached, together.
+    void HabilitaOrden(Orden o, bool habilitada);
+    bool OrdenHabilitada(Orden o) const;
     // The edit commands disabled in the window and in the main window.
     void DesactivaEdicion();
-    // The subject entries filtered by the five combos of the filter bar.
+
+    // The popup items' handlers.
+    void MCortarClick();
+    void MCopiarClick();
+    void MPegarClick();
+    void MBorrarClick();
+    void MInsertarClick();
+    void MSuprimirLineaClick();
+    void MRecuperarLineaClick();
+    void MDuplicarLineaClick();
+    void MReplicarLineaProfesClick();
+    void MReplicarLineaGruposClick();
+
+    void CortaLineas();
+    void CopiaLineas();
+    void PegaLineas();
+    void BorraLineas();
+    void InsertaLinea();
+    // confirmar 1: a subject name in use is removed only after the question.
+    void SuprimeLinea(int confirmar);
+    void RecuperaLinea();
+    // modo 1: a copy of the entry for every other teacher; 2: every other group.
+    void ReplicaLinea(int modo);
+    // The depot made ready, empty, with the fields of TablaActual.
+    void PreparaDeposito();
+    // 1 when the depot's fields differ from TablaActual's in number, type or
+    // width; 0 when they agree or there is no depot yet.
+    int DepositoDistinto();
+    // Cut, copy, delete and send follow the grid's selection.
+    void DBGridMouseDown(RejillaDatos *grid);
+    void DBGridKeyUp(RejillaDatos *grid);
+
+    // ------------------------------------------------------------------
+    // Filters, lookups and find (datos_filtros.cpp)
+
+    // The lookup combos of the entry and pool grids, their cells' editors.
+    ComboBusqueda *wwDBLookupComboDlgNomAsg = nullptr, *wwDBLookupComboDlgGrupos = nullptr,
+                  *wwDBLookupComboDlgProfes = nullptr, *wwDBLookupComboDlgAulas00 = nullptr,
+                  *wwDBLookupComboDlgAulas01 = nullptr, *wwDBLookupComboDlgAulas02 = nullptr,
+                  *wwDBLookupComboDlgAulas03 = nullptr, *wwDBLookupComboDlgAulas04 = nullptr,
+                  *wwDBLookupComboDlgNomActiv = nullptr, *wwDBLookupComboDlgProfes2 = nullptr,
+                  *wwDBLookupComboDlgNomAsg2 = nullptr;
+    // The entry grid's indicator button: enabled while the filter dialog
+    // holds criteria, and opens it.
+    QToolButton *DBGridAsigIButton = nullptr;
+
+    // The five filter combos made the filter of the entries.
     void ExpresionFiltroAsig();
+    void wwDBLookupComboDlgProfes2Enter();
+    void wwDBLookupComboDlgNomActivEnter();
+    void wwDBLookupComboDlgNomAsgEnter();
+    void wwDBLookupComboDlgNomAsg2Enter();
+    // A subject name that an entry uses as its activity keeps its mark.
+    void DBGridNomAsgFieldChanged(plat::Campo &campo);
+    void MFiltroClick();
+    // The filter dialog over the entries, in place of the filter combos.
+    void FiltraAsig();
+    // The find and replace dialog on the grid in front.
+    void MBuscarClick();
+    void TituloBuscar();
 
     // ------------------------------------------------------------------
     // Docked side panels (datos_paneles.cpp)
@@ -401,6 +500,12 @@ private:
     void CreaPaginaAulas();
     void CreaPaginasEntradas();
     void ConectaEventos();
+    // The popup menu and its commands; the lookups and the filter (made
+    // with the components, bound once the tables are written).
+    void CreaOrdenes();
+    void CreaBusquedas();
+    void EnlazaOrdenes();
+    void EnlazaBusquedas();
     // The grids, edit boxes and navigators on their tables, once these are
     // written: the grids' columns, titles and editors.
     void EnlazaTablas();
@@ -415,9 +520,29 @@ private:
     RejillaDatos *GridEstructura(int tipo) const;
     // The teacher, group or room handler; `tipo` 1, 2 or 3.
     void DataChangeRecurso(int tipo);
+    // The row being inserted into `t` registered in the lowest free slot of
+    // its array: its ID rewritten to the slot, the row read into it. With no
+    // slot free the insert is cancelled, the user told, and false returned.
+    bool RegistraFila(plat::Tabla &t);
+    // Field by field, by position, as far as both tables have fields.
+    static void CopiaCampos(plat::Tabla &origen, plat::Tabla &destino);
+    // A depot row inserted into TablaActual and registered; false when the
+    // array was full (the insert is cancelled).
+    bool InsertaDesdeDeposito();
+    // The popup item of a command.
+    QAction *ItemDe(Orden o) const;
+    // The cross table's tab is in front (its branch of the commands comes
+    // with it).
+    bool EnTablaPGA() const;
+    // The lookups' list captions and columns, from the language file.
+    void TraduceBusquedas();
+    // The subject names or catalogue subjects a subject lookup offers for a
+    // line of that group (or level and course).
+    void OfreceAsignaturas(ComboBusqueda *combo, const QString &grupo, QString nivel, QString curso);
 
     struct Ventana;
     std::unique_ptr<Ventana> ventana_; // the VentanaDatos the window installs
+    std::unique_ptr<plat::Tabla> deposito_; // TablaDeposito, once made
     bool cerrada_ = false;
     // TablaAsig was inserting a row when last told of its state.
     bool insertandoAsig_ = false;

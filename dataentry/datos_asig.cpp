@@ -26,15 +26,6 @@
 
 namespace {
 
-using M = Principal::Mando;
-
-void Habilita(std::initializer_list<M> mandos, bool si)
-{
-    if (Principal *p = PrincipalInstalada())
-        for (M m : mandos)
-            p->HabilitaMando(m, si);
-}
-
 // The ABREV of every row of a list table, in its order, without moving it.
 QStringList Abreviaturas(plat::Tabla &t)
 {
@@ -109,10 +100,10 @@ void TMarcoDatos::TabAsigShow()
     OcultaCamposAsig();
     GridActual = DBGridAsig;
     DesactivaEdicion();
-    Habilita({M::MBuscar, M::SpeedButtonBusca, M::SpeedButtonFiltro, M::MSuprimirLinea, M::MInsertar,
-              M::MDuplicarLinea},
-             true);
-    DBGridAsig->BotonIndicador()->setEnabled(!wwFilterDialogAsig->Criterios().empty());
+    for (Orden o : {Orden::Buscar, Orden::Filtro, Orden::SuprimirLinea, Orden::Insertar, Orden::DuplicarLinea,
+                    Orden::ReplicarLinea})
+        HabilitaOrden(o, true);
+    DBGridAsigIButton->setEnabled(!wwFilterDialogAsig->Criterios().empty());
 
     // A data set without entries starts with one to type into.
     if (NAsig <= 0 && asig.IsEmpty() && asig.OnNewRecord) {
@@ -152,22 +143,24 @@ void TMarcoDatos::DBGridAsigEnter()
     if (HayErroresAsig) {
         // Every entry stays in sight while some are in error.
         Draw3D8->hide();
-        Habilita({M::MFiltro, M::SpeedButtonFiltro}, false);
+        HabilitaOrden(Orden::Filtro, false);
         return;
     }
     if (DataMod->TablaAsig.Filtered()) {
         Draw3D8->show();
-        Habilita({M::MFiltro, M::SpeedButtonFiltro}, false);
+        HabilitaOrden(Orden::Filtro, false);
     } else {
-        Habilita({M::MFiltro, M::SpeedButtonFiltro}, true);
+        HabilitaOrden(Orden::Filtro, true);
         Draw3D8->setVisible(wwFilterDialogAsig->Criterios().empty());
     }
-    Habilita({M::MBuscar, M::SpeedButtonBusca}, true);
+    HabilitaOrden(Orden::ReplicarLinea, true);
+    HabilitaOrden(Orden::Buscar, true);
 }
 
 void TMarcoDatos::DBGridAsigExit()
 {
-    Habilita({M::MFiltro, M::SpeedButtonFiltro}, false);
+    HabilitaOrden(Orden::Filtro, false);
+    HabilitaOrden(Orden::ReplicarLinea, false);
 }
 
 void TMarcoDatos::LlenaTablaAsig()

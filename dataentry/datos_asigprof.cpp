@@ -35,11 +35,8 @@ void TMarcoDatos::TabAsigProfShow()
     TablaMaestra = nullptr;
     GridActual = DBGridAsigDeProf;
     DesactivaEdicion();
-    if (Principal *p = PrincipalInstalada()) {
-        using M = Principal::Mando;
-        for (M m : {M::MBuscar, M::SpeedButtonBusca, M::MSuprimirLinea, M::MInsertar, M::MDuplicarLinea})
-            p->HabilitaMando(m, true);
-    }
+    for (Orden o : {Orden::Buscar, Orden::SuprimirLinea, Orden::Insertar, Orden::DuplicarLinea})
+        HabilitaOrden(o, true);
     Ordena(OrdenAsigProf);
     // Numbered in the order shown, as the checks will count the lines.
     RenumeraN();

@@ -175,6 +175,9 @@ void TMarcoDatos::CreaComponentes()
     SGResPref->setObjectName(QStringLiteral("SGResPref"));
     for (Pagina *p : {TabDepart, TabPGA, TabResPref})
         p->PonTabVisible(false);
+
+    CreaOrdenes();
+    CreaBusquedas();
 }
 
 void TMarcoDatos::CreaPaginaNomAsg()
@@ -560,6 +563,8 @@ void TMarcoDatos::EnlazaTablas()
     wwDBNavigatorConex->PonTabla(&DataMod->TablaConex);
 
     // The commands of later Parts: present, not yet working.
-    for (QWidget *w : std::initializer_list<QWidget *>{BAnadirGrupo, Draw3D8})
+    for (QWidget *w : std::initializer_list<QWidget *>{BAnadirGrupo})
         w->setEnabled(false);
+    EnlazaOrdenes();
+    EnlazaBusquedas();
 }

@@ -1,25 +1,665 @@
-// Edit commands of the data grids. The commands themselves (cut, copy,
-// paste, delete, insert, suppress, bring back, duplicate and replicate
-// lines, find) come with their own Part; until then they stay disabled, in
-// the window and in the main window.
+// Edit commands of the data grids: cut, copy, paste, delete, insert,
+// suppress, bring back, duplicate and replicate lines, through the popup
+// menu of the grids, its shortcuts in them, and the main window's Edit menu
+// and data tool buttons (which call the same operations). Each command is
+// enabled and disabled in those three places together.
+//
+// The cross table's branch of cut, copy, paste and delete comes with the
+// cross table; on its tab the commands do nothing until then.
 
 #include "dataentry/datos.h"
 
+#include "core/modelo.h"
+#include "core/modulo.h"
+#include "core/modulo_textos.h"
+#include "core/principal.h"
+#include "core/tablas_datos.h"
+#include "core/ventana_datos.h"
+#include "dataentry/edicion_textos.h"
+#include "engine/claves.h"
+#include "platform/interfaz.h"
+#include "solution/districonex.h"
+#include "ui/paginas.h"
 #include "ui/principal.h"
+#include "ui/rejilladatos.h"
+#include "ui/traduccion.h"
+
+#include <cstring>
+#include <optional>
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace {
+
+using M = Principal::Mando;
+
+// The main window's item and button of a command, where it has them.
+struct Gemelos
+{
+    std::optional<M> item, boton;
+};
+
+Gemelos GemelosDe(TMarcoDatos::Orden o)
+{
+    using O = TMarcoDatos::Orden;
+    switch (o) {
+    case O::Cortar:
+        return {M::MCortar, M::SpeedButtonCorta};
+    case O::Copiar:
+        return {M::MCopiar, M::SpeedButtonCopia};
+    case O::Pegar:
+        return {M::MPegar, M::SpeedButtonPega};
+    case O::Borrar:
+        return {M::MBorrar, {}};
+    case O::Insertar:
+        return {M::MInsertar, {}};
+    case O::SuprimirLinea:
+        return {M::MSuprimirLinea, {}};
+    case O::RecuperarLinea:
+        return {M::MRecuperarLinea, {}};
+    case O::DuplicarLinea:
+        return {M::MDuplicarLinea, {}};
+    case O::ReplicarLinea:
+        return {};
+    case O::Filtro:
+        return {M::MFiltro, M::SpeedButtonFiltro};
+    case O::Buscar:
+        return {M::MBuscar, M::SpeedButtonBusca};
+    case O::EnviaraDepart:
+        return {M::MEnviaraDepart, {}};
+    }
+    return {};
+}
+
+// Commands whose operation comes with a later window: never enabled.
+bool PorConstruir(TMarcoDatos::Orden o)
+{
+    return o == TMarcoDatos::Orden::EnviaraDepart;
+}
+
+// The cursor's grids told once, at the end, however the work ends.
+class Controles
+{
+public:
+    explicit Controles(plat::Tabla &t) : t_(t) { t_.DisableControls(); }
+    ~Controles() { t_.EnableControls(); }
+    Controles(const Controles &) = delete;
+    Controles &operator=(const Controles &) = delete;
+
+private:
+    plat::Tabla &t_;
+};
+
+// The rows a command writes itself: the new-row handlers fill no defaults
+// and the row-change handlers stay still.
+class Llenando
+{
+public:
+    Llenando() { DataMod->ActualizandoTablas = 1; }
+    ~Llenando() { DataMod->ActualizandoTablas = 0; }
+    Llenando(const Llenando &) = delete;
+    Llenando &operator=(const Llenando &) = delete;
+};
+
+bool EsEntrada(const plat::Tabla *t)
+{
+    return t == &DataMod->TablaAsig || t == &DataMod->TablaAsigEstruct;
+}
+
+// Whether a session, an entry (as its subject or its activity) or a teacher
+// pool uses the subject name of the slot.
+bool NombreEnUso(int id)
+{
+    for (int s = 0; s <= UltimaSesion; ++s)
+        if (const SesionRec *ses = RegSesion(s); ses && ses->NomAsg == id) return true;
+    for (int i = 0; i < std::min(NAsig, MaxAsig); ++i) {
+        const AsigRec &a = ListaAsig[i];
+        if (!EntradaLibre(a) && (a.IdNomAsg == id || a.IdActiv == id)) return true;
+    }
+    for (int i = 0; i < std::min(NAsigProf, MaxAsigProf); ++i)
+        if (ListaAsigProf[i].ID != IdVacio && ListaAsigProf[i].IdNomAsg == id) return true;
+    return false;
+}
+
+// The popup's shortcuts work while the focus is in a grid, whatever command
+// of the main window takes the same keys: the grid claims the key and the
+// item runs, when it is enabled.
+class AtajosRejilla final : public QObject
+{
+public:
+    AtajosRejilla(QMenu *menu, QObject *padre) : QObject(padre), menu_(menu) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
+            return QObject::eventFilter(o, e);
+        auto *k = static_cast<QKeyEvent *>(e);
+        const QKeySequence tecla(k->keyCombination());
+        for (QAction *a : Acciones(menu_)) {
+            if (a->shortcut().isEmpty() || a->shortcut() != tecla || !a->isEnabled()) continue;
+            e->accept();
+            if (e->type() == QEvent::KeyPress && !k->isAutoRepeat()) a->trigger();
+            return e->type() == QEvent::KeyPress;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    static QList<QAction *> Acciones(QMenu *m)
+    {
+        QList<QAction *> r;
+        for (QAction *a : m->actions())
+            if (a->menu())
+                r += Acciones(a->menu());
+            else
+                r << a;
+        return r;
+    }
+    QMenu *menu_;
+};
+
+// The depot has been made and holds what the last command left.
+bool DepositoUtil(plat::Tabla *deposito)
+{
+    return deposito && deposito->Active();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the menu
+
+void TMarcoDatos::CreaOrdenes()
+{
+    namespace t = txt::Datos;
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto item = [this](QMenu *menu, const TextoDef &texto, QKeySequence atajo = {}) {
+        QAction *a = Nombra(new QAction(menu), texto);
+        a->setShortcut(atajo);
+        // Shown beside the item; the grids run it (AtajosRejilla).
+        a->setShortcutContext(Qt::WidgetShortcut);
+        menu->addAction(a);
+        return a;
+    };
+    MCortar = item(PopupMenu1, t::MCortar, QKeySequence(Qt::CTRL | Qt::Key_X));
+    MCopiar = item(PopupMenu1, t::MCopiar, QKeySequence(Qt::CTRL | Qt::Key_C));
+    MPegar = item(PopupMenu1, t::MPegar, QKeySequence(Qt::CTRL | Qt::Key_V));
+    MBorrar = item(PopupMenu1, t::MBorrar, QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    MInsertar = item(PopupMenu1, t::MInsertar, QKeySequence(Qt::Key_Insert));
+    MSuprimirLinea = item(PopupMenu1, t::MSuprimirLinea, QKeySequence(Qt::CTRL | Qt::Key_S));
+    MRecuperarLinea = item(PopupMenu1, t::MRecuperarLinea, QKeySequence(Qt::CTRL | Qt::Key_R));
+    MDuplicarLinea = item(PopupMenu1, t::MDuplicarLinea, QKeySequence(Qt::CTRL | Qt::Key_D));
+    MReplicarLinea = Nombra(new QMenu(PopupMenu1), t::MReplicarLinea);
+    MReplicarLinea->menuAction()->setObjectName(QStringLiteral("MReplicarLineaItem"));
+    PopupMenu1->addMenu(MReplicarLinea);
+    MReplicarLineaProfes = item(MReplicarLinea, t::MReplicarLineaProfes);
+    MReplicarLineaGrupos = item(MReplicarLinea, t::MReplicarLineaGrupos);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    MFiltro = item(PopupMenu1, t::MFiltro, QKeySequence(Qt::CTRL | Qt::Key_F));
+    MBuscar = item(PopupMenu1, t::MBuscar, QKeySequence(Qt::CTRL | Qt::Key_U));
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
+    MEnviaraDepart = item(PopupMenu1, t::MEnviaraDepart);
+
+    const std::pair<QAction *, void (TMarcoDatos::*)()> manejadores[] = {
+        {MCortar, &TMarcoDatos::MCortarClick},
+        {MCopiar, &TMarcoDatos::MCopiarClick},
+        {MPegar, &TMarcoDatos::MPegarClick},
+        {MBorrar, &TMarcoDatos::MBorrarClick},
+        {MInsertar, &TMarcoDatos::MInsertarClick},
+        {MSuprimirLinea, &TMarcoDatos::MSuprimirLineaClick},
+        {MRecuperarLinea, &TMarcoDatos::MRecuperarLineaClick},
+        {MDuplicarLinea, &TMarcoDatos::MDuplicarLineaClick},
+        {MReplicarLineaProfes, &TMarcoDatos::MReplicarLineaProfesClick},
+        {MReplicarLineaGrupos, &TMarcoDatos::MReplicarLineaGruposClick},
+        {MFiltro, &TMarcoDatos::MFiltroClick},
+        {MBuscar, &TMarcoDatos::MBuscarClick},
+    };
+    for (const auto &[accion, manejador] : manejadores)
+        connect(accion, &QAction::triggered, this, manejador);
+    HabilitaOrden(Orden::EnviaraDepart, false);
+
+    auto *atajos = new AtajosRejilla(PopupMenu1, this);
+    for (RejillaDatos *g : {DBGridNomAsg, DBGridAsig, DBGridAsigDeProf, DBGridAsigDepart, DBGridAsigProf,
+                            DBGridAsigGrup, DBGridAsigAula, DBGridConex}) {
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(g, &QWidget::customContextMenuRequested, this,
+                [this, g](const QPoint &p) { PopupMenu1->popup(g->viewport()->mapToGlobal(p)); });
+        g->installEventFilter(atajos);
+        // The selection of the subject names is not kept: their commands
+        // act on the current row.
+        if (g == DBGridNomAsg) continue;
+        g->OnMouseDown = [this, g](QMouseEvent *) { DBGridMouseDown(g); };
+        g->OnKeyUp = [this, g](QKeyEvent *) { DBGridKeyUp(g); };
+    }
+}
+
+void TMarcoDatos::EnlazaOrdenes()
+{
+    // Cut, copy and delete act on the rows the user chooses in the entries,
+    // pools and department lines; the structure grids and the subject names
+    // keep none.
+    for (RejillaDatos *g : {DBGridAsig, DBGridAsigDeProf, DBGridAsigDepart})
+        g->PonSeleccionMultiple(true);
+    for (RejillaDatos *g : {DBGridNomAsg, DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridConex})
+        g->PonSeleccionMultiple(false);
+}
+
+QAction *TMarcoDatos::ItemDe(Orden o) const
+{
+    switch (o) {
+    case Orden::Cortar:
+        return MCortar;
+    case Orden::Copiar:
+        return MCopiar;
+    case Orden::Pegar:
+        return MPegar;
+    case Orden::Borrar:
+        return MBorrar;
+    case Orden::Insertar:
+        return MInsertar;
+    case Orden::SuprimirLinea:
+        return MSuprimirLinea;
+    case Orden::RecuperarLinea:
+        return MRecuperarLinea;
+    case Orden::DuplicarLinea:
+        return MDuplicarLinea;
+    case Orden::ReplicarLinea:
+        return MReplicarLinea ? MReplicarLinea->menuAction() : nullptr;
+    case Orden::Filtro:
+        return MFiltro;
+    case Orden::Buscar:
+        return MBuscar;
+    case Orden::EnviaraDepart:
+        return MEnviaraDepart;
+    }
+    return nullptr;
+}
+
+void TMarcoDatos::HabilitaOrden(Orden o, bool habilitada)
+{
+    habilitada = habilitada && !PorConstruir(o);
+    if (QAction *a = ItemDe(o)) a->setEnabled(habilitada);
+    Principal *p = PrincipalInstalada();
+    if (!p) return;
+    const Gemelos g = GemelosDe(o);
+    if (g.item) p->HabilitaMando(*g.item, habilitada);
+    if (g.boton) p->HabilitaMando(*g.boton, habilitada);
+}
+
+bool TMarcoDatos::OrdenHabilitada(Orden o) const
+{
+    const QAction *a = ItemDe(o);
+    return a && a->isEnabled();
+}
 
 void TMarcoDatos::DesactivaEdicion()
 {
-    Principal *p = PrincipalInstalada();
-    if (!p) return;
-    using M = Principal::Mando;
-    for (M m : {M::MCortar, M::MCopiar, M::MPegar, M::MBorrar, M::MInsertar, M::MSuprimirLinea, M::MRecuperarLinea,
-                M::MDuplicarLinea, M::MFiltro, M::MBuscar, M::MEnviaraDepart, M::SpeedButtonCorta,
-                M::SpeedButtonCopia, M::SpeedButtonPega, M::SpeedButtonFiltro, M::SpeedButtonBusca})
-        p->HabilitaMando(m, false);
+    for (Orden o : {Orden::Cortar, Orden::Copiar, Orden::Pegar, Orden::Filtro, Orden::Borrar, Orden::SuprimirLinea,
+                    Orden::Insertar, Orden::DuplicarLinea, Orden::RecuperarLinea, Orden::Buscar,
+                    Orden::EnviaraDepart, Orden::ReplicarLinea})
+        HabilitaOrden(o, false);
 }
 
-void TMarcoDatos::ExpresionFiltroAsig()
+void TMarcoDatos::DBGridMouseDown(RejillaDatos *grid)
 {
-    // The combo filter comes with the entry filters; until then the filter
-    // bar stays disabled and the entries unfiltered.
+    DBGridKeyUp(grid);
+    OcultaCamposAsig();
+}
+
+void TMarcoDatos::DBGridKeyUp(RejillaDatos *grid)
+{
+    // The structure grids keep no selection of their own for the commands.
+    const bool hay = TablaActual != &DataMod->TablaAsigEstruct && grid && !grid->Seleccion().empty();
+    for (Orden o : {Orden::Cortar, Orden::Copiar, Orden::Borrar, Orden::EnviaraDepart})
+        HabilitaOrden(o, hay);
+    if (hay) grid->viewport()->update();
+}
+
+// ---------------------------------------------------------------- handlers
+
+void TMarcoDatos::MCortarClick()
+{
+    CortaLineas();
+}
+
+void TMarcoDatos::MCopiarClick()
+{
+    CopiaLineas();
+}
+
+void TMarcoDatos::MPegarClick()
+{
+    PegaLineas();
+}
+
+void TMarcoDatos::MBorrarClick()
+{
+    BorraLineas();
+}
+
+void TMarcoDatos::MInsertarClick()
+{
+    InsertaLinea();
+}
+
+void TMarcoDatos::MSuprimirLineaClick()
+{
+    SuprimeLinea(1);
+    OcultaCamposAsig();
+}
+
+void TMarcoDatos::MRecuperarLineaClick()
+{
+    RecuperaLinea();
+}
+
+void TMarcoDatos::MReplicarLineaProfesClick()
+{
+    ReplicaLinea(1);
+}
+
+void TMarcoDatos::MReplicarLineaGruposClick()
+{
+    ReplicaLinea(2);
+}
+
+// ---------------------------------------------------------------- operations
+
+bool TMarcoDatos::EnTablaPGA() const
+{
+    return PageControl->PaginaActiva() == TabPGA;
+}
+
+void TMarcoDatos::CortaLineas()
+{
+    if (EnTablaPGA() || !GridActual || !TablaActual || !TablaActual->Active()) return;
+    plat::Tabla &t = *TablaActual;
+    if (t.IsEmpty()) {
+        DesactivaEdicion();
+        HabilitaOrden(Orden::Pegar, false);
+        return;
+    }
+    PreparaDeposito();
+    plat::Tabla &d = *TablaDeposito;
+    const plat::Marca marca = t.GetBookmark();
+    {
+        Controles controles(t);
+        const std::vector<std::int64_t> seleccion = GridActual->Seleccion();
+        try {
+            for (std::int64_t r : seleccion) {
+                const plat::Marca m{r};
+                if (!t.BookmarkValid(m)) continue;
+                t.GotoBookmark(m);
+                d.Append();
+                CopiaCampos(t, d);
+                d.Post();
+                try {
+                    t.Delete();
+                } catch (const plat::Aborta &) {
+                    // Refused (names while new names are barred): the depot
+                    // holds only what left the table.
+                    d.Delete();
+                    throw;
+                }
+            }
+        } catch (const plat::Aborta &) {
+        }
+        GridActual->VaciaSeleccion();
+        if (!t.IsEmpty()) {
+            if (t.BookmarkValid(marca))
+                t.GotoBookmark(marca);
+            else
+                t.First();
+        }
+    }
+    HabilitaOrden(Orden::Pegar, true);
+    for (Orden o : {Orden::Cortar, Orden::Copiar, Orden::RecuperarLinea, Orden::EnviaraDepart})
+        HabilitaOrden(o, false);
+    DatosModificados = 1;
+}
+
+void TMarcoDatos::CopiaLineas()
+{
+    if (EnTablaPGA() || !GridActual || !TablaActual || !TablaActual->Active()) return;
+    plat::Tabla &t = *TablaActual;
+    PreparaDeposito();
+    plat::Tabla &d = *TablaDeposito;
+    const plat::Marca marca = t.GetBookmark();
+    {
+        Controles controles(t);
+        for (std::int64_t r : GridActual->Seleccion()) {
+            const plat::Marca m{r};
+            if (!t.BookmarkValid(m)) continue;
+            t.GotoBookmark(m);
+            d.Append();
+            CopiaCampos(t, d);
+            d.Post();
+        }
+        if (t.BookmarkValid(marca)) t.GotoBookmark(marca);
+    }
+    HabilitaOrden(Orden::Pegar, true);
+    HabilitaOrden(Orden::RecuperarLinea, false);
+}
+
+bool TMarcoDatos::InsertaDesdeDeposito()
+{
+    plat::Tabla &t = *TablaActual;
+    Llenando llenando;
+    t.Insert();
+    CopiaCampos(*TablaDeposito, t);
+    if (!RegistraFila(t)) return false;
+    t.Post();
+    return true;
+}
+
+void TMarcoDatos::PegaLineas()
+{
+    if (EnTablaPGA() || !GridActual || !TablaActual || !TablaActual->Active()) return;
+    if (!DepositoUtil(TablaDeposito) || DepositoDistinto()) return;
+    plat::Tabla &t = *TablaActual, &d = *TablaDeposito;
+    // No subject name is added while new names are barred.
+    if (&t == &DataMod->TablaNomAsg && NoNuevosNombres) return;
+    const QString n = t.IsEmpty() ? QString() : t.FieldByName(QStringLiteral("N")).AsString();
+    {
+        Controles controles(t);
+        for (d.First(); !d.Eof(); d.Next()) {
+            d.Edit();
+            d.FieldByName(QStringLiteral("N")).SetAsString(n);
+            d.Post();
+            if (!InsertaDesdeDeposito()) break;
+        }
+    }
+    HabilitaOrden(Orden::Pegar, true);
+    GridActual->viewport()->update();
+    DatosModificados = 1;
+}
+
+void TMarcoDatos::BorraLineas()
+{
+    if (EnTablaPGA() || !GridActual || !TablaActual || !TablaActual->Active()) return;
+    plat::Tabla &t = *TablaActual;
+    if (t.IsEmpty()) {
+        DesactivaEdicion();
+        return;
+    }
+    {
+        Controles controles(t);
+        const std::vector<std::int64_t> seleccion = GridActual->Seleccion();
+        try {
+            for (std::int64_t r : seleccion) {
+                const plat::Marca m{r};
+                if (!t.BookmarkValid(m)) continue;
+                t.GotoBookmark(m);
+                t.Delete();
+            }
+        } catch (const plat::Aborta &) {
+        }
+        GridActual->VaciaSeleccion();
+        t.First();
+    }
+    for (Orden o : {Orden::Cortar, Orden::Copiar, Orden::Pegar, Orden::RecuperarLinea, Orden::EnviaraDepart})
+        HabilitaOrden(o, false);
+    if (t.IsEmpty()) DesactivaEdicion();
+    DatosModificados = 1;
+}
+
+void TMarcoDatos::InsertaLinea()
+{
+    if (EnTablaPGA() || !GridActual || !TablaActual || !TablaActual->Active()) return;
+    plat::Tabla &t = *TablaActual;
+    const int n = t.IsEmpty() ? 0 : t.FieldByName(QStringLiteral("N")).AsInteger();
+    try {
+        // The data module's new-row handler fills the defaults and gives the
+        // row a free slot (or refuses, saying why).
+        t.Insert();
+    } catch (const plat::Aborta &) {
+        return;
+    }
+    if (EsEntrada(&t)) GridActual->PonCampoActual(QStringLiteral("EDIFICIO"));
+    t.FieldByName(QStringLiteral("N")).SetAsInteger(n);
+    // The slot is the row's from now on, so that the next new row takes
+    // another; a slot taken again starts from nothing.
+    const int id = t.FieldByName(QStringLiteral("ID")).AsInteger();
+    if (EsEntrada(&t) && id >= 0 && id < MaxAsig && EntradaLibre(ListaAsig[id])) {
+        VaciaEntrada(ListaAsig[id]);
+        ::LeeLineaAsig(t, id);
+    }
+    // Posts the row, which sorts beside the one it was inserted at.
+    t.SetIndexName(QStringLiteral("N"));
+    DatosModificados = 1;
+}
+
+void TMarcoDatos::SuprimeLinea(int confirmar)
+{
+    if (EnTablaPGA() || !GridActual || !TablaActual || !TablaActual->Active()) return;
+    plat::Tabla &t = *TablaActual;
+    if (t.IsEmpty()) {
+        DesactivaEdicion();
+        HabilitaOrden(Orden::RecuperarLinea, false);
+        return;
+    }
+    if (EsEntrada(&t)) GridActual->PonCampoActual(QStringLiteral("EDIFICIO"));
+    const bool nombres = &t == &DataMod->TablaNomAsg;
+    if (nombres && confirmar == 1) {
+        const int id = t.FieldByName(QStringLiteral("ID")).AsInteger();
+        if (NombreEnUso(id) && plat::Ui().Caja(Mensaje(txt::Otros::SAsigUsada), TituloAtencion, plat::Icono::Pregunta,
+                                               plat::Botones::SiNo) != plat::RespSi)
+            return;
+    }
+    PreparaDeposito();
+    plat::Tabla &d = *TablaDeposito;
+    bool rehusada = false;
+    {
+        Controles controles(t);
+        d.Append();
+        CopiaCampos(t, d);
+        d.Post();
+        Llenando llenando;
+        try {
+            t.Delete();
+        } catch (const plat::Aborta &) {
+            d.Delete();
+            rehusada = true;
+        }
+    }
+    GridActual->VaciaSeleccion();
+    GridActual->viewport()->update();
+    if (rehusada) return;
+    if (GridActual == DBGridConex) {
+        AsignaClav();
+        if (FormDistriConex) FormDistriConex->update();
+    }
+    if (!nombres) HabilitaOrden(Orden::RecuperarLinea, true);
+    DatosModificados = 1;
+    CambiosEnDatos = 1;
+}
+
+void TMarcoDatos::RecuperaLinea()
+{
+    if (EnTablaPGA() || !GridActual || !TablaActual || !TablaActual->Active()) return;
+    if (!DepositoUtil(TablaDeposito) || DepositoDistinto()) return;
+    plat::Tabla &t = *TablaActual, &d = *TablaDeposito;
+    if (&t == &DataMod->TablaNomAsg && NoNuevosNombres) return;
+    d.First();
+    if (d.Eof()) return;
+    const QString n = t.IsEmpty() ? QString() : t.FieldByName(QStringLiteral("N")).AsString();
+    d.Edit();
+    d.FieldByName(QStringLiteral("N")).SetAsString(n);
+    d.Post();
+    if (!InsertaDesdeDeposito()) return;
+    if (GridActual == DBGridConex) {
+        AsignaClav();
+        if (FormDistriConex) FormDistriConex->update();
+    }
+    GridActual->viewport()->update();
+    DatosModificados = 1;
+    CambiosEnDatos = 1;
+}
+
+void TMarcoDatos::MDuplicarLineaClick()
+{
+    // The line stays as it is, in use by whatever uses it, and a copy of it
+    // comes beside it in a slot of its own: nothing is deleted on the way.
+    if (EnTablaPGA() || !GridActual || !TablaActual || !TablaActual->Active()) return;
+    plat::Tabla &t = *TablaActual;
+    if (t.IsEmpty()) return;
+    const bool nombres = &t == &DataMod->TablaNomAsg;
+    if (nombres && NoNuevosNombres) return;
+    const int origen = t.FieldByName(QStringLiteral("ID")).AsInteger();
+    PreparaDeposito();
+    {
+        plat::Tabla &d = *TablaDeposito;
+        d.Append();
+        CopiaCampos(t, d);
+        d.Post();
+    }
+    RecuperaLinea();
+    // Two equal entries: the copy takes the line's conditions too.
+    if (EsEntrada(&t) && origen >= 0 && origen < MaxAsig) {
+        const int copia = t.FieldByName(QStringLiteral("ID")).AsInteger();
+        if (copia != origen && copia >= 0 && copia < MaxAsig && !EntradaLibre(ListaAsig[copia])) {
+            std::memcpy(ListaAsig[copia].PREF, ListaAsig[origen].PREF, sizeof ListaAsig[copia].PREF);
+            std::memcpy(ListaAsig[copia].CUAD, ListaAsig[origen].CUAD, sizeof ListaAsig[copia].CUAD);
+        }
+    }
+    if (!nombres) HabilitaOrden(Orden::RecuperarLinea, true);
+    OcultaCamposAsig();
+}
+
+void TMarcoDatos::ReplicaLinea(int modo)
+{
+    if (!GridActual || TablaActual != &DataMod->TablaAsig || !TablaActual->Active()) return;
+    plat::Tabla &t = *TablaActual;
+    if (t.IsEmpty() || (modo != 1 && modo != 2)) return;
+    PreparaDeposito();
+    plat::Tabla &d = *TablaDeposito;
+    const plat::Marca marca = t.GetBookmark();
+    {
+        Controles controles(t);
+        d.Append();
+        CopiaCampos(t, d);
+        d.Post();
+        const QString campo = modo == 1 ? QStringLiteral("PROF") : QStringLiteral("GRUP");
+        const std::string propio = t.FieldByName(campo).AsAnsi();
+        const ProfRec *lista = modo == 1 ? ListaProf : ListaGrup;
+        const int cuenta = std::min(modo == 1 ? NProf : NGrup, modo == 1 ? MaxProf : MaxGrup);
+        for (int i = 0; lista && i < cuenta; ++i) {
+            const ProfRec &r = lista[i];
+            const std::string abrev(r.ABREV, strnlen(r.ABREV, sizeof r.ABREV));
+            if (r.ID >= IdVarios || abrev == propio) continue;
+            d.First();
+            Llenando llenando;
+            t.Insert();
+            CopiaCampos(d, t);
+            t.FieldByName(campo).SetAsAnsi(abrev);
+            if (!RegistraFila(t)) break;
+            t.Post();
+        }
+        if (t.BookmarkValid(marca)) t.GotoBookmark(marca);
+    }
+    GridActual->viewport()->update();
+    DatosModificados = 1;
+    CambiosEnDatos = 1;
 }

@@ -17,6 +17,8 @@
 #include "ui/principal.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 int UltimoRegProf = -1, UltimoRegGrup = -1, UltimoRegAula = -1;
@@ -129,6 +131,9 @@ void TMarcoDatos::DataChangeRecurso(int tipo)
         DataMod->ActualizandoTablas = 1;
         DatosModificados = 1;
         CambiosEnDatos = 1;
+        // A room is named by its abbreviation in any of the five room
+        // columns: every one that names it follows the new one.
+        const std::string anterior(lista[id].ABREV, strnlen(lista[id].ABREV, sizeof lista[id].ABREV));
         if (tipo == 1) LeeLineaProf(id);
         else if (tipo == 2) LeeLineaGrup(id);
         else LeeLineaAula(id);
@@ -140,6 +145,10 @@ void TMarcoDatos::DataChangeRecurso(int tipo)
             if (tipo == 1 && e.IdProf == id) entradas |= Copia(e.PROF, nuevo);
             if (tipo == 2 && e.IdGrup == id) entradas |= Copia(e.GRUP, nuevo);
             if (tipo == 3 && e.IdAula == id) entradas |= Copia(e.AULA[0], nuevo);
+            if (tipo == 3 && !anterior.empty())
+                for (auto &aula : e.AULA)
+                    if (std::string_view(aula, strnlen(aula, sizeof aula)) == anterior)
+                        entradas |= Copia(aula, nuevo);
         }
         if (entradas) {
             const bool abierta = detalle && detalle->Active();

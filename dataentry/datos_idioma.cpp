@@ -77,6 +77,7 @@ void TMarcoDatos::Traduce()
         p->PonTituloColumna(QStringLiteral("NGR%1").arg(k), Mensaje(SNGr));
     }
     gridErrores->PonTituloColumna(QStringLiteral("TEXTO"), Mensaje(txt::Datos::ColTexto));
+    TraduceBusquedas();
 
     // The options of the data set, both ways: a window shows what its own
     // data set uses. The cross table keeps its tab hidden until it comes.

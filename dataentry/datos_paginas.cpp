@@ -15,6 +15,7 @@
 #include "engine/claves.h"
 #include "ui/combobusqueda.h"
 #include "ui/editorcampo.h"
+#include "ui/filtro.h"
 #include "ui/navegador.h"
 #include "ui/paginas.h"
 #include "ui/principal.h"
@@ -80,6 +81,7 @@ void TMarcoDatos::PageControlChanging()
 
 void TMarcoDatos::PageControlChange()
 {
+    HabilitaOrden(Orden::ReplicarLinea, false);
     Pagina *activa = PageControl->PaginaActiva();
     // The pools need subject names and teachers to name.
     if (activa == TabAsigProf && NNomAsg <= 0) {
@@ -100,6 +102,14 @@ void TMarcoDatos::PageControlChange()
     if (activa == TabNomAsg) DataSourceNomAsgDataChange();
     else if (activa == TabConex)
         DataSourceConexDataChange();
+
+    // The entries' filter: the combos or the dialog, never both, and none
+    // while entries are in error.
+    if (activa == TabAsig) {
+        HabilitaOrden(Orden::ReplicarLinea, true);
+        HabilitaOrden(Orden::Filtro, !HayErroresAsig && !DataMod->TablaAsig.Filtered());
+        Draw3D8->setVisible(!HayErroresAsig && wwFilterDialogAsig->Criterios().empty());
+    }
 
     // The entry columns titled after the sort field of the tab.
     if (GridActual && (TablaActual == &DataMod->TablaAsig || TablaActual == &DataMod->TablaAsigEstruct)) {
@@ -252,6 +262,9 @@ void TMarcoDatos::TabNomAsgShow()
     TablaMaestra = nullptr;
     GridActual = DBGridNomAsg;
     DesactivaEdicion();
+    HabilitaOrden(Orden::Buscar, true);
+    HabilitaOrden(Orden::SuprimirLinea, !NoNuevosNombres);
+    HabilitaOrden(Orden::Insertar, !NoNuevosNombres);
     // A data set without names starts with one, as its new-row handler
     // fills it.
     plat::Tabla &t = DataMod->TablaNomAsg;

@@ -266,9 +266,5 @@ void TMarcoDatos::CBFiltroChange()
         Ordena(OrdenAsig);
         RenumeraN();
     }
-    if (asig.Filtered())
-        if (Principal *p = PrincipalInstalada()) {
-            p->HabilitaMando(Principal::Mando::SpeedButtonFiltro, false);
-            p->HabilitaMando(Principal::Mando::MFiltro, false);
-        }
+    if (asig.Filtered()) HabilitaOrden(Orden::Filtro, false);
 }

@@ -16,6 +16,7 @@
 #include "core/tablas_datos.h"
 #include "core/ventana_datos.h"
 #include "dataentry/datos.h"
+#include "dialogs/buscar.h"
 #include "engine/carga.h"
 #include "platform/codepage.h"
 #include "platform/dbf/error.h"
@@ -190,6 +191,8 @@ protected:
     }
 
     InteraccionQt interaccion;
+    // Rows of a table before a command, for the command's check.
+    int filas = 0;
     // The program's own way of making the data-entry window, put back after
     // a test that changed it.
     std::function<TMarcoDatos *(QWidget *)> fabrica_ = TMainForm::FabricaMarcoDatos;
@@ -231,16 +234,19 @@ const Mando kDatos[] = {
     {"MImprimir", false, false},
     {"MImportarDatos", false, false},
     {"MSalir", true, true},
+    // The edit commands: those the tab in front can run (the subject names
+    // find, insert and suppress lines); the others as its rows and
+    // selection allow.
     {"MCortar", false, false},
     {"MCopiar", false, false},
     {"MPegar", false, false},
     {"MBorrar", false, false},
-    {"MInsertar", false, false},
-    {"MSuprimirLinea", false, false},
+    {"MInsertar", false, true},
+    {"MSuprimirLinea", false, true},
     {"MRecuperarLinea", false, false},
     {"MDuplicarLinea", false, false},
     {"MFiltro", false, false},
-    {"MBuscar", false, false},
+    {"MBuscar", false, true},
     {"MEnviaraDepart", false, false},
     {"MParametrosGenerales", false, false},
     {"MSoloDatos", true, true},
@@ -274,7 +280,7 @@ const Mando kBotones[] = {
     {"SpeedButtonCorta", false, false},
     {"SpeedButtonCopia", false, false},
     {"SpeedButtonPega", false, false},
-    {"SpeedButtonBusca", false, false},
+    {"SpeedButtonBusca", false, true},
     {"SpeedButtonFiltro", false, false},
     {"CBSincro", true, true},
     {"OvcComboSizeFontBox", true, true},
@@ -355,10 +361,10 @@ TEST_F(Ordenes, EveryItemAndButtonIsThereEnabledAsTheStateAllows)
 
     // A window may ask for a command; one that waits for its window stays
     // disabled whatever it is asked.
-    w->HabilitaMando(Principal::Mando::MCortar, true);
+    w->HabilitaMando(Principal::Mando::MEnviaraDepart, true);
     w->HabilitaMando(Principal::Mando::MImprimir, true);
     w->HabilitaMando(Principal::Mando::MPonerTodas, false);
-    EXPECT_FALSE(w->MCortar->isEnabled());
+    EXPECT_FALSE(w->MEnviaraDepart->isEnabled());
     EXPECT_FALSE(w->MImprimir->isEnabled());
     EXPECT_FALSE(w->MPonerTodas->isEnabled());
     w->HabilitaMando(Principal::Mando::MPonerTodas, true);
@@ -514,6 +520,21 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
          [this] { return ReorganizarAutomat == 1 && w->MReorganizarAutomat->isChecked(); }},
         {"MFuente", {"FontDialog1"}, {}, {}},
         {"MAcercaDe", {"FormAcercade"}, {}, {}},
+        // The edit commands of the subject names' tab, while the data-entry
+        // window is the one in front (its tool buttons shown).
+        {"MInsertar",
+         {},
+         [this] {
+             w->PanelSBDatos->show();
+             filas = DataMod->TablaNomAsg.RecordCount();
+         },
+         [this] { return DataMod->TablaNomAsg.RecordCount() == filas + 1; }},
+        {"MSuprimirLinea",
+         {},
+         [this] { filas = DataMod->TablaNomAsg.RecordCount(); },
+         [this] { return DataMod->TablaNomAsg.RecordCount() == filas - 1; }},
+        // (The line inserted and suppressed leaves nothing to save.)
+        {"MBuscar", {}, [] { DatosModificados = 0; }, [] { return FormBuscar && FormBuscar->isVisible(); }},
         {"MNuevosDatos",
          {"CajaMensaje: Se ha habilitado espacio para un nuevo conjunto de datos. Su nombre es "
           "'ANONIMO.DAT'"},
@@ -523,6 +544,10 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
     const Orden botones[] = {
         {"SpeedButtonAbrir", {"OpenDialog"}, {}, {}},
         {"SpeedButtonSalvar", {}, [] { DatosModificados = 1; }, [] { return DatosModificados == 0; }},
+        {"SpeedButtonBusca",
+         {},
+         [this] { w->PanelSBDatos->show(); },
+         [] { return FormBuscar && FormBuscar->isVisible(); }},
         {"SpeedButtonNuevaSoluc", {"CajaMensaje"}, {}, {}},
         {"SBLayout1", {}, {}, [h] { return ::AltoPanelSol == int(h * 0.5); }},
         {"SBLayout2", {}, {}, [] { return ::AltoPanelSol == 0 && ::AltoPanelSolGuardado == 0; }},
