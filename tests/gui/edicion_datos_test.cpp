@@ -32,10 +32,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -196,6 +198,17 @@ TEST_F(EdicionDatos, EntriesAreCutCopiedAndPastedThroughTheDepotBetweenTheTabs)
     ASSERT_EQ(g->Seleccion().size(), 3u);
     EXPECT_TRUE(Habilitada(m.MCortar, w->MCortar));
     EXPECT_TRUE(w->SpeedButtonCorta->isEnabled());
+    // The popup menu as the right button opens it over the chosen rows.
+    const QPoint donde = g->visualRect(g->Modelo()->index(5, 2)).center();
+    QTest::mouseClick(g->viewport(), Qt::RightButton, {}, donde);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, donde, g->viewport()->mapToGlobal(donde));
+    QApplication::sendEvent(g->viewport(), &menu);
+    QApplication::processEvents();
+    ASSERT_TRUE(m.PopupMenu1->isVisible());
+    EXPECT_EQ(g->Seleccion().size(), 3u);
+    GuardaCaptura(w.get(), "Datos_AsignaturasElegidas");
+    GuardaCaptura(m.PopupMenu1, "Datos_MenuEdicion");
+    m.PopupMenu1->hide();
     std::vector<Fila> cortadas;
     for (std::int64_t r : g->Seleccion())
         cortadas.push_back(FilaDe(t, r));
