@@ -114,14 +114,6 @@ void TMarcoDatos::CreaBusquedas()
     wwFilterDialogAsig->PonTitulo(Mensaje(txt::Otros::SFiltrarAsig));
 
     DBGridNomAsg->OnFieldChanged = [this](plat::Campo &c) { DBGridNomAsgFieldChanged(c); };
-    // The caption of the open find dialog follows the current column.
-    for (RejillaDatos *g : {DBGridNomAsg, DBGridAsig}) {
-        auto previo = g->OnCellChanged;
-        g->OnCellChanged = [this, previo] {
-            if (previo) previo();
-            TituloBuscar();
-        };
-    }
 }
 
 void TMarcoDatos::TraduceBusquedas()
@@ -170,6 +162,16 @@ void TMarcoDatos::EnlazaBusquedas()
     for (int k = 1; k <= 10; ++k)
         DBGridAsigDeProf->PonEditor(QStringLiteral("PR%1").arg(k), wwDBLookupComboDlgProfes2);
     DBGridAsigDepart->PonEditor(QStringLiteral("ASIG"), wwDBLookupComboDlgNomAsg2);
+
+    // The caption of the open find dialog follows the current column, after
+    // whatever else the grid's cell change does.
+    for (RejillaDatos *g : {DBGridNomAsg, DBGridAsig}) {
+        auto previo = g->OnCellChanged;
+        g->OnCellChanged = [this, previo] {
+            if (previo) previo();
+            TituloBuscar();
+        };
+    }
 }
 
 void TMarcoDatos::wwDBLookupComboDlgProfes2Enter()

@@ -33,8 +33,6 @@
 
 namespace {
 
-using M = Principal::Mando;
-
 void Oculta(QWidget *w)
 {
     if (w) w->hide();
@@ -159,12 +157,11 @@ void TMarcoDatos::PreparaPref()
     if (!f || (TablaMaestra && TablaMaestra == &DataMod->TablaDepart)) return;
     f->VaciaBuffers();
     Pagina *activa = PageControl->PaginaActiva();
-    Principal *p = PrincipalInstalada();
 
     if (activa == TabAsig && TablaActual && GridActual) {
-        if (NoNuevosNombres && p)
-            for (M m : {M::MSuprimirLinea, M::MInsertar, M::MDuplicarLinea, M::MRecuperarLinea})
-                p->HabilitaMando(m, true);
+        if (NoNuevosNombres)
+            for (Orden o : {Orden::SuprimirLinea, Orden::Insertar, Orden::DuplicarLinea, Orden::RecuperarLinea})
+                HabilitaOrden(o, true);
         PreparaPrefAsig();
         return;
     }
@@ -268,11 +265,8 @@ void TMarcoDatos::DBGridAsigEstructEnter()
         }
     }
     if (GridActual) GridActual->PonCampoActual(QStringLiteral("EDIFICIO"));
-    if (Principal *p = PrincipalInstalada())
-        for (M m : {M::MSuprimirLinea, M::MInsertar, M::MDuplicarLinea})
-            p->HabilitaMando(m, true);
-    for (const char *nombre : {"MSuprimirLinea", "MInsertar", "MDuplicarLinea"})
-        if (auto *a = findChild<QAction *>(QLatin1String(nombre))) a->setEnabled(true);
+    for (Orden o : {Orden::SuprimirLinea, Orden::Insertar, Orden::DuplicarLinea})
+        HabilitaOrden(o, true);
 }
 
 void TMarcoDatos::DBGridAsigEstructExit()
@@ -283,10 +277,6 @@ void TMarcoDatos::DBGridAsigEstructExit()
     if (!GridActual) return;
     GridActual->VaciaSeleccion();
     GridActual->viewport()->update();
-    if (Principal *p = PrincipalInstalada())
-        for (M m : {M::MPegar, M::MCortar, M::MCopiar, M::MRecuperarLinea, M::MEnviaraDepart,
-                    M::SpeedButtonPega, M::SpeedButtonCorta, M::SpeedButtonCopia})
-            p->HabilitaMando(m, false);
-    for (const char *nombre : {"MPegar", "MCortar", "MCopiar", "MRecuperarLinea", "MEnviaraDepart"})
-        if (auto *a = findChild<QAction *>(QLatin1String(nombre))) a->setEnabled(false);
+    for (Orden o : {Orden::Pegar, Orden::Cortar, Orden::Copiar, Orden::RecuperarLinea, Orden::EnviaraDepart})
+        HabilitaOrden(o, false);
 }
