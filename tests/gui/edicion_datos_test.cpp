@@ -216,8 +216,12 @@ TEST_F(EdicionDatos, EntriesAreCutCopiedAndPastedThroughTheDepotBetweenTheTabs)
     Tecla(g, Qt::Key_X);
     EXPECT_EQ(t.RecordCount(), filas - 3);
     EXPECT_EQ(EntradasEnUso(), enUso - 3);
-    for (const Fila &f : cortadas)
-        EXPECT_TRUE(EntradaLibre(ListaAsig[f.id])) << "slot freed " << f.id;
+    for (const Fila &f : cortadas) {
+        const AsigRec &a = ListaAsig[f.id];
+        EXPECT_TRUE(EntradaLibre(a)) << "slot freed " << f.id;
+        EXPECT_EQ(a.IdActiv, IdVacio) << "no activity, as a delete leaves it";
+        EXPECT_EQ(a.CUAD[0], '.');
+    }
     EXPECT_EQ(Deposito(), cortadas) << "the depot in the order they were chosen";
     EXPECT_TRUE(Habilitada(m.MPegar, w->MPegar));
     EXPECT_FALSE(Habilitada(m.MCortar, w->MCortar));
@@ -231,6 +235,9 @@ TEST_F(EdicionDatos, EntriesAreCutCopiedAndPastedThroughTheDepotBetweenTheTabs)
     std::vector<int> libres;
     for (int i = 0; i < MaxAsig && libres.size() < 3; ++i)
         if (EntradaLibre(ListaAsig[i])) libres.push_back(i);
+    // Whatever a free slot still holds is not the pasted entry's.
+    std::memset(ListaAsig[libres[0]].CUAD, 'x', sizeof ListaAsig[0].CUAD);
+    std::memcpy(ListaAsig[libres[0]].PREF, "Lx01", 4);
     Tecla(g, Qt::Key_V);
     EXPECT_EQ(t.RecordCount(), filas);
     EXPECT_EQ(EntradasEnUso(), enUso);
@@ -241,12 +248,32 @@ TEST_F(EdicionDatos, EntriesAreCutCopiedAndPastedThroughTheDepotBetweenTheTabs)
         EXPECT_EQ(Texto(a.GRUP), cortadas[k].grup);
         EXPECT_EQ(a.IdNomAsg, ListaAsig[libres[k]].IdNomAsg);
         EXPECT_NE(a.IdNomAsg, IdVacio) << "its subject resolved";
+        EXPECT_EQ(a.PREF[0], '\0') << "no conditions of a former entry";
+        EXPECT_EQ(std::string(a.CUAD, sizeof a.CUAD), std::string(sizeof a.CUAD, '.'));
     }
     int conN = 0;
     for (std::uint32_t r : t.Filas())
         conN += t.Valor(r, t.FieldByName("N").Index()).toInt() == n;
     EXPECT_EQ(conN, 4) << "the row pasted at and the three pasted";
     CadaFilaEnSuSlot(t);
+
+    // Duplicated, an entry leaves two equal ones, its conditions on both.
+    ClickFila(g, 6);
+    const int original = t.FieldByName("ID").AsInteger();
+    std::memset(ListaAsig[original].CUAD, 'x', 10);
+    std::memcpy(ListaAsig[original].PREF, "Lx01", 4);
+    Tecla(g, Qt::Key_D);
+    EXPECT_EQ(t.RecordCount(), filas + 1);
+    const int duplicada = t.FieldByName("ID").AsInteger();
+    ASSERT_NE(duplicada, original);
+    EXPECT_EQ(Texto(ListaAsig[duplicada].ASIG), Texto(ListaAsig[original].ASIG));
+    EXPECT_EQ(Texto(ListaAsig[duplicada].GRUP), Texto(ListaAsig[original].GRUP));
+    EXPECT_EQ(std::memcmp(ListaAsig[duplicada].CUAD, ListaAsig[original].CUAD, sizeof ListaAsig[0].CUAD), 0);
+    EXPECT_EQ(Texto(ListaAsig[duplicada].PREF, 5), "Lx01");
+    EXPECT_TRUE(Habilitada(m.MRecuperarLinea, w->MRecuperarLinea));
+    Tecla(g, Qt::Key_S);
+    EXPECT_EQ(t.RecordCount(), filas);
+    EXPECT_TRUE(EntradaLibre(ListaAsig[duplicada]));
 
     // Copy leaves the rows and the selection; the depot holds the copy.
     ClickFila(g, 3);
@@ -761,8 +788,17 @@ TEST_F(EdicionDatos, TheSubjectLookupsOfferTheCatalogueOfTheLinesLevelAndAUsedAc
     for (int f = 1; f < t.RecordCount() && t.FieldByName("ID").AsInteger() != 2; ++f)
         ClickFila(g, f);
     ASSERT_EQ(t.FieldByName("ID").AsInteger(), 2);
-    m.wwDBLookupComboDlgNomAsgEnter();
+    // The subject cell edited in place: its lookup takes the focus and
+    // offers the catalogue.
+    g->setFocus();
+    g->setCurrentIndex(g->Modelo()->index(t.FilaActual(), g->ColumnaDeCampo("ASIG")));
+    QTest::keyClick(g, Qt::Key_F2);
+    QApplication::processEvents();
+    QWidget *foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco && (foco == m.wwDBLookupComboDlgNomAsg || m.wwDBLookupComboDlgNomAsg->isAncestorOf(foco)));
     EXPECT_EQ(m.wwDBLookupComboDlgNomAsg->TablaLista(), TablaMatIB);
+    QTest::keyClick(foco, Qt::Key_Escape);
+    if (t.State() != plat::EstadoTabla::Consulta) t.Cancel();
     EXPECT_EQ(TablaMatIB->RecordCount(), 2) << "the level and course of the entry's group";
 
     // A line whose group is unknown: the activities.
