@@ -627,6 +627,9 @@ void TDataMod::TablaAsigNewRecord(plat::Tabla &t)
     if (ActualizandoTablas || CargaMasiva || !ListaAsig) return;
     const int slot = SlotLibre(ListaAsig, MaxAsig);
     if (slot < 0) TablaLlena(MaxAsig);
+    // The row reader keeps a slot's conditions: a slot taken again starts
+    // with none of a former entry's.
+    VaciaEntrada(ListaAsig[slot]);
     {
         FilaNueva nueva(*this, slot);
         NSiguiente = t.RecordCount() + 1;
@@ -656,6 +659,9 @@ void TDataMod::TablaAsigEstructNewRecord(plat::Tabla &t)
     if (ActualizandoTablas || CargaMasiva || !ListaAsig) return;
     const int slot = SlotLibre(ListaAsig, MaxAsig);
     if (slot < 0) TablaLlena(MaxAsig);
+    // The row reader keeps a slot's conditions: a slot taken again starts
+    // with none of a former entry's.
+    VaciaEntrada(ListaAsig[slot]);
     {
         FilaNueva nueva(*this, slot);
         t.DisableControls();

@@ -279,6 +279,22 @@ TEST_F(EventosDatos, ANewSubjectEntryTakesTheFiltersOfItsTab)
     }
 }
 
+TEST_F(EventosDatos, ANewEntryTakesItsSlotClean)
+{
+    Llena();
+    // A free slot that a re-read left with a former entry's conditions.
+    std::memset(ListaAsig[5].CUAD, 'x', sizeof ListaAsig[5].CUAD);
+    std::memcpy(ListaAsig[5].PREF, "Lx01", 4);
+    for (plat::Tabla *t : {&modulo->TablaAsig, &modulo->TablaAsigEstruct}) {
+        if (!t->Active()) t->Open();
+        t->Append();
+        EXPECT_EQ(Campo(*t, "ID"), "5");
+        EXPECT_EQ(ListaAsig[5].PREF[0], 0);
+        EXPECT_EQ(ListaAsig[5].CUAD[0], '.');
+        t->Cancel();
+    }
+}
+
 TEST_F(EventosDatos, ANewEntryOfTheStructureViewBelongsToTheCurrentRowOfItsTab)
 {
     Llena();
@@ -490,12 +506,17 @@ TEST_F(EventosDatos, ADeletedSubjectNameLeavesEntriesPoolsAndSessionsWithoutAski
 TEST_F(EventosDatos, DeletedEntriesAndPoolsFreeTheirSlots)
 {
     Llena();
+    ListaAsig[4].IdActiv = 0;
+    std::memset(ListaAsig[4].CUAD, 'x', sizeof ListaAsig[4].CUAD);
     Situa(modulo->TablaAsig, 4);
     modulo->TablaAsig.Delete();
-    EXPECT_EQ(ListaAsig[4].ID, IdVacio);
+    EXPECT_TRUE(EntradaLibre(ListaAsig[4]));
     EXPECT_EQ(ListaAsig[4].IdProf, IdVacio);
+    EXPECT_EQ(ListaAsig[4].IdActiv, IdVacio);
     EXPECT_EQ(ListaAsig[4].NCON, std::int16_t(IdVacio));
     EXPECT_EQ(ListaAsig[4].ASIG[0], 0);
+    EXPECT_EQ(std::string(ListaAsig[4].CUAD, sizeof ListaAsig[4].CUAD),
+              std::string(sizeof ListaAsig[4].CUAD, '.'));
     EXPECT_EQ(NAsig, 4);
     Situa(modulo->TablaAsig, 1);
     modulo->TablaAsig.Delete();
