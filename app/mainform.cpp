@@ -1250,7 +1250,7 @@ void TMainForm::ConectaOrdenes()
     for (const auto &[accion, orden] : edicion)
         connect(accion, &QAction::triggered, this, datos(orden));
     const std::pair<QToolButton *, Orden> botones[] = {
-        {SpeedButtonCorta, corta}, {SpeedButtonCopia, copia}, {SpeedButtonPega, pega},
+        {SpeedButtonCorta, corta},   {SpeedButtonCopia, copia}, {SpeedButtonPega, pega},
         {SpeedButtonFiltro, filtra}, {SpeedButtonBusca, busca},
     };
     for (const auto &[boton, orden] : botones)
@@ -1286,10 +1286,10 @@ void TMainForm::MarcaPorConstruir()
     PorConstruir(MEnviaraDepart);
     // The edit commands wait for the data-entry window, which enables those
     // the tab in front can run.
-    for (QObject *c : std::initializer_list<QObject *>{MCortar, MCopiar, MPegar, MBorrar, MInsertar, MSuprimirLinea,
-                                                      MRecuperarLinea, MDuplicarLinea, MFiltro, MBuscar,
-                                                      SpeedButtonCorta, SpeedButtonCopia, SpeedButtonPega,
-                                                      SpeedButtonBusca, SpeedButtonFiltro})
+    for (QObject *c : std::initializer_list<QObject *>{MCortar, MCopiar, MPegar, MBorrar, MInsertar,
+                                                       MSuprimirLinea, MRecuperarLinea, MDuplicarLinea,
+                                                       MFiltro, MBuscar, SpeedButtonCorta, SpeedButtonCopia,
+                                                       SpeedButtonPega, SpeedButtonBusca, SpeedButtonFiltro})
         if (auto *a = qobject_cast<QAction *>(c))
             a->setEnabled(false);
         else

@@ -338,8 +338,9 @@ public:
 
     // The popup menu of the data grids, its items in menu order.
     QMenu *PopupMenu1 = nullptr;
-    QAction *MCortar = nullptr, *MCopiar = nullptr, *MPegar = nullptr, *MBorrar = nullptr, *MInsertar = nullptr,
-            *MSuprimirLinea = nullptr, *MRecuperarLinea = nullptr, *MDuplicarLinea = nullptr;
+    QAction *MCortar = nullptr, *MCopiar = nullptr, *MPegar = nullptr, *MBorrar = nullptr,
+            *MInsertar = nullptr, *MSuprimirLinea = nullptr, *MRecuperarLinea = nullptr,
+            *MDuplicarLinea = nullptr;
     QMenu *MReplicarLinea = nullptr;
     QAction *MReplicarLineaProfes = nullptr, *MReplicarLineaGrupos = nullptr, *MFiltro = nullptr,
             *MBuscar = nullptr, *MEnviaraDepart = nullptr;
@@ -541,7 +542,7 @@ private:
     void OfreceAsignaturas(ComboBusqueda *combo, const QString &grupo, QString nivel, QString curso);
 
     struct Ventana;
-    std::unique_ptr<Ventana> ventana_; // the VentanaDatos the window installs
+    std::unique_ptr<Ventana> ventana_;      // the VentanaDatos the window installs
     std::unique_ptr<plat::Tabla> deposito_; // TablaDeposito, once made
     bool cerrada_ = false;
     // TablaAsig was inserting a row when last told of its state.

@@ -296,9 +296,9 @@ bool TMarcoDatos::OrdenHabilitada(Orden o) const
 
 void TMarcoDatos::DesactivaEdicion()
 {
-    for (Orden o : {Orden::Cortar, Orden::Copiar, Orden::Pegar, Orden::Filtro, Orden::Borrar, Orden::SuprimirLinea,
-                    Orden::Insertar, Orden::DuplicarLinea, Orden::RecuperarLinea, Orden::Buscar,
-                    Orden::EnviaraDepart, Orden::ReplicarLinea})
+    for (Orden o : {Orden::Cortar, Orden::Copiar, Orden::Pegar, Orden::Filtro, Orden::Borrar,
+                    Orden::SuprimirLinea, Orden::Insertar, Orden::DuplicarLinea, Orden::RecuperarLinea,
+                    Orden::Buscar, Orden::EnviaraDepart, Orden::ReplicarLinea})
         HabilitaOrden(o, false);
 }
 
@@ -544,8 +544,8 @@ void TMarcoDatos::SuprimeLinea(int confirmar)
     const bool nombres = &t == &DataMod->TablaNomAsg;
     if (nombres && confirmar == 1) {
         const int id = t.FieldByName(QStringLiteral("ID")).AsInteger();
-        if (NombreEnUso(id) && plat::Ui().Caja(Mensaje(txt::Otros::SAsigUsada), TituloAtencion, plat::Icono::Pregunta,
-                                               plat::Botones::SiNo) != plat::RespSi)
+        if (NombreEnUso(id) && plat::Ui().Caja(Mensaje(txt::Otros::SAsigUsada), TituloAtencion,
+                                               plat::Icono::Pregunta, plat::Botones::SiNo) != plat::RespSi)
             return;
     }
     PreparaDeposito();

@@ -122,7 +122,8 @@ void TMarcoDatos::TraduceBusquedas()
     const QString abrev = Mensaje(o::SAbrev), nombre = Mensaje(o::SNombre);
     const std::vector<ColumnaTabla> nombres{{"ABREV", abrev, 4}, {"NOMBRE", nombre, 40}};
     const std::vector<ColumnaTabla> personas{{"ABREV", abrev, 10}, {"NOMBRE", nombre, 40}};
-    for (ComboBusqueda *c : {wwDBLookupComboDlgNomAsg, wwDBLookupComboDlgNomActiv, wwDBLookupComboDlgNomAsg2}) {
+    for (ComboBusqueda *c :
+         {wwDBLookupComboDlgNomAsg, wwDBLookupComboDlgNomActiv, wwDBLookupComboDlgNomAsg2}) {
         c->PonColumnas(nombres);
         c->PonTituloLista(Mensaje(o::SListaNomAsig));
     }

@@ -129,8 +129,8 @@ bool TMarcoDatos::RegistraFila(plat::Tabla &t)
     }
     if (slot < 0) {
         t.Cancel();
-        plat::Ui().Caja(MensajeF(txt::Otros::STablaLlena, {capacidad}), TituloAtencion, plat::Icono::Exclamacion,
-                        plat::Botones::Ok);
+        plat::Ui().Caja(MensajeF(txt::Otros::STablaLlena, {capacidad}), TituloAtencion,
+                        plat::Icono::Exclamacion, plat::Botones::Ok);
         return false;
     }
     t.FieldByName(QStringLiteral("ID")).SetAsInteger(slot);

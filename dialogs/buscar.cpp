@@ -141,7 +141,8 @@ int TFormBuscar::BuscaSiguiente()
 void TFormBuscar::BBuscaClick()
 {
     if (!BuscaSiguiente())
-        plat::Ui().Caja(Mensaje(txt::Otros::SFinalLista), TituloAtencion, plat::Icono::Ninguno, plat::Botones::Ok);
+        plat::Ui().Caja(Mensaje(txt::Otros::SFinalLista), TituloAtencion, plat::Icono::Ninguno,
+                        plat::Botones::Ok);
 }
 
 bool TFormBuscar::Reemplaza(plat::Tabla &t, const QString &campo)

@@ -27,14 +27,16 @@
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
+#include <map>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -43,8 +45,6 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
-#include <map>
-#include <cstring>
 #include <set>
 
 namespace {
@@ -103,7 +103,8 @@ protected:
     }
 
     // A click on a row of a grid, on the cell of `campo`.
-    static void ClickFila(RejillaDatos *g, int fila, Qt::KeyboardModifiers mods = {}, const char *campo = "ASIG")
+    static void ClickFila(RejillaDatos *g, int fila, Qt::KeyboardModifiers mods = {},
+                          const char *campo = "ASIG")
     {
         const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(QLatin1String(campo)));
         g->scrollTo(i);
@@ -459,7 +460,8 @@ TEST_F(EdicionDatos, ReplicatedInEveryTeacherAndRefusedWhenNoSlotIsFree)
         if (ListaProf[i].ID >= IdVarios) continue;
         const QString p = Texto(ListaProf[i].ABREV);
         const auto a = antes0.find(p);
-        EXPECT_EQ(despues[p] - (a == antes0.end() ? 0 : a->second), p == origen.prof ? 0 : 1) << p.toStdString();
+        EXPECT_EQ(despues[p] - (a == antes0.end() ? 0 : a->second), p == origen.prof ? 0 : 1)
+            << p.toStdString();
     }
     CadaFilaEnSuSlot(t);
 
@@ -695,7 +697,8 @@ TEST_F(EdicionDatos, ATeacherAndARoomRenamedAndEveryNameOfThemFollows)
     Pulsa(m.TabProfes);
     int prof = -1;
     for (int i = 0; i < NAsigProf && prof < 0; ++i)
-        if (ListaAsigProf[i].ID != IdVacio && ListaAsigProf[i].IdPR[0] < IdVarios) prof = ListaAsigProf[i].IdPR[0];
+        if (ListaAsigProf[i].ID != IdVacio && ListaAsigProf[i].IdPR[0] < IdVarios)
+            prof = ListaAsigProf[i].IdPR[0];
     ASSERT_GE(prof, 0);
     m.wwDBNavigator1->Pulsa(kNavPrimero);
     for (int i = 0; i < 1000 && DataMod->TablaProf.FieldByName("ID").AsInteger() != prof; ++i)
@@ -724,7 +727,8 @@ TEST_F(EdicionDatos, ATeacherAndARoomRenamedAndEveryNameOfThemFollows)
     int filasConNuevo = 0;
     for (std::uint32_t r : pools.Filas())
         for (int k = 1; k <= 10; ++k)
-            filasConNuevo += pools.Valor(r, pools.FieldByName(QStringLiteral("PR%1").arg(k)).Index()) == "NUEVO";
+            filasConNuevo +=
+                pools.Valor(r, pools.FieldByName(QStringLiteral("PR%1").arg(k)).Index()) == "NUEVO";
     EXPECT_EQ(filasConNuevo, enPools) << "the pools' table rewritten";
 
     // The room, renamed: every room column that named it follows.
@@ -758,8 +762,8 @@ TEST_F(EdicionDatos, TheSubjectLookupsOfferTheCatalogueOfTheLinesLevelAndAUsedAc
         const QString ztemp = prog.Ruta("ZTEMP");
         QDir().mkpath(ztemp);
         plat::CreaTabla(ztemp, "MATIB.DBF",
-                        {plat::CampoTexto("ABREV", 10), plat::CampoTexto("NOMBRE", 40), plat::CampoTexto("NIVEL", 5),
-                         plat::CampoTexto("CURSO", 3)},
+                        {plat::CampoTexto("ABREV", 10), plat::CampoTexto("NOMBRE", 40),
+                         plat::CampoTexto("NIVEL", 5), plat::CampoTexto("CURSO", 3)},
                         {plat::Indice("ABREV")});
         plat::Tabla c(ztemp, "MATIB.DBF");
         c.Open();
@@ -795,7 +799,8 @@ TEST_F(EdicionDatos, TheSubjectLookupsOfferTheCatalogueOfTheLinesLevelAndAUsedAc
     QTest::keyClick(g, Qt::Key_F2);
     QApplication::processEvents();
     QWidget *foco = QApplication::focusWidget();
-    ASSERT_TRUE(foco && (foco == m.wwDBLookupComboDlgNomAsg || m.wwDBLookupComboDlgNomAsg->isAncestorOf(foco)));
+    ASSERT_TRUE(foco &&
+                (foco == m.wwDBLookupComboDlgNomAsg || m.wwDBLookupComboDlgNomAsg->isAncestorOf(foco)));
     EXPECT_EQ(m.wwDBLookupComboDlgNomAsg->TablaLista(), TablaMatIB);
     QTest::keyClick(foco, Qt::Key_Escape);
     if (t.State() != plat::EstadoTabla::Consulta) t.Cancel();
@@ -810,8 +815,9 @@ TEST_F(EdicionDatos, TheSubjectLookupsOfferTheCatalogueOfTheLinesLevelAndAUsedAc
     EXPECT_TRUE(DataMod->TablaNomAsgList.Filtered());
     m.wwDBLookupComboDlgNomActivEnter();
     for (std::uint32_t r : DataMod->TablaNomAsgList.Filas())
-        EXPECT_EQ(DataMod->TablaNomAsgList.Valor(r, DataMod->TablaNomAsgList.FieldByName("ACTIV").Index()).toInt(),
-                  1);
+        EXPECT_EQ(
+            DataMod->TablaNomAsgList.Valor(r, DataMod->TablaNomAsgList.FieldByName("ACTIV").Index()).toInt(),
+            1);
 
     // The activity's mark comes back while an entry uses it.
     Pulsa(m.TabNomAsg);
