@@ -20,7 +20,9 @@
 #include "dialogs/colornomasg.h"
 #include "dialogs/estados.h"
 #include "dialogs/generar.h"
+#include "dialogs/paragen.h"
 #include "dialogs/prefer.h"
+#include "dialogs/respaldo.h"
 #include "engine/carga.h"
 #include "engine/claves.h"
 #include "engine/generar.h"
@@ -1208,6 +1210,9 @@ void TMainForm::ConectaOrdenes()
     connect(MFuente, &QAction::triggered, this, &TMainForm::MFuenteClick);
     for (QAction *a : {MAcercaDe0, MAcercaDe})
         connect(a, &QAction::triggered, this, &TMainForm::MAcercaDeClick);
+    connect(MParametrosGenerales, &QAction::triggered, this, &TMainForm::MParametrosGeneralesClick);
+    for (QAction *a : {MCopiaSeguridad0, MCopiaSeguridad})
+        connect(a, &QAction::triggered, this, &TMainForm::MCopiaSeguridadClick);
 
     for (QToolButton *b : {SBLayout1, SBLayout2, SBLayout3})
         connect(b, &QToolButton::clicked, this, [this, b] { LayoutClick(b); });
@@ -1269,11 +1274,8 @@ void TMainForm::MarcaPorConstruir()
              MAsistenteGenerar, MImportarDatos0, MImportarDatos, MExportar, MCambioIdioma0, MCambioIdioma,
              MCambioTextosImpHorarios0, MCambioTextosImpHorarios})
         PorConstruir(c);
-    // The dialogs of the data set: general parameters, backup settings,
-    // templates.
-    for (QObject *c :
-         std::initializer_list<QObject *>{MParametrosGenerales, MCopiaSeguridad0, MCopiaSeguridad,
-                                          MConfigurarplantillas0, MConfigurarPlantillas})
+    // The template editor.
+    for (QObject *c : std::initializer_list<QObject *>{MConfigurarplantillas0, MConfigurarPlantillas})
         PorConstruir(c);
     // Printing and the subject timetable: the reports.
     for (QObject *c : std::initializer_list<QObject *>{MImprimir, SpeedButton9, MHorarioAsignat})
@@ -1359,8 +1361,9 @@ void TMainForm::FileNew()
     MaxHoras = 5;
     MinHoras = 2;
     MediasHoras = PrGrAs = ProfIndet = AulaIndet = ConexFlex = MacrosPref = NoNuevosNombres = 0;
-    // The general-parameters dialog shows here (again while it asks to) once
-    // the program has it; whatever it answers, the new data set is made.
+    CalculaBloques(NHoras);
+    // Whatever the dialog answers, the new data set is made.
+    MuestraParaGen(this);
     DatosCargados = 1;
     HaySolucion = 1;
     SolucionModificada = 0;
@@ -1529,6 +1532,20 @@ void TMainForm::MAcercaDeClick()
     TFormAcercade d(this);
     TraduceForm(&d);
     d.exec();
+}
+
+void TMainForm::MParametrosGeneralesClick()
+{
+    if (MuestraParaGen(this) != plat::RespOk) return;
+    // The windows were made for the old week and options: made again, over
+    // tables written anew from memory.
+    CierraDatos();
+    AbreMarcoSoluc();
+}
+
+void TMainForm::MCopiaSeguridadClick()
+{
+    EditaRespaldo(this);
 }
 
 void TMainForm::CBSincroClick()

@@ -117,6 +117,12 @@ public:
     void AplicaFuenteRejilla();
     // "Acerca de...".
     void MAcercaDeClick();
+    // "Parámetros generales": the dialog shown while it asks to be; when it
+    // changed the data set, its windows closed and made again over tables
+    // rebuilt from memory.
+    void MParametrosGeneralesClick();
+    // "Copia de Seguridad": the autosave's file name and interval.
+    void MCopiaSeguridadClick();
     void CBSincroClick();
 
     // How the data-entry window is made, with the main window as its owner

@@ -213,7 +213,7 @@ const Mando kInicio[] = {
     {"MAsistenteCombinarHorarios1", false, false},
     {"MImportarDatos0", false, false},
     {"MSalir0", true, true},
-    {"MCopiaSeguridad0", false, false},
+    {"MCopiaSeguridad0", true, true},
     {"MCambioIdioma0", false, false},
     {"MCambioTextosImpHorarios0", false, false},
     {"MConfigurarplantillas0", false, false},
@@ -248,7 +248,7 @@ const Mando kDatos[] = {
     {"MFiltro", false, false},
     {"MBuscar", false, true},
     {"MEnviaraDepart", false, false},
-    {"MParametrosGenerales", false, false},
+    {"MParametrosGenerales", true, true},
     {"MSoloDatos", true, true},
     {"MAsistenteGenerar", false, false},
     {"MPonerTodas", true, true},
@@ -266,7 +266,7 @@ const Mando kDatos[] = {
     {"MExportar", false, false},
     {"MHorarioAsignat", false, false},
     {"MFuente", true, true},
-    {"MCopiaSeguridad", false, false},
+    {"MCopiaSeguridad", true, true},
     {"MCambioIdioma", false, false},
     {"MCambioTextosImpHorarios", false, false},
     {"MConfigurarPlantillas", false, false},
@@ -452,15 +452,23 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
     EXPECT_FALSE(w->isVisible());
     w->show();
 
-    // "Nuevos datos": an empty data set named anonimo.dat.
+    // "Nuevos datos": an empty data set named anonimo.dat, after the
+    // general parameters (cancelled: the defaults).
     {
         Modales m;
         w->MNuevosDatos0->trigger();
         const QStringList vistas = m.Vistas();
-        ASSERT_EQ(vistas.size(), 1);
-        EXPECT_EQ(vistas[0],
+        ASSERT_EQ(vistas.size(), 2);
+        EXPECT_EQ(vistas[0], "FormParaGen");
+        EXPECT_EQ(vistas[1],
                   "CajaMensaje: Se ha habilitado espacio para un nuevo conjunto de datos. Su nombre es "
                   "'ANONIMO.DAT'");
+    }
+    // The backup settings, cancelled.
+    {
+        Modales m;
+        w->MCopiaSeguridad0->trigger();
+        EXPECT_EQ(m.Vistas(), QStringList({"FormRespaldo"}));
     }
     EXPECT_EQ(DatosCargados, 1);
     EXPECT_EQ(NombreDatos, "anonimo");
@@ -519,6 +527,8 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
          },
          [this] { return ReorganizarAutomat == 1 && w->MReorganizarAutomat->isChecked(); }},
         {"MFuente", {"FontDialog1"}, {}, {}},
+        {"MParametrosGenerales", {"FormParaGen"}, {}, {}},
+        {"MCopiaSeguridad", {"FormRespaldo"}, {}, {}},
         {"MAcercaDe", {"FormAcercade"}, {}, {}},
         // The edit commands of the subject names' tab, while the data-entry
         // window is the one in front (its tool buttons shown).
@@ -536,7 +546,7 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
         // (The line inserted and suppressed leaves nothing to save.)
         {"MBuscar", {}, [] { DatosModificados = 0; }, [] { return FormBuscar && FormBuscar->isVisible(); }},
         {"MNuevosDatos",
-         {"CajaMensaje: Se ha habilitado espacio para un nuevo conjunto de datos. Su nombre es "
+         {"FormParaGen", "CajaMensaje: Se ha habilitado espacio para un nuevo conjunto de datos. Su nombre es "
           "'ANONIMO.DAT'"},
          {},
          [] { return NombreDatos == "anonimo" && NGrup == 0; }},
@@ -553,7 +563,7 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
         {"SBLayout2", {}, {}, [] { return ::AltoPanelSol == 0 && ::AltoPanelSolGuardado == 0; }},
         {"SBLayout3", {}, {}, [h] { return ::AltoPanelSol == h - 80; }},
         {"SpeedButtonNuevo",
-         {"CajaMensaje: Se ha habilitado espacio para un nuevo conjunto de datos. Su nombre es "
+         {"FormParaGen", "CajaMensaje: Se ha habilitado espacio para un nuevo conjunto de datos. Su nombre es "
           "'ANONIMO.DAT'"},
          {},
          [] { return NombreDatos == "anonimo"; }},
@@ -870,7 +880,7 @@ TEST_F(Ordenes, ANewDataSetAsksForTheModifiedOneAndStartsFromTheDefaults)
         Modales m;
         m.Espera(Modales::Boton(QMessageBox::No));
         w->MNuevosDatos->trigger();
-        EXPECT_EQ(m.Vistas().size(), 2);
+        EXPECT_EQ(m.Vistas().size(), 3);
     }
     // In the folder of the last open, as Dartomel.ini remembers it.
     EXPECT_EQ(ArchivoDatos, prog.Ruta("Horarios/anonimo.dat"));

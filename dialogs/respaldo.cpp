@@ -1,0 +1,98 @@
+#include "dialogs/respaldo.h"
+
+#include "core/modelo.h"
+#include "dialogs/respaldo_textos.h"
+#include "platform/codepage.h"
+#include "platform/interfaz.h"
+#include "platform/rutas.h"
+#include "ui/principal.h"
+#include "ui/traduccion.h"
+
+#include <cmath>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+TFormRespaldo *FormRespaldo = nullptr;
+
+TFormRespaldo::TFormRespaldo(QWidget *owner) : FormaModal(owner)
+{
+    namespace t = txt::Respaldo;
+    setObjectName(QStringLiteral("FormRespaldo"));
+    setWindowTitle(Mensaje(t::FormRespaldo));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    LNomberArchivo = Nombra(new QLabel(this), t::LNomberArchivo);
+    LIntervalo = Nombra(new QLabel(this), t::LIntervalo);
+    EdArchivo = new QLineEdit(this);
+    EdArchivo->setObjectName(QStringLiteral("EdArchivo"));
+    EdArchivo->setMaxLength(255);
+    // A file name in the current folder: no folder parts can be typed.
+    EdArchivo->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^/\\\\:]*")), EdArchivo));
+    SpinIntervalo = new QSpinBox(this);
+    SpinIntervalo->setObjectName(QStringLiteral("SpinIntervalo"));
+    SpinIntervalo->setRange(1, 100);
+    SpinIntervalo->setSingleStep(1);
+    SpinIntervalo->setValue(10);
+    SpinIntervalo->setMaximumWidth(90);
+    LNomberArchivo->setBuddy(EdArchivo);
+    LIntervalo->setBuddy(SpinIntervalo);
+    BOK = Nombra(new QPushButton(this), t::BOK);
+    BCancelar = Nombra(new QPushButton(this), t::BCancelar);
+    BOK->setDefault(true);
+
+    auto *todo = new QVBoxLayout(this);
+    auto *f = new QFormLayout;
+    f->addRow(LNomberArchivo, EdArchivo);
+    f->addRow(LIntervalo, SpinIntervalo);
+    todo->addLayout(f);
+    auto *botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(BOK);
+    botones->addWidget(BCancelar);
+    todo->addLayout(botones);
+
+    connect(BOK, &QPushButton::clicked, this, [this] { done(plat::RespOk); });
+    connect(BCancelar, &QPushButton::clicked, this, [this] { done(plat::RespCancelar); });
+    connect(EdArchivo, &QLineEdit::textChanged, this, [this] { ActualizaOK(); });
+    resize(380, sizeHint().height());
+    FormRespaldo = this;
+}
+
+TFormRespaldo::~TFormRespaldo()
+{
+    if (FormRespaldo == this) FormRespaldo = nullptr;
+}
+
+void TFormRespaldo::ActualizaOK()
+{
+    // An empty name (or "." and "..") names no file to write.
+    BOK->setEnabled(plat::EsNombrePlano(EdArchivo->text().trimmed()));
+}
+
+int EditaRespaldo(QWidget *owner)
+{
+    TFormRespaldo d(owner);
+    TraduceForm(&d);
+    d.SpinIntervalo->setValue(int(std::lround(MinutosRespaldo)));
+    d.EdArchivo->setText(NombreRespaldo);
+    if (const QScreen *pantalla = d.screen())
+        d.move(pantalla->availableGeometry().center() - d.rect().center());
+    const int r = d.exec();
+    if (r == plat::RespOk) {
+        MinutosRespaldo = d.SpinIntervalo->value();
+        // At most 255 bytes as the configuration file stores it.
+        QString nombre = d.EdArchivo->text().trimmed();
+        while (plat::AAnsi(nombre).size() > 255)
+            nombre.chop(1);
+        FijaNombreRespaldo(nombre);
+    }
+    return r;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// "Copia de seguridad": the name of the data file the autosave writes in the
+// current folder (without folder or extension) and its interval in
+// minutes. The dialog only shows and takes the two values; the main window
+// fills it from the settings and stores them back on OK (EditaRespaldo).
+
+#include "ui/formas.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+class TFormRespaldo : public FormaModal
+{
+    Q_OBJECT
+public:
+    explicit TFormRespaldo(QWidget *owner = nullptr);
+    ~TFormRespaldo() override;
+
+    QLabel *LNomberArchivo, *LIntervalo;
+    QLineEdit *EdArchivo;
+    QSpinBox *SpinIntervalo;
+    QPushButton *BOK, *BCancelar;
+
+private:
+    void ActualizaOK();
+};
+
+// The dialog while it exists; null otherwise.
+extern TFormRespaldo *FormRespaldo;
+
+// The dialog over `owner` filled from MinutosRespaldo and NombreRespaldo;
+// on OK both take its values. The dialog's result.
+int EditaRespaldo(QWidget *owner);

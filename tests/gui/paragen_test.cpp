@@ -1,0 +1,397 @@
+// The general parameters through the main window: a shorter week taking
+// out what no longer fits and moving the rest, the saved file's header and
+// the data set's windows made again; breaks refused and shown again;
+// options kept on while entries need them; a new data set shaped by the
+// dialog. And the backup settings, which the next autosave follows.
+
+#include "app/mainform.h"
+#include "bench/escuela/escuela.h"
+#include "core/archivo_datos.h"
+#include "core/config.h"
+#include "core/modelo.h"
+#include "core/respaldo.h"
+#include "dataentry/datos.h"
+#include "dialogs/paragen.h"
+#include "dialogs/respaldo.h"
+#include "engine/sesiones.h"
+#include "platform/codepage.h"
+#include "platform/rutas.h"
+#include "solution/soluc.h"
+
+#include "support/gui/programa_abierto.h"
+#include "support/gui/ventanas.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+namespace {
+
+class ParametrosGenerales : public ProgramaAbierto
+{
+protected:
+    void SetUp() override
+    {
+        ProgramaAbierto::SetUp();
+        w->resize(1100, 760);
+        w->show();
+        escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
+        ASSERT_TRUE(EscribeDatos(Escuela()));
+        ArchivoDatos = Escuela();
+        ASSERT_EQ(w->LeeDatos(), 1);
+        w->MuestraDatosLeidos();
+        ASSERT_TRUE(MarcoDatos);
+        DatosModificados = 0;
+    }
+    QString Escuela() const { return prog.Ruta("Escuela.dat"); }
+
+    // The dialog through its menu item, `accion` run on it as it shows.
+    void Parametros(std::function<void(TFormParaGen *)> accion)
+    {
+        RespuestaModal r([accion](QWidget *m) {
+            auto *d = qobject_cast<TFormParaGen *>(m);
+            ASSERT_TRUE(d);
+            accion(d);
+        });
+        w->MParametrosGenerales->trigger();
+    }
+
+    // The thirty numbers of a data file's header.
+    static std::vector<long long> Cabecera(const QString &ruta)
+    {
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> partes = f.read(400).split(' ');
+        std::vector<long long> v;
+        for (int i = 1; i < partes.size() && v.size() < 30; ++i)
+            v.push_back(partes[i].toLongLong());
+        return v;
+    }
+
+    InteraccionGuionada ui;
+};
+
+int Dia(int celda)
+{
+    return celda / (2 * NHoras);
+}
+int Mitad(int celda)
+{
+    return celda % (2 * NHoras);
+}
+
+} // namespace
+
+// One hour less: the sessions that reach into the last hour go with their
+// rings (after the question), the others keep their day and hour, and so do
+// the codes of the grids; a free text on the last hour is dropped, not moved
+// to the next day. The file saved says so in its header, and the windows are
+// new ones over the new week.
+TEST_F(ParametrosGenerales, OneHourLessTakesOutWhatNoLongerFitsAndKeepsTheRest)
+{
+    const int H = NHoras, D = NDias;
+    ASSERT_GE(H, 3);
+    // A placed session reaching into the last hour, and one that does not.
+    int fuera = -1, dentro = -1;
+    for (int i = 0; i <= UltimaSesion; ++i) {
+        const SesionRec &s = Pila[i];
+        if (s.Inicio < 0 || s.Grup >= IdVarios) continue;
+        if (Mitad(s.Inicio) + s.Duracion > 2 * (H - 1)) {
+            if (fuera < 0) fuera = i;
+        } else if (dentro < 0 && Dia(s.Inicio) > 0 && OcupGrup(s.Grup)[s.Inicio] == i) {
+            dentro = i;
+        }
+    }
+    ASSERT_GE(fuera, 0);
+    ASSERT_GE(dentro, 0);
+    std::vector<int> anillo;
+    RecorreAnillo(fuera, [&](int i, SesionRec &) {
+        anillo.push_back(i);
+        return true;
+    });
+    const int dia = Dia(Pila[dentro].Inicio), mitad = Mitad(Pila[dentro].Inicio);
+    const int grup = Pila[dentro].Grup;
+    // Codes of a teacher's and an entry's grid on day 1, hour 2.
+    ProfRec &p = ListaProf[0];
+    p.CUAD[1 * 2 * H + 2] = 'p';
+    p.CUAD[1 * 2 * H + 2 * H - 1] = 'x';
+    AsigRec &a = ListaAsig[0];
+    a.CUAD[1 * 2 * H + 3] = 'o';
+    // A free text on the last hour of day 0, another on day 2.
+    TextoLibreRec &t0 = ListaTextosLibres[0], &t1 = ListaTextosLibres[1];
+    t0 = TextoLibreRec{};
+    t0.Celda = std::int16_t(2 * H - 2);
+    t0.Prof = 0;
+    t0.Grup = t0.Aula = IdVacio;
+    t1 = t0;
+    t1.Celda = std::int16_t(2 * 2 * H + 4);
+    NTextosLibres = std::max(NTextosLibres, 2);
+
+    QPointer<TMarcoDatos> viejo = MarcoDatos;
+    ui.EsperaCaja("quitarán algunas sesiones", plat::RespOk);
+    Parametros([&](TFormParaGen *d) {
+        EXPECT_EQ(d->EdHoras->value(), H);
+        d->EdHoras->setValue(H - 1);
+        GuardaCaptura(d, "parametros_generales");
+        d->BOK->click();
+    });
+    EXPECT_FALSE(ui.Pendientes());
+
+    EXPECT_EQ(NHoras, H - 1);
+    EXPECT_EQ(NDias, D);
+    for (int i : anillo)
+        EXPECT_EQ(Pila[i].Inicio, -1) << "member " << i << " of the ring";
+    const int nueva = dia * 2 * (H - 1) + mitad;
+    EXPECT_EQ(Pila[dentro].Inicio, nueva);
+    EXPECT_EQ(OcupGrup(grup)[nueva], dentro);
+    EXPECT_EQ(p.CUAD[1 * 2 * (H - 1) + 2], 'p');
+    EXPECT_EQ(p.CUAD[1 * 2 * (H - 1) + 2 * (H - 1) - 1], '.') << "the last hour's code went with it";
+    EXPECT_EQ(a.CUAD[1 * 2 * (H - 1) + 3], 'o');
+    EXPECT_EQ(t0.Celda, -1);
+    EXPECT_EQ(t1.Celda, 2 * 2 * (H - 1) + 4);
+    // No group keeps a cell of an unplaced session.
+    for (int g = 0; g < NGrup; ++g)
+        for (int c = 0; c < NDias * NHoras * 2; ++c) {
+            const int s = OcupGrup(g)[c];
+            if (s >= 0) ASSERT_EQ(Pila[s].Grup == g || Pila[s].GrupReasig == g, true);
+            if (s >= 0) ASSERT_GE(Pila[s].Inicio, 0) << "group " << g << " cell " << c;
+        }
+    EXPECT_EQ(LimitesBloque[NBloques], 2 * NHoras);
+    for (ConfCelda *c : {&ConfCeldaProfe, &ConfCeldaGrupos, &ConfCeldaAulas})
+        EXPECT_EQ(c->Rec.HoraHasta, NHoras);
+    EXPECT_EQ(DatosModificados, 1);
+
+    // The windows were made again for the new week, the tables written from
+    // memory with the grids as they are now.
+    EXPECT_TRUE(viejo.isNull());
+    ASSERT_TRUE(MarcoDatos);
+    EXPECT_TRUE(ListaMarcoSoluc[0]);
+    EXPECT_EQ(p.CUAD[1 * 2 * (H - 1) + 2], 'p');
+    EXPECT_EQ(Pila[dentro].Inicio, nueva);
+
+    ASSERT_EQ(w->SalvaDatos(), 1);
+    const std::vector<long long> cabecera = Cabecera(Escuela());
+    ASSERT_EQ(cabecera.size(), 30u);
+    EXPECT_EQ(cabecera[0], D);
+    EXPECT_EQ(cabecera[1], H - 1);
+}
+
+// Cancel at the question keeps the week and every session as they were.
+TEST_F(ParametrosGenerales, CancelAtTheQuestionKeepsTheWeek)
+{
+    const int H = NHoras;
+    std::vector<int> inicios;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        inicios.push_back(Pila[i].Inicio);
+    QPointer<TMarcoDatos> viejo = MarcoDatos;
+    ui.EsperaCaja("quitarán algunas sesiones", plat::RespCancelar);
+    Parametros([&](TFormParaGen *d) {
+        d->EdHoras->setValue(1);
+        d->BOK->click();
+    });
+    EXPECT_EQ(NHoras, H);
+    for (int i = 0; i <= UltimaSesion; ++i)
+        ASSERT_EQ(Pila[i].Inicio, inicios[std::size_t(i)]);
+    EXPECT_FALSE(viejo.isNull()) << "nothing to rebuild";
+}
+
+// Two more days: every session stays on its day and hour; the new days
+// are free in every grid.
+TEST_F(ParametrosGenerales, MoreDaysKeepEverySession)
+{
+    NDias = 5;
+    std::vector<int> inicios;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        inicios.push_back(Pila[i].Inicio);
+    Parametros([](TFormParaGen *d) {
+        d->EdDias->setValue(7);
+        d->BOK->click();
+    });
+    ASSERT_EQ(NDias, 7);
+    for (int i = 0; i <= UltimaSesion; ++i)
+        ASSERT_EQ(Pila[i].Inicio, inicios[std::size_t(i)]);
+    for (int g = 0; g < NGrup; ++g)
+        for (int c = 5 * 2 * NHoras; c < 7 * 2 * NHoras; ++c) {
+            ASSERT_EQ(ListaGrup[g].CUAD[c], '.');
+            ASSERT_EQ(OcupGrup(g)[c], -1);
+        }
+}
+
+// Breaks not packed to the left are refused and the dialog comes back with
+// what was typed; packed, they give the blocks of the day.
+TEST_F(ParametrosGenerales, BreaksMustBePackedToTheLeft)
+{
+    NHoras = 6;
+    std::unique_ptr<RespuestaModal> segunda;
+    ui.EsperaCaja("acumulados a la izquierda", plat::RespOk);
+    {
+        RespuestaModal primera([&](QWidget *m) {
+            auto *d = qobject_cast<TFormParaGen *>(m);
+            ASSERT_TRUE(d);
+            d->EdCorte1->setValue(3);
+            d->EdCorte2->setValue(0);
+            d->EdCorte3->setValue(5);
+            segunda = std::make_unique<RespuestaModal>([](QWidget *m2) {
+                auto *d2 = qobject_cast<TFormParaGen *>(m2);
+                ASSERT_TRUE(d2);
+                EXPECT_EQ(d2->EdCorte1->value(), 3);
+                EXPECT_EQ(d2->EdCorte3->value(), 5);
+                d2->EdCorte2->setValue(5);
+                d2->EdCorte3->setValue(0);
+                d2->BOK->click();
+            });
+            d->BOK->click();
+        });
+        EXPECT_EQ(MuestraParaGen(nullptr), plat::RespOk);
+    }
+    segunda.reset();
+    EXPECT_EQ(Corte1, 3);
+    EXPECT_EQ(Corte2, 5);
+    EXPECT_EQ(Corte3, 0);
+    EXPECT_EQ(NBloques, 3);
+    EXPECT_EQ(std::vector<int>(LimitesBloque, LimitesBloque + 5), (std::vector<int>{0, 6, 10, 12, -1}));
+    // No breaks: one block, the whole day.
+    Corte1 = Corte2 = 0;
+    CalculaBloques(NHoras);
+    EXPECT_EQ(NBloques, 1);
+    EXPECT_EQ(std::vector<int>(LimitesBloque, LimitesBloque + 3), (std::vector<int>{0, 12, -1}));
+}
+
+// The options: half hours stay on while an entry's hours use them, the
+// indeterminate room while an entry names two rooms; a changed option
+// alone marks the data set changed but reshapes nothing.
+TEST_F(ParametrosGenerales, OptionsTheDataNeedStayOn)
+{
+    MediasHoras = 1;
+    AulaIndet = 0;
+    AsigRec &a = ListaAsig[0];
+    const std::string horas = a.NHORAS;
+    std::strcpy(a.NHORAS, "2\xBD");
+    ui.EsperaCaja("utiliza medias horas", plat::RespOk);
+    {
+        RespuestaModal r([](QWidget *m) {
+            auto *d = qobject_cast<TFormParaGen *>(m);
+            ASSERT_TRUE(d);
+            d->CBMediasHoras->setChecked(false);
+            d->BOK->click();
+        });
+        EXPECT_EQ(MuestraParaGen(nullptr), plat::RespCancelar);
+    }
+    EXPECT_EQ(MediasHoras, 1);
+    std::strcpy(a.NHORAS, horas.c_str());
+
+    std::strcpy(a.AULA[1], a.AULA[0][0] ? "OTRA" : "");
+    std::strcpy(a.AULA[0], "UNA");
+    std::vector<int> inicios;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        inicios.push_back(Pila[i].Inicio);
+    DatosModificados = 0;
+    {
+        RespuestaModal r([](QWidget *m) {
+            auto *d = qobject_cast<TFormParaGen *>(m);
+            ASSERT_TRUE(d);
+            EXPECT_TRUE(d->CBMediasHoras->isChecked());
+            d->CBAulaIndet->setChecked(false);
+            d->CBMediasHoras->setChecked(false);
+            d->BOK->click();
+            EXPECT_TRUE(d->CBAulaIndet->isChecked());
+        });
+        EXPECT_EQ(MuestraParaGen(nullptr), plat::RespOk);
+    }
+    EXPECT_EQ(AulaIndet, 1);
+    EXPECT_EQ(a.IdAula, IdVarios);
+    EXPECT_EQ(MediasHoras, 0);
+    EXPECT_EQ(DatosModificados, 1);
+    for (int i = 0; i <= UltimaSesion; ++i)
+        ASSERT_EQ(Pila[i].Inicio, inicios[std::size_t(i)]);
+
+    // Nothing changed: nothing marked.
+    DatosModificados = 0;
+    {
+        RespuestaModal r([](QWidget *m) { qobject_cast<TFormParaGen *>(m)->BOK->click(); });
+        EXPECT_EQ(MuestraParaGen(nullptr), plat::RespOk);
+    }
+    EXPECT_EQ(DatosModificados, 0);
+}
+
+// "Nuevos datos" takes the shape of the week from the dialog.
+TEST_F(ParametrosGenerales, ANewDataSetTakesItsWeekFromTheDialog)
+{
+    ui.PermiteOtras(true);
+    {
+        RespuestaModal r([](QWidget *m) {
+            auto *d = qobject_cast<TFormParaGen *>(m);
+            ASSERT_TRUE(d);
+            EXPECT_EQ(d->EdDias->value(), 5);
+            EXPECT_EQ(d->EdHoras->value(), 6);
+            EXPECT_EQ(d->EdCorte1->value(), 0);
+            d->EdDias->setValue(6);
+            d->EdHoras->setValue(8);
+            d->EdCorte1->setValue(4);
+            d->BOK->click();
+        });
+        w->MNuevosDatos->trigger();
+    }
+    EXPECT_EQ(NGrup, 0);
+    EXPECT_EQ(NDias, 6);
+    EXPECT_EQ(NHoras, 8);
+    EXPECT_EQ(Corte1, 4);
+    EXPECT_EQ(std::vector<int>(LimitesBloque, LimitesBloque + 3), (std::vector<int>{0, 8, 16}));
+    EXPECT_EQ(DatosModificados, 0);
+    EXPECT_EQ(NombreDatos, "anonimo");
+    EXPECT_TRUE(MarcoDatos);
+}
+
+// The backup settings: Cancel keeps them; OK with a new name and interval
+// makes the next autosave write that file in the current folder.
+TEST_F(ParametrosGenerales, TheAutosaveFollowsTheBackupSettings)
+{
+    NombreRespaldo = QStringLiteral("RESPALDO");
+    MinutosRespaldo = 10;
+    {
+        RespuestaModal r([](QWidget *m) {
+            auto *d = qobject_cast<TFormRespaldo *>(m);
+            ASSERT_TRUE(d);
+            d->EdArchivo->setText("OTRO");
+            d->BCancelar->click();
+        });
+        w->MCopiaSeguridad->trigger();
+    }
+    EXPECT_EQ(NombreRespaldo, "RESPALDO");
+    EXPECT_EQ(MinutosRespaldo, 10.0);
+    {
+        RespuestaModal r([](QWidget *m) {
+            auto *d = qobject_cast<TFormRespaldo *>(m);
+            ASSERT_TRUE(d);
+            EXPECT_EQ(d->EdArchivo->text(), "RESPALDO");
+            EXPECT_EQ(d->SpinIntervalo->value(), 10);
+            // No folder can be typed, and no empty name taken.
+            d->EdArchivo->clear();
+            QTest::keyClicks(d->EdArchivo, "../Copia");
+            EXPECT_EQ(d->EdArchivo->text(), "..Copia");
+            d->EdArchivo->clear();
+            EXPECT_FALSE(d->BOK->isEnabled());
+            QTest::keyClicks(d->EdArchivo, "Copia diaria");
+            d->SpinIntervalo->setValue(3);
+            GuardaCaptura(d, "copia_seguridad");
+            d->BOK->click();
+        });
+        w->MCopiaSeguridad0->trigger();
+    }
+    EXPECT_EQ(NombreRespaldo, "Copia diaria");
+    EXPECT_EQ(MinutosRespaldo, 3.0);
+    TRelojRespaldo reloj;
+    IniciaRelojRespaldo(&reloj, 1000);
+    EXPECT_EQ(CompruebaRespaldo(reloj, false, 1000 + 170), 0);
+    EXPECT_EQ(CompruebaRespaldo(reloj, false, 1000 + 181), 1);
+    EXPECT_TRUE(QFileInfo::exists(QDir(plat::DirActual()).filePath("Copia diaria.DAT")));
+}
