@@ -46,6 +46,8 @@
 //   datos_estructura.cpp    row changes of the entry-structure view
 //   datos_errores.cpp       the error pane, re-ordering, the navigators'
 //                           insert buttons, blocks of teachers and rooms
+//   datos_cruzada.cpp       the teacher/group/subject cross table
+//   datos_cruzada_edicion.cpp  its entry panel, other and new entry, drag
 //   datos_idioma.cpp        localisation and the options' visibility
 
 #include "core/modelo.h"
@@ -53,6 +55,7 @@
 #include "ui/foco.h"
 
 #include <memory>
+#include <vector>
 #include <QString>
 #include <QWidget>
 
@@ -72,6 +75,10 @@ class QPushButton;
 class QToolButton;
 class QSplitter;
 class RejillaDatos;
+class TablaVirtual;
+class QColor;
+class QMouseEvent;
+class QLineEdit;
 
 class TMarcoDatos : public QWidget, public ContenedorFoco
 {
@@ -144,8 +151,8 @@ public:
     // Depart.
     RejillaDatos *DBGridAsigDepart = nullptr, *DBGridProfesDepart = nullptr;
 
-    // Pr/Gr/As: the cross table's place.
-    QWidget *OvcTablePGA = nullptr;
+    // Pr/Gr/As: the cross table and its entry panel (datos_cruzada.cpp).
+    TablaVirtual *OvcTablePGA = nullptr;
 
     // Asignaturas, with the filter bar "Filtro-->".
     RejillaDatos *DBGridAsig = nullptr;
@@ -475,6 +482,87 @@ public:
     void BAnadirGrupoClick();
 
     // ------------------------------------------------------------------
+    // The teacher/group/subject cross table (datos_cruzada.cpp) and its
+    // editing (datos_cruzada_edicion.cpp)
+    //
+    // Rows are the entities of one kind, columns those of another ('P'
+    // teachers, 'G' groups, 'A' subject names); a cell holds at most one
+    // subject entry of its row and column entities and shows its
+    // abbreviation of the third kind. Rows and columns are numbered from 1
+    // (row 0 and column 0 are the headings). The table and its panel edit
+    // the entries in memory; the tab's commit writes them to asig.dbf.
+
+    // The entry panel above the table: the kinds of rows and columns, the
+    // fourteen boxes of the current cell's entry and its two buttons.
+    QWidget *Draw3D4 = nullptr;
+    QPushButton *BProfFilas = nullptr, *BGrupFilas = nullptr, *BAsigFilas = nullptr, *BProfColum = nullptr,
+                *BGrupColum = nullptr, *BAsigColum = nullptr;
+    ComboBusqueda *wwDBLookupComboDlgAsig2 = nullptr, *wwDBLookupComboDlgProf2 = nullptr,
+                  *wwDBLookupComboDlgGrup2 = nullptr, *wwDBLookupComboDlgAulas2 = nullptr,
+                  *wwDBLookupComboDlgNomActiv2 = nullptr;
+    QLineEdit *EdNAlum = nullptr, *EdEdificio = nullptr, *EdNHoras = nullptr, *EdSesion = nullptr,
+              *EdNCon = nullptr, *EdNConFlex = nullptr, *EdSesicon = nullptr;
+    QComboBox *wwDBComboTipoHora2 = nullptr, *wwDBComboBoxNivelCon2 = nullptr;
+    QPushButton *BOtraAsig = nullptr, *BNuevaAsig = nullptr;
+
+    // The kinds of the rows and of the columns, never equal.
+    char TipoFilasPGA = 'P', TipoColumnasPGA = 'G';
+    // The slots of the teachers, groups and subject names in the order of
+    // their tables when the tab was last shown: row r (column c) is the
+    // entity at place r - 1 (c - 1) of its kind's list.
+    std::vector<std::int32_t> ListaProfPGA, ListaGrupPGA, ListaNomAsgPGA;
+    // The cell whose entry the panel shows and edits.
+    int FilaActualPGA = 1, ColActualPGA = 1;
+    // Set when a lookup of the panel is left on an empty cell: the third
+    // kind's abbreviation of the entry the commit is to create.
+    QString TextoCeldaPGA;
+    // 1 after the tab is shown and while a box of the panel is being
+    // edited: the next click on the table only ends it.
+    int EditandoPGA = 0;
+    // 1 from a mouse-down on a cell with an entry to the mouse-up.
+    int ArrastrePGA = 0;
+    int FilaOrigenPGA = 0, ColOrigenPGA = 0;
+    AsigRec AsigArrastradaPGA{};
+
+    void TabPGAShow();
+    void TabPGAExit();
+    // The table built again from the lists for the kinds chosen.
+    void MuestraTablaPGA();
+    void LlenaCeldasPGA();
+    // The entry of a cell, IdVacio for an empty one and for a cell outside
+    // the table.
+    int SesionDeCelda(int fila, int columna) const;
+    // Stores an entry (or IdVacio) in a cell of the table; nothing outside it.
+    void GuardaCelda(int valor, int fila, int columna);
+    // The next entry of the cell's row and column entities into the cell.
+    void OtraAsigCelda(int fila, int columna);
+    // The cell in the entry panel; the table's active cell back on the
+    // current one.
+    void OvcTablePGAActiveCellChanged(int fila, int columna);
+    // The kind buttons: tipo 1 teachers, 2 groups, 3 subject names.
+    void BFilasPGAClick(int tipo);
+    void BColumPGAClick(int tipo);
+    QString OvcTablePGAGetCellData(int fila, int columna) const;
+    void OvcTablePGAGetCellAttributes(int fila, int columna, QColor &fondo, QColor &texto) const;
+    // The number of entities of a kind, and the slot of the one at a place
+    // (from 0); IdVacio outside the list.
+    int NumEntidadesPGA(char tipo) const;
+    std::int32_t EntidadPGA(char tipo, int lugar) const;
+    // The abbreviation of the entity of a row (column) of the table.
+    QString AbrevFilaPGA(int fila) const;
+    QString AbrevColumnaPGA(int columna) const;
+
+    void EditValoresPGAEnter(QWidget *caja);
+    void EditValoresPGAExit(QWidget *caja);
+    void wwDBLookupComboDlgPGAExit(ComboBusqueda *caja);
+    // The panel written into the entry of a cell, or a new entry for it.
+    void OvcTablePGADoneEdit(int fila, int columna);
+    void BOtraAsigClick();
+    void BNuevaAsigClick();
+    void OvcTablePGAMouseDown(QMouseEvent *e);
+    void OvcTablePGAMouseUp(QMouseEvent *e);
+
+    // ------------------------------------------------------------------
     // Localisation (datos_idioma.cpp)
 
     // Titles of the grids and the tabs, columns and commands that the
@@ -540,6 +628,23 @@ private:
     // The subject names or catalogue subjects a subject lookup offers for a
     // line of that group (or level and course).
     void OfreceAsignaturas(ComboBusqueda *combo, const QString &grupo, QString nivel, QString curso);
+
+    // The cross table's tab and panel, and the handlers they are wired to.
+    void CreaPaginaPGA();
+    void ConectaPGA();
+    // The three lookups of the axis kinds; the box of the third kind.
+    ComboBusqueda *LookupPGA(char tipo) const;
+    char TercerTipoPGA() const;
+    // The boxes filled from an entry, or emptied (null).
+    void LlenaPanelPGA(const AsigRec *a);
+    // Cut, copy and delete follow whether the current cell holds an entry.
+    void HabilitaCeldaPGA(bool hay);
+    // The texts of the boxes changed by the user since the panel was filled.
+    std::vector<QWidget *> modificadasPGA_;
+    // The cells, (filas + 1) x (columnas + 1) with the headings' row and
+    // column unused.
+    std::vector<std::int32_t> celdasPGA_;
+    int filasPGA_ = 0, columnasPGA_ = 0;
 
     struct Ventana;
     std::unique_ptr<Ventana> ventana_;      // the VentanaDatos the window installs

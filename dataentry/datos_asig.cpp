@@ -10,6 +10,7 @@
 #include "core/modulo.h"
 #include "core/tablas_datos.h"
 #include "core/ventana_datos.h"
+#include "dataentry/campos_asig.h"
 #include "dialogs/colornomasg.h"
 #include "dialogs/prefer.h"
 #include "engine/claves.h"
@@ -58,19 +59,19 @@ void TMarcoDatos::PreparaEdicionAsig()
 {
     // What the entry grids let through; the meaning of the hours and
     // sessions is the checks' business.
+    using namespace campos_asig;
     const struct
     {
-        const char *campo, *mascara;
-    } mascaras[] = {{"NALUM", "#[#][#]"},        {"NCON", "#[#][#]"},           {"NCONFLEX", "#[#][#]"},
-                    {"NHORAS", "*3[#,\u00BD]"}, {"SESI", "*28[#,\u00BD,.]"}, {"SESICON", "*28[#,(,),\u00BD,.]"}};
-    QStringList niveles{QString()};
-    for (int n = 1; n <= 20; ++n)
-        niveles << QString::number(n);
+        const char *campo;
+        const QString &mascara;
+    } mascaras[] = {{"NALUM", kMascaraNAlum},   {"NCON", kMascaraNCon}, {"NCONFLEX", kMascaraNCon},
+                    {"NHORAS", kMascaraNHoras}, {"SESI", kMascaraSesi}, {"SESICON", kMascaraSesiCon}};
+    const QStringList niveles = NivelesConexion();
     for (RejillaDatos *g : {DBGridAsig, DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridConex}) {
         for (const auto &m : mascaras)
             if (g == DBGridAsig || std::strcmp(m.campo, "NCONFLEX") != 0)
-                g->PonEditorMascara(QLatin1String(m.campo), QString::fromUtf8(m.mascara));
-        g->PonEditorLista(QStringLiteral("TIPO"), {QStringLiteral(" "), QStringLiteral("G"), QStringLiteral("B")});
+                g->PonEditorMascara(QLatin1String(m.campo), m.mascara);
+        g->PonEditorLista(QStringLiteral("TIPO"), TiposHora());
         g->PonEditorLista(QStringLiteral("NIVELCON"), niveles);
     }
     RejillaDatos *g = DBGridAsig;

@@ -162,18 +162,18 @@ void TMarcoDatos::CreaComponentes()
     CreaPaginaAulas();
     CreaPaginasEntradas();
 
-    // The department planning, the cross table and the preference summary
-    // come with their own Parts: their tabs stay hidden until then.
+    CreaPaginaPGA();
+
+    // The department planning and the preference summary come with their
+    // own Parts: their tabs stay hidden until then.
     DBGridAsigDepart = Rejilla(TabDepart, "DBGridAsigDepart");
     DBGridProfesDepart = Rejilla(TabDepart, "DBGridProfesDepart");
     auto *dep = new QHBoxLayout(TabDepart);
     dep->addWidget(DBGridAsigDepart, 3);
     dep->addWidget(DBGridProfesDepart, 1);
-    OvcTablePGA = new QWidget(TabPGA);
-    OvcTablePGA->setObjectName(QStringLiteral("OvcTablePGA"));
     SGResPref = new QWidget(TabResPref);
     SGResPref->setObjectName(QStringLiteral("SGResPref"));
-    for (Pagina *p : {TabDepart, TabPGA, TabResPref})
+    for (Pagina *p : {TabDepart, TabResPref})
         p->PonTabVisible(false);
 
     CreaOrdenes();

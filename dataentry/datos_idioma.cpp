@@ -80,7 +80,8 @@ void TMarcoDatos::Traduce()
     TraduceBusquedas();
 
     // The options of the data set, both ways: a window shows what its own
-    // data set uses. The cross table keeps its tab hidden until it comes.
+    // data set uses.
+    TabPGA->PonTabVisible(PrGrAs != 0);
     TabAsigProf->PonTabVisible(ProfIndet != 0);
     LBAsigProf->setVisible(ProfIndet != 0);
     OcultaCamposAsig();

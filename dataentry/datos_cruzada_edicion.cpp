@@ -1,0 +1,235 @@
+// Editing the subject entries from the cross table: the boxes of the entry
+// panel write into the entry of the current cell as they are left (or, on
+// an empty cell, create one once the third kind's lookup named it), "Otra
+// Asig." steps through the further entries of a cell, "Nueva Asig." empties
+// it for a new one, and an entry dragged to another cell takes that cell's
+// row and column entities. Everything acts on the entries in memory.
+
+#include "dataentry/datos.h"
+
+#include "core/busquedas.h"
+#include "core/modulo.h"
+#include "core/ventana_datos.h"
+#include "platform/codepage.h"
+#include "ui/combobusqueda.h"
+#include "ui/principal.h"
+#include "ui/rejilladibujo.h"
+
+#include <algorithm>
+#include <cstring>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace {
+
+char *TextoDeTipo(AsigRec &a, char tipo)
+{
+    return tipo == 'P' ? a.PROF : tipo == 'G' ? a.GRUP : a.ASIG;
+}
+
+void Escribe(char *campo, std::size_t ancho, const QString &texto)
+{
+    plat::CopiaAnsiCampo(campo, ancho, QStringView(texto));
+}
+
+// The lowest free entry slot (its subject text empty); -1 none.
+int PrimeraLibre()
+{
+    for (int i = 0; i < MaxAsig; ++i)
+        if (const AsigRec *a = RegAsig(i); a && a->ASIG[0] == '\0') return i;
+    return -1;
+}
+
+// A slot taken for an entry: the count follows it.
+void Ocupa(int slot)
+{
+    if (slot >= NAsig) NAsig = slot + 1;
+}
+
+// The references of the entry to its subject name, group and teacher, from
+// its texts, so that the table finds it in its cell when it is built again
+// before the tab's commit resolves every reference.
+void ResuelveEjes(AsigRec &a)
+{
+    a.IdNomAsg = a.ASIG[0] ? BuscaNomAsg(a.ASIG, -1) : IdVacio;
+    NBuscaAbrev = &NGrup;
+    a.IdGrup = a.GRUP[0] ? BuscaAbrev(ListaGrup, a.GRUP, -1) : IdVacio;
+    NBuscaAbrev = &NProf;
+    a.IdProf = a.PROF[0] ? BuscaAbrev(ListaProf, a.PROF, -1) : IdVacio;
+}
+
+// A number of a box as a 16-bit value; below 1 (an empty box too) none.
+std::int16_t Numero16(const QString &texto)
+{
+    bool ok = false;
+    const int v = texto.trimmed().toInt(&ok);
+    return ok && v >= 1 ? static_cast<std::int16_t>(v) : static_cast<std::int16_t>(IdVacio);
+}
+
+char Letra(const QString &texto)
+{
+    const std::string t = plat::AAnsi(QStringView(texto).trimmed());
+    return t.empty() ? '\0' : t[0];
+}
+
+} // namespace
+
+void TMarcoDatos::HabilitaCeldaPGA(bool hay)
+{
+    // Cut, copy and delete of a cell come with the edit commands' branch
+    // of the cross table.
+    (void)hay;
+}
+
+void TMarcoDatos::EditValoresPGAEnter(QWidget *caja)
+{
+    EditandoPGA = 1;
+    plat::Tabla &lista = DataMod->TablaNomAsgList;
+    if (caja == wwDBLookupComboDlgAsig2 && lista.Active()) lista.SetFiltered(false);
+    if (caja == wwDBLookupComboDlgNomActiv2 && lista.Active()) {
+        // The activity lookup offers only the names marked as activities.
+        lista.SetFiltered(false);
+        lista.SetFilter(plat::Condicion::Igual(QStringLiteral("ACTIV"), QStringLiteral("1")));
+        lista.SetFiltered(true);
+    }
+}
+
+void TMarcoDatos::EditValoresPGAExit(QWidget *caja)
+{
+    OvcTablePGADoneEdit(FilaActualPGA, ColActualPGA);
+    if (std::find(modificadasPGA_.begin(), modificadasPGA_.end(), caja) != modificadasPGA_.end())
+        CambiosEnPagina = CambiosEnDatos = 1;
+}
+
+void TMarcoDatos::wwDBLookupComboDlgPGAExit(ComboBusqueda *caja)
+{
+    if (caja == wwDBLookupComboDlgNomActiv2 && DataMod->TablaNomAsgList.Active())
+        DataMod->TablaNomAsgList.SetFiltered(false);
+    if (std::find(modificadasPGA_.begin(), modificadasPGA_.end(), caja) != modificadasPGA_.end())
+        CambiosEnPagina = CambiosEnDatos = 1;
+    const char tercero = TercerTipoPGA();
+    const QString texto = LookupPGA(tercero)->Texto().trimmed();
+    AsigRec *e = RegAsig(SesionDeCelda(FilaActualPGA, ColActualPGA));
+    if (!e) {
+        TextoCeldaPGA = texto;
+    } else {
+        Escribe(TextoDeTipo(*e, tercero), sizeof e->ASIG, texto);
+        ResuelveEjes(*e);
+    }
+    OvcTablePGADoneEdit(FilaActualPGA, ColActualPGA);
+}
+
+void TMarcoDatos::OvcTablePGADoneEdit(int fila, int columna)
+{
+    if (fila < 1 || columna < 1) return;
+    int e = SesionDeCelda(fila, columna);
+    if (e == IdVacio && TextoCeldaPGA.isEmpty()) {
+        GuardaCelda(IdVacio, fila, columna);
+        return;
+    }
+    if (e == IdVacio) {
+        // A new entry of the cell's row and column entities.
+        const int slot = PrimeraLibre();
+        if (slot < 0) return;
+        Ocupa(slot);
+        AsigRec &a = ListaAsig[slot];
+        a.ID = slot;
+        Escribe(TextoDeTipo(a, TipoColumnasPGA), sizeof a.ASIG, AbrevColumnaPGA(columna));
+        Escribe(TextoDeTipo(a, TipoFilasPGA), sizeof a.ASIG, AbrevFilaPGA(fila));
+        Escribe(TextoDeTipo(a, TercerTipoPGA()), sizeof a.ASIG, TextoCeldaPGA);
+        ResuelveEjes(a);
+        TextoCeldaPGA.clear();
+        GuardaCelda(slot, fila, columna);
+        e = slot;
+    }
+    AsigRec &a = ListaAsig[e];
+    Escribe(a.AULA[0], sizeof a.AULA[0], wwDBLookupComboDlgAulas2->Texto().trimmed());
+    Escribe(a.ACTIV, sizeof a.ACTIV, wwDBLookupComboDlgNomActiv2->Texto().trimmed());
+    a.NALUM = static_cast<std::int16_t>(EdNAlum->text().trimmed().toInt());
+    Escribe(a.NHORAS, sizeof a.NHORAS, EdNHoras->text().trimmed());
+    Escribe(a.SESI, sizeof a.SESI, EdSesion->text().trimmed());
+    Escribe(a.SESICON, sizeof a.SESICON, EdSesicon->text().trimmed());
+    a.TIPO = Letra(wwDBComboTipoHora2->currentText());
+    a.EDIFICIO = Letra(EdEdificio->text());
+    a.NCON = Numero16(EdNCon->text());
+    a.NCONFLEX = Numero16(EdNConFlex->text());
+    a.NIVELCON = Numero16(wwDBComboBoxNivelCon2->currentText());
+    OvcTablePGA->viewport()->update();
+}
+
+void TMarcoDatos::BOtraAsigClick()
+{
+    OtraAsigCelda(FilaActualPGA, ColActualPGA);
+}
+
+void TMarcoDatos::BNuevaAsigClick()
+{
+    // The entry stays in memory: "Otra Asig." brings it back.
+    if (SesionDeCelda(FilaActualPGA, ColActualPGA) == IdVacio) return;
+    GuardaCelda(IdVacio, FilaActualPGA, ColActualPGA);
+    OvcTablePGAActiveCellChanged(FilaActualPGA, ColActualPGA);
+}
+
+void TMarcoDatos::OvcTablePGAMouseDown(QMouseEvent *e)
+{
+    if (EditandoPGA || e->button() != Qt::LeftButton) return;
+    const QPoint p = e->position().toPoint();
+    const QPoint celda = OvcTablePGA->CeldaEn(p);
+    if (celda.x() < 1 || celda.y() < 1) return;
+    FilaActualPGA = FilaOrigenPGA = celda.y();
+    ColActualPGA = ColOrigenPGA = celda.x();
+    ArrastrePGA = 0;
+    // No drag from a cell cut by the table's edge (a click there scrolls).
+    const QRect r = OvcTablePGA->RectCelda(celda.x(), celda.y());
+    if (r.width() < OvcTablePGA->AnchoColumna(celda.x()) || r.height() < OvcTablePGA->AltoFila(celda.y())) return;
+    if (SesionDeCelda(celda.y(), celda.x()) == IdVacio) return;
+    ArrastrePGA = 1;
+    OvcTablePGA->viewport()->setCursor(Qt::DragMoveCursor);
+}
+
+void TMarcoDatos::OvcTablePGAMouseUp(QMouseEvent *e)
+{
+    if (EditandoPGA) {
+        EditandoPGA = 0;
+        return;
+    }
+    if (!ArrastrePGA) return;
+    ArrastrePGA = 0;
+    OvcTablePGA->viewport()->unsetCursor();
+    const QPoint celda = OvcTablePGA->CeldaEn(e->position().toPoint());
+    const int fila = celda.y(), columna = celda.x();
+    if (fila < 1 || columna < 1 || fila > filasPGA_ || columna > columnasPGA_) return;
+    FilaActualPGA = fila;
+    ColActualPGA = columna;
+    if (fila == FilaOrigenPGA && columna == ColOrigenPGA) return;
+    const int origen = SesionDeCelda(FilaOrigenPGA, ColOrigenPGA);
+    AsigArrastradaPGA = AsigRec{};
+    AsigRec *a = RegAsig(origen);
+    if (!a) {
+        OvcTablePGAActiveCellChanged(fila, columna);
+        return;
+    }
+    // The entry leaves its slot and takes the lowest free one.
+    AsigArrastradaPGA = *a;
+    std::memset(a, 0, sizeof *a);
+    a->ID = a->IdNomAsg = a->IdActiv = a->IdProf = a->IdGrup = a->IdAula = IdVacio;
+    a->NCON = a->NCONFLEX = a->NIVELCON = static_cast<std::int16_t>(IdVacio);
+    GuardaCelda(IdVacio, FilaOrigenPGA, ColOrigenPGA);
+    // The origin shows a further entry of its entities, when there is one.
+    OtraAsigCelda(FilaOrigenPGA, ColOrigenPGA);
+    const int slot = PrimeraLibre();
+    if (slot < 0) return; // cannot happen: the slot left is free
+    Ocupa(slot);
+    AsigRec &m = ListaAsig[slot];
+    m = AsigArrastradaPGA;
+    m.ID = slot;
+    Escribe(TextoDeTipo(m, TipoColumnasPGA), sizeof m.ASIG, AbrevColumnaPGA(columna));
+    Escribe(TextoDeTipo(m, TipoFilasPGA), sizeof m.ASIG, AbrevFilaPGA(fila));
+    ResuelveEjes(m);
+    TextoCeldaPGA.clear();
+    GuardaCelda(slot, fila, columna);
+    OvcTablePGAActiveCellChanged(fila, columna);
+    DatosModificados = 1;
+    CambiosEnPagina = CambiosEnDatos = 1;
+}

@@ -1,0 +1,430 @@
+// The teacher/group/subject cross table of the data-entry window, as a
+// timetable manager uses it on a school: the table against the entries in
+// memory, kinds of rows and columns, the entry panel writing into the entry
+// of the current cell or creating one, "Otra Asig." and "Nueva Asig.", and an
+// entry dragged to another teacher.
+
+#include "app/mainform.h"
+#include "bench/escuela/escuela.h"
+#include "core/archivo_datos.h"
+#include "core/modelo.h"
+#include "core/modulo.h"
+#include "core/ventana_datos.h"
+#include "dataentry/datos.h"
+#include "platform/codepage.h"
+#include "ui/combobusqueda.h"
+#include "ui/lienzo.h"
+#include "ui/paginas.h"
+#include "ui/rejilladatos.h"
+#include "ui/rejilladibujo.h"
+
+#include "support/gui/programa_abierto.h"
+#include "support/gui/ventanas.h"
+#include "support/interaccion_guionada.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+template <std::size_t N> QString Texto(const char (&campo)[N])
+{
+    return plat::DesdeAnsiCampo(campo, N);
+}
+
+class TablaCruzada : public ProgramaAbierto
+{
+protected:
+    void SetUp() override
+    {
+        ProgramaAbierto::SetUp();
+        w->resize(1280, 900);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    void TearDown() override
+    {
+        PrGrAs = ProfIndet = AulaIndet = ConexFlex = NoNuevosNombres = 0;
+        ProgramaAbierto::TearDown();
+    }
+
+    // "school" written with the cross table on and opened as the user does.
+    void AbreEscuela(escuela::Perfil perfil = escuela::Perfil::Escuela)
+    {
+        escuela::GeneraEscuela(perfil, 1);
+        PrGrAs = 1;
+        const QString ruta = prog.Ruta("escuela.DAT");
+        ASSERT_TRUE(EscribeDatos(ruta));
+        BorraDatos();
+        DatosModificados = SolucionModificada = 0;
+        InteraccionGuionada ui;
+        ui.EsperaAbrir(ruta);
+        w->MAbrirDatos0->trigger();
+        ASSERT_TRUE(MarcoDatos);
+        QApplication::processEvents();
+        ASSERT_TRUE(MarcoDatos->TabPGA->TabVisible());
+        Pulsa(MarcoDatos->TabPGA);
+        m = MarcoDatos;
+        t = m->OvcTablePGA;
+    }
+
+    static void Pulsa(Pagina *p)
+    {
+        QTabBar *pestanas = MarcoDatos->PageControl->Pestanas();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(p->Indice()).center());
+        QApplication::processEvents();
+    }
+
+    // A click on a body cell brought into sight.
+    void Clic(int fila, int columna)
+    {
+        t->PonPrimeraFilaVisible(std::max(1, fila - 2));
+        t->PonPrimeraColumnaVisible(std::max(1, columna - 2));
+        const QPoint p = t->RectCelda(columna, fila).center();
+        ASSERT_FALSE(t->RectCelda(columna, fila).isEmpty());
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, p);
+        QApplication::processEvents();
+    }
+
+    // The place of an entity in the table (row or column from 1), 0 none.
+    static int Lugar(const std::vector<std::int32_t> &lista, std::int32_t id)
+    {
+        for (std::size_t i = 0; i < lista.size(); ++i)
+            if (lista[i] == id) return static_cast<int>(i) + 1;
+        return 0;
+    }
+
+    TMarcoDatos *m = nullptr;
+    TablaVirtual *t = nullptr;
+};
+
+TEST_F(TablaCruzada, TheSchoolsTableHoldsItsEntriesByTeacherAndGroup)
+{
+    AbreEscuela();
+    ASSERT_EQ(m->TipoFilasPGA, 'P');
+    ASSERT_EQ(m->TipoColumnasPGA, 'G');
+    EXPECT_TRUE(m->BProfFilas->isChecked());
+    EXPECT_TRUE(m->BGrupColum->isChecked());
+    // The teachers and groups in the order of their tables (the
+    // undetermined teacher "*" has no row).
+    std::vector<std::int32_t> profes, grupos;
+    for (const auto &[tabla, lista] :
+         {std::pair{&DataMod->TablaProf, &profes}, std::pair{&DataMod->TablaGrup, &grupos}}) {
+        const int id = tabla->FieldByName("ID").Index();
+        for (std::uint32_t r : tabla->Filas())
+            if (tabla->Valor(r, id).toInt() < 1000) lista->push_back(tabla->Valor(r, id).toInt());
+    }
+    EXPECT_EQ(m->ListaProfPGA, profes);
+    EXPECT_EQ(m->ListaGrupPGA, grupos);
+    const int nprof = int(profes.size()), ngrup = int(grupos.size());
+    ASSERT_EQ(t->NumFilas(), nprof + 1);
+    ASSERT_EQ(t->NumColumnas(), ngrup + 1);
+
+    // Every cell: the highest slot of the entries of its teacher and group.
+    std::map<std::pair<int, int>, int> esperadas;
+    for (int i = 0; i < NAsig; ++i) {
+        const AsigRec &a = ListaAsig[i];
+        if (!a.ASIG[0]) continue;
+        const int f = Lugar(profes, a.IdProf), c = Lugar(grupos, a.IdGrup);
+        if (f && c) esperadas[{f, c}] = i;
+    }
+    ASSERT_GT(esperadas.size(), 200u);
+    int llenas = 0;
+    for (int f = 1; f <= nprof; ++f)
+        for (int c = 1; c <= ngrup; ++c) {
+            const auto e = esperadas.find({f, c});
+            const int celda = m->SesionDeCelda(f, c);
+            ASSERT_EQ(celda, e == esperadas.end() ? IdVacio : e->second) << f << "," << c;
+            if (celda == IdVacio) continue;
+            ++llenas;
+            EXPECT_EQ(m->OvcTablePGAGetCellData(f, c), Texto(ListaAsig[celda].ASIG));
+        }
+    EXPECT_EQ(llenas, int(esperadas.size()));
+    EXPECT_EQ(m->OvcTablePGAGetCellData(1, 0), Texto(ListaProf[profes[0]].ABREV));
+    // Outside the table nothing is read or written.
+    EXPECT_EQ(m->SesionDeCelda(nprof + 1, 1), IdVacio);
+    EXPECT_EQ(m->SesionDeCelda(1, ngrup + 1), IdVacio);
+    m->GuardaCelda(0, nprof + 1, ngrup + 1);
+    m->GuardaCelda(0, 0, 3);
+
+    // The painted table: the headings and the cells' subjects.
+    LienzoGrabador l;
+    t->PonPrimeraFilaVisible(1);
+    t->PonPrimeraColumnaVisible(1);
+    t->Pinta(l, t->AreaVisible());
+    const QStringList textos = l.Textos();
+    EXPECT_TRUE(textos.contains(Texto(ListaGrup[grupos[0]].ABREV)));
+    EXPECT_TRUE(textos.contains(Texto(ListaProf[profes[0]].ABREV)));
+    GuardaCaptura(w.get(), "TabPGA_escuela");
+}
+
+} // namespace
+
+namespace {
+
+// Types into a box of the panel as the user does: the focus in, the text
+// replaced key by key.
+void Escribe(QWidget *caja, const QString &texto)
+{
+    QWidget *destino = caja;
+    if (auto *b = qobject_cast<ComboBusqueda *>(caja)) destino = b->Linea();
+    destino->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(destino, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(destino, Qt::Key_Delete);
+    QTest::keyClicks(destino, texto);
+    QApplication::processEvents();
+}
+
+// The first cell of the first rows and columns that is empty (lleno false)
+// or holds an entry.
+QPoint Celda(TMarcoDatos *m, bool lleno, int desdeFila = 1)
+{
+    for (int f = desdeFila; f <= 12; ++f)
+        for (int c = 1; c <= 10; ++c)
+            if ((m->SesionDeCelda(f, c) != IdVacio) == lleno) return {c, f};
+    return {-1, -1};
+}
+
+int PrimeraLibre()
+{
+    for (int i = 0; i < MaxAsig; ++i)
+        if (!ListaAsig[i].ASIG[0]) return i;
+    return -1;
+}
+
+} // namespace
+
+TEST_F(TablaCruzada, TheFirstClickAfterEditingKeepsTheCellAndAnEntryIsCreatedOnAnEmptyCell)
+{
+    AbreEscuela();
+    const QPoint vacia = Celda(m, false);
+    ASSERT_GE(vacia.x(), 1);
+    const int f = vacia.y(), c = vacia.x();
+    // Just shown, the table's first click only ends the panel's editing.
+    ASSERT_EQ(m->EditandoPGA, 1);
+    Clic(f, c);
+    EXPECT_EQ(m->EditandoPGA, 0);
+    EXPECT_EQ(m->FilaActualPGA, 1);
+    EXPECT_EQ(m->ColActualPGA, 1);
+    Clic(f, c);
+    ASSERT_EQ(m->FilaActualPGA, f);
+    ASSERT_EQ(m->ColActualPGA, c);
+    // The empty cell: its teacher and group in their lookups, which only
+    // show them; the subject's lookup open and empty.
+    const QString prof = Texto(ListaProf[m->ListaProfPGA[f - 1]].ABREV),
+                  grup = Texto(ListaGrup[m->ListaGrupPGA[c - 1]].ABREV);
+    EXPECT_EQ(m->wwDBLookupComboDlgProf2->Texto(), prof);
+    EXPECT_EQ(m->wwDBLookupComboDlgGrup2->Texto(), grup);
+    EXPECT_FALSE(m->wwDBLookupComboDlgProf2->isEnabled());
+    EXPECT_FALSE(m->wwDBLookupComboDlgGrup2->isEnabled());
+    EXPECT_TRUE(m->wwDBLookupComboDlgAsig2->isEnabled());
+    EXPECT_TRUE(m->wwDBLookupComboDlgAsig2->Texto().isEmpty());
+    EXPECT_TRUE(m->EdNHoras->text().isEmpty());
+
+    // A plain box left with nothing chosen in a lookup creates nothing.
+    const int antes = NAsig, libre = PrimeraLibre();
+    Escribe(m->EdNHoras, "3");
+    Escribe(m->EdSesion, "21");
+    EXPECT_EQ(NAsig, antes);
+    EXPECT_EQ(m->SesionDeCelda(f, c), IdVacio);
+    EXPECT_EQ(m->EditandoPGA, 1);
+
+    // The subject named and its lookup left: the entry of the cell's
+    // teacher and group, in the first free slot, with the panel's values.
+    const QString asig = Texto(ListaNomAsg[ListaAsig[0].IdNomAsg].ABREV);
+    Escribe(m->wwDBLookupComboDlgAsig2, asig);
+    Escribe(m->EdNCon, "0");
+    ASSERT_EQ(m->SesionDeCelda(f, c), libre);
+    const AsigRec &e = ListaAsig[libre];
+    EXPECT_EQ(e.ID, libre);
+    EXPECT_EQ(Texto(e.ASIG), asig);
+    EXPECT_EQ(Texto(e.PROF), prof);
+    EXPECT_EQ(Texto(e.GRUP), grup);
+    EXPECT_EQ(Texto(e.NHORAS), "3");
+    EXPECT_EQ(Texto(e.SESI), "21");
+    EXPECT_EQ(e.IdProf, m->ListaProfPGA[f - 1]);
+    EXPECT_EQ(e.IdGrup, m->ListaGrupPGA[c - 1]);
+    EXPECT_EQ(m->OvcTablePGAGetCellData(f, c), asig);
+    // No connection: "0" and nothing both store none.
+    Escribe(m->EdNAlum, "25");
+    m->EdEdificio->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(e.NCON, IdVacio);
+    EXPECT_EQ(e.NALUM, 25);
+    EXPECT_EQ(NAsig, std::max(antes, libre + 1));
+
+    // The tab's commit writes it into the entries' table.
+    Pulsa(m->TabAsig);
+    EXPECT_EQ(DatosModificados, 1);
+    plat::Tabla &asigs = DataMod->TablaAsig;
+    bool hallada = false;
+    const int id = asigs.FieldByName("ID").Index(), prc = asigs.FieldByName("PROF").Index();
+    for (std::uint32_t r : asigs.Filas())
+        if (asigs.Valor(r, id).toInt() == libre) {
+            hallada = true;
+            EXPECT_EQ(asigs.Valor(r, prc).toString(), prof);
+        }
+    EXPECT_TRUE(hallada);
+}
+
+TEST_F(TablaCruzada, TheBoxesTakeWhatAnEntryHolds)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    const auto acepta = [](QLineEdit *e, const QString &texto) {
+        QString t = texto;
+        int pos = 0;
+        return e->validator()->validate(t, pos) == QValidator::Acceptable;
+    };
+    EXPECT_TRUE(acepta(m->EdNAlum, "120"));
+    EXPECT_FALSE(acepta(m->EdNAlum, "1200"));
+    EXPECT_FALSE(acepta(m->EdNAlum, "1a"));
+    EXPECT_TRUE(acepta(m->EdNHoras, "2\u00BD"));
+    EXPECT_TRUE(acepta(m->EdSesion, QString(28, '1')));
+    EXPECT_FALSE(acepta(m->EdSesion, QString(29, '1')));
+    EXPECT_TRUE(acepta(m->EdSesicon, "(11).2"));
+    EXPECT_EQ(m->wwDBComboBoxNivelCon2->count(), 21);
+    EXPECT_EQ(m->wwDBComboBoxNivelCon2->itemText(20), "20");
+    EXPECT_EQ(m->wwDBComboTipoHora2->count(), 3);
+}
+
+TEST_F(TablaCruzada, AnEntryDraggedToAnotherTeacherTakesItsTeacherAndTheLowestFreeSlot)
+{
+    AbreEscuela();
+    const QPoint llena = Celda(m, true);
+    ASSERT_GE(llena.x(), 1);
+    // A teacher without an entry of that group, a few rows below.
+    int destino = -1;
+    for (int f = llena.y() + 1; f <= llena.y() + 6 && destino < 0; ++f)
+        if (m->SesionDeCelda(f, llena.x()) == IdVacio) destino = f;
+    ASSERT_GT(destino, 0);
+    const int c = llena.x(), origen = llena.y();
+    const int e = m->SesionDeCelda(origen, c);
+    const AsigRec antes = ListaAsig[e];
+    // The slot the entry moves to: the lowest free once it has left its own.
+    int libre = PrimeraLibre();
+    if (libre < 0 || libre > e) libre = e;
+
+    Clic(origen, c); // ends the editing the tab started with
+    DatosModificados = 0;
+    CambiosEnDatos = 0;
+    t->PonPrimeraFilaVisible(1);
+    t->PonPrimeraColumnaVisible(1);
+    const QPoint desde = t->RectCelda(c, origen).center(), hasta = t->RectCelda(c, destino).center();
+    // A drop on the cell it came from moves nothing.
+    QTest::mousePress(t->viewport(), Qt::LeftButton, {}, desde);
+    EXPECT_EQ(m->ArrastrePGA, 1);
+    QTest::mouseRelease(t->viewport(), Qt::LeftButton, {}, desde);
+    EXPECT_EQ(m->SesionDeCelda(origen, c), e);
+    EXPECT_EQ(DatosModificados, 0);
+    EXPECT_EQ(CambiosEnDatos, 0) << "a click changes no data";
+
+    QTest::mousePress(t->viewport(), Qt::LeftButton, {}, desde);
+    QTest::mouseMove(t->viewport(), hasta);
+    QTest::mouseRelease(t->viewport(), Qt::LeftButton, {}, hasta);
+    QApplication::processEvents();
+    EXPECT_EQ(m->ArrastrePGA, 0);
+    ASSERT_EQ(m->SesionDeCelda(destino, c), libre);
+    const AsigRec &movida = ListaAsig[libre];
+    const QString profDestino = Texto(ListaProf[m->ListaProfPGA[destino - 1]].ABREV);
+    EXPECT_EQ(movida.ID, libre);
+    EXPECT_EQ(Texto(movida.PROF), profDestino);
+    EXPECT_EQ(movida.IdProf, m->ListaProfPGA[destino - 1]);
+    EXPECT_EQ(Texto(movida.GRUP), Texto(antes.GRUP));
+    EXPECT_EQ(Texto(movida.ASIG), Texto(antes.ASIG));
+    EXPECT_EQ(Texto(movida.NHORAS), Texto(antes.NHORAS));
+    EXPECT_EQ(Texto(movida.SESI), Texto(antes.SESI));
+    EXPECT_EQ(movida.NCON, antes.NCON);
+    if (libre != e) EXPECT_FALSE(ListaAsig[e].ASIG[0]) << "the slot it left is free";
+    // The origin shows another entry of its teacher and group, or none.
+    const int otra = m->SesionDeCelda(origen, c);
+    if (otra != IdVacio) {
+        EXPECT_EQ(Texto(ListaAsig[otra].PROF), Texto(antes.PROF));
+        EXPECT_EQ(Texto(ListaAsig[otra].GRUP), Texto(antes.GRUP));
+    }
+    // The target is the current cell, shown in the panel.
+    EXPECT_EQ(m->FilaActualPGA, destino);
+    EXPECT_EQ(m->wwDBLookupComboDlgProf2->Texto(), profDestino);
+    EXPECT_EQ(DatosModificados, 1);
+    GuardaCaptura(w.get(), "TabPGA_arrastre");
+}
+
+TEST_F(TablaCruzada, FurtherEntriesOfACellAreReachedInTurnAndTheKindsChange)
+{
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
+    // A second entry of the first entry's teacher and group, another subject.
+    const AsigRec primera = ListaAsig[0];
+    int otroNombre = 0;
+    while (otroNombre < NNomAsg && otroNombre == primera.IdNomAsg)
+        ++otroNombre;
+    const int segunda = NAsig;
+    ListaAsig[segunda] = primera;
+    ListaAsig[segunda].ID = segunda;
+    plat::CopiaAnsiCampo(ListaAsig[segunda].ASIG, 11, std::string_view(ListaNomAsg[otroNombre].ABREV));
+    NAsig = segunda + 1;
+    PrGrAs = 1;
+    const QString ruta = prog.Ruta("escuela.DAT");
+    ASSERT_TRUE(EscribeDatos(ruta));
+    BorraDatos();
+    {
+        InteraccionGuionada ui;
+        ui.EsperaAbrir(ruta);
+        w->MAbrirDatos0->trigger();
+    }
+    ASSERT_TRUE(MarcoDatos);
+    m = MarcoDatos;
+    t = m->OvcTablePGA;
+    Pulsa(m->TabPGA);
+
+    const int f = Lugar(m->ListaProfPGA, ListaAsig[0].IdProf), c = Lugar(m->ListaGrupPGA, ListaAsig[0].IdGrup);
+    ASSERT_GT(f, 0);
+    ASSERT_GT(c, 0);
+    // The later slot stands in the cell; with the cell current it is grey
+    // with yellow text: it hides another.
+    ASSERT_EQ(m->SesionDeCelda(f, c), segunda);
+    Clic(f, c);
+    Clic(f, c);
+    QColor fondo, texto;
+    m->OvcTablePGAGetCellAttributes(f, c, fondo, texto);
+    EXPECT_EQ(fondo, QColor(128, 128, 128));
+    EXPECT_EQ(texto, QColor(255, 255, 0));
+    EXPECT_EQ(m->wwDBLookupComboDlgAsig2->Texto(), Texto(ListaNomAsg[otroNombre].ABREV));
+
+    m->BOtraAsig->click();
+    EXPECT_EQ(m->SesionDeCelda(f, c), 0);
+    EXPECT_EQ(m->wwDBLookupComboDlgAsig2->Texto(), Texto(primera.ASIG));
+    m->BOtraAsig->click();
+    EXPECT_EQ(m->SesionDeCelda(f, c), segunda);
+    // "Nueva Asig." empties the cell; the entries stay.
+    m->BNuevaAsig->click();
+    EXPECT_EQ(m->SesionDeCelda(f, c), IdVacio);
+    EXPECT_TRUE(m->wwDBLookupComboDlgAsig2->Texto().isEmpty());
+    EXPECT_EQ(ListaAsig[segunda].ID, segunda);
+    m->OvcTablePGAGetCellAttributes(f, c, fondo, texto);
+    EXPECT_EQ(fondo, QColor(128, 128, 128)) << "its entries are not in the table";
+    m->BOtraAsig->click();
+    EXPECT_NE(m->SesionDeCelda(f, c), IdVacio);
+
+    // Groups for the rows while groups are the columns: refused, shown so.
+    m->BGrupFilas->click();
+    EXPECT_EQ(m->TipoFilasPGA, 'P');
+    EXPECT_TRUE(m->BProfFilas->isChecked());
+    EXPECT_FALSE(m->BGrupFilas->isChecked());
+    // Subject names in the columns: each cell shows its group.
+    m->BAsigColum->click();
+    ASSERT_EQ(m->TipoColumnasPGA, 'A');
+    EXPECT_EQ(t->NumColumnas(), int(m->ListaNomAsgPGA.size()) + 1);
+    const int ca = Lugar(m->ListaNomAsgPGA, ListaAsig[0].IdNomAsg);
+    ASSERT_GT(ca, 0);
+    const int e = m->SesionDeCelda(f, ca);
+    ASSERT_NE(e, IdVacio);
+    EXPECT_EQ(m->OvcTablePGAGetCellData(f, ca), Texto(ListaAsig[e].GRUP));
+    EXPECT_FALSE(m->wwDBLookupComboDlgAsig2->isEnabled());
+    EXPECT_TRUE(m->wwDBLookupComboDlgGrup2->isEnabled());
+}
