@@ -204,3 +204,13 @@ int OtraCombinacion(int k)
         DesplazaNivel[i] = s.x[i];
     return s.a != 0 ? 1 : 0;
 }
+
+int ColumnasUsadasConex(int k)
+{
+    if (k < 0 || k >= kMaxConex || !ListaConex) return 0;
+    const ConexRec &cx = ListaConex[k];
+    for (int c = std::min(cx.Columnas, kCeldasCuadro) - 1; c >= 0; --c)
+        for (int r = 0; r < cx.Filas; ++r)
+            if (ConAsig(RegCeldaConex(k, r, c))) return c + 1;
+    return 0;
+}

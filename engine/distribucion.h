@@ -26,3 +26,8 @@ int OtraCombinacion(int k);
 // of shifts; the used width when none was found (or a row above carries it);
 // 0 when L is not a level row.
 int RotaNivel(int k, int L);
+
+// The columns of connection k's matrix in use: 1 + the last column that
+// holds a subject entry in a level row; 0 when none holds one or k has no
+// matrix.
+int ColumnasUsadasConex(int k);

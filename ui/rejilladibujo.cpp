@@ -356,19 +356,21 @@ void RejillaDibujo::Pinta(Lienzo &l, const QRect &zona)
             PintaCelda(l, c, f, r, e);
             if (porDefecto_ && e.enfocada && hasFocus()) l.RectanguloFoco(r);
         }
-    if (linea_ <= 0) return;
-    // The grid lines: after each column and each row.
-    l.brocha = {colorLinea, 0};
-    for (int c : columnas) {
-        const int x = X(c) + anchos_[static_cast<size_t>(c)];
-        const QRect r(x, 0, linea_, std::min(finY, area.height()));
-        if (r.intersects(zona)) l.Rellena(r);
+    if (linea_ > 0) {
+        // The grid lines: after each column and each row.
+        l.brocha = {colorLinea, 0};
+        for (int c : columnas) {
+            const int x = X(c) + anchos_[static_cast<size_t>(c)];
+            const QRect r(x, 0, linea_, std::min(finY, area.height()));
+            if (r.intersects(zona)) l.Rellena(r);
+        }
+        for (int f : filas) {
+            const int y = Y(f) + altos_[static_cast<size_t>(f)];
+            const QRect r(0, y, std::min(finX, area.width()), linea_);
+            if (r.intersects(zona)) l.Rellena(r);
+        }
     }
-    for (int f : filas) {
-        const int y = Y(f) + altos_[static_cast<size_t>(f)];
-        const QRect r(0, y, std::min(finX, area.width()), linea_);
-        if (r.intersects(zona)) l.Rellena(r);
-    }
+    PintaEncima(l, zona);
 }
 
 void RejillaDibujo::paintEvent(QPaintEvent *e)

@@ -95,6 +95,9 @@ protected:
     virtual void PintaCelda(Lienzo &l, int columna, int fila, const QRect &r, EstadoCelda estado);
     // The user moved the current cell.
     virtual void CeldaMovida() {}
+    // After the cells and the grid lines: what is drawn over the lines (a
+    // cell joined to the next one across the line between them).
+    virtual void PintaEncima(Lienzo &, const QRect &) {}
 
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;

@@ -341,7 +341,9 @@ TEST_F(TablaCruzada, AnEntryDraggedToAnotherTeacherTakesItsTeacherAndTheLowestFr
     EXPECT_EQ(Texto(movida.NHORAS), Texto(antes.NHORAS));
     EXPECT_EQ(Texto(movida.SESI), Texto(antes.SESI));
     EXPECT_EQ(movida.NCON, antes.NCON);
-    if (libre != e) EXPECT_FALSE(ListaAsig[e].ASIG[0]) << "the slot it left is free";
+    if (libre != e) {
+        EXPECT_FALSE(ListaAsig[e].ASIG[0]) << "the slot it left is free";
+    }
     // The origin shows another entry of its teacher and group, or none.
     const int otra = m->SesionDeCelda(origen, c);
     if (otra != IdVacio) {
