@@ -123,6 +123,8 @@ protected:
         RejillaDibujo *g = panel->DGConex;
         const QPoint a = g->RectCelda(desde + 1, fila + 2).center();
         const QPoint b = g->RectCelda(hasta + 1, fila + 2).center();
+        ASSERT_FALSE(g->RectCelda(desde + 1, fila + 2).isEmpty());
+        ASSERT_FALSE(g->RectCelda(hasta + 1, fila + 2).isEmpty()) << "column " << hasta << " in sight";
         QTest::mousePress(g->viewport(), Qt::LeftButton, {}, a);
         QTest::mouseMove(g->viewport(), b);
         QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, b);
@@ -196,11 +198,23 @@ TEST_F(PanelConex, ABlockMovesToFreeColumnsAndNotWhereAnotherLevelHasItsTeacher)
     EXPECT_EQ(Entrada(0, 1), IdVacio);
     EXPECT_EQ(Entrada(0, 2), B);
     EXPECT_EQ(Entrada(0, 0), A);
-    // A block that would pass the matrix's last column is refused.
-    const int ultima = ListaConex[kFlex].Columnas - 1;
-    panel->Dimensiona();
-    EXPECT_LE(panel->ColumnasUsadas, ultima);
     GuardaCaptura(panel, "FormDistriConex_arrastre");
+
+    // With B in the matrix's last column, C cannot go after it.
+    const int W = ListaConex[kFlex].Columnas;
+    *RegCeldaConex(kFlex, 0, W - 1) = *RegCeldaConex(kFlex, 0, 2);
+    IniciaCeldaConex(*RegCeldaConex(kFlex, 0, 2));
+    *RegCeldaConex(kFlex, 1, W - 3) = *RegCeldaConex(kFlex, 1, 2);
+    IniciaCeldaConex(*RegCeldaConex(kFlex, 1, 2));
+    NumeraBloquesConex(kFlex);
+    panel->CargaConexion(kFlex);
+    ASSERT_EQ(panel->ColumnasUsadas, W);
+    panel->DGConex->PonPrimeraColumnaVisible(W - 4);
+    Arrastra(1, W - 3, W);
+    EXPECT_EQ(Entrada(1, W - 3), C) << "past the last column of the matrix";
+    Arrastra(1, W - 3, W - 2);
+    EXPECT_EQ(Entrada(1, W - 2), C);
+    (void)A;
 }
 
 TEST_F(PanelConex, ExchangesByLevelSkipWhatWasShownAndStartOverWhenTheRowRunsOut)
