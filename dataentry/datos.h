@@ -406,6 +406,9 @@ public:
     // Cut, copy, delete and send follow the grid's selection.
     void DBGridMouseDown(RejillaDatos *grid);
     void DBGridKeyUp(RejillaDatos *grid);
+    // The shortcuts of a popup menu's items run them while the focus is in
+    // `w`, whatever command of the main window takes the same keys.
+    void InstalaAtajos(QMenu *menu, QWidget *w);
 
     // ------------------------------------------------------------------
     // Filters, lookups and find (datos_filtros.cpp)
@@ -561,6 +564,16 @@ public:
     void BNuevaAsigClick();
     void OvcTablePGAMouseDown(QMouseEvent *e);
     void OvcTablePGAMouseUp(QMouseEvent *e);
+    // The edit commands on the cross table's tab: the entry of the table's
+    // active cell cut, copied or deleted through the one-entry clipboard
+    // PortapapelesPGA, pasted into the active cell as a new entry of its row
+    // and column entities.
+    QMenu *PopupMenu2 = nullptr;
+    QAction *MCortar0 = nullptr, *MCopiar0 = nullptr, *MPegar0 = nullptr, *MBorrar0 = nullptr;
+    void CortaPGA();
+    void CopiaPGA();
+    void PegaPGA();
+    void BorraPGA();
 
     // ------------------------------------------------------------------
     // Localisation (datos_idioma.cpp)

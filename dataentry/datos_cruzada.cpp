@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -35,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
@@ -340,6 +342,27 @@ void TMarcoDatos::ConectaPGA()
     }
     connect(BOtraAsig, &QPushButton::clicked, this, [this] { BOtraAsigClick(); });
     connect(BNuevaAsig, &QPushButton::clicked, this, [this] { BNuevaAsigClick(); });
+
+    // The table's popup menu: the edit commands of the grids, on the entry
+    // of the active cell; always enabled.
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    const auto item = [this](const TextoDef &texto, QKeySequence atajo, void (TMarcoDatos::*manejador)()) {
+        QAction *a = Nombra(new QAction(PopupMenu2), texto);
+        a->setShortcut(atajo);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        PopupMenu2->addAction(a);
+        connect(a, &QAction::triggered, this, manejador);
+        return a;
+    };
+    MCortar0 = item(txt::Datos::MCortar0, QKeySequence(Qt::CTRL | Qt::Key_X), &TMarcoDatos::MCortarClick);
+    MCopiar0 = item(txt::Datos::MCopiar0, QKeySequence(Qt::CTRL | Qt::Key_C), &TMarcoDatos::MCopiarClick);
+    MPegar0 = item(txt::Datos::MPegar0, QKeySequence(Qt::CTRL | Qt::Key_V), &TMarcoDatos::MPegarClick);
+    MBorrar0 = item(txt::Datos::MBorrar0, QKeySequence(Qt::CTRL | Qt::Key_Delete), &TMarcoDatos::MBorrarClick);
+    t->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(t, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenu2->popup(OvcTablePGA->viewport()->mapToGlobal(p)); });
+    InstalaAtajos(PopupMenu2, t);
 }
 
 void TMarcoDatos::TabPGAShow()
@@ -469,7 +492,7 @@ void TMarcoDatos::LlenaCeldasPGA()
     // In slot order: of several entries of one cell the last one stays.
     for (int i = 0; i < NAsig; ++i) {
         const AsigRec *a = RegAsig(i);
-        if (!a || a->ASIG[0] == '\0') continue;
+        if (!a || EntradaLibre(*a)) continue;
         const int f = lugar(filas, RefDeTipo(*a, TipoFilasPGA)), c = lugar(columnas, RefDeTipo(*a, TipoColumnasPGA));
         if (f >= 0 && c >= 0) GuardaCelda(i, f + 1, c + 1);
     }
@@ -534,7 +557,7 @@ void TMarcoDatos::OvcTablePGAGetCellAttributes(int fila, int columna, QColor &fo
     int n = 0;
     for (int i = 0; i < NAsig && n < 2; ++i) {
         const AsigRec *a = RegAsig(i);
-        if (a && a->ASIG[0] && fa == TextoDeTipo(*a, TipoFilasPGA) && ca == TextoDeTipo(*a, TipoColumnasPGA)) ++n;
+        if (a && !EntradaLibre(*a) && fa == TextoDeTipo(*a, TipoFilasPGA) && ca == TextoDeTipo(*a, TipoColumnasPGA)) ++n;
     }
     if (n > 1 || (n == 1 && !e)) {
         fondo = QColor(128, 128, 128);
@@ -620,7 +643,7 @@ void TMarcoDatos::OtraAsigCelda(int fila, int columna)
         const int d = k % n;
         if (d == c) continue;
         const AsigRec *a = RegAsig(d);
-        if (a && a->ASIG[0] && af == TextoDeTipo(*a, TipoFilasPGA) && ac == TextoDeTipo(*a, TipoColumnasPGA)) {
+        if (a && !EntradaLibre(*a) && af == TextoDeTipo(*a, TipoFilasPGA) && ac == TextoDeTipo(*a, TipoColumnasPGA)) {
             encontrada = d;
             break;
         }

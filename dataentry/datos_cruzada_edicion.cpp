@@ -33,11 +33,11 @@ void Escribe(char *campo, std::size_t ancho, const QString &texto)
     plat::CopiaAnsiCampo(campo, ancho, QStringView(texto));
 }
 
-// The lowest free entry slot (its subject text empty); -1 none.
+// The lowest free entry slot; -1 none.
 int PrimeraLibre()
 {
     for (int i = 0; i < MaxAsig; ++i)
-        if (const AsigRec *a = RegAsig(i); a && a->ASIG[0] == '\0') return i;
+        if (const AsigRec *a = RegAsig(i); a && EntradaLibre(*a)) return i;
     return -1;
 }
 
@@ -77,9 +77,73 @@ char Letra(const QString &texto)
 
 void TMarcoDatos::HabilitaCeldaPGA(bool hay)
 {
-    // Cut, copy and delete of a cell come with the edit commands' branch
-    // of the cross table.
-    (void)hay;
+    for (Orden o : {Orden::Cortar, Orden::Copiar, Orden::Borrar, Orden::EnviaraDepart})
+        HabilitaOrden(o, hay);
+}
+
+// ---------------------------------------------------------------- commands
+
+void TMarcoDatos::CortaPGA()
+{
+    const int fila = OvcTablePGA->FilaActiva(), columna = OvcTablePGA->ColumnaActiva();
+    if (fila < 1 || columna < 1) return;
+    const int e = SesionDeCelda(fila, columna);
+    PortapapelesPGA = AsigRec{};
+    AsigRec *a = RegAsig(e);
+    if (!a) return;
+    PortapapelesPGA = *a;
+    VaciaEntrada(*a);
+    // The cell shows a further entry of its entities, when there is one.
+    GuardaCelda(IdVacio, fila, columna);
+    OtraAsigCelda(fila, columna);
+    HabilitaOrden(Orden::Pegar, true);
+    DatosModificados = 1;
+    CambiosEnPagina = CambiosEnDatos = 1;
+}
+
+void TMarcoDatos::CopiaPGA()
+{
+    const int fila = OvcTablePGA->FilaActiva(), columna = OvcTablePGA->ColumnaActiva();
+    if (fila < 1 || columna < 1) return;
+    PortapapelesPGA = AsigRec{};
+    const AsigRec *a = RegAsig(SesionDeCelda(fila, columna));
+    if (!a) return;
+    PortapapelesPGA = *a;
+    HabilitaOrden(Orden::Pegar, true);
+}
+
+void TMarcoDatos::PegaPGA()
+{
+    const int fila = OvcTablePGA->FilaActiva(), columna = OvcTablePGA->ColumnaActiva();
+    if (!PortapapelesPGA.ASIG[0] || fila < 1 || columna < 1) return;
+    const int slot = PrimeraLibre();
+    if (slot < 0) return;
+    Ocupa(slot);
+    AsigRec &a = ListaAsig[slot];
+    a = PortapapelesPGA;
+    a.ID = slot;
+    // The cell's entities; the third kind and every other value come from
+    // the clipboard.
+    Escribe(TextoDeTipo(a, TipoColumnasPGA), sizeof a.ASIG, AbrevColumnaPGA(columna));
+    Escribe(TextoDeTipo(a, TipoFilasPGA), sizeof a.ASIG, AbrevFilaPGA(fila));
+    ResuelveEjes(a);
+    GuardaCelda(slot, fila, columna);
+    OvcTablePGAActiveCellChanged(fila, columna);
+    DatosModificados = 1;
+    CambiosEnPagina = CambiosEnDatos = 1;
+}
+
+void TMarcoDatos::BorraPGA()
+{
+    PortapapelesPGA = AsigRec{};
+    const int fila = OvcTablePGA->FilaActiva(), columna = OvcTablePGA->ColumnaActiva();
+    AsigRec *a = fila >= 1 && columna >= 1 ? RegAsig(SesionDeCelda(fila, columna)) : nullptr;
+    if (!a) return;
+    VaciaEntrada(*a);
+    GuardaCelda(IdVacio, fila, columna);
+    OvcTablePGAActiveCellChanged(fila, columna);
+    DatosModificados = 1;
+    CambiosEnPagina = CambiosEnDatos = 1;
 }
 
 void TMarcoDatos::EditValoresPGAEnter(QWidget *caja)
@@ -134,6 +198,7 @@ void TMarcoDatos::OvcTablePGADoneEdit(int fila, int columna)
         if (slot < 0) return;
         Ocupa(slot);
         AsigRec &a = ListaAsig[slot];
+        VaciaEntrada(a);
         a.ID = slot;
         Escribe(TextoDeTipo(a, TipoColumnasPGA), sizeof a.ASIG, AbrevColumnaPGA(columna));
         Escribe(TextoDeTipo(a, TipoFilasPGA), sizeof a.ASIG, AbrevFilaPGA(fila));
@@ -212,9 +277,7 @@ void TMarcoDatos::OvcTablePGAMouseUp(QMouseEvent *e)
     }
     // The entry leaves its slot and takes the lowest free one.
     AsigArrastradaPGA = *a;
-    std::memset(a, 0, sizeof *a);
-    a->ID = a->IdNomAsg = a->IdActiv = a->IdProf = a->IdGrup = a->IdAula = IdVacio;
-    a->NCON = a->NCONFLEX = a->NIVELCON = static_cast<std::int16_t>(IdVacio);
+    VaciaEntrada(*a);
     GuardaCelda(IdVacio, FilaOrigenPGA, ColOrigenPGA);
     // The origin shows a further entry of its entities, when there is one.
     OtraAsigCelda(FilaOrigenPGA, ColOrigenPGA);

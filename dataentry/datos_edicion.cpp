@@ -4,8 +4,8 @@
 // and data tool buttons (which call the same operations). Each command is
 // enabled and disabled in those three places together.
 //
-// The cross table's branch of cut, copy, paste and delete comes with the
-// cross table; on its tab the commands do nothing until then.
+// On the cross table's tab cut, copy, paste and delete act on the entry of
+// its active cell (datos_cruzada_edicion.cpp).
 
 #include "dataentry/datos.h"
 
@@ -235,6 +235,11 @@ void TMarcoDatos::CreaOrdenes()
     }
 }
 
+void TMarcoDatos::InstalaAtajos(QMenu *menu, QWidget *w)
+{
+    w->installEventFilter(new AtajosRejilla(menu, w));
+}
+
 void TMarcoDatos::EnlazaOrdenes()
 {
     // Cut, copy and delete act on the rows the user chooses in the entries,
@@ -374,7 +379,8 @@ bool TMarcoDatos::EnTablaPGA() const
 
 void TMarcoDatos::CortaLineas()
 {
-    if (EnTablaPGA() || !GridActual || !TablaActual || !TablaActual->Active()) return;
+    if (EnTablaPGA()) return CortaPGA();
+    if (!GridActual || !TablaActual || !TablaActual->Active()) return;
     plat::Tabla &t = *TablaActual;
     if (t.IsEmpty()) {
         DesactivaEdicion();
@@ -422,7 +428,8 @@ void TMarcoDatos::CortaLineas()
 
 void TMarcoDatos::CopiaLineas()
 {
-    if (EnTablaPGA() || !GridActual || !TablaActual || !TablaActual->Active()) return;
+    if (EnTablaPGA()) return CopiaPGA();
+    if (!GridActual || !TablaActual || !TablaActual->Active()) return;
     plat::Tabla &t = *TablaActual;
     PreparaDeposito();
     plat::Tabla &d = *TablaDeposito;
@@ -456,7 +463,8 @@ bool TMarcoDatos::InsertaDesdeDeposito()
 
 void TMarcoDatos::PegaLineas()
 {
-    if (EnTablaPGA() || !GridActual || !TablaActual || !TablaActual->Active()) return;
+    if (EnTablaPGA()) return PegaPGA();
+    if (!GridActual || !TablaActual || !TablaActual->Active()) return;
     if (!DepositoUtil(TablaDeposito) || DepositoDistinto()) return;
     plat::Tabla &t = *TablaActual, &d = *TablaDeposito;
     // No subject name is added while new names are barred.
@@ -478,7 +486,8 @@ void TMarcoDatos::PegaLineas()
 
 void TMarcoDatos::BorraLineas()
 {
-    if (EnTablaPGA() || !GridActual || !TablaActual || !TablaActual->Active()) return;
+    if (EnTablaPGA()) return BorraPGA();
+    if (!GridActual || !TablaActual || !TablaActual->Active()) return;
     plat::Tabla &t = *TablaActual;
     if (t.IsEmpty()) {
         DesactivaEdicion();

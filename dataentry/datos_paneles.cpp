@@ -24,6 +24,7 @@
 #include "ui/paginas.h"
 #include "ui/principal.h"
 #include "ui/rejilladatos.h"
+#include "ui/rejilladibujo.h"
 #include "ui/traduccion.h"
 
 #include <QAbstractButton>
@@ -113,7 +114,11 @@ void TMarcoDatos::MuestraPanelConex()
     f->show();
     LFlex->clear();
     const QString abrev = Texto(&DataMod->TablaConex, QStringLiteral("ABREV"));
-    if (abrev.isEmpty()) return;
+    if (abrev.isEmpty()) {
+        // No connection: no distribution of another one left on show.
+        f->CargaConexion(IdVacio);
+        return;
+    }
     const int k = abrev.toInt();
     // The distribution controls, as far as the panel has them.
     auto muestra = [f](const char *nombre, bool si) {
@@ -127,7 +132,9 @@ void TMarcoDatos::MuestraPanelConex()
         for (const char *c : {"BOtra", "BOtra2", "CBFijarConex"})
             muestra(c, false);
     }
-    // The samples and the connection's distribution come with the panel.
+    f->MuestraColoresFila(DataMod->TablaConex);
+    f->CargaConexion(k);
+    f->DGConex->viewport()->update();
 }
 
 void TMarcoDatos::MuestraPanelPagina()
@@ -165,9 +172,20 @@ void TMarcoDatos::PreparaPref()
         PreparaPrefAsig();
         return;
     }
-    // The cross table's active cell loads its entry once the cross table is
-    // there; without it no part is shown.
-    if (activa == TabPGA && !TablaActual) return;
+    // The cross table: the entry of its current cell.
+    if (activa == TabPGA && !TablaActual) {
+        AsigRec *e = RegAsig(SesionDeCelda(FilaActualPGA, ColActualPGA));
+        if (!e || EntradaLibre(*e)) return;
+        const auto texto = [](const char *c) { return std::string(c, strnlen(c, sizeof AsigRec::ASIG)); };
+        f->CargaEntrada(e);
+        const std::string asig = texto(e->ASIG);
+        std::memset(f->AbrevAsig, 0, sizeof f->AbrevAsig);
+        std::memcpy(f->AbrevAsig, asig.data(), std::min(asig.size(), sizeof f->AbrevAsig - 1));
+        f->CargaParte('g', texto(e->GRUP).c_str());
+        f->CargaParte('p', texto(e->PROF).c_str());
+        f->CargaParte('a', texto(e->AULA[0]).c_str());
+        return;
+    }
     if (!TablaActual || !TablaMaestra || !TablaMaestra->Active() || TablaMaestra->IsEmpty()) return;
 
     const std::string abrev = Ansi(TablaMaestra, QStringLiteral("ABREV"));

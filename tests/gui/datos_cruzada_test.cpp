@@ -130,7 +130,7 @@ TEST_F(TablaCruzada, TheSchoolsTableHoldsItsEntriesByTeacherAndGroup)
     std::map<std::pair<int, int>, int> esperadas;
     for (int i = 0; i < NAsig; ++i) {
         const AsigRec &a = ListaAsig[i];
-        if (!a.ASIG[0]) continue;
+        if (EntradaLibre(a)) continue;
         const int f = Lugar(profes, a.IdProf), c = Lugar(grupos, a.IdGrup);
         if (f && c) esperadas[{f, c}] = i;
     }
@@ -195,7 +195,7 @@ QPoint Celda(TMarcoDatos *m, bool lleno, int desdeFila = 1)
 int PrimeraLibre()
 {
     for (int i = 0; i < MaxAsig; ++i)
-        if (!ListaAsig[i].ASIG[0]) return i;
+        if (EntradaLibre(ListaAsig[i])) return i;
     return -1;
 }
 
@@ -342,7 +342,7 @@ TEST_F(TablaCruzada, AnEntryDraggedToAnotherTeacherTakesItsTeacherAndTheLowestFr
     EXPECT_EQ(Texto(movida.SESI), Texto(antes.SESI));
     EXPECT_EQ(movida.NCON, antes.NCON);
     if (libre != e) {
-        EXPECT_FALSE(ListaAsig[e].ASIG[0]) << "the slot it left is free";
+        EXPECT_TRUE(EntradaLibre(ListaAsig[e])) << "the slot it left is free";
     }
     // The origin shows another entry of its teacher and group, or none.
     const int otra = m->SesionDeCelda(origen, c);

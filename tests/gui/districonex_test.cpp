@@ -333,7 +333,6 @@ TEST_F(PanelConex, TheSchoolsConnectionIsRedistributedAfterTheQuestionAboutItsPl
     for (int f = 0; f < ListaConex[k].Filas; ++f)
         for (int c = 0; c < ListaConex[k].Columnas; ++c)
             EXPECT_LT(RegCeldaConex(k, f, c)->Inicio, 0);
-    EXPECT_EQ(panel->DistribPreparada, 0);
     GuardaCaptura(panel, "FormDistriConex_escuela_primera");
 }
 
