@@ -238,10 +238,14 @@ void TMarcoDatos::CreaPaginaPGA()
         l->addItems(elementos);
         return l;
     };
-    wwDBLookupComboDlgAsig2 = busqueda("wwDBLookupComboDlgAsig2", &DataMod->TablaNomAsgList, txt::Otros::SListaNomAsig);
-    wwDBLookupComboDlgProf2 = busqueda("wwDBLookupComboDlgProf2", &DataMod->TablaProfList, txt::Otros::SListaProf);
-    wwDBLookupComboDlgGrup2 = busqueda("wwDBLookupComboDlgGrup2", &DataMod->TablaGrupList, txt::Otros::SListaGrup);
-    wwDBLookupComboDlgAulas2 = busqueda("wwDBLookupComboDlgAulas2", &DataMod->TablaAulaList, txt::Otros::SListaAulas);
+    wwDBLookupComboDlgAsig2 =
+        busqueda("wwDBLookupComboDlgAsig2", &DataMod->TablaNomAsgList, txt::Otros::SListaNomAsig);
+    wwDBLookupComboDlgProf2 =
+        busqueda("wwDBLookupComboDlgProf2", &DataMod->TablaProfList, txt::Otros::SListaProf);
+    wwDBLookupComboDlgGrup2 =
+        busqueda("wwDBLookupComboDlgGrup2", &DataMod->TablaGrupList, txt::Otros::SListaGrup);
+    wwDBLookupComboDlgAulas2 =
+        busqueda("wwDBLookupComboDlgAulas2", &DataMod->TablaAulaList, txt::Otros::SListaAulas);
     wwDBLookupComboDlgNomActiv2 =
         busqueda("wwDBLookupComboDlgNomActiv2", &DataMod->TablaNomAsgList, txt::Otros::SListaNomAsig);
     EdNAlum = caja("EdNAlum", c::kMascaraNAlum, 3);
@@ -358,7 +362,8 @@ void TMarcoDatos::ConectaPGA()
     MCortar0 = item(txt::Datos::MCortar0, QKeySequence(Qt::CTRL | Qt::Key_X), &TMarcoDatos::MCortarClick);
     MCopiar0 = item(txt::Datos::MCopiar0, QKeySequence(Qt::CTRL | Qt::Key_C), &TMarcoDatos::MCopiarClick);
     MPegar0 = item(txt::Datos::MPegar0, QKeySequence(Qt::CTRL | Qt::Key_V), &TMarcoDatos::MPegarClick);
-    MBorrar0 = item(txt::Datos::MBorrar0, QKeySequence(Qt::CTRL | Qt::Key_Delete), &TMarcoDatos::MBorrarClick);
+    MBorrar0 =
+        item(txt::Datos::MBorrar0, QKeySequence(Qt::CTRL | Qt::Key_Delete), &TMarcoDatos::MBorrarClick);
     t->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(t, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupMenu2->popup(OvcTablePGA->viewport()->mapToGlobal(p)); });
@@ -423,7 +428,9 @@ QString TMarcoDatos::AbrevColumnaPGA(int columna) const
 
 ComboBusqueda *TMarcoDatos::LookupPGA(char tipo) const
 {
-    return tipo == 'P' ? wwDBLookupComboDlgProf2 : tipo == 'G' ? wwDBLookupComboDlgGrup2 : wwDBLookupComboDlgAsig2;
+    return tipo == 'P'   ? wwDBLookupComboDlgProf2
+           : tipo == 'G' ? wwDBLookupComboDlgGrup2
+                         : wwDBLookupComboDlgAsig2;
 }
 
 char TMarcoDatos::TercerTipoPGA() const
@@ -476,7 +483,8 @@ void TMarcoDatos::LlenaCeldasPGA()
 {
     filasPGA_ = NumEntidadesPGA(TipoFilasPGA);
     columnasPGA_ = NumEntidadesPGA(TipoColumnasPGA);
-    celdasPGA_.assign(static_cast<std::size_t>(filasPGA_ + 1) * static_cast<std::size_t>(columnasPGA_ + 1), IdVacio);
+    celdasPGA_.assign(static_cast<std::size_t>(filasPGA_ + 1) * static_cast<std::size_t>(columnasPGA_ + 1),
+                      IdVacio);
     // The place of every entity in its list: its row or column less one.
     const auto lugares = [this](char tipo) {
         const int capacidad = tipo == 'P' ? MaxProf : tipo == 'G' ? MaxGrup : MaxNomAsg;
@@ -493,7 +501,8 @@ void TMarcoDatos::LlenaCeldasPGA()
     for (int i = 0; i < NAsig; ++i) {
         const AsigRec *a = RegAsig(i);
         if (!a || EntradaLibre(*a)) continue;
-        const int f = lugar(filas, RefDeTipo(*a, TipoFilasPGA)), c = lugar(columnas, RefDeTipo(*a, TipoColumnasPGA));
+        const int f = lugar(filas, RefDeTipo(*a, TipoFilasPGA)),
+                  c = lugar(columnas, RefDeTipo(*a, TipoColumnasPGA));
         if (f >= 0 && c >= 0) GuardaCelda(i, f + 1, c + 1);
     }
 }
@@ -544,7 +553,8 @@ void TMarcoDatos::OvcTablePGAGetCellAttributes(int fila, int columna, QColor &fo
         } else {
             const std::int32_t n = BuscaNomAsg(e->ASIG, -1);
             if (n != IdVacio && n >= 0 && n < MaxNomAsg) {
-                const QColor a = ColorWindows(ListaNomAsg[n].COLORFONDO), b = ColorWindows(ListaNomAsg[n].COLORFUENT);
+                const QColor a = ColorWindows(ListaNomAsg[n].COLORFONDO),
+                             b = ColorWindows(ListaNomAsg[n].COLORFUENT);
                 if (a.isValid()) fondo = a;
                 if (b.isValid()) texto = b;
             }
@@ -557,7 +567,9 @@ void TMarcoDatos::OvcTablePGAGetCellAttributes(int fila, int columna, QColor &fo
     int n = 0;
     for (int i = 0; i < NAsig && n < 2; ++i) {
         const AsigRec *a = RegAsig(i);
-        if (a && !EntradaLibre(*a) && fa == TextoDeTipo(*a, TipoFilasPGA) && ca == TextoDeTipo(*a, TipoColumnasPGA)) ++n;
+        if (a && !EntradaLibre(*a) && fa == TextoDeTipo(*a, TipoFilasPGA) &&
+            ca == TextoDeTipo(*a, TipoColumnasPGA))
+            ++n;
     }
     if (n > 1 || (n == 1 && !e)) {
         fondo = QColor(128, 128, 128);
@@ -569,7 +581,9 @@ void TMarcoDatos::OvcTablePGAGetCellAttributes(int fila, int columna, QColor &fo
 
 void TMarcoDatos::LlenaPanelPGA(const AsigRec *a)
 {
-    const auto numero = [](std::int32_t v) { return v >= IdVarios || v < 0 ? QString() : QString::number(v); };
+    const auto numero = [](std::int32_t v) {
+        return v >= IdVarios || v < 0 ? QString() : QString::number(v);
+    };
     const auto letra = [](char c) { return c ? plat::DesdeAnsi(std::string_view(&c, 1)) : QString(); };
     wwDBLookupComboDlgAulas2->PonTexto(a ? Abrev(a->AULA[0]) : QString());
     wwDBLookupComboDlgNomActiv2->PonTexto(a ? Abrev(a->ACTIV) : QString());
@@ -613,7 +627,9 @@ void TMarcoDatos::BFilasPGAClick(int tipo)
     if (t != TipoColumnasPGA) TipoFilasPGA = t;
     // A refused choice shows the previous one again.
     for (QPushButton *b : {BProfFilas, BGrupFilas, BAsigFilas})
-        b->setChecked(b == (TipoFilasPGA == 'P' ? BProfFilas : TipoFilasPGA == 'G' ? BGrupFilas : BAsigFilas));
+        b->setChecked(b == (TipoFilasPGA == 'P'   ? BProfFilas
+                            : TipoFilasPGA == 'G' ? BGrupFilas
+                                                  : BAsigFilas));
     MuestraTablaPGA();
 }
 
@@ -622,8 +638,9 @@ void TMarcoDatos::BColumPGAClick(int tipo)
     const char t = TipoDeNumero(tipo);
     if (t != TipoFilasPGA) TipoColumnasPGA = t;
     for (QPushButton *b : {BProfColum, BGrupColum, BAsigColum})
-        b->setChecked(b ==
-                      (TipoColumnasPGA == 'P' ? BProfColum : TipoColumnasPGA == 'G' ? BGrupColum : BAsigColum));
+        b->setChecked(b == (TipoColumnasPGA == 'P'   ? BProfColum
+                            : TipoColumnasPGA == 'G' ? BGrupColum
+                                                     : BAsigColum));
     MuestraTablaPGA();
 }
 
@@ -643,7 +660,8 @@ void TMarcoDatos::OtraAsigCelda(int fila, int columna)
         const int d = k % n;
         if (d == c) continue;
         const AsigRec *a = RegAsig(d);
-        if (a && !EntradaLibre(*a) && af == TextoDeTipo(*a, TipoFilasPGA) && ac == TextoDeTipo(*a, TipoColumnasPGA)) {
+        if (a && !EntradaLibre(*a) && af == TextoDeTipo(*a, TipoFilasPGA) &&
+            ac == TextoDeTipo(*a, TipoColumnasPGA)) {
             encontrada = d;
             break;
         }

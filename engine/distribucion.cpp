@@ -211,6 +211,6 @@ int ColumnasUsadasConex(int k)
     const ConexRec &cx = ListaConex[k];
     for (int c = std::min(cx.Columnas, kCeldasCuadro) - 1; c >= 0; --c)
         for (int r = 0; r < cx.Filas; ++r)
-            if (ConAsig(RegCeldaConex(k, r, c))) return c + 1;
+            if (const CeldaConexRec *x = RegCeldaConex(k, r, c); x && RegAsig(x->Asig)) return c + 1;
     return 0;
 }

@@ -15,11 +15,10 @@
 #include "engine/edicion_textos.h"
 #include "engine/regenera.h"
 #include "engine/sesiones.h"
-#include "platform/codepage.h"
 #include "platform/interfaz.h"
+#include "solution/celdaconex.h"
 #include "solution/districonex_textos.h"
 #include "solution/soluc.h"
-#include "ui/colores.h"
 #include "ui/lienzo.h"
 #include "ui/principal.h"
 #include "ui/rejilladatos.h"
@@ -98,20 +97,6 @@ bool ConexValida(int k)
     return k >= 1 && k < kMaxConex && ListaConex;
 }
 
-// The colours and abbreviation of a subject entry's name; false when the
-// entry names none.
-bool NombreDeEntrada(int asig, QColor &fondo, QColor &texto, QString &abrev)
-{
-    const AsigRec *a = RegAsig(asig);
-    if (!a || a->IdNomAsg < 0 || a->IdNomAsg >= MaxNomAsg || ListaNomAsg[a->IdNomAsg].ID == IdVacio) return false;
-    const NomAsgRec &n = ListaNomAsg[a->IdNomAsg];
-    const QColor f = ColorWindows(n.COLORFONDO), t = ColorWindows(n.COLORFUENT);
-    if (f.isValid()) fondo = f;
-    if (t.isValid()) texto = t;
-    abrev = plat::DesdeAnsiCampo(n.ABREV, sizeof n.ABREV);
-    return true;
-}
-
 bool ConEntrada(const CeldaConexRec *c)
 {
     return c && c->Asig != IdVacio && RegAsig(c->Asig);
@@ -172,8 +157,8 @@ TFormDistriConex::TFormDistriConex(QWidget *owner) : QWidget(owner)
     ShapeMuestraSolidoConex->setObjectName(QStringLiteral("ShapeMuestraSolidoConex"));
     LMuestraConex = Nombra(new QLabel(ShapeMuestraConex), t::LMuestraConex);
     LMuestraSolidoConex = Nombra(new QLabel(ShapeMuestraSolidoConex), t::LMuestraSolidoConex);
-    for (auto [forma, etiqueta] :
-         {std::pair{ShapeMuestraConex, LMuestraConex}, std::pair{ShapeMuestraSolidoConex, LMuestraSolidoConex}}) {
+    for (auto [forma, etiqueta] : {std::pair{ShapeMuestraConex, LMuestraConex},
+                                   std::pair{ShapeMuestraSolidoConex, LMuestraSolidoConex}}) {
         auto *centro = new QHBoxLayout(forma);
         centro->setContentsMargins(0, 0, 0, 0);
         etiqueta->setFont(negrita);
@@ -363,7 +348,8 @@ void TFormDistriConex::MuestraColoresFila(plat::Tabla &conex)
         ShapeMuestraConex->PonColor(fondo);
         ShapeMuestraSolidoConex->PonColor(fondo);
     }
-    if (const plat::Campo *e = conex.FindField(QStringLiteral("ESTILOFOND"))) ShapeMuestraConex->PonEstilo(e->AsInteger());
+    if (const plat::Campo *e = conex.FindField(QStringLiteral("ESTILOFOND")))
+        ShapeMuestraConex->PonEstilo(e->AsInteger());
     ShapeMuestraSolidoConex->PonEstilo(0);
     if (LeeColorFila(conex, "COLORFUENT", fuente)) {
         PonColorTexto(LMuestraConex, fuente);
@@ -409,8 +395,9 @@ void TFormDistriConex::DGConexDrawCell(Lienzo &l, int columna, int fila, const Q
     } else {
         celda = Celda(fila - 2, columna - 1);
         if (ConEntrada(celda)) {
-            NombreDeEntrada(celda->Asig, fondo, texto, t);
-            if (Flexible() && DGConex->Columna() == columna && DGConex->Fila() == fila) std::swap(fondo, texto);
+            ColoresNombreEntrada(celda->Asig, fondo, texto, t);
+            if (Flexible() && DGConex->Columna() == columna && DGConex->Fila() == fila)
+                std::swap(fondo, texto);
         }
     }
     l.brocha = {fondo, 0};
@@ -424,10 +411,7 @@ void TFormDistriConex::DGConexDrawCell(Lienzo &l, int columna, int fila, const Q
         const SesionRec *S = RegSesion(celda->Sesion);
         if (S && S->NConFlex != IdVacio) return;
     }
-    l.brocha = {blanco, 0};
-    l.Rellena(QRect(r.left(), r.top(), r.width(), 3));
-    l.pluma = {Qt::red, 1};
-    l.Linea(QPoint(r.left(), r.top() + 1), QPoint(r.right() + 1, r.top() + 1));
+    PintaMarcaColocada(l, r);
 }
 
 void TFormDistriConex::MuestraDiaHora()
@@ -436,13 +420,14 @@ void TFormDistriConex::MuestraDiaHora()
     const CeldaConexRec *c = Celda(DGConex->Fila() - 2, DGConex->Columna() - 1);
     if (DGConex->Fila() < 2 || DGConex->Columna() < 1 || !c) return;
     // A session of this ordinary connection placed by its flexible one.
-    if (const SesionRec *S = RegSesion(c->Sesion); S && S->NCon == ConexCargada && S->NConFlex != IdVacio) return;
+    if (const SesionRec *S = RegSesion(c->Sesion); S && S->NCon == ConexCargada && S->NConFlex != IdVacio)
+        return;
     const int s = c->Inicio;
     if (s < 0 || NHoras <= 0) return;
     const int dia = s / (2 * NHoras) + 1;
     const double hora = (s % (2 * NHoras) + 2) / 2.0;
-    LDiaHora->setText(Mensaje(txt::Otros::SDia) + QStringLiteral(": %1, ").arg(dia) + Mensaje(txt::Otros::SHora) +
-                      QStringLiteral(": ") + QString::number(hora, 'f', 1));
+    LDiaHora->setText(Mensaje(txt::Otros::SDia) + QStringLiteral(": %1, ").arg(dia) +
+                      Mensaje(txt::Otros::SHora) + QStringLiteral(": ") + QString::number(hora, 'f', 1));
 }
 
 void TFormDistriConex::DGConexKeyDown()
@@ -470,8 +455,8 @@ void TFormDistriConex::BActDistribSesClick()
         for (int c = 0; c < cx.Columnas && !colocadas; ++c)
             if (const CeldaConexRec *x = RegCeldaConex(k, f, c); x && x->Inicio >= 0) colocadas = true;
     if (colocadas) {
-        if (plat::Ui().Caja(Mensaje(txt::Otros::SHaySesColocEnConex), TituloAdvertencia, plat::Icono::Exclamacion,
-                            plat::Botones::SiNo) != plat::RespSi)
+        if (plat::Ui().Caja(Mensaje(txt::Otros::SHaySesColocEnConex), TituloAdvertencia,
+                            plat::Icono::Exclamacion, plat::Botones::SiNo) != plat::RespSi)
             return;
         for (int f = 0; f < cx.Filas; ++f)
             for (int c = 0; c < cx.Columnas; ++c)
@@ -546,7 +531,8 @@ void TFormDistriConex::BColorConexClick()
     if (ConexValida(ConexCargada)) {
         ConexRec &cx = ListaConex[ConexCargada];
         LeeColorFila(conex, "COLORFONDO", cx.ColorFondo);
-        if (const plat::Campo *e = conex.FindField(QStringLiteral("ESTILOFOND"))) cx.EstiloFondo = e->AsInteger();
+        if (const plat::Campo *e = conex.FindField(QStringLiteral("ESTILOFOND")))
+            cx.EstiloFondo = e->AsInteger();
         LeeColorFila(conex, "COLORFUENT", cx.ColorFuente);
     }
     if (MarcoDatos) MarcoDatos->DBGridConex->viewport()->update();

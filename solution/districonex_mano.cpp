@@ -88,7 +88,8 @@ void TFormDistriConex::DGConexMouseDown(QMouseEvent *e)
         while (c > 0 && alguna(c, [](const CeldaConexRec &y) { return y.Parte > 0; }))
             --c;
         int fin = c;
-        while (fin + 1 < ColumnasUsadas && alguna(fin, [](const CeldaConexRec &y) { return y.Parte < y.NPartes - 1; }))
+        while (fin + 1 < ColumnasUsadas &&
+               alguna(fin, [](const CeldaConexRec &y) { return y.Parte < y.NPartes - 1; }))
             ++fin;
         ancho = fin - c + 1;
         for (int col = c; col <= fin; ++col)
@@ -130,8 +131,8 @@ void TFormDistriConex::DGConexMouseUp(QMouseEvent *e)
             for (int j = 0; j < AnchoArrastre; ++j)
                 for (int f = 0; f < FilasConex; ++f) {
                     CeldaConexRec *x = Celda(f, origen + j);
-                    const bool toma = ConexArrastre == IdVacio ? f == FilaNivel
-                                                               : ConEntrada(x) && x->NCon == ConexArrastre;
+                    const bool toma =
+                        ConexArrastre == IdVacio ? f == FilaNivel : ConEntrada(x) && x->NCon == ConexArrastre;
                     if (!x || !toma) continue;
                     movidas.push_back({f, origen + j, *x});
                     IniciaCeldaConex(*x);
@@ -139,8 +140,10 @@ void TFormDistriConex::DGConexMouseUp(QMouseEvent *e)
             bool admitida = true;
             for (const Movida &m : movidas) {
                 CeldaConexRec *destino = Celda(m.fila, t + (m.desde - origen));
-                if (!destino || ConEntrada(destino) || destino->Inicio >= 0) admitida = false;
-                else *destino = m.celda;
+                if (!destino || ConEntrada(destino) || destino->Inicio >= 0)
+                    admitida = false;
+                else
+                    *destino = m.celda;
             }
             // Each cell moved against what the other level rows hold there.
             for (const Movida &m : movidas) {
@@ -150,7 +153,8 @@ void TFormDistriConex::DGConexMouseUp(QMouseEvent *e)
                 for (int f = 0; f < FilasConex && admitida; ++f) {
                     const CeldaConexRec *y = Celda(f, columna);
                     if (f == m.fila || !y) continue;
-                    if (y->Inicio >= 0) admitida = false;
+                    if (y->Inicio >= 0)
+                        admitida = false;
                     else if (ConEntrada(y) && !(a.NCON != IdVacio && a.NCON == RegAsig(y->Asig)->NCON) &&
                              Chocan(a, *RegAsig(y->Asig)))
                         admitida = false;
@@ -208,7 +212,9 @@ int TFormDistriConex::ParPermutable() const
     if (llenas == 0) return 0;
     if (llenas == 1) return 1;
     const AsigRec &a = *RegAsig(x[0]->Asig), &b = *RegAsig(x[1]->Asig);
-    return a.IdNomAsg != b.IdNomAsg || a.IdGrup != b.IdGrup || a.IdProf != b.IdProf || a.IdAula != b.IdAula ? 1 : 0;
+    return a.IdNomAsg != b.IdNomAsg || a.IdGrup != b.IdGrup || a.IdProf != b.IdProf || a.IdAula != b.IdAula
+               ? 1
+               : 0;
 }
 
 bool TFormDistriConex::AvanzaPar()
@@ -243,7 +249,8 @@ bool TFormDistriConex::OtraPermutacion()
         const int a = n.Par[0], b = n.Par[1];
         int L = 1;
         for (int col : {a, b})
-            if (const CeldaConexRec *c = Celda(FilaNivel, col); ConEntrada(c)) L = std::max<int>(L, c->NPartes);
+            if (const CeldaConexRec *c = Celda(FilaNivel, col); ConEntrada(c))
+                L = std::max<int>(L, c->NPartes);
         // The two blocks of L columns must not overlap, must hold whole
         // sessions of the row that may move, and each cell must be
         // admitted where it goes.

@@ -3,10 +3,10 @@
 #include "core/horas.h"
 #include "core/modelo.h"
 #include "engine/cuadros.h"
+#include "engine/distribucion.h"
 #include "engine/sesiones.h"
-#include "platform/codepage.h"
+#include "solution/celdaconex.h"
 #include "solution/reasigna.h"
-#include "ui/colores.h"
 
 #include <algorithm>
 #include <QPainter>
@@ -20,14 +20,11 @@ constexpr int kMarcaNinguna = 255;
 // the entry has no subject name.
 bool ColoresEntrada(std::int32_t asig, QColor &fondo, QColor &texto, QString &letras)
 {
-    const AsigRec *a = RegAsig(asig);
-    if (!a || a->IdNomAsg < 0 || a->IdNomAsg >= MaxNomAsg) return false;
-    const NomAsgRec &n = ListaNomAsg[a->IdNomAsg];
-    if (n.ID == IdVacio) return false;
-    const QColor f = ColorWindows(n.COLORFONDO), t = ColorWindows(n.COLORFUENT);
-    fondo = f.isValid() ? f : QColor(Qt::white);
-    texto = t.isValid() ? t : QColor(Qt::black);
-    letras = plat::DesdeAnsiCampo(n.ABREV, sizeof n.ABREV).left(2);
+    QColor f = Qt::white, t = Qt::black;
+    if (!ColoresNombreEntrada(asig, f, t, letras)) return false;
+    fondo = f;
+    texto = t;
+    letras = letras.left(2);
     return true;
 }
 
@@ -41,20 +38,6 @@ const CeldaConexRec *CeldaConEntrada(int c, int fila)
 {
     const CeldaConexRec *x = RegCeldaConex(ConexMostrada, fila, c);
     return x && x->Asig >= 0 && x->Asig < MaxAsig ? x : nullptr;
-}
-
-// The columns a connection's matrix uses: 1 + the last holding an entry.
-int ColumnasUsadas(std::int32_t k)
-{
-    const ConexRec *x = Conexion(k);
-    if (!x) return 0;
-    int usadas = 0;
-    for (int f = 0; f < x->Filas; ++f)
-        for (int c = 0; c < x->Columnas; ++c) {
-            const CeldaConexRec *celda = RegCeldaConex(k, f, c);
-            if (celda && celda->Asig >= 0 && celda->Asig < MaxAsig) usadas = std::max(usadas, c + 1);
-        }
-    return usadas;
 }
 
 } // namespace
@@ -115,7 +98,7 @@ bool RejillaConex::CargaPanel(int s)
         Dimensiona(unidades, 1);
         return true;
     }
-    const int columnas = ColumnasUsadas(ConexMostrada);
+    const int columnas = ColumnasUsadasConex(ConexMostrada);
     if (columnas == 0) return false;
     Dimensiona(columnas, ListaConex[ConexMostrada].Filas + 1);
     return true;
@@ -150,7 +133,7 @@ void RejillaConex::CargaEditor(int s, std::int32_t conexion)
         return;
     }
     const int filas = Conexion(ConexMostrada) ? ListaConex[ConexMostrada].Filas : 0;
-    Dimensiona(std::max(ColumnasUsadas(ConexMostrada), 1), filas + 1);
+    Dimensiona(std::max(ColumnasUsadasConex(ConexMostrada), 1), filas + 1);
 }
 
 int RejillaConex::SesionDeColumna(int c) const
@@ -215,12 +198,7 @@ bool RejillaConex::DibujaCelda(Lienzo &l, int c, int fila, const QRect &r)
     l.colorFuente = texto;
     l.fuente = font();
     l.TextoEnRect(r, r.left() + 1, r.top() + 3, letras);
-    if (colocada) {
-        l.brocha = {Qt::white, 0};
-        l.Rellena(QRect(r.left(), r.top(), r.width(), 3));
-        l.pluma = {Qt::red, 1};
-        l.Linea(QPoint(r.left(), r.top() + 1), QPoint(r.right() + 1, r.top() + 1));
-    }
+    if (colocada) PintaMarcaColocada(l, r);
     return une;
 }
 

@@ -384,7 +384,8 @@ TEST_F(TablaCruzada, FurtherEntriesOfACellAreReachedInTurnAndTheKindsChange)
     t = m->OvcTablePGA;
     Pulsa(m->TabPGA);
 
-    const int f = Lugar(m->ListaProfPGA, ListaAsig[0].IdProf), c = Lugar(m->ListaGrupPGA, ListaAsig[0].IdGrup);
+    const int f = Lugar(m->ListaProfPGA, ListaAsig[0].IdProf),
+              c = Lugar(m->ListaGrupPGA, ListaAsig[0].IdGrup);
     ASSERT_GT(f, 0);
     ASSERT_GT(c, 0);
     // The later slot stands in the cell; with the cell current it is grey
@@ -429,4 +430,61 @@ TEST_F(TablaCruzada, FurtherEntriesOfACellAreReachedInTurnAndTheKindsChange)
     EXPECT_EQ(m->OvcTablePGAGetCellData(f, ca), Texto(ListaAsig[e].GRUP));
     EXPECT_FALSE(m->wwDBLookupComboDlgAsig2->isEnabled());
     EXPECT_TRUE(m->wwDBLookupComboDlgGrup2->isEnabled());
+}
+
+TEST_F(TablaCruzada, AnEntryIsCutPastedIntoAnotherCellAndDeletedThroughTheEditCommands)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    const QPoint llena = Celda(m, true), vacia = Celda(m, false, llena.y() + 1);
+    ASSERT_GE(llena.x(), 1);
+    ASSERT_GE(vacia.x(), 1);
+    Clic(llena.y(), llena.x());
+    Clic(llena.y(), llena.x());
+    // A cell with an entry: cut, copy and delete enabled here and in the
+    // main window; an empty one: not.
+    EXPECT_TRUE(w->MCortar->isEnabled());
+    EXPECT_TRUE(w->MCopiar->isEnabled());
+    EXPECT_TRUE(w->MBorrar->isEnabled());
+    EXPECT_FALSE(w->MPegar->isEnabled());
+    EXPECT_FALSE(w->MEnviaraDepart->isEnabled()) << "the department tab is not there";
+    Clic(vacia.y(), vacia.x());
+    EXPECT_FALSE(w->MCortar->isEnabled());
+    Clic(llena.y(), llena.x());
+
+    const int e = m->SesionDeCelda(llena.y(), llena.x());
+    const AsigRec antes = ListaAsig[e];
+    DatosModificados = 0;
+    QTest::keyClick(t, Qt::Key_X, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(EntradaLibre(ListaAsig[e]));
+    EXPECT_EQ(Texto(m->PortapapelesPGA.ASIG), Texto(antes.ASIG));
+    EXPECT_NE(m->SesionDeCelda(llena.y(), llena.x()), e);
+    EXPECT_TRUE(w->MPegar->isEnabled());
+    EXPECT_EQ(DatosModificados, 1);
+
+    // Pasted into the empty cell through the Edit menu: the cell's teacher
+    // and group, the cut entry's subject and values, the lowest free slot.
+    Clic(vacia.y(), vacia.x());
+    const int libre = PrimeraLibre();
+    w->MPegar->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(m->SesionDeCelda(vacia.y(), vacia.x()), libre);
+    const AsigRec &pegada = ListaAsig[libre];
+    EXPECT_EQ(pegada.ID, libre);
+    EXPECT_EQ(Texto(pegada.PROF), Texto(ListaProf[m->ListaProfPGA[vacia.y() - 1]].ABREV));
+    EXPECT_EQ(Texto(pegada.GRUP), Texto(ListaGrup[m->ListaGrupPGA[vacia.x() - 1]].ABREV));
+    EXPECT_EQ(Texto(pegada.ASIG), Texto(antes.ASIG));
+    EXPECT_EQ(Texto(pegada.SESI), Texto(antes.SESI));
+    EXPECT_EQ(m->wwDBLookupComboDlgAsig2->Texto(), Texto(antes.ASIG));
+
+    // Deleted from the table's popup: the cell empty, the slot free, the
+    // clipboard empty, so that a paste does nothing.
+    m->MBorrar0->trigger();
+    EXPECT_EQ(m->SesionDeCelda(vacia.y(), vacia.x()), IdVacio);
+    EXPECT_TRUE(EntradaLibre(ListaAsig[libre]));
+    EXPECT_FALSE(m->PortapapelesPGA.ASIG[0]);
+    const int nasig = NAsig;
+    m->MPegar0->trigger();
+    EXPECT_EQ(m->SesionDeCelda(vacia.y(), vacia.x()), IdVacio);
+    EXPECT_EQ(NAsig, nasig);
 }

@@ -11,11 +11,13 @@
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "dataentry/datos.h"
+#include "dialogs/color.h"
 #include "engine/claves.h"
 #include "engine/distribucion.h"
 #include "platform/codepage.h"
 #include "solution/districonex.h"
 #include "ui/lienzo.h"
+#include "ui/paginas.h"
 #include "ui/principal.h"
 #include "ui/rejilladibujo.h"
 
@@ -28,6 +30,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 namespace {
@@ -164,7 +167,8 @@ TEST_F(PanelConex, AFlexibleConnectionIsPaintedWithItsLevelsAndAnEmptyColumnToDr
     // The current level row's heading is red.
     bool rojo = false;
     for (const auto &x : l.trazos)
-        if (x.tipo == LienzoGrabador::Trazo::Tipo::Texto && x.texto == "1" && x.colorFuente == QColor(Qt::red))
+        if (x.tipo == LienzoGrabador::Trazo::Tipo::Texto && x.texto == "1" &&
+            x.colorFuente == QColor(Qt::red))
             rojo = true;
     EXPECT_TRUE(rojo);
     GuardaCaptura(panel, "FormDistriConex_flexible");
@@ -337,3 +341,54 @@ TEST_F(PanelConex, TheSchoolsConnectionIsRedistributedAfterTheQuestionAboutItsPl
 }
 
 } // namespace
+
+namespace {
+
+class PanelConexPestana : public PanelConex
+{
+};
+
+} // namespace
+
+TEST_F(PanelConexPestana, TheConnectionTabShowsItsConnectionInThePanelWithItsColours)
+{
+    escuela::GeneraEscuela(escuela::Perfil::Escuela, 1);
+    const QString ruta = prog.Ruta("escuela.DAT");
+    ASSERT_TRUE(EscribeDatos(ruta));
+    BorraDatos();
+    {
+        InteraccionGuionada ui;
+        ui.EsperaAbrir(ruta);
+        w->MAbrirDatos0->trigger();
+    }
+    ASSERT_TRUE(MarcoDatos);
+    TMarcoDatos &m = *MarcoDatos;
+    QTabBar *pestanas = m.PageControl->Pestanas();
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(m.TabConex->Indice()).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(FormDistriConex);
+    TFormDistriConex &p = *FormDistriConex;
+    EXPECT_TRUE(p.isVisible());
+    plat::Tabla &conex = DataMod->TablaConex;
+    // Step to a flexible connection, as the navigator does.
+    conex.First();
+    while (!conex.Eof() && ListaConex[conex.FieldByName("ABREV").AsString().toInt()].Tipo == 0)
+        conex.Next();
+    ASSERT_FALSE(conex.Eof());
+    QApplication::processEvents();
+    const int k = conex.FieldByName("ABREV").AsString().toInt();
+    EXPECT_EQ(p.ConexCargada, k);
+    EXPECT_TRUE(p.BOtra->isVisible());
+    EXPECT_EQ(m.LFlex->text(), "Flexible");
+    EXPECT_EQ(p.ShapeMuestraConex->Color, conex.FieldByName("COLORFONDO").AsString().toInt());
+    GuardaCaptura(w.get(), "FormDistriConex_pestana");
+    // An ordinary one hides what only a flexible connection does.
+    conex.First();
+    while (!conex.Eof() && ListaConex[conex.FieldByName("ABREV").AsString().toInt()].Tipo != 0)
+        conex.Next();
+    ASSERT_FALSE(conex.Eof());
+    QApplication::processEvents();
+    EXPECT_EQ(p.ConexCargada, conex.FieldByName("ABREV").AsString().toInt());
+    EXPECT_FALSE(p.BOtra->isVisible());
+    EXPECT_FALSE(p.CBFijarConex->isVisible());
+}
