@@ -168,8 +168,9 @@ void TMarcoDatos::CreaPaginaPGA()
     tipos->setVerticalSpacing(4);
     const auto boton = [this](const TextoDef &t) {
         auto *b = Nombra(new QPushButton(Draw3D4), t);
+        // Taking the focus, a kind button first lets the box being edited
+        // write its value.
         b->setCheckable(true);
-        b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
     BProfFilas = boton(txt::Datos::BProfFilas);

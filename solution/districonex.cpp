@@ -483,7 +483,9 @@ void TFormDistriConex::BActDistribSesClick()
     }
     Dimensiona();
     DGConex->setVisible(FilasConex > 0);
-    if (p) {
+    if (MarcoDatos)
+        MarcoDatos->HabilitaOrden(TMarcoDatos::Orden::Filtro, false);
+    else if (p) {
         p->HabilitaMando(Principal::Mando::MFiltro, false);
         p->HabilitaMando(Principal::Mando::SpeedButtonFiltro, false);
     }

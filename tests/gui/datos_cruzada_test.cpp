@@ -22,6 +22,7 @@
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <map>
 #include <QApplication>
@@ -370,6 +371,20 @@ TEST_F(TablaCruzada, FurtherEntriesOfACellAreReachedInTurnAndTheKindsChange)
     ListaAsig[segunda].ID = segunda;
     plat::CopiaAnsiCampo(ListaAsig[segunda].ASIG, 11, std::string_view(ListaNomAsg[otroNombre].ABREV));
     NAsig = segunda + 1;
+    // A subject name in a slot past the teachers' capacity, with an entry.
+    const int alto = 1500;
+    ListaNomAsg[alto] = ListaNomAsg[otroNombre];
+    ListaNomAsg[alto].ID = alto;
+    std::strcpy(ListaNomAsg[alto].ABREV, "ZZZ");
+    NNomAsg = alto + 1;
+    const int tercera = NAsig++;
+    ListaAsig[tercera] = primera;
+    ListaAsig[tercera].ID = tercera;
+    std::strcpy(ListaAsig[tercera].ASIG, "ZZZ");
+    ListaAsig[tercera].IdNomAsg = alto;
+    const int otroGrupo = primera.IdGrup == 0 ? 1 : 0;
+    std::memcpy(ListaAsig[tercera].GRUP, ListaGrup[otroGrupo].ABREV, sizeof primera.GRUP);
+    ListaAsig[tercera].IdGrup = otroGrupo;
     PrGrAs = 1;
     const QString ruta = prog.Ruta("escuela.DAT");
     ASSERT_TRUE(EscribeDatos(ruta));
@@ -430,6 +445,10 @@ TEST_F(TablaCruzada, FurtherEntriesOfACellAreReachedInTurnAndTheKindsChange)
     EXPECT_EQ(m->OvcTablePGAGetCellData(f, ca), Texto(ListaAsig[e].GRUP));
     EXPECT_FALSE(m->wwDBLookupComboDlgAsig2->isEnabled());
     EXPECT_TRUE(m->wwDBLookupComboDlgGrup2->isEnabled());
+    // The subject names are listed up to their own capacity.
+    const int cz = Lugar(m->ListaNomAsgPGA, alto);
+    ASSERT_GT(cz, 0);
+    EXPECT_EQ(m->SesionDeCelda(f, cz), tercera);
 }
 
 TEST_F(TablaCruzada, AnEntryIsCutPastedIntoAnotherCellAndDeletedThroughTheEditCommands)
