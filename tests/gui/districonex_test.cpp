@@ -78,7 +78,9 @@ protected:
     // one-hour entries each; teacher 0 teaches in both levels.
     //   level 1: A (teacher 0), B (teacher 1)
     //   level 2: C (teacher 2), D (teacher 0)
-    void AbreFlexible()
+    // `interna`: A and C also share an ordinary connection, which keeps
+    // them in one column.
+    void AbreFlexible(bool interna = false)
     {
         escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
         const int profes[] = {0, 1, 2, 0}, niveles[] = {1, 1, 2, 2};
@@ -101,7 +103,7 @@ protected:
             e.IdProf = profes[j];
             e.IdAula = j;
             e.IdActiv = IdVacio;
-            e.NCON = std::int16_t(IdVacio);
+            e.NCON = std::int16_t(interna && j % 2 == 0 ? kFlex + 1 : IdVacio);
             e.NCONFLEX = kFlex;
             e.NIVELCON = std::int16_t(niveles[j]);
         }
@@ -391,4 +393,37 @@ TEST_F(PanelConexPestana, TheConnectionTabShowsItsConnectionInThePanelWithItsCol
     EXPECT_EQ(p.ConexCargada, conex.FieldByName("ABREV").AsString().toInt());
     EXPECT_FALSE(p.BOtra->isVisible());
     EXPECT_FALSE(p.CBFijarConex->isVisible());
+}
+
+TEST_F(PanelConex, AnInnerConnectionMovesInEveryLevelRowTogether)
+{
+    AbreFlexible(true);
+    const int A = entradas[0], C = entradas[2];
+    ASSERT_EQ(Entrada(0, 0), A);
+    ASSERT_EQ(Entrada(1, 0), C);
+    // Dragged from the first level, A takes C along.
+    Arrastra(0, 0, 2);
+    EXPECT_EQ(Entrada(0, 2), A);
+    EXPECT_EQ(Entrada(1, 2), C);
+    EXPECT_EQ(Entrada(0, 0), IdVacio);
+    EXPECT_EQ(Entrada(1, 0), IdVacio);
+    // And back from the second level, C taking A.
+    Arrastra(1, 2, 0);
+    EXPECT_EQ(Entrada(0, 0), A);
+    EXPECT_EQ(Entrada(1, 0), C);
+}
+
+TEST_F(PanelConex, OtherDistributionsRunOutAndStartAgain)
+{
+    AbreFlexible();
+    // Level 2 cannot turn: D would stand beside A, of the same teacher.
+    panel->BOtra->click();
+    EXPECT_NE(DesplazaNivel[1], 0);
+    EXPECT_EQ(Entrada(1, 0), entradas[2]);
+    // None left: this click shows nothing new and the next starts over.
+    panel->BOtra->click();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(DesplazaNivel[i], 0);
+    panel->BOtra->click();
+    EXPECT_NE(DesplazaNivel[1], 0);
 }
