@@ -49,6 +49,9 @@
 //   datos_cruzada.cpp       the teacher/group/subject cross table
 //   datos_cruzada_edicion.cpp  its entry panel, other and new entry, drag
 //   datos_idioma.cpp        localisation and the options' visibility
+//   datos_rejillas.cpp      title sorting, title and cell colours of the grids
+//   datos_celdas.cpp        the entry grids' cell-changed handlers
+//   datos_resumen.cpp       the preference summary tab
 
 #include "core/modelo.h"
 #include "platform/dbf/tabla.h"
@@ -60,6 +63,11 @@
 #include <QWidget>
 
 class ComboBusqueda;
+struct CeldaRejilla;
+struct ColoresCelda;
+class QButtonGroup;
+class QColor;
+class RejillaTextos;
 class ControlPaginas;
 class DialogoFiltro;
 class EditorCampo;
@@ -169,8 +177,8 @@ public:
     QLabel *DBTextConex = nullptr, *LFlex = nullptr;
     RejillaDatos *DBGridConex = nullptr;
 
-    // Resumen de pref.: the summary's place.
-    QWidget *SGResPref = nullptr;
+    // Resumen de pref.: the counts of the summary.
+    RejillaTextos *SGResPref = nullptr;
 
     // Coment.
     Memo *MemoComent = nullptr;
@@ -576,6 +584,46 @@ public:
     void BorraPGA();
 
     // ------------------------------------------------------------------
+    // The data grids (datos_rejillas.cpp): a title click sorts by its column
+    // (twice on a teacher, group or room: by its order number), the sort
+    // column's title red, cells in their subject's or connection's colours.
+
+    void DBGridTitleButtonClick(RejillaDatos *grid, const QString &campo);
+    void DBGridCalcTitleAttributes(RejillaDatos *grid, const QString &campo, QColor &texto);
+    void DBGridCalcCellColors(RejillaDatos *grid, const CeldaRejilla &celda, ColoresCelda &colores);
+    // The sort field a grid's tab keeps (OrdenAsig, OrdenProf...); null for
+    // a grid that sorts nothing.
+    QString *OrdenDeRejilla(const RejillaDatos *grid) const;
+    // The teacher, group and room titles of an entry grid, the one it is
+    // ordered by saying whether by abbreviation or by number.
+    void TitulaReferencias(RejillaDatos *grid);
+
+    // ------------------------------------------------------------------
+    // Cell-changed handlers of the entry grids (datos_celdas.cpp): the row
+    // in front tidied as the user moves through it.
+
+    void DBGridAsigCellChanged();
+    void DBGridAsigEstructCellChanged();
+    void DBGridAsigDeProfCellChanged();
+    // The sessions an entry of those hours gets when none are typed: one-hour
+    // sessions up to 14 hours, two-hour ones up to 28, a half at the end.
+    static QString SesionesPorDefecto(const QString &horas);
+
+    // ------------------------------------------------------------------
+    // The preference summary tab (datos_resumen.cpp)
+
+    QLabel *LPreferde = nullptr, *LPrefAsig = nullptr, *LPrefGrup = nullptr, *LPrefProf = nullptr,
+           *LPrefAula = nullptr;
+    ComboBusqueda *wwDBLookupComboDlgNomAsg1 = nullptr, *wwDBLookupComboDlgGrupos1 = nullptr,
+                  *wwDBLookupComboDlgProfes1 = nullptr, *wwDBLookupComboDlgAulas1 = nullptr;
+    QPushButton *BPrefAsig = nullptr, *BPrefGrup = nullptr, *BPrefProf = nullptr, *BPrefAula = nullptr;
+    QButtonGroup *RGResPref = nullptr;
+
+    void TabResPrefShow();
+    // `tag` 1 subject entries, 2 groups, 3 teachers, 4 rooms.
+    void BResPrefClick(int tag);
+
+    // ------------------------------------------------------------------
     // Localisation (datos_idioma.cpp)
 
     // Titles of the grids and the tabs, columns and commands that the
@@ -608,6 +656,10 @@ private:
     void CreaBusquedas();
     void EnlazaOrdenes();
     void EnlazaBusquedas();
+    void ConectaRejillas();
+    void ConectaCeldas();
+    void CreaPaginaResPref();
+    bool EsRejillaEntradas(const RejillaDatos *grid) const;
     // The grids, edit boxes and navigators on their tables, once these are
     // written: the grids' columns, titles and editors.
     void EnlazaTablas();

@@ -163,17 +163,16 @@ void TMarcoDatos::CreaComponentes()
     CreaPaginasEntradas();
 
     CreaPaginaPGA();
+    CreaPaginaResPref();
 
-    // The department planning and the preference summary come with their
-    // own Parts: their tabs stay hidden until then.
+    // The department planning comes with its own Parts: its tab stays
+    // hidden until then.
     DBGridAsigDepart = Rejilla(TabDepart, "DBGridAsigDepart");
     DBGridProfesDepart = Rejilla(TabDepart, "DBGridProfesDepart");
     auto *dep = new QHBoxLayout(TabDepart);
     dep->addWidget(DBGridAsigDepart, 3);
     dep->addWidget(DBGridProfesDepart, 1);
-    SGResPref = new QWidget(TabResPref);
-    SGResPref->setObjectName(QStringLiteral("SGResPref"));
-    for (Pagina *p : {TabDepart, TabResPref})
+    for (Pagina *p : {TabDepart})
         p->PonTabVisible(false);
 
     CreaOrdenes();
@@ -405,6 +404,8 @@ void TMarcoDatos::ConectaEventos()
     TabConex->OnShow = [this](Pagina &) { TabConexShow(); };
     TabComent->OnShow = [this](Pagina &) { TabComentShow(); };
     gridErrores->OnEnter = [this] { gridErroresEnter(); };
+    ConectaRejillas();
+    ConectaCeldas();
 
     for (RejillaDatos *g : {DBGridAsig, DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridConex})
         g->OnKeyPress = [this, g](QChar &tecla) { DBGridAsigKeyPress(g, tecla); };

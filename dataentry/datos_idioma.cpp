@@ -1,13 +1,21 @@
-// Localisation of the data-entry window: the titles of its grids from the
-// language file, and the tabs, columns and commands that the data set's
-// options show or hide. The captions of its tabs, labels and buttons come
-// from its own section "Datos" (TraduceForm).
+// Localisation of the data-entry window: the titles of its grids and the
+// captions of its lookup lists from the language file, and the tabs,
+// columns and commands that the data set's options show or hide. The
+// captions of its tabs, labels and buttons come from its own section
+// "Datos" (TraduceForm). Both run again whenever the language changes, and
+// Traduce each time the tab control takes the focus: a run gives the same
+// window for the same language file and options, whatever ran before.
+//
+// The grid pack's texts (the search and filter dialogs, the navigator's
+// hints, the delete question) are read by those widgets each time they open
+// (ui/componentes.textos), so they follow the language without this.
 
 #include "dataentry/datos.h"
 
 #include "core/modulo.h"
 #include "dataentry/datos_textos.h"
 #include "engine/edicion_textos.h"
+#include "ui/combobusqueda.h"
 #include "ui/editorcampo.h"
 #include "ui/navegador.h"
 #include "ui/paginas.h"
@@ -15,6 +23,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <vector>
 
 void TMarcoDatos::Traduce()
 {
@@ -25,6 +34,34 @@ void TMarcoDatos::Traduce()
         ~Compuerta() { DataMod->ActualizandoTablas = antes; }
     } compuerta;
     using namespace txt::Otros;
+
+    // The captions of the lookups' lists, whichever of them the window has
+    // (the entries', the summary's, the cross table's).
+    const std::pair<const TextoDef *, std::vector<const char *>> listas[] = {
+        {&SListaNomAsig, {"wwDBLookupComboDlgNomAsg", "wwDBLookupComboDlgNomAsg1", "wwDBLookupComboDlgAsig2"}},
+        {&SListaGrup, {"wwDBLookupComboDlgGrupos", "wwDBLookupComboDlgGrupos1", "wwDBLookupComboDlgGrup2"}},
+        {&SListaProf,
+         {"wwDBLookupComboDlgProfes", "wwDBLookupComboDlgProfes1", "wwDBLookupComboDlgProf2",
+          "wwDBLookupComboDlgProfes3", "wwDBLookupComboDlgProfes4"}},
+        {&SListaAulas,
+         {"wwDBLookupComboDlgAulas00", "wwDBLookupComboDlgAulas01", "wwDBLookupComboDlgAulas02",
+          "wwDBLookupComboDlgAulas03", "wwDBLookupComboDlgAulas04", "wwDBLookupComboDlgAulas1",
+          "wwDBLookupComboDlgAulas2"}},
+    };
+    for (const auto &[texto, nombres] : listas) {
+        const QString titulo = Mensaje(*texto);
+        for (const char *nombre : nombres)
+            if (auto *c = findChild<ComboBusqueda *>(QLatin1String(nombre))) c->PonTituloLista(titulo);
+    }
+    // The columns of the summary's lists.
+    const QString abrev = Mensaje(SAbrev), nombre = Mensaje(SNombre);
+    for (ComboBusqueda *c : {wwDBLookupComboDlgNomAsg1, wwDBLookupComboDlgProfes1, wwDBLookupComboDlgAulas1})
+        c->PonColumnas({{"ABREV", abrev, 10}, {"NOMBRE", nombre, 40}});
+    wwDBLookupComboDlgGrupos1->PonColumnas({{"ABREV", abrev, 10},
+                                            {"TURNO", {}, 2},
+                                            {"NIVEL", Mensaje(SNivel), 5},
+                                            {"CURSO", TextoCrudo(SCurso), 4},
+                                            {"GRUPO", Mensaje(SGrupo), 2}});
 
     // The subject names.
     RejillaDatos *n = DBGridNomAsg;
@@ -41,10 +78,7 @@ void TMarcoDatos::Traduce()
     const std::vector<std::pair<const char *, QString>> entradas = {
         {"N", Mensaje(SNum)},
         {"ASIG", Mensaje(SAsig)},
-        {"GRUP", Mensaje(SGrupo)},
-        {"PROF", Mensaje(SProf)},
         {"ACTIV", Mensaje(SActiv)},
-        {"AULA0", aula + QLatin1Char('1')},
         {"AULA1", aula + QLatin1Char('2')},
         {"AULA2", aula + QLatin1Char('3')},
         {"AULA3", aula + QLatin1Char('4')},
@@ -63,6 +97,8 @@ void TMarcoDatos::Traduce()
         for (const auto &[campo, titulo] : entradas)
             g->PonTituloColumna(QLatin1String(campo), titulo);
         g->PonColumnaVisible(QStringLiteral("N"), true);
+        // The teacher, group and room say which of them orders the grid.
+        TitulaReferencias(g);
     }
 
     // The teacher pools: each teacher with the number of its groups, the
@@ -85,18 +121,30 @@ void TMarcoDatos::Traduce()
     TabAsigProf->PonTabVisible(ProfIndet != 0);
     LBAsigProf->setVisible(ProfIndet != 0);
     OcultaCamposAsig();
+    plat::Tabla &nombres = DataMod->TablaNomAsg;
+    const bool insertaNombres = !NoNuevosNombres && nombres.OnNewRecord && nombres.BeforeDelete;
+    DBGridNomAsg->PonOpcionesTeclas(RejillaDatos::kEnterATab |
+                                    (insertaNombres ? RejillaDatos::kPermiteInsertar | RejillaDatos::kPermiteBorrar
+                                                    : 0));
+    // With names fixed, the abbreviation and the name stay in sight.
+    DBGridNomAsg->PonColumnasFijas(NoNuevosNombres ? 2 : 1);
+    const struct
+    {
+        Navegador *n;
+        plat::Tabla *t;
+        const char *insertar, *borrar;
+    } navegadores[] = {{wwDBNavigator1, &DataMod->TablaProf, "wwDBNavigator1Insert", "wwDBNavigator1Delete"},
+                       {wwDBNavigator2, &DataMod->TablaGrup, "wwNavButton7", "wwNavButton8"},
+                       {wwDBNavigator3, &DataMod->TablaAula, "wwNavButton21", "wwNavButton22"}};
+    for (const auto &nav : navegadores) {
+        const bool si = !NoNuevosNombres && nav.t->OnNewRecord && nav.t->BeforeDelete;
+        nav.n->PonBotonVisible(QLatin1String(nav.insertar), si);
+        nav.n->PonBotonVisible(QLatin1String(nav.borrar), si);
+    }
     if (NoNuevosNombres) {
-        DBGridNomAsg->PonOpcionesTeclas(RejillaDatos::kEnterATab);
         DesactivaEdicion();
-        DBGridNomAsg->PonColumnasFijas(2);
         for (QWidget *w : std::initializer_list<QWidget *>{wwDBEditAbrevProf, wwDBEditAbrevGrup, wwDBEditAbrevAula,
                                                           BAnadirProfes, BAnadirGrupo, BAnadirAulas})
             w->setEnabled(false);
-        wwDBNavigator1->PonBotonVisible(QStringLiteral("wwDBNavigator1Insert"), false);
-        wwDBNavigator1->PonBotonVisible(QStringLiteral("wwDBNavigator1Delete"), false);
-        wwDBNavigator2->PonBotonVisible(QStringLiteral("wwNavButton7"), false);
-        wwDBNavigator2->PonBotonVisible(QStringLiteral("wwNavButton8"), false);
-        wwDBNavigator3->PonBotonVisible(QStringLiteral("wwNavButton21"), false);
-        wwDBNavigator3->PonBotonVisible(QStringLiteral("wwNavButton22"), false);
     }
 }

@@ -112,24 +112,8 @@ void TMarcoDatos::PageControlChange()
     }
 
     // The entry columns titled after the sort field of the tab.
-    if (GridActual && (TablaActual == &DataMod->TablaAsig || TablaActual == &DataMod->TablaAsigEstruct)) {
-        const QString orden = activa == TabAsig     ? OrdenAsig
-                              : activa == TabGrupos ? OrdenGrup
-                              : activa == TabProfes ? OrdenProf
-                              : activa == TabAulas  ? OrdenAula
-                              : activa == TabConex  ? OrdenConex
-                                                    : QString();
-        auto sufijo = [&](const char *abr, const char *num) {
-            return orden == QLatin1String(abr)   ? QStringLiteral("~(abr)")
-                   : orden == QLatin1String(num) ? QStringLiteral("~(num)")
-                                                 : QString();
-        };
-        GridActual->PonTituloColumna(QStringLiteral("PROF"), Mensaje(txt::Otros::SProf) + sufijo("PROF", "PROFN"));
-        GridActual->PonTituloColumna(QStringLiteral("GRUP"), Mensaje(txt::Otros::SGrupo) + sufijo("GRUP", "GRUPN"));
-        GridActual->PonTituloColumna(QStringLiteral("AULA0"), Mensaje(txt::Otros::SAula) +
-                                                                  (AulaIndet ? QStringLiteral("1") : QString()) +
-                                                                  sufijo("AULA0", "AULAN"));
-    }
+    if (GridActual && (TablaActual == &DataMod->TablaAsig || TablaActual == &DataMod->TablaAsigEstruct))
+        TitulaReferencias(GridActual);
     if (activa != TabDepart) DataMod->TablaProfList.SetFiltered(false);
     if (Principal *p = P()) p->PonTitulo();
     setFocus();

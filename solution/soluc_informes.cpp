@@ -635,40 +635,42 @@ void TMarcoSoluc::TabProfDispShow()
 void TMarcoSoluc::TraduceInformes()
 {
     namespace o = txt::Otros;
+    // Titles and captions take the language file's texts as they stand (a
+    // backslash and an n stay two characters).
     for (int i = 0; i < kNumInformes; ++i)
         if (plat::Tabla *t = TablaInforme(i)) t->DisableControls();
 
-    wwSearchDialogGrup->PonTitulo(Mensaje(o::SListaGrup));
-    wwSearchDialogProf->PonTitulo(Mensaje(o::SListaProf));
-    wwSearchDialogAula->PonTitulo(Mensaje(o::SListaAulas));
+    wwSearchDialogGrup->PonTitulo(TextoCrudo(o::SListaGrup));
+    wwSearchDialogProf->PonTitulo(TextoCrudo(o::SListaProf));
+    wwSearchDialogAula->PonTitulo(TextoCrudo(o::SListaAulas));
 
-    const QString reasig = QStringLiteral("~") + Mensaje(o::SReasig);
+    const QString reasig = QStringLiteral("~") + TextoCrudo(o::SReasig);
     const std::pair<const char *, QString> sesiones[] = {
-        {"NUM", Mensaje(o::SNum)},
-        {"ASIG", Mensaje(o::SAsig)},
-        {"PROF", Mensaje(o::SProf)},
-        {"PROFR", Mensaje(o::SProf) + reasig},
-        {"GRUP", Mensaje(o::SGrup)},
-        {"GRUPR", Mensaje(o::SGrup) + reasig},
-        {"AULA", Mensaje(o::SAula)},
-        {"AULAR", Mensaje(o::SAula) + reasig},
-        {"SESION", Mensaje(o::SSesiones)},
-        {"TIPO", Mensaje(o::STipo)},
-        {"CON", Mensaje(o::SConexion)},
-        {"CONFLEX", Mensaje(o::SConex) + QStringLiteral("~") + Mensaje(o::SFlexible)},
-        {"NIVELCON", Mensaje(o::SNivel) + QStringLiteral("~") + Mensaje(o::SConexion)},
-        {"DIAHORA", Mensaje(o::SDia) + QStringLiteral(" (") + Mensaje(o::SHora) + QStringLiteral(")")},
+        {"NUM", TextoCrudo(o::SNum)},
+        {"ASIG", TextoCrudo(o::SAsig)},
+        {"PROF", TextoCrudo(o::SProf)},
+        {"PROFR", TextoCrudo(o::SProf) + reasig},
+        {"GRUP", TextoCrudo(o::SGrup)},
+        {"GRUPR", TextoCrudo(o::SGrup) + reasig},
+        {"AULA", TextoCrudo(o::SAula)},
+        {"AULAR", TextoCrudo(o::SAula) + reasig},
+        {"SESION", TextoCrudo(o::SSesiones)},
+        {"TIPO", TextoCrudo(o::STipo)},
+        {"CON", TextoCrudo(o::SConexion)},
+        {"CONFLEX", TextoCrudo(o::SConex) + QStringLiteral("~") + TextoCrudo(o::SFlexible)},
+        {"NIVELCON", TextoCrudo(o::SNivel) + QStringLiteral("~") + TextoCrudo(o::SConexion)},
+        {"DIAHORA", TextoCrudo(o::SDia) + QStringLiteral(" (") + TextoCrudo(o::SHora) + QStringLiteral(")")},
     };
     const std::pair<const char *, QString> profesores[] = {
-        {"NUM", Mensaje(o::SNum)},
-        {"PROF", Mensaje(o::SProf)},
-        {"NOMPROF", Mensaje(o::SNombre)},
-        {"PUESTAS", Mensaje(o::SPuestas)},
-        {"SINPONER", Mensaje(o::SSinPoner)},
-        {"HUECOS", Mensaje(o::SHuecos)},
-        {"PERMANEN", Mensaje(o::SPermanencia)},
-        {"HDISPEXT", Mensaje(o::SHDispExt)},
-        {"MAXMIN", Mensaje(o::SMinSesProf)},
+        {"NUM", TextoCrudo(o::SNum)},
+        {"PROF", TextoCrudo(o::SProf)},
+        {"NOMPROF", TextoCrudo(o::SNombre)},
+        {"PUESTAS", TextoCrudo(o::SPuestas)},
+        {"SINPONER", TextoCrudo(o::SSinPoner)},
+        {"HUECOS", TextoCrudo(o::SHuecos)},
+        {"PERMANEN", TextoCrudo(o::SPermanencia)},
+        {"HDISPEXT", TextoCrudo(o::SHDispExt)},
+        {"MAXMIN", TextoCrudo(o::SMinSesProf)},
     };
     static const std::vector<ColumnaTabla> columnasSesiones = ColumnasSesiones(),
                                            columnasInfoProf = ColumnasInfoProf(),

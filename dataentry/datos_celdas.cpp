@@ -1,0 +1,132 @@
+// The cell-changed handlers of the entry and pool grids: as the user moves
+// from cell to cell, the row in front is tidied. A subject left as the new
+// row's placeholder "." becomes "-" (an entry without a subject, which the
+// checks point at); an entry with hours and no sessions gets the default
+// sessions of its hours; the preference editor follows the entry.
+
+#include "dataentry/datos.h"
+
+#include "core/horas.h"
+#include "core/modulo.h"
+#include "platform/codepage.h"
+#include "ui/rejilladatos.h"
+
+#include <string>
+
+namespace {
+
+// The row in front, when there is one to tidy (an empty cursor has none:
+// editing it would append a row).
+bool HayFila(plat::Tabla &t)
+{
+    return t.Active() && (t.State() == plat::EstadoTabla::Insercion || !t.IsEmpty());
+}
+
+QString Texto(plat::Tabla &t, const char *campo)
+{
+    plat::Campo *c = t.FindField(QLatin1String(campo));
+    return c ? c->AsString() : QString();
+}
+
+void Pon(plat::Tabla &t, const char *campo, const QString &valor)
+{
+    t.Edit();
+    t.FieldByName(QLatin1String(campo)).SetAsString(valor);
+}
+
+// Steps common to the entry grids: the placeholder subject, or the default
+// sessions. Failures of the cursor (a disk that refuses the write) leave the
+// row as it was; the grid reports them when the row is posted.
+void OrdenaFilaEntrada(plat::Tabla &t)
+{
+    try {
+        if (Texto(t, "ASIG") == QLatin1String(".")) {
+            Pon(t, "ASIG", QStringLiteral("-"));
+            return;
+        }
+        const QString horas = Texto(t, "NHORAS");
+        if (!horas.trimmed().isEmpty() && Texto(t, "SESI").trimmed().isEmpty()) {
+            const QString sesiones = TMarcoDatos::SesionesPorDefecto(horas);
+            if (!sesiones.isEmpty()) Pon(t, "SESI", sesiones);
+        }
+    } catch (const plat::ErrorTabla &) {
+    } catch (const plat::Aborta &) {
+    }
+}
+
+} // namespace
+
+QString TMarcoDatos::SesionesPorDefecto(const QString &horas)
+{
+    const std::string ansi = plat::AAnsi(horas);
+    const int n = CuentaMediasHoras(ansi.c_str());
+    const QChar media(0x00BD);
+    QString r;
+    if (n >= 1 && n <= 28) {
+        r.fill(QLatin1Char('1'), n / 2);
+        // The half joins the last session; a lone half hour is written as
+        // the sessions texts read it, after a zero.
+        if (n == 1) r = QStringLiteral("0");
+        if (n % 2) r += media;
+    } else if (n >= 29 && n <= 56) {
+        r.fill(QLatin1Char('2'), n / 4);
+        const int resto = n % 4;
+        if (resto >= 2) r += QLatin1Char('1');
+        if (resto % 2) r += media;
+    }
+    return r;
+}
+
+void TMarcoDatos::DBGridAsigCellChanged()
+{
+    if (!DataMod || DataMod->ActualizandoTablas) return;
+    plat::Tabla &asig = DataMod->TablaAsig;
+    if (TablaActual == &asig) {
+        ActualizaPanelPref();
+        if (HayFila(asig)) OrdenaFilaEntrada(asig);
+    }
+    // A row inserted next takes its number after the one in front.
+    if (TablaActual && TablaActual->Active() && !TablaActual->IsEmpty())
+        if (plat::Campo *n = TablaActual->FindField(QStringLiteral("N")))
+            DataMod->NSiguiente = n->AsInteger();
+}
+
+void TMarcoDatos::DBGridAsigEstructCellChanged()
+{
+    if (!DataMod || DataMod->ActualizandoTablas) return;
+    plat::Tabla &estruct = DataMod->TablaAsigEstruct;
+    if (TablaActual != &estruct) return;
+    ActualizaPanelPref();
+    if (HayFila(estruct)) OrdenaFilaEntrada(estruct);
+}
+
+void TMarcoDatos::DBGridAsigDeProfCellChanged()
+{
+    if (!DataMod || DataMod->ActualizandoTablas) return;
+    plat::Tabla &pools = DataMod->TablaAsigProf;
+    if (TablaActual != &pools || !HayFila(pools)) return;
+    if (Texto(pools, "ASIG") != QLatin1String(".")) return;
+    try {
+        Pon(pools, "ASIG", QStringLiteral("-"));
+        pools.Post();
+    } catch (const plat::ErrorTabla &) {
+    } catch (const plat::Aborta &) {
+    }
+}
+
+void TMarcoDatos::ConectaCeldas()
+{
+    // Whatever else follows the cell (the find dialog's caption) runs after
+    // the row is tidied.
+    auto encadena = [](RejillaDatos *g, std::function<void()> f) {
+        auto previo = g->OnCellChanged;
+        g->OnCellChanged = [previo, f = std::move(f)] {
+            f();
+            if (previo) previo();
+        };
+    };
+    encadena(DBGridAsig, [this] { DBGridAsigCellChanged(); });
+    for (RejillaDatos *g : {DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridConex})
+        encadena(g, [this] { DBGridAsigEstructCellChanged(); });
+    encadena(DBGridAsigDeProf, [this] { DBGridAsigDeProfCellChanged(); });
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The program with a generated school opened as the user opens a data file,
+// and what its tests do in the data-entry window: change tabs, read a
+// grid's column, click a column title, type into a cell.
+
+#include "bench/escuela/escuela.h"
+#include "core/archivo_datos.h"
+#include "core/modelo.h"
+#include "core/ventana_datos.h"
+#include "dataentry/datos.h"
+#include "ui/paginas.h"
+#include "ui/rejilladatos.h"
+
+#include "support/gui/programa_abierto.h"
+#include "support/impresion_qt.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QHeaderView>
+#include <QTabBar>
+#include <QTest>
+
+class DatosAbiertos : public ProgramaAbierto
+{
+protected:
+    void SetUp() override
+    {
+        ProgramaAbierto::SetUp();
+        w->resize(1280, 860);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    void TearDown() override
+    {
+        ProfIndet = AulaIndet = ConexFlex = NoNuevosNombres = PrGrAs = MediasHoras = 0;
+        // The sort fields outlive a data set; the next test starts as the
+        // program does.
+        OrdenNomAsg = QStringLiteral("ABREV");
+        for (QString *o :
+             {&OrdenAsigProf, &OrdenAsig, &OrdenProf, &OrdenGrup, &OrdenAula, &OrdenConex, &OrdenDepart})
+            *o = QStringLiteral("ASIG");
+        ProgramaAbierto::TearDown();
+    }
+
+    // A school written to a data file (`cambia` may alter it first) and
+    // opened as the user opens one.
+    void AbreEscuela(escuela::Perfil perfil, const std::function<void()> &cambia = {},
+                     const QString &nombre = QStringLiteral("escuela.DAT"))
+    {
+        escuela::GeneraEscuela(perfil, 1);
+        if (cambia) cambia();
+        const QString ruta = prog.Ruta(nombre);
+        ASSERT_TRUE(EscribeDatos(ruta));
+        BorraDatos();
+        // Whatever the last data set left is dropped without the question.
+        DatosModificados = SolucionModificada = 0;
+        InteraccionGuionada ui;
+        ui.EsperaAbrir(ruta);
+        w->MAbrirDatos0->trigger();
+        ASSERT_TRUE(MarcoDatos);
+        QApplication::processEvents();
+    }
+
+    // A click on a tab, as the user changes tabs.
+    static void Pulsa(Pagina *p)
+    {
+        QTabBar *pestanas = MarcoDatos->PageControl->Pestanas();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(p->Indice()).center());
+        QApplication::processEvents();
+    }
+
+    // The texts of one column of a grid, row by row.
+    static QStringList Columna(RejillaDatos *g, const QString &campo)
+    {
+        QStringList r;
+        const int c = g->ColumnaDeCampo(campo);
+        for (int f = 0; f < g->Modelo()->rowCount(); ++f)
+            r << g->Modelo()->data(g->Modelo()->index(f, c)).toString();
+        return r;
+    }
+
+    // A click on a column's title, scrolled into sight first.
+    static void ClicTitulo(RejillaDatos *g, const QString &campo)
+    {
+        const int c = g->ColumnaDeCampo(campo);
+        ASSERT_GE(c, 0) << qPrintable(campo);
+        ASSERT_FALSE(g->isColumnHidden(c)) << qPrintable(campo);
+        g->scrollTo(g->Modelo()->index(0, c));
+        QApplication::processEvents();
+        QHeaderView *h = g->horizontalHeader();
+        const int x = h->sectionViewportPosition(c) + std::min(h->sectionSize(c) / 2, 12);
+        const QPoint p(std::clamp(x, 0, h->viewport()->width() - 1), h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
+        QApplication::processEvents();
+    }
+
+    // Types a text into a cell of the grid's current row, as the user does:
+    // the cell chosen, its editor opened, the text typed and Enter.
+    static void Teclea(RejillaDatos *g, const char *campo, const QString &texto)
+    {
+        const int c = g->ColumnaDeCampo(QLatin1String(campo));
+        ASSERT_GE(c, 0) << campo;
+        g->setFocus();
+        g->setCurrentIndex(g->Modelo()->index(g->currentIndex().row(), c));
+        QTest::keyClick(g, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != g) << campo;
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, texto);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+};
