@@ -401,9 +401,8 @@ void TMarcoDatos::ConectaPaneles()
         g->OnExit = [this] { DBGridAsigEstructExit(); };
     }
     DBGridConex->OnFieldChanged = [this](plat::Campo &) { DBGridConexFieldChanged(); };
-    // The editor follows the entry in front (the entries' cell-changed
-    // handler, when it comes, does this and more).
-    if (!DBGridAsig->OnCellChanged) DBGridAsig->OnCellChanged = [this] { ActualizaPanelPref(); };
+    // The editor follows the entry in front through the entries'
+    // cell-changed handler (datos_celdas.cpp).
 
     connect(BAnadirProfes, &QPushButton::clicked, this, [this] { BAnadirProfesClick(); });
     connect(BAnadirAulas, &QPushButton::clicked, this, [this] { BAnadirAulasClick(); });

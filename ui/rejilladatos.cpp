@@ -9,6 +9,7 @@
 #include <limits>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -1012,7 +1013,14 @@ void RejillaDatos::changeEvent(QEvent *e)
 void RejillaDatos::EntraFoco()
 {
     viewport()->update();
-    if (OnEnter) OnEnter();
+    if (!OnEnter) return;
+    // A click gives the focus before it lands: whatever the handler does to
+    // the current cell, the grid stays where it was under the pointer, so
+    // that the click reaches the cell or title the user aimed at.
+    const bool raton = QGuiApplication::mouseButtons() != Qt::NoButton;
+    const int x = horizontalScrollBar()->value();
+    OnEnter();
+    if (raton) horizontalScrollBar()->setValue(x);
 }
 
 void RejillaDatos::SaleFoco()
