@@ -35,18 +35,16 @@ void TMarcoDatos::Traduce()
     } compuerta;
     using namespace txt::Otros;
 
-    // The captions of the lookups' lists, whichever of them the window has
-    // (the entries', the summary's, the cross table's).
+    // The captions of the lookups' lists: the entries' and pools' through
+    // TraduceBusquedas (below), the others here, whichever of them the
+    // window has (the summary's, the cross table's).
     const std::pair<const TextoDef *, std::vector<const char *>> listas[] = {
-        {&SListaNomAsig, {"wwDBLookupComboDlgNomAsg", "wwDBLookupComboDlgNomAsg1", "wwDBLookupComboDlgAsig2"}},
-        {&SListaGrup, {"wwDBLookupComboDlgGrupos", "wwDBLookupComboDlgGrupos1", "wwDBLookupComboDlgGrup2"}},
+        {&SListaNomAsig, {"wwDBLookupComboDlgNomAsg1", "wwDBLookupComboDlgAsig2"}},
+        {&SListaGrup, {"wwDBLookupComboDlgGrupos1", "wwDBLookupComboDlgGrup2"}},
         {&SListaProf,
-         {"wwDBLookupComboDlgProfes", "wwDBLookupComboDlgProfes1", "wwDBLookupComboDlgProf2",
-          "wwDBLookupComboDlgProfes3", "wwDBLookupComboDlgProfes4"}},
-        {&SListaAulas,
-         {"wwDBLookupComboDlgAulas00", "wwDBLookupComboDlgAulas01", "wwDBLookupComboDlgAulas02",
-          "wwDBLookupComboDlgAulas03", "wwDBLookupComboDlgAulas04", "wwDBLookupComboDlgAulas1",
-          "wwDBLookupComboDlgAulas2"}},
+         {"wwDBLookupComboDlgProfes1", "wwDBLookupComboDlgProf2", "wwDBLookupComboDlgProfes3",
+          "wwDBLookupComboDlgProfes4"}},
+        {&SListaAulas, {"wwDBLookupComboDlgAulas1", "wwDBLookupComboDlgAulas2"}},
     };
     for (const auto &[texto, nombres] : listas) {
         const QString titulo = Mensaje(*texto);
@@ -123,9 +121,9 @@ void TMarcoDatos::Traduce()
     OcultaCamposAsig();
     plat::Tabla &nombres = DataMod->TablaNomAsg;
     const bool insertaNombres = !NoNuevosNombres && nombres.OnNewRecord && nombres.BeforeDelete;
-    DBGridNomAsg->PonOpcionesTeclas(RejillaDatos::kEnterATab |
-                                    (insertaNombres ? RejillaDatos::kPermiteInsertar | RejillaDatos::kPermiteBorrar
-                                                    : 0));
+    DBGridNomAsg->PonOpcionesTeclas(
+        RejillaDatos::kEnterATab |
+        (insertaNombres ? RejillaDatos::kPermiteInsertar | RejillaDatos::kPermiteBorrar : 0));
     // With names fixed, the abbreviation and the name stay in sight.
     DBGridNomAsg->PonColumnasFijas(NoNuevosNombres ? 2 : 1);
     const struct
@@ -143,8 +141,9 @@ void TMarcoDatos::Traduce()
     }
     if (NoNuevosNombres) {
         DesactivaEdicion();
-        for (QWidget *w : std::initializer_list<QWidget *>{wwDBEditAbrevProf, wwDBEditAbrevGrup, wwDBEditAbrevAula,
-                                                          BAnadirProfes, BAnadirGrupo, BAnadirAulas})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{wwDBEditAbrevProf, wwDBEditAbrevGrup, wwDBEditAbrevAula,
+                                              BAnadirProfes, BAnadirGrupo, BAnadirAulas})
             w->setEnabled(false);
     }
 }
