@@ -158,7 +158,7 @@ protected:
             escuela::Perfil::Pequeno,
             [] {
                 BorraSolucion(1);
-                ProfIndet = AulaIndet = ConexFlex = NoNuevosNombres = 1;
+                ProfIndet = AulaIndet = ConexFlex = NoNuevosNombres = PrGrAs = 1;
                 NDias = 6;
                 NHoras = 8;
             },
@@ -191,7 +191,7 @@ protected:
                 for (int i = 0; i < MaxAsigProf; ++i)
                     ListaAsigProf[i].ID = IdVacio;
                 NAsigProf = 0;
-                ProfIndet = AulaIndet = ConexFlex = NoNuevosNombres = 0;
+                ProfIndet = AulaIndet = ConexFlex = NoNuevosNombres = PrGrAs = 0;
                 NDias = 5;
                 NHoras = 6;
             },
@@ -221,6 +221,7 @@ protected:
             EXPECT_TRUE(Visible(m->DBGridAsig, c)) << c;
         EXPECT_EQ(m->DBGridAsig->TituloColumna("AULA0").section('~', 0, 0), Mensaje(txt::Otros::SAula) + "1");
         EXPECT_TRUE(m->TabAsigProf->TabVisible());
+        EXPECT_TRUE(m->TabPGA->TabVisible());
         EXPECT_FALSE(m->LBAsigProf->isHidden());
         EXPECT_EQ(m->DBGridNomAsg->ColumnasFijas(), 2);
         EXPECT_FALSE(m->DBGridNomAsg->OpcionesTeclas() & RejillaDatos::kPermiteInsertar);
@@ -250,6 +251,7 @@ protected:
             EXPECT_FALSE(Visible(m->DBGridAsig, c)) << c;
         EXPECT_EQ(m->DBGridAsig->TituloColumna("AULA0").section('~', 0, 0), Mensaje(txt::Otros::SAula));
         EXPECT_FALSE(m->TabAsigProf->TabVisible());
+        EXPECT_FALSE(m->TabPGA->TabVisible());
         EXPECT_TRUE(m->LBAsigProf->isHidden());
         EXPECT_EQ(m->DBGridNomAsg->ColumnasFijas(), 1);
         EXPECT_TRUE(m->DBGridNomAsg->OpcionesTeclas() & RejillaDatos::kPermiteInsertar);
