@@ -21,6 +21,7 @@
 #include "dialogs/estados.h"
 #include "dialogs/generar.h"
 #include "dialogs/paragen.h"
+#include "dialogs/planti.h"
 #include "dialogs/prefer.h"
 #include "dialogs/respaldo.h"
 #include "engine/carga.h"
@@ -1213,6 +1214,8 @@ void TMainForm::ConectaOrdenes()
     connect(MParametrosGenerales, &QAction::triggered, this, &TMainForm::MParametrosGeneralesClick);
     for (QAction *a : {MCopiaSeguridad0, MCopiaSeguridad})
         connect(a, &QAction::triggered, this, &TMainForm::MCopiaSeguridadClick);
+    for (QAction *a : {MConfigurarplantillas0, MConfigurarPlantillas})
+        connect(a, &QAction::triggered, this, [this] { ConfiguraPlantillas(this); });
 
     for (QToolButton *b : {SBLayout1, SBLayout2, SBLayout3})
         connect(b, &QToolButton::clicked, this, [this, b] { LayoutClick(b); });
@@ -1273,9 +1276,6 @@ void TMainForm::MarcaPorConstruir()
              MAsistenteEntrarDatos2, MAsistenteCombinarHorarios1, MAsistenteCombinarHorarios2,
              MAsistenteGenerar, MImportarDatos0, MImportarDatos, MExportar, MCambioIdioma0, MCambioIdioma,
              MCambioTextosImpHorarios0, MCambioTextosImpHorarios})
-        PorConstruir(c);
-    // The template editor.
-    for (QObject *c : std::initializer_list<QObject *>{MConfigurarplantillas0, MConfigurarPlantillas})
         PorConstruir(c);
     // Printing and the subject timetable: the reports.
     for (QObject *c : std::initializer_list<QObject *>{MImprimir, SpeedButton9, MHorarioAsignat})

@@ -63,7 +63,8 @@ void ModeloTabla::ResuelveColumnas()
     campos_.assign(columnas_.size(), -1);
     if (!tabla_.Active()) return;
     for (size_t i = 0; i < columnas_.size(); ++i)
-        if (Campo *c = tabla_.FindField(columnas_[i].campo)) campos_[i] = c->Index();
+        if (Campo *c = tabla_.FindField(columnas_[i].campo); c && !columnas_[i].calculo)
+            campos_[i] = c->Index();
 }
 
 int ModeloTabla::CampoDeColumna(int columna) const
@@ -99,6 +100,8 @@ QVariant ModeloTabla::data(const QModelIndex &indice, int rol) const
     if (!indice.isValid() || indice.row() >= rowCount() || !tabla_.Active()) return {};
     const std::int64_t registro = filas_[static_cast<size_t>(indice.row())];
     if (rol == RolRegistro) return QVariant::fromValue<qlonglong>(registro);
+    if (const auto &calculo = columnas_[static_cast<size_t>(indice.column())].calculo)
+        return rol == Qt::DisplayRole || rol == Qt::EditRole ? QVariant(calculo(registro)) : QVariant();
     const int campo = CampoDeColumna(indice.column());
     if (campo < 0) return {};
     const TipoCampo tipo = tabla_.Fields(campo).Tipo();

@@ -18,6 +18,7 @@
 
 #include "platform/dbf/tabla.h"
 
+#include <functional>
 #include <QAbstractTableModel>
 #include <vector>
 
@@ -31,6 +32,10 @@ struct ColumnaTabla
     QString titulo; // empty: the field's name
     int ancho = 0;  // in characters; 0: the field's width, at most 40
     bool soloLectura = false;
+    // A column of a value looked up elsewhere (a name by the row's
+    // abbreviation): its text for a record (-1: the row being inserted).
+    // Read only; `campo` then names the column, not a field of the table.
+    std::function<QString(std::int64_t registro)> calculo;
 };
 
 class ModeloTabla : public QAbstractTableModel, private plat::EnlaceDatos

@@ -11,6 +11,7 @@
 #include "core/archivo_datos.h"
 #include "core/config.h"
 #include "core/error.h"
+#include "core/instalacion.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "core/tablas_datos.h"
@@ -216,7 +217,7 @@ const Mando kInicio[] = {
     {"MCopiaSeguridad0", true, true},
     {"MCambioIdioma0", false, false},
     {"MCambioTextosImpHorarios0", false, false},
-    {"MConfigurarplantillas0", false, false},
+    {"MConfigurarplantillas0", true, true},
     {"MContenidos0", false, false},
     {"MComoUsarAyuda0", false, false},
     {"MAcercaDe0", true, true},
@@ -269,7 +270,7 @@ const Mando kDatos[] = {
     {"MCopiaSeguridad", true, true},
     {"MCambioIdioma", false, false},
     {"MCambioTextosImpHorarios", false, false},
-    {"MConfigurarPlantillas", false, false},
+    {"MConfigurarPlantillas", true, true},
     {"MContenidos", false, false},
     {"MComoUsarAyuda", false, false},
     {"MAcercaDe", true, true},
@@ -529,6 +530,10 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
         {"MFuente", {"FontDialog1"}, {}, {}},
         {"MParametrosGenerales", {"FormParaGen"}, {}, {}},
         {"MCopiaSeguridad", {"FormRespaldo"}, {}, {}},
+        {"MConfigurarPlantillas",
+         {"MarcoPlanti"},
+         [this] { ASSERT_TRUE(CompletaDirPrograma(prog.Ruta(), DARTOMEL_SHARE_DIR)); },
+         {}},
         {"MAcercaDe", {"FormAcercade"}, {}, {}},
         // The edit commands of the subject names' tab, while the data-entry
         // window is the one in front (its tool buttons shown).

@@ -1,0 +1,332 @@
+// The template editor over the templates that come with the program: the
+// templates offered and the one it opens on, a new template copied from the
+// base set, names and course subjects inserted, numbered, sorted, refused
+// when repeated, with their looked-up names and colours, and what reaches
+// the files.
+
+#include "core/config.h"
+#include "core/instalacion.h"
+#include "core/modelo.h"
+#include "core/modulo.h"
+#include "dialogs/color.h"
+#include "dialogs/planti.h"
+#include "platform/dbf/tabla.h"
+#include "support/carpeta_programa.h"
+#include "support/gui/ventanas.h"
+#include "support/interaccion_guionada.h"
+#include "ui/combobusqueda.h"
+#include "ui/editorcampo.h"
+#include "ui/navegador.h"
+#include "ui/paginas.h"
+#include "ui/rejilladatos.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+
+namespace {
+
+class Plantillas : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CompletaDirPrograma(prog.Ruta(), DARTOMEL_SHARE_DIR));
+        modulo = std::make_unique<TDataMod>();
+        FijaPlantillaActual(QStringLiteral("general"));
+    }
+    void TearDown() override { modulo.reset(); }
+
+    // The editor as the menu shows it, `accion` run on it as it shows;
+    // `accion` closes it.
+    void Editor(std::function<void(TMarcoPlanti *)> accion)
+    {
+        RespuestaModal r([accion](QWidget *m) {
+            auto *d = qobject_cast<TMarcoPlanti *>(m);
+            ASSERT_TRUE(d);
+            // Closed whatever the test found.
+            const auto cierra = qScopeGuard([d] { d->BSalir->click(); });
+            d->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            accion(d);
+        });
+        ConfiguraPlantillas(nullptr);
+    }
+
+    // A column of a template table in the order of an index, read from its
+    // file (`filtro`: only the rows of that level and course).
+    static QStringList Columna(const char *tabla, const char *indice, const char *campo,
+                               const QString &nivcur = {},
+                               const QString &plantilla = QStringLiteral("general"))
+    {
+        plat::Tabla t(
+            QDir(plat::BuscaArchivo(plat::Une(plat::DirPrograma(), "Plantillas/" + plantilla))).path(),
+            tabla);
+        t.SetIndexName(indice);
+        t.Open();
+        QStringList r;
+        for (t.First(); !t.Eof(); t.Next())
+            if (nivcur.isEmpty() || t.FieldByName("NIVCUR").AsString() == nivcur)
+                r << t.FieldByName(campo).AsString();
+        return r;
+    }
+
+    CarpetaPrograma prog;
+    std::unique_ptr<TDataMod> modulo;
+    InteraccionGuionada ui;
+};
+
+} // namespace
+
+// A name inserted at the row numbered 7 takes that number and stands beside
+// it until entering a tab numbers the rows again; a repeated abbreviation is
+// refused. On the courses tab the subjects of the level and course chosen
+// are listed with their names looked up; one inserted there belongs to that
+// level and course, a repeated one is refused; a double quote typed is the
+// half sign. What was typed is in the files afterwards.
+TEST_F(Plantillas, NamesAndCourseSubjectsAreInsertedNumberedAndKept)
+{
+    const QStringList nombres = Columna("NomAsgpl.dbf", "N", "ABREV");
+    ASSERT_GT(nombres.size(), 10);
+    ui.EsperaCaja("Esta asignatura ya existe.", plat::RespOk);
+    ui.EsperaCaja("Esta asignatura ya existe.", plat::RespOk);
+    Editor([&](TMarcoPlanti *d) {
+        TDataMod &dm = *DataMod;
+        EXPECT_EQ(d->cbPlantillas->currentText(), "general");
+        EXPECT_EQ(d->PageControl->PaginaActiva(), d->TabNomAsg);
+        d->DBGridNomAsgPl->setFocus();
+        EXPECT_EQ(d->TablaActual(), &dm.TablaNomAsgPl);
+        EXPECT_EQ(d->DBGridNomAsgPl->Modelo()->rowCount(), nombres.size());
+        plat::Tabla &n = dm.TablaNomAsgPl;
+        n.First();
+        n.MoveBy(6);
+        d->DBGridPlCellChanged(d->DBGridNomAsgPl);
+        ASSERT_EQ(n.FieldByName("N").AsInteger(), 7);
+        d->MInsertar->trigger();
+        ASSERT_EQ(n.State(), plat::EstadoTabla::Insercion);
+        EXPECT_EQ(n.FieldByName("N").AsInteger(), 7);
+        EXPECT_EQ(n.FieldByName("POND").AsInteger(), 1);
+        EXPECT_EQ(n.FieldByName("ESTILOFOND").AsInteger(), 4);
+        EXPECT_EQ(n.FieldByName("COLORFONDO").AsString(), QString::number(ColorPaleta(7)));
+        n.FieldByName("ABREV").SetAsString("ROB");
+        n.FieldByName("NOMBRE").SetAsString("Robótica");
+        n.Post();
+        // A repeated abbreviation is refused and the row stays for correction.
+        d->MInsertar->trigger();
+        n.FieldByName("ABREV").SetAsString("MAT");
+        EXPECT_THROW(n.Post(), plat::Aborta);
+        EXPECT_EQ(n.State(), plat::EstadoTabla::Insercion);
+        d->MSuprimirLinea->trigger();
+        EXPECT_EQ(n.State(), plat::EstadoTabla::Consulta);
+        GuardaCaptura(d, "plantillas_nombres");
+
+        d->PageControl->PonPaginaActiva(d->TabCursos);
+        EXPECT_EQ(d->TablaActual(), &dm.TablaAsigCurPl);
+        plat::Tabla &c = dm.TablaNivCurPl, &a = dm.TablaAsigCurPl;
+        ASSERT_TRUE(c.FindKey({QStringLiteral("ESO2")}));
+        EXPECT_EQ(d->EditNivel->text(), "ESO");
+        EXPECT_EQ(d->EditCurso->text(), "2");
+        const QStringList eso2 = Columna("AsigCurPl.DBF", "N", "ABREV", "ESO2");
+        EXPECT_EQ(a.RecordCount(), eso2.size());
+        RejillaDatos *g = d->DBGridAsigCurPl;
+        const int colNombre = g->ColumnaDeCampo("NOMBRE");
+        ASSERT_GE(colNombre, 0);
+        EXPECT_EQ(g->Modelo()->index(1, colNombre).data().toString(), "Matemáticas");
+        a.Last();
+        d->DBGridPlCellChanged(g);
+        d->MInsertar->trigger();
+        EXPECT_EQ(a.FieldByName("NIVCUR").AsString(), "ESO2");
+        a.FieldByName("ABREV").SetAsString("ROB");
+        a.FieldByName("BLOQUE").SetAsString("O");
+        QChar comilla('"');
+        g->OnKeyPress(comilla);
+        a.FieldByName("NHORAS").SetAsString(QStringLiteral("1") + comilla);
+        a.FieldByName("SESIONES").SetAsString(QStringLiteral("1") + comilla);
+        a.Post();
+        d->MInsertar->trigger();
+        a.FieldByName("ABREV").SetAsString("MAT");
+        EXPECT_THROW(a.Post(), plat::Aborta);
+        a.Cancel();
+        // MAT of another level and course is no repetition.
+        ASSERT_TRUE(c.FindKey({QStringLiteral("BACH2")}));
+        EXPECT_FALSE(Columna("AsigCurPl.DBF", "N", "ABREV", "BACH2").contains("ROB"));
+        d->DBGridPlCellChanged(g);
+        d->MInsertar->trigger();
+        a.FieldByName("ABREV").SetAsString("ROB");
+        a.Post();
+        ASSERT_TRUE(c.FindKey({QStringLiteral("ESO2")}));
+        EXPECT_EQ(a.RecordCount(), eso2.size() + 1);
+        GuardaCaptura(d, "plantillas_cursos");
+    });
+    // The names numbered 1 to n, the new one beside the row it was inserted at.
+    const QStringList despues = Columna("NomAsgpl.dbf", "N", "ABREV");
+    ASSERT_EQ(despues.size(), nombres.size() + 1);
+    EXPECT_EQ(std::abs(despues.indexOf("ROB") - despues.indexOf(nombres[6])), 1);
+    QStringList numeros = Columna("NomAsgpl.dbf", "N", "N");
+    EXPECT_EQ(numeros.first(), "1");
+    EXPECT_EQ(numeros.last(), QString::number(despues.size()));
+    const QStringList eso2 = Columna("AsigCurPl.DBF", "N", "ABREV", "ESO2");
+    EXPECT_EQ(eso2.last(), "ROB");
+    EXPECT_EQ(Columna("AsigCurPl.DBF", "N", "NHORAS", "ESO2").last(), QStringLiteral("1½"));
+    EXPECT_TRUE(Columna("AsigCurPl.DBF", "N", "ABREV", "BACH2").contains("ROB"));
+    // Closed, the course subjects are the whole table again.
+    EXPECT_FALSE(DataMod->TablaAsigCurPl.Filtered());
+}
+
+// A title sorts by its column and numbers the rows in that order, in red; N
+// sorts nothing; a column without an index of its own keeps the order.
+TEST_F(Plantillas, ATitleSortsByItsColumnAndNumbersTheRows)
+{
+    Editor([](TMarcoPlanti *d) {
+        TDataMod &dm = *DataMod;
+        d->DBGridNomAsgPl->setFocus();
+        RejillaDatos *g = d->DBGridNomAsgPl;
+        auto abrevs = [&dm] {
+            QStringList r;
+            for (dm.TablaNomAsgPl.First(); !dm.TablaNomAsgPl.Eof(); dm.TablaNomAsgPl.Next())
+                r << dm.TablaNomAsgPl.FieldByName("ABREV").AsString();
+            return r;
+        };
+        const QStringList antes = abrevs();
+        d->DBGridPlTitleButtonClick(g, "N");
+        EXPECT_EQ(abrevs(), antes);
+        d->DBGridPlTitleButtonClick(g, "ABREV");
+        QStringList ordenadas = antes;
+        std::sort(ordenadas.begin(), ordenadas.end(),
+                  [](const QString &x, const QString &y) { return x.toLatin1() < y.toLatin1(); });
+        EXPECT_EQ(abrevs(), ordenadas);
+        EXPECT_EQ(dm.TablaNomAsgPl.IndexName(), "N");
+        dm.TablaNomAsgPl.First();
+        EXPECT_EQ(dm.TablaNomAsgPl.FieldByName("ABREV").AsString(), ordenadas.first());
+        EXPECT_EQ(dm.TablaNomAsgPl.FieldByName("N").AsInteger(), 1);
+        QColor color;
+        g->OnCalcTitleAttributes("ABREV", color);
+        EXPECT_EQ(color, QColor(255, 0, 0));
+        g->OnCalcTitleAttributes("NOMBRE", color);
+        EXPECT_EQ(color, QColor(Qt::black));
+        // POND has no index: the order stays, the title is red.
+        d->DBGridPlTitleButtonClick(g, "POND");
+        EXPECT_EQ(abrevs(), ordenadas);
+        g->OnCalcTitleAttributes("POND", color);
+        EXPECT_EQ(color, QColor(255, 0, 0));
+    });
+}
+
+// A new level and course is keyed by its level and course together, and
+// refused when the key exists however the two are split.
+TEST_F(Plantillas, ALevelAndCourseIsRefusedWhenItsKeyExists)
+{
+    ui.EsperaCaja("Este curso ya existe.", plat::RespOk);
+    Editor([](TMarcoPlanti *d) {
+        d->PageControl->PonPaginaActiva(d->TabCursos);
+        plat::Tabla &c = DataMod->TablaNivCurPl;
+        const int n = c.RecordCount();
+        d->wwDBNavigator2->Pulsa(kNavInsertar);
+        c.FieldByName("NIVEL").SetAsString("ES");
+        c.FieldByName("CURSO").SetAsString("O1");
+        EXPECT_THROW(c.Post(), plat::Aborta);
+        c.FieldByName("NIVEL").SetAsString("FP");
+        c.FieldByName("CURSO").SetAsString("1");
+        c.Post();
+        EXPECT_EQ(c.FieldByName("NIVCUR").AsString(), "FP1");
+        EXPECT_EQ(c.RecordCount(), n + 1);
+        // The new course has no subjects yet.
+        EXPECT_EQ(DataMod->TablaAsigCurPl.RecordCount(), 0);
+        EXPECT_EQ(d->DBGridAsigCurPl->Modelo()->rowCount(), 0);
+    });
+    EXPECT_TRUE(Columna("NivCurPl.dbf", "NIVCUR", "NIVCUR").contains("FP1"));
+}
+
+// The colour of a template subject through the colour picker: the row
+// takes the three values, the sample shows them.
+TEST_F(Plantillas, TheColourOfASubjectIsChosenWithThePicker)
+{
+    Editor([](TMarcoPlanti *d) {
+        d->DBGridNomAsgPl->setFocus();
+        plat::Tabla &n = DataMod->TablaNomAsgPl;
+        n.First();
+        {
+            RespuestaModal r([](QWidget *m) {
+                auto *p = qobject_cast<TFormColor *>(m);
+                ASSERT_TRUE(p);
+                EXPECT_EQ(p->windowTitle(), "Color de la asignatura en el horario");
+                p->ColorFondo = 0x00FF00;
+                p->EstiloFondo = 6;
+                p->ColorFuente = 0x0000FF;
+                p->BOK->click();
+            });
+            d->BColorAsig->click();
+        }
+        EXPECT_EQ(n.FieldByName("COLORFONDO").AsString(), QString::number(0x00FF00));
+        EXPECT_EQ(n.FieldByName("ESTILOFOND").AsInteger(), 6);
+        EXPECT_EQ(d->ShapeMuestra->Color, 0x00FF00);
+        EXPECT_EQ(d->ShapeMuestra->Estilo, 6);
+        EXPECT_EQ(d->ShapeMuestraSolido->Estilo, 0);
+        EXPECT_EQ(ColorTexto(d->LabelMuestra), 0x0000FF);
+    });
+}
+
+// The templates offered: hidden and read-only folders are not; the editor
+// opens on PlantillaActual, else the first listed, which it does not make
+// the current template until the user picks one. A new template is a copy
+// of the base set; made again under the same name it keeps its files and is
+// listed twice; a name with folder parts makes nothing.
+TEST_F(Plantillas, TemplatesAreListedChosenAndMadeFromTheBaseSet)
+{
+    const QString raiz = plat::BuscaArchivo(prog.Ruta("Plantillas"));
+    ASSERT_TRUE(QDir(raiz).mkpath("primaria"));
+    ASSERT_TRUE(QDir(raiz).mkpath(".oculta"));
+    ASSERT_TRUE(QDir(raiz).mkpath("fija"));
+    QFile(QDir(raiz).filePath("fija")).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(ListaPlantillas(), (QStringList{"general", "primaria"}));
+    FijaPlantillaActual("desaparecida");
+    EXPECT_EQ(PlantillaInicial(ListaPlantillas()), "general");
+
+    ui.PermiteOtras(true); // "primaria" lacks its tables: told, then empty grids
+    Editor([](TMarcoPlanti *d) {
+        EXPECT_EQ(d->cbPlantillas->currentText(), "general");
+        EXPECT_EQ(PlantillaActual, "desaparecida");
+        d->cbPlantillas->setEditText("no existe");
+        EXPECT_EQ(PlantillaActual, "desaparecida");
+        {
+            RespuestaModal r([](QWidget *m) {
+                auto *p = qobject_cast<QInputDialog *>(m);
+                ASSERT_TRUE(p);
+                EXPECT_EQ(p->windowTitle(), "Nombre");
+                p->setTextValue("bachillerato");
+                p->accept();
+            });
+            d->BCrearPlantilla->click();
+        }
+        EXPECT_EQ(PlantillaActual, "bachillerato");
+        EXPECT_EQ(d->cbPlantillas->currentText(), "bachillerato");
+        EXPECT_EQ(d->DBGridNomAsgPl->Modelo()->rowCount(), 0) << "the base set is empty";
+        d->cbPlantillas->setEditText("GENERAL");
+        EXPECT_EQ(PlantillaActual, "general");
+        EXPECT_GT(d->DBGridNomAsgPl->Modelo()->rowCount(), 0);
+    });
+    const QDir nueva(QDir(raiz).filePath("bachillerato"));
+    for (const char *f : {"NomAsgpl.dbf", "NivCurPl.dbf", "AsigCurPl.DBF"})
+        EXPECT_TRUE(plat::ExisteArchivo(nueva.filePath(f))) << f;
+    // Made again: what it holds stays.
+    {
+        QFile f(plat::BuscaArchivo(nueva.filePath("NomAsgpl.dbf")));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("X");
+    }
+    const qint64 tamano = QFileInfo(plat::BuscaArchivo(nueva.filePath("NomAsgpl.dbf"))).size();
+    EXPECT_TRUE(CreaPlantilla("bachillerato"));
+    EXPECT_EQ(QFileInfo(plat::BuscaArchivo(nueva.filePath("NomAsgpl.dbf"))).size(), tamano);
+    EXPECT_FALSE(CreaPlantilla("../fuera"));
+    EXPECT_FALSE(QDir(prog.Ruta("fuera")).exists());
+    QFile(QDir(raiz).filePath("fija"))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
