@@ -1,0 +1,386 @@
+#include "depttool/carpetadep.h"
+
+#include "platform/dbf/basedatos.h"
+#include "platform/dbf/error.h"
+#include "platform/dbf/filtro.h"
+
+#include <algorithm>
+#include <cmath>
+#include <QDir>
+#include <QFileInfo>
+#include <string>
+
+namespace {
+
+constexpr int kLugaresCuad1 = 200;
+
+enum class Clase { Texto, Numero };
+
+struct Requisito
+{
+    const char *campo;
+    Clase clase;
+};
+
+struct DefTabla
+{
+    plat::Tabla CarpetaDepart::*tabla;
+    const char *archivo; // as the main program's export spells it
+    const char *indice;  // empty: the record order
+    std::vector<Requisito> campos;
+};
+
+const std::vector<DefTabla> &Tablas()
+{
+    static const std::vector<DefTabla> t = {
+        {&CarpetaDepart::TablaDepart,
+         "Depart.dbf",
+         "",
+         {{"DEPART", Clase::Texto},
+          {"NDIAS", Clase::Numero},
+          {"NHORAS", Clase::Numero},
+          {"USARMH", Clase::Numero}}},
+        {&CarpetaDepart::TablaProfes,
+         "Profe.dbf",
+         "ABREV",
+         {{"NOMBRE", Clase::Texto},
+          {"ABREV", Clase::Texto},
+          {"THORAS", Clase::Numero},
+          {"CUAD1", Clase::Texto},
+          {"CUAD2", Clase::Texto}}},
+        {&CarpetaDepart::TablaAsigDepart,
+         "asigdepart.dbf",
+         "ASIGTEXT",
+         {{"ASIGTEXT", Clase::Texto},
+          {"NGRUPOS", Clase::Numero},
+          {"NHORAS", Clase::Numero},
+          {"NGRUPOSUSADOS", Clase::Numero},
+          {"THORAS", Clase::Numero}}},
+        {&CarpetaDepart::TablaAsigdeProf,
+         "AsigDeProf.dbf",
+         "ASIGTEXT",
+         {{"PROF", Clase::Texto},
+          {"ASIGTEXT", Clase::Texto},
+          {"NGRUPOSPROF", Clase::Numero},
+          {"THORASPROF", Clase::Numero},
+          {"NGRUPOSSIN", Clase::Numero}}},
+    };
+    return t;
+}
+
+bool EsNumero(plat::TipoCampo t)
+{
+    return t == plat::TipoCampo::EnteroCorto || t == plat::TipoCampo::Entero || t == plat::TipoCampo::Real;
+}
+
+const QString kNadaCambiado = QStringLiteral("\n\nNo se ha cambiado nada en la carpeta.");
+
+// Sets a numeric field of the current row, posting only a real change.
+void PonNumeros(plat::Tabla &t, std::initializer_list<std::pair<const char *, double>> valores)
+{
+    bool cambia = false;
+    for (const auto &[campo, v] : valores)
+        if (t.FieldByName(QString::fromLatin1(campo)).IsNull() ||
+            t.FieldByName(QString::fromLatin1(campo)).AsFloat() != v)
+            cambia = true;
+    if (!cambia) return;
+    t.Edit();
+    try {
+        for (const auto &[campo, v] : valores)
+            t.FieldByName(QString::fromLatin1(campo)).SetAsFloat(v);
+        t.Post();
+    } catch (...) {
+        t.Cancel();
+        throw;
+    }
+}
+
+// Keeps a cursor's row and its displays still while other cursors on the
+// same file rewrite it; both come back however the work ends.
+class Quieta
+{
+public:
+    explicit Quieta(plat::Tabla &t) : t_(t), marca_(t.GetBookmark()) { t_.DisableControls(); }
+    ~Quieta()
+    {
+        try {
+            if (!marca_.Vacia() && t_.BookmarkValid(marca_)) t_.GotoBookmark(marca_);
+        } catch (const plat::ErrorTabla &) {
+        }
+        t_.EnableControls();
+    }
+    Quieta(const Quieta &) = delete;
+    Quieta &operator=(const Quieta &) = delete;
+
+private:
+    plat::Tabla &t_;
+    plat::Marca marca_;
+};
+
+} // namespace
+
+bool EsCodigoDepart(char c)
+{
+    return std::find(std::begin(kCodigosDepart), std::end(kCodigosDepart), c) != std::end(kCodigosDepart);
+}
+
+char SiguienteCodigo(char c)
+{
+    switch (c) {
+    case '.':
+        return 'p';
+    case 'p':
+        return 'x';
+    case 'x':
+        return 'z';
+    case 'z':
+        return '.';
+    default:
+        return c;
+    }
+}
+
+int IndiceCuad(int fila, int columna, int nhoras)
+{
+    return (columna / 2) * nhoras * 2 + fila * 2 + (columna % 2);
+}
+
+CarpetaDepart::CarpetaDepart() = default;
+CarpetaDepart::~CarpetaDepart() = default;
+
+void CarpetaDepart::Cierra()
+{
+    for (const DefTabla &d : Tablas())
+        (this->*d.tabla).Close();
+    abierta_ = false;
+}
+
+bool CarpetaDepart::Abre(const QString &carpeta, QString *error)
+{
+    Cierra();
+    carpeta_ = carpeta;
+    soloLectura_ = false;
+    const QString carpetaVisible = QDir::toNativeSeparators(QDir(carpeta).absolutePath());
+    auto falla = [&](const QString &texto) {
+        Cierra();
+        if (error) *error = texto + kNadaCambiado;
+        return false;
+    };
+    try {
+        for (const DefTabla &d : Tablas()) {
+            plat::Tabla &t = this->*d.tabla;
+            const QString archivo = QString::fromLatin1(d.archivo);
+            if (!plat::ExisteTabla(carpeta, archivo))
+                return falla(QStringLiteral("No se encuentra la tabla %1 en la carpeta %2.\n\n"
+                                            "ZelvarDep trabaja en la carpeta de un departamento: la que "
+                                            "Dartomel escribe con «Exportar hacia ZelvarDep». Inícielo "
+                                            "dentro de esa carpeta.")
+                                 .arg(archivo, carpetaVisible));
+            t.SetDatabaseName(carpeta);
+            t.SetTableName(archivo);
+            t.SetIndexName(QString());
+            t.SetFiltered(false);
+            t.Open();
+            const QString nombre = QFileInfo(t.Ruta()).fileName();
+            for (const Requisito &r : d.campos) {
+                const QString campo = QString::fromLatin1(r.campo);
+                const plat::Campo *c = t.FindField(campo);
+                if (!c)
+                    return falla(QStringLiteral("La tabla %1 de la carpeta %2 no tiene el campo %3: no es "
+                                                "una tabla de la carpeta de un departamento.")
+                                     .arg(nombre, carpetaVisible, campo));
+                const bool numero = EsNumero(c->Tipo());
+                if (r.clase == Clase::Numero && !numero)
+                    return falla(QStringLiteral("El campo %1 de la tabla %2 debería ser numérico.")
+                                     .arg(campo, t.Ruta()));
+                if (r.clase == Clase::Texto && c->Tipo() != plat::TipoCampo::Texto)
+                    return falla(QStringLiteral("El campo %1 de la tabla %2 debería ser de texto.")
+                                     .arg(campo, t.Ruta()));
+            }
+            if (*d.indice) t.SetIndexName(QString::fromLatin1(d.indice));
+            if (!QFileInfo(t.Ruta()).isWritable()) soloLectura_ = true;
+        }
+        // The codes of a week must fit in the teachers' two texts, or an
+        // edit would cut them off without a word.
+        bool valida = true;
+        const SemanaDepart s = LeeSemana(&valida);
+        const int n = s.Lugares();
+        const int ancho1 = TablaProfes.FieldByName(QStringLiteral("CUAD1")).Ancho();
+        const int ancho2 = TablaProfes.FieldByName(QStringLiteral("CUAD2")).Ancho();
+        const int falta1 = std::min(n, kLugaresCuad1), falta2 = std::max(0, n - kLugaresCuad1);
+        if (ancho1 < falta1 || ancho2 < falta2)
+            return falla(
+                QStringLiteral("Los campos CUAD1 y CUAD2 de la tabla %1 tienen %2 y %3 caracteres, y "
+                               "la semana del departamento (%4 días de %5 horas) necesita %6 y %7.")
+                    .arg(TablaProfes.Ruta())
+                    .arg(ancho1)
+                    .arg(ancho2)
+                    .arg(s.NDIAS)
+                    .arg(s.NHORAS)
+                    .arg(falta1)
+                    .arg(falta2));
+        TablaDepart.First();
+        TablaAsigDepart.First();
+        TablaProfes.First();
+        TablaAsigdeProf.SetFilter(plat::Condicion());
+        TablaAsigdeProf.SetFiltered(true);
+        FiltraProfesor();
+    } catch (const plat::ErrorTabla &e) {
+        return falla(e.Texto());
+    }
+    abierta_ = true;
+    return true;
+}
+
+SemanaDepart CarpetaDepart::LeeSemana(bool *valida)
+{
+    SemanaDepart s;
+    plat::Tabla &primera = TablaDepart;
+    primera.First();
+    // Without a record every field reads as 0: an empty week.
+    s.NDIAS = primera.FieldByName(QStringLiteral("NDIAS")).AsInteger();
+    s.NHORAS = primera.FieldByName(QStringLiteral("NHORAS")).AsInteger();
+    s.USARMH = primera.FieldByName(QStringLiteral("USARMH")).AsInteger() != 0 ? 1 : 0;
+    const bool ok = s.NDIAS >= 0 && s.NDIAS <= 7 && s.NHORAS >= 0 && s.NHORAS <= 20;
+    if (valida) *valida = ok;
+    if (!ok) s = SemanaDepart{0, 0, s.USARMH};
+    return s;
+}
+
+QString CarpetaDepart::Departamento()
+{
+    TablaDepart.First();
+    return TablaDepart.FieldByName(QStringLiteral("DEPART")).AsString();
+}
+
+bool CarpetaDepart::HayProfesor() const
+{
+    return TablaProfes.Active() && TablaProfes.RecNo() > 0;
+}
+
+void CarpetaDepart::FiltraProfesor()
+{
+    plat::Condicion c;
+    const bool hayProfesor = HayProfesor();
+    if (hayProfesor) {
+        c = plat::Condicion::Igual(QStringLiteral("PROF"),
+                                   TablaProfes.FieldByName(QStringLiteral("ABREV")).AsString());
+    } else {
+        // No teacher: a condition no record meets.
+        const QString prof = QStringLiteral("PROF");
+        c = plat::Condicion::Igual(prof, QString()) &&
+            plat::Condicion::Compara(prof, plat::Condicion::Op::Distinto, QString());
+    }
+    TablaAsigdeProf.SetFilter(c);
+    TablaAsigdeProf.First();
+}
+
+void CarpetaDepart::RecalculaTotales()
+{
+    if (TablaAsigdeProf.State() == plat::EstadoTabla::Edicion ||
+        TablaAsigdeProf.State() == plat::EstadoTabla::Insercion) {
+        if (!TablaAsigdeProf.Modified()) return;
+        TablaAsigdeProf.Post();
+    }
+    Quieta q1(TablaAsigDepart), q2(TablaProfes), q3(TablaAsigdeProf);
+
+    plat::Tabla asig, profes, asigProf;
+    asig.SetDatabaseName(carpeta_);
+    asig.SetTableName(TablaAsigDepart.TableName());
+    asig.SetIndexName(QStringLiteral("ASIGTEXT"));
+    asig.Open();
+    profes.SetDatabaseName(carpeta_);
+    profes.SetTableName(TablaProfes.TableName());
+    profes.SetIndexName(QStringLiteral("ABREV"));
+    profes.Open();
+    asigProf.SetDatabaseName(carpeta_);
+    asigProf.SetTableName(TablaAsigdeProf.TableName());
+    asigProf.Open();
+
+    for (asig.First(); !asig.Eof(); asig.Next())
+        PonNumeros(asig, {{"NGRUPOSUSADOS", 0}});
+    for (profes.First(); !profes.Eof(); profes.Next())
+        PonNumeros(profes, {{"THORAS", 0}});
+
+    for (asigProf.First(); !asigProf.Eof(); asigProf.Next()) {
+        const QString texto = asigProf.FieldByName(QStringLiteral("ASIGTEXT")).AsString();
+        if (asig.FindKey({texto})) {
+            const int grupos = asigProf.FieldByName(QStringLiteral("NGRUPOSPROF")).AsInteger();
+            const int usados = asig.FieldByName(QStringLiteral("NGRUPOSUSADOS")).AsInteger() + grupos;
+            PonNumeros(asig, {{"NGRUPOSUSADOS", usados}});
+            // The hours of one group as the subject has them: two groups of
+            // 2.5 hours are 5 hours of the teacher's week.
+            const double horas = grupos * asig.FieldByName(QStringLiteral("NHORAS")).AsFloat();
+            const int sin = asig.FieldByName(QStringLiteral("NGRUPOS")).AsInteger() - usados;
+            PonNumeros(asigProf, {{"THORASPROF", horas}, {"NGRUPOSSIN", sin}});
+        }
+        const QString prof = asigProf.FieldByName(QStringLiteral("PROF")).AsString();
+        if (profes.FindKey({prof})) {
+            const double total = profes.FieldByName(QStringLiteral("THORAS")).AsFloat() +
+                                 asigProf.FieldByName(QStringLiteral("THORASPROF")).AsFloat();
+            PonNumeros(profes, {{"THORAS", total}});
+        }
+    }
+}
+
+int CarpetaDepart::CuentaGruposSin(bool escribe)
+{
+    Quieta q(TablaAsigdeProf);
+    plat::Tabla asig, asigProf;
+    asig.SetDatabaseName(carpeta_);
+    asig.SetTableName(TablaAsigDepart.TableName());
+    asig.SetIndexName(QStringLiteral("ASIGTEXT"));
+    asig.Open();
+    asigProf.SetDatabaseName(carpeta_);
+    asigProf.SetTableName(TablaAsigdeProf.TableName());
+    asigProf.Open();
+    int minimo = 0;
+    for (asigProf.First(); !asigProf.Eof(); asigProf.Next()) {
+        if (!asig.FindKey({asigProf.FieldByName(QStringLiteral("ASIGTEXT")).AsString()})) continue;
+        const int sin = asig.FieldByName(QStringLiteral("NGRUPOS")).AsInteger() -
+                        asig.FieldByName(QStringLiteral("NGRUPOSUSADOS")).AsInteger();
+        if (escribe) PonNumeros(asigProf, {{"NGRUPOSSIN", sin}});
+        minimo = std::min(minimo, sin);
+    }
+    return minimo;
+}
+
+void CarpetaDepart::LeeCodigos(const SemanaDepart &s, CuadroCodigos &cuadro)
+{
+    cuadro.fill('\0');
+    plat::Tabla &profes = TablaProfes;
+    if (!HayProfesor()) return;
+    const int n = std::clamp(s.Lugares(), 0, kLugaresCuadro);
+    const std::string cuad1 = profes.FieldByName(QStringLiteral("CUAD1")).AsAnsi();
+    const std::string cuad2 = profes.FieldByName(QStringLiteral("CUAD2")).AsAnsi();
+    const int n1 = std::min(n, kLugaresCuad1);
+    for (int i = 0; i < n1 && i < static_cast<int>(cuad1.size()); ++i)
+        cuadro[static_cast<size_t>(i)] = cuad1[static_cast<size_t>(i)];
+    for (int i = kLugaresCuad1; i < n && i - kLugaresCuad1 < static_cast<int>(cuad2.size()); ++i)
+        cuadro[static_cast<size_t>(i)] = cuad2[static_cast<size_t>(i - kLugaresCuad1)];
+}
+
+void CarpetaDepart::EscribeCodigos(const SemanaDepart &s, const CuadroCodigos &cuadro)
+{
+    if (!HayProfesor()) return;
+    const int n = std::clamp(s.Lugares(), 0, kLugaresCuadro);
+    // Each text runs up to the first place that has no code, as the
+    // teacher's texts were read.
+    auto tramo = [&](int desde, int hasta) {
+        std::string t;
+        for (int i = desde; i < hasta && cuadro[static_cast<size_t>(i)] != '\0'; ++i)
+            t += cuadro[static_cast<size_t>(i)];
+        return t;
+    };
+    const std::string cuad1 = tramo(0, std::min(n, kLugaresCuad1));
+    const std::string cuad2 = n > kLugaresCuad1 ? tramo(kLugaresCuad1, n) : std::string();
+    TablaProfes.Edit();
+    try {
+        TablaProfes.FieldByName(QStringLiteral("CUAD1")).SetAsAnsi(cuad1);
+        TablaProfes.FieldByName(QStringLiteral("CUAD2")).SetAsAnsi(cuad2);
+        TablaProfes.Post();
+    } catch (...) {
+        TablaProfes.Cancel();
+        throw;
+    }
+}

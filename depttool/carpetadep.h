@@ -1,0 +1,102 @@
+#pragma once
+// The four tables of a department folder as the department tool works on
+// them, with no window: opened and checked, the week read, the groups given
+// to teachers totalled, and a teacher's availability codes carried between
+// the teacher table and a buffer.
+//
+// The folder is written by the main program's department export and read
+// back by its import; the tool binds to the fields by name and never writes
+// the names, abbreviations, subjects, levels or courses:
+//   Depart.dbf      DEPART, NDIAS, NHORAS, USARMH (one record: the week)
+//   Profe.dbf       NOMBRE, ABREV, THORAS, CUAD1, CUAD2
+//   asigdepart.dbf  ASIGTEXT, NGRUPOS, NHORAS, NGRUPOSUSADOS, THORAS
+//   AsigDeProf.dbf  PROF, ASIGTEXT, NGRUPOSPROF, THORASPROF, NGRUPOSSIN
+// The file names are found without regard to letter case. Every change is
+// posted at once, so closing the tool loses nothing.
+
+#include "platform/dbf/tabla.h"
+
+#include <array>
+#include <QString>
+
+// The week of the department: days, hours per day, half hours in use.
+struct SemanaDepart
+{
+    int NDIAS = 5;
+    int NHORAS = 7;
+    int USARMH = 0;
+    // The availability places in use: two per hour of the week.
+    int Lugares() const { return 2 * NDIAS * NHORAS; }
+};
+
+// A teacher's availability codes, one per half-hour place (day x NHORAS x 2
+// + hour x 2 + half); '\0' where the teacher's texts give no code.
+inline constexpr int kLugaresCuadro = 500;
+using CuadroCodigos = std::array<char, kLugaresCuadro>;
+// The codes the tool shows and cycles through with Space.
+inline constexpr char kCodigosDepart[] = {'.', 'p', 'x', 'z'};
+bool EsCodigoDepart(char c);
+// The next code of the cycle ". p x z"; any other character stays.
+char SiguienteCodigo(char c);
+
+// The place of the grid cell at data row `fila` and data column `columna`
+// (both from 0, two columns per day).
+int IndiceCuad(int fila, int columna, int nhoras);
+
+class CarpetaDepart
+{
+public:
+    CarpetaDepart();
+    ~CarpetaDepart();
+
+    // Opens the four tables of `carpeta` and checks that they hold the
+    // fields the tool needs with the right kinds and widths. False, with
+    // every table closed and a message for the user in `error`, when a
+    // table is missing, damaged or not a department folder's.
+    bool Abre(const QString &carpeta, QString *error);
+    bool Abierta() const { return abierta_; }
+    // True when a table of the folder cannot be written (a read-only file or
+    // folder): the tool then only shows.
+    bool SoloLectura() const { return soloLectura_; }
+
+    // The week of the first record of Depart.dbf (0, 0, 0 without one).
+    // `valida` is false, with the week left empty, when the record holds a
+    // week the main program never writes (days beyond 0..7, hours beyond
+    // 0..20), so that no code lands on a place the main program reads
+    // otherwise.
+    SemanaDepart LeeSemana(bool *valida);
+    QString Departamento();
+    // A teacher is current in TablaProfes.
+    bool HayProfesor() const;
+
+    // The totals after a group count was posted: NGRUPOSUSADOS of every
+    // subject, THORASPROF and NGRUPOSSIN of every teacher's record and THORAS
+    // of every teacher. Positions of the cursors are kept.
+    void RecalculaTotales();
+    // NGRUPOSSIN of every record from its subject's counts; returns the
+    // smallest value met (never above 0): below 0 some subject has more
+    // groups given than it has. Without `escribe` only the value is found
+    // (a folder that cannot be written).
+    int CuentaGruposSin(bool escribe = true);
+
+    // Shows in TablaAsigdeProf only the records of the current teacher
+    // (none when there is no teacher).
+    void FiltraProfesor();
+
+    // The current teacher's codes into `cuadro`, and back into CUAD1 and
+    // CUAD2 (posted). Without a current teacher nothing is read or written.
+    void LeeCodigos(const SemanaDepart &s, CuadroCodigos &cuadro);
+    void EscribeCodigos(const SemanaDepart &s, const CuadroCodigos &cuadro);
+
+    plat::Tabla TablaDepart;     // Depart.dbf, its first record
+    plat::Tabla TablaProfes;     // Profe.dbf, ordered by ABREV
+    plat::Tabla TablaAsigdeProf; // AsigDeProf.dbf, ordered by ASIGTEXT, filtered to the teacher
+    plat::Tabla TablaAsigDepart; // asigdepart.dbf, ordered by ASIGTEXT
+
+private:
+    void Cierra();
+
+    QString carpeta_;
+    bool abierta_ = false;
+    bool soloLectura_ = false;
+};

@@ -1,0 +1,86 @@
+#pragma once
+// A grid over a dBase table cursor: the rows the cursor can see, in its
+// order, some of its fields as columns. The grid follows the cursor's
+// current row, and a row the user picks becomes the cursor's. A column may
+// be editable; the grid itself writes nothing: it hands the typed value to
+// its owner (valorEditado), which posts it as the tool's rules say.
+//
+// Column titles break their lines at "~", as the tool's titles are written.
+
+#include "platform/dbf/tabla.h"
+
+#include <functional>
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QString>
+#include <QTableView>
+#include <vector>
+
+struct ColumnaRejilla
+{
+    QString campo;
+    QString titulo;
+    int ancho = 60; // pixels
+    bool editable = false;
+};
+
+class ModeloRejilla : public QAbstractTableModel, private plat::EnlaceDatos
+{
+    Q_OBJECT
+public:
+    ModeloRejilla(plat::Tabla &t, std::vector<ColumnaRejilla> columnas, QObject *parent = nullptr);
+    ~ModeloRejilla() override;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+    const ColumnaRejilla &Columna(int c) const { return columnas_[static_cast<size_t>(c)]; }
+    std::int64_t Registro(int fila) const;
+    int FilaActual() const; // the cursor's row, -1 none
+    // The stored value of a column in a row.
+    QVariant Valor(int fila, int columna) const;
+    // The colours of a cell (invalid: the grid's own).
+    std::function<QColor(int fila, int columna)> ColorFondo, ColorTexto;
+
+signals:
+    void filaActualCambiada(int fila);
+    void valorEditado(std::int64_t registro, int columna, const QVariant &valor);
+
+private:
+    void AvisoTabla(Aviso a, std::int64_t registro, const plat::Campo *campo) override;
+    void Recarga();
+
+    plat::Tabla &tabla_;
+    std::vector<ColumnaRejilla> columnas_;
+    std::vector<int> indices_; // the field of each column in the table, -1 when missing
+    std::vector<std::uint32_t> filas_;
+};
+
+class RejillaTabla : public QTableView
+{
+    Q_OBJECT
+public:
+    RejillaTabla(plat::Tabla &t, std::vector<ColumnaRejilla> columnas, QWidget *parent = nullptr);
+    ModeloRejilla *Modelo() const { return modelo_; }
+    // The column the current cell goes to when the cursor moves (-1: keep).
+    void FijaColumnaPreferida(int c) { columnaPreferida_ = c; }
+    // Puts the current cell on the cursor's row.
+    void SigueCursor();
+
+protected:
+    void currentChanged(const QModelIndex &actual, const QModelIndex &anterior) override;
+
+private:
+    plat::Tabla &tabla_;
+    ModeloRejilla *modelo_;
+    int columnaPreferida_ = -1;
+    bool siguiendo_ = false;
+};
+
+// The text of a number as the tool shows it: whole numbers without decimals,
+// others with a decimal comma ("7,5").
+QString TextoNumero(double v);

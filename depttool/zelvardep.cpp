@@ -1,0 +1,476 @@
+#include "depttool/zelvardep.h"
+
+#include "depttool/rejilla.h"
+#include "depttool/rejillapref.h"
+#include "platform/dbf/error.h"
+#include "platform/interfaz.h"
+
+#include <functional>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The columns of the teacher's subjects.
+enum ColumnasAsigdeProf { kColAsignatura, kColGrupos, kColHoras, kColSinElegir };
+
+const QColor kGranate(128, 0, 0);
+
+// A caption written upwards beside a grid, one line per text.
+class EtiquetaVertical : public QWidget
+{
+public:
+    EtiquetaVertical(QStringList lineas, QWidget *parent) : QWidget(parent), lineas_(std::move(lineas))
+    {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override
+    {
+        int largo = 0;
+        for (const QString &l : lineas_)
+            largo = std::max(largo, fontMetrics().horizontalAdvance(l));
+        return QSize(fontMetrics().height() * static_cast<int>(lineas_.size()) + 4, largo + 8);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.translate(0, height());
+        p.rotate(-90);
+        const int alto = fontMetrics().height();
+        for (int i = 0; i < lineas_.size(); ++i)
+            p.drawText(QRect(0, 2 + i * alto, height(), alto), Qt::AlignCenter, lineas_[i]);
+    }
+
+private:
+    QStringList lineas_;
+};
+
+// The group count of a teacher's subject: one digit, as its picture mask "#".
+class EditorGrupos : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *e = new QLineEdit(parent);
+        e->setObjectName(QStringLiteral("EditorGrupos"));
+        e->setMaxLength(1);
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]?")), e));
+        return e;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *e = static_cast<QLineEdit *>(editor);
+        e->setText(index.data(Qt::EditRole).toString());
+        e->selectAll();
+    }
+};
+
+QLabel *Etiqueta(const QString &texto, QWidget *parent, const QString &nombre = {})
+{
+    auto *l = new QLabel(texto, parent);
+    if (!nombre.isEmpty()) l->setObjectName(nombre);
+    return l;
+}
+
+// Runs a handler; a table that refused a change says so, and the tool goes on.
+void Protege(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const plat::ErrorTabla &e) {
+        plat::Ui().Caja(e.Texto() + QStringLiteral("\n\nEl cambio no se ha guardado."),
+                        TFormZelvarDep::Titulo(), plat::Icono::Exclamacion, plat::Botones::Ok);
+    }
+}
+
+} // namespace
+
+QString TFormZelvarDep::Titulo()
+{
+    return QStringLiteral("Dartomel Departamentos");
+}
+
+TFormZelvarDep::TFormZelvarDep(const QString &carpeta, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FormZelvarDep"));
+    setWindowTitle(Titulo());
+    resize(815, 599);
+    if (!Carpeta.Abre(carpeta, &errorApertura_)) return;
+    CreaComponentes();
+    Protege([this] { FormCreate(); });
+    if (Carpeta.SoloLectura())
+        Avisa(QStringLiteral("Las tablas de esta carpeta son de solo lectura: ZelvarDep las muestra, pero no "
+                             "se pueden cambiar los grupos ni las preferencias."));
+}
+
+TFormZelvarDep::~TFormZelvarDep()
+{
+    delete enlaceProfes_;
+}
+
+void TFormZelvarDep::CreaComponentes()
+{
+    const bool editable = !Carpeta.SoloLectura();
+
+    SplitVert = new QSplitter(Qt::Horizontal, this);
+    SplitVert->setObjectName(QStringLiteral("SplitVert"));
+    SplitVert->setChildrenCollapsible(false);
+    auto *principal = new QVBoxLayout(this);
+    principal->setContentsMargins(4, 4, 4, 4);
+    principal->addWidget(SplitVert);
+
+    Panel1 = new QWidget(SplitVert);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto *l1 = new QVBoxLayout(Panel1);
+    l1->setContentsMargins(0, 0, 0, 0);
+    SplitHor = new QSplitter(Qt::Vertical, Panel1);
+    SplitHor->setObjectName(QStringLiteral("SplitHor"));
+    SplitHor->setChildrenCollapsible(false);
+    l1->addWidget(SplitHor);
+
+    // The department, its subjects and its teachers.
+    PanelDat = new QWidget(SplitHor);
+    PanelDat->setObjectName(QStringLiteral("PanelDat"));
+    auto *ld = new QVBoxLayout(PanelDat);
+    ld->setContentsMargins(4, 4, 4, 4);
+    auto *cabecera = new QHBoxLayout;
+    LDepartZelvarDep =
+        Etiqueta(QStringLiteral("Departamento:"), PanelDat, QStringLiteral("LDepartZelvarDep"));
+    DBText1 = Etiqueta(QString(), PanelDat, QStringLiteral("DBText1"));
+    QFont negrita = DBText1->font();
+    negrita.setBold(true);
+    negrita.setPointSizeF(negrita.pointSizeF() * 1.15);
+    DBText1->setFont(negrita);
+    cabecera->addWidget(LDepartZelvarDep);
+    cabecera->addWidget(DBText1, 1);
+    ld->addLayout(cabecera);
+
+    auto *asignaturas = new QHBoxLayout;
+    asignaturas->addWidget(
+        new EtiquetaVertical({QStringLiteral("Asignaturas"), QStringLiteral("del departamento")}, PanelDat));
+    wwDBGridAsigDepart =
+        new RejillaTabla(Carpeta.TablaAsigDepart,
+                         {{QStringLiteral("ASIGTEXT"), QStringLiteral("Asignaturas"), 200},
+                          {QStringLiteral("NGRUPOS"), QStringLiteral("Grupos"), 52},
+                          {QStringLiteral("NGRUPOSUSADOS"), QStringLiteral("Grupos~elegidos"), 64},
+                          {QStringLiteral("NHORAS"), QStringLiteral("Horas~grupo"), 52},
+                          {QStringLiteral("THORAS"), QStringLiteral("Total~horas"), 52}},
+                         PanelDat);
+    wwDBGridAsigDepart->setObjectName(QStringLiteral("wwDBGridAsigDepart"));
+    asignaturas->addWidget(wwDBGridAsigDepart, 1);
+    ld->addLayout(asignaturas, 3);
+
+    auto *lprofes =
+        Etiqueta(QStringLiteral("Profesores. Seleccionar para mostrar sus asignaturas en el cuadro inferior"),
+                 PanelDat, QStringLiteral("LProfesZelvarDep"));
+    lprofes->setWordWrap(true);
+    ld->addWidget(lprofes);
+    wwDBGridProfes = new RejillaTabla(Carpeta.TablaProfes,
+                                      {{QStringLiteral("NOMBRE"), QStringLiteral("Profesor"), 220},
+                                       {QStringLiteral("THORAS"), QStringLiteral("Horas"), 60}},
+                                      PanelDat);
+    wwDBGridProfes->setObjectName(QStringLiteral("wwDBGridProfes"));
+    ld->addWidget(wwDBGridProfes, 2);
+
+    // The chosen teacher's subjects.
+    PanelSol = new QWidget(SplitHor);
+    PanelSol->setObjectName(QStringLiteral("PanelSol"));
+    auto *ls = new QVBoxLayout(PanelSol);
+    ls->setContentsMargins(4, 4, 4, 4);
+    auto *titulo = new QHBoxLayout;
+    titulo->addWidget(Etiqueta(QStringLiteral("Asignaturas del profesor seleccionado.\n"
+                                              "Escribir en la columna \"Grupos\"."),
+                               PanelSol, QStringLiteral("LAsigProfZelvarDep")));
+    DBText2 = Etiqueta(QString(), PanelSol, QStringLiteral("DBText2"));
+    DBText2->setFont(negrita);
+    QPalette granate = DBText2->palette();
+    granate.setColor(QPalette::WindowText, kGranate);
+    DBText2->setPalette(granate);
+    titulo->addSpacing(12);
+    titulo->addWidget(DBText2, 1);
+    ls->addLayout(titulo);
+    wwDBGridAsigdeProf =
+        new RejillaTabla(Carpeta.TablaAsigdeProf,
+                         {{QStringLiteral("ASIGTEXT"), QStringLiteral("Asignaturas"), 220},
+                          {QStringLiteral("NGRUPOSPROF"), QStringLiteral("Grupos"), 52, editable},
+                          {QStringLiteral("THORASPROF"), QStringLiteral("Horas"), 52},
+                          {QStringLiteral("NGRUPOSSIN"), QStringLiteral("Grupos~sin~elegir"), 60}},
+                         PanelSol);
+    wwDBGridAsigdeProf->setObjectName(QStringLiteral("wwDBGridAsigdeProf"));
+    wwDBGridAsigdeProf->setItemDelegateForColumn(kColGrupos, new EditorGrupos(wwDBGridAsigdeProf));
+    wwDBGridAsigdeProf->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                        QAbstractItemView::SelectedClicked |
+                                        QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    wwDBGridAsigdeProf->setSelectionBehavior(QAbstractItemView::SelectItems);
+    wwDBGridAsigdeProf->FijaColumnaPreferida(kColGrupos);
+    ModeloRejilla *m = wwDBGridAsigdeProf->Modelo();
+    // The one column typed in is white with black text; the rest are the
+    // tool's own; a subject given too often shows its missing groups in red.
+    m->ColorFondo = [](int, int c) { return c == kColGrupos ? QColor(Qt::white) : QColor(238, 240, 243); };
+    m->ColorTexto = [m](int f, int c) {
+        if (c == kColSinElegir && m->Valor(f, c).toDouble() < 0) return QColor(Qt::red);
+        return QColor(Qt::black);
+    };
+    connect(m, &ModeloRejilla::valorEditado, this, &TFormZelvarDep::wwDBGridAsigdeProfFieldChanged,
+            Qt::QueuedConnection);
+    ls->addWidget(wwDBGridAsigdeProf, 1);
+    auto *pie = new QHBoxLayout;
+    pie->addStretch(1);
+    BSalir = new QPushButton(QStringLiteral("&Cerrar"), PanelSol);
+    BSalir->setObjectName(QStringLiteral("BSalir"));
+    connect(BSalir, &QPushButton::clicked, this, &QWidget::close);
+    pie->addWidget(BSalir);
+    ls->addLayout(pie);
+
+    for (RejillaTabla *g : {wwDBGridAsigDepart, wwDBGridProfes, wwDBGridAsigdeProf}) {
+        g->horizontalHeader()->setStretchLastSection(false);
+        g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+
+    // The legend and the availability grid.
+    PanelInfo = new QWidget(SplitVert);
+    PanelInfo->setObjectName(QStringLiteral("PanelInfo"));
+    auto *li = new QVBoxLayout(PanelInfo);
+    li->setContentsMargins(6, 4, 4, 4);
+    Draw3D1 = new QFrame(PanelInfo);
+    Draw3D1->setObjectName(QStringLiteral("Draw3D1"));
+    Draw3D1->setFrameShape(QFrame::StyledPanel);
+    Draw3D1->setFrameShadow(QFrame::Raised);
+    auto *ll = new QVBoxLayout(Draw3D1);
+    auto *pref = Etiqueta(QStringLiteral("Preferencias:"), Draw3D1);
+    QFont fp = pref->font();
+    fp.setBold(true);
+    pref->setFont(fp);
+    ll->addWidget(pref);
+    auto *ayuda = Etiqueta(
+        QStringLiteral("Seleccione una celda y pulse la barra espaciadora para cambiar su color."), Draw3D1);
+    ayuda->setWordWrap(true);
+    ll->addWidget(ayuda);
+    auto *muestras = new QGridLayout;
+    const std::pair<char, const char *> leyenda[] = {
+        {'.', "Disponible"}, {'p', "Si es posible no usar"}, {'x', "No usar"}, {'z', "No hay clase"}};
+    int fila = 0;
+    for (const auto &[codigo, texto] : leyenda) {
+        auto *muestra = new QFrame(Draw3D1);
+        muestra->setFixedSize(RejillaPref::kAnchoCelda, RejillaPref::kAltoFila - 4);
+        muestra->setFrameShape(QFrame::Box);
+        muestra->setAutoFillBackground(true);
+        QPalette pm = muestra->palette();
+        pm.setColor(QPalette::Window, RejillaPref::ColorCodigo(codigo));
+        muestra->setPalette(pm);
+        muestras->addWidget(muestra, fila, 0);
+        muestras->addWidget(Etiqueta(QString::fromUtf8(texto), Draw3D1), fila, 1);
+        ++fila;
+    }
+    muestras->setColumnStretch(1, 1);
+    ll->addLayout(muestras);
+    li->addWidget(Draw3D1);
+    gridPref = new RejillaPref(PanelInfo);
+    gridPref->setObjectName(QStringLiteral("gridPref"));
+    gridPref->setEnabled(editable);
+    connect(gridPref, &RejillaPref::caracterPulsado, this,
+            [this](QChar c) { Protege([this, c] { OvcTCFieldKeyPress(c); }); });
+    li->addSpacing(6);
+    li->addWidget(gridPref, 0, Qt::AlignLeft | Qt::AlignTop);
+    li->addStretch(1);
+
+    SplitVert->addWidget(Panel1);
+    SplitVert->addWidget(PanelInfo);
+    SplitVert->setStretchFactor(0, 1);
+    SplitVert->setStretchFactor(1, 0);
+    SplitHor->addWidget(PanelDat);
+    SplitHor->addWidget(PanelSol);
+    SplitHor->setSizes({330, 260});
+
+    enlaceProfes_ = new plat::EnlaceFuncion;
+    enlaceProfes_->funcion = [this](plat::EnlaceDatos::Aviso, std::int64_t, const plat::Campo *) {
+        if (Escribiendo) return;
+        Protege([this] { MuestraProfesor(); });
+    };
+    Carpeta.TablaProfes.Conecta(enlaceProfes_);
+}
+
+void TFormZelvarDep::AjustaPaneles()
+{
+    const int derecha = std::max(gridPref->sizeHint().width(), 250) + 14;
+    const int total = std::max(width() - 8, derecha + 300);
+    SplitVert->setSizes({total - derecha, derecha});
+}
+
+void TFormZelvarDep::FormCreate()
+{
+    NDIAS = 5;
+    NHORAS = 7;
+    USARMH = 0;
+    Mover = 0;
+    Escribiendo = 0;
+    Minimo = 0;
+    LeeDepart();
+    Carpeta.TablaProfes.First();
+    MuestraProfesor();
+}
+
+void TFormZelvarDep::LeeDepart()
+{
+    bool valida = true;
+    const SemanaDepart s = Carpeta.LeeSemana(&valida);
+    NDIAS = s.NDIAS;
+    NHORAS = s.NHORAS;
+    USARMH = s.USARMH;
+    if (!valida)
+        Avisa(
+            QStringLiteral("La tabla Depart.dbf da una semana que Dartomel no usa (de 1 a 7 días y de 1 a 20 "
+                           "horas): no se muestran las preferencias de los profesores."));
+    DBText1->setText(Carpeta.Departamento());
+    gridPref->Configura(s, &Cuadro);
+    AjustaPaneles();
+}
+
+void TFormZelvarDep::MuestraProfesor()
+{
+    const bool hay = Carpeta.HayProfesor();
+    DBText2->setText(hay ? Carpeta.TablaProfes.FieldByName(QStringLiteral("NOMBRE")).AsString() : QString());
+    const std::int64_t r = hay ? Carpeta.TablaProfes.RecNo() : -1;
+    if (r == profesorMostrado_) return;
+    profesorMostrado_ = r;
+    DataSourceProfesDataChange();
+    wwDBGridProfesRowChanged();
+}
+
+void TFormZelvarDep::DataSourceProfesDataChange()
+{
+    if (Escribiendo || !Carpeta.TablaAsigdeProf.Active()) return;
+    Carpeta.FiltraProfesor();
+}
+
+void TFormZelvarDep::wwDBGridProfesRowChanged()
+{
+    Carpeta.LeeCodigos(SemanaDepart{NDIAS, NHORAS, USARMH}, Cuadro);
+    Minimo = 0;
+    CuentaGruposSin();
+    if (Minimo < 0) AvisaDemasiadosGrupos();
+    gridPref->update();
+}
+
+void TFormZelvarDep::wwDBGridAsigdeProfFieldChanged(std::int64_t registro, int columna, const QVariant &valor)
+{
+    if (columna != kColGrupos || Carpeta.SoloLectura()) return;
+    bool ok = true;
+    const QString texto = valor.toString().trimmed();
+    const int grupos = texto.isEmpty() ? 0 : texto.toInt(&ok);
+    if (!ok || grupos < 0 || grupos > 9) return;
+    plat::Tabla &t = Carpeta.TablaAsigdeProf;
+    plat::Marca m;
+    m.registro = registro;
+    if (!t.BookmarkValid(m)) return;
+    Protege([&] {
+        try {
+            t.GotoBookmark(m);
+            t.Edit();
+            t.FieldByName(QStringLiteral("NGRUPOSPROF")).SetAsInteger(grupos);
+            RecalculaTotales();
+        } catch (...) {
+            if (t.State() == plat::EstadoTabla::Edicion) t.Cancel();
+            throw;
+        }
+        CuentaGruposSin();
+        if (Minimo < 0) AvisaDemasiadosGrupos();
+    });
+}
+
+void TFormZelvarDep::RecalculaTotales()
+{
+    Carpeta.RecalculaTotales();
+}
+
+void TFormZelvarDep::CuentaGruposSin()
+{
+    Minimo = Carpeta.CuentaGruposSin(!Carpeta.SoloLectura());
+    wwDBGridAsigdeProf->viewport()->update();
+}
+
+void TFormZelvarDep::OvcTCFieldKeyPress(QChar tecla)
+{
+    if (Carpeta.SoloLectura()) return;
+    Mover = 1;
+    if (tecla == QLatin1Char(' ')) {
+        const int fila = gridPref->FilaActiva(), columna = gridPref->ColumnaActiva();
+        if (fila > 0 && columna > 0) {
+            const int i = IndiceCuad(fila - 1, columna - 1);
+            if (i >= 0 && i < kLugaresCuadro) {
+                char &c = Cuadro[static_cast<size_t>(i)];
+                c = SiguienteCodigo(c);
+            }
+        }
+        gridPref->update();
+        Mover = 0;
+    }
+    if (tecla == QLatin1Char('\r')) OvcTCFieldChange();
+    Escribiendo = 1;
+    try {
+        Carpeta.EscribeCodigos(SemanaDepart{NDIAS, NHORAS, USARMH}, Cuadro);
+    } catch (...) {
+        Escribiendo = 0;
+        // The grid shows what the table holds.
+        Carpeta.LeeCodigos(SemanaDepart{NDIAS, NHORAS, USARMH}, Cuadro);
+        gridPref->update();
+        throw;
+    }
+    Escribiendo = 0;
+}
+
+void TFormZelvarDep::OvcTCFieldChange()
+{
+    if (!Mover) return;
+    const int ultima = USARMH ? 2 * NDIAS : 2 * NDIAS - 1;
+    const int fila = gridPref->FilaActiva(), columna = gridPref->ColumnaActiva();
+    if (fila == 0) return;
+    if (columna < ultima)
+        gridPref->FijaActiva(fila, columna + 1);
+    else
+        gridPref->FijaActiva(fila < NHORAS ? fila + 1 : 1, 1);
+}
+
+void TFormZelvarDep::Avisa(const QString &texto)
+{
+    QTimer::singleShot(
+        0, this, [texto] { plat::Ui().Caja(texto, Titulo(), plat::Icono::Exclamacion, plat::Botones::Ok); });
+}
+
+void TFormZelvarDep::AvisaDemasiadosGrupos()
+{
+    if (avisoPendiente_) return;
+    avisoPendiente_ = true;
+    QTimer::singleShot(0, this, [this] {
+        avisoPendiente_ = false;
+        plat::Ui().Caja(QStringLiteral("Demasiados grupos"), Titulo(), plat::Icono::Ninguno,
+                        plat::Botones::Ok);
+    });
+}
+
+void TFormZelvarDep::closeEvent(QCloseEvent *e)
+{
+    // A group count still in its editor is posted before the window goes.
+    if (QWidget *f = QApplication::focusWidget(); f && isAncestorOf(f)) f->clearFocus();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    QWidget::closeEvent(e);
+}

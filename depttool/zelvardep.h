@@ -1,0 +1,110 @@
+#pragma once
+// "Dartomel Departamentos": the one window of the department tool. A
+// department distributes the groups of its subjects among its teachers and
+// edits each teacher's availability, on the tables of a department folder
+// (see carpetadep.h), in place.
+//
+// Left, above: the department, its subjects with their groups and hours, and
+// its teachers with their hours. Left, below: the subjects of the teacher
+// chosen above, where the groups the teacher takes are typed (column
+// "Grupos"); every count typed recomputes the groups given, the groups still
+// to give and the hours of every teacher, and warns "Demasiados grupos" when
+// a subject has given more groups than it has. Right: the chosen teacher's
+// availability grid, whose cells Space cycles through ". p x z".
+//
+// Every change is in the tables as soon as it is made; there is no save.
+
+#include "depttool/carpetadep.h"
+
+#include <cstdint>
+#include <QString>
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QSplitter;
+class RejillaPref;
+class RejillaTabla;
+namespace plat {
+class EnlaceFuncion;
+}
+
+class TFormZelvarDep : public QWidget
+{
+    Q_OBJECT
+public:
+    // Opens the department folder `carpeta`. When its tables cannot be
+    // opened the window is not usable: Abierta() is false and
+    // ErrorApertura() says why, for the user; nothing was written.
+    explicit TFormZelvarDep(const QString &carpeta, QWidget *parent = nullptr);
+    ~TFormZelvarDep() override;
+
+    bool Abierta() const { return Carpeta.Abierta(); }
+    const QString &ErrorApertura() const { return errorApertura_; }
+
+    // The week, from Depart.dbf.
+    int NDIAS = 5;
+    int NHORAS = 7;
+    int USARMH = 0;
+    // The current teacher's availability codes (place IndiceCuad).
+    CuadroCodigos Cuadro{};
+    // Set by every key in the availability grid, cleared after Space.
+    int Mover = 0;
+    // Set while the codes are written into the teacher's row.
+    int Escribiendo = 0;
+    // The smallest NGRUPOSSIN of the last count (never above 0).
+    int Minimo = 0;
+
+    CarpetaDepart Carpeta;
+
+    void LeeDepart();
+    void RecalculaTotales();
+    void CuentaGruposSin();
+    int IndiceCuad(int fila, int columna) const { return ::IndiceCuad(fila, columna, NHORAS); }
+
+    // Components, by the names the tool has always given them.
+    QSplitter *SplitVert = nullptr;
+    QSplitter *SplitHor = nullptr;
+    QWidget *Panel1 = nullptr;
+    QWidget *PanelDat = nullptr;
+    QWidget *PanelSol = nullptr;
+    QWidget *PanelInfo = nullptr;
+    QLabel *LDepartZelvarDep = nullptr;
+    QLabel *DBText1 = nullptr; // the department
+    QLabel *DBText2 = nullptr; // the current teacher
+    RejillaTabla *wwDBGridAsigDepart = nullptr;
+    RejillaTabla *wwDBGridProfes = nullptr;
+    RejillaTabla *wwDBGridAsigdeProf = nullptr;
+    QPushButton *BSalir = nullptr;
+    QFrame *Draw3D1 = nullptr;
+    RejillaPref *gridPref = nullptr;
+
+    // The handlers.
+    void FormCreate();
+    void DataSourceProfesDataChange();
+    void wwDBGridProfesRowChanged();
+    void wwDBGridAsigdeProfFieldChanged(std::int64_t registro, int columna, const QVariant &valor);
+    void OvcTCFieldKeyPress(QChar tecla);
+    void OvcTCFieldChange();
+
+    // The caption of the tool's message boxes.
+    static QString Titulo();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void CreaComponentes();
+    void AjustaPaneles();
+    // "Demasiados grupos", once for the edits and teacher changes that
+    // happen before it shows.
+    void AvisaDemasiadosGrupos();
+    void Avisa(const QString &texto);
+    void MuestraProfesor();
+
+    QString errorApertura_;
+    plat::EnlaceFuncion *enlaceProfes_ = nullptr;
+    std::int64_t profesorMostrado_ = -2;
+    bool avisoPendiente_ = false;
+};

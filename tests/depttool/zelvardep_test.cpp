@@ -1,0 +1,589 @@
+// The department tool on a department folder written as the main program's
+// export writes it: group counts typed for a teacher reach the tables with
+// their totals, "Demasiados grupos" warns once, the availability grid shows
+// and cycles each teacher's codes and writes them into CUAD1 and CUAD2, and a
+// folder that is missing, damaged or not a department's is refused with a
+// message and left untouched.
+
+#include "carpeta_prueba.h"
+
+#include "depttool/aplicaciondep.h"
+#include "depttool/rejilla.h"
+#include "depttool/rejillapref.h"
+#include "depttool/zelvardep.h"
+#include "support/gui/ventanas.h"
+#include "support/interaccion_guionada.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTest>
+
+namespace {
+
+const QString kMat1 = QStringLiteral("Matemáticas (ESO - 1 )");
+const QString kMat2 = QStringLiteral("Matemáticas (ESO - 2 )");
+
+std::vector<ProfePrueba> TresProfes()
+{
+    return {{QStringLiteral("ANA"), QStringLiteral("Ana Pérez")},
+            {QStringLiteral("LUIS"), QStringLiteral("Luis Gil")},
+            {QStringLiteral("PEPE"), QStringLiteral("José Ruiz")}};
+}
+
+std::vector<AsigPrueba> DosAsignaturas()
+{
+    return {{QStringLiteral("MAT"), kMat1, QStringLiteral("ESO"), QStringLiteral("1"), 3, 2.5},
+            {QStringLiteral("MAT"), kMat2, QStringLiteral("ESO"), QStringLiteral("2"), 2, 4}};
+}
+
+void Eventos()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class ZelvarDep : public testing::Test
+{
+protected:
+    void TearDown() override { w.reset(); }
+
+    void Abre()
+    {
+        w = std::make_unique<TFormZelvarDep>(c.Ruta());
+        ASSERT_TRUE(w->Abierta()) << w->ErrorApertura().toStdString();
+        w->show();
+        Eventos();
+    }
+    // The teacher of the `fila`-th row of the teacher grid, chosen there.
+    void Profesor(int fila)
+    {
+        RejillaTabla *g = w->wwDBGridProfes;
+        g->setCurrentIndex(g->model()->index(fila, 0));
+        Eventos();
+    }
+    // Types `n` into the "Grupos" column of the `fila`-th subject of the teacher.
+    void Grupos(int fila, int n)
+    {
+        RejillaTabla *g = w->wwDBGridAsigdeProf;
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(fila, 0));
+        ASSERT_EQ(g->currentIndex().column(), 1) << "the current cell stays in the column typed in";
+        QTest::keyClick(g, static_cast<char>('0' + n));
+        auto *e = g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->text(), QString::number(n));
+        QTest::keyClick(e, Qt::Key_Return);
+        Eventos();
+    }
+    QString Celda(RejillaTabla *g, int fila, int columna) const
+    {
+        return g->model()->index(fila, columna).data().toString();
+    }
+    void Tecla(Qt::Key k)
+    {
+        QTest::keyClick(w->gridPref, k);
+        Eventos();
+    }
+    char CodigoActivo() const
+    {
+        return w->Cuadro[static_cast<size_t>(
+            w->IndiceCuad(w->gridPref->FilaActiva() - 1, w->gridPref->ColumnaActiva() - 1))];
+    }
+
+    InteraccionGuionada ui;
+    CarpetaPrueba c;
+    std::unique_ptr<TFormZelvarDep> w;
+};
+
+TEST_F(ZelvarDep, GroupsTypedForTeachersGiveTheSubjectsAndTeachersTheirTotals)
+{
+    c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);
+    c.Todas(TresProfes(), DosAsignaturas());
+    Abre();
+
+    EXPECT_EQ(w->DBText1->text(), QStringLiteral("Matemáticas"));
+    EXPECT_EQ(w->wwDBGridAsigDepart->model()->rowCount(), 2);
+    ASSERT_EQ(w->wwDBGridProfes->model()->rowCount(), 3);
+    // The teachers in abbreviation order, the first one chosen.
+    EXPECT_EQ(Celda(w->wwDBGridProfes, 0, 0), QStringLiteral("Ana Pérez"));
+    EXPECT_EQ(w->DBText2->text(), QStringLiteral("Ana Pérez"));
+    ASSERT_EQ(w->wwDBGridAsigdeProf->model()->rowCount(), 2);
+    EXPECT_EQ(Celda(w->wwDBGridAsigdeProf, 0, 0), kMat1);
+
+    Grupos(0, 2); // Ana: two groups of 2.5 hours
+    Profesor(1);
+    EXPECT_EQ(w->DBText2->text(), QStringLiteral("Luis Gil"));
+    Grupos(0, 1); // Luis: one of 2.5 hours
+    Grupos(1, 2); // and both of 4 hours
+
+    // What the window shows...
+    EXPECT_EQ(Celda(w->wwDBGridAsigdeProf, 0, 2), QStringLiteral("2,5"));
+    EXPECT_EQ(Celda(w->wwDBGridAsigdeProf, 0, 3), QStringLiteral("0"));
+    EXPECT_EQ(Celda(w->wwDBGridProfes, 1, 1), QStringLiteral("10,5"));
+    EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 2), QStringLiteral("3"));
+
+    // ...is what the files hold once the tool is closed.
+    w->BSalir->click();
+    w.reset();
+    EXPECT_EQ(c.Numero("asigdepart.dbf", 0, "NGRUPOSUSADOS"), 3);
+    EXPECT_EQ(c.Numero("asigdepart.dbf", 1, "NGRUPOSUSADOS"), 2);
+    struct Esperado
+    {
+        const char *prof;
+        QString texto;
+        int grupos;
+        double horas;
+        int sin;
+    };
+    for (const Esperado &e : {Esperado{"ANA", kMat1, 2, 5, 0}, Esperado{"ANA", kMat2, 0, 0, 0},
+                              Esperado{"LUIS", kMat1, 1, 2.5, 0}, Esperado{"LUIS", kMat2, 2, 8, 0},
+                              Esperado{"PEPE", kMat1, 0, 0, 0}, Esperado{"PEPE", kMat2, 0, 0, 0}}) {
+        SCOPED_TRACE(std::string(e.prof) + " " + e.texto.toStdString());
+        const int f = c.FilaAsigDeProf(QString::fromLatin1(e.prof), e.texto);
+        ASSERT_GE(f, 0);
+        EXPECT_EQ(c.Numero("asigdeprof.dbf", f, "NGRUPOSPROF"), e.grupos);
+        EXPECT_EQ(c.Numero("asigdeprof.dbf", f, "THORASPROF"), e.horas);
+        EXPECT_EQ(c.Numero("asigdeprof.dbf", f, "NGRUPOSSIN"), e.sin);
+    }
+    // A teacher's hours are the sum over all the teacher's subjects.
+    EXPECT_EQ(c.Numero("profe.dbf", 0, "THORAS"), 5);
+    EXPECT_EQ(c.Numero("profe.dbf", 1, "THORAS"), 10.5);
+    EXPECT_EQ(c.Numero("profe.dbf", 2, "THORAS"), 0);
+    // The names, subjects and codes are the export's still.
+    EXPECT_EQ(c.Valor("asigdeprof.dbf", 0, "PROF").toString(), QStringLiteral("ANA"));
+    EXPECT_EQ(c.Ansi("profe.dbf", 0, "CUAD1"), std::string(200, '.'));
+}
+
+TEST_F(ZelvarDep, MoreGroupsGivenThanASubjectHasWarnsOnceAndKeepsTheCounts)
+{
+    c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);
+    c.Profes(TresProfes());
+    c.Asignaturas(DosAsignaturas());
+    c.AsigDeProf({{"ANA", kMat1, 2}, {"LUIS", kMat1, 1}, {"PEPE", kMat1, 0}, {"PEPE", kMat2, 0}});
+    Abre();
+    Profesor(2);
+    ui.EsperaCaja(QStringLiteral("Demasiados grupos"), plat::RespOk);
+    Grupos(0, 1);
+    EXPECT_FALSE(ui.Pendientes());
+    EXPECT_EQ(std::count_if(ui.Vistas().begin(), ui.Vistas().end(),
+                            [](const auto &v) { return v.texto == QStringLiteral("Demasiados grupos"); }),
+              1);
+    EXPECT_EQ(Celda(w->wwDBGridAsigdeProf, 0, 3), QStringLiteral("-1"));
+    EXPECT_EQ(w->wwDBGridAsigdeProf->model()->index(0, 3).data(Qt::ForegroundRole).value<QColor>(),
+              QColor(Qt::red));
+    w.reset();
+    for (int f : {0, 1, 2})
+        EXPECT_EQ(c.Numero("asigdeprof.dbf", f, "NGRUPOSSIN"), -1) << f;
+    EXPECT_EQ(c.Numero("asigdeprof.dbf", 2, "NGRUPOSPROF"), 1);
+    EXPECT_EQ(c.Numero("asigdepart.dbf", 0, "NGRUPOSUSADOS"), 4);
+
+    // Choosing a teacher while a subject has too many groups warns again.
+    ui.EsperaCaja(QStringLiteral("Demasiados grupos"), plat::RespOk);
+    Abre();
+    EXPECT_FALSE(ui.Pendientes());
+}
+
+TEST_F(ZelvarDep, SubjectsOfOneTextCountAsTheFirstAndUnknownSubjectsKeepTheirValues)
+{
+    const QString fis = QStringLiteral("Física (ESO - 3 )");
+    c.Depart(QStringLiteral("Ciencias"), 5, 6, 0);
+    c.Profes({{QStringLiteral("ANA"), QStringLiteral("Ana Pérez")}});
+    c.Asignaturas({{QStringLiteral("FIS"), fis, QStringLiteral("ESO"), QStringLiteral("3"), 2, 3},
+                   {QStringLiteral("FIS"), fis, QStringLiteral("ESO"), QStringLiteral("3"), 1, 2}});
+    // Two lines of the same text, and one whose subject the folder lacks.
+    c.AsigDeProf({{"ANA", fis, 0}, {"ANA", fis, 0}, {"ANA", QStringLiteral("Otra (BACH - 1 )"), 1, 3, 7}});
+    Abre();
+    ASSERT_EQ(w->wwDBGridAsigdeProf->model()->rowCount(), 3);
+    Grupos(0, 1);
+    Grupos(1, 1);
+    w.reset();
+    EXPECT_EQ(c.Numero("asigdepart.dbf", 0, "NGRUPOSUSADOS"), 2);
+    EXPECT_EQ(c.Numero("asigdepart.dbf", 1, "NGRUPOSUSADOS"), 0);
+    EXPECT_EQ(c.Numero("asigdeprof.dbf", 0, "THORASPROF"), 3);
+    EXPECT_EQ(c.Numero("asigdeprof.dbf", 1, "NGRUPOSSIN"), 0);
+    EXPECT_EQ(c.Numero("asigdeprof.dbf", 2, "THORASPROF"), 3);
+    EXPECT_EQ(c.Numero("asigdeprof.dbf", 2, "NGRUPOSSIN"), 7);
+    EXPECT_EQ(c.Numero("profe.dbf", 0, "THORAS"), 9);
+}
+
+TEST_F(ZelvarDep, AnEmptyTeacherSubjectTableShowsNoSubjects)
+{
+    c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);
+    c.Profes(TresProfes());
+    c.Asignaturas(DosAsignaturas());
+    c.AsigDeProf({});
+    Abre();
+    for (int f : {0, 1, 2}) {
+        Profesor(f);
+        EXPECT_EQ(w->wwDBGridAsigdeProf->model()->rowCount(), 0);
+    }
+}
+
+TEST_F(ZelvarDep, ATeacherChosenShowsOnlyTheirSubjects)
+{
+    c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);
+    c.Profes(TresProfes());
+    c.Asignaturas(DosAsignaturas());
+    // An abbreviation with a quote in it is a value, never part of a filter.
+    c.AsigDeProf({{"LUIS", kMat2}, {"ANA", kMat1}, {"O'NE", kMat1}, {"LUIS", kMat1}});
+    Abre();
+    ASSERT_EQ(w->wwDBGridAsigdeProf->model()->rowCount(), 1);
+    Profesor(1);
+    ASSERT_EQ(w->wwDBGridAsigdeProf->model()->rowCount(), 2);
+    EXPECT_EQ(Celda(w->wwDBGridAsigdeProf, 0, 0), kMat1);
+    EXPECT_EQ(Celda(w->wwDBGridAsigdeProf, 1, 0), kMat2);
+}
+
+TEST_F(ZelvarDep, ACountLeftInItsEditorIsPostedWhenTheWindowCloses)
+{
+    c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);
+    c.Todas(TresProfes(), DosAsignaturas());
+    Abre();
+    QApplication::setActiveWindow(w.get());
+    RejillaTabla *g = w->wwDBGridAsigdeProf;
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(1, 1));
+    QTest::keyClick(g, '3');
+    ASSERT_NE(g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos")), nullptr);
+    w->close();
+    w.reset();
+    EXPECT_EQ(c.Numero("asigdeprof.dbf", c.FilaAsigDeProf("ANA", kMat2), "NGRUPOSPROF"), 3);
+    EXPECT_EQ(c.Numero("profe.dbf", 0, "THORAS"), 12);
+}
+
+// ---------------------------------------------------------------- availability grid
+
+struct CasoColumnas
+{
+    int ndias, usarmh;
+    std::vector<int> visibles;
+};
+
+class ColumnasSemana : public ZelvarDep, public testing::WithParamInterface<CasoColumnas>
+{
+};
+
+TEST_P(ColumnasSemana, ShowTheWeeksColumnsAndEnterWalksThemRowByRow)
+{
+    const CasoColumnas caso = GetParam();
+    c.Depart(QStringLiteral("Matemáticas"), caso.ndias, 6, caso.usarmh);
+    c.Todas(TresProfes(), DosAsignaturas());
+    Abre();
+    std::vector<int> visibles;
+    for (int col = 1; col <= 14; ++col)
+        if (w->gridPref->ColumnaVisible(col)) visibles.push_back(col);
+    EXPECT_EQ(visibles, caso.visibles);
+    // Enter goes through the visible cells of the row, then to the next row.
+    w->gridPref->FijaActiva(1, 1);
+    for (size_t i = 1; i < visibles.size(); ++i) {
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(w->gridPref->ColumnaActiva(), visibles[i]);
+        EXPECT_EQ(w->gridPref->FilaActiva(), 1);
+    }
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(w->gridPref->FilaActiva(), 2);
+    EXPECT_EQ(w->gridPref->ColumnaActiva(), 1);
+    // After the last hour the walk starts again at the top.
+    w->gridPref->FijaActiva(6, visibles.back());
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(w->gridPref->FilaActiva(), 1);
+    EXPECT_EQ(w->gridPref->ColumnaActiva(), 1);
+    // The arrows and Tab stay on visible columns.
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(w->gridPref->ColumnaActiva(), visibles.size() > 1 ? visibles[1] : 1);
+    Tecla(Qt::Key_Left);
+    EXPECT_EQ(w->gridPref->ColumnaActiva(), 1);
+    Tecla(Qt::Key_Down);
+    EXPECT_EQ(w->gridPref->FilaActiva(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Semanas, ColumnasSemana,
+                         testing::Values(CasoColumnas{5, 0, {1, 3, 5, 7, 9}},
+                                         CasoColumnas{5, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+                                         CasoColumnas{7, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+                                         CasoColumnas{1, 0, {1}}));
+
+TEST_F(ZelvarDep, SpaceCyclesACellsCodeAndEveryKeyWritesTheCodes)
+{
+    c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);
+    std::vector<ProfePrueba> profes = TresProfes();
+    profes[0].cuad2 = "zzz"; // nothing a week of 60 places uses
+    c.Todas(profes, DosAsignaturas());
+    Abre();
+    // Hour 2, Wednesday (grid column 5): day 2, hour 1, first half.
+    w->gridPref->FijaActiva(2, 5);
+    const int lugar = 2 * 6 * 2 + 1 * 2 + 0;
+    EXPECT_EQ(w->IndiceCuad(1, 4), lugar);
+    const QRect celda = w->gridPref->Celda(2, 5);
+    for (char esperado : {'p', 'x', 'z', '.'}) {
+        Tecla(Qt::Key_Space);
+        EXPECT_EQ(CodigoActivo(), esperado);
+        const std::string cuad1 = c.Ansi("profe.dbf", 0, "CUAD1");
+        ASSERT_EQ(cuad1.size(), 60u);
+        EXPECT_EQ(cuad1[lugar], esperado);
+        EXPECT_EQ(c.Ansi("profe.dbf", 0, "CUAD2"), "");
+        // The cell shows the code's colour.
+        const QImage imagen = w->gridPref->grab().toImage();
+        EXPECT_EQ(QColor(imagen.pixel(celda.center())), RejillaPref::ColorCodigo(esperado)) << esperado;
+    }
+    // A letter changes no code but writes the codes again.
+    Tecla(Qt::Key_Space);
+    Tecla(Qt::Key_A);
+    EXPECT_EQ(CodigoActivo(), 'p');
+    EXPECT_EQ(w->gridPref->ColumnaActiva(), 5);
+    // Another teacher has their own codes; the first keeps what was typed.
+    Profesor(1);
+    EXPECT_EQ(CodigoActivo(), '.');
+    Profesor(0);
+    EXPECT_EQ(CodigoActivo(), 'p');
+    w.reset();
+    std::string esperado(60, '.');
+    esperado[lugar] = 'p';
+    EXPECT_EQ(c.Ansi("profe.dbf", 0, "CUAD1"), esperado);
+    EXPECT_EQ(c.Ansi("profe.dbf", 1, "CUAD1"), std::string(200, '.'));
+}
+
+TEST_F(ZelvarDep, AWeekOfMoreThanTwoHundredPlacesTravelsInBothTexts)
+{
+    // 6 days of 17 hours: 204 places, the last 4 in CUAD2.
+    c.Depart(QStringLiteral("Matemáticas"), 6, 17, 1);
+    std::vector<ProfePrueba> profes = TresProfes();
+    profes[0].cuad2 = "pxzp";
+    profes[1].cuad1 = std::string(200, 'x');
+    profes[1].cuad2 = "....";
+    c.Todas(profes, DosAsignaturas());
+    Abre();
+    EXPECT_EQ(w->Cuadro[200], 'p');
+    EXPECT_EQ(w->Cuadro[203], 'p');
+    // The last place: Saturday's second half (column 12) of hour 17.
+    w->gridPref->FijaActiva(17, 12);
+    EXPECT_EQ(w->IndiceCuad(16, 11), 203);
+    Tecla(Qt::Key_Space);
+    EXPECT_EQ(c.Ansi("profe.dbf", 0, "CUAD2"), "pxzx");
+    EXPECT_EQ(c.Ansi("profe.dbf", 0, "CUAD1"), std::string(200, '.'));
+    Profesor(1);
+    EXPECT_EQ(std::string(w->Cuadro.data() + 198, 6), "xx....");
+    Profesor(0);
+    EXPECT_EQ(std::string(w->Cuadro.data() + 198, 6), "..pxzx");
+}
+
+TEST_F(ZelvarDep, ATeacherWithoutCodesShowsEmptyCellsThatSpaceLeavesAlone)
+{
+    c.Depart(QStringLiteral("Matemáticas"), 5, 6, 1);
+    std::vector<ProfePrueba> profes = TresProfes();
+    profes[0].cuad1 = "";
+    profes[1].cuad1 = "p.x";
+    c.Todas(profes, DosAsignaturas());
+    Abre();
+    w->gridPref->FijaActiva(3, 4);
+    Tecla(Qt::Key_Space);
+    EXPECT_EQ(CodigoActivo(), '\0');
+    const QImage imagen = w->gridPref->grab().toImage();
+    EXPECT_EQ(QColor(imagen.pixel(w->gridPref->Celda(1, 1).center())), QColor(253, 230, 134));
+    EXPECT_EQ(c.Ansi("profe.dbf", 0, "CUAD1"), "");
+    // A short text keeps its length: its places are where they were.
+    Profesor(1);
+    w->gridPref->FijaActiva(1, 2);
+    Tecla(Qt::Key_Space);
+    EXPECT_EQ(c.Ansi("profe.dbf", 1, "CUAD1"), "ppx");
+}
+
+TEST_F(ZelvarDep, ADepartmentWithoutItsWeekShowsAnEmptyGridAndKeysWriteNothing)
+{
+    c.Depart(QString(), 0, 0, 0, false);
+    c.Todas(TresProfes(), DosAsignaturas());
+    Abre();
+    EXPECT_EQ(w->NDIAS, 0);
+    EXPECT_EQ(w->NHORAS, 0);
+    EXPECT_EQ(w->USARMH, 0);
+    EXPECT_EQ(w->gridPref->FilaActiva(), 0);
+    EXPECT_EQ(w->gridPref->UltimaColumna(), 0);
+    Tecla(Qt::Key_Space);
+    Tecla(Qt::Key_Return);
+    w.reset();
+    EXPECT_EQ(c.Ansi("profe.dbf", 0, "CUAD1"), std::string(200, '.'));
+}
+
+TEST_F(ZelvarDep, AWeekTheMainProgramNeverWritesIsRefusedForTheGridOnly)
+{
+    c.Depart(QStringLiteral("Matemáticas"), 9, 6, 0);
+    c.Todas(TresProfes(), DosAsignaturas());
+    ui.EsperaCaja(QStringLiteral("no se muestran las preferencias"), plat::RespOk);
+    Abre();
+    EXPECT_FALSE(ui.Pendientes());
+    EXPECT_EQ(w->gridPref->UltimaColumna(), 0);
+    Grupos(0, 1);
+    w.reset();
+    EXPECT_EQ(c.Numero("asigdepart.dbf", 0, "NGRUPOSUSADOS"), 1);
+    EXPECT_EQ(c.Ansi("profe.dbf", 0, "CUAD1"), std::string(200, '.'));
+}
+
+// ---------------------------------------------------------------- folders refused
+
+QMap<QString, QByteArray> Archivos(const QString &dir)
+{
+    QMap<QString, QByteArray> m;
+    for (QDirIterator it(dir, QDir::Files); it.hasNext();) {
+        QFile f(it.next());
+        f.open(QIODevice::ReadOnly);
+        m.insert(it.fileName(), f.readAll());
+    }
+    return m;
+}
+
+struct CasoCarpeta
+{
+    const char *nombre;
+    std::function<void(CarpetaPrueba &)> dana;
+    const char *mensaje;
+};
+
+class CarpetaRechazada : public testing::TestWithParam<CasoCarpeta>
+{
+};
+
+TEST_P(CarpetaRechazada, SaysWhyAndChangesNothing)
+{
+    CarpetaPrueba c;
+    c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);
+    c.Todas(TresProfes(), DosAsignaturas());
+    GetParam().dana(c);
+    const auto antes = Archivos(c.Ruta());
+    InteraccionGuionada ui;
+    ui.EsperaCaja(QString::fromUtf8(GetParam().mensaje), plat::RespOk);
+    EXPECT_EQ(EjecutaZelvarDep(c.Ruta()), 1);
+    EXPECT_FALSE(ui.Pendientes());
+    ASSERT_EQ(ui.Vistas().size(), 1u);
+    EXPECT_TRUE(ui.Vistas()[0].texto.contains(QStringLiteral("No se ha cambiado nada")));
+    EXPECT_EQ(Archivos(c.Ruta()), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Carpetas, CarpetaRechazada,
+    testing::Values(
+        CasoCarpeta{"SinAsigDeProf", [](CarpetaPrueba &c) { QFile::remove(c.Ruta() + "/asigdeprof.dbf"); },
+                    "No se encuentra la tabla AsigDeProf.dbf"},
+        CasoCarpeta{"ProfeDanada",
+                    [](CarpetaPrueba &c) {
+                        QFile f(c.Ruta() + "/profe.dbf");
+                        f.open(QIODevice::ReadWrite);
+                        f.resize(40);
+                    },
+                    "dañada"},
+        // The main program's own list of departments, not a department folder's.
+        CasoCarpeta{
+            "DepartDelPrograma",
+            [](CarpetaPrueba &c) { plat::CreaTabla(c.Ruta(), "depart.dbf", {plat::CampoTexto("DEP", 40)}); },
+            "no tiene el campo DEPART"},
+        CasoCarpeta{"NumeroComoTexto",
+                    [](CarpetaPrueba &c) {
+                        plat::CreaTabla(c.Ruta(), "asigdeprof.dbf",
+                                        {plat::CampoTexto("PROF", 10), plat::CampoTexto("ASIGTEXT", 100),
+                                         plat::CampoTexto("NGRUPOSPROF", 2), plat::CampoReal("THORASPROF"),
+                                         plat::CampoEnteroCorto("NGRUPOSSIN")});
+                    },
+                    "NGRUPOSPRO"},
+        CasoCarpeta{"CodigosSinSitio",
+                    [](CarpetaPrueba &c) {
+                        plat::CreaTabla(c.Ruta(), "profe.dbf",
+                                        {plat::CampoTexto("NOMBRE", 40), plat::CampoTexto("ABREV", 10),
+                                         plat::CampoReal("THORAS"), plat::CampoTexto("CUAD1", 50),
+                                         plat::CampoTexto("CUAD2", 200)});
+                    },
+                    "necesita 60 y 0"}),
+    [](const testing::TestParamInfo<CasoCarpeta> &i) { return std::string(i.param.nombre); });
+
+TEST_F(ZelvarDep, AReadOnlyFolderIsShownAndNotChanged)
+{
+    if (getuid() == 0) GTEST_SKIP() << "the superuser writes read-only files";
+    c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);
+    c.Todas(TresProfes(), DosAsignaturas());
+    for (const QString &f : QDir(c.Ruta()).entryList(QDir::Files))
+        QFile::setPermissions(c.Ruta() + "/" + f, QFile::ReadOwner | QFile::ReadGroup);
+    const auto antes = Archivos(c.Ruta());
+    ui.EsperaCaja(QStringLiteral("solo lectura"), plat::RespOk);
+    Abre();
+    EXPECT_FALSE(ui.Pendientes());
+    EXPECT_FALSE(w->wwDBGridAsigdeProf->model()->flags(w->wwDBGridAsigdeProf->model()->index(0, 1)) &
+                 Qt::ItemIsEditable);
+    w->OvcTCFieldKeyPress(QLatin1Char(' '));
+    w.reset();
+    EXPECT_EQ(Archivos(c.Ruta()), antes);
+}
+
+// ---------------------------------------------------------------- the window as the department sees it
+
+TEST_F(ZelvarDep, TheWindowAsADepartmentHeadSeesIt)
+{
+    c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);
+    std::vector<ProfePrueba> profes = {
+        {QStringLiteral("ANA"), QStringLiteral("Ana Pérez Álvarez")},
+        {QStringLiteral("LUIS"), QStringLiteral("Luis Gil Muñoz")},
+        {QStringLiteral("MAR"), QStringLiteral("María Sánchez Ortega")},
+        {QStringLiteral("PEPE"), QStringLiteral("José Ruiz Peña")},
+    };
+    std::string cuad(200, '.');
+    for (int lugar : {0, 2, 4, 12, 14})
+        cuad[static_cast<size_t>(lugar)] = 'x';
+    cuad[48] = 'p';
+    cuad[50] = 'p';
+    cuad[58] = 'z';
+    profes[0].cuad1 = cuad;
+    c.Todas(profes, {{QStringLiteral("MAT"), kMat1, QStringLiteral("ESO"), QStringLiteral("1"), 3, 4},
+                     {QStringLiteral("MAT"), kMat2, QStringLiteral("ESO"), QStringLiteral("2"), 3, 4},
+                     {QStringLiteral("MATA"), QStringLiteral("Matemáticas Aplicadas (BACH - 1 )"),
+                      QStringLiteral("BACH"), QStringLiteral("1"), 2, 4},
+                     {QStringLiteral("EST"), QStringLiteral("Estadística (BACH - 2 )"),
+                      QStringLiteral("BACH"), QStringLiteral("2"), 1, 2.5}});
+    Abre();
+    // Ana's subjects in the order of their texts: Estadística first.
+    Grupos(0, 1);
+    Grupos(1, 2);
+    Grupos(2, 1);
+    w->gridPref->setFocus();
+    w->gridPref->FijaActiva(3, 3);
+    Eventos();
+
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Dartomel Departamentos"));
+    EXPECT_EQ(w->BSalir->text(), QStringLiteral("&Cerrar"));
+    EXPECT_EQ(w->wwDBGridAsigdeProf->model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Grupos\nsin\nelegir"));
+    for (const char *nombre : {"SplitVert", "SplitHor", "Panel1", "PanelDat", "PanelSol", "PanelInfo",
+                               "LDepartZelvarDep", "DBText1", "DBText2", "wwDBGridAsigDepart",
+                               "wwDBGridProfes", "wwDBGridAsigdeProf", "BSalir", "Draw3D1", "gridPref"})
+        EXPECT_NE(w->findChild<QWidget *>(QString::fromLatin1(nombre)), nullptr) << nombre;
+    // The grid is whole inside its panel.
+    EXPECT_TRUE(w->PanelInfo->rect().contains(w->gridPref->geometry()));
+    EXPECT_EQ(w->gridPref->size(), w->gridPref->sizeHint());
+    GuardaCaptura(w.get(), QStringLiteral("zelvardep"));
+}
+
+TEST_F(ZelvarDep, TheLongestWeekFitsTheWindow)
+{
+    // Seven days of twenty hours with half hours: every column and row shows.
+    c.Depart(QStringLiteral("Lengua Castellana y Literatura"), 7, 20, 1);
+    std::vector<ProfePrueba> profes = TresProfes();
+    profes[0].cuad1 = std::string(200, 'p');
+    profes[0].cuad2 = std::string(80, 'x');
+    c.Todas(profes, DosAsignaturas());
+    Abre();
+    EXPECT_EQ(w->gridPref->UltimaColumna(), 14);
+    const QRect enVentana(w->gridPref->mapTo(w.get(), QPoint(0, 0)), w->gridPref->size());
+    EXPECT_TRUE(w->rect().contains(enVentana));
+    EXPECT_TRUE(w->PanelInfo->rect().contains(w->gridPref->geometry()));
+    EXPECT_EQ(w->gridPref->size(), w->gridPref->sizeHint());
+    GuardaCaptura(w.get(), QStringLiteral("zelvardep_semana_larga"));
+}
+
+} // namespace
