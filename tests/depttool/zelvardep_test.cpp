@@ -230,6 +230,25 @@ TEST_F(ZelvarDep, AnEmptyTeacherSubjectTableShowsNoSubjects)
     }
 }
 
+TEST_F(ZelvarDep, WithoutTeachersNothingShowsAndKeysAddNoTeacher)
+{
+    c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);
+    c.Profes({});
+    c.Asignaturas(DosAsignaturas());
+    c.AsigDeProf({{"", kMat1}, {"ANA", kMat1}});
+    Abre();
+    EXPECT_EQ(w->DBText2->text(), QString());
+    EXPECT_EQ(w->wwDBGridAsigdeProf->model()->rowCount(), 0);
+    w->gridPref->FijaActiva(1, 1);
+    Tecla(Qt::Key_Space);
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(CodigoActivo(), '\0');
+    w.reset();
+    plat::Tabla t(c.Ruta(), QStringLiteral("profe.dbf"));
+    t.Open();
+    EXPECT_EQ(t.RecordCount(), 0);
+}
+
 TEST_F(ZelvarDep, ATeacherChosenShowsOnlyTheirSubjects)
 {
     c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);
