@@ -289,6 +289,11 @@ struct CasoColumnas
     std::vector<int> visibles;
 };
 
+void PrintTo(const CasoColumnas &c, std::ostream *os)
+{
+    *os << c.ndias << " days, half hours " << c.usarmh;
+}
+
 class ColumnasSemana : public ZelvarDep, public testing::WithParamInterface<CasoColumnas>
 {
 };
@@ -467,6 +472,11 @@ struct CasoCarpeta
     std::function<void(CarpetaPrueba &)> dana;
     const char *mensaje;
 };
+
+void PrintTo(const CasoCarpeta &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
 
 class CarpetaRechazada : public testing::TestWithParam<CasoCarpeta>
 {
