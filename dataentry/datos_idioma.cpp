@@ -17,6 +17,7 @@
 #include "engine/edicion_textos.h"
 #include "ui/combobusqueda.h"
 #include "ui/editorcampo.h"
+#include "ui/filtro.h"
 #include "ui/navegador.h"
 #include "ui/paginas.h"
 #include "ui/rejilladatos.h"
@@ -139,6 +140,20 @@ void TMarcoDatos::Traduce()
         nav.n->PonBotonVisible(QLatin1String(nav.insertar), si);
         nav.n->PonBotonVisible(QLatin1String(nav.borrar), si);
     }
+    // The filter dialog of the entries offers the fields the grid shows,
+    // under its titles in one line.
+    std::vector<std::pair<QString, QString>> campos;
+    RejillaDatos *a = DBGridAsig;
+    for (int c = 0; a->Modelo() && c < a->Modelo()->columnCount(); ++c) {
+        if (a->isColumnHidden(c)) continue;
+        const QString campo = a->CampoDeColumna(c);
+        QString titulo = a->TituloColumna(campo);
+        titulo.remove(QStringLiteral("~(abr)")).remove(QStringLiteral("~(num)"));
+        titulo.replace(QLatin1Char('~'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        campos.emplace_back(campo, titulo.simplified());
+    }
+    wwFilterDialogAsig->PonCampos(std::move(campos));
+
     if (NoNuevosNombres) {
         DesactivaEdicion();
         for (QWidget *w :

@@ -102,8 +102,9 @@ bool CumpleCriterio(const CriterioFiltro &c, const QVariant &valor)
 class VentanaFiltro : public FormaModal
 {
 public:
-    VentanaFiltro(const QStringList &campos, std::vector<CriterioFiltro> criterios,
-                  const QString &campoInicial, CriterioFiltro::Coincidencia porDefecto, QWidget *padre)
+    VentanaFiltro(const std::vector<std::pair<QString, QString>> &campos,
+                  std::vector<CriterioFiltro> criterios, const QString &campoInicial,
+                  CriterioFiltro::Coincidencia porDefecto, QWidget *padre)
         : FormaModal(padre), campos_(campos), criterios_(std::move(criterios)), porDefecto_(porDefecto)
     {
         setObjectName(QStringLiteral("FilterDialog"));
@@ -229,7 +230,8 @@ public:
             accept();
         });
         connect(botones, &QDialogButtonBox::rejected, this, &VentanaFiltro::reject);
-        connect(lista_, &QListWidget::currentTextChanged, this, [this](const QString &campo) {
+        connect(lista_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
+            const QString campo = item ? item->data(Qt::UserRole).toString() : QString();
             if (campo.isEmpty() || campo == actual_) return;
             Guarda();
             Muestra(campo);
@@ -266,7 +268,7 @@ public:
 
         Llena();
         QString inicial = !criterios_.empty() ? criterios_.front().campo : campoInicial;
-        if (!campos_.contains(inicial, Qt::CaseInsensitive) && !campos_.isEmpty()) inicial = campos_.front();
+        if (!Etiqueta(inicial) && !campos_.empty()) inicial = campos_.front().first;
         Elige(inicial);
         resize(620, 420);
     }
@@ -330,35 +332,59 @@ private:
         hasta_->setEnabled(rango);
     }
 
+    // The label of a field offered, null for one not offered.
+    const QString *Etiqueta(const QString &campo) const
+    {
+        for (const auto &[c, e] : campos_)
+            if (c.compare(campo, Qt::CaseInsensitive) == 0) return &e;
+        return nullptr;
+    }
+
+    // The list shows the fields' labels; each item keeps its field.
     void Llena()
     {
-        QStringList v;
-        for (const QString &c : campos_)
-            if (todos_->isChecked() || De(c)) v << c;
-        if (alfabetico_->isChecked()) v.sort(Qt::CaseInsensitive);
+        std::vector<std::pair<QString, QString>> v;
+        for (const auto &c : campos_)
+            if (todos_->isChecked() || De(c.first)) v.push_back(c);
+        if (alfabetico_->isChecked())
+            std::stable_sort(v.begin(), v.end(), [](const auto &a, const auto &b) {
+                return a.second.compare(b.second, Qt::CaseInsensitive) < 0;
+            });
         const QSignalBlocker b(lista_);
         lista_->clear();
-        lista_->addItems(v);
-        const auto hallados = lista_->findItems(actual_, Qt::MatchFixedString);
-        if (!hallados.isEmpty()) lista_->setCurrentItem(hallados.front());
+        for (const auto &[campo, etiqueta] : v) {
+            auto *item = new QListWidgetItem(etiqueta, lista_);
+            item->setData(Qt::UserRole, campo);
+        }
+        if (QListWidgetItem *item = Item(actual_)) lista_->setCurrentItem(item);
+    }
+
+    QListWidgetItem *Item(const QString &campo) const
+    {
+        for (int i = 0; i < lista_->count(); ++i)
+            if (lista_->item(i)->data(Qt::UserRole).toString().compare(campo, Qt::CaseInsensitive) == 0)
+                return lista_->item(i);
+        return nullptr;
     }
 
     void Elige(const QString &campo)
     {
         Muestra(campo);
-        const auto hallados = lista_->findItems(campo, Qt::MatchFixedString);
         const QSignalBlocker b(lista_);
-        if (!hallados.isEmpty()) lista_->setCurrentItem(hallados.front());
+        if (QListWidgetItem *item = Item(campo)) lista_->setCurrentItem(item);
     }
 
+    // Each criterion under its field's label.
     void ActualizaResumen()
     {
         resumen_->clear();
-        for (const CriterioFiltro &c : criterios_)
-            resumen_->addItem(c.Resumen());
+        for (const CriterioFiltro &c : criterios_) {
+            const QString *e = Etiqueta(c.campo);
+            resumen_->addItem(e ? *e + c.Resumen().mid(c.campo.size()) : c.Resumen());
+        }
     }
 
-    QStringList campos_;
+    std::vector<std::pair<QString, QString>> campos_;
     std::vector<CriterioFiltro> criterios_;
     CriterioFiltro::Coincidencia porDefecto_;
     QString actual_;
@@ -422,10 +448,14 @@ void DialogoFiltro::Aplica()
 
 bool DialogoFiltro::Ejecuta(QWidget *padre)
 {
-    QStringList campos;
-    if (tabla_ && tabla_->Active())
-        for (const plat::DefCampo &d : tabla_->FieldDefs())
-            campos << d.nombre;
+    std::vector<std::pair<QString, QString>> campos;
+    if (tabla_ && tabla_->Active()) {
+        if (campos_.empty())
+            for (const plat::DefCampo &d : tabla_->FieldDefs())
+                campos.emplace_back(d.nombre, d.nombre);
+        for (const auto &c : campos_)
+            if (tabla_->FindField(c.first)) campos.push_back(c);
+    }
     VentanaFiltro v(campos, criterios_, campoDefecto_, coincidencia_, padre);
     v.setWindowTitle(titulo_);
     abierta_ = &v;

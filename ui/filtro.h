@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <QString>
 #include <QVariant>
+#include <utility>
 #include <vector>
 
 class QDialog;
@@ -64,6 +65,10 @@ public:
     plat::Tabla *Tabla() const { return tabla_; }
     void PonTitulo(const QString &titulo) { titulo_ = titulo; }
     const QString &Titulo() const { return titulo_; }
+    // The fields the dialog offers, in this order, each under its label
+    // (field name, label); none: every field of the table under its name.
+    void PonCampos(std::vector<std::pair<QString, QString>> campos) { campos_ = std::move(campos); }
+    const std::vector<std::pair<QString, QString>> &Campos() const { return campos_; }
     // The field chosen when the dialog opens without criteria, and the
     // match of a new criterion.
     void PonCampoDefecto(const QString &campo) { campoDefecto_ = campo; }
@@ -91,5 +96,6 @@ private:
     QString titulo_, campoDefecto_;
     CriterioFiltro::Coincidencia coincidencia_ = CriterioFiltro::Coincidencia::Comienzo;
     std::vector<CriterioFiltro> criterios_;
+    std::vector<std::pair<QString, QString>> campos_;
     QDialog *abierta_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "platform/codepage.h"
 #include "solution/soluc.h"
 #include "ui/combobusqueda.h"
+#include "ui/filtro.h"
 #include "ui/navegador.h"
 #include "ui/rejillatextos.h"
 #include "ui/traduccion.h"
@@ -29,6 +30,15 @@
 #include <QToolButton>
 
 namespace {
+
+// The label the entries' filter dialog gives a field; empty when it does
+// not offer it.
+QString EtiquetaFiltro(const char *campo)
+{
+    for (const auto &[c, e] : MarcoDatos->wwFilterDialogAsig->Campos())
+        if (c == QLatin1String(campo)) return e;
+    return {};
+}
 
 class IdiomaDatos : public DatosAbiertos
 {
@@ -121,6 +131,10 @@ TEST_F(IdiomaDatos, ALanguageFileWithChangedTextsShowsThemAfterTheSwitch)
         EXPECT_EQ(g->TituloColumna("NCONFLEX"), "Conex~Var");
     }
     EXPECT_EQ(m->DBGridAsigDeProf->TituloColumna("ASIG"), "Materia");
+    // The filter dialog lists the fields under those titles, in one line.
+    EXPECT_EQ(EtiquetaFiltro("ASIG"), "Materia");
+    EXPECT_EQ(EtiquetaFiltro("NALUM"), "Nº Alumnos");
+    EXPECT_EQ(EtiquetaFiltro("ID"), "");
     // ...but not in these titles, which take the text as it stands.
     EXPECT_EQ(m->DBGridNomAsg->TituloColumna("POND"), "Peso\\nrel");
     EXPECT_EQ(m->DBGridNomAsg->TituloColumna("ABREV"), "Sigla");
@@ -217,8 +231,10 @@ protected:
         TMarcoDatos *m = MarcoDatos;
         SCOPED_TRACE("todo");
         Pulsa(m->TabAsig);
-        for (const char *c : {"NCONFLEX", "NIVELCON", "AULA1", "AULA4"})
+        for (const char *c : {"NCONFLEX", "NIVELCON", "AULA1", "AULA4"}) {
             EXPECT_TRUE(Visible(m->DBGridAsig, c)) << c;
+            EXPECT_NE(EtiquetaFiltro(c), "") << c;
+        }
         EXPECT_EQ(m->DBGridAsig->TituloColumna("AULA0").section('~', 0, 0), Mensaje(txt::Otros::SAula) + "1");
         EXPECT_TRUE(m->TabAsigProf->TabVisible());
         EXPECT_TRUE(m->TabPGA->TabVisible());
@@ -247,8 +263,10 @@ protected:
         TMarcoDatos *m = MarcoDatos;
         SCOPED_TRACE("nada");
         Pulsa(m->TabAsig);
-        for (const char *c : {"NCONFLEX", "NIVELCON", "AULA1", "AULA4"})
+        for (const char *c : {"NCONFLEX", "NIVELCON", "AULA1", "AULA4"}) {
             EXPECT_FALSE(Visible(m->DBGridAsig, c)) << c;
+            EXPECT_EQ(EtiquetaFiltro(c), "") << c;
+        }
         EXPECT_EQ(m->DBGridAsig->TituloColumna("AULA0").section('~', 0, 0), Mensaje(txt::Otros::SAula));
         EXPECT_FALSE(m->TabAsigProf->TabVisible());
         EXPECT_FALSE(m->TabPGA->TabVisible());

@@ -16,6 +16,7 @@
 #include "platform/codepage.h"
 #include "platform/dbf/basedatos.h"
 #include "platform/rutas.h"
+#include "solution/soluc_estado_textos.h"
 #include "ui/combobusqueda.h"
 #include "ui/editorcampo.h"
 #include "ui/filtro.h"
@@ -560,7 +561,7 @@ TEST_F(EdicionDatos, TheEntriesAreFilteredFromTheCombosAndFromTheDialog)
         RespuestaModal r([&](QWidget *d) {
             EXPECT_EQ(d->windowTitle(), "Filtrar asignaturas");
             auto *campos = d->findChild<QListWidget *>("Campos");
-            campos->setCurrentItem(campos->findItems("GRUP", Qt::MatchExactly).value(0));
+            campos->setCurrentItem(campos->findItems(Mensaje(txt::Otros::SGrupo), Qt::MatchExactly).value(0));
             d->findChild<QRadioButton *>("Exacta")->setChecked(true);
             d->findChild<QLineEdit *>("Valor")->setText(grupo);
             GuardaCaptura(d, "Datos_FiltroAsignaturas");
