@@ -159,13 +159,18 @@ void TMarcoDatos::CreaPaginaPGA()
     Pagina *p = TabPGA;
     Draw3D4 = new QWidget(p);
     Draw3D4->setObjectName(QStringLiteral("Draw3D4"));
-    auto *panel = new QHBoxLayout(Draw3D4);
-    panel->setContentsMargins(4, 4, 4, 4);
+    // The kinds of rows and columns in one line above the boxes and the
+    // buttons, so that the panel fits beside a side panel on a laptop's
+    // screen.
+    auto *vertical = new QVBoxLayout(Draw3D4);
+    vertical->setContentsMargins(4, 4, 4, 4);
+    auto *tipos = new QHBoxLayout;
+    tipos->setSpacing(2);
+    auto *panel = new QHBoxLayout;
+    vertical->addLayout(tipos);
+    vertical->addLayout(panel);
 
-    // The kinds of rows and columns, each row of buttons a radio group.
-    auto *tipos = new QGridLayout;
-    tipos->setHorizontalSpacing(2);
-    tipos->setVerticalSpacing(4);
+    // Each row of kind buttons a radio group.
     const auto boton = [this](const TextoDef &t) {
         auto *b = Nombra(new QPushButton(Draw3D4), t);
         // Taking the focus, a kind button first lets the box being edited
@@ -179,14 +184,15 @@ void TMarcoDatos::CreaPaginaPGA()
     BProfColum = boton(txt::Datos::BProfColum);
     BGrupColum = boton(txt::Datos::BGrupColum);
     BAsigColum = boton(txt::Datos::BAsigColum);
-    tipos->addWidget(Nombra(new QLabel(Draw3D4), LFilasPGA), 0, 0);
-    tipos->addWidget(Nombra(new QLabel(Draw3D4), LColumPGA), 1, 0);
-    int columna = 1;
+    tipos->addWidget(Nombra(new QLabel(Draw3D4), LFilasPGA));
     for (QPushButton *b : {BProfFilas, BGrupFilas, BAsigFilas})
-        tipos->addWidget(b, 0, columna++);
-    columna = 1;
+        tipos->addWidget(b);
+    tipos->addSpacing(24);
+    tipos->addWidget(Nombra(new QLabel(Draw3D4), LColumPGA));
     for (QPushButton *b : {BProfColum, BGrupColum, BAsigColum})
-        tipos->addWidget(b, 1, columna++);
+        tipos->addWidget(b);
+    tipos->addStretch(1);
+    int columna = 0;
     auto *grupoFilas = new QButtonGroup(Draw3D4);
     auto *grupoColum = new QButtonGroup(Draw3D4);
     grupoFilas->addButton(BProfFilas, 1);
@@ -197,8 +203,6 @@ void TMarcoDatos::CreaPaginaPGA()
     grupoColum->addButton(BAsigColum, 3);
     connect(grupoFilas, &QButtonGroup::idClicked, this, [this](int id) { BFilasPGAClick(id); });
     connect(grupoColum, &QButtonGroup::idClicked, this, [this](int id) { BColumPGAClick(id); });
-    panel->addLayout(tipos);
-    panel->addSpacing(12);
 
     // The fourteen boxes, each under its label.
     auto *cajas = new QGridLayout;
