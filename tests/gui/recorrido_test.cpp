@@ -16,6 +16,7 @@
 #include "solution/rejillahorario.h"
 #include "solution/soluc.h"
 #include "ui/combobusqueda.h"
+#include "ui/navegador.h"
 #include "ui/rejillatextos.h"
 #include "ui/traduccion.h"
 
@@ -140,9 +141,14 @@ TEST_F(Recorrido, TheDataEntryWindow)
     Pulsa(m->TabNomAsg);
     if (FormColorNomAsg && FormColorNomAsg->BColorAsig->isEnabled())
         FotoModal(QStringLiteral("datos_15_color"), [] { FormColorNomAsg->BColorAsig->click(); });
+    // The first teacher after the undetermined one, whose conditions the
+    // editor shows.
     Pulsa(m->TabProfes);
+    m->wwDBNavigator1->Pulsa(kNavSiguiente);
+    QApplication::processEvents();
+    FotoPrincipal(QStringLiteral("datos_16_profesor_condiciones"));
     if (FormPref && FormPref->BAsistente->isEnabled())
-        FotoModal(QStringLiteral("datos_16_asistente"), [] { FormPref->BAsistente->click(); });
+        FotoModal(QStringLiteral("datos_16_asistente_condiciones"), [] { FormPref->BAsistente->click(); });
     // The blocks of teachers, of rooms and a group from the templates.
     if (m->BAnadirProfes->isEnabled())
         FotoModal(QStringLiteral("datos_17_anadir_profesores"), [m] { m->BAnadirProfes->click(); });
