@@ -563,9 +563,6 @@ void TMarcoDatos::EnlazaTablas()
     }
     wwDBNavigatorConex->PonTabla(&DataMod->TablaConex);
 
-    // The commands of later Parts: present, not yet working.
-    for (QWidget *w : std::initializer_list<QWidget *>{BAnadirGrupo})
-        w->setEnabled(false);
     EnlazaOrdenes();
     EnlazaBusquedas();
 }

@@ -12,6 +12,7 @@
 #include "core/principal.h"
 #include "core/ventana_datos.h"
 #include "dialogs/anadirbloque.h"
+#include "dialogs/anadirgrupo.h"
 #include "platform/interfaz.h"
 #include "solution/soluc.h"
 #include "ui/combobusqueda.h"
@@ -325,8 +326,16 @@ void TMarcoDatos::BAnadirAulasClick()
 
 void TMarcoDatos::BAnadirGrupoClick()
 {
-    // Groups from a template come with the template editor; the button
-    // stays disabled until then.
+    // The groups before the entries, so that a new entry finds its group.
+    const bool escrito = EjecutaAnadirGrupo(this, [this] {
+        LeeTablaNomAsg();
+        LeeTablaGrup();
+        DataMod->TablaAsig.SetIndexName(QStringLiteral("N"));
+        LeeTablaAsig();
+    });
+    if (!escrito) return;
+    CambiosEnPagina = 1;
+    CambiosEnDatos = 1;
 }
 
 // ---------------------------------------------------------------- wiring

@@ -273,7 +273,7 @@ TEST_F(PanelesDatos, ABlockOfFiveTeachersFromTheTeacherTab)
     DatosModificados = 0;
     CambiosEnPagina = CambiosEnDatos = 0;
     ASSERT_TRUE(m->BAnadirProfes->isEnabled());
-    EXPECT_FALSE(m->BAnadirGrupo->isEnabled());
+    EXPECT_TRUE(m->BAnadirGrupo->isEnabled());
 
     {
         RespuestaModal r([](QWidget *d) {
