@@ -540,7 +540,9 @@ QString Ini(const QByteArray &entrada)
             clave = k;
         }
     }
-    const std::string valor = Limpio(std::string(entrada.left(24).constData(), std::size_t(std::min<qsizetype>(entrada.size(), 24))));
+    // Any value a line can hold (no line end) reads back as written.
+    std::string valor(entrada.constData(), std::size_t(std::min<qsizetype>(entrada.size(), 24)));
+    valor.erase(std::remove(valor.begin(), valor.end(), '\n'), valor.end());
     for (const auto &[s, k] : {std::pair{seccion, clave}, std::pair{std::string("Fuzz"), std::string("Valor")}}) {
         if (!ini.EscribeAnsi(s, k, valor)) return QStringLiteral("write refused: ") + ini.Error();
         const auto leido = ini.LeeAnsi(s, k);

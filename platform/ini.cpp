@@ -55,6 +55,20 @@ bool Entrada(std::string_view linea, std::string_view &clave, std::string_view &
 
 std::string A(QStringView s) { return AAnsi(s); }
 
+// The text of a value as a line holds it. A value the reader would not give
+// back as it is (blanks around it, or a pair of quotes around it) goes
+// between double quotes, which the reader takes off.
+std::string ValorEnLinea(std::string_view v)
+{
+    const auto blanco = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    const bool blancos = !v.empty() && (blanco(v.front()) || blanco(v.back()));
+    const bool comillas = v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
+    if (!blancos && !comillas) return std::string(v);
+    std::string r(1, '"');
+    r.append(v).push_back('"');
+    return r;
+}
+
 } // namespace
 
 ArchivoIni::ArchivoIni(QString ruta) : ruta_(std::move(ruta)) {}
@@ -213,7 +227,7 @@ bool ArchivoIni::EscribeAnsi(std::string_view seccion, std::string_view clave, s
     Carga();
     seccion = Recorta(seccion);
     clave = Recorta(clave);
-    std::string linea = std::string(clave) + "=" + std::string(valor);
+    std::string linea = std::string(clave) + "=" + ValorEnLinea(valor);
     const int s = BuscaSeccion(seccion);
     if (s < 0) {
         if (!lineas_.empty() && !Recorta(lineas_.back().texto).empty())
@@ -226,7 +240,7 @@ bool ArchivoIni::EscribeAnsi(std::string_view seccion, std::string_view clave, s
         // The entry keeps the letter case its key had in the file.
         std::string_view viejaClave, viejoValor;
         Entrada(lineas_[static_cast<std::size_t>(k)].texto, viejaClave, viejoValor);
-        lineas_[static_cast<std::size_t>(k)].texto = std::string(viejaClave) + "=" + std::string(valor);
+        lineas_[static_cast<std::size_t>(k)].texto = std::string(viejaClave) + "=" + ValorEnLinea(valor);
     } else {
         // After the last non-blank line of the section.
         int pos = FinSeccion(s);

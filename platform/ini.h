@@ -32,6 +32,8 @@ public:
     QStringList Claves(QStringView seccion) const;
 
     // Writes through to disk at once (safe replace); false when it could not.
+    // The value reads back as written: one with blanks or a pair of quotes
+    // around it is stored between double quotes.
     bool Escribe(QStringView seccion, QStringView clave, QStringView valor);
     bool EscribeAnsi(std::string_view seccion, std::string_view clave, std::string_view valor);
     bool BorraClave(QStringView seccion, QStringView clave);

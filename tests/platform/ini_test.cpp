@@ -89,6 +89,21 @@ TEST_F(Ini, WriteChangesOneLineAndKeepsTheRest)
     EXPECT_EQ(Contenido(r), "; cabecera\r\n[Path]\r\nPath=/nuevo\r\n\r\n[Transformadores]\r\nTransformado=0\r\n\r\n");
 }
 
+TEST_F(Ini, EveryValueReadsBackAsWritten)
+{
+    // Blanks or a pair of quotes around a value would be taken off by the
+    // reader: such a value is stored between double quotes (found by the
+    // fuzz target, tests/data/danados/ini).
+    const QString r = Crea("[A]\r\n");
+    ArchivoIni f(r);
+    for (const char16_t *v : {u" C:\\Mis datos", u"fin ", u"'citado'", u"\"doble\"", u"\"", u"'' ''", u"a=b;c", u""}) {
+        ASSERT_TRUE(f.Escribe(u"A", u"k", v));
+        EXPECT_EQ(f.LeeCadena(u"A", u"k", QStringLiteral("?")), QString::fromUtf16(v)) << QString::fromUtf16(v).toStdString();
+    }
+    ASSERT_TRUE(f.Escribe(u"A", u"k", u" x"));
+    EXPECT_EQ(Contenido(r), "[A]\r\nk=\" x\"\r\n");
+}
+
 TEST_F(Ini, KeepsUnixLineEndsAndSeesChangesMadeByOthers)
 {
     const QString r = Crea("[A]\nk=1\n");
