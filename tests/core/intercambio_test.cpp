@@ -1,0 +1,426 @@
+// The interchange tables: what each import routine writes into the working
+// tables and the period texts from the tables a converter or another product
+// left, and what the export writes for a converter, read back with the dBase
+// layer.
+
+#include "support/impresion_qt.h"
+
+#include "core/config.h"
+#include "core/disposiciones.h"
+#include "core/intercambio.h"
+#include "core/principal.h"
+#include "platform/dbf/basedatos.h"
+#include "platform/dbf/tabla.h"
+#include "support/conjunto_datos.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QVariant>
+
+namespace {
+
+using Fila = std::vector<std::pair<const char *, QVariant>>;
+
+class Intercambio : public ConjuntoDatos
+{
+protected:
+    void SetUp() override
+    {
+        ConjuntoDatos::SetUp();
+        ConfigPorDefecto();
+        for (QString &d : NombresDias)
+            d = QStringLiteral("?");
+    }
+
+    QString ZTemp() const { return prog.Ruta("ZTEMP"); }
+
+    // A table of another program: its fields as a layout line, its rows.
+    static void Tabla(const QString &carpeta, const char *nombre, const char *campos, const std::vector<Fila> &filas,
+                      const char *indices = "")
+    {
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        plat::CreaTabla(carpeta, nombre, CamposDeTexto(campos), IndicesDeTexto(indices));
+        plat::Tabla t(carpeta, nombre);
+        t.Open();
+        for (const Fila &f : filas) {
+            t.Append();
+            for (const auto &[campo, valor] : f)
+                t.FieldByName(campo).SetValue(valor);
+            t.Post();
+        }
+    }
+    // Every row of a table, its fields joined by "|".
+    static QStringList Filas(const QString &carpeta, const char *nombre, std::initializer_list<const char *> campos)
+    {
+        QStringList r;
+        plat::Tabla t(carpeta, nombre);
+        t.Open();
+        for (t.First(); !t.Eof(); t.Next()) {
+            QStringList f;
+            for (const char *c : campos)
+                f << t.FieldByName(c).AsString();
+            r << f.join('|');
+        }
+        return r;
+    }
+    QStringList Trabajo(const char *nombre, std::initializer_list<const char *> campos) const
+    {
+        return Filas(prog.Ruta(), nombre, campos);
+    }
+    static QString Texto(const char *campo, std::size_t n) { return plat::DesdeAnsiCampo(campo, n); }
+};
+
+const QString kCuad(200, '.');
+
+TEST_F(Intercambio, TheNameTablesGoIntoTheWorkingTablesNumberedInTheirOrder)
+{
+    Tabla(ZTemp(), "AsigNomt", "NOMBRE:c80 COD:c10 CODLARGO:c10 ESTAREA:l",
+          {{{"NOMBRE", "Matemáticas"}, {"COD", "MAT"}, {"CODLARGO", "MATE"}, {"ESTAREA", false}},
+           {{"NOMBRE", "Tutoría"}, {"COD", "TUT"}, {"CODLARGO", "TUTOR"}, {"ESTAREA", true}}});
+    Tabla(ZTemp(), "GRUPOST", "ABREV:c10 TURNO:c1 NIVEL:c5 CURSO:c3 GRUPO:c1 MAXALUM:s",
+          {{{"ABREV", "1A"}, {"TURNO", "M"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"GRUPO", "A"}, {"MAXALUM", 30}},
+           {{"ABREV", "1B"}, {"TURNO", "M"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"GRUPO", "B"}},
+           {{"ABREV", "2A"}, {"NIVEL", "ESO"}, {"CURSO", "2"}, {"GRUPO", "A"}}});
+    Tabla(ZTemp(), "PROFT", "ABREV:c10 NOMBRE:c80 DEPART:c40",
+          {{{"ABREV", "P1"}, {"NOMBRE", "Ana Núñez"}, {"DEPART", "Ciencias"}}});
+    // No AULAT: the rooms table stays empty.
+    ImportaNombres();
+
+    EXPECT_EQ(Trabajo("NomAsg", {"N", "ID", "NOMBRE", "ABREV", "ABREV8", "POND", "ACTIV", "ESTILOFOND", "COLORFUENT"}),
+              QStringList({"1|0|Matemáticas|MAT|MATE|1|0|5|0", "2|1|Tutoría|TUT|TUTOR|1|1|5|0"}));
+    EXPECT_EQ(Trabajo("NomAsg", {"COLORFONDO"}),
+              QStringList({QString::number(ColorPaleta(0)), QString::number(ColorPaleta(1))}));
+    EXPECT_EQ(Trabajo("Grup", {"N", "ID", "ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO", "MAXALUM"}),
+              QStringList({"10|0|1A|M|ESO|1|A|30", "20|1|1B|M|ESO|1|B|0", "30|2|2A||ESO|2|A|0"}));
+    EXPECT_EQ(Trabajo("Grup", {"CUAD1", "CUAD2"}).value(0), kCuad + "|" + kCuad);
+    EXPECT_EQ(Trabajo("Prof", {"N", "ID", "ABREV", "NOMBRE", "DEPART", "MAXHDIA", "MINHDIA", "PREF"}),
+              QStringList({"10|0|P1|Ana Núñez|Ciencias|5|2|"}));
+    EXPECT_TRUE(Trabajo("Aula", {"ABREV"}).isEmpty());
+
+    // Without ESTAREA no name is an activity.
+    plat::BorraTabla(ZTemp(), "AsigNomt");
+    Tabla(ZTemp(), "AsigNomt", "NOMBRE:c80 COD:c10 CODLARGO:c10", {{{"NOMBRE", "Tutoría"}, {"COD", "TUT"}}});
+    ImportaNombres();
+    EXPECT_EQ(Trabajo("NomAsg", {"ABREV", "ACTIV"}), QStringList({"TUT|0"}));
+}
+
+TEST_F(Intercambio, EntriesTakeTheWholeHoursAndFourteenSessionCharacters)
+{
+    const struct
+    {
+        QVariant horas;
+        const char *sesiones, *nhoras, *sesi;
+    } casos[] = {
+        {4, "22", "4", "22"},
+        {3.7, "111", "3", "111"},
+        {0, "22", "1", "1"},
+        {QVariant(), "22", "1", "1"},
+        {-2, "2", "1", "1"},
+        {16, "1111111111111111", "16", "11111111111111"},
+    };
+    std::vector<Fila> filas;
+    for (const auto &c : casos)
+        filas.push_back({{"CASIG", "MAT"},
+                         {"CPROF", "P1"},
+                         {"CGRUP", "1A"},
+                         {"CAULA", "A1"},
+                         {"HORAS", c.horas},
+                         {"SESIONES", c.sesiones},
+                         {"CTAREA", "TUT"}});
+    Tabla(ZTemp(), "ASIGT", "CASIG:c10 CPROF:c10 CGRUP:c10 CAULA:c10 CTAREA:c10 HORAS:f SESIONES:c20", filas);
+    ImportaAsigT();
+    const QStringList r = Trabajo("Asig", {"N", "ID", "ASIG", "PROF", "GRUP", "AULA0", "ACTIV", "NALUM", "NHORAS", "SESI"});
+    ASSERT_EQ(r.size(), int(std::size(casos)));
+    for (std::size_t i = 0; i < std::size(casos); ++i)
+        EXPECT_EQ(r[int(i)], QString("%1|%2|MAT|P1|1A|A1|TUT|0|%3|%4")
+                                 .arg(i + 1)
+                                 .arg(i)
+                                 .arg(casos[i].nhoras, casos[i].sesi));
+}
+
+TEST_F(Intercambio, DayNamesAndPeriodTextsFollowTheHalfHourMode)
+{
+    Tabla(ZTemp(), "DIASHORAST", "DIA:c1 TEXTODIA:c20 HORA:c2 TEXTOHOR:c20 HORADESDE:c5 HORAHASTA:c5 MINUTOS:c3",
+          {{{"DIA", "1"}, {"TEXTODIA", "Dilluns"}, {"HORA", "3"}, {"TEXTOHOR", "Tercera"}, {"HORADESDE", "10:15"},
+            {"MINUTOS", "55"}},
+           {{"DIA", "6"}, {"TEXTODIA", "Dissabte"}, {"HORA", "0"}, {"HORADESDE", "07:00"}},
+           {{"DIA", "7"}, {"TEXTODIA", "Diumenge"}, {"HORA", "x"}},
+           {{"DIA", "x"}, {"TEXTODIA", "Nada"}, {"HORA", "1"}, {"TEXTOHOR", ""}, {"HORADESDE", ""}, {"MINUTOS", ""}}});
+    NDias = 5;
+    for (int medias : {0, 1}) {
+        SCOPED_TRACE(medias);
+        ConfigPorDefecto();
+        MediasHoras = medias;
+        ImportaDiasHoras();
+        EXPECT_EQ(NombresDias[0], "Dilluns");
+        EXPECT_EQ(NombresDias[5], "Dissabte");
+        EXPECT_EQ(NombresDias[6], "Diumenge");
+        EXPECT_EQ(NombresDias[1], "MARTES");
+        const int fila = medias ? 2 : 4;
+        const HoraRec &h = TextosHoras[fila];
+        EXPECT_EQ(Texto(h.TEXTOHOR, sizeof h.TEXTOHOR), "Tercera");
+        EXPECT_EQ(Texto(h.HORADESDE, sizeof h.HORADESDE), "10:15");
+        EXPECT_EQ(h.LargoDesde, 5);
+        EXPECT_EQ(Texto(h.MINUTOS, sizeof h.MINUTOS), "55");
+        EXPECT_EQ(h.LargoMinutos, 2);
+        // Rows no period names keep their texts; a period given empty texts
+        // keeps them too.
+        const int otra = medias ? 4 : 2;
+        EXPECT_EQ(Texto(TextosHoras[otra].TEXTOHOR, 21), medias ? "3" : "2");
+        EXPECT_EQ(Texto(TextosHoras[0].HORADESDE, 10), "01:00");
+    }
+}
+
+TEST_F(Intercambio, LongInterchangeTextsAreCutToTheirBuffers)
+{
+    Tabla(ZTemp(), "DIASHORAST", "DIA:s TEXTODIA:c40 HORA:s TEXTOHOR:c40 HORADESDE:c20 MINUTOS:c20",
+          {{{"DIA", 2}, {"TEXTODIA", QString(30, 'd')}, {"HORA", 1}, {"TEXTOHOR", QString(30, 't')},
+            {"HORADESDE", QString(15, '8')}, {"MINUTOS", QString(15, '6')}}});
+    ImportaDiasHoras();
+    EXPECT_EQ(NombresDias[1], QString(20, 'd'));
+    EXPECT_EQ(Texto(TextosHoras[0].TEXTOHOR, 21), QString(20, 't'));
+    EXPECT_EQ(Texto(TextosHoras[0].HORADESDE, 10), QString(9, '8'));
+    EXPECT_EQ(TextosHoras[0].LargoDesde, 9);
+    EXPECT_EQ(TextosHoras[0].LargoMinutos, 9);
+}
+
+TEST_F(Intercambio, TheOldFormatIsReadFromTheImportFolder)
+{
+    const QString imp = prog.Ruta("Import");
+    // The working-table step left the templates there.
+    ASSERT_TRUE(plat::ExisteTabla(imp, "Asig"));
+    {
+        plat::Tabla t(imp, "Asig");
+        t.Open();
+        t.Append();
+        for (auto [c, v] : std::initializer_list<std::pair<const char *, const char *>>{
+                 {"ASIG", "MAT"}, {"PROF", "P1"}, {"GRUP", "1A"}, {"AULA", "A1"}, {"NHORAS", "3½"},
+                 {"SESI", "1111111111111111"}, {"TIPO", "G"}, {"NCON", "5"}, {"SESICON", "211"},
+                 {"EDIFICIO", "B"}, {"PREF", "L(1,3)"}})
+            t.FieldByName(c).SetAsString(QString::fromUtf8(v));
+        t.Post();
+    }
+    plat::BorraTabla(imp, "Prof");
+    {
+        plat::Tabla t(imp, "Aula");
+        t.Open();
+        t.Append();
+        t.FieldByName("ABREV").SetAsString("LAB");
+        t.FieldByName("MAXALUM").SetAsInteger(24);
+        t.FieldByName("CUAD1").SetAsString("xx");
+        t.Post();
+    }
+    ImportaTablasV2001();
+    EXPECT_EQ(Trabajo("Asig", {"N", "ID", "ASIG", "PROF", "GRUP", "AULA0", "NHORAS", "SESI", "TIPO", "NCON", "SESICON",
+                               "EDIFICIO", "PREF", "NALUM"}),
+              QStringList({"1|0|MAT|P1|1A|A1|3|11111111111111|G|5|211|B|L(1,3)|0"}));
+    EXPECT_EQ(Trabajo("Asig", {"CUAD1"}), QStringList({kCuad}));
+    // The rooms are read although there is no teachers table.
+    EXPECT_EQ(Trabajo("Aula", {"N", "ID", "ABREV", "MAXALUM", "CUAD1", "CUAD2"}),
+              QStringList({"10|0|LAB|24|xx|" + kCuad}));
+    EXPECT_TRUE(Trabajo("Prof", {"ABREV"}).isEmpty());
+
+    Tabla(imp, "Prof", "N:s ID:s NOMBRE:c80 ABREV:c10 MAXHDIA:s MINHDIA:s DEPART:c40 PREF:c80 CUAD1:c200 CUAD2:c200",
+          {{{"ABREV", "P1"}, {"NOMBRE", "Ana"}, {"MAXHDIA", 0}, {"MINHDIA", 0}},
+           {{"ABREV", "P2"}, {"MAXHDIA", 6}, {"MINHDIA", 1}, {"CUAD1", QString(200, 'x')}}});
+    ImportaTablasV2001();
+    EXPECT_EQ(Trabajo("Prof", {"N", "ID", "ABREV", "NOMBRE", "MAXHDIA", "MINHDIA"}),
+              QStringList({"10|0|P1|Ana|5|2", "20|1|P2||6|1"}));
+    EXPECT_EQ(Trabajo("Prof", {"CUAD1"}), QStringList({kCuad, QString(200, 'x')}));
+}
+
+TEST_F(Intercambio, TheGroupOrganiserMakesOneEntryPerGroupSubjectAndDivision)
+{
+    NDias = 5;
+    Tabla(ZTemp(), "GRUPOST", "ABREV:c10 TURNO:c1 NIVEL:c5 CURSO:c3 GRUPO:c1",
+          {{{"ABREV", "1A"}, {"TURNO", "M"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"GRUPO", "A"}},
+           {{"ABREV", "1B"}, {"TURNO", "M"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"GRUPO", "B"}}});
+    Tabla(ZTemp(), "TIPGRUP", "TNCG:c10 TNC:c10 (ASIG#:c10 CON#:c3 DIV#:c3)*20",
+          {{{"TNCG", "MESO1A"}, {"TNC", "T1"}, {"ASIG1", "MAT"}, {"ASIG2", "LEN"}, {"CON2", "C1"}, {"ASIG3", "EF"},
+            {"ASIG4", "MAT"}, {"ASIG5", "REL"}, {"DIV5", "X"}},
+           // The same subject and division again in a second row: no second entry.
+           {{"TNCG", "MESO1A"}, {"TNC", "T1"}, {"ASIG1", "EF"}, {"ASIG2", "SINH"}},
+           {{"TNCG", "MESO1B"}, {"TNC", "T2"}, {"ASIG1", "MAT"}, {"ASIG20", "REL"}, {"CON20", "C1"}}});
+    std::vector<Fila> conex{{{"TNCCON", "T1C1"}}, {{"TNCCON", "@"}}, {{"TNCCON", "T2C1"}}};
+    Tabla(ZTemp(), "CONEX", "TNCCON:c10 NCON:s", conex, "TNCCON");
+    Tabla(ZTemp(), "ASIGCURT", "NIVEL:c5 CURSO:c3 ASIG:c10 HORAS:f",
+          {{{"NIVEL", "ESO"}, {"CURSO", "1"}, {"ASIG", "MAT"}, {"HORAS", 5}},
+           {{"NIVEL", "ESO"}, {"CURSO", "1"}, {"ASIG", "LEN"}, {"HORAS", 6}},
+           {{"NIVEL", "ESO"}, {"CURSO", "1"}, {"ASIG", "EF"}, {"HORAS", 7}},
+           {{"NIVEL", "ESO"}, {"CURSO", "1"}, {"ASIG", "REL"}, {"HORAS", 1.5}}});
+    ImportaTablasGrupos();
+    // "@" sorts first and repeats the number before it (none yet).
+    EXPECT_EQ(Filas(ZTemp(), "CONEX", {"TNCCON", "NCON"}), QStringList({"T1C1|1", "@|0", "T2C1|2"}));
+    EXPECT_EQ(Trabajo("Asig", {"N", "ID", "ASIG", "GRUP", "PROF", "NHORAS", "SESI", "NCON", "SESICON"}),
+              QStringList({"1|0|MAT|1A||5|11111||", "2|1|LEN|1A||6|222|1|222", "3|2|EF|1A||7|2221||",
+                           "4|3|REL|1A||1|1||", "5|4|SINH|1A|||||", "6|5|MAT|1B||5|11111||",
+                           "7|6|REL|1B||1|1|2|1"}));
+    // The groups came in as names too.
+    EXPECT_EQ(Trabajo("Grup", {"ABREV"}), QStringList({"1A", "1B"}));
+}
+
+TEST_F(Intercambio, AtMost999ConnectionsAreNumbered)
+{
+    std::vector<Fila> conex;
+    for (int i = 0; i < 1200; ++i)
+        conex.push_back({{"TNCCON", QString("K%1").arg(i, 4, 10, QChar('0'))}, {"NCON", 5000}});
+    Tabla(ZTemp(), "CONEX", "TNCCON:c10 NCON:s", conex);
+    Tabla(ZTemp(), "TIPGRUP", "TNCG:c10 TNC:c10 (ASIG#:c10 CON#:c3 DIV#:c3)*20", {});
+    Tabla(ZTemp(), "GRUPOST", "ABREV:c10 TURNO:c1 NIVEL:c5 CURSO:c3 GRUPO:c1", {});
+    Tabla(ZTemp(), "ASIGCURT", "NIVEL:c5 CURSO:c3 ASIG:c10 HORAS:f", {});
+    ImportaTablasGrupos();
+    const QStringList r = Filas(ZTemp(), "CONEX", {"NCON"});
+    ASSERT_EQ(r.size(), 1200);
+    EXPECT_EQ(r[0], "1");
+    EXPECT_EQ(r[998], "999");
+    EXPECT_EQ(r[999], "5000");
+    EXPECT_EQ(r[1199], "5000");
+}
+
+TEST_F(Intercambio, AMissingRequiredFieldStopsWithTheTableAndFieldNamed)
+{
+    Tabla(ZTemp(), "PROFT", "ABREV:c10 NOMBRE:c80", {{{"ABREV", "P1"}}});
+    try {
+        ImportaNombres();
+        FAIL() << "no error";
+    } catch (const plat::ErrorTabla &e) {
+        EXPECT_TRUE(e.Texto().contains("DEPART")) << e.Texto().toStdString();
+    }
+}
+
+// ------------------------------------------------------------------- export
+
+class Exportacion : public Intercambio
+{
+protected:
+    void SetUp() override
+    {
+        Intercambio::SetUp();
+        Base();
+        ProfIndet = AulaIndet = 1;
+        Pon(ListaAsig[0].ACTIV, "TUTORIA");
+        LlenaTablasDatos();
+        // Sessions: placed at 1:00 Monday, at the second half of the first
+        // hour, unplaced, from a pool, in several rooms, reassigned.
+        NHoras = 6;
+        auto sesion = [](int s, int asig, int nom, int grup, int prof, int aula, int inicio, int duracion) -> SesionRec & {
+            SesionRec &r = Pila[s];
+            r.Asig = asig;
+            r.NomAsg = nom;
+            r.Grup = grup;
+            r.Prof = prof;
+            r.Aula = aula;
+            r.Inicio = inicio;
+            r.Duracion = std::int8_t(duracion);
+            if (UltimaSesion < s) UltimaSesion = s;
+            return r;
+        };
+        sesion(0, 0, 0, 0, 0, 0, 0, 2);
+        sesion(1, 1, 1, 0, 1, 0, 12 + 1, 4);
+        sesion(2, 2, 0, 1, 0, 1, -1, 2);
+        sesion(3, 3, 2, 1, IdVarios, IdVacio, 2, 2).ProfElegido = 2;
+        sesion(4, 3, 2, 1, IdVarios, IdVarios, 4, 2).AulaElegida = 2;
+        SesionRec &r = sesion(5, 4, 4, 2, 2, 2, 6, 2);
+        r.ProfReasig = 1;
+        r.GrupReasig = 0;
+        r.AulaReasig = 1;
+        sesion(6, IdVacio, 0, 0, 0, 0, 8, 2);
+    }
+};
+
+TEST_F(Exportacion, TheExportFolderGetsTheWorkingTablesAndTheSessions)
+{
+    ASSERT_TRUE(QDir().mkpath(prog.Ruta("Export")));
+    QFile otro(prog.Ruta("Export/otro.txt"));
+    ASSERT_TRUE(otro.open(QIODevice::WriteOnly));
+    otro.write("queda");
+    otro.close();
+    QString error;
+    ASSERT_TRUE(ExportaTablas(&error)) << error.toStdString();
+    const QString exp = prog.Ruta("Export");
+    EXPECT_TRUE(QFile::exists(prog.Ruta("Export/otro.txt")));
+    // The undetermined teacher and room are left out; the rest as in the
+    // working tables.
+    EXPECT_EQ(Filas(exp, "Prof", {"ABREV"}), QStringList({"P1", "P2", "P3"}));
+    EXPECT_EQ(Filas(exp, "Aula", {"ABREV"}), QStringList({"A1", "A2", "LAB"}));
+    EXPECT_EQ(Filas(exp, "NomAsg", {"ABREV"}), Trabajo("NomAsg", {"ABREV"}));
+    EXPECT_EQ(Filas(exp, "Asig", {"ASIG", "GRUP"}), Trabajo("Asig", {"ASIG", "GRUP"}));
+    EXPECT_EQ(Filas(exp, "Soluc", {"ASIG", "PROF", "CODGRUPO", "TURNO", "NIVEL", "CURSO", "GRUPO", "AULA", "TAREA",
+                                   "DIA", "HORA", "SESIONES"}),
+              QStringList({"MAT|P1|1A||ESO|1|A|A1||1|1|1", "LEN|P2|1A||ESO|1|A|A1||2|1.5|2",
+                           "MAT|P1|1B||ESO|1|B|A2||0|0|1", "EF|P3|1B||ESO|1|B|||1|2|1",
+                           "EF||1B||ESO|1|B|LAB||1|3|1", "FQ|P2|1A||ESO|1|A|A2||1|4|1"}));
+    // The working tables are unchanged.
+    EXPECT_EQ(Trabajo("Prof", {"ABREV"}).size(), 4);
+    EXPECT_TRUE(Trabajo("Soluc", {"ASIG"}).isEmpty());
+}
+
+TEST_F(Exportacion, ZTempGetsTheMissingNamesTheSessionsWithTheirActivityAndThePeriods)
+{
+    Tabla(ZTemp(), "AsigNomt", "NOMBRE:c80 COD:c10 CODLARGO:c10", {{{"NOMBRE", "Matemáticas I"}, {"COD", "MAT"}}});
+    Tabla(ZTemp(), "PROFT", "ABREV:c10 NOMBRE:c80 DEPART:c40", {});
+    Tabla(ZTemp(), "AULAT", "ABREV:c10 NOMBRE:c80 EDIFICIO:c1", {});
+    for (int vez = 0; vez < 2; ++vez) {
+        QString error;
+        ASSERT_TRUE(ExportaTablasZTemp(&error)) << error.toStdString();
+    }
+    // Missing names added once, whatever the number of exports; "*" never.
+    EXPECT_EQ(Filas(ZTemp(), "AsigNomt", {"NOMBRE", "COD"}),
+              QStringList({"Matemáticas I|MAT", "|LEN", "|EF", "|TUT", "|FQ"}));
+    EXPECT_EQ(Filas(ZTemp(), "proft", {"ABREV"}), QStringList({"P1", "P2", "P3"}));
+    EXPECT_EQ(Filas(ZTemp(), "AULAT", {"ABREV"}), QStringList({"A1", "A2", "LAB"}));
+    // No GRUPOST: nothing made.
+    EXPECT_FALSE(plat::ExisteTabla(ZTemp(), "GRUPOST"));
+    EXPECT_EQ(Filas(ZTemp(), "SOLUC", {"ASIG", "PROF", "TAREA", "DIA", "HORA"}).value(0), "MAT|P1|TUTO|1|1");
+    EXPECT_EQ(Filas(ZTemp(), "SOLUC", {"ASIG"}).size(), 6);
+}
+
+TEST_F(Exportacion, ThePeriodTextsAreWrittenIntoDiasHorast)
+{
+    Tabla(ZTemp(), "DiasHorast",
+          "DIA:c1 TEXTODIA:c20 HORA:c2 TEXTOHOR:c20 HORADESDE:c5 HORAHASTA:c5 MINUTOS:c3 DIHO:c3",
+          {{{"DIA", "1"}, {"HORA", "1"}, {"TEXTODIA", "x"}}, {{"DIA", "1"}, {"HORA", "1"}, {"TEXTODIA", "y"}}});
+    NombresDias[0] = "Lunes";
+    NombresDias[1] = "Martes";
+    NDias = 2;
+    NHoras = 2;
+    for (int r = 0; r < 4; ++r) {
+        HoraRec &h = TextosHoras[r];
+        const std::string desde[] = {"8:00", "8:30", "00:00", "nada"};
+        plat::CopiaAnsiCampo(h.HORADESDE, sizeof h.HORADESDE, desde[r]);
+        plat::CopiaAnsiCampo(h.MINUTOS, sizeof h.MINUTOS, std::string_view(r == 0 ? "60" : "45"));
+    }
+    plat::CopiaAnsiCampo(TextosHoras[0].TEXTOHOR, 21, std::string_view("Primera"));
+    MediasHoras = 0;
+    ASSERT_TRUE(ExportaTablasZTemp());
+    // Both rows of day 1, period 1 edited; the others appended (period 2 is
+    // row 2, whose start is midnight: no end time).
+    EXPECT_EQ(Filas(ZTemp(), "DiasHorast", {"DIA", "HORA", "DIHO", "TEXTODIA", "TEXTOHOR", "HORADESDE", "HORAHASTA",
+                                             "MINUTOS"}),
+              QStringList({"1|1||Lunes|Primera|08:00|09:00|60", "1|1||Lunes|Primera|08:00|09:00|60",
+                           "1|2|12|Lunes||00:00||45", "2|1|21|Martes||8:00|09:00|60",
+                           "2|2|22|Martes||00:00||45"}));
+
+    // With half hours every row of the day is a period.
+    plat::BorraTabla(ZTemp(), "DiasHorast");
+    Tabla(ZTemp(), "DiasHorast", "DIA:s TEXTODIA:c20 HORA:s HORADESDE:c5 HORAHASTA:c5 MINUTOS:c3 DIHO:c3", {});
+    MediasHoras = 1;
+    NDias = 1;
+    ASSERT_TRUE(ExportaTablasZTemp());
+    EXPECT_EQ(Filas(ZTemp(), "DiasHorast", {"DIA", "HORA", "HORADESDE", "HORAHASTA"}),
+              QStringList({"1|1|8:00|09:00", "1|2|8:30|09:15", "1|3|00:00|", "1|4|nada|"}));
+}
+
+TEST(HoraHasta, StartPlusMinutesAsHoursAndMinutes)
+{
+    EXPECT_EQ(HoraHasta("8:00", "60"), "09:00");
+    EXPECT_EQ(HoraHasta("08:30", "45"), "09:15");
+    EXPECT_EQ(HoraHasta("23:30", "60"), "00:30");
+    EXPECT_EQ(HoraHasta("00:00", "60"), "");
+    EXPECT_EQ(HoraHasta("mañana", "60"), "");
+    EXPECT_EQ(HoraHasta("8:00", "sesenta"), "");
+    EXPECT_EQ(HoraHasta("8:00", "55,5"), "08:55");
+}
+
+} // namespace
