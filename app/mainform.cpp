@@ -29,6 +29,8 @@
 #include "engine/generar.h"
 #include "engine/sesiones.h"
 #include "engine/soluciones.h"
+#include "interchange/idioma.h"
+#include "interchange/idioma2.h"
 #include "platform/ini.h"
 #include "platform/rutas.h"
 #include "solution/districonex.h"
@@ -1216,6 +1218,13 @@ void TMainForm::ConectaOrdenes()
         connect(a, &QAction::triggered, this, &TMainForm::MCopiaSeguridadClick);
     for (QAction *a : {MConfigurarplantillas0, MConfigurarPlantillas})
         connect(a, &QAction::triggered, this, [this] { ConfiguraPlantillas(this); });
+    for (QAction *a : {MCambioIdioma0, MCambioIdioma})
+        connect(a, &QAction::triggered, this, [this] { MuestraCambioIdioma(this); });
+    for (QAction *a : {MCambioTextosImpHorarios0, MCambioTextosImpHorarios})
+        connect(a, &QAction::triggered, this, [this] {
+            MuestraCambioTextosImpresion(this);
+            AplicaFuenteRejilla();
+        });
 
     for (QToolButton *b : {SBLayout1, SBLayout2, SBLayout3})
         connect(b, &QToolButton::clicked, this, [this, b] { LayoutClick(b); });
@@ -1270,12 +1279,11 @@ void TMainForm::ConectaOrdenes()
 
 void TMainForm::MarcaPorConstruir()
 {
-    // The wizards, the interchange and the language editors.
+    // The wizards and the interchange.
     for (QObject *c : std::initializer_list<QObject *>{
              MAsistentes0->menuAction(), MAsistentes->menuAction(), MAsistenteEntrarDatos1,
              MAsistenteEntrarDatos2, MAsistenteCombinarHorarios1, MAsistenteCombinarHorarios2,
-             MAsistenteGenerar, MImportarDatos0, MImportarDatos, MExportar, MCambioIdioma0, MCambioIdioma,
-             MCambioTextosImpHorarios0, MCambioTextosImpHorarios})
+             MAsistenteGenerar, MImportarDatos0, MImportarDatos, MExportar})
         PorConstruir(c);
     // Printing and the subject timetable: the reports.
     for (QObject *c : std::initializer_list<QObject *>{MImprimir, SpeedButton9, MHorarioAsignat})

@@ -66,7 +66,7 @@ public:
     // set's; the window takes the grid font, CBSincro and the panel sizes
     // from it and gives them to it.
     void LeeConfig(int modo);
-    void SalvaConfig(int modo);
+    void SalvaConfig(int modo) override;
     // What the window takes of the configuration in force.
     void AplicaConfig();
     // Writes the data set (empty: to its own file) and records the file in

@@ -49,7 +49,10 @@ public:
 class Destino : public Cursor
 {
 public:
-    explicit Destino(const char *nombre) : Cursor(plat::DirPrograma(), QLatin1String(nombre)) { EmptyTable(); }
+    explicit Destino(const char *nombre) : Cursor(plat::DirPrograma(), QLatin1String(nombre))
+    {
+        EmptyTable();
+    }
 };
 
 bool HayTabla(const QString &carpeta, const char *nombre)
@@ -137,7 +140,8 @@ void LlenaSoluc(const QString &carpeta, bool conTarea)
         const std::int32_t aula = Primero({r->AulaReasig, r->Aula, r->AulaElegida}, std::min(NAula, MaxAula));
         if (aula >= 0) t.Pon("AULA", Abrev(ListaAula, NAula, MaxAula, aula));
         if (conTarea)
-            if (const AsigRec *a = RegAsig(r->Asig)) t.Pon("TAREA", plat::DesdeAnsiCampo(a->ACTIV, sizeof a->ACTIV));
+            if (const AsigRec *a = RegAsig(r->Asig))
+                t.Pon("TAREA", plat::DesdeAnsiCampo(a->ACTIV, sizeof a->ACTIV));
         if (r->Inicio >= 0) {
             t.Pon("DIA", r->Inicio / horasDia + 1);
             t.PonReal("HORA", (r->Inicio % horasDia + 2) * 0.5);
@@ -162,7 +166,8 @@ bool Copia(const QString &destino, const QString &origen, QString *error)
 {
     QString e;
     if (plat::CopiaArchivo(destino, origen, &e)) return true;
-    if (error) *error = MensajeF(txt::Otros::SErrCopiaIntercambio, {QFileInfo(origen).fileName(), destino, e});
+    if (error)
+        *error = MensajeF(txt::Otros::SErrCopiaIntercambio, {QFileInfo(origen).fileName(), destino, e});
     return false;
 }
 
@@ -516,7 +521,8 @@ void ImportaTablasGrupos()
     }
 
     // Hours of a subject at a level and course: the first ASIGCURT row.
-    auto horasDe = [&](const QString &nivel, const QString &curso, const QString &a) -> std::optional<double> {
+    auto horasDe = [&](const QString &nivel, const QString &curso,
+                       const QString &a) -> std::optional<double> {
         for (horas.First(); !horas.Eof(); horas.Next())
             if (horas.Texto("NIVEL") == nivel && horas.Texto("CURSO") == curso && horas.Texto("ASIG") == a)
                 return horas.FieldByName(QStringLiteral("HORAS")).AsFloat();
@@ -592,7 +598,9 @@ bool ExportaTablas(QString *error)
     QuitaIndeterminado(exp, "Aula");
     if (!HayTabla(exp, "Soluc")) {
         // No working solution table to copy: one of its layout.
-        if (error) *error = MensajeF(txt::Otros::SErrCopiaIntercambio, {QStringLiteral("soluc.dbf"), exp, QString()});
+        if (error)
+            *error =
+                MensajeF(txt::Otros::SErrCopiaIntercambio, {QStringLiteral("soluc.dbf"), exp, QString()});
         return false;
     }
     LlenaSoluc(exp, false);
@@ -605,13 +613,10 @@ bool ExportaTablasZTemp(QString *error)
     if (z.isEmpty()) return false;
     AnadeQueFaltan(z, "AsigNomt", "COD", "NomAsg", "ABREV",
                    {{"NOMBRE", "NOMBRE"}, {"ABREV", "COD"}, {"ABREV8", "CODLARGO"}}, false);
-    AnadeQueFaltan(z, "GRUPOST", "ABREV", "Grup", "ABREV",
-                   {{"ABREV", "ABREV"},
-                    {"TURNO", "TURNO"},
-                    {"NIVEL", "NIVEL"},
-                    {"CURSO", "CURSO"},
-                    {"GRUPO", "GRUPO"}},
-                   false);
+    AnadeQueFaltan(
+        z, "GRUPOST", "ABREV", "Grup", "ABREV",
+        {{"ABREV", "ABREV"}, {"TURNO", "TURNO"}, {"NIVEL", "NIVEL"}, {"CURSO", "CURSO"}, {"GRUPO", "GRUPO"}},
+        false);
     AnadeQueFaltan(z, "proft", "ABREV", "Prof", "ABREV",
                    {{"ABREV", "ABREV"}, {"NOMBRE", "NOMBRE"}, {"DEPART", "DEPART"}}, true);
     AnadeQueFaltan(z, "AULAT", "ABREV", "Aula", "ABREV",
@@ -622,7 +627,9 @@ bool ExportaTablasZTemp(QString *error)
         const QString origen = EnCarpeta(programa, QStringLiteral("SOLUC.") + QLatin1String(ext));
         if (!QFileInfo::exists(origen)) {
             if (QLatin1String(ext) == QLatin1String("MDX")) continue; // no index file is ever written
-            if (error) *error = MensajeF(txt::Otros::SErrCopiaIntercambio, {QStringLiteral("soluc.dbf"), z, QString()});
+            if (error)
+                *error =
+                    MensajeF(txt::Otros::SErrCopiaIntercambio, {QStringLiteral("soluc.dbf"), z, QString()});
             return false;
         }
         if (!Copia(EnCarpeta(z, QStringLiteral("SOLUC.") + QLatin1String(ext)), origen, error)) return false;

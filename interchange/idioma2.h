@@ -1,12 +1,79 @@
 #pragma once
-// Changing the program's language.
+// Changing the program's language and editing its texts.
 //
-// The language switch and text editor window comes with the language
-// editing; this is the switch it makes.
+// A language is a language file <name>.IDI in the program folder, with its
+// pristine copy <name>.INI beside it (never written by the program), which
+// gives back the text of one entry as it came with the program. The dialog
+// "Cambio de idioma" lists the languages (every .IDI file, its name in
+// lower case), switches to another one, and edits the texts of the current
+// file section by section (a section per window, "Otros" for messages and
+// printed texts). Edits reach the file when another section or language is
+// chosen and on "Salir"; then the main window, the data-entry window and
+// the active solution window take the texts at once, the other windows when
+// they are next made.
+
+#include "ui/formas.h"
 
 #include <QString>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
 
 // Closes the open language file, makes `nombre` the language (NombreIdioma)
 // and opens <program folder>/<nombre>.IDI. A name that is not a plain file
 // name is refused (false) and nothing changes.
 bool CambiaIdioma(const QString &nombre);
+
+// The languages of the program folder: each file whose extension is IDI
+// (whatever its case), by its name without extension in lower case, sorted.
+QStringList IdiomasDisponibles();
+
+// The four titles of printed timetables (TituloHorario, TituloProfesor,
+// TituloGrupo, TituloAula) read again from section "Otros" of the language
+// file, each cut to 20 characters.
+void LeeTitulosImpresion();
+
+// The section of the language file shown in the editor, kept for the whole
+// run; empty until one is chosen.
+extern QString SeccionActual;
+
+class TFormCambioIdioma2 : public FormaModal
+{
+    Q_OBJECT
+public:
+    explicit TFormCambioIdioma2(QWidget *owner = nullptr);
+    ~TFormCambioIdioma2() override;
+
+    QWidget *Draw3D1;
+    QLabel *LIdiomaActual, *labIdioma, *LParaCambiar, *LSelecSeccion;
+    QComboBox *ComboBoxIdiomas, *ComboBoxSecciones;
+    QPushButton *BSalir, *BRecuperar;
+    // The entries of the section shown: the key (read only) and its text.
+    QTableWidget *ValueListEditor1;
+
+    // Writes the editor's texts into section SeccionActual of the language
+    // file (rows without a key are skipped; a text left empty is written
+    // empty), then applies the language to this dialog, the main window, the
+    // data-entry window and the active solution window, and reads the
+    // message-box captions, the day names and the print titles again. False
+    // when the file could not be written (the user has been told).
+    bool GuardaSeccion();
+    void ComboBoxIdiomasChange();
+    void ComboBoxSeccionesChange();
+    void BSalirClick();
+    void BRecuperarClick();
+
+private:
+    void FormCreate();
+    void LlenaSecciones();
+    void TitulosEditor();
+};
+
+// The dialog while it exists; null otherwise.
+extern TFormCambioIdioma2 *FormCambioIdioma2;
+
+// "Cambio de idioma": the dialog over `owner`, translated, shown modally and
+// freed. Its result.
+int MuestraCambioIdioma(QWidget *owner);

@@ -1,5 +1,6 @@
 #include "ui/principal.h"
 
+#include "core/config.h"
 #include "ui/acople.h"
 #include "ui/traduccion.h"
 
@@ -17,6 +18,11 @@ void Principal::Acopla(QWidget *ventana, Panel panel)
 void Principal::Flota(QWidget *ventana)
 {
     FlotaSobre(ventana, Ventana());
+}
+
+void Principal::SalvaConfig(int modo)
+{
+    ::SalvaConfig(modo);
 }
 
 const char *Principal::NombreMando(Mando m)

@@ -55,6 +55,9 @@ public:
     // "Salvar datos": to the data set's own file, or under a new name while
     // it has none.
     virtual void MSalvarDatosClick() = 0;
+    // Writes a configuration file (1 the program's, 2 the data set's) with
+    // what the main window keeps of it (the grid font, synchronisation).
+    virtual void SalvaConfig(int modo);
 
     // The menu items, tool buttons and tool-bar panels of the main window
     // that the windows enable, show or press, by their names there.

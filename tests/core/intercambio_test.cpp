@@ -36,8 +36,8 @@ protected:
     QString ZTemp() const { return prog.Ruta("ZTEMP"); }
 
     // A table of another program: its fields as a layout line, its rows.
-    static void Tabla(const QString &carpeta, const char *nombre, const char *campos, const std::vector<Fila> &filas,
-                      const char *indices = "")
+    static void Tabla(const QString &carpeta, const char *nombre, const char *campos,
+                      const std::vector<Fila> &filas, const char *indices = "")
     {
         ASSERT_TRUE(QDir().mkpath(carpeta));
         plat::CreaTabla(carpeta, nombre, CamposDeTexto(campos), IndicesDeTexto(indices));
@@ -51,7 +51,8 @@ protected:
         }
     }
     // Every row of a table, its fields joined by "|".
-    static QStringList Filas(const QString &carpeta, const char *nombre, std::initializer_list<const char *> campos)
+    static QStringList Filas(const QString &carpeta, const char *nombre,
+                             std::initializer_list<const char *> campos)
     {
         QStringList r;
         plat::Tabla t(carpeta, nombre);
@@ -78,16 +79,18 @@ TEST_F(Intercambio, TheNameTablesGoIntoTheWorkingTablesNumberedInTheirOrder)
     Tabla(ZTemp(), "AsigNomt", "NOMBRE:c80 COD:c10 CODLARGO:c10 ESTAREA:l",
           {{{"NOMBRE", "Matemáticas"}, {"COD", "MAT"}, {"CODLARGO", "MATE"}, {"ESTAREA", false}},
            {{"NOMBRE", "Tutoría"}, {"COD", "TUT"}, {"CODLARGO", "TUTOR"}, {"ESTAREA", true}}});
-    Tabla(ZTemp(), "GRUPOST", "ABREV:c10 TURNO:c1 NIVEL:c5 CURSO:c3 GRUPO:c1 MAXALUM:s",
-          {{{"ABREV", "1A"}, {"TURNO", "M"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"GRUPO", "A"}, {"MAXALUM", 30}},
-           {{"ABREV", "1B"}, {"TURNO", "M"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"GRUPO", "B"}},
-           {{"ABREV", "2A"}, {"NIVEL", "ESO"}, {"CURSO", "2"}, {"GRUPO", "A"}}});
+    Tabla(
+        ZTemp(), "GRUPOST", "ABREV:c10 TURNO:c1 NIVEL:c5 CURSO:c3 GRUPO:c1 MAXALUM:s",
+        {{{"ABREV", "1A"}, {"TURNO", "M"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"GRUPO", "A"}, {"MAXALUM", 30}},
+         {{"ABREV", "1B"}, {"TURNO", "M"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"GRUPO", "B"}},
+         {{"ABREV", "2A"}, {"NIVEL", "ESO"}, {"CURSO", "2"}, {"GRUPO", "A"}}});
     Tabla(ZTemp(), "PROFT", "ABREV:c10 NOMBRE:c80 DEPART:c40",
           {{{"ABREV", "P1"}, {"NOMBRE", "Ana Núñez"}, {"DEPART", "Ciencias"}}});
     // No AULAT: the rooms table stays empty.
     ImportaNombres();
 
-    EXPECT_EQ(Trabajo("NomAsg", {"N", "ID", "NOMBRE", "ABREV", "ABREV8", "POND", "ACTIV", "ESTILOFOND", "COLORFUENT"}),
+    EXPECT_EQ(Trabajo("NomAsg",
+                      {"N", "ID", "NOMBRE", "ABREV", "ABREV8", "POND", "ACTIV", "ESTILOFOND", "COLORFUENT"}),
               QStringList({"1|0|Matemáticas|MAT|MATE|1|0|5|0", "2|1|Tutoría|TUT|TUTOR|1|1|5|0"}));
     EXPECT_EQ(Trabajo("NomAsg", {"COLORFONDO"}),
               QStringList({QString::number(ColorPaleta(0)), QString::number(ColorPaleta(1))}));
@@ -112,12 +115,9 @@ TEST_F(Intercambio, EntriesTakeTheWholeHoursAndFourteenSessionCharacters)
         QVariant horas;
         const char *sesiones, *nhoras, *sesi;
     } casos[] = {
-        {4, "22", "4", "22"},
-        {3.7, "111", "3", "111"},
-        {0, "22", "1", "1"},
-        {QVariant(), "22", "1", "1"},
-        {-2, "2", "1", "1"},
-        {16, "1111111111111111", "16", "11111111111111"},
+        {4, "22", "4", "22"}, {3.7, "111", "3", "111"},
+        {0, "22", "1", "1"},  {QVariant(), "22", "1", "1"},
+        {-2, "2", "1", "1"},  {16, "1111111111111111", "16", "11111111111111"},
     };
     std::vector<Fila> filas;
     for (const auto &c : casos)
@@ -130,23 +130,33 @@ TEST_F(Intercambio, EntriesTakeTheWholeHoursAndFourteenSessionCharacters)
                          {"CTAREA", "TUT"}});
     Tabla(ZTemp(), "ASIGT", "CASIG:c10 CPROF:c10 CGRUP:c10 CAULA:c10 CTAREA:c10 HORAS:f SESIONES:c20", filas);
     ImportaAsigT();
-    const QStringList r = Trabajo("Asig", {"N", "ID", "ASIG", "PROF", "GRUP", "AULA0", "ACTIV", "NALUM", "NHORAS", "SESI"});
+    const QStringList r =
+        Trabajo("Asig", {"N", "ID", "ASIG", "PROF", "GRUP", "AULA0", "ACTIV", "NALUM", "NHORAS", "SESI"});
     ASSERT_EQ(r.size(), int(std::size(casos)));
     for (std::size_t i = 0; i < std::size(casos); ++i)
-        EXPECT_EQ(r[int(i)], QString("%1|%2|MAT|P1|1A|A1|TUT|0|%3|%4")
-                                 .arg(i + 1)
-                                 .arg(i)
-                                 .arg(casos[i].nhoras, casos[i].sesi));
+        EXPECT_EQ(
+            r[int(i)],
+            QString("%1|%2|MAT|P1|1A|A1|TUT|0|%3|%4").arg(i + 1).arg(i).arg(casos[i].nhoras, casos[i].sesi));
 }
 
 TEST_F(Intercambio, DayNamesAndPeriodTextsFollowTheHalfHourMode)
 {
-    Tabla(ZTemp(), "DIASHORAST", "DIA:c1 TEXTODIA:c20 HORA:c2 TEXTOHOR:c20 HORADESDE:c5 HORAHASTA:c5 MINUTOS:c3",
-          {{{"DIA", "1"}, {"TEXTODIA", "Dilluns"}, {"HORA", "3"}, {"TEXTOHOR", "Tercera"}, {"HORADESDE", "10:15"},
+    Tabla(ZTemp(), "DIASHORAST",
+          "DIA:c1 TEXTODIA:c20 HORA:c2 TEXTOHOR:c20 HORADESDE:c5 HORAHASTA:c5 MINUTOS:c3",
+          {{{"DIA", "1"},
+            {"TEXTODIA", "Dilluns"},
+            {"HORA", "3"},
+            {"TEXTOHOR", "Tercera"},
+            {"HORADESDE", "10:15"},
             {"MINUTOS", "55"}},
            {{"DIA", "6"}, {"TEXTODIA", "Dissabte"}, {"HORA", "0"}, {"HORADESDE", "07:00"}},
            {{"DIA", "7"}, {"TEXTODIA", "Diumenge"}, {"HORA", "x"}},
-           {{"DIA", "x"}, {"TEXTODIA", "Nada"}, {"HORA", "1"}, {"TEXTOHOR", ""}, {"HORADESDE", ""}, {"MINUTOS", ""}}});
+           {{"DIA", "x"},
+            {"TEXTODIA", "Nada"},
+            {"HORA", "1"},
+            {"TEXTOHOR", ""},
+            {"HORADESDE", ""},
+            {"MINUTOS", ""}}});
     NDias = 5;
     for (int medias : {0, 1}) {
         SCOPED_TRACE(medias);
@@ -175,8 +185,12 @@ TEST_F(Intercambio, DayNamesAndPeriodTextsFollowTheHalfHourMode)
 TEST_F(Intercambio, LongInterchangeTextsAreCutToTheirBuffers)
 {
     Tabla(ZTemp(), "DIASHORAST", "DIA:s TEXTODIA:c40 HORA:s TEXTOHOR:c40 HORADESDE:c20 MINUTOS:c20",
-          {{{"DIA", 2}, {"TEXTODIA", QString(30, 'd')}, {"HORA", 1}, {"TEXTOHOR", QString(30, 't')},
-            {"HORADESDE", QString(15, '8')}, {"MINUTOS", QString(15, '6')}}});
+          {{{"DIA", 2},
+            {"TEXTODIA", QString(30, 'd')},
+            {"HORA", 1},
+            {"TEXTOHOR", QString(30, 't')},
+            {"HORADESDE", QString(15, '8')},
+            {"MINUTOS", QString(15, '6')}}});
     ImportaDiasHoras();
     EXPECT_EQ(NombresDias[1], QString(20, 'd'));
     EXPECT_EQ(Texto(TextosHoras[0].TEXTOHOR, 21), QString(20, 't'));
@@ -194,10 +208,18 @@ TEST_F(Intercambio, TheOldFormatIsReadFromTheImportFolder)
         plat::Tabla t(imp, "Asig");
         t.Open();
         t.Append();
-        for (auto [c, v] : std::initializer_list<std::pair<const char *, const char *>>{
-                 {"ASIG", "MAT"}, {"PROF", "P1"}, {"GRUP", "1A"}, {"AULA", "A1"}, {"NHORAS", "3½"},
-                 {"SESI", "1111111111111111"}, {"TIPO", "G"}, {"NCON", "5"}, {"SESICON", "211"},
-                 {"EDIFICIO", "B"}, {"PREF", "L(1,3)"}})
+        for (auto [c, v] :
+             std::initializer_list<std::pair<const char *, const char *>>{{"ASIG", "MAT"},
+                                                                          {"PROF", "P1"},
+                                                                          {"GRUP", "1A"},
+                                                                          {"AULA", "A1"},
+                                                                          {"NHORAS", "3½"},
+                                                                          {"SESI", "1111111111111111"},
+                                                                          {"TIPO", "G"},
+                                                                          {"NCON", "5"},
+                                                                          {"SESICON", "211"},
+                                                                          {"EDIFICIO", "B"},
+                                                                          {"PREF", "L(1,3)"}})
             t.FieldByName(c).SetAsString(QString::fromUtf8(v));
         t.Post();
     }
@@ -212,8 +234,8 @@ TEST_F(Intercambio, TheOldFormatIsReadFromTheImportFolder)
         t.Post();
     }
     ImportaTablasV2001();
-    EXPECT_EQ(Trabajo("Asig", {"N", "ID", "ASIG", "PROF", "GRUP", "AULA0", "NHORAS", "SESI", "TIPO", "NCON", "SESICON",
-                               "EDIFICIO", "PREF", "NALUM"}),
+    EXPECT_EQ(Trabajo("Asig", {"N", "ID", "ASIG", "PROF", "GRUP", "AULA0", "NHORAS", "SESI", "TIPO", "NCON",
+                               "SESICON", "EDIFICIO", "PREF", "NALUM"}),
               QStringList({"1|0|MAT|P1|1A|A1|3|11111111111111|G|5|211|B|L(1,3)|0"}));
     EXPECT_EQ(Trabajo("Asig", {"CUAD1"}), QStringList({kCuad}));
     // The rooms are read although there is no teachers table.
@@ -221,7 +243,8 @@ TEST_F(Intercambio, TheOldFormatIsReadFromTheImportFolder)
               QStringList({"10|0|LAB|24|xx|" + kCuad}));
     EXPECT_TRUE(Trabajo("Prof", {"ABREV"}).isEmpty());
 
-    Tabla(imp, "Prof", "N:s ID:s NOMBRE:c80 ABREV:c10 MAXHDIA:s MINHDIA:s DEPART:c40 PREF:c80 CUAD1:c200 CUAD2:c200",
+    Tabla(imp, "Prof",
+          "N:s ID:s NOMBRE:c80 ABREV:c10 MAXHDIA:s MINHDIA:s DEPART:c40 PREF:c80 CUAD1:c200 CUAD2:c200",
           {{{"ABREV", "P1"}, {"NOMBRE", "Ana"}, {"MAXHDIA", 0}, {"MINHDIA", 0}},
            {{"ABREV", "P2"}, {"MAXHDIA", 6}, {"MINHDIA", 1}, {"CUAD1", QString(200, 'x')}}});
     ImportaTablasV2001();
@@ -237,8 +260,15 @@ TEST_F(Intercambio, TheGroupOrganiserMakesOneEntryPerGroupSubjectAndDivision)
           {{{"ABREV", "1A"}, {"TURNO", "M"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"GRUPO", "A"}},
            {{"ABREV", "1B"}, {"TURNO", "M"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"GRUPO", "B"}}});
     Tabla(ZTemp(), "TIPGRUP", "TNCG:c10 TNC:c10 (ASIG#:c10 CON#:c3 DIV#:c3)*20",
-          {{{"TNCG", "MESO1A"}, {"TNC", "T1"}, {"ASIG1", "MAT"}, {"ASIG2", "LEN"}, {"CON2", "C1"}, {"ASIG3", "EF"},
-            {"ASIG4", "MAT"}, {"ASIG5", "REL"}, {"DIV5", "X"}},
+          {{{"TNCG", "MESO1A"},
+            {"TNC", "T1"},
+            {"ASIG1", "MAT"},
+            {"ASIG2", "LEN"},
+            {"CON2", "C1"},
+            {"ASIG3", "EF"},
+            {"ASIG4", "MAT"},
+            {"ASIG5", "REL"},
+            {"DIV5", "X"}},
            // The same subject and division again in a second row: no second entry.
            {{"TNCG", "MESO1A"}, {"TNC", "T1"}, {"ASIG1", "EF"}, {"ASIG2", "SINH"}},
            {{"TNCG", "MESO1B"}, {"TNC", "T2"}, {"ASIG1", "MAT"}, {"ASIG20", "REL"}, {"CON20", "C1"}}});
@@ -304,7 +334,8 @@ protected:
         // Sessions: placed at 1:00 Monday, at the second half of the first
         // hour, unplaced, from a pool, in several rooms, reassigned.
         NHoras = 6;
-        auto sesion = [](int s, int asig, int nom, int grup, int prof, int aula, int inicio, int duracion) -> SesionRec & {
+        auto sesion = [](int s, int asig, int nom, int grup, int prof, int aula, int inicio,
+                         int duracion) -> SesionRec & {
             SesionRec &r = Pila[s];
             r.Asig = asig;
             r.NomAsg = nom;
@@ -346,8 +377,9 @@ TEST_F(Exportacion, TheExportFolderGetsTheWorkingTablesAndTheSessions)
     EXPECT_EQ(Filas(exp, "Aula", {"ABREV"}), QStringList({"A1", "A2", "LAB"}));
     EXPECT_EQ(Filas(exp, "NomAsg", {"ABREV"}), Trabajo("NomAsg", {"ABREV"}));
     EXPECT_EQ(Filas(exp, "Asig", {"ASIG", "GRUP"}), Trabajo("Asig", {"ASIG", "GRUP"}));
-    EXPECT_EQ(Filas(exp, "Soluc", {"ASIG", "PROF", "CODGRUPO", "TURNO", "NIVEL", "CURSO", "GRUPO", "AULA", "TAREA",
-                                   "DIA", "HORA", "SESIONES"}),
+    EXPECT_EQ(Filas(exp, "Soluc",
+                    {"ASIG", "PROF", "CODGRUPO", "TURNO", "NIVEL", "CURSO", "GRUPO", "AULA", "TAREA", "DIA",
+                     "HORA", "SESIONES"}),
               QStringList({"MAT|P1|1A||ESO|1|A|A1||1|1|1", "LEN|P2|1A||ESO|1|A|A1||2|1.5|2",
                            "MAT|P1|1B||ESO|1|B|A2||0|0|1", "EF|P3|1B||ESO|1|B|||1|2|1",
                            "EF||1B||ESO|1|B|LAB||1|3|1", "FQ|P2|1A||ESO|1|A|A2||1|4|1"}));
@@ -358,7 +390,8 @@ TEST_F(Exportacion, TheExportFolderGetsTheWorkingTablesAndTheSessions)
 
 TEST_F(Exportacion, ZTempGetsTheMissingNamesTheSessionsWithTheirActivityAndThePeriods)
 {
-    Tabla(ZTemp(), "AsigNomt", "NOMBRE:c80 COD:c10 CODLARGO:c10", {{{"NOMBRE", "Matemáticas I"}, {"COD", "MAT"}}});
+    Tabla(ZTemp(), "AsigNomt", "NOMBRE:c80 COD:c10 CODLARGO:c10",
+          {{{"NOMBRE", "Matemáticas I"}, {"COD", "MAT"}}});
     Tabla(ZTemp(), "PROFT", "ABREV:c10 NOMBRE:c80 DEPART:c40", {});
     Tabla(ZTemp(), "AULAT", "ABREV:c10 NOMBRE:c80 EDIFICIO:c1", {});
     for (int vez = 0; vez < 2; ++vez) {
@@ -378,9 +411,10 @@ TEST_F(Exportacion, ZTempGetsTheMissingNamesTheSessionsWithTheirActivityAndThePe
 
 TEST_F(Exportacion, ThePeriodTextsAreWrittenIntoDiasHorast)
 {
-    Tabla(ZTemp(), "DiasHorast",
-          "DIA:c1 TEXTODIA:c20 HORA:c2 TEXTOHOR:c20 HORADESDE:c5 HORAHASTA:c5 MINUTOS:c3 DIHO:c3",
-          {{{"DIA", "1"}, {"HORA", "1"}, {"TEXTODIA", "x"}}, {{"DIA", "1"}, {"HORA", "1"}, {"TEXTODIA", "y"}}});
+    Tabla(
+        ZTemp(), "DiasHorast",
+        "DIA:c1 TEXTODIA:c20 HORA:c2 TEXTOHOR:c20 HORADESDE:c5 HORAHASTA:c5 MINUTOS:c3 DIHO:c3",
+        {{{"DIA", "1"}, {"HORA", "1"}, {"TEXTODIA", "x"}}, {{"DIA", "1"}, {"HORA", "1"}, {"TEXTODIA", "y"}}});
     NombresDias[0] = "Lunes";
     NombresDias[1] = "Martes";
     NDias = 2;
@@ -396,15 +430,16 @@ TEST_F(Exportacion, ThePeriodTextsAreWrittenIntoDiasHorast)
     ASSERT_TRUE(ExportaTablasZTemp());
     // Both rows of day 1, period 1 edited; the others appended (period 2 is
     // row 2, whose start is midnight: no end time).
-    EXPECT_EQ(Filas(ZTemp(), "DiasHorast", {"DIA", "HORA", "DIHO", "TEXTODIA", "TEXTOHOR", "HORADESDE", "HORAHASTA",
-                                             "MINUTOS"}),
-              QStringList({"1|1||Lunes|Primera|08:00|09:00|60", "1|1||Lunes|Primera|08:00|09:00|60",
-                           "1|2|12|Lunes||00:00||45", "2|1|21|Martes||8:00|09:00|60",
-                           "2|2|22|Martes||00:00||45"}));
+    EXPECT_EQ(
+        Filas(ZTemp(), "DiasHorast",
+              {"DIA", "HORA", "DIHO", "TEXTODIA", "TEXTOHOR", "HORADESDE", "HORAHASTA", "MINUTOS"}),
+        QStringList({"1|1||Lunes|Primera|08:00|09:00|60", "1|1||Lunes|Primera|08:00|09:00|60",
+                     "1|2|12|Lunes||00:00||45", "2|1|21|Martes||8:00|09:00|60", "2|2|22|Martes||00:00||45"}));
 
     // With half hours every row of the day is a period.
     plat::BorraTabla(ZTemp(), "DiasHorast");
-    Tabla(ZTemp(), "DiasHorast", "DIA:s TEXTODIA:c20 HORA:s HORADESDE:c5 HORAHASTA:c5 MINUTOS:c3 DIHO:c3", {});
+    Tabla(ZTemp(), "DiasHorast", "DIA:s TEXTODIA:c20 HORA:s HORADESDE:c5 HORAHASTA:c5 MINUTOS:c3 DIHO:c3",
+          {});
     MediasHoras = 1;
     NDias = 1;
     ASSERT_TRUE(ExportaTablasZTemp());

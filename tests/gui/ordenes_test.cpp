@@ -215,8 +215,8 @@ const Mando kInicio[] = {
     {"MImportarDatos0", false, false},
     {"MSalir0", true, true},
     {"MCopiaSeguridad0", true, true},
-    {"MCambioIdioma0", false, false},
-    {"MCambioTextosImpHorarios0", false, false},
+    {"MCambioIdioma0", true, true},
+    {"MCambioTextosImpHorarios0", true, true},
     {"MConfigurarplantillas0", true, true},
     {"MContenidos0", false, false},
     {"MComoUsarAyuda0", false, false},
@@ -268,8 +268,8 @@ const Mando kDatos[] = {
     {"MHorarioAsignat", false, false},
     {"MFuente", true, true},
     {"MCopiaSeguridad", true, true},
-    {"MCambioIdioma", false, false},
-    {"MCambioTextosImpHorarios", false, false},
+    {"MCambioIdioma", true, true},
+    {"MCambioTextosImpHorarios", true, true},
     {"MConfigurarPlantillas", true, true},
     {"MContenidos", false, false},
     {"MComoUsarAyuda", false, false},
@@ -446,7 +446,9 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
         Modales m;
         w->MAcercaDe0->trigger();
         w->MAbrirDatos0->trigger();
-        EXPECT_EQ(m.Vistas(), QStringList({"FormAcercade", "OpenDialog"}));
+        w->MCambioIdioma0->trigger();
+        w->MCambioTextosImpHorarios0->trigger();
+        EXPECT_EQ(m.Vistas(), QStringList({"FormAcercade", "OpenDialog", "FormCambioIdioma2", "FormCambioIdioma"}));
     }
     EXPECT_EQ(DatosCargados, 0);
     w->MSalir0->trigger();
@@ -534,6 +536,8 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
          {"MarcoPlanti"},
          [this] { ASSERT_TRUE(CompletaDirPrograma(prog.Ruta(), DARTOMEL_SHARE_DIR)); },
          {}},
+        {"MCambioIdioma", {"FormCambioIdioma2"}, {}, {}},
+        {"MCambioTextosImpHorarios", {"FormCambioIdioma"}, {}, {}},
         {"MAcercaDe", {"FormAcercade"}, {}, {}},
         // The edit commands of the subject names' tab, while the data-entry
         // window is the one in front (its tool buttons shown).

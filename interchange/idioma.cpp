@@ -1,0 +1,331 @@
+#include "interchange/idioma.h"
+
+#include "core/config.h"
+#include "core/modelo.h"
+#include "core/principal.h"
+#include "core/principal_textos.h"
+#include "core/textos.h"
+#include "dataentry/datos_textos.h"
+#include "engine/edicion_textos.h"
+#include "interchange/idioma2.h"
+#include "interchange/idioma2_textos.h"
+#include "interchange/idioma_textos.h"
+#include "platform/codepage.h"
+#include "platform/ini.h"
+#include "platform/interfaz.h"
+#include "solution/soluc_estado_textos.h"
+#include "ui/principal.h"
+#include "ui/traduccion.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+TFormCambioIdioma *FormCambioIdioma = nullptr;
+
+namespace {
+
+// Cell editors that take at most so many characters, column by column.
+class DelegadoLargo : public QStyledItemDelegate
+{
+public:
+    DelegadoLargo(std::map<int, int> largos, QObject *padre)
+        : QStyledItemDelegate(padre), largos_(std::move(largos))
+    {
+    }
+    QWidget *createEditor(QWidget *padre, const QStyleOptionViewItem &o, const QModelIndex &i) const override
+    {
+        QWidget *w = QStyledItemDelegate::createEditor(padre, o, i);
+        if (auto *e = qobject_cast<QLineEdit *>(w); e && largos_.count(i.column()))
+            e->setMaxLength(largos_.at(i.column()));
+        return w;
+    }
+
+private:
+    std::map<int, int> largos_;
+};
+
+constexpr int kAnchoNumero = 44;
+constexpr int kAnchoDia = 104;
+
+QTableWidget *Tabla(QWidget *padre, const char *nombre, int filas, const QStringList &titulos,
+                    const std::vector<int> &anchos, std::map<int, int> largos)
+{
+    auto *t = new QTableWidget(filas, int(titulos.size()), padre);
+    t->setObjectName(QLatin1String(nombre));
+    t->setHorizontalHeaderLabels(titulos);
+    t->verticalHeader()->hide();
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 8);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setVerticalScrollBarPolicy(filas > 7 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                       QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    int ancho = 2 * t->frameWidth();
+    for (int c = 0; c < int(anchos.size()); ++c) {
+        t->setColumnWidth(c, anchos[size_t(c)]);
+        ancho += anchos[size_t(c)];
+    }
+    if (filas > 7) ancho += t->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    t->setFixedWidth(ancho);
+    t->setItemDelegate(new DelegadoLargo(std::move(largos), t));
+    return t;
+}
+
+// A locked heading cell: the number of a row.
+QTableWidgetItem *Cabecera(const QString &texto)
+{
+    auto *i = new QTableWidgetItem(texto);
+    i->setFlags(Qt::ItemIsEnabled);
+    i->setBackground(QPalette().button());
+    i->setTextAlignment(Qt::AlignCenter);
+    return i;
+}
+
+QString Campo(const char *c, std::size_t n)
+{
+    return plat::DesdeAnsiCampo(c, n);
+}
+
+} // namespace
+
+TFormCambioIdioma::TFormCambioIdioma(QWidget *owner) : FormaModal(owner)
+{
+    namespace t = txt::CambioIdioma;
+    setObjectName(QStringLiteral("FormCambioIdioma"));
+    setWindowTitle(Mensaje(t::FormCambioIdioma));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    LHorario = Nombra(new QLabel(this), t::LHorario);
+    LProfesor = Nombra(new QLabel(this), t::LProfesor);
+    LGrupo = Nombra(new QLabel(this), t::LGrupo);
+    LAula = Nombra(new QLabel(this), t::LAula);
+    auto edicion = [this](const char *nombre, QLabel *etiqueta) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(nombre));
+        e->setMinimumWidth(170);
+        etiqueta->setBuddy(e);
+        return e;
+    };
+    EdHorario = edicion("EdHorario", LHorario);
+    EdProf = edicion("EdProf", LProfesor);
+    EdGrup = edicion("EdGrup", LGrupo);
+    EdAula = edicion("EdAula", LAula);
+
+    const QString numero = Mensaje(t::ColNumero), texto = Mensaje(t::ColTexto);
+    LDIAS = Nombra(new QLabel(this), t::LDIAS);
+    OvcTableDias = Tabla(this, "OvcTableDias", 7, {numero, texto}, {34, 170}, {{1, 20}});
+    LHORAS = Nombra(new QLabel(this), t::LHORAS);
+    OvcTableHoras =
+        Tabla(this, "OvcTableHoras", 40, {numero, texto, Mensaje(t::ColHora), Mensaje(t::ColDuracion)},
+              {kAnchoNumero, 140, 100, 110}, {{1, 15}, {2, 5}, {3, 3}});
+    LTexto = Nombra(new QLabel(this), t::LTexto);
+    Linicio = Nombra(new QLabel(this), t::Linicio);
+    LDuracion = Nombra(new QLabel(this), t::LDuracion);
+    QStringList columnas{numero};
+    std::vector<int> anchos{kAnchoNumero};
+    std::map<int, int> largos;
+    for (int d = 1; d <= 7; ++d) {
+        columnas << QString();
+        anchos.push_back(kAnchoDia);
+        largos[d] = 15;
+    }
+    OvcTableDiasHoras = Tabla(this, "OvcTableDiasHoras", 40, columnas, anchos, largos);
+    // The day names stand over the columns instead of the table's own row
+    // of headings.
+    OvcTableDiasHoras->horizontalHeader()->hide();
+    QLabel **dias[7] = {&LLunes, &LMartes, &LMiercoles, &LJueves, &LViernes, &LSabado, &LDomingo};
+    const char *nombresDias[7] = {"LLunes",   "LMartes", "LMiercoles", "LJueves",
+                                  "LViernes", "LSabado", "LDomingo"};
+    for (int d = 0; d < 7; ++d) {
+        *dias[d] = new QLabel(this);
+        (*dias[d])->setObjectName(QLatin1String(nombresDias[d]));
+        (*dias[d])->setFixedWidth(kAnchoDia);
+        (*dias[d])->setAlignment(Qt::AlignCenter);
+        (*dias[d])->setFrameShape(QFrame::StyledPanel);
+        // They show the day names in force, not texts of the dialog.
+        NoTraducir(*dias[d]);
+    }
+    BOK = Nombra(new QPushButton(this), t::BOK);
+    BOK->setDefault(true);
+    BOK->setAutoDefault(false);
+
+    // Titles and days at the left, the periods at the right, the cell
+    // labels across below.
+    auto *todo = new QVBoxLayout(this);
+    auto *arriba = new QHBoxLayout;
+    todo->addLayout(arriba);
+    auto *izquierda = new QVBoxLayout;
+    arriba->addLayout(izquierda);
+    auto *titulos = new QFormLayout;
+    titulos->addRow(LHorario, EdHorario);
+    titulos->addRow(LProfesor, EdProf);
+    titulos->addRow(LGrupo, EdGrup);
+    titulos->addRow(LAula, EdAula);
+    izquierda->addLayout(titulos);
+    izquierda->addSpacing(8);
+    izquierda->addWidget(LDIAS);
+    izquierda->addWidget(OvcTableDias);
+    OvcTableDias->setFixedHeight(OvcTableDias->horizontalHeader()->sizeHint().height() +
+                                 7 * OvcTableDias->verticalHeader()->defaultSectionSize() +
+                                 2 * OvcTableDias->frameWidth());
+    izquierda->addStretch(1);
+    arriba->addSpacing(16);
+    auto *derecha = new QVBoxLayout;
+    arriba->addLayout(derecha);
+    derecha->addWidget(LHORAS);
+    auto *encabezados = new QHBoxLayout;
+    encabezados->setSpacing(0);
+    encabezados->addSpacing(kAnchoNumero + OvcTableHoras->frameWidth());
+    for (auto [etiqueta, ancho] : {std::pair{LTexto, 140}, {Linicio, 100}, {LDuracion, 110}}) {
+        etiqueta->setFixedWidth(ancho);
+        etiqueta->setAlignment(Qt::AlignCenter);
+        encabezados->addWidget(etiqueta);
+    }
+    encabezados->addStretch(1);
+    derecha->addLayout(encabezados);
+    derecha->addWidget(OvcTableHoras, 1);
+    arriba->addStretch(1);
+
+    auto *etiquetasDias = new QHBoxLayout;
+    etiquetasDias->setSpacing(0);
+    etiquetasDias->addSpacing(kAnchoNumero + OvcTableDiasHoras->frameWidth());
+    for (QLabel **d : dias)
+        etiquetasDias->addWidget(*d);
+    etiquetasDias->addStretch(1);
+    todo->addSpacing(8);
+    todo->addLayout(etiquetasDias);
+    todo->addWidget(OvcTableDiasHoras, 1);
+    auto *botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(BOK);
+    todo->addLayout(botones);
+
+    for (QTableWidget *tabla : {OvcTableDias, OvcTableHoras, OvcTableDiasHoras})
+        connect(tabla, &QTableWidget::itemChanged, this,
+                [this, tabla](QTableWidgetItem *i) { CeldaEditada(tabla, i->row(), i->column()); });
+    connect(BOK, &QPushButton::clicked, this, [this] { BOKClick(); });
+    resize(880, 720);
+    FormCambioIdioma = this;
+    FormCreate();
+}
+
+TFormCambioIdioma::~TFormCambioIdioma()
+{
+    if (FormCambioIdioma == this) FormCambioIdioma = nullptr;
+}
+
+void TFormCambioIdioma::FormCreate()
+{
+    LeeTitulosImpresion();
+    EdHorario->setText(Campo(TituloHorario, 21));
+    EdProf->setText(Campo(TituloProfesor, 21));
+    EdGrup->setText(Campo(TituloGrupo, 21));
+    EdAula->setText(Campo(TituloAula, 21));
+    LeeTitulosYDias();
+    MuestraDias();
+    LlenaTablas();
+    // One row per hour while half hours are not in use.
+    for (int r = 1; r < 40; r += 2) {
+        OvcTableHoras->setRowHidden(r, !MediasHoras);
+        OvcTableDiasHoras->setRowHidden(r, !MediasHoras);
+    }
+}
+
+void TFormCambioIdioma::LlenaTablas()
+{
+    llenando_ = true;
+    for (int d = 0; d < 7; ++d) {
+        OvcTableDias->setItem(d, 0, Cabecera(QString::number(d + 1)));
+        OvcTableDias->setItem(d, 1, new QTableWidgetItem(NombresDias[d]));
+    }
+    for (int r = 0; r < 40; ++r) {
+        const HoraRec &h = TextosHoras[r];
+        const QString numero = Campo(h.Numero, sizeof h.Numero);
+        OvcTableHoras->setItem(r, 0, Cabecera(numero));
+        OvcTableHoras->setItem(r, 1, new QTableWidgetItem(Campo(h.TEXTOHOR, sizeof h.TEXTOHOR)));
+        OvcTableHoras->setItem(r, 2, new QTableWidgetItem(Campo(h.HORADESDE, sizeof h.HORADESDE)));
+        OvcTableHoras->setItem(r, 3, new QTableWidgetItem(Campo(h.MINUTOS, sizeof h.MINUTOS)));
+        OvcTableDiasHoras->setItem(r, 0, Cabecera(numero));
+        for (int d = 0; d < 7; ++d)
+            OvcTableDiasHoras->setItem(r, d + 1, new QTableWidgetItem(Campo(EtiquetasCelda[d][r], 21)));
+    }
+    llenando_ = false;
+}
+
+void TFormCambioIdioma::MuestraDias()
+{
+    QLabel *dias[7] = {LLunes, LMartes, LMiercoles, LJueves, LViernes, LSabado, LDomingo};
+    for (int d = 0; d < 7; ++d)
+        dias[d]->setText(NombresDias[d]);
+}
+
+void TFormCambioIdioma::CeldaEditada(QTableWidget *tabla, int fila, int columna)
+{
+    if (llenando_ || fila < 0 || columna < 1) return;
+    const QTableWidgetItem *i = tabla->item(fila, columna);
+    const std::string texto = plat::AAnsi(i ? i->text() : QString());
+    if (tabla == OvcTableDias && fila < 7) {
+        char nombre[kNombreDia];
+        plat::CopiaAnsiCampo(nombre, sizeof nombre, texto);
+        NombresDias[fila] = plat::DesdeAnsiCampo(nombre, sizeof nombre);
+        MuestraDias();
+    } else if (tabla == OvcTableHoras && fila < 40) {
+        HoraRec &h = TextosHoras[fila];
+        if (columna == 1)
+            plat::CopiaAnsiCampo(h.TEXTOHOR, sizeof h.TEXTOHOR, texto);
+        else if (columna == 2)
+            h.LargoDesde = std::uint8_t(plat::CopiaAnsiCampo(h.HORADESDE, sizeof h.HORADESDE, texto));
+        else if (columna == 3)
+            h.LargoMinutos = std::uint8_t(plat::CopiaAnsiCampo(h.MINUTOS, sizeof h.MINUTOS, texto));
+    } else if (tabla == OvcTableDiasHoras && fila < 40 && columna <= 7) {
+        plat::CopiaAnsiCampo(EtiquetasCelda[columna - 1][fila], 21, texto);
+    }
+}
+
+void TFormCambioIdioma::BOKClick()
+{
+    // The language file in use, or the one the lookups would open.
+    plat::ArchivoIni propio(RutaArchivoIdioma());
+    plat::ArchivoIni &idioma = ArchivoIdioma() ? *ArchivoIdioma() : propio;
+    const std::pair<QLineEdit *, std::pair<char *, const TextoDef *>> titulos[] = {
+        {EdHorario, {TituloHorario, &txt::Otros::SHorario}},
+        {EdProf, {TituloProfesor, &txt::Otros::SProfe}},
+        {EdGrup, {TituloGrupo, &txt::Otros::SGrupo}},
+        {EdAula, {TituloAula, &txt::Otros::SAula}},
+    };
+    bool bien = true;
+    for (const auto &[edicion, destino] : titulos) {
+        const auto &[titulo, clave] = destino;
+        plat::CopiaAnsiCampo(titulo, 21, plat::AAnsi(edicion->text()));
+        bien = bien && idioma.EscribeAnsi(clave->seccion, clave->clave, titulo);
+    }
+    const TextoDef *dias[7] = {&txt::Otros::SLunes,  &txt::Otros::SMartes,  &txt::Otros::SMiercoles,
+                               &txt::Otros::SJueves, &txt::Otros::SViernes, &txt::Otros::SSabado,
+                               &txt::Otros::SDomingo};
+    for (int d = 0; d < 7 && bien; ++d)
+        bien = idioma.Escribe(dias[d]->Seccion(), dias[d]->Clave(), NombresDias[d]);
+    if (!bien)
+        plat::Ui().Caja(MensajeF(txt::Otros::SErrGuardaIdioma, {idioma.Ruta(), idioma.Error()}),
+                        TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+    done(plat::RespOk);
+}
+
+int MuestraCambioTextosImpresion(QWidget *owner)
+{
+    TFormCambioIdioma d(owner);
+    TraduceForm(&d);
+    if (const QScreen *pantalla = d.screen())
+        d.move(pantalla->availableGeometry().center() - d.rect().center());
+    return d.exec();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// "Cambio de textos en impresión de horarios": the words printed timetables
+// and the timetable views put around the cells. The four titles and the
+// seven day names belong to the language and are written to section
+// "Otros" of the language file on OK; the texts of the 40 half-hour periods
+// (number, text, start time, length in minutes) and the 7 x 40 cell labels
+// are edited in memory as they are typed and reach the program's
+// configuration file when it is next written.
+
+#include "ui/formas.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+class TFormCambioIdioma : public FormaModal
+{
+    Q_OBJECT
+public:
+    explicit TFormCambioIdioma(QWidget *owner = nullptr);
+    ~TFormCambioIdioma() override;
+
+    QLabel *LHorario, *LProfesor, *LGrupo, *LAula;
+    QLineEdit *EdHorario, *EdProf, *EdGrup, *EdAula;
+    QLabel *LDIAS, *LHORAS, *LDuracion, *LTexto, *Linicio;
+    // The day names (row r: day r), the periods of the day (row r: period
+    // r), and the cell labels (row r: period r, column 1 to 7: the days).
+    QTableWidget *OvcTableDias, *OvcTableHoras, *OvcTableDiasHoras;
+    // Over the day columns of OvcTableDiasHoras: the day names in force.
+    QLabel *LLunes, *LMartes, *LMiercoles, *LJueves, *LViernes, *LSabado, *LDomingo;
+    QPushButton *BOK;
+
+    // The day names of NombresDias over the day columns.
+    void MuestraDias();
+    // The titles (cut to 20 characters) and the day names into their
+    // globals and into section "Otros" of the language file; the dialog
+    // closes with OK.
+    void BOKClick();
+
+private:
+    void FormCreate();
+    void LlenaTablas();
+    void CeldaEditada(QTableWidget *tabla, int fila, int columna);
+    bool llenando_ = false;
+};
+
+// The dialog while it exists; null otherwise.
+extern TFormCambioIdioma *FormCambioIdioma;
+
+// The dialog over `owner`, translated, shown modally and freed. Its result.
+int MuestraCambioTextosImpresion(QWidget *owner);
