@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/preferencias.h"
 #include "core/principal.h"
+#include "dialogs/modifestructhorario.h"
 #include "dialogs/paragen_textos.h"
 #include "engine/sesiones.h"
 #include "platform/interfaz.h"
@@ -224,8 +225,6 @@ TFormParaGen::TFormParaGen(QWidget *owner) : FormaModal(owner)
     connect(BOK, &QPushButton::clicked, this, [this] { BOKClick(); });
     connect(BCancelar, &QPushButton::clicked, this, [this] { done(plat::RespCancelar); });
     connect(BEstructHor, &QPushButton::clicked, this, [this] { BEstructHorClick(); });
-    // The structure editor comes later; its button waits for it.
-    BEstructHor->setEnabled(false);
 
     resize(560, sizeHint().height());
     FormParaGen = this;
@@ -406,7 +405,22 @@ void TFormParaGen::BOKClick()
     done(plat::RespOk);
 }
 
-void TFormParaGen::BEstructHorClick() {}
+void TFormParaGen::BEstructHorClick()
+{
+    int r;
+    {
+        TFormModifEstructHorario d(this);
+        TraduceForm(&d);
+        do
+            r = d.exec();
+        while (r == kModalOtraVez);
+    }
+    // One operation was done: the general parameters end there, what was
+    // typed in them not taken.
+    if (r != plat::RespOk) return;
+    HorasVistasCompletas();
+    done(plat::RespOk);
+}
 
 int MuestraParaGen(QWidget *owner)
 {
