@@ -27,10 +27,12 @@
 #include "engine/carga.h"
 #include "engine/claves.h"
 #include "engine/generar.h"
+#include "engine/numerar.h"
 #include "engine/sesiones.h"
 #include "engine/soluciones.h"
 #include "interchange/idioma.h"
 #include "interchange/idioma2.h"
+#include "interchange/importar.h"
 #include "platform/ini.h"
 #include "platform/rutas.h"
 #include "solution/districonex.h"
@@ -1218,6 +1220,9 @@ void TMainForm::ConectaOrdenes()
         connect(a, &QAction::triggered, this, &TMainForm::MCopiaSeguridadClick);
     for (QAction *a : {MConfigurarplantillas0, MConfigurarPlantillas})
         connect(a, &QAction::triggered, this, [this] { ConfiguraPlantillas(this); });
+    for (QAction *a : {MImportarDatos0, MImportarDatos})
+        connect(a, &QAction::triggered, this, &TMainForm::MImportardatosClick);
+    connect(MExportar, &QAction::triggered, this, &TMainForm::MExportarClick);
     for (QAction *a : {MCambioIdioma0, MCambioIdioma})
         connect(a, &QAction::triggered, this, [this] { MuestraCambioIdioma(this); });
     for (QAction *a : {MCambioTextosImpHorarios0, MCambioTextosImpHorarios})
@@ -1279,11 +1284,11 @@ void TMainForm::ConectaOrdenes()
 
 void TMainForm::MarcaPorConstruir()
 {
-    // The wizards and the interchange.
+    // The data-entry, merge and generation wizards.
     for (QObject *c : std::initializer_list<QObject *>{
              MAsistentes0->menuAction(), MAsistentes->menuAction(), MAsistenteEntrarDatos1,
              MAsistenteEntrarDatos2, MAsistenteCombinarHorarios1, MAsistenteCombinarHorarios2,
-             MAsistenteGenerar, MImportarDatos0, MImportarDatos, MExportar})
+             MAsistenteGenerar})
         PorConstruir(c);
     // Printing and the subject timetable: the reports.
     for (QObject *c : std::initializer_list<QObject *>{MImprimir, SpeedButton9, MHorarioAsignat})
@@ -1554,6 +1559,37 @@ void TMainForm::MParametrosGeneralesClick()
 void TMainForm::MCopiaSeguridadClick()
 {
     EditaRespaldo(this);
+}
+
+void TMainForm::MImportardatosClick()
+{
+    const ResultadoImportacion r = ImportaDatos(*this);
+    if (r == ResultadoImportacion::Cancelada) return;
+    if (r == ResultadoImportacion::SinDatos) {
+        for (QWidget *p : {PanelSBDatos, PanelSBGuardar, PanelSBSoluc})
+            p->hide();
+        PonMenu(MenuInicio);
+        PonTitulo();
+        return;
+    }
+    ::AnchoPanelInfo = width() - 500;
+    PonAnchoPanelInfo(::AnchoPanelInfo);
+    ::AltoPanelSol = ::AltoPanelSolGuardado = static_cast<int>((height() - PanelSBAbrir->height()) * 0.5);
+    PonAltoPanelSol(::AltoPanelSol);
+    if (MarcoDatos) MarcoDatos->setFocus();
+    // A new solution, every session unplaced; the checks of the imported
+    // data speak for themselves when they fail.
+    SolucionDesdeCero = 0;
+    BorraSolucion(0);
+    if (Numerar() && Apila()) {
+        SolucionDesdeCero = 1;
+        AbreMarcoSoluc();
+    }
+}
+
+void TMainForm::MExportarClick()
+{
+    ExportaDatos(this);
 }
 
 void TMainForm::CBSincroClick()

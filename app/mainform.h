@@ -123,6 +123,12 @@ public:
     void MParametrosGeneralesClick();
     // "Copia de Seguridad": the autosave's file name and interval.
     void MCopiaSeguridadClick();
+    // "Importar Datos": the data set replaced by one read from the
+    // interchange tables, its windows and a new solution; with nothing
+    // imported, the start menu. "Exportar": the interchange tables and the
+    // export wizard.
+    void MImportardatosClick();
+    void MExportarClick();
     void CBSincroClick();
 
     // How the data-entry window is made, with the main window as its owner

@@ -212,7 +212,7 @@ const Mando kInicio[] = {
     {"MAbrirDatos0", true, true},
     {"MAsistenteEntrarDatos1", false, false},
     {"MAsistenteCombinarHorarios1", false, false},
-    {"MImportarDatos0", false, false},
+    {"MImportarDatos0", true, true},
     {"MSalir0", true, true},
     {"MCopiaSeguridad0", true, true},
     {"MCambioIdioma0", true, true},
@@ -233,7 +233,7 @@ const Mando kDatos[] = {
     {"MSalvarestadoactual", true, true},
     {"MRecuperarEstadosAnteriores", true, true},
     {"MImprimir", false, false},
-    {"MImportarDatos", false, false},
+    {"MImportarDatos", true, true},
     {"MSalir", true, true},
     // The edit commands: those the tab in front can run (the subject names
     // find, insert and suppress lines); the others as its rows and
@@ -264,7 +264,7 @@ const Mando kDatos[] = {
     {"MReorganizarAutomat", true, true},
     // Enabled once a solution window was opened.
     {"MMarcoSoluciones", false, true},
-    {"MExportar", false, false},
+    {"MExportar", false, true},
     {"MHorarioAsignat", false, false},
     {"MFuente", true, true},
     {"MCopiaSeguridad", true, true},
@@ -522,6 +522,11 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
         {"MMoverEditada", {"FormGenerar"}, {}, {}},
         {"MReorganizarSistema", {}, [] { Regenerado = 0; }, [] { return Regenerado == 1; }},
         {"MMarcoSoluciones", {}, {}, [] { return ListaMarcoSoluc[1] && MarcoSoluc == ListaMarcoSoluc[1]; }},
+        // The interchange tables written, then the export wizard (closed).
+        {"MExportar",
+         {"FormAsistenteExportar"},
+         {},
+         [this] { return QFileInfo::exists(prog.Ruta("Export/Soluc.dbf")); }},
         {"MReorganizarAutomat",
          {},
          [this] {
@@ -554,6 +559,11 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
          [this] { return DataMod->TablaNomAsg.RecordCount() == filas - 1; }},
         // (The line inserted and suppressed leaves nothing to save.)
         {"MBuscar", {}, [] { DatosModificados = 0; }, [] { return FormBuscar && FormBuscar->isVisible(); }},
+        // The import wizard, closed: no data set is left.
+        {"MImportarDatos",
+         {"FormAsistenteImportarDatos"},
+         {},
+         [this] { return DatosCargados == 0 && w->MenuActual() == w->MenuInicio; }},
         {"MNuevosDatos",
          {"FormParaGen", "CajaMensaje: Se ha habilitado espacio para un nuevo conjunto de datos. Su nombre es "
           "'ANONIMO.DAT'"},
@@ -803,7 +813,7 @@ TEST_F(Ordenes, UpToTenSolutionWindowsTheFirstDockedTheOthersOnTop)
     EXPECT_EQ(MarcoSoluc, ListaMarcoSoluc[0]);
     EXPECT_TRUE(w->MSoluciones->menuAction()->isEnabled());
     EXPECT_TRUE(w->MMarcoSoluciones->isEnabled());
-    EXPECT_FALSE(w->MExportar->isEnabled()) << "export waits for its wizard";
+    EXPECT_TRUE(w->MExportar->isEnabled()) << "a solution window opened";
     for (int i = 1; i < 10; ++i)
         w->MMarcoSoluciones->trigger();
     for (int i = 0; i < 10; ++i) {

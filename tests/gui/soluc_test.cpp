@@ -235,8 +235,8 @@ TEST_F(ProgramaConSolucion, TheMainWindowOpensItsSolutionWindows)
     EXPECT_EQ(m->parentWidget(), w->PanelSol);
     EXPECT_EQ(MarcoSoluc, m);
     EXPECT_TRUE(w->MMarcoSoluciones->isEnabled());
-    // Export stays disabled until its wizard comes.
-    EXPECT_FALSE(w->MExportar->isEnabled());
+    // Export comes with the first solution window.
+    EXPECT_TRUE(w->MExportar->isEnabled());
     EXPECT_EQ(w->SolucAbierta[0], 1);
     w->MMarcoSoluciones->trigger();
     ASSERT_TRUE(ListaMarcoSoluc[1]);

@@ -1,0 +1,145 @@
+#include "interchange/importar.h"
+
+#include "core/archivo_datos.h"
+#include "core/intercambio.h"
+#include "core/modelo.h"
+#include "core/principal.h"
+#include "core/tablas_trabajo.h"
+#include "core/textos.h"
+#include "dialogs/paragen.h"
+#include "interchange/asistenteintercambio.h"
+#include "interchange/importar_textos.h"
+#include "interchange/transformador.h"
+#include "platform/dbf/error.h"
+#include "platform/ini.h"
+#include "platform/interfaz.h"
+#include "platform/rutas.h"
+#include "ui/principal.h"
+
+#include <QDir>
+
+namespace {
+
+void Avisa(const QString &texto)
+{
+    plat::Ui().Caja(texto, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+}
+
+// What is left when nothing was imported: an empty model that no save,
+// autosave or question can write over a file.
+void SinDatos()
+{
+    BorraSolucion(1);
+    DatosCargados = 0;
+    HaySolucion = 0;
+    DatosModificados = 0;
+    SolucionModificada = 0;
+    ArchivoDatos.clear();
+    NombreDatos.clear();
+}
+
+} // namespace
+
+bool ImportaFuente(int rutina, QWidget *owner)
+{
+    HayErrores = 0;
+    BorraDatos();
+    BorraSolucion(1);
+    MediasHoras = 0;
+    // The general parameters shape what follows (the period texts need the
+    // hours and the half-hour mode); the dialog is shown while it asks to be.
+    MuestraParaGen(owner);
+    DatosCargados = 1;
+    HaySolucion = 0;
+    SolucionModificada = 0;
+    Regenerado = 0;
+    DatosModificados = 0;
+    ClavesPendientes = 1;
+    if (Principal *p = PrincipalInstalada()) p->PonTitulo();
+
+    plat::Prog().Estado(Mensaje(txt::Otros::SImportando));
+    bool bien = true;
+    {
+        plat::CursorOcupado espera;
+        try {
+            switch (rutina) {
+            case 1:
+                ImportaTablasV2001();
+                break;
+            case 2:
+                ImportaTablasGrupos();
+                break;
+            default:
+                ImportaNombres();
+                ImportaAsigT();
+                ImportaDiasHoras();
+                break;
+            }
+        } catch (const plat::ErrorTabla &e) {
+            bien = false;
+            Avisa(MensajeF(txt::Otros::SErrImportar, {e.Texto()}));
+        }
+    }
+    plat::Prog().Estado(QString());
+    return bien;
+}
+
+ResultadoImportacion ImportaDatos(Principal &p)
+{
+    if (DatosModificados) {
+        bool salvado = false;
+        const int r = PreguntaSalvarDatos(&salvado);
+        if (r == plat::RespCancelar || (r == plat::RespSi && !salvado))
+            return ResultadoImportacion::Cancelada;
+    }
+    Firma = QByteArray(kFirmaDatos);
+    VersionDatos = kVersionActual;
+    EventosDatos = 0;
+    p.CierraVentanas();
+    EventosDatos = 1;
+    CreaTablasTrabajo();
+    UltimoDir = plat::ArchivoIni(ArchivoIniPrograma()).LeeCadena(u"Path", u"Path", plat::DirPrograma());
+    ArchivoDatos = QDir(UltimoDir).filePath(QStringLiteral("anonimo.dat"));
+    HayErrores = 0;
+    BorraDatos();
+
+    int fuente = -1;
+    {
+        TFormAsistenteImportarDatos asistente(p.Ventana());
+        TraduceForm(&asistente);
+        asistente.exec();
+        fuente = asistente.Tag;
+    }
+    if (fuente < 0) {
+        SinDatos();
+        return ResultadoImportacion::SinDatos;
+    }
+    // Set before the general parameters are shown, so that they show it on.
+    NoNuevosNombres = 1;
+    int rutina = 0;
+    if (fuente == 1)
+        rutina = 1;
+    else if (fuente == 2)
+        rutina = 2;
+    else if (fuente != 0 && fuente != 3 && fuente != kFuenteIES && fuente != 20 && LeeTransformado() < 1) {
+        Avisa(Mensaje(txt::Otros::SImportNoHecha));
+        SinDatos();
+        return ResultadoImportacion::SinDatos;
+    }
+    if (!ImportaFuente(rutina, p.Ventana())) {
+        SinDatos();
+        return ResultadoImportacion::SinDatos;
+    }
+    BorraSolucion(1);
+    DatosCargados = 1;
+    HaySolucion = 1;
+    SolucionModificada = 0;
+    Regenerado = 0;
+    DatosModificados = 0;
+    ClavesPendientes = 1;
+    // The new data-entry window reads the working tables into memory.
+    p.MuestraMarcoDatos(1);
+    DatosModificados = 1;
+    p.PonTitulo();
+    return ResultadoImportacion::Importada;
+}

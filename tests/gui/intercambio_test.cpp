@@ -1,0 +1,510 @@
+// The interchange through its wizards and commands: a converter (a small
+// script written by the test, setting the hand-shake key) started by a
+// wizard with its arguments, waited for and ended; a converter that is
+// missing reported; the choices that close at once, tell that the process
+// is done, or wait; and a school exported, converted back by the test as a
+// converter would, and imported into the model and the windows.
+
+#include "support/impresion_qt.h"
+
+#include "app/mainform.h"
+#include "bench/escuela/escuela.h"
+#include "core/archivo_datos.h"
+#include "core/disposiciones.h"
+#include "core/error.h"
+#include "core/intercambio.h"
+#include "core/modelo.h"
+#include "core/tablas_datos.h"
+#include "dataentry/datos.h"
+#include "interchange/asistenteintercambio.h"
+#include "interchange/transformador.h"
+#include "platform/codepage.h"
+#include "platform/dbf/basedatos.h"
+#include "platform/dbf/tabla.h"
+#include "platform/ini.h"
+#include "platform/rutas.h"
+#include "solution/soluc.h"
+
+#include "support/gui/programa_abierto.h"
+#include "support/gui/ventanas.h"
+
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Writes an executable script standing in for a converter: it notes its
+// arguments, its folder and its process id beside the program, writes
+// `valor` under the hand-shake key (none: it never does) and keeps running.
+void EscribeTransformador(const QString &ruta, const QString &programa, std::optional<int> valor)
+{
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QString s = "#!/bin/sh\n";
+    s += "echo \"$1 $2\" > '" + programa + "/argumentos.txt'\n";
+    s += "pwd > '" + programa + "/carpeta.txt'\n";
+    s += "echo $$ > '" + programa + "/pid.txt'\n";
+    if (valor)
+        s += QString("sed -i 's/^Transformado=[-0-9]*/Transformado=%1/' '%2/Dartomel.ini'\n")
+                 .arg(*valor)
+                 .arg(programa);
+    s += "exec sleep 60\n";
+    f.write(s.toUtf8());
+    f.close();
+    ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+QString Lee(const QString &ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+bool Vivo(const QString &pid)
+{
+    return !pid.isEmpty() && QFileInfo::exists("/proc/" + pid + "/cmdline") &&
+           !Lee("/proc/" + pid + "/stat").contains(") Z ");
+}
+
+class Asistentes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plat::FijaInteraccion(&ui);
+        plat::FijaDirActual(prog.Ruta());
+    }
+    void TearDown() override { plat::FijaInteraccion(nullptr); }
+    QString Ini() const { return prog.Ruta("Dartomel.ini"); }
+    int Bandera() const
+    {
+        return plat::ArchivoIni(Ini()).LeeEntero(u"Transformadores", u"Transformado", -99);
+    }
+    // Waits until the wizard has ended.
+    static bool Termina(QDialog &d)
+    {
+        return QTest::qWaitFor([&] { return d.result() != 0; }, 15000);
+    }
+
+    CarpetaPrograma prog;
+    InteraccionGuionada ui;
+};
+
+TEST_F(Asistentes, AConverterIsStartedWithItsArgumentsWaitedForAndEnded)
+{
+    EscribeTransformador(prog.Ruta("TransZelvarDelphos"), prog.Ruta(), 1);
+    plat::ArchivoIni(Ini()).Escribe(u"Transformadores", u"Transformado", u"7");
+    TFormAsistenteImportarDatos d;
+    TraduceForm(&d);
+    // Shown, the choice writes 0: a flag left from before ends no wait.
+    EXPECT_EQ(Bandera(), 0);
+    EXPECT_EQ(d.Paso, 1);
+    EXPECT_EQ(d.Elegido(), 0);
+    EXPECT_TRUE(d.BAnterior->isHidden());
+    d.show();
+    GuardaCaptura(&d, "asistente_importar");
+    d.Elige(4);
+    d.BSiguiente->click();
+    const QString ventana = TextoVentana(quintptr(d.winId()));
+    EXPECT_EQ(d.Paso, 2);
+    EXPECT_EQ(d.Tag, 4);
+    EXPECT_TRUE(d.RadioGroup1->isHidden());
+    EXPECT_TRUE(d.BSiguiente->isHidden());
+    EXPECT_FALSE(d.BAnterior->isHidden());
+    ASSERT_TRUE(Termina(d));
+    EXPECT_EQ(d.result(), plat::RespOk);
+    EXPECT_EQ(d.Tag, 4);
+    EXPECT_EQ(Bandera(), 1);
+    // Started with "exportar" and the wizard's window, in the current folder.
+    EXPECT_EQ(Lee(prog.Ruta("argumentos.txt")), "exportar " + ventana);
+    EXPECT_EQ(QDir(Lee(prog.Ruta("carpeta.txt"))), QDir(prog.Ruta()));
+    // Still running after its signal: ended.
+    EXPECT_FALSE(Vivo(Lee(prog.Ruta("pid.txt"))));
+}
+
+TEST_F(Asistentes, AMissingConverterIsReportedAndTheChoiceShownAgain)
+{
+    ui.EsperaCaja("No se encuentra el programa de conversión TransZelvarSauce", plat::RespOk);
+    TFormAsistenteImportarDatos d;
+    d.Elige(8);
+    d.BSiguiente->click();
+    EXPECT_EQ(d.Paso, 1);
+    EXPECT_FALSE(d.RadioGroup1->isHidden());
+    EXPECT_FALSE(d.Esperando());
+    EXPECT_EQ(d.result(), 0) << "the wizard stays open";
+    const auto &vistas = ui.Vistas();
+    ASSERT_EQ(vistas.size(), 1u);
+    EXPECT_TRUE(vistas[0].texto.contains(QDir::toNativeSeparators(prog.Ruta()))) << "it says where to put it";
+}
+
+TEST_F(Asistentes, CerrarEndsTheWaitAndTheConverter)
+{
+    // "IES 2000" starts in its own folder and is imported however it ends.
+    ASSERT_TRUE(QDir().mkpath(prog.Ruta("zelvaries")));
+    EscribeTransformador(prog.Ruta("zelvaries/ZelvarIES.exe"), prog.Ruta(), std::nullopt);
+    {
+        TFormAsistenteImportarDatos d;
+        d.show();
+        d.Elige(kFuenteIES);
+        d.BSiguiente->click();
+        ASSERT_TRUE(d.Esperando());
+        EXPECT_FALSE(d.LEspera->isHidden());
+        GuardaCaptura(&d, "asistente_importar_espera");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(prog.Ruta("pid.txt")); }, 10000));
+        const QString pid = Lee(prog.Ruta("pid.txt"));
+        EXPECT_TRUE(Vivo(pid));
+        EXPECT_EQ(QDir(Lee(prog.Ruta("carpeta.txt"))), QDir(prog.Ruta("zelvaries")));
+        QTest::qWait(300);
+        EXPECT_EQ(d.result(), 0) << "no flag, no end";
+        d.BCerrar->click();
+        EXPECT_EQ(d.result(), plat::RespCancelar);
+        EXPECT_EQ(d.Tag, kFuenteIES);
+        EXPECT_TRUE(d.EsperaCancelada);
+        EXPECT_FALSE(Vivo(pid));
+    }
+    // Any other source closed while waiting imports nothing.
+    TFormAsistenteImportarDatos d;
+    d.Elige(19); // "Alborán": no converter, a wait for the flag
+    d.BSiguiente->click();
+    ASSERT_TRUE(d.Esperando());
+    d.BCerrar->click();
+    EXPECT_EQ(d.Tag, -1);
+    EXPECT_FALSE(d.Esperando());
+}
+
+TEST_F(Asistentes, AnteriorEndsTheConverterAndShowsTheChoiceAgain)
+{
+    EscribeTransformador(prog.Ruta("TransZelvarSeneca"), prog.Ruta(), std::nullopt);
+    TFormAsistenteImportarDatos d;
+    d.Elige(9);
+    d.BSiguiente->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(prog.Ruta("pid.txt")); }, 10000));
+    const QString pid = Lee(prog.Ruta("pid.txt"));
+    plat::ArchivoIni(Ini()).Escribe(u"Transformadores", u"Transformado", u"3");
+    d.BAnterior->click();
+    EXPECT_EQ(d.Paso, 1);
+    EXPECT_FALSE(Vivo(pid));
+    EXPECT_FALSE(d.Esperando());
+    EXPECT_EQ(Bandera(), 0);
+    EXPECT_EQ(d.result(), 0);
+}
+
+TEST_F(Asistentes, SourcesWithoutAConverterCloseAtOnceAndTheCatalogueStaysOnlyForTheFirst)
+{
+    const QString z = prog.Ruta("ZTEMP");
+    ASSERT_TRUE(QDir().mkpath(z));
+    auto catalogo = [&] {
+        for (const char *n : {"MatIB.dbf", "MATIB.MDX"}) {
+            QFile f(z + "/" + n);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+    };
+    for (int fuente : {0, 1, 2, 3, 20}) {
+        SCOPED_TRACE(fuente);
+        catalogo();
+        TFormAsistenteImportarDatos d;
+        d.Elige(fuente);
+        d.BSiguiente->click();
+        EXPECT_EQ(d.result(), plat::RespOk);
+        EXPECT_EQ(d.Tag, fuente);
+        EXPECT_EQ(QFile::exists(z + "/MatIB.dbf"), fuente == 0);
+        EXPECT_EQ(QFile::exists(z + "/MATIB.MDX"), fuente == 0);
+    }
+}
+
+TEST_F(Asistentes, TheExportWizardTellsTheProcessIsDoneOrWaitsForTheConverter)
+{
+    {
+        TFormAsistenteExportar d;
+        TraduceForm(&d);
+        EXPECT_EQ(d.Elegido(), -1) << "no target chosen at first";
+        d.show();
+        GuardaCaptura(&d, "asistente_exportar");
+        for (int destino : {0, 1, 2, 15, 21}) {
+            SCOPED_TRACE(destino);
+            TFormAsistenteExportar e;
+            ui.EsperaCaja("Proceso terminado", plat::RespOk);
+            e.Elige(destino);
+            e.BSiguiente->click();
+            EXPECT_EQ(e.result(), plat::RespOk);
+            EXPECT_FALSE(ui.Pendientes());
+        }
+        // None chosen: a wait without a converter, until Cerrar.
+        d.BSiguiente->click();
+        EXPECT_TRUE(d.Esperando());
+        EXPECT_EQ(d.result(), 0);
+        d.BCerrar->click();
+        EXPECT_EQ(d.result(), plat::RespCancelar);
+    }
+    EscribeTransformador(prog.Ruta("transzelvardelphos.EXE"), prog.Ruta(), 2);
+    TFormAsistenteExportar d;
+    d.Elige(3);
+    d.BSiguiente->click();
+    ASSERT_TRUE(Termina(d));
+    EXPECT_EQ(d.result(), plat::RespOk);
+    EXPECT_TRUE(Lee(prog.Ruta("argumentos.txt")).startsWith("importar "));
+    EXPECT_FALSE(Vivo(Lee(prog.Ruta("pid.txt"))));
+}
+
+// ------------------------------------------------------ the commands
+
+// Answers the modal windows of a command one after another from inside their
+// own loops; a window no answer was queued for is closed. Every window met
+// is noted by its name.
+class Modales
+{
+public:
+    using Respuesta = std::function<void(QWidget *)>;
+    Modales()
+    {
+        reloj_.setInterval(5);
+        QObject::connect(&reloj_, &QTimer::timeout, [this] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (!m || !m->isVisible() || m == ultima_) return;
+            ultima_ = m;
+            vistas_ << m->objectName();
+            if (cola_.empty()) {
+                if (auto *d = qobject_cast<QDialog *>(m)) d->reject();
+                return;
+            }
+            const Respuesta r = cola_.front();
+            cola_.pop_front();
+            r(m);
+        });
+        reloj_.start();
+    }
+    ~Modales() { EXPECT_TRUE(cola_.empty()) << "an expected window never showed"; }
+    void Espera(Respuesta r) { cola_.push_back(std::move(r)); }
+    QStringList vistas_;
+
+private:
+    QTimer reloj_;
+    QPointer<QWidget> ultima_;
+    std::deque<Respuesta> cola_;
+};
+
+class Intercambio : public ProgramaAbierto
+{
+protected:
+    void SetUp() override
+    {
+        ProgramaAbierto::SetUp();
+        plat::FijaInteraccion(&ui);
+        ui.PermiteOtras(true);
+        w->resize(1100, 760);
+        w->show();
+    }
+    void TearDown() override
+    {
+        ProgramaAbierto::TearDown();
+        plat::FijaInteraccion(nullptr);
+    }
+    QString ZTemp() const { return prog.Ruta("ZTEMP"); }
+    static QStringList Abreviaturas(const ProfRec *tabla, int n)
+    {
+        QStringList r;
+        for (int i = 0; i < n; ++i)
+            if (tabla[i].ID != IdVacio) r << plat::DesdeAnsiCampo(tabla[i].ABREV, sizeof tabla[i].ABREV);
+        r.sort();
+        return r;
+    }
+    static QStringList Nombres()
+    {
+        QStringList r;
+        for (int i = 0; i < NNomAsg; ++i)
+            if (ListaNomAsg[i].ID != IdVacio) r << plat::DesdeAnsiCampo(ListaNomAsg[i].ABREV, 11);
+        r.sort();
+        return r;
+    }
+
+    InteraccionGuionada ui;
+};
+
+TEST_F(Intercambio, ASchoolExportedAndConvertedBackIsImportedIntoTheModelAndTheWindows)
+{
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
+    const QString escuela = prog.Ruta("Escuela.dat");
+    ASSERT_TRUE(EscribeDatos(escuela));
+    ArchivoDatos = escuela;
+    ASSERT_EQ(w->LeeDatos(), 1);
+    w->MuestraDatosLeidos();
+    ASSERT_TRUE(MarcoSoluc);
+    ASSERT_TRUE(w->MExportar->isEnabled());
+    const QStringList nombres = Nombres();
+    const QStringList profesores = Abreviaturas(ListaProf, NProf), grupos = Abreviaturas(ListaGrup, NGrup),
+                      aulas = Abreviaturas(ListaAula, NAula);
+    int sesiones = 0;
+    for (int s = 0; s <= UltimaSesion; ++s)
+        sesiones += Pila[s].Asig != IdVacio;
+    ASSERT_GT(sesiones, 0);
+
+    // The management system's name tables, empty: the export fills them.
+    ASSERT_TRUE(QDir().mkpath(ZTemp()));
+    for (auto [tabla, campos] : {std::pair{"AsigNomt", "NOMBRE:c80 COD:c10 CODLARGO:c10 ESTAREA:l"},
+                                 {"GRUPOST", "ABREV:c10 TURNO:c1 NIVEL:c5 CURSO:c3 GRUPO:c1"},
+                                 {"proft", "ABREV:c10 NOMBRE:c80 DEPART:c40"},
+                                 {"AULAT", "ABREV:c10 NOMBRE:c80 EDIFICIO:c1"}})
+        plat::CreaTabla(ZTemp(), tabla, CamposDeTexto(campos));
+    {
+        Modales m;
+        m.Espera([](QWidget *v) {
+            auto *d = qobject_cast<TFormAsistenteExportar *>(v);
+            ASSERT_TRUE(d);
+            d->Elige(0);
+            d->BSiguiente->click();
+        });
+        ui.EsperaCaja("Proceso terminado", plat::RespOk);
+        w->MExportar->trigger();
+        EXPECT_EQ(m.vistas_, QStringList({"FormAsistenteExportar"}));
+    }
+    auto cuenta = [](const QString &carpeta, const char *tabla) {
+        plat::Tabla t(carpeta, tabla);
+        t.Open();
+        return t.RecordCount();
+    };
+    EXPECT_EQ(cuenta(prog.Ruta("Export"), "Soluc"), sesiones);
+    EXPECT_EQ(cuenta(ZTemp(), "SOLUC"), sesiones);
+    EXPECT_EQ(cuenta(ZTemp(), "AsigNomt"), nombres.size());
+    EXPECT_EQ(cuenta(ZTemp(), "proft"), profesores.size());
+    EXPECT_EQ(DatosModificados, 0) << "the export changes nothing of the data set";
+
+    // A converter would write the management system's subject entries; the
+    // test writes them from the exported entries.
+    plat::CreaTabla(ZTemp(), "ASIGT",
+                    CamposDeTexto("CASIG:c10 CPROF:c10 CGRUP:c10 CAULA:c10 CTAREA:c10 HORAS:f SESIONES:c28"));
+    int entradas = 0;
+    {
+        plat::Tabla asig(prog.Ruta("Export"), "Asig");
+        asig.Open();
+        plat::Tabla asigt(ZTemp(), "ASIGT");
+        asigt.Open();
+        for (asig.First(); !asig.Eof(); asig.Next(), ++entradas) {
+            asigt.Append();
+            for (auto [de, a] : {std::pair{"ASIG", "CASIG"},
+                                 {"PROF", "CPROF"},
+                                 {"GRUP", "CGRUP"},
+                                 {"AULA0", "CAULA"},
+                                 {"SESI", "SESIONES"},
+                                 {"NHORAS", "HORAS"}})
+                asigt.FieldByName(a).SetAsString(asig.FieldByName(de).AsString());
+            // A management system names the teacher of every entry.
+            if (asigt.FieldByName("CPROF").AsString() == "*")
+                asigt.FieldByName("CPROF").SetAsString(profesores[0]);
+            asigt.Post();
+        }
+    }
+    ASSERT_GT(entradas, 0);
+
+    // Imported from the first source: the data set replaced.
+    DatosModificados = 0;
+    {
+        Modales m;
+        m.Espera([](QWidget *v) {
+            auto *d = qobject_cast<TFormAsistenteImportarDatos *>(v);
+            ASSERT_TRUE(d);
+            d->Elige(0);
+            d->BSiguiente->click();
+        });
+        m.Espera([](QWidget *v) {
+            EXPECT_EQ(v->objectName(), "FormParaGen");
+            static_cast<QDialog *>(v)->reject();
+        });
+        w->MImportarDatos->trigger();
+        EXPECT_EQ(m.vistas_.value(0), "FormAsistenteImportarDatos");
+        EXPECT_EQ(m.vistas_.value(1), "FormParaGen");
+    }
+    EXPECT_EQ(Nombres(), nombres);
+    EXPECT_EQ(Abreviaturas(ListaProf, NProf), profesores);
+    EXPECT_EQ(Abreviaturas(ListaGrup, NGrup), grupos);
+    EXPECT_EQ(Abreviaturas(ListaAula, NAula), aulas);
+    int enMemoria = 0;
+    for (int i = 0; i < NAsig; ++i)
+        enMemoria += RegAsig(i)->ID != IdVacio;
+    EXPECT_EQ(enMemoria, entradas);
+    EXPECT_EQ(NoNuevosNombres, 1);
+    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(QFileInfo(ArchivoDatos).fileName(), "anonimo.dat");
+    EXPECT_TRUE(w->windowTitle().endsWith("anonimo"));
+    EXPECT_EQ(w->MenuActual(), w->MenuDatos);
+    // The windows: the data-entry window over the imported tables, a new
+    // solution with every session unplaced.
+    ASSERT_TRUE(MarcoDatos);
+    EXPECT_EQ(DataMod->TablaProf.RecordCount(), Abreviaturas(ListaProf, NProf).size());
+    for (const LineaError &e : LeeErrores())
+        if (e.LINEA >= 0) ADD_FAILURE() << e.TEXTO.toStdString();
+    ASSERT_TRUE(MarcoSoluc);
+    EXPECT_EQ(SolucionDesdeCero, 1);
+    int colocadas = 0, nuevas = 0;
+    for (int s = 0; s <= UltimaSesion; ++s) {
+        nuevas += Pila[s].Asig != IdVacio;
+        colocadas += Pila[s].Asig != IdVacio && Pila[s].Inicio >= 0;
+    }
+    EXPECT_GT(nuevas, 0);
+    EXPECT_EQ(colocadas, 0);
+    QTest::qWait(50);
+    GuardaCaptura(w.get(), "importado");
+}
+
+TEST_F(Intercambio, ClosingTheImportWizardLeavesNoDataSetToSave)
+{
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 2);
+    ArchivoDatos = prog.Ruta("Escuela.dat");
+    ASSERT_TRUE(EscribeDatos(ArchivoDatos));
+    ASSERT_EQ(w->LeeDatos(), 1);
+    w->MuestraDatosLeidos();
+    DatosModificados = 1;
+    // Asked first; Cancel changes nothing.
+    ui.EsperaCaja("ha sido modificado", plat::RespCancelar);
+    w->MImportarDatos->trigger();
+    EXPECT_TRUE(MarcoDatos);
+    EXPECT_GT(NGrup, 0);
+    EXPECT_EQ(w->MenuActual(), w->MenuDatos);
+
+    ui.EsperaCaja("ha sido modificado", plat::RespNo);
+    {
+        Modales m; // the wizard closed
+        w->MImportarDatos->trigger();
+        EXPECT_EQ(m.vistas_, QStringList({"FormAsistenteImportarDatos"}));
+    }
+    EXPECT_FALSE(MarcoDatos);
+    EXPECT_FALSE(MarcoSoluc);
+    EXPECT_EQ(NGrup, 0);
+    EXPECT_EQ(DatosCargados, 0);
+    EXPECT_EQ(DatosModificados, 0);
+    EXPECT_TRUE(ArchivoDatos.isEmpty());
+    EXPECT_EQ(w->MenuActual(), w->MenuInicio);
+    EXPECT_FALSE(w->PanelSBGuardar->isVisible());
+
+    // A converter that left nothing: said, and no data set either.
+    ui.EsperaCaja("no ha dejado datos", plat::RespOk);
+    EscribeTransformador(prog.Ruta("TransZelvarRayuela"), prog.Ruta(), -1);
+    {
+        Modales m;
+        m.Espera([](QWidget *v) {
+            auto *d = qobject_cast<TFormAsistenteImportarDatos *>(v);
+            ASSERT_TRUE(d);
+            d->Elige(11);
+            d->BSiguiente->click();
+        });
+        w->MImportarDatos0->trigger();
+    }
+    EXPECT_FALSE(ui.Pendientes());
+    EXPECT_EQ(DatosCargados, 0);
+    EXPECT_EQ(w->MenuActual(), w->MenuInicio);
+}
+
+} // namespace
