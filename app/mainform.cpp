@@ -1268,6 +1268,7 @@ void TMainForm::ConectaOrdenes()
         {MDuplicarLinea, &TMarcoDatos::MDuplicarLineaClick},
         {MFiltro, filtra},
         {MBuscar, busca},
+        {MEnviaraDepart, &TMarcoDatos::MEnviaraDepartClick},
     };
     for (const auto &[accion, orden] : edicion)
         connect(accion, &QAction::triggered, this, datos(orden));
@@ -1297,13 +1298,11 @@ void TMainForm::MarcaPorConstruir()
     for (QObject *c :
          std::initializer_list<QObject *>{MContenidos0, MContenidos, MComoUsarAyuda0, MComoUsarAyuda})
         PorConstruir(c);
-    // Sending entries to the departments comes with the department tab.
-    PorConstruir(MEnviaraDepart);
     // The edit commands wait for the data-entry window, which enables those
     // the tab in front can run.
     for (QObject *c : std::initializer_list<QObject *>{MCortar, MCopiar, MPegar, MBorrar, MInsertar,
                                                        MSuprimirLinea, MRecuperarLinea, MDuplicarLinea,
-                                                       MFiltro, MBuscar, SpeedButtonCorta, SpeedButtonCopia,
+                                                       MFiltro, MBuscar, MEnviaraDepart, SpeedButtonCorta, SpeedButtonCopia,
                                                        SpeedButtonPega, SpeedButtonBusca, SpeedButtonFiltro})
         if (auto *a = qobject_cast<QAction *>(c))
             a->setEnabled(false);

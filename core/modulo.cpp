@@ -12,6 +12,7 @@
 #include "platform/rutas.h"
 
 #include <algorithm>
+#include <vector>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -711,7 +712,20 @@ void TDataMod::TablaAsigProfNewRecord(plat::Tabla &t)
 void TDataMod::TablaAsigDepartNewRecord(plat::Tabla &t)
 {
     if (ActualizandoTablas || CargaMasiva || !ListaAsigDepart) return;
-    const int slot = SlotLibre(ListaAsigDepart, MaxAsigDepart);
+    // A line not typed into yet holds its slot only by its row's ID: two
+    // new rows must not share one.
+    std::vector<bool> enFila(std::size_t(MaxAsigDepart), false);
+    {
+        plat::Tabla filas(t.DatabaseName(), t.TableName());
+        filas.Open();
+        plat::Campo &id = filas.FieldByName(QStringLiteral("ID"));
+        for (filas.First(); !filas.Eof(); filas.Next())
+            if (!id.IsNull() && id.AsInteger() >= 0 && id.AsInteger() < MaxAsigDepart)
+                enFila[std::size_t(id.AsInteger())] = true;
+    }
+    int slot = -1;
+    for (int i = 0; i < MaxAsigDepart && slot < 0; ++i)
+        if (ListaAsigDepart[i].ID == IdVacio && !enFila[std::size_t(i)]) slot = i;
     if (slot < 0) TablaLlena(MaxAsigDepart);
     {
         FilaNueva nueva(*this, 1);

@@ -19,6 +19,7 @@
 #include "platform/rutas.h"
 #include "solution/districonex.h"
 #include "solution/infosesion.h"
+#include "ui/busqueda.h"
 #include "ui/filtro.h"
 #include "ui/formas.h"
 #include "ui/fuentes.h"

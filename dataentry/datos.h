@@ -37,7 +37,8 @@
 //   datos_validacion.cpp    commit of a tab, renumbering, check-all, reload-all
 //   datos_asig.cpp          the subject entries and their tab
 //   datos_asigprof.cpp      the teacher pools and their tab
-//   datos_conex.cpp         connections, the comment, the department lines
+//   datos_conex.cpp         connections and the comment
+//   datos_depart.cpp        the department tab and the department folder
 //   datos_edicion.cpp       edit commands and the grids' popup menu
 //   deposito.cpp            the line depot the edit commands share
 //   datos_filtros.cpp       filters, lookups, find
@@ -57,6 +58,7 @@
 #include "platform/dbf/tabla.h"
 #include "ui/foco.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 #include <QString>
@@ -69,6 +71,7 @@ class QButtonGroup;
 class QColor;
 class RejillaTextos;
 class ControlPaginas;
+class DialogoBusqueda;
 class DialogoFiltro;
 class EditorCampo;
 class Memo;
@@ -156,8 +159,17 @@ public:
                 *BAnadirAulas = nullptr;
     RejillaDatos *DBGridAsigAula = nullptr;
 
-    // Depart.
+    // Depart. (datos_depart.cpp): the department chosen in the department
+    // list with its totals, its teachers and its lines.
     RejillaDatos *DBGridAsigDepart = nullptr, *DBGridProfesDepart = nullptr;
+    QWidget *Draw3D7 = nullptr;
+    QLabel *LDepartDepart2 = nullptr, *LNumProfDepart2 = nullptr, *LTotalHorasDepart2 = nullptr;
+    Navegador *wwDBNavigator4 = nullptr;
+    std::unique_ptr<DialogoBusqueda> wwSearchDialogDepart;
+    QPushButton *BExportarDepart = nullptr, *BImportarDepart = nullptr, *BCrearAsignaturas = nullptr,
+                *BReconstruirDepart = nullptr, *BMarcarDepart = nullptr, *BDesmarcarDepart = nullptr;
+    // The teachers of the lines, from the department's teachers.
+    ComboBusqueda *wwDBLookupComboDlgProfes3 = nullptr;
 
     // Pr/Gr/As: the cross table and its entry panel (datos_cruzada.cpp).
     TablaVirtual *OvcTablePGA = nullptr;
@@ -338,8 +350,42 @@ public:
     // The connection in front: its number and kind shown, its entries in
     // the structure grid while the Conex. tab is in front.
     void DataSourceConexDataChange();
+
+    // ------------------------------------------------------------------
+    // The department tab (datos_depart.cpp)
+
+    // The lines rewritten from memory, and memory from the whole table.
     void SalvaAsigDepart();
     void LeeAsigDepart();
+    // The current row of the lines into slot `id`.
+    void LeeFilaAsigDepart(int id);
+    void TabDepartShow();
+    // The lines and the teacher list filtered to the department in front,
+    // in the tab's order and numbered so.
+    void FiltraDepart();
+    void DataSourceDepartDataChange();
+    void DataSourceAsigDepartDataChange();
+    // The header (department, teachers, hours) and every line's hours.
+    void TotalesDepart();
+    void BReconstruirDepartClick();
+    void MEnviaraDepartClick();
+    // Lines from the subject entries: an empty name rebuilds the department
+    // in front from its teachers' entries, a name receives the entries
+    // chosen in the grid in front.
+    void ReconstruyeDepart(const QString &nombre);
+    void BMarcarDepartClick();
+    void BDesmarcarDepartClick();
+    void DBGridAsigDepartEnter();
+    void DBGridAsigDepartExit();
+    void wwDBLookupComboDlgProfes3Enter();
+    void BExportarDepartClick();
+    void BImportarDepartClick();
+    void BCrearAsignaturasClick();
+    // The titles of the tab's grids and lists, from the language file.
+    void TraduceDepart();
+    // The folder the department exchange asks for (the system's folder
+    // browser); empty when cancelled. Tests put their own answer here.
+    static std::function<QString(QWidget *padre, const QString &titulo)> EligeCarpetaDepart;
 
     // ------------------------------------------------------------------
     // Edit commands (datos_edicion.cpp) and the line depot (deposito.cpp)
@@ -659,6 +705,9 @@ private:
     void ConectaRejillas();
     void ConectaCeldas();
     void CreaPaginaResPref();
+    void CreaPaginaDepart();
+    void EnlazaDepart();
+    void MarcaLineasDepart(bool marca);
     bool EsRejillaEntradas(const RejillaDatos *grid) const;
     // The grids, edit boxes and navigators on their tables, once these are
     // written: the grids' columns, titles and editors.

@@ -165,15 +165,7 @@ void TMarcoDatos::CreaComponentes()
     CreaPaginaPGA();
     CreaPaginaResPref();
 
-    // The department planning comes with its own Parts: its tab stays
-    // hidden until then.
-    DBGridAsigDepart = Rejilla(TabDepart, "DBGridAsigDepart");
-    DBGridProfesDepart = Rejilla(TabDepart, "DBGridProfesDepart");
-    auto *dep = new QHBoxLayout(TabDepart);
-    dep->addWidget(DBGridAsigDepart, 3);
-    dep->addWidget(DBGridProfesDepart, 1);
-    for (Pagina *p : {TabDepart})
-        p->PonTabVisible(false);
+    CreaPaginaDepart();
 
     CreaOrdenes();
     CreaBusquedas();
@@ -506,6 +498,7 @@ void TMarcoDatos::EnlazaTablas()
     DBGridAsigDeProf->FijaColumnas(std::move(pool));
     DBGridAsigDeProf->PonColumnasFijas(2);
     DBGridAsigDeProf->PonLineasTitulo(1);
+    EnlazaDepart();
     PreparaEdicionAsig();
     PreparaEdicionAsigProf();
     PreparaEdicionEstructura();

@@ -1,4 +1,4 @@
-// Connections, the data-set comment and the department lines.
+// Connections and the data-set comment.
 
 #include "dataentry/datos.h"
 
@@ -90,14 +90,4 @@ void TMarcoDatos::LlenaTablaConex()
 {
     ::LlenaTablaConex();
     DBGridConex->setVisible(!DataMod->TablaConex.IsEmpty());
-}
-
-void TMarcoDatos::SalvaAsigDepart()
-{
-    // The department lines come with the department planning.
-}
-
-void TMarcoDatos::LeeAsigDepart()
-{
-    // The department lines come with the department planning.
 }

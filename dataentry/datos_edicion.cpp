@@ -72,11 +72,6 @@ Gemelos GemelosDe(TMarcoDatos::Orden o)
     return {};
 }
 
-// Commands whose operation comes with a later window: never enabled.
-bool PorConstruir(TMarcoDatos::Orden o)
-{
-    return o == TMarcoDatos::Orden::EnviaraDepart;
-}
 
 // The cursor's grids told once, at the end, however the work ends.
 class Controles
@@ -215,6 +210,7 @@ void TMarcoDatos::CreaOrdenes()
         {MReplicarLineaGrupos, &TMarcoDatos::MReplicarLineaGruposClick},
         {MFiltro, &TMarcoDatos::MFiltroClick},
         {MBuscar, &TMarcoDatos::MBuscarClick},
+        {MEnviaraDepart, &TMarcoDatos::MEnviaraDepartClick},
     };
     for (const auto &[accion, manejador] : manejadores)
         connect(accion, &QAction::triggered, this, manejador);
@@ -284,7 +280,6 @@ QAction *TMarcoDatos::ItemDe(Orden o) const
 
 void TMarcoDatos::HabilitaOrden(Orden o, bool habilitada)
 {
-    habilitada = habilitada && !PorConstruir(o);
     if (QAction *a = ItemDe(o)) a->setEnabled(habilitada);
     Principal *p = PrincipalInstalada();
     if (!p) return;
@@ -317,8 +312,10 @@ void TMarcoDatos::DBGridKeyUp(RejillaDatos *grid)
 {
     // The structure grids keep no selection of their own for the commands.
     const bool hay = TablaActual != &DataMod->TablaAsigEstruct && grid && !grid->Seleccion().empty();
-    for (Orden o : {Orden::Cortar, Orden::Copiar, Orden::Borrar, Orden::EnviaraDepart})
+    for (Orden o : {Orden::Cortar, Orden::Copiar, Orden::Borrar})
         HabilitaOrden(o, hay);
+    // Only subject entries are sent to a department.
+    HabilitaOrden(Orden::EnviaraDepart, hay && grid == DBGridAsig);
     if (hay) grid->viewport()->update();
 }
 

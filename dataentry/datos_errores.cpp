@@ -7,6 +7,7 @@
 
 #include "dataentry/datos.h"
 
+#include "core/departamentos.h"
 #include "core/error.h"
 #include "core/modulo.h"
 #include "core/principal.h"
@@ -44,6 +45,8 @@ int SlotDeLinea(const QString &tabla, int linea)
     if (tabla == QLatin1String(kTablaNomAsg)) return busca(LineasNomAsg, std::min(NNomAsg, MaxNomAsg));
     if (tabla == QLatin1String(kTablaAsigProf))
         return busca(LineasAsigProf, std::min(NAsigProf, MaxAsigProf));
+    if (tabla == QLatin1String(kTablaDepart))
+        return busca(LineasAsigDepart, std::min(NAsigDepart, MaxAsigDepart));
     if (tabla == QLatin1String(kTablaAsig)) {
         for (int i = 0; i < std::min(NAsig, MaxAsig); ++i)
             if (const AsigAuxRec *a = RegAuxAsig(i); a && ListaAsig[i].ID == i && a->Linea - 1 == linea)
@@ -74,6 +77,12 @@ QString CampoDeItem(const QString &tabla, int item)
     if (tabla == QLatin1String(kTablaAsigProf)) {
         static const char *const campos[] = {"ASIG", "NIVEL", "CURSO"};
         return QLatin1String(item >= 0 && item < 3 ? campos[item] : "ASIG");
+    }
+    if (tabla == QLatin1String(kTablaDepart)) {
+        // The column of each finding of the department checks.
+        static const char *const campos[] = {"ASIG",    "NIVEL",  "CURSO", "ASIG", "ASIG", "NHORAS",
+                                             "SESI",    "NGRUPOS", "GRUPOS", "GR1", "NGR1"};
+        return QLatin1String(item >= 0 && item < 11 ? campos[item] : "ASIG");
     }
     return {};
 }

@@ -113,6 +113,7 @@ void TMarcoDatos::Traduce()
     }
     gridErrores->PonTituloColumna(QStringLiteral("TEXTO"), Mensaje(txt::Datos::ColTexto));
     TraduceBusquedas();
+    TraduceDepart();
 
     // The options of the data set, both ways: a window shows what its own
     // data set uses.

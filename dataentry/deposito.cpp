@@ -11,6 +11,7 @@
 
 #include "dataentry/datos.h"
 
+#include "core/departamentos.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "core/modulo_textos.h"
@@ -121,9 +122,12 @@ bool TMarcoDatos::RegistraFila(plat::Tabla &t)
                 NAsigProf = std::max(NAsigProf, s + 1);
             }
         };
+    } else if (&t == &DataMod->TablaAsigDepart) {
+        capacidad = MaxAsigDepart;
+        slot = PrimerLibre(ListaAsigDepart, MaxAsigDepart);
+        lee = [&t](int s) { ::LeeFilaAsigDepart(t, s); };
     } else {
-        // A table whose rows have no array here (the department lines until
-        // their tab comes) takes none back.
+        // A table whose rows have no array here takes none back.
         t.Cancel();
         return false;
     }

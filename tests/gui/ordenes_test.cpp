@@ -362,14 +362,16 @@ TEST_F(Ordenes, EveryItemAndButtonIsThereEnabledAsTheStateAllows)
 
     // A window may ask for a command; one that waits for its window stays
     // disabled whatever it is asked.
-    w->HabilitaMando(Principal::Mando::MEnviaraDepart, true);
     w->HabilitaMando(Principal::Mando::MImprimir, true);
     w->HabilitaMando(Principal::Mando::MPonerTodas, false);
-    EXPECT_FALSE(w->MEnviaraDepart->isEnabled());
     EXPECT_FALSE(w->MImprimir->isEnabled());
     EXPECT_FALSE(w->MPonerTodas->isEnabled());
     w->HabilitaMando(Principal::Mando::MPonerTodas, true);
     EXPECT_TRUE(w->MPonerTodas->isEnabled());
+    // Sending entries to a department follows the entries chosen.
+    w->HabilitaMando(Principal::Mando::MEnviaraDepart, true);
+    EXPECT_TRUE(w->MEnviaraDepart->isEnabled());
+    w->HabilitaMando(Principal::Mando::MEnviaraDepart, false);
 
     // Shortcuts and hints.
     EXPECT_EQ(w->MFiltro->shortcut().toString(), "Ctrl+F");

@@ -1,0 +1,780 @@
+#include "core/departamentos.h"
+
+#include "core/busquedas.h"
+#include "core/config.h"
+#include "core/horas.h"
+#include "core/modulo.h"
+#include "core/ventana_datos.h"
+#include "platform/codepage.h"
+#include "platform/dbf/basedatos.h"
+#include "platform/dbf/tabla.h"
+#include "platform/escritura.h"
+#include "platform/rutas.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <QDir>
+#include <QFileInfo>
+#include <string>
+#include <string_view>
+
+std::vector<std::int32_t> LineasAsigDepart;
+
+namespace {
+
+template <std::size_t N> std::string Texto(const char (&campo)[N])
+{
+    return std::string(campo, strnlen(campo, N));
+}
+std::string SinBlancosFinales(std::string s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+template <std::size_t N> void Pon(char (&campo)[N], std::string_view v)
+{
+    plat::CopiaAnsiCampo(campo, N, v);
+}
+template <std::size_t N> QString Q(const char (&campo)[N])
+{
+    return plat::DesdeAnsiCampo(campo, N);
+}
+
+// A flag of the data module set for a scope, put back as it was.
+class Compuerta
+{
+public:
+    explicit Compuerta(int &bandera) : b_(bandera), antes_(bandera) { b_ = 1; }
+    ~Compuerta() { b_ = antes_; }
+    Compuerta(const Compuerta &) = delete;
+    Compuerta &operator=(const Compuerta &) = delete;
+
+private:
+    int &b_;
+    int antes_;
+};
+
+void AseguraLineas()
+{
+    if (LineasAsigDepart.size() != std::size_t(std::max(MaxAsigDepart, 0)))
+        LineasAsigDepart.assign(std::size_t(std::max(MaxAsigDepart, 0)), 0);
+}
+
+bool LineaEnUso(int slot)
+{
+    return ListaAsigDepart && slot >= 0 && slot < MaxAsigDepart && ListaAsigDepart[slot].ID == slot;
+}
+
+// The department of a text field as the tables compare it: trailing blanks
+// do not count.
+std::string Depto(const QString &d)
+{
+    return SinBlancosFinales(plat::AAnsi(d));
+}
+
+// The lines in the order of their numbers (slot order among equals).
+std::vector<int> LineasEnOrden()
+{
+    AseguraLineas();
+    std::vector<int> v;
+    for (int s = 0; s < std::min(NAsigDepart, MaxAsigDepart); ++s)
+        if (LineaEnUso(s)) v.push_back(s);
+    std::stable_sort(v.begin(), v.end(), [](int a, int b) {
+        return LineasAsigDepart[std::size_t(a)] < LineasAsigDepart[std::size_t(b)];
+    });
+    return v;
+}
+
+int Recuenta()
+{
+    for (int i = MaxAsigDepart - 1; ListaAsigDepart && i >= 0; --i)
+        if (ListaAsigDepart[i].ID != IdVacio) return i + 1;
+    return 0;
+}
+
+void PostaPendiente(plat::Tabla &t)
+{
+    if (!t.Active() || (t.State() != plat::EstadoTabla::Edicion && t.State() != plat::EstadoTabla::Insercion))
+        return;
+    if (t.Modified())
+        t.Post();
+    else
+        t.Cancel();
+}
+
+// The teacher of an abbreviation when exactly that one teacher has it.
+std::int32_t ProfesorDe(const std::string &abrev)
+{
+    if (abrev.empty() || !ListaProf) return IdVacio;
+    std::int32_t *antes = NBuscaAbrev;
+    NBuscaAbrev = &NProf;
+    const std::int32_t id = BuscaAbrev(ListaProf, abrev.c_str(), -1);
+    NBuscaAbrev = antes;
+    return id >= 0 && id < IdVarios && id < MaxProf ? id : IdVacio;
+}
+
+// The items of a comma-separated list of letters, blanks around them left out.
+std::vector<std::string> Letras(std::string_view texto)
+{
+    std::vector<std::string> v;
+    std::size_t i = 0;
+    while (i <= texto.size()) {
+        std::size_t coma = texto.find(',', i);
+        if (coma == std::string_view::npos) coma = texto.size();
+        std::string item(texto.substr(i, coma - i));
+        while (!item.empty() && item.front() == ' ')
+            item.erase(item.begin());
+        item = SinBlancosFinales(item);
+        if (!item.empty()) v.push_back(item);
+        i = coma + 1;
+    }
+    return v;
+}
+
+bool GrupoValido(std::int32_t g)
+{
+    return ListaGrup && g >= 0 && g < MaxGrup && g < IdVarios && ListaGrup[g].ID == g;
+}
+
+} // namespace
+
+void VaciaLineaDepart(AsigDepartRec &d)
+{
+    std::memset(&d, 0, sizeof d);
+    d.ID = d.IdNomAsg = IdVacio;
+    std::fill(std::begin(d.IdPR), std::end(d.IdPR), IdVacio);
+}
+
+// ---------------------------------------------------------------- lines and table
+
+void SalvaAsigDepart()
+{
+    if (!DataMod || !ListaAsigDepart) return;
+    AseguraLineas();
+    plat::Tabla &t = DataMod->TablaAsigDepart;
+    const bool filtrada = t.Filtered();
+    t.Close();
+    DataMod->VaciaTabla(t);
+    t.Open();
+    t.DisableControls();
+    {
+        Compuerta compuerta(DataMod->ActualizandoTablas);
+        t.SetFiltered(false);
+        int n = 0;
+        for (int s = 0; s < std::min(NAsigDepart, MaxAsigDepart); ++s) {
+            const AsigDepartRec &d = ListaAsigDepart[s];
+            if (d.ID == IdVacio) continue;
+            LineasAsigDepart[std::size_t(s)] = ++n;
+            t.Append();
+            auto ansi = [&t](const char *campo, std::string_view v) {
+                t.FieldByName(QLatin1String(campo)).SetAsAnsi(v);
+            };
+            t.FieldByName(QStringLiteral("N")).SetAsInteger(n);
+            t.FieldByName(QStringLiteral("ID")).SetAsInteger(s);
+            ansi("DEPART", Texto(d.DEPART));
+            t.FieldByName(QStringLiteral("MARCA")).SetAsBoolean(d.MARCA != 0);
+            ansi("ASIG", Texto(d.ASIG));
+            ansi("NIVEL", Texto(d.NIVEL));
+            ansi("CURSO", Texto(d.CURSO));
+            ansi("NHORAS", Texto(d.NHORAS));
+            ansi("SESI", Texto(d.SESI));
+            ansi("TIPO", d.TIPO[0] ? std::string(1, d.TIPO[0]) : std::string());
+            t.FieldByName(QStringLiteral("NGRUPOS")).SetAsInteger(d.NGRUPOS);
+            t.FieldByName(QStringLiteral("THORAS")).SetAsFloat(d.THORAS);
+            ansi("GRUPOS", Texto(d.GRUPOS));
+            t.FieldByName(QStringLiteral("PROFINDET")).SetAsBoolean(d.PROFINDET != 0);
+            for (int k = 0; k < 10; ++k) {
+                ansi(QStringLiteral("PR%1").arg(k + 1).toLatin1().constData(), Texto(d.PR[k]));
+                ansi(QStringLiteral("NGR%1").arg(k + 1).toLatin1().constData(), std::to_string(d.NGR[k]));
+                ansi(QStringLiteral("GR%1").arg(k + 1).toLatin1().constData(), Texto(d.GR[k]));
+            }
+            t.Post();
+        }
+        t.SetFiltered(filtrada);
+    }
+    t.First();
+    t.EnableControls();
+}
+
+void LeeFilaAsigDepart(plat::Tabla &t, int id)
+{
+    if (!ListaAsigDepart || id < 0 || id >= MaxAsigDepart) return;
+    AseguraLineas();
+    auto ansi = [&t](const QString &campo) { return t.FieldByName(campo).AsAnsi(); };
+    const std::string asig = ansi(QStringLiteral("ASIG"));
+    if (asig.empty() || asig == "-" || asig == ".") return;
+    AsigDepartRec &d = ListaAsigDepart[id];
+    VaciaLineaDepart(d);
+    d.ID = id;
+    LineasAsigDepart[std::size_t(id)] = t.FieldByName(QStringLiteral("N")).AsInteger();
+    d.MARCA = t.FieldByName(QStringLiteral("MARCA")).AsBoolean() ? 1 : 0;
+    Pon(d.DEPART, ansi(QStringLiteral("DEPART")));
+    Pon(d.ASIG, asig);
+    d.IdNomAsg = BuscaNomAsg(d.ASIG, -1);
+    Pon(d.NIVEL, ansi(QStringLiteral("NIVEL")));
+    Pon(d.CURSO, ansi(QStringLiteral("CURSO")));
+    Pon(d.NHORAS, ansi(QStringLiteral("NHORAS")));
+    Pon(d.SESI, ansi(QStringLiteral("SESI")));
+    const std::string tipo = ansi(QStringLiteral("TIPO"));
+    d.TIPO[0] = tipo.empty() ? '\0' : tipo[0];
+    d.NGRUPOS = t.FieldByName(QStringLiteral("NGRUPOS")).AsInteger();
+    d.THORAS = static_cast<std::int32_t>(t.FieldByName(QStringLiteral("THORAS")).AsFloat());
+    Pon(d.GRUPOS, ansi(QStringLiteral("GRUPOS")));
+    d.PROFINDET = t.FieldByName(QStringLiteral("PROFINDET")).AsBoolean() ? 1 : 0;
+    for (int k = 0; k < 10; ++k) {
+        const std::string pr = ansi(QStringLiteral("PR%1").arg(k + 1));
+        Pon(d.PR[k], pr);
+        const std::int32_t prof = ProfesorDe(pr);
+        if (prof == IdVacio) continue;
+        d.IdPR[k] = prof;
+        d.NGR[k] = t.FieldByName(QStringLiteral("NGR%1").arg(k + 1)).AsString().trimmed().toInt();
+        Pon(d.GR[k], ansi(QStringLiteral("GR%1").arg(k + 1)));
+    }
+    NAsigDepart = std::max(NAsigDepart, id + 1);
+}
+
+void LeeAsigDepart()
+{
+    if (!DataMod || !ListaAsigDepart) return;
+    AseguraLineas();
+    plat::Tabla &t = DataMod->TablaAsigDepart;
+    if (!t.Active()) t.Open();
+    PostaPendiente(t);
+    const plat::Marca marca = t.GetBookmark();
+    for (int s = 0; s < MaxAsigDepart; ++s) {
+        VaciaLineaDepart(ListaAsigDepart[s]);
+        LineasAsigDepart[std::size_t(s)] = 0;
+    }
+    NAsigDepart = 0;
+    t.DisableControls();
+    {
+        Compuerta compuerta(DataMod->Comprobando);
+        const bool filtrada = t.Filtered();
+        t.SetFiltered(false);
+        plat::Campo &id = t.FieldByName(QStringLiteral("ID"));
+        for (t.First(); !t.Eof(); t.Next())
+            if (!id.IsNull() && id.AsInteger() >= 0 && id.AsInteger() < MaxAsigDepart)
+                LeeFilaAsigDepart(t, id.AsInteger());
+        t.SetFiltered(filtrada);
+        if (t.BookmarkValid(marca))
+            t.GotoBookmark(marca);
+        else
+            t.First();
+    }
+    t.EnableControls();
+}
+
+double HorasLineaDepart(int ngrupos, const char *nhoras)
+{
+    return ngrupos * (CuentaMediasHoras(nhoras) * 0.5);
+}
+
+double TotalesDepart(plat::Tabla &lineas)
+{
+    if (!DataMod || !lineas.Active()) return 0;
+    // A row being typed reaches its line first.
+    PostaPendiente(lineas);
+    double suma = 0;
+    const plat::Marca marca = lineas.GetBookmark();
+    lineas.DisableControls();
+    {
+        Compuerta compuerta(DataMod->ActualizandoTablas);
+        for (lineas.First(); !lineas.Eof(); lineas.Next()) {
+            const std::string horas = lineas.FieldByName(QStringLiteral("NHORAS")).AsAnsi();
+            const double v =
+                HorasLineaDepart(lineas.FieldByName(QStringLiteral("NGRUPOS")).AsInteger(), horas.c_str());
+            plat::Campo &thoras = lineas.FieldByName(QStringLiteral("THORAS"));
+            if (thoras.IsNull() || thoras.AsFloat() != v) {
+                lineas.Edit();
+                thoras.SetAsFloat(v);
+                lineas.Post();
+            }
+            const int id = lineas.FieldByName(QStringLiteral("ID")).AsInteger();
+            if (LineaEnUso(id)) ListaAsigDepart[id].THORAS = static_cast<std::int32_t>(v);
+            suma += v;
+        }
+        if (lineas.BookmarkValid(marca))
+            lineas.GotoBookmark(marca);
+        else
+            lineas.First();
+    }
+    lineas.EnableControls();
+    return suma;
+}
+
+int CuentaProfesDepart(const QString &departamento)
+{
+    const std::string d = Depto(departamento);
+    int n = 0;
+    for (int i = 0; ListaProf && i < std::min(NProf, MaxProf); ++i)
+        if (ListaProf[i].ID == i && SinBlancosFinales(Texto(ListaProf[i].DEPART)) == d) ++n;
+    return n;
+}
+
+int ReconstruyeDepart(const QString &departamento, const std::vector<std::int32_t> *seleccion)
+{
+    if (!ListaAsigDepart || !ListaAsig) return 0;
+    AseguraLineas();
+    const std::string depto = Depto(departamento);
+    int tomadas = 0;
+    for (int i = 0; i < std::min(NAsig, MaxAsig); ++i) {
+        const AsigRec &a = ListaAsig[i];
+        if (EntradaLibre(a)) continue;
+        if (a.IdNomAsg < 0 || a.IdNomAsg >= std::min(NNomAsg, MaxNomAsg)) continue;
+        if (!GrupoValido(a.IdGrup)) continue;
+        const bool unProfesor = ListaProf && a.IdProf >= 0 && a.IdProf < MaxProf && a.IdProf < IdVarios &&
+                                ListaProf[a.IdProf].ID == a.IdProf;
+        if (seleccion) {
+            if (std::find(seleccion->begin(), seleccion->end(), i) == seleccion->end()) continue;
+        } else {
+            if (!unProfesor) continue;
+            if (SinBlancosFinales(Texto(ListaProf[a.IdProf].DEPART)) != depto) continue;
+        }
+        const ProfRec &g = ListaGrup[a.IdGrup];
+        const std::string nivel = Texto(g.NIVEL), curso = Texto(g.CURSO);
+        const std::string letra = Texto(g.GRUPO);
+        const std::string asig = Texto(a.ASIG), sesi = Texto(a.SESI);
+        int linea = -1, libre = -1;
+        for (int s = 0; s < MaxAsigDepart; ++s) {
+            const AsigDepartRec &d = ListaAsigDepart[s];
+            if (d.ID == IdVacio) {
+                if (libre < 0) libre = s;
+                continue;
+            }
+            if (linea < 0 && Texto(d.ASIG) == asig && Texto(d.NIVEL) == nivel && Texto(d.CURSO) == curso &&
+                Texto(d.SESI) == sesi)
+                linea = s;
+        }
+        const int medias = CuentaMediasHoras(a.NHORAS);
+        if (linea < 0) {
+            if (libre < 0) continue; // no room left for a new line
+            AsigDepartRec &d = ListaAsigDepart[libre];
+            VaciaLineaDepart(d);
+            d.ID = libre;
+            LineasAsigDepart[std::size_t(libre)] = libre;
+            d.MARCA = 0;
+            Pon(d.DEPART, depto);
+            Pon(d.ASIG, asig);
+            d.IdNomAsg = a.IdNomAsg;
+            Pon(d.NIVEL, nivel);
+            Pon(d.CURSO, curso);
+            Pon(d.NHORAS, Texto(a.NHORAS));
+            Pon(d.SESI, sesi);
+            d.TIPO[0] = a.TIPO == ' ' ? '\0' : a.TIPO;
+            d.NGRUPOS = 1;
+            d.THORAS = medias / 2;
+            Pon(d.GRUPOS, letra);
+            d.PROFINDET = 0;
+            // An entry without one teacher of its own starts the line with none.
+            if (unProfesor) {
+                Pon(d.PR[0], Texto(a.PROF));
+                d.IdPR[0] = a.IdProf;
+                d.NGR[0] = 1;
+                Pon(d.GR[0], letra);
+            }
+            NAsigDepart = std::max(NAsigDepart, libre + 1);
+            ++tomadas;
+            continue;
+        }
+        AsigDepartRec &d = ListaAsigDepart[linea];
+        const std::vector<std::string> grupos = Letras(Texto(d.GRUPOS));
+        if (std::find(grupos.begin(), grupos.end(), letra) != grupos.end()) continue;
+        ++tomadas;
+        d.NGRUPOS += 1;
+        Pon(d.GRUPOS, grupos.empty() ? letra : Texto(d.GRUPOS) + "," + letra);
+        d.THORAS += medias / 2;
+        if (!unProfesor) continue;
+        int k = 0;
+        while (k < 10 && d.IdPR[k] != a.IdProf)
+            ++k;
+        if (k < 10) {
+            const std::string gr = Texto(d.GR[k]);
+            Pon(d.GR[k], gr.empty() ? letra : gr + "," + letra);
+            d.NGR[k] += 1;
+            continue;
+        }
+        k = 0;
+        while (k < 10 && d.IdPR[k] != IdVacio)
+            ++k;
+        if (k == 10) continue; // ten teachers already: the group keeps none
+        Pon(d.PR[k], Texto(a.PROF));
+        d.IdPR[k] = a.IdProf;
+        Pon(d.GR[k], letra);
+        d.NGR[k] = 1;
+    }
+    NAsigDepart = Recuenta();
+    return tomadas;
+}
+
+// ---------------------------------------------------------------- the department folder
+
+namespace {
+
+const char *const kTablasCarpeta[] = {"Depart", "Profe", "asigdepart", "AsigDeProf"};
+// The places of a teacher's codes in CUAD1.
+constexpr int kLugaresCuad1 = 200;
+
+std::vector<plat::DefCampo> CamposCarpeta(int tabla)
+{
+    using namespace plat;
+    switch (tabla) {
+    case 0: {
+        std::vector<DefCampo> c{
+            CampoTexto(QStringLiteral("DEPART"), 40), CampoEnteroCorto(QStringLiteral("NDIAS")),
+            CampoEnteroCorto(QStringLiteral("NHORAS")), CampoEnteroCorto(QStringLiteral("USARMH"))};
+        for (int k = 1; k <= 20; ++k)
+            c.push_back(CampoTexto(QStringLiteral("HORA%1").arg(k), 20));
+        return c;
+    }
+    case 1:
+        return {CampoTexto(QStringLiteral("NOMBRE"), 40), CampoTexto(QStringLiteral("ABREV"), 10),
+                CampoReal(QStringLiteral("THORAS")),      CampoTexto(QStringLiteral("DEPART"), 40),
+                CampoTexto(QStringLiteral("CUAD1"), 200), CampoTexto(QStringLiteral("CUAD2"), 200)};
+    case 2:
+        return {CampoTexto(QStringLiteral("ASIG"), 10),
+                CampoTexto(QStringLiteral("ASIGTEXT"), 100),
+                CampoTexto(QStringLiteral("NIVEL"), 5),
+                CampoTexto(QStringLiteral("CURSO"), 3),
+                CampoEnteroCorto(QStringLiteral("NGRUPOS")),
+                CampoReal(QStringLiteral("NHORAS")),
+                CampoEnteroCorto(QStringLiteral("NGRUPOSUSADOS")),
+                CampoReal(QStringLiteral("THORAS"))};
+    default:
+        return {CampoTexto(QStringLiteral("PROF"), 10),      CampoTexto(QStringLiteral("ASIG"), 10),
+                CampoTexto(QStringLiteral("ASIGTEXT"), 100), CampoTexto(QStringLiteral("NIVEL"), 5),
+                CampoTexto(QStringLiteral("CURSO"), 3),      CampoEnteroCorto(QStringLiteral("NGRUPOSPROF")),
+                CampoReal(QStringLiteral("THORASPROF")),     CampoEnteroCorto(QStringLiteral("NGRUPOSSIN"))};
+    }
+}
+
+std::vector<plat::DefIndice> IndicesCarpeta(int tabla)
+{
+    switch (tabla) {
+    case 1:
+        return {plat::Indice(QStringLiteral("NOMBRE")), plat::Indice(QStringLiteral("ABREV"))};
+    case 2:
+        return {plat::Indice(QStringLiteral("ASIGTEXT"))};
+    case 3:
+        return {plat::Indice(QStringLiteral("PROF")), plat::Indice(QStringLiteral("ASIGTEXT"))};
+    default:
+        return {};
+    }
+}
+
+// Removes every file of `carpeta` whose name is `nombre` without regard to
+// letter case: on this system "Depart.dbf" and "depart.dbf" may both be
+// there, and a reader would find either.
+void BorraVariantes(const QString &carpeta, const QString &nombre)
+{
+    const QDir dir(carpeta);
+    for (const QFileInfo &f : dir.entryInfoList(QDir::Files | QDir::Hidden))
+        if (f.fileName().compare(nombre, Qt::CaseInsensitive) == 0) QFile::remove(f.absoluteFilePath());
+}
+
+// Copies `origen` into `carpeta` under `nombre`, replacing any file of that
+// name in any letter case. False when it could not be copied.
+bool CopiaEnCarpeta(const QString &carpeta, const QString &nombre, const QString &origen)
+{
+    BorraVariantes(carpeta, nombre);
+    return plat::CopiaArchivo(QDir(carpeta).filePath(nombre), origen) == 1;
+}
+
+bool MismaCarpeta(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+    return !ca.isEmpty() && ca == cb;
+}
+
+// What a subject is called in the folder: its name, " (", level, " - ",
+// course, " )"; the abbreviation when no subject name has it.
+std::string TextoAsignatura(const AsigDepartRec &d)
+{
+    const std::int32_t n = BuscaNomAsg(d.ASIG, -1);
+    const std::string nombre =
+        n >= 0 && n < MaxNomAsg && n != IdVacio ? Texto(ListaNomAsg[n].NOMBRE) : Texto(d.ASIG);
+    return nombre + " (" + Texto(d.NIVEL) + " - " + Texto(d.CURSO) + " )";
+}
+
+bool EsCodigoCuadro(char c)
+{
+    return std::strchr(".pxzoad", c) != nullptr || (c >= '1' && c <= '9');
+}
+
+} // namespace
+
+QString CarpetaDepartamentos()
+{
+    return plat::CarpetaReal(plat::Une(plat::DirPrograma(), QStringLiteral("Departamentos")));
+}
+
+bool ExportaDepart(const QString &departamento, QString *error)
+{
+    const QString carpeta = CarpetaDepartamentos();
+    if (carpeta.isEmpty()) {
+        if (error) *error = QStringLiteral("No se puede crear la carpeta Departamentos.");
+        return false;
+    }
+    const std::string depto = Depto(departamento);
+    const int lugares = std::clamp(2 * NDias * NHoras, 0, kCeldasCuadro);
+    try {
+        for (int i = 0; i < 4; ++i) {
+            const QString nombre = QString::fromLatin1(kTablasCarpeta[i]);
+            BorraVariantes(carpeta, nombre + QStringLiteral(".dbf"));
+            BorraVariantes(carpeta, nombre + QStringLiteral(".mdx"));
+            plat::CreaTabla(carpeta, nombre + QStringLiteral(".dbf"), CamposCarpeta(i), IndicesCarpeta(i));
+        }
+        {
+            plat::Tabla t(carpeta, QStringLiteral("Depart.dbf"));
+            t.Open();
+            t.Append();
+            t.FieldByName(QStringLiteral("DEPART")).SetAsAnsi(depto);
+            t.FieldByName(QStringLiteral("NDIAS")).SetAsInteger(NDias);
+            t.FieldByName(QStringLiteral("NHORAS")).SetAsInteger(NHoras);
+            t.FieldByName(QStringLiteral("USARMH")).SetAsInteger(MediasHoras ? 1 : 0);
+            for (int k = 1; k <= 20; ++k)
+                t.FieldByName(QStringLiteral("HORA%1").arg(k))
+                    .SetAsAnsi(Texto(TextosHoras[2 * (k - 1)].TEXTOHOR));
+            t.Post();
+        }
+        // The active lines of the department in the order of their numbers.
+        std::vector<int> lineas;
+        for (int s : LineasEnOrden()) {
+            const AsigDepartRec &d = ListaAsigDepart[s];
+            if (d.MARCA && SinBlancosFinales(Texto(d.DEPART)) == depto) lineas.push_back(s);
+        }
+        {
+            plat::Tabla t(carpeta, QStringLiteral("asigdepart.dbf"));
+            t.Open();
+            for (int s : lineas) {
+                const AsigDepartRec &d = ListaAsigDepart[s];
+                const double horas = CuentaMediasHoras(d.NHORAS) * 0.5;
+                t.Append();
+                t.FieldByName(QStringLiteral("ASIG")).SetAsAnsi(Texto(d.ASIG));
+                t.FieldByName(QStringLiteral("ASIGTEXT")).SetAsAnsi(TextoAsignatura(d));
+                t.FieldByName(QStringLiteral("NIVEL")).SetAsAnsi(Texto(d.NIVEL));
+                t.FieldByName(QStringLiteral("CURSO")).SetAsAnsi(Texto(d.CURSO));
+                t.FieldByName(QStringLiteral("NGRUPOS")).SetAsInteger(d.NGRUPOS);
+                t.FieldByName(QStringLiteral("NHORAS")).SetAsFloat(horas);
+                t.FieldByName(QStringLiteral("NGRUPOSUSADOS")).SetAsInteger(0);
+                t.FieldByName(QStringLiteral("THORAS")).SetAsFloat(d.NGRUPOS * horas);
+                t.Post();
+            }
+        }
+        // The teachers of the department, by abbreviation.
+        std::vector<int> profes;
+        for (int i = 0; ListaProf && i < std::min(NProf, MaxProf); ++i)
+            if (ListaProf[i].ID == i && SinBlancosFinales(Texto(ListaProf[i].DEPART)) == depto)
+                profes.push_back(i);
+        std::stable_sort(profes.begin(), profes.end(),
+                         [](int a, int b) { return Texto(ListaProf[a].ABREV) < Texto(ListaProf[b].ABREV); });
+        {
+            plat::Tabla t(carpeta, QStringLiteral("Profe.dbf"));
+            t.Open();
+            for (int p : profes) {
+                const ProfRec &r = ListaProf[p];
+                // The teacher's own codes go out, so that what the department
+                // does not touch comes back as it was; the places past 200 of a
+                // long week in CUAD2.
+                std::string codigos(std::size_t(lugares), '.');
+                for (int i = 0; i < lugares; ++i)
+                    if (r.CUAD[i] != '\0') codigos[std::size_t(i)] = r.CUAD[i];
+                t.Append();
+                t.FieldByName(QStringLiteral("NOMBRE")).SetAsAnsi(Texto(r.NOMBRE));
+                t.FieldByName(QStringLiteral("ABREV")).SetAsAnsi(Texto(r.ABREV));
+                t.FieldByName(QStringLiteral("THORAS")).SetAsFloat(0);
+                t.FieldByName(QStringLiteral("DEPART")).SetAsAnsi(depto);
+                t.FieldByName(QStringLiteral("CUAD1"))
+                    .SetAsAnsi(std::string_view(codigos).substr(0, kLugaresCuad1));
+                t.FieldByName(QStringLiteral("CUAD2"))
+                    .SetAsAnsi(lugares > kLugaresCuad1 ? std::string_view(codigos).substr(kLugaresCuad1)
+                                                       : std::string_view());
+                t.Post();
+            }
+        }
+        {
+            plat::Tabla t(carpeta, QStringLiteral("AsigDeProf.dbf"));
+            t.Open();
+            for (int p : profes)
+                for (int s : lineas) {
+                    const AsigDepartRec &d = ListaAsigDepart[s];
+                    t.Append();
+                    t.FieldByName(QStringLiteral("PROF")).SetAsAnsi(Texto(ListaProf[p].ABREV));
+                    t.FieldByName(QStringLiteral("ASIG")).SetAsAnsi(Texto(d.ASIG));
+                    t.FieldByName(QStringLiteral("ASIGTEXT")).SetAsAnsi(TextoAsignatura(d));
+                    t.FieldByName(QStringLiteral("NIVEL")).SetAsAnsi(Texto(d.NIVEL));
+                    t.FieldByName(QStringLiteral("CURSO")).SetAsAnsi(Texto(d.CURSO));
+                    t.FieldByName(QStringLiteral("NGRUPOSPROF")).SetAsInteger(0);
+                    t.FieldByName(QStringLiteral("THORASPROF")).SetAsFloat(0);
+                    t.FieldByName(QStringLiteral("NGRUPOSSIN")).SetAsInteger(0);
+                    t.Post();
+                }
+        }
+    } catch (const plat::ErrorTabla &e) {
+        if (error) *error = e.Texto();
+        return false;
+    }
+    return true;
+}
+
+CopiaDepart CopiaCarpetaDepart(const QString &destino)
+{
+    const QString carpeta = CarpetaDepartamentos();
+    if (MismaCarpeta(destino, carpeta)) return CopiaDepart::MismaCarpeta;
+    for (const QFileInfo &f : QDir(carpeta).entryInfoList(QDir::Files))
+        CopiaEnCarpeta(destino, f.fileName().toLower(), f.absoluteFilePath());
+    return CopiaDepart::Hecha;
+}
+
+ResultadoImportaDepart ImportaDepart(const QString &departamento, const QString &origen)
+{
+    ResultadoImportaDepart r;
+    const QString carpeta = CarpetaDepartamentos();
+    if (!origen.isEmpty()) {
+        if (!plat::ExisteArchivo(plat::Une(origen, QStringLiteral("AsigDeProf.dbf")))) {
+            r.estado = ResultadoImportaDepart::SinDatos;
+            return r;
+        }
+        // The department folder chosen as the source is read where it is:
+        // a copy onto itself would empty its files.
+        if (!MismaCarpeta(origen, carpeta))
+            for (const QFileInfo &f : QDir(origen).entryInfoList(QDir::Files)) {
+                const QString nombre = f.fileName().toLower();
+                if (nombre.endsWith(QLatin1String(".dbf")) || nombre.endsWith(QLatin1String(".mdx")))
+                    CopiaEnCarpeta(carpeta, nombre, f.absoluteFilePath());
+            }
+    }
+    if (carpeta.isEmpty() || !plat::ExisteTabla(carpeta, QStringLiteral("AsigDeProf.dbf"))) {
+        r.estado = ResultadoImportaDepart::SinDatos;
+        return r;
+    }
+
+    // Everything is read before anything changes: a damaged table changes nothing.
+    struct GruposProf
+    {
+        std::string prof, asig, nivel, curso;
+        int grupos;
+    };
+    struct CodigosProf
+    {
+        std::string abrev, cuad1, cuad2;
+    };
+    std::vector<GruposProf> grupos;
+    std::vector<CodigosProf> codigos;
+    int diasCarpeta = -1, horasCarpeta = -1;
+    const std::string depto = Depto(departamento);
+    try {
+        {
+            plat::Tabla t(carpeta, QStringLiteral("AsigDeProf.dbf"));
+            t.Open();
+            for (t.First(); !t.Eof(); t.Next()) {
+                GruposProf g{t.FieldByName(QStringLiteral("PROF")).AsAnsi(),
+                             t.FieldByName(QStringLiteral("ASIG")).AsAnsi(),
+                             t.FieldByName(QStringLiteral("NIVEL")).AsAnsi(),
+                             t.FieldByName(QStringLiteral("CURSO")).AsAnsi(),
+                             t.FieldByName(QStringLiteral("NGRUPOSPROF")).AsInteger()};
+                if (!g.prof.empty() && g.grupos != 0) grupos.push_back(std::move(g));
+            }
+        }
+        if (plat::ExisteTabla(carpeta, QStringLiteral("Profe.dbf"))) {
+            plat::Tabla t(carpeta, QStringLiteral("Profe.dbf"));
+            t.Open();
+            for (t.First(); !t.Eof(); t.Next())
+                if (SinBlancosFinales(t.FieldByName(QStringLiteral("DEPART")).AsAnsi()) == depto)
+                    codigos.push_back({t.FieldByName(QStringLiteral("ABREV")).AsAnsi(),
+                                       t.FieldByName(QStringLiteral("CUAD1")).AsAnsi(),
+                                       t.FieldByName(QStringLiteral("CUAD2")).AsAnsi()});
+        }
+        if (plat::ExisteTabla(carpeta, QStringLiteral("Depart.dbf"))) {
+            plat::Tabla t(carpeta, QStringLiteral("Depart.dbf"));
+            t.Open();
+            t.First();
+            if (!t.Eof()) {
+                diasCarpeta = t.FieldByName(QStringLiteral("NDIAS")).AsInteger();
+                horasCarpeta = t.FieldByName(QStringLiteral("NHORAS")).AsInteger();
+            }
+        }
+    } catch (const plat::ErrorTabla &e) {
+        r.estado = ResultadoImportaDepart::Danada;
+        r.detalle = e.Texto();
+        return r;
+    }
+
+    // The group counts into the department's active lines.
+    const std::vector<int> orden = LineasEnOrden();
+    for (const GruposProf &g : grupos)
+        for (int s : orden) {
+            AsigDepartRec &d = ListaAsigDepart[s];
+            if (!d.MARCA || SinBlancosFinales(Texto(d.DEPART)) != depto || Texto(d.ASIG) != g.asig ||
+                Texto(d.NIVEL) != g.nivel || Texto(d.CURSO) != g.curso)
+                continue;
+            int k = 0;
+            while (k < 10 && Texto(d.PR[k]) != g.prof)
+                ++k;
+            if (k == 10) {
+                k = 0;
+                while (k < 10 && !Texto(d.PR[k]).empty())
+                    ++k;
+                if (k == 10) continue; // ten other teachers: the next line
+                Pon(d.PR[k], g.prof);
+                d.IdPR[k] = ProfesorDe(g.prof);
+            }
+            // As the line's row would be read: a count only for a known teacher.
+            d.NGR[k] = d.IdPR[k] != IdVacio ? g.grupos : 0;
+            ++r.grupos;
+            break;
+        }
+
+    // The teachers' availability, when the folder's week is the data set's.
+    if (diasCarpeta >= 0 && (diasCarpeta != NDias || horasCarpeta != NHoras)) {
+        r.semanaDistinta = !codigos.empty();
+        codigos.clear();
+    }
+    const int lugares = std::clamp(2 * NDias * NHoras, 0, kCeldasCuadro);
+    std::vector<int> cambiados;
+    for (const CodigosProf &c : codigos) {
+        const std::int32_t p = ProfesorDe(c.abrev);
+        if (p == IdVacio) continue;
+        ProfRec &prof = ListaProf[p];
+        for (int i = 0; i < std::min<int>(int(c.cuad1.size()), std::min(lugares, kLugaresCuad1)); ++i)
+            if (EsCodigoCuadro(c.cuad1[std::size_t(i)])) prof.CUAD[i] = c.cuad1[std::size_t(i)];
+        for (int j = 0; j < int(c.cuad2.size()) && kLugaresCuad1 + j < lugares; ++j)
+            if (EsCodigoCuadro(c.cuad2[std::size_t(j)]))
+                prof.CUAD[kLugaresCuad1 + j] = c.cuad2[std::size_t(j)];
+        cambiados.push_back(p);
+        ++r.cuadros;
+    }
+    // The working teacher table mirrors the grids.
+    if (DataMod && !cambiados.empty()) {
+        try {
+            Compuerta compuerta(DataMod->ActualizandoTablas);
+            Compuerta masiva(DataMod->CargaMasiva);
+            plat::Tabla &principal = DataMod->TablaProf;
+            plat::Tabla prof(principal.DatabaseName(), principal.TableName());
+            prof.SetIndexName(QStringLiteral("ABREV"));
+            prof.Open();
+            for (int p : cambiados) {
+                if (!prof.FindKey({plat::DesdeAnsi(Texto(ListaProf[p].ABREV))})) continue;
+                const std::string_view cuad(ListaProf[p].CUAD, std::size_t(lugares));
+                prof.Edit();
+                prof.FieldByName(QStringLiteral("CUAD1")).SetAsAnsi(cuad.substr(0, kLugaresCuad1));
+                prof.FieldByName(QStringLiteral("CUAD2"))
+                    .SetAsAnsi(lugares > kLugaresCuad1 ? cuad.substr(kLugaresCuad1) : std::string_view());
+                prof.Post();
+            }
+        } catch (const plat::ErrorTabla &) {
+            // The grids are in memory; the table is written again from it
+            // whenever the data set's windows are made.
+        }
+    }
+
+    if (r.grupos == 0 && r.cuadros == 0) {
+        r.estado = ResultadoImportaDepart::NadaDelDepart;
+        return r;
+    }
+    DatosModificados = 1;
+    CambiosEnDatos = 1;
+    Regenerado = 0;
+    return r;
+}

@@ -1,0 +1,545 @@
+// The department lines: built from subject entries, kept in their table,
+// totalled, and turned into subject entries and teacher pools after their
+// checks.
+
+#include "core/departamentos.h"
+#include "core/departamentos_textos.h"
+#include "core/error_textos.h"
+#include "platform/dbf/basedatos.h"
+#include "platform/rutas.h"
+
+#include "support/conjunto_datos.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class Departamentos : public ConjuntoDatos
+{
+protected:
+    void SetUp() override
+    {
+        ConjuntoDatos::SetUp();
+        for (int s = 0; s < MaxAsigDepart; ++s)
+            VaciaLineaDepart(ListaAsigDepart[s]);
+        LineasAsigDepart.assign(std::size_t(MaxAsigDepart), 0);
+        NAsigDepart = 0;
+    }
+
+    // Names MAT and LEN; teachers ANA, LUIS (Matemáticas) and EVA (Lengua);
+    // groups 1A, 1B, 1C of ESO 1 and 2A of ESO 2.
+    static void Escuela()
+    {
+        Nombre(0, "MAT");
+        Nombre(1, "LEN");
+        for (auto [i, abrev, depto] : {std::tuple{0, "ANA", "Matemáticas"},
+                                       std::tuple{1, "LUIS", "Matemáticas"}, std::tuple{2, "EVA", "Lengua"}})
+            Pon(Prof(i, abrev).DEPART, depto);
+        Grup(0, "1A", "ESO", "1", "a");
+        Grup(1, "1B", "ESO", "1", "b");
+        Grup(2, "1C", "ESO", "1", "c");
+        Grup(3, "2A", "ESO", "2", "a");
+    }
+    // An entry with its names resolved as the key assignment leaves them.
+    static AsigRec &Clase(int i, const char *asig, int nombre, int grupo, const char *prof, int profesor,
+                          const char *sesi = "1111")
+    {
+        AsigRec &e = Entrada(i, asig, ListaGrup[grupo].ABREV, prof, "", "4", sesi);
+        e.IdNomAsg = nombre;
+        e.IdGrup = grupo;
+        e.IdProf = profesor;
+        return e;
+    }
+    // An active line of Matemáticas for ESO 1.
+    static AsigDepartRec &Linea(int s, const char *grupos, int ngrupos, const char *horas = "4",
+                                const char *sesi = "1111", const char *depto = "Matemáticas")
+    {
+        AsigDepartRec &d = ListaAsigDepart[s];
+        VaciaLineaDepart(d);
+        d.ID = s;
+        d.MARCA = 1;
+        Pon(d.DEPART, depto);
+        Pon(d.ASIG, "MAT");
+        d.IdNomAsg = 0;
+        Pon(d.NIVEL, "ESO");
+        Pon(d.CURSO, "1");
+        Pon(d.NHORAS, horas);
+        Pon(d.SESI, sesi);
+        d.NGRUPOS = ngrupos;
+        Pon(d.GRUPOS, grupos);
+        LineasAsigDepart[std::size_t(s)] = s + 1;
+        NAsigDepart = std::max(NAsigDepart, s + 1);
+        return d;
+    }
+    static void Profesor(AsigDepartRec &d, int k, const char *abrev, int id, int ngr, const char *gr = "")
+    {
+        Pon(d.PR[k], abrev);
+        d.IdPR[k] = id;
+        d.NGR[k] = ngr;
+        Pon(d.GR[k], gr);
+    }
+    static std::string T(const char *campo, std::size_t n) { return std::string(campo, strnlen(campo, n)); }
+    template <std::size_t N> static std::string T(const char (&c)[N]) { return T(c, N); }
+
+    // The entries in use: "subject group teacher" in slot order.
+    static std::vector<std::string> Entradas()
+    {
+        std::vector<std::string> v;
+        for (int i = 0; i < NAsig; ++i)
+            if (!EntradaLibre(ListaAsig[i]))
+                v.push_back(T(ListaAsig[i].ASIG) + " " + T(ListaAsig[i].GRUP) + " " + T(ListaAsig[i].PROF));
+        return v;
+    }
+    static std::vector<std::string> Hallazgos()
+    {
+        std::vector<std::string> v;
+        for (const LineaError &e : LeeErrores())
+            if (e.LINEA >= 0) v.push_back(e.TEXTO.toStdString());
+        return v;
+    }
+};
+
+TEST_F(Departamentos, EntriesOfOneSubjectLevelAndSessionsJoinOneLineOnce)
+{
+    Escuela();
+    Clase(0, "MAT", 0, 0, "ANA", 0);
+    Clase(1, "MAT", 0, 1, "LUIS", 1);
+    Clase(2, "MAT", 0, 2, "ANA", 0);
+    Clase(3, "LEN", 1, 0, "EVA", 2);        // another department
+    Clase(4, "MAT", 0, 3, "ANA", 0, "22");  // 2º ESO: a line of its own
+    Clase(5, "MAT", 0, 0, "ANA", 0, "211"); // other sessions: a line of its own
+    AsigRec &varios = Clase(6, "MAT", 0, 0, "ANA", 0, "31");
+    varios.IdGrup = IdVarios; // several groups: never a line
+
+    EXPECT_EQ(ReconstruyeDepart(QStringLiteral("Matemáticas")), 5);
+    ASSERT_EQ(NAsigDepart, 3);
+    const AsigDepartRec &d = ListaAsigDepart[0];
+    EXPECT_EQ(plat::DesdeAnsi(T(d.DEPART)), QStringLiteral("Matemáticas"));
+    EXPECT_EQ(d.MARCA, 0);
+    EXPECT_EQ(d.NGRUPOS, 3);
+    EXPECT_EQ(T(d.GRUPOS), "a,b,c");
+    EXPECT_EQ(d.THORAS, 12);
+    EXPECT_EQ(T(d.PR[0]), "ANA");
+    EXPECT_EQ(d.NGR[0], 2);
+    EXPECT_EQ(T(d.GR[0]), "a,c");
+    EXPECT_EQ(T(d.PR[1]), "LUIS");
+    EXPECT_EQ(d.NGR[1], 1);
+    EXPECT_EQ(T(d.GR[1]), "b");
+    EXPECT_EQ(T(ListaAsigDepart[1].CURSO), "2");
+    EXPECT_EQ(T(ListaAsigDepart[2].SESI), "211");
+
+    // Nothing new the second time.
+    EXPECT_EQ(ReconstruyeDepart(QStringLiteral("Matemáticas")), 0);
+    EXPECT_EQ(ListaAsigDepart[0].NGRUPOS, 3);
+    EXPECT_EQ(NAsigDepart, 3);
+}
+
+TEST_F(Departamentos, SendingTakesTheChosenEntriesIntoALineOfAnyDepartment)
+{
+    Escuela();
+    Clase(0, "MAT", 0, 0, "ANA", 0);
+    Clase(1, "MAT", 0, 1, "EVA", 2);
+    Clase(2, "MAT", 0, 2, "LUIS", 1);
+    Linea(0, "a", 1, "4", "1111", "Lengua");
+    Profesor(ListaAsigDepart[0], 0, "ANA", 0, 1, "a");
+    const std::vector<std::int32_t> elegidas{1};
+    EXPECT_EQ(ReconstruyeDepart(QStringLiteral("Otro"), &elegidas), 1);
+    const AsigDepartRec &d = ListaAsigDepart[0];
+    EXPECT_EQ(T(d.DEPART), "Lengua");
+    EXPECT_EQ(T(d.GRUPOS), "a,b");
+    EXPECT_EQ(T(d.PR[1]), "EVA");
+    EXPECT_EQ(d.NGR[1], 1);
+    EXPECT_EQ(NAsigDepart, 1);
+}
+
+TEST_F(Departamentos, TheTableKeepsTheLinesAndAnUnknownTeacherTakesNoGroups)
+{
+    Escuela();
+    AsigDepartRec &d = Linea(3, "a,b", 2, "2½", "2½");
+    Profesor(d, 0, "ANA", 0, 1, "a");
+    Profesor(d, 1, "NADIE", 1, 1, "b");
+    d.TIPO[0] = 'G';
+    d.PROFINDET = 1;
+    SalvaAsigDepart();
+    EXPECT_EQ(LineasAsigDepart[3], 1);
+    plat::Tabla &t = DataMod->TablaAsigDepart;
+    ASSERT_EQ(t.RecordCount(), 1);
+    EXPECT_EQ(t.FieldByName(QStringLiteral("NGR3")).AsString(), QStringLiteral("0"));
+
+    // The totals: 2½ hours for two groups.
+    EXPECT_DOUBLE_EQ(TotalesDepart(t), 5.0);
+    EXPECT_DOUBLE_EQ(t.FieldByName(QStringLiteral("THORAS")).AsFloat(), 5.0);
+    EXPECT_EQ(ListaAsigDepart[3].THORAS, 5);
+
+    // A placeholder row is no line.
+    DataMod->ActualizandoTablas = 1;
+    t.Append();
+    t.FieldByName(QStringLiteral("ID")).SetAsInteger(5);
+    t.FieldByName(QStringLiteral("ASIG")).SetAsString(QStringLiteral("."));
+    t.Post();
+    DataMod->ActualizandoTablas = 0;
+
+    LeeAsigDepart();
+    EXPECT_EQ(NAsigDepart, 4);
+    EXPECT_EQ(ListaAsigDepart[5].ID, IdVacio);
+    const AsigDepartRec &r = ListaAsigDepart[3];
+    EXPECT_EQ(r.ID, 3);
+    EXPECT_EQ(T(r.NHORAS), "2\xBD");
+    EXPECT_EQ(r.TIPO[0], 'G');
+    EXPECT_EQ(r.PROFINDET, 1);
+    EXPECT_EQ(r.MARCA, 1);
+    EXPECT_EQ(r.IdNomAsg, 0);
+    EXPECT_EQ(r.IdPR[0], 0);
+    EXPECT_EQ(r.NGR[0], 1);
+    EXPECT_EQ(T(r.GR[0]), "a");
+    EXPECT_EQ(T(r.PR[1]), "NADIE");
+    EXPECT_EQ(r.IdPR[1], IdVacio);
+    EXPECT_EQ(r.NGR[1], 0);
+    EXPECT_EQ(T(r.GR[1]), "");
+}
+
+TEST_F(Departamentos, GroupLettersNameGroupsOfTheLevelAndCourse)
+{
+    Escuela();
+    std::int32_t l[20];
+    EXPECT_EQ(GruposDepart("ESO", "1", l, "c,a,z,c"), 3);
+    EXPECT_EQ(l[0], 2);
+    EXPECT_EQ(l[1], 0);
+    EXPECT_EQ(l[2], 2);
+    EXPECT_EQ(l[3], -1);
+    EXPECT_EQ(GruposDepart("ESO", "1", l, ""), 0);
+    EXPECT_EQ(GruposDepart("ESO", "2", l, "a, b"), 1);
+}
+
+TEST_F(Departamentos, EntriesTakeTheNamedGroupsFirstThenThePoolInOrder)
+{
+    Escuela();
+    struct Caso
+    {
+        const char *gr2;
+        std::vector<std::string> entradas;
+    } casos[] = {{"", {"MAT 1A ANA", "MAT 1B ANA", "MAT 1C LUIS"}},
+                 {"a", {"MAT 1A LUIS", "MAT 1B ANA", "MAT 1C ANA"}}};
+    for (const Caso &c : casos) {
+        for (int i = 0; i < MaxAsig; ++i)
+            VaciaEntrada(ListaAsig[i]);
+        NAsig = 0;
+        AsigDepartRec &d = Linea(0, "", 3);
+        Profesor(d, 0, "ANA", 0, 2);
+        Profesor(d, 1, "LUIS", 1, 1, c.gr2);
+        EXPECT_EQ(CreaAsignaturasDepart(QStringLiteral("Matemáticas")), CreacionDepart::Hecha) << c.gr2;
+        EXPECT_EQ(Entradas(), c.entradas) << c.gr2;
+    }
+    // A second run finds each subject and group and only sets the teacher.
+    Profesor(ListaAsigDepart[0], 1, "LUIS", 1, 1, "c");
+    EXPECT_EQ(CreaAsignaturasDepart(QStringLiteral("Matemáticas")), CreacionDepart::Hecha);
+    EXPECT_EQ(Entradas(), (std::vector<std::string>{"MAT 1A ANA", "MAT 1B ANA", "MAT 1C LUIS"}));
+    EXPECT_EQ(NAsig, 3);
+}
+
+TEST_F(Departamentos, LinesWithFindingsCreateNothing)
+{
+    Escuela();
+    namespace o = txt::Otros;
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void(AsigDepartRec &)> cambia;
+        std::vector<std::string> hallazgos;
+    };
+    auto texto = [](const TextoDef &t) { return MensajeF(t, {1}).toStdString(); };
+    const std::vector<Caso> casos = {
+        {"level", [](AsigDepartRec &d) { Pon(d.NIVEL, "BAC"); }, {texto(o::SErrNivelDepart)}},
+        {"course", [](AsigDepartRec &d) { Pon(d.CURSO, "4"); }, {texto(o::SErrCursoDepart)}},
+        {"named groups", [](AsigDepartRec &d) { Pon(d.GRUPOS, "b,z"); }, {texto(o::SErrNumGruposDepart)}},
+        {"sessions total",
+         [](AsigDepartRec &d) {
+             Pon(d.NHORAS, "3");
+             Pon(d.SESI, "2½1");
+         },
+         {texto(o::SErrTotSes)}},
+        {"half first",
+         [](AsigDepartRec &d) {
+             Pon(d.NHORAS, "1½");
+             Pon(d.SESI, "½1");
+         },
+         {Mensaje(o::SErrAntesDe).toStdString()}},
+        {"too many",
+         [](AsigDepartRec &d) {
+             Pon(d.NHORAS, "15");
+             Pon(d.SESI, "111111111111111");
+         },
+         {texto(o::SErrDemaSes)}},
+        {"hours",
+         [](AsigDepartRec &d) {
+             Pon(d.NHORAS, "0");
+             Pon(d.SESI, "");
+         },
+         {texto(o::SErrNHIncorr)}},
+        {"type", [](AsigDepartRec &d) { d.TIPO[0] = 'X'; }, {texto(o::SErrTipoIncorr)}},
+        {"teacher groups", [](AsigDepartRec &d) { Pon(d.GR[0], "a"); }, {texto(o::SErrNumGruposProfDepart)}},
+        {"sum", [](AsigDepartRec &d) { d.NGR[1] = 2; }, {texto(o::SErrSumaGruposProfDepart)}},
+    };
+    for (const Caso &c : casos) {
+        for (int i = 0; i < MaxAsig; ++i)
+            VaciaEntrada(ListaAsig[i]);
+        NAsig = 0;
+        AsigDepartRec &d = Linea(0, "", 3);
+        Profesor(d, 0, "ANA", 0, 2);
+        Profesor(d, 1, "LUIS", 1, 1);
+        c.cambia(d);
+        EXPECT_EQ(CreaAsignaturasDepart(QStringLiteral("Matemáticas")), CreacionDepart::Errores) << c.nombre;
+        EXPECT_EQ(Hallazgos(), c.hallazgos) << c.nombre;
+        EXPECT_EQ(NAsig, 0) << c.nombre;
+        const std::vector<LineaError> filas = LeeErrores();
+        ASSERT_GE(filas.size(), 2u);
+        EXPECT_EQ(filas.back().TEXTO, Mensaje(o::SHayErrorDepart)) << c.nombre;
+        EXPECT_EQ(filas.back().LINEA, -1);
+    }
+}
+
+TEST_F(Departamentos, InactiveLinesAndOtherDepartmentsAreLeftAlone)
+{
+    Escuela();
+    Linea(0, "", 3).MARCA = 0;
+    Linea(1, "z", 9, "4", "1111", "Lengua"); // in error, but not ours
+    EXPECT_EQ(CreaAsignaturasDepart(QStringLiteral("Matemáticas")), CreacionDepart::Nada);
+    EXPECT_TRUE(Hallazgos().empty());
+    EXPECT_EQ(NAsig, 0);
+}
+
+TEST_F(Departamentos, TeachersFromAPoolGiveStarredEntriesAndOnePool)
+{
+    Escuela();
+    AsigDepartRec &d = Linea(0, "b,c", 2);
+    d.PROFINDET = 1;
+    Profesor(d, 0, "ANA", 0, 1);
+    Profesor(d, 1, "LUIS", 1, 1);
+    EXPECT_EQ(CreaAsignaturasDepart(QStringLiteral("Matemáticas")), CreacionDepart::Hecha);
+    EXPECT_EQ(Entradas(), (std::vector<std::string>{"MAT 1B *", "MAT 1C *"}));
+    EXPECT_EQ(ListaAsig[0].IdProf, IdVarios);
+    ASSERT_EQ(NAsigProf, 1);
+    const AsigProfRec &p = ListaAsigProf[0];
+    EXPECT_EQ(T(p.ASIG), "MAT");
+    EXPECT_EQ(T(p.NIVEL), "ESO");
+    EXPECT_EQ(T(p.PR[1]), "LUIS");
+    EXPECT_EQ(p.NGR[0], 1);
+    EXPECT_EQ(p.IdPR[1], 1);
+    // Again: the same pool takes the teachers.
+    Profesor(ListaAsigDepart[0], 0, "EVA", 2, 1);
+    EXPECT_EQ(CreaAsignaturasDepart(QStringLiteral("Matemáticas")), CreacionDepart::Hecha);
+    EXPECT_EQ(NAsigProf, 1);
+    EXPECT_EQ(T(ListaAsigProf[0].PR[0]), "EVA");
+}
+
+} // namespace
+
+namespace {
+
+// The department folder written for the tool and read back after it.
+class CarpetaDepartamento : public Departamentos
+{
+protected:
+    void SetUp() override
+    {
+        Departamentos::SetUp();
+        Escuela();
+        AsigDepartRec &d = Linea(0, "", 3, "2½", "2½");
+        Profesor(d, 0, "LUIS", 1, 2);
+        Linea(1, "", 3, "3", "111");
+        Linea(2, "", 3, "4", "22").MARCA = 0; // inactive: not exported
+        Pon(ListaNomAsg[0].NOMBRE, "Matemáticas");
+        for (int i = 0; i < kCeldasCuadro; ++i)
+            ListaProf[0].CUAD[i] = '.';
+        ListaProf[0].CUAD[3] = 'x';
+        LlenaTablaProf();
+    }
+    static QString Carpeta() { return CarpetaDepartamentos(); }
+    // The rows of a folder table: the fields asked, joined by '|'.
+    static QStringList Filas(const QString &tabla, const QStringList &campos)
+    {
+        plat::Tabla t(Carpeta(), tabla);
+        t.Open();
+        QStringList filas;
+        for (t.First(); !t.Eof(); t.Next()) {
+            QStringList f;
+            for (const QString &c : campos)
+                f << t.FieldByName(c).AsString();
+            filas << f.join(QLatin1Char('|'));
+        }
+        return filas;
+    }
+    // What the tool does: a teacher's group count typed, codes written.
+    static void DaGrupos(const QString &prof, const QString &asig, int grupos)
+    {
+        plat::Tabla t(Carpeta(), QStringLiteral("AsigDeProf.dbf"));
+        t.Open();
+        for (t.First(); !t.Eof(); t.Next())
+            if (t.FieldByName(QStringLiteral("PROF")).AsString() == prof &&
+                t.FieldByName(QStringLiteral("ASIG")).AsString() == asig &&
+                t.FieldByName(QStringLiteral("ASIGTEXT")).AsString().contains(QStringLiteral("ESO - 1 )"))) {
+                t.Edit();
+                t.FieldByName(QStringLiteral("NGRUPOSPROF")).SetAsInteger(grupos);
+                t.Post();
+                return;
+            }
+        ADD_FAILURE() << "no record " << prof.toStdString();
+    }
+    static void PonCodigos(const QString &prof, const std::string &cuad1, const std::string &cuad2)
+    {
+        plat::Tabla t(Carpeta(), QStringLiteral("Profe.dbf"));
+        t.Open();
+        for (t.First(); !t.Eof(); t.Next())
+            if (t.FieldByName(QStringLiteral("ABREV")).AsString() == prof) {
+                t.Edit();
+                t.FieldByName(QStringLiteral("CUAD1")).SetAsAnsi(cuad1);
+                t.FieldByName(QStringLiteral("CUAD2")).SetAsAnsi(cuad2);
+                t.Post();
+            }
+    }
+};
+
+TEST_F(CarpetaDepartamento, TheExportWritesTheWeekTeachersAndActiveLines)
+{
+    ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
+    EXPECT_EQ(Filas(QStringLiteral("Depart.dbf"), {"DEPART", "NDIAS", "NHORAS", "USARMH"}),
+              QStringList{QStringLiteral("Matemáticas|5|6|0")});
+    EXPECT_EQ(Filas(QStringLiteral("asigdepart.dbf"),
+                    {"ASIG", "ASIGTEXT", "NGRUPOS", "NHORAS", "NGRUPOSUSADOS", "THORAS"}),
+              (QStringList{QStringLiteral("MAT|Matemáticas (ESO - 1 )|3|2.5|0|7.5"),
+                           QStringLiteral("MAT|Matemáticas (ESO - 1 )|3|3|0|9")}));
+    const QStringList profes =
+        Filas(QStringLiteral("Profe.dbf"), {"ABREV", "DEPART", "THORAS", "CUAD1", "CUAD2"});
+    ASSERT_EQ(profes.size(), 2);
+    EXPECT_EQ(profes[0],
+              QStringLiteral("ANA|Matemáticas|0|...x") + QString(56, QLatin1Char('.')) + QStringLiteral("|"));
+    EXPECT_TRUE(profes[1].startsWith(QStringLiteral("LUIS|")));
+    EXPECT_EQ(Filas(QStringLiteral("AsigDeProf.dbf"), {"PROF", "NGRUPOSPROF", "NGRUPOSSIN"}),
+              (QStringList{"ANA|0|0", "ANA|0|0", "LUIS|0|0", "LUIS|0|0"}));
+    // The tool finds the long names under their first ten characters.
+    const std::vector<plat::DefCampo> campos = plat::LeeCampos(Carpeta(), QStringLiteral("asigdepart.dbf"));
+    EXPECT_EQ(campos[6].nombre, QStringLiteral("NGRUPOSUSA"));
+}
+
+TEST_F(CarpetaDepartamento, TheCopyToAFolderUsesLowerCaseNamesAndRefusesItsOwnFolder)
+{
+    ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
+    QTemporaryDir destino;
+    // A file of the destination in another letter case is replaced, not doubled.
+    QFile viejo(destino.filePath(QStringLiteral("PROFE.DBF")));
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.close();
+    EXPECT_EQ(CopiaCarpetaDepart(destino.path()), CopiaDepart::Hecha);
+    QStringList nombres = QDir(destino.path()).entryList(QDir::Files);
+    nombres.sort();
+    EXPECT_EQ(nombres, (QStringList{"asigdepart.dbf", "asigdeprof.dbf", "depart.dbf", "profe.dbf"}));
+    EXPECT_EQ(CopiaCarpetaDepart(Carpeta()), CopiaDepart::MismaCarpeta);
+}
+
+TEST_F(CarpetaDepartamento, TheImportCarriesGroupCountsAndAvailabilityBack)
+{
+    ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
+    QTemporaryDir fuera;
+    CopiaCarpetaDepart(fuera.path());
+    // The tool worked in the department folder itself.
+    DaGrupos(QStringLiteral("ANA"), QStringLiteral("MAT"), 2);
+    DaGrupos(QStringLiteral("LUIS"), QStringLiteral("MAT"), 1);
+    PonCodigos(QStringLiteral("ANA"), "xxpp", "");
+    // No source chosen: the department folder is read as it stands.
+    const ResultadoImportaDepart r = ImportaDepart(QStringLiteral("Matemáticas"), QString());
+    EXPECT_EQ(r.estado, ResultadoImportaDepart::Hecha);
+    EXPECT_EQ(r.grupos, 2);
+    EXPECT_EQ(r.cuadros, 2);
+    const AsigDepartRec &d = ListaAsigDepart[0];
+    EXPECT_EQ(T(d.PR[0]), "LUIS");
+    EXPECT_EQ(d.NGR[0], 1);
+    EXPECT_EQ(T(d.PR[1]), "ANA");
+    EXPECT_EQ(d.IdPR[1], 0);
+    EXPECT_EQ(d.NGR[1], 2);
+    EXPECT_EQ(std::string(ListaProf[0].CUAD, 6), "xxpp..");
+    // The working teacher table mirrors it.
+    plat::Tabla &prof = DataMod->TablaProf;
+    prof.First();
+    EXPECT_TRUE(prof.FieldByName(QStringLiteral("CUAD1")).AsString().startsWith(QStringLiteral("xxpp..")));
+    EXPECT_EQ(DatosModificados, 1);
+
+    // A copy edited elsewhere comes in over it; a count set back to 0 there
+    // keeps what the last import gave.
+    ListaAsigDepart[0].NGR[1] = 7;
+    const ResultadoImportaDepart r2 = ImportaDepart(QStringLiteral("Matemáticas"), fuera.path());
+    EXPECT_EQ(r2.estado, ResultadoImportaDepart::Hecha);
+    EXPECT_EQ(r2.grupos, 0);
+    EXPECT_EQ(ListaAsigDepart[0].NGR[1], 7);
+}
+
+TEST_F(CarpetaDepartamento, ALongWeekTravelsInBothCodeTexts)
+{
+    // 6 days of 17 hours: 204 places, four of them in CUAD2.
+    NDias = 6;
+    NHoras = 17;
+    for (int i = 0; i < kCeldasCuadro; ++i)
+        ListaProf[0].CUAD[i] = '.';
+    ListaProf[0].CUAD[202] = 'z';
+    ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
+    const QStringList profes = Filas(QStringLiteral("Profe.dbf"), {"CUAD1", "CUAD2"});
+    EXPECT_EQ(profes[0], QString(200, QLatin1Char('.')) + QStringLiteral("|..z."));
+
+    // A CUAD1 cut short by the tool does not move the codes of CUAD2.
+    PonCodigos(QStringLiteral("ANA"), "p", "x..p");
+    const ResultadoImportaDepart r = ImportaDepart(QStringLiteral("Matemáticas"), QString());
+    EXPECT_EQ(r.cuadros, 2);
+    EXPECT_EQ(ListaProf[0].CUAD[0], 'p');
+    EXPECT_EQ(ListaProf[0].CUAD[1], '.');
+    EXPECT_EQ(ListaProf[0].CUAD[200], 'x');
+    EXPECT_EQ(ListaProf[0].CUAD[202], '.');
+    EXPECT_EQ(ListaProf[0].CUAD[203], 'p');
+    NDias = 5;
+    NHoras = 6;
+}
+
+TEST_F(CarpetaDepartamento, AFolderOfAnotherWeekOrWithoutDataChangesNothing)
+{
+    QTemporaryDir vacia;
+    EXPECT_EQ(ImportaDepart(QStringLiteral("Matemáticas"), vacia.path()).estado,
+              ResultadoImportaDepart::SinDatos);
+    ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
+    PonCodigos(QStringLiteral("ANA"), "xxxx", "");
+    NHoras = 7;
+    const ResultadoImportaDepart r = ImportaDepart(QStringLiteral("Matemáticas"), QString());
+    EXPECT_EQ(r.estado, ResultadoImportaDepart::NadaDelDepart);
+    EXPECT_TRUE(r.semanaDistinta);
+    EXPECT_EQ(ListaProf[0].CUAD[0], '.');
+    NHoras = 6;
+    EXPECT_EQ(ImportaDepart(QStringLiteral("Lengua"), QString()).estado,
+              ResultadoImportaDepart::NadaDelDepart);
+    // A damaged table is told and changes nothing.
+    QFile f(plat::BuscaArchivo(plat::Une(Carpeta(), QStringLiteral("AsigDeProf.dbf"))));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("no es una tabla");
+    f.close();
+    EXPECT_EQ(ImportaDepart(QStringLiteral("Matemáticas"), QString()).estado, ResultadoImportaDepart::Danada);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Departamentos, TwoNewLinesNotTypedIntoYetTakeTwoSlots)
+{
+    plat::Tabla &t = DataMod->TablaAsigDepart;
+    DataMod->TablaDepart.Open();
+    if (!t.Active()) t.Open();
+    t.Append();
+    const int primera = t.FieldByName(QStringLiteral("ID")).AsInteger();
+    t.Post();
+    t.Append();
+    const int segunda = t.FieldByName(QStringLiteral("ID")).AsInteger();
+    t.Post();
+    EXPECT_NE(primera, segunda);
+    EXPECT_EQ(ListaAsigDepart[primera].ID, IdVacio) << "a line only once its subject is typed";
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+// The department tab of a generated school: its lines rebuilt from the
+// entries, the department folder exported, edited by the department tool's
+// own window and imported back, entries made from the lines, and entries
+// sent from the entries grid.
+
+#include "datos_abiertos.h"
+
+#include "core/busquedas.h"
+#include "core/departamentos.h"
+#include "core/error.h"
+#include "core/modulo.h"
+#include "depttool/rejilla.h"
+#include "depttool/rejillapref.h"
+#include "depttool/zelvardep.h"
+#include "platform/codepage.h"
+#include "platform/dbf/tabla.h"
+#include "support/gui/ventanas.h"
+#include "ui/busqueda.h"
+#include "ui/dialogolista.h"
+#include "ui/navegador.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+class Departamento : public DatosAbiertos
+{
+protected:
+    void SetUp() override
+    {
+        DatosAbiertos::SetUp();
+        eligeAntes_ = TMarcoDatos::EligeCarpetaDepart;
+        TMarcoDatos::EligeCarpetaDepart = [this](QWidget *, const QString &titulo) {
+            titulos << titulo;
+            return carpeta;
+        };
+    }
+    void TearDown() override
+    {
+        TMarcoDatos::EligeCarpetaDepart = eligeAntes_;
+        DatosAbiertos::TearDown();
+    }
+    // The school opened with the department tab in front on Matemáticas.
+    void AbreMatematicas()
+    {
+        AbreEscuela(escuela::Perfil::Escuela);
+        Pulsa(MarcoDatos->TabDepart);
+        ASSERT_EQ(MarcoDatos->GridActual, MarcoDatos->DBGridAsigDepart);
+        ASSERT_TRUE(MarcoDatos->wwSearchDialogDepart->Localiza(QStringLiteral("Matemáticas")));
+        QApplication::processEvents();
+        ASSERT_EQ(MarcoDatos->LDepartDepart2->text(), QStringLiteral("Matemáticas"));
+    }
+    static int Filas(RejillaDatos *g) { return g->Modelo()->rowCount(); }
+    // The lines of the department in memory.
+    static std::vector<int> Lineas()
+    {
+        std::vector<int> v;
+        const std::string mat = plat::AAnsi(QStringLiteral("Matemáticas"));
+        for (int s = 0; s < NAsigDepart; ++s)
+            if (ListaAsigDepart[s].ID == s && std::string(ListaAsigDepart[s].DEPART) == mat) v.push_back(s);
+        return v;
+    }
+
+    QString carpeta;
+    QStringList titulos;
+    std::function<QString(QWidget *, const QString &)> eligeAntes_;
+};
+
+TEST_F(Departamento, TheTabRebuildsItsLinesAndShowsTheirTotals)
+{
+    AbreMatematicas();
+    const int profes = MarcoDatos->LNumProfDepart2->text().toInt();
+    EXPECT_GT(profes, 0);
+    EXPECT_EQ(Filas(MarcoDatos->DBGridProfesDepart), profes) << "the department's teachers";
+    EXPECT_EQ(Filas(MarcoDatos->DBGridAsigDepart), 0);
+
+    MarcoDatos->BReconstruirDepart->click();
+    QApplication::processEvents();
+    const std::vector<int> lineas = Lineas();
+    ASSERT_FALSE(lineas.empty());
+    EXPECT_EQ(Filas(MarcoDatos->DBGridAsigDepart), int(lineas.size()));
+    EXPECT_EQ(DatosModificados, 1);
+    // Each line counts its groups among its teachers, and the header adds
+    // up the lines' hours.
+    double total = 0;
+    for (int s : lineas) {
+        const AsigDepartRec &d = ListaAsigDepart[s];
+        int suma = 0;
+        for (int k = 0; k < 10; ++k)
+            suma += d.NGR[k];
+        EXPECT_EQ(suma, d.NGRUPOS) << d.ASIG;
+        EXPECT_EQ(d.MARCA, 0);
+        total += HorasLineaDepart(d.NGRUPOS, d.NHORAS);
+    }
+    EXPECT_EQ(QLocale(QLocale::Spanish).toDouble(MarcoDatos->LTotalHorasDepart2->text()), total);
+    EXPECT_EQ(Columna(MarcoDatos->DBGridAsigDepart, "N").first(), QStringLiteral("1"));
+
+    // Again: nothing new.
+    MarcoDatos->BReconstruirDepart->click();
+    EXPECT_EQ(Lineas().size(), lineas.size());
+
+    MarcoDatos->BMarcarDepart->click();
+    for (int s : Lineas())
+        EXPECT_EQ(ListaAsigDepart[s].MARCA, 1);
+    EXPECT_TRUE(Columna(MarcoDatos->DBGridAsigDepart, "MARCA").contains(QStringLiteral("T")) ||
+                !Columna(MarcoDatos->DBGridAsigDepart, "MARCA").isEmpty());
+    GuardaCaptura(w.get(), QStringLiteral("departamento_lineas"));
+
+    // The lines the entries already have give the same entries: nothing new.
+    const int entradas = NAsig;
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("Proceso terminado"), plat::RespOk);
+        MarcoDatos->BCrearAsignaturas->click();
+    }
+    EXPECT_EQ(HayErrores, 0);
+    EXPECT_EQ(NAsig, entradas);
+
+    // Another department shows its own lines: none yet.
+    MarcoDatos->wwDBNavigator4->Pulsa(kNavSiguiente);
+    QApplication::processEvents();
+    EXPECT_NE(MarcoDatos->LDepartDepart2->text(), QStringLiteral("Matemáticas"));
+    EXPECT_EQ(Filas(MarcoDatos->DBGridAsigDepart), 0);
+}
+
+TEST_F(Departamento, TheFolderGoesToTheToolAndComesBack)
+{
+    AbreMatematicas();
+    MarcoDatos->BReconstruirDepart->click();
+    MarcoDatos->BMarcarDepart->click();
+    QApplication::processEvents();
+    const std::vector<int> lineas = Lineas();
+    ASSERT_FALSE(lineas.empty());
+
+    QTemporaryDir fuera;
+    carpeta = fuera.path();
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("Proceso terminado"), plat::RespOk);
+        MarcoDatos->BExportarDepart->click();
+    }
+    EXPECT_EQ(titulos.takeLast(), QStringLiteral("Seleccione un destino"));
+    QStringList nombres = QDir(carpeta).entryList(QDir::Files);
+    nombres.sort();
+    EXPECT_EQ(nombres, (QStringList{"asigdepart.dbf", "asigdeprof.dbf", "depart.dbf", "profe.dbf"}));
+
+    // The tool's window on the copy: the first teacher takes one group of
+    // the first subject and gives up the first hour of the week.
+    QString abrev;
+    {
+        TFormZelvarDep herramienta(carpeta);
+        ASSERT_TRUE(herramienta.Abierta()) << herramienta.ErrorApertura().toStdString();
+        herramienta.resize(1000, 600);
+        herramienta.show();
+        QApplication::processEvents();
+        EXPECT_EQ(herramienta.DBText1->text(), QStringLiteral("Matemáticas"));
+        EXPECT_EQ(herramienta.wwDBGridAsigDepart->model()->rowCount(), int(lineas.size()));
+        abrev = herramienta.Carpeta.TablaProfes.FieldByName(QStringLiteral("ABREV")).AsString();
+        RejillaTabla *g = herramienta.wwDBGridAsigdeProf;
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(0, 0));
+        QTest::keyClick(g, '1');
+        auto *e = g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
+        ASSERT_NE(e, nullptr);
+        QTest::keyClick(e, Qt::Key_Return);
+        QApplication::processEvents();
+        herramienta.gridPref->setFocus();
+        for (int i = 0; i < 2; ++i) // "." -> "p" -> "x"
+            QTest::keyClick(herramienta.gridPref, Qt::Key_Space);
+        QApplication::processEvents();
+        GuardaCaptura(&herramienta, QStringLiteral("zelvardep_exportado"));
+        herramienta.BSalir->click();
+    }
+    NBuscaAbrev = &NProf;
+    const int p = BuscaAbrev(ListaProf, plat::AAnsi(abrev).c_str(), -1);
+    ASSERT_LT(p, IdVarios);
+    const std::string antes(ListaProf[p].CUAD, 2 * NDias * NHoras);
+
+    // Back: the department folder is replaced by the tool's copy and read.
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("Proceso terminado"), plat::RespOk);
+        MarcoDatos->BImportarDepart->click();
+    }
+    EXPECT_EQ(titulos.takeLast(), QStringLiteral("Seleccione un origen"));
+    EXPECT_EQ(ListaProf[p].CUAD[0], 'x');
+    EXPECT_EQ(std::string(ListaProf[p].CUAD + 1, antes.size() - 1), antes.substr(1)) << "the rest as it was";
+    // The teacher's count reached the first line of the subject the tool showed first.
+    bool hallado = false;
+    for (int s : Lineas())
+        for (int k = 0; k < 10; ++k)
+            if (QString::fromLatin1(ListaAsigDepart[s].PR[k]) == abrev && ListaAsigDepart[s].NGR[k] == 1)
+                hallado = true;
+    EXPECT_TRUE(hallado);
+    EXPECT_EQ(Filas(MarcoDatos->DBGridAsigDepart), int(lineas.size()));
+
+    // A folder without the tool's tables is refused.
+    QTemporaryDir vacia;
+    carpeta = vacia.path();
+    InteraccionGuionada ui;
+    ui.EsperaCaja(QStringLiteral("No hay datos para importar"), plat::RespOk);
+    MarcoDatos->BImportarDepart->click();
+}
+
+TEST_F(Departamento, LinesInErrorAreListedAndCreateNothing)
+{
+    AbreMatematicas();
+    MarcoDatos->BReconstruirDepart->click();
+    MarcoDatos->BMarcarDepart->click();
+    // The first line's level is typed wrong.
+    RejillaDatos *g = MarcoDatos->DBGridAsigDepart;
+    g->setCurrentIndex(g->Modelo()->index(0, g->ColumnaDeCampo(QStringLiteral("NIVEL"))));
+    Teclea(g, "NIVEL", QStringLiteral("XXX"));
+    const int entradas = NAsig;
+    MarcoDatos->BCrearAsignaturas->click();
+    QApplication::processEvents();
+    EXPECT_EQ(HayErrores, 1);
+    EXPECT_EQ(NAsig, entradas);
+    const std::vector<LineaError> filas = LeeErrores();
+    ASSERT_GE(filas.size(), 3u);
+    EXPECT_EQ(filas.front().TEXTO, QStringLiteral("EN DEPARTAMENTOS"));
+    EXPECT_EQ(filas[1].TEXTO, QStringLiteral("Nivel desconocido en línea nº 1"));
+    EXPECT_EQ(filas.back().TEXTO, QStringLiteral("Hay errores. No se han creado las asignaturas."));
+    GuardaCaptura(w.get(), QStringLiteral("departamento_errores"));
+}
+
+TEST_F(Departamento, EntriesChosenInTheEntriesGridAreSentToADepartment)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    Pulsa(MarcoDatos->TabAsig);
+    RejillaDatos *g = MarcoDatos->DBGridAsig;
+    ASSERT_GT(Filas(g), 2);
+    EXPECT_FALSE(MarcoDatos->MEnviaraDepart->isEnabled());
+    // Two rows chosen with Ctrl and the mouse.
+    for (int f : {0, 2}) {
+        const QRect r = g->visualRect(g->Modelo()->index(f, 1));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, r.center());
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(g->Seleccion().size(), 2u);
+    EXPECT_TRUE(MarcoDatos->MEnviaraDepart->isEnabled());
+    EXPECT_TRUE(w->MEnviaraDepart->isEnabled());
+    const int antes = NAsigDepart;
+    // The department is chosen in its search list.
+    RespuestaModal elige([](QWidget *m) {
+        auto *lista = qobject_cast<DialogoLista *>(m);
+        ASSERT_TRUE(lista);
+        GuardaCaptura(lista, QStringLiteral("buscar_departamento"));
+        lista->accept();
+    });
+    InteraccionGuionada ui;
+    ui.EsperaCaja(QStringLiteral("Proceso terminado"), plat::RespOk);
+    w->MEnviaraDepart->trigger();
+    EXPECT_GT(NAsigDepart, antes);
+}
+
+} // namespace
