@@ -465,9 +465,10 @@ TEST_F(TablaCruzada, AnEntryIsCutPastedIntoAnotherCellAndDeletedThroughTheEditCo
     EXPECT_TRUE(w->MCopiar->isEnabled());
     EXPECT_TRUE(w->MBorrar->isEnabled());
     EXPECT_FALSE(w->MPegar->isEnabled());
-    EXPECT_FALSE(w->MEnviaraDepart->isEnabled()) << "the department tab is not there";
+    EXPECT_TRUE(w->MEnviaraDepart->isEnabled()) << "the cell's entry can go to a department";
     Clic(vacia.y(), vacia.x());
     EXPECT_FALSE(w->MCortar->isEnabled());
+    EXPECT_FALSE(w->MEnviaraDepart->isEnabled());
     Clic(llena.y(), llena.x());
 
     const int e = m->SesionDeCelda(llena.y(), llena.x());
