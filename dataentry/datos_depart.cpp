@@ -17,6 +17,7 @@
 #include "dataentry/campos_asig.h"
 #include "dataentry/datos_depart_textos.h"
 #include "dataentry/datos_textos.h"
+#include "interchange/asistenteintercambio_textos.h"
 #include "engine/edicion_textos.h"
 #include "platform/codepage.h"
 #include "platform/interfaz.h"
