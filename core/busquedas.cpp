@@ -47,8 +47,17 @@ std::int32_t BuscaAbrev(const ProfRec *tabla, const char *texto, int saltar)
     // A count read from a damaged file never takes the search past the array.
     const int capacidad = CapacidadTabla(tabla);
     if (capacidad >= 0) n = std::min(n, capacidad);
+    // The first character tells most abbreviations apart without a call.
+    const std::size_t largo = std::strlen(texto);
+    auto igual = [&](int i) {
+        const char *a = tabla[i].ABREV;
+        return a[0] == texto[0] && strnlen(a, sizeof tabla[i].ABREV) == largo && std::memcmp(a, texto, largo) == 0;
+    };
     for (int i = 0; i < n; ++i)
-        if (i != saltar && CampoIgual(tabla[i].ABREV, sizeof tabla[i].ABREV, texto)) return tabla[i].ID;
+        if (i != saltar && igual(i)) return tabla[i].ID;
+    // A text without a star matches as a pattern only the abbreviation it
+    // equals: of all the slots, only `saltar` is left to ask.
+    if (!std::memchr(texto, '*', largo)) return saltar >= 0 && saltar < n && igual(saltar) ? IdVarios : IdVacio;
     for (int i = 0; i < n; ++i)
         if (CoincideComodin(texto, Campo(tabla[i].ABREV, sizeof tabla[i].ABREV).c_str(), 0)) return IdVarios;
     return IdVacio;

@@ -308,10 +308,10 @@ void CompruebaLineaAsig(int i, Indice &indice)
     if (ambas && indice.MismoNivel(e))
         AnadeError(MensajeF(txt::Otros::SErr2AsigNivelCon, {int(e.NCONFLEX), linea + 1}), tabla, linea, 8);
     if (ambas && indice.OtroTotal(i)) fila(txt::Otros::SErrAsigIgualNSes, 8);
-    const QString noFlex =
-        MensajeF(txt::Otros::SErrNConFlexNoFlex, {int(e.NCON), int(e.NCONFLEX), linea + 1});
-    if (ambas && indice.FlexMezclado(e.NCON)) AnadeError(noFlex, tabla, linea, 8);
-    if (flex && indice.ConSinFlex(e.NCON)) AnadeError(noFlex, tabla, linea, 8);
+    // Built only for a line that has the error.
+    auto noFlex = [&] { return MensajeF(txt::Otros::SErrNConFlexNoFlex, {int(e.NCON), int(e.NCONFLEX), linea + 1}); };
+    if (ambas && indice.FlexMezclado(e.NCON)) AnadeError(noFlex(), tabla, linea, 8);
+    if (flex && indice.ConSinFlex(e.NCON)) AnadeError(noFlex(), tabla, linea, 8);
     if (flex && indice.EsConDeAlguna(e.NCONFLEX))
         AnadeError(MensajeF(txt::Otros::SErrNUsaConConF, {int(e.NCONFLEX), linea + 1}), tabla, linea, 8);
     if (sesicon.empty() && (con || flex)) fila(txt::Otros::SErrConexSinSes, 8);

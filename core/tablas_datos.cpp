@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -25,19 +26,48 @@ template <std::size_t N> std::string_view Texto(const char (&campo)[N])
     return Texto(campo, N);
 }
 
+// The fields of an open table, each found by its name once for all the
+// rows written to it: names are the literals of the writers below, so a
+// name is first looked for by its address.
+class Campos
+{
+public:
+    explicit Campos(plat::Tabla &t) : t_(t) {}
+    plat::Tabla &Tabla() { return t_; }
+    plat::Campo &operator[](const char *nombre)
+    {
+        for (const Visto &v : vistos_)
+            if (v.nombre == nombre) return *v.campo;
+        for (const Visto &v : vistos_)
+            if (std::strcmp(v.nombre, nombre) == 0) return *v.campo;
+        plat::Campo &c = t_.FieldByName(QLatin1String(nombre));
+        vistos_.push_back({nombre, &c});
+        return c;
+    }
+
+private:
+    struct Visto
+    {
+        const char *nombre;
+        plat::Campo *campo;
+    };
+    plat::Tabla &t_;
+    std::vector<Visto> vistos_;
+};
+
 // The row being appended, field by field.
 class Fila
 {
 public:
-    explicit Fila(plat::Tabla &t) : t_(t) { t_.Append(); }
+    explicit Fila(Campos &c) : c_(c), t_(c.Tabla()) { t_.Append(); }
     Fila &Ansi(const char *campo, std::string_view v)
     {
-        t_.FieldByName(QLatin1String(campo)).SetAsAnsi(v);
+        c_[campo].SetAsAnsi(v);
         return *this;
     }
     Fila &Entero(const char *campo, int v)
     {
-        t_.FieldByName(QLatin1String(campo)).SetAsInteger(v);
+        c_[campo].SetAsInteger(v);
         return *this;
     }
     // A number as text; empty when `vacio`.
@@ -58,6 +88,7 @@ public:
     void Post() { t_.Post(); }
 
 private:
+    Campos &c_;
     plat::Tabla &t_;
 };
 
@@ -102,9 +133,9 @@ void Dimensiona(std::vector<std::int32_t> &mapa, int capacidad)
 }
 
 // The pseudo row of undetermined teachers or rooms.
-void FilaIndeterminada(plat::Tabla &t, const char *nombre)
+void FilaIndeterminada(Campos &campos, const char *nombre)
 {
-    Fila(t).Entero("N", 0).Entero("ID", IdVarios).Ansi("ABREV", "*").Ansi("NOMBRE", nombre).Post();
+    Fila(campos).Entero("N", 0).Entero("ID", IdVarios).Ansi("ABREV", "*").Ansi("NOMBRE", nombre).Post();
 }
 
 int NDeRecurso(const ProfRec *lista, std::int32_t id, std::int32_t capacidad)
@@ -119,6 +150,7 @@ void LlenaTablaNomAsg()
     if (!DataMod || !ListaNomAsg) return;
     plat::Tabla &t = DataMod->TablaNomAsg;
     Reescritura r(t, &DataMod->TablaNomAsgList);
+    Campos campos(t);
     Dimensiona(LineasNomAsg, MaxNomAsg);
     int n = 0;
     for (int i = 0; i < std::min(NNomAsg, MaxNomAsg); ++i) {
@@ -129,7 +161,7 @@ void LlenaTablaNomAsg()
         if (x.ESTILOFOND >= 8) x.ESTILOFOND = 0;
         if (x.COLORFUENT >= 16777215) x.COLORFUENT = 0;
         LineasNomAsg[std::size_t(x.ID)] = ++n;
-        Fila(t)
+        Fila(campos)
             .Entero("N", n)
             .Entero("ID", x.ID)
             .Ansi("NOMBRE", Texto(x.NOMBRE))
@@ -149,13 +181,14 @@ void LlenaTablaProf()
     if (!DataMod || !ListaProf) return;
     plat::Tabla &t = DataMod->TablaProf;
     Reescritura r(t, &DataMod->TablaProfList);
+    Campos campos(t);
     Dimensiona(LineasProf, MaxProf);
     int n = 0;
     for (int i = 0; i < std::min(NProf, MaxProf); ++i) {
         const ProfRec &x = ListaProf[i];
         if (x.ID < 0 || x.ID >= MaxProf) continue;
         LineasProf[std::size_t(x.ID)] = ++n;
-        Fila(t)
+        Fila(campos)
             .Entero("N", x.N)
             .Entero("ID", x.ID)
             .Ansi("NOMBRE", Texto(x.NOMBRE))
@@ -167,7 +200,7 @@ void LlenaTablaProf()
             .Cuadro(x.CUAD)
             .Post();
     }
-    if (ProfIndet) FilaIndeterminada(t, "***Asig. con Prof. indeterminado***");
+    if (ProfIndet) FilaIndeterminada(campos, "***Asig. con Prof. indeterminado***");
 }
 
 void LlenaTablaGrup()
@@ -175,13 +208,14 @@ void LlenaTablaGrup()
     if (!DataMod || !ListaGrup) return;
     plat::Tabla &t = DataMod->TablaGrup;
     Reescritura r(t, &DataMod->TablaGrupList);
+    Campos campos(t);
     Dimensiona(LineasGrup, MaxGrup);
     int n = 0;
     for (int i = 0; i < std::min(NGrup, MaxGrup); ++i) {
         const GrupRec &x = ListaGrup[i];
         if (x.ID < 0 || x.ID >= MaxGrup) continue;
         LineasGrup[std::size_t(x.ID)] = ++n;
-        Fila(t)
+        Fila(campos)
             .Entero("N", x.N)
             .Entero("ID", x.ID)
             .Ansi("ABREV", Texto(x.ABREV))
@@ -203,13 +237,14 @@ void LlenaTablaAula()
     if (!DataMod || !ListaAula) return;
     plat::Tabla &t = DataMod->TablaAula;
     Reescritura r(t, &DataMod->TablaAulaList);
+    Campos campos(t);
     Dimensiona(LineasAula, MaxAula);
     int n = 0;
     for (int i = 0; i < std::min(NAula, MaxAula); ++i) {
         const AulaRec &x = ListaAula[i];
         if (x.ID < 0 || x.ID >= MaxAula) continue;
         LineasAula[std::size_t(x.ID)] = ++n;
-        Fila(t)
+        Fila(campos)
             .Entero("N", x.N)
             .Entero("ID", x.ID)
             .Ansi("ABREV", Texto(x.ABREV))
@@ -220,7 +255,7 @@ void LlenaTablaAula()
             .Cuadro(x.CUAD)
             .Post();
     }
-    if (AulaIndet) FilaIndeterminada(t, "***Asig. con Aula indeterminada***");
+    if (AulaIndet) FilaIndeterminada(campos, "***Asig. con Aula indeterminada***");
 }
 
 void LlenaTablaAsig()
@@ -245,6 +280,7 @@ void LlenaTablaAsig()
             t.EnableControls();
         }
     } habilita{t};
+    Campos campos(t);
 
     int n = 0;
     for (int i = 0; i < std::min(NAsig, MaxAsig); ++i) {
@@ -268,14 +304,15 @@ void LlenaTablaAsig()
         }
         const bool conValido = x.NCON >= 1 && x.NCON <= 999;
         const bool flexValido = x.NCONFLEX >= 1 && x.NCONFLEX <= 999;
-        Fila f(t);
+        Fila f(campos);
         f.Entero("N", n)
             .Entero("ID", x.ID)
             .Ansi("ASIG", Texto(x.ASIG))
             .Ansi("GRUP", Texto(x.GRUP))
             .Ansi("PROF", Texto(x.PROF));
+        static const char *const kAulas[5] = {"AULA0", "AULA1", "AULA2", "AULA3", "AULA4"};
         for (int k = 0; k < 5; ++k)
-            f.Ansi(("AULA" + std::to_string(k)).c_str(), Texto(x.AULA[k]));
+            f.Ansi(kAulas[k], Texto(x.AULA[k]));
         f.Ansi("ACTIV", Texto(x.ACTIV))
             .Caracter("EDIFICIO", x.EDIFICIO)
             .Numero("NALUM", x.NALUM, x.NALUM == 0)
@@ -301,23 +338,27 @@ void LlenaTablaAsigProf()
     if (!DataMod || !ListaAsigProf) return;
     plat::Tabla &t = DataMod->TablaAsigProf;
     Reescritura r(t, nullptr);
+    Campos campos(t);
     Dimensiona(LineasAsigProf, MaxAsigProf);
     int n = 0;
     for (int i = 0; i < std::min(NAsigProf, MaxAsigProf); ++i) {
         const AsigProfRec &x = ListaAsigProf[i];
         if (x.ID == IdVacio || x.ID < 0 || x.ID >= MaxAsigProf) continue;
         LineasAsigProf[std::size_t(x.ID)] = ++n;
-        Fila f(t);
+        Fila f(campos);
         f.Entero("N", n)
             .Entero("ID", x.ID)
             .Ansi("ASIG", Texto(x.ASIG))
             .Ansi("NIVEL", Texto(x.NIVEL))
             .Ansi("CURSO", Texto(x.CURSO));
+        static const char *const kPr[10] = {"PR1", "PR2", "PR3", "PR4", "PR5",
+                                            "PR6", "PR7", "PR8", "PR9", "PR10"};
+        static const char *const kNgr[10] = {"NGR1", "NGR2", "NGR3", "NGR4", "NGR5",
+                                             "NGR6", "NGR7", "NGR8", "NGR9", "NGR10"};
         for (int k = 0; k < 10; ++k) {
-            const std::string pr = "PR" + std::to_string(k + 1), ngr = "NGR" + std::to_string(k + 1);
             // A pool keeps its group counts as signed bytes.
             const int grupos = std::int8_t(x.NGR[k]);
-            f.Ansi(pr.c_str(), Texto(x.PR[k])).Numero(ngr.c_str(), grupos, grupos == 0);
+            f.Ansi(kPr[k], Texto(x.PR[k])).Numero(kNgr[k], grupos, grupos == 0);
         }
         f.Post();
     }
@@ -328,13 +369,14 @@ void LlenaTablaConex()
     if (!DataMod || !ListaConex || !AnexoConex) return;
     plat::Tabla &t = DataMod->TablaConex;
     Reescritura r(t, nullptr);
+    Campos campos(t);
     for (int k = 0; k < kMaxConex; ++k) {
         if (AnexoConex[k].Asigs.empty()) continue;
         ConexRec &c = ListaConex[k];
         if (c.ColorFondo >= 16777215) c.ColorFondo = ColorPaleta(k);
         if (c.EstiloFondo >= 8) c.EstiloFondo = 0;
         if (c.ColorFuente >= 16777215) c.ColorFuente = 0;
-        Fila(t)
+        Fila(campos)
             .Ansi("ABREV", QString::asprintf("%03d", k).toStdString())
             .Ansi("COLORFONDO", std::to_string(c.ColorFondo))
             .Entero("ESTILOFOND", c.EstiloFondo)

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <QDate>
@@ -220,6 +221,32 @@ void CampoFisico::PonLogico(char *reg, bool v) const
 std::string FormateaNumero(double v, int ancho, int decimales)
 {
     if (!std::isfinite(v) || ancho < 1 || decimales < 0) return {};
+    // Whole numbers, what the program writes almost always, without printf:
+    // the digits, the point and the zeros "%.*f" would write. A zero of
+    // either sign is a plain zero.
+    if (v == std::trunc(v) && std::fabs(v) < 1e15 && decimales <= 32) {
+        char digitos[64];
+        int n = 0;
+        if (v < 0) digitos[n++] = '-';
+        auto x = static_cast<std::uint64_t>(std::fabs(v));
+        char inverso[20];
+        int k = 0;
+        do {
+            inverso[k++] = static_cast<char>('0' + x % 10);
+            x /= 10;
+        } while (x != 0);
+        while (k > 0)
+            digitos[n++] = inverso[--k];
+        if (decimales > 0) {
+            digitos[n++] = '.';
+            for (int i = 0; i < decimales; ++i)
+                digitos[n++] = '0';
+        }
+        if (n > ancho) return {};
+        std::string texto(static_cast<size_t>(ancho - n), ' ');
+        texto.append(digitos, static_cast<size_t>(n));
+        return texto;
+    }
     // Tables of other programs may declare up to 255 digits with up to 255
     // decimals: the text can outgrow any buffer on the stack, and snprintf
     // answers the length it would have written, not what it wrote.

@@ -208,10 +208,12 @@ void Campo::SetAsFloat(double v)
         tabla_->EscribeCampo(indice_, [](char *) {});
         return;
     }
-    if (dbf::FormateaNumero(v, c.ancho, c.decimales).empty())
+    // Formatted once: the text that fits is the text written.
+    const std::string texto = dbf::FormateaNumero(v, c.ancho, c.decimales);
+    if (texto.empty())
         throw ErrorTabla(QStringLiteral("El valor %1 no cabe en el campo %2 de la tabla %3.")
                              .arg(TextoNumero(v, c.decimales), nombre_, tabla_->NombreVisible()));
-    tabla_->EscribeCampo(indice_, [&](char *reg) { c.PonNumero(reg, v); });
+    tabla_->EscribeCampo(indice_, [&](char *reg) { std::memcpy(reg + c.desplazamiento, texto.data(), texto.size()); });
 }
 
 void Campo::SetAsInteger(int v)

@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 
 #include <cmath>
+#include <cstdio>
 #include <QFileInfo>
 #include <tuple>
 #include <unistd.h>
@@ -481,6 +482,22 @@ TEST_F(DbfArchivo, NumbersOfAnyDeclaredWidthAndDecimalsArePaddedOrRefusedWhole)
             EXPECT_EQ(s, c.texto);
         }
     }
+}
+
+TEST(DbfFormato, WholeNumbersAreLaidOutAsPrintfLaysThemOut)
+{
+    // Whole numbers are formatted without printf: each must come out as
+    // "%.*f" writes it, padded or refused alike, a zero of either sign plain.
+    for (double v : {0.0, -0.0, 1.0, -1.0, 9.0, 10.0, -10.0, 29999.0, 123456789.0, -2147483648.0,
+                     999999999999999.0, -999999999999999.0, 1e15, 4e20})
+        for (int decimales : {0, 1, 3, 32})
+            for (int ancho : {1, 2, 5, 10, 19, 30, 60}) {
+                char texto[128];
+                const int n = std::snprintf(texto, sizeof texto, "%.*f", decimales, v == 0 ? 0.0 : v);
+                const std::string esperado = n <= ancho ? std::string(size_t(ancho - n), ' ') + texto : "";
+                SCOPED_TRACE(testing::Message() << v << " N" << ancho << "," << decimales);
+                EXPECT_EQ(dbf::FormateaNumero(v, ancho, decimales), esperado);
+            }
 }
 
 TEST_F(DbfArchivo, ForeignTablesWithUnusualLayoutsOpenOrAreRefusedWithAMessage)
