@@ -77,11 +77,22 @@ bool AlgunaEnArbol(const NodoBusqueda *raiz, const std::int32_t *desplazadas)
     static std::vector<std::int32_t> sesiones;
     sesiones.clear();
     SesionesDelArbol(raiz, sesiones);
+    // With the run's table a closed ring is known by its lowest position:
+    // two sessions are connected when both rings close there.
+    const SesionFija *fijas = SesionesFijasRun();
+    const int ultima = std::min(UltimaSesion, MaxSesiones - 1);
+    auto anillo = [&](std::int32_t s) {
+        return fijas && s >= 0 && s <= ultima && fijas[s].Cerrado ? fijas[s].Desde : -1;
+    };
     for (int d = 0; d < kNodosArbol; ++d) {
         const std::int32_t x = desplazadas[d];
         if (x == -1) continue;
-        for (std::int32_t s : sesiones)
-            if (s == x || EstanConectadas(s, x)) return true;
+        const int ax = anillo(x);
+        for (std::int32_t s : sesiones) {
+            if (s == x) return true;
+            const int as = anillo(s);
+            if (as >= 0 ? as == ax : EstanConectadas(s, x)) return true;
+        }
     }
     return false;
 }

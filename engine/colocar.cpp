@@ -13,6 +13,7 @@
 #include "engine/profindet.h"
 #include "engine/propuestas.h"
 #include "engine/sesiones.h"
+#include "engine/tablasrun.h"
 #include "engine/valora.h"
 #include "platform/codepage.h"
 
@@ -68,11 +69,27 @@ void RotulosNiveles(int pond, int alt, int contig, int pref, int profundidad)
 // Null when the root could not be had (the user has been told). The first
 // attempt of a placing step clears the marks of the whole stack; a later
 // one only those its searches set.
+// The run's mark (SelloRun) under which the whole stack's marks and the
+// rooms' first layers were last made clean. Under the same mark only the
+// search has marked rings since, each one listed in MarcadasMovidas (a
+// proposal put back restores the marks of rings still listed), and only
+// the search has written the rooms' grids: a first attempt finds nothing
+// the lists and the damage flag do not tell.
+std::uint64_t gLimpiasBajo = 0;
+
 NodoBusqueda *PreparaRaiz(int i, int origen, int profundidad, bool primera)
 {
+    if (primera) {
+        const std::uint64_t sello = SelloRun();
+        primera = sello == 0 || sello != gLimpiasBajo;
+        gLimpiasBajo = sello;
+    }
     if (primera || MarcadasMovidas.size() > std::size_t(std::max(UltimaSesion, 0))) {
-        for (int s = 0; s <= UltimaSesion; ++s)
-            Pila[s].Flags &= std::uint8_t(kFijada | kMarcada);
+        // Held apart: a byte written through the stack could be any of them.
+        SesionRec *const pila = Pila;
+        const int ultima = UltimaSesion;
+        for (int s = 0; s <= ultima; ++s)
+            pila[s].Flags &= std::uint8_t(kFijada | kMarcada);
     } else {
         for (std::int32_t s : MarcadasMovidas)
             if (s >= 0 && s <= UltimaSesion) Pila[s].Flags &= std::uint8_t(kFijada | kMarcada);
@@ -87,9 +104,10 @@ NodoBusqueda *PreparaRaiz(int i, int origen, int profundidad, bool primera)
         if (ListaAula[r].ID >= IdVacio) continue;
         std::int32_t *o = OcupAula(r);
         if (!o) continue;
-        // Every slot written, so that the loop needs no branch.
+        // Every slot written, so that the loop needs no branch: a negative
+        // value's sign bits make it -1, the others stay.
         for (int c = 0; c < usadas; ++c)
-            o[c] = o[c] < 0 ? -1 : o[c];
+            o[c] |= o[c] >> 31;
     }
     NodoBusqueda *raiz = NuevoArrayNodos();
     if (!raiz) {

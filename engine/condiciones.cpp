@@ -8,6 +8,7 @@
 #include "engine/tablasrun.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -53,51 +54,43 @@ const SesionRec *Ocupante(const std::int32_t *o, int c)
     return v >= 0 && v < MaxSesiones ? Pila + v : nullptr;
 }
 
-// The gaps of one block of a teacher's day: last - first + 1 - occupied.
-struct CuentaBloque
-{
-    int n = 0, primera = 0, ultima = 0;
-    void Anota(int h)
-    {
-        if (n++ == 0) primera = h;
-        ultima = h;
-    }
-    int Huecos() const { return n == 0 ? 0 : ultima - primera + 1 - n; }
-};
-
-// Whether half-slot h starts a block of the day (0, and each set break).
+// The blocks of a day, cut at half-slot 0 and at each set break, as masks
+// of the day's half-slots; the gaps of a day's occupied half-slots are the
+// sum over its blocks of last - first + 1 - occupied.
 struct Cortes
 {
     bool inicio[2 * 20 + 1] = {};
+    int n = 0;
+    std::uint64_t bloque[2 * 20 + 1] = {};
     Cortes()
     {
         const int dia = CeldasDia();
         inicio[0] = true;
         for (std::int32_t c : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6})
             if (c > 0 && 2 * c < dia) inicio[2 * c] = true;
+        for (int h = 0; h < dia; ++h) {
+            if (inicio[h]) ++n;
+            bloque[n - 1] |= std::uint64_t(1) << h;
+        }
+    }
+    int Huecos(std::uint64_t ocupadas) const
+    {
+        int huecos = 0;
+        for (int k = 0; k < n; ++k)
+            if (const std::uint64_t b = ocupadas & bloque[k]) {
+                const int primera = std::countr_zero(b), ultima = 63 - std::countl_zero(b);
+                huecos += ultima - primera + 1 - std::popcount(b);
+            }
+        return huecos;
+    }
+    // The block that holds half-slot h.
+    std::uint64_t BloqueDe(int h) const
+    {
+        for (int k = 0; k < n; ++k)
+            if (bloque[k] >> h & 1) return bloque[k];
+        return 0;
     }
 };
-
-// Gaps of day d of an occupancy, with the run [desde, hasta) of half-slots
-// of that day counted as occupied; `ocupadas` receives the occupied count.
-int HuecosDia(const std::int32_t *o, int d, const Cortes &cortes, int desde, int hasta, int &ocupadas)
-{
-    const int dia = CeldasDia(), base = d * dia;
-    int huecos = 0;
-    CuentaBloque b;
-    ocupadas = 0;
-    for (int h = 0; h < dia; ++h) {
-        if (cortes.inicio[h]) {
-            huecos += b.Huecos();
-            b = {};
-        }
-        if (o[base + h] != -1 || (h >= desde && h < hasta)) {
-            b.Anota(h);
-            ++ocupadas;
-        }
-    }
-    return huecos + b.Huecos();
-}
 
 // The two values the teaching-time test keeps per teacher.
 std::vector<std::int32_t> CacheCarga, CacheDiasInutiles;
@@ -164,33 +157,27 @@ int CumpleContiguidad(const SesionRec &m, int inicio, int nivel)
     const int t = ProfSesion(m);
     int resultado = 1;
     if (const std::int32_t *o = t < 0 ? nullptr : OcupProf(t)) {
-        const Cortes cortes;
-        int ocupadasDia = 0;
-        const int huecosAntesDia = HuecosDia(o, s.d, cortes, 0, 0, ocupadasDia);
-        if (ocupadasDia > 0) {
+        const std::uint64_t diaMiembro = MascaraOcupadas(o + s.base, dia);
+        if (diaMiembro != 0) {
+            const Cortes cortes;
             int huecosAntes = 0, colocadas = 0;
-            for (int d = 0; d < dias; ++d) {
-                int n = 0;
+            for (int d = 0; d < dias; ++d)
                 if (d != s.d) {
-                    huecosAntes += HuecosDia(o, d, cortes, 0, 0, n);
-                    colocadas += n;
+                    const std::uint64_t m = MascaraOcupadas(o + d * dia, dia);
+                    huecosAntes += cortes.Huecos(m);
+                    colocadas += std::popcount(m);
                 }
-            }
             // The member's day with its run added.
             const int hasta = std::min(s.h + s.L, dia);
-            int conMiembro = 0;
-            const int huecosDespuesDia = HuecosDia(o, s.d, cortes, s.h, hasta, conMiembro);
-            const int huecosDespues = huecosAntes + huecosDespuesDia;
-            huecosAntes += huecosAntesDia;
-            colocadas += conMiembro;
+            const std::uint64_t tramo =
+                hasta > s.h ? ((std::uint64_t(1) << (hasta - s.h)) - 1) << s.h : std::uint64_t(0);
+            const std::uint64_t conMiembro = diaMiembro | tramo;
+            const int huecosDespues = huecosAntes + cortes.Huecos(conMiembro);
+            huecosAntes += cortes.Huecos(diaMiembro);
+            colocadas += std::popcount(conMiembro);
 
             // A teacher who has nothing else in the member's block comes in for it alone.
-            int inicioBloque = s.h;
-            while (!cortes.inicio[inicioBloque])
-                --inicioBloque;
-            int enBloque = 0;
-            for (int h = inicioBloque; h < dia && (h == inicioBloque || !cortes.inicio[h]); ++h)
-                if (o[s.base + h] != -1 || (h >= s.h && h < hasta)) ++enBloque;
+            const int enBloque = std::popcount(conMiembro & cortes.BloqueDe(s.h));
             if (enBloque == s.L) return 0;
             if (nivel == 100 && huecosDespues > 0) return 0;
 

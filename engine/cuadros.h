@@ -7,6 +7,11 @@
 #include "core/horas.h"
 #include "core/modelo.h"
 
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // One hour in half-slots: 2, or 1 when the data set counts in half hours.
 inline int UnidadHora()
 {
@@ -20,6 +25,26 @@ inline int CeldasDia()
 inline int CeldasUsadas()
 {
     return (NDias < 1 ? 0 : NDias > 7 ? 7 : NDias) * CeldasDia();
+}
+
+// Which of n consecutive grid entries (at most 64: a day) hold a session,
+// that is are not -1: bit h for entry h. The tests of a candidate slot ask
+// it of whole days, four entries at a time where the processor can.
+inline std::uint64_t MascaraOcupadas(const std::int32_t *o, int n)
+{
+    std::uint64_t m = 0;
+    int h = 0;
+#if defined(__SSE2__)
+    const __m128i vacia = _mm_set1_epi32(-1);
+    for (; h + 4 <= n; h += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(o + h));
+        const int libres = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, vacia)));
+        m |= std::uint64_t(~libres & 0xF) << h;
+    }
+#endif
+    for (; h < n; ++h)
+        m |= std::uint64_t(o[h] != -1) << h;
+    return m;
 }
 
 // Merge modes of the grids.

@@ -5,6 +5,7 @@
 #include "core/principal_textos.h"
 #include "engine/cuadros.h"
 #include "engine/sesiones.h"
+#include "engine/tablasrun.h"
 #include "platform/interfaz.h"
 
 #include <algorithm>
@@ -113,17 +114,6 @@ const std::int32_t *OcupacionPrincipal(const SesionRec &s)
     return OcupAulaSesion(s);
 }
 
-// Whether a ring occupying a slot has a member of the subject name and group.
-bool AnilloDeAsignatura(int o, std::int32_t nomAsg, int grup)
-{
-    bool hallada = false;
-    RecorreAnillo(o, [&](int, SesionRec &x) {
-        hallada = x.NomAsg == nomAsg && GrupSesion(x) == grup;
-        return !hallada;
-    });
-    return hallada;
-}
-
 } // namespace
 
 int ValoraAlternancia(const SesionRec &s, int celda, int nivel)
@@ -142,6 +132,7 @@ int ValoraAlternancia(const SesionRec &s, int celda, int nivel)
         return 3;
 
     const int grup = GrupSesion(s);
+    const SesionFija *const fijas = SesionesFijasRun();
     auto tiene = [&](int dd) {
         if (dd < 0 || dd >= NDias || dd >= kDiasSemana) return false;
         std::int32_t anterior = -1;
@@ -149,7 +140,7 @@ int ValoraAlternancia(const SesionRec &s, int celda, int nivel)
             const std::int32_t v = o[c];
             if (v == -1 || v == anterior) continue;
             anterior = v;
-            if (AnilloDeAsignatura(v, s.NomAsg, grup)) return true;
+            if (AnilloConAsignatura(v, s.NomAsg, grup, fijas) >= 0) return true;
         }
         return false;
     };

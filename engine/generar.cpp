@@ -19,6 +19,7 @@
 #include "engine/numerar.h"
 #include "engine/regenera.h"
 #include "engine/sesiones.h"
+#include "engine/tablasrun.h"
 #include "engine/valora.h"
 #include "platform/aleatorio.h"
 #include "platform/codepage.h"
@@ -542,6 +543,8 @@ void BGenerarClick()
 {
     if (gEnCurso) return;
     ReentradaGuarda guarda;
+    // Within the run the stack changes only by its own steps.
+    AmbitoRun ambito;
     VentanaGeneracion &v = VentanaGen();
     InicioParada = 0;
     PararPulsado = 0;
@@ -787,10 +790,7 @@ QString EtiquetaPila(int i)
 
 int CuentaSinColocar()
 {
-    int n = 0;
-    for (int k = 0; k <= UltimaSesion; ++k)
-        if (TieneAsig(Pila[k]) && Pila[k].Inicio == -1) ++n;
-    return n;
+    return SinColocarTras(-1);
 }
 
 void Repasa()
@@ -828,9 +828,7 @@ void MuestraRotulo(int i)
     int sinColocar = 0;
     if (Es(kPonerTodas)) {
         // The sessions not reached yet count as unplaced.
-        sinColocar = std::max(i, 0);
-        for (int k = std::max(i + 1, 0); k <= UltimaSesion; ++k)
-            if (TieneAsig(Pila[k]) && Pila[k].Inicio == -1) ++sinColocar;
+        sinColocar = std::max(i, 0) + SinColocarTras(i);
     } else {
         sinColocar = CuentaSinColocar();
     }

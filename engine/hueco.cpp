@@ -307,12 +307,38 @@ void AnotaIncidencia(const SesionRec &m)
 
 } // namespace
 
-int AnillosEquivalentes(int a, int b)
+namespace {
+
+// AnillosEquivalentes with the run's table of the stack, for two sessions
+// in use whose rings both close: the walks over the table's side-by-side
+// fields instead of the records.
+int EquivalentesFijas(const SesionFija *f, int a, int b)
+{
+    const SesionFija &fa = f[a], &fb = f[b];
+    if (fa.Sig == a && fb.Sig == b) return fa.Asig == fb.Asig && fa.Duracion == fb.Duracion;
+    int x = a;
+    do {
+        const std::int32_t asig = f[x].Asig;
+        const std::int8_t duracion = f[x].Duracion;
+        int y = b;
+        bool hay = false;
+        do {
+            hay = f[y].Asig == asig && f[y].Duracion == duracion;
+            y = f[y].Sig;
+        } while (!hay && y != b);
+        if (!hay) return 0;
+        x = f[x].Sig;
+    } while (x != a);
+    return 1;
+}
+
+int Equivalentes(int a, int b, const SesionFija *f)
 {
     if (a < 0 || b < 0) return 0;
     if (a == b) return 1;
     const SesionRec *ra = SesionEnUso(a), *rb = SesionEnUso(b);
     if (!ra || !rb) return 0;
+    if (f && f[a].Cerrado && f[b].Cerrado) return EquivalentesFijas(f, a, b);
     // Two rings of one session each, the usual case: no walk.
     if (ra->SigConectada == a && rb->SigConectada == b)
         return ra->Asig == rb->Asig && ra->Duracion == rb->Duracion;
@@ -327,6 +353,13 @@ int AnillosEquivalentes(int a, int b)
         return todos;
     });
     return todos ? 1 : 0;
+}
+
+} // namespace
+
+int AnillosEquivalentes(int a, int b)
+{
+    return Equivalentes(a, b, SesionesFijasRun());
 }
 
 namespace {
@@ -344,16 +377,23 @@ struct Asiento
     int desde = 0, hasta = -1;
 };
 
-int AnadeYAsienta(std::int32_t *lista, int s, Asiento &a)
+int AnadeYAsienta(std::int32_t *lista, int s, Asiento &a, const SesionFija *fijas)
 {
     a = {};
     if (!lista) return 0;
     // One walk of s's ring gives its head (as PrimeraDeAnillo) and, when it
     // comes back to s over consecutive positions, the members the head's
-    // own walk would visit: that interval.
+    // own walk would visit: that interval. A run's table has it walked.
     int cabeza = s, menor = 1000, desde = s, hasta = s, miembros = 0;
     bool cerrado = false;
-    {
+    if (fijas && SesionEnUso(s)) {
+        const SesionFija &f = fijas[s];
+        cabeza = f.Cabeza;
+        desde = f.Desde;
+        hasta = f.Hasta;
+        miembros = f.Miembros;
+        cerrado = f.Cerrado;
+    } else {
         int i = s;
         for (int pasos = 0; pasos <= UltimaSesion; ++pasos) {
             const SesionRec *m = SesionEnUso(i);
@@ -413,7 +453,7 @@ int AnadeYAsienta(std::int32_t *lista, int s, Asiento &a)
 int AnadeDesplazada(std::int32_t *lista, int s)
 {
     Asiento a;
-    return AnadeYAsienta(lista, s, a);
+    return AnadeYAsienta(lista, s, a, SesionesFijasRun());
 }
 
 namespace {
@@ -426,7 +466,7 @@ constexpr int kMarcaMaxima = 256;
 
 } // namespace
 
-DesplazadasVistas::DesplazadasVistas(std::int32_t *lista) : lista_(lista)
+DesplazadasVistas::DesplazadasVistas(std::int32_t *lista) : lista_(lista), fijas_(SesionesFijasRun())
 {
     if (++gSelloVistas == 0) {
         std::fill(gVistas.begin(), gVistas.end(), 0);
@@ -442,7 +482,7 @@ void DesplazadasVistas::Anade(std::int32_t s)
     for (int t = 0; t < nTramos_; ++t)
         if (s >= tramos_[t][0] && s <= tramos_[t][1]) return;
     Asiento a;
-    AnadeYAsienta(lista_, s, a);
+    AnadeYAsienta(lista_, s, a, fijas_);
     auto marca = [&](int desde, int hasta) {
         if (desde < 0) return false;
         if (gVistas.size() <= std::size_t(hasta)) gVistas.resize(std::size_t(hasta) + 1, 0);
@@ -512,6 +552,7 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref, Des
     const int L = m.Duracion > u ? m.Duracion : (m.NPartes - m.Parte) * u;
     if (p < 0 || p >= usadas) return kRechazoNoCabe;
     const int h = p % dia, diaAnillo = inicio / dia;
+    const SesionFija *const fijas = desplazadas.Fijas();
     std::int32_t *grup = OcupGrupSesion(m);
     std::int32_t *prof = OcupProfSesion(m);
     const int aula = AulaSesion(m);
@@ -528,7 +569,8 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref, Des
             const SesionRec *x = v == visto ? nullptr : RegSesion(v);
             if (!x) continue;
             visto = v;
-            if (x->Parte == m.Parte && AnillosEquivalentes(indice, v)) return kRechazoIgual;
+            const int parte = fijas && v <= UltimaSesion ? fijas[v].Parte : x->Parte;
+            if (parte == m.Parte && Equivalentes(indice, v, fijas)) return kRechazoIgual;
         }
     }
 
@@ -570,11 +612,7 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref, Des
             const std::int32_t v = grup[i];
             if (v == -1 || v == anterior) continue;
             anterior = v;
-            int hallada = -1;
-            RecorreAnillo(v, [&](int k, SesionRec &x) {
-                if (x.NomAsg == m.NomAsg && GrupSesion(x) == g) hallada = k;
-                return hallada < 0;
-            });
+            const int hallada = AnilloConAsignatura(v, m.NomAsg, g, fijas);
             if (hallada < 0) continue;
             if (m.Tipo != 'B' && !(m.Tipo == 'G' && Pila[hallada].Tipo == 'G')) {
                 if (FijaOMovida(hallada)) return kRechazoFija;
@@ -618,7 +656,7 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref, Des
                     const std::int32_t v = capas[k * kCeldasCuadro + i];
                     if (FijaOMovida(v)) continue;
                     if (libre < 0) libre = k;
-                    const int peso = 10 * Miembros(v);
+                    const int peso = 10 * (fijas && v >= 0 && v <= UltimaSesion ? fijas[v].Miembros : Miembros(v));
                     if (peso < 100 && (elegida < 0 || peso < menor)) {
                         elegida = k;
                         menor = peso;

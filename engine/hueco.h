@@ -32,10 +32,13 @@ public:
     explicit DesplazadasVistas(std::int32_t *lista);
     // AnadeDesplazada(lista, s), or nothing when its answer is known.
     void Anade(std::int32_t s);
+    // The run's table of the stack the tests share; none outside a run.
+    const SesionFija *Fijas() const { return fijas_; }
 
 private:
     static constexpr int kTramos = 16;
     std::int32_t *lista_;
+    const SesionFija *fijas_;
     bool llena_ = false;
     // The sessions known, marked with this object's stamp in a table by
     // stack index; rings too wide to mark are kept as intervals.

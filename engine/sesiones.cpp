@@ -2,9 +2,11 @@
 
 #include "engine/cuadros.h"
 #include "engine/propuestas.h"
+#include "engine/tablasrun.h"
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -17,6 +19,43 @@ bool gCapaCeroDanada = false;
 bool TieneAsig(const SesionRec &s)
 {
     return s.Asig >= 0 && s.Asig < MaxAsig;
+}
+
+// The unplaced sessions with a subject entry, by stack position: counted
+// once under a run's mark (SelloRun) and then kept by the placing and
+// removing of members, the only steps of a run that move a start under one
+// mark. A Fenwick tree, so that the sessions after any position are counted
+// in a few steps.
+struct SinColocarRun
+{
+    std::uint64_t sello = 0;
+    const SesionRec *pila = nullptr;
+    int ultima = -1;
+    std::vector<int> arbol; // 1-based: arbol[k] covers positions k - lowbit(k) .. k - 1
+
+    void Suma(int i, int d)
+    {
+        for (int k = i + 1; k < int(arbol.size()); k += k & -k)
+            arbol[std::size_t(k)] += d;
+    }
+    // Unplaced sessions at positions 0 .. i.
+    int Hasta(int i) const
+    {
+        int n = 0;
+        for (int k = std::min(i + 1, int(arbol.size()) - 1); k > 0; k -= k & -k)
+            n += arbol[std::size_t(k)];
+        return n;
+    }
+    bool Vigente(std::uint64_t s) const { return s != 0 && s == sello && pila == Pila && ultima == UltimaSesion; }
+} gSinColocar;
+
+// A member's start moved from `antes` to its start now.
+void NotaInicio(const SesionRec &m, std::int32_t antes)
+{
+    if (gSinColocar.sello == 0 || (antes == -1) == (m.Inicio == -1) || !TieneAsig(m)) return;
+    if (!gSinColocar.Vigente(SelloRun())) return;
+    const std::ptrdiff_t i = &m - Pila;
+    if (i >= 0 && i <= gSinColocar.ultima) gSinColocar.Suma(int(i), m.Inicio == -1 ? 1 : -1);
 }
 
 // The members of n's ring, as EstanConectadas(n, v) answers for each v:
@@ -199,7 +238,9 @@ int TomaCapa(std::int32_t *ocupAula, int celda, int n, int capas, std::optional<
 int QuitaMiembroDe(SesionRec &m, int inicio, const Anillo &anillo, std::int32_t **hechas, int &nHechas)
 {
     const int r = inicio == -1 ? m.Inicio : inicio;
+    const std::int32_t antes = m.Inicio;
     m.Inicio = -1;
+    NotaInicio(m, antes);
     m.Flags = 0;
     auto libera = [&](std::int32_t *o, bool capas) {
         if (!o) return;
@@ -255,7 +296,9 @@ int PonMiembro(SesionRec &m, int indice, int inicio, bool estricto)
     const int dia = CeldasDia();
     if (indice < 0 || indice > UltimaSesion || dia == 0 || inicio < 0 || inicio >= CeldasUsadas()) return 0;
     const int desplaz = (m.Desplaz + m.Parte) * UnidadHora();
+    const std::int32_t antes = m.Inicio;
     m.Inicio = inicio + desplaz;
+    NotaInicio(m, antes);
 
     std::int32_t *grup = OcupGrupSesion(m);
     std::int32_t *prof = OcupProfSesion(m);
@@ -516,4 +559,31 @@ bool CapaCeroDanada()
     const bool r = gCapaCeroDanada;
     gCapaCeroDanada = false;
     return r;
+}
+
+int SinColocarTras(int i)
+{
+    const int ultima = std::min(UltimaSesion, MaxSesiones - 1);
+    const std::uint64_t sello = SelloRun();
+    if (sello == 0 || !Pila) {
+        int n = 0;
+        for (int k = std::max(i + 1, 0); k <= ultima; ++k)
+            if (TieneAsig(Pila[k]) && Pila[k].Inicio == -1) ++n;
+        return n;
+    }
+    SinColocarRun &c = gSinColocar;
+    if (!c.Vigente(sello)) {
+        c.sello = 0;
+        c.arbol.assign(std::size_t(std::max(ultima, -1) + 2), 0);
+        // Each node takes its positions' own count, then passes its sum on.
+        for (int k = 0; k <= ultima; ++k)
+            c.arbol[std::size_t(k) + 1] = TieneAsig(Pila[k]) && Pila[k].Inicio == -1 ? 1 : 0;
+        for (int k = 1; k < int(c.arbol.size()); ++k)
+            if (const int padre = k + (k & -k); padre < int(c.arbol.size()))
+                c.arbol[std::size_t(padre)] += c.arbol[std::size_t(k)];
+        c.sello = sello;
+        c.pila = Pila;
+        c.ultima = UltimaSesion;
+    }
+    return c.Hasta(ultima) - (i < 0 ? 0 : c.Hasta(std::min(i, ultima)));
 }

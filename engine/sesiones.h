@@ -178,6 +178,10 @@ private:
     std::vector<std::pair<std::int32_t, std::int32_t>> anillos_; // (a member, ring start or -1)
 };
 
+// The sessions with a subject entry after stack position i (all of them
+// for i = -1) that are unplaced.
+int SinColocarTras(int i);
+
 // The member of s's ring earliest in time (smallest offset + part).
 int PrimeraDeAnillo(int s);
 // The member the move lists record as the ring's head: the member with a

@@ -3,9 +3,11 @@
 #include "core/busquedas.h"
 #include "core/preferencias.h"
 #include "engine/cuadros.h"
+#include "engine/sesiones.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -31,15 +33,19 @@ struct Cuadros
     std::vector<std::uint32_t> sellos;   // one per record
     std::vector<std::uint8_t> condicional; // one per record, for the resources
     char *Uno(int i) { return celdas.data() + std::size_t(i) * kCeldasCuadro; }
-    // Room for n records; false when there is none.
+    // Room for n records; false when there is none. Asked at every test of
+    // a candidate slot: the usual answer without a call.
     bool Prepara(int n)
     {
+        if (n > 0 && sellos.size() == std::size_t(n)) return true;
+        return Dimensiona(n);
+    }
+    [[gnu::noinline]] bool Dimensiona(int n)
+    {
         if (n <= 0) return false;
-        if (sellos.size() != std::size_t(n)) {
-            celdas.assign(std::size_t(n) * kCeldasCuadro, '.');
-            sellos.assign(std::size_t(n), 0);
-            condicional.assign(std::size_t(n), 0);
-        }
+        celdas.assign(std::size_t(n) * kCeldasCuadro, '.');
+        sellos.assign(std::size_t(n), 0);
+        condicional.assign(std::size_t(n), 0);
         return true;
     }
 };
@@ -194,4 +200,122 @@ std::span<const std::int16_t> AulasPatronAsig(int e)
     }
     PatronesAula.sellos[std::size_t(e)] = Vigente;
     return lista;
+}
+
+namespace {
+
+int gAmbitos = 0;
+std::uint32_t gSerieAmbitos = 0;
+
+struct Fijas
+{
+    std::uint32_t sello = 0; // the Vigente it was made under; 0 none
+    const SesionRec *pila = nullptr;
+    std::int32_t ultima = -1;
+    std::vector<SesionFija> sesiones;
+} gFijas;
+
+bool TieneAsig(const SesionRec &s)
+{
+    return s.Asig >= 0 && s.Asig < MaxAsig;
+}
+
+const SesionFija *ConstruyeFijas()
+{
+    const int ultima = std::clamp(UltimaSesion, -1, MaxSesiones - 1);
+    try {
+        gFijas.sesiones.resize(std::size_t(ultima + 1));
+    } catch (const std::bad_alloc &) {
+        gFijas.sello = 0;
+        return nullptr;
+    }
+    for (int s = 0; s <= ultima; ++s) {
+        const SesionRec &r = Pila[s];
+        SesionFija &f = gFijas.sesiones[std::size_t(s)];
+        f.Sig = r.SigConectada;
+        f.NomAsg = r.NomAsg;
+        f.Grup = GrupSesion(r);
+        f.Asig = r.Asig;
+        f.Parte = r.Parte;
+        f.Duracion = r.Duracion;
+        f.Tipo = r.Tipo;
+        // The walk of RecorreAnillo from s.
+        int cabeza = s, menor = 1000, desde = s, hasta = s, miembros = 0;
+        bool cerrado = false;
+        int i = s;
+        for (int pasos = 0; pasos <= UltimaSesion; ++pasos) {
+            const SesionRec *m = SesionEnUso(i);
+            if (!m) break;
+            if (TieneAsig(*m) && m->Desplaz + m->Parte < menor) {
+                menor = m->Desplaz + m->Parte;
+                cabeza = i;
+            }
+            ++miembros;
+            desde = std::min(desde, i);
+            hasta = std::max(hasta, i);
+            i = m->SigConectada;
+            if (i == s) {
+                cerrado = true;
+                break;
+            }
+        }
+        f.Cabeza = cabeza;
+        f.Desde = desde;
+        f.Hasta = hasta;
+        f.Miembros = miembros;
+        f.Cerrado = cerrado;
+    }
+    gFijas.sello = Vigente;
+    gFijas.pila = Pila;
+    gFijas.ultima = UltimaSesion;
+    return gFijas.sesiones.data();
+}
+
+} // namespace
+
+AmbitoRun::AmbitoRun()
+{
+    if (gAmbitos++ == 0) {
+        gFijas.sello = 0;
+        ++gSerieAmbitos;
+    }
+}
+
+AmbitoRun::~AmbitoRun()
+{
+    if (--gAmbitos == 0) gFijas.sello = 0;
+}
+
+const SesionFija *SesionesFijasRun()
+{
+    if (gAmbitos == 0 || !Pila) return nullptr;
+    AlDia();
+    if (gFijas.sello == Vigente && gFijas.pila == Pila && gFijas.ultima == UltimaSesion)
+        return gFijas.sesiones.data();
+    return ConstruyeFijas();
+}
+
+int AnilloConAsignatura(int v, std::int32_t nomAsg, int grup, const SesionFija *fijas)
+{
+    if (fijas && v >= 0 && v <= UltimaSesion && v < MaxSesiones && fijas[v].Cerrado) {
+        int k = v;
+        do {
+            if (fijas[k].NomAsg == nomAsg && fijas[k].Grup == grup) return k;
+            k = fijas[k].Sig;
+        } while (k != v);
+        return -1;
+    }
+    int hallada = -1;
+    RecorreAnillo(v, [&](int k, SesionRec &x) {
+        if (x.NomAsg == nomAsg && GrupSesion(x) == grup) hallada = k;
+        return hallada < 0;
+    });
+    return hallada;
+}
+
+std::uint64_t SelloRun()
+{
+    if (gAmbitos == 0) return 0;
+    AlDia();
+    return std::uint64_t(gSerieAmbitos) << 32 | Vigente;
 }

@@ -44,3 +44,52 @@ std::span<const std::int32_t> SesionesDeAsig(int e);
 // match stands twice. At most kMaxAulasLista.
 inline constexpr int kMaxAulasLista = 400;
 std::span<const std::int16_t> AulasPatronAsig(int e);
+
+// While a generation request runs, the fields of every session of the stack
+// that no step of a run changes, side by side, and what a walk of each one's
+// ring finds: the slot tests ask them of every ring in their way, and would
+// otherwise read them from records scattered over the stack. Only within a
+// run's scope (an AmbitoRun alive), since outside a run any command may
+// rewrite the stack; within it, the stack builder, the regeneration and the
+// re-laying of a connection call InvalidaTablasRun, and a reset of the model
+// is seen, so the table is made again on its next use.
+struct SesionFija
+{
+    std::int32_t Sig;    // SigConectada
+    std::int32_t NomAsg; // subject name
+    std::int32_t Grup;   // GrupSesion, -1 none
+    std::int32_t Asig;
+    // The walk of the ring from this session (as RecorreAnillo walks it):
+    // the member earliest in time as PrimeraDeAnillo takes it, the lowest
+    // and highest positions met and the members met.
+    std::int32_t Cabeza;
+    std::int32_t Desde, Hasta;
+    std::int32_t Miembros;
+    std::int16_t Parte;
+    std::int8_t Duracion;
+    std::uint8_t Tipo;
+    // The walk came back to this session: every member's walk is this ring.
+    bool Cerrado;
+};
+
+class AmbitoRun
+{
+public:
+    AmbitoRun();
+    ~AmbitoRun();
+    AmbitoRun(const AmbitoRun &) = delete;
+    AmbitoRun &operator=(const AmbitoRun &) = delete;
+};
+
+// The table for stack positions 0 to UltimaSesion; none outside a run's
+// scope, or when memory ran out.
+const SesionFija *SesionesFijasRun();
+
+// A mark that stays the same while the stack changes only by the run's own
+// placing and removing: it moves on with InvalidaTablasRun, a reset of the
+// model and every new run's scope. 0 outside a run's scope.
+std::uint64_t SelloRun();
+
+// The first member, in the walk of v's ring, of subject name `nomAsg` whose
+// group (GrupSesion) is `grup`; -1 none. With the run's table when given.
+int AnilloConAsignatura(int v, std::int32_t nomAsg, int grup, const SesionFija *fijas);
