@@ -14,6 +14,26 @@
 // it but the text as a pattern matches some ABREV (`saltar` included), IdVacio
 // when nothing matches or the text is empty.
 std::int32_t BuscaAbrev(const ProfRec *tabla, const char *texto, int saltar);
+// While one lives, BuscaAbrev finds the exact abbreviations of the groups,
+// teachers and rooms (over the counts they had when it was made) in an
+// index made once, instead of walking the table at every call: for the
+// passes that resolve every entry's names while the three tables stay as
+// they are. Scopes nest; the innermost one is used.
+class AbrevIndexadas
+{
+public:
+    AbrevIndexadas();
+    ~AbrevIndexadas();
+    AbrevIndexadas(const AbrevIndexadas &) = delete;
+    AbrevIndexadas &operator=(const AbrevIndexadas &) = delete;
+    struct Tabla;
+    Tabla *Tablas() const { return tablas_; }
+
+private:
+    AbrevIndexadas *anterior_;
+    Tabla *tablas_;
+};
+
 // The ID of the first subject name other than `saltar` whose ABREV equals the
 // text, over NNomAsg; IdVacio otherwise. No patterns.
 std::int32_t BuscaNomAsg(const char *texto, int saltar);

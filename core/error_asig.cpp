@@ -411,8 +411,12 @@ void CompruebaAsig()
     NAsig = ultimo + 1;
 
     Indice indice(NAsig);
-    for (int i = 0; i < NAsig; ++i)
-        CompruebaLineaAsig(i, indice);
+    {
+        // The lines are checked against groups, teachers and rooms that stay as they are.
+        const AbrevIndexadas abreviaturas;
+        for (int i = 0; i < NAsig; ++i)
+            CompruebaLineaAsig(i, indice);
+    }
 
     if (!DataMod) return;
     VDatos().MuestraFiltroAsig();

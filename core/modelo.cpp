@@ -246,9 +246,11 @@ void BorraDatos()
         VaciaRecurso(ListaGrup[i]);
     for (int i = 0; ListaAula && i < MaxAula; ++i)
         VaciaRecurso(ListaAula[i]);
-    if (OcupacionProf) std::fill_n(OcupacionProf, std::size_t(MaxProf) * kCeldasCuadro, -1);
-    if (OcupacionGrup) std::fill_n(OcupacionGrup, std::size_t(MaxGrup) * kCeldasCuadro, -1);
-    if (OcupacionAula) std::fill_n(OcupacionAula, std::size_t(MaxAula) * kCeldasCuadro * kCapasAula, -1);
+    // -1 is every byte 0xFF: the grids are emptied as the bytes they are.
+    if (OcupacionProf) std::memset(OcupacionProf, 0xFF, std::size_t(MaxProf) * kCeldasCuadro * sizeof(std::int32_t));
+    if (OcupacionGrup) std::memset(OcupacionGrup, 0xFF, std::size_t(MaxGrup) * kCeldasCuadro * sizeof(std::int32_t));
+    if (OcupacionAula)
+        std::memset(OcupacionAula, 0xFF, std::size_t(MaxAula) * kCeldasCuadro * kCapasAula * sizeof(std::int32_t));
 
     for (int i = 0; ListaAsigProf && i < MaxAsigProf; ++i) {
         AsigProfRec &r = ListaAsigProf[i];
@@ -360,11 +362,15 @@ void LimpiaTextosLibres()
 void BorraSolucion(int textos)
 {
     ++EpocaSolucion;
-    if (OcupacionProf) std::fill_n(OcupacionProf, std::size_t(MaxProf) * kCeldasCuadro, -1);
-    if (OcupacionGrup) std::fill_n(OcupacionGrup, std::size_t(MaxGrup) * kCeldasCuadro, -1);
-    if (OcupacionAula) std::fill_n(OcupacionAula, std::size_t(MaxAula) * kCeldasCuadro * kCapasAula, -1);
+    // -1 is every byte 0xFF: the grids are emptied as the bytes they are.
+    if (OcupacionProf) std::memset(OcupacionProf, 0xFF, std::size_t(MaxProf) * kCeldasCuadro * sizeof(std::int32_t));
+    if (OcupacionGrup) std::memset(OcupacionGrup, 0xFF, std::size_t(MaxGrup) * kCeldasCuadro * sizeof(std::int32_t));
+    if (OcupacionAula)
+        std::memset(OcupacionAula, 0xFF, std::size_t(MaxAula) * kCeldasCuadro * kCapasAula * sizeof(std::int32_t));
+    SesionRec vacia;
+    VaciaSesion(vacia);
     for (int i = 0; Pila && i < MaxSesiones; ++i)
-        VaciaSesion(Pila[i]);
+        Pila[i] = vacia;
     if (CeldaMatrizPila) std::fill_n(CeldaMatrizPila, std::size_t(MaxSesiones + 5) * 2, -1);
     UltimaSesion = 0;
     for (int i = 0; ListaAsigProf && i < MaxAsigProf; ++i)
@@ -425,17 +431,6 @@ void FijaCeldaMatriz(int s, int fila, int col)
 TextoLibreRec *RegTextoLibre(int i)
 {
     return ListaTextosLibres && i >= 0 && i < MaxTextosLibres ? &ListaTextosLibres[i] : nullptr;
-}
-
-CeldaConexRec *RegCeldaConex(int k, int fila, int col)
-{
-    if (k < 0 || k >= kMaxConex || !ListaConex || !AnexoConex) return nullptr;
-    std::vector<CeldaConexRec> &m = AnexoConex[k].Matriz;
-    const ConexRec &c = ListaConex[k];
-    if (m.empty() || fila < 0 || fila > c.Filas || col < 0 || col >= c.Columnas) return nullptr;
-    // Rows and columns may come from a damaged file: never past the cells held.
-    const std::size_t n = std::size_t(fila) * std::size_t(c.Columnas) + std::size_t(col);
-    return n < m.size() ? &m[n] : nullptr;
 }
 
 std::int32_t ColorPaleta(int i)

@@ -581,8 +581,18 @@ inline AsigAuxRec *RegAuxAsig(int i)
 TextoLibreRec *RegTextoLibre(int i);
 // Cell (fila, col) of connection k's matrix; the row equal to the slot's
 // rows is the block row. None when the slot has no matrix, the row is below
-// 0 or above the rows, or the column is outside 0 .. columns - 1.
-CeldaConexRec *RegCeldaConex(int k, int fila, int col);
+// 0 or above the rows, or the column is outside 0 .. columns - 1. Inline:
+// the key assignment asks it of every cell of every matrix.
+inline CeldaConexRec *RegCeldaConex(int k, int fila, int col)
+{
+    if (k < 0 || k >= kMaxConex || !ListaConex || !AnexoConex) return nullptr;
+    std::vector<CeldaConexRec> &m = AnexoConex[k].Matriz;
+    const ConexRec &c = ListaConex[k];
+    if (m.empty() || fila < 0 || fila > c.Filas || col < 0 || col >= c.Columnas) return nullptr;
+    // Rows and columns may come from a damaged file: never past the cells held.
+    const std::size_t n = std::size_t(fila) * std::size_t(c.Columnas) + std::size_t(col);
+    return n < m.size() ? &m[n] : nullptr;
+}
 
 // The matrix row and column of every session as integers. The record keeps
 // only their low byte (FilaMatriz, ColMatriz: the data file's layout), which

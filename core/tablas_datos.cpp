@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -36,12 +37,20 @@ public:
     plat::Tabla &Tabla() { return t_; }
     plat::Campo &operator[](const char *nombre)
     {
-        for (const Visto &v : vistos_)
-            if (v.nombre == nombre) return *v.campo;
+        // Every row names its fields in the same order: the one after the
+        // last asked for is asked first.
+        if (siguiente_ < vistos_.size() && vistos_[siguiente_].nombre == nombre)
+            return *vistos_[siguiente_++].campo;
+        for (std::size_t i = 0; i < vistos_.size(); ++i)
+            if (vistos_[i].nombre == nombre) {
+                siguiente_ = i + 1;
+                return *vistos_[i].campo;
+            }
         for (const Visto &v : vistos_)
             if (std::strcmp(v.nombre, nombre) == 0) return *v.campo;
         plat::Campo &c = t_.FieldByName(QLatin1String(nombre));
         vistos_.push_back({nombre, &c});
+        siguiente_ = vistos_.size();
         return c;
     }
 
@@ -53,6 +62,7 @@ private:
     };
     plat::Tabla &t_;
     std::vector<Visto> vistos_;
+    std::size_t siguiente_ = 0;
 };
 
 // The row being appended, field by field.
@@ -73,7 +83,9 @@ public:
     // A number as text; empty when `vacio`.
     Fila &Numero(const char *campo, int v, bool vacio, const char *formato = "%d")
     {
-        return Ansi(campo, vacio ? std::string() : QString::asprintf(formato, v).toStdString());
+        char texto[16] = {};
+        if (!vacio) std::snprintf(texto, sizeof texto, formato, v);
+        return Ansi(campo, texto);
     }
     Fila &Caracter(const char *campo, char c) { return Ansi(campo, c ? std::string(1, c) : std::string()); }
     Fila &Pref(const char *codigos) { return Ansi("PREF", PrefATexto(codigos)); }
