@@ -287,21 +287,34 @@ void OrdenaCandidatos(int sesion, std::int32_t *lista)
         cuadro[celda] = 0;
     };
     auto visita = [&](int dia) {
-        for (int h = 0; h < celdasDia; h += paso)
-            anade(dia, h, 'o');
+        // A sweep whose code the day does not hold adds nothing: only the
+        // random draw of the free slots' sweep must be made whatever.
+        bool hay['x' + 1] = {};
+        for (int h = 0; h < celdasDia; ++h) {
+            const char c = cuadro[dia * celdasDia + h];
+            if (c >= 0 && c <= 'x') hay[int(c)] = true;
+        }
+        if (hay[int('o')])
+            for (int h = 0; h < celdasDia; h += paso)
+                anade(dia, h, 'o');
         // The free slots from a random whole hour on, round the day.
         int r = Aleatorio(celdasDia);
         if (r % 2 != 0) --r;
-        for (int h = r; h < celdasDia + r; h += paso)
-            anade(dia, h % celdasDia, '.');
-        for (int h = 0; h < celdasDia; h += paso)
-            anade(dia, h, 'a');
-        for (int h = celdasDia - u; h >= 0; h -= paso)
-            anade(dia, h, 'd');
-        for (int h = 0; h < celdasDia; h += paso)
-            anade(dia, h, 'p');
-        for (int h = 0; h < celdasDia; h += paso)
-            anade(dia, h, 'x');
+        if (hay[int('.')])
+            for (int h = r; h < celdasDia + r; h += paso)
+                anade(dia, h % celdasDia, '.');
+        if (hay[int('a')])
+            for (int h = 0; h < celdasDia; h += paso)
+                anade(dia, h, 'a');
+        if (hay[int('d')])
+            for (int h = celdasDia - u; h >= 0; h -= paso)
+                anade(dia, h, 'd');
+        if (hay[int('p')])
+            for (int h = 0; h < celdasDia; h += paso)
+                anade(dia, h, 'p');
+        if (hay[int('x')])
+            for (int h = 0; h < celdasDia; h += paso)
+                anade(dia, h, 'x');
     };
     // Every other day from the start day: with an odd number of days that
     // visits each once; with an even number, the days of the start day's

@@ -690,8 +690,12 @@ int AsignaClav()
         return 0;
     }
     const int n = std::min(NAsig, MaxAsig);
-    for (int i = 0; i < n; ++i)
-        ResuelveNombres(ListaAsig[i]);
+    {
+        // The groups, teachers and rooms stay as they are while every entry's names are resolved.
+        const AbrevIndexadas indice;
+        for (int i = 0; i < n; ++i)
+            ResuelveNombres(ListaAsig[i]);
+    }
     for (int i = 0; i < n; ++i) {
         AsigAuxRec &aux = ListaAuxAsig[i];
         const std::int32_t linea = aux.Linea;

@@ -217,9 +217,11 @@ int ColocaSesion(int i, int origen)
         // stands and lends its pool teachers.
         int igual = -1;
         const bool espera = AnilloEsperaProfesor(i);
-        if (espera)
+        if (espera) {
+            const SesionFija *fijas = SesionesFijasRun();
             for (int k = 0; k <= UltimaSesion && igual < 0; ++k)
-                if (Pila[k].Inicio >= 0 && AnillosEquivalentes(i, k)) igual = k;
+                if (Pila[k].Inicio >= 0 && AnillosEquivalentes(i, k, fijas)) igual = k;
+        }
         if (!espera || igual >= 0) {
             if (igual >= 0) CopiaProfesoresDe(igual);
             const int r = ColocaAnillo(i, origen);

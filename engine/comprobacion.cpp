@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 using validacion::OrdenaPorOrdenAsig;
@@ -52,16 +54,22 @@ int LineaAsig(int i)
 int Renumera(plat::Tabla &t)
 {
     OrdenaPorOrdenAsig(t);
+    // Each field found at the first row that needs it, once for all rows.
+    plat::Campo *n = nullptr, *n2 = nullptr, *id = nullptr;
+    auto campo = [&t](plat::Campo *&c, const QString &nombre) -> plat::Campo & {
+        if (!c) c = &t.FieldByName(nombre);
+        return *c;
+    };
     int k = 0;
     for (t.First(); !t.Eof(); t.Next()) {
         t.Edit();
-        t.FieldByName(QStringLiteral("N2")).SetAsInteger(++k);
+        campo(n2, QStringLiteral("N2")).SetAsInteger(++k);
         t.Post();
     }
     t.SetIndexName(QStringLiteral("N2"));
     for (t.First(); !t.Eof(); t.Next()) {
         t.Edit();
-        t.FieldByName(QStringLiteral("N")).SetAsInteger(t.FieldByName(QStringLiteral("N2")).AsInteger());
+        campo(n, QStringLiteral("N")).SetAsInteger(campo(n2, QStringLiteral("N2")).AsInteger());
         t.Post();
     }
     t.SetIndexName(QStringLiteral("N"));
@@ -69,8 +77,8 @@ int Renumera(plat::Tabla &t)
     if (ListaAuxAsig) {
         k = 0;
         for (t.First(); !t.Eof(); t.Next()) {
-            const int id = t.FieldByName(QStringLiteral("ID")).AsInteger();
-            if (id >= 0 && id < MaxAsig) ListaAuxAsig[id].Linea = ++k;
+            const int i = campo(id, QStringLiteral("ID")).AsInteger();
+            if (i >= 0 && i < MaxAsig) ListaAuxAsig[i].Linea = ++k;
         }
     }
     return 1;
@@ -164,17 +172,46 @@ bool CabeEnUnDia(const char *cuadro, int m)
     return false;
 }
 
+// The restriction grids of the entries (ComponeCuad over a blank grid),
+// merged once per connection: a connected entry's grid is its whole
+// connection's, the same for every entry of it.
+class CuadrosEntradas
+{
+public:
+    CuadrosEntradas() : primera_(kMaxConex, -1) {}
+    void Compone(int i, char *cuadro)
+    {
+        const AsigRec *e = RegAsig(i);
+        const int k = e ? e->NCON : -1;
+        const bool conexion = k >= 0 && k < kMaxConex;
+        if (conexion && primera_[std::size_t(k)] >= 0) {
+            std::memcpy(cuadro, hechos_.data() + std::size_t(primera_[std::size_t(k)]) * kCeldasCuadro,
+                        kCeldasCuadro);
+            return;
+        }
+        std::memset(cuadro, '.', kCeldasCuadro);
+        ComponeCuad(i, cuadro, kModoRestricciones);
+        if (!conexion) return;
+        primera_[std::size_t(k)] = int(hechos_.size() / kCeldasCuadro);
+        hechos_.insert(hechos_.end(), cuadro, cuadro + kCeldasCuadro);
+    }
+
+private:
+    std::vector<int> primera_; // per connection, its grid's place in hechos_
+    std::vector<char> hechos_;
+};
+
 // What every entry's merged grid allows against its hours and sessions.
 void AdvierteEntradas(const std::vector<int> &disponibles)
 {
     const QString tabla = QLatin1String(kTablaAsig);
     const int dia = CeldasDia();
+    CuadrosEntradas cuadros;
     for (int i = 0; i < std::min(NAsig, MaxAsig); ++i) {
         const AsigRec &e = ListaAsig[i];
         if (e.ID == IdVacio) continue;
         char cuadro[kCeldasCuadro];
-        std::memset(cuadro, '.', sizeof cuadro);
-        ComponeCuad(i, cuadro, kModoRestricciones);
+        cuadros.Compone(i, cuadro);
         const int h = CuentaMediasHoras(e.NHORAS);
         const int linea = LineaAsig(i);
         const QString numero = QString::number(linea + 1);
@@ -223,12 +260,35 @@ bool AdvierteResumenes(const std::vector<std::int32_t> (&cargas)[3])
         const Clase &c = clases[std::size_t(k)];
         const QString tabla = QLatin1String(c.tabla);
         std::vector<std::int32_t> &cont = contadores[k];
+        // The entries by the text of their group, teacher or room fields: a
+        // resource's summary only takes entries whose field is its
+        // abbreviation, unless the abbreviation is a pattern.
+        std::unordered_map<std::string_view, std::vector<std::int32_t>> porCampo;
+        const int entradas = std::min(NAsig, MaxAsig);
+        for (int i = 0; i < entradas; ++i) {
+            const AsigRec &e = ListaAsig[i];
+            auto anota = [&](const char *campo, std::size_t ancho) {
+                std::vector<std::int32_t> &v = porCampo[std::string_view(campo, strnlen(campo, ancho))];
+                if (v.empty() || v.back() != i) v.push_back(i);
+            };
+            if (k == 0) anota(e.GRUP, sizeof e.GRUP);
+            if (k == 1) anota(e.PROF, sizeof e.PROF);
+            if (k == 2)
+                for (const auto &a : e.AULA)
+                    anota(a, sizeof a);
+        }
+        const std::vector<std::int32_t> ninguna;
         for (int r = 0; r < c.cuenta; ++r) {
             const ProfRec &x = c.lista[r];
             if (x.ID == IdVacio) continue;
             const std::string abrev(x.ABREV, strnlen(x.ABREV, sizeof x.ABREV));
+            const std::vector<std::int32_t> *candidatas = nullptr;
+            if (abrev.find('*') == std::string::npos) {
+                const auto it = porCampo.find(std::string_view(abrev));
+                candidatas = it == porCampo.end() ? &ninguna : &it->second;
+            }
             ResumenPref("*", k == 0 ? abrev.c_str() : "*", k == 1 ? abrev.c_str() : "*",
-                        k == 2 ? abrev.c_str() : "*", 0, cont.data());
+                        k == 2 ? abrev.c_str() : "*", 0, cont.data(), candidatas);
             if (k == 1 && std::all_of(cont.begin(), cont.end(), [](std::int32_t v) { return v == 0; }))
                 continue;
             const int linea = LineaRecurso(c.lista, r);
@@ -313,12 +373,12 @@ int CompruebaGeneracion()
     }
     const int entradas = std::min(NAsig, MaxAsig);
     std::vector<int> disponibles(std::size_t(std::max(entradas, 0)), 0);
+    CuadrosEntradas cuadros;
     for (int i = 0; i < entradas; ++i) {
         if (OrdenDificultad) OrdenDificultad[i].Asig = i;
         if (ListaAsig[i].ID == IdVacio) continue;
         char cuadro[kCeldasCuadro];
-        std::memset(cuadro, '.', sizeof cuadro);
-        ComponeCuad(i, cuadro, kModoRestricciones);
+        cuadros.Compone(i, cuadro);
         disponibles[std::size_t(i)] = CuentaDisponibles(cuadro, nullptr);
         if (OrdenDificultad) OrdenDificultad[i].Disponibles = disponibles[std::size_t(i)];
     }

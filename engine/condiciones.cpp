@@ -23,7 +23,7 @@ struct Sitio
     bool valido = false;
 };
 
-Sitio SitioDe(const SesionRec &m, int inicio)
+inline Sitio SitioDe(const SesionRec &m, int inicio)
 {
     Sitio s;
     const int u = UnidadHora(), dia = CeldasDia();
@@ -79,7 +79,7 @@ struct Cortes
         for (int k = 0; k < n; ++k)
             if (const std::uint64_t b = ocupadas & bloque[k]) {
                 const int primera = std::countr_zero(b), ultima = 63 - std::countl_zero(b);
-                huecos += ultima - primera + 1 - std::popcount(b);
+                huecos += ultima - primera + 1 - CuentaBits(b);
             }
         return huecos;
     }
@@ -91,6 +91,45 @@ struct Cortes
         return 0;
     }
 };
+
+// The blocks of the breaks and hours in use, made again only when they change.
+const Cortes &CortesActuales()
+{
+    static Cortes cortes;
+    static std::int32_t vistos[7] = {-1, -1, -1, -1, -1, -1, -1};
+    const std::int32_t ahora[7] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6, CeldasDia()};
+    if (!std::equal(std::begin(ahora), std::end(ahora), std::begin(vistos))) {
+        cortes = Cortes();
+        std::copy(std::begin(ahora), std::end(ahora), std::begin(vistos));
+    }
+    return cortes;
+}
+
+// A teacher's week as the contiguity test reads it: per day the occupied
+// half-slots, their gaps and their count, and the week's sums. Within a run
+// it is kept while the teacher's grid is as it was (the run's mark and the
+// grid's count of changes).
+struct SemanaProfe
+{
+    std::uint64_t sello = 0;
+    std::uint32_t version = 0;
+    std::uint64_t mascara[7] = {};
+    int huecos[7] = {}, ocupadas[7] = {};
+    int huecosSemana = 0, ocupadasSemana = 0;
+
+    void Mide(const std::int32_t *o, int dia, int dias, const Cortes &cortes)
+    {
+        huecosSemana = ocupadasSemana = 0;
+        for (int d = 0; d < dias; ++d) {
+            mascara[d] = MascaraOcupadas(o + d * dia, dia);
+            huecos[d] = cortes.Huecos(mascara[d]);
+            ocupadas[d] = CuentaBits(mascara[d]);
+            huecosSemana += huecos[d];
+            ocupadasSemana += ocupadas[d];
+        }
+    }
+};
+std::vector<SemanaProfe> gSemanas;
 
 // The two values the teaching-time test keeps per teacher.
 std::vector<std::int32_t> CacheCarga, CacheDiasInutiles;
@@ -107,16 +146,15 @@ void AseguraCaches()
 
 int CumplePreferencias(const SesionRec &m, int inicio, int nivel)
 {
-    const char *asig = CuadroAsigRun(m.Asig);
+    const int g = GrupSesion(m), t = ProfSesion(m), a = AulaSesion(m);
+    // A resource whose codes hold no conditional item has nothing unmet.
+    const char *cuadros[4];
+    bool condicional[3];
+    const char *asig = CuadrosMiembroRun(m.Asig, g, t, a, cuadros, condicional);
     if (!asig || m.Asig >= MaxAsig) return 1;
     const Sitio s = SitioDe(m, inicio);
     if (!s.valido) return 0;
-    const int g = GrupSesion(m), t = ProfSesion(m), a = AulaSesion(m);
-    // A resource whose codes hold no conditional item has nothing unmet.
-    bool condG = false, condT = false, condA = false;
-    const char *cuadros[4] = {asig, g < 0 ? nullptr : CuadroRecursoRun(ListaGrup, g, condG),
-                              t < 0 ? nullptr : CuadroRecursoRun(ListaProf, t, condT),
-                              a < 0 ? nullptr : CuadroRecursoRun(ListaAula, a, condA)};
+    const bool condG = condicional[0], condT = condicional[1], condA = condicional[2];
     char peor = '\0';
     bool obligatoria = false;
     for (const char *c : cuadros)
@@ -157,16 +195,34 @@ int CumpleContiguidad(const SesionRec &m, int inicio, int nivel)
     const int t = ProfSesion(m);
     int resultado = 1;
     if (const std::int32_t *o = t < 0 ? nullptr : OcupProf(t)) {
-        const std::uint64_t diaMiembro = MascaraOcupadas(o + s.base, dia);
+        // Within a run, the teacher's week as measured while its grid has not changed.
+        const SemanaProfe *semana = nullptr;
+        if (const std::uint64_t sello = SelloRun(); sello != 0 && dias <= 7) {
+            if (gSemanas.size() != std::size_t(std::max(MaxProf, 0))) gSemanas.assign(std::size_t(std::max(MaxProf, 0)), {});
+            SemanaProfe &w = gSemanas[std::size_t(t)];
+            const std::uint32_t version = CambiosProfes()[std::size_t(t)];
+            if (w.sello != sello || w.version != version) {
+                w.Mide(o, dia, dias, CortesActuales());
+                w.sello = sello;
+                w.version = version;
+            }
+            semana = &w;
+        }
+        const std::uint64_t diaMiembro = semana ? semana->mascara[s.d] : MascaraOcupadas(o + s.base, dia);
         if (diaMiembro != 0) {
-            const Cortes cortes;
+            const Cortes &cortes = CortesActuales();
             int huecosAntes = 0, colocadas = 0;
-            for (int d = 0; d < dias; ++d)
-                if (d != s.d) {
-                    const std::uint64_t m = MascaraOcupadas(o + d * dia, dia);
-                    huecosAntes += cortes.Huecos(m);
-                    colocadas += std::popcount(m);
-                }
+            if (semana) {
+                huecosAntes = semana->huecosSemana - semana->huecos[s.d];
+                colocadas = semana->ocupadasSemana - semana->ocupadas[s.d];
+            } else {
+                for (int d = 0; d < dias; ++d)
+                    if (d != s.d) {
+                        const std::uint64_t m = MascaraOcupadas(o + d * dia, dia);
+                        huecosAntes += cortes.Huecos(m);
+                        colocadas += CuentaBits(m);
+                    }
+            }
             // The member's day with its run added.
             const int hasta = std::min(s.h + s.L, dia);
             const std::uint64_t tramo =
@@ -174,10 +230,10 @@ int CumpleContiguidad(const SesionRec &m, int inicio, int nivel)
             const std::uint64_t conMiembro = diaMiembro | tramo;
             const int huecosDespues = huecosAntes + cortes.Huecos(conMiembro);
             huecosAntes += cortes.Huecos(diaMiembro);
-            colocadas += std::popcount(conMiembro);
+            colocadas += CuentaBits(conMiembro);
 
             // A teacher who has nothing else in the member's block comes in for it alone.
-            const int enBloque = std::popcount(conMiembro & cortes.BloqueDe(s.h));
+            const int enBloque = CuentaBits(conMiembro & cortes.BloqueDe(s.h));
             if (enBloque == s.L) return 0;
             if (nivel == 100 && huecosDespues > 0) return 0;
 

@@ -89,6 +89,19 @@ void CombinaCuad(char *destino, const char *origen, int modo)
 
 void AplicaPref(char *destino, const char *codigos, int modo)
 {
+    // Codes of which no item names a day expand to nothing: the blank grid's
+    // merge then only raises to "." what lies below it, where restrictions
+    // merge.
+    bool escribe = false;
+    for (int k = 0; codigos && k < kItemsPref && !escribe; ++k)
+        escribe = codigos[4 * k] >= '@';
+    if (!escribe) {
+        if (!destino || (modo != kModoRestricciones && modo != kModoTodo)) return;
+        const int usadas = CeldasUsadas();
+        for (int i = 0; i < usadas; ++i)
+            destino[i] = destino[i] < '.' ? '.' : destino[i];
+        return;
+    }
     char local[kCeldasCuadro];
     std::memset(local, '.', sizeof local);
     ExpandePref(local, codigos, modo);

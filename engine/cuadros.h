@@ -36,15 +36,36 @@ inline std::uint64_t MascaraOcupadas(const std::int32_t *o, int n)
     int h = 0;
 #if defined(__SSE2__)
     const __m128i vacia = _mm_set1_epi32(-1);
-    for (; h + 4 <= n; h += 4) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(o + h));
+    auto cuatro = [&](int desde) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(o + desde));
         const int libres = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, vacia)));
-        m |= std::uint64_t(~libres & 0xF) << h;
+        m |= std::uint64_t(~libres & 0xF) << desde;
+    };
+    for (; h + 4 <= n; h += 4)
+        cuatro(h);
+    // The last entries with the four that end them, some of them again.
+    if (h < n && n >= 4) {
+        cuatro(n - 4);
+        h = n;
     }
 #endif
     for (; h < n; ++h)
         m |= std::uint64_t(o[h] != -1) << h;
     return m;
+}
+
+// The bits set in a mask of slots; without a call where the processor has
+// no instruction for it.
+inline int CuentaBits(std::uint64_t x)
+{
+#if defined(__POPCNT__)
+    return __builtin_popcountll(x);
+#else
+    x = x - ((x >> 1) & 0x5555555555555555ULL);
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return int((x * 0x0101010101010101ULL) >> 56);
+#endif
 }
 
 // Merge modes of the grids.

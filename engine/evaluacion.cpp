@@ -132,8 +132,13 @@ int ValoraAlternancia(const SesionRec &s, int celda, int nivel)
         return 3;
 
     const int grup = GrupSesion(s);
-    const SesionFija *const fijas = SesionesFijasRun();
+    const SesionFija *fijas = nullptr;
+    bool conFijas = false;
     auto tiene = [&](int dd) {
+        if (!conFijas) {
+            fijas = SesionesFijasRun();
+            conFijas = true;
+        }
         if (dd < 0 || dd >= NDias || dd >= kDiasSemana) return false;
         std::int32_t anterior = -1;
         for (int c = dd * dia; c < (dd + 1) * dia; ++c) {
@@ -343,7 +348,7 @@ void CuadResumenAsig(int asig, const char *filtroGrup, const char *filtroProf, c
 }
 
 void ResumenPref(const char *filtroAsig, const char *filtroGrup, const char *filtroProf, const char *filtroAula,
-                 int tipo, std::int32_t *contadores)
+                 int tipo, std::int32_t *contadores, const std::vector<std::int32_t> *candidatas)
 {
     plat::Prog().Estado(Mensaje(txt::Otros::STrabajando));
     plat::CursorOcupado cursor;
@@ -353,18 +358,25 @@ void ResumenPref(const char *filtroAsig, const char *filtroGrup, const char *fil
         std::vector<std::uint8_t> marcas(std::size_t(std::max(MaxAsig, 0)) + 5, 0);
         char cuadro[kCeldasCuadro];
         const int n = std::min(NAsig, MaxAsig);
-        for (int i = 0; i < n; ++i) {
+        auto entrada = [&](int i) {
             const AsigRec &e = ListaAsig[i];
-            if (e.ID >= IdVacio || marcas[std::size_t(i)]) continue;
+            if (e.ID >= IdVacio || marcas[std::size_t(i)]) return;
             if (!fAsig.Coincide(e.ASIG, sizeof e.ASIG) || !fProf.Coincide(e.PROF, sizeof e.PROF) ||
                 !fGrup.Coincide(e.GRUP, sizeof e.GRUP))
-                continue;
+                return;
             bool aula = false;
             for (int k = 0; k < 5 && !aula; ++k)
                 aula = fAula.Coincide(e.AULA[k], sizeof e.AULA[k]);
-            if (!aula) continue;
+            if (!aula) return;
             CuadResumenAsigCon(i, fGrup, fProf, fAula, cuadro, marcas.data());
             AcumulaResumen(cuadro, contadores);
+        };
+        if (candidatas) {
+            for (std::int32_t i : *candidatas)
+                if (i >= 0 && i < n) entrada(i);
+        } else {
+            for (int i = 0; i < n; ++i)
+                entrada(i);
         }
     } else if (contadores && tipo >= 1 && tipo <= 3) {
         const ProfRec *tabla = tipo == 1 ? ListaGrup : tipo == 2 ? ListaProf : ListaAula;

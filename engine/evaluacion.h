@@ -12,6 +12,7 @@
 #include "core/modelo.h"
 
 #include <cstdint>
+#include <vector>
 
 // Alternation of session s if it stood at slot `celda`, tested at `nivel`
 // (0 to 3): -1, 0, 1, 2 or 3, lower is worse. A slot is acceptable when the
@@ -35,9 +36,11 @@ int EvaluaPrefTotal(const std::int32_t *ocupacion, const char *codigos);
 inline constexpr int kContadoresHora = 4;
 // Fills `contadores` (NDias x NHoras x 4) from the grids of the subject
 // entries (kind 0) that match the four filters, or of the groups (1),
-// teachers (2) or rooms (3) whose abbreviation matches theirs.
+// teachers (2) or rooms (3) whose abbreviation matches theirs. For kind 0,
+// `candidatas` (when given) holds, ascending, every entry that can pass the
+// filters: only those are looked at.
 void ResumenPref(const char *filtroAsig, const char *filtroGrup, const char *filtroProf, const char *filtroAula,
-                 int tipo, std::int32_t *contadores);
+                 int tipo, std::int32_t *contadores, const std::vector<std::int32_t> *candidatas = nullptr);
 // Adds one grid to the counters.
 void AcumulaResumen(const char *cuadro, std::int32_t *contadores);
 // The grid the summary counts for entry `asig`: the grids and codes of its

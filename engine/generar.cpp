@@ -837,8 +837,18 @@ void MuestraRotulo(int i)
                              : Repaso == 2 ? txt::Otros::SRepasando2
                              : Regenerando ? txt::Otros::SRegenerando
                                            : txt::Otros::Sgenerando;
-    v.Rotulo(RotuloGen::TextoGen,
-             Mensaje(rotulo) + QStringLiteral("* ") + EtiquetaPila(i) + QStringLiteral("  *\n*"));
+    // The language file stays as it is within a run: its text is looked up
+    // once per run and kind of label.
+    static const TextoDef *visto = nullptr;
+    static std::uint64_t selloVisto = 0;
+    static QString texto;
+    const std::uint64_t sello = SelloRun();
+    if (sello == 0 || sello != selloVisto || visto != &rotulo) {
+        texto = Mensaje(rotulo);
+        visto = &rotulo;
+        selloVisto = sello;
+    }
+    v.Rotulo(RotuloGen::TextoGen, texto + QStringLiteral("* ") + EtiquetaPila(i) + QStringLiteral("  *\n*"));
 }
 
 void FinGeneracion()

@@ -135,10 +135,12 @@ void Veta(std::int32_t r)
     Vetadas[std::size_t(r)] = 1;
 }
 
+// The list of ListaAulas; with `entera` false only its first entries, as
+// many as the result, are written.
 int ListaConPatrones(const SesionRec &m, int p, int L, std::int32_t *lista,
-                     std::span<const std::int16_t> patrones)
+                     std::span<const std::int16_t> patrones, bool entera = true)
 {
-    std::fill_n(lista, kMaxAulasLista, -1);
+    if (entera) std::fill_n(lista, kMaxAulasLista, -1);
     if (m.Aula != IdVarios) return 0;
     const int indice = IndiceDe(m);
     int n = 0;
@@ -211,12 +213,13 @@ bool EligeAula(SesionRec &m, int indice, int p, int L, int pref)
         return ListaAula[r].ID < IdVacio ? UsoSemana(r) : kSinCandidato;
     };
 
+    // Only the entries the listing wrote are looked at.
     std::int32_t lista[kMaxAulasLista];
-    ListaConPatrones(m, p, L, lista, AulasPatronAsig(m.Asig));
+    const int enLista = ListaConPatrones(m, p, L, lista, AulasPatronAsig(m.Asig), false);
     const bool propio = RecursoReal(ListaProf, m.Prof);
     std::int32_t candidatas[kMaxAulasLista];
     int nc = 0;
-    for (std::int32_t &r : lista) {
+    for (std::int32_t &r : std::span(lista, std::size_t(enLista))) {
         if (r < 0) continue;
         const char *cuadro = ListaAula[r].CUAD;
         bool vale = CapaLibre(OcupAula(r), p, L, CapacidadAula(cuadro, p, m.Duracion));
@@ -257,7 +260,7 @@ bool EligeAula(SesionRec &m, int indice, int p, int L, int pref)
     for (const auto &a : e.AULA)
         if (a[0] != 0) ++patrones;
     const std::int32_t usoEleccion = eleccion >= 0 ? EleccionAula[eleccion].Uso : kSinCandidato;
-    for (std::int32_t r : lista)
+    for (std::int32_t r : std::span(lista, std::size_t(enLista)))
         if (r >= 0 && ListaAula[r].ID < IdVacio && (patrones >= 2 || EleccionAula[r].Uso <= usoEleccion)) {
             eleccion = r;
             break;
@@ -360,6 +363,11 @@ int Equivalentes(int a, int b, const SesionFija *f)
 int AnillosEquivalentes(int a, int b)
 {
     return Equivalentes(a, b, SesionesFijasRun());
+}
+
+int AnillosEquivalentes(int a, int b, const SesionFija *fijas)
+{
+    return Equivalentes(a, b, fijas);
 }
 
 namespace {
@@ -466,7 +474,8 @@ constexpr int kMarcaMaxima = 256;
 
 } // namespace
 
-DesplazadasVistas::DesplazadasVistas(std::int32_t *lista) : lista_(lista), fijas_(SesionesFijasRun())
+DesplazadasVistas::DesplazadasVistas(std::int32_t *lista)
+    : lista_(lista), fijas_(SesionesFijasRun()), sello_run_(SelloRun())
 {
     if (++gSelloVistas == 0) {
         std::fill(gVistas.begin(), gVistas.end(), 0);
@@ -536,6 +545,58 @@ int ListaAulas(const SesionRec &m, int p, int L, std::int32_t *lista)
     }
     return ListaConPatrones(m, p, L, lista, patrones);
 }
+
+namespace {
+
+// The first ring of group g's day (its slots base .. base + dia - 1) with a
+// member of subject name `nomAsg` and group g: that member, and in `v` the
+// ring's session in the grid; -1 none. The rings are walked over the run's
+// table where it has them.
+int HallaDiaAsignatura(const std::int32_t *grup, int base, int dia, std::int32_t nomAsg, int g,
+                       const SesionFija *fijas, int &v)
+{
+    const int hastaFija = fijas ? std::min(UltimaSesion, MaxSesiones - 1) : -1;
+    std::int32_t anterior = -1;
+    for (int i = base; i < base + dia; ++i) {
+        const std::int32_t x = grup[i];
+        if (x == -1 || x == anterior) continue;
+        anterior = x;
+        int hallada = -1;
+        if (x >= 0 && x <= hastaFija && fijas[x].Cerrado) {
+            int k = x;
+            do {
+                const SesionFija &f = fijas[k];
+                if (f.NomAsg == nomAsg && f.Grup == g) {
+                    hallada = k;
+                    break;
+                }
+                k = f.Sig;
+            } while (k != x);
+        } else {
+            hallada = AnilloConAsignaturaPila(x, nomAsg, g);
+        }
+        if (hallada >= 0) {
+            v = x;
+            return hallada;
+        }
+    }
+    v = -1;
+    return -1;
+}
+
+// What HallaDiaAsignatura found for a group's day, under the run's mark
+// and the group grid's count of changes when it looked.
+constexpr int kDiasMemo = 7;
+struct DiaAsignatura
+{
+    std::uint64_t sello = 0;
+    std::uint32_t version = 0;
+    std::int32_t nomAsg = -1;
+    std::int32_t v = -1, hallada = -1;
+};
+std::vector<DiaAsignatura> gDiaAsignatura;
+
+} // namespace
 
 int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref)
 {
@@ -607,21 +668,29 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref, Des
     // One session of a subject per group and day.
     if (grup) {
         const int base = diaAnillo * dia, g = GrupSesion(m);
-        std::int32_t anterior = -1;
-        for (int i = base; i < base + dia; ++i) {
-            const std::int32_t v = grup[i];
-            if (v == -1 || v == anterior) continue;
-            anterior = v;
-            const int hallada = AnilloConAsignatura(v, m.NomAsg, g, fijas);
-            if (hallada < 0) continue;
-            if (m.Tipo != 'B' && !(m.Tipo == 'G' && Pila[hallada].Tipo == 'G')) {
-                if (FijaOMovida(hallada)) return kRechazoFija;
-                desplazadas.Anade(v);
+        const std::int32_t nomAsg = m.NomAsg;
+        // What the day held last time, while the group's grid is as it was
+        // then: the following candidates of a member are mostly on its day.
+        DiaAsignatura *visto = nullptr;
+        std::uint32_t version = 0;
+        if (const std::uint64_t sello = desplazadas.Sello(); sello != 0 && diaAnillo < kDiasMemo) {
+            const std::size_t k = std::size_t(g) * kDiasMemo + std::size_t(diaAnillo);
+            if (gDiaAsignatura.size() != std::size_t(std::max(MaxGrup, 0)) * kDiasMemo)
+                gDiaAsignatura.assign(std::size_t(std::max(MaxGrup, 0)) * kDiasMemo, {});
+            version = CambiosGrupos()[std::size_t(g)];
+            visto = &gDiaAsignatura[k];
+            if (visto->sello != sello || visto->version != version || visto->nomAsg != nomAsg) {
+                *visto = {sello, version, nomAsg, -1, -1};
+                visto->hallada = HallaDiaAsignatura(grup, base, dia, nomAsg, g, fijas, visto->v);
             }
-            break;
+        }
+        int v = -1;
+        const int hallada = visto ? (v = visto->v, visto->hallada) : HallaDiaAsignatura(grup, base, dia, nomAsg, g, fijas, v);
+        if (hallada >= 0 && m.Tipo != 'B' && !(m.Tipo == 'G' && Pila[hallada].Tipo == 'G')) {
+            if (FijaOMovida(hallada)) return kRechazoFija;
+            desplazadas.Anade(v);
         }
     }
-
     const int capacidad = capas ? CapacidadAula(ListaAula[aula].CUAD, p, L) : 0;
     const bool esperaProfe = m.Prof == IdVarios && m.ProfElegido == IdVacio && !RecursoReal(ListaProf, m.ProfReasig);
     const bool eligeAula = m.Aula == IdVarios && m.AulaElegida == IdVacio && !RecursoReal(ListaAula, m.AulaReasig);
@@ -680,9 +749,7 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref, Des
             // Only when the occupied slots of the day, all counted, would
             // pass the maximum are the sessions looked up to leave out
             // those of type G; below it the count cannot pass either.
-            int ocupadas = 0;
-            for (int i = diaAnillo * dia; i < (diaAnillo + 1) * dia; ++i)
-                ocupadas += o[i] != -1;
+            const int ocupadas = CuentaBits(MascaraOcupadas(o + diaAnillo * dia, dia));
             if (ocupadas + L - desplazado > 2 * std::int64_t(ListaProf[t].MAXHDIA))
                 for (int i = diaAnillo * dia; i < (diaAnillo + 1) * dia; ++i)
                     if (o[i] != -1 && Pila[o[i]].Tipo != 'G') ++horas;

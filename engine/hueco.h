@@ -34,11 +34,14 @@ public:
     void Anade(std::int32_t s);
     // The run's table of the stack the tests share; none outside a run.
     const SesionFija *Fijas() const { return fijas_; }
+    // The run's mark when the tests began (SelloRun); 0 outside a run.
+    std::uint64_t Sello() const { return sello_run_; }
 
 private:
     static constexpr int kTramos = 16;
     std::int32_t *lista_;
     const SesionFija *fijas_;
+    std::uint64_t sello_run_;
     bool llena_ = false;
     // The sessions known, marked with this object's stamp in a table by
     // stack index; rings too wide to mark are kept as intervals.
@@ -73,6 +76,9 @@ int ListaAulas(const SesionRec &m, int p, int L, std::int32_t *lista);
 // 1 when a and b are 0 or more and either a = b or every member of a's ring
 // has, in b's ring, a member with the same subject entry and length.
 int AnillosEquivalentes(int a, int b);
+// The same with the run's table (SesionesFijasRun) already at hand, for a
+// caller that asks it of many rings.
+int AnillosEquivalentes(int a, int b, const SesionFija *fijas);
 
 // The incidents of a generation request, gathered in memory and written to
 // Inciden.dbf (one row per subject entry) by EscribeIncidencias.

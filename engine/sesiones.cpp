@@ -49,6 +49,18 @@ struct SinColocarRun
     bool Vigente(std::uint64_t s) const { return s != 0 && s == sello && pila == Pila && ultima == UltimaSesion; }
 } gSinColocar;
 
+// The changes to each group's and teacher's grid by the placing and
+// removing of members.
+std::vector<std::uint32_t> gCambiosGrupo, gCambiosProf;
+
+void CambiaRejillas(const SesionRec &m)
+{
+    const int g = GrupSesion(m);
+    if (g >= 0 && std::size_t(g) < gCambiosGrupo.size()) ++gCambiosGrupo[std::size_t(g)];
+    const int t = ProfSesion(m);
+    if (t >= 0 && std::size_t(t) < gCambiosProf.size()) ++gCambiosProf[std::size_t(t)];
+}
+
 // A member's start moved from `antes` to its start now.
 void NotaInicio(const SesionRec &m, std::int32_t antes)
 {
@@ -253,6 +265,7 @@ int QuitaMiembroDe(SesionRec &m, int inicio, const Anillo &anillo, std::int32_t 
         else
             LiberaCeldas(o, anillo);
     };
+    CambiaRejillas(m);
     libera(OcupGrupSesion(m), false);
     libera(OcupProfSesion(m), false);
     libera(OcupAulaSesion(m), true);
@@ -305,6 +318,7 @@ int PonMiembro(SesionRec &m, int indice, int inicio, bool estricto)
     const int aula = AulaSesion(m);
     std::int32_t *capas = aula < 0 ? nullptr : OcupAula(aula);
     const int capacidad = capas ? CapacidadAula(ListaAula[aula].CUAD, m.Inicio, m.Duracion) : 0;
+    CambiaRejillas(m);
 
     const int diaAnillo = inicio / dia;
     std::optional<Anillo> anillo;
@@ -335,6 +349,7 @@ int OcupaSesion(int n)
     std::int32_t *capas = aula < 0 ? nullptr : OcupAula(aula);
     const int capacidad = capas ? CapacidadAula(ListaAula[aula].CUAD, m->Inicio, m->Duracion) : 0;
     const int diaAnillo = std::max(InicioAnillo(*m), 0) / dia;
+    CambiaRejillas(*m);
     for (int c = m->Inicio; c < m->Inicio + m->Duracion; ++c) {
         if (c / dia > diaAnillo) continue;
         if (grup) grup[c] = n;
@@ -586,4 +601,16 @@ int SinColocarTras(int i)
         c.ultima = UltimaSesion;
     }
     return c.Hasta(ultima) - (i < 0 ? 0 : c.Hasta(std::min(i, ultima)));
+}
+
+const std::uint32_t *CambiosGrupos()
+{
+    if (gCambiosGrupo.size() != std::size_t(std::max(MaxGrup, 0))) gCambiosGrupo.assign(std::size_t(std::max(MaxGrup, 0)), 0);
+    return gCambiosGrupo.data();
+}
+
+const std::uint32_t *CambiosProfes()
+{
+    if (gCambiosProf.size() != std::size_t(std::max(MaxProf, 0))) gCambiosProf.assign(std::size_t(std::max(MaxProf, 0)), 0);
+    return gCambiosProf.data();
 }

@@ -178,6 +178,13 @@ private:
     std::vector<std::pair<std::int32_t, std::int32_t>> anillos_; // (a member, ring start or -1)
 };
 
+// For every group (MaxGrup of them), a count that moves on whenever placing
+// or removing a member, or laying a session from its start, writes the
+// group's grid.
+const std::uint32_t *CambiosGrupos();
+// The same for every teacher (MaxProf of them) and its grid.
+const std::uint32_t *CambiosProfes();
+
 // The sessions with a subject entry after stack position i (all of them
 // for i = -1) that are unplaced.
 int SinColocarTras(int i);

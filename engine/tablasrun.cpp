@@ -99,9 +99,11 @@ void InvalidaTablasRun()
     if (++Vigente == 0) Vigente = 1;
 }
 
-const char *CuadroAsigRun(int e)
+namespace {
+
+// CuadroAsigRun and CuadroRecursoRun once the model's resets are seen to.
+const char *AsigAlDia(int e)
 {
-    AlDia();
     const AsigRec *a = RegAsig(e);
     if (!a || !CuadrosAsig.Prepara(MaxAsig + 5)) return nullptr;
     char *c = CuadrosAsig.Uno(e);
@@ -113,15 +115,86 @@ const char *CuadroAsigRun(int e)
     return c;
 }
 
+[[gnu::noinline]] void LlenaRecurso(Cuadros &cs, const ProfRec *tabla, int i)
+{
+    char *c = cs.Uno(i);
+    std::memcpy(c, tabla[i].CUAD, kCeldasCuadro);
+    ExpandePref(c, tabla[i].PREF, kModoColocacion);
+    // The items EvaluaPref reads; any other item it passes over.
+    const char *codigos = tabla[i].PREF;
+    bool hay = false;
+    for (int k = 0; k < kItemsPref && codigos[0] != 0 && !hay; ++k) {
+        const char dia = codigos[4 * k], tipo = codigos[4 * k + 1];
+        hay = (dia >= '1' && dia <= '9') || ParAlternativo(codigos, k) || tipo == 'B';
+    }
+    cs.condicional[std::size_t(i)] = hay;
+    cs.sellos[std::size_t(i)] = Vigente;
+}
+
+const char *RecursoAlDia(const ProfRec *tabla, int i, bool &condicional)
+{
+    condicional = false;
+    const int capacidad = CapacidadTabla(tabla);
+    if (i < 0 || i >= capacidad) return nullptr;
+    Cuadros &cs = tabla == ListaGrup ? CuadrosGrup : tabla == ListaProf ? CuadrosProf : CuadrosAula;
+    if (!cs.Prepara(capacidad)) return nullptr;
+    if (cs.sellos[std::size_t(i)] != Vigente) LlenaRecurso(cs, tabla, i);
+    condicional = cs.condicional[std::size_t(i)] != 0;
+    return cs.Uno(i);
+}
+
+} // namespace
+
+const char *CuadroAsigRun(int e)
+{
+    AlDia();
+    return AsigAlDia(e);
+}
+
+const char *CuadrosMiembroRun(int e, int g, int t, int a, const char *cuadros[4], bool condicional[3])
+{
+    AlDia();
+    cuadros[0] = AsigAlDia(e);
+    condicional[0] = condicional[1] = condicional[2] = false;
+    cuadros[1] = g < 0 ? nullptr : RecursoAlDia(ListaGrup, g, condicional[0]);
+    cuadros[2] = t < 0 ? nullptr : RecursoAlDia(ListaProf, t, condicional[1]);
+    cuadros[3] = a < 0 ? nullptr : RecursoAlDia(ListaAula, a, condicional[2]);
+    return cuadros[0];
+}
+
+// The entry whose candidates' grid stands for its whole connection: the
+// grid merges every entry of the connection, the same for each of them
+// while the keys stay as they were.
+struct GridConexion
+{
+    std::uint32_t sello = 0;
+    std::int32_t asig = -1;
+    std::uint8_t claves = 0;
+};
+std::vector<GridConexion> CandidatosConexion;
+
 const char *CuadroCandidatosRun(int e)
 {
     AlDia();
-    if (!RegAsig(e) || !CuadrosCandidatos.Prepara(MaxAsig + 5)) return nullptr;
+    const AsigRec *a = RegAsig(e);
+    if (!a || !CuadrosCandidatos.Prepara(MaxAsig + 5)) return nullptr;
     char *c = CuadrosCandidatos.Uno(e);
     if (CuadrosCandidatos.sellos[std::size_t(e)] != Vigente) {
-        std::memset(c, '.', kCeldasCuadro);
-        ComponeCuad(e, c, kModoRestricciones);
-        ComponeCuad(e, c, kModoColocacion);
+        const int k = a->NCON;
+        GridConexion *g = nullptr;
+        if (k >= 0 && k < kMaxConex) {
+            if (CandidatosConexion.size() != std::size_t(kMaxConex)) CandidatosConexion.assign(kMaxConex, {});
+            g = &CandidatosConexion[std::size_t(k)];
+        }
+        if (g && g->sello == Vigente && g->claves == ClavesPendientes && g->asig >= 0 &&
+            CuadrosCandidatos.sellos[std::size_t(g->asig)] == Vigente) {
+            std::memcpy(c, CuadrosCandidatos.Uno(g->asig), kCeldasCuadro);
+        } else {
+            std::memset(c, '.', kCeldasCuadro);
+            ComponeCuad(e, c, kModoRestricciones);
+            ComponeCuad(e, c, kModoColocacion);
+            if (g) *g = {Vigente, e, ClavesPendientes};
+        }
         CuadrosCandidatos.sellos[std::size_t(e)] = Vigente;
     }
     return c;
@@ -130,27 +203,7 @@ const char *CuadroCandidatosRun(int e)
 const char *CuadroRecursoRun(const ProfRec *tabla, int i, bool &condicional)
 {
     AlDia();
-    condicional = false;
-    const int capacidad = CapacidadTabla(tabla);
-    if (i < 0 || i >= capacidad) return nullptr;
-    Cuadros &cs = tabla == ListaGrup ? CuadrosGrup : tabla == ListaProf ? CuadrosProf : CuadrosAula;
-    if (!cs.Prepara(capacidad)) return nullptr;
-    char *c = cs.Uno(i);
-    if (cs.sellos[std::size_t(i)] != Vigente) {
-        std::memcpy(c, tabla[i].CUAD, kCeldasCuadro);
-        ExpandePref(c, tabla[i].PREF, kModoColocacion);
-        // The items EvaluaPref reads; any other item it passes over.
-        const char *codigos = tabla[i].PREF;
-        bool hay = false;
-        for (int k = 0; k < kItemsPref && codigos[0] != 0 && !hay; ++k) {
-            const char dia = codigos[4 * k], tipo = codigos[4 * k + 1];
-            hay = (dia >= '1' && dia <= '9') || ParAlternativo(codigos, k) || tipo == 'B';
-        }
-        cs.condicional[std::size_t(i)] = hay;
-        cs.sellos[std::size_t(i)] = Vigente;
-    }
-    condicional = cs.condicional[std::size_t(i)] != 0;
-    return c;
+    return RecursoAlDia(tabla, i, condicional);
 }
 
 const char *CuadroRecursoRun(const ProfRec *tabla, int i)
@@ -295,16 +348,8 @@ const SesionFija *SesionesFijasRun()
     return ConstruyeFijas();
 }
 
-int AnilloConAsignatura(int v, std::int32_t nomAsg, int grup, const SesionFija *fijas)
+int AnilloConAsignaturaPila(int v, std::int32_t nomAsg, int grup)
 {
-    if (fijas && v >= 0 && v <= UltimaSesion && v < MaxSesiones && fijas[v].Cerrado) {
-        int k = v;
-        do {
-            if (fijas[k].NomAsg == nomAsg && fijas[k].Grup == grup) return k;
-            k = fijas[k].Sig;
-        } while (k != v);
-        return -1;
-    }
     int hallada = -1;
     RecorreAnillo(v, [&](int k, SesionRec &x) {
         if (x.NomAsg == nomAsg && GrupSesion(x) == grup) hallada = k;

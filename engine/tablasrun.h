@@ -30,6 +30,12 @@ const char *CuadroRecursoRun(const ProfRec *tabla, int i);
 // holds. The search asks both for every candidate slot.
 const char *CuadroRecursoRun(const ProfRec *tabla, int i, bool &condicional);
 
+// The grids the condition tests read for one member, in one call: entry
+// e's as CuadroAsigRun gives it (also the result), and those of group g,
+// teacher t and room a as CuadroRecursoRun (none for -1), with whether each
+// of the three resources' codes hold a conditional item.
+const char *CuadrosMiembroRun(int e, int g, int t, int a, const char *cuadros[4], bool condicional[3]);
+
 // The grid that orders the candidate slots of a ring of subject entry e:
 // "." over the week merged with everything that constrains the entry
 // (ComponeCuad in restriction mode, then in placement mode). None for an
@@ -92,4 +98,17 @@ std::uint64_t SelloRun();
 
 // The first member, in the walk of v's ring, of subject name `nomAsg` whose
 // group (GrupSesion) is `grup`; -1 none. With the run's table when given.
-int AnilloConAsignatura(int v, std::int32_t nomAsg, int grup, const SesionFija *fijas);
+// Inline: the slot tests ask it of every ring in a group's day.
+int AnilloConAsignaturaPila(int v, std::int32_t nomAsg, int grup);
+inline int AnilloConAsignatura(int v, std::int32_t nomAsg, int grup, const SesionFija *fijas)
+{
+    if (!fijas || v < 0 || v > UltimaSesion || v >= MaxSesiones || !fijas[v].Cerrado)
+        return AnilloConAsignaturaPila(v, nomAsg, grup);
+    int k = v;
+    do {
+        const SesionFija &f = fijas[k];
+        if (f.NomAsg == nomAsg && f.Grup == grup) return k;
+        k = f.Sig;
+    } while (k != v);
+    return -1;
+}
