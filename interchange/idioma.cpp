@@ -21,6 +21,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +48,22 @@ public:
         if (auto *e = qobject_cast<QLineEdit *>(w); e && largos_.count(i.column()))
             e->setMaxLength(largos_.at(i.column()));
         return w;
+    }
+
+protected:
+    // Enter ends the edit and goes on to the next cell, as Tab does.
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent *>(e)->key();
+            if (auto *editor = qobject_cast<QWidget *>(o);
+                editor && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(o, e);
     }
 
 private:

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +35,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -197,10 +199,19 @@ TEST_F(Idiomas, PrintedTitlesAndDayNamesGoToTheLanguageFilePeriodsStayInMemory)
         EXPECT_EQ(d.OvcTableHoras->item(2, 0)->text(), "2");
         EXPECT_FALSE(d.OvcTableHoras->item(2, 0)->flags() & Qt::ItemIsEditable);
 
-        // A day name edited shows over its column at once.
-        d.OvcTableDias->item(0, 1)->setText("Dilluns");
+        // A day name typed shows over its column as soon as the edit ends;
+        // Enter goes on to the next day.
+        d.show();
+        d.OvcTableDias->setCurrentCell(0, 1);
+        d.OvcTableDias->editItem(d.OvcTableDias->item(0, 1));
+        auto *editor = d.OvcTableDias->viewport()->findChild<QLineEdit *>();
+        ASSERT_TRUE(editor);
+        editor->setText("Dilluns");
+        EXPECT_EQ(d.LLunes->text(), "Lunes");
+        QTest::keyClick(editor, Qt::Key_Return);
         EXPECT_EQ(d.LLunes->text(), "Dilluns");
         EXPECT_EQ(NombresDias[0], "Dilluns");
+        EXPECT_EQ(d.OvcTableDias->currentRow(), 1);
         // Periods and cell labels change in memory as they are typed.
         d.OvcTableHoras->item(2, 1)->setText("Segunda");
         d.OvcTableHoras->item(2, 2)->setText("09:05");
