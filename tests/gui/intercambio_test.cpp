@@ -247,6 +247,7 @@ TEST_F(Asistentes, TheExportWizardTellsTheProcessIsDoneOrWaitsForTheConverter)
         d.BSiguiente->click();
         EXPECT_TRUE(d.Esperando());
         EXPECT_EQ(d.result(), 0);
+        GuardaCaptura(&d, "asistente_exportar_espera");
         d.BCerrar->click();
         EXPECT_EQ(d.result(), plat::RespCancelar);
     }
