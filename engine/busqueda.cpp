@@ -381,7 +381,7 @@ int PruebaHueco(int sesion, int inicio, int pond, int alt, int contig, int pref,
 
     bool falla = false;
     // The members share the list, and what is known about it.
-    DesplazadasVistas vistas(desplazadas);
+    DesplazadasVistas vistas(desplazadas, true);
     RecorreAnillo(sesion, [&](int, SesionRec &m) {
         if (!TieneAsig(m)) return true;
         if (ValoraAlternancia(m, inicio, alt) < alt) falla = true;

@@ -385,10 +385,15 @@ struct Asiento
     int desde = 0, hasta = -1;
 };
 
-int AnadeYAsienta(std::int32_t *lista, int s, Asiento &a, const SesionFija *fijas)
+// `usadas`, when given and not negative, is the number of entries in use,
+// all before the free ones: the walks of the list stop there, and the count
+// follows an entry added.
+int AnadeYAsienta(std::int32_t *lista, int s, Asiento &a, const SesionFija *fijas, int *usadas = nullptr)
 {
     a = {};
     if (!lista) return 0;
+    const int enUso = usadas && *usadas >= 0 ? *usadas : kMaxDesplazadas;
+    const int primeras = std::min(enUso, 10);
     // One walk of s's ring gives its head (as PrimeraDeAnillo) and, when it
     // comes back to s over consecutive positions, the members the head's
     // own walk would visit: that interval. A run's table has it walked.
@@ -427,26 +432,27 @@ int AnadeYAsienta(std::int32_t *lista, int s, Asiento &a, const SesionFija *fija
     a.desde = desde;
     a.hasta = hasta;
     bool hayAlguna = false;
-    for (int k = 0; k < 10; ++k) {
+    for (int k = 0; k < primeras; ++k) {
         if (lista[k] == -1) continue;
         if (lista[k] == cabeza || lista[k] == s) return 0;
         hayAlguna = true;
     }
     bool esta = false;
     if (hayAlguna && tramo) {
-        for (int k = 0; k < 10 && !esta; ++k)
+        for (int k = 0; k < primeras && !esta; ++k)
             esta = lista[k] >= desde && lista[k] <= hasta;
     } else if (hayAlguna) {
         RecorreAnillo(cabeza, [&](int i, SesionRec &) {
-            for (int k = 0; k < 10 && !esta; ++k)
+            for (int k = 0; k < primeras && !esta; ++k)
                 esta = lista[k] == i;
             return !esta;
         });
     }
     if (esta) return 0;
-    for (int k = 0; k < kMaxDesplazadas; ++k)
+    for (int k = usadas && *usadas >= 0 ? *usadas : 0; k < kMaxDesplazadas; ++k)
         if (lista[k] == -1) {
             lista[k] = cabeza;
+            if (usadas && *usadas >= 0) *usadas = k + 1;
             a.asentada = a.anillo = k < 10;
             a.anillo = a.anillo && tramo;
             return 1;
@@ -474,8 +480,8 @@ constexpr int kMarcaMaxima = 256;
 
 } // namespace
 
-DesplazadasVistas::DesplazadasVistas(std::int32_t *lista)
-    : lista_(lista), fijas_(SesionesFijasRun()), sello_run_(SelloRun())
+DesplazadasVistas::DesplazadasVistas(std::int32_t *lista, bool vacia)
+    : lista_(lista), fijas_(SesionesFijasRun()), sello_run_(SelloRun()), usadas_(vacia && lista ? 0 : -1)
 {
     if (++gSelloVistas == 0) {
         std::fill(gVistas.begin(), gVistas.end(), 0);
@@ -491,7 +497,7 @@ void DesplazadasVistas::Anade(std::int32_t s)
     for (int t = 0; t < nTramos_; ++t)
         if (s >= tramos_[t][0] && s <= tramos_[t][1]) return;
     Asiento a;
-    AnadeYAsienta(lista_, s, a, fijas_);
+    AnadeYAsienta(lista_, s, a, fijas_, &usadas_);
     auto marca = [&](int desde, int hasta) {
         if (desde < 0) return false;
         if (gVistas.size() <= std::size_t(hasta)) gVistas.resize(std::size_t(hasta) + 1, 0);

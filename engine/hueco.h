@@ -29,7 +29,8 @@ enum : int {
 class DesplazadasVistas
 {
 public:
-    explicit DesplazadasVistas(std::int32_t *lista);
+    // `vacia`: every entry of the list is free (-1).
+    explicit DesplazadasVistas(std::int32_t *lista, bool vacia = false);
     // AnadeDesplazada(lista, s), or nothing when its answer is known.
     void Anade(std::int32_t s);
     // The run's table of the stack the tests share; none outside a run.
@@ -42,6 +43,7 @@ private:
     std::int32_t *lista_;
     const SesionFija *fijas_;
     std::uint64_t sello_run_;
+    int usadas_ = -1; // entries in use, all before the free ones; -1 unknown
     bool llena_ = false;
     // The sessions known, marked with this object's stamp in a table by
     // stack index; rings too wide to mark are kept as intervals.

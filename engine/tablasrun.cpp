@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -29,10 +30,12 @@ void AlDia()
 
 struct Cuadros
 {
-    std::vector<char> celdas;            // kCeldasCuadro per record
+    // kCeldasCuadro per record, written whole when the record's stamp is
+    // set and never read before: left as allocated.
+    std::unique_ptr<char[]> celdas;
     std::vector<std::uint32_t> sellos;   // one per record
     std::vector<std::uint8_t> condicional; // one per record, for the resources
-    char *Uno(int i) { return celdas.data() + std::size_t(i) * kCeldasCuadro; }
+    char *Uno(int i) { return celdas.get() + std::size_t(i) * kCeldasCuadro; }
     // Room for n records; false when there is none. Asked at every test of
     // a candidate slot: the usual answer without a call.
     bool Prepara(int n)
@@ -43,7 +46,7 @@ struct Cuadros
     [[gnu::noinline]] bool Dimensiona(int n)
     {
         if (n <= 0) return false;
-        celdas.assign(std::size_t(n) * kCeldasCuadro, '.');
+        celdas.reset(new char[std::size_t(n) * kCeldasCuadro]);
         sellos.assign(std::size_t(n), 0);
         condicional.assign(std::size_t(n), 0);
         return true;
@@ -131,16 +134,23 @@ const char *AsigAlDia(int e)
     cs.sellos[std::size_t(i)] = Vigente;
 }
 
+// The grid of row i of `tabla`, whose grids are `cs` and whose capacity is given.
+const char *RecursoDe(Cuadros &cs, const ProfRec *tabla, int capacidad, int i, bool &condicional)
+{
+    condicional = false;
+    if (i < 0 || i >= capacidad || !cs.Prepara(capacidad)) return nullptr;
+    if (cs.sellos[std::size_t(i)] != Vigente) LlenaRecurso(cs, tabla, i);
+    condicional = cs.condicional[std::size_t(i)] != 0;
+    return cs.Uno(i);
+}
+
 const char *RecursoAlDia(const ProfRec *tabla, int i, bool &condicional)
 {
     condicional = false;
     const int capacidad = CapacidadTabla(tabla);
-    if (i < 0 || i >= capacidad) return nullptr;
+    if (capacidad < 0) return nullptr;
     Cuadros &cs = tabla == ListaGrup ? CuadrosGrup : tabla == ListaProf ? CuadrosProf : CuadrosAula;
-    if (!cs.Prepara(capacidad)) return nullptr;
-    if (cs.sellos[std::size_t(i)] != Vigente) LlenaRecurso(cs, tabla, i);
-    condicional = cs.condicional[std::size_t(i)] != 0;
-    return cs.Uno(i);
+    return RecursoDe(cs, tabla, capacidad, i, condicional);
 }
 
 } // namespace
@@ -156,9 +166,9 @@ const char *CuadrosMiembroRun(int e, int g, int t, int a, const char *cuadros[4]
     AlDia();
     cuadros[0] = AsigAlDia(e);
     condicional[0] = condicional[1] = condicional[2] = false;
-    cuadros[1] = g < 0 ? nullptr : RecursoAlDia(ListaGrup, g, condicional[0]);
-    cuadros[2] = t < 0 ? nullptr : RecursoAlDia(ListaProf, t, condicional[1]);
-    cuadros[3] = a < 0 ? nullptr : RecursoAlDia(ListaAula, a, condicional[2]);
+    cuadros[1] = g < 0 || !ListaGrup ? nullptr : RecursoDe(CuadrosGrup, ListaGrup, MaxGrup, g, condicional[0]);
+    cuadros[2] = t < 0 || !ListaProf ? nullptr : RecursoDe(CuadrosProf, ListaProf, MaxProf, t, condicional[1]);
+    cuadros[3] = a < 0 || !ListaAula ? nullptr : RecursoDe(CuadrosAula, ListaAula, MaxAula, a, condicional[2]);
     return cuadros[0];
 }
 
