@@ -1189,6 +1189,8 @@ void TMainForm::ConectaOrdenes()
     connect(MSalvarDatos, &QAction::triggered, this, &TMainForm::MSalvarDatosClick);
     connect(SpeedButtonSalvar, &QToolButton::clicked, this, &TMainForm::MSalvarDatosClick);
     connect(MSalvarDatosComo, &QAction::triggered, this, &TMainForm::MSalvarDatosComoClick);
+    connect(MImprimir, &QAction::triggered, this, &TMainForm::FilePrint);
+    connect(SpeedButton9, &QToolButton::clicked, this, &TMainForm::FilePrint);
     connect(NuevaSoluc, &QAction::triggered, this, &TMainForm::NuevaSolucClick);
     connect(SpeedButtonNuevaSoluc, &QToolButton::clicked, this, &TMainForm::NuevaSolucClick);
     connect(MSalvarestadoactual, &QAction::triggered, this, &TMainForm::MSalvarestadoactualClick);
@@ -1291,9 +1293,8 @@ void TMainForm::MarcaPorConstruir()
              MAsistenteEntrarDatos2, MAsistenteCombinarHorarios1, MAsistenteCombinarHorarios2,
              MAsistenteGenerar})
         PorConstruir(c);
-    // Printing and the subject timetable: the reports.
-    for (QObject *c : std::initializer_list<QObject *>{MImprimir, SpeedButton9, MHorarioAsignat})
-        PorConstruir(c);
+    // The subject timetable.
+    PorConstruir(MHorarioAsignat);
     // The help pages.
     for (QObject *c :
          std::initializer_list<QObject *>{MContenidos0, MContenidos, MComoUsarAyuda0, MComoUsarAyuda})

@@ -84,6 +84,8 @@ public:
     void FileOpen();
     void MSalvarDatosClick() override;
     void MSalvarDatosComoClick();
+    // "Imprimir": the report of the window in front (app/imprimir.cpp).
+    void FilePrint() override;
     // "Salvar estado actual", "Recuperar estados anteriores" and the restore
     // of the kept state `ruta`.
     void MSalvarestadoactualClick();

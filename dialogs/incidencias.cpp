@@ -37,8 +37,6 @@ TFormIncidencias::TFormIncidencias(QWidget *padre)
     BCerrar = Nombra(new QPushButton(this), txt::Incidencias::BCerrar);
     cabecera->addWidget(BImprimir);
     cabecera->addWidget(BCerrar);
-    // The list reports come with the printing subsystem.
-    BImprimir->setEnabled(false);
     connect(BImprimir, &QPushButton::clicked, this, [this] { BImprimirClick(); });
     connect(BCerrar, &QPushButton::clicked, this, [this] { done(plat::RespCancelar); });
 
@@ -87,8 +85,9 @@ bool TFormIncidencias::eventFilter(QObject *o, QEvent *e)
 
 void TFormIncidencias::BImprimirClick()
 {
-    // The data lists report over this table, titled "Lista de incidencias",
-    // comes with the reports; the button stays disabled until then.
+    // The print command finds this window active and lists its table.
+    activateWindow();
+    if (Principal *p = PrincipalInstalada()) p->FilePrint();
 }
 
 void MuestraIncidencias(QWidget *padre)

@@ -27,8 +27,7 @@ public:
 
     // Opens the table (throws plat::ErrorTabla) and lays its rows out.
     void AbreTabla();
-    // Prints the list through the main window's print command, once the
-    // reports exist; until then the button is disabled.
+    // Prints the list through the main window's print command.
     void BImprimirClick();
 
 protected:

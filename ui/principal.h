@@ -58,6 +58,9 @@ public:
     // Writes a configuration file (1 the program's, 2 the data set's) with
     // what the main window keeps of it (the grid font, synchronisation).
     virtual void SalvaConfig(int modo);
+    // The print command: the report of the window in front (the incidents
+    // window's print button reaches it here).
+    virtual void FilePrint() {}
 
     // The menu items, tool buttons and tool-bar panels of the main window
     // that the windows enable, show or press, by their names there.

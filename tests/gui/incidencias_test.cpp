@@ -79,8 +79,7 @@ TEST_F(Incidencias, TheRowsAreListedInTheOrderOfTheirEntries)
     ASSERT_EQ(filas.size(), 2);
     EXPECT_TRUE(filas[0].startsWith(QStringLiteral("La asignatura MAT")));
     EXPECT_TRUE(filas[1].startsWith(QStringLiteral("La asignatura FQL")));
-    // Printing waits for the list reports.
-    EXPECT_FALSE(imprimir);
+    EXPECT_TRUE(imprimir);
     EXPECT_TRUE(cerrar);
     EXPECT_EQ(FormIncidencias, nullptr);
 }

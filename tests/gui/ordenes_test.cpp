@@ -18,6 +18,7 @@
 #include "core/ventana_datos.h"
 #include "dataentry/datos.h"
 #include "dialogs/buscar.h"
+#include "dialogs/incidencias.h"
 #include "engine/carga.h"
 #include "platform/codepage.h"
 #include "platform/dbf/error.h"
@@ -232,7 +233,8 @@ const Mando kDatos[] = {
     {"NuevaSoluc", true, true},
     {"MSalvarestadoactual", true, true},
     {"MRecuperarEstadosAnteriores", true, true},
-    {"MImprimir", false, false},
+    // The report of the window in front.
+    {"MImprimir", true, true},
     {"MImportarDatos", true, true},
     {"MSalir", true, true},
     // The edit commands: those the tab in front can run (the subject names
@@ -288,7 +290,7 @@ const Mando kBotones[] = {
     {"OvcFontComboBox", true, true},
     {"SpeedButtonSalvar", true, true},
     {"SpeedButtonNuevaSoluc", true, true},
-    {"SpeedButton9", false, false},
+    {"SpeedButton9", true, true},
     {"SBLayout1", true, true},
     {"SBLayout2", true, true},
     {"SBLayout3", true, true},
@@ -362,9 +364,9 @@ TEST_F(Ordenes, EveryItemAndButtonIsThereEnabledAsTheStateAllows)
 
     // A window may ask for a command; one that waits for its window stays
     // disabled whatever it is asked.
-    w->HabilitaMando(Principal::Mando::MImprimir, true);
+    w->HabilitaMando(Principal::Mando::SpeedButtonCopiaClip, true);
     w->HabilitaMando(Principal::Mando::MPonerTodas, false);
-    EXPECT_FALSE(w->MImprimir->isEnabled());
+    EXPECT_FALSE(w->SpeedButtonCopiaClip->isEnabled());
     EXPECT_FALSE(w->MPonerTodas->isEnabled());
     w->HabilitaMando(Principal::Mando::MPonerTodas, true);
     EXPECT_TRUE(w->MPonerTodas->isEnabled());
@@ -561,6 +563,8 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
          [this] { return DataMod->TablaNomAsg.RecordCount() == filas - 1; }},
         // (The line inserted and suppressed leaves nothing to save.)
         {"MBuscar", {}, [] { DatosModificados = 0; }, [] { return FormBuscar && FormBuscar->isVisible(); }},
+        // The subject names' list: its paper asked first.
+        {"MImprimir", {"FormConfImp"}, {}, {}},
         // The import wizard, closed: no data set is left.
         {"MImportarDatos",
          {"FormAsistenteImportarDatos"},
@@ -579,6 +583,7 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
          {},
          [this] { w->PanelSBDatos->show(); },
          [] { return FormBuscar && FormBuscar->isVisible(); }},
+        {"SpeedButton9", {"FormConfImp"}, {}, {}},
         {"SpeedButtonNuevaSoluc", {"CajaMensaje"}, {}, {}},
         {"SBLayout1", {}, {}, [h] { return ::AltoPanelSol == int(h * 0.5); }},
         {"SBLayout2", {}, {}, [] { return ::AltoPanelSol == 0 && ::AltoPanelSolGuardado == 0; }},
@@ -882,6 +887,60 @@ TEST_F(Ordenes, WithSynchronisationTheSolutionWindowShowsTheDataEntryWindowsTeac
     EXPECT_EQ(abrevSoluc(), abrev);
     EXPECT_EQ(SincroActivo, 1);
     EXPECT_EQ(DataMod->Sincronizando, 0);
+}
+
+TEST_F(Ordenes, PrintListsTheTabInFrontAfterThePaper)
+{
+    AbreEscuela();
+    ASSERT_TRUE(MarcoDatos && MarcoDatos->PageControl);
+    w->MuestraMando(Principal::Mando::PanelSBDatos, true);
+    MarcoDatos->PageControl->PonPaginaActiva(MarcoDatos->TabAulas);
+    auto aceptaPapel = [](QWidget *d) {
+        ASSERT_EQ(d->objectName(), "FormConfImp");
+        d->findChild<QPushButton *>("BOK")->click();
+    };
+    // The rooms: the subject list asked for first; No lists the rooms alone.
+    {
+        Modales m;
+        m.Espera(Modales::Boton(QMessageBox::No));
+        m.Espera(aceptaPapel);
+        w->MImprimir->trigger();
+        EXPECT_EQ(m.Vistas(), QStringList({"CajaMensaje: ¿Incluir lista de asignaturas?", "FormConfImp",
+                                           "FormVistaPrevia"}));
+    }
+    // The subject names from the tool button; a cancelled paper prints nothing.
+    MarcoDatos->PageControl->PonPaginaActiva(MarcoDatos->TabNomAsg);
+    {
+        Modales m;
+        w->SpeedButton9->click();
+        EXPECT_EQ(m.Vistas(), QStringList({"FormConfImp"}));
+    }
+    // The incidents window's button lists the incidents of the last run.
+    {
+        plat::Tabla t(QStringLiteral("Zelvar"), QStringLiteral("Inciden.dbf"));
+        t.Open();
+        t.Append();
+        t.FieldByName("NASIG").SetAsInteger(1);
+        t.FieldByName("TEXTO").SetAsString("La asignatura MAT no tiene profesor");
+        t.Post();
+    }
+    {
+        Modales m;
+        // Clicked once the answer returned: the watch of the modal windows
+        // keeps running for the windows the click opens.
+        m.Espera([](QWidget *v) {
+            QTimer::singleShot(0, v, [v] { v->findChild<QPushButton *>("BImprimir")->click(); });
+        });
+        m.Espera(aceptaPapel);
+        m.Espera([](QWidget *v) {
+            ASSERT_EQ(v->objectName(), "FormVistaPrevia");
+            EXPECT_TRUE(v->windowTitle().endsWith("Lista de incidencias"));
+            static_cast<QDialog *>(v)->reject();
+        });
+        MuestraIncidencias(w.get());
+        EXPECT_EQ(m.Vistas(),
+                  QStringList({"FormIncidencias", "FormConfImp", "FormVistaPrevia", "FormIncidencias"}));
+    }
 }
 
 TEST_F(Ordenes, ANewDataSetAsksForTheModifiedOneAndStartsFromTheDefaults)

@@ -1,0 +1,174 @@
+#include "reports/exporta.h"
+
+#include "reports/informe.h"
+
+#include "platform/escritura.h"
+#include "reports/vistaprevia_textos.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+const std::vector<DescripcionFormato> &FormatosExporta()
+{
+    namespace v = txt::VistaPrevia;
+    static std::vector<DescripcionFormato> formatos;
+    // The filters follow the language file in force.
+    formatos = {
+        {FormatoExporta::Pdf, Mensaje(v::SFormatoPdf), QStringLiteral("pdf")},
+        {FormatoExporta::Png, Mensaje(v::SFormatoPng), QStringLiteral("png")},
+        {FormatoExporta::Jpeg, Mensaje(v::SFormatoJpeg), QStringLiteral("jpg")},
+        {FormatoExporta::Bmp, Mensaje(v::SFormatoBmp), QStringLiteral("bmp")},
+        {FormatoExporta::Texto, Mensaje(v::SFormatoTexto), QStringLiteral("txt")},
+        {FormatoExporta::Csv, Mensaje(v::SFormatoCsv), QStringLiteral("csv")},
+        {FormatoExporta::Html, Mensaje(v::SFormatoHtml), QStringLiteral("html")},
+    };
+    return formatos;
+}
+
+namespace {
+
+QString CeldaCsv(QString c)
+{
+    if (c.contains(QLatin1Char(';')) || c.contains(QLatin1Char('"')) || c.contains(QLatin1Char('\n')) ||
+        c.contains(QLatin1Char('\r'))) {
+        c.replace(QLatin1String("\""), QLatin1String("\"\""));
+        return QLatin1Char('"') + c + QLatin1Char('"');
+    }
+    return c;
+}
+
+QString Linea(const QStringList &celdas, bool csv)
+{
+    if (!csv) return celdas.join(QLatin1Char('\t'));
+    QStringList r;
+    for (const QString &c : celdas)
+        r << CeldaCsv(c);
+    return r.join(QLatin1Char(';'));
+}
+
+QString Html(const Informe &informe)
+{
+    QString h = QStringLiteral("<!DOCTYPE html>\n<html lang=\"es\"><head><meta charset=\"utf-8\"><title>") +
+                informe.Titulo.toHtmlEscaped() + QStringLiteral("</title></head><body>\n<h1>") +
+                informe.Titulo.toHtmlEscaped() + QStringLiteral("</h1>\n");
+    for (const PaginaInforme &p : informe.Paginas()) {
+        h += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n");
+        if (!informe.TitulosColumnas.isEmpty()) {
+            h += QStringLiteral("<tr>");
+            for (const QString &t : informe.TitulosColumnas)
+                h += QStringLiteral("<th>") + t.toHtmlEscaped() + QStringLiteral("</th>");
+            h += QStringLiteral("</tr>\n");
+        }
+        for (const QStringList &fila : p.Filas) {
+            h += QStringLiteral("<tr>");
+            for (const QString &c : fila)
+                h += QStringLiteral("<td>") +
+                     c.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")) +
+                     QStringLiteral("</td>");
+            h += QStringLiteral("</tr>\n");
+        }
+        h += QStringLiteral("</table>\n<p>&nbsp;</p>\n");
+    }
+    return h + QStringLiteral("</body></html>\n");
+}
+
+bool Pdf(const Informe &informe, const QString &ruta, QString *error)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setTitle(informe.Titulo);
+        pdf.setCreator(QStringLiteral("Dartomel"));
+        pdf.setResolution(300);
+        pdf.setPageSize(QPageSize(QSizeF(informe.Papel.AnchoMm, informe.Papel.AltoMm), QPageSize::Millimeter,
+                                  QString(), QPageSize::ExactMatch));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter p;
+        if (!p.begin(&pdf)) {
+            if (error) *error = Mensaje(txt::VistaPrevia::SNoPdf);
+            return false;
+        }
+        const double escala = pdf.resolution() / 96.0;
+        p.scale(escala, escala);
+        bool primera = true;
+        for (const PaginaInforme &pagina : informe.Paginas()) {
+            if (!primera) pdf.newPage();
+            primera = false;
+            PintaPagina(p, informe, pagina);
+        }
+        p.end();
+    }
+    return plat::EscribeArchivoSeguro(ruta, buffer.data(), error);
+}
+
+bool Imagenes(const Informe &informe, const QString &ruta, const char *formato, QString *error)
+{
+    const QFileInfo fi(ruta);
+    const double escala = 150 / 96.0; // 150 pixels per inch
+    int n = 0;
+    for (const PaginaInforme &pagina : informe.Paginas()) {
+        ++n;
+        QImage imagen(QSize(qRound(informe.AnchoPapel() * escala), qRound(informe.AltoPapel() * escala)),
+                      QImage::Format_RGB32);
+        imagen.fill(Qt::white);
+        imagen.setDotsPerMeterX(qRound(150 / 0.0254));
+        imagen.setDotsPerMeterY(qRound(150 / 0.0254));
+        {
+            QPainter p(&imagen);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            p.scale(escala, escala);
+            PintaPagina(p, informe, pagina);
+        }
+        const QString destino =
+            n == 1 ? ruta
+                   : fi.dir().filePath(fi.completeBaseName() + QStringLiteral("_%1.").arg(n) + fi.suffix());
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        if (!imagen.save(&buffer, formato)) {
+            if (error) *error = MensajeF(txt::VistaPrevia::SNoImagen, {destino});
+            return false;
+        }
+        if (!plat::EscribeArchivoSeguro(destino, buffer.data(), error)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString TextoInforme(const Informe &informe, bool csv)
+{
+    QStringList lineas;
+    if (!informe.TitulosColumnas.isEmpty()) lineas << Linea(informe.TitulosColumnas, csv);
+    for (const PaginaInforme &p : informe.Paginas())
+        for (const QStringList &fila : p.Filas)
+            lineas << Linea(fila, csv);
+    return lineas.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
+}
+
+bool ExportaInforme(const Informe &informe, FormatoExporta formato, const QString &ruta, QString *error)
+{
+    switch (formato) {
+    case FormatoExporta::Pdf:
+        return Pdf(informe, ruta, error);
+    case FormatoExporta::Png:
+        return Imagenes(informe, ruta, "PNG", error);
+    case FormatoExporta::Jpeg:
+        return Imagenes(informe, ruta, "JPEG", error);
+    case FormatoExporta::Bmp:
+        return Imagenes(informe, ruta, "BMP", error);
+    case FormatoExporta::Texto:
+        return plat::EscribeArchivoSeguro(ruta, TextoInforme(informe, false).toUtf8(), error);
+    case FormatoExporta::Csv:
+        return plat::EscribeArchivoSeguro(ruta, TextoInforme(informe, true).toUtf8(), error);
+    case FormatoExporta::Html:
+        return plat::EscribeArchivoSeguro(ruta, Html(informe).toUtf8(), error);
+    }
+    return false;
+}

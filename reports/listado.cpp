@@ -1,0 +1,105 @@
+#include "reports/listado.h"
+
+#include "core/config.h"
+#include "core/modelo.h"
+#include "platform/ini.h"
+#include "platform/rutas.h"
+#include "reports/confimp.h"
+#include "reports/gruporadio.h"
+#include "reports/vistaprevia.h"
+#include "ui/fuentes.h"
+#include "ui/principal.h"
+
+#include <QDir>
+
+QString NombreCentro()
+{
+    if (plat::DirPrograma().isEmpty()) return {};
+    return plat::ArchivoIni(QDir(plat::DirPrograma()).filePath(QStringLiteral("Dartomel.ini")))
+        .LeeCadena(u"Centro", u"Nombre", {});
+}
+
+void MarcoListado::PonPapel(bool a3, bool apaisado)
+{
+    double ancho = a3 ? 297 : 210, alto = a3 ? 420 : 297;
+    if (apaisado) std::swap(ancho, alto);
+    QR.Papel.AnchoMm = ancho;
+    QR.Papel.AltoMm = alto;
+    QR.Papel.MargenSup = QR.Papel.MargenIzq = QR.Papel.MargenInf = QR.Papel.MargenDer = 10;
+    QR.Papel.Columnas = 1;
+}
+
+void MarcoListado::PasosMarco(QWidget *duena, bool menos2)
+{
+    {
+        TFormConfImp dialogo(duena);
+        FormConfImp = &dialogo;
+        TraduceForm(&dialogo);
+        dialogo.RGPapel->SetItemIndex(0);
+        dialogo.RGOrienta->SetItemIndex(0);
+        Tag = dialogo.exec() == plat::RespOk ? 1 : 0;
+        PonPapel(dialogo.RGPapel->ItemIndex() == 1, dialogo.RGOrienta->ItemIndex() == 1);
+        FormConfImp = nullptr;
+    }
+    MideFuente(menos2);
+}
+
+void MarcoListado::MideFuente(bool menos2)
+{
+    Fuente = FuenteRejillaConf.Nombre[0] ? FuenteQt(FuenteRejillaConf) : QFont(QStringLiteral("Arial"), 8);
+    AltoLetra = AltoTexto(QStringLiteral("O"), Fuente);
+    AnchoLetra = AnchoTexto(QStringLiteral("O"), Fuente);
+    AnchoCaracter = menos2 ? AnchoLetra - 2 : AnchoLetra;
+}
+
+ColumnaListado &MarcoListado::AnadeColumna(const QString &titulo, int caracteres, const QString &campo)
+{
+    ColumnaListado c;
+    c.Titulo = titulo;
+    c.Izquierda = x_;
+    c.Ancho = caracteres * AnchoCaracter;
+    c.Campo = campo;
+    x_ += c.Ancho;
+    Columnas.push_back(c);
+    return Columnas.back();
+}
+
+void MarcoListado::Construye()
+{
+    QR.Titulo = Titulo;
+    BandaInforme &cab = QR.CabeceraPagina;
+    cab = BandaInforme{};
+    cab.Alto = AltoTitulo;
+    const double ancho = QR.AnchoColumna();
+    QFont arial8(QStringLiteral("Arial"), 8);
+    QFont negrita(arial8);
+    negrita.setBold(true);
+    cab.Texto({0, 0, ancho * 0.6, 16}, Titulo, negrita);
+    cab.Texto({0, 18, ancho * 0.6, 16}, NombreCentro(), arial8);
+    cab.Texto({ancho * 0.6, 0, ancho * 0.15, 16}, QStringLiteral("Dartomel"), arial8);
+    ElementoInforme &fecha = cab.Texto({ancho * 0.75, 0, ancho * 0.25, 16}, QString(), arial8);
+    fecha.Expr = Expresion::FechaHora;
+    fecha.Alineacion = Qt::AlignRight | Qt::AlignTop;
+    cab.Linea({0, AltoTitulo - 1}, {ancho, AltoTitulo - 1});
+    QR.TitulosColumnas.clear();
+    for (const ColumnaListado &c : Columnas) {
+        cab.Texto({c.Izquierda, AltoTitulo - AltoLetra - 2, c.Ancho, AltoLetra}, c.Titulo, Fuente);
+        QR.TitulosColumnas << c.Titulo;
+    }
+    for (const QStringList &fila : Filas) {
+        BandaInforme b;
+        b.Alto = AltoDetalle;
+        for (std::size_t i = 0; i < Columnas.size() && i < std::size_t(fila.size()); ++i) {
+            const ColumnaListado &c = Columnas[i];
+            b.Texto({c.Izquierda, 2, c.Ancho, AltoDetalle - 2}, fila[qsizetype(i)], Fuente);
+        }
+        b.Celdas = fila;
+        QR.Detalle(b);
+    }
+}
+
+void MarcoListado::Previsualiza(QWidget *padre)
+{
+    if (QR.Paginas().empty()) return;
+    ::Previsualiza(QR, padre);
+}

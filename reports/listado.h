@@ -1,0 +1,74 @@
+#pragma once
+// The frame every list report shares: the paper dialog (A4 or A3, portrait
+// or landscape) whose answer sets the report's Tag, the report font (the
+// grid font) and its character measures, the page header with the list's
+// title, the date and time of printing, the product name and the centre
+// name, a line along its bottom and the column titles above it, and one
+// detail band per row with the column texts, each at its column's left
+// edge and cut at its width.
+//
+//   TFormListas l(origen, ventana);        // asks the paper (a list report)
+//   if (l.Tag) l.Previsualiza(ventana);    // the modal preview
+//
+// A list report computes its columns and rows first (tests read them), then
+// builds the pages from them (Construye).
+
+#include "reports/informe.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QWidget;
+
+// The centre name of the page headers: key "Nombre" of section "Centro" of
+// Dartomel.ini in the program folder, empty when the installation names none.
+QString NombreCentro();
+
+// A column of a list: its title, its left edge and width in report pixels,
+// and where its texts come from (a field name, for the reports over a table).
+struct ColumnaListado
+{
+    QString Titulo;
+    double Izquierda = 0, Ancho = 0;
+    QString Campo;
+};
+
+class MarcoListado
+{
+public:
+    virtual ~MarcoListado() = default;
+
+    // 1 when the user left the paper dialog with OK, 0 otherwise.
+    int Tag = 0;
+    // The report the preview shows.
+    Informe QR;
+    QString Titulo;
+    QFont Fuente; // the report font: the grid font
+    // The height h and width of "O" in the report font, and the character
+    // width w the columns are measured in.
+    double AltoLetra = 0, AnchoLetra = 0, AnchoCaracter = 0;
+    // The page header's height (BandaTitulo) and the detail band's.
+    double AltoTitulo = 75, AltoDetalle = 20;
+    std::vector<ColumnaListado> Columnas;
+    std::vector<QStringList> Filas;
+
+    // The frame's first steps: the paper dialog (Tag), paper and
+    // orientation, the report font and its measures; `menos2`: the
+    // character width is that of "O" less 2.
+    void PasosMarco(QWidget *duena, bool menos2);
+    // The report font and its measures alone.
+    void MideFuente(bool menos2);
+    // The paper the dialog's answer gives: A4 or A3, lying when landscape.
+    void PonPapel(bool a3, bool apaisado);
+    // A column of n characters at the next left edge (the first at x = 5).
+    ColumnaListado &AnadeColumna(const QString &titulo, int caracteres, const QString &campo = {});
+    // The pages from the title, columns and rows.
+    void Construye();
+    // The modal preview of the pages.
+    void Previsualiza(QWidget *padre);
+
+protected:
+    double x_ = 5;
+};

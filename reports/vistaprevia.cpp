@@ -1,0 +1,203 @@
+#include "reports/vistaprevia.h"
+
+#include "core/principal.h"
+#include "platform/interfaz.h"
+#include "reports/vistaprevia_textos.h"
+#include "ui/principal.h"
+#include "ui/traduccion.h"
+
+#include <QFileInfo>
+#include <QGraphicsView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace v = txt::VistaPrevia;
+
+void PreparaImpresora(QPrinter &impresora, const Informe &informe)
+{
+    const double ancho = informe.Papel.AnchoMm, alto = informe.Papel.AltoMm;
+    // A sheet wider than high is the upright size turned, as printers know it.
+    const bool tumbada = ancho > alto;
+    const QPageSize tamano(tumbada ? QSizeF(alto, ancho) : QSizeF(ancho, alto), QPageSize::Millimeter,
+                           QString(), QPageSize::FuzzyMatch);
+    impresora.setFullPage(true);
+    impresora.setPageLayout(QPageLayout(tamano, tumbada ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    impresora.setDocName(informe.Titulo);
+    impresora.setCreator(QStringLiteral("Dartomel"));
+}
+
+void ImprimeInforme(QPrinter &impresora, const Informe &informe)
+{
+    QPainter p;
+    if (!p.begin(&impresora)) return;
+    const double escala = impresora.resolution() / 96.0;
+    p.scale(escala, escala);
+    bool primera = true;
+    for (const PaginaInforme &pagina : informe.Paginas()) {
+        if (!primera) impresora.newPage();
+        primera = false;
+        PintaPagina(p, informe, pagina);
+    }
+    p.end();
+}
+
+TFormVistaPrevia::TFormVistaPrevia(const Informe &informe, QWidget *padre)
+    : FormaModal(padre), informe_(informe), impresora_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setObjectName(QStringLiteral("FormVistaPrevia"));
+    setWindowTitle(Mensaje(v::FormVistaPrevia) +
+                   (informe.Titulo.isEmpty() ? QString() : QStringLiteral(" - ") + informe.Titulo));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+    PreparaImpresora(*impresora_, informe);
+
+    auto *todo = new QVBoxLayout(this);
+    auto *barra = new QHBoxLayout;
+    todo->addLayout(barra);
+    auto boton = [&](QPushButton *&b, const TextoDef &t) {
+        b = Nombra(new QPushButton(this), t);
+        b->setAutoDefault(false);
+        barra->addWidget(b);
+    };
+    boton(BImprimir, v::BImprimir);
+    boton(BExportar, v::BExportar);
+    barra->addSpacing(12);
+    boton(BPrimera, v::BPrimera);
+    boton(BAnterior, v::BAnterior);
+    LPagina = new QLabel(this);
+    LPagina->setObjectName(QStringLiteral("LPagina"));
+    LPagina->setMinimumWidth(120);
+    LPagina->setAlignment(Qt::AlignCenter);
+    barra->addWidget(LPagina);
+    boton(BSiguiente, v::BSiguiente);
+    boton(BUltima, v::BUltima);
+    barra->addSpacing(12);
+    boton(BReducir, v::BReducir);
+    boton(BAmpliar, v::BAmpliar);
+    boton(BPaginaEntera, v::BPaginaEntera);
+    boton(BAnchoPagina, v::BAnchoPagina);
+    barra->addStretch(1);
+    boton(BCerrar, v::BCerrar);
+    for (QPushButton *b : {BPrimera, BAnterior, BSiguiente, BUltima})
+        b->setMaximumWidth(40);
+
+    Vista = new QPrintPreviewWidget(impresora_.get(), this);
+    Vista->setObjectName(QStringLiteral("Vista"));
+    todo->addWidget(Vista, 1);
+    connect(Vista, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *imp) { Pinta(imp); });
+    connect(Vista, &QPrintPreviewWidget::previewChanged, this, [this] { ActualizaPagina(); });
+
+    connect(BImprimir, &QPushButton::clicked, this, [this] { BImprimirClick(); });
+    connect(BExportar, &QPushButton::clicked, this, [this] { BExportarClick(); });
+    auto irA = [this](int pagina) {
+        Vista->setCurrentPage(pagina);
+        ActualizaPagina();
+    };
+    connect(BPrimera, &QPushButton::clicked, this, [irA] { irA(1); });
+    connect(BAnterior, &QPushButton::clicked, this, [this, irA] { irA(Vista->currentPage() - 1); });
+    connect(BSiguiente, &QPushButton::clicked, this, [this, irA] { irA(Vista->currentPage() + 1); });
+    connect(BUltima, &QPushButton::clicked, this, [this, irA] { irA(Vista->pageCount()); });
+    // Scrolling through the pages moves the current one too.
+    if (auto *vistaGrafica = Vista->findChild<QGraphicsView *>())
+        connect(vistaGrafica->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                [this] { ActualizaPagina(); });
+    connect(BAmpliar, &QPushButton::clicked, this, [this] { Vista->zoomIn(1.25); });
+    connect(BReducir, &QPushButton::clicked, this, [this] { Vista->zoomOut(1.25); });
+    connect(BPaginaEntera, &QPushButton::clicked, this, [this] { Vista->fitInView(); });
+    connect(BAnchoPagina, &QPushButton::clicked, this, [this] { Vista->fitToWidth(); });
+    connect(BCerrar, &QPushButton::clicked, this, [this] { done(plat::RespCancelar); });
+    Vista->fitToWidth();
+    resize(1000, 720);
+}
+
+TFormVistaPrevia::~TFormVistaPrevia() = default;
+
+void TFormVistaPrevia::Pinta(QPrinter *impresora)
+{
+    ImprimeInforme(*impresora, informe_);
+}
+
+int TFormVistaPrevia::PaginaActual() const
+{
+    return Vista->currentPage();
+}
+
+int TFormVistaPrevia::NumPaginas() const
+{
+    return Vista->pageCount();
+}
+
+void TFormVistaPrevia::ActualizaPagina()
+{
+    const int n = Vista->pageCount(), actual = Vista->currentPage();
+    LPagina->setText(MensajeF(v::SPaginaDe, {actual, n}));
+    BPrimera->setEnabled(actual > 1);
+    BAnterior->setEnabled(actual > 1);
+    BSiguiente->setEnabled(actual < n);
+    BUltima->setEnabled(actual < n);
+}
+
+void TFormVistaPrevia::BImprimirClick()
+{
+    QPrinter impresora(QPrinter::HighResolution);
+    PreparaImpresora(impresora, informe_);
+    QPrintDialog dialogo(&impresora, this);
+    dialogo.setObjectName(QStringLiteral("PrintDialog"));
+    dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (dialogo.exec() != QDialog::Accepted) return;
+    // The dialog may have changed the paper; the report keeps its own.
+    PreparaImpresora(impresora, informe_);
+    if (!impresora.isValid()) {
+        plat::Ui().Caja(Mensaje(v::SNoImpreso), TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+        return;
+    }
+    ImprimeInforme(impresora, informe_);
+}
+
+bool TFormVistaPrevia::BExportarClick()
+{
+    plat::DialogoArchivo d;
+    d.titulo = Mensaje(v::SExportarA);
+    d.nombre = informe_.Titulo.isEmpty() ? QStringLiteral("informe") : informe_.Titulo;
+    d.nombre.replace(QLatin1Char('/'), QLatin1Char('-'));
+    const auto &formatos = FormatosExporta();
+    for (const DescripcionFormato &f : formatos)
+        d.filtros << f.filtro;
+    d.extensionDefecto = formatos.front().extension;
+    const QString ruta = plat::EligeArchivoGuardar(d);
+    if (ruta.isEmpty()) return false;
+    // The format by the file's extension; a name without a known one is a PDF.
+    const QString ext = QFileInfo(ruta).suffix().toLower();
+    FormatoExporta formato = FormatoExporta::Pdf;
+    for (const DescripcionFormato &f : formatos)
+        if (f.extension == ext || (f.formato == FormatoExporta::Jpeg && ext == QLatin1String("jpeg")) ||
+            (f.formato == FormatoExporta::Html && ext == QLatin1String("htm")))
+            formato = f.formato;
+    return Exporta(formato, ruta);
+}
+
+bool TFormVistaPrevia::Exporta(FormatoExporta formato, const QString &ruta)
+{
+    QString error;
+    if (ExportaInforme(informe_, formato, ruta, &error)) return true;
+    plat::Ui().Caja(MensajeF(v::SNoExportado, {QFileInfo(ruta).fileName(), error}), TituloAtencion,
+                    plat::Icono::Exclamacion, plat::Botones::Ok);
+    return false;
+}
+
+void Previsualiza(const Informe &informe, QWidget *padre)
+{
+    TFormVistaPrevia vista(informe, padre);
+    TraduceForm(&vista);
+    vista.setWindowState(vista.windowState() | Qt::WindowMaximized);
+    vista.exec();
+}

@@ -1,0 +1,175 @@
+// The report layer: bands flowed onto pages (page header on each, a band
+// that does not fit going to the next column or page, forced breaks), the
+// page-number and date expressions, the exports (a PDF holding the pages,
+// the pictures of the pages, the rows as text and CSV) and the preview.
+
+#include "reports/exporta.h"
+#include "reports/informe.h"
+#include "reports/vistaprevia.h"
+
+#include "support/carpeta_programa.h"
+#include "support/gui/ventanas.h"
+#include "support/impresion_qt.h"
+#include "support/interaccion_guionada.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+// A report of `filas` rows 20 pixels high on A4 upright, a header of 75.
+Informe Lista(int filas, int columnas = 1)
+{
+    Informe r;
+    r.Titulo = QStringLiteral("Prueba");
+    r.Papel.Columnas = columnas;
+    r.Papel.EspacioColumnasMm = columnas > 1 ? 5 : 0;
+    r.Momento = QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3));
+    r.CabeceraPagina.Alto = 75;
+    r.CabeceraPagina.Texto({0, 0, 200, 16}, QStringLiteral("Lista"), QFont(QStringLiteral("Arial"), 8));
+    r.CabeceraPagina.Texto({300, 0, 100, 16}, QStringLiteral("P.: "), QFont()).Expr = Expresion::Pagina;
+    r.CabeceraPagina.Texto({400, 0, 200, 16}, QString(), QFont()).Expr = Expresion::FechaHora;
+    for (int i = 0; i < filas; ++i) {
+        BandaInforme b;
+        b.Alto = 20;
+        b.Texto({0, 2, 100, 18}, QStringLiteral("fila %1").arg(i + 1), QFont());
+        b.Texto({100, 2, 100, 18}, QStringLiteral("x;\"y\""), QFont());
+        r.Detalle(b);
+    }
+    return r;
+}
+
+int PaginasPdf(const QString &ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QString texto = QString::fromLatin1(f.readAll());
+    return int(texto.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+} // namespace
+
+TEST(CapaInformes, BandsFlowOntoPagesUnderTheirHeader)
+{
+    // A4: 297 mm is 1122.5 pixels; less 2 x 10 mm of margins and the header,
+    // 972 pixels of body: 48 rows a page.
+    Informe r = Lista(100);
+    ASSERT_EQ(r.Paginas().size(), 3u);
+    const int porPagina = int((r.AbajoCuerpo() - r.ArribaCuerpo()) / 20);
+    EXPECT_EQ(porPagina, 48);
+    for (const PaginaInforme &p : r.Paginas()) {
+        SCOPED_TRACE(p.Numero);
+        EXPECT_EQ(p.Busca(QStringLiteral("Lista")).size(), 1u);
+        EXPECT_EQ(p.Busca(QStringLiteral("P.: %1").arg(p.Numero)).size(), 1u);
+        EXPECT_EQ(p.Busca(QStringLiteral("05/03/2024 09:07:03")).size(), 1u);
+    }
+    // The first row of the second page starts right under its header.
+    const auto primera = r.Paginas()[1].Busca(QStringLiteral("fila %1").arg(porPagina + 1));
+    ASSERT_EQ(primera.size(), 1u);
+    EXPECT_DOUBLE_EQ(primera[0]->Caja.top(), r.ArribaCuerpo() + 2);
+    EXPECT_DOUBLE_EQ(primera[0]->Caja.left(), Informe::Px(10));
+    EXPECT_EQ(r.Paginas()[2].Filas.size(), std::size_t(100 - 2 * porPagina));
+    // An empty report has no page.
+    EXPECT_TRUE(Lista(0).Paginas().empty());
+}
+
+TEST(CapaInformes, ColumnsAndForcedBreaks)
+{
+    Informe r = Lista(0, 2);
+    const double ancho = r.AnchoColumna();
+    EXPECT_NEAR(ancho, Informe::Px((210 - 20 - 5) / 2.0), 1e-9);
+    BandaInforme b;
+    b.Alto = 20;
+    b.Texto({0, 0, 50, 20}, QStringLiteral("a"), QFont());
+    r.Detalle(b);
+    r.NuevaPagina(); // with two columns: the next column
+    b.Elementos[0].Texto = QStringLiteral("b");
+    r.Detalle(b);
+    r.NuevaColumna(); // past the last column: a new page
+    b.Elementos[0].Texto = QStringLiteral("c");
+    r.Detalle(b);
+    ASSERT_EQ(r.Paginas().size(), 2u);
+    EXPECT_DOUBLE_EQ(r.Paginas()[0].Busca("b")[0]->Caja.left(), r.IzquierdaColumna(1));
+    EXPECT_DOUBLE_EQ(r.Paginas()[0].Busca("b")[0]->Caja.top(), r.ArribaCuerpo());
+    EXPECT_DOUBLE_EQ(r.Paginas()[1].Busca("c")[0]->Caja.left(), r.IzquierdaColumna(0));
+    // A break asked before any band of a column changes nothing.
+    Informe s = Lista(0);
+    s.NuevaPagina();
+    s.Detalle(b);
+    EXPECT_EQ(s.Paginas().size(), 1u);
+}
+
+TEST(CapaInformes, ExportsHoldThePagesAndRows)
+{
+    CarpetaPrograma prog;
+    const Informe r = Lista(60);
+    ASSERT_EQ(r.Paginas().size(), 2u);
+    QString error;
+    const QString pdf = prog.Ruta("lista.pdf");
+    ASSERT_TRUE(ExportaInforme(r, FormatoExporta::Pdf, pdf, &error)) << error.toStdString();
+    EXPECT_EQ(PaginasPdf(pdf), 2);
+
+    ASSERT_TRUE(ExportaInforme(r, FormatoExporta::Png, prog.Ruta("lista.png"), &error));
+    const QImage uno(prog.Ruta("lista.png")), dos(prog.Ruta("lista_2.png"));
+    ASSERT_FALSE(uno.isNull());
+    ASSERT_FALSE(dos.isNull());
+    EXPECT_EQ(uno.size(), QSize(1240, 1754)); // A4 at 150 pixels per inch
+    EXPECT_NE(uno.pixel(uno.width() / 2, uno.height() / 2), 0u);
+
+    const QString csv = TextoInforme(r, true), texto = TextoInforme(r, false);
+    const QStringList lineas = csv.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    // One row per detail band.
+    ASSERT_EQ(lineas.size(), 60);
+    EXPECT_EQ(lineas[0], QStringLiteral("fila 1;\"x;\"\"y\"\"\""));
+    EXPECT_TRUE(texto.contains(QStringLiteral("fila 60\tx;\"y\"\r\n")));
+    ASSERT_TRUE(ExportaInforme(r, FormatoExporta::Html, prog.Ruta("lista.html"), &error));
+    QFile html(prog.Ruta("lista.html"));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(html.readAll().contains("<td>x;&quot;y&quot;</td>"));
+}
+
+TEST(CapaInformes, ThePreviewPagesExportsAndCloses)
+{
+    CarpetaPrograma prog;
+    const Informe r = Lista(120);
+    TFormVistaPrevia vista(r, nullptr);
+    vista.resize(900, 700);
+    vista.show();
+    QApplication::processEvents();
+    EXPECT_EQ(vista.NumPaginas(), 3);
+    EXPECT_EQ(vista.LPagina->text(), QStringLiteral("Página 1 de 3"));
+    EXPECT_FALSE(vista.BAnterior->isEnabled());
+    vista.BUltima->click();
+    EXPECT_EQ(vista.PaginaActual(), 3);
+    EXPECT_EQ(vista.LPagina->text(), QStringLiteral("Página 3 de 3"));
+    EXPECT_FALSE(vista.BSiguiente->isEnabled());
+    vista.BAnterior->click();
+    EXPECT_EQ(vista.PaginaActual(), 2);
+    const qreal antes = vista.Vista->zoomFactor();
+    vista.BAmpliar->click();
+    EXPECT_GT(vista.Vista->zoomFactor(), antes);
+    vista.BPaginaEntera->click();
+    EXPECT_EQ(vista.Vista->zoomMode(), QPrintPreviewWidget::FitInView);
+    GuardaCaptura(&vista, QStringLiteral("vista_previa"));
+
+    // Exportar: the file named in the save dialog, its format by its extension.
+    InteraccionGuionada ui;
+    const QString pdf = prog.Ruta("exportado.pdf");
+    ui.EsperaGuardar(pdf);
+    EXPECT_TRUE(vista.BExportarClick());
+    EXPECT_EQ(PaginasPdf(pdf), 3);
+    ui.EsperaGuardar(prog.Ruta("exportado.csv"));
+    EXPECT_TRUE(vista.BExportarClick());
+    EXPECT_TRUE(QFile::exists(prog.Ruta("exportado.csv")));
+    ui.EsperaGuardar(QString());
+    EXPECT_FALSE(vista.BExportarClick());
+    vista.BCerrar->click();
+    EXPECT_FALSE(vista.isVisible());
+}
