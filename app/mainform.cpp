@@ -444,6 +444,14 @@ void TMainForm::CreaBarra()
         else
             MarcoSoluc->MCopiar1Click();
     });
+    connect(SpeedButtonEditar, &QToolButton::clicked, this, [] {
+        if (!MarcoSoluc) return;
+        if (MarcoSoluc->EnHorario())
+            MarcoSoluc->MEditarClick();
+        else
+            MarcoSoluc->MEditar2Click();
+    });
+    SpeedButtonEditar->setEnabled(false);
     SpeedButtonCopiar->setEnabled(false);
     for (const auto &[boton, mando] : celda)
         boton->setEnabled(false);
@@ -1310,8 +1318,8 @@ void TMainForm::MarcaPorConstruir()
         else
             static_cast<QWidget *>(c)->setEnabled(false);
     // The commands of the solution windows still to come.
-    for (QObject *c : std::initializer_list<QObject *>{MPonerActual, MMoverActual, SpeedButtonEditar,
-                                                       SpeedButtonConfCelda, SpeedButtonCopiaClip})
+    for (QObject *c : std::initializer_list<QObject *>{MPonerActual, MMoverActual, SpeedButtonConfCelda,
+                                                       SpeedButtonCopiaClip})
         PorConstruir(c);
 }
 

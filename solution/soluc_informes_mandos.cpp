@@ -9,6 +9,7 @@
 #include "engine/edicion.h"
 #include "engine/generar.h"
 #include "engine/sesiones.h"
+#include "solution/editases.h"
 #include "ui/paginas.h"
 #include "ui/rejilladatos.h"
 
@@ -61,8 +62,11 @@ void TMarcoSoluc::MCopiar1Click()
 
 void TMarcoSoluc::MEditar2Click()
 {
-    // The session editor comes with its own window; until then its items are
-    // disabled and a double click on a row opens nothing.
+    const int s = SesionFilaInforme();
+    if (s < 0) return;
+    // A report row has no cell: the editor writes no free text from here.
+    AbreEditorSesion(*this, s, -1, 0, 0, true);
+    MCopiar1Click();
 }
 
 void TMarcoSoluc::MPonerGenerarClick()
@@ -94,15 +98,14 @@ void TMarcoSoluc::MMoverGenerarClick()
 void TMarcoSoluc::PopupMenuSinColocarPopup()
 {
     const bool genera = HaySolucion && !HayErrores;
-    // The session editor has not come yet.
-    MEditar2->setEnabled(false);
+    MEditar2->setEnabled(genera);
     MPonerGenerar->setEnabled(genera);
 }
 
 void TMarcoSoluc::PopupMenuOtrosInformesPopup()
 {
     const bool genera = HaySolucion && !HayErrores;
-    MEditar1->setEnabled(false);
+    MEditar1->setEnabled(genera);
     MMoverGenerar1->setEnabled(genera);
 }
 

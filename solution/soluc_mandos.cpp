@@ -18,6 +18,8 @@
 #include "engine/propuestas.h"
 #include "engine/sesiones.h"
 #include "engine/valora.h"
+#include "solution/editases.h"
+#include "solution/infosesion.h"
 #include "solution/rejillahorario.h"
 #include "ui/principal.h"
 
@@ -86,6 +88,7 @@ void TMarcoSoluc::ConectaMandos()
         {MPoner, &TMarcoSoluc::MPonerClick},         {MFijar, &TMarcoSoluc::MFijarClick},
         {MFijarTodo, &TMarcoSoluc::MFijartodoClick}, {MFijarHorario, &TMarcoSoluc::MFijarhorarioClick},
         {MMarcar, &TMarcoSoluc::MMarcarClick},       {MMarcarTodo, &TMarcoSoluc::MMarcartodoClick},
+        {MEditar, &TMarcoSoluc::MEditarClick},
     };
     for (const auto &[accion, mando] : mandos) {
         connect(accion, &QAction::triggered, this, mando);
@@ -121,6 +124,8 @@ void TMarcoSoluc::HabilitaBotonesCelda(bool horario)
     // Copiar takes a timetable's cell or a report's row; the page in front
     // shows it where it applies.
     p->HabilitaMando(M::SpeedButtonCopiar, true);
+    // The editor opens on a cell and on a report row alike.
+    p->HabilitaMando(M::SpeedButtonEditar, edita);
     for (M m : {M::SpeedButtonQuitar, M::SpeedButtonPoner, M::SpeedButtonFijar, M::SpeedButtonfijartodo,
                 M::SpeedButtonFijarhorario, M::SpeedButtonMarcar, M::SpeedButtonMarcartodo,
                 M::SpeedButtonPermutar, M::SpeedButtonIntercambiar})
@@ -191,8 +196,23 @@ void TMarcoSoluc::MPonerClick()
 
 void TMarcoSoluc::MEditarClick()
 {
-    // The session editor comes with its own window; until then its item is
-    // disabled and a double click on a cell opens nothing.
+    if (RejillaActual) RejillaActual->setEnabled(false);
+    int d, s, x;
+    if (CeldaActual(d, s, x)) {
+        // The cell's session, or on an empty cell the stored one while it
+        // waits to be placed.
+        int sesion = SesionEn(RecursosVista, x, d * NHoras * 2 + s);
+        if (const SesionRec *actual = SesionEnUso(Edicion[0]); sesion < 0 && actual && actual->Inicio == -1)
+            sesion = Edicion[0];
+        AbreEditorSesion(*this, sesion, BuscaTextoLibre(d, s, RecursosVista, x), d, s, false);
+    }
+    if (RejillaActual) {
+        RejillaActual->setEnabled(true);
+        RejillaActual->setFocus();
+    }
+    ActualizaLineaEstado();
+    RepintaVentanasSoluc();
+    if (FormInfoSesion && !FormInfoSesion->isHidden()) FormInfoSesion->MuestraSesionActual();
 }
 
 // ---------------------------------------------------------------------------

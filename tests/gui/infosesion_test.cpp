@@ -12,6 +12,7 @@
 #include "engine/sesiones.h"
 #include "engine/vercambios.h"
 #include "solution/buscases.h"
+#include "solution/editases.h"
 #include "solution/infosesion.h"
 #include "solution/reasigna.h"
 #include "solution/rejillaconex.h"
@@ -19,6 +20,7 @@
 #include "support/gui/ventanas.h"
 #include "ui/busqueda.h"
 #include "ui/combobusqueda.h"
+#include "ui/rejilladatos.h"
 
 #include <algorithm>
 #include <cstring>
@@ -536,6 +538,150 @@ TEST_F(InfoSesion, OnAReportTabTheFreeTextAndTheCellCommandsAreDisabled)
     EXPECT_TRUE(f->isHidden()) << "no panel on the comments";
 }
 
+// ---------------------------------------------------------------------------
+// The session editor
+
+// The editor opened on a cell: its session, the entry's rows, the grid of
+// its four weekly hours; a placed session's reassignment combos are
+// disabled; "Disgregar" splits it.
+TEST_F(InfoSesion, TheEditorOpenedFromACell)
+{
+    ASSERT_EQ(PonSesion(len, IndiceCelda(0, 0, 0)), 1);
+    Muestra(m->TabGrupo, "1A");
+    Clic(0, 0);
+    bool visto = false;
+    RespuestaModal r([&](QWidget *w) {
+        auto *e = dynamic_cast<TFormEditarSesion1 *>(w);
+        ASSERT_TRUE(e);
+        visto = true;
+        EXPECT_EQ(e->windowTitle(), QStringLiteral("Editar"));
+        EXPECT_EQ(e->SesionEditada, len);
+        EXPECT_EQ(e->PageControl->PaginaActiva(), e->TabSesion);
+        EXPECT_EQ(e->labNomAsg->text(), QStringLiteral("LEN"));
+        EXPECT_EQ(e->labProf->text(), QStringLiteral("P2"));
+        EXPECT_EQ(e->labSesion->text(), QStringLiteral("2"));
+        EXPECT_EQ(e->labdh->text(), QStringLiteral("Día: 1, Hora: 1.0"));
+        EXPECT_EQ(DataMod->TablaAsigEditSes.RecordCount(), 1) << "the entry alone";
+        EXPECT_EQ(DataMod->TablaAsigEditSes.FieldByName(QStringLiteral("ASIG")).AsString(),
+                  QStringLiteral("LEN"));
+        EXPECT_EQ(e->DGConex->NumColumnas(), 4);
+        EXPECT_FALSE(e->wwDBLookupComboDlgProfesLib->isEnabled()) << "placed";
+        EXPECT_TRUE(e->BOKTextos->isEnabled());
+        EXPECT_EQ(CargandoEditor, 0);
+        ASSERT_TRUE(e->BDisgregar->isEnabled());
+        e->BDisgregar->click();
+        EXPECT_EQ(Pila[len].NPartes, 1);
+        EXPECT_EQ(Pila[len + 1].SigConectada, len + 1);
+        EXPECT_TRUE(e->labses->text().startsWith(QStringLiteral("Sesión actual disgregada")));
+        GuardaCaptura(e, QStringLiteral("editases_celda"));
+        e->BCerrar->click();
+    });
+    m->MEditarClick();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(FormEditarSesion1, nullptr);
+    EXPECT_TRUE(m->RejillaActual->isEnabled());
+}
+
+// The session stored from the panel and still unplaced, edited from an
+// empty cell: the connection's rows, and its reassignment applied on
+// "Cerrar".
+TEST_F(InfoSesion, TheEditorOpenedOnTheSessionStoredFromThePanel)
+{
+    Muestra(m->TabGrupo, "2A");
+    TFormInfoSesion *f = Panel(conMat);
+    f->BCopiar->click();
+    ASSERT_EQ(Edicion[0], conMat);
+    Clic(4, 5);
+    RespuestaModal r([&](QWidget *w) {
+        auto *e = dynamic_cast<TFormEditarSesion1 *>(w);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->SesionEditada, conMat);
+        EXPECT_EQ(DataMod->TablaAsigEditSes.RecordCount(), 2) << "the connection's entries";
+        EXPECT_EQ(e->DGConex->NumFilas(), 3) << "the mark row and two entries";
+        EXPECT_EQ(e->DBGridAsig->TituloColumna(QStringLiteral("NALUM")), QStringLiteral("Nº~Alum"));
+        EXPECT_FALSE(e->DBGridAsig->ColumnaVisible(QStringLiteral("NCONFLEX"))) << "no flexible connections";
+        ASSERT_TRUE(e->wwDBLookupComboDlgProfesLib->isEnabled());
+        e->wwDBLookupComboDlgProfesLib->PonTexto(QStringLiteral("P3"));
+        e->BCerrar->click();
+    });
+    m->MEditarClick();
+    EXPECT_TRUE(r.Hecha());
+    EXPECT_EQ(Pila[conMat].ProfReasig, 2);
+    EXPECT_EQ(Pila[conLen].ProfReasig, IdVacio);
+}
+
+// Opened from a report row: no cell, so its free text cannot be written
+// (it would land on Monday's first slot).
+TEST_F(InfoSesion, TheEditorFromAReportRowWritesNoFreeText)
+{
+    Elige(m->TabSinColocar);
+    QApplication::processEvents();
+    ASSERT_GE(m->SesionFilaInforme(), 0);
+    RespuestaModal r([&](QWidget *w) {
+        auto *e = dynamic_cast<TFormEditarSesion1 *>(w);
+        ASSERT_TRUE(e);
+        EXPECT_TRUE(e->DesdeInforme);
+        EXPECT_EQ(e->SesionEditada, m->SesionFilaInforme());
+        EXPECT_FALSE(e->BOKTextos->isEnabled());
+        e->BOKTextosClick();
+        e->BCerrar->click();
+    });
+    m->MEditar2Click();
+    EXPECT_TRUE(r.Hecha());
+    for (int k = 0; k < MaxTextosLibres; ++k)
+        ASSERT_EQ(ListaTextosLibres[k].Celda, -1);
+}
+
+// Whatever the loading meets, its flag is cleared: an entry missing from
+// the table, no session at all.
+TEST_F(InfoSesion, TheEditorsLoadingFlagIsAlwaysCleared)
+{
+    for (int asig : {9, -2}) {
+        const std::int32_t antes = Pila[len].Asig;
+        if (asig >= 0) Pila[len].Asig = asig; // an entry asig.dbf does not hold
+        Edicion[0] = asig >= 0 ? len : -1;
+        Edicion[1] = -1;
+        TFormEditarSesion1 e(m);
+        e.CargaSesion();
+        EXPECT_EQ(CargandoEditor, 0) << asig;
+        Pila[len].Asig = antes;
+    }
+}
+
+// A free text written in the editor opened on an empty cell is placed there
+// on "OK"; without resources it is taken away.
+TEST_F(InfoSesion, TheEditorWritesTheCellsFreeText)
+{
+    Muestra(m->TabProfe, "P1");
+    Clic(3, 1);
+    RespuestaModal r([&](QWidget *w) {
+        auto *e = dynamic_cast<TFormEditarSesion1 *>(w);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->PageControl->PaginaActiva(), e->TabTextoLibre);
+        EXPECT_EQ(e->wwDBLookupComboDlgProfesTexto->Texto(), QStringLiteral("P1"));
+        e->wwDBLookupComboDlgTexto[0]->PonTexto(QStringLiteral("Claustro"));
+        GuardaCaptura(e, QStringLiteral("editases_texto"));
+        e->BOKTextos->click();
+    });
+    m->MEditarClick();
+    EXPECT_TRUE(r.Hecha());
+    const int k = BuscaTextoLibre(3, 2, ListaProf, 0);
+    ASSERT_GE(k, 0);
+    EXPECT_STREQ(ListaTextosLibres[k].Lineas[0], "Claustro");
+    EXPECT_EQ(Edicion[1], k);
+
+    RespuestaModal r2([&](QWidget *w) {
+        auto *e = dynamic_cast<TFormEditarSesion1 *>(w);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->wwDBLookupComboDlgTexto[0]->Texto(), QStringLiteral("Claustro"));
+        e->wwDBLookupComboDlgProfesTexto->PonTexto(QString());
+        e->BOKTextos->click();
+    });
+    m->MEditarClick();
+    EXPECT_EQ(BuscaTextoLibre(3, 2, ListaProf, 0), -1);
+    EXPECT_EQ(Edicion[1], -1);
+}
+
 // The panel of the school as a timetable manager sees it.
 class InfoSesionEscuela : public ConPanel
 {
@@ -565,6 +711,16 @@ TEST_F(InfoSesionEscuela, PicturesOfThePanel)
     TFormInfoSesion *f = FormInfoSesion;
     ASSERT_TRUE(f);
     ASSERT_GE(Edicion[2], 0);
+    // The editor on the same lesson.
+    RespuestaModal r([](QWidget *w) {
+        auto *e = dynamic_cast<TFormEditarSesion1 *>(w);
+        ASSERT_TRUE(e);
+        EXPECT_GE(e->SesionEditada, 0);
+        GuardaCaptura(e, QStringLiteral("editases_escuela"));
+        e->BCerrar->click();
+    });
+    m->MEditarClick();
+    EXPECT_TRUE(r.Hecha());
     // Copied, so that the foot shows a stored session.
     f->BCopiar->click();
     // On a screen of its own, at the width of the side panel.

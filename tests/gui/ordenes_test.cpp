@@ -294,8 +294,8 @@ const Mando kBotones[] = {
     {"SBLayout1", true, true},
     {"SBLayout2", true, true},
     {"SBLayout3", true, true},
-    {"SpeedButtonEditar", false, false},
     // The cell commands: enabled by the solution window the user enters.
+    {"SpeedButtonEditar", false, false},
     {"SpeedButtonCopiar", false, false},
     {"SpeedButtonQuitar", false, false},
     {"SpeedButtonPoner", false, false},

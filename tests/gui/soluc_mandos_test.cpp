@@ -316,9 +316,9 @@ TEST_F(MandosSoluc, ThePopupMenuAndItsEnablingRule)
             if (a->isEnabled()) h << a->objectName();
         return h;
     };
-    const QStringList edicion{"MCopiar",    "MQuitar",       "MPoner",       "MFijar",
-                              "MFijarTodo", "MFijarHorario", "MMarcar",      "MMarcarTodo",
-                              "MPermutar",  "MIntercambiar", "MMoverGenerar"};
+    const QStringList edicion{"MCopiar",     "MQuitar",    "MPoner",        "MEditar",
+                              "MFijar",      "MFijarTodo", "MFijarHorario", "MMarcar",
+                              "MMarcarTodo", "MPermutar",  "MIntercambiar", "MMoverGenerar"};
     m->PopupMenuSolPopup();
     EXPECT_EQ(habilitados(), edicion);
 

@@ -1,0 +1,828 @@
+#include "solution/editases.h"
+
+#include "core/busquedas.h"
+#include "core/modulo.h"
+#include "core/principal.h"
+#include "dataentry/datos_textos.h"
+#include "engine/edicion.h"
+#include "engine/edicion_textos.h"
+#include "engine/profindet.h"
+#include "engine/sesiones.h"
+#include "engine/sesionescrita.h"
+#include "platform/codepage.h"
+#include "platform/interfaz.h"
+#include "solution/buscases.h"
+#include "solution/buscases_textos.h"
+#include "solution/editases_textos.h"
+#include "solution/infosesion.h"
+#include "solution/reasigna.h"
+#include "solution/reasigna_textos.h"
+#include "solution/rejillaconex.h"
+#include "solution/soluc.h"
+#include "solution/soluc_estado_textos.h"
+#include "ui/colores.h"
+#include "ui/combobusqueda.h"
+#include "ui/paginas.h"
+#include "ui/principal.h"
+#include "ui/rejilladatos.h"
+#include "ui/traduccion.h"
+
+#include <cstring>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+int CargandoEditor = 0;
+TFormEditarSesion1 *FormEditarSesion1 = nullptr;
+
+namespace {
+
+namespace t = txt::EditarSesion1;
+
+constexpr int kLinea = 25;
+
+QLabel *Dato(QWidget *padre, const char *nombre, bool rojo = false)
+{
+    auto *l = new QLabel(padre);
+    l->setObjectName(QLatin1String(nombre));
+    NoTraducir(l);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (rojo) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, Qt::red);
+        l->setPalette(p);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+QPushButton *Boton(QWidget *padre, const TextoDef &texto)
+{
+    auto *b = Nombra(new QPushButton(padre), texto);
+    b->setAutoDefault(false);
+    return b;
+}
+
+ComboBusqueda *Combo(QWidget *padre, const char *nombre, plat::Tabla *lista, const QString &campo, int ancho,
+                     std::vector<ColumnaTabla> columnas)
+{
+    auto *c = new ComboBusqueda(padre);
+    c->setObjectName(QLatin1String(nombre));
+    c->PonTablaLista(lista);
+    c->PonCampoBusqueda(campo);
+    c->PonColumnas(std::move(columnas));
+    c->PonLongitudMaxima(ancho);
+    return c;
+}
+
+std::vector<ColumnaTabla> ColumnasLista()
+{
+    return {{QStringLiteral("ABREV"), QStringLiteral("Abrev"), 10},
+            {QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 40}};
+}
+
+plat::Tabla *Tabla(plat::Tabla TDataMod::*t)
+{
+    return DataMod ? &(DataMod->*t) : nullptr;
+}
+
+void Abre(plat::Tabla *t)
+{
+    if (!t || t->Active()) return;
+    try {
+        t->Open();
+    } catch (const plat::ErrorTabla &) {
+        // A list that cannot be read leaves its combo without a list.
+    }
+}
+
+QString Linea(const TextoLibreRec &r, int k)
+{
+    return plat::DesdeAnsiCampo(r.Lineas[k], sizeof r.Lineas[k]);
+}
+
+void AnadeLineaConocida(const QString &texto)
+{
+    if (texto.isEmpty() || !DataMod) return;
+    plat::Tabla &t = DataMod->TablaTextosCelda;
+    try {
+        if (!t.Active()) t.Open();
+        if (t.IndexName().compare(QLatin1String("TEXTO"), Qt::CaseInsensitive) != 0)
+            t.SetIndexName(QStringLiteral("TEXTO"));
+        if (!t.FindKey({texto})) {
+            t.Append();
+            t.FieldByName(QStringLiteral("TEXTO")).SetAsString(texto);
+            t.Post();
+        }
+    } catch (const plat::ErrorTabla &) {
+        if (t.Active() &&
+            (t.State() == plat::EstadoTabla::Edicion || t.State() == plat::EstadoTabla::Insercion))
+            t.Cancel();
+    }
+}
+
+// A connection number as the entries' table writes it ("%03d"), or none.
+int NumeroConex(const QString &texto)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    return ok && n >= 1 && n < kMaxConex ? n : IdVacio;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+
+TFormEditarSesion1::TFormEditarSesion1(QWidget *propietario) : FormaModal(propietario)
+{
+    setObjectName(QStringLiteral("FormEditarSesion1"));
+    setWindowTitle(t::FormEditarSesion1.Defecto());
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowContextHelpButtonHint);
+    CreaComponentes();
+    resize(780, 560);
+    if (plat::Tabla *a = Tabla(&TDataMod::TablaAsigEditSes)) {
+        enlaceAsig_.funcion = [this](plat::EnlaceDatos::Aviso aviso, std::int64_t, const plat::Campo *) {
+            if (aviso == plat::EnlaceDatos::Aviso::Posicion) DataSourceAsigEditSesDataChange();
+        };
+        a->Conecta(&enlaceAsig_);
+    }
+    FormEditarSesion1 = this;
+}
+
+TFormEditarSesion1::~TFormEditarSesion1()
+{
+    // FormDestroy: the entries' view is closed.
+    if (plat::Tabla *a = Tabla(&TDataMod::TablaAsigEditSes)) {
+        a->Desconecta(&enlaceAsig_);
+        try {
+            a->CancelRange();
+            a->Close();
+        } catch (const plat::ErrorTabla &) {
+        }
+    }
+    CargandoEditor = 0;
+    if (FormEditarSesion1 == this) FormEditarSesion1 = nullptr;
+}
+
+void TFormEditarSesion1::CreaComponentes()
+{
+    auto *v = new QVBoxLayout(this);
+    PageControl = new ControlPaginas(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    TabSesion = PageControl->AnadePagina(t::TabSesion.Clave(), t::TabSesion.Defecto());
+    TabTextoLibre = PageControl->AnadePagina(t::TabTextoLibre.Clave(), t::TabTextoLibre.Defecto());
+    (new QVBoxLayout(TabSesion))->addWidget(CreaPaginaSesion());
+    (new QVBoxLayout(TabTextoLibre))->addWidget(CreaPaginaTexto());
+    v->addWidget(PageControl);
+}
+
+QWidget *TFormEditarSesion1::CreaPaginaSesion()
+{
+    auto *w = new QWidget(TabSesion);
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    auto *arriba = new QHBoxLayout;
+    v->addLayout(arriba);
+    auto *datos = new QGridLayout;
+    datos->setHorizontalSpacing(8);
+    datos->setVerticalSpacing(2);
+    labNomAsg = Dato(w, "labNomAsg", true);
+    labProf = Dato(w, "labProf", true);
+    labGrup = Dato(w, "labGrup", true);
+    labAula = Dato(w, "labAula", true);
+    labSesion = Dato(w, "labSesion", true);
+    labTipo = Dato(w, "labTipo", true);
+    labProfVar = Dato(w, "labProfVar");
+    labAulaVar = Dato(w, "labAulaVar");
+    const std::pair<const TextoDef *, QLabel *> filas[] = {{&t::LAsig, labNomAsg},   {&t::LProf, labProf},
+                                                           {&t::LGrup, labGrup},     {&t::LAula, labAula},
+                                                           {&t::LSesion, labSesion}, {&t::LTipo, labTipo}};
+    int fila = 0;
+    for (const auto &[texto, dato] : filas) {
+        datos->addWidget(Nombra(new QLabel(w), *texto), fila, 0);
+        datos->addWidget(dato, fila++, 1);
+    }
+    datos->addWidget(labProfVar, 1, 2);
+    datos->addWidget(labAulaVar, 3, 2);
+    datos->setColumnMinimumWidth(1, 90);
+    datos->setColumnStretch(2, 1);
+    arriba->addLayout(datos, 1);
+
+    auto *grupo = Nombra(new QGroupBox(w), t::GBReasignar);
+    auto *g = new QGridLayout(grupo);
+    g->setVerticalSpacing(3);
+    wwDBLookupComboDlgProfesLib = Combo(grupo, "wwDBLookupComboDlgProfesLib", Tabla(&TDataMod::TablaProfList),
+                                        QStringLiteral("ABREV"), 10, ColumnasLista());
+    wwDBLookupComboDlgGruposLib = Combo(grupo, "wwDBLookupComboDlgGruposLib", Tabla(&TDataMod::TablaGrupList),
+                                        QStringLiteral("ABREV"), 10,
+                                        {{QStringLiteral("ABREV"), QStringLiteral("Abrev"), 10},
+                                         {QStringLiteral("NIVEL"), QStringLiteral("Nivel"), 5},
+                                         {QStringLiteral("CURSO"), QStringLiteral("Curso"), 3},
+                                         {QStringLiteral("GRUPO"), QStringLiteral("Grupo"), 2}});
+    wwDBLookupComboDlgAulasLib = Combo(grupo, "wwDBLookupComboDlgAulasLib", Tabla(&TDataMod::TablaAulaList),
+                                       QStringLiteral("ABREV"), 10, ColumnasLista());
+    const std::pair<const TextoDef *, ComboBusqueda *> reasignan[] = {
+        {&t::LProfesLib, wwDBLookupComboDlgProfesLib},
+        {&t::LGruposLib, wwDBLookupComboDlgGruposLib},
+        {&t::LAulasLib, wwDBLookupComboDlgAulasLib}};
+    fila = 0;
+    for (const auto &[texto, combo] : reasignan) {
+        auto *l = Nombra(new QLabel(grupo), *texto);
+        l->setBuddy(combo->Linea());
+        g->addWidget(l, fila, 0);
+        g->addWidget(combo, fila++, 1);
+    }
+    grupo->setMinimumWidth(260);
+    arriba->addWidget(grupo);
+
+    labses = Dato(w, "labses");
+    labdh = Dato(w, "labdh");
+    v->addWidget(labses);
+    v->addWidget(labdh);
+
+    auto *medio = new QHBoxLayout;
+    v->addLayout(medio);
+    auto *distribucion = new QVBoxLayout;
+    LDistribucion = Nombra(new QLabel(w), t::LDistribucion);
+    distribucion->addWidget(LDistribucion);
+    DGConex = new RejillaConex(true, w);
+    DGConex->setObjectName(QStringLiteral("DGConex"));
+    DGConex->setFixedHeight(11 * 8 + 6);
+    distribucion->addWidget(DGConex);
+    medio->addLayout(distribucion, 1);
+    auto *botones = new QGridLayout;
+    BOtraSesion = Boton(w, t::BOtraSesion);
+    BLimpiar = Boton(w, t::BLimpiar);
+    BBuscaSesion = Boton(w, t::BBuscaSesion);
+    BDisgregar = Boton(w, t::BDisgregar);
+    BAyuda = Boton(w, t::BAyuda);
+    BCerrar = Boton(w, t::BCerrar);
+    botones->addWidget(BOtraSesion, 0, 0);
+    botones->addWidget(BLimpiar, 0, 1);
+    botones->addWidget(BBuscaSesion, 0, 2);
+    botones->addWidget(BDisgregar, 1, 0);
+    botones->addWidget(BAyuda, 1, 1);
+    botones->addWidget(BCerrar, 1, 2);
+    medio->addLayout(botones);
+    // No help pages yet: the button stays disabled until they come.
+    BAyuda->setEnabled(false);
+    connect(BOtraSesion, &QPushButton::clicked, this, [this] { BOtraSesionClick(); });
+    connect(BLimpiar, &QPushButton::clicked, this, [this] { BLimpiarClick(); });
+    connect(BBuscaSesion, &QPushButton::clicked, this, [this] { BOtraAsigClick(); });
+    connect(BDisgregar, &QPushButton::clicked, this, [this] { BDisgregarClick(); });
+    connect(BCerrar, &QPushButton::clicked, this, [this] {
+        BCerrarClick();
+        done(plat::RespOk);
+    });
+
+    LEntradas = Nombra(new QLabel(w), t::LEntradas);
+    v->addWidget(LEntradas);
+    DBGridAsig = new RejillaDatos(w);
+    DBGridAsig->setObjectName(QStringLiteral("DBGridAsig"));
+    DBGridAsig->PonSoloLectura(true);
+    DBGridAsig->PonFilaEntera(true);
+    DBGridAsig->PonOpcionesTeclas(0);
+    DBGridAsig->setAlternatingRowColors(true);
+    DBGridAsig->PonLineasTitulo(2);
+    DBGridAsig->PonTabla(Tabla(&TDataMod::TablaAsigEditSes));
+    DBGridAsig->FijaColumnas({{QStringLiteral("ASIG"), {}, 6},
+                              {QStringLiteral("GRUP"), {}, 6},
+                              {QStringLiteral("PROF"), {}, 6},
+                              {QStringLiteral("AULA0"), {}, 6},
+                              {QStringLiteral("EDIFICIO"), {}, 3},
+                              {QStringLiteral("NALUM"), {}, 4},
+                              {QStringLiteral("NHORAS"), {}, 4},
+                              {QStringLiteral("SESI"), {}, 10},
+                              {QStringLiteral("TIPO"), {}, 3},
+                              {QStringLiteral("NCON"), {}, 4},
+                              {QStringLiteral("SESICON"), {}, 10},
+                              {QStringLiteral("NCONFLEX"), {}, 4},
+                              {QStringLiteral("NIVELCON"), {}, 4}});
+    DBGridAsig->OnCalcCellColors = [](const CeldaRejilla &c, ColoresCelda &col) {
+        plat::Tabla *a = Tabla(&TDataMod::TablaAsigEditSes);
+        if (!a || !a->Active() || c.registro < 0) return;
+        const int campo = [&] {
+            for (int i = 0; i < a->FieldCount(); ++i)
+                if (a->Fields(i).FieldName().compare(c.campo, Qt::CaseInsensitive) == 0) return i;
+            return -1;
+        }();
+        if (campo < 0) return;
+        const QString valor = a->ValorGuardado(std::uint32_t(c.registro), campo).toString().trimmed();
+        if (c.campo == QLatin1String("ASIG")) {
+            const std::string ansi = plat::AAnsi(valor);
+            const std::int32_t n = BuscaNomAsg(ansi.c_str(), -1);
+            if (n == IdVacio) return;
+            const QColor f = ColorWindows(ListaNomAsg[n].COLORFONDO),
+                         t = ColorWindows(ListaNomAsg[n].COLORFUENT);
+            if (f.isValid()) col.fondo = f;
+            if (t.isValid()) col.texto = t;
+        } else if (c.campo == QLatin1String("NCON") || c.campo == QLatin1String("NCONFLEX")) {
+            const int k = NumeroConex(valor);
+            if (k == IdVacio) return;
+            const QColor f = ColorWindows(ListaConex[k].ColorFondo),
+                         t = ColorWindows(ListaConex[k].ColorFuente);
+            if (f.isValid()) col.fondo = f;
+            if (t.isValid()) col.texto = t;
+        }
+    };
+    v->addWidget(DBGridAsig, 1);
+    return w;
+}
+
+QWidget *TFormEditarSesion1::CreaPaginaTexto()
+{
+    auto *w = new QWidget(TabTextoLibre);
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto *lineas = new QGridLayout;
+    v->addLayout(lineas);
+    const TextoDef *etiquetas[5] = {&t::LTexto1, &t::LTexto2, &t::LTexto3, &t::LTexto4, &t::LTexto5};
+    for (int k = 0; k < 5; ++k) {
+        auto *c = Combo(w, "", Tabla(&TDataMod::TablaTextosCelda), QStringLiteral("TEXTO"), kLinea,
+                        {{QStringLiteral("TEXTO"), QStringLiteral("Texto"), kLinea}});
+        c->setObjectName(QStringLiteral("wwDBLookupComboDlgTexto%1").arg(k + 1));
+        c->PonBuscarPor(false);
+        c->OnExit = [this, k] { wwDBLookupComboDlgTextoExit(k); };
+        wwDBLookupComboDlgTexto[std::size_t(k)] = c;
+        auto *l = Nombra(new QLabel(w), *etiquetas[k]);
+        l->setBuddy(c->Linea());
+        lineas->addWidget(l, k, 0);
+        lineas->addWidget(c, k, 1);
+    }
+    lineas->setColumnMinimumWidth(1, 240);
+    lineas->setColumnStretch(2, 1);
+
+    auto *grupo = Nombra(new QGroupBox(w), t::GBPonerTextos);
+    auto *g = new QGridLayout(grupo);
+    wwDBLookupComboDlgProfesTexto =
+        Combo(grupo, "wwDBLookupComboDlgProfesTexto", Tabla(&TDataMod::TablaProfList),
+              QStringLiteral("ABREV"), 10, ColumnasLista());
+    wwDBLookupComboDlgGruposTexto =
+        Combo(grupo, "wwDBLookupComboDlgGruposTexto", Tabla(&TDataMod::TablaGrupList),
+              QStringLiteral("ABREV"), 10, ColumnasLista());
+    wwDBLookupComboDlgAulasTexto =
+        Combo(grupo, "wwDBLookupComboDlgAulasTexto", Tabla(&TDataMod::TablaAulaList), QStringLiteral("ABREV"),
+              10, ColumnasLista());
+    const std::pair<const TextoDef *, ComboBusqueda *> recursos[] = {
+        {&t::LProfesTexto, wwDBLookupComboDlgProfesTexto},
+        {&t::LGruposTexto, wwDBLookupComboDlgGruposTexto},
+        {&t::LAulasTexto, wwDBLookupComboDlgAulasTexto}};
+    int fila = 0;
+    for (const auto &[texto, c] : recursos) {
+        auto *l = Nombra(new QLabel(grupo), *texto);
+        l->setBuddy(c->Linea());
+        g->addWidget(l, fila, 0);
+        g->addWidget(c, fila++, 1);
+    }
+    auto *fuera = new QHBoxLayout;
+    fuera->addWidget(grupo);
+    fuera->addStretch(1);
+    v->addLayout(fuera);
+    v->addStretch(1);
+
+    auto *botones = new QHBoxLayout;
+    botones->addStretch(1);
+    BOKTextos = Boton(w, t::BOKTextos);
+    BCancelarTextos = Boton(w, t::BCancelarTextos);
+    botones->addWidget(BOKTextos);
+    botones->addWidget(BCancelarTextos);
+    v->addLayout(botones);
+    connect(BOKTextos, &QPushButton::clicked, this, [this] {
+        BOKTextosClick();
+        done(plat::RespOk);
+    });
+    connect(BCancelarTextos, &QPushButton::clicked, this, [this] { done(plat::RespCancelar); });
+    return w;
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+void TFormEditarSesion1::showEvent(QShowEvent *e)
+{
+    FormaModal::showEvent(e);
+    if (!activado_) {
+        activado_ = true;
+        FormActivate();
+    }
+}
+
+void TFormEditarSesion1::FormActivate()
+{
+    CargaSesion();
+    TraduceEditor();
+}
+
+void TFormEditarSesion1::TraduceEditor()
+{
+    wwDBLookupComboDlgGruposLib->PonTituloLista(Mensaje(txt::Otros::SListaGrup));
+    wwDBLookupComboDlgGruposTexto->PonTituloLista(Mensaje(txt::Otros::SListaGrup));
+    wwDBLookupComboDlgProfesLib->PonTituloLista(Mensaje(txt::Otros::SListaProf));
+    wwDBLookupComboDlgProfesTexto->PonTituloLista(Mensaje(txt::Otros::SListaProf));
+    wwDBLookupComboDlgAulasLib->PonTituloLista(Mensaje(txt::Otros::SListaAulas));
+    wwDBLookupComboDlgAulasTexto->PonTituloLista(Mensaje(txt::Otros::SListaAulas));
+    for (ComboBusqueda *c : wwDBLookupComboDlgTexto)
+        c->PonTituloLista(Mensaje(txt::Otros::STexto));
+    namespace o = txt::Otros;
+    const QString tilde = QStringLiteral("~");
+    const std::pair<const char *, QString> titulos[] = {
+        {"ASIG", Mensaje(o::SAsig)},
+        {"GRUP", Mensaje(o::SGrupo)},
+        {"PROF", Mensaje(o::SProf)},
+        {"AULA0", Mensaje(o::SAula)},
+        {"NALUM", Mensaje(o::SNalum)},
+        {"NHORAS", Mensaje(o::SNHor)},
+        {"SESI", Mensaje(o::SSesiones)},
+        {"TIPO", Mensaje(o::STipo)},
+        {"NCON", Mensaje(o::SConex)},
+        {"SESICON", Mensaje(o::SSesiones) + tilde + Mensaje(o::SConexion)},
+        {"NCONFLEX", Mensaje(o::SConex) + tilde + Mensaje(o::SFlex)},
+        {"NIVELCON", Mensaje(o::SNivel) + tilde + Mensaje(o::SCon) + Mensaje(o::SFlex)},
+        {"EDIFICIO", Mensaje(o::SEdif)}};
+    for (const auto &[campo, titulo] : titulos)
+        DBGridAsig->PonTituloColumna(QLatin1String(campo), titulo);
+    if (!ConexFlex) {
+        for (const char *campo : {"NCONFLEX", "NIVELCON"}) {
+            DBGridAsig->PonTituloColumna(QLatin1String(campo), QString());
+            DBGridAsig->PonColumnaVisible(QLatin1String(campo), false);
+        }
+    }
+}
+
+void TFormEditarSesion1::CargaSesion()
+{
+    for (plat::Tabla TDataMod::*t :
+         {&TDataMod::TablaNomAsgList, &TDataMod::TablaProfList, &TDataMod::TablaGrupList,
+          &TDataMod::TablaAulaList, &TDataMod::TablaTextosCelda})
+        Abre(Tabla(t));
+    ++CargandoEditor;
+    plat::Tabla *asig = Tabla(&TDataMod::TablaAsigEditSes);
+    Abre(asig);
+    for (const char *campo : {"NCONFLEX", "NIVELCON"})
+        DBGridAsig->PonColumnaVisible(QLatin1String(campo), ConexFlex != 0);
+
+    // A report row has no cell to write a free text into.
+    BOKTextos->setEnabled(!DesdeInforme);
+    SesionEditada = SesionEnUso(Edicion[0]) ? Edicion[0] : -1;
+    const bool textos = RegTextoLibre(Edicion[3]) || RegTextoLibre(Edicion[1]);
+    if (textos) PresentaTextoLibre();
+    if (SesionEditada >= 0) {
+        SesionEscritaRec &e = SesionEscrita;
+        e.Asig.clear();
+        e.Prof.clear();
+        e.Grup.clear();
+        e.Aula.clear();
+        e.Sesion.clear();
+        e.Tipo.clear();
+        e.DiaHora.clear();
+        e.Inicio = 255;
+        PresentaSesion();
+    }
+    PageControl->PonPaginaActiva(SesionEditada >= 0 || !textos ? TabSesion : TabTextoLibre);
+
+    // The loading flag is cleared however the loading ends.
+    struct Fin
+    {
+        ~Fin() { CargandoEditor = 0; }
+    } fin;
+    if (SesionEditada < 0) {
+        if (asig && asig->Active()) {
+            try {
+                asig->SetIndexName(QStringLiteral("ID"));
+                asig->SetRange({-1}, {-1});
+            } catch (const plat::ErrorTabla &) {
+            }
+        }
+        DGConex->Sesion = -1;
+        PageControl->PonPaginaActiva(TabTextoLibre);
+        PresentaTextoLibre();
+        wwDBLookupComboDlgTexto[0]->setFocus();
+        return;
+    }
+
+    const SesionRec &E = Pila[SesionEditada];
+    DBGridAsig->show();
+    LEntradas->show();
+    DGConex->show();
+    LDistribucion->show();
+    std::int32_t conexion = IdVacio;
+    bool hallada = false;
+    if (asig && asig->Active()) {
+        try {
+            asig->CancelRange();
+            asig->SetIndexName(QStringLiteral("ID"));
+            hallada = asig->FindKey({E.Asig});
+            if (hallada) {
+                const QString flex = asig->FieldByName(QStringLiteral("NCONFLEX")).AsString().trimmed();
+                const QString con = asig->FieldByName(QStringLiteral("NCON")).AsString().trimmed();
+                if (!flex.isEmpty()) {
+                    asig->SetIndexName(QStringLiteral("NCONFLEX"));
+                    asig->SetRange({flex}, {flex});
+                    conexion = NumeroConex(flex);
+                } else if (!con.isEmpty()) {
+                    asig->SetIndexName(QStringLiteral("NCON"));
+                    asig->SetRange({con}, {con});
+                    conexion = NumeroConex(con);
+                } else {
+                    asig->SetRange({E.Asig}, {E.Asig});
+                }
+            }
+        } catch (const plat::ErrorTabla &) {
+            hallada = false;
+        }
+    }
+    // An entry the table lacks: the grid shows the whole table and the
+    // distribution grid keeps its size.
+    if (!hallada) return;
+    DGConex->CargaEditor(SesionEditada, conexion);
+
+    // The row of the session described.
+    const SesionEscritaRec &e = SesionEscrita;
+    asig->DisableControls();
+    for (asig->First(); !asig->Eof(); asig->Next()) {
+        auto campo = [&](const char *n) { return asig->FieldByName(QLatin1String(n)).AsString().trimmed(); };
+        const QString prof = campo("PROF"), aula = campo("AULA0");
+        if (campo("ASIG") == e.Asig && campo("GRUP") == e.Grup &&
+            (prof.contains(QLatin1Char('*')) || prof == e.Prof) &&
+            (aula.contains(QLatin1Char('*')) || aula == e.Aula))
+            break;
+    }
+    if (asig->Eof()) asig->First();
+    asig->EnableControls();
+    DGConex->viewport()->update();
+}
+
+void TFormEditarSesion1::PresentaSesion()
+{
+    if (SesionEnUso(Edicion[0]))
+        MuestraSesion(Edicion[0]);
+    else if (RegTextoLibre(Edicion[1]))
+        MuestraTextoLibre(Edicion[1]);
+    const SesionEscritaRec &e = SesionEscrita;
+    labNomAsg->setText(e.Asig);
+    labProf->setText(e.Prof);
+    labGrup->setText(e.Grup);
+    labAula->setText(e.Aula);
+    labSesion->setText(e.Sesion);
+    labTipo->setText(e.Tipo);
+    labdh->setText(e.DiaHora);
+    labProfVar->setText(e.MarcaPool);
+    labAulaVar->setText(e.PatronAula);
+    const SesionRec *S = SesionEnUso(SesionEditada);
+    wwDBLookupComboDlgProfesLib->PonTexto(S ? AbrevRecurso(ListaProf, S->ProfReasig) : QString());
+    wwDBLookupComboDlgGruposLib->PonTexto(S ? AbrevRecurso(ListaGrup, S->GrupReasig) : QString());
+    wwDBLookupComboDlgAulasLib->PonTexto(S ? AbrevRecurso(ListaAula, S->AulaReasig) : QString());
+    for (ComboBusqueda *c :
+         {wwDBLookupComboDlgProfesLib, wwDBLookupComboDlgGruposLib, wwDBLookupComboDlgAulasLib})
+        c->setEnabled(S && S->Inicio == -1);
+    if (S) {
+        labses->setText(Mensaje(S->Desagregada ? txt::Otros::SSesActDisg : txt::Otros::SSesAct) +
+                        QStringLiteral(" ") + e.Sesion);
+    } else {
+        labses->clear();
+        labdh->clear();
+    }
+    BDisgregar->setEnabled(S && S->NPartes > 1 && S->NConFlex == IdVacio);
+    BOtraSesion->setEnabled(S != nullptr);
+}
+
+void TFormEditarSesion1::PresentaTextoLibre()
+{
+    // A text is shown, never claimed: "OK" takes a record when it writes one.
+    const TextoLibreRec *R = RegTextoLibre(Edicion[1]);
+    if (R && R->Celda < 0) R = nullptr;
+    MuestraTextoLibre(R ? Edicion[1] : -1);
+    for (int k = 0; k < 5; ++k)
+        wwDBLookupComboDlgTexto[std::size_t(k)]->PonTexto(R ? Linea(*R, k) : QString());
+    wwDBLookupComboDlgProfesTexto->PonTexto(R ? AbrevRecurso(ListaProf, R->Prof) : QString());
+    wwDBLookupComboDlgGruposTexto->PonTexto(R ? AbrevRecurso(ListaGrup, R->Grup) : QString());
+    wwDBLookupComboDlgAulasTexto->PonTexto(R ? AbrevRecurso(ListaAula, R->Aula) : QString());
+    if (RecursosCelda == ListaProf)
+        wwDBLookupComboDlgProfesTexto->PonTexto(AbrevRecurso(ListaProf, RecursoCelda));
+    else if (RecursosCelda == ListaGrup)
+        wwDBLookupComboDlgGruposTexto->PonTexto(AbrevRecurso(ListaGrup, RecursoCelda));
+    else if (RecursosCelda == ListaAula)
+        wwDBLookupComboDlgAulasTexto->PonTexto(AbrevRecurso(ListaAula, RecursoCelda));
+    // A report row has no cell to write into.
+    BOKTextos->setEnabled(!DesdeInforme);
+}
+
+// ---------------------------------------------------------------------------
+// The session tab
+
+void TFormEditarSesion1::Reasigna()
+{
+    TextosReasigna r;
+    r.prof = wwDBLookupComboDlgProfesLib->Texto().trimmed();
+    r.grup = wwDBLookupComboDlgGruposLib->Texto().trimmed();
+    r.aula = wwDBLookupComboDlgAulasLib->Texto().trimmed();
+    r.labProf = labProf->text();
+    r.labGrup = labGrup->text();
+    r.labAula = labAula->text();
+    ReasignaSesion(SesionEditada, r, true);
+    SesionEscrita.Tipo = labTipo->text().left(4).trimmed();
+}
+
+void TFormEditarSesion1::DataSourceAsigEditSesDataChange()
+{
+    if (CargandoEditor) return;
+    plat::Tabla *a = Tabla(&TDataMod::TablaAsigEditSes);
+    if (!a || !a->Active() || a->IsEmpty()) return;
+    auto campo = [&](const char *n) { return a->FieldByName(QLatin1String(n)).AsString().trimmed(); };
+    SesionEscritaRec &e = SesionEscrita;
+    e.Asig = campo("ASIG");
+    e.Prof = campo("PROF");
+    e.Grup = campo("GRUP");
+    e.Aula = campo("AULA0");
+    e.Sesion = campo("SESI").left(1);
+    SesionEditada = -1;
+    const int s = BuscaSesionEscrita(0);
+    if (s >= 0) SesionEditada = Edicion[0] = s;
+    PresentaSesion();
+}
+
+void TFormEditarSesion1::BOtraSesionClick()
+{
+    Reasigna();
+    const SesionEscritaRec &e = SesionEscrita;
+    if (e.Asig.isEmpty() && e.Grup.isEmpty() && e.Prof.isEmpty() && e.Aula.isEmpty()) return;
+    if (SesionEditada == -1) SesionEditada = 0;
+    const int f = BuscaSesionEscrita(SesionEditada);
+    if (f >= 0) {
+        SesionEditada = f;
+        SesionHallada = SiguienteSesionIgual(f);
+    } else {
+        SesionHallada = SiguienteSesionIgual(SesionEditada);
+    }
+    if (SesionHallada >= 0) SesionEditada = SesionHallada;
+    Edicion[0] = SesionEditada;
+    PresentaSesion();
+}
+
+void TFormEditarSesion1::BOtraAsigClick()
+{
+    if (PreguntaSesionEscrita(this)) BuscaSesion();
+}
+
+void TFormEditarSesion1::BuscaSesion()
+{
+    Reasigna();
+    const SesionEscritaRec &e = SesionEscrita;
+    if (e.Asig.isEmpty() && e.Grup.isEmpty() && e.Prof.isEmpty() && e.Aula.isEmpty()) return;
+    if (SesionEditada == -1) SesionEditada = 0;
+    SesionHallada = BuscaSesionEscrita(SesionEditada);
+    if (SesionHallada >= 0) SesionEditada = SesionHallada;
+    if (const SesionRec *s = SesionEnUso(SesionEditada)) SesionEditada = s->SigConectada;
+    if (!SesionEnUso(SesionEditada)) SesionEditada = -1;
+    Edicion[0] = SesionEditada;
+    PresentaSesion();
+    CargaSesion();
+}
+
+void TFormEditarSesion1::BLimpiarClick()
+{
+    SesionMovida = -1;
+    SesionEditada = -1;
+    SesionEscritaRec &e = SesionEscrita;
+    e.Asig.clear();
+    e.Prof.clear();
+    e.Grup.clear();
+    e.Aula.clear();
+    e.MarcaPool.clear();
+    e.PatronAula.clear();
+    PresentaSesion();
+    DBGridAsig->hide();
+    LEntradas->hide();
+    DGConex->hide();
+    LDistribucion->hide();
+}
+
+void TFormEditarSesion1::BCerrarClick()
+{
+    Reasigna();
+    // Only a session still described is looked for again: closing with
+    // nothing described asks nothing.
+    if (SesionEnUso(SesionEditada) && !SesionEscrita.Asig.isEmpty()) {
+        SesionHallada = BuscaSesionEscrita(SesionEditada);
+        if (SesionHallada >= 0) SesionEditada = SesionHallada;
+    }
+    if (!SesionEnUso(SesionEditada)) return;
+    std::vector<int> miembros;
+    RecorreAnillo(SesionEditada, [&](int i, SesionRec &) {
+        miembros.push_back(i);
+        return true;
+    });
+    for (int i : miembros) {
+        SesionRec &m = Pila[i];
+        if (m.Asig < 0 || m.Asig >= MaxAsig) continue;
+        if (m.ProfElegido < 0) m.ProfElegido = IdVacio;
+        // A member of a pool left without a teacher gets one now.
+        if (m.Prof == IdVarios && m.ProfElegido > 29997 && m.ProfReasig > 29997) AsignaProfIndet(i, 0);
+    }
+}
+
+void TFormEditarSesion1::BDisgregarClick()
+{
+    if (!SesionEnUso(SesionEditada)) return;
+    DisgregaSesion(SesionEditada);
+    SolucionModificada = 1;
+    PresentaSesion();
+    DGConex->viewport()->update();
+}
+
+// ---------------------------------------------------------------------------
+// The free-text tab
+
+void TFormEditarSesion1::wwDBLookupComboDlgTextoExit(int k)
+{
+    AnadeLineaConocida(wwDBLookupComboDlgTexto[std::size_t(k)]->Texto().left(kLinea));
+    TraduceEditor();
+}
+
+void TFormEditarSesion1::BOKTextosClick()
+{
+    if (DesdeInforme) return;
+    struct Recurso
+    {
+        ComboBusqueda *combo;
+        const ProfRec *tabla;
+        std::int32_t *cuenta;
+        const TextoDef *desconocido;
+        std::int32_t id = IdVacio;
+    };
+    Recurso recursos[3] = {{wwDBLookupComboDlgProfesTexto, ListaProf, &NProf, &txt::Otros::SProfDesc},
+                           {wwDBLookupComboDlgGruposTexto, ListaGrup, &NGrup, &txt::Otros::SGrupDesc},
+                           {wwDBLookupComboDlgAulasTexto, ListaAula, &NAula, &txt::Otros::SAulaDesc}};
+    bool alguno = false;
+    for (Recurso &r : recursos) {
+        const QString texto = r.combo->Texto().left(10).trimmed();
+        if (texto.isEmpty()) continue;
+        NBuscaAbrev = r.cuenta;
+        const std::string a = plat::AAnsi(texto);
+        r.id = BuscaAbrev(r.tabla, a.c_str(), -1);
+        if (r.id >= IdVarios) {
+            plat::Ui().Caja(Mensaje(*r.desconocido), TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
+            return;
+        }
+        alguno = true;
+    }
+    TextoLibreRec lineas;
+    VaciaTextoLibre(lineas);
+    bool escrito = false;
+    for (int k = 0; k < 5; ++k) {
+        const QString texto = wwDBLookupComboDlgTexto[std::size_t(k)]->Texto().left(kLinea);
+        plat::CopiaAnsiCampo(lineas.Lineas[k], sizeof lineas.Lineas[k], texto);
+        escrito = escrito || !texto.isEmpty();
+    }
+    TextoLibreRec *R = RegTextoLibre(Edicion[1]);
+    if (!alguno || !escrito) {
+        // No timetable or no lines: the text goes, and nothing is claimed.
+        if (R) VaciaTextoLibre(*R);
+        Edicion[1] = -1;
+    } else {
+        if (!R) R = RegTextoLibre(NuevoTextoLibre());
+        if (!R) {
+            plat::Ui().Caja(MensajeF(txt::Otros::SLimTextLib, {MaxTextosLibres}), TituloAtencion,
+                            plat::Icono::Exclamacion, plat::Botones::Ok);
+            return;
+        }
+        std::memcpy(R->Lineas, lineas.Lineas, sizeof R->Lineas);
+        R->Celda = std::int16_t(DiaCelda * NHoras * 2 + FranjaCelda);
+        R->Prof = recursos[0].id;
+        R->Grup = recursos[1].id;
+        R->Aula = recursos[2].id;
+        Edicion[1] = int(R - ListaTextosLibres);
+    }
+    SolucionModificada = 1;
+    PresentaTextoLibre();
+}
+
+// ---------------------------------------------------------------------------
+// Opening
+
+void AbreEditorSesion(TMarcoSoluc &w, int sesion, int texto, int dia, int franja, bool desdeInforme)
+{
+    TFormEditarSesion1 editor(&w);
+    TraduceForm(&editor);
+    Edicion[0] = sesion;
+    Edicion[1] = texto;
+    editor.RecursosCelda = w.RecursosVista;
+    editor.RecursoCelda = w.RecursoActual;
+    editor.DiaCelda = dia;
+    editor.FranjaCelda = franja;
+    editor.DesdeInforme = desdeInforme;
+    if (const QScreen *pantalla = editor.screen())
+        editor.move(pantalla->availableGeometry().center() - editor.rect().center());
+    editor.exec();
+}
