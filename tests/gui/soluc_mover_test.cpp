@@ -8,6 +8,7 @@
 #include "engine/edicion.h"
 #include "engine/sesiones.h"
 #include "engine/vercambios.h"
+#include "solution/editases.h"
 #include "solution/rejillahorario.h"
 #include "support/gui/ventanas.h"
 #include "ui/busqueda.h"
@@ -272,7 +273,16 @@ TEST_F(MoverSoluc, TheSecondPressOfADoubleClickStartsNoDrag)
     Muestra(m->TabGrupo, "1A");
     QWidget *v = m->RejillaActual->viewport();
     QTest::mouseClick(v, Qt::LeftButton, {}, Punto(0, 0));
-    QTest::mouseDClick(v, Qt::LeftButton, {}, Punto(0, 0));
+    {
+        // The double click opens the session editor on the cell.
+        RespuestaModal editor([&](QWidget *w) {
+            auto *e = dynamic_cast<TFormEditarSesion1 *>(w);
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e->SesionEditada, mat);
+            e->BCerrar->click();
+        });
+        QTest::mouseDClick(v, Qt::LeftButton, {}, Punto(0, 0));
+    }
     EXPECT_EQ(m->Arrastre, 0);
     QTest::mousePress(v, Qt::LeftButton, {}, Punto(0, 0));
     EXPECT_EQ(m->Arrastre, 1);
