@@ -1,0 +1,352 @@
+#include "reports/celdaimpresa.h"
+
+#include "engine/cuadros.h"
+#include "engine/edicion.h"
+#include "engine/sesiones.h"
+#include "platform/codepage.h"
+#include "ui/colores.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr const char *kCodigos[] = {"Pref", "Hora", "Dura", "As4", "As8", "As40", "Pr4",
+                                    "Pr40", "Dep",  "Gr",   "Tur", "Niv", "Cur",  "Gru",
+                                    "Au4",  "Au40", "Edif", "Con", "NAI", "DG",   "HorD"};
+
+template <std::size_t N> QString Campo(const char (&c)[N])
+{
+    return plat::DesdeAnsiCampo(c, N);
+}
+
+} // namespace
+
+CodigoCelda CodigoCeldaDe(const char *codigo)
+{
+    if (!codigo) return CodigoCelda::Ninguno;
+    char cod[5] = {};
+    std::strncpy(cod, codigo, 4);
+    for (int k = 0; k < int(CodigoCelda::Ninguno); ++k) {
+        const char *a = cod, *b = kCodigos[k];
+        for (; *a && *b; ++a, ++b)
+            if ((*a | 0x20) != (*b | 0x20)) break;
+        if (!*a && !*b) return CodigoCelda(k);
+    }
+    return CodigoCelda::Ninguno;
+}
+
+bool SlotEnUso(const char *codigo)
+{
+    return codigo && codigo[0] && codigo[1];
+}
+
+int UltimoSlotCelda(const ConfCeldaRec &r)
+{
+    for (int i = 9; i >= 0; --i)
+        if (SlotEnUso(r.CodCelda[i])) return i;
+    return -1;
+}
+
+char CodigoCondicionImpreso(const EntidadImpresa &e, int celda)
+{
+    if (e.Indice < 0 || e.Indice >= CapacidadTabla(e.Tabla) || celda < 0 || celda >= kCeldasCuadro)
+        return '.';
+    char cuadro[kCeldasCuadro];
+    std::memset(cuadro, '.', sizeof cuadro);
+    ExpandePref(cuadro, e.Tabla[e.Indice].PREF, kModoTodo);
+    if (cuadro[celda] == '.') return e.Tabla[e.Indice].CUAD[celda];
+    return cuadro[celda];
+}
+
+QString TextoHora(int periodo)
+{
+    return periodo >= 0 && periodo < 40 ? Campo(TextosHoras[periodo].TEXTOHOR) : QString();
+}
+
+QString InicioHora(int periodo)
+{
+    return periodo >= 0 && periodo < 40 ? Campo(TextosHoras[periodo].HORADESDE) : QString();
+}
+
+int MinutosPeriodo(int periodo)
+{
+    if (periodo < 0 || periodo >= 40) return 0;
+    char m[sizeof TextosHoras[0].MINUTOS + 1] = {};
+    std::memcpy(m, TextosHoras[periodo].MINUTOS, sizeof TextosHoras[0].MINUTOS);
+    return std::atoi(m);
+}
+
+CeldasImpresas::CeldasImpresas(const ConfCelda &vista, EntidadImpresa entidad, bool todas)
+    : conf_(vista.Rec), entidad_(entidad), todas_(todas)
+{
+    for (auto &capa : capas_)
+        std::fill(std::begin(capa), std::end(capa), -1);
+}
+
+void CeldasImpresas::LlenaDia(int dia)
+{
+    for (auto &capa : capas_)
+        std::fill(std::begin(capa), std::end(capa), -1);
+    const std::int32_t *ocup = Ocupacion(entidad_.Tabla, entidad_.Indice);
+    if (!ocup || dia < 0 || dia >= NDias) return;
+    const int base = dia * NHoras * 2;
+    for (int q = 0; q < NHoras * 2 && q < 40; ++q) {
+        if (entidad_.Tabla == ListaAula) {
+            int libre = 0;
+            for (int k = 0; k < kCapasAula; ++k)
+                if (const std::int32_t v = ocup[k * kCeldasCuadro + base + q]; v >= 0) capas_[libre++][q] = v;
+        } else {
+            capas_[0][q] = ocup[base + q];
+        }
+    }
+}
+
+std::int32_t CeldasImpresas::Capa(int capa, int periodo) const
+{
+    return capa >= 0 && capa < 10 && periodo >= 0 && periodo < 40 ? capas_[capa][periodo] : -1;
+}
+
+int CeldasImpresas::MinutosSesion(int sesion, int dia, int periodo) const
+{
+    const int base = dia * NHoras * 2;
+    const int desde = Capa(0, periodo) == sesion ? periodo : periodo + 1;
+    const int paso = MediasHoras ? 1 : 2;
+    int minutos = 0;
+    for (int k = desde; k < NHoras * 2 && k < 40; k += paso) {
+        if (!ComparaConectadasRecurso(sesion, Capa(0, k), base + desde, base + k, entidad_.Tabla,
+                                      entidad_.Indice))
+            break;
+        minutos += MinutosPeriodo(k);
+    }
+    return minutos;
+}
+
+QString CeldasImpresas::TextoElemento(CodigoCelda c, int sesion, int dia, int periodo) const
+{
+    const SesionRec *m = SesionEnUso(sesion);
+    switch (c) {
+    case CodigoCelda::Pref:
+        return QString(QChar(plat::Cp1252AUnicode(
+            std::uint8_t(CodigoCondicionImpreso(entidad_, dia * NHoras * 2 + periodo)))));
+    case CodigoCelda::Hora:
+        return InicioHora(periodo);
+    case CodigoCelda::HorD:
+        return dia >= 0 && dia < 7 && periodo >= 0 && periodo < 40 ? Campo(EtiquetasCelda[dia][periodo])
+                                                                   : QString();
+    case CodigoCelda::Ninguno:
+        return {};
+    default:
+        break;
+    }
+    if (!m) return {};
+    const AsigRec *entrada = RegAsig(m->Asig);
+    const NomAsgRec *nombre = m->NomAsg >= 0 && m->NomAsg < NNomAsg ? &ListaNomAsg[m->NomAsg] : nullptr;
+    const int prof = ProfSesion(*m), grup = GrupSesion(*m), aula = AulaSesion(*m);
+    const ProfRec *p = prof >= 0 ? &ListaProf[prof] : nullptr;
+    const GrupRec *g = grup >= 0 ? &ListaGrup[grup] : nullptr;
+    const AulaRec *a = aula >= 0 ? &ListaAula[aula] : nullptr;
+    // The members of the ring taught by the same teacher, with a group:
+    // the groups a teacher takes at once, on one line.
+    auto acumulados = [&](auto f) {
+        RecorreAnillo(sesion, [&](int, SesionRec &o) {
+            if (o.Grup >= 0 && o.Grup < IdVarios && o.Prof == m->Prof) f(o);
+            return true;
+        });
+    };
+    switch (c) {
+    case CodigoCelda::Dura:
+        return QStringLiteral("[%1m]").arg(MinutosSesion(sesion, dia, periodo));
+    case CodigoCelda::As4:
+        return nombre ? Campo(nombre->ABREV) : QString();
+    case CodigoCelda::As8:
+        return nombre ? Campo(nombre->ABREV8) : QString();
+    case CodigoCelda::As40:
+        return nombre ? Campo(nombre->NOMBRE) : QString();
+    case CodigoCelda::Pr4:
+        return p ? Campo(p->ABREV) : QString();
+    case CodigoCelda::Pr40:
+        return p ? Campo(p->NOMBRE) : QString();
+    case CodigoCelda::Dep:
+        return p ? Campo(p->DEPART) : QString();
+    case CodigoCelda::Gr:
+        return g ? Campo(g->ABREV) : QString();
+    case CodigoCelda::Tur:
+        return g ? Campo(g->TURNO) : QString();
+    case CodigoCelda::Niv:
+        return g ? Campo(g->NIVEL) : QString();
+    case CodigoCelda::Cur:
+        return g ? Campo(g->CURSO) : QString();
+    case CodigoCelda::Gru: {
+        if (!g) return {};
+        if (!Acumula()) return Campo(g->GRUPO);
+        QStringList letras;
+        acumulados([&](const SesionRec &o) {
+            if (o.Grup < MaxGrup) letras << Campo(ListaGrup[o.Grup].GRUPO);
+        });
+        return letras.join(QLatin1Char(','));
+    }
+    case CodigoCelda::Au4:
+        return a ? Campo(a->ABREV) : QString();
+    case CodigoCelda::Au40:
+        return a ? Campo(a->NOMBRE) : QString();
+    case CodigoCelda::Edif:
+        if (entrada && entrada->EDIFICIO && entrada->EDIFICIO != ' ')
+            return QString(QChar(plat::Cp1252AUnicode(std::uint8_t(entrada->EDIFICIO))));
+        if (a && a->EDIFICIO[0]) return QString(QChar(plat::Cp1252AUnicode(std::uint8_t(a->EDIFICIO[0]))));
+        return {};
+    case CodigoCelda::Con:
+        return entrada && entrada->NCON != IdVacio ? QString::number(entrada->NCON) : QString();
+    case CodigoCelda::NAI: {
+        int alumnos = entrada ? entrada->NALUM : 0;
+        if (Acumula()) {
+            alumnos = 0;
+            acumulados([&](const SesionRec &o) {
+                if (const AsigRec *eo = RegAsig(o.Asig)) alumnos += eo->NALUM;
+            });
+        }
+        return alumnos ? QString::number(alumnos) : QString();
+    }
+    case CodigoCelda::DG:
+        return g ? Campo(g->DESCRIP) : QString();
+    default:
+        return {};
+    }
+}
+
+int CeldasImpresas::PintaCelda(int sesion, int dia, int linea, int periodo, LineaImpresa &l,
+                               bool primeraLinea, int periodoLinea) const
+{
+    if (Acumula() && linea > 0) return -2;
+    const int ultimo = UltimoSlotCelda(conf_);
+
+    if (sesion < 0) {
+        l.Tipo = LineaImpresa::Clase::Condicion;
+        l.Sesion = -1;
+        l.Fondo = Qt::white;
+        l.EstiloFondo = 0;
+        l.Tinta = Qt::black;
+        if (linea == 0)
+            for (int j = 0; j <= ultimo; ++j)
+                if (CodigoCeldaDe(conf_.CodCelda[j]) == CodigoCelda::Pref)
+                    l.Elementos[j] = TextoElemento(CodigoCelda::Pref, -1, dia, periodo);
+        return -2;
+    }
+
+    const SesionRec *m = SesionEnUso(sesion);
+    if (!m) return -1;
+    const int propio = entidad_.Tabla == ListaProf   ? ProfSesion(*m)
+                       : entidad_.Tabla == ListaGrup ? GrupSesion(*m)
+                                                     : AulaSesion(*m);
+    if (propio < 0 || propio != entidad_.Indice) return -1;
+
+    l.Tipo = LineaImpresa::Clase::Sesion;
+    l.Sesion = sesion;
+    l.Fondo = Qt::white;
+    l.EstiloFondo = 0;
+    l.Tinta = Qt::black;
+    if (EnColor() && m->NomAsg >= 0 && m->NomAsg < MaxNomAsg) {
+        const NomAsgRec &n = ListaNomAsg[m->NomAsg];
+        if (const QColor f = ColorWindows(n.COLORFONDO); f.isValid()) {
+            l.Fondo = f;
+            l.EstiloFondo = n.ESTILOFOND;
+        }
+        if (const QColor t = ColorWindows(n.COLORFUENT); t.isValid()) l.Tinta = t;
+    }
+    for (int j = 0; j <= ultimo; ++j) {
+        if (!SlotEnUso(conf_.CodCelda[j])) continue;
+        const CodigoCelda c = CodigoCeldaDe(conf_.CodCelda[j]);
+        switch (c) {
+        case CodigoCelda::Pref:
+            if (primeraLinea) l.Elementos[j] = TextoElemento(c, sesion, dia, periodo);
+            break;
+        case CodigoCelda::Hora:
+            if (primeraLinea) l.Elementos[j] = InicioHora(periodoLinea);
+            break;
+        case CodigoCelda::Dura:
+            if (!primeraLinea) break;
+            if (todas_) {
+                // The all-rows print shows the length of the hour it stands in.
+                int minutos = MinutosPeriodo(periodo);
+                if (MediasHoras) minutos += MinutosPeriodo(periodo + 1);
+                l.Elementos[j] = QStringLiteral("[%1m]").arg(minutos);
+            } else {
+                l.Elementos[j] = TextoElemento(c, sesion, dia, periodo);
+            }
+            break;
+        case CodigoCelda::HorD:
+            if (primeraLinea && !todas_) l.Elementos[j] = TextoElemento(c, sesion, dia, periodo);
+            break;
+        default:
+            l.Elementos[j] = TextoElemento(c, sesion, dia, periodo);
+            break;
+        }
+    }
+    return 1;
+}
+
+CeldaImpresa CeldasImpresas::LlenaCelda(int dia, int periodo, int lineas, bool primeraFila) const
+{
+    CeldaImpresa celda;
+    lineas = std::clamp(lineas, 0, 20);
+    celda.Lineas.resize(std::size_t(lineas));
+    const int base = dia * NHoras * 2;
+
+    // A session over several rows reads as one cell: the rows after its
+    // first are left empty. Rooms write in every row.
+    if (!conf_.RepEnCadaCelda && entidad_.Tabla != ListaAula) {
+        const int paso = MediasHoras ? 1 : 2;
+        const std::int32_t s = Capa(0, periodo);
+        if (s >= 0 && periodo + paso < NHoras * 2 &&
+            ComparaConectadasRecurso(s, Capa(0, periodo + paso), base + periodo, base + periodo + paso,
+                                     entidad_.Tabla, entidad_.Indice))
+            celda.SigueAbajo = true;
+        if (!primeraFila && s >= 0 && periodo - paso >= 0 &&
+            ComparaConectadasRecurso(s, Capa(0, periodo - paso), base + periodo, base + periodo - paso,
+                                     entidad_.Tabla, entidad_.Indice)) {
+            celda.SigueArriba = true;
+            return celda;
+        }
+    }
+
+    // The sessions that start here, one a line, each ring from its smallest
+    // member.
+    int linea = 0;
+    for (int k = 0; k < 10 && linea < lineas; ++k) {
+        const std::int32_t s = Capa(k, periodo);
+        if (!SesionEnUso(s)) continue;
+        int primera = s;
+        RecorreAnillo(s, [&](int i, SesionRec &) {
+            primera = std::min(primera, i);
+            return true;
+        });
+        RecorreAnillo(primera, [&](int i, SesionRec &m) {
+            if (RegAsig(m.Asig) && m.Inicio == base + periodo) {
+                const int r =
+                    PintaCelda(i, dia, linea, periodo, celda.Lineas[std::size_t(linea)], linea == 0, periodo);
+                if (r == 1) ++linea;
+                if (r == -2) return false;
+            }
+            return linea < lineas;
+        });
+    }
+    celda.LineasSesion = linea;
+
+    // The free text fills the lines left, its first five lines at most.
+    const int t = BuscaTextoLibre(dia, periodo, entidad_.Tabla, entidad_.Indice);
+    if (const TextoLibreRec *tl = t >= 0 ? RegTextoLibre(t) : nullptr) {
+        celda.HayTextoLibre = true;
+        for (int i = 0; i < 5 && linea + i < lineas; ++i) {
+            const QString texto = Campo(tl->Lineas[i]);
+            if (texto.isEmpty()) continue;
+            LineaImpresa &l = celda.Lineas[std::size_t(linea + i)];
+            l.Tipo = LineaImpresa::Clase::TextoLibre;
+            l.Texto = texto;
+        }
+    }
+
+    if (linea == 0 && !celda.HayTextoLibre && lineas > 0)
+        PintaCelda(-1, dia, 0, periodo, celda.Lineas[0], true, periodo);
+    return celda;
+}
