@@ -505,15 +505,7 @@ void Lector::Cabecera()
     NoNuevosNombres = v[25] != 0;
     NAsigDepart = conDepart ? std::int32_t(v[26]) : 0;
 
-    std::fill(std::begin(LimitesBloque), std::end(LimitesBloque), -1);
-    LimitesBloque[0] = 0;
-    NBloques = 1;
-    for (int k = 1; k <= 6; ++k)
-        if (*cortes[k - 1] > 0) {
-            ++NBloques;
-            LimitesBloque[k] = *cortes[k - 1] * 2;
-            LimitesBloque[k + 1] = NHoras * 2;
-        }
+    CalculaBloques(NHoras);
 }
 
 void Lector::Recursos()

@@ -171,16 +171,7 @@ void LectorAntiguo::LeeCabecera()
     SesionesEnMitad = 0;
     NAsigDepart = 0;
 
-    std::fill(std::begin(LimitesBloque), std::end(LimitesBloque), -1);
-    LimitesBloque[0] = 0;
-    NBloques = 1;
-    const std::int32_t cortes[6] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6};
-    for (int k = 1; k <= 6; ++k)
-        if (cortes[k - 1] > 0) {
-            ++NBloques;
-            LimitesBloque[k] = cortes[k - 1] * 2;
-            LimitesBloque[k + 1] = NHoras * 2;
-        }
+    CalculaBloques(NHoras);
 }
 
 void LectorAntiguo::Nombres()

@@ -44,8 +44,8 @@ std::int32_t NDias = 5, NHoras = 6, MaxHoras = 5, MinHoras = 2;
 std::int32_t Corte1 = 0, Corte2 = 0, Corte3 = 0, Corte4 = 0, Corte5 = 0, Corte6 = 0;
 std::int32_t MediasHoras = 0, SesionesEnMitad = 0, PrGrAs = 0, ProfIndet = 0, AulaIndet = 0, ConexFlex = 0,
              MacrosPref = 0, NoNuevosNombres = 0;
-std::int32_t NBloques = 0;
-std::int32_t LimitesBloque[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+std::int32_t NBloques = 1;
+std::int32_t LimitesBloque[10] = {0, 12, -1, -1, -1, -1, -1, -1, -1, -1};
 
 std::uint8_t DatosCargados = 0, HaySolucion = 0, SolucionModificada = 0, SolucionDesdeCero = 1,
              ReorganizarAutomat = 1, SincroActivo = 1, DatosModificados = 0, EventosDatos = 1,
@@ -159,6 +159,19 @@ void FallaReservaPrueba(int n)
     reservasHastaFallo = std::max(n, 0);
 }
 
+void CalculaBloques(int horas)
+{
+    std::fill(std::begin(LimitesBloque), std::end(LimitesBloque), -1);
+    LimitesBloque[0] = 0;
+    NBloques = 1;
+    // A break read from a damaged file may be any number: a limit past the
+    // longest day says as much as a larger one.
+    constexpr std::int32_t kHorasDia = 20;
+    for (std::int32_t c : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6})
+        if (c > 0) LimitesBloque[NBloques++] = std::min(c, kHorasDia) * 2;
+    LimitesBloque[NBloques] = std::clamp(horas, 0, kHorasDia) * 2;
+}
+
 int ReservaMemoria()
 {
     // A second call starts again from nothing rather than leak the first model.
@@ -194,6 +207,7 @@ int ReservaMemoria()
     NDias = 5;
     NHoras = 6;
     Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
+    CalculaBloques(NHoras);
     MaxHoras = 5;
     MinHoras = 2;
     BorraDatos();

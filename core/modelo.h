@@ -491,6 +491,13 @@ extern std::int32_t NoNuevosNombres; // no names, teachers, groups or rooms may 
 // Blocks of a day and their limits in half-slots (-1 unused).
 extern std::int32_t NBloques;
 extern std::int32_t LimitesBloque[10];
+// The blocks the breaks cut a day of `horas` hours into, rebuilt whenever the
+// breaks or the hours change, whoever changes them (a data file read, the
+// general parameters, an hour inserted or deleted): LimitesBloque holds 0,
+// each break in use (Corte1 to Corte6 above 0) times 2 in order, then `horas`
+// times 2, also without breaks, so that a day without breaks is one block
+// from 0 to its end; -1 in the rest. NBloques = breaks in use + 1.
+void CalculaBloques(int horas);
 
 // ---------------------------------------------------------------------------
 // Flags

@@ -70,16 +70,6 @@ void ReformaRecursos(ProfRec *lista, int n, int capas, int dias, int horas)
 
 // ---------------------------------------------------------------- model operations
 
-void CalculaBloques(int horas)
-{
-    std::fill(std::begin(LimitesBloque), std::end(LimitesBloque), -1);
-    LimitesBloque[0] = 0;
-    NBloques = 1;
-    for (std::int32_t *c : kCortes)
-        if (*c > 0) LimitesBloque[NBloques++] = *c * 2;
-    LimitesBloque[NBloques] = horas * 2;
-}
-
 bool SesionFueraDeSemana(const SesionRec &s, int dias, int horas)
 {
     if (s.Inicio < 0 || NHoras < 1) return false;

@@ -59,12 +59,6 @@ extern TFormParaGen *FormParaGen;
 // while it ends with 3; its last result.
 int MuestraParaGen(QWidget *owner);
 
-// The blocks the breaks cut a day of `horas` hours into: LimitesBloque holds
-// 0, each break in use (Corte1 to Corte6, above 0) times 2 in order, then
-// `horas` times 2 (also without breaks), and -1 in the rest; NBloques =
-// breaks in use + 1.
-void CalculaBloques(int horas);
-
 // Reshapes the model from NDias x NHoras to `dias` x `horas` (1..7, 1..20;
 // any other pair changes nothing): every slot (day, half-slot) that the new
 // week still has keeps its content in the availability grids of the groups,

@@ -125,10 +125,9 @@ TEST_F(Lectura, TwoBreaksArePackedInOneHeaderValue)
     ASSERT_EQ(LeeRegistrosDatos(d), ResultadoLectura::Leido);
     EXPECT_EQ(Corte1, 2);
     EXPECT_EQ(Corte5, 2);
+    // The breaks in use, in order, then the end of the day.
     EXPECT_EQ(NBloques, 3);
-    EXPECT_EQ(LimitesBloque[1], 4);
-    EXPECT_EQ(LimitesBloque[5], 4);
-    EXPECT_EQ(LimitesBloque[6], 12);
+    EXPECT_EQ(std::vector<int>(LimitesBloque, LimitesBloque + 5), (std::vector<int>{0, 4, 4, 12, -1}));
 }
 
 TEST_F(Lectura, AShortOldFileIsRefusedWhereverItEnds)

@@ -44,10 +44,7 @@ protected:
         Recurso(ListaAula, NAula, A2, "A2");
         Recurso(ListaAula, NAula, LAB, "LAB");
         Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
-        NBloques = 1;
-        std::fill(std::begin(LimitesBloque), std::end(LimitesBloque), -1);
-        LimitesBloque[0] = 0;
-        LimitesBloque[1] = 2 * NHoras;
+        CalculaBloques(NHoras);
         RespetaProhib = 1;
         Avanzada = 0;
         EdifSoloCortes = 1;
@@ -59,22 +56,16 @@ protected:
         UltimaSesion = -1;
     }
 
-    // The breaks, in hours, with the block limits the data-file reader keeps.
+    // The breaks, in hours, with their block limits.
     static void Cortes(std::initializer_list<int> horas)
     {
         std::int32_t *c[] = {&Corte1, &Corte2, &Corte3, &Corte4, &Corte5, &Corte6};
         for (std::int32_t *x : c)
             *x = 0;
         int k = 0;
-        std::fill(std::begin(LimitesBloque), std::end(LimitesBloque), -1);
-        LimitesBloque[0] = 0;
-        for (int h : horas) {
-            *c[k] = h;
-            LimitesBloque[k + 1] = 2 * h;
-            ++k;
-        }
-        LimitesBloque[k + 1] = 2 * NHoras;
-        NBloques = k + 1;
+        for (int h : horas)
+            *c[k++] = h;
+        CalculaBloques(NHoras);
     }
 
     // A subject entry in slot i as the key assignment leaves it, with a

@@ -13,6 +13,7 @@
 #include "dataentry/datos.h"
 #include "dialogs/paragen.h"
 #include "dialogs/respaldo.h"
+#include "engine/evaluacion.h"
 #include "engine/sesiones.h"
 #include "platform/codepage.h"
 #include "platform/rutas.h"
@@ -264,6 +265,46 @@ TEST_F(ParametrosGenerales, BreaksMustBePackedToTheLeft)
     CalculaBloques(NHoras);
     EXPECT_EQ(NBloques, 1);
     EXPECT_EQ(std::vector<int>(LimitesBloque, LimitesBloque + 3), (std::vector<int>{0, 12, -1}));
+}
+
+// A day without breaks is one block, from its first half-hour to its end,
+// whether the data set was read from its file or went through the dialog:
+// a teacher asking for a free block every day finds none on a day he
+// teaches, both ways.
+TEST_F(ParametrosGenerales, ADayWithoutBreaksIsOneWholeBlockReadOrSetInTheDialog)
+{
+    Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
+    ProfRec &p = ListaProf[0];
+    std::memset(p.PREF, 0, sizeof p.PREF);
+    std::memcpy(p.PREF, "@B10", 4);
+    ASSERT_TRUE(EscribeDatos(Escuela()));
+    ASSERT_EQ(w->LeeDatos(), 1);
+
+    const std::vector<int> unBloque = {0, 2 * NHoras, -1};
+    auto comprueba = [&] {
+        EXPECT_EQ(NBloques, 1);
+        EXPECT_EQ(std::vector<int>(LimitesBloque, LimitesBloque + 3), unBloque);
+        std::int32_t *o = OcupProf(0);
+        std::fill(o, o + kCeldasCuadro, -1);
+        // A candidate slot takes its day's one block, whatever else the
+        // day holds; the week's count misses one free block per day taught.
+        EXPECT_EQ(EvaluaPref(o, ListaProf[0].PREF, 2 * NHoras + 6, 'p'), 1);
+        EXPECT_EQ(EvaluaPrefTotal(o, ListaProf[0].PREF), 0);
+        o[2] = 0; // a session on Monday's second hour
+        EXPECT_EQ(EvaluaPref(o, ListaProf[0].PREF, 6, 'p'), 1);
+        EXPECT_EQ(EvaluaPrefTotal(o, ListaProf[0].PREF), 1);
+        o[2] = -1;
+    };
+    {
+        SCOPED_TRACE("read from the file");
+        comprueba();
+    }
+    w->MuestraDatosLeidos();
+    Parametros([](TFormParaGen *d) { d->BOK->click(); });
+    {
+        SCOPED_TRACE("after the general parameters");
+        comprueba();
+    }
 }
 
 // The options: half hours stay on while an entry's hours use them, the
