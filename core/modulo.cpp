@@ -786,10 +786,29 @@ void TDataMod::TablaAsigDepartBeforeDelete(plat::Tabla &t)
     Cambios();
 }
 
+bool NomAsgEnUso(int id)
+{
+    for (int s = 0; s <= UltimaSesion; ++s)
+        if (const SesionRec *ses = RegSesion(s); ses && ses->NomAsg == id) return true;
+    for (int i = 0; i < std::min(NAsig, MaxAsig); ++i) {
+        const AsigRec &a = ListaAsig[i];
+        if (!EntradaLibre(a) && (a.IdNomAsg == id || a.IdActiv == id)) return true;
+    }
+    for (int i = 0; i < std::min(NAsigProf, MaxAsigProf); ++i)
+        if (ListaAsigProf[i].ID != IdVacio && ListaAsigProf[i].IdNomAsg == id) return true;
+    return false;
+}
+
 void TDataMod::TablaNomAsgBeforeDelete(plat::Tabla &t)
 {
     if (NoNuevosNombres) Rehusa();
     const int id = SlotDeFila(t, MaxNomAsg);
+    // A name in use leaves its entries, pools and sessions without a
+    // subject: the user says so first, whichever road deletes the row.
+    if (id >= 0 && id != NomAsgConfirmado && NomAsgEnUso(id) &&
+        plat::Ui().Caja(Mensaje(txt::Otros::SAsigUsada), TituloAtencion, plat::Icono::Pregunta,
+                        plat::Botones::SiNo) != plat::RespSi)
+        Rehusa();
     CambiosEnPagina = 1;
     if (id < 0) return;
     NomAsgRec &n = ListaNomAsg[id];

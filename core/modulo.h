@@ -75,6 +75,10 @@ public:
     // Rows are written in bulk (group dialog, department import): the
     // new-row handlers of the working tables do nothing.
     int CargaMasiva = 0;
+    // The slot of a subject name whose deletion the user has answered
+    // already (a command that asks before it touches anything else); its
+    // delete asks nothing more. -1 none.
+    int NomAsgConfirmado = -1;
 
     TDatabase Database{this, QStringLiteral("Zelvar"), QString()};
     TDatabase DatabasePlanti{this, QStringLiteral("ZelvarPl"), QStringLiteral("plantillas\\general")};
@@ -117,7 +121,8 @@ public:
     // The record events of the data-set tables, bound by the constructor.
     // A new row takes the lowest free slot of its array with its defaults;
     // a delete frees the slot and clears every reference to what it
-    // deleted, asking first where a teacher, group or room is in use. A
+    // deleted, asking first where a subject name, teacher, group or room is
+    // in use, whatever command or key deletes the row. A
     // refused insert or delete is abandoned (plat::Aborta) and the grid
     // stays as it was; an insert into a full table says so. Without the
     // model (not allocated) the new rows get nothing.
@@ -170,3 +175,7 @@ private:
 };
 
 extern TDataMod *DataMod;
+
+// Whether a session, a subject entry (as its subject or its activity) or a
+// teacher pool uses the subject name of slot `id`.
+bool NomAsgEnUso(int id);

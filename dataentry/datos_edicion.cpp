@@ -102,21 +102,6 @@ bool EsEntrada(const plat::Tabla *t)
     return t == &DataMod->TablaAsig || t == &DataMod->TablaAsigEstruct;
 }
 
-// Whether a session, an entry (as its subject or its activity) or a teacher
-// pool uses the subject name of the slot.
-bool NombreEnUso(int id)
-{
-    for (int s = 0; s <= UltimaSesion; ++s)
-        if (const SesionRec *ses = RegSesion(s); ses && ses->NomAsg == id) return true;
-    for (int i = 0; i < std::min(NAsig, MaxAsig); ++i) {
-        const AsigRec &a = ListaAsig[i];
-        if (!EntradaLibre(a) && (a.IdNomAsg == id || a.IdActiv == id)) return true;
-    }
-    for (int i = 0; i < std::min(NAsigProf, MaxAsigProf); ++i)
-        if (ListaAsigProf[i].ID != IdVacio && ListaAsigProf[i].IdNomAsg == id) return true;
-    return false;
-}
-
 // The popup's shortcuts work while the focus is in a grid, whatever command
 // of the main window takes the same keys: the grid claims the key and the
 // item runs, when it is enabled.
@@ -548,12 +533,13 @@ void TMarcoDatos::SuprimeLinea(int confirmar)
     }
     if (EsEntrada(&t)) GridActual->PonCampoActual(QStringLiteral("EDIFICIO"));
     const bool nombres = &t == &DataMod->TablaNomAsg;
-    if (nombres && confirmar == 1) {
-        const int id = t.FieldByName(QStringLiteral("ID")).AsInteger();
-        if (NombreEnUso(id) && plat::Ui().Caja(Mensaje(txt::Otros::SAsigUsada), TituloAtencion,
-                                               plat::Icono::Pregunta, plat::Botones::SiNo) != plat::RespSi)
-            return;
-    }
+    // Asked before the depot is touched, so that No leaves it as it was;
+    // the data module then asks nothing more.
+    const int id = nombres ? t.FieldByName(QStringLiteral("ID")).AsInteger() : -1;
+    if (nombres && confirmar == 1 && NomAsgEnUso(id) &&
+        plat::Ui().Caja(Mensaje(txt::Otros::SAsigUsada), TituloAtencion, plat::Icono::Pregunta,
+                        plat::Botones::SiNo) != plat::RespSi)
+        return;
     PreparaDeposito();
     plat::Tabla &d = *TablaDeposito;
     bool rehusada = false;
@@ -563,6 +549,11 @@ void TMarcoDatos::SuprimeLinea(int confirmar)
         CopiaCampos(t, d);
         d.Post();
         Llenando llenando;
+        struct Confirmado
+        {
+            explicit Confirmado(int id) { DataMod->NomAsgConfirmado = id; }
+            ~Confirmado() { DataMod->NomAsgConfirmado = -1; }
+        } confirmado(id);
         try {
             t.Delete();
         } catch (const plat::Aborta &) {

@@ -476,14 +476,30 @@ TEST_F(EventosDatos, TheRowsOfUndeterminedTeachersAndRoomsStay)
     ProfIndet = AulaIndet = 0;
 }
 
-TEST_F(EventosDatos, ADeletedSubjectNameLeavesEntriesPoolsAndSessionsWithoutAsking)
+TEST_F(EventosDatos, AUsedSubjectNameIsDeletedOnlyWhenTheUserSaysSo)
 {
     Llena();
     ListaAsig[1].IdActiv = 2;
     Pon(ListaAsig[1].ACTIV, "EF");
     Sesion(0, 3, 4);
     Situa(modulo->TablaNomAsg, 2);
+
+    // No: everything as it was.
+    ui.EsperaCaja("Hay asignaturas que usan este nombre", plat::RespNo);
+    EXPECT_THROW(modulo->TablaNomAsg.Delete(), plat::Aborta);
+    EXPECT_EQ(ListaNomAsg[2].ID, 2);
+    EXPECT_STREQ(ListaAsig[1].ACTIV, "EF");
+    EXPECT_EQ(Pila[0].NomAsg, 2);
+    EXPECT_EQ(CambiosEnPagina, 0);
+    ASSERT_EQ(ui.Vistas().size(), 1u);
+    EXPECT_EQ(ui.Vistas()[0].titulo, "Atención");
+    EXPECT_EQ(ui.Vistas()[0].botones, plat::Botones::SiNo);
+
+    // Yes: the name goes from the entries, the pools and the stack.
+    ui.EsperaCaja("Hay asignaturas que usan este nombre", plat::RespSi);
+    Situa(modulo->TablaNomAsg, 2);
     modulo->TablaNomAsg.Delete();
+    EXPECT_EQ(ui.Vistas().size(), 2u);
     EXPECT_EQ(ListaNomAsg[2].ID, IdVacio);
     EXPECT_EQ(NNomAsg, 5);
     EXPECT_STREQ(ListaAsig[3].ASIG, "-");
@@ -495,12 +511,28 @@ TEST_F(EventosDatos, ADeletedSubjectNameLeavesEntriesPoolsAndSessionsWithoutAski
     EXPECT_EQ(Pila[0].NomAsg, IdVacio);
     EXPECT_EQ(CambiosEnPagina, 1);
     EXPECT_TRUE(quitadas.empty());
-    EXPECT_TRUE(ui.Vistas().empty());
 
+    // A name whose deletion the command has asked about already goes
+    // without a second question.
+    ASSERT_TRUE(NomAsgEnUso(0));
+    modulo->NomAsgConfirmado = 0;
+    Situa(modulo->TablaNomAsg, 0);
+    modulo->TablaNomAsg.Delete();
+    modulo->NomAsgConfirmado = -1;
+    EXPECT_EQ(ListaNomAsg[0].ID, IdVacio);
+    EXPECT_EQ(ui.Vistas().size(), 2u);
+}
+
+TEST_F(EventosDatos, ANameNothingUsesIsDeletedWithoutAQuestion)
+{
+    Llena();
+    ASSERT_FALSE(NomAsgEnUso(4));
     // The last name going lowers the count past the free slots.
     Situa(modulo->TablaNomAsg, 4);
     modulo->TablaNomAsg.Delete();
+    EXPECT_EQ(ListaNomAsg[4].ID, IdVacio);
     EXPECT_EQ(NNomAsg, 4);
+    EXPECT_TRUE(ui.Vistas().empty());
 }
 
 TEST_F(EventosDatos, DeletedEntriesAndPoolsFreeTheirSlots)

@@ -428,6 +428,83 @@ TEST_F(EdicionDatos, AUsedSubjectNameIsSuppressedAnsweringEachWayAndDuplicatedWi
     EXPECT_EQ(ListaNomAsg[copia].ID, IdVacio);
 }
 
+// Whatever deletes a used subject name (Suprimir línea from the popup or
+// the main window, Ctrl+Del, which the grid answers itself) asks first; No
+// leaves it and its uses, Yes takes it from them. The name grid keeps no
+// chosen rows, so Borrar and Cortar never reach a name. A name nothing uses
+// asks nothing of the sort.
+TEST_F(EdicionDatos, AUsedSubjectNameAsksWhicheverCommandDeletesIt)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    TMarcoDatos &m = *MarcoDatos;
+    RejillaDatos *g = m.DBGridNomAsg;
+    plat::Tabla &t = DataMod->TablaNomAsg;
+    auto situa = [&](int fila) {
+        ClickFila(g, fila, {}, "ABREV");
+        return t.FieldByName("ID").AsInteger();
+    };
+    // The row of a name in use, and of one nothing uses.
+    int usada = -1, libre = -1;
+    for (int f = 0; f < t.RecordCount() && (usada < 0 || libre < 0); ++f)
+        (NomAsgEnUso(situa(f)) ? usada : libre) = f;
+    ASSERT_GE(usada, 0);
+    ASSERT_GE(libre, 0);
+    const int id = situa(usada), filas = t.RecordCount();
+    auto usos = [](int id) {
+        int k = 0;
+        for (int i = 0; i < NAsig; ++i)
+            k += !EntradaLibre(ListaAsig[i]) && ListaAsig[i].IdNomAsg == id;
+        return k;
+    };
+    const int usadas = usos(id);
+    ASSERT_GT(usadas, 0);
+    ClickFila(g, usada, Qt::ControlModifier, "ABREV");
+    EXPECT_TRUE(g->Seleccion().empty());
+    EXPECT_FALSE(Habilitada(m.MBorrar, w->MBorrar));
+    EXPECT_FALSE(Habilitada(m.MCortar, w->MCortar));
+
+    struct Camino
+    {
+        const char *nombre;
+        bool rejilla; // the grid's own delete, which asks first
+        std::function<void()> borra;
+    } caminos[] = {
+        {"popup Suprimir línea", false, [&] { m.MSuprimirLinea->trigger(); }},
+        {"main menu Suprimir línea", false, [&] { w->MSuprimirLinea->trigger(); }},
+        {"Ctrl+Del", true, [&] { Tecla(g, Qt::Key_Delete); }},
+    };
+    for (const Camino &c : caminos)
+        for (int respuesta : {plat::RespNo, plat::RespSi}) {
+            // Yes on the grid's own delete only: the name is gone after it.
+            if (respuesta == plat::RespSi && !c.rejilla) continue;
+            SCOPED_TRACE(std::string(c.nombre) + (respuesta == plat::RespSi ? ", Yes" : ", No"));
+            ASSERT_EQ(situa(usada), id);
+            InteraccionGuionada ui;
+            if (c.rejilla) ui.EsperaCaja("¿Borrar registro actual?", plat::RespOk);
+            ui.EsperaCaja("Hay asignaturas que usan este nombre", respuesta);
+            c.borra();
+            ASSERT_EQ(ui.Vistas().size(), c.rejilla ? 2u : 1u);
+            EXPECT_EQ(ui.Vistas().back().titulo, "Atención");
+            EXPECT_EQ(ui.Vistas().back().botones, plat::Botones::SiNo);
+            const bool borrada = respuesta == plat::RespSi;
+            EXPECT_EQ(t.RecordCount(), borrada ? filas - 1 : filas);
+            EXPECT_EQ(ListaNomAsg[id].ID, borrada ? IdVacio : id);
+            EXPECT_EQ(usos(id), borrada ? 0 : usadas);
+        }
+
+    // A name nothing uses: the grid's own question alone.
+    const int idLibre = situa(libre > usada ? libre - 1 : libre);
+    ASSERT_FALSE(NomAsgEnUso(idLibre));
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja("¿Borrar registro actual?", plat::RespOk);
+        Tecla(g, Qt::Key_Delete);
+        EXPECT_EQ(ui.Vistas().size(), 1u);
+    }
+    EXPECT_EQ(t.RecordCount(), filas - 2);
+    EXPECT_EQ(ListaNomAsg[idLibre].ID, IdVacio);
+}
+
 TEST_F(EdicionDatos, ReplicatedInEveryTeacherAndRefusedWhenNoSlotIsFree)
 {
     AbreEscuela(escuela::Perfil::Pequeno);
