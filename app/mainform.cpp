@@ -178,6 +178,10 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     // configuration file gave.
     modeloReservado_ = ReservaMemoria() == 1;
     if (modeloReservado_) {
+        // No data set is open, whatever a main window before this one left.
+        DatosCargados = HaySolucion = 0;
+        HayErrores = 0;
+        Regenerado = 0;
         SolucionModificada = 0;
         DatosModificados = 0;
         EventosDatos = 1;
