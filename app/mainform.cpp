@@ -963,6 +963,33 @@ void TMainForm::SalvaConfig(int modo)
     ::SalvaConfig(modo);
 }
 
+void TMainForm::TraduceVentanas()
+{
+    FormActivate();
+    if (MarcoDatos) {
+        TraduceForm(MarcoDatos);
+        MarcoDatos->Traduce();
+    }
+    for (TMarcoSoluc *m : ListaMarcoSoluc)
+        if (m) {
+            TraduceForm(m);
+            m->TraduceInformes();
+        }
+    // Every side panel takes the texts; the one in front shows its contents
+    // again over them, as it does whenever it is shown.
+    for (QWidget *panel :
+         std::initializer_list<QWidget *>{FormPref, FormColorNomAsg, FormDistriConex, FormInfoSesion})
+        if (panel) TraduceForm(panel);
+    if (FormInfoSesion) {
+        FormInfoSesion->TraduceInfo();
+        if (FormInfoSesion->isVisible()) FormInfoSesion->MuestraSesionActual();
+    }
+    const bool panelDatos = (FormPref && FormPref->isVisible()) ||
+                            (FormColorNomAsg && FormColorNomAsg->isVisible()) ||
+                            (FormDistriConex && FormDistriConex->isVisible());
+    if (MarcoDatos && panelDatos) MarcoDatos->MuestraPanelPagina();
+}
+
 int TMainForm::SalvaDatos(const QString &ruta)
 {
     const int r = ::SalvaDatos(ruta);

@@ -67,6 +67,7 @@ public:
     // from it and gives them to it.
     void LeeConfig(int modo);
     void SalvaConfig(int modo) override;
+    void TraduceVentanas() override;
     // What the window takes of the configuration in force.
     void AplicaConfig();
     // Writes the data set (empty: to its own file) and records the file in

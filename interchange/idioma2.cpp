@@ -45,7 +45,15 @@ bool CambiaIdioma(const QString &nombre)
     if (!FijaNombreIdioma(nombre)) return false;
     CierraArchivoIdioma();
     AbreArchivoIdioma(RutaArchivoIdioma());
+    AplicaIdioma();
     return true;
+}
+
+void AplicaIdioma()
+{
+    if (Principal *p = PrincipalInstalada()) p->TraduceVentanas();
+    LeeTitulosYDias();
+    LeeTitulosImpresion();
 }
 
 QStringList IdiomasDisponibles()
@@ -193,20 +201,7 @@ bool TFormCambioIdioma2::GuardaSeccion()
     }
     TraduceForm(this);
     TitulosEditor();
-    if (Principal *p = PrincipalInstalada()) {
-        TraduceForm(p->Ventana());
-        p->PonTitulo();
-    }
-    if (MarcoDatos) {
-        TraduceForm(MarcoDatos);
-        MarcoDatos->Traduce();
-    }
-    if (HaySolucion && MarcoSoluc) {
-        TraduceForm(MarcoSoluc);
-        MarcoSoluc->TraduceInformes();
-    }
-    LeeTitulosYDias();
-    LeeTitulosImpresion();
+    AplicaIdioma();
     return bien;
 }
 
@@ -233,11 +228,12 @@ void TFormCambioIdioma2::ComboBoxIdiomasChange()
     GuardaSeccion();
     ValueListEditor1->setRowCount(0);
     const QString nombre = ComboBoxIdiomas->currentText();
+    // The whole program takes the new language's texts; then this dialog.
     if (!CambiaIdioma(nombre)) return;
     labIdioma->setText(NombreIdioma);
     LlenaSecciones();
-    // The editor is empty: nothing is written, every window takes the texts.
-    GuardaSeccion();
+    TraduceForm(this);
+    TitulosEditor();
 }
 
 void TFormCambioIdioma2::BRecuperarClick()

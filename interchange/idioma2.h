@@ -21,10 +21,17 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-// Closes the open language file, makes `nombre` the language (NombreIdioma)
-// and opens <program folder>/<nombre>.IDI. A name that is not a plain file
-// name is refused (false) and nothing changes.
+// The language switch of the program, in one call: closes the open language
+// file, makes `nombre` the language (NombreIdioma), opens <program
+// folder>/<nombre>.IDI and applies it (AplicaIdioma). A name that is not a
+// plain file name is refused (false) and nothing changes.
 bool CambiaIdioma(const QString &nombre);
+
+// The language file in force applied to the whole program: every open
+// window through the main window (Principal::TraduceVentanas), the
+// message-box captions, the day names and the print titles. After the texts
+// of the file were edited.
+void AplicaIdioma();
 
 // The languages of the program folder: each file whose extension is IDI
 // (whatever its case), by its name without extension in lower case, sorted.
@@ -55,10 +62,9 @@ public:
 
     // Writes the editor's texts into section SeccionActual of the language
     // file (rows without a key are skipped; a text left empty is written
-    // empty), then applies the language to this dialog, the main window, the
-    // data-entry window and the active solution window, and reads the
-    // message-box captions, the day names and the print titles again. False
-    // when the file could not be written (the user has been told).
+    // empty), then applies the language to this dialog and the whole
+    // program (AplicaIdioma). False when the file could not be written (the
+    // user has been told).
     bool GuardaSeccion();
     void ComboBoxIdiomasChange();
     void ComboBoxSeccionesChange();

@@ -1,6 +1,7 @@
 #include "ui/principal.h"
 
 #include "core/config.h"
+#include "core/principal.h"
 #include "ui/acople.h"
 #include "ui/traduccion.h"
 
@@ -23,6 +24,13 @@ void Principal::Flota(QWidget *ventana)
 void Principal::SalvaConfig(int modo)
 {
     ::SalvaConfig(modo);
+}
+
+void Principal::TraduceVentanas()
+{
+    TraduceForm(Ventana());
+    LeeTitulosYDias();
+    PonTitulo();
 }
 
 const char *Principal::NombreMando(Mando m)

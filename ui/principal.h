@@ -61,6 +61,13 @@ public:
     // The print command: the report of the window in front (the incidents
     // window's print button reaches it here).
     virtual void FilePrint() {}
+    // Applies the language file in force to every open window of the
+    // program at once: the main window and its caption, the data-entry
+    // window, every solution window with its report titles and the side
+    // panels, the one in front loaded again; and reads the message-box
+    // captions and day names again. A window that changes the language or
+    // its texts calls it (CambiaIdioma does).
+    virtual void TraduceVentanas();
 
     // The menu items, tool buttons and tool-bar panels of the main window
     // that the windows enable, show or press, by their names there.

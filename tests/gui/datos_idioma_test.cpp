@@ -7,6 +7,7 @@
 #include "app/mainform.h"
 #include "core/modelo.h"
 #include "core/textos.h"
+#include "dialogs/prefer.h"
 #include "engine/edicion_textos.h"
 #include "interchange/idioma2.h"
 #include "platform/codepage.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -68,18 +70,6 @@ protected:
                      QStringLiteral("\r\n");
         EscribeIdioma(QStringLiteral("Castellano"), texto);
     }
-    // What the program does with its windows once the language changed:
-    // their captions again, and the window's own texts.
-    static void Retraduce()
-    {
-        TraduceVentana(MarcoDatos);
-        MarcoDatos->Traduce();
-        for (TMarcoSoluc *m : ListaMarcoSoluc)
-            if (m) {
-                TraduceVentana(m);
-                m->TraduceInformes();
-            }
-    }
     static QString TextoPestana(Pagina *p)
     {
         return MarcoDatos->PageControl->Pestanas()->tabText(p->Indice());
@@ -101,6 +91,10 @@ TEST_F(IdiomaDatos, ALanguageFileWithChangedTextsShowsThemAfterTheSwitch)
                                                            "LAbrevProf=Sigla\r\n"
                                                            "LPreferde=Condiciones de:\r\n"
                                                            "BPrefProf=Docentes\r\n"
+                                                           "[Pref]\r\n"
+                                                           "BCopiar=Duplicar\r\n"
+                                                           "[Menu]\r\n"
+                                                           "MArchivos=&Ficheros\r\n"
                                                            "[Otros]\r\n"
                                                            "SAsig=Materia\r\n"
                                                            "SNalum=Nº\\nAlumnos\r\n"
@@ -112,8 +106,23 @@ TEST_F(IdiomaDatos, ALanguageFileWithChangedTextsShowsThemAfterTheSwitch)
                                                            "SHora=Franja\r\n"
                                                            "SReasig=Cambio\\nhecho\r\n"
                                                            "SAbrev=Sigla\r\n"));
+    // The preference editor in the side panel, and a second solution window
+    // floating over the main one.
+    Pulsa(m->TabAsig);
+    ASSERT_TRUE(FormPref && FormPref->isVisible());
+    w->AbreMarcoSoluc();
+    ASSERT_TRUE(ListaMarcoSoluc[0] && ListaMarcoSoluc[1]);
+
+    // The switch alone: every open window takes the new texts at once.
     ASSERT_TRUE(CambiaIdioma(QStringLiteral("Prueba")));
-    Retraduce();
+    EXPECT_EQ(w->MArchivos->title(), "&Ficheros");
+    EXPECT_EQ(TextoPestana(m->TabProfes), "Docentes");
+    EXPECT_EQ(m->DBGridAsig->TituloColumna("ASIG"), "Materia");
+    EXPECT_EQ(FormPref->BCopiar->text(), "Duplicar");
+    EXPECT_TRUE(FormPref->isVisible());
+    for (TMarcoSoluc *s : {ListaMarcoSoluc[0], ListaMarcoSoluc[1]})
+        EXPECT_EQ(s->DBGridColocadas->TituloColumna("ASIG"), "Materia") << s->objectName().toStdString();
+
     // The tab control taking the focus translates the window again, as
     // every entry into it does.
     Pulsa(m->TabAsig);
@@ -152,7 +161,7 @@ TEST_F(IdiomaDatos, ALanguageFileWithChangedTextsShowsThemAfterTheSwitch)
 
     // Back to the program's own language: the defaults again.
     ASSERT_TRUE(CambiaIdioma(QStringLiteral("Castellano")));
-    Retraduce();
+    EXPECT_EQ(FormPref->BCopiar->text(), "Copiar");
     Pulsa(m->TabAsig);
     EXPECT_EQ(TextoPestana(m->TabProfes), "Profes.");
     EXPECT_EQ(m->DBGridAsig->TituloColumna("ASIG"), Mensaje(txt::Otros::SAsig));
