@@ -526,6 +526,9 @@ TEST_F(EventosDatos, AUsedSubjectNameIsDeletedOnlyWhenTheUserSaysSo)
 TEST_F(EventosDatos, ANameNothingUsesIsDeletedWithoutAQuestion)
 {
     Llena();
+    // FQ's only entry gone: nothing names it.
+    VaciaEntrada(ListaAsig[4]);
+    LlenaTablasDatos();
     ASSERT_FALSE(NomAsgEnUso(4));
     // The last name going lowers the count past the free slots.
     Situa(modulo->TablaNomAsg, 4);
