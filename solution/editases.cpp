@@ -28,6 +28,7 @@
 #include "ui/traduccion.h"
 
 #include <cstring>
+#include <set>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -723,6 +724,9 @@ void TFormEditarSesion1::BCerrarClick()
         miembros.push_back(i);
         return true;
     });
+    std::vector<std::int32_t> antes(std::size_t(UltimaSesion + 1));
+    for (int i = 0; i <= UltimaSesion; ++i)
+        antes[std::size_t(i)] = Pila[i].ProfElegido;
     for (int i : miembros) {
         SesionRec &m = Pila[i];
         if (m.Asig < 0 || m.Asig >= MaxAsig) continue;
@@ -730,6 +734,14 @@ void TFormEditarSesion1::BCerrarClick()
         // A member of a pool left without a teacher gets one now.
         if (m.Prof == IdVarios && m.ProfElegido > 29997 && m.ProfReasig > 29997) AsignaProfIndet(i, 0);
     }
+    // The choice counts a group for the teacher chosen as though it were
+    // placed; the counters count placed groups only, so the pools whose
+    // sessions changed teacher are counted again.
+    std::set<int> filas;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (Pila[i].ProfElegido != antes[std::size_t(i)]) filas.insert(Pila[i].FilaAsigProf);
+    for (int f : filas)
+        RecuentaProfIndet(f);
 }
 
 void TFormEditarSesion1::BDisgregarClick()

@@ -104,8 +104,7 @@ void TMarcoSoluc::ConectaMandos()
 
 void TMarcoSoluc::PopupMenuSolPopup()
 {
-    // The session editor, permutation, exchange, the cell layout, the move
-    // by the generator and the wizard come with their own windows: an item
+    // The cell layout and the wizard come with their own windows: an item
     // without its command stays disabled.
     const bool edita = HaySolucion && !HayErrores;
     for (QAction *a : {MQuitar, MPoner, MEditar, MFijar, MFijarTodo, MFijarHorario, MMarcar, MMarcarTodo,

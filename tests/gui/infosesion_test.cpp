@@ -617,6 +617,10 @@ TEST_F(InfoSesion, TheEditorFromAReportRowWritesNoFreeText)
     Elige(m->TabSinColocar);
     QApplication::processEvents();
     ASSERT_GE(m->SesionFilaInforme(), 0);
+    m->PopupMenuSinColocarPopup();
+    m->PopupMenuOtrosInformesPopup();
+    EXPECT_TRUE(m->MEditar2->isEnabled());
+    EXPECT_TRUE(m->MEditar1->isEnabled());
     RespuestaModal r([&](QWidget *w) {
         auto *e = dynamic_cast<TFormEditarSesion1 *>(w);
         ASSERT_TRUE(e);
@@ -646,6 +650,27 @@ TEST_F(InfoSesion, TheEditorsLoadingFlagIsAlwaysCleared)
         EXPECT_EQ(CargandoEditor, 0) << asig;
         Pila[len].Asig = antes;
     }
+}
+
+// "Cerrar" gives an unplaced session of a pool a teacher from it; the pool's
+// counters still count placed groups only.
+TEST_F(InfoSesion, TheEditorGivesAPoolTeacherOnClosingAndCountsNoGroup)
+{
+    ASSERT_EQ(Pila[ef].Prof, IdVarios);
+    ListaAsigProf[0].IdPR[0] = 2; // P3
+    ASSERT_EQ(ListaAsigProf[0].NGRSolucion[0], 0);
+    Edicion[0] = ef;
+    Edicion[1] = -1;
+    {
+        TFormEditarSesion1 e(m);
+        e.CargaSesion();
+        e.BCerrarClick();
+    }
+    EXPECT_EQ(Pila[ef].ProfElegido, 2);
+    EXPECT_EQ(ListaAsigProf[0].NGRSolucion[0], 0) << "nothing of the group is placed";
+    ASSERT_EQ(PonSesion(ef, IndiceCelda(1, 0, 0)), 1);
+    OcupaProfIndet(ef);
+    EXPECT_EQ(ListaAsigProf[0].NGRSolucion[0], 1);
 }
 
 // A free text written in the editor opened on an empty cell is placed there
