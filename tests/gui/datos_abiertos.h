@@ -19,16 +19,20 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QHeaderView>
+#include <QSize>
 #include <QTabBar>
 #include <QTest>
 
 class DatosAbiertos : public ProgramaAbierto
 {
 protected:
+    // The main window shown at `tamano`.
+    explicit DatosAbiertos(QSize tamano = {1280, 860}) : tamano_(tamano) {}
+
     void SetUp() override
     {
         ProgramaAbierto::SetUp();
-        w->resize(1280, 860);
+        w->resize(tamano_);
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     }
@@ -51,6 +55,13 @@ protected:
     {
         escuela::GeneraEscuela(perfil, 1);
         if (cambia) cambia();
+        AbreDatos(nombre);
+    }
+
+    // The data set in memory written to a data file and opened as the user
+    // opens one.
+    void AbreDatos(const QString &nombre = QStringLiteral("escuela.DAT"))
+    {
         const QString ruta = prog.Ruta(nombre);
         ASSERT_TRUE(EscribeDatos(ruta));
         BorraDatos();
@@ -79,6 +90,14 @@ protected:
         for (int f = 0; f < g->Modelo()->rowCount(); ++f)
             r << g->Modelo()->data(g->Modelo()->index(f, c)).toString();
         return r;
+    }
+
+    // Whether a line of the error pane holds the text.
+    static bool ErrorPane(const QString &texto)
+    {
+        for (const QString &t : Columna(MarcoDatos->gridErrores, "TEXTO"))
+            if (t.contains(texto)) return true;
+        return false;
     }
 
     // A click on a column's title, scrolled into sight first.
@@ -113,4 +132,7 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
     }
+
+private:
+    QSize tamano_;
 };

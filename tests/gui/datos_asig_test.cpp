@@ -24,7 +24,7 @@
 #include "ui/paginas.h"
 #include "ui/rejilladatos.h"
 
-#include "support/gui/programa_abierto.h"
+#include "datos_abiertos.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 
@@ -49,72 +49,13 @@ template <std::size_t N> QString Texto(const char (&campo)[N])
     return plat::DesdeAnsiCampo(campo, N);
 }
 
-class EntradasDatos : public ProgramaAbierto
+class EntradasDatos : public DatosAbiertos
 {
 protected:
-    void SetUp() override
-    {
-        ProgramaAbierto::SetUp();
-        w->resize(1280, 860);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    }
     void TearDown() override
     {
         SemillaGen.reset();
-        ProfIndet = AulaIndet = ConexFlex = NoNuevosNombres = 0;
-        ProgramaAbierto::TearDown();
-    }
-
-    // A school written to a data file and opened as the user opens one.
-    void AbreEscuela(escuela::Perfil perfil, const std::function<void()> &cambia = {})
-    {
-        escuela::GeneraEscuela(perfil, 1);
-        if (cambia) cambia();
-        const QString ruta = prog.Ruta("escuela.DAT");
-        ASSERT_TRUE(EscribeDatos(ruta));
-        BorraDatos();
-        DatosModificados = SolucionModificada = 0;
-        InteraccionGuionada ui;
-        ui.EsperaAbrir(ruta);
-        w->MAbrirDatos0->trigger();
-        ASSERT_TRUE(MarcoDatos);
-        QApplication::processEvents();
-    }
-
-    static void Pulsa(Pagina *p)
-    {
-        QTabBar *pestanas = MarcoDatos->PageControl->Pestanas();
-        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(p->Indice()).center());
-        QApplication::processEvents();
-    }
-
-    static QStringList Columna(RejillaDatos *g, const QString &campo)
-    {
-        QStringList r;
-        const int c = g->ColumnaDeCampo(campo);
-        for (int f = 0; f < g->Modelo()->rowCount(); ++f)
-            r << g->Modelo()->data(g->Modelo()->index(f, c)).toString();
-        return r;
-    }
-
-    // Types a text into a cell of the grid's current row, as the user does:
-    // the cell chosen, its editor opened, the text typed key by key (through
-    // the grid's key filter and the column's mask) and Enter.
-    static void Teclea(RejillaDatos *g, const char *campo, const QString &texto)
-    {
-        const int c = g->ColumnaDeCampo(QLatin1String(campo));
-        ASSERT_GE(c, 0) << campo;
-        g->setFocus();
-        g->setCurrentIndex(g->Modelo()->index(g->currentIndex().row(), c));
-        QTest::keyClick(g, Qt::Key_F2);
-        QWidget *editor = QApplication::focusWidget();
-        ASSERT_TRUE(editor && editor != g) << campo;
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClicks(editor, texto);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
+        DatosAbiertos::TearDown();
     }
 
     // A new row at the end of the grid: Down on its last row.
@@ -125,13 +66,6 @@ protected:
         g->setCurrentIndex(g->Modelo()->index(filas - 1, g->ColumnaDeCampo("EDIFICIO")));
         QTest::keyClick(g, Qt::Key_Down);
         QApplication::processEvents();
-    }
-
-    static bool ErrorPane(const QString &texto)
-    {
-        for (const QString &t : Columna(MarcoDatos->gridErrores, "TEXTO"))
-            if (t.contains(texto)) return true;
-        return false;
     }
 
     // The first subject name, teacher and group of the school in use.

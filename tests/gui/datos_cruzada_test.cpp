@@ -18,7 +18,7 @@
 #include "ui/rejilladatos.h"
 #include "ui/rejilladibujo.h"
 
-#include "support/gui/programa_abierto.h"
+#include "datos_abiertos.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 
@@ -39,47 +39,19 @@ template <std::size_t N> QString Texto(const char (&campo)[N])
     return plat::DesdeAnsiCampo(campo, N);
 }
 
-class TablaCruzada : public ProgramaAbierto
+class TablaCruzada : public DatosAbiertos
 {
 protected:
-    void SetUp() override
-    {
-        ProgramaAbierto::SetUp();
-        w->resize(1280, 900);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    }
-    void TearDown() override
-    {
-        PrGrAs = ProfIndet = AulaIndet = ConexFlex = NoNuevosNombres = 0;
-        ProgramaAbierto::TearDown();
-    }
+    TablaCruzada() : DatosAbiertos({1280, 900}) {}
 
     // "school" written with the cross table on and opened as the user does.
     void AbreEscuela(escuela::Perfil perfil = escuela::Perfil::Escuela)
     {
-        escuela::GeneraEscuela(perfil, 1);
-        PrGrAs = 1;
-        const QString ruta = prog.Ruta("escuela.DAT");
-        ASSERT_TRUE(EscribeDatos(ruta));
-        BorraDatos();
-        DatosModificados = SolucionModificada = 0;
-        InteraccionGuionada ui;
-        ui.EsperaAbrir(ruta);
-        w->MAbrirDatos0->trigger();
-        ASSERT_TRUE(MarcoDatos);
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(DatosAbiertos::AbreEscuela(perfil, [] { PrGrAs = 1; }));
         ASSERT_TRUE(MarcoDatos->TabPGA->TabVisible());
         Pulsa(MarcoDatos->TabPGA);
         m = MarcoDatos;
         t = m->OvcTablePGA;
-    }
-
-    static void Pulsa(Pagina *p)
-    {
-        QTabBar *pestanas = MarcoDatos->PageControl->Pestanas();
-        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(p->Indice()).center());
-        QApplication::processEvents();
     }
 
     // A click on a body cell brought into sight.
@@ -386,15 +358,7 @@ TEST_F(TablaCruzada, FurtherEntriesOfACellAreReachedInTurnAndTheKindsChange)
     std::memcpy(ListaAsig[tercera].GRUP, ListaGrup[otroGrupo].ABREV, sizeof primera.GRUP);
     ListaAsig[tercera].IdGrup = otroGrupo;
     PrGrAs = 1;
-    const QString ruta = prog.Ruta("escuela.DAT");
-    ASSERT_TRUE(EscribeDatos(ruta));
-    BorraDatos();
-    {
-        InteraccionGuionada ui;
-        ui.EsperaAbrir(ruta);
-        w->MAbrirDatos0->trigger();
-    }
-    ASSERT_TRUE(MarcoDatos);
+    ASSERT_NO_FATAL_FAILURE(AbreDatos());
     m = MarcoDatos;
     t = m->OvcTablePGA;
     Pulsa(m->TabPGA);

@@ -27,8 +27,8 @@
 #include "ui/paginas.h"
 #include "ui/rejilladatos.h"
 
+#include "datos_abiertos.h"
 #include "support/gui/principal_falsa.h"
-#include "support/gui/programa_abierto.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 
@@ -52,57 +52,9 @@ QString Abrev(const ProfRec &r)
     return plat::DesdeAnsiCampo(r.ABREV, sizeof r.ABREV);
 }
 
-class VentanaDatos : public ProgramaAbierto
+class VentanaDatos : public DatosAbiertos
 {
 protected:
-    void SetUp() override
-    {
-        ProgramaAbierto::SetUp();
-        w->resize(1280, 860);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    }
-    void TearDown() override
-    {
-        ProfIndet = AulaIndet = ConexFlex = NoNuevosNombres = 0;
-        ProgramaAbierto::TearDown();
-    }
-
-    // A school written to a data file and opened as the user opens one.
-    void AbreEscuela(escuela::Perfil perfil, const std::function<void()> &cambia = {})
-    {
-        escuela::GeneraEscuela(perfil, 1);
-        if (cambia) cambia();
-        const QString ruta = prog.Ruta("escuela.DAT");
-        ASSERT_TRUE(EscribeDatos(ruta));
-        BorraDatos();
-        // Whatever the last data set left is dropped without the question.
-        DatosModificados = SolucionModificada = 0;
-        InteraccionGuionada ui;
-        ui.EsperaAbrir(ruta);
-        w->MAbrirDatos0->trigger();
-        ASSERT_TRUE(MarcoDatos);
-        QApplication::processEvents();
-    }
-
-    // A click on a tab, as the user changes tabs.
-    static void Pulsa(Pagina *p)
-    {
-        QTabBar *pestanas = MarcoDatos->PageControl->Pestanas();
-        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(p->Indice()).center());
-        QApplication::processEvents();
-    }
-
-    // The texts of one column of a grid, row by row.
-    static QStringList Columna(RejillaDatos *g, const QString &campo)
-    {
-        QStringList r;
-        const int c = g->ColumnaDeCampo(campo);
-        for (int f = 0; f < g->Modelo()->rowCount(); ++f)
-            r << g->Modelo()->data(g->Modelo()->index(f, c)).toString();
-        return r;
-    }
-
     // Every abbreviation an edit box shows as its navigator walks the master
     // from the first row to the last; the entries of each teacher, group or
     // room are checked against its structure grid on the way.
@@ -154,12 +106,6 @@ protected:
         return n;
     }
 
-    static bool ErrorPane(const QString &texto)
-    {
-        for (const QString &t : Columna(MarcoDatos->gridErrores, "TEXTO"))
-            if (t.contains(texto)) return true;
-        return false;
-    }
     static bool PanelErroresAbierto()
     {
         return MarcoDatos->SplitErrores->sizes().value(1) > 0;

@@ -21,7 +21,7 @@
 #include "ui/principal.h"
 #include "ui/rejilladibujo.h"
 
-#include "support/gui/programa_abierto.h"
+#include "datos_abiertos.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 
@@ -37,33 +37,14 @@ namespace {
 
 constexpr int kFlex = 900;
 
-class PanelConex : public ProgramaAbierto
+class PanelConex : public DatosAbiertos
 {
 protected:
-    void SetUp() override
-    {
-        ProgramaAbierto::SetUp();
-        w->resize(1280, 900);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    }
-    void TearDown() override
-    {
-        PrGrAs = ProfIndet = AulaIndet = ConexFlex = NoNuevosNombres = 0;
-        ProgramaAbierto::TearDown();
-    }
+    PanelConex() : DatosAbiertos({1280, 900}) {}
 
     void Abre()
     {
-        const QString ruta = prog.Ruta("escuela.DAT");
-        ASSERT_TRUE(EscribeDatos(ruta));
-        BorraDatos();
-        DatosModificados = SolucionModificada = 0;
-        InteraccionGuionada ui;
-        ui.EsperaAbrir(ruta);
-        w->MAbrirDatos0->trigger();
-        ASSERT_TRUE(MarcoDatos);
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(AbreDatos());
         // The panel docked in the side panel, as the connection tab shows it.
         Principal *p = PrincipalInstalada();
         ASSERT_TRUE(p);
@@ -354,20 +335,9 @@ class PanelConexPestana : public PanelConex
 
 TEST_F(PanelConexPestana, TheConnectionTabShowsItsConnectionInThePanelWithItsColours)
 {
-    escuela::GeneraEscuela(escuela::Perfil::Escuela, 1);
-    const QString ruta = prog.Ruta("escuela.DAT");
-    ASSERT_TRUE(EscribeDatos(ruta));
-    BorraDatos();
-    {
-        InteraccionGuionada ui;
-        ui.EsperaAbrir(ruta);
-        w->MAbrirDatos0->trigger();
-    }
-    ASSERT_TRUE(MarcoDatos);
+    ASSERT_NO_FATAL_FAILURE(AbreEscuela(escuela::Perfil::Escuela));
     TMarcoDatos &m = *MarcoDatos;
-    QTabBar *pestanas = m.PageControl->Pestanas();
-    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(m.TabConex->Indice()).center());
-    QApplication::processEvents();
+    Pulsa(m.TabConex);
     ASSERT_TRUE(FormDistriConex);
     TFormDistriConex &p = *FormDistriConex;
     EXPECT_TRUE(p.isVisible());

@@ -24,7 +24,7 @@
 #include "ui/paginas.h"
 #include "ui/rejilladatos.h"
 
-#include "support/gui/programa_abierto.h"
+#include "datos_abiertos.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 
@@ -63,43 +63,14 @@ struct Fila
     bool operator==(const Fila &) const = default;
 };
 
-class EdicionDatos : public ProgramaAbierto
+class EdicionDatos : public DatosAbiertos
 {
 protected:
-    void SetUp() override
-    {
-        ProgramaAbierto::SetUp();
-        w->resize(1280, 860);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    }
-    void TearDown() override
-    {
-        ProfIndet = AulaIndet = ConexFlex = NoNuevosNombres = 0;
-        ProgramaAbierto::TearDown();
-    }
-
     void AbreEscuela(escuela::Perfil perfil, const std::function<void()> &cambia = {})
     {
-        escuela::GeneraEscuela(perfil, 1);
-        if (cambia) cambia();
-        const QString ruta = prog.Ruta("escuela.DAT");
-        ASSERT_TRUE(EscribeDatos(ruta));
-        BorraDatos();
-        DatosModificados = SolucionModificada = 0;
-        InteraccionGuionada ui;
-        ui.EsperaAbrir(ruta);
-        w->MAbrirDatos0->trigger();
-        ASSERT_TRUE(MarcoDatos);
+        ASSERT_NO_FATAL_FAILURE(DatosAbiertos::AbreEscuela(perfil, cambia));
         // The data-entry window in front, as after a click into it.
         w->PanelSBDatos->show();
-        QApplication::processEvents();
-    }
-
-    static void Pulsa(Pagina *p)
-    {
-        QTabBar *pestanas = MarcoDatos->PageControl->Pestanas();
-        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(p->Indice()).center());
         QApplication::processEvents();
     }
 
@@ -166,15 +137,6 @@ protected:
         plat::Tabla d("Zelvar", "Deposito.dbf");
         d.Open();
         return Filas(d);
-    }
-
-    static QStringList Columna(RejillaDatos *g, const char *campo)
-    {
-        QStringList r;
-        const int c = g->ColumnaDeCampo(QLatin1String(campo));
-        for (int f = 0; f < g->Modelo()->rowCount(); ++f)
-            r << g->Modelo()->data(g->Modelo()->index(f, c)).toString();
-        return r;
     }
 };
 

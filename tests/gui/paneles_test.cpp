@@ -28,7 +28,7 @@
 #include "ui/rejilladatos.h"
 #include "ui/rejilladibujo.h"
 
-#include "support/gui/programa_abierto.h"
+#include "datos_abiertos.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 
@@ -45,41 +45,14 @@
 
 namespace {
 
-class PanelesDatos : public ProgramaAbierto
+class PanelesDatos : public DatosAbiertos
 {
 protected:
-    void SetUp() override
-    {
-        ProgramaAbierto::SetUp();
-        w->resize(1400, 900);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    }
-    void TearDown() override
-    {
-        ProfIndet = AulaIndet = ConexFlex = NoNuevosNombres = 0;
-        ProgramaAbierto::TearDown();
-    }
+    PanelesDatos() : DatosAbiertos({1400, 900}) {}
 
     void AbreEscuela(const std::function<void()> &cambia = {})
     {
-        escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
-        if (cambia) cambia();
-        const QString ruta = prog.Ruta("escuela.DAT");
-        ASSERT_TRUE(EscribeDatos(ruta));
-        BorraDatos();
-        DatosModificados = SolucionModificada = 0;
-        InteraccionGuionada ui;
-        ui.EsperaAbrir(ruta);
-        w->MAbrirDatos0->trigger();
-        ASSERT_TRUE(MarcoDatos);
-        QApplication::processEvents();
-    }
-    static void Pulsa(Pagina *p)
-    {
-        QTabBar *pestanas = MarcoDatos->PageControl->Pestanas();
-        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(p->Indice()).center());
-        QApplication::processEvents();
+        DatosAbiertos::AbreEscuela(escuela::Perfil::Pequeno, cambia);
     }
     static int IdActual(plat::Tabla &t) { return t.FieldByName("ID").AsInteger(); }
     static bool Visible(QWidget *f) { return f && f->isVisible(); }
