@@ -32,23 +32,6 @@
 
 namespace {
 
-// The changes viewer as the user answers it.
-class Visor final : public PresentadorCambios
-{
-public:
-    explicit Visor(int respuesta) : respuesta_(respuesta) { FijaPresentadorCambios(this); }
-    ~Visor() override { FijaPresentadorCambios(nullptr); }
-    int Muestra(VerCambios &v) override
-    {
-        ++vistas;
-        return v.Imposible ? plat::RespCancelar : respuesta_;
-    }
-    int vistas = 0;
-
-private:
-    int respuesta_;
-};
-
 // The description of the stored session goes to the panel's foot, as the
 // main window sends it there.
 class Pie final : public VistaDescripcion
@@ -62,29 +45,10 @@ public:
     }
 };
 
-class ConPanel : public VentanaSoluc
+class ConPanel : public SolucDelante
 {
 protected:
-    void Muestra(Pagina *p, const char *abrev)
-    {
-        Elige(p);
-        DialogoBusqueda &b = *(p == m->TabProfe   ? m->wwSearchDialogProf
-                               : p == m->TabGrupo ? m->wwSearchDialogGrup
-                                                  : m->wwSearchDialogAula);
-        ASSERT_TRUE(b.Localiza(QLatin1String(abrev)));
-        QApplication::processEvents();
-    }
-    // A click on the body cell of day d and hour h (from 0).
-    void Clic(int d, int h)
-    {
-        const QRect r = m->RejillaActual->RectCelda(d + 1, h + 1);
-        QTest::mouseClick(m->RejillaActual->viewport(), Qt::LeftButton, {},
-                          QPoint(r.center().x(), r.top() + r.height() / 4));
-        QApplication::processEvents();
-    }
-
     Pie pie;
-    TMarcoSoluc *m = nullptr;
 };
 
 class InfoSesion : public ConPanel
@@ -113,12 +77,7 @@ protected:
         ASSERT_GE(len, 0);
         ASSERT_GE(conMat, 0);
         ASSERT_GE(conLen, 0);
-        Abre();
-        m = Abre();
-        ASSERT_TRUE(m);
-        m->resize(900, 600);
-        m->show();
-        QApplication::processEvents();
+        AbreDelante();
     }
 
     // The panel shows session s (as a report row shows it).

@@ -14,40 +14,23 @@ namespace {
 
 using Trazo = LienzoGrabador::Trazo;
 
-class CeldasSoluc : public VentanaSoluc
+class CeldasSoluc : public SolucDelante
 {
 protected:
     void SetUp() override
     {
-        VentanaSoluc::SetUp();
+        SolucDelante::SetUp();
         Base();
         PreparaPila();
-        // Two windows: the docked one in the hidden fake, and one shown.
-        Abre();
-        m = Abre();
-        ASSERT_TRUE(m);
-        m->resize(900, 600);
-        m->show();
+        AbreDelante();
     }
 
-    // Shows teacher, group or room `abrev` in its one-timetable view.
-    void Muestra(Pagina *p, const char *abrev)
-    {
-        Elige(p);
-        DialogoBusqueda &b = *(p == m->TabProfe   ? m->wwSearchDialogProf
-                               : p == m->TabGrupo ? m->wwSearchDialogGrup
-                                                  : m->wwSearchDialogAula);
-        ASSERT_TRUE(b.Localiza(QLatin1String(abrev)));
-        QApplication::processEvents();
-    }
     LienzoGrabador Pinta()
     {
         LienzoGrabador l;
         m->RejillaActual->PintaHorario(l, m->RejillaActual->AreaVisible());
         return l;
     }
-    // Body cell of day d (from 0) and hour h (from 0) of a one-timetable view.
-    QRect Celda(int d, int h) const { return m->RejillaActual->RectCelda(d + 1, h + 1); }
     static QStringList Textos(const LienzoGrabador &l, const QRect &r)
     {
         QStringList t;
@@ -73,8 +56,6 @@ protected:
                 ++n;
         return n;
     }
-
-    TMarcoSoluc *m = nullptr;
 };
 
 // A two-hour session (LEN of 1A, taught by P2) without "repeat in every
@@ -90,12 +71,12 @@ TEST_F(CeldasSoluc, ASessionOverTwoHoursIsJoinedUnlessRepeatedInEveryCell)
         ConfCeldaProfe.Rec.RepEnCadaCelda = std::uint8_t(repetir);
         Muestra(m->TabProfe, "P2");
         const LienzoGrabador l = Pinta();
-        EXPECT_TRUE(Textos(l, Celda(1, 2)).contains("LEN"));
-        EXPECT_EQ(Textos(l, Celda(1, 3)).contains("LEN"), repetir == 1);
-        EXPECT_EQ(Fondo(l, Celda(1, 3)), QColor(224, 224, 224));
+        EXPECT_TRUE(Textos(l, Rect(1, 2)).contains("LEN"));
+        EXPECT_EQ(Textos(l, Rect(1, 3)).contains("LEN"), repetir == 1);
+        EXPECT_EQ(Fondo(l, Rect(1, 3)), QColor(224, 224, 224));
         // Joined: a line of the session's grey over the grid line above.
-        EXPECT_EQ(LineasEn(l, Celda(1, 3).top() - 1, QColor(224, 224, 224)), repetir ? 0 : 1);
-        EXPECT_FALSE(Textos(l, Celda(1, 4)).contains("LEN"));
+        EXPECT_EQ(LineasEn(l, Rect(1, 3).top() - 1, QColor(224, 224, 224)), repetir ? 0 : 1);
+        EXPECT_FALSE(Textos(l, Rect(1, 4)).contains("LEN"));
     }
     ConfCeldaProfe.Rec.RepEnCadaCelda = 0;
     // The first hour shown never joins with the hidden one before it.
@@ -117,9 +98,9 @@ TEST_F(CeldasSoluc, FixedMarkedAndSelectedSessionsHaveTheirColours)
     Muestra(m->TabGrupo, "1A");
     {
         const LienzoGrabador l = Pinta();
-        EXPECT_EQ(Fondo(l, Celda(0, 0)), QColor(146, 139, 167)) << "fixed";
-        EXPECT_EQ(Fondo(l, Celda(2, 0)), QColor(128, 128, 128)) << "marked wins over fixed";
-        EXPECT_EQ(Fondo(l, Celda(1, 0)), QColor(255, 255, 255)) << "free";
+        EXPECT_EQ(Fondo(l, Rect(0, 0)), QColor(146, 139, 167)) << "fixed";
+        EXPECT_EQ(Fondo(l, Rect(2, 0)), QColor(128, 128, 128)) << "marked wins over fixed";
+        EXPECT_EQ(Fondo(l, Rect(1, 0)), QColor(255, 255, 255)) << "free";
     }
     // The selected cell's lesson turns black wherever it is; the cell gets
     // the focus rectangle.
@@ -131,13 +112,13 @@ TEST_F(CeldasSoluc, FixedMarkedAndSelectedSessionsHaveTheirColours)
     c.CursorRecurso = 0;
     c.CursorSesion = mat;
     const LienzoGrabador l = Pinta();
-    EXPECT_EQ(Fondo(l, Celda(0, 0)), QColor(Qt::black));
-    EXPECT_EQ(Fondo(l, Celda(2, 0)), QColor(Qt::black)) << "another session of the same lesson";
+    EXPECT_EQ(Fondo(l, Rect(0, 0)), QColor(Qt::black));
+    EXPECT_EQ(Fondo(l, Rect(2, 0)), QColor(Qt::black)) << "another session of the same lesson";
     bool foco = false;
-    for (const Trazo &x : l.Dentro(Celda(0, 0)))
-        foco = foco || (x.tipo == Trazo::Tipo::Foco && x.rect == Celda(0, 0).adjusted(2, 2, -2, -2));
+    for (const Trazo &x : l.Dentro(Rect(0, 0)))
+        foco = foco || (x.tipo == Trazo::Tipo::Foco && x.rect == Rect(0, 0).adjusted(2, 2, -2, -2));
     EXPECT_TRUE(foco);
-    for (const Trazo &x : l.Dentro(Celda(2, 0)))
+    for (const Trazo &x : l.Dentro(Rect(2, 0)))
         EXPECT_NE(x.tipo, Trazo::Tipo::Foco);
 }
 
@@ -148,9 +129,9 @@ TEST_F(CeldasSoluc, BreakLinesFollowTheirHourInBothKindsOfView)
     Muestra(m->TabGrupo, "1A");
     LienzoGrabador l = Pinta();
     // Under hour 3 (the third row), on the grid line.
-    const QRect tercera = Celda(0, 2);
+    const QRect tercera = Rect(0, 2);
     EXPECT_EQ(LineasEn(l, tercera.bottom() + 1, Qt::black), NDias);
-    EXPECT_EQ(LineasEn(l, Celda(0, 1).bottom() + 1, Qt::black), 0);
+    EXPECT_EQ(LineasEn(l, Rect(0, 1).bottom() + 1, Qt::black), 0);
     Elige(m->TabGrupos);
     l = Pinta();
     // At the right of each column of hour 3 (columns 3, 9, ... of the all-groups view).
@@ -180,7 +161,7 @@ TEST_F(CeldasSoluc, AFreeTextTakesTheLinesItNeedsAndTheConditionCodeFollows)
     ListaGrup[0].CUAD[IndiceCelda(4, 1, 0)] = 'p';
     Muestra(m->TabGrupo, "1A");
     const LienzoGrabador l = Pinta();
-    const QRect r = Celda(4, 1);
+    const QRect r = Rect(4, 1);
     EXPECT_EQ(Textos(l, r), (QStringList{"Linea 1", "Linea 2", "Linea 3", "p"}));
     const int alto = ConfCeldaGrupo.Rec.AltoCelda;
     for (const Trazo &x : l.Dentro(r))
@@ -215,7 +196,7 @@ TEST_F(CeldasSoluc, TheElementCodesOfALine)
     }
     Muestra(m->TabGrupo, "1B");
     const LienzoGrabador l = Pinta();
-    const QRect r = Celda(0, 3);
+    const QRect r = Rect(0, 3);
     // "Con" and "NAI" write an empty text: their rectangle only.
     EXPECT_EQ(Textos(l, r), (QStringList{"P3", "EF", "", "", "1B"}));
     for (const Trazo &x : l.Dentro(r))

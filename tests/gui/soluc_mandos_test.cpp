@@ -39,38 +39,15 @@
 
 namespace {
 
-// The changes viewer as the user answers it.
-class Visor final : public PresentadorCambios
-{
-public:
-    explicit Visor(int respuesta) : respuesta_(respuesta) { FijaPresentadorCambios(this); }
-    ~Visor() override { FijaPresentadorCambios(nullptr); }
-    int Muestra(VerCambios &v) override
-    {
-        ++vistas;
-        return v.Imposible ? plat::RespCancelar : respuesta_;
-    }
-    int vistas = 0;
-
-private:
-    int respuesta_;
-};
-
 const QColor cSesion(224, 224, 224), cFija(146, 139, 167), cMarcada(128, 128, 128), cLibre(255, 255, 255);
 
-class MandosSoluc : public VentanaSoluc
+class MandosSoluc : public SolucDelante
 {
 protected:
     void SetUp() override
     {
-        VentanaSoluc::SetUp();
-        Base();
-        // An hour of 2A's English in any room whose name begins with A.
-        Nombre(5, "ING");
-        Entrada(5, "ING", "2A", "P2", "A*", "1", "1");
-        AulaIndet = 1;
-        for (int p = 0; p < NProf; ++p)
-            ListaProf[p].MAXHDIA = NHoras;
+        SolucDelante::SetUp();
+        BaseConIngles();
         PreparaPila();
         mat = SesionDe(0);
         len = SesionDe(1);
@@ -80,11 +57,7 @@ protected:
         ASSERT_GE(len, 0);
         ASSERT_GE(ef, 0);
         ASSERT_GE(ing, 0);
-        Abre();
-        m = Abre();
-        ASSERT_TRUE(m);
-        m->resize(900, 600);
-        m->show();
+        ASSERT_NO_FATAL_FAILURE(AbreDelante());
         QApplication::setActiveWindow(m);
         QApplication::processEvents();
         FijaSelectorAula(&selector);
@@ -95,28 +68,9 @@ protected:
         FijaSelectorAula(nullptr);
         Edicion[0] = Edicion[1] = Edicion[2] = Edicion[3] = -1;
         SesionMovida = -1;
-        VentanaSoluc::TearDown();
+        SolucDelante::TearDown();
     }
 
-    void Muestra(Pagina *p, const char *abrev)
-    {
-        Elige(p);
-        DialogoBusqueda &b = *(p == m->TabProfe   ? m->wwSearchDialogProf
-                               : p == m->TabGrupo ? m->wwSearchDialogGrup
-                                                  : m->wwSearchDialogAula);
-        ASSERT_TRUE(b.Localiza(QLatin1String(abrev)));
-        QApplication::processEvents();
-    }
-    // The body cell of day d and hour h (from 0) of a one-timetable view.
-    QRect Rect(int d, int h) const { return m->RejillaActual->RectCelda(d + 1, h + 1); }
-    // The user clicks the cell: it becomes the grid's current cell.
-    void Clic(int d, int h)
-    {
-        const QRect r = Rect(d, h);
-        QTest::mouseClick(m->RejillaActual->viewport(), Qt::LeftButton, {},
-                          QPoint(r.center().x(), r.top() + r.height() / 4));
-        QApplication::processEvents();
-    }
     // Ctrl and a key on the grid.
     void Ctrl(Qt::Key k)
     {
@@ -136,15 +90,7 @@ protected:
                 c = x.brocha.color;
         return c;
     }
-    static std::vector<std::int32_t> Rejillas()
-    {
-        std::vector<std::int32_t> r(OcupacionProf, OcupacionProf + std::size_t(MaxProf) * kCeldasCuadro);
-        r.insert(r.end(), OcupacionGrup, OcupacionGrup + std::size_t(MaxGrup) * kCeldasCuadro);
-        r.insert(r.end(), OcupacionAula, OcupacionAula + std::size_t(MaxAula) * kCeldasCuadro * kCapasAula);
-        return r;
-    }
 
-    TMarcoSoluc *m = nullptr;
     int mat = -1, len = -1, ef = -1, ing = -1;
     SelectorAulaVentana selector;
 };

@@ -21,41 +21,13 @@
 
 namespace {
 
-// The changes viewer as the user answers it; how often it showed.
-class Visor final : public PresentadorCambios
-{
-public:
-    explicit Visor(int respuesta) : respuesta_(respuesta) { FijaPresentadorCambios(this); }
-    ~Visor() override { FijaPresentadorCambios(nullptr); }
-    int Muestra(VerCambios &v) override
-    {
-        ++vistas;
-        imposible = v.Imposible != 0;
-        lineas = v.Lineas;
-        return v.Imposible ? plat::RespCancelar : respuesta_;
-    }
-    int vistas = 0;
-    bool imposible = false;
-    QStringList lineas;
-
-private:
-    int respuesta_;
-};
-
-class MoverSoluc : public VentanaSoluc
+class MoverSoluc : public SolucDelante
 {
 protected:
     void SetUp() override
     {
-        VentanaSoluc::SetUp();
-        Base();
-        // Five hours of 2A's English, in any room whose name begins with A.
-        Nombre(5, "ING");
-        Entrada(5, "ING", "2A", "P2", "A*", "1", "1");
-        AulaIndet = 1;
-        // The teachers may teach a whole day, so that the generator can place.
-        for (int p = 0; p < NProf; ++p)
-            ListaProf[p].MAXHDIA = NHoras;
+        SolucDelante::SetUp();
+        BaseConIngles();
         PreparaPila();
         mat = SesionDe(0);
         len = SesionDe(1);
@@ -64,30 +36,9 @@ protected:
         ASSERT_GE(len, 0);
         ASSERT_GE(ing, 0);
         ASSERT_EQ(Pila[ing].Aula, IdVarios);
-        Abre();
-        m = Abre();
-        ASSERT_TRUE(m);
-        m->resize(900, 600);
-        m->show();
-        QApplication::processEvents();
+        AbreDelante();
     }
 
-    void Muestra(Pagina *p, const char *abrev)
-    {
-        Elige(p);
-        DialogoBusqueda &b = *(p == m->TabProfe   ? m->wwSearchDialogProf
-                               : p == m->TabGrupo ? m->wwSearchDialogGrup
-                                                  : m->wwSearchDialogAula);
-        ASSERT_TRUE(b.Localiza(QLatin1String(abrev)));
-        QApplication::processEvents();
-    }
-    // The centre of the body cell of day d and hour h (from 0) in a
-    // one-timetable view, its upper half.
-    QPoint Punto(int d, int h) const
-    {
-        const QRect r = m->RejillaActual->RectCelda(d + 1, h + 1);
-        return QPoint(r.center().x(), r.top() + r.height() / 4);
-    }
     void Arrastra(const QPoint &desde, const QPoint &hasta)
     {
         QWidget *v = m->RejillaActual->viewport();
@@ -96,16 +47,7 @@ protected:
         QTest::mouseRelease(v, Qt::LeftButton, {}, hasta);
         QApplication::processEvents();
     }
-    // Every occupancy grid, to compare before and after.
-    static std::vector<std::int32_t> Rejillas()
-    {
-        std::vector<std::int32_t> r(OcupacionProf, OcupacionProf + std::size_t(MaxProf) * kCeldasCuadro);
-        r.insert(r.end(), OcupacionGrup, OcupacionGrup + std::size_t(MaxGrup) * kCeldasCuadro);
-        r.insert(r.end(), OcupacionAula, OcupacionAula + std::size_t(MaxAula) * kCeldasCuadro * kCapasAula);
-        return r;
-    }
 
-    TMarcoSoluc *m = nullptr;
     int mat = -1, len = -1, ing = -1;
 };
 

@@ -19,33 +19,12 @@
 
 namespace {
 
-// The changes viewer as the user answers it; how often it showed.
-class Visor final : public PresentadorCambios
-{
-public:
-    explicit Visor(int respuesta) : respuesta_(respuesta) { FijaPresentadorCambios(this); }
-    ~Visor() override { FijaPresentadorCambios(nullptr); }
-    int Muestra(VerCambios &v) override
-    {
-        ++vistas;
-        imposible = v.Imposible != 0;
-        lineas = v.Lineas;
-        return v.Imposible ? plat::RespCancelar : respuesta_;
-    }
-    int vistas = 0;
-    bool imposible = false;
-    QStringList lineas;
-
-private:
-    int respuesta_;
-};
-
-class PermutarSoluc : public VentanaSoluc
+class PermutarSoluc : public SolucDelante
 {
 protected:
     void SetUp() override
     {
-        VentanaSoluc::SetUp();
+        SolucDelante::SetUp();
         Base();
         for (int p = 0; p < NProf; ++p)
             ListaProf[p].MAXHDIA = NHoras;
@@ -58,23 +37,13 @@ protected:
         ASSERT_GE(len, 0);
         ASSERT_GE(fq, 0);
         ASSERT_GE(mat1b, 0);
-        Abre();
-        m = Abre();
-        ASSERT_TRUE(m);
-        m->resize(900, 600);
-        m->show();
-        QApplication::processEvents();
+        AbreDelante();
     }
 
     // The timetable of `abrev` in front with cell (day d, hour h) current.
     void Celda(Pagina *p, const char *abrev, int d, int h)
     {
-        Elige(p);
-        DialogoBusqueda &b = *(p == m->TabProfe   ? m->wwSearchDialogProf
-                               : p == m->TabGrupo ? m->wwSearchDialogGrup
-                                                  : m->wwSearchDialogAula);
-        ASSERT_TRUE(b.Localiza(QLatin1String(abrev)));
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(Muestra(p, abrev));
         m->RejillaActual->PonCelda(d + 1, h + 1);
     }
     // The permutation dialog answered with one of its buttons.
@@ -99,15 +68,7 @@ protected:
         m->MIntercambiarClick();
         EXPECT_TRUE(r.Hecha());
     }
-    static std::vector<std::int32_t> Rejillas()
-    {
-        std::vector<std::int32_t> r(OcupacionProf, OcupacionProf + std::size_t(MaxProf) * kCeldasCuadro);
-        r.insert(r.end(), OcupacionGrup, OcupacionGrup + std::size_t(MaxGrup) * kCeldasCuadro);
-        r.insert(r.end(), OcupacionAula, OcupacionAula + std::size_t(MaxAula) * kCeldasCuadro * kCapasAula);
-        return r;
-    }
 
-    TMarcoSoluc *m = nullptr;
     int mat = -1, len = -1, fq = -1, mat1b = -1;
 };
 

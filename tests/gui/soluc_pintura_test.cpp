@@ -162,25 +162,6 @@ TEST_F(PinturaSoluc, PicturesOfTheViews)
 
 namespace {
 
-// The changes viewer as the user answers it.
-class Visor final : public PresentadorCambios
-{
-public:
-    explicit Visor(int respuesta) : respuesta_(respuesta) { FijaPresentadorCambios(this); }
-    ~Visor() override { FijaPresentadorCambios(nullptr); }
-    int Muestra(VerCambios &v) override
-    {
-        ++vistas;
-        imposible = v.Imposible != 0;
-        return v.Imposible ? plat::RespCancelar : respuesta_;
-    }
-    int vistas = 0;
-    bool imposible = false;
-
-private:
-    int respuesta_;
-};
-
 std::vector<std::int32_t> Inicios()
 {
     std::vector<std::int32_t> r;

@@ -10,12 +10,17 @@
 #include "engine/claves.h"
 #include "engine/generar.h"
 #include "engine/numerar.h"
+#include "engine/vercambios.h"
+#include "solution/rejillahorario.h"
 #include "support/conjunto_datos.h"
 #include "support/gui/principal_falsa.h"
+#include "ui/busqueda.h"
 #include "ui/paginas.h"
 
 #include <QApplication>
 #include <QTabBar>
+#include <QTest>
+#include <vector>
 
 class VentanaSoluc : public ConjuntoDatos
 {
@@ -112,4 +117,94 @@ protected:
     }
 
     std::unique_ptr<PrincipalFalsa> principal;
+};
+
+// The changes viewer as the user answers it: `respuesta` to a change that
+// can be made, Cancelar to an impossible one; what it was shown is kept.
+class Visor final : public PresentadorCambios
+{
+public:
+    explicit Visor(int respuesta) : respuesta_(respuesta) { FijaPresentadorCambios(this); }
+    ~Visor() override { FijaPresentadorCambios(nullptr); }
+    int Muestra(VerCambios &v) override
+    {
+        ++vistas;
+        imposible = v.Imposible != 0;
+        lineas = v.Lineas;
+        return v.Imposible ? plat::RespCancelar : respuesta_;
+    }
+    int vistas = 0;
+    bool imposible = false;
+    QStringList lineas;
+
+private:
+    int respuesta_;
+};
+
+// A solution window shown in front of the fake main window, and what the
+// user does in it: a teacher's, group's or room's timetable found, a cell
+// clicked.
+class SolucDelante : public VentanaSoluc
+{
+protected:
+    // Two windows: the docked one in the hidden fake, and `m`, shown.
+    void AbreDelante()
+    {
+        Abre();
+        m = Abre();
+        ASSERT_TRUE(m);
+        m->resize(900, 600);
+        m->show();
+        QApplication::processEvents();
+    }
+
+    // The small data set with an hour of 2A's English (entry 5) in any room
+    // whose name begins with A; the teachers may teach a whole day, so that
+    // the sessions can go anywhere.
+    static void BaseConIngles()
+    {
+        Base();
+        Nombre(5, "ING");
+        Entrada(5, "ING", "2A", "P2", "A*", "1", "1");
+        AulaIndet = 1;
+        for (int p = 0; p < NProf; ++p)
+            ListaProf[p].MAXHDIA = NHoras;
+    }
+
+    // Shows teacher, group or room `abrev` in its one-timetable view.
+    void Muestra(Pagina *p, const char *abrev)
+    {
+        Elige(p);
+        DialogoBusqueda &b = *(p == m->TabProfe   ? m->wwSearchDialogProf
+                               : p == m->TabGrupo ? m->wwSearchDialogGrup
+                                                  : m->wwSearchDialogAula);
+        ASSERT_TRUE(b.Localiza(QLatin1String(abrev)));
+        QApplication::processEvents();
+    }
+
+    // The body cell of day d and hour h (from 0) of a one-timetable view.
+    QRect Rect(int d, int h) const { return m->RejillaActual->RectCelda(d + 1, h + 1); }
+    // The centre of that cell's upper half.
+    QPoint Punto(int d, int h) const
+    {
+        const QRect r = Rect(d, h);
+        return QPoint(r.center().x(), r.top() + r.height() / 4);
+    }
+    // The user clicks the cell: it becomes the grid's current cell.
+    void Clic(int d, int h)
+    {
+        QTest::mouseClick(m->RejillaActual->viewport(), Qt::LeftButton, {}, Punto(d, h));
+        QApplication::processEvents();
+    }
+
+    // Every occupancy grid, to compare before and after.
+    static std::vector<std::int32_t> Rejillas()
+    {
+        std::vector<std::int32_t> r(OcupacionProf, OcupacionProf + std::size_t(MaxProf) * kCeldasCuadro);
+        r.insert(r.end(), OcupacionGrup, OcupacionGrup + std::size_t(MaxGrup) * kCeldasCuadro);
+        r.insert(r.end(), OcupacionAula, OcupacionAula + std::size_t(MaxAula) * kCeldasCuadro * kCapasAula);
+        return r;
+    }
+
+    TMarcoSoluc *m = nullptr;
 };
