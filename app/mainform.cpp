@@ -456,6 +456,14 @@ void TMainForm::CreaBarra()
             MarcoSoluc->MEditar2Click();
     });
     SpeedButtonEditar->setEnabled(false);
+    // The cell layout of the view in front, kept in the data set's
+    // configuration file at once.
+    connect(SpeedButtonConfCelda, &QToolButton::clicked, this, [this] {
+        if (!MarcoSoluc) return;
+        MarcoSoluc->ConfiguraCelda();
+        AplicaFuenteRejilla();
+        SalvaConfig(2);
+    });
     SpeedButtonCopiar->setEnabled(false);
     for (const auto &[boton, mando] : celda)
         boton->setEnabled(false);
@@ -1349,7 +1357,7 @@ void TMainForm::MarcaPorConstruir()
         else
             static_cast<QWidget *>(c)->setEnabled(false);
     // The commands of the solution windows still to come.
-    for (QObject *c : std::initializer_list<QObject *>{MPonerActual, MMoverActual, SpeedButtonConfCelda,
+    for (QObject *c : std::initializer_list<QObject *>{MPonerActual, MMoverActual,
                                                        SpeedButtonCopiaClip})
         PorConstruir(c);
 }

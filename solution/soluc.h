@@ -270,6 +270,10 @@ public:
     // The grid of the view in front is painted again.
     void Repinta();
     ConfCelda *ConfDeVista(int tipo) const;
+    // The cell layout dialog on the layout of the view in front, then the
+    // grid laid out again from it; the popup's "Conf. celda" runs it.
+    void ConfiguraCelda();
+    void MConfCeldaClick();
     RejillaHorario *RejillaDeVista(int tipo) const;
 
     // ---- Report tabs and comments (soluc_informes.cpp) -----------------

@@ -89,6 +89,7 @@ void TMarcoSoluc::ConectaMandos()
         {MFijarTodo, &TMarcoSoluc::MFijartodoClick}, {MFijarHorario, &TMarcoSoluc::MFijarhorarioClick},
         {MMarcar, &TMarcoSoluc::MMarcarClick},       {MMarcarTodo, &TMarcoSoluc::MMarcartodoClick},
         {MEditar, &TMarcoSoluc::MEditarClick},
+        {MConfigurarcelda, &TMarcoSoluc::MConfCeldaClick},
     };
     for (const auto &[accion, mando] : mandos) {
         connect(accion, &QAction::triggered, this, mando);

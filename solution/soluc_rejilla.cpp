@@ -5,8 +5,10 @@
 #include "solution/soluc.h"
 
 #include "platform/codepage.h"
+#include "reports/confcelda.h"
 #include "solution/rejillahorario.h"
 #include "ui/fuentes.h"
+#include "ui/principal.h"
 
 #include <algorithm>
 #include <QFontMetrics>
@@ -74,6 +76,23 @@ const QString &TMarcoSoluc::AnadeAnsi(const char *ansi, std::size_t ancho)
 
 // ---------------------------------------------------------------------------
 // Layout
+
+void TMarcoSoluc::ConfiguraCelda()
+{
+    if (!ConfVista || TipoVista < kVistaProf || TipoVista > kVistaAulas) return;
+    {
+        TFormConfCelda dialogo(this, ConfVista, TipoVista);
+        TraduceForm(&dialogo);
+        dialogo.exec();
+    }
+    PreparaRejilla(RejillaActual, ConfVista);
+    Repinta();
+}
+
+void TMarcoSoluc::MConfCeldaClick()
+{
+    ConfiguraCelda();
+}
 
 void TMarcoSoluc::PreparaRejilla(RejillaHorario *g, ConfCelda *L)
 {
