@@ -464,6 +464,7 @@ void TMainForm::CreaBarra()
         AplicaFuenteRejilla();
         SalvaConfig(2);
     });
+    SpeedButtonConfCelda->setEnabled(false);
     SpeedButtonCopiar->setEnabled(false);
     for (const auto &[boton, mando] : celda)
         boton->setEnabled(false);

@@ -126,6 +126,8 @@ void TMarcoSoluc::HabilitaBotonesCelda(bool horario)
     p->HabilitaMando(M::SpeedButtonCopiar, true);
     // The editor opens on a cell and on a report row alike.
     p->HabilitaMando(M::SpeedButtonEditar, edita);
+    // A layout needs no solution: only a timetable in front.
+    p->HabilitaMando(M::SpeedButtonConfCelda, horario);
     for (M m : {M::SpeedButtonQuitar, M::SpeedButtonPoner, M::SpeedButtonFijar, M::SpeedButtonfijartodo,
                 M::SpeedButtonFijarhorario, M::SpeedButtonMarcar, M::SpeedButtonMarcartodo,
                 M::SpeedButtonPermutar, M::SpeedButtonIntercambiar})

@@ -264,7 +264,8 @@ TEST_F(MandosSoluc, ThePopupMenuAndItsEnablingRule)
     };
     const QStringList edicion{"MCopiar",     "MQuitar",    "MPoner",        "MEditar",
                               "MFijar",      "MFijarTodo", "MFijarHorario", "MMarcar",
-                              "MMarcarTodo", "MPermutar",  "MIntercambiar", "MMoverGenerar"};
+                              "MMarcarTodo", "MPermutar",  "MIntercambiar", "MConfigurarcelda",
+                              "MMoverGenerar"};
     m->PopupMenuSolPopup();
     EXPECT_EQ(habilitados(), edicion);
 
@@ -700,6 +701,24 @@ TEST_F(ProgramaMandos, TheToolButtonsRunTheCellCommandsOfTheCurrentWindow)
     w->SpeedButtonCopiar->click();
     EXPECT_EQ(Edicion[0], o[IndiceCelda(d, h, 0)]);
     EXPECT_TRUE(EstanConectadas(Edicion[0], s));
+
+    // The cell layout of the view in front: the large model, kept at once in
+    // the data set's configuration file.
+    ArchivoDatos = prog.Ruta(QStringLiteral("escuela.dat"));
+    EXPECT_TRUE(w->SpeedButtonConfCelda->isVisible() && w->SpeedButtonConfCelda->isEnabled());
+    {
+        RespuestaModal r([](QWidget *d) {
+            d->findChild<QPushButton *>(QStringLiteral("BDefecto2"))->click();
+            d->findChild<QPushButton *>(QStringLiteral("BOK"))->click();
+        });
+        w->SpeedButtonConfCelda->click();
+    }
+    EXPECT_EQ(ConfCeldaProfe.Rec.AnchoCelda, 172);
+    EXPECT_EQ(g->AnchoColumna(1), 192);
+    ASSERT_TRUE(QFile::exists(ArchivoConfig(2)));
+    ConfigPorDefecto();
+    ASSERT_TRUE(LeeConfig(2));
+    EXPECT_EQ(ConfCeldaProfe.Rec.AnchoCelda, 172);
     EventosDatos = 0;
     w->CierraVentanas();
     EventosDatos = 1;
