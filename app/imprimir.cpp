@@ -8,6 +8,8 @@
 #include "platform/interfaz.h"
 #include "reports/listados_textos.h"
 #include "reports/listas.h"
+#include "reports/listasd.h"
+#include "reports/listasotras.h"
 #include "solution/soluc.h"
 #include "ui/paginas.h"
 #include "ui/rejilladatos.h"
@@ -39,19 +41,39 @@ void TMainForm::FilePrint()
             ImprimeListaDatos(ListaDatos::Asig, this);
         } else if (p == d->TabAsigProf) {
             ImprimeListaDatos(ListaDatos::AsigProf, this);
+        } else if (p == d->TabConex) {
+            ImprimeConexiones(this);
+        } else if (p == d->TabPGA) {
+            ImprimeCuadroCruzado(this);
+        } else if (p == d->TabResPref) {
+            ImprimeRecuentoPref(this);
         } else if (p == d->TabProfes || p == d->TabGrupos || p == d->TabAulas) {
             const int r = plat::Ui().Caja(Mensaje(txt::Otros::SIncluirListAsig), TituloAtencion,
                                           plat::Icono::Pregunta, plat::Botones::SiNo);
             const ListaDatos l = p == d->TabProfes   ? ListaDatos::Prof
                                  : p == d->TabGrupos ? ListaDatos::Grup
                                                      : ListaDatos::Aula;
-            // Yes asks for the resources with their subject entries, which
-            // come with the other list reports.
-            if (r == plat::RespNo) ImprimeListaDatos(l, this);
+            if (r == plat::RespNo) {
+                ImprimeListaDatos(l, this);
+            } else if (r == plat::RespSi) {
+                ImprimeEstructura(l == ListaDatos::Prof   ? TFormEstructPr::Profesores
+                                  : l == ListaDatos::Grup ? TFormEstructPr::Grupos
+                                                          : TFormEstructPr::Aulas,
+                                  this);
+            }
         }
         return;
     }
     if (!PanelSBSoluc->isHidden() && MarcoSoluc) {
-        // The timetable prints and the session lists of the solution windows.
+        TMarcoSoluc *m = MarcoSoluc;
+        const Pagina *p = m->PageControl ? m->PageControl->PaginaActiva() : nullptr;
+        const Pagina *otro = m->PageControlOtros ? m->PageControlOtros->PaginaActiva() : nullptr;
+        if (p == m->TabSinColocar || p == m->TabColocadas) {
+            ImprimeListaSesiones(this);
+        } else if (p == m->TabOtros && (otro == m->TabInfHorProf || otro == m->TabProfDisp)) {
+            ImprimeInformeProfesores(this);
+        } else if (p == m->TabOtros && otro) {
+            ImprimeListaSesiones(this);
+        }
     }
 }

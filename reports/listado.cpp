@@ -1,8 +1,11 @@
 #include "reports/listado.h"
 
+#include "core/archivos_textos.h"
 #include "core/config.h"
 #include "core/modelo.h"
+#include "core/principal.h"
 #include "platform/ini.h"
+#include "platform/interfaz.h"
 #include "platform/rutas.h"
 #include "reports/confimp.h"
 #include "reports/gruporadio.h"
@@ -64,7 +67,15 @@ ColumnaListado &MarcoListado::AnadeColumna(const QString &titulo, int caracteres
     return Columnas.back();
 }
 
-void MarcoListado::Construye()
+QFont FuenteQueCabe(const QString &texto, QFont fuente, double sitio)
+{
+    const double a = AnchoTexto(texto, fuente);
+    if (a > sitio && sitio > 0 && fuente.pointSizeF() > 0)
+        fuente.setPointSizeF(std::max(6.0, fuente.pointSizeF() * sitio / a));
+    return fuente;
+}
+
+void MarcoListado::ConstruyeCabecera()
 {
     QR.Titulo = Titulo;
     BandaInforme &cab = QR.CabeceraPagina;
@@ -82,16 +93,37 @@ void MarcoListado::Construye()
     fecha.Alineacion = Qt::AlignRight | Qt::AlignTop;
     cab.Linea({0, AltoTitulo - 1}, {ancho, AltoTitulo - 1});
     QR.TitulosColumnas.clear();
-    for (const ColumnaListado &c : Columnas) {
-        cab.Texto({c.Izquierda, AltoTitulo - AltoLetra - 2, c.Ancho, AltoLetra}, c.Titulo, Fuente);
+    const double arriba = ArribaTitulos < 0 ? AltoTitulo - AltoLetra - 2 : ArribaTitulos;
+    for (std::size_t i = 0; i < Columnas.size(); ++i) {
+        const ColumnaListado &c = Columnas[i];
+        const double izquierda = c.IzquierdaTitulo.value_or(c.Izquierda);
+        QFont fuente = Fuente;
+        double a = c.Ancho;
+        if (TitulosAjustados) {
+            // As wide as its text; a text that would run into the next title
+            // is set smaller, so that every title stays whole and readable
+            // whatever the report font.
+            const ColumnaListado *s = i + 1 < Columnas.size() ? &Columnas[i + 1] : nullptr;
+            const double sitio = (s ? s->IzquierdaTitulo.value_or(s->Izquierda) : ancho) - izquierda - 2;
+            fuente = FuenteQueCabe(c.Titulo, fuente, sitio);
+            a = std::min(AnchoTexto(c.Titulo, fuente), std::max(sitio, 1.0));
+        }
+        cab.Texto({izquierda, arriba, a, AltoLetra}, c.Titulo, fuente);
         QR.TitulosColumnas << c.Titulo;
     }
+}
+
+void MarcoListado::Construye()
+{
+    ConstruyeCabecera();
+    const QFont fuente = FuenteFilas.value_or(Fuente);
+    const double alto = AltoFilas < 0 ? AltoDetalle - ArribaFilas : AltoFilas;
     for (const QStringList &fila : Filas) {
         BandaInforme b;
         b.Alto = AltoDetalle;
         for (std::size_t i = 0; i < Columnas.size() && i < std::size_t(fila.size()); ++i) {
             const ColumnaListado &c = Columnas[i];
-            b.Texto({c.Izquierda, 2, c.Ancho, AltoDetalle - 2}, fila[qsizetype(i)], Fuente);
+            b.Texto({c.Izquierda, ArribaFilas, c.Ancho, alto}, fila[qsizetype(i)], fuente);
         }
         b.Celdas = fila;
         QR.Detalle(b);
@@ -102,4 +134,10 @@ void MarcoListado::Previsualiza(QWidget *padre)
 {
     if (QR.Paginas().empty()) return;
     ::Previsualiza(QR, padre);
+}
+
+void AvisaTablaIlegible(const plat::ErrorTabla &e)
+{
+    plat::Ui().Caja(Mensaje(txt::Otros::SImposibleAbrir) + QLatin1Char('\n') + e.Texto(), TituloAtencion,
+                    plat::Icono::Exclamacion, plat::Botones::Ok);
 }

@@ -15,6 +15,9 @@
 
 #include "reports/informe.h"
 
+#include "platform/dbf/error.h"
+
+#include <optional>
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -26,6 +29,11 @@ class QWidget;
 // Dartomel.ini in the program folder, empty when the installation names none.
 QString NombreCentro();
 
+// The font, made smaller where needed (down to 6 points), in which a text
+// fits in `sitio` report pixels: the titles of columns that stand close
+// (what does not fit even then is cut there).
+QFont FuenteQueCabe(const QString &texto, QFont fuente, double sitio);
+
 // A column of a list: its title, its left edge and width in report pixels,
 // and where its texts come from (a field name, for the reports over a table).
 struct ColumnaListado
@@ -33,6 +41,8 @@ struct ColumnaListado
     QString Titulo;
     double Izquierda = 0, Ancho = 0;
     QString Campo;
+    // Where its title begins when not at the column's left edge.
+    std::optional<double> IzquierdaTitulo;
 };
 
 class MarcoListado
@@ -53,6 +63,14 @@ public:
     double AltoTitulo = 75, AltoDetalle = 20;
     std::vector<ColumnaListado> Columnas;
     std::vector<QStringList> Filas;
+    // Where the column titles stand in the page header (below 0: their
+    // bottom 2 pixels above the header's line) and whether each is as wide
+    // as its text rather than its column; the detail texts' font (the
+    // report font when left as it is), top and height.
+    double ArribaTitulos = -1;
+    bool TitulosAjustados = false;
+    std::optional<QFont> FuenteFilas;
+    double ArribaFilas = 2, AltoFilas = -1;
 
     // The frame's first steps: the paper dialog (Tag), paper and
     // orientation, the report font and its measures; `menos2`: the
@@ -66,9 +84,32 @@ public:
     ColumnaListado &AnadeColumna(const QString &titulo, int caracteres, const QString &campo = {});
     // The pages from the title, columns and rows.
     void Construye();
+    // The page header alone: title, centre, product name, date and time, the
+    // line and the column titles (a report of bands of its own lays them).
+    void ConstruyeCabecera();
     // The modal preview of the pages.
     void Previsualiza(QWidget *padre);
 
 protected:
     double x_ = 5;
 };
+
+// Tells the user that a report's table could not be read.
+void AvisaTablaIlegible(const plat::ErrorTabla &e);
+
+// The print command's protocol of a list report: made with its owner (the
+// paper asked), kept in its global pointer, previewed when the user
+// confirmed, freed. A table that cannot be read is told, and nothing is
+// printed.
+template <class Forma, class... Args> void ImprimeListado(Forma *&global, QWidget *duena, Args... args)
+{
+    try {
+        Forma forma(args..., duena);
+        global = &forma;
+        if (forma.Tag) forma.Previsualiza(duena);
+        global = nullptr;
+    } catch (const plat::ErrorTabla &e) {
+        global = nullptr;
+        AvisaTablaIlegible(e);
+    }
+}

@@ -280,14 +280,5 @@ void TFormListas::Prepara()
 
 void ImprimeListaDatos(ListaDatos lista, QWidget *duena)
 {
-    try {
-        TFormListas listas(lista, duena);
-        FormListas = &listas;
-        if (listas.Tag) listas.Previsualiza(duena);
-        FormListas = nullptr;
-    } catch (const plat::ErrorTabla &e) {
-        FormListas = nullptr;
-        plat::Ui().Caja(Mensaje(txt::Otros::SImposibleAbrir) + QLatin1Char('\n') + e.Texto(), TituloAtencion,
-                        plat::Icono::Exclamacion, plat::Botones::Ok);
-    }
+    ImprimeListado(FormListas, duena, lista);
 }

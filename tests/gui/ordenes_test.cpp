@@ -908,6 +908,58 @@ TEST_F(Ordenes, PrintListsTheTabInFrontAfterThePaper)
         EXPECT_EQ(m.Vistas(), QStringList({"CajaMensaje: ¿Incluir lista de asignaturas?", "FormConfImp",
                                            "FormVistaPrevia"}));
     }
+    // Yes lists each room with its subject entries; the connections tab
+    // lists the connections.
+    auto previa = [](const char *titulo) {
+        return [titulo](QWidget *v) {
+            ASSERT_EQ(v->objectName(), "FormVistaPrevia");
+            EXPECT_TRUE(v->windowTitle().endsWith(QString::fromUtf8(titulo))) << v->windowTitle().toStdString();
+            static_cast<QDialog *>(v)->reject();
+        };
+    };
+    {
+        Modales m;
+        m.Espera(Modales::Boton(QMessageBox::Yes));
+        m.Espera(aceptaPapel);
+        m.Espera(previa("Lista de aulas"));
+        w->MImprimir->trigger();
+        EXPECT_EQ(m.Vistas().size(), 3);
+    }
+    MarcoDatos->PageControl->PonPaginaActiva(MarcoDatos->TabConex);
+    {
+        Modales m;
+        m.Espera(aceptaPapel);
+        m.Espera(previa("Conexiónes"));
+        w->MImprimir->trigger();
+        EXPECT_EQ(m.Vistas(), QStringList({"FormConfImp", "FormVistaPrevia"}));
+    }
+    // The solution window's reports: the session list or the teachers'
+    // report in front.
+    ASSERT_TRUE(MarcoSoluc);
+    w->MuestraMando(Principal::Mando::PanelSBDatos, false);
+    w->MuestraMando(Principal::Mando::PanelSBSoluc, true);
+    MarcoSoluc->PageControl->PonPaginaActiva(MarcoSoluc->TabColocadas);
+    ASSERT_EQ(MarcoSoluc->NombreInforme, "colocadas");
+    {
+        // An empty list prints nothing.
+        const bool filas = !DataMod->TablaColocadas.IsEmpty();
+        Modales m;
+        m.Espera(aceptaPapel);
+        if (filas) m.Espera(previa("Sesiones colocadas"));
+        w->MImprimir->trigger();
+        EXPECT_EQ(m.Vistas().size(), filas ? 2 : 1);
+    }
+    MarcoSoluc->PageControl->PonPaginaActiva(MarcoSoluc->TabOtros);
+    MarcoSoluc->PageControlOtros->PonPaginaActiva(MarcoSoluc->TabProfDisp);
+    {
+        Modales m;
+        m.Espera(aceptaPapel);
+        m.Espera(previa("Disponibilidad de horas de profesores"));
+        w->MImprimir->trigger();
+        EXPECT_EQ(m.Vistas().size(), 2);
+    }
+    w->MuestraMando(Principal::Mando::PanelSBSoluc, false);
+    w->MuestraMando(Principal::Mando::PanelSBDatos, true);
     // The subject names from the tool button; a cancelled paper prints nothing.
     MarcoDatos->PageControl->PonPaginaActiva(MarcoDatos->TabNomAsg);
     {
