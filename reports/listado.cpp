@@ -97,15 +97,17 @@ void MarcoListado::ConstruyeCabecera()
     for (std::size_t i = 0; i < Columnas.size(); ++i) {
         const ColumnaListado &c = Columnas[i];
         const double izquierda = c.IzquierdaTitulo.value_or(c.Izquierda);
-        QFont fuente = Fuente;
+        // A title longer than its column is set smaller (and cut only when
+        // even that is too wide), so that the narrow columns keep their
+        // titles readable.
+        QFont fuente = FuenteQueCabe(c.Titulo, Fuente, c.Ancho - 1);
         double a = c.Ancho;
         if (TitulosAjustados) {
             // As wide as its text; a text that would run into the next title
-            // is set smaller, so that every title stays whole and readable
-            // whatever the report font.
+            // is set smaller.
             const ColumnaListado *s = i + 1 < Columnas.size() ? &Columnas[i + 1] : nullptr;
             const double sitio = (s ? s->IzquierdaTitulo.value_or(s->Izquierda) : ancho) - izquierda - 2;
-            fuente = FuenteQueCabe(c.Titulo, fuente, sitio);
+            fuente = FuenteQueCabe(c.Titulo, Fuente, sitio);
             a = std::min(AnchoTexto(c.Titulo, fuente), std::max(sitio, 1.0));
         }
         cab.Texto({izquierda, arriba, a, AltoLetra}, c.Titulo, fuente);

@@ -8,6 +8,8 @@
 #include "reports/gruporadio.h"
 #include "reports/listas.h"
 
+#include "informes_comun.h"
+
 #include "bench/escuela/escuela.h"
 #include "core/error.h"
 #include "platform/codepage.h"
@@ -176,6 +178,7 @@ TEST_F(ListasDatos, AListExportsToPdf)
 {
     TFormListas l(ListaDatos::Asig, false, true);
     ASSERT_GE(l.QR.Paginas().size(), 2u) << "a small school's entries fill more than a page";
+    CapturaInforme(l.QR, QStringLiteral("listado_asignaturas"));
     const QString ruta = prog.Ruta("asignaturas.pdf");
     QString error;
     ASSERT_TRUE(ExportaInforme(l.QR, FormatoExporta::Pdf, ruta, &error)) << error.toStdString();
