@@ -6,6 +6,8 @@
 #include "dataentry/datos.h"
 #include "dialogs/incidencias.h"
 #include "platform/interfaz.h"
+#include "reports/horario.h"
+#include "reports/horarios.h"
 #include "reports/listados_textos.h"
 #include "reports/listas.h"
 #include "reports/listasd.h"
@@ -68,7 +70,13 @@ void TMainForm::FilePrint()
         TMarcoSoluc *m = MarcoSoluc;
         const Pagina *p = m->PageControl ? m->PageControl->PaginaActiva() : nullptr;
         const Pagina *otro = m->PageControlOtros ? m->PageControlOtros->PaginaActiva() : nullptr;
-        if (p == m->TabSinColocar || p == m->TabColocadas) {
+        // The timetable views print their timetables.
+        const int tipo = m->EnHorario() ? m->TipoVista : 0;
+        if (tipo >= kVistaProf && tipo <= kVistaAula) {
+            ImprimeHorario(this);
+        } else if (tipo >= kVistaProfes && tipo <= kVistaAulas) {
+            ImprimeHorarios(this);
+        } else if (p == m->TabSinColocar || p == m->TabColocadas) {
             ImprimeListaSesiones(this);
         } else if (p == m->TabOtros && (otro == m->TabInfHorProf || otro == m->TabProfDisp)) {
             ImprimeInformeProfesores(this);

@@ -218,7 +218,9 @@ QString CeldasImpresas::TextoElemento(CodigoCelda c, int sesion, int dia, int pe
 int CeldasImpresas::PintaCelda(int sesion, int dia, int linea, int periodo, LineaImpresa &l,
                                bool primeraLinea, int periodoLinea) const
 {
-    if (Acumula() && linea > 0) return -2;
+    // Groups on one line: one line a cell (a half of the hour, in the
+    // all-rows print).
+    if (Acumula() && linea > 0 && !(todas_ && primeraLinea)) return -2;
     const int ultimo = UltimoSlotCelda(conf_);
 
     if (sesion < 0) {
@@ -227,7 +229,7 @@ int CeldasImpresas::PintaCelda(int sesion, int dia, int linea, int periodo, Line
         l.Fondo = Qt::white;
         l.EstiloFondo = 0;
         l.Tinta = Qt::black;
-        if (linea == 0)
+        if (primeraLinea)
             for (int j = 0; j <= ultimo; ++j)
                 if (CodigoCeldaDe(conf_.CodCelda[j]) == CodigoCelda::Pref)
                     l.Elementos[j] = TextoElemento(CodigoCelda::Pref, -1, dia, periodo);

@@ -1,0 +1,477 @@
+#include "reports/horario.h"
+
+#include "core/busquedas.h"
+#include "core/comentarios.h"
+#include "core/modulo.h"
+#include "core/principal.h"
+#include "core/textos.h"
+#include "engine/edicion.h"
+#include "engine/edicion_textos.h"
+#include "engine/sesiones.h"
+#include "platform/codepage.h"
+#include "platform/interfaz.h"
+#include "reports/celdaimpresa.h"
+#include "reports/horario_textos.h"
+#include "reports/listado.h"
+#include "reports/selecimp.h"
+#include "reports/selecimp_textos.h"
+#include "reports/vistaprevia.h"
+#include "solution/soluc.h"
+#include "ui/colores.h"
+#include "ui/combobusqueda.h"
+#include "ui/fuentes.h"
+#include "ui/principal.h"
+
+#include <algorithm>
+#include <cstring>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace {
+
+const QColor kPlata(192, 192, 192);
+
+template <std::size_t N> QString Campo(const char (&c)[N])
+{
+    return plat::DesdeAnsiCampo(c, N);
+}
+
+// A label cut at the right edge: one beyond it prints nothing.
+void Corta(ElementoInforme &e, double derecha)
+{
+    if (e.Caja.left() >= derecha)
+        e.Caja.setWidth(0);
+    else if (e.Caja.right() > derecha)
+        e.Caja.setRight(derecha);
+}
+
+} // namespace
+
+QString FiltroHorarios::ListaDe(const QString &texto)
+{
+    QString t = texto;
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    return t.isEmpty() ? QString() : QLatin1Char(',') + t + QLatin1Char(',');
+}
+
+TFormHorario::TFormHorario(ConfCelda &conf, int tipo)
+    : Conf(conf), Tipo(tipo), Tabla(tipo == 1   ? ListaProf
+                                    : tipo == 2 ? ListaGrup
+                                                : ListaAula)
+{
+    QR.Titulo = QStringLiteral("Horarios");
+}
+
+QFont TFormHorario::Fuente(int i) const
+{
+    return FuenteQt(Conf.Fuentes[i]);
+}
+
+void TFormHorario::LeeRegistros()
+{
+    Registros.clear();
+    plat::Tabla *t = !DataMod    ? nullptr
+                     : Tipo == 1 ? &DataMod->TablaProf
+                     : Tipo == 2 ? &DataMod->TablaGrup
+                                 : &DataMod->TablaAula;
+    auto lee = [&](plat::Tabla &tabla, std::uint32_t reg, const char *campo) {
+        const int i =
+            tabla.FindField(QLatin1String(campo)) ? tabla.FindField(QLatin1String(campo))->Index() : -1;
+        return i < 0 ? QString() : tabla.ValorGuardado(reg, i).toString().trimmed();
+    };
+    if (t && t->Active()) {
+        for (std::uint32_t reg : t->Filas()) {
+            RegistroHorario r;
+            r.Abrev = lee(*t, reg, "ABREV");
+            if (Tipo == 2) {
+                r.Tncg = lee(*t, reg, "TURNO") + QStringLiteral(" - ") + lee(*t, reg, "NIVEL") +
+                         QStringLiteral(" - ") + lee(*t, reg, "CURSO") + QStringLiteral(" - ") +
+                         lee(*t, reg, "GRUPO");
+                r.Tutor = lee(*t, reg, "TUTOR");
+            } else {
+                r.Nombre = lee(*t, reg, "NOMBRE");
+            }
+            if (Tipo == 1) r.Depart = lee(*t, reg, "DEPART");
+            Registros.push_back(r);
+        }
+        return;
+    }
+    // Without the working tables, the records in memory in slot order.
+    const int n = CuentaRecursos(Tabla);
+    for (int i = 0; i < n; ++i) {
+        const ProfRec &p = Tabla[i];
+        if (p.ID >= IdVacio) continue;
+        RegistroHorario r;
+        r.Abrev = Campo(p.ABREV);
+        if (Tipo == 2)
+            r.Tncg = Campo(p.TURNO) + QStringLiteral(" - ") + Campo(p.NIVEL) + QStringLiteral(" - ") +
+                     Campo(p.CURSO) + QStringLiteral(" - ") + Campo(p.GRUPO);
+        else
+            r.Nombre = Campo(p.NOMBRE);
+        if (Tipo == 1) r.Depart = Campo(p.DEPART);
+        Registros.push_back(r);
+    }
+}
+
+void TFormHorario::PreparaPagina()
+{
+    ConfCeldaRec &r = Conf.Rec;
+    PapelInforme &papel = QR.Papel;
+    papel.AnchoMm = r.AnchoPapel;
+    papel.AltoMm = r.AltoPapel;
+    papel.MargenSup = r.MargenSup;
+    papel.MargenIzq = r.MargenIzq;
+    papel.MargenInf = r.MargenInf;
+    papel.MargenDer = r.MargenDer;
+    papel.Columnas = std::max(1, int(r.Columnas));
+    papel.EspacioColumnasMm = papel.Columnas > 1 ? 5 : 0;
+
+    if (r.HoraHasta > NHoras) r.HoraHasta = NHoras;
+    if (r.HoraDesde < 1) r.HoraDesde = 1;
+    PrimeraHora = r.HoraDesde;
+    UltimaHora = r.HoraHasta;
+
+    const QString o = QStringLiteral("O");
+    AltoLineaListado = AltoTexto(o, Fuente(25)) + 2;
+    AnchoCaracter = AnchoTexto(o, Fuente(25));
+    AltoLineaHora = AltoTexto(o, Fuente(24)) + 2;
+    AltoDia = AltoTexto(o, Fuente(23)) + 2;
+    AltoFila = r.AltoCelda * r.NLineas + 4;
+    AnchoDia = r.AnchoCelda + 4;
+    if (AnchoDia <= 4) AnchoDia = 100;
+    AnchoUtil = std::floor(QR.AnchoColumna());
+    double ancho = 10;
+    for (int h = PrimeraHora; h <= UltimaHora; ++h)
+        for (int m = 0; m < 2; ++m)
+            ancho = std::max(ancho, AnchoTexto(TextoHora((h - 1) * 2 + m), Fuente(24)));
+    AnchoHoras = r.OcultarColumnaHoras ? 5 : ancho + 10;
+}
+
+std::vector<QStringList> TFormHorario::ListaAsignaturas(int x) const
+{
+    std::vector<QStringList> filas;
+    std::vector<const SesionRec *> listadas;
+    for (int i = 0; i <= UltimaSesion && filas.size() < 100; ++i) {
+        const SesionRec *m = SesionEnUso(i);
+        if (!m || !RegAsig(m->Asig)) continue;
+        const int g = GrupSesion(*m), a = AulaSesion(*m), p = ProfSesion(*m);
+        if ((Tipo == 1 && p != x) || (Tipo == 2 && g != x) || (Tipo == 3 && a != x)) continue;
+        const bool repetida = std::any_of(listadas.begin(), listadas.end(), [&](const SesionRec *o) {
+            return o->Asig == m->Asig ||
+                   (o->NomAsg == m->NomAsg && ProfSesion(*o) == p && GrupSesion(*o) == g);
+        });
+        if (repetida) continue;
+        listadas.push_back(m);
+        QStringList f;
+        const NomAsgRec *n = m->NomAsg >= 0 && m->NomAsg < NNomAsg ? &ListaNomAsg[m->NomAsg] : nullptr;
+        f << (n ? Campo(n->ABREV) : QString()) << (n ? Campo(n->NOMBRE) : QString())
+          << (Tipo != 2 && g >= 0 ? Campo(ListaGrup[g].ABREV) : QString())
+          << (Tipo != 1 && p >= 0 ? Campo(ListaProf[p].NOMBRE) : QString());
+        filas.push_back(f);
+    }
+    return filas;
+}
+
+void TFormHorario::Cabecera(const RegistroHorario &reg, int x, int numero)
+{
+    const ConfCeldaRec &r = Conf.Rec;
+    BandaInforme b;
+    b.Alto = r.AltoCabecera + AltoDia;
+    const QFont arial8(QStringLiteral("Arial"), 8);
+    // The product and centre names always print, at their design places
+    // unless the layout places them.
+    bool dmk = false, cen = false;
+    auto texto = [&](const std::int32_t *q, const QString &t, const QFont &f) -> ElementoInforme & {
+        ElementoInforme &e =
+            b.Texto(QRectF(q[0], q[1], AnchoTexto(t, f) + 4, AltoTexto(QStringLiteral("O"), f) + 2), t, f);
+        Corta(e, AnchoUtil);
+        return e;
+    };
+    for (int i = 0; i < 10; ++i) {
+        const int tag = TagCabecera(r.CodCabecera[i]);
+        const std::int32_t *q = r.RectCabecera[i];
+        const QFont f = Fuente(11 + i);
+        switch (tag) {
+        case 1:
+            dmk = true;
+            texto(q, QStringLiteral("Dartomel"), f);
+            break;
+        case 2:
+            cen = true;
+            texto(q, NombreCentro(), f);
+            break;
+        case 3:
+            texto(q,
+                  plat::DesdeAnsi(TituloHorario) + QStringLiteral(" - ") +
+                      plat::DesdeAnsi(Tipo == 1   ? TituloProfesor
+                                      : Tipo == 2 ? TituloGrupo
+                                                  : TituloAula),
+                  f);
+            break;
+        case 4: {
+            ElementoInforme &e = texto(q, QStringLiteral("P.: 999"), f);
+            e.Texto = QStringLiteral("P.: ");
+            e.Expr = Expresion::Pagina;
+            break;
+        }
+        case 5:
+            texto(q, QStringLiteral("Nº %1").arg(numero), f);
+            break;
+        case 6:
+            texto(q, reg.Abrev, f);
+            break;
+        case 7:
+            if (Tipo != 2) texto(q, reg.Nombre, f);
+            break;
+        case 8:
+            if (Tipo == 2) texto(q, reg.Tncg, f);
+            break;
+        case 9:
+            if (Tipo == 1)
+                texto(q, MensajeSeccion(txt::Datos::LDeparProf) + QLatin1Char(' ') + reg.Depart, f);
+            break;
+        case 10:
+            if (Tipo == 2) {
+                QString tutor = reg.Tutor;
+                NBuscaAbrev = &NProf;
+                const std::string abrev = plat::AAnsi(reg.Tutor);
+                const std::int32_t p = tutor.isEmpty() ? IdVacio : BuscaAbrev(ListaProf, abrev.c_str(), -1);
+                if (p >= 0 && p < NProf && p < IdVarios) tutor = Campo(ListaProf[p].NOMBRE);
+                texto(q, Mensaje(txt::Otros::STutor) + QLatin1Char(' ') + tutor, f);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    const std::int32_t dmkDefecto[4] = {0, 0, 100, 18}, cenDefecto[4] = {120, 0, 420, 18};
+    if (!dmk) texto(dmkDefecto, QStringLiteral("Dartomel"), arial8);
+    if (!cen) texto(cenDefecto, NombreCentro(), arial8);
+
+    // The day headings, as many as fit.
+    const QFont f23 = Fuente(23);
+    for (int d = 0; d < NDias; ++d) {
+        if (AnchoHoras + 2 + (d + 1) * AnchoDia > AnchoUtil) break;
+        QString nombre = QLatin1Char(' ') + NombresDias[d];
+        while (nombre.size() > 1 && AnchoTexto(nombre, f23) > AnchoDia - 3)
+            nombre.chop(1);
+        ElementoInforme &e = b.Texto(
+            QRectF(AnchoHoras + 2 + d * AnchoDia, r.AltoCabecera + AltoDia * 0.2, AnchoDia - 3, AltoDia),
+            nombre, f23);
+        e.Fondo = r.Borrador ? QColor(Qt::white) : kPlata;
+        Corta(e, AnchoUtil);
+    }
+    b.Celdas << reg.Abrev;
+    if (r.UnoSolo) QR.NuevaPagina();
+    QR.Detalle(b);
+}
+
+void TFormHorario::FilaHora(int x, int periodo, bool primera)
+{
+    const ConfCeldaRec &r = Conf.Rec;
+    // Rooms write in every row of a session over several.
+    ConfCelda conf = Conf;
+    if (Tipo == 3) conf.Rec.RepEnCadaCelda = 1;
+    CeldasImpresas celdas(conf, {Tabla, x});
+
+    // The lines the row needs: the most any day has, sessions and free-text
+    // lines together.
+    int maximo = 1;
+    std::vector<int> dias;
+    for (int d = 0; d < NDias; ++d) {
+        celdas.LlenaDia(d);
+        std::vector<std::int32_t> vistas;
+        for (int k = 0; k < 10; ++k) {
+            const std::int32_t s = celdas.Capa(k, periodo);
+            const SesionRec *m = SesionEnUso(s);
+            if (!m) continue;
+            const int propio = Tipo == 1 ? ProfSesion(*m) : Tipo == 2 ? GrupSesion(*m) : AulaSesion(*m);
+            if (propio == x && std::find(vistas.begin(), vistas.end(), s) == vistas.end())
+                vistas.push_back(s);
+        }
+        int n = int(vistas.size());
+        const int t = BuscaTextoLibre(d, periodo, Tabla, x);
+        if (const TextoLibreRec *tl = t >= 0 ? RegTextoLibre(t) : nullptr)
+            for (const auto &linea : tl->Lineas)
+                n += linea[0] != 0;
+        maximo = std::max(maximo, n);
+    }
+    int lineas = r.NLineas;
+    if (r.AjustarCeldas && maximo < lineas) lineas = maximo;
+
+    BandaInforme b;
+    b.Alto = r.AltoCelda * lineas + 4;
+    const QString hora = QLatin1Char(' ') + TextoHora(periodo);
+    ElementoInforme &h =
+        b.Texto(QRectF(2, 2, r.OcultarColumnaHoras ? 0 : AnchoHoras - 4, AltoLineaHora), hora, Fuente(24));
+    h.Fondo = r.Borrador ? QColor(Qt::white) : kPlata;
+    b.Celdas << TextoHora(periodo);
+
+    const Qt::PenStyle pluma = r.Borrador ? Qt::DotLine : Qt::SolidLine;
+    const int ultimo = UltimoSlotCelda(r);
+    for (int d = 0; d < NDias; ++d) {
+        const double xd = AnchoHoras + 2 + d * AnchoDia;
+        if (AnchoHoras + 2 + (d + 1) * AnchoDia > AnchoUtil) break;
+        celdas.LlenaDia(d);
+        const CeldaImpresa celda = celdas.LlenaCelda(d, periodo, lineas, primera);
+
+        // The frame: its sides joined to the rows of a session over several.
+        double arriba = 2, alto = b.Alto - 2;
+        int lados = ElementoInforme::kTodos;
+        if (celda.SigueAbajo) {
+            lados &= ~ElementoInforme::kAbajo;
+            alto = b.Alto - arriba;
+        }
+        if (celda.SigueArriba) {
+            lados &= ~ElementoInforme::kArriba;
+            arriba -= 5;
+            alto += 5;
+        }
+        ElementoInforme &marco = b.Recuadro(QRectF(xd, arriba, AnchoDia - 2, alto), lados);
+        marco.Pluma = pluma;
+        marco.Orden = -2;
+        Corta(marco, AnchoUtil);
+
+        QStringList textosCelda;
+        for (int L = 0; L < int(celda.Lineas.size()); ++L) {
+            const LineaImpresa &l = celda.Lineas[std::size_t(L)];
+            const double y = r.AltoCelda * L + 4;
+            if (l.Tipo == LineaImpresa::Clase::Vacia) continue;
+            if (l.Tipo == LineaImpresa::Clase::TextoLibre) {
+                ElementoInforme &e =
+                    b.Texto(QRectF(xd + 3, y, AnchoDia - 7, r.AltoCelda - 1), l.Texto, Fuente(25));
+                Corta(e, AnchoUtil);
+                textosCelda << l.Texto;
+                continue;
+            }
+            ElementoInforme &fondo = b.Recuadro(QRectF(xd + 3, y, AnchoDia - 7, r.AltoCelda - 1), 0);
+            fondo.Fondo = l.Fondo;
+            fondo.EstiloFondo = EstiloBrocha(l.EstiloFondo);
+            fondo.Orden = -1;
+            Corta(fondo, AnchoUtil);
+            QStringList linea;
+            for (int j = 0; j <= ultimo; ++j) {
+                if (!SlotEnUso(r.CodCelda[j]) || l.Elementos[j].isEmpty()) continue;
+                const std::int32_t *q = r.RectCelda[j];
+                ElementoInforme &e =
+                    b.Texto(QRectF(xd + 5 + q[0], q[1] + r.AltoCelda * L + 4, q[2] - q[0], q[3] - q[1]),
+                            l.Elementos[j], Fuente(j));
+                e.Tinta = l.Tinta;
+                Corta(e, AnchoUtil);
+                linea << l.Elementos[j];
+            }
+            textosCelda << linea.join(QLatin1Char(' '));
+        }
+        b.Celdas << textosCelda.join(QStringLiteral(" / "));
+    }
+    QR.Detalle(b);
+}
+
+void TFormHorario::FilaComentario(int x)
+{
+    BandaInforme b;
+    if (!Conf.Rec.Comentarios) {
+        b.Alto = 4;
+        QR.Detalle(b);
+        return;
+    }
+    b.Alto = 6 * AltoLineaListado + 4;
+    QString texto = LeeComentario(Tabla, x)
+                        ? plat::DesdeAnsiCampo(ComentarioHorario, sizeof ComentarioHorario)
+                        : QString();
+    while (texto.endsWith(QLatin1Char(' ')))
+        texto.chop(1);
+    ElementoInforme &e = b.Texto(QRectF(0, 2, AnchoUtil, 6 * AltoLineaListado),
+                                 texto.isEmpty() ? QStringLiteral(" ") : texto, Fuente(25));
+    e.Ajusta = true;
+    b.Celdas << texto;
+    QR.Detalle(b);
+}
+
+void TFormHorario::Construye()
+{
+    const ConfCeldaRec &r = Conf.Rec;
+    NBuscaAbrev = Tipo == 1 ? &NProf : Tipo == 2 ? &NGrup : &NAula;
+    int contador = 0, numero = 0;
+    for (const RegistroHorario &reg : Registros) {
+        ++contador;
+        if (reg.Abrev.startsWith(QLatin1Char('*'))) continue;
+        const FiltroHorarios &f = Filtro;
+        if (f.SoloActual) {
+            if (reg.Abrev != f.Actual) continue;
+        } else if (f.Desde >= 1 && f.Hasta >= 1) {
+            if (contador < f.Desde || contador > f.Hasta) continue;
+        } else if (!f.Lista.isEmpty()) {
+            if (!f.Lista.contains(QLatin1Char(',') + reg.Abrev + QLatin1Char(','))) continue;
+        } else if (Tipo == 1 && !f.Depart.isEmpty()) {
+            if (reg.Depart.compare(f.Depart, Qt::CaseInsensitive) != 0) continue;
+        }
+        const std::string abrev = plat::AAnsi(reg.Abrev);
+        const std::int32_t x = BuscaAbrev(Tabla, abrev.c_str(), -1);
+        // A record that names no teacher, group or room in memory prints nothing.
+        if (x < 0 || x >= IdVarios || x >= CuentaRecursos(Tabla)) continue;
+        Cabecera(reg, x, ++numero);
+        const int paso = MediasHoras ? 1 : 2;
+        for (int p = (PrimeraHora - 1) * 2; p < UltimaHora * 2; p += paso)
+            FilaHora(x, p, p == (PrimeraHora - 1) * 2);
+        const std::vector<QStringList> lista = r.ListaProf ? ListaAsignaturas(x) : std::vector<QStringList>{};
+        if (r.Comentarios || !lista.empty()) FilaComentario(x);
+        const double cols[4][2] = {{0, 6}, {6, 30}, {36, 6}, {42, 30}};
+        for (const QStringList &fila : lista) {
+            BandaInforme b;
+            b.Alto = AltoLineaListado;
+            for (int c = 0; c < 4; ++c) {
+                ElementoInforme &e = b.Texto(
+                    QRectF(cols[c][0] * AnchoCaracter, 2, cols[c][1] * AnchoCaracter, AltoLineaListado),
+                    fila[c], Fuente(25));
+                Corta(e, AnchoUtil);
+            }
+            b.Celdas = fila;
+            QR.Detalle(b);
+        }
+        BandaInforme pie;
+        pie.Alto = 17;
+        QR.Detalle(pie);
+    }
+}
+
+void ImprimeHorario(QWidget *duena)
+{
+    TMarcoSoluc *m = MarcoSoluc;
+    if (!m || !m->ConfVista || m->TipoVista < kVistaProf || m->TipoVista > kVistaAula) return;
+    const int tipo = m->TipoVista;
+    ConfCelda &conf = tipo == kVistaProf   ? ConfCeldaProfe
+                      : tipo == kVistaGrup ? ConfCeldaGrupo
+                                           : ConfCeldaAula;
+    const std::uint8_t color = m->ConfVista->Rec.Color;
+
+    FiltroHorarios filtro;
+    {
+        TFormSelecImprimir d(duena, conf, tipo);
+        TraduceForm(&d);
+        if (d.exec() != plat::RespOk) return;
+        filtro.SoloActual = d.CBHorActual->isChecked();
+        filtro.Desde = d.EdDesde->text().trimmed().toInt();
+        filtro.Hasta = d.EdHasta->text().trimmed().toInt();
+        filtro.Lista = FiltroHorarios::ListaDe(d.EdAbrevHorarios->text());
+        if (tipo == kVistaProf) filtro.Depart = d.EdDepart->Texto().trimmed();
+    }
+    QApplication::processEvents();
+
+    plat::Tabla &t = tipo == kVistaProf ? m->TablaProf : tipo == kVistaGrup ? m->TablaGrup : m->TablaAula;
+    if (t.Active() && t.RecNo() >= 0)
+        filtro.Actual = t.FieldByName(QStringLiteral("ABREV")).AsString().trimmed();
+
+    TFormHorario f(conf, tipo);
+    f.Filtro = filtro;
+    f.LeeRegistros();
+    {
+        plat::CursorOcupado reloj;
+        f.PreparaPagina();
+        f.Construye();
+    }
+    Previsualiza(f.QR, duena);
+    m->ConfVista->Rec.Color = color;
+}

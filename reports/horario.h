@@ -1,0 +1,82 @@
+#pragma once
+// The print of one timetable after another: for each teacher, group or
+// room (in the order the data-entry window lists them), a page header laid
+// out by the view's header layout, the day headings, one row per hour with
+// the printed cells of celdaimpresa.h, and on request the timetable's comment and the list of its subjects.
+//
+//   ImprimeHorario(ventana);   // the options dialog, the report, the preview
+//
+// The report is computed from the choice of timetables first (tests read
+// its pages), then previewed.
+
+#include "core/config.h"
+#include "core/modelo.h"
+#include "reports/informe.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QWidget;
+
+// Which timetables a print takes: the first filter given decides.
+struct FiltroHorarios
+{
+    bool SoloActual = false;
+    QString Actual;           // the abbreviation shown in the solution window
+    int Desde = 0, Hasta = 0; // a range of positions when both are 1 or more
+    QString Lista;            // ",A,B," or empty
+    QString Depart;           // teachers of one department, or empty
+
+    // The framed list of a typed text ("1A,2B" gives ",1A,2B,").
+    static QString ListaDe(const QString &texto);
+};
+
+// A teacher, group or room as the print reads it from its working table.
+struct RegistroHorario
+{
+    QString Abrev, Nombre, Depart, Tncg, Tutor;
+};
+
+class TFormHorario
+{
+public:
+    // kind 1 teachers, 2 groups, 3 rooms; `conf` the view's layout record.
+    TFormHorario(ConfCelda &conf, int tipo);
+
+    Informe QR;
+    ConfCelda &Conf;
+    const int Tipo;
+    const ProfRec *Tabla;
+    // The records in print order (the working table's current order).
+    std::vector<RegistroHorario> Registros;
+    FiltroHorarios Filtro;
+
+    // Reads the records from the data-entry window's table, in its order.
+    void LeeRegistros();
+    // Lays the page out (paper from the record, metrics, widths) and builds
+    // the pages of every timetable the filter lets through.
+    void PreparaPagina();
+    void Construye();
+
+    // The rows of the subject list of entity x: subject, its name, group,
+    // teacher.
+    std::vector<QStringList> ListaAsignaturas(int x) const;
+
+    // Metrics in report pixels.
+    double AltoLineaListado = 0, AnchoCaracter = 0, AltoLineaHora = 0, AltoDia = 0;
+    double AltoFila = 0, AnchoDia = 0, AnchoUtil = 0, AnchoHoras = 0;
+    int PrimeraHora = 1, UltimaHora = 0;
+
+private:
+    void Cabecera(const RegistroHorario &r, int x, int numero);
+    void FilaHora(int x, int periodo, bool primera);
+    void FilaComentario(int x);
+    QFont Fuente(int i) const;
+};
+
+// The print command of the one-timetable views: the options dialog, then
+// the report of the view's timetables in a modal preview. The view's colour
+// option is put back afterwards (colour and draft hold for one print).
+void ImprimeHorario(QWidget *duena);

@@ -1,0 +1,332 @@
+#include "reports/horarios.h"
+
+#include "core/principal.h"
+#include "core/textos.h"
+#include "engine/edicion.h"
+#include "engine/sesiones.h"
+#include "platform/codepage.h"
+#include "platform/interfaz.h"
+#include "reports/celdaimpresa.h"
+#include "reports/horarios_textos.h"
+#include "reports/listado.h"
+#include "reports/selecimp.h"
+#include "reports/vistaprevia.h"
+#include "solution/soluc.h"
+#include "ui/colores.h"
+#include "ui/combobusqueda.h"
+#include "ui/fuentes.h"
+#include "ui/principal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <QApplication>
+#include <QLineEdit>
+
+namespace {
+
+const QColor kPlata(192, 192, 192);
+// The page columns a layout can hold: seven days of twenty hours.
+constexpr int kMaxColumnasPagina = 140;
+
+template <std::size_t N> QString Campo(const char (&c)[N])
+{
+    return plat::DesdeAnsiCampo(c, N);
+}
+
+} // namespace
+
+TFormHorarios::TFormHorarios(ConfCelda &conf, int tipo, std::vector<int> filas)
+    : ConfImpresion(conf), TipoInforme(tipo), TablaRecursos(tipo == kVistaProfes   ? ListaProf
+                                                            : tipo == kVistaGrupos ? ListaGrup
+                                                                                   : ListaAula),
+      OrdenFilas(std::move(filas))
+{
+    QR.Titulo = QStringLiteral("Horarios");
+}
+
+QFont TFormHorarios::Fuente(int i) const
+{
+    return FuenteQt(ConfImpresion.Fuentes[i]);
+}
+
+bool TFormHorarios::PreparaPagina()
+{
+    ConfCeldaRec &r = ConfImpresion.Rec;
+    PapelInforme &papel = QR.Papel;
+    papel.AnchoMm = r.AnchoPapel;
+    papel.AltoMm = r.AltoPapel;
+    papel.MargenSup = r.MargenSup;
+    papel.MargenIzq = r.MargenIzq;
+    papel.MargenInf = r.MargenInf;
+    papel.MargenDer = r.MargenDer;
+    papel.Columnas = 1;
+
+    const QString o = QStringLiteral("O");
+    AltoTextoFila = AltoTexto(o, Fuente(24)) + 2;
+    AltoTextoCabecera = AltoTexto(o, Fuente(23)) + 2;
+    AltoCelda = r.AltoCelda * r.NLineas * (MediasHoras ? 2 : 1) + 4;
+    AnchoColumna = r.AnchoCelda > 0 ? r.AnchoCelda + 4 : 100;
+    double ancho = 10;
+    const int n = CuentaRecursos(TablaRecursos);
+    for (int i = 0; i < n; ++i) {
+        const ProfRec &p = TablaRecursos[i];
+        if (p.ID >= IdVacio) continue;
+        ancho = std::max(
+            ancho, AnchoTexto(TipoInforme == kVistaProfes ? Campo(p.NOMBRE) : Campo(p.ABREV), Fuente(24)));
+    }
+    AnchoNombres = ancho + 10;
+
+    if (r.HoraHasta > NHoras) r.HoraHasta = NHoras;
+    if (r.HoraDesde < 1) r.HoraDesde = 1;
+    HorasPorDia = r.HoraHasta - r.HoraDesde + 1;
+    ColumnasPorPagina = std::min(kMaxColumnasPagina, int((QR.AnchoColumna() - AnchoNombres) / AnchoColumna));
+    if (HorasPorDia <= 0 || ColumnasPorPagina <= 0) {
+        NumPaginas = 0;
+        return false;
+    }
+    NumPaginas = (NDias * HorasPorDia + ColumnasPorPagina - 1) / ColumnasPorPagina;
+    return true;
+}
+
+void TFormHorarios::TextoCabecera(int pagina)
+{
+    const ConfCeldaRec &r = ConfImpresion.Rec;
+    BandaInforme &b = QR.CabeceraPagina;
+    b = BandaInforme{};
+    b.Alto = std::trunc(r.AltoCabecera + 2 * AltoTextoCabecera);
+    const QFont arial8(QStringLiteral("Arial"), 8);
+    auto texto = [&](double x, double y, const QString &t, const QFont &f) -> ElementoInforme & {
+        return b.Texto(QRectF(x, y, AnchoTexto(t, f) + 4, AltoTexto(QStringLiteral("O"), f) + 2), t, f);
+    };
+    bool dmk = false, cen = false;
+    for (int i = 0; i < 10; ++i) {
+        const int tag = TagCabecera(r.CodCabecera[i]);
+        const std::int32_t *q = r.RectCabecera[i];
+        const QFont f = Fuente(11 + i);
+        if (tag == 1) {
+            dmk = true;
+            texto(q[0], q[1], QStringLiteral("Dartomel"), f);
+        } else if (tag == 2) {
+            cen = true;
+            texto(q[0], q[1], NombreCentro(), f);
+        } else if (tag == 3) {
+            texto(q[0], q[1],
+                  plat::DesdeAnsi(TituloHorario) + QStringLiteral(" x ") +
+                      plat::DesdeAnsi(TipoInforme == kVistaProfes   ? TituloProfesor
+                                      : TipoInforme == kVistaGrupos ? TituloGrupo
+                                                                    : TituloAula),
+                  f);
+        } else if (tag == 4) {
+            ElementoInforme &e = texto(q[0], q[1], QStringLiteral("P.: 999"), f);
+            e.Texto = QStringLiteral("P.: ");
+            e.Expr = Expresion::Pagina;
+        }
+    }
+    if (!dmk) texto(0, 0, QStringLiteral("Dartomel"), arial8);
+    if (!cen) texto(120, 0, NombreCentro(), arial8);
+
+    auto estilo = [&](ElementoInforme &e) {
+        e.Fondo = r.Borrador ? QColor(Qt::white) : kPlata;
+        e.Lados = r.Borrador || !r.Lineas ? 0 : ElementoInforme::kTodos;
+    };
+    for (int j = 0; j < ColumnasPorPagina; ++j) {
+        const int g = pagina * ColumnasPorPagina + j;
+        const int dia = g / HorasPorDia, desplaz = g % HorasPorDia;
+        if (dia >= NDias) continue;
+        const double x = j * AnchoColumna + AnchoNombres + 2;
+        if (j == 0 || desplaz == 0) {
+            const int resto = std::min(HorasPorDia - desplaz, ColumnasPorPagina - j);
+            ElementoInforme &d = b.Texto(QRectF(x, b.Alto - 2 * AltoTextoCabecera - 4,
+                                                resto * AnchoColumna - 4, AltoTextoCabecera - 4),
+                                         QLatin1Char(' ') + NombresDias[dia], Fuente(23));
+            estilo(d);
+        }
+        ElementoInforme &h =
+            b.Texto(QRectF(x, b.Alto - AltoTextoCabecera - 2, AnchoColumna - 4, AltoTextoCabecera - 4),
+                    QLatin1Char(' ') + TextoHora((r.HoraDesde + desplaz - 1) * 2), Fuente(23));
+        estilo(h);
+    }
+}
+
+void TFormHorarios::Fila(int x, int pagina)
+{
+    const ConfCeldaRec &r = ConfImpresion.Rec;
+    CeldasImpresas celdas(ConfImpresion, {TablaRecursos, x}, true);
+    BandaInforme b;
+    b.Alto = std::trunc(AltoCelda + 3);
+    const Qt::PenStyle pluma = !r.Lineas ? Qt::NoPen : r.Borrador ? Qt::DotLine : Qt::SolidLine;
+    const QString nombre =
+        TipoInforme == kVistaProfes ? Campo(TablaRecursos[x].NOMBRE) : Campo(TablaRecursos[x].ABREV);
+    ElementoInforme &etiqueta =
+        b.Texto(QRectF(0, 2, AnchoNombres - 4, AltoTextoFila), QLatin1Char(' ') + nombre, Fuente(24));
+    etiqueta.Fondo = r.Borrador ? QColor(Qt::white) : kPlata;
+    etiqueta.Lados = r.Borrador || !r.Lineas ? 0 : ElementoInforme::kTodos;
+    etiqueta.Ajusta = true;
+    b.Celdas << nombre;
+
+    const int lineasArriba = r.NLineas, lineasAbajo = MediasHoras ? r.NLineas : 0;
+    const int ultimo = UltimoSlotCelda(r);
+    const double alto = r.AltoCelda;
+    int diaLleno = -1;
+    for (int w = 0; w < ColumnasPorPagina; ++w) {
+        const int g = pagina * ColumnasPorPagina + w;
+        const int dia = g / HorasPorDia, desplaz = g % HorasPorDia;
+        if (dia >= NDias) {
+            b.Celdas << QString();
+            continue;
+        }
+        if (dia != diaLleno) {
+            celdas.LlenaDia(dia);
+            diaLleno = dia;
+        }
+        const double xc = w * AnchoColumna + AnchoNombres + 2;
+        const int E = (r.HoraDesde + desplaz - 1) * 2;
+        const int s = dia * NHoras * 2 + E;
+        const int textoArriba = BuscaTextoLibre(dia, E, TablaRecursos, x);
+        const int textoAbajo = MediasHoras ? BuscaTextoLibre(dia, E + 1, TablaRecursos, x) : -1;
+
+        auto marco = [&](double arriba, double altoMarco) {
+            ElementoInforme &m = b.Recuadro(QRectF(xc, arriba, AnchoColumna - 2, altoMarco),
+                                            pluma == Qt::NoPen ? 0 : ElementoInforme::kTodos);
+            m.Pluma = pluma;
+            m.Orden = -2;
+        };
+        QStringList textos;
+        // One line of the cell from what PintaCelda or the free text left.
+        auto pinta = [&](const LineaImpresa &l, int k) {
+            const double y = alto * k + 4;
+            if (l.Tipo == LineaImpresa::Clase::TextoLibre) {
+                b.Texto(QRectF(xc + 3, alto * k + 5, AnchoColumna - 7, alto), l.Texto, Fuente(22));
+                textos << l.Texto;
+                return;
+            }
+            ElementoInforme &f = b.Recuadro(QRectF(xc + 1, y, AnchoColumna - 5, alto), 0);
+            f.Fondo = l.Fondo;
+            f.EstiloFondo = EstiloBrocha(l.EstiloFondo);
+            f.Orden = -1;
+            QStringList linea;
+            for (int j = 0; j <= ultimo; ++j) {
+                if (!SlotEnUso(r.CodCelda[j]) || l.Elementos[j].isEmpty()) continue;
+                const std::int32_t *q = r.RectCelda[j];
+                ElementoInforme &e =
+                    b.Texto(QRectF(xc + q[0] + 5, q[1] + alto * k + 4, q[2] - q[0] - 1, alto), l.Elementos[j],
+                            Fuente(j));
+                e.Tinta = l.Tinta;
+                linea << l.Elementos[j];
+            }
+            textos << linea.join(QLatin1Char(' '));
+        };
+        // The sessions of a half from line `desde`, then its free text.
+        auto mitad = [&](int media, int inicio, int desde, int hasta, int texto) {
+            int G = desde;
+            for (int k = 0; k < 10 && G < hasta; ++k) {
+                const std::int32_t ses = celdas.Capa(k, media);
+                if (!SesionEnUso(ses)) continue;
+                int primera = ses;
+                RecorreAnillo(ses, [&](int i, SesionRec &) {
+                    primera = std::min(primera, i);
+                    return true;
+                });
+                bool fin = false;
+                RecorreAnillo(primera, [&](int i, SesionRec &m) {
+                    if (m.Asig < MaxAsig && RegAsig(m.Asig) && m.Inicio == dia * NHoras * 2 + media) {
+                        LineaImpresa l;
+                        const int res = celdas.PintaCelda(i, dia, G, media, l, G == desde, media);
+                        if (res == 1) pinta(l, G++);
+                        if (res == -2) fin = true;
+                    }
+                    return !fin && G < hasta;
+                });
+                if (G >= hasta) break;
+            }
+            if (const TextoLibreRec *tl = texto >= 0 ? RegTextoLibre(texto) : nullptr) {
+                for (int i = 0; i <= 4 && G + i < hasta; ++i) {
+                    LineaImpresa l;
+                    l.Tipo = LineaImpresa::Clase::TextoLibre;
+                    l.Texto = Campo(tl->Lineas[i]);
+                    if (!l.Texto.isEmpty()) pinta(l, G + i);
+                }
+            } else if (G == desde) {
+                LineaImpresa l;
+                celdas.PintaCelda(-1, dia, desde, media, l, true, media);
+                pinta(l, desde);
+            }
+            (void)inicio;
+        };
+
+        const bool unidas = MediasHoras && textoAbajo < 0 &&
+                            ComparaConectadas(celdas.Capa(0, E + 1), celdas.Capa(0, E), s + 1, s);
+        const double mitadAlto = (AltoCelda - 2) / 2;
+        marco(2, !MediasHoras || unidas ? AltoCelda - 2 : mitadAlto);
+        mitad(E, s, 0, lineasArriba, textoArriba);
+        if (MediasHoras && !unidas) {
+            marco((AltoCelda - 4) / 2 + 2, mitadAlto);
+            mitad(E + 1, s + 1, lineasArriba, lineasArriba + lineasAbajo, textoAbajo);
+        }
+        b.Celdas << textos.join(QStringLiteral(" / "));
+    }
+    QR.Detalle(b);
+}
+
+void TFormHorarios::Construye()
+{
+    for (int p = 0; p < NumPaginas; ++p) {
+        TextoCabecera(p);
+        if (p > 0) QR.NuevaPagina();
+        int contador = 0;
+        for (int x : OrdenFilas) {
+            if (x < 0 || x >= CuentaRecursos(TablaRecursos)) continue;
+            ++contador;
+            const QString abrev = Campo(TablaRecursos[x].ABREV);
+            const FiltroHorarios &f = Filtro;
+            if (f.Desde > 0 && f.Hasta > 0) {
+                if (contador < f.Desde || contador > f.Hasta) continue;
+            } else if (!f.Lista.isEmpty()) {
+                if (!f.Lista.contains(QLatin1Char(',') + abrev + QLatin1Char(','))) continue;
+            } else if (TipoInforme == kVistaProfes && !f.Depart.isEmpty()) {
+                if (Campo(TablaRecursos[x].DEPART).compare(f.Depart, Qt::CaseInsensitive) != 0) continue;
+            }
+            Fila(x, p);
+        }
+    }
+}
+
+void ImprimeHorarios(QWidget *duena)
+{
+    TMarcoSoluc *m = MarcoSoluc;
+    if (!m || !m->ConfVista || m->TipoVista < kVistaProfes || m->TipoVista > kVistaAulas) return;
+    const int tipo = m->TipoVista;
+    ConfCelda &conf = tipo == kVistaProfes   ? ConfCeldaProfes
+                      : tipo == kVistaGrupos ? ConfCeldaGrupos
+                                             : ConfCeldaAulas;
+    const std::uint8_t color = m->ConfVista->Rec.Color;
+
+    FiltroHorarios filtro;
+    {
+        TFormSelecImprimir d(duena, conf, tipo);
+        TraduceForm(&d);
+        if (d.exec() != plat::RespOk) return;
+        filtro.Desde = d.EdDesde->text().trimmed().toInt();
+        filtro.Hasta = d.EdHasta->text().trimmed().toInt();
+        filtro.Lista = FiltroHorarios::ListaDe(d.EdAbrevHorarios->text());
+        if (tipo == kVistaProfes) filtro.Depart = d.EdDepart->Texto().trimmed();
+    }
+    QApplication::processEvents();
+
+    std::vector<int> filas(m->FilasVista.begin(), m->FilasVista.begin() + m->NFilasVista);
+    TFormHorarios f(conf, tipo, filas);
+    f.Filtro = filtro;
+    NBuscaAbrev = tipo == kVistaProfes ? &NProf : tipo == kVistaGrupos ? &NGrup : &NAula;
+    bool cabe = false;
+    {
+        plat::CursorOcupado reloj;
+        cabe = f.PreparaPagina();
+        if (cabe) f.Construye();
+    }
+    if (cabe)
+        Previsualiza(f.QR, duena);
+    else
+        plat::Ui().Caja(Mensaje(txt::Otros::SNoCabeColumna), TituloAtencion, plat::Icono::Exclamacion,
+                        plat::Botones::Ok);
+    m->ConfVista->Rec.Color = color;
+}

@@ -1,0 +1,744 @@
+#include "reports/selecimp.h"
+
+#include "core/modulo.h"
+#include "core/principal.h"
+#include "core/textos.h"
+#include "dataentry/datos_textos.h"
+#include "dialogs/color_textos.h"
+#include "engine/edicion_textos.h"
+#include "platform/codepage.h"
+#include "platform/interfaz.h"
+#include "reports/gruporadio.h"
+#include "reports/listado.h"
+#include "reports/selecimp_textos.h"
+#include "solution/soluc.h"
+#include "ui/combobusqueda.h"
+#include "ui/controltamano.h"
+#include "ui/fuentes.h"
+#include "ui/traduccion.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+TFormSelecImprimir *FormSelecImprimir = nullptr;
+
+const PapelRec TablaPapeles[] = {
+    {"Definido por el usuario", 210, 210},
+    {"4A0 1682 × 2378", 1682, 2378},
+    {"2A0 1189 × 1682", 1189, 1682},
+    {"A0 841 × 1189", 841, 1189},
+    {"A1 594 × 841", 594, 841},
+    {"A2 420 × 594", 420, 594},
+    {"A3 297 × 420", 297, 420},
+    {"A4 210 × 297", 210, 297},
+    {"A5 148 × 210", 148, 210},
+    {"A6 105 × 148", 105, 148},
+    {"A7 74 × 105", 74, 105},
+    {"A8 52 × 74", 52, 74},
+    {"A9 37 × 52", 37, 52},
+    {"A10 26 × 37", 26, 37},
+    {"B0 1000 × 1414", 1000, 1414},
+    {"B1 707 × 1000", 707, 1000},
+    {"B2 500 × 707", 500, 707},
+    {"B3 353 × 500", 353, 500},
+    {"B4 250 × 353", 250, 353},
+    {"B5 176 × 250", 176, 250},
+    {"B6 125 × 176", 125, 176},
+    {"B7 88 × 125", 88, 125},
+    {"B8 62 × 88", 62, 88},
+    {"B9 44 × 62", 44, 62},
+    {"B10 31 × 44", 31, 44},
+    {"C0 917 × 1297", 917, 1297},
+    {"C1 648 × 917", 648, 917},
+    {"C2 458 × 648", 458, 648},
+    {"C3 324 × 458", 324, 458},
+    {"C4 229 × 324", 229, 324},
+    {"C5 162 × 229", 162, 229},
+    {"C6 114 × 162", 114, 162},
+    {"C7 81 × 114", 81, 114},
+    {"C8 57 × 81", 57, 81},
+    {"C9 40 × 57", 40, 57},
+    {"C10 28 × 40", 28, 40},
+    {"Pliego 320 × 480", 320, 480},
+    {"Folio 220 × 320", 220, 320},
+    {"Cuartilla  160 × 220", 160, 220},
+    {"Octavilla 110 × 160", 110, 160},
+    {"Letter (Carta) 279 × 216", 279, 216},
+    {"Legal (Oficio) 356 × 216", 356, 216},
+    {"Tabloid 432 × 279", 432, 279},
+    {"", 0, 0},
+};
+
+int TagCabecera(const char *codigo)
+{
+    for (int i = 0; i < 10; ++i)
+        if (codigo && std::strncmp(codigo, CodigosCabecera[i], 5) == 0) return i + 1;
+    return 0;
+}
+
+PanelCabecera::PanelCabecera(TFormSelecImprimir *dialogo, QWidget *padre) : QFrame(padre), dialogo_(dialogo)
+{
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    setFrameShape(QFrame::Box);
+}
+
+void PanelCabecera::mousePressEvent(QMouseEvent *e)
+{
+    const QPoint p = e->position().toPoint();
+    dialogo_->PanelCeldaMouseDown(p.x(), p.y());
+}
+
+namespace {
+
+constexpr int kTagBoton[8] = {3, 4, 5, 6, 7, 8, 9, 10};
+
+QString Numero(double v)
+{
+    return QString::number(v, 'g', 10);
+}
+
+bool Individual(int tipo)
+{
+    return tipo >= kVistaProf && tipo <= kVistaAula;
+}
+
+} // namespace
+
+TFormSelecImprimir::TFormSelecImprimir(QWidget *duena, ConfCelda &conf, int tipoVista)
+    : FormaModal(duena), conf_(conf), tipo_(tipoVista)
+{
+    setObjectName(QStringLiteral("FormSelecImprimir"));
+    CreaComponentes();
+
+    // FormCreate.
+    const TextoDef *sufijo = nullptr;
+    switch (tipo_) {
+    case kVistaProf:
+        sufijo = &txt::SelecImprimir::SDeProfesores;
+        break;
+    case kVistaGrup:
+        sufijo = &txt::SelecImprimir::SDeGrupos;
+        break;
+    case kVistaAula:
+    case kVistaAulas:
+        sufijo = &txt::SelecImprimir::SDeAulas;
+        break;
+    case kVistaProfes:
+        sufijo = &txt::SelecImprimir::SDeHorProfesores;
+        break;
+    case kVistaGrupos:
+        sufijo = &txt::SelecImprimir::SDeHorGrupos;
+        break;
+    }
+    setWindowTitle(Mensaje(txt::SelecImprimir::FormSelecImprimir) + (sufijo ? Mensaje(*sufijo) : QString()));
+
+    MuestraCabecera(true);
+
+    // Only the one-timetable prints have comments, lists, one timetable a
+    // sheet and the current timetable; only teachers have departments.
+    for (QWidget *w : std::initializer_list<QWidget *>{CBComentarios, CBListaProf, CBHorActual, CBUnoSolo,
+                                                       CBAjustarCeldas})
+        w->setVisible(Individual(tipo_));
+    const bool profes = tipo_ == kVistaProf || tipo_ == kVistaProfes;
+    LDepart->setVisible(profes);
+    EdDepart->setVisible(profes);
+    EdDepart->PonTexto(QString());
+
+    const ConfCeldaRec &r = conf_.Rec;
+    CBLineas->setChecked(r.Lineas);
+    CBBorrador->setChecked(r.Borrador);
+    CBColor->setChecked(r.Color);
+    CBListaProf->setChecked(r.ListaProf);
+    CBComentarios->setChecked(r.Comentarios);
+    CBUnoSolo->setChecked(r.UnoSolo);
+    CBAjustarCeldas->setChecked(r.AjustarCeldas);
+
+    for (int i = 0; i < 100 && TablaPapeles[i].Ancho != 0; ++i)
+        CBTamPapel->addItem(QString::fromUtf8(TablaPapeles[i].Nombre));
+    CBTamPapel->setCurrentIndex(r.Papel >= 0 && r.Papel < CBTamPapel->count() ? r.Papel : -1);
+    RGOrienta->SetItemIndex(r.Orientacion == 1 ? 1 : 0);
+    EditAncho->setText(Numero(r.AnchoPapel));
+    EditAlto->setText(Numero(r.AltoPapel));
+    EditColumnas->setText(QString::number(r.Columnas));
+    EditMargenSup->setText(Numero(r.MargenSup));
+    EditMargenIzq->setText(Numero(r.MargenIzq));
+    EditMargenInf->setText(Numero(r.MargenInf));
+    EditMargenDer->setText(Numero(r.MargenDer));
+
+    connect(CBTamPapel, &QComboBox::activated, this, [this] { CBTamPapelChange(); });
+    connect(RGOrienta, &GrupoRadio::Cambio, this, [this] { CBTamPapelChange(); });
+    FormSelecImprimir = this;
+}
+
+TFormSelecImprimir::~TFormSelecImprimir()
+{
+    if (cursorArrastre_) QApplication::restoreOverrideCursor();
+    if (FormSelecImprimir == this) FormSelecImprimir = nullptr;
+}
+
+void TFormSelecImprimir::CreaComponentes()
+{
+    auto etiqueta = [this](const TextoDef &t) { return Nombra(new QLabel(this), t); };
+    auto edicion = [this](const char *nombre) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(nombre));
+        return e;
+    };
+    auto casilla = [this](const TextoDef &t) { return Nombra(new QCheckBox(this), t); };
+    auto boton = [this](const TextoDef &t) { return Nombra(new QPushButton(this), t); };
+
+    // Which timetables.
+    CBHorActual = casilla(txt::SelecImprimir::CBHorActual);
+    LDesde = etiqueta(txt::SelecImprimir::LDesde);
+    EdDesde = edicion("EdDesde");
+    Lhasta = etiqueta(txt::SelecImprimir::Lhasta);
+    EdHasta = edicion("EdHasta");
+    for (QLineEdit *e : {EdDesde, EdHasta})
+        e->setMaximumWidth(60);
+    LabAbrev = etiqueta(txt::SelecImprimir::LabAbrev);
+    EdAbrevHorarios = edicion("EdAbrevHorarios");
+    // The list and the department are held in texts of 100 bytes.
+    EdAbrevHorarios->setMaxLength(97);
+    LDepart = etiqueta(txt::SelecImprimir::LDepart);
+    EdDepart = new ComboBusqueda(this);
+    EdDepart->setObjectName(QStringLiteral("EdDepart"));
+    EdDepart->PonLongitudMaxima(99);
+    if (DataMod && DataMod->TablaDepart.Active()) {
+        EdDepart->PonTablaLista(&DataMod->TablaDepart);
+        EdDepart->PonCampoBusqueda(QStringLiteral("DEP"));
+        EdDepart->PonColumnas({{QStringLiteral("DEP"), Mensaje(txt::SelecImprimir::LDepart), 40}});
+    }
+
+    CBLineas = casilla(txt::SelecImprimir::CBLineas);
+    CBComentarios = casilla(txt::SelecImprimir::CBComentarios);
+    CBListaProf = casilla(txt::SelecImprimir::CBListaProf);
+    CBUnoSolo = casilla(txt::SelecImprimir::CBUnoSolo);
+    CBBorrador = casilla(txt::SelecImprimir::CBBorrador);
+    CBColor = casilla(txt::SelecImprimir::CBColor);
+    CBAjustarCeldas = casilla(txt::SelecImprimir::CBAjustarCeldas);
+
+    // The paper.
+    GBPapel = Nombra(new QGroupBox(this), txt::SelecImprimir::GBPapel);
+    LTamPapel = etiqueta(txt::SelecImprimir::LTamPapel);
+    CBTamPapel = new QComboBox(this);
+    CBTamPapel->setObjectName(QStringLiteral("CBTamPapel"));
+    LAncho = etiqueta(txt::SelecImprimir::LAncho);
+    EditAncho = edicion("EditAncho");
+    LAlto = etiqueta(txt::SelecImprimir::LAlto);
+    EditAlto = edicion("EditAlto");
+    LColumnas = etiqueta(txt::SelecImprimir::LColumnas);
+    EditColumnas = edicion("EditColumnas");
+    auto *gp = new QGridLayout(GBPapel);
+    gp->addWidget(LTamPapel, 0, 0);
+    gp->addWidget(CBTamPapel, 0, 1, 1, 3);
+    gp->addWidget(LAncho, 1, 0);
+    gp->addWidget(EditAncho, 1, 1);
+    gp->addWidget(LAlto, 1, 2);
+    gp->addWidget(EditAlto, 1, 3);
+    gp->addWidget(LColumnas, 2, 0);
+    gp->addWidget(EditColumnas, 2, 1);
+
+    GBMargenes = Nombra(new QGroupBox(this), txt::SelecImprimir::GBMargenes);
+    LSuperior = etiqueta(txt::SelecImprimir::LSuperior);
+    EditMargenSup = edicion("EditMargenSup");
+    LInferior = etiqueta(txt::SelecImprimir::LInferior);
+    EditMargenInf = edicion("EditMargenInf");
+    LDerecho = etiqueta(txt::SelecImprimir::LDerecho);
+    EditMargenDer = edicion("EditMargenDer");
+    LIzquierdo = etiqueta(txt::SelecImprimir::LIzquierdo);
+    EditMargenIzq = edicion("EditMargenIzq");
+    auto *gm = new QGridLayout(GBMargenes);
+    gm->addWidget(LSuperior, 0, 0);
+    gm->addWidget(EditMargenSup, 0, 1);
+    gm->addWidget(LInferior, 0, 2);
+    gm->addWidget(EditMargenInf, 0, 3);
+    gm->addWidget(LIzquierdo, 1, 0);
+    gm->addWidget(EditMargenIzq, 1, 1);
+    gm->addWidget(LDerecho, 1, 2);
+    gm->addWidget(EditMargenDer, 1, 3);
+    for (QLineEdit *e :
+         {EditAncho, EditAlto, EditColumnas, EditMargenSup, EditMargenInf, EditMargenDer, EditMargenIzq})
+        e->setMaximumWidth(70);
+
+    RGOrienta = new GrupoRadio(QStringLiteral("RGOrienta"), 2, this);
+    PonTextoComponente(RGOrienta, Mensaje(txt::SelecImprimir::RGOrienta));
+    RGOrienta->AnadeItem(QString(), IconoHoja(false));
+    RGOrienta->AnadeItem(QString(), IconoHoja(true));
+
+    // The designer.
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setWidgetResizable(false);
+    auto *lienzo = new QWidget;
+    lienzo->setObjectName(QStringLiteral("FondoCabecera"));
+    PanelCelda = new PanelCabecera(this, lienzo);
+    PanelCelda->setObjectName(QStringLiteral("PanelCelda"));
+    PanelCelda->move(6, 6);
+    ScrollBox1->setWidget(lienzo);
+    ScrollBox1->setMinimumHeight(130);
+    SizeControl1 = new ControlTamano(this);
+    SizeControl1->setObjectName(QStringLiteral("SizeControl1"));
+    SizeControl1->Registra(PanelCelda);
+    SizeControl1->AlCambiar = [this](QWidget *w) {
+        if (w == PanelCelda) {
+            // A press on the panel places what waits to be placed.
+            BFuente->setEnabled(false);
+            FontCombo->setEnabled(false);
+            FontSizeCombo->setEnabled(false);
+            BBorrar->setEnabled(false);
+            return elegido_ < 0;
+        }
+        const int tag = Tag(qobject_cast<QLabel *>(w));
+        // Unused slots and the product name are never selected.
+        return tag > 1;
+    };
+    SizeControl1->AlCambiado = [this](QWidget *w) { SeleccionCambiada(w); };
+
+    BFuente = boton(txt::SelecImprimir::BFuente);
+    FontCombo = new QFontComboBox(this);
+    FontCombo->setObjectName(QStringLiteral("FontCombo"));
+    FontSizeCombo = new QComboBox(this);
+    FontSizeCombo->setObjectName(QStringLiteral("FontSizeCombo"));
+    FontSizeCombo->setEditable(true);
+    for (int t : {8, 9, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+        FontSizeCombo->addItem(QString::number(t));
+    BBorrar = boton(txt::SelecImprimir::BBorrar);
+    BDefecto = boton(txt::SelecImprimir::BDefecto);
+    for (QWidget *w : std::initializer_list<QWidget *>{BFuente, FontCombo, FontSizeCombo, BBorrar})
+        w->setEnabled(false);
+
+    fcButtonGroup1 = new QWidget(this);
+    fcButtonGroup1->setObjectName(QStringLiteral("fcButtonGroup1"));
+    auto *gb = new QGridLayout(fcButtonGroup1);
+    gb->setContentsMargins(0, 0, 0, 0);
+    gb->setSpacing(2);
+    botones_ = new QButtonGroup(this);
+    botones_->setExclusive(true);
+    const TextoDef *textos[8] = {&txt::SelecImprimir::BTitulo,       &txt::SelecImprimir::BPagina,
+                                 &txt::SelecImprimir::BNumero,       &txt::SelecImprimir::BAbrev,
+                                 &txt::SelecImprimir::BNombre,       &txt::SelecImprimir::BTNCG,
+                                 &txt::SelecImprimir::BDepartamento, &txt::SelecImprimir::BTutor};
+    QPushButton **destino[8] = {&BTitulo, &BPagina, &BNumero,       &BAbrev,
+                                &BNombre, &BTNCG,   &BDepartamento, &BTutor};
+    for (int i = 0; i < 8; ++i) {
+        QPushButton *b = Nombra(new QPushButton(fcButtonGroup1), *textos[i]);
+        b->setCheckable(true);
+        botones_->addButton(b, kTagBoton[i]);
+        gb->addWidget(b, i / 2, i % 2);
+        *destino[i] = b;
+        const int tag = kTagBoton[i];
+        connect(b, &QPushButton::clicked, this, [this, tag] { EligeElemento(tag); });
+    }
+
+    BFuenteFila0 = boton(txt::SelecImprimir::BFuenteFila0);
+    BFuenteColum0 = boton(txt::SelecImprimir::BFuenteColum0);
+    BFuenteListados = boton(txt::SelecImprimir::BFuenteListados);
+    BOK = boton(txt::SelecImprimir::BOK);
+    BCancelar = boton(txt::SelecImprimir::BCancelar);
+    BOK->setDefault(true);
+
+    connect(BFuente, &QPushButton::clicked, this, [this] { BFuenteClick(); });
+    connect(FontCombo, &QFontComboBox::currentFontChanged, this, [this] { FontComboChange(); });
+    connect(FontSizeCombo, &QComboBox::currentTextChanged, this, [this] { FontSizeComboChange(); });
+    connect(BBorrar, &QPushButton::clicked, this, [this] { BBorrarClick(); });
+    connect(BDefecto, &QPushButton::clicked, this, [this] { BDefectoClick(); });
+    for (QPushButton *b : {BFuenteFila0, BFuenteColum0, BFuenteListados})
+        connect(b, &QPushButton::clicked, this, [this, b] { EligeFuente(b); });
+    connect(BOK, &QPushButton::clicked, this, [this] {
+        if (BOKClick()) accept();
+    });
+    connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Layout: the choice and options at the left, the paper in the middle,
+    // the designer below across the whole width.
+    auto *principal = new QVBoxLayout(this);
+    auto *arriba = new QHBoxLayout;
+    auto *izq = new QGridLayout;
+    izq->addWidget(CBHorActual, 0, 0, 1, 4);
+    izq->addWidget(LDesde, 1, 0);
+    izq->addWidget(EdDesde, 1, 1);
+    izq->addWidget(Lhasta, 1, 2);
+    izq->addWidget(EdHasta, 1, 3);
+    izq->addWidget(LabAbrev, 2, 0, 1, 4);
+    izq->addWidget(EdAbrevHorarios, 3, 0, 1, 4);
+    izq->addWidget(LDepart, 4, 0);
+    izq->addWidget(EdDepart, 4, 1, 1, 3);
+    auto *opciones = new QGridLayout;
+    opciones->addWidget(CBLineas, 0, 0);
+    opciones->addWidget(CBBorrador, 0, 1);
+    opciones->addWidget(CBColor, 1, 0);
+    opciones->addWidget(CBAjustarCeldas, 1, 1);
+    opciones->addWidget(CBComentarios, 2, 0);
+    opciones->addWidget(CBListaProf, 2, 1);
+    opciones->addWidget(CBUnoSolo, 3, 0);
+    izq->addLayout(opciones, 5, 0, 1, 4);
+    izq->setRowStretch(6, 1);
+    arriba->addLayout(izq, 3);
+    auto *medio = new QVBoxLayout;
+    medio->addWidget(GBPapel);
+    medio->addWidget(GBMargenes);
+    medio->addWidget(RGOrienta);
+    medio->addStretch();
+    arriba->addLayout(medio, 2);
+    auto *dcha = new QVBoxLayout;
+    dcha->addWidget(BFuenteFila0);
+    dcha->addWidget(BFuenteColum0);
+    dcha->addWidget(BFuenteListados);
+    dcha->addStretch();
+    dcha->addWidget(BOK);
+    dcha->addWidget(BCancelar);
+    arriba->addLayout(dcha);
+    principal->addLayout(arriba);
+
+    auto *disenador = new QHBoxLayout;
+    disenador->addWidget(ScrollBox1, 1);
+    auto *herramientas = new QGridLayout;
+    herramientas->addWidget(fcButtonGroup1, 0, 0, 1, 2);
+    herramientas->addWidget(BFuente, 1, 0);
+    herramientas->addWidget(BBorrar, 1, 1);
+    herramientas->addWidget(FontCombo, 2, 0);
+    herramientas->addWidget(FontSizeCombo, 2, 1);
+    herramientas->addWidget(BDefecto, 3, 0, 1, 2);
+    disenador->addLayout(herramientas);
+    principal->addLayout(disenador, 1);
+    resize(1040, 600);
+}
+
+int TFormSelecImprimir::Tag(const QLabel *l)
+{
+    return l ? l->property("tag").toInt() : 0;
+}
+
+QString TFormSelecImprimir::TextoMuestra(int tag) const
+{
+    const bool profe = tipo_ == kVistaProf || tipo_ == kVistaProfes;
+    const bool grupo = tipo_ == kVistaGrup || tipo_ == kVistaGrupos;
+    const QString recurso = QString::fromLatin1(profe ? TituloProfesor : grupo ? TituloGrupo : TituloAula);
+    switch (tag) {
+    case 1:
+        return QStringLiteral("Dartomel");
+    case 2:
+        return NombreCentro();
+    case 3:
+        return plat::DesdeAnsi(TituloHorario) +
+               (Individual(tipo_) ? QStringLiteral(" - ") : QStringLiteral(" x ")) +
+               plat::DesdeAnsi(recurso.toLatin1().constData());
+    case 4:
+        return QStringLiteral("Pag: --");
+    case 5:
+        return Individual(tipo_) ? Mensaje(txt::Otros::SNum) + QStringLiteral(": --") : QString();
+    case 6:
+        return Individual(tipo_) ? Mensaje(txt::Otros::SAbrev) : QString();
+    case 7:
+        return tipo_ == kVistaProf || tipo_ == kVistaAula
+                   ? Mensaje(txt::Otros::SNombre) + QLatin1Char(' ') +
+                         plat::DesdeAnsi(tipo_ == kVistaProf ? TituloProfesor : TituloAula)
+                   : QString();
+    case 8:
+        return tipo_ == kVistaGrup ? QStringLiteral("Tur/Niv/Cur/Gru") : QString();
+    case 9:
+        if (tipo_ != kVistaProf) return {};
+        if (QString t = MensajeSeccion(txt::SelecImprimir::BDepartamento); t.endsWith(QLatin1Char(':')))
+            return t;
+        else
+            return t + QLatin1Char(':');
+    case 10:
+        return tipo_ == kVistaGrup ? Mensaje(txt::Otros::STutor) : QString();
+    default:
+        return {};
+    }
+}
+
+void TFormSelecImprimir::MuestraCabecera(bool crea)
+{
+    const ConfCeldaRec &r = conf_.Rec;
+    PanelCelda->resize(r.AnchoCabecera < 10 ? 650 : r.AnchoCabecera,
+                       r.AltoCabecera < 10 ? 80 : r.AltoCabecera);
+    if (QWidget *fondo = PanelCelda->parentWidget())
+        fondo->resize(PanelCelda->width() + 12, PanelCelda->height() + 12);
+    SizeControl1->PonObjetivo(PanelCelda);
+    BFuenteFila0->setFont(FuenteQt(conf_.Fuentes[23]));
+    BFuenteColum0->setFont(FuenteQt(conf_.Fuentes[24]));
+    BFuenteListados->setFont(FuenteQt(conf_.Fuentes[25]));
+
+    for (int i = 0; i < 10; ++i) {
+        QLabel *&l = Etiquetas[std::size_t(i)];
+        if (crea || !l) {
+            l = new QLabel(PanelCelda);
+            l->setObjectName(QStringLiteral("EtiquetaCabecera%1").arg(i));
+            // A thin frame shows where each element lies on the white sample.
+            l->setStyleSheet(
+                QStringLiteral("QLabel { border: 1px dotted #a0a0a0; background: transparent; }"));
+            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            SizeControl1->Registra(l);
+        }
+        l->setProperty("tag", 0);
+        l->hide();
+        l->setFont(FuenteQt(conf_.Fuentes[22]));
+        const int tag = TagCabecera(r.CodCabecera[i]);
+        if (tag) {
+            l->setProperty("tag", tag);
+            l->setText(TextoMuestra(tag));
+        } else {
+            l->setText(QString());
+        }
+        l->setFont(FuenteQt(conf_.Fuentes[11 + i]));
+        const std::int32_t *q = r.RectCabecera[i];
+        l->setGeometry(q[0], q[1], std::max(1, q[2] - q[0]), std::max(1, q[3] - q[1]));
+        if (tag) l->show();
+    }
+    SizeControl1->PonObjetivo(nullptr);
+    PanelCelda->update();
+
+    const bool todas = !Individual(tipo_);
+    for (QPushButton *b : {BNumero, BNombre, BTNCG, BAbrev, BDepartamento, BTutor, BFuenteListados})
+        b->setVisible(!todas);
+    if (tipo_ == kVistaGrup) {
+        BNombre->hide();
+        BDepartamento->hide();
+    } else if (tipo_ == kVistaProf) {
+        BTNCG->hide();
+    } else if (tipo_ == kVistaAula) {
+        BTNCG->hide();
+        BDepartamento->hide();
+    }
+}
+
+void TFormSelecImprimir::EligeElemento(int tag)
+{
+    int slot = -1;
+    for (int i = 0; i < 10 && slot < 0; ++i)
+        if (Etiquetas[std::size_t(i)]->isHidden()) slot = i;
+    if (slot < 0) {
+        TerminaEleccion();
+        return;
+    }
+    QLabel *l = Etiquetas[std::size_t(slot)];
+    l->setProperty("tag", tag);
+    QString texto;
+    if (QAbstractButton *b = botones_->button(tag)) texto = b->text().remove(QLatin1Char('&'));
+    l->setText(texto);
+    l->adjustSize();
+    elegido_ = slot;
+    SizeControl1->PonObjetivo(nullptr);
+    if (!cursorArrastre_) {
+        QApplication::setOverrideCursor(Qt::DragMoveCursor);
+        cursorArrastre_ = true;
+    }
+}
+
+void TFormSelecImprimir::PanelCeldaMouseDown(int x, int y)
+{
+    if (elegido_ < 0 || elegido_ > 9) return;
+    QLabel *l = Etiquetas[std::size_t(elegido_)];
+    l->move(x, y);
+    l->show();
+    TerminaEleccion();
+    PanelCelda->setFocus();
+}
+
+void TFormSelecImprimir::TerminaEleccion()
+{
+    // A slot chosen and never placed is free again.
+    if (elegido_ >= 0 && Etiquetas[std::size_t(elegido_)]->isHidden())
+        Etiquetas[std::size_t(elegido_)]->setProperty("tag", 0);
+    elegido_ = -1;
+    if (cursorArrastre_) {
+        QApplication::restoreOverrideCursor();
+        cursorArrastre_ = false;
+    }
+    botones_->setExclusive(false);
+    for (QAbstractButton *b : botones_->buttons())
+        b->setChecked(false);
+    botones_->setExclusive(true);
+}
+
+QLabel *TFormSelecImprimir::Seleccionada() const
+{
+    auto *l = qobject_cast<QLabel *>(SizeControl1->Objetivo());
+    return l && Tag(l) >= 1 ? l : nullptr;
+}
+
+void TFormSelecImprimir::SeleccionCambiada(QWidget *w)
+{
+    if (!w || w == PanelCelda) {
+        for (QWidget *c : std::initializer_list<QWidget *>{BFuente, FontCombo, FontSizeCombo, BBorrar})
+            c->setEnabled(false);
+        SizeControl1->Accion = ControlTamano::Modo::SoloTamano;
+        SizeControl1->Minimo = QSize(400, 40);
+        return;
+    }
+    auto *l = qobject_cast<QLabel *>(w);
+    for (QWidget *c : std::initializer_list<QWidget *>{BFuente, FontCombo, FontSizeCombo, BBorrar})
+        c->setEnabled(true);
+    {
+        const QSignalBlocker b1(FontCombo), b2(FontSizeCombo);
+        FontCombo->setCurrentFont(l->font());
+        FontSizeCombo->setCurrentText(QString::number(qRound(l->font().pointSizeF())));
+    }
+    if (Tag(l) == 2) {
+        // The centre's name is sized, never moved or deleted.
+        SizeControl1->Accion = ControlTamano::Modo::SoloTamano;
+        SizeControl1->Minimo = QSize(100, 18);
+        BBorrar->setEnabled(false);
+    } else {
+        SizeControl1->Accion = ControlTamano::Modo::MoverYTamano;
+        SizeControl1->Minimo = QSize(10, 10);
+    }
+}
+
+void TFormSelecImprimir::CBTamPapelChange()
+{
+    const int i = CBTamPapel->currentIndex();
+    if (i < 0) return;
+    double ancho = TablaPapeles[i].Ancho, alto = TablaPapeles[i].Alto;
+    if (RGOrienta->ItemIndex() == 1) std::swap(ancho, alto);
+    EditAncho->setText(Numero(ancho));
+    EditAlto->setText(Numero(alto));
+}
+
+void TFormSelecImprimir::BBorrarClick()
+{
+    QLabel *l = Seleccionada();
+    if (!l || Tag(l) <= 2) return;
+    const int slot = int(std::find(Etiquetas.begin(), Etiquetas.end(), l) - Etiquetas.begin());
+    SizeControl1->PonObjetivo(nullptr);
+    l->hide();
+    l->setProperty("tag", 0);
+    if (slot >= 0 && slot < 10) std::memcpy(conf_.Rec.CodCabecera[slot], ".", 2);
+    PanelCelda->setFocus();
+}
+
+void TFormSelecImprimir::BDefectoClick()
+{
+    ConfCeldaPorDefecto(conf_, 2);
+    MuestraCabecera(false);
+}
+
+void TFormSelecImprimir::BFuenteClick()
+{
+    QLabel *l = Seleccionada();
+    if (!l) return;
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, l->font(), this);
+    if (ok) l->setFont(f);
+    {
+        const QSignalBlocker b1(FontCombo), b2(FontSizeCombo);
+        FontCombo->setCurrentFont(l->font());
+        FontSizeCombo->setCurrentText(QString::number(qRound(l->font().pointSizeF())));
+    }
+    SizeControl1->Actualiza();
+}
+
+void TFormSelecImprimir::FontComboChange()
+{
+    QLabel *l = Seleccionada();
+    if (!l) return;
+    QFont f = l->font();
+    f.setFamily(FontCombo->currentFont().family());
+    l->setFont(f);
+    SizeControl1->Actualiza();
+}
+
+void TFormSelecImprimir::FontSizeComboChange()
+{
+    QLabel *l = Seleccionada();
+    bool ok = false;
+    const int t = FontSizeCombo->currentText().trimmed().toInt(&ok);
+    if (!l || !ok || t <= 0) return;
+    QFont f = l->font();
+    f.setPointSize(t);
+    l->setFont(f);
+    SizeControl1->Actualiza();
+}
+
+void TFormSelecImprimir::EligeFuente(QPushButton *b)
+{
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, b->font(), this);
+    if (ok) b->setFont(f);
+}
+
+bool TFormSelecImprimir::BOKClick()
+{
+    ConfCeldaRec &r = conf_.Rec;
+    r.Lineas = CBLineas->isChecked();
+    r.Borrador = CBBorrador->isChecked();
+    r.Color = CBColor->isChecked() && !CBBorrador->isChecked();
+    r.ListaProf = CBListaProf->isChecked();
+    r.Comentarios = CBComentarios->isChecked();
+    r.UnoSolo = CBUnoSolo->isChecked();
+    r.AjustarCeldas = CBAjustarCeldas->isChecked();
+    r.Papel = CBTamPapel->currentIndex();
+    r.Orientacion = RGOrienta->ItemIndex() == 1 ? 1 : 0;
+
+    // Each number is stored as it is read; the first that is none stops
+    // the rest, as a conversion error would.
+    auto falla = [this](const TextoDef &t, QLineEdit *e) {
+        plat::Ui().Caja(MensajeF(t, {e->text()}), TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
+        e->setFocus();
+        return false;
+    };
+    auto decimal = [](QLineEdit *e, bool &ok) {
+        return QLocale::c().toDouble(e->text().trimmed().replace(',', '.'), &ok);
+    };
+    bool ok = false;
+    const double ancho = decimal(EditAncho, ok);
+    if (!ok) return falla(txt::Otros::SNoEsNumero, EditAncho);
+    r.AnchoPapel = float(ancho);
+    const double alto = decimal(EditAlto, ok);
+    if (!ok) return falla(txt::Otros::SNoEsNumero, EditAlto);
+    r.AltoPapel = float(alto);
+    const int columnas = EditColumnas->text().trimmed().toInt(&ok);
+    if (!ok) return falla(txt::Otros::SNoEsEntero, EditColumnas);
+    r.Columnas = columnas;
+    float *margenes[4] = {&r.MargenSup, &r.MargenIzq, &r.MargenInf, &r.MargenDer};
+    QLineEdit *edits[4] = {EditMargenSup, EditMargenIzq, EditMargenInf, EditMargenDer};
+    for (int i = 0; i < 4; ++i) {
+        const int m = edits[i]->text().trimmed().toInt(&ok);
+        if (!ok) return falla(txt::Otros::SNoEsEntero, edits[i]);
+        *margenes[i] = float(m);
+    }
+
+    conf_.Fuentes[23] = FuenteDeQt(BFuenteFila0->font(), conf_.Fuentes[23].Color);
+    conf_.Fuentes[24] = FuenteDeQt(BFuenteColum0->font(), conf_.Fuentes[24].Color);
+    conf_.Fuentes[25] = FuenteDeQt(BFuenteListados->font(), conf_.Fuentes[25].Color);
+
+    r.AltoCabecera = PanelCelda->height();
+    r.AnchoCabecera = PanelCelda->width();
+    for (int i = 0; i < 10; ++i) {
+        QLabel *l = Etiquetas[std::size_t(i)];
+        const int tag = Tag(l);
+        std::memset(r.CodCabecera[i], 0, 5);
+        if (!l->isHidden() && tag >= 1 && tag <= 10) {
+            std::memcpy(r.CodCabecera[i], CodigosCabecera[tag - 1], std::strlen(CodigosCabecera[tag - 1]));
+            const QRect g = l->geometry();
+            std::int32_t *q = r.RectCabecera[i];
+            q[0] = g.left();
+            q[1] = g.top();
+            q[2] = g.left() + g.width();
+            q[3] = g.top() + g.height();
+            conf_.Fuentes[11 + i] = FuenteDeQt(l->font(), conf_.Fuentes[11 + i].Color);
+        } else {
+            r.CodCabecera[i][0] = '.';
+            conf_.Fuentes[11 + i] = conf_.Fuentes[22];
+        }
+    }
+    return true;
+}

@@ -1,0 +1,281 @@
+// The timetable prints on a generated school solved by the generator: one
+// timetable after another (a page each, their headers, a cell where its
+// session stands, the filters), all of them as one table in column windows,
+// the print options kept in the configuration, and the command from the
+// solution window through the options dialog to the preview.
+
+#include "ventana_soluc.h"
+
+#include "core/busquedas.h"
+#include "core/config.h"
+#include "engine/sesiones.h"
+#include "reports/celdaimpresa.h"
+#include "reports/exporta.h"
+#include "reports/horario.h"
+#include "reports/horarios.h"
+#include "reports/selecimp.h"
+#include "reports/vistaprevia.h"
+#include "support/gui/ventanas.h"
+
+#include <cstring>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class ImprimeHorarios : public VentanaSoluc
+{
+protected:
+    void SetUp() override
+    {
+        VentanaSoluc::SetUp();
+        Escuela(escuela::Perfil::Escuela, 2);
+    }
+    // The first placed session of resource x of `tabla` that starts at the
+    // beginning of an hour: its day, hour (from 0) and session.
+    static bool PrimeraSesion(const ProfRec *tabla, int x, int &dia, int &hora, int &sesion)
+    {
+        const std::int32_t *ocup = Ocupacion(tabla, x);
+        for (int c = 0; ocup && c < NDias * NHoras * 2; c += 2) {
+            const SesionRec *m = SesionEnUso(ocup[c]);
+            if (m && m->Inicio == c && ListaNomAsg[m->NomAsg].ABREV[0]) {
+                dia = c / (NHoras * 2);
+                hora = c % (NHoras * 2) / 2;
+                sesion = ocup[c];
+                return true;
+            }
+        }
+        return false;
+    }
+    static int Reales(const ProfRec *tabla)
+    {
+        int n = 0;
+        for (int i = 0; i < CuentaRecursos(tabla); ++i)
+            n += tabla[i].ID < IdVacio && tabla[i].ABREV[0] != '*';
+        return n;
+    }
+};
+
+// One timetable a sheet: a page per teacher, each under its header; the
+// first teacher's first session stands in its day's column and hour's row.
+TEST_F(ImprimeHorarios, OneTimetableAPage)
+{
+    ConfCelda &c = ConfCeldaProfe;
+    c.Rec.UnoSolo = 1;
+    TFormHorario f(c, 1);
+    f.LeeRegistros();
+    ASSERT_GE(int(f.Registros.size()), Reales(ListaProf));
+    f.PreparaPagina();
+    f.Construye();
+    const auto &paginas = f.QR.Paginas();
+    ASSERT_EQ(int(paginas.size()), Reales(ListaProf));
+
+    // The undetermined teacher "*" prints no timetable.
+    QString primero;
+    for (const RegistroHorario &r : f.Registros)
+        if (primero.isEmpty() && !r.Abrev.startsWith('*')) primero = r.Abrev;
+    const PaginaInforme &p = paginas[0];
+    EXPECT_EQ(p.Busca("Dartomel").size(), 1u);
+    EXPECT_EQ(p.Busca("HORARIO - PROFESOR").size(), 1u);
+    EXPECT_EQ(p.Busca(QString::fromUtf8("Nº 1")).size(), 1u);
+    EXPECT_EQ(p.Busca("P.: 1").size(), 1u);
+    EXPECT_EQ(p.Busca(primero).size(), 1u);
+    EXPECT_EQ(paginas[1].Busca("P.: 2").size(), 1u);
+    EXPECT_EQ(paginas[1].Busca(QString::fromUtf8("Nº 2")).size(), 1u);
+    EXPECT_EQ(p.Busca(QStringLiteral(" ") + NombresDias[0]).size(), 1u);
+
+    NBuscaAbrev = &NProf;
+    const int x = BuscaAbrev(ListaProf, plat::AAnsi(primero).c_str(), -1);
+    int dia = 0, hora = 0, s = -1;
+    ASSERT_TRUE(PrimeraSesion(ListaProf, x, dia, hora, s));
+    const QString asig = plat::DesdeAnsi(ListaNomAsg[Pila[s].NomAsg].ABREV);
+    const ConfCeldaRec &r = c.Rec;
+    const double izq = f.QR.IzquierdaColumna(0) + f.AnchoHoras + 2 + dia * f.AnchoDia + 5 + r.RectCelda[0][0];
+    bool hallada = false;
+    for (const ElementoInforme *e : p.Busca(asig))
+        hallada = hallada || std::abs(e->Caja.left() - izq) < 0.01;
+    EXPECT_TRUE(hallada) << asig.toStdString() << " on day " << dia << " hour " << hora;
+    // The hour rows are headed by the periods' texts.
+    EXPECT_EQ(p.Busca(QStringLiteral(" ") + TextoHora(0)).size(), 1u);
+}
+
+// The filters: the range counts records in table order; the list takes
+// whole abbreviations; the current timetable beats both; without one
+// timetable a sheet the timetables follow one another.
+TEST_F(ImprimeHorarios, WhichTimetablesPrint)
+{
+    ConfCelda &c = ConfCeldaGrupo;
+    c.Rec.UnoSolo = 1;
+    auto imprime = [&](const FiltroHorarios &filtro) {
+        TFormHorario f(c, 2);
+        f.Filtro = filtro;
+        f.LeeRegistros();
+        f.PreparaPagina();
+        f.Construye();
+        QStringList abrevs;
+        for (const PaginaInforme &p : f.QR.Paginas())
+            for (const RegistroHorario &r : f.Registros)
+                if (!p.Busca(r.Abrev).empty() && !abrevs.contains(r.Abrev)) abrevs << r.Abrev;
+        return std::make_pair(int(f.QR.Paginas().size()), abrevs);
+    };
+    TFormHorario todos(c, 2);
+    todos.LeeRegistros();
+    ASSERT_GE(todos.Registros.size(), 6u);
+    const QString a = todos.Registros[2].Abrev, b = todos.Registros[4].Abrev;
+
+    FiltroHorarios rango;
+    rango.Desde = 3;
+    rango.Hasta = 5;
+    EXPECT_EQ(imprime(rango).first, 3);
+
+    FiltroHorarios lista;
+    lista.Lista = FiltroHorarios::ListaDe(a + "," + b + "   ");
+    EXPECT_EQ(lista.Lista, "," + a + "," + b + ",");
+    auto [n, abrevs] = imprime(lista);
+    EXPECT_EQ(n, 2);
+    EXPECT_TRUE(abrevs.contains(a) && abrevs.contains(b));
+    lista.Lista = FiltroHorarios::ListaDe(a.left(1));
+    EXPECT_EQ(imprime(lista).first, 0) << "whole items only";
+
+    FiltroHorarios actual = rango;
+    actual.SoloActual = true;
+    actual.Actual = b;
+    EXPECT_EQ(imprime(actual).first, 1);
+
+    c.Rec.UnoSolo = 0;
+    EXPECT_LT(imprime(FiltroHorarios{}).first, int(todos.Registros.size()));
+}
+
+// All groups as one table: a row a group, column windows of the columns
+// that fit A4 upright, each window under the headings of its columns; a
+// group's first session in its row and column.
+TEST_F(ImprimeHorarios, AllGroupsInColumnWindows)
+{
+    ConfCelda &c = ConfCeldaGrupos;
+    std::vector<int> filas;
+    for (int i = 0; i < NGrup; ++i)
+        if (ListaGrup[i].ID < IdVacio) filas.push_back(i);
+    TFormHorarios f(c, kVistaGrupos, filas);
+    ASSERT_TRUE(f.PreparaPagina());
+    EXPECT_EQ(f.HorasPorDia, NHoras);
+    EXPECT_EQ(f.ColumnasPorPagina, int((f.QR.AnchoColumna() - f.AnchoNombres) / f.AnchoColumna));
+    const int ventanas = (NDias * NHoras + f.ColumnasPorPagina - 1) / f.ColumnasPorPagina;
+    EXPECT_EQ(f.NumPaginas, ventanas);
+    f.Construye();
+    const auto &paginas = f.QR.Paginas();
+    ASSERT_GE(int(paginas.size()), ventanas);
+
+    const PaginaInforme &p = paginas[0];
+    EXPECT_EQ(p.Busca("HORARIO x GRUPO").size(), 1u);
+    EXPECT_EQ(p.Busca(QStringLiteral(" ") + NombresDias[0]).size(), 1u);
+    // Every row of the first page names its group.
+    const QString g0 = plat::DesdeAnsi(ListaGrup[filas[0]].ABREV);
+    EXPECT_EQ(p.Busca(QStringLiteral(" ") + g0).size(), 1u);
+    // Each window is a whole pass over the rows from a new page; the
+    // second window's first column carries its day's name, whichever hour
+    // of the day it is.
+    ASSERT_EQ(int(paginas.size()) % ventanas, 0);
+    const std::size_t porVentana = paginas.size() / std::size_t(ventanas);
+    const PaginaInforme &segunda = paginas[porVentana];
+    const int g = f.ColumnasPorPagina;
+    ASSERT_GE(segunda.Textos().size(), 6);
+    EXPECT_EQ(segunda.Textos()[4], QStringLiteral(" ") + NombresDias[g / NHoras]);
+    EXPECT_EQ(segunda.Textos()[5], QStringLiteral(" ") + TextoHora(g % NHoras * 2));
+    EXPECT_EQ(segunda.Busca(QStringLiteral(" ") + g0).size(), 1u);
+
+    int dia = 0, hora = 0, s = -1;
+    ASSERT_TRUE(PrimeraSesion(ListaGrup, filas[0], dia, hora, s));
+    const int col = dia * NHoras + hora;
+    const PaginaInforme &q = paginas[std::size_t(col / f.ColumnasPorPagina) * porVentana];
+    const QString asig = plat::DesdeAnsi(ListaNomAsg[Pila[s].NomAsg].ABREV);
+    const double izq = f.QR.IzquierdaColumna(0) + (col % f.ColumnasPorPagina) * f.AnchoColumna +
+                       f.AnchoNombres + 2 + c.Rec.RectCelda[0][0] + 5;
+    bool hallada = false;
+    for (const ElementoInforme *e : q.Busca(asig))
+        hallada = hallada || std::abs(e->Caja.left() - izq) < 0.01;
+    EXPECT_TRUE(hallada) << asig.toStdString();
+    QDir().mkpath(QStringLiteral(DARTOMEL_SCREENSHOT_DIR));
+    ASSERT_TRUE(ExportaInforme(f.QR, FormatoExporta::Png,
+                               QStringLiteral(DARTOMEL_SCREENSHOT_DIR "/horarios_grupos.png")));
+
+    // A range of rows: the third to fifth of every window.
+    TFormHorarios r(c, kVistaGrupos, filas);
+    r.Filtro.Desde = 3;
+    r.Filtro.Hasta = 5;
+    ASSERT_TRUE(r.PreparaPagina());
+    r.Construye();
+    ASSERT_EQ(int(r.QR.Paginas().size()), ventanas);
+    EXPECT_EQ(r.QR.Paginas()[0].Filas.size(), 3u);
+    EXPECT_TRUE(r.QR.Paginas()[0].Busca(QStringLiteral(" ") + g0).empty());
+
+    // A first hour above the last leaves nothing to print.
+    c.Rec.HoraDesde = 5;
+    c.Rec.HoraHasta = 4;
+    TFormHorarios v(c, kVistaGrupos, filas);
+    EXPECT_FALSE(v.PreparaPagina());
+}
+
+// The print options stay in the view's record and travel with the
+// configuration file.
+TEST_F(ImprimeHorarios, TheOptionsAreKeptInTheConfiguration)
+{
+    {
+        TFormSelecImprimir d(nullptr, ConfCeldaAulas, kVistaAulas);
+        d.CBTamPapel->setCurrentIndex(6);
+        d.CBTamPapelChange();
+        d.CBLineas->setChecked(false);
+        d.EditMargenSup->setText("25");
+        ASSERT_TRUE(d.BOKClick());
+    }
+    const QByteArray datos = DatosConfig(1);
+    ConfigPorDefecto();
+    EXPECT_EQ(ConfCeldaAulas.Rec.Papel, kPapelDefecto);
+    ASSERT_TRUE(LeeDatosConfig(datos, 1));
+    EXPECT_EQ(ConfCeldaAulas.Rec.Papel, 6);
+    EXPECT_FLOAT_EQ(ConfCeldaAulas.Rec.AltoPapel, 420);
+    EXPECT_FLOAT_EQ(ConfCeldaAulas.Rec.MargenSup, 25);
+    EXPECT_EQ(ConfCeldaAulas.Rec.Lineas, 0);
+    EXPECT_STREQ(ConfCeldaAulas.Rec.CodCabecera[2], "Tit");
+}
+
+// The command from the one-group view: the options dialog (one timetable a
+// sheet, draft), the preview with a page per group, the colour put back.
+TEST_F(ImprimeHorarios, TheCommandPreviewsThePrint)
+{
+    Abre();
+    TMarcoSoluc *m = Abre();
+    ASSERT_TRUE(m);
+    m->show();
+    Elige(m->TabGrupo);
+    ConfCeldaGrupo.Rec.Color = 1;
+    int paginas = -1;
+    std::unique_ptr<RespuestaModal> vista;
+    RespuestaModal opciones([&](QWidget *w) {
+        auto *d = qobject_cast<TFormSelecImprimir *>(w);
+        ASSERT_TRUE(d);
+        d->CBUnoSolo->setChecked(true);
+        d->CBBorrador->setChecked(true);
+        d->EdDesde->setText("1");
+        d->EdHasta->setText("2");
+        d->BOK->click();
+        vista = std::make_unique<RespuestaModal>([&](QWidget *v) {
+            auto *p = qobject_cast<TFormVistaPrevia *>(v);
+            ASSERT_TRUE(p);
+            p->resize(900, 1000);
+            QApplication::processEvents();
+            paginas = p->NumPaginas();
+            GuardaCaptura(p, QStringLiteral("vista_previa_horario_grupo"));
+            p->BCerrar->click();
+        });
+    });
+    ImprimeHorario(nullptr);
+    EXPECT_EQ(paginas, 2);
+    EXPECT_EQ(ConfCeldaGrupo.Rec.Color, 1) << "the colour holds for one print";
+    EXPECT_EQ(ConfCeldaGrupo.Rec.Borrador, 1) << "draft stays in the layout";
+    EXPECT_EQ(ConfCeldaGrupo.Rec.UnoSolo, 1);
+}
+
+} // namespace
