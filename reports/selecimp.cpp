@@ -146,7 +146,8 @@ TFormSelecImprimir::TFormSelecImprimir(QWidget *duena, ConfCelda &conf, int tipo
         sufijo = &txt::SelecImprimir::SDeHorGrupos;
         break;
     }
-    setWindowTitle(Mensaje(txt::SelecImprimir::FormSelecImprimir) + (sufijo ? Mensaje(*sufijo) : QString()));
+    sufijo_ = sufijo ? Mensaje(*sufijo) : QString();
+    setWindowTitle(Mensaje(txt::SelecImprimir::FormSelecImprimir) + sufijo_);
 
     MuestraCabecera(true);
 
@@ -418,6 +419,13 @@ void TFormSelecImprimir::CreaComponentes()
     disenador->addLayout(herramientas);
     principal->addLayout(disenador, 1);
     resize(1040, 600);
+}
+
+void TFormSelecImprimir::showEvent(QShowEvent *e)
+{
+    // The translation gives the caption its base text; the view follows it.
+    if (!windowTitle().endsWith(sufijo_)) setWindowTitle(windowTitle() + sufijo_);
+    FormaModal::showEvent(e);
 }
 
 int TFormSelecImprimir::Tag(const QLabel *l)

@@ -28,6 +28,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMouseEvent;
+class QShowEvent;
 class QPushButton;
 class QScrollArea;
 
@@ -129,6 +130,9 @@ public:
     ConfCelda &Conf() { return conf_; }
     int TipoVista() const { return tipo_; }
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
     void CreaComponentes();
     QString TextoMuestra(int tag) const;
@@ -138,6 +142,7 @@ private:
 
     ConfCelda &conf_;
     int tipo_;
+    QString sufijo_; // the caption's words for the view
     int elegido_ = -1;
     bool cursorArrastre_ = false;
     QButtonGroup *botones_ = nullptr;

@@ -7,6 +7,7 @@
 #include "ventana_soluc.h"
 
 #include "core/busquedas.h"
+#include "core/comentarios.h"
 #include "core/config.h"
 #include "engine/sesiones.h"
 #include "reports/celdaimpresa.h"
@@ -100,6 +101,50 @@ TEST_F(ImprimeHorarios, OneTimetableAPage)
     EXPECT_TRUE(hallada) << asig.toStdString() << " on day " << dia << " hour " << hora;
     // The hour rows are headed by the periods' texts.
     EXPECT_EQ(p.Busca(QStringLiteral(" ") + TextoHora(0)).size(), 1u);
+}
+
+// A teacher's timetable with its comment (six listing lines under the
+// hours) and the list of its subjects, each once, with their names and
+// groups.
+TEST_F(ImprimeHorarios, CommentAndSubjectList)
+{
+    ConfCelda &c = ConfCeldaProfe;
+    c.Rec.Comentarios = 1;
+    c.Rec.ListaProf = 1;
+    TFormHorario f(c, 1);
+    f.LeeRegistros();
+    QString abrev;
+    for (const RegistroHorario &r : f.Registros)
+        if (abrev.isEmpty() && !r.Abrev.startsWith('*')) abrev = r.Abrev;
+    NBuscaAbrev = &NProf;
+    const int x = BuscaAbrev(ListaProf, plat::AAnsi(abrev).c_str(), -1);
+    ASSERT_GE(x, 0);
+    std::memset(ComentarioHorario, 0, sizeof ComentarioHorario);
+    std::strcpy(ComentarioHorario, "Guardia los martes");
+    GuardaComentario(ListaProf, x);
+    f.Filtro.Lista = FiltroHorarios::ListaDe(abrev);
+    f.PreparaPagina();
+    f.Construye();
+    ASSERT_EQ(f.QR.Paginas().size(), 1u);
+    const PaginaInforme &p = f.QR.Paginas()[0];
+    const auto comentario = p.Busca("Guardia los martes");
+    ASSERT_EQ(comentario.size(), 1u);
+    EXPECT_NEAR(comentario[0]->Caja.height(), 6 * f.AltoLineaListado, 0.01);
+
+    const std::vector<QStringList> lista = f.ListaAsignaturas(x);
+    ASSERT_FALSE(lista.empty());
+    QStringList vistas;
+    for (const QStringList &fila : lista) {
+        EXPECT_FALSE(vistas.contains(fila[0] + fila[2])) << "each subject and group once";
+        vistas << fila[0] + fila[2];
+        EXPECT_TRUE(fila[3].isEmpty()) << "no teacher in a teacher's list";
+        // The row of the list follows the comment on the page.
+        bool debajo = false;
+        for (const ElementoInforme *e : p.Busca(fila[1]))
+            debajo = debajo || e->Caja.top() > comentario[0]->Caja.bottom();
+        EXPECT_TRUE(debajo) << fila.join('|').toStdString();
+    }
+    c.Rec.Comentarios = c.Rec.ListaProf = 0;
 }
 
 // The filters: the range counts records in table order; the list takes

@@ -13,12 +13,14 @@
 #include "support/interaccion_guionada.h"
 #include "ui/combobusqueda.h"
 #include "ui/controltamano.h"
+#include "ui/principal.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +74,21 @@ TEST_F(SelecImp, EachViewOffersItsChoices)
             GuardaCaptura(&d, QStringLiteral("selecimp_profesor"));
         }
     }
+}
+
+// The translated caption keeps the view's words after it.
+TEST_F(SelecImp, TheCaptionFollowsTheLanguageFile)
+{
+    CarpetaPrograma prog;
+    QFile idioma(prog.Ruta("Castellano.IDI"));
+    ASSERT_TRUE(idioma.open(QIODevice::WriteOnly));
+    idioma.write("[SelecImprimir]\r\nFormSelecImprimir=Opciones\r\nBOK=Aceptar\r\n");
+    idioma.close();
+    TFormSelecImprimir d(nullptr, ConfCeldaProfes, kVistaProfes);
+    TraduceForm(&d);
+    d.show();
+    EXPECT_EQ(d.windowTitle(), "Opciones de horarios de profesores");
+    EXPECT_EQ(d.BOK->text(), "Aceptar");
 }
 
 TEST_F(SelecImp, PaperSizesFollowTheListAndTheOrientation)
