@@ -4,6 +4,7 @@
 #include "core/busquedas.h"
 #include "core/comentarios.h"
 #include "core/lectura_antigua.h"
+#include "core/lectura_comun.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "core/preferencias.h"
@@ -24,47 +25,24 @@ namespace {
 
 TablasLeidas gTablas;
 
-// The reasons a file is refused; the texts name the part of the file.
-struct Fallo
-{
-    ResultadoLectura codigo;
-    QString detalle;
-};
+using lectura::AnotaDepartamentos;
+using lectura::Busca;
+using lectura::Fallo;
+using lectura::I16;
+using lectura::I32;
+using lectura::ReparaCuadro;
+using lectura::Texto;
 
 // ---------------------------------------------------------------------------
 // Fields of the older records.
-
-std::int32_t I32(const char *p, int off)
-{
-    std::int32_t v;
-    std::memcpy(&v, p + off, sizeof v);
-    return v;
-}
-
-std::int16_t I16(const char *p, int off)
-{
-    std::int16_t v;
-    std::memcpy(&v, p + off, sizeof v);
-    return v;
-}
-
-// A text of `origen` bytes into a field of `destino` bytes: up to its first
-// NUL, never beyond either width.
-void Texto(char *campo, std::size_t destino, const char *p, int off, std::size_t origen)
-{
-    const std::size_t n = std::min(strnlen(p + off, origen), destino - 1);
-    std::memset(campo, 0, destino);
-    std::memcpy(campo, p + off, n);
-}
-#define TEXTO(campo, p, off, origen) Texto(campo, sizeof(campo), p, off, origen)
 
 void NomAsgAntiguo(NomAsgRec &r, const char *p, bool conActiv)
 {
     std::memset(&r, 0, sizeof r);
     r.ID = I32(p, 0);
-    TEXTO(r.NOMBRE, p, 4, 41);
-    TEXTO(r.ABREV, p, 45, 5);
-    TEXTO(r.ABREV8, p, 50, 9);
+    Texto(r.NOMBRE, p, 4, 41);
+    Texto(r.ABREV, p, 45, 5);
+    Texto(r.ABREV8, p, 50, 9);
     r.POND = std::int8_t(p[59]);
     r.COLORFONDO = I32(p, 60);
     r.ESTILOFOND = I32(p, 64);
@@ -80,10 +58,10 @@ void RecursoAntiguo(ProfRec &r, const char *p, bool largo)
     // The name area as it stands: for groups it holds shift, level, year,
     // letter and tutor at the places the current record has them.
     std::memcpy(r.NOMBRE, p + 8, 40);
-    TEXTO(r.ABREV, p, 49, 5);
+    Texto(r.ABREV, p, 49, 5);
     r.MAXHDIA = I32(p, 56);
     r.MINHDIA = I32(p, 60);
-    TEXTO(r.DEPART, p, 64, 41);
+    Texto(r.DEPART, p, 64, 41);
     std::memcpy(r.PREF, p + 105, 41);
     r.PREF[sizeof r.PREF - 1] = '\0';
     std::memcpy(r.CUAD, p + 146, kCeldasCuadro);
@@ -98,45 +76,41 @@ void AsigAntigua(AsigRec &r, const char *p, int largo)
 {
     std::memset(&r, 0, sizeof r);
     r.ID = I32(p, 0);
-    TEXTO(r.ASIG, p, 4, 5);
-    TEXTO(r.GRUP, p, 9, 5);
-    TEXTO(r.PROF, p, 14, 5);
+    Texto(r.ASIG, p, 4, 5);
+    Texto(r.GRUP, p, 9, 5);
+    Texto(r.PROF, p, 14, 5);
     int base; // where EDIFICIO lies
     if (largo == 188) {
         for (int k = 0; k < 5; ++k)
-            TEXTO(r.AULA[k], p, 19 + 5 * k, 5);
-        TEXTO(r.ACTIV, p, 44, 5);
+            Texto(r.AULA[k], p, 19 + 5 * k, 5);
+        Texto(r.ACTIV, p, 44, 5);
         base = 72;
     } else if (largo == 168) {
-        TEXTO(r.AULA[0], p, 19, 5);
-        TEXTO(r.ACTIV, p, 24, 5);
+        Texto(r.AULA[0], p, 19, 5);
+        Texto(r.ACTIV, p, 24, 5);
         base = 52;
     } else {
-        TEXTO(r.AULA[0], p, 19, 5);
+        Texto(r.AULA[0], p, 19, 5);
         base = 40;
     }
     r.EDIFICIO = p[base];
-    TEXTO(r.NHORAS, p, base + 1, 4);
-    TEXTO(r.SESI, p, base + 5, 29);
+    Texto(r.NHORAS, p, base + 1, 4);
+    Texto(r.SESI, p, base + 5, 29);
     r.NALUM = I16(p, base + 34);
     r.TIPO = p[base + 36];
     r.NCON = I16(p, base + 38);
     r.NCONFLEX = I16(p, base + 40);
     r.MarcaFlexVersionD = std::uint8_t(p[base + 42]);
     r.NIVELCON = I16(p, base + 44);
-    TEXTO(r.SESICON, p, base + 46, 29);
+    Texto(r.SESICON, p, base + 46, 29);
     std::memcpy(r.PREF, p + base + 75, 41);
     r.PREF[sizeof r.PREF - 1] = '\0';
     std::memset(r.CUAD, '.', sizeof r.CUAD);
     // The ids these records held are not taken; resolved now, as the
     // teacher pools of the placed sessions need them.
     r.IdNomAsg = r.ASIG[0] ? BuscaNomAsg(r.ASIG, -1) : IdVacio;
-    std::int32_t cuenta = NGrup;
-    NBuscaAbrev = &cuenta;
-    r.IdGrup = r.GRUP[0] ? BuscaAbrev(ListaGrup, r.GRUP, -1) : IdVacio;
-    cuenta = NProf;
-    r.IdProf = r.PROF[0] ? BuscaAbrev(ListaProf, r.PROF, -1) : IdVacio;
-    NBuscaAbrev = nullptr;
+    r.IdGrup = Busca(ListaGrup, NGrup, r.GRUP);
+    r.IdProf = Busca(ListaProf, NProf, r.PROF);
     r.IdAula = IdVacio;
     r.IdActiv = IdVacio;
 }
@@ -146,12 +120,12 @@ void AsigProfAntigua(AsigProfRec &r, const char *p)
     std::memset(&r, 0, sizeof r);
     r.ID = I32(p, 0);
     r.IdNomAsg = I32(p, 4);
-    TEXTO(r.ASIG, p, 8, 5);
-    TEXTO(r.NIVEL, p, 13, 6);
-    TEXTO(r.CURSO, p, 19, 4);
+    Texto(r.ASIG, p, 8, 5);
+    Texto(r.NIVEL, p, 13, 6);
+    Texto(r.CURSO, p, 19, 4);
     for (int k = 0; k < 10; ++k) {
         r.IdPR[k] = I32(p, 24 + 4 * k);
-        TEXTO(r.PR[k], p, 64 + 5 * k, 5);
+        Texto(r.PR[k], p, 64 + 5 * k, 5);
         r.NGR[k] = std::uint8_t(p[114 + k]);
         r.NGRSolucion[k] = std::uint8_t(p[124 + k]);
     }
@@ -162,23 +136,23 @@ void AsigDepartAntigua(AsigDepartRec &r, const char *p)
     std::memset(&r, 0, sizeof r);
     r.ID = I32(p, 0);
     r.MARCA = std::uint8_t(p[4]);
-    TEXTO(r.DEPART, p, 5, 43);
+    Texto(r.DEPART, p, 5, 43);
     r.IdNomAsg = I32(p, 48);
-    TEXTO(r.ASIG, p, 52, 5);
-    TEXTO(r.NIVEL, p, 57, 6);
-    TEXTO(r.CURSO, p, 63, 4);
-    TEXTO(r.NHORAS, p, 67, 4);
-    TEXTO(r.SESI, p, 71, 29);
+    Texto(r.ASIG, p, 52, 5);
+    Texto(r.NIVEL, p, 57, 6);
+    Texto(r.CURSO, p, 63, 4);
+    Texto(r.NHORAS, p, 67, 4);
+    Texto(r.SESI, p, 71, 29);
     r.TIPO[0] = p[100];
     r.NGRUPOS = I32(p, 104);
     r.THORAS = I32(p, 108);
-    TEXTO(r.GRUPOS, p, 112, 41);
+    Texto(r.GRUPOS, p, 112, 41);
     r.PROFINDET = std::uint8_t(p[153]);
     for (int k = 0; k < 10; ++k) {
         r.IdPR[k] = I32(p, 156 + 4 * k);
-        TEXTO(r.PR[k], p, 196 + 5 * k, 5);
+        Texto(r.PR[k], p, 196 + 5 * k, 5);
         r.NGR[k] = I32(p, 248 + 4 * k);
-        TEXTO(r.GR[k], p, 288 + 21 * k, 11);
+        Texto(r.GR[k], p, 288 + 21 * k, 11);
     }
 }
 
@@ -189,19 +163,15 @@ void TextoLibreAntiguo(TextoLibreRec &r, const char *p)
     r.Celda = I16(p, 0);
     char abrev[6];
     auto busca = [&](ProfRec *tabla, std::int32_t cuenta, int off) {
-        TEXTO(abrev, p, off, 5);
-        NBuscaAbrev = &cuenta;
-        const std::int32_t id = abrev[0] ? BuscaAbrev(tabla, abrev, -1) : IdVacio;
-        NBuscaAbrev = nullptr;
-        return id;
+        Texto(abrev, p, off, 5);
+        return Busca(tabla, cuenta, abrev);
     };
     r.Prof = busca(ListaProf, NProf, 2);
     r.Grup = busca(ListaGrup, NGrup, 7);
     r.Aula = busca(ListaAula, NAula, 12);
     for (int k = 0; k < 5; ++k)
-        TEXTO(r.Lineas[k], p, 17 + 26 * k, 26);
+        Texto(r.Lineas[k], p, 17 + 26 * k, 26);
 }
-#undef TEXTO
 
 // ---------------------------------------------------------------------------
 // Checks of what the file says before it is used.
@@ -255,18 +225,6 @@ template <class T> void Acota(T &v, T desde, T hasta)
 template <class T> void Bandera(T &v)
 {
     v = v != 0;
-}
-
-// Codes of a condition grid within the week: the ones the program knows
-// (rooms also keep their capacities 0 to 9), every other one free.
-void ReparaCuadro(char *cuad, bool aula)
-{
-    const int usadas = NDias * NHoras * 2;
-    for (int c = 0; c < usadas; ++c) {
-        const char x = cuad[c];
-        if (!std::strchr(".pxzoad", x) || x == '\0')
-            if (!(aula && x >= '0' && x <= '9')) cuad[c] = '.';
-    }
 }
 
 void ReparaNomAsg(NomAsgRec &r)
@@ -434,12 +392,9 @@ void Lector::Cabecera()
 {
     const char *p = datos_.constData();
     const qsizetype total = datos_.size();
-    qsizetype i = 0;
-    while (i < total && p[i] != ' ' && p[i] != '\t' && p[i] != '\r' && p[i] != '\n' && i < 64)
-        ++i;
-    Firma = QByteArray(p, i);
-    if (Firma.size() < 9 || Firma.left(8).toUpper() != QByteArray("ZELVAR-V"))
-        throw Fallo{ResultadoLectura::Incompatible, {}};
+    qsizetype i;
+    Firma = lectura::FirmaCabecera(datos_, i);
+    lectura::CompruebaFirma(Firma);
     version_ = Firma[8];
     VersionDatos = version_;
     if ((version_ >= '2' && version_ <= '9') || (version_ >= 'A' && version_ <= 'G'))
@@ -447,21 +402,8 @@ void Lector::Cabecera()
     if (version_ < 'H' || version_ > kVersionActual) throw Fallo{ResultadoLectura::Incompatible, {}};
 
     long long v[30];
-    for (long long &x : v) {
-        while (i < total && (p[i] == ' ' || p[i] == '\t' || p[i] == '\r' || p[i] == '\n'))
-            ++i;
-        const qsizetype inicio = i;
-        if (i < total && (p[i] == '-' || p[i] == '+')) ++i;
-        long long valor = 0;
-        bool digitos = false;
-        while (i < total && p[i] >= '0' && p[i] <= '9' && valor < 1000000000LL) {
-            valor = valor * 10 + (p[i] - '0');
-            digitos = true;
-            ++i;
-        }
-        if (!digitos || valor >= 1000000000LL) Danado(QStringLiteral("cabecera: un valor no es un número"));
-        x = p[inicio] == '-' ? -valor : valor;
-    }
+    for (long long &x : v)
+        if (!lectura::EnteroCabecera(datos_, i, x)) Danado(QStringLiteral("cabecera: un valor no es un número"));
     // The header ends with one blank.
     if (i >= total || p[i] != ' ') Danado(QStringLiteral("cabecera: falta el blanco final"));
     l_.Salta(std::size_t(i) + 1);
@@ -531,25 +473,13 @@ void Lector::Recursos()
         }
     }
 
-    // The departments of the teachers, for the working table.
-    for (int i = 0; i < NProf; ++i) {
-        ProfRec &r = ListaProf[i];
-        if (r.ID == IdVacio) continue;
-        QString d = plat::DesdeAnsiCampo(r.DEPART, sizeof r.DEPART).trimmed();
-        if (d.isEmpty()) {
-            d = QStringLiteral("-");
-            plat::CopiaAnsiCampo(r.DEPART, sizeof r.DEPART, QStringView(d));
-        }
-        if (!gTablas.departamentos.contains(d)) gTablas.departamentos.push_back(d);
-    }
-    if (gTablas.departamentos.isEmpty()) gTablas.departamentos.push_back(QStringLiteral("-"));
+    AnotaDepartamentos(gTablas.departamentos);
 }
 
 void Lector::Entradas()
 {
     const int largo = version_ == 'O' ? int(sizeof(AsigRec)) : version_ >= 'M' ? 188 : version_ >= 'K' ? 168 : 156;
     LeeRegistros(ListaAsig, NAsig, largo, "asignaturas", [&](AsigRec &r, const char *q) { AsigAntigua(r, q, largo); });
-    std::int32_t cuentaAulas = NAula;
     for (int i = 0; i < NAsig; ++i) {
         AsigRec &r = ListaAsig[i];
         ReparaAsig(r);
@@ -572,9 +502,7 @@ void Lector::Entradas()
             char abrev[sizeof r.AULA[0]];
             std::memcpy(abrev, r.AULA[0], sizeof abrev);
             abrev[sizeof abrev - 1] = '\0';
-            NBuscaAbrev = &cuentaAulas;
-            r.IdAula = abrev[0] ? BuscaAbrev(ListaAula, abrev, -1) : IdVacio;
-            NBuscaAbrev = nullptr;
+            r.IdAula = Busca(ListaAula, NAula, abrev);
         }
         if (r.IdAula == IdVarios) AulaIndet = 1;
         if (r.IdProf == IdVarios) ProfIndet = 1;

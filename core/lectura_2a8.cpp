@@ -50,10 +50,6 @@ public:
 
     void Entrada(AsigRec &r, const char *p, char) const override
     {
-        Texto(r.ASIG, p, 0, 5);
-        Texto(r.GRUP, p, 5, 5);
-        Texto(r.PROF, p, 10, 5);
-        Texto(r.AULA[0], p, 15, 5);
         // The weekly hours were a number.
         const std::string horas = std::to_string(U8(p, 20));
         Texto(r.NHORAS, horas.c_str(), 0, horas.size() + 1);

@@ -67,10 +67,6 @@ public:
 
     void Entrada(AsigRec &r, const char *p, char version) const override
     {
-        Texto(r.ASIG, p, 0, 5);
-        Texto(r.GRUP, p, 5, 5);
-        Texto(r.PROF, p, 10, 5);
-        Texto(r.AULA[0], p, 15, 5);
         Texto(r.NHORAS, p, 20, 4);
         Texto(r.SESI, p, 24, 15);
         // Version B aligned its 16-bit fields.

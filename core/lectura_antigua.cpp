@@ -15,30 +15,16 @@ Cabecera LeeCabecera(const QByteArray &datos, int n, const char *que)
 {
     const char *p = datos.constData();
     const qsizetype total = datos.size();
-    auto blanco = [&](qsizetype i) { return p[i] == ' ' || p[i] == '\t' || p[i] == '\r' || p[i] == '\n'; };
     Cabecera c;
-    qsizetype i = 0;
-    while (i < total && !blanco(i) && i < 64)
-        ++i;
-    c.firma = QByteArray(p, i);
-    if (c.firma.size() < 9 || c.firma.left(8).toUpper() != QByteArray("ZELVAR-V"))
-        throw Fallo{ResultadoLectura::Incompatible, {}};
+    qsizetype i;
+    c.firma = lectura::FirmaCabecera(datos, i);
+    lectura::CompruebaFirma(c.firma);
     c.version = c.firma[8];
     for (int k = 0; k < n; ++k) {
-        while (i < total && blanco(i))
-            ++i;
-        const bool negativo = i < total && p[i] == '-';
-        if (i < total && (p[i] == '-' || p[i] == '+')) ++i;
-        long long valor = 0;
-        bool digitos = false;
-        while (i < total && p[i] >= '0' && p[i] <= '9' && valor < 1000000000LL) {
-            valor = valor * 10 + (p[i] - '0');
-            digitos = true;
-            ++i;
-        }
-        if (!digitos || valor >= 1000000000LL)
+        long long valor;
+        if (!lectura::EnteroCabecera(datos, i, valor))
             Danado(QStringLiteral("%1: un valor de la cabecera no es un número").arg(QString::fromUtf8(que)));
-        c.valores.push_back(negativo ? -valor : valor);
+        c.valores.push_back(valor);
     }
     if (i >= total || p[i] != ' ')
         Danado(QStringLiteral("%1: falta el blanco final de la cabecera").arg(QString::fromUtf8(que)));
@@ -78,26 +64,6 @@ std::int16_t Conexion(std::int16_t n, const char *campo, int registro)
                    .arg(registro)
                    .arg(QString::fromUtf8(campo)));
     return n;
-}
-
-// The codes a grid may hold within the week; any other is free.
-void ReparaCuadro(char *cuad, bool aula)
-{
-    const int usadas = NDias * NHoras * 2;
-    for (int c = 0; c < usadas; ++c) {
-        const char x = cuad[c];
-        if (!std::strchr(".pxzoad", x) || x == '\0')
-            if (!(aula && x >= '0' && x <= '9')) cuad[c] = '.';
-    }
-}
-
-std::int32_t Busca(ProfRec *tabla, std::int32_t cuenta, const char *abrev)
-{
-    if (!abrev[0]) return IdVacio;
-    NBuscaAbrev = &cuenta;
-    const std::int32_t id = BuscaAbrev(tabla, abrev, -1);
-    NBuscaAbrev = nullptr;
-    return id;
 }
 
 class LectorAntiguo
@@ -253,7 +219,12 @@ void LectorAntiguo::Entradas()
         r.NCON = r.NCONFLEX = r.NIVELCON = IdVacio;
         std::memset(r.CUAD, '.', sizeof r.CUAD);
         r.ID = i;
-        f_->Entrada(r, p + std::size_t(i) * std::size_t(largo), version_);
+        const char *q = p + std::size_t(i) * std::size_t(largo);
+        Texto(r.ASIG, q, 0, 5);
+        Texto(r.GRUP, q, 5, 5);
+        Texto(r.PROF, q, 10, 5);
+        Texto(r.AULA[0], q, 15, 5);
+        f_->Entrada(r, q, version_);
         r.NCON = Conexion(r.NCON, "la conexión", i);
         r.NCONFLEX = Conexion(r.NCONFLEX, "la conexión flexible", i);
         r.IdNomAsg = BuscaNomAsg(r.ASIG, -1);
@@ -343,17 +314,7 @@ void LectorAntiguo::Lee()
             for (int i = 0; i < cuenta; ++i)
                 lista[i].N = (i + 1) * 10;
 
-    // The departments of the teachers, for the working table.
-    for (int i = 0; i < NProf; ++i) {
-        ProfRec &r = ListaProf[i];
-        QString d = plat::DesdeAnsiCampo(r.DEPART, sizeof r.DEPART).trimmed();
-        if (d.isEmpty()) {
-            d = QStringLiteral("-");
-            plat::CopiaAnsiCampo(r.DEPART, sizeof r.DEPART, QStringView(d));
-        }
-        if (!tablas_.departamentos.contains(d)) tablas_.departamentos.push_back(d);
-    }
-    if (tablas_.departamentos.isEmpty()) tablas_.departamentos.push_back(QStringLiteral("-"));
+    lectura::AnotaDepartamentos(tablas_.departamentos);
 }
 
 // A text of a record in the OEM code page, up to its NUL.

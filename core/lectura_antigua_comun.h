@@ -1,10 +1,11 @@
 #pragma once
-// What the readers of the older files share: the fields of their records,
-// their text headers, the way they refuse a file, and the record layouts of
+// What the readers of the older files share besides what every reader does
+// (core/lectura_comun.h): their text headers and the record layouts of
 // the three families of data files before version H (2 to 8, 9 to B, C to
 // G), each in a file of its own. Used only by the readers themselves.
 
 #include "core/lectura.h"
+#include "core/lectura_comun.h"
 #include "core/modelo.h"
 
 #include <algorithm>
@@ -16,52 +17,19 @@
 
 namespace antigua {
 
-// A file refused: why, and where for a damaged one.
-struct Fallo
-{
-    ResultadoLectura codigo;
-    QString detalle;
-};
+using lectura::Busca;
+using lectura::Fallo;
+using lectura::I16;
+using lectura::I32;
+using lectura::ReparaCuadro;
+using lectura::Texto;
+using lectura::U16;
+using lectura::U8;
+
+// A damaged file refused, saying where.
 [[noreturn]] inline void Danado(const QString &texto)
 {
     throw Fallo{ResultadoLectura::Danado, texto};
-}
-
-// ---------------------------------------------------------------------------
-// Fields of the stored records: little-endian integers, NUL-padded texts.
-
-inline std::int32_t I32(const char *p, int off)
-{
-    std::int32_t v;
-    std::memcpy(&v, p + off, sizeof v);
-    return v;
-}
-inline std::int16_t I16(const char *p, int off)
-{
-    std::int16_t v;
-    std::memcpy(&v, p + off, sizeof v);
-    return v;
-}
-inline std::uint16_t U16(const char *p, int off)
-{
-    return std::uint16_t(I16(p, off));
-}
-inline std::uint8_t U8(const char *p, int off)
-{
-    return std::uint8_t(p[off]);
-}
-
-// A text of `origen` bytes into a field of `destino` bytes: up to its first
-// NUL, never beyond either width; the rest of the field is NUL.
-inline void Texto(char *campo, std::size_t destino, const char *p, int off, std::size_t origen)
-{
-    const std::size_t n = std::min(strnlen(p + off, origen), destino - 1);
-    std::memset(campo, 0, destino);
-    std::memcpy(campo, p + off, n);
-}
-template <std::size_t N> void Texto(char (&campo)[N], const char *p, int off, std::size_t origen)
-{
-    Texto(campo, N, p, off, origen);
 }
 
 // ---------------------------------------------------------------------------
@@ -126,9 +94,10 @@ public:
     // Grids of one code per hour (copied into both half-slots), not per half-slot.
     virtual bool CuadroPorHoras() const { return false; }
     // Subject entries: the record comes emptied (ids, NCON, NCONFLEX and
-    // NIVELCON none, CUAD free) with its ID. The family fills the codes
-    // ASIG, GRUP, PROF, AULA0 and what else its layout stores; the frame
-    // resolves the codes.
+    // NIVELCON none, CUAD free) with its ID and the codes ASIG, GRUP, PROF
+    // and AULA0, which every family stores first, five bytes each. The
+    // family fills what else its layout stores; the frame resolves the
+    // codes.
     virtual int LargoEntrada(char version) const = 0;
     virtual void Entrada(AsigRec &r, const char *p, char version) const = 0;
 };

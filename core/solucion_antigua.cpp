@@ -61,15 +61,6 @@ bool DisposicionDe(char v, Disposicion &d)
     return true;
 }
 
-std::int32_t Busca(ProfRec *tabla, std::int32_t cuenta, const char *abrev)
-{
-    if (!abrev[0]) return IdVacio;
-    NBuscaAbrev = &cuenta;
-    const std::int32_t id = BuscaAbrev(tabla, abrev, -1);
-    NBuscaAbrev = nullptr;
-    return id;
-}
-
 // Connection numbers are 1 to 999; the versions that stored 0 for none.
 std::int16_t ConexionGuardada(std::int16_t n)
 {
