@@ -712,6 +712,10 @@ private:
     // The grids, edit boxes and navigators on their tables, once these are
     // written: the grids' columns, titles and editors.
     void EnlazaTablas();
+    // The insert and delete buttons of the teacher, group and room
+    // navigators, shown where the data module inserts and deletes the rows
+    // of their table and `permite`.
+    void MuestraAltasMaestros(bool permite);
     // The show handlers of the teacher, group and room tabs share one scheme.
     void MuestraTabRecurso(int tipo);
     // The grid scrolled back to its first columns.

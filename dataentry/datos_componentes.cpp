@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,6 +44,21 @@ EditorCampo *Editor(QWidget *padre, const char *nombre, int caracteres)
     e->setObjectName(QLatin1String(nombre));
     e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('M')) * std::min(caracteres, 40) / 2 + 12);
     return e;
+}
+
+// The navigator of a teacher, group or room: one row or ten at a time, and
+// its insert and delete buttons under the names they have always had.
+Navegador *NavegadorMaestro(QWidget *padre, const char *nombre, const char *insertar, const char *borrar)
+{
+    return new Navegador(padre, QLatin1String(nombre),
+                         {{kNavPrimero},
+                          {kNavRetroceder10},
+                          {kNavAnterior},
+                          {kNavSiguiente},
+                          {kNavAvanzar10},
+                          {kNavUltimo},
+                          {kNavInsertar, QLatin1String(insertar)},
+                          {kNavBorrar, QLatin1String(borrar)}});
 }
 
 RejillaDatos *Rejilla(QWidget *padre, const char *nombre)
@@ -197,15 +213,7 @@ void TMarcoDatos::CreaPaginaProfes()
     panel.Anade(Etiqueta(panel.marco, txt::Datos::LMinHProf), wwDBEditMinHProf);
     panel.Anade(Etiqueta(panel.marco, txt::Datos::LDepartProf), wwDBLookupDepartProf, 3);
 
-    wwDBNavigator1 = new Navegador(panel.marco, QStringLiteral("wwDBNavigator1"),
-                                   {{kNavPrimero},
-                                    {kNavRetroceder10},
-                                    {kNavAnterior},
-                                    {kNavSiguiente},
-                                    {kNavAvanzar10},
-                                    {kNavUltimo},
-                                    {kNavInsertar, QStringLiteral("wwDBNavigator1Insert")},
-                                    {kNavBorrar, QStringLiteral("wwDBNavigator1Delete")}});
+    wwDBNavigator1 = NavegadorMaestro(panel.marco, "wwDBNavigator1", "wwDBNavigator1Insert", "wwDBNavigator1Delete");
     BNumProf = Boton(panel.marco, txt::Datos::BNumProf);
     BAbrevProf = Boton(panel.marco, txt::Datos::BAbrevProf);
     BNombreProf = Boton(panel.marco, txt::Datos::BNombreProf);
@@ -252,15 +260,7 @@ void TMarcoDatos::CreaPaginaGrupos()
     panel.Anade(Etiqueta(panel.marco, txt::Datos::LTutorGrup), wwDBLookupTutorGrup);
     panel.Anade(Etiqueta(panel.marco, txt::Datos::LDescripGrup), wwDBEditDescripGrup, 3);
 
-    wwDBNavigator2 = new Navegador(panel.marco, QStringLiteral("wwDBNavigator2"),
-                                   {{kNavPrimero},
-                                    {kNavRetroceder10},
-                                    {kNavAnterior},
-                                    {kNavSiguiente},
-                                    {kNavAvanzar10},
-                                    {kNavUltimo},
-                                    {kNavInsertar, QStringLiteral("wwNavButton7")},
-                                    {kNavBorrar, QStringLiteral("wwNavButton8")}});
+    wwDBNavigator2 = NavegadorMaestro(panel.marco, "wwDBNavigator2", "wwNavButton7", "wwNavButton8");
     BNumGrup = Boton(panel.marco, txt::Datos::BNumGrup);
     BAbrevGrup = Boton(panel.marco, txt::Datos::BAbrevGrup);
     BGrupGrup = Boton(panel.marco, txt::Datos::BGrupGrup);
@@ -286,15 +286,7 @@ void TMarcoDatos::CreaPaginaAulas()
     panel.Anade(Etiqueta(panel.marco, txt::Datos::LMaxAAula), wwDBEditMaxAAula);
     panel.Anade(Etiqueta(panel.marco, txt::Datos::LEdifAula), wwDBEditEdif);
 
-    wwDBNavigator3 = new Navegador(panel.marco, QStringLiteral("wwDBNavigator3"),
-                                   {{kNavPrimero},
-                                    {kNavRetroceder10},
-                                    {kNavAnterior},
-                                    {kNavSiguiente},
-                                    {kNavAvanzar10},
-                                    {kNavUltimo},
-                                    {kNavInsertar, QStringLiteral("wwNavButton21")},
-                                    {kNavBorrar, QStringLiteral("wwNavButton22")}});
+    wwDBNavigator3 = NavegadorMaestro(panel.marco, "wwDBNavigator3", "wwNavButton21", "wwNavButton22");
     BNumAula = Boton(panel.marco, txt::Datos::BNumAula);
     BNomAula = Boton(panel.marco, txt::Datos::BNomAula);
     BAbrevAula = Boton(panel.marco, txt::Datos::BAbrevAula);
@@ -407,24 +399,20 @@ void TMarcoDatos::ConectaEventos()
     // The data sources of the four master tables.
     using Aviso = plat::EnlaceDatos::Aviso;
     auto cambio = [](Aviso a) { return a == Aviso::Posicion || a == Aviso::Campo || a == Aviso::Datos; };
-    DataSourceNomAsg.funcion = [this, cambio](Aviso a, std::int64_t, const plat::Campo *) {
-        if (cambio(a)) DataSourceNomAsgDataChange();
+    // A handler that runs on a move, a field or the data changed.
+    auto alCambiar = [cambio](void (TMarcoDatos::*manejador)(), TMarcoDatos *marco) {
+        return [cambio, manejador, marco](Aviso a, std::int64_t, const plat::Campo *) {
+            if (cambio(a)) (marco->*manejador)();
+        };
     };
-    DataSourceProf.funcion = [this, cambio](Aviso a, std::int64_t, const plat::Campo *) {
-        if (cambio(a)) DataSourceProfDataChange();
-    };
-    DataSourceGrup.funcion = [this, cambio](Aviso a, std::int64_t, const plat::Campo *) {
-        if (cambio(a)) DataSourceGrupDataChange();
-    };
-    DataSourceAula.funcion = [this, cambio](Aviso a, std::int64_t, const plat::Campo *) {
-        if (cambio(a)) DataSourceAulaDataChange();
-    };
+    DataSourceNomAsg.funcion = alCambiar(&TMarcoDatos::DataSourceNomAsgDataChange, this);
+    DataSourceProf.funcion = alCambiar(&TMarcoDatos::DataSourceProfDataChange, this);
+    DataSourceGrup.funcion = alCambiar(&TMarcoDatos::DataSourceGrupDataChange, this);
+    DataSourceAula.funcion = alCambiar(&TMarcoDatos::DataSourceAulaDataChange, this);
     DataSourceAsig.funcion = [this, cambio](Aviso a, std::int64_t registro, const plat::Campo *) {
         if (cambio(a) || a == Aviso::Estado) DataSourceAsigDataChange(a, registro);
     };
-    DataSourceAsigProf.funcion = [this, cambio](Aviso a, std::int64_t, const plat::Campo *) {
-        if (cambio(a)) DataSourceAsigProfDataChange();
-    };
+    DataSourceAsigProf.funcion = alCambiar(&TMarcoDatos::DataSourceAsigProfDataChange, this);
     for (QComboBox *c : {CBAsigFiltro, CBGrupFiltro, CBProfFiltro, CBAulaFiltro, CBConexFiltro}) {
         connect(c, &QComboBox::activated, this, [this] { CBFiltroChange(); });
         connect(c->lineEdit(), &QLineEdit::textEdited, this, [this] { CBFiltroChange(); });
@@ -465,6 +453,17 @@ bool InsertaYBorra(const plat::Tabla &t)
 }
 
 } // namespace
+
+void TMarcoDatos::MuestraAltasMaestros(bool permite)
+{
+    for (auto [n, t] : {std::pair{wwDBNavigator1, &DataMod->TablaProf},
+                        {wwDBNavigator2, &DataMod->TablaGrup},
+                        {wwDBNavigator3, &DataMod->TablaAula}}) {
+        const bool si = permite && InsertaYBorra(*t);
+        for (int boton : {kNavInsertar, kNavBorrar})
+            if (QToolButton *b = n->BotonDe(boton)) b->setVisible(si);
+    }
+}
 
 void TMarcoDatos::EnlazaTablas()
 {
@@ -511,49 +510,44 @@ void TMarcoDatos::EnlazaTablas()
     gridErrores->FijaColumnas({{"TEXTO", {}, 122}});
     gridErrores->setEnabled(true);
 
-    wwDBEditAbrevProf->EnlazaCampo(&DataMod->TablaProf, QStringLiteral("ABREV"));
-    wwDBEditNumProf->EnlazaCampo(&DataMod->TablaProf, QStringLiteral("N"));
-    wwDBEditNomProf->EnlazaCampo(&DataMod->TablaProf, QStringLiteral("NOMBRE"));
-    wwDBEditMaxHProf->EnlazaCampo(&DataMod->TablaProf, QStringLiteral("MAXHDIA"));
-    wwDBEditMinHProf->EnlazaCampo(&DataMod->TablaProf, QStringLiteral("MINHDIA"));
-    wwDBLookupDepartProf->EnlazaCampo(&DataMod->TablaProf, QStringLiteral("DEPART"));
-    wwDBLookupDepartProf->PonTablaLista(&DataMod->TablaDepart);
-    wwDBLookupDepartProf->PonCampoBusqueda(QStringLiteral("DEP"));
-    wwDBLookupDepartProf->PonLongitudMaxima(40);
+    // The edit boxes of each master on their fields; the lookups on theirs
+    // and on the table they offer.
+    auto cajas = [](plat::Tabla &t, std::initializer_list<std::pair<EditorCampo *, const char *>> campos) {
+        for (auto [caja, campo] : campos)
+            caja->EnlazaCampo(&t, QLatin1String(campo));
+    };
+    auto busqueda = [](ComboBusqueda *c, plat::Tabla &t, const char *campo, plat::Tabla &lista,
+                       const char *campoLista, int largo) {
+        c->EnlazaCampo(&t, QLatin1String(campo));
+        c->PonTablaLista(&lista);
+        c->PonCampoBusqueda(QLatin1String(campoLista));
+        c->PonLongitudMaxima(largo);
+    };
+    cajas(DataMod->TablaProf, {{wwDBEditAbrevProf, "ABREV"},
+                               {wwDBEditNumProf, "N"},
+                               {wwDBEditNomProf, "NOMBRE"},
+                               {wwDBEditMaxHProf, "MAXHDIA"},
+                               {wwDBEditMinHProf, "MINHDIA"}});
+    busqueda(wwDBLookupDepartProf, DataMod->TablaProf, "DEPART", DataMod->TablaDepart, "DEP", 40);
+    cajas(DataMod->TablaGrup, {{wwDBEditAbrevGrup, "ABREV"},
+                               {wwDBEditNumGrup, "N"},
+                               {wwDBEditTurnoGrup, "TURNO"},
+                               {wwDBEditMaxAGrup, "MAXALUM"},
+                               {wwDBEditNivelGrup, "NIVEL"},
+                               {wwDBEditCursoGrup, "CURSO"},
+                               {wwDBEditGrupoGrup, "GRUPO"},
+                               {wwDBEditDescripGrup, "DESCRIP"}});
+    busqueda(wwDBLookupTutorGrup, DataMod->TablaGrup, "TUTOR", DataMod->TablaProfList, "ABREV", 10);
+    cajas(DataMod->TablaAula, {{wwDBEditAbrevAula, "ABREV"},
+                               {wwDBEditNumAula, "N"},
+                               {wwDBEditNomAula, "NOMBRE"},
+                               {wwDBEditMaxAAula, "MAXALUM"},
+                               {wwDBEditEdif, "EDIFICIO"}});
 
-    wwDBEditAbrevGrup->EnlazaCampo(&DataMod->TablaGrup, QStringLiteral("ABREV"));
-    wwDBEditNumGrup->EnlazaCampo(&DataMod->TablaGrup, QStringLiteral("N"));
-    wwDBEditTurnoGrup->EnlazaCampo(&DataMod->TablaGrup, QStringLiteral("TURNO"));
-    wwDBEditMaxAGrup->EnlazaCampo(&DataMod->TablaGrup, QStringLiteral("MAXALUM"));
-    wwDBEditNivelGrup->EnlazaCampo(&DataMod->TablaGrup, QStringLiteral("NIVEL"));
-    wwDBEditCursoGrup->EnlazaCampo(&DataMod->TablaGrup, QStringLiteral("CURSO"));
-    wwDBEditGrupoGrup->EnlazaCampo(&DataMod->TablaGrup, QStringLiteral("GRUPO"));
-    wwDBEditDescripGrup->EnlazaCampo(&DataMod->TablaGrup, QStringLiteral("DESCRIP"));
-    wwDBLookupTutorGrup->EnlazaCampo(&DataMod->TablaGrup, QStringLiteral("TUTOR"));
-    wwDBLookupTutorGrup->PonTablaLista(&DataMod->TablaProfList);
-    wwDBLookupTutorGrup->PonCampoBusqueda(QStringLiteral("ABREV"));
-    wwDBLookupTutorGrup->PonLongitudMaxima(10);
-
-    wwDBEditAbrevAula->EnlazaCampo(&DataMod->TablaAula, QStringLiteral("ABREV"));
-    wwDBEditNumAula->EnlazaCampo(&DataMod->TablaAula, QStringLiteral("N"));
-    wwDBEditNomAula->EnlazaCampo(&DataMod->TablaAula, QStringLiteral("NOMBRE"));
-    wwDBEditMaxAAula->EnlazaCampo(&DataMod->TablaAula, QStringLiteral("MAXALUM"));
-    wwDBEditEdif->EnlazaCampo(&DataMod->TablaAula, QStringLiteral("EDIFICIO"));
-
-    const struct
-    {
-        Navegador *n;
-        plat::Tabla *t;
-        const char *insertar, *borrar;
-    } navegadores[] = {{wwDBNavigator1, &DataMod->TablaProf, "wwDBNavigator1Insert", "wwDBNavigator1Delete"},
-                       {wwDBNavigator2, &DataMod->TablaGrup, "wwNavButton7", "wwNavButton8"},
-                       {wwDBNavigator3, &DataMod->TablaAula, "wwNavButton21", "wwNavButton22"}};
-    for (const auto &n : navegadores) {
-        n.n->PonTabla(n.t);
-        const bool si = InsertaYBorra(*n.t);
-        n.n->PonBotonVisible(QLatin1String(n.insertar), si);
-        n.n->PonBotonVisible(QLatin1String(n.borrar), si);
-    }
+    wwDBNavigator1->PonTabla(&DataMod->TablaProf);
+    wwDBNavigator2->PonTabla(&DataMod->TablaGrup);
+    wwDBNavigator3->PonTabla(&DataMod->TablaAula);
+    MuestraAltasMaestros(true);
     wwDBNavigatorConex->PonTabla(&DataMod->TablaConex);
 
     EnlazaOrdenes();

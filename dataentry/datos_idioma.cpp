@@ -128,19 +128,7 @@ void TMarcoDatos::Traduce()
         (insertaNombres ? RejillaDatos::kPermiteInsertar | RejillaDatos::kPermiteBorrar : 0));
     // With names fixed, the abbreviation and the name stay in sight.
     DBGridNomAsg->PonColumnasFijas(NoNuevosNombres ? 2 : 1);
-    const struct
-    {
-        Navegador *n;
-        plat::Tabla *t;
-        const char *insertar, *borrar;
-    } navegadores[] = {{wwDBNavigator1, &DataMod->TablaProf, "wwDBNavigator1Insert", "wwDBNavigator1Delete"},
-                       {wwDBNavigator2, &DataMod->TablaGrup, "wwNavButton7", "wwNavButton8"},
-                       {wwDBNavigator3, &DataMod->TablaAula, "wwNavButton21", "wwNavButton22"}};
-    for (const auto &nav : navegadores) {
-        const bool si = !NoNuevosNombres && nav.t->OnNewRecord && nav.t->BeforeDelete;
-        nav.n->PonBotonVisible(QLatin1String(nav.insertar), si);
-        nav.n->PonBotonVisible(QLatin1String(nav.borrar), si);
-    }
+    MuestraAltasMaestros(!NoNuevosNombres);
     // The filter dialog of the entries offers the fields the grid shows,
     // under its titles in one line.
     std::vector<std::pair<QString, QString>> campos;
