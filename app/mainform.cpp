@@ -35,6 +35,7 @@
 #include "interchange/importar.h"
 #include "platform/ini.h"
 #include "platform/rutas.h"
+#include "reports/copiaclip.h"
 #include "solution/districonex.h"
 #include "solution/infosesion.h"
 #include "solution/soluc.h"
@@ -465,6 +466,14 @@ void TMainForm::CreaBarra()
         SalvaConfig(2);
     });
     SpeedButtonConfCelda->setEnabled(false);
+    connect(SpeedButtonCopiaClip, &QToolButton::clicked, this, [] {
+        if (!MarcoSoluc) return;
+        if (MarcoSoluc->TipoVista >= kVistaProf && MarcoSoluc->TipoVista <= kVistaAula)
+            CopiaClip(*MarcoSoluc);
+        else if (MarcoSoluc->TipoVista >= kVistaProfes && MarcoSoluc->TipoVista <= kVistaAulas)
+            CopiaClipTodos(*MarcoSoluc);
+    });
+    SpeedButtonCopiaClip->setEnabled(false);
     SpeedButtonCopiar->setEnabled(false);
     for (const auto &[boton, mando] : celda)
         boton->setEnabled(false);
@@ -1358,8 +1367,7 @@ void TMainForm::MarcaPorConstruir()
         else
             static_cast<QWidget *>(c)->setEnabled(false);
     // The commands of the solution windows still to come.
-    for (QObject *c : std::initializer_list<QObject *>{MPonerActual, MMoverActual,
-                                                       SpeedButtonCopiaClip})
+    for (QObject *c : std::initializer_list<QObject *>{MPonerActual, MMoverActual})
         PorConstruir(c);
 }
 

@@ -128,6 +128,7 @@ void TMarcoSoluc::HabilitaBotonesCelda(bool horario)
     p->HabilitaMando(M::SpeedButtonEditar, edita);
     // A layout needs no solution: only a timetable in front.
     p->HabilitaMando(M::SpeedButtonConfCelda, horario);
+    p->HabilitaMando(M::SpeedButtonCopiaClip, horario);
     for (M m : {M::SpeedButtonQuitar, M::SpeedButtonPoner, M::SpeedButtonFijar, M::SpeedButtonfijartodo,
                 M::SpeedButtonFijarhorario, M::SpeedButtonMarcar, M::SpeedButtonMarcartodo,
                 M::SpeedButtonPermutar, M::SpeedButtonIntercambiar})

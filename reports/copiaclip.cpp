@@ -1,0 +1,624 @@
+#include "reports/copiaclip.h"
+
+#include "core/modulo.h"
+#include "core/principal.h"
+#include "engine/edicion.h"
+#include "engine/sesiones.h"
+#include "platform/codepage.h"
+#include "platform/dbf/tabla.h"
+#include "reports/selecclip_textos.h"
+#include "solution/soluc.h"
+#include "ui/principal.h"
+#include "ui/traduccion.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormSelecClip *FormSelecClip = nullptr;
+
+namespace {
+
+namespace t = txt::SelecClip;
+
+// A text field of a record: up to its NUL, within its size.
+template <std::size_t N> std::string_view Campo(const char (&c)[N])
+{
+    return std::string_view(c, strnlen(c, N));
+}
+
+const ProfRec *TablaDeVista(int tipo)
+{
+    switch ((tipo - 1) % 3) {
+    case 0:
+        return ListaProf;
+    case 1:
+        return ListaGrup;
+    default:
+        return ListaAula;
+    }
+}
+
+int CuentaDeVista(int tipo)
+{
+    switch ((tipo - 1) % 3) {
+    case 0:
+        return NProf;
+    case 1:
+        return NGrup;
+    default:
+        return NAula;
+    }
+}
+
+// The effective resource of a session of the view's kind.
+int RecursoSesion(const SesionRec &s, int tipo)
+{
+    switch ((tipo - 1) % 3) {
+    case 0:
+        return ProfSesion(s);
+    case 1:
+        return GrupSesion(s);
+    default:
+        return AulaSesion(s);
+    }
+}
+
+bool IgualSinCaso(std::string_view a, const char *b)
+{
+    if (a.size() != std::strlen(b)) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
+    return true;
+}
+
+const NomAsgRec *NombreDe(const SesionRec &s)
+{
+    return s.NomAsg >= 0 && s.NomAsg < NNomAsg && ListaNomAsg[s.NomAsg].ID < IdVacio ? &ListaNomAsg[s.NomAsg]
+                                                                                     : nullptr;
+}
+
+// Every member of the ring of s, until it closes (at most the stack).
+template <class F> void Anillo(int s, F f)
+{
+    RecorreAnillo(s, [&](int i, SesionRec &m) {
+        f(i, m);
+        return true;
+    });
+}
+
+// A line ends by its last tab becoming a line feed.
+void FinLinea(std::string &s)
+{
+    if (!s.empty() && s.back() == '\t')
+        s.back() = '\n';
+    else
+        s += '\n';
+}
+
+// The day grid of a resource: up to ten sessions per half-hour of the day,
+// a room's ten layers packed to the first rows.
+struct RejillaDia
+{
+    std::int32_t s[40][kCapasCelda];
+    void Llena(const ProfRec *tabla, int x, int dia)
+    {
+        for (auto &c : s)
+            std::fill(std::begin(c), std::end(c), -1);
+        const std::int32_t *o = Ocupacion(tabla, x);
+        if (!o) return;
+        const int base = dia * NHoras * 2;
+        for (int q = 0; q < NHoras * 2 && q < 40; ++q) {
+            if (tabla == ListaAula) {
+                int libre = 0;
+                for (int k = 0; k < kCapasAula && libre < kCapasCelda; ++k)
+                    if (o[k * kCeldasCuadro + base + q] >= 0) s[q][libre++] = o[k * kCeldasCuadro + base + q];
+            } else {
+                s[q][0] = o[base + q];
+            }
+        }
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The text of a cell line
+
+int TextoCeldaClip(const ConfCeldaRec &L, int tipoVista, const std::int32_t *filas, int nFilas,
+                   std::string &salida, char fin, char sep, int linea, int hora, int dia, int recurso,
+                   int mitad)
+{
+    const bool profesores = tipoVista == kVistaProf || tipoVista == kVistaProfes;
+    if (nFilas < 1 || filas[0] < 0) return -2;
+    if (profesores && L.AcumularGrupos && linea > 0) return -2;
+
+    // The line's session: the member of the rings at the half-hour that is
+    // the (linea + 1)-th of the resource.
+    int sesion = -1, cuenta = 0;
+    for (int r = 0; r < nFilas && sesion < 0; ++r) {
+        if (filas[r] < 0) continue;
+        RecorreAnillo(filas[r], [&](int i, SesionRec &m) {
+            if (RecursoSesion(m, tipoVista) == recurso && ++cuenta > linea) {
+                sesion = i;
+                return false;
+            }
+            return true;
+        });
+    }
+    if (sesion < 0) return -1;
+    const SesionRec &s = Pila[sesion];
+    const NomAsgRec *nombre = NombreDe(s);
+    const int p = ProfSesion(s), g = GrupSesion(s), a = AulaSesion(s);
+    const AsigRec *asig = s.Asig >= 0 && s.Asig < IdVacio ? RegAsig(s.Asig) : nullptr;
+    const ProfRec *tabla = TablaDeVista(tipoVista);
+    const int periodo = (hora - 1) * 2 + mitad;
+    const bool primera = linea == 0;
+    const bool acumula = profesores && L.AcumularGrupos;
+
+    std::string texto;
+    for (int j = 0; j < 10; ++j) {
+        const std::string_view cod = Campo(L.CodCelda[j]);
+        if (cod.size() < 2) continue;
+        std::optional<std::string> e;
+        std::size_t ancho = 0;
+        auto pon = [&](std::string_view v, std::size_t w) {
+            e = std::string(v);
+            ancho = w;
+        };
+        if (IgualSinCaso(cod, "Pref")) {
+            const int celda = dia * NHoras * 2 + periodo;
+            if (primera && recurso >= 0 && celda >= 0 && celda < kCeldasCuadro)
+                pon(std::string_view(&tabla[recurso].CUAD[celda], 1), 1);
+        } else if (IgualSinCaso(cod, "Hora")) {
+            if (primera && periodo >= 0 && periodo < 40) pon(Campo(TextosHoras[periodo].HORADESDE), 5);
+        } else if (IgualSinCaso(cod, "Dura")) {
+            if (primera && periodo >= 0 && periodo < 40)
+                pon("[" + std::string(Campo(TextosHoras[periodo].MINUTOS)) + "m]", 3);
+        } else if (IgualSinCaso(cod, "As4")) {
+            if (nombre) pon(Campo(nombre->ABREV), 4);
+        } else if (IgualSinCaso(cod, "As8")) {
+            if (nombre) pon(Campo(nombre->ABREV8), 8);
+        } else if (IgualSinCaso(cod, "As40")) {
+            if (nombre) pon(Campo(nombre->NOMBRE), 40);
+        } else if (IgualSinCaso(cod, "Pr4")) {
+            if (p >= 0) pon(Campo(ListaProf[p].ABREV), 4);
+        } else if (IgualSinCaso(cod, "Pr40")) {
+            if (p >= 0) pon(Campo(ListaProf[p].NOMBRE), 40);
+        } else if (IgualSinCaso(cod, "Dep")) {
+            if (p >= 0) pon(Campo(ListaProf[p].DEPART), 40);
+        } else if (IgualSinCaso(cod, "Gr")) {
+            if (g >= 0) pon(Campo(ListaGrup[g].ABREV), 4);
+        } else if (IgualSinCaso(cod, "Tur")) {
+            if (g >= 0) pon(Campo(ListaGrup[g].TURNO), 1);
+        } else if (IgualSinCaso(cod, "Niv")) {
+            if (g >= 0) pon(Campo(ListaGrup[g].NIVEL), 5);
+        } else if (IgualSinCaso(cod, "Cur")) {
+            if (g >= 0) pon(Campo(ListaGrup[g].CURSO), 3);
+        } else if (IgualSinCaso(cod, "Gru")) {
+            if (g >= 0 && acumula) {
+                std::string grupos;
+                Anillo(sesion, [&](int, SesionRec &m) {
+                    const int mg = GrupSesion(m);
+                    if (mg < 0 || ProfSesion(m) != p) return;
+                    if (!grupos.empty()) grupos += ',';
+                    grupos += Campo(ListaGrup[mg].GRUPO);
+                });
+                pon(grupos, 10);
+            } else if (g >= 0) {
+                pon(Campo(ListaGrup[g].GRUPO), 2);
+            }
+        } else if (IgualSinCaso(cod, "Au4")) {
+            if (a >= 0) pon(Campo(ListaAula[a].ABREV), 4);
+        } else if (IgualSinCaso(cod, "Au40")) {
+            if (a >= 0) pon(Campo(ListaAula[a].NOMBRE), 40);
+        } else if (IgualSinCaso(cod, "Edif")) {
+            std::string ed;
+            if (asig && asig->EDIFICIO && asig->EDIFICIO != ' ')
+                ed = std::string(1, asig->EDIFICIO);
+            else if (a >= 0 && ListaAula[a].EDIFICIO[0])
+                ed = std::string(1, ListaAula[a].EDIFICIO[0]);
+            pon(ed, 2);
+        } else if (IgualSinCaso(cod, "Con")) {
+            pon(asig && asig->NCON != IdVacio ? std::to_string(asig->NCON) : std::string(), 3);
+        } else if (IgualSinCaso(cod, "NAI")) {
+            int n = asig ? asig->NALUM : 0;
+            if (acumula) {
+                n = 0;
+                Anillo(sesion, [&](int, SesionRec &m) {
+                    if (GrupSesion(m) < 0 || ProfSesion(m) != p) return;
+                    if (const AsigRec *ma = m.Asig >= 0 && m.Asig < IdVacio ? RegAsig(m.Asig) : nullptr)
+                        n += ma->NALUM;
+                });
+            }
+            pon(n != 0 ? std::to_string(n) : std::string(), 3);
+        } else if (IgualSinCaso(cod, "DG")) {
+            if (g >= 0) pon(std::string_view(ListaGrup[g].DESCRIP, ListaGrup[g].DESCRIP[0] ? 1 : 0), 1);
+        }
+        if (!e) continue;
+        e->resize(ancho, ' ');
+        texto += *e;
+        texto += sep;
+    }
+    if (texto.empty())
+        texto = fin;
+    else
+        texto.back() = fin;
+    salida += texto;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The text of a copy
+
+namespace {
+
+struct Copia
+{
+    const ConfCeldaRec &L;
+    int tipo;
+    const ProfRec *tabla;
+    RejillaDia dia[7];
+    int horaDesde, horaHasta, lineas[2];
+
+    Copia(const ConfCeldaRec &l, int tipoVista) : L(l), tipo(tipoVista), tabla(TablaDeVista(tipoVista))
+    {
+        horaDesde = std::max(1, int(L.HoraDesde));
+        horaHasta = std::min(int(NHoras), int(L.HoraHasta));
+        const int n = std::clamp(int(L.NLineas), 1, 10);
+        lineas[0] = MediasHoras ? (n + 1) / 2 : n;
+        lineas[1] = MediasHoras ? n / 2 : 0;
+    }
+
+    void Prepara(int x)
+    {
+        for (int d = 0; d < NDias && d < 7; ++d)
+            dia[d].Llena(tabla, x, d);
+    }
+
+    // Line l of half `mitad` of the cell of day d and hour k (from 1).
+    void Celda(std::string &s, int d, int k, int mitad, int l, int x)
+    {
+        const int periodo = (k - 1) * 2 + mitad;
+        const std::int32_t *filas = dia[d].s[periodo];
+        if (filas[0] < 0) {
+            const int texto = BuscaTextoLibre(d, periodo, tabla, x);
+            const TextoLibreRec *r = texto >= 0 ? RegTextoLibre(texto) : nullptr;
+            if (r && l < 5) s += Campo(r->Lineas[l]);
+            s += '\t';
+            return;
+        }
+        if (TextoCeldaClip(L, tipo, filas, kCapasCelda, s, '\t', ' ', l, k, d, x, mitad) != 1) s += '\t';
+    }
+};
+
+// The resources of the view's kind in the order of the data-entry window's
+// table (the model's order when the table cannot be read).
+std::vector<int> OrdenRecursos(int tipo, bool saltaVarios)
+{
+    const ProfRec *tabla = TablaDeVista(tipo);
+    const int cuenta = CuentaDeVista(tipo);
+    std::vector<int> orden;
+    plat::Tabla *modelo = nullptr;
+    if (DataMod)
+        modelo = tabla == ListaProf   ? &DataMod->TablaProf
+                 : tabla == ListaGrup ? &DataMod->TablaGrup
+                                      : &DataMod->TablaAula;
+    bool leida = false;
+    if (modelo) {
+        try {
+            plat::Tabla t(modelo->DatabaseName(), modelo->TableName());
+            if (!modelo->IndexName().isEmpty()) t.SetIndexName(modelo->IndexName());
+            t.Open();
+            for (t.First(); !t.Eof(); t.Next()) {
+                const int id = t.FieldByName(QStringLiteral("ID")).AsInteger();
+                if (saltaVarios && id == IdVarios) continue;
+                if (id < 0 || id >= cuenta || tabla[id].ID != id) continue;
+                orden.push_back(id);
+            }
+            leida = true;
+        } catch (const plat::ErrorTabla &) {
+        }
+    }
+    if (!leida)
+        for (int x = 0; x < cuenta; ++x)
+            if (tabla[x].ID == x) orden.push_back(x);
+    return orden;
+}
+
+} // namespace
+
+std::string TextoCopiaClip(TMarcoSoluc &m, const OpcionesClip &o)
+{
+    const int tipo = m.TipoVista;
+    if (tipo < kVistaProf || tipo > kVistaAulas || !m.ConfVista) return {};
+    const bool todos = tipo >= kVistaProfes;
+    const ProfRec *tabla = TablaDeVista(tipo);
+    const int cuenta = CuentaDeVista(tipo);
+    const bool hayActual =
+        m.RecursoActual >= 0 && m.RecursoActual < cuenta && tabla[m.RecursoActual].ID < IdVacio;
+    if (!todos && !hayActual) return {};
+    const std::string actual = hayActual ? std::string(Campo(tabla[m.RecursoActual].ABREV)) : std::string();
+    const std::string abrevs = plat::AAnsi(o.abreviaturas);
+    const std::string depart = plat::AAnsi(o.departamento.trimmed());
+    const bool profesores = tabla == ListaProf;
+
+    Copia c(m.ConfVista->Rec, tipo);
+    std::string s;
+    const int nDias = std::min(int(NDias), 7);
+    auto textoHora = [](int k) { return std::string(Campo(TextosHoras[(k - 1) * 2].TEXTOHOR)); };
+
+    if (todos) {
+        if (o.dias) {
+            std::string l = "\t";
+            for (int d = 0; d < nDias; ++d) {
+                l += plat::AAnsi(NombresDias[d]);
+                for (int k = c.horaDesde; k <= c.horaHasta; ++k)
+                    l += '\t';
+            }
+            FinLinea(l);
+            s += l;
+        }
+        if (o.horas) {
+            std::string l = "\t";
+            for (int d = 0; d < nDias; ++d)
+                for (int k = c.horaDesde; k <= c.horaHasta; ++k)
+                    l += textoHora(k) + '\t';
+            FinLinea(l);
+            s += l;
+        }
+    }
+
+    int posicion = 0;
+    for (const int x : OrdenRecursos(tipo, todos)) {
+        const ProfRec &r = tabla[x];
+        ++posicion;
+        const std::string abrev(Campo(r.ABREV));
+        if (o.desde >= 1 && o.hasta >= 1 && (posicion < o.desde || posicion > o.hasta)) continue;
+        if (!abrevs.empty() && abrevs.find("," + abrev + ",") == std::string::npos) continue;
+        if (o.soloActual && abrev != actual) continue;
+        if (profesores && !depart.empty() && Campo(r.DEPART) != depart) continue;
+        c.Prepara(x);
+
+        if (todos) {
+            std::string nombre(profesores ? Campo(r.NOMBRE) : Campo(r.ABREV));
+            bool primera = true;
+            for (int mitad = 0; mitad < 2; ++mitad)
+                for (int l = 0; l < c.lineas[mitad]; ++l) {
+                    if (primera) s += nombre;
+                    primera = false;
+                    s += '\t';
+                    for (int d = 0; d < nDias; ++d)
+                        for (int k = c.horaDesde; k <= c.horaHasta; ++k)
+                            c.Celda(s, d, k, mitad, l, x);
+                    s += '\n';
+                }
+            continue;
+        }
+
+        auto marca = [&](const std::string &texto) {
+            std::string l = texto + std::string(std::size_t(nDias), '\t');
+            FinLinea(l);
+            s += l;
+        };
+        if (o.marcas) marca("ZINICIO");
+        if (o.ident) marca(abrev);
+        if (o.dias) {
+            std::string l = "\t";
+            for (int d = 0; d < nDias; ++d)
+                l += plat::AAnsi(NombresDias[d]) + '\t';
+            FinLinea(l);
+            s += l;
+        }
+        for (int k = c.horaDesde; k <= c.horaHasta; ++k)
+            for (int mitad = 0; mitad < 2; ++mitad)
+                for (int l = 0; l < c.lineas[mitad]; ++l) {
+                    std::string linea;
+                    if (o.horas) linea = (l == 0 ? textoHora(k) : std::string()) + '\t';
+                    for (int d = 0; d < nDias; ++d)
+                        c.Celda(linea, d, k, mitad, l, x);
+                    FinLinea(linea);
+                    s += linea;
+                }
+        if (o.marcas) marca("ZFIN");
+    }
+    if (!todos) s += std::string(std::size_t(std::max(0, nDias - 1)), '\t') + '\n';
+    return s;
+}
+
+QString HtmlCopiaClip(const std::string &texto)
+{
+    QString h = QStringLiteral("<table border=\"1\" cellspacing=\"0\">\n");
+    const QStringList lineas = plat::DesdeAnsi(texto).split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        if (i == lineas.size() - 1 && lineas[i].isEmpty()) break;
+        h += QStringLiteral("<tr>");
+        for (const QString &celda : lineas[i].split(QLatin1Char('\t')))
+            h += QStringLiteral("<td>") + celda.toHtmlEscaped() + QStringLiteral("</td>");
+        h += QStringLiteral("</tr>\n");
+    }
+    h += QStringLiteral("</table>\n");
+    return h;
+}
+
+// ---------------------------------------------------------------------------
+// The dialog
+
+TFormSelecClip::TFormSelecClip(QWidget *propietario, int tipoVista)
+    : FormaModal(propietario), tipoVista_(tipoVista)
+{
+    setObjectName(QStringLiteral("FormSelecClip"));
+    setWindowTitle(t::FormSelecClip.Defecto());
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(10, 10, 10, 10);
+    CBHorActual = Nombra(new QCheckBox(this), t::CBHorActual);
+    v->addWidget(CBHorActual);
+    auto *g = new QGridLayout;
+    LDesde = Nombra(new QLabel(this), t::LDesde);
+    Lhasta = Nombra(new QLabel(this), t::Lhasta);
+    EdDesde = new QLineEdit(this);
+    EdDesde->setObjectName(QStringLiteral("EdDesde"));
+    EdHasta = new QLineEdit(this);
+    EdHasta->setObjectName(QStringLiteral("EdHasta"));
+    for (QLineEdit *e : {EdDesde, EdHasta})
+        e->setMaximumWidth(60);
+    g->addWidget(LDesde, 0, 0);
+    g->addWidget(EdDesde, 0, 1);
+    g->addWidget(Lhasta, 0, 2);
+    g->addWidget(EdHasta, 0, 3);
+    g->setColumnStretch(4, 1);
+    v->addLayout(g);
+    LAbrev = Nombra(new QLabel(this), t::LAbrev);
+    EdAbrevHorarios = new QLineEdit(this);
+    EdAbrevHorarios->setObjectName(QStringLiteral("EdAbrevHorarios"));
+    v->addWidget(LAbrev);
+    v->addWidget(EdAbrevHorarios);
+    auto *dep = new QHBoxLayout;
+    LDepart = Nombra(new QLabel(this), t::LDepart);
+    EdDepart = new QComboBox(this);
+    EdDepart->setObjectName(QStringLiteral("EdDepart"));
+    EdDepart->setEditable(true);
+    EdDepart->addItem(QString());
+    if (DataMod) {
+        try {
+            plat::Tabla &d = DataMod->TablaDepart;
+            if (!d.Active()) d.Open();
+            for (d.First(); !d.Eof(); d.Next())
+                EdDepart->addItem(d.FieldByName(QStringLiteral("DEP")).AsString().trimmed());
+        } catch (const plat::ErrorTabla &) {
+        }
+    }
+    EdDepart->setCurrentIndex(0);
+    dep->addWidget(LDepart);
+    dep->addWidget(EdDepart, 1);
+    v->addLayout(dep);
+    CBMarcas = Nombra(new QCheckBox(this), t::CBMarcas);
+    CBMarcas->setChecked(true);
+    CBIdent = Nombra(new QCheckBox(this), t::CBIdent);
+    CBDias = Nombra(new QCheckBox(this), t::CBDias);
+    CBHoras = Nombra(new QCheckBox(this), t::CBHoras);
+    for (QCheckBox *c : {CBMarcas, CBIdent, CBDias, CBHoras})
+        v->addWidget(c);
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto *pl = new QVBoxLayout(panel);
+    LTexto = Nombra(new QLabel(panel), t::LTexto);
+    LTexto->setWordWrap(true);
+    pl->addWidget(LTexto);
+    v->addWidget(panel);
+    auto *b = new QHBoxLayout;
+    BOK = Nombra(new QPushButton(this), t::BOK);
+    BCancelar = Nombra(new QPushButton(this), t::BCancelar);
+    BOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    BOK->setDefault(true);
+    BCancelar->setAutoDefault(false);
+    b->addStretch(1);
+    b->addWidget(BOK);
+    b->addWidget(BCancelar);
+    v->addLayout(b);
+    setMinimumWidth(600);
+
+    const bool profesores = tipoVista == kVistaProf || tipoVista == kVistaProfes;
+    LDepart->setVisible(profesores);
+    EdDepart->setVisible(profesores);
+    connect(CBMarcas, &QCheckBox::clicked, this, &TFormSelecClip::CBMarcasClick);
+    connect(BOK, &QPushButton::clicked, this, &FormaModal::accept);
+    connect(BCancelar, &QPushButton::clicked, this, &FormaModal::reject);
+    FormSelecClip = this;
+}
+
+void TFormSelecClip::showEvent(QShowEvent *e)
+{
+    FormaModal::showEvent(e);
+    // The caption, translated by now, completed by the view.
+    const TextoDef *fin[] = {nullptr,         &t::SClipProfe,  &t::SClipGrupo, &t::SClipAula,
+                             &t::SClipProfes, &t::SClipGrupos, &t::SClipAulas};
+    setWindowTitle(Mensaje(t::FormSelecClip) +
+                   (tipoVista_ >= 1 && tipoVista_ <= 6 ? Mensaje(*fin[tipoVista_]) : QString()));
+}
+
+TFormSelecClip::~TFormSelecClip()
+{
+    if (FormSelecClip == this) FormSelecClip = nullptr;
+}
+
+void TFormSelecClip::CBMarcasClick()
+{
+    if (!CBMarcas->isChecked()) return;
+    for (QCheckBox *c : {CBIdent, CBDias, CBHoras})
+        c->setChecked(false);
+}
+
+OpcionesClip TFormSelecClip::Opciones() const
+{
+    OpcionesClip o;
+    o.soloActual = CBHorActual->isChecked();
+    o.desde = EdDesde->text().trimmed().toInt();
+    o.hasta = EdHasta->text().trimmed().toInt();
+    QString abrevs = EdAbrevHorarios->text();
+    while (abrevs.endsWith(QLatin1Char(' ')))
+        abrevs.chop(1);
+    if (!abrevs.isEmpty()) o.abreviaturas = QLatin1Char(',') + abrevs + QLatin1Char(',');
+    if (!EdDepart->isHidden()) o.departamento = EdDepart->currentText();
+    o.marcas = !CBMarcas->isHidden() && CBMarcas->isChecked();
+    o.ident = !CBIdent->isHidden() && CBIdent->isChecked();
+    o.dias = CBDias->isChecked();
+    o.horas = CBHoras->isChecked();
+    return o;
+}
+
+// ---------------------------------------------------------------------------
+// The copy
+
+namespace {
+
+void CopiaPortapapeles(TMarcoSoluc &m, bool todos)
+{
+    OpcionesClip o;
+    {
+        TFormSelecClip d(&m, m.TipoVista);
+        TraduceForm(&d);
+        if (todos) {
+            d.CBMarcas->setChecked(false);
+            d.CBMarcas->hide();
+            d.CBIdent->hide();
+        }
+        const int r = d.exec();
+        o = d.Opciones();
+        if (r != plat::RespOk) return;
+    }
+    QClipboard *portapapeles = QGuiApplication::clipboard();
+    portapapeles->clear();
+    const std::string texto = TextoCopiaClip(m, o);
+    if (texto.empty()) return;
+    auto *datos = new QMimeData;
+    datos->setText(plat::DesdeAnsi(texto));
+    datos->setHtml(HtmlCopiaClip(texto));
+    portapapeles->setMimeData(datos);
+}
+
+} // namespace
+
+void CopiaClip(TMarcoSoluc &m)
+{
+    CopiaPortapapeles(m, false);
+}
+
+void CopiaClipTodos(TMarcoSoluc &m)
+{
+    CopiaPortapapeles(m, true);
+}
