@@ -364,9 +364,9 @@ TEST_F(Ordenes, EveryItemAndButtonIsThereEnabledAsTheStateAllows)
 
     // A window may ask for a command; one that waits for its window stays
     // disabled whatever it is asked.
-    w->HabilitaMando(Principal::Mando::SpeedButtonCopiaClip, true);
+    w->HabilitaMando(Principal::Mando::MPonerActual, true);
     w->HabilitaMando(Principal::Mando::MPonerTodas, false);
-    EXPECT_FALSE(w->SpeedButtonCopiaClip->isEnabled());
+    EXPECT_FALSE(w->MPonerActual->isEnabled());
     EXPECT_FALSE(w->MPonerTodas->isEnabled());
     w->HabilitaMando(Principal::Mando::MPonerTodas, true);
     EXPECT_TRUE(w->MPonerTodas->isEnabled());

@@ -28,6 +28,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -719,6 +721,19 @@ TEST_F(ProgramaMandos, TheToolButtonsRunTheCellCommandsOfTheCurrentWindow)
     ConfigPorDefecto();
     ASSERT_TRUE(LeeConfig(2));
     EXPECT_EQ(ConfCeldaProfe.Rec.AnchoCelda, 172);
+
+    // The copy button: the current teacher's timetable in the clipboard.
+    EXPECT_TRUE(w->SpeedButtonCopiaClip->isVisible() && w->SpeedButtonCopiaClip->isEnabled());
+    {
+        RespuestaModal r([](QWidget *d) {
+            d->findChild<QCheckBox *>(QStringLiteral("CBHorActual"))->setChecked(true);
+            d->findChild<QPushButton *>(QStringLiteral("BOK"))->click();
+        });
+        w->SpeedButtonCopiaClip->click();
+    }
+    const QString copiado = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(copiado.startsWith(QLatin1String("ZINICIO\t"))) << copiado.left(40).toStdString();
+    EXPECT_EQ(copiado.count(QLatin1String("ZFIN")), 1);
     EventosDatos = 0;
     w->CierraVentanas();
     EventosDatos = 1;
