@@ -16,11 +16,6 @@ constexpr const char *kCodigos[] = {"Pref", "Hora", "Dura", "As4", "As8", "As40"
                                     "Pr40", "Dep",  "Gr",   "Tur", "Niv", "Cur",  "Gru",
                                     "Au4",  "Au40", "Edif", "Con", "NAI", "DG",   "HorD"};
 
-template <std::size_t N> QString Campo(const char (&c)[N])
-{
-    return plat::DesdeAnsiCampo(c, N);
-}
-
 } // namespace
 
 CodigoCelda CodigoCeldaDe(const char *codigo)
@@ -62,12 +57,12 @@ char CodigoCondicionImpreso(const EntidadImpresa &e, int celda)
 
 QString TextoHora(int periodo)
 {
-    return periodo >= 0 && periodo < 40 ? Campo(TextosHoras[periodo].TEXTOHOR) : QString();
+    return periodo >= 0 && periodo < 40 ? TextoCampo(TextosHoras[periodo].TEXTOHOR) : QString();
 }
 
 QString InicioHora(int periodo)
 {
-    return periodo >= 0 && periodo < 40 ? Campo(TextosHoras[periodo].HORADESDE) : QString();
+    return periodo >= 0 && periodo < 40 ? TextoCampo(TextosHoras[periodo].HORADESDE) : QString();
 }
 
 int MinutosPeriodo(int periodo)
@@ -133,7 +128,7 @@ QString CeldasImpresas::TextoElemento(CodigoCelda c, int sesion, int dia, int pe
     case CodigoCelda::Hora:
         return InicioHora(periodo);
     case CodigoCelda::HorD:
-        return dia >= 0 && dia < 7 && periodo >= 0 && periodo < 40 ? Campo(EtiquetasCelda[dia][periodo])
+        return dia >= 0 && dia < 7 && periodo >= 0 && periodo < 40 ? TextoCampo(EtiquetasCelda[dia][periodo])
                                                                    : QString();
     case CodigoCelda::Ninguno:
         return {};
@@ -159,38 +154,38 @@ QString CeldasImpresas::TextoElemento(CodigoCelda c, int sesion, int dia, int pe
     case CodigoCelda::Dura:
         return QStringLiteral("[%1m]").arg(MinutosSesion(sesion, dia, periodo));
     case CodigoCelda::As4:
-        return nombre ? Campo(nombre->ABREV) : QString();
+        return nombre ? TextoCampo(nombre->ABREV) : QString();
     case CodigoCelda::As8:
-        return nombre ? Campo(nombre->ABREV8) : QString();
+        return nombre ? TextoCampo(nombre->ABREV8) : QString();
     case CodigoCelda::As40:
-        return nombre ? Campo(nombre->NOMBRE) : QString();
+        return nombre ? TextoCampo(nombre->NOMBRE) : QString();
     case CodigoCelda::Pr4:
-        return p ? Campo(p->ABREV) : QString();
+        return p ? TextoCampo(p->ABREV) : QString();
     case CodigoCelda::Pr40:
-        return p ? Campo(p->NOMBRE) : QString();
+        return p ? TextoCampo(p->NOMBRE) : QString();
     case CodigoCelda::Dep:
-        return p ? Campo(p->DEPART) : QString();
+        return p ? TextoCampo(p->DEPART) : QString();
     case CodigoCelda::Gr:
-        return g ? Campo(g->ABREV) : QString();
+        return g ? TextoCampo(g->ABREV) : QString();
     case CodigoCelda::Tur:
-        return g ? Campo(g->TURNO) : QString();
+        return g ? TextoCampo(g->TURNO) : QString();
     case CodigoCelda::Niv:
-        return g ? Campo(g->NIVEL) : QString();
+        return g ? TextoCampo(g->NIVEL) : QString();
     case CodigoCelda::Cur:
-        return g ? Campo(g->CURSO) : QString();
+        return g ? TextoCampo(g->CURSO) : QString();
     case CodigoCelda::Gru: {
         if (!g) return {};
-        if (!Acumula()) return Campo(g->GRUPO);
+        if (!Acumula()) return TextoCampo(g->GRUPO);
         QStringList letras;
         acumulados([&](const SesionRec &o) {
-            if (o.Grup < MaxGrup) letras << Campo(ListaGrup[o.Grup].GRUPO);
+            if (o.Grup < MaxGrup) letras << TextoCampo(ListaGrup[o.Grup].GRUPO);
         });
         return letras.join(QLatin1Char(','));
     }
     case CodigoCelda::Au4:
-        return a ? Campo(a->ABREV) : QString();
+        return a ? TextoCampo(a->ABREV) : QString();
     case CodigoCelda::Au40:
-        return a ? Campo(a->NOMBRE) : QString();
+        return a ? TextoCampo(a->NOMBRE) : QString();
     case CodigoCelda::Edif:
         if (entrada && entrada->EDIFICIO && entrada->EDIFICIO != ' ')
             return QString(QChar(plat::Cp1252AUnicode(std::uint8_t(entrada->EDIFICIO))));
@@ -209,7 +204,7 @@ QString CeldasImpresas::TextoElemento(CodigoCelda c, int sesion, int dia, int pe
         return alumnos ? QString::number(alumnos) : QString();
     }
     case CodigoCelda::DG:
-        return g ? Campo(g->DESCRIP) : QString();
+        return g ? TextoCampo(g->DESCRIP) : QString();
     default:
         return {};
     }
@@ -340,7 +335,7 @@ CeldaImpresa CeldasImpresas::LlenaCelda(int dia, int periodo, int lineas, bool p
     if (const TextoLibreRec *tl = t >= 0 ? RegTextoLibre(t) : nullptr) {
         celda.HayTextoLibre = true;
         for (int i = 0; i < 5 && linea + i < lineas; ++i) {
-            const QString texto = Campo(tl->Lineas[i]);
+            const QString texto = TextoCampo(tl->Lineas[i]);
             if (texto.isEmpty()) continue;
             LineaImpresa &l = celda.Lineas[std::size_t(linea + i)];
             l.Tipo = LineaImpresa::Clase::TextoLibre;

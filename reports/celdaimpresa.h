@@ -15,6 +15,7 @@
 
 #include "core/config.h"
 #include "core/modelo.h"
+#include "platform/codepage.h"
 
 #include <QColor>
 #include <QString>
@@ -145,6 +146,12 @@ private:
     bool todas_;
     std::int32_t capas_[10][40];
 };
+
+// A fixed-width Windows-1252 field of the model as Qt text.
+template <std::size_t N> QString TextoCampo(const char (&c)[N])
+{
+    return plat::DesdeAnsiCampo(c, N);
+}
 
 // The half-slot records' texts (a record of TextosHoras) as Qt text.
 QString TextoHora(int periodo);  // TEXTOHOR

@@ -32,11 +32,6 @@ namespace {
 
 const QColor kPlata(192, 192, 192);
 
-template <std::size_t N> QString Campo(const char (&c)[N])
-{
-    return plat::DesdeAnsiCampo(c, N);
-}
-
 // A label cut at the right edge: one beyond it prints nothing.
 void Corta(ElementoInforme &e, double derecha)
 {
@@ -77,9 +72,8 @@ void TFormHorario::LeeRegistros()
                      : Tipo == 2 ? &DataMod->TablaGrup
                                  : &DataMod->TablaAula;
     auto lee = [&](plat::Tabla &tabla, std::uint32_t reg, const char *campo) {
-        const int i =
-            tabla.FindField(QLatin1String(campo)) ? tabla.FindField(QLatin1String(campo))->Index() : -1;
-        return i < 0 ? QString() : tabla.ValorGuardado(reg, i).toString().trimmed();
+        const plat::Campo *c = tabla.FindField(QLatin1String(campo));
+        return c ? tabla.ValorGuardado(reg, c->Index()).toString().trimmed() : QString();
     };
     if (t && t->Active()) {
         for (std::uint32_t reg : t->Filas()) {
@@ -104,13 +98,14 @@ void TFormHorario::LeeRegistros()
         const ProfRec &p = Tabla[i];
         if (p.ID >= IdVacio) continue;
         RegistroHorario r;
-        r.Abrev = Campo(p.ABREV);
+        r.Abrev = TextoCampo(p.ABREV);
         if (Tipo == 2)
-            r.Tncg = Campo(p.TURNO) + QStringLiteral(" - ") + Campo(p.NIVEL) + QStringLiteral(" - ") +
-                     Campo(p.CURSO) + QStringLiteral(" - ") + Campo(p.GRUPO);
+            r.Tncg = TextoCampo(p.TURNO) + QStringLiteral(" - ") + TextoCampo(p.NIVEL) +
+                     QStringLiteral(" - ") + TextoCampo(p.CURSO) + QStringLiteral(" - ") +
+                     TextoCampo(p.GRUPO);
         else
-            r.Nombre = Campo(p.NOMBRE);
-        if (Tipo == 1) r.Depart = Campo(p.DEPART);
+            r.Nombre = TextoCampo(p.NOMBRE);
+        if (Tipo == 1) r.Depart = TextoCampo(p.DEPART);
         Registros.push_back(r);
     }
 }
@@ -166,9 +161,9 @@ std::vector<QStringList> TFormHorario::ListaAsignaturas(int x) const
         listadas.push_back(m);
         QStringList f;
         const NomAsgRec *n = m->NomAsg >= 0 && m->NomAsg < NNomAsg ? &ListaNomAsg[m->NomAsg] : nullptr;
-        f << (n ? Campo(n->ABREV) : QString()) << (n ? Campo(n->NOMBRE) : QString())
-          << (Tipo != 2 && g >= 0 ? Campo(ListaGrup[g].ABREV) : QString())
-          << (Tipo != 1 && p >= 0 ? Campo(ListaProf[p].NOMBRE) : QString());
+        f << (n ? TextoCampo(n->ABREV) : QString()) << (n ? TextoCampo(n->NOMBRE) : QString())
+          << (Tipo != 2 && g >= 0 ? TextoCampo(ListaGrup[g].ABREV) : QString())
+          << (Tipo != 1 && p >= 0 ? TextoCampo(ListaProf[p].NOMBRE) : QString());
         filas.push_back(f);
     }
     return filas;
@@ -238,7 +233,7 @@ void TFormHorario::Cabecera(const RegistroHorario &reg, int x, int numero)
                 NBuscaAbrev = &NProf;
                 const std::string abrev = plat::AAnsi(reg.Tutor);
                 const std::int32_t p = tutor.isEmpty() ? IdVacio : BuscaAbrev(ListaProf, abrev.c_str(), -1);
-                if (p >= 0 && p < NProf && p < IdVarios) tutor = Campo(ListaProf[p].NOMBRE);
+                if (p >= 0 && p < NProf && p < IdVarios) tutor = TextoCampo(ListaProf[p].NOMBRE);
                 texto(q, Mensaje(txt::Otros::STutor) + QLatin1Char(' ') + tutor, f);
             }
             break;
@@ -279,7 +274,6 @@ void TFormHorario::FilaHora(int x, int periodo, bool primera)
     // The lines the row needs: the most any day has, sessions and free-text
     // lines together.
     int maximo = 1;
-    std::vector<int> dias;
     for (int d = 0; d < NDias; ++d) {
         celdas.LlenaDia(d);
         std::vector<std::int32_t> vistas;
@@ -322,7 +316,7 @@ void TFormHorario::FilaHora(int x, int periodo, bool primera)
         int lados = ElementoInforme::kTodos;
         if (celda.SigueAbajo) {
             lados &= ~ElementoInforme::kAbajo;
-            alto = b.Alto - arriba;
+            alto = b.Alto;
         }
         if (celda.SigueArriba) {
             lados &= ~ElementoInforme::kArriba;

@@ -28,11 +28,6 @@ const QColor kPlata(192, 192, 192);
 // The page columns a layout can hold: seven days of twenty hours.
 constexpr int kMaxColumnasPagina = 140;
 
-template <std::size_t N> QString Campo(const char (&c)[N])
-{
-    return plat::DesdeAnsiCampo(c, N);
-}
-
 } // namespace
 
 TFormHorarios::TFormHorarios(ConfCelda &conf, int tipo, std::vector<int> filas)
@@ -72,7 +67,8 @@ bool TFormHorarios::PreparaPagina()
         const ProfRec &p = TablaRecursos[i];
         if (p.ID >= IdVacio) continue;
         ancho = std::max(
-            ancho, AnchoTexto(TipoInforme == kVistaProfes ? Campo(p.NOMBRE) : Campo(p.ABREV), Fuente(24)));
+            ancho,
+            AnchoTexto(TipoInforme == kVistaProfes ? TextoCampo(p.NOMBRE) : TextoCampo(p.ABREV), Fuente(24)));
     }
     AnchoNombres = ancho + 10;
 
@@ -155,8 +151,8 @@ void TFormHorarios::Fila(int x, int pagina)
     BandaInforme b;
     b.Alto = std::trunc(AltoCelda + 3);
     const Qt::PenStyle pluma = !r.Lineas ? Qt::NoPen : r.Borrador ? Qt::DotLine : Qt::SolidLine;
-    const QString nombre =
-        TipoInforme == kVistaProfes ? Campo(TablaRecursos[x].NOMBRE) : Campo(TablaRecursos[x].ABREV);
+    const QString nombre = TipoInforme == kVistaProfes ? TextoCampo(TablaRecursos[x].NOMBRE)
+                                                       : TextoCampo(TablaRecursos[x].ABREV);
     ElementoInforme &etiqueta =
         b.Texto(QRectF(0, 2, AnchoNombres - 4, AltoTextoFila), QLatin1Char(' ') + nombre, Fuente(24));
     etiqueta.Fondo = r.Borrador ? QColor(Qt::white) : kPlata;
@@ -243,7 +239,7 @@ void TFormHorarios::Fila(int x, int pagina)
                 for (int i = 0; i <= 4 && G + i < hasta; ++i) {
                     LineaImpresa l;
                     l.Tipo = LineaImpresa::Clase::TextoLibre;
-                    l.Texto = Campo(tl->Lineas[i]);
+                    l.Texto = TextoCampo(tl->Lineas[i]);
                     if (!l.Texto.isEmpty()) pinta(l, G + i);
                 }
             } else if (G == desde) {
@@ -277,14 +273,14 @@ void TFormHorarios::Construye()
         for (int x : OrdenFilas) {
             if (x < 0 || x >= CuentaRecursos(TablaRecursos)) continue;
             ++contador;
-            const QString abrev = Campo(TablaRecursos[x].ABREV);
+            const QString abrev = TextoCampo(TablaRecursos[x].ABREV);
             const FiltroHorarios &f = Filtro;
             if (f.Desde > 0 && f.Hasta > 0) {
                 if (contador < f.Desde || contador > f.Hasta) continue;
             } else if (!f.Lista.isEmpty()) {
                 if (!f.Lista.contains(QLatin1Char(',') + abrev + QLatin1Char(','))) continue;
             } else if (TipoInforme == kVistaProfes && !f.Depart.isEmpty()) {
-                if (Campo(TablaRecursos[x].DEPART).compare(f.Depart, Qt::CaseInsensitive) != 0) continue;
+                if (TextoCampo(TablaRecursos[x].DEPART).compare(f.Depart, Qt::CaseInsensitive) != 0) continue;
             }
             Fila(x, p);
         }

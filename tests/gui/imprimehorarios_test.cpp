@@ -22,10 +22,25 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 
 namespace {
+
+// A picture of one page, as the preview paints it.
+void GuardaPagina(const Informe &r, const PaginaInforme &p, const QString &nombre)
+{
+    QImage img(QSize(int(r.AnchoPapel() * 1.25), int(r.AltoPapel() * 1.25)), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter pintor(&img);
+    pintor.scale(1.25, 1.25);
+    PintaPagina(pintor, r, p);
+    pintor.end();
+    QDir().mkpath(QStringLiteral(DARTOMEL_SCREENSHOT_DIR));
+    img.save(QStringLiteral(DARTOMEL_SCREENSHOT_DIR "/") + nombre + QStringLiteral(".png"));
+}
 
 class ImprimeHorarios : public VentanaSoluc
 {
@@ -101,6 +116,7 @@ TEST_F(ImprimeHorarios, OneTimetableAPage)
     EXPECT_TRUE(hallada) << asig.toStdString() << " on day " << dia << " hour " << hora;
     // The hour rows are headed by the periods' texts.
     EXPECT_EQ(p.Busca(QStringLiteral(" ") + TextoHora(0)).size(), 1u);
+    GuardaPagina(f.QR, p, QStringLiteral("horario_profesor"));
 }
 
 // A teacher's timetable with its comment (six listing lines under the
