@@ -23,25 +23,7 @@ TEST_F(Lectura, GoldenFileLoadsAndWritesBackByteForByte)
     ASSERT_EQ(dorado.size(), kFin);
     ASSERT_EQ(CargaDatos(dorado), ResultadoLectura::Leido);
 
-    EXPECT_EQ(VersionDatos, 'O');
-    EXPECT_EQ(Corte1, 3);
-    EXPECT_EQ(NBloques, 2);
-    EXPECT_EQ(LimitesBloque[1], 6);
-    EXPECT_EQ(LimitesBloque[2], 12);
-    EXPECT_STREQ(ListaNomAsg[0].ABREV8, "MATES");
-    EXPECT_STREQ(ListaGrup[1].NIVEL, "ESO");
-    EXPECT_STREQ(ListaGrup[1].TUTOR, "PR2");
-    EXPECT_STREQ(ListaProf[0].DEPART, "Ciencias");
-    EXPECT_EQ(ListaAula[0].CUAD[2], '2');
-    EXPECT_EQ(ListaAsig[0].IdAula, 0);
-    EXPECT_EQ(ListaAsig[2].IdAula, IdVacio);
-    EXPECT_STREQ(ListaAsigDepart[0].GR[0], "1A 1B");
-    // The matrix comes back at the stride of the week: 30 columns.
-    EXPECT_EQ(ListaConex[1].Columnas, 30);
-    EXPECT_EQ(RegCeldaConex(1, 1, 2)->Asig, 1);
-    EXPECT_EQ(RegCeldaConex(1, 2, 2)->Duracion, 1);
-    EXPECT_EQ(RegCeldaConex(1, 0, 5)->Asig, IdVacio);
-    EXPECT_EQ(ListaConex[2].Columnas, 7);
+    CompruebaRegistrosDorado();
     // The placements are laid into the grids: the ring of sessions 0 and 1
     // shares the room, the pool session takes its chosen teacher.
     EXPECT_EQ(OcupGrup(0)[1], 0);
@@ -52,12 +34,6 @@ TEST_F(Lectura, GoldenFileLoadsAndWritesBackByteForByte)
     EXPECT_EQ(Pila[3].Inicio, -1);
     EXPECT_EQ(Pila[2].FilaAsigProf, 0);
     EXPECT_EQ(ListaAsigProf[0].NGRSolucion[1], 1) << "counted once, not added to the stored count";
-    EXPECT_EQ(NTextosLibres, 2);
-    EXPECT_EQ(ListaTextosLibres[1].Grup, 1);
-    EXPECT_STREQ(ComentariosHorarios[0].Texto, "Grupo de ma\xF1"
-                                               "ana");
-    EXPECT_EQ(UltimasTablasLeidas().departamentos, (QStringList{"Ciencias", "Letras"}));
-    EXPECT_EQ(UltimasTablasLeidas().textosCelda, (QStringList{"Guardia", QStringLiteral("Tutoría")}));
     EXPECT_EQ(DatosCargados, 1);
     EXPECT_EQ(HaySolucion, 1);
     EXPECT_EQ(ClavesPendientes, 1);
