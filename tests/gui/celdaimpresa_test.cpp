@@ -8,6 +8,7 @@
 #include "engine/edicion.h"
 #include "engine/sesiones.h"
 #include "reports/celdaimpresa.h"
+#include "reports/horarios.h"
 
 #include <cstring>
 
@@ -202,6 +203,80 @@ TEST_F(CeldaImpresaTest, SubjectColoursUnlessDraft)
         EXPECT_EQ(celda.Lineas[0].Tinta, borrador ? QColor(Qt::black) : QColor(0, 255, 0));
     }
     c.Rec.Borrador = 0;
+}
+
+} // namespace
+
+namespace {
+
+// The frames of a row band of the all-rows print in page column `col`.
+std::vector<const ElementoInforme *> Marcos(const PaginaInforme &p, double izquierda)
+{
+    std::vector<const ElementoInforme *> r;
+    for (const ElementoInforme &e : p.Elementos)
+        if (e.Clase == ElementoInforme::Tipo::Recuadro && e.Orden == -2 &&
+            std::abs(e.Caja.left() - izquierda) < 0.01)
+            r.push_back(&e);
+    return r;
+}
+
+// With half hours, a cell of the all-rows print is two framed halves: a
+// session that starts in the first half prints there, the second half
+// keeps its own frame and its condition code; a free text in the second
+// half prints there.
+TEST_F(CeldaImpresaTest, TheAllRowsPrintSplitsTheHoursInHalves)
+{
+    const int mat = SesionDe(0);
+    ASSERT_EQ(PonSesion(mat, IndiceCelda(0, 0, 0)), 1);
+    struct Restaura
+    {
+        ~Restaura() { MediasHoras = 0; }
+    } restaura;
+    MediasHoras = 1;
+    ConfCelda &c = ConfCeldaGrupos;
+    Codigos(c, {"As4", "Pref"});
+    c.Rec.NLineas = 1;
+    ListaGrup[0].CUAD[IndiceCelda(0, 0, 1)] = 'p';
+    const int t = NuevoTextoLibre();
+    ASSERT_GE(t, 0);
+    TextoLibreRec &tl = ListaTextosLibres[t];
+    tl.Grup = 0;
+    tl.Prof = tl.Aula = -1;
+    std::snprintf(tl.Lineas[0], sizeof tl.Lineas[0], "Recreo");
+    tl.Celda = std::int16_t(IndiceCelda(0, 1, 1));
+
+    TFormHorarios f(c, kVistaGrupos, {0});
+    ASSERT_TRUE(f.PreparaPagina());
+    EXPECT_EQ(f.AltoCelda, c.Rec.AltoCelda * 2 + 4);
+    f.Construye();
+    ASSERT_FALSE(f.QR.Paginas().empty());
+    const PaginaInforme &p = f.QR.Paginas()[0];
+    const double x0 = f.QR.IzquierdaColumna(0) + f.AnchoNombres + 2;
+    const auto marcos = Marcos(p, x0);
+    ASSERT_EQ(marcos.size(), 2u);
+    EXPECT_LT(marcos[0]->Caja.top(), marcos[1]->Caja.top());
+    const auto asig = p.Busca("MAT");
+    ASSERT_EQ(asig.size(), 1u);
+    EXPECT_LT(asig[0]->Caja.top(), marcos[1]->Caja.top()) << "in the first half";
+    bool codigo = false;
+    for (const ElementoInforme *e : p.Busca("p"))
+        codigo = codigo ||
+                 (e->Caja.top() >= marcos[1]->Caja.top() && std::abs(e->Caja.left() - x0) < f.AnchoColumna);
+    EXPECT_TRUE(codigo) << "the second half's condition code";
+    const auto recreo = p.Busca("Recreo");
+    ASSERT_EQ(recreo.size(), 1u);
+    EXPECT_NEAR(recreo[0]->Caja.left(), x0 + f.AnchoColumna + 3, 0.01);
+    EXPECT_GT(recreo[0]->Caja.top(), Marcos(p, x0 + f.AnchoColumna)[1]->Caja.top() - 0.01);
+
+    // The one-timetable print gives every half-hour period a row of its own.
+    TFormHorario g(ConfCeldaGrupo, 2);
+    g.LeeRegistros();
+    g.Filtro.Lista = FiltroHorarios::ListaDe("1A");
+    g.PreparaPagina();
+    g.Construye();
+    ASSERT_EQ(g.QR.Paginas().size(), 1u);
+    for (int periodo = 0; periodo < NHoras * 2; ++periodo)
+        EXPECT_EQ(g.QR.Paginas()[0].Busca(QStringLiteral(" ") + TextoHora(periodo)).size(), 1u) << periodo;
 }
 
 } // namespace
