@@ -186,6 +186,32 @@ TEST_F(CeldaImpresaTest, TheLengthStartAndLabelOfThePeriod)
     EXPECT_TRUE(l.Elementos[2].isEmpty());
 }
 
+// A teacher's timetable with groups accumulated on one line: the ring's
+// groups taught by the teacher joined by commas, their students added up,
+// and no second line.
+TEST_F(CeldaImpresaTest, GroupsOfATeacherOnOneLine)
+{
+    const int a = SesionDe(0), b = SesionDe(2); // MAT of 1A and of 1B, both P1
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    Pila[a].SigConectada = b;
+    Pila[b].SigConectada = a;
+    RegAsig(0)->NALUM = 20;
+    RegAsig(2)->NALUM = 15;
+    ConfCelda &c = ConfCeldaProfe;
+    Codigos(c, {"As4", "Gru", "NAI"});
+    for (int acumula : {0, 1}) {
+        SCOPED_TRACE(acumula);
+        c.Rec.AcumularGrupos = std::uint8_t(acumula);
+        CeldasImpresas ci(c, {ListaProf, 0});
+        EXPECT_EQ(ci.TextoElemento(CodigoCelda::Gru, a, 0, 0), acumula ? "A,B" : "A");
+        EXPECT_EQ(ci.TextoElemento(CodigoCelda::NAI, a, 0, 0), acumula ? "35" : "20");
+        LineaImpresa l;
+        EXPECT_EQ(ci.PintaCelda(b, 0, 1, 0, l, false, 0), acumula ? -2 : 1);
+    }
+    c.Rec.AcumularGrupos = 0;
+}
+
 // Colours: the subject's background and ink with colour on, none in draft.
 TEST_F(CeldaImpresaTest, SubjectColoursUnlessDraft)
 {
