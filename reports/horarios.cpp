@@ -213,7 +213,7 @@ void TFormHorarios::Fila(int x, int pagina)
             textos << linea.join(QLatin1Char(' '));
         };
         // The sessions of a half from line `desde`, then its free text.
-        auto mitad = [&](int media, int inicio, int desde, int hasta, int texto) {
+        auto mitad = [&](int media, int desde, int hasta, int texto) {
             int G = desde;
             for (int k = 0; k < 10 && G < hasta; ++k) {
                 const std::int32_t ses = celdas.Capa(k, media);
@@ -247,17 +247,16 @@ void TFormHorarios::Fila(int x, int pagina)
                 celdas.PintaCelda(-1, dia, desde, media, l, true, media);
                 pinta(l, desde);
             }
-            (void)inicio;
         };
 
         const bool unidas = MediasHoras && textoAbajo < 0 &&
                             ComparaConectadas(celdas.Capa(0, E + 1), celdas.Capa(0, E), s + 1, s);
         const double mitadAlto = (AltoCelda - 2) / 2;
         marco(2, !MediasHoras || unidas ? AltoCelda - 2 : mitadAlto);
-        mitad(E, s, 0, lineasArriba, textoArriba);
+        mitad(E, 0, lineasArriba, textoArriba);
         if (MediasHoras && !unidas) {
             marco((AltoCelda - 4) / 2 + 2, mitadAlto);
-            mitad(E + 1, s + 1, lineasArriba, lineasArriba + lineasAbajo, textoAbajo);
+            mitad(E + 1, lineasArriba, lineasArriba + lineasAbajo, textoAbajo);
         }
         b.Celdas << textos.join(QStringLiteral(" / "));
     }
