@@ -636,7 +636,7 @@ TEST_F(BuscaSes, ASessionIsFoundByItsTypedDescription)
 
 namespace {
 
-using ProgramaMandos = ProgramaAbierto;
+using ProgramaMandos = ProgramaConSolucion;
 
 // The main window's cell buttons run the commands on the current solution
 // window's current cell: copy, cut and put back, fix and mark.
@@ -647,17 +647,7 @@ TEST_F(ProgramaMandos, TheToolButtonsRunTheCellCommandsOfTheCurrentWindow)
     // marks the sessions out of step, and an automatic reorganisation would
     // number them afresh under the test's feet.
     ReorganizarAutomat = 0;
-    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
-    for (ConfCelda *c : {&ConfCeldaProfe, &ConfCeldaGrupo, &ConfCeldaAula})
-        c->Rec.HoraHasta = NHoras;
-    ColocaPilaLeida();
-    ASSERT_TRUE(CreaTablasTrabajo());
-    LlenaTablasDatos();
-    w->resize(1200, 900);
-    w->show();
-    w->AbreMarcoSoluc();
-    w->PonAltoPanelSol(450);
-    TMarcoSoluc *m = ListaMarcoSoluc[0];
+    TMarcoSoluc *m = AbreAcoplada();
     ASSERT_TRUE(m);
     m->PageControlEnter();
     QApplication::processEvents();

@@ -217,8 +217,6 @@ TEST_F(VentanaSoluc, WithErrorsInTheDataTheDataEntryWindowTakesOver)
 
 namespace {
 
-using ProgramaConSolucion = ProgramaAbierto;
-
 // The main window's command docks its first solution window in the solution
 // panel and enables the solution menu; the window goes with the data set's
 // windows.
@@ -259,17 +257,7 @@ namespace {
 TEST_F(ProgramaConSolucion, AClickInTheDockedWindowMakesItCurrent)
 {
     ConfigPorDefecto();
-    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
-    for (ConfCelda *c : {&ConfCeldaProfe, &ConfCeldaGrupo, &ConfCeldaAula})
-        c->Rec.HoraHasta = NHoras;
-    ColocaPilaLeida();
-    ASSERT_TRUE(CreaTablasTrabajo());
-    LlenaTablasDatos();
-    w->resize(1200, 900);
-    w->show();
-    w->AbreMarcoSoluc();
-    w->PonAltoPanelSol(450);
-    TMarcoSoluc *docked = ListaMarcoSoluc[0];
+    TMarcoSoluc *docked = AbreAcoplada();
     ASSERT_TRUE(docked);
     w->MMarcoSoluciones->trigger();
     ASSERT_EQ(MarcoSoluc, ListaMarcoSoluc[1]);

@@ -1,12 +1,15 @@
 #pragma once
 // The solution windows over a data set in memory: the working tables written
 // from it, a fake main window whose AbreMarcoSoluc opens a real solution
-// window, and a generated school solved by the generator headless.
+// window, and a generated school solved by the generator headless; or the
+// program itself with its solution window docked.
 
 #include "solution/soluc.h"
 
 #include "bench/escuela/escuela.h"
 #include "core/config.h"
+#include "core/tablas_trabajo.h"
+#include "engine/carga.h"
 #include "engine/claves.h"
 #include "engine/generar.h"
 #include "engine/numerar.h"
@@ -14,6 +17,7 @@
 #include "solution/rejillahorario.h"
 #include "support/conjunto_datos.h"
 #include "support/gui/principal_falsa.h"
+#include "support/gui/programa_abierto.h"
 #include "ui/busqueda.h"
 #include "ui/paginas.h"
 
@@ -207,4 +211,30 @@ protected:
     }
 
     TMarcoSoluc *m = nullptr;
+};
+
+// The program itself, shown, with the small school and its stored
+// placements and its first solution window docked below the data.
+class ProgramaConSolucion : public ProgramaAbierto
+{
+protected:
+    // The docked window; null, the test failed, when the working tables
+    // cannot be made.
+    TMarcoSoluc *AbreAcoplada()
+    {
+        escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
+        for (ConfCelda *c : {&ConfCeldaProfe, &ConfCeldaGrupo, &ConfCeldaAula})
+            c->Rec.HoraHasta = NHoras;
+        ColocaPilaLeida();
+        if (!CreaTablasTrabajo()) {
+            ADD_FAILURE() << "the working tables";
+            return nullptr;
+        }
+        LlenaTablasDatos();
+        w->resize(1200, 900);
+        w->show();
+        w->AbreMarcoSoluc();
+        w->PonAltoPanelSol(450);
+        return ListaMarcoSoluc[0];
+    }
 };
