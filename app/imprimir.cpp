@@ -71,7 +71,7 @@ void TMainForm::FilePrint()
         const Pagina *p = m->PageControl ? m->PageControl->PaginaActiva() : nullptr;
         const Pagina *otro = m->PageControlOtros ? m->PageControlOtros->PaginaActiva() : nullptr;
         // The timetable views print their timetables.
-        const int tipo = m->EnHorario() ? m->TipoVista : 0;
+        const int tipo = m->VistaDePagina(p);
         if (tipo >= kVistaProf && tipo <= kVistaAula) {
             ImprimeHorario(this);
         } else if (tipo >= kVistaProfes && tipo <= kVistaAulas) {

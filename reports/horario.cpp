@@ -20,6 +20,7 @@
 #include "ui/colores.h"
 #include "ui/combobusqueda.h"
 #include "ui/fuentes.h"
+#include "ui/paginas.h"
 #include "ui/principal.h"
 
 #include <algorithm>
@@ -433,13 +434,12 @@ void TFormHorario::Construye()
 
 void ImprimeHorario(QWidget *duena)
 {
+    // The view is the timetable tab in front.
     TMarcoSoluc *m = MarcoSoluc;
-    if (!m || !m->ConfVista || m->TipoVista < kVistaProf || m->TipoVista > kVistaAula) return;
-    const int tipo = m->TipoVista;
-    ConfCelda &conf = tipo == kVistaProf   ? ConfCeldaProfe
-                      : tipo == kVistaGrup ? ConfCeldaGrupo
-                                           : ConfCeldaAula;
-    const std::uint8_t color = m->ConfVista->Rec.Color;
+    const int tipo = m && m->PageControl ? m->VistaDePagina(m->PageControl->PaginaActiva()) : 0;
+    if (tipo < kVistaProf || tipo > kVistaAula) return;
+    ConfCelda &conf = *m->ConfDeVista(tipo);
+    const std::uint8_t color = conf.Rec.Color;
 
     FiltroHorarios filtro;
     {
@@ -467,5 +467,5 @@ void ImprimeHorario(QWidget *duena)
         f.Construye();
     }
     Previsualiza(f.QR, duena);
-    m->ConfVista->Rec.Color = color;
+    conf.Rec.Color = color;
 }

@@ -15,6 +15,7 @@
 #include "ui/colores.h"
 #include "ui/combobusqueda.h"
 #include "ui/fuentes.h"
+#include "ui/paginas.h"
 #include "ui/principal.h"
 
 #include <algorithm>
@@ -288,13 +289,12 @@ void TFormHorarios::Construye()
 
 void ImprimeHorarios(QWidget *duena)
 {
+    // The view is the timetable tab in front.
     TMarcoSoluc *m = MarcoSoluc;
-    if (!m || !m->ConfVista || m->TipoVista < kVistaProfes || m->TipoVista > kVistaAulas) return;
-    const int tipo = m->TipoVista;
-    ConfCelda &conf = tipo == kVistaProfes   ? ConfCeldaProfes
-                      : tipo == kVistaGrupos ? ConfCeldaGrupos
-                                             : ConfCeldaAulas;
-    const std::uint8_t color = m->ConfVista->Rec.Color;
+    const int tipo = m && m->PageControl ? m->VistaDePagina(m->PageControl->PaginaActiva()) : 0;
+    if (tipo < kVistaProfes || tipo > kVistaAulas) return;
+    ConfCelda &conf = *m->ConfDeVista(tipo);
+    const std::uint8_t color = conf.Rec.Color;
 
     FiltroHorarios filtro;
     {
@@ -308,7 +308,23 @@ void ImprimeHorarios(QWidget *duena)
     }
     QApplication::processEvents();
 
-    std::vector<int> filas(m->FilasVista.begin(), m->FilasVista.begin() + m->NFilasVista);
+    // The window's rows of the view, in its table's order (teachers and
+    // rooms "*" left out); read again when the tab was put in front by code.
+    std::vector<int> filas;
+    if (m->TipoVista == tipo) {
+        filas.assign(m->FilasVista.begin(), m->FilasVista.begin() + m->NFilasVista);
+    } else {
+        plat::Tabla &t = tipo == kVistaProfes   ? m->TablaProf
+                         : tipo == kVistaGrupos ? m->TablaGrup
+                                                : m->TablaAula;
+        const plat::Campo *id = t.Active() ? t.FindField(QStringLiteral("ID")) : nullptr;
+        const plat::Campo *abrev = t.Active() ? t.FindField(QStringLiteral("ABREV")) : nullptr;
+        for (std::uint32_t reg : id &&abrev ? t.Filas() : std::vector<std::uint32_t>{}) {
+            if (tipo != kVistaGrupos && t.ValorGuardado(reg, abrev->Index()).toString().trimmed() == "*")
+                continue;
+            filas.push_back(t.ValorGuardado(reg, id->Index()).toInt());
+        }
+    }
     TFormHorarios f(conf, tipo, filas);
     f.Filtro = filtro;
     NBuscaAbrev = tipo == kVistaProfes ? &NProf : tipo == kVistaGrupos ? &NGrup : &NAula;
@@ -323,5 +339,5 @@ void ImprimeHorarios(QWidget *duena)
     else
         plat::Ui().Caja(Mensaje(txt::Otros::SNoCabeColumna), TituloAtencion, plat::Icono::Exclamacion,
                         plat::Botones::Ok);
-    m->ConfVista->Rec.Color = color;
+    conf.Rec.Color = color;
 }

@@ -958,6 +958,27 @@ TEST_F(Ordenes, PrintListsTheTabInFrontAfterThePaper)
         w->MImprimir->trigger();
         EXPECT_EQ(m.Vistas().size(), 2);
     }
+    // A timetable page prints its timetables after the print options; a
+    // cancelled dialog prints nothing.
+    MarcoSoluc->PageControl->PonPaginaActiva(MarcoSoluc->TabGrupos);
+    {
+        Modales m;
+        m.Espera([](QWidget *d) {
+            ASSERT_EQ(d->objectName(), "FormSelecImprimir");
+            EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Selección de horarios de grupos"));
+            d->findChild<QPushButton *>("BOK")->click();
+        });
+        m.Espera(previa("Horarios"));
+        w->MImprimir->trigger();
+        EXPECT_EQ(m.Vistas(), QStringList({"FormSelecImprimir", "FormVistaPrevia"}));
+    }
+    MarcoSoluc->PageControl->PonPaginaActiva(MarcoSoluc->TabProfe);
+    {
+        Modales m;
+        m.Espera([](QWidget *d) { d->findChild<QPushButton *>("BCancelar")->click(); });
+        w->MImprimir->trigger();
+        EXPECT_EQ(m.Vistas(), QStringList({"FormSelecImprimir"}));
+    }
     w->MuestraMando(Principal::Mando::PanelSBSoluc, false);
     w->MuestraMando(Principal::Mando::PanelSBDatos, true);
     // The subject names from the tool button; a cancelled paper prints nothing.
