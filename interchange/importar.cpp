@@ -102,6 +102,11 @@ ResultadoImportacion ImportaDatos(Principal &p)
     ArchivoDatos = QDir(UltimoDir).filePath(QStringLiteral("anonimo.dat"));
     HayErrores = 0;
     BorraDatos();
+    // The old data set is gone: while the wizard, a converter and the
+    // general parameters take their time, no autosave may write the empty
+    // model over the backup of the work that was there.
+    DatosCargados = 0;
+    HaySolucion = 0;
 
     int fuente = -1;
     {

@@ -14,6 +14,7 @@
 #include "core/error.h"
 #include "core/intercambio.h"
 #include "core/modelo.h"
+#include "core/respaldo.h"
 #include "core/tablas_datos.h"
 #include "dataentry/datos.h"
 #include "interchange/asistenteintercambio.h"
@@ -506,6 +507,48 @@ TEST_F(Intercambio, ClosingTheImportWizardLeavesNoDataSetToSave)
     EXPECT_FALSE(ui.Pendientes());
     EXPECT_EQ(DatosCargados, 0);
     EXPECT_EQ(w->MenuActual(), w->MenuInicio);
+}
+
+TEST_F(Intercambio, NoAutosaveWritesTheEmptiedModelWhileTheWizardAndTheParametersAreOpen)
+{
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 3);
+    ArchivoDatos = prog.Ruta("Escuela.dat");
+    ASSERT_TRUE(EscribeDatos(ArchivoDatos));
+    ASSERT_EQ(w->LeeDatos(), 1);
+    w->MuestraDatosLeidos();
+    DatosModificados = 0;
+    // The backup of the work done so far.
+    const QString respaldo = ArchivoRespaldo();
+    ASSERT_TRUE(QFile::copy(ArchivoDatos, respaldo));
+    const QByteArray antes = [&] {
+        QFile f(respaldo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    // The interval of the autosave long past: the next idle tick would write.
+    auto tic = [&] {
+        w->RelojRespaldo->UltimoRespaldo = 0;
+        w->RelojRespaldo->UltimoTic = 0;
+        return CompruebaRespaldo(*w->RelojRespaldo, false);
+    };
+    {
+        Modales m;
+        m.Espera([&](QWidget *v) {
+            auto *d = qobject_cast<TFormAsistenteImportarDatos *>(v);
+            ASSERT_TRUE(d);
+            EXPECT_EQ(tic(), 0) << "the model is empty while the wizard waits";
+            d->Elige(0);
+            d->BSiguiente->click();
+        });
+        m.Espera([&](QWidget *v) {
+            EXPECT_EQ(v->objectName(), "FormParaGen");
+            EXPECT_EQ(tic(), 0) << "nor while the general parameters are asked";
+            static_cast<QDialog *>(v)->reject();
+        });
+        w->MImportarDatos->trigger();
+    }
+    QFile f(respaldo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == antes) << "the backup was written over";
 }
 
 } // namespace
