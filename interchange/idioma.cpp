@@ -114,6 +114,15 @@ QString Campo(const char *c, std::size_t n)
     return plat::DesdeAnsiCampo(c, n);
 }
 
+// Titles and day names are single entries of the language file and print on
+// one line: a line break pasted into one becomes a blank.
+QString EnUnaLinea(QString texto)
+{
+    for (QChar &c : texto)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) c = QLatin1Char(' ');
+    return texto;
+}
+
 } // namespace
 
 TFormCambioIdioma::TFormCambioIdioma(QWidget *owner) : FormaModal(owner)
@@ -291,7 +300,7 @@ void TFormCambioIdioma::CeldaEditada(QTableWidget *tabla, int fila, int columna)
 {
     if (llenando_ || fila < 0 || columna < 1) return;
     const QTableWidgetItem *i = tabla->item(fila, columna);
-    const std::string texto = plat::AAnsi(i ? i->text() : QString());
+    const std::string texto = plat::AAnsi(EnUnaLinea(i ? i->text() : QString()));
     if (tabla == OvcTableDias && fila < 7) {
         char nombre[kNombreDia];
         plat::CopiaAnsiCampo(nombre, sizeof nombre, texto);
@@ -324,7 +333,7 @@ void TFormCambioIdioma::BOKClick()
     bool bien = true;
     for (const auto &[edicion, destino] : titulos) {
         const auto &[titulo, clave] = destino;
-        plat::CopiaAnsiCampo(titulo, 21, plat::AAnsi(edicion->text()));
+        plat::CopiaAnsiCampo(titulo, 21, plat::AAnsi(EnUnaLinea(edicion->text())));
         bien = bien && idioma.EscribeAnsi(clave->seccion, clave->clave, titulo);
     }
     const TextoDef *dias[7] = {&txt::Otros::SLunes,  &txt::Otros::SMartes,  &txt::Otros::SMiercoles,

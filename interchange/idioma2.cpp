@@ -38,6 +38,17 @@ QString RutaIdioma(const QString &extension)
     return plat::BuscaArchivo(plat::Une(plat::DirPrograma(), NombreIdioma + extension));
 }
 
+// A text is one line of the language file: a line break typed or pasted
+// into it would cut the entry and leave the rest as lines of their own, so
+// it is kept as the two characters \n, which the messages show as a break.
+QString EnUnaLinea(QString texto)
+{
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
+    texto.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    texto.replace(QLatin1Char('\r'), QStringLiteral("\\n"));
+    return texto;
+}
+
 } // namespace
 
 bool CambiaIdioma(const QString &nombre)
@@ -190,7 +201,7 @@ bool TFormCambioIdioma2::GuardaSeccion()
             const QTableWidgetItem *clave = ValueListEditor1->item(f, 0);
             const QTableWidgetItem *texto = ValueListEditor1->item(f, 1);
             if (!clave || clave->text().trimmed().isEmpty()) continue;
-            const QString valor = texto ? texto->text() : QString();
+            const QString valor = EnUnaLinea(texto ? texto->text() : QString());
             // Only what changed: every write replaces the whole file.
             if (idioma.Lee(SeccionActual, clave->text()) == valor) continue;
             bien = idioma.Escribe(SeccionActual, clave->text(), valor);

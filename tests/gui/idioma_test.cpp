@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -177,6 +178,45 @@ TEST_F(Idiomas, TextsAreEditedRestoredFromThePristineCopyAndLeftEmpty)
         d.reject();
     }
     EXPECT_EQ(plat::ArchivoIni(Idi()).Lee(u"Otros", u"SAtencion"), "Atención");
+}
+
+TEST_F(Idiomas, ALineBreakPastedIntoATextStaysInsideItsEntry)
+{
+    const QStringList claves = plat::ArchivoIni(Idi()).Claves(u"Otros");
+    {
+        TFormCambioIdioma2 d(w.get());
+        d.show();
+        Elige(d.ComboBoxSecciones, "Otros");
+        const int f = Fila(d.ValueListEditor1, "SAtencion");
+        ASSERT_GE(f, 0);
+        d.ValueListEditor1->setCurrentCell(f, 1);
+        d.ValueListEditor1->editItem(d.ValueListEditor1->item(f, 1));
+        auto *editor = d.ValueListEditor1->viewport()->findChild<QLineEdit *>();
+        ASSERT_TRUE(editor);
+        editor->clear();
+        QApplication::clipboard()->setText("Uno\nSAviso=Dos\r\n[Menu]");
+        editor->paste();
+        // The edit ends (the delegate commits it once events run).
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(d.ValueListEditor1->item(f, 1)->text().contains('\n')) << "pasted as it was";
+        d.BSalirClick();
+    }
+    const plat::ArchivoIni idi(Idi());
+    EXPECT_EQ(idi.Lee(u"Otros", u"SAtencion"), "Uno\\nSAviso=Dos\\n[Menu]");
+    EXPECT_EQ(idi.Claves(u"Otros"), claves) << "no entry made of the rest of the text";
+    EXPECT_EQ(TituloAtencion, "Uno \nSAviso=Dos \n[Menu]");
+
+    {
+        TFormCambioIdioma d(w.get());
+        d.EdHorario->setText("Horario\nsemanal");
+        d.OvcTableDias->item(0, 1)->setText("Lu\r\nnes");
+        d.BOKClick();
+    }
+    EXPECT_STREQ(TituloHorario, "Horario semanal");
+    EXPECT_EQ(plat::ArchivoIni(Idi()).Lee(u"Otros", u"SHorario"), "Horario semanal");
+    EXPECT_EQ(plat::ArchivoIni(Idi()).Lee(u"Otros", u"SLunes"), "Lu  nes");
+    EXPECT_EQ(plat::ArchivoIni(Idi()).Claves(u"Otros"), claves);
 }
 
 TEST_F(Idiomas, PrintedTitlesAndDayNamesGoToTheLanguageFilePeriodsStayInMemory)
