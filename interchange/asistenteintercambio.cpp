@@ -68,13 +68,12 @@ AsistenteIntercambio::AsistenteIntercambio(QWidget *owner, const QString &nombre
     todo->addWidget(LEspera, 1);
 
     espera_.setInterval(kIntervaloEsperaMs);
-    connect(&espera_, &QTimer::timeout, this, [this] {
-        if (LeeTransformado() == 0) return;
-        TerminaEspera();
-        FinEspera();
-    });
+    connect(&espera_, &QTimer::timeout, this, [this] { MiraTransformado(); });
     connect(&Proceso, &ProcesoTransformador::Terminado, this, [this] {
-        if (Esperando()) LEspera->setText(Mensaje(txt::Otros::STransformadorAcabado));
+        // Most converters write the key and end at once: only one that ended
+        // without writing it is said to have done so.
+        if (!Esperando() || MiraTransformado()) return;
+        LEspera->setText(Mensaje(txt::Otros::STransformadorAcabado));
     });
 }
 
@@ -135,6 +134,14 @@ void AsistenteIntercambio::Espera(bool conTransformador)
         Mensaje(conTransformador ? txt::Otros::SEsperaTransformador : txt::Otros::SEsperaSinTransformador));
     LEspera->show();
     espera_.start();
+}
+
+bool AsistenteIntercambio::MiraTransformado()
+{
+    if (LeeTransformado() == 0) return false;
+    TerminaEspera();
+    FinEspera();
+    return true;
 }
 
 void AsistenteIntercambio::TerminaEspera()

@@ -63,6 +63,8 @@ protected:
     // while the program answers the user; ends when the key is not 0.
     void Espera(bool conTransformador);
     void TerminaEspera();
+    // The key read once: when the converter wrote it, the wait ends (true).
+    bool MiraTransformado();
     // The wait ended because the converter wrote the key.
     virtual void FinEspera() = 0;
 

@@ -49,8 +49,10 @@ namespace {
 
 // Writes an executable script standing in for a converter: it notes its
 // arguments, its folder and its process id beside the program, writes
-// `valor` under the hand-shake key (none: it never does) and keeps running.
-void EscribeTransformador(const QString &ruta, const QString &programa, std::optional<int> valor)
+// `valor` under the hand-shake key (none: it never does) and keeps running
+// (or ends, without `sigue`).
+void EscribeTransformador(const QString &ruta, const QString &programa, std::optional<int> valor,
+                          bool sigue = true)
 {
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -62,7 +64,7 @@ void EscribeTransformador(const QString &ruta, const QString &programa, std::opt
         s += QString("sed -i 's/^Transformado=[-0-9]*/Transformado=%1/' '%2/Dartomel.ini'\n")
                  .arg(*valor)
                  .arg(programa);
-    s += "exec sleep 60\n";
+    if (sigue) s += "exec sleep 60\n";
     f.write(s.toUtf8());
     f.close();
     ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -135,6 +137,31 @@ TEST_F(Asistentes, AConverterIsStartedWithItsArgumentsWaitedForAndEnded)
     EXPECT_EQ(QDir(Lee(prog.Ruta("carpeta.txt"))), QDir(prog.Ruta()));
     // Still running after its signal: ended.
     EXPECT_FALSE(Vivo(Lee(prog.Ruta("pid.txt"))));
+}
+
+TEST_F(Asistentes, AConverterThatEndsIsSaidToHaveEndedOnlyWhenItLeftNoSignal)
+{
+    // Written and gone: the wait ends, and nothing says it ended unsignalled.
+    EscribeTransformador(prog.Ruta("TransZelvarSaga"), prog.Ruta(), 1, false);
+    {
+        TFormAsistenteImportarDatos d;
+        d.show();
+        d.Elige(7);
+        d.BSiguiente->click();
+        ASSERT_TRUE(Termina(d));
+        EXPECT_EQ(d.result(), plat::RespOk);
+        EXPECT_FALSE(d.LEspera->text().contains("sin indicar")) << d.LEspera->text().toStdString();
+    }
+    // Gone without a word: said, and the wait goes on until Cerrar.
+    EscribeTransformador(prog.Ruta("TransZelvarSaga"), prog.Ruta(), std::nullopt, false);
+    TFormAsistenteImportarDatos d;
+    d.show();
+    d.Elige(7);
+    d.BSiguiente->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.LEspera->text().contains("sin indicar"); }, 10000));
+    EXPECT_TRUE(d.Esperando());
+    d.BCerrar->click();
+    EXPECT_EQ(d.Tag, -1);
 }
 
 TEST_F(Asistentes, AMissingConverterIsReportedAndTheChoiceShownAgain)
