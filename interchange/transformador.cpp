@@ -71,9 +71,13 @@ bool ProcesoTransformador::Lanza(const Transformador &t, const QString &argument
             *error = MensajeF(txt::Otros::SNoTransformador, {nombre, carpetas.join(QStringLiteral(", "))});
         return false;
     }
-    const QString carpeta = t.enZelvaries
-                                ? plat::BuscaArchivo(plat::RutaLocal(QStringLiteral("c:\\zelvaries")))
-                                : plat::DirActual();
+    // "ZelvarIES" starts in its own folder; where that folder is missing
+    // (the converter lies beside the program) it starts where the others do.
+    QString carpeta = plat::DirActual();
+    if (t.enZelvaries)
+        if (const QString z = plat::BuscaArchivo(plat::RutaLocal(QStringLiteral("c:\\zelvaries")));
+            QFileInfo(z).isDir())
+            carpeta = z;
     auto *p = new QProcess(this);
     p->setProgram(programa);
     p->setArguments({argumento, TextoVentana(ventana)});

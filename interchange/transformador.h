@@ -13,7 +13,8 @@
 // A converter is a program (or a script) of that name, with or without
 // ".exe", whatever the letter case, in the program folder or in the folder
 // of the program's executable; "ZelvarIES" may also lie in its own folder
-// "c:\zelvaries" (mapped onto the program folder), where it is started.
+// "c:\zelvaries" (mapped onto the program folder), where it is started
+// wherever it lies (in the current folder when there is no such folder).
 // Folders that happen to be current while the user browses are never
 // searched, so that no file brought in with data can pass for a converter.
 // It is started directly, never through a shell, with its arguments as a

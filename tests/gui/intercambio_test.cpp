@@ -214,6 +214,19 @@ TEST_F(Asistentes, CerrarEndsTheWaitAndTheConverter)
     EXPECT_FALSE(d.Esperando());
 }
 
+TEST_F(Asistentes, IES2000BesideTheProgramStartsInTheCurrentFolderWithoutItsOwn)
+{
+    EscribeTransformador(prog.Ruta("ZelvarIES"), prog.Ruta(), 1);
+    ASSERT_FALSE(QFileInfo::exists(prog.Ruta("zelvaries")));
+    TFormAsistenteImportarDatos d;
+    d.Elige(kFuenteIES);
+    d.BSiguiente->click();
+    ASSERT_TRUE(Termina(d));
+    EXPECT_EQ(d.Tag, kFuenteIES);
+    EXPECT_EQ(QDir(Lee(prog.Ruta("carpeta.txt"))), QDir(prog.Ruta()));
+    EXPECT_TRUE(ui.Vistas().empty()) << "started without a word";
+}
+
 TEST_F(Asistentes, AnteriorEndsTheConverterAndShowsTheChoiceAgain)
 {
     EscribeTransformador(prog.Ruta("TransZelvarSeneca"), prog.Ruta(), std::nullopt);
