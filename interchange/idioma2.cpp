@@ -231,6 +231,9 @@ void TFormCambioIdioma2::ComboBoxSeccionesChange()
         ValueListEditor1->setItem(
             f, 1, new QTableWidgetItem(idioma.Lee(SeccionActual, claves[f]).value_or(QString())));
     }
+    // Every key read whole, however long.
+    ValueListEditor1->resizeColumnToContents(0);
+    ValueListEditor1->setColumnWidth(0, std::max(ValueListEditor1->columnWidth(0), 160));
     if (!claves.isEmpty()) ValueListEditor1->setCurrentCell(0, 1);
 }
 

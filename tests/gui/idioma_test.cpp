@@ -141,6 +141,12 @@ TEST_F(Idiomas, TextsAreEditedRestoredFromThePristineCopyAndLeftEmpty)
         EXPECT_EQ(d.ValueListEditor1->item(f, 1)->text(), "Atención");
         EXPECT_FALSE(d.ValueListEditor1->item(f, 0)->flags() & Qt::ItemIsEditable)
             << "the keys are not edited";
+        // The longest key is read whole.
+        int largo = 0;
+        for (int g = 0; g < d.ValueListEditor1->rowCount(); ++g)
+            largo = std::max(largo, d.ValueListEditor1->fontMetrics().horizontalAdvance(
+                                        d.ValueListEditor1->item(g, 0)->text()));
+        EXPECT_GT(d.ValueListEditor1->columnWidth(0), largo);
         d.ValueListEditor1->item(f, 1)->setText("¡Cuidado!");
         // Nothing reaches the file until the section is left.
         EXPECT_EQ(plat::ArchivoIni(Idi()).Lee(u"Otros", u"SAtencion"), "Atención");
