@@ -591,8 +591,11 @@ int HallaDiaAsignatura(const std::int32_t *grup, int base, int dia, std::int32_t
 }
 
 // What HallaDiaAsignatura found for a group's day, under the run's mark
-// and the group grid's count of changes when it looked.
+// and the group grid's count of changes when it looked: the last few
+// subject names asked, since the members of the rings tried one after
+// another ask the same day for their own subjects in turn.
 constexpr int kDiasMemo = 7;
+constexpr int kViasMemo = 4;
 struct DiaAsignatura
 {
     std::uint64_t sello = 0;
@@ -600,7 +603,30 @@ struct DiaAsignatura
     std::int32_t nomAsg = -1;
     std::int32_t v = -1, hallada = -1;
 };
-std::vector<DiaAsignatura> gDiaAsignatura;
+struct DiaAsignaturas
+{
+    DiaAsignatura vias[kViasMemo];
+    std::uint8_t siguiente = 0; // the way a new name takes when none is out of date
+};
+std::vector<DiaAsignaturas> gDiaAsignatura;
+
+// The way of `dia` that holds nomAsg's answer under sello and version, or
+// the one to write it in (its nomAsg differs).
+DiaAsignatura &ViaMemo(DiaAsignaturas &dia, std::uint64_t sello, std::uint32_t version, std::int32_t nomAsg)
+{
+    DiaAsignatura *vieja = nullptr;
+    for (DiaAsignatura &x : dia.vias) {
+        const bool vigente = x.sello == sello && x.version == version;
+        if (vigente && x.nomAsg == nomAsg) return x;
+        if (!vigente && !vieja) vieja = &x;
+    }
+    if (!vieja) {
+        vieja = &dia.vias[dia.siguiente];
+        dia.siguiente = std::uint8_t((dia.siguiente + 1) % kViasMemo);
+    }
+    vieja->nomAsg = -1;
+    return *vieja;
+}
 
 } // namespace
 
@@ -684,7 +710,7 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref, Des
             if (gDiaAsignatura.size() != std::size_t(std::max(MaxGrup, 0)) * kDiasMemo)
                 gDiaAsignatura.assign(std::size_t(std::max(MaxGrup, 0)) * kDiasMemo, {});
             version = CambiosGrupos()[std::size_t(g)];
-            visto = &gDiaAsignatura[k];
+            visto = &ViaMemo(gDiaAsignatura[k], sello, version, nomAsg);
             if (visto->sello != sello || visto->version != version || visto->nomAsg != nomAsg) {
                 *visto = {sello, version, nomAsg, -1, -1};
                 visto->hallada = HallaDiaAsignatura(grup, base, dia, nomAsg, g, fijas, visto->v);
