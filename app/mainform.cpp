@@ -36,6 +36,7 @@
 #include "platform/ini.h"
 #include "platform/rutas.h"
 #include "reports/copiaclip.h"
+#include "reports/horarioasig.h"
 #include "solution/districonex.h"
 #include "solution/infosesion.h"
 #include "solution/soluc.h"
@@ -1247,6 +1248,7 @@ void TMainForm::ConectaOrdenes()
     connect(SpeedButtonSalvar, &QToolButton::clicked, this, &TMainForm::MSalvarDatosClick);
     connect(MSalvarDatosComo, &QAction::triggered, this, &TMainForm::MSalvarDatosComoClick);
     connect(MImprimir, &QAction::triggered, this, &TMainForm::FilePrint);
+    connect(MHorarioAsignat, &QAction::triggered, this, &TMainForm::MHorarioAsignatClick);
     connect(SpeedButton9, &QToolButton::clicked, this, &TMainForm::FilePrint);
     connect(NuevaSoluc, &QAction::triggered, this, &TMainForm::NuevaSolucClick);
     connect(SpeedButtonNuevaSoluc, &QToolButton::clicked, this, &TMainForm::NuevaSolucClick);
@@ -1342,6 +1344,13 @@ void TMainForm::ConectaOrdenes()
     PanelInfo->installEventFilter(this);
 }
 
+void TMainForm::MHorarioAsignatClick()
+{
+    TFormSelecAsig d(this);
+    TraduceForm(&d);
+    d.exec();
+}
+
 void TMainForm::MarcaPorConstruir()
 {
     // The data-entry, merge and generation wizards.
@@ -1350,8 +1359,6 @@ void TMainForm::MarcaPorConstruir()
              MAsistenteEntrarDatos2, MAsistenteCombinarHorarios1, MAsistenteCombinarHorarios2,
              MAsistenteGenerar})
         PorConstruir(c);
-    // The subject timetable.
-    PorConstruir(MHorarioAsignat);
     // The help pages.
     for (QObject *c :
          std::initializer_list<QObject *>{MContenidos0, MContenidos, MComoUsarAyuda0, MComoUsarAyuda})

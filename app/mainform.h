@@ -118,6 +118,8 @@ public:
     // The grid font applied to the list grids of the data-entry window and
     // of the active solution window.
     void AplicaFuenteRejilla();
+    // "Horario por asignatura": the subject picker, which previews the report.
+    void MHorarioAsignatClick();
     // "Acerca de...".
     void MAcercaDeClick();
     // "Parámetros generales": the dialog shown while it asks to be; when it

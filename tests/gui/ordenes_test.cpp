@@ -267,7 +267,7 @@ const Mando kDatos[] = {
     // Enabled once a solution window was opened.
     {"MMarcoSoluciones", false, true},
     {"MExportar", false, true},
-    {"MHorarioAsignat", false, false},
+    {"MHorarioAsignat", false, true},
     {"MFuente", true, true},
     {"MCopiaSeguridad", true, true},
     {"MCambioIdioma", true, true},

@@ -1,0 +1,217 @@
+#include "reports/horarioasig.h"
+
+#include "core/busquedas.h"
+#include "core/config.h"
+#include "core/modulo.h"
+#include "core/principal.h"
+#include "engine/sesiones.h"
+#include "platform/codepage.h"
+#include "reports/horarioasig_textos.h"
+#include "reports/listado.h"
+#include "reports/vistaprevia.h"
+#include "ui/combobusqueda.h"
+#include "ui/principal.h"
+#include "ui/traduccion.h"
+
+#include <algorithm>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TFormHorarioPorAsig *FormHorarioPorAsig = nullptr;
+TFormSelecAsig *FormSelecAsig = nullptr;
+
+namespace {
+
+template <std::size_t N> QString Texto(const char (&c)[N])
+{
+    return plat::DesdeAnsi(std::string_view(c, strnlen(c, N)));
+}
+
+// A session's line: the teacher's name, then its group and room in brackets.
+QString Entrada(const SesionRec &s)
+{
+    const int p = ProfSesion(s), g = GrupSesion(s), a = AulaSesion(s);
+    QString e = p >= 0 ? Texto(ListaProf[p].NOMBRE) : QString();
+    if (g >= 0 && a >= 0)
+        e += QStringLiteral(" (") + Texto(ListaGrup[g].ABREV) + QLatin1Char('-') + Texto(ListaAula[a].ABREV) +
+             QLatin1Char(')');
+    else if (g >= 0)
+        e += QStringLiteral(" (") + Texto(ListaGrup[g].ABREV) + QLatin1Char(')');
+    else if (a >= 0)
+        e += QStringLiteral(" (") + Texto(ListaAula[a].ABREV) + QLatin1Char(')');
+    return e;
+}
+
+} // namespace
+
+bool ConstruyeHorarioAsig(const QString &abrev, TablaHorarioAsig &t)
+{
+    t = TablaHorarioAsig{};
+    // The choice is held in 12 bytes: a longer text is cut.
+    std::string a = plat::AAnsi(abrev);
+    if (a.size() > 11) a.resize(11);
+    if (a.empty()) return false;
+    const std::int32_t id = BuscaNomAsg(a.c_str(), -1);
+    if (id < 0 || id >= NNomAsg || id >= IdVacio) return false;
+    t.NombreAsignatura = Texto(ListaNomAsg[id].NOMBRE);
+
+    const int porDia = NHoras * 2;
+    if (porDia <= 0) return true;
+    for (int n = 0; n < porDia && n < 40; n += MediasHoras ? 1 : 2) {
+        FilaHorarioAsig f;
+        f.N = n;
+        f.Hora = Texto(TextosHoras[n].TEXTOHOR);
+        t.Filas.push_back(f);
+    }
+    int cuenta[7][40] = {};
+    for (int i = 0; i <= UltimaSesion; ++i) {
+        const SesionRec *s = SesionEnUso(i);
+        if (!s || s->NomAsg != id || s->Inicio < 0) continue;
+        const int periodo = s->Inicio % porDia, dia = s->Inicio / porDia;
+        if (dia >= 7 || periodo >= 40) continue;
+        auto fila = std::find_if(t.Filas.begin(), t.Filas.end(),
+                                 [&](const FilaHorarioAsig &f) { return f.N == periodo; });
+        if (fila == t.Filas.end()) continue;
+        ++cuenta[dia][periodo];
+        fila->Dia[dia] += Entrada(*s) + QStringLiteral("\r\n");
+    }
+    for (const auto &d : cuenta)
+        for (int c : d)
+            t.MaxEntradas = std::max(t.MaxEntradas, c);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The report
+
+TFormHorarioPorAsig::TFormHorarioPorAsig(const TablaHorarioAsig &tabla)
+{
+    FormHorarioPorAsig = this;
+    QR.Titulo = Mensaje(txt::HorarioPorAsig::LabelTitulo);
+    QR.Papel = PapelInforme{297, 210, 10, 10, 10, 10, 1, 0};
+    const double ancho = QR.AnchoColumna();
+    const QFont arial7(QStringLiteral("Arial"), 7), arial8(QStringLiteral("Arial"), 8),
+        arial6(QStringLiteral("Arial"), 6);
+    QFont negrita(QStringLiteral("Arial"), 10);
+    negrita.setBold(true);
+
+    // The page header: date and time, product, title, centre and the days
+    // over their columns.
+    const double horas = 72;
+    const double columna = (ancho - horas) / 5;
+    BandaInforme &cab = QR.CabeceraPagina;
+    cab.Alto = 64;
+    ElementoInforme &fecha = cab.Texto({0, 0, 200, 14}, QString(), arial7);
+    fecha.Expr = Expresion::FechaHora;
+    cab.Texto({ancho - 120, 0, 120, 14}, QStringLiteral("Dartomel"), arial7).Alineacion =
+        Qt::AlignRight | Qt::AlignTop;
+    cab.Texto({0, 16, ancho, 18}, Texto(TituloHorario) + QStringLiteral(" - ") + tabla.NombreAsignatura,
+              negrita);
+    cab.Texto({0, 34, ancho, 14}, NombreCentro(), arial7);
+    for (int d = 0; d < 5; ++d)
+        cab.Texto({horas + d * columna + 2, 50, columna - 4, 12}, NombresDias[d], arial7);
+    cab.Linea({0, cab.Alto - 1}, {ancho, cab.Alto - 1});
+
+    // A row per period: its hour and the five days, framed.
+    const double alto = tabla.MaxEntradas * 10 + 1;
+    for (const FilaHorarioAsig &f : tabla.Filas) {
+        BandaInforme b;
+        b.Alto = alto;
+        b.Recuadro({0, 0, ancho, alto});
+        // The hour's column and the days but the last end in a line; the
+        // texts stand a little off the lines.
+        const double dentro = tabla.MaxEntradas * 10.0;
+        b.Texto({2, 0, horas - 4, dentro}, f.Hora, arial8);
+        b.Celdas << f.Hora;
+        for (int d = 0; d < 5; ++d) {
+            const double x = horas + d * columna;
+            b.Linea({x, 0}, {x, alto});
+            QString texto = f.Dia[d];
+            texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            if (texto.endsWith(QLatin1Char('\n'))) texto.chop(1);
+            b.Texto({x + 2, 0, columna - 4, dentro}, texto, arial6).Ajusta = true;
+            b.Celdas << texto;
+        }
+        QR.Detalle(b);
+    }
+}
+
+TFormHorarioPorAsig::~TFormHorarioPorAsig()
+{
+    if (FormHorarioPorAsig == this) FormHorarioPorAsig = nullptr;
+}
+
+void TFormHorarioPorAsig::Previsualiza(QWidget *padre)
+{
+    ::Previsualiza(QR, padre);
+}
+
+// ---------------------------------------------------------------------------
+// The picker
+
+TFormSelecAsig::TFormSelecAsig(QWidget *propietario) : FormaModal(propietario)
+{
+    namespace t = txt::SelecAsig;
+    setObjectName(QStringLiteral("FormSelecAsig"));
+    setWindowTitle(t::FormSelecAsig.Defecto());
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(12, 12, 12, 12);
+    LSelecAsig = Nombra(new QLabel(this), t::LSelecAsig);
+    QPalette p = LSelecAsig->palette();
+    p.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
+    LSelecAsig->setPalette(p);
+    QFont f = LSelecAsig->font();
+    f.setBold(true);
+    LSelecAsig->setFont(f);
+    v->addWidget(LSelecAsig);
+    wwDBLookupComboDlgNomAsg = new ComboBusqueda(this);
+    wwDBLookupComboDlgNomAsg->setObjectName(QStringLiteral("wwDBLookupComboDlgNomAsg"));
+    wwDBLookupComboDlgNomAsg->PonLongitudMaxima(11);
+    if (DataMod) {
+        try {
+            if (!DataMod->TablaNomAsgList.Active()) DataMod->TablaNomAsgList.Open();
+        } catch (const plat::ErrorTabla &) {
+        }
+        wwDBLookupComboDlgNomAsg->PonTablaLista(&DataMod->TablaNomAsgList);
+    }
+    wwDBLookupComboDlgNomAsg->PonCampoBusqueda(QStringLiteral("ABREV"));
+    wwDBLookupComboDlgNomAsg->PonColumnas(
+        {{QStringLiteral("ABREV"), QString(), 4}, {QStringLiteral("NOMBRE"), QString(), 40}});
+    wwDBLookupComboDlgNomAsg->PonTituloLista(Mensaje(t::SNombresAsignaturas));
+    v->addWidget(wwDBLookupComboDlgNomAsg);
+    auto *b = new QHBoxLayout;
+    BOK = Nombra(new QPushButton(this), t::BOK);
+    BCancel = Nombra(new QPushButton(this), t::BCancel);
+    BOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    BOK->setDefault(true);
+    BCancel->setAutoDefault(false);
+    b->addStretch(1);
+    b->addWidget(BOK);
+    b->addWidget(BCancel);
+    v->addLayout(b);
+    setMinimumWidth(420);
+    connect(BOK, &QPushButton::clicked, this, &TFormSelecAsig::BOKClick);
+    connect(BCancel, &QPushButton::clicked, this, &FormaModal::reject);
+    FormSelecAsig = this;
+}
+
+TFormSelecAsig::~TFormSelecAsig()
+{
+    if (FormSelecAsig == this) FormSelecAsig = nullptr;
+}
+
+void TFormSelecAsig::BOKClick()
+{
+    if (ConstruyeHorarioAsig(wwDBLookupComboDlgNomAsg->Texto().trimmed(), Tabla)) {
+        NombreAsignatura = Tabla.NombreAsignatura;
+        MaxEntradas = Tabla.MaxEntradas;
+        TFormHorarioPorAsig informe(Tabla);
+        informe.Previsualiza(this);
+    }
+    accept();
+}
