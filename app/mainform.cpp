@@ -323,6 +323,7 @@ void TMainForm::CreaMenus()
     MExportar = NuevaAccion(MSoluciones, txt::Menu::MExportar);
     MExportar->setEnabled(false);
     MHorarioAsignat = NuevaAccion(MSoluciones, txt::Menu::MHorarioAsignat);
+    MHorarioAsignat->setEnabled(false);
 
     MUtilidades = NuevoMenu(MenuDatos, txt::Menu::MUtilidades);
     MFuente = NuevaAccion(MUtilidades, txt::Menu::MFuente);
@@ -689,7 +690,7 @@ void TMainForm::AbreMarcoSoluc()
 {
     if (!MarcoDatos) MuestraMarcoDatos(0);
     MSoluciones->menuAction()->setEnabled(true);
-    for (QAction *a : {MMarcoSoluciones, MExportar})
+    for (QAction *a : {MMarcoSoluciones, MExportar, MHorarioAsignat})
         if (Construido(a)) a->setEnabled(true);
     AbreVentanaSoluc(*this);
 }

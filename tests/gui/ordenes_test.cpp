@@ -565,6 +565,8 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
         {"MBuscar", {}, [] { DatosModificados = 0; }, [] { return FormBuscar && FormBuscar->isVisible(); }},
         // The subject names' list: its paper asked first.
         {"MImprimir", {"FormConfImp"}, {}, {}},
+        // The subject picker (closed without a subject).
+        {"MHorarioAsignat", {"FormSelecAsig"}, {}, {}},
         // The import wizard, closed: no data set is left.
         {"MImportarDatos",
          {"FormAsistenteImportarDatos"},
