@@ -33,6 +33,7 @@
 #include "interchange/idioma.h"
 #include "interchange/idioma2.h"
 #include "interchange/importar.h"
+#include "interchange/importar_textos.h"
 #include "platform/ini.h"
 #include "platform/rutas.h"
 #include "reports/copiaclip.h"
@@ -321,6 +322,7 @@ void TMainForm::CreaMenus()
     MMarcoSoluciones = NuevaAccion(MSoluciones, txt::Menu::MMarcoSoluciones);
     MMarcoSoluciones->setEnabled(false);
     MExportar = NuevaAccion(MSoluciones, txt::Menu::MExportar);
+    MExportar->setStatusTip(Mensaje(txt::Otros::SHintExportar));
     MExportar->setEnabled(false);
     MHorarioAsignat = NuevaAccion(MSoluciones, txt::Menu::MHorarioAsignat);
     MHorarioAsignat->setEnabled(false);

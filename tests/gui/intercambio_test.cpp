@@ -386,6 +386,7 @@ TEST_F(Intercambio, ASchoolExportedAndConvertedBackIsImportedIntoTheModelAndTheW
     w->MuestraDatosLeidos();
     ASSERT_TRUE(MarcoSoluc);
     ASSERT_TRUE(w->MExportar->isEnabled());
+    EXPECT_EQ(w->MExportar->statusTip(), "Exporta datos y soluciones a archivos dbase");
     const QStringList nombres = Nombres();
     const QStringList profesores = Abreviaturas(ListaProf, NProf), grupos = Abreviaturas(ListaGrup, NGrup),
                       aulas = Abreviaturas(ListaAula, NAula);
