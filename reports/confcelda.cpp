@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -481,6 +482,18 @@ bool TFormConfCelda::eventFilter(QObject *o, QEvent *e)
             return true;
         }
         if (o == Panel1) FormClick();
+    }
+    // Tab on the band moves the handles to the next element in use (after
+    // the last, the band again).
+    if (o == PanelCelda && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(e)->key() == Qt::Key_Tab && SizeControl1->Objetivo()) {
+        std::vector<QWidget *> objetivos{PanelCelda};
+        for (ElementoCelda *el : Elementos)
+            if (!el->isHidden() && el->Tag != 0) objetivos.push_back(el);
+        auto it = std::find(objetivos.begin(), objetivos.end(), SizeControl1->Objetivo());
+        const std::size_t i = it == objetivos.end() ? 0 : std::size_t(it - objetivos.begin());
+        SizeControl1->PonObjetivo(objetivos[(i + 1) % objetivos.size()]);
+        return true;
     }
     if (o == PanelCelda && e->type() == QEvent::Resize) {
         // The backdrop keeps room for the band's handles.

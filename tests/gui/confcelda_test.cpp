@@ -199,6 +199,14 @@ TEST_F(ConfCeldaDialogo, ElementsMoveAndSizeOnTheGridAndTheBandOnlySizes)
     EXPECT_EQ(d.PanelCelda->size(), QSize(176, 48));
     // Deleting nothing: the band is no element.
     EXPECT_FALSE(d.BBorrar->isEnabled());
+    // Tab walks the handles over the elements and back to the band.
+    QTest::keyClick(d.PanelCelda, Qt::Key_Tab);
+    EXPECT_EQ(d.SizeControl1->Objetivo(), d.Elementos[0]);
+    EXPECT_TRUE(d.BBorrar->isEnabled());
+    QTest::keyClick(d.PanelCelda, Qt::Key_Tab);
+    EXPECT_EQ(d.SizeControl1->Objetivo(), d.Elementos[1]);
+    QTest::keyClick(d.PanelCelda, Qt::Key_Tab);
+    EXPECT_EQ(d.SizeControl1->Objetivo(), d.PanelCelda);
 
     // The font of an element from the combos.
     QTest::mousePress(e, Qt::LeftButton, {}, QPoint(5, 5));
