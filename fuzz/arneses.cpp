@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -556,9 +557,15 @@ QString Ini(const QByteArray &entrada)
         if (it == despues.end() || it->second != v)
             return QStringLiteral("a write changed [%1] %2").arg(plat::DesdeAnsi(c.first), plat::DesdeAnsi(c.second));
     }
+    // Deleting a section takes the first of that name, as every access does.
+    const auto secciones = [&ini] {
+        return ini.Secciones().filter(QRegularExpression(QStringLiteral("^fuzz$"),
+                                                         QRegularExpression::CaseInsensitiveOption)).size();
+    };
+    const qsizetype antesDeBorrar = secciones();
     if (!ini.BorraClave(plat::DesdeAnsi(seccion), plat::DesdeAnsi(clave)) || !ini.BorraSeccion(u"Fuzz"))
         return QStringLiteral("delete refused: ") + ini.Error();
-    if (ini.ExisteSeccion(u"Fuzz")) return Fallo("a deleted section is still there");
+    if (secciones() != antesDeBorrar - 1) return Fallo("a deleted section is still there");
     QFile::remove(ruta);
     return {};
 }

@@ -47,6 +47,9 @@ ComboBusqueda::ComboBusqueda(QWidget *padre)
 
 ComboBusqueda::~ComboBusqueda()
 {
+    // The line loses the focus as the window around it closes: that must
+    // not reach a combo that is going away.
+    linea_->disconnect(this);
     EnlazaCampo(nullptr, {});
 }
 

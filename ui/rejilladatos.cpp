@@ -51,18 +51,21 @@ public:
         setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     int lineas = 1;
+    // The grid is going away: Qt may still ask the header its size while
+    // the windows around it close.
+    void Suelta() { rejilla_ = nullptr; }
 
 protected:
     void initStyleOptionForIndex(QStyleOptionHeader *o, int seccion) const override
     {
         QHeaderView::initStyleOptionForIndex(o, seccion);
-        const QColor c = rejilla_->ColorTitulo(seccion);
+        const QColor c = rejilla_ ? rejilla_->ColorTitulo(seccion) : QColor();
         if (c.isValid()) o->palette.setColor(QPalette::ButtonText, c);
     }
     QSize sizeHint() const override
     {
         QSize s = QHeaderView::sizeHint();
-        const int grupo = rejilla_->HayGruposColumnas() ? AltoGrupo() : 0;
+        const int grupo = rejilla_ && rejilla_->HayGruposColumnas() ? AltoGrupo() : 0;
         s.setHeight(std::max(s.height(), lineas * fontMetrics().lineSpacing() + 8) + grupo);
         return s;
     }
@@ -70,7 +73,7 @@ protected:
     // neighbouring columns of the same group, its own title below.
     void paintSection(QPainter *p, const QRect &r, int seccion) const override
     {
-        if (!rejilla_->HayGruposColumnas()) {
+        if (!rejilla_ || !rejilla_->HayGruposColumnas()) {
             QHeaderView::paintSection(p, r, seccion);
             return;
         }
@@ -122,6 +125,7 @@ public:
         setSectionResizeMode(QHeaderView::Fixed);
         setSectionsClickable(false);
     }
+    void Suelta() { rejilla_ = nullptr; }
 
 protected:
     QSize sizeHint() const override
@@ -141,7 +145,7 @@ protected:
         o.rect = r;
         o.section = seccion;
         style()->drawControl(QStyle::CE_HeaderSection, &o, p, this);
-        if (seccion != rejilla_->currentIndex().row()) return;
+        if (!rejilla_ || seccion != rejilla_->currentIndex().row()) return;
         const plat::Tabla *t = rejilla_->TablaDatos();
         QString marca = QStringLiteral("▶");
         if (t && t->State() == EstadoTabla::Edicion) marca = QStringLiteral("I");
@@ -356,6 +360,10 @@ RejillaDatos::~RejillaDatos()
     // The window's controls used as editors go back to it.
     if (QWidget *e = indexWidget(currentIndex())) closeEditor(e, QAbstractItemDelegate::NoHint);
     if (enlace_->TablaEnlazada()) enlace_->TablaEnlazada()->Desconecta(enlace_.get());
+    cabecera_->Suelta();
+    indicador_->Suelta();
+    if (vistaFija_)
+        if (auto *cab = dynamic_cast<CabeceraRejilla *>(vistaFija_->horizontalHeader())) cab->Suelta();
 }
 
 void RejillaDatos::PonTabla(plat::Tabla *tabla)
