@@ -27,14 +27,18 @@ bool EnArbolFlag = false;
 namespace {
 
 // Freed node arrays are kept for the next search: a search makes and drops
-// arrays at every displacing candidate. They are given back at exit.
+// arrays at every displacing candidate. They are given back at the end of a
+// run and at exit.
 struct ArraysLibres : std::vector<NodoBusqueda *>
 {
-    ~ArraysLibres()
+    void Devuelve()
     {
         for (NodoBusqueda *a : *this)
             delete[] a;
+        clear();
+        shrink_to_fit();
     }
+    ~ArraysLibres() { Devuelve(); }
 } gLibres;
 int gFallaArbol = 0;
 
@@ -130,6 +134,11 @@ void LiberaArbol(NodoBusqueda *nodos)
     }
     MemoriaOcupada -= kMemoriaArray;
     gLibres.push_back(nodos);
+}
+
+void DevuelveArraysLibres()
+{
+    gLibres.Devuelve();
 }
 
 std::vector<std::int32_t> MarcadasMovidas;

@@ -30,6 +30,9 @@ extern std::int32_t NivelMinSesiones;
 NodoBusqueda *NuevoArrayNodos(NodoBusqueda *padre = nullptr);
 // Frees the array and every child array below it (children first).
 void LiberaArbol(NodoBusqueda *nodos);
+// Gives back the freed arrays kept for the next search (at the end of a run;
+// whatever is left goes at exit).
+void DevuelveArraysLibres();
 // For tests: the n-th node array from now on cannot be had (0: none fails).
 void FallaArbolPrueba(int n);
 

@@ -9,6 +9,7 @@
 #include "core/respaldo.h"
 #include "core/tablas_datos.h"
 #include "core/ventana_datos.h"
+#include "engine/busqueda.h"
 #include "engine/claves.h"
 #include "engine/colocar.h"
 #include "engine/condiciones.h"
@@ -527,6 +528,7 @@ void CierraDialogoGen()
     RelojSesionGen(false);
     ClavesPendientes = 1;
     EscribeIncidencias();
+    DevuelveArraysLibres();
 }
 
 bool GeneracionEnCurso()

@@ -12,6 +12,7 @@
 #include "platform/codepage.h"
 #include "platform/dbf/tabla.h"
 #include "platform/ini.h"
+#include "platform/interfaz.h"
 #include "platform/rutas.h"
 
 #include <QDir>
@@ -40,22 +41,41 @@ const QTemporaryDir &Carpeta()
     return carpeta;
 }
 
-// The program folder points at the harnesses' folder while one runs.
+// The messages a reader gives about a damaged input are answered as a user
+// who presses the default button would, and not printed: a fuzz target meets
+// thousands of them a minute.
+class SinMensajes final : public plat::Interaccion
+{
+public:
+    int Caja(const QString &, const QString &, plat::Icono, plat::Botones botones, int porDefecto) override
+    {
+        return porDefecto ? porDefecto : plat::PrimeraRespuesta(botones);
+    }
+    QString AbreArchivo(const plat::DialogoArchivo &) override { return {}; }
+    QString GuardaArchivo(const plat::DialogoArchivo &) override { return {}; }
+};
+
+// The program folder points at the harnesses' folder while one runs, and its
+// messages go unprinted.
 class EnCarpeta
 {
 public:
-    EnCarpeta() : antes_(plat::DirPrograma()), actualAntes_(plat::DirActual())
+    EnCarpeta() : antes_(plat::DirPrograma()), actualAntes_(plat::DirActual()), interaccionAntes_(&plat::Ui())
     {
         plat::FijaDirPrograma(Carpeta().path());
+        plat::FijaInteraccion(&silencio_);
     }
     ~EnCarpeta()
     {
+        plat::FijaInteraccion(interaccionAntes_);
         plat::FijaDirPrograma(antes_);
         plat::FijaDirActual(actualAntes_);
     }
 
 private:
     QString antes_, actualAntes_;
+    plat::Interaccion *interaccionAntes_;
+    SinMensajes silencio_;
 };
 
 bool Escribe(const QString &ruta, const QByteArray &datos)
