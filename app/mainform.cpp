@@ -30,6 +30,7 @@
 #include "engine/numerar.h"
 #include "engine/sesiones.h"
 #include "engine/soluciones.h"
+#include "interchange/asistentefundir.h"
 #include "interchange/idioma.h"
 #include "interchange/idioma2.h"
 #include "interchange/importar.h"
@@ -1287,6 +1288,8 @@ void TMainForm::ConectaOrdenes()
     for (QAction *a : {MImportarDatos0, MImportarDatos})
         connect(a, &QAction::triggered, this, &TMainForm::MImportardatosClick);
     connect(MExportar, &QAction::triggered, this, &TMainForm::MExportarClick);
+    connect(MAsistenteCombinarHorarios1, &QAction::triggered, this, [this] { MAsistenteCombinarHorariosClick(false); });
+    connect(MAsistenteCombinarHorarios2, &QAction::triggered, this, [this] { MAsistenteCombinarHorariosClick(true); });
     for (QAction *a : {MCambioIdioma0, MCambioIdioma})
         connect(a, &QAction::triggered, this, [this] { MuestraCambioIdioma(this); });
     for (QAction *a : {MCambioTextosImpHorarios0, MCambioTextosImpHorarios})
@@ -1357,10 +1360,8 @@ void TMainForm::MHorarioAsignatClick()
 void TMainForm::MarcaPorConstruir()
 {
     // The data-entry, merge and generation wizards.
-    for (QObject *c : std::initializer_list<QObject *>{
-             MAsistentes0->menuAction(), MAsistentes->menuAction(), MAsistenteEntrarDatos1,
-             MAsistenteEntrarDatos2, MAsistenteCombinarHorarios1, MAsistenteCombinarHorarios2,
-             MAsistenteGenerar})
+    for (QObject *c : std::initializer_list<QObject *>{MAsistenteEntrarDatos1, MAsistenteEntrarDatos2,
+                                                       MAsistenteGenerar})
         PorConstruir(c);
     // The help pages.
     for (QObject *c :
@@ -1650,6 +1651,30 @@ void TMainForm::MImportardatosClick()
     if (Numerar() && Apila()) {
         SolucionDesdeCero = 1;
         AbreMarcoSoluc();
+    }
+}
+
+void TMainForm::MAsistenteCombinarHorariosClick(bool desdeDatos)
+{
+    switch (CombinaHorarios(*this, desdeDatos)) {
+    case ResultadoFusion::Cancelada:
+        return;
+    case ResultadoFusion::Cerrada:
+        // The data set the data menu closed comes back as it was.
+        if (desdeDatos) MuestraDatosRecuperados();
+        return;
+    case ResultadoFusion::Fallida:
+        for (QWidget *p : {PanelSBDatos, PanelSBGuardar, PanelSBSoluc})
+            p->hide();
+        PonMenu(MenuInicio);
+        PonTitulo();
+        return;
+    case ResultadoFusion::Fundida:
+        AbreMarcoSoluc();
+        PonTitulo();
+        if (MarcoDatos) MarcoDatos->setFocus();
+        MReorganizarAutomat->setChecked(ReorganizarAutomat != 0);
+        return;
     }
 }
 

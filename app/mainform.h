@@ -134,6 +134,9 @@ public:
     // export wizard.
     void MImportardatosClick();
     void MExportarClick();
+    // "Combinar horarios" (the merge wizard), from the start menu or, after
+    // the question about a modified data set, from the data menu.
+    void MAsistenteCombinarHorariosClick(bool desdeDatos);
     void CBSincroClick();
 
     // How the data-entry window is made, with the main window as its owner

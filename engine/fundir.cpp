@@ -1,0 +1,664 @@
+#include "engine/fundir.h"
+
+#include "core/archivo_datos.h"
+#include "core/archivos_textos.h"
+#include "core/busquedas.h"
+#include "core/departamentos.h"
+#include "core/lectura.h"
+#include "core/modelo.h"
+#include "core/preferencias.h"
+#include "core/principal.h"
+#include "core/principal_textos.h"
+#include "core/textos.h"
+#include "core/ventana_datos.h"
+#include "engine/carga.h"
+#include "engine/claves.h"
+#include "platform/codepage.h"
+#include "platform/escritura.h"
+#include "platform/interfaz.h"
+#include "platform/rutas.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
+#include <QDir>
+#include <string>
+
+namespace {
+
+void Error(const QString &texto)
+{
+    plat::Ui().Caja(texto, TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
+}
+
+void NoSePuedeAbrir(const QString &ruta)
+{
+    Error(Mensaje(txt::Otros::SImposibleAbrir) + QStringLiteral(" (") + QDir::toNativeSeparators(ruta) +
+          QLatin1Char(')'));
+}
+
+template <std::size_t N> std::string Texto(const char (&campo)[N])
+{
+    return std::string(campo, strnlen(campo, N));
+}
+
+bool Valido(std::int32_t id)
+{
+    return id >= 0 && id < IdVarios;
+}
+
+// The lowest version letter the merge takes: the one whose records it was
+// written for.
+constexpr char kVersionFusion = 'M';
+constexpr char kVersionComprobada = 'I';
+
+// The first file's text, then the second's, at most 1199 characters.
+void UneComentario(char (&destino)[1200], const std::array<char, 1200> &origen, bool primero)
+{
+    if (primero) {
+        std::memcpy(destino, origen.data(), sizeof destino);
+        destino[1199] = '\0';
+        return;
+    }
+    const std::size_t largo = strnlen(destino, 1199);
+    const std::size_t mas = std::min(strnlen(origen.data(), 1200), 1199 - largo);
+    std::memcpy(destino + largo, origen.data(), mas);
+    destino[largo + mas] = '\0';
+}
+
+void CalculaBloques()
+{
+    std::fill(std::begin(LimitesBloque), std::end(LimitesBloque), -1);
+    LimitesBloque[0] = 0;
+    NBloques = 1;
+    for (std::int32_t c : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6})
+        if (c > 0) LimitesBloque[NBloques++] = c * 2;
+    LimitesBloque[NBloques] = NHoras * 2;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the test of a file
+
+int CompruebaArchivoFusion(const QString &ruta, int *horas)
+{
+    QByteArray datos;
+    if (ruta.isEmpty() || !plat::LeeArchivo(plat::BuscaArchivo(ruta), datos)) {
+        NoSePuedeAbrir(ruta);
+        return 0;
+    }
+    // The signature word and the 30 integers of the text header; only the
+    // hours per day are taken.
+    const QList<QByteArray> palabras = datos.left(400).simplified().split(' ');
+    bool numero = false;
+    const int leidas = palabras.size() > 2 ? palabras[2].toInt(&numero) : 0;
+    if (horas && numero) *horas = leidas;
+    const QByteArray firma = palabras.value(0);
+    if (firma.size() < 9 || firma.left(8).toUpper() != QByteArray(kFirmaDatos, 8) ||
+        firma[8] < kVersionComprobada || !numero) {
+        Error(Mensaje(txt::Otros::SArchivNoComp));
+        return 0;
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------- the merge
+
+// A data file as the reader left it in the model, kept while the model
+// takes the other file.
+struct FusionHorarios::Imagen
+{
+    int dias = 0, horas = 0;
+    int cortes[6] = {};
+    int maxHoras = 0, minHoras = 0, medias = 0, mitad = 0, prGrAs = 0, profIndet = 0, aulaIndet = 0,
+        conexFlex = 0, macros = 0, noNuevos = 0;
+    std::vector<NomAsgRec> nombres;
+    std::vector<ProfRec> grupos, profes, aulas;
+    std::vector<AsigRec> entradas;
+    std::vector<AsigProfRec> pools;
+    std::vector<AsigDepartRec> lineas;
+    std::vector<ConexRec> conex;
+    std::vector<std::vector<CeldaConexRec>> matrices;
+    std::array<char, 1200> comentarioDatos{}, comentarioSolucion{};
+    std::vector<SesionRec> sesiones;
+    std::vector<TextoLibreRec> textos;
+    std::vector<ComentarioHorarioRec> comentarios;
+    int mayorGrupoPartes = -1;
+};
+
+void FusionHorarios::CalculaCombinado()
+{
+    ComienzoComb = Comienzo1;
+    if (Comienzo2 > 0 && (ComienzoComb <= 0 || Comienzo2 < ComienzoComb)) ComienzoComb = Comienzo2;
+    FinalComb = Comienzo1 > 0 ? Comienzo1 + Horas1 : 0;
+    if (Comienzo2 > 0 && Comienzo2 + Horas2 > FinalComb) FinalComb = Comienzo2 + Horas2;
+    --FinalComb;
+}
+
+bool FusionHorarios::Solapadas() const
+{
+    return Archivos == 2 && Comienzo2 < Comienzo1 + Horas1;
+}
+
+bool FusionHorarios::Lee(const QString &ruta, int n, Imagen &im)
+{
+    QByteArray datos;
+    if (ruta.isEmpty() || !plat::LeeArchivo(plat::BuscaArchivo(ruta), datos)) {
+        NoSePuedeAbrir(ruta);
+        return false;
+    }
+    // The file's own comments companion comes with it.
+    const QString antes = ArchivoDatos;
+    ArchivoDatos = ruta;
+    QString detalle;
+    const ResultadoLectura r = LeeRegistrosDatos(datos, &detalle);
+    ArchivoDatos = antes;
+    if (r != ResultadoLectura::Leido) {
+        if (r == ResultadoLectura::NoCabe)
+            Error(Mensaje(txt::Otros::SArchivNoCabe));
+        else if (r == ResultadoLectura::Danado)
+            Error(MensajeF(txt::Otros::SArchivDanado, {detalle}));
+        else
+            Error(Mensaje(txt::Otros::SArchivNoComp));
+        return false;
+    }
+    if (VersionDatos < kVersionFusion || (n == 0 && UltimaSesion == 0)) {
+        VaciaModelo();
+        Error(Mensaje(txt::Otros::SArchivNoComp));
+        return false;
+    }
+    im.dias = NDias;
+    im.horas = NHoras;
+    const std::int32_t cortes[6] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6};
+    std::copy(std::begin(cortes), std::end(cortes), im.cortes);
+    im.maxHoras = MaxHoras;
+    im.minHoras = MinHoras;
+    im.medias = MediasHoras;
+    im.mitad = SesionesEnMitad;
+    im.prGrAs = PrGrAs;
+    im.profIndet = ProfIndet;
+    im.aulaIndet = AulaIndet;
+    im.conexFlex = ConexFlex;
+    im.macros = MacrosPref;
+    im.noNuevos = NoNuevosNombres;
+    im.nombres.assign(ListaNomAsg, ListaNomAsg + std::min(NNomAsg, MaxNomAsg));
+    im.grupos.assign(ListaGrup, ListaGrup + std::min(NGrup, MaxGrup));
+    im.profes.assign(ListaProf, ListaProf + std::min(NProf, MaxProf));
+    im.aulas.assign(ListaAula, ListaAula + std::min(NAula, MaxAula));
+    for (int i = 0; i < std::min(NAsig, MaxAsig); ++i)
+        im.entradas.push_back(*RegAsig(i));
+    im.pools.assign(ListaAsigProf, ListaAsigProf + std::min(NAsigProf, MaxAsigProf));
+    im.lineas.assign(ListaAsigDepart, ListaAsigDepart + std::min(NAsigDepart, MaxAsigDepart));
+    im.conex.assign(ListaConex, ListaConex + kMaxConex);
+    im.matrices.resize(kMaxConex);
+    for (int k = 0; k < kMaxConex; ++k)
+        im.matrices[std::size_t(k)] = AnexoConex[k].Matriz;
+    std::memcpy(im.comentarioDatos.data(), ComentarioDatos, sizeof ComentarioDatos);
+    std::memcpy(im.comentarioSolucion.data(), ComentarioSolucion, sizeof ComentarioSolucion);
+    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
+        im.sesiones.push_back(*RegSesion(i));
+        const std::int16_t g = im.sesiones.back().GrupoPartes;
+        if (g >= 0 && g < std::int16_t(IdVacio)) im.mayorGrupoPartes = std::max<int>(im.mayorGrupoPartes, g);
+    }
+    for (const std::vector<CeldaConexRec> &m : im.matrices)
+        for (const CeldaConexRec &c : m)
+            if (c.GrupoPartes >= 0 && c.GrupoPartes < std::int16_t(IdVacio))
+                im.mayorGrupoPartes = std::max<int>(im.mayorGrupoPartes, c.GrupoPartes);
+    for (int i = 0; i < std::min(NTextosLibres, MaxTextosLibres); ++i)
+        im.textos.push_back(*RegTextoLibre(i));
+    for (int i = 0; i < NumComentariosHorarios(); ++i)
+        if (ComentariosHorarios[i].Id != IdVacio) im.comentarios.push_back(ComentariosHorarios[i]);
+    VaciaModelo();
+    return true;
+}
+
+int FusionHorarios::Traduce(int n, Tipo t, std::int32_t id) const
+{
+    if (!Valido(id)) return id; // "none" and "several" mean the same everywhere
+    const std::vector<std::int32_t> &m = Mapa[n][t];
+    return id < std::int32_t(m.size()) && m[std::size_t(id)] >= 0 ? m[std::size_t(id)] : IdVacio;
+}
+
+int FusionHorarios::Desplaza(int n, int slot, int horasArchivo) const
+{
+    if (slot < 0 || horasArchivo < 1) return -1;
+    const int s = n == 0 ? Comienzo1 : Comienzo2;
+    const int d = slot / (2 * horasArchivo), p = slot % (2 * horasArchivo) + 2 * (s - 1);
+    if (d >= NDias || p < 0 || p >= 2 * NHoras) return -1;
+    return d * 2 * NHoras + p;
+}
+
+namespace {
+
+// A grid of the file, its week moved to its band of the combined day: into
+// every cell, or only into the free ones of a record both files share.
+void CopiaCuadro(char *destino, const char *origen, int dias, int horas, bool soloLibres,
+                 const std::function<int(int)> &desplaza)
+{
+    for (int d = 0; d < dias; ++d)
+        for (int p = 0; p < 2 * horas; ++p) {
+            const int de = d * 2 * horas + p;
+            const int a = desplaza(de);
+            if (de >= kCeldasCuadro || a < 0 || a >= kCeldasCuadro) continue;
+            if (!soloLibres || destino[a] == '.') destino[a] = origen[de];
+        }
+}
+
+// The preference items' half-slot ranges moved with the band; free blocks
+// (their numbers are blocks) and the alternation mark have none.
+void DesplazaPref(char *pref, int desplazamiento)
+{
+    if (desplazamiento == 0) return;
+    const int tope = '0' + 2 * NHoras;
+    for (int i = 0; i < kItemsPref; ++i) {
+        char *item = pref + 4 * i;
+        if (!item[0] || !item[1] || item[0] == 'T' || item[1] == 'B') continue;
+        for (int j : {2, 3})
+            if (item[j] >= '0') item[j] = char(std::min(item[j] + desplazamiento, tope));
+    }
+}
+
+bool TienePref(const char *pref)
+{
+    for (int i = 0; i < kItemsPref; ++i)
+        if (pref[4 * i] && pref[4 * i + 1]) return true;
+    return false;
+}
+
+} // namespace
+
+void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGrupoPartes)
+{
+    const int desplazamiento = 2 * ((n == 0 ? Comienzo1 : Comienzo2) - 1);
+    auto desplaza = [&](int slot) { return Desplaza(n, slot, im.horas); };
+    const bool solapadas = n == 1 && Solapadas();
+
+    // Subject names: one of the same abbreviation that was there is shared.
+    const int nNombres = NNomAsg;
+    std::vector<std::int32_t> &nombres = Mapa[n][Nombres];
+    nombres.assign(im.nombres.size(), -1);
+    for (std::size_t i = 0; i < im.nombres.size(); ++i) {
+        const NomAsgRec &r = im.nombres[i];
+        if (r.ABREV[0] == '\0') continue;
+        int j = 0;
+        while (j < nNombres && !(ListaNomAsg[j].ID == j && Texto(ListaNomAsg[j].ABREV) == Texto(r.ABREV)))
+            ++j;
+        if (j < nNombres) {
+            nombres[i] = j;
+            continue;
+        }
+        ListaNomAsg[NNomAsg] = r;
+        ListaNomAsg[NNomAsg].ID = NNomAsg;
+        nombres[i] = NNomAsg++;
+    }
+
+    // Groups, teachers and rooms, the same way; their grids and preference
+    // items moved with the band.
+    auto recursos = [&](Tipo tipo, const std::vector<ProfRec> &origen, ProfRec *lista, std::int32_t &cuenta) {
+        const int antes = cuenta;
+        std::vector<std::int32_t> &mapa = Mapa[n][tipo];
+        mapa.assign(origen.size(), -1);
+        for (std::size_t i = 0; i < origen.size(); ++i) {
+            const ProfRec &r = origen[i];
+            if (r.ID == IdVacio || r.ABREV[0] == '\0') continue;
+            int j = 0;
+            while (j < antes && !(lista[j].ID == j && Texto(lista[j].ABREV) == Texto(r.ABREV)))
+                ++j;
+            if (j < antes) {
+                // Shared: the other file's conditions of its band come too.
+                CopiaCuadro(lista[j].CUAD, r.CUAD, im.dias, im.horas, true, desplaza);
+                mapa[i] = j;
+                continue;
+            }
+            ProfRec &nuevo = lista[cuenta];
+            nuevo = r;
+            nuevo.ID = cuenta;
+            nuevo.RefOcupacion = 0;
+            std::memset(nuevo.CUAD, '.', sizeof nuevo.CUAD);
+            CopiaCuadro(nuevo.CUAD, r.CUAD, im.dias, im.horas, false, desplaza);
+            DesplazaPref(nuevo.PREF, desplazamiento);
+            mapa[i] = cuenta++;
+        }
+    };
+    recursos(Grupos, im.grupos, ListaGrup, NGrup);
+    recursos(Profesores, im.profes, ListaProf, NProf);
+    recursos(Aulas, im.aulas, ListaAula, NAula);
+
+    // Subject entries, their names found again among the merged records.
+    auto busca = [](ProfRec *lista, std::int32_t *cuenta, const char *abrev) {
+        NBuscaAbrev = cuenta;
+        return BuscaAbrev(lista, abrev, -1);
+    };
+    const int nEntradas = NAsig;
+    std::vector<std::int32_t> &entradas = Mapa[n][Entradas];
+    entradas.assign(im.entradas.size(), -1);
+    for (std::size_t i = 0; i < im.entradas.size(); ++i) {
+        AsigRec e = im.entradas[i];
+        if (e.ID == IdVacio || e.ASIG[0] == '\0') continue;
+        e.IdNomAsg = BuscaNomAsg(e.ASIG, -1);
+        e.IdGrup = busca(ListaGrup, &NGrup, e.GRUP);
+        e.IdProf = busca(ListaProf, &NProf, e.PROF);
+        e.IdAula = busca(ListaAula, &NAula, e.AULA[0]);
+        e.IdActiv = BuscaNomAsg(e.ACTIV, -1);
+        if (solapadas) {
+            int j = 0;
+            while (j < nEntradas) {
+                const AsigRec &a = *RegAsig(j);
+                if (!EntradaLibre(a) && a.IdNomAsg == e.IdNomAsg && a.IdGrup == e.IdGrup &&
+                    a.IdProf == e.IdProf && a.IdAula == e.IdAula)
+                    break;
+                ++j;
+            }
+            // The same entry in both bands: the first file's stands for it.
+            if (j < nEntradas) continue;
+        }
+        for (std::int16_t *c : {&e.NCON, &e.NCONFLEX}) {
+            if (*c < 1 || *c >= kMaxConex) continue;
+            if (n == 0) {
+                Ocupada[std::size_t(*c)] = true;
+                continue;
+            }
+            std::int32_t &nuevo = Renumerada[std::size_t(*c)];
+            if (nuevo < 0) {
+                if (!Ocupada[std::size_t(*c)]) {
+                    nuevo = *c;
+                    Ocupada[std::size_t(*c)] = true;
+                } else {
+                    int d = 1;
+                    while (d < kMaxConex && Ocupada[std::size_t(d)])
+                        ++d;
+                    if (d == kMaxConex) {
+                        // No number left: the entry leaves the connection.
+                        *c = std::int16_t(IdVacio);
+                        continue;
+                    }
+                    Ocupada[std::size_t(d)] = true;
+                    nuevo = d;
+                }
+            }
+            *c = std::int16_t(nuevo);
+        }
+        std::memset(e.CUAD, '.', sizeof e.CUAD);
+        CopiaCuadro(e.CUAD, im.entradas[i].CUAD, im.dias, im.horas, false, desplaza);
+        DesplazaPref(e.PREF, desplazamiento);
+        e.ID = NAsig;
+        *RegAsig(NAsig) = e;
+        entradas[i] = NAsig++;
+    }
+
+    // Teacher pools and department lines; in overlapping bands one of the
+    // same subject, level and course stands for both.
+    auto profesores = [&](std::int32_t *ids, const char(*pr)[11]) {
+        for (int k = 0; k < 10; ++k)
+            ids[k] = pr[k][0] ? busca(ListaProf, &NProf, pr[k]) : IdVacio;
+    };
+    const int nPools = NAsigProf;
+    std::vector<std::int32_t> &pools = Mapa[n][Pools];
+    pools.assign(im.pools.size(), -1);
+    for (std::size_t i = 0; i < im.pools.size(); ++i) {
+        AsigProfRec p = im.pools[i];
+        if (p.ID == IdVacio || p.ASIG[0] == '\0') continue;
+        p.IdNomAsg = BuscaNomAsg(p.ASIG, -1);
+        profesores(p.IdPR, p.PR);
+        int j = nPools;
+        if (solapadas)
+            for (j = 0; j < nPools; ++j)
+                if (ListaAsigProf[j].IdNomAsg == p.IdNomAsg &&
+                    Texto(ListaAsigProf[j].NIVEL) == Texto(p.NIVEL) &&
+                    Texto(ListaAsigProf[j].CURSO) == Texto(p.CURSO))
+                    break;
+        if (j < nPools) {
+            pools[i] = j;
+            continue;
+        }
+        p.ID = NAsigProf;
+        std::fill(std::begin(p.NGRSolucion), std::end(p.NGRSolucion), std::uint8_t(0));
+        ListaAsigProf[NAsigProf] = p;
+        pools[i] = NAsigProf++;
+    }
+    const int nLineas = NAsigDepart;
+    for (const AsigDepartRec &origen : im.lineas) {
+        AsigDepartRec d = origen;
+        if (d.ID == IdVacio || d.ASIG[0] == '\0') continue;
+        d.IdNomAsg = BuscaNomAsg(d.ASIG, -1);
+        profesores(d.IdPR, d.PR);
+        bool repetida = false;
+        if (solapadas)
+            for (int j = 0; j < nLineas && !repetida; ++j)
+                repetida = ListaAsigDepart[j].IdNomAsg == d.IdNomAsg &&
+                           Texto(ListaAsigDepart[j].NIVEL) == Texto(d.NIVEL) &&
+                           Texto(ListaAsigDepart[j].CURSO) == Texto(d.CURSO);
+        if (repetida) continue;
+        d.ID = NAsigDepart;
+        ListaAsigDepart[NAsigDepart] = d;
+        if (std::size_t(NAsigDepart) < LineasAsigDepart.size())
+            LineasAsigDepart[std::size_t(NAsigDepart)] = NAsigDepart + 1;
+        ++NAsigDepart;
+    }
+
+    UneComentario(ComentarioDatos, im.comentarioDatos, n == 0);
+    UneComentario(ComentarioSolucion, im.comentarioSolucion, n == 0);
+
+    // The sessions, after the first file's: their rings, references, starts
+    // and connection numbers translated.
+    for (std::size_t i = 0; i < im.sesiones.size(); ++i) {
+        SesionRec s = im.sesiones[i];
+        if (s.Inicio >= 0) {
+            const int a = desplaza(s.Inicio);
+            // A session that would run past the combined day stays unplaced.
+            s.Inicio = a >= 0 && a % (2 * NHoras) + std::max<int>(s.Duracion, 1) <= 2 * NHoras ? a : -1;
+        }
+        if (n == 1)
+            for (std::int16_t *c : {&s.NCon, &s.NConFlex})
+                if (*c >= 1 && *c < kMaxConex && Renumerada[std::size_t(*c)] > 0)
+                    *c = std::int16_t(Renumerada[std::size_t(*c)]);
+        if (s.SigConectada >= 0) s.SigConectada += baseSesiones;
+        if (s.GrupoPartes >= 0 && s.GrupoPartes < std::int16_t(IdVacio))
+            s.GrupoPartes = std::int16_t(std::min<int>(s.GrupoPartes + baseGrupoPartes, IdVacio - 1));
+        const bool conEntrada = Valido(s.Asig);
+        s.Asig = Traduce(n, Entradas, s.Asig);
+        if (conEntrada && s.Asig == IdVacio) {
+            // Its entry stands merged into the first file's (or was left
+            // out): the session stays as an empty member of its ring.
+            s.NomAsg = s.Grup = s.Prof = s.ProfElegido = s.ProfElegidoGuardado = s.Aula = s.AulaElegida =
+                s.AulaGuardada = s.GrupReasig = s.ProfReasig = s.AulaReasig = s.FilaAsigProf = IdVacio;
+            s.Flags = 0;
+        } else {
+            s.NomAsg = Traduce(n, Nombres, s.NomAsg);
+            for (std::int32_t *g : {&s.Grup, &s.GrupReasig})
+                *g = Traduce(n, Grupos, *g);
+            for (std::int32_t *p : {&s.Prof, &s.ProfElegido, &s.ProfElegidoGuardado, &s.ProfReasig})
+                *p = Traduce(n, Profesores, *p);
+            for (std::int32_t *a : {&s.Aula, &s.AulaElegida, &s.AulaGuardada, &s.AulaReasig})
+                *a = Traduce(n, Aulas, *a);
+            s.FilaAsigProf = Traduce(n, Pools, s.FilaAsigProf);
+        }
+        if (s.Duracion == 1) MediasHoras = 1;
+        *RegSesion(baseSesiones + int(i)) = s;
+    }
+
+    // Free texts, and the timetables' comments (the first file's stands
+    // where both comment one timetable).
+    for (TextoLibreRec t : im.textos) {
+        if (NTextosLibres >= MaxTextosLibres) break;
+        t.Prof = Traduce(n, Profesores, t.Prof);
+        t.Grup = Traduce(n, Grupos, t.Grup);
+        t.Aula = Traduce(n, Aulas, t.Aula);
+        if (t.Celda >= 0) t.Celda = std::int16_t(desplaza(t.Celda));
+        if (!Valido(t.Prof) && !Valido(t.Grup) && !Valido(t.Aula)) t.Celda = -1;
+        *RegTextoLibre(NTextosLibres++) = t;
+    }
+    for (ComentarioHorarioRec c : im.comentarios) {
+        const Tipo tipo = c.Tipo == 'P' ? Profesores : c.Tipo == 'G' ? Grupos : Aulas;
+        if (c.Tipo != 'P' && c.Tipo != 'G' && c.Tipo != 'A') continue;
+        c.Id = Traduce(n, tipo, c.Id);
+        if (!Valido(c.Id)) continue;
+        int libre = -1;
+        bool hay = false;
+        for (int i = 0; i < NumComentariosHorarios() && !hay; ++i) {
+            const ComentarioHorarioRec &x = ComentariosHorarios[i];
+            if (x.Id == IdVacio) {
+                if (libre < 0) libre = i;
+            } else {
+                hay = x.Tipo == c.Tipo && x.Id == c.Id;
+            }
+        }
+        if (!hay && libre >= 0) ComentariosHorarios[libre] = c;
+    }
+}
+
+void FusionHorarios::Matrices(const Imagen &im, int n, int baseSesiones, int baseGrupoPartes)
+{
+    const int columnas = ColumnasConex();
+    if (columnas <= 0) return;
+    for (int k = 1; k < kMaxConex; ++k) {
+        const ConexRec &c = im.conex[std::size_t(k)];
+        const std::vector<CeldaConexRec> &vieja = im.matrices[std::size_t(k)];
+        if (c.Filas <= 0 || c.Columnas <= 0 || vieja.empty()) continue;
+        const int t = n == 0 ? k : Renumerada[std::size_t(k)];
+        if (t < 1 || t >= kMaxConex) continue;
+        std::vector<CeldaConexRec> nueva(std::size_t(c.Filas + 1) * std::size_t(columnas) + 1);
+        for (CeldaConexRec &x : nueva)
+            IniciaCeldaConex(x);
+        for (int r = 0; r <= c.Filas; ++r)
+            for (int col = 0; col < std::min(c.Columnas, columnas); ++col) {
+                const std::size_t de = std::size_t(r) * std::size_t(c.Columnas) + std::size_t(col);
+                if (de >= vieja.size()) break;
+                CeldaConexRec x = vieja[de];
+                if (x.Asig != IdVacio) {
+                    x.Asig = Traduce(n, Entradas, x.Asig);
+                    if (x.Asig == IdVacio) IniciaCeldaConex(x);
+                }
+                if (n == 1 && x.NCon >= 1 && x.NCon < kMaxConex && Renumerada[std::size_t(x.NCon)] > 0)
+                    x.NCon = std::int16_t(Renumerada[std::size_t(x.NCon)]);
+                if (x.Inicio >= 0) x.Inicio = Desplaza(n, x.Inicio, im.horas);
+                if (x.Sesion >= 0) x.Sesion += baseSesiones;
+                if (x.GrupoPartes >= 0 && x.GrupoPartes < std::int16_t(IdVacio))
+                    x.GrupoPartes = std::int16_t(std::min<int>(x.GrupoPartes + baseGrupoPartes, IdVacio - 1));
+                nueva[std::size_t(r) * std::size_t(columnas) + std::size_t(col)] = x;
+            }
+        ConexRec &destino = ListaConex[t];
+        destino = c;
+        destino.RefAsigs = destino.RefMatriz = 0;
+        destino.Columnas = columnas;
+        AnexoConex[t].Matriz = std::move(nueva);
+    }
+}
+
+int FusionHorarios::Funde(const QString &ruta1, const QString &ruta2)
+{
+    plat::CursorOcupado cursor;
+    for (auto &porArchivo : Mapa)
+        for (std::vector<std::int32_t> &m : porArchivo)
+            m.clear();
+    std::fill(Ocupada.begin(), Ocupada.end(), false);
+    std::fill(Renumerada.begin(), Renumerada.end(), -1);
+
+    // Both files are read before the model takes anything: one that fails
+    // leaves no half-merged data set.
+    Imagen im[2];
+    const bool leido1 = Lee(ruta1, 0, im[0]);
+    const bool leido2 = Lee(ruta2, 1, im[1]);
+    VaciaModelo();
+    for (std::int32_t &e : Edicion)
+        e = -1;
+    if (!leido1 || !leido2) return 0;
+    auto suma = [&](auto miembro) { return (im[0].*miembro).size() + (im[1].*miembro).size(); };
+    if (suma(&Imagen::nombres) > std::size_t(MaxNomAsg) || suma(&Imagen::grupos) > std::size_t(MaxGrup) ||
+        suma(&Imagen::profes) > std::size_t(MaxProf) || suma(&Imagen::aulas) > std::size_t(MaxAula) ||
+        suma(&Imagen::entradas) > std::size_t(MaxAsig) || suma(&Imagen::pools) > std::size_t(MaxAsigProf) ||
+        suma(&Imagen::lineas) > std::size_t(MaxAsigDepart) ||
+        suma(&Imagen::sesiones) > std::size_t(MaxSesiones) ||
+        suma(&Imagen::textos) > std::size_t(MaxTextosLibres)) {
+        Error(Mensaje(txt::Otros::SArchivNoCabe));
+        return 0;
+    }
+    plat::Prog().Estado(Mensaje(txt::Otros::STrabajando) + QStringLiteral(": ") + ruta2);
+
+    // The week and the options of both files, from neither's before.
+    NHoras = std::clamp(FinalComb, 1, 20);
+    NDias = std::clamp(std::max(im[0].dias, im[1].dias), 1, 7);
+    MaxHoras = std::max(im[0].maxHoras, im[1].maxHoras);
+    MinHoras = std::min(im[0].minHoras, im[1].minHoras);
+    MediasHoras = im[0].medias || im[1].medias;
+    SesionesEnMitad = im[0].mitad || im[1].mitad;
+    PrGrAs = im[0].prGrAs || im[1].prGrAs;
+    ProfIndet = im[0].profIndet || im[1].profIndet;
+    AulaIndet = im[0].aulaIndet || im[1].aulaIndet;
+    ConexFlex = im[0].conexFlex || im[1].conexFlex;
+    MacrosPref = im[0].macros || im[1].macros;
+    NoNuevosNombres = im[1].noNuevos;
+    // The breaks of both bands, in order, each once: at most six.
+    std::vector<int> cortes;
+    for (int n = 0; n < 2; ++n)
+        for (int c : im[n].cortes) {
+            const int h = c + (n == 0 ? Comienzo1 : Comienzo2) - 1;
+            if (c > 0 && h < NHoras) cortes.push_back(h);
+        }
+    std::sort(cortes.begin(), cortes.end());
+    cortes.erase(std::unique(cortes.begin(), cortes.end()), cortes.end());
+    cortes.resize(6, 0);
+    Corte1 = cortes[0];
+    Corte2 = cortes[1];
+    Corte3 = cortes[2];
+    Corte4 = cortes[3];
+    Corte5 = cortes[4];
+    Corte6 = cortes[5];
+    CalculaBloques();
+    LineasAsigDepart.assign(std::size_t(MaxAsigDepart), 0);
+
+    const int base2 = int(im[0].sesiones.size());
+    const int grupoPartes2 = im[0].mayorGrupoPartes + 1;
+    Anade(im[0], 0, 0, 0);
+    Anade(im[1], 1, base2, grupoPartes2);
+    UltimaSesion = std::max(0, int(im[0].sesiones.size() + im[1].sesiones.size()) - 1);
+
+    // What the merged entries use.
+    for (int i = 0; i < NAsig; ++i) {
+        const AsigRec &a = *RegAsig(i);
+        if (EntradaLibre(a)) continue;
+        if (a.IdAula == IdVarios) AulaIndet = 1;
+        if (a.IdProf == IdVarios) ProfIndet = 1;
+        if (a.NCONFLEX >= 1 && a.NCONFLEX < kMaxConex) ConexFlex = 1;
+    }
+    if (UsaMediasHoras()) MediasHoras = 1;
+    for (const ProfRec *lista : {ListaProf, ListaGrup, ListaAula}) {
+        const int cuenta = lista == ListaProf ? NProf : lista == ListaGrup ? NGrup : NAula;
+        for (int i = 0; i < cuenta; ++i)
+            if (lista[i].ID == i && TienePref(lista[i].PREF)) MacrosPref = 1;
+    }
+    Matrices(im[0], 0, 0, 0);
+    Matrices(im[1], 1, base2, grupoPartes2);
+
+    // The departments of the teachers and the lines of the placed free
+    // texts join their working tables.
+    TablasLeidas tablas;
+    for (int i = 0; i < NProf; ++i) {
+        const QString d = plat::DesdeAnsiCampo(ListaProf[i].DEPART, sizeof ListaProf[i].DEPART).trimmed();
+        if (ListaProf[i].ID == i && !d.isEmpty() && !tablas.departamentos.contains(d))
+            tablas.departamentos << d;
+    }
+    for (int i = 0; i < NTextosLibres; ++i) {
+        const TextoLibreRec &t = *RegTextoLibre(i);
+        if (t.Celda < 0) continue;
+        for (const auto &linea : t.Lineas) {
+            const QString x = plat::DesdeAnsiCampo(linea, sizeof linea).trimmed();
+            if (!x.isEmpty() && !tablas.textosCelda.contains(x)) tablas.textosCelda << x;
+        }
+    }
+    LlenaTablasLeidas(tablas);
+
+    ClavesPendientes = 1;
+    AsignaClav();
+    ColocaPilaLeida();
+    plat::Prog().Medidor(0);
+    plat::Prog().Estado(QString());
+    DatosCargados = 1;
+    HaySolucion = 1;
+    SolucionModificada = 1;
+    DatosModificados = 1;
+    ClavesPendientes = 1;
+    Regenerado = 0;
+    return 1;
+}

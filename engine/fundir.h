@@ -1,0 +1,75 @@
+#pragma once
+// Two data files merged into one data set: typically two timetables made
+// apart for two parts of a school or two bands of the day. The model is
+// emptied and the first file, then the second, are appended to it: subject
+// names, groups, teachers and rooms with the same abbreviation are shared,
+// everything else is appended with its references translated to the merged
+// record numbers, every time slot of a file is moved to where its day starts
+// in the combined day, the second file's connection numbers that the first
+// uses are renumbered, and the placed sessions are laid in the grids again.
+//
+//   FusionHorarios f;
+//   if (!CompruebaArchivoFusion(ruta1, &f.Horas1)) ...   // step 2 of the wizard
+//   f.Comienzo1 = 1; f.Comienzo2 = f.Horas1 + 1; f.CalculaCombinado();
+//   if (f.Funde(ruta1, ruta2)) ...                       // the model holds both
+//
+// A slot t of a file whose day of h hours starts at hour s of the combined
+// day (day d = t div 2h, half-hour position p = t mod 2h) becomes
+// d x 2 x NHoras + p + 2(s - 1); past the combined day (at most 20 hours)
+// it falls outside: a session there is left unplaced, a grid code dropped.
+
+#include <cstdint>
+#include <QString>
+#include <vector>
+
+// The test of a file before the merge (the wizard's step 2): a data file of
+// version I or later. Its hours per day go to `horas`. 1 when it can be
+// merged; 0 after telling the user why ("Imposible abrir archivo. (ruta)" or
+// "Archivo incompatible.").
+int CompruebaArchivoFusion(const QString &ruta, int *horas);
+
+class FusionHorarios
+{
+public:
+    // Hours per day of each file (0 until it passed its test), the hour of
+    // the combined day at which each file's day starts, and the first and
+    // last hour of the combined day.
+    int Horas1 = 0, Horas2 = 0, Comienzo1 = 0, Comienzo2 = 0;
+    int ComienzoComb = 0, FinalComb = 0;
+    // The files that passed the test (0, 1 or 2).
+    int Archivos = 0;
+
+    // ComienzoComb and FinalComb from the start hours and hours: the
+    // earliest positive start, and the latest end less one (it may pass 20;
+    // the merge cuts the combined day there).
+    void CalculaCombinado();
+    // Whether the second file's day starts before the first's ends.
+    bool Solapadas() const;
+
+    // Empties the model and merges both files into it, then lays the placed
+    // sessions. 1 when the model holds the merged data set (modified, keys to
+    // be assigned again). 0 when a file could not be merged, the user told
+    // why (each file's message, the second's too when the first failed); the
+    // model is then left empty, never half merged.
+    int Funde(const QString &ruta1, const QString &ruta2);
+
+    // What the merge did with the records of file n (0 or 1): the merged
+    // number of each of its records by its number in the file, -1 for a
+    // record left out. By kind: subject names, groups, teachers, rooms,
+    // subject entries, teacher pools.
+    enum Tipo { Nombres, Grupos, Profesores, Aulas, Entradas, Pools, NTipos };
+    std::vector<std::int32_t> Mapa[2][NTipos];
+    // The numbers of the connections: taken[c] when number c is in use in
+    // the merged data set; Renumerada[c] the number the second file's
+    // connection c took (-1 while none of its entries carries c).
+    std::vector<bool> Ocupada = std::vector<bool>(1000, false);
+    std::vector<std::int32_t> Renumerada = std::vector<std::int32_t>(1000, -1);
+
+private:
+    struct Imagen;
+    bool Lee(const QString &ruta, int n, Imagen &im);
+    void Anade(const Imagen &im, int n, int baseSesiones, int baseGrupoPartes);
+    void Matrices(const Imagen &im, int n, int baseSesiones, int baseGrupoPartes);
+    int Traduce(int n, Tipo t, std::int32_t id) const;
+    int Desplaza(int n, int slot, int horasArchivo) const;
+};

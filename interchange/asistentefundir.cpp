@@ -1,0 +1,304 @@
+#include "interchange/asistentefundir.h"
+
+#include "core/config.h"
+#include "core/lectura.h"
+#include "core/modelo.h"
+#include "core/principal.h"
+#include "core/tablas_trabajo.h"
+#include "interchange/asistentefundir_textos.h"
+#include "platform/interfaz.h"
+#include "platform/rutas.h"
+#include "ui/principal.h"
+#include "ui/traduccion.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormAsistenteFundirHorarios *FormAsistenteFundirHorarios = nullptr;
+
+namespace {
+
+namespace t = txt::AsistenteFundirHorarios;
+
+QLabel *Etiqueta(QWidget *padre, const TextoDef &texto, bool ajusta = false)
+{
+    auto *l = Nombra(new QLabel(padre), texto);
+    l->setWordWrap(ajusta);
+    return l;
+}
+
+// A value label: named, shown as it is ("----" until it has a value).
+QLabel *Valor(QWidget *padre, const char *nombre, const QString &texto = QStringLiteral("----"))
+{
+    auto *l = new QLabel(texto, padre);
+    l->setObjectName(QLatin1String(nombre));
+    NoTraducir(l);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QLabel *Destacado(QLabel *l)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setBold(true);
+    f.setPointSize(11);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: #800000;"));
+    return l;
+}
+
+} // namespace
+
+TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget *owner)
+    : Asistente(owner, QStringLiteral("FormAsistenteFundirHorarios"), t::FormAsistenteFundirHorarios,
+                {t::LTitulo, t::BAnterior, t::BSiguiente, t::BAyuda, t::BCerrar}, QSize(620, 330), 10004, 3)
+{
+    FormAsistenteFundirHorarios = this;
+
+    // Step 1: the two files.
+    Draw3D1 = new QWidget(Cuerpo);
+    Draw3D1->setObjectName(QStringLiteral("Draw3D1"));
+    LTexto11 = Destacado(Etiqueta(Draw3D1, t::LTexto11, true));
+    LTexto12 = Etiqueta(Draw3D1, t::LTexto12, true);
+    BHorario1 = Nombra(new QPushButton(Draw3D1), t::BHorario1);
+    BHorario2 = Nombra(new QPushButton(Draw3D1), t::BHorario2);
+    LHorario11 = Valor(Draw3D1, "LHorario11", QString());
+    LHorario12 = Valor(Draw3D1, "LHorario12", QString());
+    for (QLabel *l : {LHorario11, LHorario12}) {
+        l->setWordWrap(true);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    auto *archivos = new QGridLayout;
+    archivos->setColumnStretch(1, 1);
+    archivos->addWidget(BHorario1, 0, 0);
+    archivos->addWidget(LHorario11, 0, 1);
+    archivos->addWidget(BHorario2, 1, 0);
+    archivos->addWidget(LHorario12, 1, 1);
+    auto *v1 = new QVBoxLayout(Draw3D1);
+    v1->addWidget(LTexto11);
+    v1->addWidget(LTexto12);
+    v1->addSpacing(12);
+    v1->addLayout(archivos);
+    v1->addStretch(1);
+
+    // Step 2: hours and start hours.
+    Draw3D2 = new QWidget(Cuerpo);
+    Draw3D2->setObjectName(QStringLiteral("Draw3D2"));
+    LTexto21 = Destacado(Etiqueta(Draw3D2, t::LTexto21, true));
+    LTexto22 = Etiqueta(Draw3D2, t::LTexto22, true);
+    LHorario = Etiqueta(Draw3D2, t::LHorario);
+    LHoras = Etiqueta(Draw3D2, t::LHoras);
+    LComienzo = Etiqueta(Draw3D2, t::LComienzo);
+    LHorario21 = Valor(Draw3D2, "LHorario21");
+    LHorario22 = Valor(Draw3D2, "LHorario22");
+    LnHoras1 = Valor(Draw3D2, "LnHoras1");
+    LnHoras2 = Valor(Draw3D2, "LnHoras2");
+    EdCom1 = new QLineEdit(Draw3D2);
+    EdCom1->setObjectName(QStringLiteral("EdCom1"));
+    EdCom2 = new QLineEdit(Draw3D2);
+    EdCom2->setObjectName(QStringLiteral("EdCom2"));
+    for (QLineEdit *e : {EdCom1, EdCom2}) {
+        e->setMaximumWidth(60);
+        connect(e, &QLineEdit::textEdited, this, [this] { EdComChange(); });
+    }
+    LHorComb = Etiqueta(Draw3D2, t::LHorComb);
+    LComienzoHorComb = Etiqueta(Draw3D2, t::LComienzoHorComb);
+    LFinalHorComb = Etiqueta(Draw3D2, t::LFinalHorComb);
+    LComHor = Valor(Draw3D2, "LComHor");
+    LFinHor = Valor(Draw3D2, "LFinHor");
+    auto *tabla = new QGridLayout;
+    tabla->setHorizontalSpacing(24);
+    tabla->addWidget(LHorario, 0, 0);
+    tabla->addWidget(LHoras, 0, 1);
+    tabla->addWidget(LComienzo, 0, 2);
+    tabla->addWidget(LHorario21, 1, 0);
+    tabla->addWidget(LnHoras1, 1, 1);
+    tabla->addWidget(EdCom1, 1, 2);
+    tabla->addWidget(LHorario22, 2, 0);
+    tabla->addWidget(LnHoras2, 2, 1);
+    tabla->addWidget(EdCom2, 2, 2);
+    tabla->addWidget(LHorComb, 3, 0);
+    tabla->addWidget(LComienzoHorComb, 3, 1);
+    tabla->addWidget(LFinalHorComb, 3, 2);
+    tabla->addWidget(LComHor, 4, 1);
+    tabla->addWidget(LFinHor, 4, 2);
+    tabla->setRowMinimumHeight(3, 28);
+    tabla->setColumnStretch(3, 1);
+    auto *v2 = new QVBoxLayout(Draw3D2);
+    v2->addWidget(LTexto21);
+    v2->addWidget(LTexto22);
+    v2->addSpacing(8);
+    v2->addLayout(tabla);
+    v2->addStretch(1);
+
+    // Step 3: the merge running.
+    Draw3D3 = new QWidget(Cuerpo);
+    Draw3D3->setObjectName(QStringLiteral("Draw3D3"));
+    LTexto3 = Destacado(Etiqueta(Draw3D3, t::LTexto3));
+    LTexto3->setAlignment(Qt::AlignCenter);
+    auto *v3 = new QVBoxLayout(Draw3D3);
+    v3->addWidget(LTexto3);
+
+    auto *pasos = new QVBoxLayout(Cuerpo);
+    pasos->setContentsMargins(16, 12, 16, 12);
+    for (QWidget *w : {Draw3D1, Draw3D2, Draw3D3})
+        pasos->addWidget(w);
+
+    connect(BHorario1, &QPushButton::clicked, this, [this] { BHorario1Click(BHorario1); });
+    connect(BHorario2, &QPushButton::clicked, this, [this] { BHorario1Click(BHorario2); });
+    Paso = 1;
+    MuestraPaso();
+}
+
+TFormAsistenteFundirHorarios::~TFormAsistenteFundirHorarios()
+{
+    if (FormAsistenteFundirHorarios == this) FormAsistenteFundirHorarios = nullptr;
+}
+
+int TFormAsistenteFundirHorarios::CompruebaArchivo(const QString &ruta)
+{
+    return CompruebaArchivoFusion(ruta, &HorasLeidas);
+}
+
+void TFormAsistenteFundirHorarios::BHorario1Click(QPushButton *boton)
+{
+    plat::DialogoArchivo d;
+    d.titulo = Mensaje(txt::Otros::SSeleccionarArchivo);
+    d.carpeta = UltimoDir;
+    d.filtros = {Mensaje(txt::Otros::SArchivosZelvar)};
+    d.extensionDefecto = QStringLiteral("dat");
+    const QString ruta = plat::EligeArchivoAbrir(d);
+    if (ruta.isEmpty()) return;
+    (boton == BHorario1 ? LHorario11 : LHorario12)->setText(QDir::toNativeSeparators(ruta));
+}
+
+void TFormAsistenteFundirHorarios::MuestraCombinado()
+{
+    FusionHorarios &f = MapaIds;
+    f.CalculaCombinado();
+    LComHor->setText(QString::number(f.ComienzoComb));
+    LFinHor->setText(QString::number(f.FinalComb));
+}
+
+void TFormAsistenteFundirHorarios::EdComChange()
+{
+    FusionHorarios &f = MapaIds;
+    for (auto [edit, comienzo] : {std::pair{EdCom1, &f.Comienzo1}, std::pair{EdCom2, &f.Comienzo2}}) {
+        bool numero = false;
+        const int v = edit->text().trimmed().toInt(&numero);
+        if (!numero) continue; // not a number yet: ignored until it is one
+        if (v <= 0)
+            edit->setText(QString::number(*comienzo));
+        else
+            *comienzo = v;
+    }
+    MuestraCombinado();
+}
+
+void TFormAsistenteFundirHorarios::MuestraPaso()
+{
+    for (QWidget *w : {Draw3D1, Draw3D2, Draw3D3})
+        w->hide();
+    FusionHorarios &f = MapaIds;
+    const QString ruta1 = QDir::fromNativeSeparators(LHorario11->text());
+    const QString ruta2 = QDir::fromNativeSeparators(LHorario12->text());
+    BAnterior->setEnabled(Paso > 1 && Paso < 3);
+    if (Paso == 1) {
+        Draw3D1->show();
+        return;
+    }
+    if (Paso == 2) {
+        LHorario21->setText(QFileInfo(ruta1).fileName());
+        LHorario22->setText(QFileInfo(ruta2).fileName());
+        Draw3D2->show();
+        f.Archivos = 0;
+        f.Comienzo1 = f.Comienzo2 = f.Horas1 = f.Horas2 = 0;
+        // Both files are tested (the second also after the first failed),
+        // each saying why it cannot be merged.
+        bool cierra = false;
+        if (CompruebaArchivo(ruta1)) {
+            f.Horas1 = HorasLeidas;
+            f.Comienzo1 = 1;
+            f.Archivos = 1;
+        } else {
+            cierra = true;
+        }
+        if (CompruebaArchivo(ruta2)) {
+            f.Horas2 = HorasLeidas;
+            f.Comienzo2 = f.Horas1 + 1;
+            f.Archivos = 2;
+        } else {
+            cierra = true;
+        }
+        if (cierra) {
+            done(plat::RespCancelar);
+            return;
+        }
+        LnHoras1->setText(QString::number(f.Horas1));
+        LnHoras2->setText(QString::number(f.Horas2));
+        EdCom1->setText(QString::number(f.Comienzo1));
+        EdCom2->setText(QString::number(f.Comienzo2));
+        MuestraCombinado();
+        return;
+    }
+    // Step 3: the merge, then the wizard closes.
+    Draw3D3->show();
+    BSiguiente->setEnabled(false);
+    LTexto3->repaint();
+    QApplication::processEvents();
+    HayErrores = 0;
+    Fundido = true;
+    Tag = 1;
+    const int hecho = f.Funde(ruta1, ruta2);
+    if (!hecho) Tag = 0;
+    done(hecho ? plat::RespOk : plat::RespCancelar);
+}
+
+ResultadoFusion CombinaHorarios(Principal &p, bool desdeDatos)
+{
+    if (desdeDatos) {
+        if (DatosModificados) {
+            bool salvado = false;
+            const int r = PreguntaSalvarDatos(&salvado);
+            if (r == plat::RespCancelar || (r == plat::RespSi && !salvado)) return ResultadoFusion::Cancelada;
+        }
+        EventosDatos = 0;
+        p.CierraVentanas();
+        EventosDatos = 1;
+    }
+    CreaTablasTrabajo();
+    int tag = 0;
+    bool fundido = false;
+    {
+        TFormAsistenteFundirHorarios asistente(p.Ventana());
+        TraduceForm(&asistente);
+        asistente.exec();
+        tag = asistente.Tag;
+        fundido = asistente.Fundido;
+    }
+    if (!fundido) return ResultadoFusion::Cerrada;
+    if (tag != 1) {
+        ArchivoDatos.clear();
+        DatosCargados = HaySolucion = 0;
+        DatosModificados = SolucionModificada = 0;
+        return ResultadoFusion::Fallida;
+    }
+    DatosCargados = HaySolucion = SolucionModificada = DatosModificados = ClavesPendientes = 1;
+    Regenerado = 0;
+    for (ConfCelda *c : {&ConfCeldaGrupo, &ConfCeldaGrupos, &ConfCeldaProfe, &ConfCeldaProfes, &ConfCeldaAula,
+                         &ConfCeldaAulas}) {
+        c->Rec.HoraDesde = 1;
+        c->Rec.HoraHasta = NHoras;
+    }
+    const QString carpeta = UltimoDir.isEmpty() ? plat::DirActual() : UltimoDir;
+    ArchivoDatos = QDir(carpeta).filePath(QStringLiteral("anonimo.dat"));
+    return ResultadoFusion::Fundida;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The merge wizard "Asistente para combinar horarios": one data set in
+// memory out of two data files (engine/fundir.h). Step 1 picks the two
+// files; step 2 tests them and shows how many hours each day of each has
+// and the hour of the combined day at which each begins (editable), with
+// the combined day they make; step 3 empties the model, merges both files
+// into it and closes the wizard, its Tag 1 when the model holds the merged
+// data set, 0 otherwise. Closed at step 1 or 2 it changes nothing.
+
+#include "engine/fundir.h"
+#include "interchange/asistente.h"
+
+class Principal;
+class QLineEdit;
+class QPushButton;
+
+class TFormAsistenteFundirHorarios : public Asistente
+{
+    Q_OBJECT
+public:
+    explicit TFormAsistenteFundirHorarios(QWidget *owner = nullptr);
+    ~TFormAsistenteFundirHorarios() override;
+
+    // The hours per day read from the file tested last.
+    int HorasLeidas = 0;
+    // Start hours, hours and the combined day, and the record maps of the
+    // merge (its Archivos counts the files that passed their test).
+    FusionHorarios MapaIds;
+    // Set once step 3 ran: the model was emptied for the merge.
+    bool Fundido = false;
+
+    QWidget *Draw3D1, *Draw3D2, *Draw3D3;
+    QLabel *LTexto11, *LTexto12, *LHorario11, *LHorario12;
+    QPushButton *BHorario1, *BHorario2;
+    QLabel *LTexto21, *LTexto22, *LHorario, *LHoras, *LComienzo, *LHorario21, *LHorario22, *LnHoras1,
+        *LnHoras2;
+    QLineEdit *EdCom1, *EdCom2;
+    QLabel *LHorComb, *LComienzoHorComb, *LFinalHorComb, *LComHor, *LFinHor;
+    QLabel *LTexto3;
+
+    void MuestraPaso() override;
+    // 1 when the file can be merged (HorasLeidas its hours per day).
+    int CompruebaArchivo(const QString &ruta);
+    // The file picked for the button, in its path label.
+    void BHorario1Click(QPushButton *boton);
+    // A start hour typed: kept when positive, put back when not.
+    void EdComChange();
+    // The combined day into its labels.
+    void MuestraCombinado();
+};
+
+extern TFormAsistenteFundirHorarios *FormAsistenteFundirHorarios;
+
+// The merge command without the main window's own steps. From the data menu
+// (`desdeDatos`) a modified data set is offered to be saved first (Cancel
+// ends the command) and the data set's windows are closed; the working
+// tables are made again and the wizard shown. Merged: the model holds the
+// new data set, named anonimo.dat in the last data folder, with the layouts'
+// hours those of the combined day. Cerrada: the wizard was closed before
+// its merge, the model as it was. Fallida: the merge failed, the model is
+// empty.
+enum class ResultadoFusion { Cancelada, Cerrada, Fallida, Fundida };
+ResultadoFusion CombinaHorarios(Principal &p, bool desdeDatos);
