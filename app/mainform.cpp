@@ -31,6 +31,7 @@
 #include "engine/sesiones.h"
 #include "engine/soluciones.h"
 #include "interchange/asistentefundir.h"
+#include "interchange/asistentegenerar.h"
 #include "interchange/idioma.h"
 #include "interchange/idioma2.h"
 #include "interchange/importar.h"
@@ -1288,6 +1289,7 @@ void TMainForm::ConectaOrdenes()
     for (QAction *a : {MImportarDatos0, MImportarDatos})
         connect(a, &QAction::triggered, this, &TMainForm::MImportardatosClick);
     connect(MExportar, &QAction::triggered, this, &TMainForm::MExportarClick);
+    connect(MAsistenteGenerar, &QAction::triggered, this, [] { AsistenteGenerar(1); });
     connect(MAsistenteCombinarHorarios1, &QAction::triggered, this, [this] { MAsistenteCombinarHorariosClick(false); });
     connect(MAsistenteCombinarHorarios2, &QAction::triggered, this, [this] { MAsistenteCombinarHorariosClick(true); });
     for (QAction *a : {MCambioIdioma0, MCambioIdioma})
@@ -1359,9 +1361,8 @@ void TMainForm::MHorarioAsignatClick()
 
 void TMainForm::MarcaPorConstruir()
 {
-    // The data-entry, merge and generation wizards.
-    for (QObject *c : std::initializer_list<QObject *>{MAsistenteEntrarDatos1, MAsistenteEntrarDatos2,
-                                                       MAsistenteGenerar})
+    // The data-entry guide.
+    for (QObject *c : std::initializer_list<QObject *>{MAsistenteEntrarDatos1, MAsistenteEntrarDatos2})
         PorConstruir(c);
     // The help pages.
     for (QObject *c :

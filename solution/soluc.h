@@ -322,6 +322,7 @@ public:
     // The session (its index in Pila) of the current row of the session
     // report in front; -1 on any other page and for a report without rows.
     int SesionFilaInforme();
+    int SesionAMover();
     // The row's session made the current one; opened in the session editor;
     // placed by the generator ("Sin colocar"); moved by the generator (the
     // row's session, or the session of the current timetable cell).
@@ -329,6 +330,10 @@ public:
     void MEditar2Click();
     void MPonerGenerarClick();
     void MMoverGenerarClick();
+    // The generation wizard on the same session, to place it (Tag 2) or to
+    // move it (Tag 3).
+    void MAsistentePonerGenerarClick();
+    void MAsistenteMoverGenerarClick();
     void PopupMenuSinColocarPopup();
     void PopupMenuOtrosInformesPopup();
     // A click on a column title of the report named by NombreInforme orders

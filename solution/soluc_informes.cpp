@@ -285,9 +285,8 @@ void TMarcoSoluc::CreaInformes()
     connect(MMoverGenerar1, &QAction::triggered, this, &TMarcoSoluc::MMoverGenerarClick);
     connect(PopupMenuSinColocar, &QMenu::aboutToShow, this, &TMarcoSoluc::PopupMenuSinColocarPopup);
     connect(PopupMenuOtrosInformes, &QMenu::aboutToShow, this, &TMarcoSoluc::PopupMenuOtrosInformesPopup);
-    // The generation wizard is the main window's and has not come yet.
-    MAsistentePonerGenerar->setEnabled(false);
-    MAsistenteMoverGenerar->setEnabled(false);
+    connect(MAsistentePonerGenerar, &QAction::triggered, this, &TMarcoSoluc::MAsistentePonerGenerarClick);
+    connect(MAsistenteMoverGenerar, &QAction::triggered, this, &TMarcoSoluc::MAsistenteMoverGenerarClick);
 
     for (int i = 0; i < kNumInformes; ++i) {
         const InformeSolucDef &inf = kInformesSoluc[i];
@@ -362,7 +361,8 @@ void TMarcoSoluc::CreaInformes()
     // by the generator; the popup enables an item that has its command.
     for (const auto &[accion, mando] : {std::pair{MPermutar, &TMarcoSoluc::MPermutarClick},
                                         std::pair{MIntercambiar, &TMarcoSoluc::MIntercambiarClick},
-                                        std::pair{MMoverGenerar, &TMarcoSoluc::MMoverGenerarClick}}) {
+                                        std::pair{MMoverGenerar, &TMarcoSoluc::MMoverGenerarClick},
+                                        std::pair{MAsistenteMoverGenerar2, &TMarcoSoluc::MAsistenteMoverGenerarClick}}) {
         connect(accion, &QAction::triggered, this, mando);
         accion->setProperty("conMando", true);
     }

@@ -9,6 +9,7 @@
 #include "engine/edicion.h"
 #include "engine/generar.h"
 #include "engine/sesiones.h"
+#include "interchange/asistentegenerar.h"
 #include "solution/editases.h"
 #include "ui/paginas.h"
 #include "ui/rejilladatos.h"
@@ -79,20 +80,47 @@ void TMarcoSoluc::MPonerGenerarClick()
     GenerarHorario(QLatin1String(kPonerEditada));
 }
 
-void TMarcoSoluc::MMoverGenerarClick()
+// The session a move acts on: the row's of a report, else the current
+// timetable cell's; -1 none.
+int TMarcoSoluc::SesionAMover()
 {
     const Pagina *p = PageControl->PaginaActiva();
     int s = -1;
     if (p == TabColocadas || p == TabOtros) s = SesionFilaInforme();
     if (s < 0) {
         int d, media, x;
-        if (!CeldaActual(d, media, x)) return;
+        if (!CeldaActual(d, media, x)) return -1;
         s = SesionEn(RecursosVista, x, d * NHoras * 2 + media);
     }
+    return s;
+}
+
+void TMarcoSoluc::MMoverGenerarClick()
+{
+    const int s = SesionAMover();
     Edicion[0] = s;
     if (s < 0) return;
     MuestraSesion(s);
     GenerarHorario(QLatin1String(kMoverEditada));
+}
+
+void TMarcoSoluc::MAsistentePonerGenerarClick()
+{
+    if (PageControl->PaginaActiva() == TabSinColocar)
+        if (const int s = SesionFila(TablaInforme(kInfSinColocar)); s >= 0) {
+            MuestraSesion(s);
+            Edicion[2] = s;
+        }
+    AsistenteGenerar(2);
+}
+
+void TMarcoSoluc::MAsistenteMoverGenerarClick()
+{
+    if (const int s = SesionAMover(); s >= 0) {
+        MuestraSesion(s);
+        Edicion[2] = s;
+    }
+    AsistenteGenerar(3);
 }
 
 void TMarcoSoluc::PopupMenuSinColocarPopup()
@@ -100,6 +128,7 @@ void TMarcoSoluc::PopupMenuSinColocarPopup()
     const bool genera = HaySolucion && !HayErrores;
     MEditar2->setEnabled(genera);
     MPonerGenerar->setEnabled(genera);
+    MAsistentePonerGenerar->setEnabled(genera);
 }
 
 void TMarcoSoluc::PopupMenuOtrosInformesPopup()
@@ -107,6 +136,7 @@ void TMarcoSoluc::PopupMenuOtrosInformesPopup()
     const bool genera = HaySolucion && !HayErrores;
     MEditar1->setEnabled(genera);
     MMoverGenerar1->setEnabled(genera);
+    MAsistenteMoverGenerar->setEnabled(genera);
 }
 
 void TMarcoSoluc::DBGridSinColocarTitleButtonClick(const QString &campo)

@@ -212,7 +212,7 @@ const Mando kInicio[] = {
     {"MNuevosDatos0", true, true},
     {"MAbrirDatos0", true, true},
     {"MAsistenteEntrarDatos1", false, false},
-    {"MAsistenteCombinarHorarios1", false, false},
+    {"MAsistenteCombinarHorarios1", true, true},
     {"MImportarDatos0", true, true},
     {"MSalir0", true, true},
     {"MCopiaSeguridad0", true, true},
@@ -229,7 +229,7 @@ const Mando kDatos[] = {
     {"MSalvarDatos", true, true},
     {"MSalvarDatosComo", true, true},
     {"MAsistenteEntrarDatos2", false, false},
-    {"MAsistenteCombinarHorarios2", false, false},
+    {"MAsistenteCombinarHorarios2", true, true},
     {"NuevaSoluc", true, true},
     {"MSalvarestadoactual", true, true},
     {"MRecuperarEstadosAnteriores", true, true},
@@ -253,7 +253,7 @@ const Mando kDatos[] = {
     {"MEnviaraDepart", false, false},
     {"MParametrosGenerales", true, true},
     {"MSoloDatos", true, true},
-    {"MAsistenteGenerar", false, false},
+    {"MAsistenteGenerar", true, true},
     {"MPonerTodas", true, true},
     {"MPonerNoColocadas", true, true},
     {"MPonerEditada", true, true},
@@ -357,9 +357,9 @@ TEST_F(Ordenes, EveryItemAndButtonIsThereEnabledAsTheStateAllows)
     EXPECT_EQ(w->MenuActual(), w->MenuDatos);
     EXPECT_TRUE(w->PanelSBGuardar->isVisible());
     EXPECT_TRUE(w->SpeedButtonSalvar->isVisible());
-    // Menus with no command to offer yet are disabled as a whole.
-    EXPECT_FALSE(w->MAsistentes->menuAction()->isEnabled());
-    EXPECT_FALSE(w->MAsistentes0->menuAction()->isEnabled());
+    // The wizards' menus offer the merge at least.
+    EXPECT_TRUE(w->MAsistentes->menuAction()->isEnabled());
+    EXPECT_TRUE(w->MAsistentes0->menuAction()->isEnabled());
     EXPECT_TRUE(w->MSoluciones->menuAction()->isEnabled()) << "a solution window opened";
 
     // A window may ask for a command; one that waits for its window stays
@@ -567,6 +567,17 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
         {"MImprimir", {"FormConfImp"}, {}, {}},
         // The subject picker (closed without a subject).
         {"MHorarioAsignat", {"FormSelecAsig"}, {}, {}},
+        // The wizards, closed: the merge wizard brings the data set back.
+        {"MAsistenteGenerar", {"FormAsistenteGenerar"}, {}, {}},
+        {"MAsistenteCombinarHorarios2",
+         {"FormAsistenteFundirHorarios"},
+         [] { DatosModificados = 0; },
+         [this] {
+             const bool vuelto = DatosCargados == 1 && MarcoDatos && w->MenuActual() == w->MenuDatos;
+             // (Its windows made again committed a tab.)
+             DatosModificados = 0;
+             return vuelto;
+         }},
         // The import wizard, closed: no data set is left.
         {"MImportarDatos",
          {"FormAsistenteImportarDatos"},

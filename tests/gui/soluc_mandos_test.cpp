@@ -243,7 +243,8 @@ TEST_F(MandosSoluc, FixAndMarkShowInThePaintedCells)
 }
 
 // The popup's items, their shortcuts and the enabling rule: with errors in
-// the data only Copiar; the commands still to come stay disabled. The main
+// the data only Copiar and the generation wizard (whose run checks the data
+// itself); the commands still to come stay disabled. The main
 // window's buttons follow the page in front.
 TEST_F(MandosSoluc, ThePopupMenuAndItsEnablingRule)
 {
@@ -267,7 +268,7 @@ TEST_F(MandosSoluc, ThePopupMenuAndItsEnablingRule)
     const QStringList edicion{"MCopiar",     "MQuitar",    "MPoner",        "MEditar",
                               "MFijar",      "MFijarTodo", "MFijarHorario", "MMarcar",
                               "MMarcarTodo", "MPermutar",  "MIntercambiar", "MConfigurarcelda",
-                              "MMoverGenerar"};
+                              "MMoverGenerar", "MAsistenteMoverGenerar2"};
     m->PopupMenuSolPopup();
     EXPECT_EQ(habilitados(), edicion);
 
@@ -281,7 +282,7 @@ TEST_F(MandosSoluc, ThePopupMenuAndItsEnablingRule)
 
     HayErrores = 1;
     m->PopupMenuSolPopup();
-    EXPECT_EQ(habilitados(), QStringList{"MCopiar"});
+    EXPECT_EQ(habilitados(), QStringList({"MCopiar", "MAsistenteMoverGenerar2"}));
     Ctrl(Qt::Key_X);
     EXPECT_EQ(Pila[mat].Inicio, IndiceCelda(0, 0, 0)) << "the shortcut of a disabled item does nothing";
     Ctrl(Qt::Key_C);
