@@ -30,6 +30,7 @@
 #include "engine/numerar.h"
 #include "engine/sesiones.h"
 #include "engine/soluciones.h"
+#include "interchange/asistenteentrardatos.h"
 #include "interchange/asistentefundir.h"
 #include "interchange/asistentegenerar.h"
 #include "interchange/idioma.h"
@@ -910,6 +911,26 @@ void TMainForm::PonMenuDatos()
     PonMenu(MenuDatos);
 }
 
+void TMainForm::ModoGuia(bool activo)
+{
+    LayoutClick(activo ? SBLayout2 : SBLayout1);
+    SpeedBarInicio->setVisible(!activo);
+    // No menu at all, its shortcuts included.
+    menus_->setVisible(!activo);
+    menus_->setEnabled(!activo);
+    if (!activo) PonMenu(MarcoDatos ? MenuDatos : MenuInicio);
+}
+
+void TMainForm::MAsistenteEntrarDatosClick(bool desdeDatos)
+{
+    // From the start menu always, from the data menu while no data-entry
+    // window is open: a new data set first (unless the user keeps the one
+    // open).
+    if ((!desdeDatos || !MarcoDatos) && !FileNew()) return;
+    if (!MarcoDatos) return;
+    MuestraAsistenteEntrarDatos(this);
+}
+
 void TMainForm::CierraVentanas()
 {
     // Closed first (a window may react to its closing), then freed unless
@@ -1290,6 +1311,8 @@ void TMainForm::ConectaOrdenes()
         connect(a, &QAction::triggered, this, &TMainForm::MImportardatosClick);
     connect(MExportar, &QAction::triggered, this, &TMainForm::MExportarClick);
     connect(MAsistenteGenerar, &QAction::triggered, this, [] { AsistenteGenerar(1); });
+    connect(MAsistenteEntrarDatos1, &QAction::triggered, this, [this] { MAsistenteEntrarDatosClick(false); });
+    connect(MAsistenteEntrarDatos2, &QAction::triggered, this, [this] { MAsistenteEntrarDatosClick(true); });
     connect(MAsistenteCombinarHorarios1, &QAction::triggered, this, [this] { MAsistenteCombinarHorariosClick(false); });
     connect(MAsistenteCombinarHorarios2, &QAction::triggered, this, [this] { MAsistenteCombinarHorariosClick(true); });
     for (QAction *a : {MCambioIdioma0, MCambioIdioma})
@@ -1361,9 +1384,6 @@ void TMainForm::MHorarioAsignatClick()
 
 void TMainForm::MarcaPorConstruir()
 {
-    // The data-entry guide.
-    for (QObject *c : std::initializer_list<QObject *>{MAsistenteEntrarDatos1, MAsistenteEntrarDatos2})
-        PorConstruir(c);
     // The help pages.
     for (QObject *c :
          std::initializer_list<QObject *>{MContenidos0, MContenidos, MComoUsarAyuda0, MComoUsarAyuda})
@@ -1423,9 +1443,9 @@ void TMainForm::MuestraDatosRecuperados()
     PonTitulo();
 }
 
-void TMainForm::FileNew()
+bool TMainForm::FileNew()
 {
-    if (!PuedeDejarDatos()) return;
+    if (!PuedeDejarDatos()) return false;
     Firma = QByteArray(kFirmaDatos);
     VersionDatos = kVersionActual;
     CierraDatos();
@@ -1459,6 +1479,7 @@ void TMainForm::FileNew()
     PonAnchoPanelInfo(::AnchoPanelInfo);
     ::AltoPanelSol = ::AltoPanelSolGuardado = static_cast<int>((height() - PanelSBAbrir->height()) * 0.5);
     PonAltoPanelSol(::AltoPanelSol);
+    return true;
 }
 
 void TMainForm::ActualizaRecientes()

@@ -59,6 +59,11 @@ public:
     void MuestraMando(Mando m, bool visible) override;
     void PulsaMando(Mando m, bool pulsado) override;
     void PonMenuDatos() override;
+    void ModoGuia(bool activo) override;
+    // "Entrada de datos": the data-entry guide over a new data set (from the
+    // start menu) or over the one shown (from the data menu: a new one
+    // while none is).
+    void MAsistenteEntrarDatosClick(bool desdeDatos);
     void MemoriaInsuficiente(const QString &etiqueta);
     void VaciaErrores();
 
@@ -100,7 +105,8 @@ public:
     void CierraMarcosSoluc();
     // "Nuevos datos": an empty data set named anonimo.dat, with the default
     // general parameters.
-    void FileNew();
+    // False when the user kept the data set open.
+    bool FileNew();
     // Records the current data file in the recent-files list (its newest
     // entry, without repetitions) and rebuilds both "Historia" menus.
     void ActualizaRecientes();

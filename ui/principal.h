@@ -138,6 +138,10 @@ public:
     virtual void PulsaMando(Mando m, bool pulsado) = 0;
     // The menu becomes MenuDatos, the menu while a data set is shown.
     virtual void PonMenuDatos() = 0;
+    // The data-entry guide's mode: the data panel alone, without the start
+    // tool bar and the menu; or back to the data and solution panels, the
+    // tool bar and MenuDatos.
+    virtual void ModoGuia(bool activo) = 0;
 
     // Fields of the main window that the windows read and set.
     // The direction the data-entry window synchronises in: 1 after an

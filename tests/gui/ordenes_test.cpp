@@ -20,6 +20,7 @@
 #include "dialogs/buscar.h"
 #include "dialogs/incidencias.h"
 #include "engine/carga.h"
+#include "interchange/asistenteentrardatos.h"
 #include "platform/codepage.h"
 #include "platform/dbf/error.h"
 #include "platform/escritura.h"
@@ -211,7 +212,7 @@ struct Mando
 const Mando kInicio[] = {
     {"MNuevosDatos0", true, true},
     {"MAbrirDatos0", true, true},
-    {"MAsistenteEntrarDatos1", false, false},
+    {"MAsistenteEntrarDatos1", true, true},
     {"MAsistenteCombinarHorarios1", true, true},
     {"MImportarDatos0", true, true},
     {"MSalir0", true, true},
@@ -228,7 +229,7 @@ const Mando kDatos[] = {
     {"MAbrirDatos", true, true},
     {"MSalvarDatos", true, true},
     {"MSalvarDatosComo", true, true},
-    {"MAsistenteEntrarDatos2", false, false},
+    {"MAsistenteEntrarDatos2", true, true},
     {"MAsistenteCombinarHorarios2", true, true},
     {"NuevaSoluc", true, true},
     {"MSalvarestadoactual", true, true},
@@ -577,6 +578,16 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
              // (Its windows made again committed a tab.)
              DatosModificados = 0;
              return vuelto;
+         }},
+        // The data-entry guide, over the data set shown, closed again.
+        {"MAsistenteEntrarDatos2",
+         {},
+         {},
+         [this] {
+             const bool guia = FormAsistenteEntrarDatos && FormAsistenteEntrarDatos->isVisible() &&
+                               !w->menuWidget()->isVisible();
+             if (FormAsistenteEntrarDatos) FormAsistenteEntrarDatos->BCerrar->click();
+             return guia && w->menuWidget()->isVisible();
          }},
         // The import wizard, closed: no data set is left.
         {"MImportarDatos",

@@ -50,6 +50,7 @@ public:
     void MuestraMando(Mando m, bool si) override { Visible[m] = si; }
     void PulsaMando(Mando m, bool si) override { Pulsado[m] = si; }
     void PonMenuDatos() override { Llamadas << QStringLiteral("PonMenuDatos"); }
+    void ModoGuia(bool activo) override { Llamadas << QStringLiteral("ModoGuia %1").arg(activo); }
 
     // What AbreMarcoSoluc does besides noting the call (a test of the
     // solution windows opens one there).
