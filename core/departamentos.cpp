@@ -1,9 +1,11 @@
 #include "core/departamentos.h"
 
 #include "core/busquedas.h"
+#include "core/departamentos_textos.h"
 #include "core/config.h"
 #include "core/horas.h"
 #include "core/modulo.h"
+#include "core/textos.h"
 #include "core/ventana_datos.h"
 #include "platform/codepage.h"
 #include "platform/dbf/basedatos.h"
@@ -513,7 +515,7 @@ bool ExportaDepart(const QString &departamento, QString *error)
 {
     const QString carpeta = CarpetaDepartamentos();
     if (carpeta.isEmpty()) {
-        if (error) *error = QStringLiteral("No se puede crear la carpeta Departamentos.");
+        if (error) *error = Mensaje(txt::Otros::SErrCarpetaDepart);
         return false;
     }
     const std::string depto = Depto(departamento);

@@ -466,6 +466,14 @@ TEST_F(CarpetaDepartamento, TheImportCarriesGroupCountsAndAvailabilityBack)
     EXPECT_TRUE(prof.FieldByName(QStringLiteral("CUAD1")).AsString().startsWith(QStringLiteral("xxpp..")));
     EXPECT_EQ(DatosModificados, 1);
 
+    // Read again: ANA has her slot now, whose count alone changes.
+    DaGrupos(QStringLiteral("ANA"), QStringLiteral("MAT"), 3);
+    EXPECT_EQ(ImportaDepart(QStringLiteral("Matemáticas"), QString()).grupos, 2);
+    EXPECT_EQ(T(d.PR[1]), "ANA");
+    EXPECT_EQ(d.NGR[1], 3);
+    EXPECT_EQ(T(d.PR[2]), "");
+    EXPECT_EQ(d.NGR[0], 1);
+
     // A copy edited elsewhere comes in over it; a count set back to 0 there
     // keeps what the last import gave.
     ListaAsigDepart[0].NGR[1] = 7;
