@@ -105,6 +105,10 @@ TEST_F(AsistenteFundir, ClosedBeforeMergingTheDataSetComesBack)
     RespuestaModal r([](QWidget *m) {
         auto *a = qobject_cast<TFormAsistenteFundirHorarios *>(m);
         ASSERT_TRUE(a);
+        // The page the merge shows while it runs, pictured without running it.
+        a->Draw3D1->hide();
+        a->Draw3D3->show();
+        GuardaCaptura(a, QStringLiteral("asistente_fundir_3"));
         a->BCerrar->click();
     });
     w->MAsistenteCombinarHorarios2->trigger();
