@@ -144,6 +144,33 @@ TEST_F(AsistenteGenerar, WithNothingPlacedItOpensOnThePresetsToPlaceEverySession
     EXPECT_TRUE(visto);
 }
 
+TEST_F(AsistenteGenerar, WithEverySessionPlacedOnlyMovesAndTheWholeRunAreOfferedAndClosingRunsNothing)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    for (int s = 0; s <= UltimaSesion; ++s)
+        ASSERT_FALSE(Pila[s].Asig >= 0 && Pila[s].Asig < MaxAsig && Pila[s].Inicio < 0) << s;
+    Edicion[0] = Edicion[2] = -1;
+    EsperaModal<TFormGenerar> generacion([](TFormGenerar *d) { d->BSalir->click(); });
+    bool visto = false;
+    EsperaModal<TFormAsistenteGenerar> asistente([&](TFormAsistenteGenerar *a) {
+        EXPECT_EQ(a->Paso, 1);
+        for (QRadioButton *b : {a->RBPonerNoColocadas, a->RBPonerEditada, a->RBPonerActual, a->RBMoverMarcadas,
+                                a->RBMoverEditada, a->RBMoverActual})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_TRUE(a->RBPonerTodas->isEnabled());
+        EXPECT_TRUE(a->RBMoverNoCondic->isEnabled());
+        // The choice made at first concerns no session: every session is.
+        EXPECT_TRUE(a->RBPonerTodas->isChecked());
+        visto = true;
+        a->BCerrar->click();
+    });
+    w->MAsistenteGenerar->trigger();
+    EXPECT_TRUE(visto);
+    QApplication::processEvents();
+    EXPECT_FALSE(generacion.Hecha()) << "closed: nothing generated";
+    EXPECT_EQ(w->DesdeAsistente, 0);
+}
+
 TEST_F(AsistenteGenerar, PlacingTheCurrentSessionStartsWithItsChoiceAndLabel)
 {
     AbreEscuela(escuela::Perfil::Pequeno);
