@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -213,6 +214,39 @@ int CuentaDisponibles(const char *cuadro, const char *codigos)
     return cuenta;
 }
 
+namespace {
+
+// CuentaHuecos slot by slot, for days too long for a mask.
+Huecos CuentaHuecosCelda(const std::int32_t *ocup, const char *cuadro, int dia)
+{
+    Huecos r;
+    if (dia <= 0) return r;
+    std::vector<bool> cortaAntes(std::size_t(dia) + 1, false);
+    for (std::int32_t c : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6})
+        if (c > 0 && 2 * c < dia) cortaAntes[std::size_t(2 * c)] = true;
+
+    const int dias = CeldasUsadas() / dia;
+    for (int d = 0; d < dias; ++d) {
+        int n = 0, menor = 0, mayor = 0;
+        for (int h = 0; h <= dia; ++h) {
+            if (h == dia || cortaAntes[std::size_t(h)]) { // a block ends before h
+                if (n > 0) r.Huecos += mayor - menor - n + 1;
+                n = 0;
+                if (h == dia) break;
+            }
+            const int s = d * dia + h;
+            if (ocup[s] == -1) continue;
+            if (n++ == 0) menor = h;
+            mayor = h;
+            if (cuadro[s] >= 'x') ++r.Prohibidas;
+            if (cuadro[s] >= 'p') ++r.NoDeseadas;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
 Huecos CuentaHuecos(const ProfRec *tabla, int indice)
 {
     if (!Ocupacion(tabla, indice)) return {};
@@ -229,25 +263,30 @@ Huecos CuentaHuecos(const ProfRec *tabla, int indice, const char *cuadro)
     if (!ocup || !cuadro) return r;
 
     const int dia = CeldasDia();
-    bool cortaAntes[40] = {};
+    if (dia <= 0 || dia > 40) return CuentaHuecosCelda(ocup, cuadro, dia);
+    // Bit h: a block ends before slot h.
+    std::uint64_t cortes = 0;
     for (std::int32_t c : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6})
-        if (c > 0 && 2 * c < dia) cortaAntes[2 * c] = true;
+        if (c > 0 && 2 * c < dia) cortes |= std::uint64_t(1) << (2 * c);
 
-    const int dias = CeldasUsadas() / std::max(dia, 1);
+    // Scored for every resource of every proposal: a day is read as the
+    // mask of its occupied slots, and only those are looked at.
+    const int dias = CeldasUsadas() / dia;
     for (int d = 0; d < dias; ++d) {
-        int n = 0, menor = 0, mayor = 0;
-        for (int h = 0; h <= dia; ++h) {
-            if (h == dia || cortaAntes[h]) { // a block ends before h
-                if (n > 0) r.Huecos += mayor - menor - n + 1;
-                n = 0;
-                if (h == dia) break;
-            }
-            const int s = d * dia + h;
-            if (ocup[s] == -1) continue;
-            if (n++ == 0) menor = h;
-            mayor = h;
-            if (cuadro[s] >= 'x') ++r.Prohibidas;
-            if (cuadro[s] >= 'p') ++r.NoDeseadas;
+        const std::uint64_t ocupadas = MascaraOcupadas(ocup + d * dia, dia);
+        for (std::uint64_t resto = ocupadas; resto != 0;) {
+            const int menor = __builtin_ctzll(resto);
+            const std::uint64_t despues = cortes & ~((std::uint64_t(2) << menor) - 1);
+            const int fin = despues != 0 ? __builtin_ctzll(despues) : dia;
+            const std::uint64_t bloque = resto & ((std::uint64_t(1) << fin) - 1);
+            const int mayor = 63 - __builtin_clzll(bloque);
+            r.Huecos += mayor - menor - CuentaBits(bloque) + 1;
+            resto &= ~bloque;
+        }
+        for (std::uint64_t x = ocupadas; x != 0; x &= x - 1) {
+            const char c = cuadro[d * dia + __builtin_ctzll(x)];
+            if (c >= 'x') ++r.Prohibidas;
+            if (c >= 'p') ++r.NoDeseadas;
         }
     }
     return r;

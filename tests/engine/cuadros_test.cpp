@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 
 namespace {
@@ -207,6 +208,43 @@ TEST_F(Cuadros, GapsForbiddenAndUnwanted)
     EXPECT_EQ(h.Huecos, 3 + 4);
     EXPECT_EQ(CuentaHuecos(ListaProf, -1).Huecos, 0);
     EXPECT_EQ(CuentaHuecos(nullptr, 2).Huecos, 0);
+}
+
+// The counts read each day as a mask of its slots: the same as slot by slot
+// for any occupancy, codes and breaks, a block ending at the day's last slot
+// and a break on the first.
+TEST_F(Cuadros, GapsCountedAsAPlainWalkOfTheSlots)
+{
+    ProfRec &p = Recurso(ListaProf, NProf, 3, "LUIS");
+    std::int32_t *o = OcupProf(3);
+    std::mt19937 azar(29);
+    const char codigos[] = ".pxz";
+    for (int vuelta = 0; vuelta < 200; ++vuelta) {
+        for (int c = 0; c < 60; ++c) {
+            o[c] = azar() % 3 == 0 ? std::int32_t(azar() % 50) : -1;
+            p.CUAD[c] = codigos[azar() % 4];
+        }
+        Corte1 = int(azar() % 7);
+        Corte2 = int(azar() % 7);
+        Huecos esperado;
+        for (int d = 0; d < 5; ++d) {
+            int n = 0, menor = 0, mayor = 0;
+            for (int h = 0; h <= 12; ++h) {
+                const bool corte = h == 12 || (Corte1 > 0 && h == 2 * Corte1) || (Corte2 > 0 && h == 2 * Corte2);
+                if (corte && n > 0) esperado.Huecos += mayor - menor - n + 1;
+                if (corte) n = 0;
+                if (h == 12 || o[d * 12 + h] == -1) continue;
+                if (n++ == 0) menor = h;
+                mayor = h;
+                esperado.Prohibidas += p.CUAD[d * 12 + h] >= 'x';
+                esperado.NoDeseadas += p.CUAD[d * 12 + h] >= 'p';
+            }
+        }
+        const Huecos h = CuentaHuecos(ListaProf, 3, p.CUAD);
+        ASSERT_EQ(h.Huecos, esperado.Huecos) << vuelta;
+        ASSERT_EQ(h.Prohibidas, esperado.Prohibidas) << vuelta;
+        ASSERT_EQ(h.NoDeseadas, esperado.NoDeseadas) << vuelta;
+    }
 }
 
 // Weekly loads: entries by their hours, connected entries by their own
