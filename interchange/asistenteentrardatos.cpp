@@ -114,8 +114,10 @@ TFormAsistenteEntrarDatos::TFormAsistenteEntrarDatos(QWidget *owner)
     BSiguiente = Nombra(new QPushButton(Draw3D1), t::BSiguiente);
     BCerrar = Nombra(new QPushButton(Draw3D1), t::BCerrar);
     BAyuda = Nombra(new QPushButton(Draw3D1), t::BAyuda);
-    // The help pages are still to come.
+    // The help pages are still to come. The button keeps the guide's own
+    // context; the strip takes the step's.
     BAyuda->setEnabled(false);
+    BAyuda->setProperty("ContextoAyuda", 10003);
     Draw3D1->setStyleSheet(QLatin1String(kEstiloBotones));
     for (QPushButton *b : {BAnterior, BSiguiente, BCerrar, BAyuda}) {
         b->setAutoDefault(false);
@@ -224,9 +226,7 @@ void TFormAsistenteEntrarDatos::MuestraPaso()
         control->PonPaginaActiva(nueva);
         if (cambia && control->OnChange) control->OnChange();
     }
-    const int contexto = ContextoDePaso(Paso);
-    setProperty("ContextoAyuda", contexto);
-    BAyuda->setProperty("ContextoAyuda", contexto);
+    setProperty("ContextoAyuda", ContextoDePaso(Paso));
     BAnterior->setEnabled(Paso > 1);
     BSiguiente->setEnabled(Paso < kPasos);
 }

@@ -90,6 +90,7 @@ TEST_F(AsistenteEntrarDatos, TenStepsShowOneTabEachAndClosingGivesTheWindowBack)
         EXPECT_EQ(MarcoDatos->PageControl->PaginaActiva()->objectName(), QLatin1String(p.tab)) << n;
         EXPECT_EQ(g->LTexto->text(), p.texto) << n;
         EXPECT_EQ(g->property("ContextoAyuda").toInt(), p.ayuda) << n;
+        EXPECT_EQ(g->BAyuda->property("ContextoAyuda").toInt(), 10003) << n;
         EXPECT_TRUE(ModoGuia()) << n;
     };
     comprueba(1);
