@@ -133,11 +133,14 @@ void TMarcoDatos::CreaPaginaDepart()
     BReconstruirDepart = boton(Draw3D7, d::BReconstruirDepart);
     BMarcarDepart = boton(Draw3D7, d::BMarcarDepart);
     BDesmarcarDepart = boton(Draw3D7, d::BDesmarcarDepart);
-    auto *botones = new QHBoxLayout;
-    for (QPushButton *b : {BExportarDepart, BImportarDepart, BCrearAsignaturas, BReconstruirDepart,
-                           BMarcarDepart, BDesmarcarDepart})
-        botones->addWidget(b);
-    botones->addStretch(1);
+    // Six buttons in one row would make the window wider than a laptop's
+    // screen once the side panel shows: they go in two rows of three.
+    auto *botones = new QGridLayout;
+    QPushButton *const orden[] = {BExportarDepart,    BImportarDepart, BCrearAsignaturas,
+                                  BReconstruirDepart, BMarcarDepart,   BDesmarcarDepart};
+    for (int i = 0; i < 6; ++i)
+        botones->addWidget(orden[i], i / 3, i % 3);
+    botones->setColumnStretch(3, 1);
     cabecera->addLayout(botones, 1, 0);
 
     auto *lineas = new QSplitter(Qt::Horizontal, p);
