@@ -35,6 +35,9 @@ void FormaColor::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setPen(Qt::black);
+    // Hatching is printed on white paper: the sample shows it so, whatever
+    // stands under it (the subject panel lays it over the solid sample).
+    if (Estilo >= 2 && Estilo <= 7) p.fillRect(rect(), Qt::white);
     p.setBrush(BrochaWindows(Color, Estilo));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -836,6 +836,10 @@ void TFormPref::BPegarClick()
     Parte *p = ParteDe(TipoRejilla);
     if (!p) return;
     std::memcpy(p->cuad, PatronCuad, kCeldasCuadro);
+    // A room's capacities copied to a part that takes no digit become free
+    // slots, as they would typed there.
+    for (int i = 0; i < kCeldasCuadro; ++i)
+        if (!CodigoAceptado(p->cuad[i], p->tipo)) p->cuad[i] = '.';
     std::memcpy(p->texto, PatronTexto, 100);
     p->texto[99] = 0;
     p->edit->PonTextoCRLF(plat::DesdeAnsi(p->texto));

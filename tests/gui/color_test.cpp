@@ -107,6 +107,26 @@ TEST_F(ColorAsig, ASubjectsColourChosenIsSeenInThePaintedTimetable)
     EXPECT_EQ(panel->ShapeMuestraSolido->Color, rojo);
     EXPECT_EQ(panel->ShapeMuestra->Estilo, 5);
     EXPECT_EQ(ColorTexto(panel->LabelMuestraSolido), blanco);
+    // The panel's hatched sample lies on its solid one: the hatching still
+    // shows, red lines on white as printed.
+    {
+        panel->resize(300, 200);
+        panel->show();
+        QApplication::processEvents();
+        const QWidget *s = panel->ShapeMuestra;
+        const QImage img = panel->grab(QRect(s->mapTo(panel, QPoint(0, 0)), s->size())).toImage();
+        int blancos = 0, rojos = 0;
+        for (int y = 2; y < img.height() - 2; ++y)
+            for (int x = 2; x < img.width() - 2; ++x) {
+                const QRgb c = img.pixel(x, y) & 0xFFFFFF;
+                blancos += c == 0xFFFFFF;
+                rojos += c == 0xFF0000;
+            }
+        GuardaCaptura(panel, QStringLiteral("color_panel"));
+        // Without the white under it the hatching would be all red.
+        EXPECT_GT(blancos, rojos / 4) << rojos;
+        EXPECT_GT(rojos, 0);
+    }
 
     // MAT of 1A on Monday at 1, in the group's timetable in colour.
     const int mat = SesionDe(0);

@@ -323,6 +323,27 @@ TEST_F(Preferencias, CopyAndPasteBetweenTeachers)
     EXPECT_FALSE(editor->Draw3DProf2->isVisible());
 }
 
+// A room's grid pasted on a teacher: its capacities, which no teacher's grid
+// takes, arrive as free slots; its prohibitions arrive as they are.
+TEST_F(Preferencias, ARoomsCapacitiesPastedOnATeacherBecomeFree)
+{
+    ListaAula[0].CUAD[IndiceCelda(1, 2, 0)] = ListaAula[0].CUAD[IndiceCelda(1, 2, 1)] = '3';
+    ListaAula[0].CUAD[IndiceCelda(3, 0, 0)] = ListaAula[0].CUAD[IndiceCelda(3, 0, 1)] = 'x';
+    Muestra(0);
+    Enfoca(editor->gridPrefAula, 1, 1);
+    editor->BCopiar->click();
+    Enfoca(editor->gridPrefProf, 1, 1);
+    editor->BPegar->click();
+    EXPECT_EQ(Codigo(ListaProf[0], 1, 2), '.');
+    EXPECT_EQ(Codigo(ListaProf[0], 1, 2, 1), '.');
+    EXPECT_EQ(Codigo(ListaProf[0], 3, 0), 'x');
+    EXPECT_EQ(editor->VistaProf[IndiceCelda(1, 2, 0)], '.');
+    // Back on a room they are capacities again.
+    Enfoca(editor->gridPrefAula, 1, 1);
+    editor->BPegar->click();
+    EXPECT_EQ(Codigo(ListaAula[0], 1, 2), '3');
+}
+
 // The count lines: the teacher's total adds the groups it takes in a pool at
 // the hours of that subject for that level and course.
 TEST_F(Preferencias, CountLines)
