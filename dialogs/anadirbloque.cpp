@@ -7,6 +7,7 @@
 #include "dialogs/anadiraulas.h"
 #include "dialogs/anadirbloque_textos.h"
 #include "dialogs/anadirprofes.h"
+#include "platform/codepage.h"
 #include "platform/dbf/tabla.h"
 #include "platform/interfaz.h"
 #include "ui/navegador.h"
@@ -28,6 +29,8 @@ namespace {
 
 // The capacity of the teachers' and rooms' tables.
 constexpr int kCapacidad = 1000;
+// The width of their ABREV field.
+constexpr std::size_t kAnchoAbrev = 10;
 
 QStringList Campos(bool profes, bool escritos)
 {
@@ -185,11 +188,21 @@ void FormaAnadirBloque::BAnadirBloqueClick()
         for (int k = 0; k < n; ++k) {
             int h = 1;
             auto abrev = [&] { return EdAbrevEmpieza->text() + QString::asprintf("%02d", h); };
+            // An abbreviation longer than the field is looked up and kept
+            // cut to it: Pr100 would be found as Pr10 for ever, and written
+            // over that row on OK.
+            auto larga = [&] { return plat::AAnsi(abrev()).size() > kAnchoAbrev; };
             // The lowest numbers free in the working table, then in the list.
-            while (trabajo_->FindKey({abrev()}))
+            while (!larga() && trabajo_->FindKey({abrev()}))
                 ++h;
-            while (scratch_->FindKey({abrev()}))
+            while (!larga() && scratch_->FindKey({abrev()}))
                 ++h;
+            if (larga()) {
+                plat::Ui().Caja(
+                    MensajeF(txt::Otros::SAbrevBloqueLarga, {abrev(), QString::number(kAnchoAbrev)}),
+                    TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+                return;
+            }
             scratch_->Append();
             scratch_->FieldByName(QStringLiteral("ABREV")).SetAsString(abrev());
             scratch_->FieldByName(QStringLiteral("NOMBRE"))

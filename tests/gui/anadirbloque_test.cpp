@@ -143,6 +143,41 @@ TEST_F(Bloques, BlocksTakeTheLowestFreeNumbers)
     EXPECT_EQ(plat::DesdeAnsiCampo(ListaProf[0].NOMBRE, 81), QStringLiteral("Ana"));
 }
 
+// Numbers past 99 take three digits; an abbreviation that the field cannot
+// keep whole stops the block with a word, before it could be taken for
+// another (ABCDEFGH100 cut to ABCDEFGH10) and written over it on OK.
+TEST_F(Bloques, AnAbbreviationTooLongForItsFieldStopsTheBlock)
+{
+    RespuestaModal r([this](QWidget *m) {
+        auto *d = qobject_cast<TFormAnadirProfes *>(m);
+        ASSERT_TRUE(d);
+        plat::Tabla &t = d->TablaScratch();
+        const int antes = t.RecordCount();
+        d->EdAbrevEmpieza->setText(QStringLiteral("Pr"));
+        d->EdNumProf->setValue(99);
+        d->BAnadirBloque->click();
+        d->EdNumProf->setValue(2);
+        d->BAnadirBloque->click();
+        EXPECT_TRUE(t.FindKey({QStringLiteral("Pr100")}));
+        EXPECT_TRUE(t.FindKey({QStringLiteral("Pr101")}));
+        EXPECT_EQ(t.FieldByName("NOMBRE").AsString(), QStringLiteral("Profesor 101"));
+        EXPECT_EQ(t.RecordCount(), antes + 101);
+
+        d->EdAbrevEmpieza->setText(QStringLiteral("ABCDEFGH"));
+        d->EdNumProf->setValue(99);
+        d->BAnadirBloque->click();
+        ui.EsperaCaja(QStringLiteral("La abreviatura ABCDEFGH100 tiene más de 10 caracteres"), plat::RespOk);
+        d->EdNumProf->setValue(1);
+        d->BAnadirBloque->click();
+        EXPECT_FALSE(ui.Pendientes()) << "the block stops with a word";
+        EXPECT_EQ(t.RecordCount(), antes + 200);
+        EXPECT_TRUE(t.FindKey({QStringLiteral("ABCDEFGH10")}));
+        EXPECT_EQ(t.FieldByName("NOMBRE").AsString(), QStringLiteral("Profesor 10"));
+        d->BCancelar->click();
+    });
+    EjecutaAnadirProfes(nullptr);
+}
+
 // Cancel after a block: the working tables, the department list, the model
 // and the modified flag are as they were.
 TEST_F(Bloques, CancelChangesNothing)
