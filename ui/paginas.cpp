@@ -110,6 +110,15 @@ ControlPaginas::ControlPaginas(QWidget *padre)
     connect(pestanas_, &QTabBar::currentChanged, this, &ControlPaginas::CambioPestanas);
 }
 
+void ControlPaginas::showEvent(QShowEvent *e)
+{
+    // Tabs added, shown or hidden while the control was out of sight do not
+    // reach its layout, which would keep the height of a bar without tabs:
+    // the tabs would not be seen at all.
+    pestanas_->updateGeometry();
+    QWidget::showEvent(e);
+}
+
 ControlPaginas::~ControlPaginas()
 {
     // The pages die with the stack; nothing is to be told then.

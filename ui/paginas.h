@@ -97,6 +97,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     void EntraFoco() override;
     void SaleFoco() override;
 

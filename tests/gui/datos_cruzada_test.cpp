@@ -77,6 +77,21 @@ protected:
     TablaVirtual *t = nullptr;
 };
 
+// With the option on, the tabs stay in sight, the cross table's among them
+// (its tab was once shown while the window was hidden, and the bar shrank to
+// nothing).
+TEST_F(TablaCruzada, TheTabsAreInSightWithTheCrossTablesOwn)
+{
+    AbreEscuela();
+    QTabBar *pestanas = m->PageControl->Pestanas();
+    ASSERT_TRUE(pestanas->isVisible());
+    EXPECT_EQ(pestanas->height(), pestanas->sizeHint().height());
+    const QRect r = pestanas->tabRect(m->TabPGA->Indice());
+    EXPECT_FALSE(r.isEmpty());
+    EXPECT_EQ(pestanas->tabText(m->TabPGA->Indice()), "Pr/Gr/As");
+    EXPECT_EQ(pestanas->tabAt(r.center()), m->TabPGA->Indice());
+}
+
 TEST_F(TablaCruzada, TheSchoolsTableHoldsItsEntriesByTeacherAndGroup)
 {
     AbreEscuela();
