@@ -249,12 +249,24 @@ void FormaAnadirBloque::BOKClick()
                     return s;
             return -1;
         };
+        // The rows from the first that finds no room on are not written.
+        int sinSitio = 0;
+        auto lleno = [&] {
+            for (; !scratch_->Eof(); scratch_->Next())
+                ++sinSitio;
+        };
         for (scratch_->First(); !scratch_->Eof(); scratch_->Next()) {
-            if (t.RecordCount() >= kCapacidad) break;
+            if (t.RecordCount() >= kCapacidad) {
+                lleno();
+                break;
+            }
             const QString abrev = scratch_->FieldByName(QStringLiteral("ABREV")).AsString();
             if (!t.FindKey({abrev})) {
                 const int slot = lista ? libre() : -1;
-                if (slot < 0) break;
+                if (slot < 0) {
+                    lleno();
+                    break;
+                }
                 const int antes = t.RecordCount();
                 t.Append();
                 t.FieldByName(QStringLiteral("N")).SetAsInteger(10 * (antes + 1));
@@ -273,6 +285,10 @@ void FormaAnadirBloque::BOKClick()
             t.Post();
         }
         t.Close();
+        // The rows written stay; the user learns which did not fit.
+        if (sinSitio > 0)
+            plat::Ui().Caja(MensajeF(txt::Otros::SBloqueSinSitio, {QString::number(sinSitio)}),
+                            TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
     } catch (const plat::ErrorTabla &e) {
         Informa(e);
         return;

@@ -178,6 +178,27 @@ TEST_F(Bloques, AnAbbreviationTooLongForItsFieldStopsTheBlock)
     EjecutaAnadirProfes(nullptr);
 }
 
+// OK with fewer free slots than new rows: the rows that fit are written,
+// and the user is told how many did not, instead of a silent success.
+TEST_F(Bloques, RowsWithoutAFreeSlotAreNotWrittenAndTheUserIsTold)
+{
+    // Every slot of the model taken but two.
+    for (int i = 0; i < MaxProf - 2; ++i)
+        ListaProf[i].ID = i;
+    NProf = MaxProf - 2;
+    RespuestaModal r([this](QWidget *m) {
+        auto *d = qobject_cast<TFormAnadirProfes *>(m);
+        ASSERT_TRUE(d);
+        d->EdNumProf->setValue(5);
+        d->BAnadirBloque->click();
+        ui.EsperaCaja(QStringLiteral("No queda sitio para 3 filas"), plat::RespOk);
+        d->BOK->click();
+    });
+    EXPECT_EQ(EjecutaAnadirProfes(nullptr, [] {}), plat::RespOk);
+    EXPECT_FALSE(ui.Pendientes());
+    EXPECT_EQ(Abrevs("prof.dbf"), (QStringList{"P1", "P2", "P3", "Pr01", "Pr02"}));
+}
+
 // Cancel after a block: the working tables, the department list, the model
 // and the modified flag are as they were.
 TEST_F(Bloques, CancelChangesNothing)
