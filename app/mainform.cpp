@@ -1295,6 +1295,14 @@ void TMainForm::ConectaOrdenes()
         const QString m = QLatin1String(modo);
         connect(accion, &QAction::triggered, this, [m] { GenerarHorario(m); });
     }
+    // The current session of the solution window in front: the row of its
+    // unplaced list to place, or the row or cell session to move.
+    connect(MPonerActual, &QAction::triggered, this, [] {
+        if (MarcoSoluc) MarcoSoluc->MPonerGenerarClick();
+    });
+    connect(MMoverActual, &QAction::triggered, this, [] {
+        if (MarcoSoluc) MarcoSoluc->MMoverGenerarClick();
+    });
     connect(MReorganizarSistema, &QAction::triggered, this, &TMainForm::MReorganizarSistemaClick);
     connect(MReorganizarAutomat, &QAction::triggered, this,
             [](bool marcado) { ReorganizarAutomat = marcado ? 1 : 0; });
@@ -1398,9 +1406,6 @@ void TMainForm::MarcaPorConstruir()
             a->setEnabled(false);
         else
             static_cast<QWidget *>(c)->setEnabled(false);
-    // The commands of the solution windows still to come.
-    for (QObject *c : std::initializer_list<QObject *>{MPonerActual, MMoverActual})
-        PorConstruir(c);
 }
 
 void TMainForm::PorConstruir(QObject *c)

@@ -20,6 +20,7 @@
 #include "dialogs/buscar.h"
 #include "dialogs/incidencias.h"
 #include "engine/carga.h"
+#include "engine/edicion.h"
 #include "interchange/asistenteentrardatos.h"
 #include "platform/codepage.h"
 #include "platform/dbf/error.h"
@@ -204,6 +205,13 @@ protected:
 // Every item and button by its name: the menu or tool bar it belongs to, and
 // whether it is enabled before a data set and once one is shown. Those never
 // enabled wait for a window the program does not have yet.
+// A page of the solution window in front, shown as a click on its tab shows it.
+void MuestraPagina(Pagina *p)
+{
+    p->Control()->Pestanas()->setCurrentIndex(p->Indice());
+    QApplication::processEvents();
+}
+
 struct Mando
 {
     const char *nombre;
@@ -258,11 +266,11 @@ const Mando kDatos[] = {
     {"MPonerTodas", true, true},
     {"MPonerNoColocadas", true, true},
     {"MPonerEditada", true, true},
-    {"MPonerActual", false, false},
+    {"MPonerActual", true, true},
     {"MMoverNoCondic", true, true},
     {"MMoverMarcadas", true, true},
     {"MMoverEditada", true, true},
-    {"MMoverActual", false, false},
+    {"MMoverActual", true, true},
     {"MReorganizarSistema", true, true},
     {"MReorganizarAutomat", true, true},
     // Enabled once a solution window was opened.
@@ -363,11 +371,8 @@ TEST_F(Ordenes, EveryItemAndButtonIsThereEnabledAsTheStateAllows)
     EXPECT_TRUE(w->MAsistentes0->menuAction()->isEnabled());
     EXPECT_TRUE(w->MSoluciones->menuAction()->isEnabled()) << "a solution window opened";
 
-    // A window may ask for a command; one that waits for its window stays
-    // disabled whatever it is asked.
-    w->HabilitaMando(Principal::Mando::MPonerActual, true);
+    // A window may ask for a command.
     w->HabilitaMando(Principal::Mando::MPonerTodas, false);
-    EXPECT_FALSE(w->MPonerActual->isEnabled());
     EXPECT_FALSE(w->MPonerTodas->isEnabled());
     w->HabilitaMando(Principal::Mando::MPonerTodas, true);
     EXPECT_TRUE(w->MPonerTodas->isEnabled());
@@ -525,6 +530,18 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
         {"MMoverNoCondic", {"FormGenerar"}, {}, {}},
         {"MMoverMarcadas", {"FormGenerar"}, {}, {}},
         {"MMoverEditada", {"FormGenerar"}, {}, {}},
+        // The current session of the solution window in front: a row of its
+        // placed sessions to move, then a session taken out to place again.
+        {"MMoverActual", {"FormGenerar"}, [] { MuestraPagina(MarcoSoluc->TabColocadas); }, {}},
+        {"MPonerActual",
+         {"FormGenerar"},
+         [] {
+             int s = 0;
+             while (s <= UltimaSesion && Pila[s].Inicio < 0) ++s;
+             QuitaAnillo(s);
+             MuestraPagina(MarcoSoluc->TabSinColocar);
+         },
+         {}},
         {"MReorganizarSistema", {}, [] { Regenerado = 0; }, [] { return Regenerado == 1; }},
         {"MMarcoSoluciones", {}, {}, [] { return ListaMarcoSoluc[1] && MarcoSoluc == ListaMarcoSoluc[1]; }},
         // The interchange tables written, then the export wizard (closed).
