@@ -81,10 +81,14 @@ void TFormColorNomAsg::MuestraColores(const ColoresFila &c)
 void TFormColorNomAsg::MuestraFila()
 {
     if (!Tabla || !Tabla->Active() || Tabla->IsEmpty()) return;
+    // An empty colour is black, as the picker opens on it and the subject's
+    // record reads it, not the colour of the row shown before; one that is
+    // no number leaves the sample as it was (the picker reports it).
     auto valor = [this](const char *campo, std::int32_t &v) {
         const plat::Campo *f = Tabla->FindField(QLatin1String(campo));
-        bool ok = false;
-        const int n = f ? f->AsString().trimmed().toInt(&ok) : 0;
+        const QString texto = f ? f->AsString().trimmed() : QString();
+        bool ok = texto.isEmpty();
+        const int n = ok ? 0 : texto.toInt(&ok);
         if (ok) v = n;
         return ok;
     };

@@ -158,10 +158,16 @@ TEST_F(ColorAsig, ASubjectsColourChosenIsSeenInThePaintedTimetable)
 // click does not choose; Cancel writes nothing; OK writes what was shown.
 TEST_F(ColorAsig, CancelAndASingleClickChooseNothing)
 {
+    panel->MuestraColores({0x0000FF, 0, 0x0000FF});
     modulo->TablaNomAsg.Edit();
     modulo->TablaNomAsg.FieldByName("COLORFONDO").SetAsString(QString());
     modulo->TablaNomAsg.FieldByName("COLORFUENT").SetAsString(QStringLiteral("65280"));
     modulo->TablaNomAsg.Post();
+    // The panel shows the row's colours, an empty one black: nothing of the
+    // row shown before it.
+    panel->MuestraFila();
+    EXPECT_EQ(panel->ShapeMuestraSolido->Color, 0);
+    EXPECT_EQ(ColorTexto(panel->LabelMuestra), 0x00FF00);
     {
         RespuestaModal r([&](QWidget *m) {
             auto *w = qobject_cast<TFormColor *>(m);
