@@ -404,6 +404,7 @@ public:
     // The main window's cell command buttons by the page in front (a
     // timetable page or not) and the same rule.
     void HabilitaBotonesCelda(bool horario);
+    void MuestraBotonesSesion();
 
     // ---- Status text (soluc_estado.cpp) --------------------------------
 

@@ -151,11 +151,7 @@ void TMarcoSoluc::PageControlChange()
                     M::SpeedButtonPermutar, M::SpeedButtonIntercambiar, M::SpeedButtonConfCelda,
                     M::SpeedButtonCopiaClip})
             principal->MuestraMando(m, horario);
-        const Pagina *otro = PageControlOtros->PaginaActiva();
-        const bool sinSesiones =
-            pagina == TabComent || (pagina == TabOtros && (otro == TabInfHorProf || otro == TabProfDisp));
-        principal->MuestraMando(M::SpeedButtonEditar, !sinSesiones);
-        principal->MuestraMando(M::SpeedButtonCopiar, !sinSesiones);
+        MuestraBotonesSesion();
         HabilitaBotonesCelda(horario);
         principal->HabilitaMando(M::SpeedButton9, pagina != TabComent);
         principal->HabilitaMando(M::MImprimir, pagina != TabComent);
@@ -259,6 +255,21 @@ void TMarcoSoluc::PageControlOtrosChange()
     Oculta(FormColorNomAsg);
     Oculta(FormInfoSesion);
     Oculta(FormPref);
+    if (creada_) MuestraBotonesSesion();
+}
+
+// Editing and copying a session take a timetable's cell or a session
+// report's row; the comments and the teachers' reports have neither.
+void TMarcoSoluc::MuestraBotonesSesion()
+{
+    Principal *principal = PrincipalInstalada();
+    if (!principal) return;
+    const Pagina *pagina = PageControl->PaginaActiva();
+    const Pagina *otro = PageControlOtros->PaginaActiva();
+    const bool sinSesiones =
+        pagina == TabComent || (pagina == TabOtros && (otro == TabInfHorProf || otro == TabProfDisp));
+    principal->MuestraMando(Principal::Mando::SpeedButtonEditar, !sinSesiones);
+    principal->MuestraMando(Principal::Mando::SpeedButtonCopiar, !sinSesiones);
 }
 
 // ---------------------------------------------------------------------------

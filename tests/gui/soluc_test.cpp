@@ -171,6 +171,16 @@ TEST_F(VentanaSoluc, TheToolButtonsFollowThePageInFront)
         EXPECT_EQ(principal->Habilitado[M::SpeedButton9], c.imprimir);
         EXPECT_EQ(principal->Habilitado[M::MImprimir], c.imprimir);
     }
+    // Among the other reports the session buttons follow the report chosen
+    // there: the teachers' reports have no session to edit or copy.
+    ASSERT_EQ(m->PageControl->PaginaActiva(), m->TabOtros);
+    for (const auto &[otra, sesiones] : {std::pair{m->TabProfDisp, false}, std::pair{m->TabMarcadas, true},
+                                         std::pair{m->TabInfHorProf, false}}) {
+        SCOPED_TRACE(otra->objectName().toStdString());
+        Elige(otra);
+        EXPECT_EQ(principal->Visible[M::SpeedButtonEditar], sesiones);
+        EXPECT_EQ(principal->Visible[M::SpeedButtonCopiar], sesiones);
+    }
 }
 
 TEST_F(VentanaSoluc, ActivationShowsTheSolutionToolBarAndMakesTheWindowCurrent)
