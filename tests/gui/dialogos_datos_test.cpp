@@ -7,6 +7,7 @@
 #include "bench/escuela/escuela.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
+#include "core/preferencias.h"
 #include "dataentry/datos.h"
 #include "dialogs/anadiraulas.h"
 #include "dialogs/anadirprofes.h"
@@ -18,6 +19,8 @@
 #include "dialogs/preferasist.h"
 #include "platform/codepage.h"
 #include "ui/combobusqueda.h"
+#include "ui/formas.h"
+#include "ui/navegador.h"
 #include "ui/paginas.h"
 #include "ui/principal.h"
 #include "ui/rejilladatos.h"
@@ -35,6 +38,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -96,6 +100,42 @@ TEST_F(DialogosDatos, ReplaceAllReachesMemoryAndMarksTheDataModified)
     }
     EXPECT_EQ(enMemoria, enTabla) << "every replacement reaches the entry's record";
     EXPECT_EQ(quedan, profes[0] == buscado ? 1 : 0);
+}
+
+// A teacher's conditions typed into the editor and the navigator's next
+// button clicked (which takes no focus): the text reaches the teacher it was
+// typed for, and the next teacher shows its own.
+TEST_F(DialogosDatos, ATextTypedBeforeTheNavigatorMovesOnReachesItsTeacher)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    TMarcoDatos &m = *MarcoDatos;
+    Pulsa(m.TabProfes);
+    // Past the undetermined teacher, which shows no conditions.
+    while (FormPref && !FormPref->isVisible() && !DataMod->TablaProf.Eof()) {
+        QTest::mouseClick(m.wwDBNavigator1->BotonDe(kNavSiguiente), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(FormPref && FormPref->isVisible());
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const std::string primero(FormPref->AbrevProf);
+    QTest::mouseClick(FormPref->EditPrefProf->viewport(), Qt::LeftButton);
+    FormPref->EditPrefProf->clear();
+    QTest::keyClicks(FormPref->EditPrefProf, QStringLiteral("x(0,2)"));
+    QTest::mouseClick(m.wwDBNavigator1->BotonDe(kNavSiguiente), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(std::string(FormPref->AbrevProf), primero);
+    char codigos[kAnchoPref];
+    std::string t("x(0,2)");
+    TextoAPref(codigos, t.data());
+    int id = -1;
+    for (int i = 0; i < NProf; ++i)
+        if (ListaProf[i].ID == i &&
+            std::string(ListaProf[i].ABREV, strnlen(ListaProf[i].ABREV, 10)) == primero)
+            id = i;
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(QByteArray(ListaProf[id].PREF, kAnchoPref), QByteArray(codigos, kAnchoPref));
+    EXPECT_NE(FormPref->EditPrefProf->TextoCRLF(), QStringLiteral("x(0,2)"));
 }
 
 // Every dialog over the school, in Spanish, with what it shows filled in.
