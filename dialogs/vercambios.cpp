@@ -231,10 +231,11 @@ TFormVerCambios::TFormVerCambios(QWidget *padre) : FormaModal(padre)
     eval->addWidget(LAlternas, 0, 5, 2, 1, Qt::AlignRight | Qt::AlignBottom);
     eval->addWidget(LPonderacion, 0, 6, 2, 1, Qt::AlignRight | Qt::AlignBottom);
     eval->addWidget(LValoracion, 0, 7, 2, 1, Qt::AlignRight | Qt::AlignBottom);
-    eval->addWidget(LTotal, 1, 1, Qt::AlignRight);
-    eval->addWidget(LMedia, 1, 2, Qt::AlignRight);
-    eval->addWidget(label4, 1, 3, Qt::AlignRight);
-    eval->addWidget(label5, 1, 4, Qt::AlignRight);
+    // On the line of the three headings beside them.
+    eval->addWidget(LTotal, 1, 1, Qt::AlignRight | Qt::AlignBottom);
+    eval->addWidget(LMedia, 1, 2, Qt::AlignRight | Qt::AlignBottom);
+    eval->addWidget(label4, 1, 3, Qt::AlignRight | Qt::AlignBottom);
+    eval->addWidget(label5, 1, 4, Qt::AlignRight | Qt::AlignBottom);
     LEstadoActual = Nombra(new QLabel(draw2), txt::VerCambios::LEstadoActual);
     LPropuesta = Nombra(new QLabel(draw2), txt::VerCambios::LPropuesta);
     labHuecosp0 = Valor(draw2, "labHuecosp0");
