@@ -241,7 +241,9 @@ TFormCambioIdioma::TFormCambioIdioma(QWidget *owner) : FormaModal(owner)
         connect(tabla, &QTableWidget::itemChanged, this,
                 [this, tabla](QTableWidgetItem *i) { CeldaEditada(tabla, i->row(), i->column()); });
     connect(BOK, &QPushButton::clicked, this, [this] { BOKClick(); });
-    resize(880, 720);
+    // With its title bar and the desktop's panel it still fits a laptop's
+    // 768 lines; the grid of days and hours scrolls.
+    resize(880, 660);
     FormCambioIdioma = this;
     FormCreate();
 }
