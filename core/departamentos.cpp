@@ -4,6 +4,7 @@
 #include "core/departamentos_textos.h"
 #include "core/config.h"
 #include "core/horas.h"
+#include "core/limites.h"
 #include "core/modulo.h"
 #include "core/textos.h"
 #include "core/ventana_datos.h"
@@ -210,7 +211,8 @@ void LeeFilaAsigDepart(plat::Tabla &t, int id)
     AsigDepartRec &d = ListaAsigDepart[id];
     VaciaLineaDepart(d);
     d.ID = id;
-    LineasAsigDepart[std::size_t(id)] = t.FieldByName(QStringLiteral("N")).AsInteger();
+    LineasAsigDepart[std::size_t(id)] =
+        limites::Acotado(t.FieldByName(QStringLiteral("N")).AsInteger(), 0, limites::kMaxLinea);
     d.MARCA = t.FieldByName(QStringLiteral("MARCA")).AsBoolean() ? 1 : 0;
     Pon(d.DEPART, ansi(QStringLiteral("DEPART")));
     Pon(d.ASIG, asig);
@@ -221,8 +223,10 @@ void LeeFilaAsigDepart(plat::Tabla &t, int id)
     Pon(d.SESI, ansi(QStringLiteral("SESI")));
     const std::string tipo = ansi(QStringLiteral("TIPO"));
     d.TIPO[0] = tipo.empty() ? '\0' : tipo[0];
-    d.NGRUPOS = t.FieldByName(QStringLiteral("NGRUPOS")).AsInteger();
-    d.THORAS = static_cast<std::int32_t>(t.FieldByName(QStringLiteral("THORAS")).AsFloat());
+    d.NGRUPOS =
+        limites::Acotado(t.FieldByName(QStringLiteral("NGRUPOS")).AsInteger(), 0, limites::kMaxCuentaDepart);
+    d.THORAS =
+        limites::Acotado(t.FieldByName(QStringLiteral("THORAS")).AsFloat(), 0, limites::kMaxCuentaDepart);
     Pon(d.GRUPOS, ansi(QStringLiteral("GRUPOS")));
     d.PROFINDET = t.FieldByName(QStringLiteral("PROFINDET")).AsBoolean() ? 1 : 0;
     for (int k = 0; k < 10; ++k) {
@@ -231,7 +235,9 @@ void LeeFilaAsigDepart(plat::Tabla &t, int id)
         const std::int32_t prof = ProfesorDe(pr);
         if (prof == IdVacio) continue;
         d.IdPR[k] = prof;
-        d.NGR[k] = t.FieldByName(QStringLiteral("NGR%1").arg(k + 1)).AsString().trimmed().toInt();
+        d.NGR[k] =
+            limites::Acotado(t.FieldByName(QStringLiteral("NGR%1").arg(k + 1)).AsString().trimmed().toInt(),
+                             0, limites::kMaxGruposProfesor);
         Pon(d.GR[k], ansi(QStringLiteral("GR%1").arg(k + 1)));
     }
     NAsigDepart = std::max(NAsigDepart, id + 1);
@@ -294,7 +300,8 @@ double TotalesDepart(plat::Tabla &lineas)
                 lineas.Post();
             }
             const int id = lineas.FieldByName(QStringLiteral("ID")).AsInteger();
-            if (LineaEnUso(id)) ListaAsigDepart[id].THORAS = static_cast<std::int32_t>(v);
+            if (LineaEnUso(id))
+                ListaAsigDepart[id].THORAS = limites::Acotado(v, 0, limites::kMaxCuentaDepart);
             suma += v;
         }
         if (lineas.BookmarkValid(marca))

@@ -5,6 +5,7 @@
 #include "core/comentarios.h"
 #include "core/lectura_antigua.h"
 #include "core/lectura_comun.h"
+#include "core/limites.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "core/preferencias.h"
@@ -200,17 +201,12 @@ bool ConexValida(std::int32_t n)
 // read, so that whatever counts, adds or indexes with them stays within what
 // they mean. Ids, counts and rings that cannot be mended refuse the file.
 
-// A teacher's daily maximum and minimum, and the defaults of new teachers:
-// no day has more hours than this.
-constexpr std::int32_t kMaxHorasDia = 20;
-// Pupils: what the four characters of the subject entries' NALUM column hold.
-constexpr std::int32_t kMaxAlumnos = 9999;
-// A line of the data-entry grids: what a small-integer column holds.
-constexpr std::int32_t kMaxLinea = 999999;
-// Groups of a pool teacher or of a department line: two characters.
-constexpr std::int32_t kMaxGruposProfesor = 99;
-// Groups and hours of a department line.
-constexpr std::int32_t kMaxCuentaDepart = 9999;
+using limites::kMaxAlumnos;
+using limites::kMaxCuentaDepart;
+using limites::kMaxEstiloFondo;
+using limites::kMaxGruposProfesor;
+using limites::kMaxHorasDia;
+using limites::kMaxLinea;
 
 template <std::size_t N> void Termina(char (&campo)[N])
 {
@@ -233,7 +229,7 @@ void ReparaNomAsg(NomAsgRec &r)
     Termina(r.ABREV);
     Termina(r.ABREV8);
     // A brush style no window has is the plain one, as the table shows it.
-    if (r.ESTILOFOND < 0 || r.ESTILOFOND > 7) r.ESTILOFOND = 0;
+    if (r.ESTILOFOND < 0 || r.ESTILOFOND > kMaxEstiloFondo) r.ESTILOFOND = 0;
     Bandera(r.ACTIV);
 }
 
@@ -569,7 +565,7 @@ void Lector::Conexiones()
         // A kind the program does not know is an ordinary connection; a
         // brush style no window has is the one a reset gives.
         if (c.Tipo < 0 || c.Tipo > 2) c.Tipo = 0;
-        if (c.EstiloFondo < 0 || c.EstiloFondo > 7) c.EstiloFondo = 5;
+        if (c.EstiloFondo < 0 || c.EstiloFondo > kMaxEstiloFondo) c.EstiloFondo = 5;
         Comprueba(c.Filas >= 0 && c.Columnas >= 0, "conexiones", k, "filas o columnas");
         if (c.Filas == 0 || c.Columnas == 0) continue;
         if (version_ < 'K') {

@@ -3,6 +3,7 @@
 #include "core/archivo_datos.h"
 #include "core/busquedas.h"
 #include "core/lectura_antigua_comun.h"
+#include "core/limites.h"
 #include "core/modelo.h"
 #include "core/preferencias.h"
 #include "platform/codepage.h"
@@ -122,8 +123,8 @@ void LectorAntiguo::LeeCabecera()
     Corte2 = std::int32_t(v[3] % 21);
     Corte6 = std::int32_t(v[3] / 21);
     // The defaults of new teachers are hours of a day.
-    MaxHoras = std::int32_t(std::clamp<long long>(v[4], 0, 20));
-    MinHoras = std::int32_t(std::clamp<long long>(v[5], 0, 20));
+    MaxHoras = std::int32_t(std::clamp<long long>(v[4], 0, limites::kMaxHorasDia));
+    MinHoras = std::int32_t(std::clamp<long long>(v[5], 0, limites::kMaxHorasDia));
     NNomAsg = std::int32_t(v[6]);
     NGrup = std::int32_t(v[7]);
     NProf = std::int32_t(v[8]);

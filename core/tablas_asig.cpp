@@ -4,6 +4,7 @@
 
 #include "core/busquedas.h"
 #include "core/error.h"
+#include "core/limites.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "core/tablas_datos.h"
@@ -94,7 +95,8 @@ void LeeLineaAsig(plat::Tabla &t, int slot)
 {
     if (!DataMod || !ListaAsig || slot < 0 || slot >= MaxAsig || !t.Active() || !t.FindField(QStringLiteral("SESICON")))
         return;
-    if (AsigAuxRec *aux = RegAuxAsig(slot)) aux->Linea = t.FieldByName(QStringLiteral("N")).AsInteger();
+    if (AsigAuxRec *aux = RegAuxAsig(slot))
+        aux->Linea = limites::Acotado(t.FieldByName(QStringLiteral("N")).AsInteger(), 0, limites::kMaxLinea);
 
     AsigRec &r = ListaAsig[slot];
     // The preference codes and the condition grid live in memory only: they
@@ -131,7 +133,7 @@ void LeeLineaAsig(plat::Tabla &t, int slot)
     DataMod->ActualizandoTablas = 0;
 
     r.EDIFICIO = Caracter(t, "EDIFICIO");
-    r.NALUM = std::int16_t(std::min(Numero(t, QStringLiteral("NALUM")), 32767));
+    r.NALUM = std::int16_t(limites::Acotado(Numero(t, QStringLiteral("NALUM")), 0, limites::kMaxAlumnos));
     Copia(r.NHORAS, t, QStringLiteral("NHORAS"));
     Copia(r.SESI, t, QStringLiteral("SESI"));
     r.TIPO = Caracter(t, "TIPO");
@@ -183,7 +185,8 @@ void LeeLineaAsigProf(int slot)
     std::fill(std::begin(r.IdPR), std::end(r.IdPR), IdVacio);
     r.ID = slot;
     if (LineasAsigProf.size() < std::size_t(MaxAsigProf)) LineasAsigProf.resize(std::size_t(MaxAsigProf), 0);
-    LineasAsigProf[std::size_t(slot)] = t.FieldByName(QStringLiteral("N")).AsInteger();
+    LineasAsigProf[std::size_t(slot)] =
+        limites::Acotado(t.FieldByName(QStringLiteral("N")).AsInteger(), 0, limites::kMaxLinea);
     Copia(r.ASIG, t, QStringLiteral("ASIG"));
     r.IdNomAsg = BuscaNomAsg(r.ASIG, -1);
     Copia(r.NIVEL, t, QStringLiteral("NIVEL"));
@@ -194,8 +197,9 @@ void LeeLineaAsigProf(int slot)
         const std::int32_t id = Exacto(ListaProf, &NProf, r.PR[k]);
         if (id == IdVacio) continue;
         r.IdPR[k] = id;
-        // The writer keeps the counts as signed bytes: so does the reader.
-        r.NGR[k] = std::uint8_t(std::int8_t(std::clamp(Numero(t, QStringLiteral("NGR%1").arg(k + 1), true), -128, 127)));
+        // As the data file's reader takes them: a count below 0 is none.
+        r.NGR[k] = std::uint8_t(limites::Acotado(Numero(t, QStringLiteral("NGR%1").arg(k + 1), true), 0,
+                                                 limites::kMaxGruposProfesor));
     }
     if (slot >= NAsigProf) NAsigProf = slot + 1;
 }

@@ -2,6 +2,7 @@
 
 #include "core/busquedas.h"
 #include "core/error.h"
+#include "core/limites.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "core/preferencias.h"
@@ -421,6 +422,13 @@ int Entero(plat::Tabla &t, const char *campo)
 {
     return t.FieldByName(QLatin1String(campo)).AsInteger();
 }
+// A number held to what it means, as the data file's reader holds it: a
+// table edited by hand or by another program may hold anything its column
+// takes.
+int Entero(plat::Tabla &t, const char *campo, int desde, int hasta)
+{
+    return limites::Acotado(Entero(t, campo), desde, hasta);
+}
 // A colour stored as decimal text; what is no number reads 0.
 std::int32_t Numero(plat::Tabla &t, const char *campo)
 {
@@ -439,7 +447,7 @@ ProfRec *Recurso(ProfRec *lista, int capacidad, int slot, plat::Tabla &t)
     if (!lista || slot < 0 || slot >= capacidad || !t.Active()) return nullptr;
     ProfRec &r = lista[slot];
     Copia(r.ABREV, t, "ABREV");
-    r.N = Entero(t, "N");
+    r.N = Entero(t, "N", 0, limites::kMaxLinea);
     r.ID = slot;
     return &r;
 }
@@ -500,18 +508,21 @@ void LeeLineaNomAsg(int slot)
     Copia(r.ABREV, t, "ABREV");
     r.ID = slot;
     if (LineasNomAsg.size() < std::size_t(MaxNomAsg)) LineasNomAsg.resize(std::size_t(MaxNomAsg), 0);
-    LineasNomAsg[std::size_t(slot)] = Entero(t, "N");
+    LineasNomAsg[std::size_t(slot)] = Entero(t, "N", 0, limites::kMaxLinea);
     Copia(r.NOMBRE, t, "NOMBRE");
     Copia(r.ABREV8, t, "ABREV8");
-    r.POND = std::int8_t(Entero(t, "POND") & 0xFF);
-    r.ACTIV = Entero(t, "ACTIV");
+    r.POND = std::int8_t(Entero(t, "POND", INT8_MIN, INT8_MAX));
+    r.ACTIV = Entero(t, "ACTIV") != 0;
     for (int i = 0; i < std::min(NAsig, MaxAsig); ++i)
         if (ListaAsig && ListaAsig[i].ID != IdVacio && ListaAsig[i].IdActiv == slot) {
             r.ACTIV = 1;
             break;
         }
     r.COLORFONDO = Numero(t, "COLORFONDO");
+    // A brush style no window has is the plain one, as the data file's
+    // reader takes it.
     r.ESTILOFOND = Entero(t, "ESTILOFOND");
+    if (r.ESTILOFOND < 0 || r.ESTILOFOND > limites::kMaxEstiloFondo) r.ESTILOFOND = 0;
     r.COLORFUENT = Numero(t, "COLORFUENT");
     Crece(NNomAsg, slot);
 }
@@ -524,8 +535,8 @@ void LeeLineaProf(int slot)
     if (!r) return;
     Copia(r->NOMBRE, t, "NOMBRE");
     Copia(r->DEPART, t, "DEPART");
-    r->MAXHDIA = Entero(t, "MAXHDIA");
-    r->MINHDIA = Entero(t, "MINHDIA");
+    r->MAXHDIA = Entero(t, "MAXHDIA", 0, limites::kMaxHorasDia);
+    r->MINHDIA = Entero(t, "MINHDIA", 0, limites::kMaxHorasDia);
     Crece(NProf, slot);
 }
 
@@ -542,7 +553,7 @@ void LeeLineaGrup(int slot)
     Copia(r->GRUPO, t, "GRUPO");
     Copia(r->TUTOR, t, "TUTOR");
     Copia(r->DESCRIP, t, "DESCRIP");
-    r->MAXALUM = Entero(t, "MAXALUM");
+    r->MAXALUM = Entero(t, "MAXALUM", 0, limites::kMaxAlumnos);
     Crece(NGrup, slot);
 }
 
@@ -555,7 +566,7 @@ void LeeLineaAula(int slot)
     std::memset(r->NOMBRE, 0, sizeof r->NOMBRE);
     Copia(r->NOMBRE, t, "NOMBRE");
     Copia(r->EDIFICIO, t, "EDIFICIO");
-    r->MAXALUM = Entero(t, "MAXALUM");
+    r->MAXALUM = Entero(t, "MAXALUM", 0, limites::kMaxAlumnos);
     Crece(NAula, slot);
 }
 

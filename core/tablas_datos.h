@@ -45,7 +45,8 @@ void LlenaTablasDatos();
 // at or beyond the capacity (the pseudo rows "*") is left alone. Preference
 // codes and grids live in memory only and are never read back; a teacher,
 // group or room keeps them, a subject name is emptied first. A subject name
-// is an activity when an entry names it as one.
+// is an activity when an entry names it as one. Numbers are held to the
+// ranges of core/limites.h, as a data file's are.
 void LeeLineaNomAsg(int slot);
 void LeeLineaProf(int slot);
 void LeeLineaGrup(int slot);

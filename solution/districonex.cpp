@@ -4,6 +4,7 @@
 
 #include "solution/districonex.h"
 
+#include "core/limites.h"
 #include "core/modulo.h"
 #include "core/principal.h"
 #include "dataentry/datos.h"
@@ -533,8 +534,12 @@ void TFormDistriConex::BColorConexClick()
     if (ConexValida(ConexCargada)) {
         ConexRec &cx = ListaConex[ConexCargada];
         LeeColorFila(conex, "COLORFONDO", cx.ColorFondo);
-        if (const plat::Campo *e = conex.FindField(QStringLiteral("ESTILOFOND")))
-            cx.EstiloFondo = e->AsInteger();
+        if (const plat::Campo *e = conex.FindField(QStringLiteral("ESTILOFOND"))) {
+            // A brush style no window has is the one a reset gives, as the
+            // data file's reader takes it.
+            const int estilo = e->AsInteger();
+            cx.EstiloFondo = estilo >= 0 && estilo <= limites::kMaxEstiloFondo ? estilo : 5;
+        }
         LeeColorFila(conex, "COLORFUENT", cx.ColorFuente);
     }
     if (MarcoDatos) MarcoDatos->DBGridConex->viewport()->update();

@@ -201,6 +201,51 @@ TEST_F(Departamentos, TheTableKeepsTheLinesAndAnUnknownTeacherTakesNoGroups)
     EXPECT_EQ(T(r.GR[1]), "");
 }
 
+// A line's counts in the table are held to what they mean on their way into
+// memory, as a data file's are.
+TEST_F(Departamentos, CountsOutOfRangeInTheTableAreHeld)
+{
+    Escuela();
+    AsigDepartRec &d = Linea(3, "a,b", 2);
+    Profesor(d, 0, "ANA", 0, 1, "a");
+    SalvaAsigDepart();
+    plat::Tabla &t = DataMod->TablaAsigDepart;
+    ASSERT_EQ(t.RecordCount(), 1);
+    const struct
+    {
+        const char *campo;
+        const char *valor;
+        std::int32_t AsigDepartRec::*cuenta; // null: the first teacher's groups
+        std::int32_t esperado;
+    } casos[] = {
+        {"NGRUPOS", "999999", &AsigDepartRec::NGRUPOS, 9999},
+        {"NGRUPOS", "-5", &AsigDepartRec::NGRUPOS, 0},
+        {"NGRUPOS", "3", &AsigDepartRec::NGRUPOS, 3},
+        {"THORAS", "999999999999", &AsigDepartRec::THORAS, 9999},
+        {"THORAS", "-7.5", &AsigDepartRec::THORAS, 0},
+        {"THORAS", "12.5", &AsigDepartRec::THORAS, 12},
+        {"NGR1", "-9", nullptr, 0},
+        {"NGR1", "99", nullptr, 99},
+    };
+    for (const auto &c : casos) {
+        t.First();
+        t.Edit();
+        t.FieldByName(QLatin1String(c.campo)).SetAsString(QLatin1String(c.valor));
+        t.Post();
+        LeeAsigDepart();
+        const AsigDepartRec &r = ListaAsigDepart[3];
+        ASSERT_EQ(r.ID, 3) << c.campo;
+        EXPECT_EQ(c.cuenta ? r.*c.cuenta : r.NGR[0], c.esperado) << c.campo << " = " << c.valor;
+    }
+    // Hours worked out from a huge group count stay within what a line holds.
+    t.First();
+    t.Edit();
+    t.FieldByName(QStringLiteral("NGRUPOS")).SetAsString(QStringLiteral("999999"));
+    t.Post();
+    TotalesDepart(t);
+    EXPECT_EQ(ListaAsigDepart[3].THORAS, 9999);
+}
+
 TEST_F(Departamentos, GroupLettersNameGroupsOfTheLevelAndCourse)
 {
     Escuela();

@@ -3,9 +3,14 @@
 // side, and the conditions that pick the entries of one teacher, group or
 // room.
 
+#include "core/disposiciones.h"
 #include "core/ventana_datos.h"
+#include "platform/dbf/basedatos.h"
+#include "platform/dbf/formato.h"
+#include "platform/rutas.h"
 #include "support/conjunto_datos.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -202,6 +207,91 @@ TEST_F(Sincronizacion, ConnectionsInUseAreWrittenWithTheirColoursMended)
     EXPECT_EQ(t.FieldByName("COLORFONDO").AsString(), "255");
     AnexoConex[7].Asigs.clear();
     AnexoConex[12].Asigs.clear();
+}
+
+// What a working table holds is held to what it means on its way into memory,
+// as a data file's records are: a table edited by hand or by another program
+// may hold anything its columns take.
+TEST_F(Sincronizacion, NumbersOutOfRangeAreHeldToTheirMeaning)
+{
+    // The teachers' table as another program may leave it: hours per day in
+    // columns wide enough for any integer.
+    modulo->CierraTablas();
+    DisposicionTabla prof = DisposicionDe(QStringLiteral("Prof"));
+    for (plat::DefCampo &c : prof.campos)
+        if (c.nombre == QLatin1String("MAXHDIA") || c.nombre == QLatin1String("MINHDIA"))
+            c = plat::CampoEntero(c.nombre);
+    plat::CreaTabla(plat::DirPrograma(), QStringLiteral("Prof"), prof.campos, prof.indices);
+    ASSERT_EQ(ReservaAuxAsig(), 1);
+    LlenaTablasDatos();
+
+    struct Caso
+    {
+        plat::Tabla TDataMod::*tabla;
+        int id; // the row's ID
+        const char *campo;
+        const char *valor;
+        std::function<int()> leido;
+        int esperado;
+    };
+    const auto nombre = &TDataMod::TablaNomAsg;
+    const auto profesor = &TDataMod::TablaProf;
+    const auto grupo = &TDataMod::TablaGrup;
+    const auto aula = &TDataMod::TablaAula;
+    const auto entrada = &TDataMod::TablaAsig;
+    const auto pool = &TDataMod::TablaAsigProf;
+    const Caso casos[] = {
+        {profesor, 1, "MAXHDIA", "1500000000", [] { return ListaProf[1].MAXHDIA; }, 20},
+        {profesor, 1, "MAXHDIA", "-2147483648", [] { return ListaProf[1].MAXHDIA; }, 0},
+        {profesor, 1, "MAXHDIA", "6", [] { return ListaProf[1].MAXHDIA; }, 6},
+        {profesor, 2, "MINHDIA", "99999999999", [] { return ListaProf[2].MINHDIA; }, 20},
+        {profesor, 2, "MINHDIA", "-3", [] { return ListaProf[2].MINHDIA; }, 0},
+        {profesor, 0, "N", "-99999", [] { return ListaProf[0].N; }, 0},
+        {grupo, 1, "MAXALUM", "-40", [] { return ListaGrup[1].MAXALUM; }, 0},
+        {grupo, 1, "MAXALUM", "999999", [] { return ListaGrup[1].MAXALUM; }, 9999},
+        {grupo, 2, "MAXALUM", "30", [] { return ListaGrup[2].MAXALUM; }, 30},
+        {aula, 2, "MAXALUM", "999999", [] { return ListaAula[2].MAXALUM; }, 9999},
+        {aula, 0, "N", "-1", [] { return ListaAula[0].N; }, 0},
+        {nombre, 2, "POND", "300", [] { return int(ListaNomAsg[2].POND); }, 127},
+        {nombre, 2, "POND", "-99999", [] { return int(ListaNomAsg[2].POND); }, -128},
+        {nombre, 2, "POND", "3", [] { return int(ListaNomAsg[2].POND); }, 3},
+        {nombre, 1, "ACTIV", "7", [] { return ListaNomAsg[1].ACTIV; }, 1},
+        {nombre, 1, "ESTILOFOND", "99", [] { return ListaNomAsg[1].ESTILOFOND; }, 0},
+        {nombre, 1, "ESTILOFOND", "-1", [] { return ListaNomAsg[1].ESTILOFOND; }, 0},
+        {nombre, 1, "ESTILOFOND", "6", [] { return ListaNomAsg[1].ESTILOFOND; }, 6},
+        {nombre, 0, "N", "-7", [] { return LineasNomAsg[0]; }, 0},
+        {entrada, 1, "NALUM", "9999", [] { return int(ListaAsig[1].NALUM); }, 9999},
+        {entrada, 1, "NALUM", "-12", [] { return int(ListaAsig[1].NALUM); }, 0},
+        {entrada, 1, "NIVELCON", "99", [] { return int(ListaAsig[1].NIVELCON); }, IdVacio},
+        {entrada, 1, "N", "-99999", [] { return RegAuxAsig(1)->Linea; }, 0},
+        {pool, 0, "NGR1", "-9", [] { return int(ListaAsigProf[0].NGR[0]); }, 0},
+        {pool, 0, "NGR1", "99", [] { return int(ListaAsigProf[0].NGR[0]); }, 99},
+        {pool, 0, "N", "-5", [] { return LineasAsigProf[0]; }, 0},
+    };
+    for (const Caso &c : casos) {
+        plat::Tabla &t = modulo.get()->*c.tabla;
+        if (!t.Active()) t.Open();
+        t.First();
+        while (!t.Eof() && t.FieldByName("ID").AsInteger() != c.id)
+            t.Next();
+        ASSERT_FALSE(t.Eof()) << c.campo << " " << c.id;
+        t.Edit();
+        t.FieldByName(c.campo).SetAsString(c.valor);
+        t.Post();
+        if (c.tabla == nombre)
+            LeeLineaNomAsg(c.id);
+        else if (c.tabla == profesor)
+            LeeLineaProf(c.id);
+        else if (c.tabla == grupo)
+            LeeLineaGrup(c.id);
+        else if (c.tabla == aula)
+            LeeLineaAula(c.id);
+        else if (c.tabla == entrada)
+            LeeLineaAsig(t, c.id);
+        else
+            LeeLineaAsigProf(c.id);
+        EXPECT_EQ(c.leido(), c.esperado) << c.campo << " = " << c.valor;
+    }
 }
 
 } // namespace

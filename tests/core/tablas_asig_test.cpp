@@ -201,16 +201,18 @@ TEST_F(LecturaPools, TeachersAndTheirGroupCounts)
     EXPECT_EQ(Texto(p.PR[3]), "P9");
     EXPECT_EQ(p.IdPR[3], IdVacio);
     EXPECT_EQ(p.NGR[3], 0);
-    EXPECT_EQ(std::int8_t(p.NGR[4]), -1);
+    // A count below 0 is none, as a data file's is.
+    EXPECT_EQ(p.NGR[4], 0);
     EXPECT_EQ(LineasAsigProf[0], 1);
 
-    // Written back as it was read: an empty count stays empty, a negative
-    // one negative.
+    // Written back as it was read: an empty count stays empty, and so does
+    // the one held to none.
     LlenaTablaAsigProf();
     plat::Tabla &t = modulo->TablaAsigProf;
     t.First();
     EXPECT_EQ(t.FieldByName("NGR1").AsString(), "");
-    EXPECT_EQ(t.FieldByName("NGR5").AsString(), "-1");
+    EXPECT_EQ(t.FieldByName("NGR2").AsString(), "3");
+    EXPECT_EQ(t.FieldByName("NGR5").AsString(), "");
 }
 
 TEST_F(LecturaPools, APlaceholderRowLeavesThePoolAsItWas)
