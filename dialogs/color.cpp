@@ -1,5 +1,6 @@
 #include "dialogs/color.h"
 
+#include "core/limites.h"
 #include "core/principal.h"
 #include "dialogs/color_textos.h"
 #include "platform/dbf/tabla.h"
@@ -336,7 +337,12 @@ bool EligeColorFila(QWidget *dueno, plat::Tabla &tabla, const TextoDef &titulo, 
     if (!LeeColor(tabla, "COLORFONDO", fondo) || !LeeColor(tabla, "COLORFUENT", fuente)) return false;
     picker.ColorFondo = fondo;
     picker.ColorFuente = fuente;
-    if (plat::Campo *e = tabla.FindField(QStringLiteral("ESTILOFOND"))) picker.EstiloFondo = e->AsInteger();
+    // A brush style no window has is the plain one, as a data file's is: it
+    // goes back into the row and the record on OK.
+    if (plat::Campo *e = tabla.FindField(QStringLiteral("ESTILOFOND"))) {
+        const int estilo = e->AsInteger();
+        picker.EstiloFondo = estilo >= 0 && estilo <= limites::kMaxEstiloFondo ? estilo : 0;
+    }
     if (picker.exec() != plat::RespOk) return false;
     elegidos.Fondo = picker.ColorFondo;
     elegidos.Estilo = picker.EstiloFondo;

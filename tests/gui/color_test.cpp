@@ -196,6 +196,29 @@ TEST_F(ColorAsig, CancelAndASingleClickChooseNothing)
     EXPECT_EQ(Campo("COLORFUENT"), QStringLiteral("65280"));
 }
 
+// A brush style the row holds that no window has reaches the picker, the row
+// and the record as the plain one.
+TEST_F(ColorAsig, AStyleNoWindowHasIsThePlainOne)
+{
+    plat::Tabla &t = modulo->TablaNomAsg;
+    t.Edit();
+    t.FieldByName("ESTILOFOND").SetAsInteger(99999);
+    t.Post();
+    ListaNomAsg[0].ESTILOFOND = 3;
+    {
+        RespuestaModal r([&](QWidget *m) {
+            auto *w = qobject_cast<TFormColor *>(m);
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->EstiloFondo, 0);
+            EXPECT_EQ(w->ComboBoxEstilo->currentIndex(), 0);
+            w->BOK->click();
+        });
+        panel->BColorAsig->click();
+    }
+    EXPECT_EQ(Campo("ESTILOFOND"), QStringLiteral("0"));
+    EXPECT_EQ(ListaNomAsg[0].ESTILOFOND, 0);
+}
+
 // A colour that is no whole number is reported and nothing is shown or
 // written; an empty table opens nothing.
 TEST_F(ColorAsig, BadColourTextAndEmptyTable)
