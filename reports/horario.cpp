@@ -52,6 +52,32 @@ QString FiltroHorarios::ListaDe(const QString &texto)
     return t.isEmpty() ? QString() : QLatin1Char(',') + t + QLatin1Char(',');
 }
 
+bool FiltroHorarios::Pide(QWidget *duena, ConfCelda &conf, int tipo, FiltroHorarios &filtro)
+{
+    {
+        TFormSelecImprimir d(duena, conf, tipo);
+        TraduceForm(&d);
+        if (d.exec() != plat::RespOk) return false;
+        // Only the print of one timetable offers the one on screen.
+        if (tipo >= kVistaProf && tipo <= kVistaAula) filtro.SoloActual = d.CBHorActual->isChecked();
+        filtro.Desde = d.EdDesde->text().trimmed().toInt();
+        filtro.Hasta = d.EdHasta->text().trimmed().toInt();
+        filtro.Lista = ListaDe(d.EdAbrevHorarios->text());
+        if (tipo == kVistaProf || tipo == kVistaProfes) filtro.Depart = d.EdDepart->Texto().trimmed();
+    }
+    QApplication::processEvents();
+    return true;
+}
+
+bool FiltroHorarios::Deja(int posicion, const QString &abrev, const QString &depart, bool profes) const
+{
+    if (SoloActual) return abrev == Actual;
+    if (Desde >= 1 && Hasta >= 1) return posicion >= Desde && posicion <= Hasta;
+    if (!Lista.isEmpty()) return Lista.contains(QLatin1Char(',') + abrev + QLatin1Char(','));
+    if (profes && !Depart.isEmpty()) return depart.compare(Depart, Qt::CaseInsensitive) == 0;
+    return true;
+}
+
 TFormHorario::TFormHorario(ConfCelda &conf, int tipo)
     : Conf(conf), Tipo(tipo), Tabla(tipo == 1   ? ListaProf
                                     : tipo == 2 ? ListaGrup
@@ -393,16 +419,7 @@ void TFormHorario::Construye()
     for (const RegistroHorario &reg : Registros) {
         ++contador;
         if (reg.Abrev.startsWith(QLatin1Char('*'))) continue;
-        const FiltroHorarios &f = Filtro;
-        if (f.SoloActual) {
-            if (reg.Abrev != f.Actual) continue;
-        } else if (f.Desde >= 1 && f.Hasta >= 1) {
-            if (contador < f.Desde || contador > f.Hasta) continue;
-        } else if (!f.Lista.isEmpty()) {
-            if (!f.Lista.contains(QLatin1Char(',') + reg.Abrev + QLatin1Char(','))) continue;
-        } else if (Tipo == 1 && !f.Depart.isEmpty()) {
-            if (reg.Depart.compare(f.Depart, Qt::CaseInsensitive) != 0) continue;
-        }
+        if (!Filtro.Deja(contador, reg.Abrev, reg.Depart, Tipo == 1)) continue;
         const std::string abrev = plat::AAnsi(reg.Abrev);
         const std::int32_t x = BuscaAbrev(Tabla, abrev.c_str(), -1);
         // A record that names no teacher, group or room in memory prints nothing.
@@ -442,17 +459,7 @@ void ImprimeHorario(QWidget *duena)
     const std::uint8_t color = conf.Rec.Color;
 
     FiltroHorarios filtro;
-    {
-        TFormSelecImprimir d(duena, conf, tipo);
-        TraduceForm(&d);
-        if (d.exec() != plat::RespOk) return;
-        filtro.SoloActual = d.CBHorActual->isChecked();
-        filtro.Desde = d.EdDesde->text().trimmed().toInt();
-        filtro.Hasta = d.EdHasta->text().trimmed().toInt();
-        filtro.Lista = FiltroHorarios::ListaDe(d.EdAbrevHorarios->text());
-        if (tipo == kVistaProf) filtro.Depart = d.EdDepart->Texto().trimmed();
-    }
-    QApplication::processEvents();
+    if (!FiltroHorarios::Pide(duena, conf, tipo, filtro)) return;
 
     plat::Tabla &t = tipo == kVistaProf ? m->TablaProf : tipo == kVistaGrup ? m->TablaGrup : m->TablaAula;
     if (t.Active() && t.RecNo() >= 0)

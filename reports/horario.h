@@ -31,6 +31,13 @@ struct FiltroHorarios
 
     // The framed list of a typed text ("1A,2B" gives ",1A,2B,").
     static QString ListaDe(const QString &texto);
+    // The print options dialog over the solution view `tipo` (one timetable
+    // or all of them, see soluc.h) fills `filtro`; false when cancelled.
+    static bool Pide(QWidget *duena, ConfCelda &conf, int tipo, FiltroHorarios &filtro);
+
+    // Whether the timetable at 1-based `posicion` (abbreviation `abrev`, its
+    // department `depart`) is printed; the department counts for teachers.
+    bool Deja(int posicion, const QString &abrev, const QString &depart, bool profes) const;
 };
 
 // A teacher, group or room as the print reads it from its working table.

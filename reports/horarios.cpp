@@ -274,14 +274,8 @@ void TFormHorarios::Construye()
             if (x < 0 || x >= CuentaRecursos(TablaRecursos)) continue;
             ++contador;
             const QString abrev = TextoCampo(TablaRecursos[x].ABREV);
-            const FiltroHorarios &f = Filtro;
-            if (f.Desde > 0 && f.Hasta > 0) {
-                if (contador < f.Desde || contador > f.Hasta) continue;
-            } else if (!f.Lista.isEmpty()) {
-                if (!f.Lista.contains(QLatin1Char(',') + abrev + QLatin1Char(','))) continue;
-            } else if (TipoInforme == kVistaProfes && !f.Depart.isEmpty()) {
-                if (TextoCampo(TablaRecursos[x].DEPART).compare(f.Depart, Qt::CaseInsensitive) != 0) continue;
-            }
+            if (!Filtro.Deja(contador, abrev, TextoCampo(TablaRecursos[x].DEPART), TipoInforme == kVistaProfes))
+                continue;
             Fila(x, p);
         }
     }
@@ -297,16 +291,7 @@ void ImprimeHorarios(QWidget *duena)
     const std::uint8_t color = conf.Rec.Color;
 
     FiltroHorarios filtro;
-    {
-        TFormSelecImprimir d(duena, conf, tipo);
-        TraduceForm(&d);
-        if (d.exec() != plat::RespOk) return;
-        filtro.Desde = d.EdDesde->text().trimmed().toInt();
-        filtro.Hasta = d.EdHasta->text().trimmed().toInt();
-        filtro.Lista = FiltroHorarios::ListaDe(d.EdAbrevHorarios->text());
-        if (tipo == kVistaProfes) filtro.Depart = d.EdDepart->Texto().trimmed();
-    }
-    QApplication::processEvents();
+    if (!FiltroHorarios::Pide(duena, conf, tipo, filtro)) return;
 
     // The window's rows of the view, in its table's order (teachers and
     // rooms "*" left out); read again when the tab was put in front by code.
