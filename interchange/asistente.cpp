@@ -106,6 +106,23 @@ Asistente::Asistente(QWidget *owner, const QString &nombre, const TextoDef &capt
     resize(cliente);
 }
 
+QWidget *Asistente::NuevoPaso(const char *nombre)
+{
+    auto *w = new QWidget(Cuerpo);
+    w->setObjectName(QLatin1String(nombre));
+    return w;
+}
+
+QLabel *Destacado(QLabel *l)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setBold(true);
+    f.setPointSize(11);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: #800000;"));
+    return l;
+}
+
 void Asistente::BAnteriorClick()
 {
     if (Paso <= 1) return;

@@ -48,12 +48,18 @@ public:
     void reject() override;
 
 protected:
+    // A step's page in `Cuerpo`, named `nombre`.
+    QWidget *NuevoPaso(const char *nombre);
+
     void paintEvent(QPaintEvent *e) override;
     void showEvent(QShowEvent *e) override;
 
 private:
     int ultimoPaso_;
 };
+
+// A step's heading: bold, larger, dark red.
+QLabel *Destacado(QLabel *l);
 
 // The colours of the wizards: the ground, and the ends of the bar's gradient.
 QColor ColorFondoAsistente();

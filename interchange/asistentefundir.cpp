@@ -45,16 +45,6 @@ QLabel *Valor(QWidget *padre, const char *nombre, const QString &texto = QString
     return l;
 }
 
-QLabel *Destacado(QLabel *l)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setBold(true);
-    f.setPointSize(11);
-    l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: #800000;"));
-    return l;
-}
-
 } // namespace
 
 TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget *owner)
@@ -64,8 +54,7 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget *owner)
     FormAsistenteFundirHorarios = this;
 
     // Step 1: the two files.
-    Draw3D1 = new QWidget(Cuerpo);
-    Draw3D1->setObjectName(QStringLiteral("Draw3D1"));
+    Draw3D1 = NuevoPaso("Draw3D1");
     LTexto11 = Destacado(Etiqueta(Draw3D1, t::LTexto11, true));
     LTexto12 = Etiqueta(Draw3D1, t::LTexto12, true);
     BHorario1 = Nombra(new QPushButton(Draw3D1), t::BHorario1);
@@ -90,8 +79,7 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget *owner)
     v1->addStretch(1);
 
     // Step 2: hours and start hours.
-    Draw3D2 = new QWidget(Cuerpo);
-    Draw3D2->setObjectName(QStringLiteral("Draw3D2"));
+    Draw3D2 = NuevoPaso("Draw3D2");
     LTexto21 = Destacado(Etiqueta(Draw3D2, t::LTexto21, true));
     LTexto22 = Etiqueta(Draw3D2, t::LTexto22, true);
     LHorario = Etiqueta(Draw3D2, t::LHorario);
@@ -140,8 +128,7 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget *owner)
     v2->addStretch(1);
 
     // Step 3: the merge running.
-    Draw3D3 = new QWidget(Cuerpo);
-    Draw3D3->setObjectName(QStringLiteral("Draw3D3"));
+    Draw3D3 = NuevoPaso("Draw3D3");
     LTexto3 = Destacado(Etiqueta(Draw3D3, t::LTexto3));
     LTexto3->setAlignment(Qt::AlignCenter);
     auto *v3 = new QVBoxLayout(Draw3D3);

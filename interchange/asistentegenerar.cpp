@@ -43,16 +43,6 @@ QString Etiqueta(const SesionRec &s)
     return plat::DesdeAnsiCampo(buffer, sizeof buffer).trimmed();
 }
 
-QLabel *Destacado(QLabel *l)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setBold(true);
-    f.setPointSize(11);
-    l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: #800000;"));
-    return l;
-}
-
 } // namespace
 
 TFormAsistenteGenerar::TFormAsistenteGenerar(QWidget *owner)
@@ -66,8 +56,7 @@ TFormAsistenteGenerar::TFormAsistenteGenerar(QWidget *owner)
         return b;
     };
 
-    Draw3D1 = new QWidget(Cuerpo);
-    Draw3D1->setObjectName(QStringLiteral("Draw3D1"));
+    Draw3D1 = NuevoPaso("Draw3D1");
     auto *acciones = new QButtonGroup(Draw3D1);
     LTexto1 = Destacado(Nombra(new QLabel(Draw3D1), t::LTexto1));
     RBPonerTodas = radio(Draw3D1, acciones, t::RBPonerTodas);
@@ -86,8 +75,7 @@ TFormAsistenteGenerar::TFormAsistenteGenerar(QWidget *owner)
         v1->addWidget(b);
     v1->addStretch(1);
 
-    Draw3D2 = new QWidget(Cuerpo);
-    Draw3D2->setObjectName(QStringLiteral("Draw3D2"));
+    Draw3D2 = NuevoPaso("Draw3D2");
     auto *presets = new QButtonGroup(Draw3D2);
     LTexto2 = Destacado(Nombra(new QLabel(Draw3D2), t::LTexto2));
     RBPrueba = radio(Draw3D2, presets, t::RBPrueba);
