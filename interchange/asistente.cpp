@@ -125,16 +125,19 @@ QLabel *Destacado(QLabel *l)
 
 void Asistente::BAnteriorClick()
 {
-    if (Paso <= 1) return;
-    --Paso;
-    MuestraPaso();
+    if (MuevePaso(Paso, -1, ultimoPaso_)) MuestraPaso();
 }
 
 void Asistente::BSiguienteClick()
 {
-    if (Paso >= ultimoPaso_) return;
-    ++Paso;
-    MuestraPaso();
+    if (MuevePaso(Paso, +1, ultimoPaso_)) MuestraPaso();
+}
+
+bool MuevePaso(int &paso, int cambio, int ultimo)
+{
+    if (cambio < 0 ? paso <= 1 : paso >= ultimo) return false;
+    paso += cambio;
+    return true;
 }
 
 void Asistente::BCerrarClick()

@@ -58,6 +58,10 @@ private:
     int ultimoPaso_;
 };
 
+// Moves a step counter one place back (`cambio` -1) or forward (+1) within
+// 1..`ultimo`; false when it is already at that end.
+bool MuevePaso(int &paso, int cambio, int ultimo);
+
 // A step's heading: bold, larger, dark red.
 QLabel *Destacado(QLabel *l);
 

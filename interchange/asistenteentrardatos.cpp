@@ -233,16 +233,12 @@ void TFormAsistenteEntrarDatos::MuestraPaso()
 
 void TFormAsistenteEntrarDatos::BAnteriorClick()
 {
-    if (Paso <= 1) return;
-    --Paso;
-    MuestraPaso();
+    if (MuevePaso(Paso, -1, kPasos)) MuestraPaso();
 }
 
 void TFormAsistenteEntrarDatos::BSiguienteClick()
 {
-    if (Paso >= kPasos) return;
-    ++Paso;
-    MuestraPaso();
+    if (MuevePaso(Paso, +1, kPasos)) MuestraPaso();
 }
 
 void TFormAsistenteEntrarDatos::BCerrarClick()
