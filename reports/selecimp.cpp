@@ -234,45 +234,33 @@ void TFormSelecImprimir::CreaComponentes()
     CBColor = casilla(txt::SelecImprimir::CBColor);
     CBAjustarCeldas = casilla(txt::SelecImprimir::CBAjustarCeldas);
 
+    // A label and its edit side by side in a grid, from column `col`.
+    auto par = [&](QGridLayout *g, int fila, int col, QLabel *&l, const TextoDef &t, QLineEdit *&e,
+                   const char *nombre) {
+        l = etiqueta(t);
+        e = edicion(nombre);
+        g->addWidget(l, fila, col);
+        g->addWidget(e, fila, col + 1);
+    };
+
     // The paper.
     GBPapel = Nombra(new QGroupBox(this), txt::SelecImprimir::GBPapel);
+    auto *gp = new QGridLayout(GBPapel);
     LTamPapel = etiqueta(txt::SelecImprimir::LTamPapel);
     CBTamPapel = new QComboBox(this);
     CBTamPapel->setObjectName(QStringLiteral("CBTamPapel"));
-    LAncho = etiqueta(txt::SelecImprimir::LAncho);
-    EditAncho = edicion("EditAncho");
-    LAlto = etiqueta(txt::SelecImprimir::LAlto);
-    EditAlto = edicion("EditAlto");
-    LColumnas = etiqueta(txt::SelecImprimir::LColumnas);
-    EditColumnas = edicion("EditColumnas");
-    auto *gp = new QGridLayout(GBPapel);
     gp->addWidget(LTamPapel, 0, 0);
     gp->addWidget(CBTamPapel, 0, 1, 1, 3);
-    gp->addWidget(LAncho, 1, 0);
-    gp->addWidget(EditAncho, 1, 1);
-    gp->addWidget(LAlto, 1, 2);
-    gp->addWidget(EditAlto, 1, 3);
-    gp->addWidget(LColumnas, 2, 0);
-    gp->addWidget(EditColumnas, 2, 1);
+    par(gp, 1, 0, LAncho, txt::SelecImprimir::LAncho, EditAncho, "EditAncho");
+    par(gp, 1, 2, LAlto, txt::SelecImprimir::LAlto, EditAlto, "EditAlto");
+    par(gp, 2, 0, LColumnas, txt::SelecImprimir::LColumnas, EditColumnas, "EditColumnas");
 
     GBMargenes = Nombra(new QGroupBox(this), txt::SelecImprimir::GBMargenes);
-    LSuperior = etiqueta(txt::SelecImprimir::LSuperior);
-    EditMargenSup = edicion("EditMargenSup");
-    LInferior = etiqueta(txt::SelecImprimir::LInferior);
-    EditMargenInf = edicion("EditMargenInf");
-    LDerecho = etiqueta(txt::SelecImprimir::LDerecho);
-    EditMargenDer = edicion("EditMargenDer");
-    LIzquierdo = etiqueta(txt::SelecImprimir::LIzquierdo);
-    EditMargenIzq = edicion("EditMargenIzq");
     auto *gm = new QGridLayout(GBMargenes);
-    gm->addWidget(LSuperior, 0, 0);
-    gm->addWidget(EditMargenSup, 0, 1);
-    gm->addWidget(LInferior, 0, 2);
-    gm->addWidget(EditMargenInf, 0, 3);
-    gm->addWidget(LIzquierdo, 1, 0);
-    gm->addWidget(EditMargenIzq, 1, 1);
-    gm->addWidget(LDerecho, 1, 2);
-    gm->addWidget(EditMargenDer, 1, 3);
+    par(gm, 0, 0, LSuperior, txt::SelecImprimir::LSuperior, EditMargenSup, "EditMargenSup");
+    par(gm, 0, 2, LInferior, txt::SelecImprimir::LInferior, EditMargenInf, "EditMargenInf");
+    par(gm, 1, 2, LDerecho, txt::SelecImprimir::LDerecho, EditMargenDer, "EditMargenDer");
+    par(gm, 1, 0, LIzquierdo, txt::SelecImprimir::LIzquierdo, EditMargenIzq, "EditMargenIzq");
     for (QLineEdit *e :
          {EditAncho, EditAlto, EditColumnas, EditMargenSup, EditMargenInf, EditMargenDer, EditMargenIzq})
         e->setMaximumWidth(70);
