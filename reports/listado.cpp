@@ -47,6 +47,13 @@ void MarcoListado::PasosMarco(QWidget *duena, bool menos2)
     MideFuente(menos2);
 }
 
+void MarcoListado::PasosPapel(bool a3, bool apaisado, bool menos2)
+{
+    Tag = 1;
+    PonPapel(a3, apaisado);
+    MideFuente(menos2);
+}
+
 void MarcoListado::MideFuente(bool menos2)
 {
     Fuente = FuenteRejillaConf.Nombre[0] ? FuenteQt(FuenteRejillaConf) : QFont(QStringLiteral("Arial"), 8);

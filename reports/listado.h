@@ -76,6 +76,9 @@ public:
     // orientation, the report font and its measures; `menos2`: the
     // character width is that of "O" less 2.
     void PasosMarco(QWidget *duena, bool menos2);
+    // The same steps without the dialog (reports printed from code): the
+    // paper given, as if the dialog had been accepted.
+    void PasosPapel(bool a3, bool apaisado, bool menos2);
     // The report font and its measures alone.
     void MideFuente(bool menos2);
     // The paper the dialog's answer gives: A4 or A3, lying when landscape.

@@ -251,9 +251,7 @@ TFormListas::TFormListas(ListaDatos lista, QWidget *duena) : Lista(lista)
 
 TFormListas::TFormListas(ListaDatos lista, bool a3, bool apaisado) : Lista(lista)
 {
-    Tag = 1;
-    PonPapel(a3, apaisado);
-    MideFuente(true);
+    PasosPapel(a3, apaisado, true);
     Prepara();
 }
 

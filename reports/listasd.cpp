@@ -75,9 +75,7 @@ TFormListasd::TFormListasd(QWidget *duena)
 
 TFormListasd::TFormListasd(const QString &nombre, bool a3, bool apaisado)
 {
-    Tag = 1;
-    PonPapel(a3, apaisado);
-    MideFuente(true);
+    PasosPapel(a3, apaisado, true);
     NumInforme = InformePorNombre(nombre);
     Prepara();
 }
@@ -148,9 +146,7 @@ TFormListasE::TFormListasE(QWidget *duena)
 
 TFormListasE::TFormListasE(int informe, bool a3, bool apaisado) : NumInforme(informe)
 {
-    Tag = 1;
-    PonPapel(a3, apaisado);
-    MideFuente(false);
+    PasosPapel(a3, apaisado, false);
     Prepara();
 }
 

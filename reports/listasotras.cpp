@@ -105,9 +105,7 @@ TFormConexPrint::TFormConexPrint(QWidget *duena)
 
 TFormConexPrint::TFormConexPrint(bool a3, bool apaisado)
 {
-    Tag = 1;
-    PonPapel(a3, apaisado);
-    MideFuente(true);
+    PasosPapel(a3, apaisado, true);
     Prepara();
 }
 
@@ -169,9 +167,7 @@ TFormEstructPr::TFormEstructPr(Recurso r, QWidget *duena) : Tipo(r)
 
 TFormEstructPr::TFormEstructPr(Recurso r, bool a3, bool apaisado) : Tipo(r)
 {
-    Tag = 1;
-    PonPapel(a3, apaisado);
-    MideFuente(true);
+    PasosPapel(a3, apaisado, true);
     Prepara();
 }
 
@@ -259,9 +255,7 @@ TFormListasc::TFormListasc(QWidget *duena)
 
 TFormListasc::TFormListasc(bool a3, bool apaisado)
 {
-    Tag = 1;
-    PonPapel(a3, apaisado);
-    MideFuente(false);
+    PasosPapel(a3, apaisado, false);
     Prepara();
 }
 
@@ -330,9 +324,7 @@ TFormListasb::TFormListasb(QWidget *duena)
 
 TFormListasb::TFormListasb(const RejillaTextos *rejilla, bool a3, bool apaisado)
 {
-    Tag = 1;
-    PonPapel(a3, apaisado);
-    MideFuente(false);
+    PasosPapel(a3, apaisado, false);
     Prepara(rejilla);
 }
 
