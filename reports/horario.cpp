@@ -52,23 +52,6 @@ QString FiltroHorarios::ListaDe(const QString &texto)
     return t.isEmpty() ? QString() : QLatin1Char(',') + t + QLatin1Char(',');
 }
 
-bool FiltroHorarios::Pide(QWidget *duena, ConfCelda &conf, int tipo, FiltroHorarios &filtro)
-{
-    {
-        TFormSelecImprimir d(duena, conf, tipo);
-        TraduceForm(&d);
-        if (d.exec() != plat::RespOk) return false;
-        // Only the print of one timetable offers the one on screen.
-        if (tipo >= kVistaProf && tipo <= kVistaAula) filtro.SoloActual = d.CBHorActual->isChecked();
-        filtro.Desde = d.EdDesde->text().trimmed().toInt();
-        filtro.Hasta = d.EdHasta->text().trimmed().toInt();
-        filtro.Lista = ListaDe(d.EdAbrevHorarios->text());
-        if (tipo == kVistaProf || tipo == kVistaProfes) filtro.Depart = d.EdDepart->Texto().trimmed();
-    }
-    QApplication::processEvents();
-    return true;
-}
-
 bool FiltroHorarios::Deja(int posicion, const QString &abrev, const QString &depart, bool profes) const
 {
     if (SoloActual) return abrev == Actual;
@@ -449,30 +432,52 @@ void TFormHorario::Construye()
     }
 }
 
-void ImprimeHorario(QWidget *duena)
+void ImprimeVistaAlFrente(
+    QWidget *duena, int desde, int hasta,
+    const std::function<void(int tipo, ConfCelda &conf, FiltroHorarios &filtro)> &imprime)
 {
-    // The view is the timetable tab in front.
     TMarcoSoluc *m = MarcoSoluc;
     const int tipo = m && m->PageControl ? m->VistaDePagina(m->PageControl->PaginaActiva()) : 0;
-    if (tipo < kVistaProf || tipo > kVistaAula) return;
+    if (tipo < desde || tipo > hasta) return;
     ConfCelda &conf = *m->ConfDeVista(tipo);
     const std::uint8_t color = conf.Rec.Color;
 
     FiltroHorarios filtro;
-    if (!FiltroHorarios::Pide(duena, conf, tipo, filtro)) return;
-
-    plat::Tabla &t = tipo == kVistaProf ? m->TablaProf : tipo == kVistaGrup ? m->TablaGrup : m->TablaAula;
-    if (t.Active() && t.RecNo() >= 0)
-        filtro.Actual = t.FieldByName(QStringLiteral("ABREV")).AsString().trimmed();
-
-    TFormHorario f(conf, tipo);
-    f.Filtro = filtro;
-    f.LeeRegistros();
     {
-        plat::CursorOcupado reloj;
-        f.PreparaPagina();
-        f.Construye();
+        TFormSelecImprimir d(duena, conf, tipo);
+        TraduceForm(&d);
+        if (d.exec() != plat::RespOk) return;
+        // Only the print of one timetable offers the one on screen.
+        if (tipo >= kVistaProf && tipo <= kVistaAula) filtro.SoloActual = d.CBHorActual->isChecked();
+        filtro.Desde = d.EdDesde->text().trimmed().toInt();
+        filtro.Hasta = d.EdHasta->text().trimmed().toInt();
+        filtro.Lista = FiltroHorarios::ListaDe(d.EdAbrevHorarios->text());
+        if (tipo == kVistaProf || tipo == kVistaProfes) filtro.Depart = d.EdDepart->Texto().trimmed();
     }
-    Previsualiza(f.QR, duena);
+    QApplication::processEvents();
+
+    imprime(tipo, conf, filtro);
     conf.Rec.Color = color;
+}
+
+void ImprimeHorario(QWidget *duena)
+{
+    // The view is the timetable tab in front.
+    const auto imprime = [duena](int tipo, ConfCelda &conf, FiltroHorarios &filtro) {
+        TMarcoSoluc *m = MarcoSoluc;
+        plat::Tabla &t = tipo == kVistaProf ? m->TablaProf : tipo == kVistaGrup ? m->TablaGrup : m->TablaAula;
+        if (t.Active() && t.RecNo() >= 0)
+            filtro.Actual = t.FieldByName(QStringLiteral("ABREV")).AsString().trimmed();
+
+        TFormHorario f(conf, tipo);
+        f.Filtro = filtro;
+        f.LeeRegistros();
+        {
+            plat::CursorOcupado reloj;
+            f.PreparaPagina();
+            f.Construye();
+        }
+        Previsualiza(f.QR, duena);
+    };
+    ImprimeVistaAlFrente(duena, kVistaProf, kVistaAula, imprime);
 }

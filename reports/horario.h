@@ -13,6 +13,7 @@
 #include "core/modelo.h"
 #include "reports/informe.h"
 
+#include <functional>
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -31,10 +32,6 @@ struct FiltroHorarios
 
     // The framed list of a typed text ("1A,2B" gives ",1A,2B,").
     static QString ListaDe(const QString &texto);
-    // The print options dialog over the solution view `tipo` (one timetable
-    // or all of them, see soluc.h) fills `filtro`; false when cancelled.
-    static bool Pide(QWidget *duena, ConfCelda &conf, int tipo, FiltroHorarios &filtro);
-
     // Whether the timetable at 1-based `posicion` (abbreviation `abrev`, its
     // department `depart`) is printed; the department counts for teachers.
     bool Deja(int posicion, const QString &abrev, const QString &depart, bool profes) const;
@@ -82,6 +79,15 @@ private:
     void FilaComentario(int x);
     QFont Fuente(int i) const;
 };
+
+// The print over the solution view in front when its kind lies within
+// [desde, hasta] (see soluc.h): the options dialog, then `imprime` with the
+// view's kind, its layout record and the filter chosen; the layout's colour
+// option is put back after the print. Nothing when no such view is in front
+// or the dialog is cancelled.
+void ImprimeVistaAlFrente(
+    QWidget *duena, int desde, int hasta,
+    const std::function<void(int tipo, ConfCelda &conf, FiltroHorarios &filtro)> &imprime);
 
 // The print command of the one-timetable views: the options dialog, then
 // the report of the view's timetables in a modal preview. The view's colour

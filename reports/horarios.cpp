@@ -274,7 +274,8 @@ void TFormHorarios::Construye()
             if (x < 0 || x >= CuentaRecursos(TablaRecursos)) continue;
             ++contador;
             const QString abrev = TextoCampo(TablaRecursos[x].ABREV);
-            if (!Filtro.Deja(contador, abrev, TextoCampo(TablaRecursos[x].DEPART), TipoInforme == kVistaProfes))
+            if (!Filtro.Deja(contador, abrev, TextoCampo(TablaRecursos[x].DEPART),
+                             TipoInforme == kVistaProfes))
                 continue;
             Fila(x, p);
         }
@@ -284,45 +285,39 @@ void TFormHorarios::Construye()
 void ImprimeHorarios(QWidget *duena)
 {
     // The view is the timetable tab in front.
-    TMarcoSoluc *m = MarcoSoluc;
-    const int tipo = m && m->PageControl ? m->VistaDePagina(m->PageControl->PaginaActiva()) : 0;
-    if (tipo < kVistaProfes || tipo > kVistaAulas) return;
-    ConfCelda &conf = *m->ConfDeVista(tipo);
-    const std::uint8_t color = conf.Rec.Color;
-
-    FiltroHorarios filtro;
-    if (!FiltroHorarios::Pide(duena, conf, tipo, filtro)) return;
-
-    // The window's rows of the view, in its table's order (teachers and
-    // rooms "*" left out); read again when the tab was put in front by code.
-    std::vector<int> filas;
-    if (m->TipoVista == tipo) {
-        filas.assign(m->FilasVista.begin(), m->FilasVista.begin() + m->NFilasVista);
-    } else {
-        plat::Tabla &t = tipo == kVistaProfes   ? m->TablaProf
-                         : tipo == kVistaGrupos ? m->TablaGrup
-                                                : m->TablaAula;
-        const plat::Campo *id = t.Active() ? t.FindField(QStringLiteral("ID")) : nullptr;
-        const plat::Campo *abrev = t.Active() ? t.FindField(QStringLiteral("ABREV")) : nullptr;
-        for (std::uint32_t reg : id &&abrev ? t.Filas() : std::vector<std::uint32_t>{}) {
-            if (tipo != kVistaGrupos && t.ValorGuardado(reg, abrev->Index()).toString().trimmed() == "*")
-                continue;
-            filas.push_back(t.ValorGuardado(reg, id->Index()).toInt());
+    const auto imprime = [duena](int tipo, ConfCelda &conf, FiltroHorarios &filtro) {
+        TMarcoSoluc *m = MarcoSoluc;
+        // The window's rows of the view, in its table's order (teachers and
+        // rooms "*" left out); read again when the tab was put in front by code.
+        std::vector<int> filas;
+        if (m->TipoVista == tipo) {
+            filas.assign(m->FilasVista.begin(), m->FilasVista.begin() + m->NFilasVista);
+        } else {
+            plat::Tabla &t = tipo == kVistaProfes   ? m->TablaProf
+                             : tipo == kVistaGrupos ? m->TablaGrup
+                                                    : m->TablaAula;
+            const plat::Campo *id = t.Active() ? t.FindField(QStringLiteral("ID")) : nullptr;
+            const plat::Campo *abrev = t.Active() ? t.FindField(QStringLiteral("ABREV")) : nullptr;
+            for (std::uint32_t reg : id &&abrev ? t.Filas() : std::vector<std::uint32_t>{}) {
+                if (tipo != kVistaGrupos && t.ValorGuardado(reg, abrev->Index()).toString().trimmed() == "*")
+                    continue;
+                filas.push_back(t.ValorGuardado(reg, id->Index()).toInt());
+            }
         }
-    }
-    TFormHorarios f(conf, tipo, filas);
-    f.Filtro = filtro;
-    NBuscaAbrev = tipo == kVistaProfes ? &NProf : tipo == kVistaGrupos ? &NGrup : &NAula;
-    bool cabe = false;
-    {
-        plat::CursorOcupado reloj;
-        cabe = f.PreparaPagina();
-        if (cabe) f.Construye();
-    }
-    if (cabe)
-        Previsualiza(f.QR, duena);
-    else
-        plat::Ui().Caja(Mensaje(txt::Otros::SNoCabeColumna), TituloAtencion, plat::Icono::Exclamacion,
-                        plat::Botones::Ok);
-    conf.Rec.Color = color;
+        TFormHorarios f(conf, tipo, filas);
+        f.Filtro = filtro;
+        NBuscaAbrev = tipo == kVistaProfes ? &NProf : tipo == kVistaGrupos ? &NGrup : &NAula;
+        bool cabe = false;
+        {
+            plat::CursorOcupado reloj;
+            cabe = f.PreparaPagina();
+            if (cabe) f.Construye();
+        }
+        if (cabe)
+            Previsualiza(f.QR, duena);
+        else
+            plat::Ui().Caja(Mensaje(txt::Otros::SNoCabeColumna), TituloAtencion, plat::Icono::Exclamacion,
+                            plat::Botones::Ok);
+    };
+    ImprimeVistaAlFrente(duena, kVistaProfes, kVistaAulas, imprime);
 }
