@@ -14,6 +14,7 @@
 #include "solution/buscases.h"
 #include "solution/buscases_textos.h"
 #include "solution/editases_textos.h"
+#include "solution/formasesion.h"
 #include "solution/infosesion.h"
 #include "solution/reasigna.h"
 #include "solution/reasigna_textos.h"
@@ -46,63 +47,9 @@ namespace {
 
 namespace t = txt::EditarSesion1;
 
-constexpr int kLinea = 25;
-
-QLabel *Dato(QWidget *padre, const char *nombre, bool rojo = false)
-{
-    auto *l = new QLabel(padre);
-    l->setObjectName(QLatin1String(nombre));
-    NoTraducir(l);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (rojo) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, Qt::red);
-        l->setPalette(p);
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    return l;
-}
-
-QPushButton *Boton(QWidget *padre, const TextoDef &texto)
-{
-    auto *b = Nombra(new QPushButton(padre), texto);
-    b->setAutoDefault(false);
-    return b;
-}
-
-ComboBusqueda *Combo(QWidget *padre, const char *nombre, plat::Tabla *lista, const QString &campo, int ancho,
-                     std::vector<ColumnaTabla> columnas)
-{
-    auto *c = new ComboBusqueda(padre);
-    c->setObjectName(QLatin1String(nombre));
-    c->PonTablaLista(lista);
-    c->PonCampoBusqueda(campo);
-    c->PonColumnas(std::move(columnas));
-    c->PonLongitudMaxima(ancho);
-    return c;
-}
-
-std::vector<ColumnaTabla> ColumnasLista()
-{
-    return {{QStringLiteral("ABREV"), QStringLiteral("Abrev"), 10},
-            {QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 40}};
-}
-
 plat::Tabla *Tabla(plat::Tabla TDataMod::*t)
 {
     return DataMod ? &(DataMod->*t) : nullptr;
-}
-
-void Abre(plat::Tabla *t)
-{
-    if (!t || t->Active()) return;
-    try {
-        t->Open();
-    } catch (const plat::ErrorTabla &) {
-        // A list that cannot be read leaves its combo without a list.
-    }
 }
 
 QString Linea(const TextoLibreRec &r, int k)
@@ -198,14 +145,14 @@ QWidget *TFormEditarSesion1::CreaPaginaSesion()
     auto *datos = new QGridLayout;
     datos->setHorizontalSpacing(8);
     datos->setVerticalSpacing(2);
-    labNomAsg = Dato(w, "labNomAsg", true);
-    labProf = Dato(w, "labProf", true);
-    labGrup = Dato(w, "labGrup", true);
-    labAula = Dato(w, "labAula", true);
-    labSesion = Dato(w, "labSesion", true);
-    labTipo = Dato(w, "labTipo", true);
-    labProfVar = Dato(w, "labProfVar");
-    labAulaVar = Dato(w, "labAulaVar");
+    labNomAsg = DatoSesion(w, "labNomAsg", true);
+    labProf = DatoSesion(w, "labProf", true);
+    labGrup = DatoSesion(w, "labGrup", true);
+    labAula = DatoSesion(w, "labAula", true);
+    labSesion = DatoSesion(w, "labSesion", true);
+    labTipo = DatoSesion(w, "labTipo", true);
+    labProfVar = DatoSesion(w, "labProfVar");
+    labAulaVar = DatoSesion(w, "labAulaVar");
     const std::pair<const TextoDef *, QLabel *> filas[] = {{&t::LAsig, labNomAsg},   {&t::LProf, labProf},
                                                            {&t::LGrup, labGrup},     {&t::LAula, labAula},
                                                            {&t::LSesion, labSesion}, {&t::LTipo, labTipo}};
@@ -223,32 +170,25 @@ QWidget *TFormEditarSesion1::CreaPaginaSesion()
     auto *grupo = Nombra(new QGroupBox(w), t::GBReasignar);
     auto *g = new QGridLayout(grupo);
     g->setVerticalSpacing(3);
-    wwDBLookupComboDlgProfesLib = Combo(grupo, "wwDBLookupComboDlgProfesLib", Tabla(&TDataMod::TablaProfList),
-                                        QStringLiteral("ABREV"), 10, ColumnasLista());
-    wwDBLookupComboDlgGruposLib = Combo(grupo, "wwDBLookupComboDlgGruposLib", Tabla(&TDataMod::TablaGrupList),
-                                        QStringLiteral("ABREV"), 10,
-                                        {{QStringLiteral("ABREV"), QStringLiteral("Abrev"), 10},
-                                         {QStringLiteral("NIVEL"), QStringLiteral("Nivel"), 5},
-                                         {QStringLiteral("CURSO"), QStringLiteral("Curso"), 3},
-                                         {QStringLiteral("GRUPO"), QStringLiteral("Grupo"), 2}});
-    wwDBLookupComboDlgAulasLib = Combo(grupo, "wwDBLookupComboDlgAulasLib", Tabla(&TDataMod::TablaAulaList),
-                                       QStringLiteral("ABREV"), 10, ColumnasLista());
-    const std::pair<const TextoDef *, ComboBusqueda *> reasignan[] = {
-        {&t::LProfesLib, wwDBLookupComboDlgProfesLib},
-        {&t::LGruposLib, wwDBLookupComboDlgGruposLib},
-        {&t::LAulasLib, wwDBLookupComboDlgAulasLib}};
-    fila = 0;
-    for (const auto &[texto, combo] : reasignan) {
-        auto *l = Nombra(new QLabel(grupo), *texto);
-        l->setBuddy(combo->Linea());
-        g->addWidget(l, fila, 0);
-        g->addWidget(combo, fila++, 1);
-    }
+    wwDBLookupComboDlgProfesLib =
+        ComboLista(grupo, "wwDBLookupComboDlgProfesLib", Tabla(&TDataMod::TablaProfList), ColumnasLista());
+    wwDBLookupComboDlgGruposLib =
+        ComboLista(grupo, "wwDBLookupComboDlgGruposLib", Tabla(&TDataMod::TablaGrupList),
+                   {{QStringLiteral("ABREV"), QStringLiteral("Abrev"), 10},
+                    {QStringLiteral("NIVEL"), QStringLiteral("Nivel"), 5},
+                    {QStringLiteral("CURSO"), QStringLiteral("Curso"), 3},
+                    {QStringLiteral("GRUPO"), QStringLiteral("Grupo"), 2}});
+    wwDBLookupComboDlgAulasLib =
+        ComboLista(grupo, "wwDBLookupComboDlgAulasLib", Tabla(&TDataMod::TablaAulaList), ColumnasLista());
+    FilasCombos(g, grupo,
+                {{&t::LProfesLib, wwDBLookupComboDlgProfesLib},
+                 {&t::LGruposLib, wwDBLookupComboDlgGruposLib},
+                 {&t::LAulasLib, wwDBLookupComboDlgAulasLib}});
     grupo->setMinimumWidth(260);
     arriba->addWidget(grupo);
 
-    labses = Dato(w, "labses");
-    labdh = Dato(w, "labdh");
+    labses = DatoSesion(w, "labses");
+    labdh = DatoSesion(w, "labdh");
     v->addWidget(labses);
     v->addWidget(labdh);
 
@@ -263,12 +203,12 @@ QWidget *TFormEditarSesion1::CreaPaginaSesion()
     distribucion->addWidget(DGConex);
     medio->addLayout(distribucion, 1);
     auto *botones = new QGridLayout;
-    BOtraSesion = Boton(w, t::BOtraSesion);
-    BLimpiar = Boton(w, t::BLimpiar);
-    BBuscaSesion = Boton(w, t::BBuscaSesion);
-    BDisgregar = Boton(w, t::BDisgregar);
-    BAyuda = Boton(w, t::BAyuda);
-    BCerrar = Boton(w, t::BCerrar);
+    BOtraSesion = BotonSesion(w, t::BOtraSesion);
+    BLimpiar = BotonSesion(w, t::BLimpiar);
+    BBuscaSesion = BotonSesion(w, t::BBuscaSesion);
+    BDisgregar = BotonSesion(w, t::BDisgregar);
+    BAyuda = BotonSesion(w, t::BAyuda);
+    BCerrar = BotonSesion(w, t::BCerrar);
     botones->addWidget(BOtraSesion, 0, 0);
     botones->addWidget(BLimpiar, 0, 1);
     botones->addWidget(BBuscaSesion, 0, 2);
@@ -350,10 +290,7 @@ QWidget *TFormEditarSesion1::CreaPaginaTexto()
     v->addLayout(lineas);
     const TextoDef *etiquetas[5] = {&t::LTexto1, &t::LTexto2, &t::LTexto3, &t::LTexto4, &t::LTexto5};
     for (int k = 0; k < 5; ++k) {
-        auto *c = Combo(w, "", Tabla(&TDataMod::TablaTextosCelda), QStringLiteral("TEXTO"), kLinea,
-                        {{QStringLiteral("TEXTO"), QStringLiteral("Texto"), kLinea}});
-        c->setObjectName(QStringLiteral("wwDBLookupComboDlgTexto%1").arg(k + 1));
-        c->PonBuscarPor(false);
+        auto *c = ComboLineaTexto(w, QStringLiteral("wwDBLookupComboDlgTexto%1").arg(k + 1));
         c->OnExit = [this, k] { wwDBLookupComboDlgTextoExit(k); };
         wwDBLookupComboDlgTexto[std::size_t(k)] = c;
         auto *l = Nombra(new QLabel(w), *etiquetas[k]);
@@ -367,25 +304,15 @@ QWidget *TFormEditarSesion1::CreaPaginaTexto()
     auto *grupo = Nombra(new QGroupBox(w), t::GBPonerTextos);
     auto *g = new QGridLayout(grupo);
     wwDBLookupComboDlgProfesTexto =
-        Combo(grupo, "wwDBLookupComboDlgProfesTexto", Tabla(&TDataMod::TablaProfList),
-              QStringLiteral("ABREV"), 10, ColumnasLista());
+        ComboLista(grupo, "wwDBLookupComboDlgProfesTexto", Tabla(&TDataMod::TablaProfList), ColumnasLista());
     wwDBLookupComboDlgGruposTexto =
-        Combo(grupo, "wwDBLookupComboDlgGruposTexto", Tabla(&TDataMod::TablaGrupList),
-              QStringLiteral("ABREV"), 10, ColumnasLista());
+        ComboLista(grupo, "wwDBLookupComboDlgGruposTexto", Tabla(&TDataMod::TablaGrupList), ColumnasLista());
     wwDBLookupComboDlgAulasTexto =
-        Combo(grupo, "wwDBLookupComboDlgAulasTexto", Tabla(&TDataMod::TablaAulaList), QStringLiteral("ABREV"),
-              10, ColumnasLista());
-    const std::pair<const TextoDef *, ComboBusqueda *> recursos[] = {
-        {&t::LProfesTexto, wwDBLookupComboDlgProfesTexto},
-        {&t::LGruposTexto, wwDBLookupComboDlgGruposTexto},
-        {&t::LAulasTexto, wwDBLookupComboDlgAulasTexto}};
-    int fila = 0;
-    for (const auto &[texto, c] : recursos) {
-        auto *l = Nombra(new QLabel(grupo), *texto);
-        l->setBuddy(c->Linea());
-        g->addWidget(l, fila, 0);
-        g->addWidget(c, fila++, 1);
-    }
+        ComboLista(grupo, "wwDBLookupComboDlgAulasTexto", Tabla(&TDataMod::TablaAulaList), ColumnasLista());
+    FilasCombos(g, grupo,
+                {{&t::LProfesTexto, wwDBLookupComboDlgProfesTexto},
+                 {&t::LGruposTexto, wwDBLookupComboDlgGruposTexto},
+                 {&t::LAulasTexto, wwDBLookupComboDlgAulasTexto}});
     auto *fuera = new QHBoxLayout;
     fuera->addWidget(grupo);
     fuera->addStretch(1);
@@ -394,8 +321,8 @@ QWidget *TFormEditarSesion1::CreaPaginaTexto()
 
     auto *botones = new QHBoxLayout;
     botones->addStretch(1);
-    BOKTextos = Boton(w, t::BOKTextos);
-    BCancelarTextos = Boton(w, t::BCancelarTextos);
+    BOKTextos = BotonSesion(w, t::BOKTextos);
+    BCancelarTextos = BotonSesion(w, t::BCancelarTextos);
     botones->addWidget(BOKTextos);
     botones->addWidget(BCancelarTextos);
     v->addLayout(botones);
@@ -427,12 +354,8 @@ void TFormEditarSesion1::FormActivate()
 
 void TFormEditarSesion1::TraduceEditor()
 {
-    wwDBLookupComboDlgGruposLib->PonTituloLista(Mensaje(txt::Otros::SListaGrup));
-    wwDBLookupComboDlgGruposTexto->PonTituloLista(Mensaje(txt::Otros::SListaGrup));
-    wwDBLookupComboDlgProfesLib->PonTituloLista(Mensaje(txt::Otros::SListaProf));
-    wwDBLookupComboDlgProfesTexto->PonTituloLista(Mensaje(txt::Otros::SListaProf));
-    wwDBLookupComboDlgAulasLib->PonTituloLista(Mensaje(txt::Otros::SListaAulas));
-    wwDBLookupComboDlgAulasTexto->PonTituloLista(Mensaje(txt::Otros::SListaAulas));
+    TitulosListas(wwDBLookupComboDlgProfesLib, wwDBLookupComboDlgGruposLib, wwDBLookupComboDlgAulasLib);
+    TitulosListas(wwDBLookupComboDlgProfesTexto, wwDBLookupComboDlgGruposTexto, wwDBLookupComboDlgAulasTexto);
     for (ComboBusqueda *c : wwDBLookupComboDlgTexto)
         c->PonTituloLista(Mensaje(txt::Otros::STexto));
     namespace o = txt::Otros;
@@ -466,10 +389,10 @@ void TFormEditarSesion1::CargaSesion()
     for (plat::Tabla TDataMod::*t :
          {&TDataMod::TablaNomAsgList, &TDataMod::TablaProfList, &TDataMod::TablaGrupList,
           &TDataMod::TablaAulaList, &TDataMod::TablaTextosCelda})
-        Abre(Tabla(t));
+        AbreLista(Tabla(t));
     ++CargandoEditor;
     plat::Tabla *asig = Tabla(&TDataMod::TablaAsigEditSes);
-    Abre(asig);
+    AbreLista(asig);
     for (const char *campo : {"NCONFLEX", "NIVELCON"})
         DBGridAsig->PonColumnaVisible(QLatin1String(campo), ConexFlex != 0);
 
@@ -758,7 +681,7 @@ void TFormEditarSesion1::BDisgregarClick()
 
 void TFormEditarSesion1::wwDBLookupComboDlgTextoExit(int k)
 {
-    AnadeLineaConocida(wwDBLookupComboDlgTexto[std::size_t(k)]->Texto().left(kLinea));
+    AnadeLineaConocida(wwDBLookupComboDlgTexto[std::size_t(k)]->Texto().left(kLineaTexto));
     TraduceEditor();
 }
 
@@ -793,7 +716,7 @@ void TFormEditarSesion1::BOKTextosClick()
     VaciaTextoLibre(lineas);
     bool escrito = false;
     for (int k = 0; k < 5; ++k) {
-        const QString texto = wwDBLookupComboDlgTexto[std::size_t(k)]->Texto().left(kLinea);
+        const QString texto = wwDBLookupComboDlgTexto[std::size_t(k)]->Texto().left(kLineaTexto);
         plat::CopiaAnsiCampo(lineas.Lineas[k], sizeof lineas.Lineas[k], texto);
         escrito = escrito || !texto.isEmpty();
     }

@@ -17,6 +17,7 @@
 #include "platform/codepage.h"
 #include "solution/buscases.h"
 #include "solution/buscases_textos.h"
+#include "solution/formasesion.h"
 #include "solution/infosesion_textos.h"
 #include "solution/reasigna.h"
 #include "solution/reasigna_textos.h"
@@ -43,58 +44,6 @@ TFormInfoSesion *FormInfoSesion = nullptr;
 namespace {
 
 namespace t = txt::InfoSesion;
-
-QLabel *Dato(QWidget *padre, const char *nombre, bool rojo = false)
-{
-    auto *l = new QLabel(padre);
-    l->setObjectName(QLatin1String(nombre));
-    NoTraducir(l);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (rojo) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, Qt::red);
-        l->setPalette(p);
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    return l;
-}
-
-QPushButton *Boton(QWidget *padre, const TextoDef &texto)
-{
-    auto *b = Nombra(new QPushButton(padre), texto);
-    b->setAutoDefault(false);
-    return b;
-}
-
-ComboBusqueda *Combo(QWidget *padre, const char *nombre, plat::Tabla *lista,
-                     std::vector<ColumnaTabla> columnas)
-{
-    auto *c = new ComboBusqueda(padre);
-    c->setObjectName(QLatin1String(nombre));
-    c->PonTablaLista(lista);
-    c->PonCampoBusqueda(QStringLiteral("ABREV"));
-    c->PonColumnas(std::move(columnas));
-    c->PonLongitudMaxima(10);
-    return c;
-}
-
-std::vector<ColumnaTabla> ColumnasLista()
-{
-    return {{QStringLiteral("ABREV"), QStringLiteral("Abrev"), 10},
-            {QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 40}};
-}
-
-void Abre(plat::Tabla &t)
-{
-    if (t.Active()) return;
-    try {
-        t.Open();
-    } catch (const plat::ErrorTabla &) {
-        // A missing list leaves its combo without a list; the rest works.
-    }
-}
 
 QString Duracion(const SesionRec &s)
 {
@@ -150,7 +99,7 @@ void TFormInfoSesion::CreaComponentes()
     v->setContentsMargins(4, 4, 4, 4);
     v->setSpacing(4);
 
-    labHoras = Dato(todo, "labHoras");
+    labHoras = DatoSesion(todo, "labHoras");
     labHoras->setWordWrap(true);
     labHoras->setMinimumHeight(4 * labHoras->fontMetrics().lineSpacing());
     labHoras->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -172,13 +121,13 @@ void TFormInfoSesion::CreaComponentes()
     negrita.setBold(true);
     LTitSesEditada->setFont(negrita);
     v->addWidget(LTitSesEditada);
-    LSesEditada = Dato(todo, "LSesEditada");
+    LSesEditada = DatoSesion(todo, "LSesEditada");
     LSesEditada->setWordWrap(true);
     LSesEditada->setMinimumHeight(2 * LSesEditada->fontMetrics().lineSpacing() + 6);
     LSesEditada->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LSesEditada->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     v->addWidget(LSesEditada);
-    BEditar = Boton(todo, t::BEditar);
+    BEditar = BotonSesion(todo, t::BEditar);
     auto *pie = new QHBoxLayout;
     pie->addStretch();
     pie->addWidget(BEditar);
@@ -203,15 +152,15 @@ QWidget *TFormInfoSesion::CreaPaginaSesion()
     datos->setHorizontalSpacing(6);
     datos->setVerticalSpacing(1);
     v->addLayout(datos);
-    labNomAsg = Dato(w, "labNomAsg", true);
-    labProf = Dato(w, "labProf", true);
-    labGrup = Dato(w, "labGrup", true);
-    labAula = Dato(w, "labAula", true);
-    labProfVar = Dato(w, "labProfVar");
-    labAulaVar = Dato(w, "labAulaVar");
+    labNomAsg = DatoSesion(w, "labNomAsg", true);
+    labProf = DatoSesion(w, "labProf", true);
+    labGrup = DatoSesion(w, "labGrup", true);
+    labAula = DatoSesion(w, "labAula", true);
+    labProfVar = DatoSesion(w, "labProfVar");
+    labAulaVar = DatoSesion(w, "labAulaVar");
     labAulaVar->setWordWrap(true);
-    labConex = Dato(w, "labConex");
-    labConexFlex = Dato(w, "labConexFlex");
+    labConex = DatoSesion(w, "labConex");
+    labConexFlex = DatoSesion(w, "labConexFlex");
     datos->addWidget(Nombra(new QLabel(w), t::LAsig), 0, 0);
     datos->addWidget(labNomAsg, 0, 1, 1, 3);
     datos->addWidget(Nombra(new QLabel(w), t::LProf), 1, 0);
@@ -228,9 +177,9 @@ QWidget *TFormInfoSesion::CreaPaginaSesion()
     datos->addWidget(labConexFlex, 5, 3);
     datos->setColumnStretch(1, 1);
     datos->setColumnStretch(3, 1);
-    labses = Dato(w, "labses");
+    labses = DatoSesion(w, "labses");
     labses->setWordWrap(true);
-    labdh = Dato(w, "labdh");
+    labdh = DatoSesion(w, "labdh");
     v->addWidget(labses);
     v->addWidget(labdh);
 
@@ -241,28 +190,23 @@ QWidget *TFormInfoSesion::CreaPaginaSesion()
     plat::Tabla *profes = DataMod ? &DataMod->TablaProfList : nullptr;
     plat::Tabla *grupos = DataMod ? &DataMod->TablaGrupList : nullptr;
     plat::Tabla *ocupadas = DataMod ? &DataMod->TablaSTOcup : nullptr;
-    wwDBLookupComboDlgProfesLib = Combo(grupo, "wwDBLookupComboDlgProfesLib", profes, ColumnasLista());
-    wwDBLookupComboDlgGruposLib = Combo(grupo, "wwDBLookupComboDlgGruposLib", grupos,
-                                        {{QStringLiteral("ABREV"), QStringLiteral("Abrev"), 10},
-                                         {QStringLiteral("NIVEL"), QStringLiteral("Nivel"), 5},
-                                         {QStringLiteral("CURSO"), QStringLiteral("Curso"), 3},
-                                         {QStringLiteral("GRUPO"), QStringLiteral("Grupo"), 2}});
-    wwDBLookupComboDlgAulasLib = Combo(grupo, "wwDBLookupComboDlgAulasLib", ocupadas,
-                                       {{QStringLiteral("ABREV"), QStringLiteral("Abrev"), 10},
-                                        {QStringLiteral("OCUP"), QStringLiteral("Ocup"), 4},
-                                        {QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 40}});
-    const std::pair<const TextoDef *, ComboBusqueda *> reasignan[] = {
-        {&t::LProfesLib, wwDBLookupComboDlgProfesLib},
-        {&t::LGruposLib, wwDBLookupComboDlgGruposLib},
-        {&t::LAulasLib, wwDBLookupComboDlgAulasLib}};
-    int fila = 0;
-    for (const auto &[texto, combo] : reasignan) {
-        auto *l = Nombra(new QLabel(grupo), *texto);
-        l->setBuddy(combo->Linea());
-        g->addWidget(l, fila, 0);
-        g->addWidget(combo, fila++, 1);
-        combo->OnChange = [this] { wwDBLookupComboDlgLibChange(); };
-    }
+    wwDBLookupComboDlgProfesLib = ComboLista(grupo, "wwDBLookupComboDlgProfesLib", profes, ColumnasLista());
+    wwDBLookupComboDlgGruposLib = ComboLista(grupo, "wwDBLookupComboDlgGruposLib", grupos,
+                                             {{QStringLiteral("ABREV"), QStringLiteral("Abrev"), 10},
+                                              {QStringLiteral("NIVEL"), QStringLiteral("Nivel"), 5},
+                                              {QStringLiteral("CURSO"), QStringLiteral("Curso"), 3},
+                                              {QStringLiteral("GRUPO"), QStringLiteral("Grupo"), 2}});
+    wwDBLookupComboDlgAulasLib = ComboLista(grupo, "wwDBLookupComboDlgAulasLib", ocupadas,
+                                            {{QStringLiteral("ABREV"), QStringLiteral("Abrev"), 10},
+                                             {QStringLiteral("OCUP"), QStringLiteral("Ocup"), 4},
+                                             {QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 40}});
+    FilasCombos(g, grupo,
+                {{&t::LProfesLib, wwDBLookupComboDlgProfesLib},
+                 {&t::LGruposLib, wwDBLookupComboDlgGruposLib},
+                 {&t::LAulasLib, wwDBLookupComboDlgAulasLib}});
+    for (ComboBusqueda *c :
+         {wwDBLookupComboDlgProfesLib, wwDBLookupComboDlgGruposLib, wwDBLookupComboDlgAulasLib})
+        c->OnChange = [this] { wwDBLookupComboDlgLibChange(); };
     wwDBLookupComboDlgAulasLib->OnEnter = [this] { wwDBLookupComboDlgAulasLibEnter(); };
     wwDBLookupComboDlgAulasLib->OnDropDown = [this] { wwDBLookupComboDlgAulasLibEnter(); };
     g->setColumnStretch(1, 1);
@@ -270,12 +214,12 @@ QWidget *TFormInfoSesion::CreaPaginaSesion()
 
     auto *botones = new QGridLayout;
     botones->setSpacing(3);
-    BCopiar = Boton(w, t::BCopiar);
-    BQuitar = Boton(w, t::BQuitar);
-    BPoner = Boton(w, t::BPoner);
-    BLimpiar = Boton(w, t::BLimpiar);
-    BBuscaSesion = Boton(w, t::BBuscaSesion);
-    BDisgregar = Boton(w, t::BDisgregar);
+    BCopiar = BotonSesion(w, t::BCopiar);
+    BQuitar = BotonSesion(w, t::BQuitar);
+    BPoner = BotonSesion(w, t::BPoner);
+    BLimpiar = BotonSesion(w, t::BLimpiar);
+    BBuscaSesion = BotonSesion(w, t::BBuscaSesion);
+    BDisgregar = BotonSesion(w, t::BDisgregar);
     botones->addWidget(BCopiar, 0, 0);
     botones->addWidget(BQuitar, 0, 1);
     botones->addWidget(BPoner, 0, 2);
@@ -331,12 +275,8 @@ void PonCeldaInfoSesion(const ProfRec *tabla, int recurso, int dia, int franja, 
 
 void TFormInfoSesion::TraduceInfo()
 {
-    wwDBLookupComboDlgGruposLib->PonTituloLista(Mensaje(txt::Otros::SListaGrup));
-    wwDBLookupComboDlgGruposTexto->PonTituloLista(Mensaje(txt::Otros::SListaGrup));
-    wwDBLookupComboDlgProfesLib->PonTituloLista(Mensaje(txt::Otros::SListaProf));
-    wwDBLookupComboDlgProfesTexto->PonTituloLista(Mensaje(txt::Otros::SListaProf));
-    wwDBLookupComboDlgAulasLib->PonTituloLista(Mensaje(txt::Otros::SListaAulas));
-    wwDBLookupComboDlgAulasTexto->PonTituloLista(Mensaje(txt::Otros::SListaAulas));
+    TitulosListas(wwDBLookupComboDlgProfesLib, wwDBLookupComboDlgGruposLib, wwDBLookupComboDlgAulasLib);
+    TitulosListas(wwDBLookupComboDlgProfesTexto, wwDBLookupComboDlgGruposTexto, wwDBLookupComboDlgAulasTexto);
     const std::pair<QWidget *, const TextoDef *> pistas[] = {
         {BCopiar, &t::BCopiarHint},
         {BQuitar, &t::BQuitarHint},
@@ -383,7 +323,7 @@ void TFormInfoSesion::MuestraSesionActual()
     if (DataMod)
         for (plat::Tabla *t : {&DataMod->TablaNomAsgList, &DataMod->TablaProfList, &DataMod->TablaGrupList,
                                &DataMod->TablaAulaList, &DataMod->TablaTextosCelda, &DataMod->TablaSTOcup})
-            Abre(*t);
+            AbreLista(t);
     if (SesionEnUso(Edicion[2]))
         SesionMostrada = Edicion[2];
     else if (SesionEnUso(Edicion[0]) && Edicion[3] < 0)

@@ -21,6 +21,7 @@
 #include "platform/codepage.h"
 #include "platform/interfaz.h"
 #include "solution/buscases_textos.h"
+#include "solution/formasesion.h"
 #include "solution/infosesion_textos.h"
 #include "solution/reasigna.h"
 #include "solution/reasigna_textos.h"
@@ -41,8 +42,6 @@ namespace {
 
 namespace t = txt::InfoSesion;
 
-constexpr int kLinea = 25;
-
 QString Linea(const TextoLibreRec &r, int k)
 {
     return plat::DesdeAnsiCampo(r.Lineas[k], sizeof r.Lineas[k]);
@@ -50,7 +49,7 @@ QString Linea(const TextoLibreRec &r, int k)
 
 void PonLinea(TextoLibreRec &r, int k, const QString &texto)
 {
-    plat::CopiaAnsiCampo(r.Lineas[k], sizeof r.Lineas[k], texto.left(kLinea));
+    plat::CopiaAnsiCampo(r.Lineas[k], sizeof r.Lineas[k], texto.left(kLineaTexto));
 }
 
 // A line the known lines lack is added to them.
@@ -100,15 +99,8 @@ QWidget *TFormInfoSesion::CreaPaginaTexto()
     lineas->setVerticalSpacing(2);
     v->addLayout(lineas);
     const TextoDef *etiquetas[5] = {&t::LTexto1, &t::LTexto2, &t::LTexto3, &t::LTexto4, &t::LTexto5};
-    plat::Tabla *conocidas = DataMod ? &DataMod->TablaTextosCelda : nullptr;
     for (int k = 0; k < 5; ++k) {
-        auto *c = new ComboBusqueda(w);
-        c->setObjectName(QStringLiteral("DBLookupComboDlgTexto%1").arg(k + 1));
-        c->PonTablaLista(conocidas);
-        c->PonCampoBusqueda(QStringLiteral("TEXTO"));
-        c->PonColumnas({{QStringLiteral("TEXTO"), QStringLiteral("Texto"), kLinea}});
-        c->PonBuscarPor(false);
-        c->PonLongitudMaxima(kLinea);
+        auto *c = ComboLineaTexto(w, QStringLiteral("DBLookupComboDlgTexto%1").arg(k + 1));
         c->OnExit = [this, k] { DBLookupComboDlgTextoExit(k); };
         c->OnDropDown = [this, k] { DBLookupComboDlgTextoDropDown(k); };
         c->OnChange = [this] {
@@ -126,16 +118,8 @@ QWidget *TFormInfoSesion::CreaPaginaTexto()
     auto *g = new QGridLayout(grupo);
     g->setContentsMargins(4, 2, 4, 4);
     g->setVerticalSpacing(2);
-    const std::vector<ColumnaTabla> columnas = {{QStringLiteral("ABREV"), QStringLiteral("Abrev"), 10},
-                                                {QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 40}};
     auto combo = [&](const char *nombre, plat::Tabla *lista) {
-        auto *c = new ComboBusqueda(grupo);
-        c->setObjectName(QLatin1String(nombre));
-        c->PonTablaLista(lista);
-        c->PonCampoBusqueda(QStringLiteral("ABREV"));
-        c->PonColumnas(columnas);
-        c->PonLongitudMaxima(10);
-        return c;
+        return ComboLista(grupo, nombre, lista, ColumnasLista());
     };
     wwDBLookupComboDlgProfesTexto =
         combo("wwDBLookupComboDlgProfesTexto", DataMod ? &DataMod->TablaProfList : nullptr);
@@ -143,31 +127,19 @@ QWidget *TFormInfoSesion::CreaPaginaTexto()
         combo("wwDBLookupComboDlgGruposTexto", DataMod ? &DataMod->TablaGrupList : nullptr);
     wwDBLookupComboDlgAulasTexto =
         combo("wwDBLookupComboDlgAulasTexto", DataMod ? &DataMod->TablaAulaList : nullptr);
-    const std::pair<const TextoDef *, ComboBusqueda *> recursos[] = {
-        {&t::LProfesTexto, wwDBLookupComboDlgProfesTexto},
-        {&t::LGruposTexto, wwDBLookupComboDlgGruposTexto},
-        {&t::LAulasTexto, wwDBLookupComboDlgAulasTexto}};
-    int fila = 0;
-    for (const auto &[texto, c] : recursos) {
-        auto *l = Nombra(new QLabel(grupo), *texto);
-        l->setBuddy(c->Linea());
-        g->addWidget(l, fila, 0);
-        g->addWidget(c, fila++, 1);
-    }
+    FilasCombos(g, grupo,
+                {{&t::LProfesTexto, wwDBLookupComboDlgProfesTexto},
+                 {&t::LGruposTexto, wwDBLookupComboDlgGruposTexto},
+                 {&t::LAulasTexto, wwDBLookupComboDlgAulasTexto}});
     g->setColumnStretch(1, 1);
     v->addWidget(grupo);
 
     auto *botones = new QGridLayout;
     botones->setSpacing(3);
-    auto boton = [w](const TextoDef &texto) {
-        auto *b = Nombra(new QPushButton(w), texto);
-        b->setAutoDefault(false);
-        return b;
-    };
-    BCopiarTexto = boton(t::BCopiarTexto);
-    BQuitarTexto = boton(t::BQuitarTexto);
-    BPonerTexto = boton(t::BPonerTexto);
-    BLimpiarTexto = boton(t::BLimpiarTexto);
+    BCopiarTexto = BotonSesion(w, t::BCopiarTexto);
+    BQuitarTexto = BotonSesion(w, t::BQuitarTexto);
+    BPonerTexto = BotonSesion(w, t::BPonerTexto);
+    BLimpiarTexto = BotonSesion(w, t::BLimpiarTexto);
     botones->addWidget(BCopiarTexto, 0, 0);
     botones->addWidget(BQuitarTexto, 0, 1);
     botones->addWidget(BPonerTexto, 1, 0);
@@ -262,7 +234,7 @@ void TFormInfoSesion::GuardaLineasTexto()
 {
     const TextoLibreRec *actual = RegTextoLibre(Edicion[1]);
     for (int k = 0; k < 5; ++k) {
-        const QString texto = DBLookupComboDlgTexto[std::size_t(k)]->Texto().left(kLinea);
+        const QString texto = DBLookupComboDlgTexto[std::size_t(k)]->Texto().left(kLineaTexto);
         if (!texto.isEmpty()) {
             if (actual && Linea(*actual, k) != texto) {
                 Edicion[1] = -1;
@@ -277,7 +249,7 @@ void TFormInfoSesion::GuardaLineasTexto()
 void TFormInfoSesion::DBLookupComboDlgTextoExit(int k)
 {
     if (cargando_) return;
-    const QString texto = DBLookupComboDlgTexto[std::size_t(k)]->Texto().left(kLinea);
+    const QString texto = DBLookupComboDlgTexto[std::size_t(k)]->Texto().left(kLineaTexto);
     AnadeLineaConocida(texto);
     PonLinea(TextoEditado, k, texto);
 }

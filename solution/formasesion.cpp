@@ -1,0 +1,101 @@
+#include "solution/formasesion.h"
+
+#include "core/busquedas.h"
+#include "core/modulo.h"
+#include "core/principal.h"
+#include "engine/edicion.h"
+#include "engine/edicion_textos.h"
+#include "engine/sesiones.h"
+#include "engine/sesionescrita.h"
+#include "platform/codepage.h"
+#include "platform/interfaz.h"
+#include "solution/buscases_textos.h"
+#include "solution/reasigna_textos.h"
+#include "ui/combobusqueda.h"
+#include "ui/traduccion.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+QLabel *DatoSesion(QWidget *padre, const char *nombre, bool rojo)
+{
+    auto *l = new QLabel(padre);
+    l->setObjectName(QLatin1String(nombre));
+    NoTraducir(l);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (rojo) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, Qt::red);
+        l->setPalette(p);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+QPushButton *BotonSesion(QWidget *padre, const TextoDef &texto)
+{
+    auto *b = Nombra(new QPushButton(padre), texto);
+    b->setAutoDefault(false);
+    return b;
+}
+
+ComboBusqueda *ComboLista(QWidget *padre, const char *nombre, plat::Tabla *lista,
+                          std::vector<ColumnaTabla> columnas, const QString &campo, int ancho)
+{
+    auto *c = new ComboBusqueda(padre);
+    c->setObjectName(QLatin1String(nombre));
+    c->PonTablaLista(lista);
+    c->PonCampoBusqueda(campo);
+    c->PonColumnas(std::move(columnas));
+    c->PonLongitudMaxima(ancho);
+    return c;
+}
+
+std::vector<ColumnaTabla> ColumnasLista()
+{
+    return {{QStringLiteral("ABREV"), QStringLiteral("Abrev"), 10},
+            {QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 40}};
+}
+
+ComboBusqueda *ComboLineaTexto(QWidget *padre, const QString &nombre)
+{
+    auto *c = ComboLista(padre, "", DataMod ? &DataMod->TablaTextosCelda : nullptr,
+                         {{QStringLiteral("TEXTO"), QStringLiteral("Texto"), kLineaTexto}},
+                         QStringLiteral("TEXTO"), kLineaTexto);
+    c->setObjectName(nombre);
+    c->PonBuscarPor(false);
+    return c;
+}
+
+void FilasCombos(QGridLayout *g, QWidget *padre,
+                 std::initializer_list<std::pair<const TextoDef *, ComboBusqueda *>> filas)
+{
+    int fila = 0;
+    for (const auto &[texto, combo] : filas) {
+        auto *l = Nombra(new QLabel(padre), *texto);
+        l->setBuddy(combo->Linea());
+        g->addWidget(l, fila, 0);
+        g->addWidget(combo, fila++, 1);
+    }
+}
+
+void TitulosListas(ComboBusqueda *prof, ComboBusqueda *grup, ComboBusqueda *aula)
+{
+    prof->PonTituloLista(Mensaje(txt::Otros::SListaProf));
+    grup->PonTituloLista(Mensaje(txt::Otros::SListaGrup));
+    aula->PonTituloLista(Mensaje(txt::Otros::SListaAulas));
+}
+
+void AbreLista(plat::Tabla *t)
+{
+    if (!t || t->Active()) return;
+    try {
+        t->Open();
+    } catch (const plat::ErrorTabla &) {
+        // A missing list leaves its combo without a list; the rest works.
+    }
+}

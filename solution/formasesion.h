@@ -1,0 +1,49 @@
+#pragma once
+// What the session information panel and the session editor build alike on
+// their two tabs: the value labels, buttons and list combos, the rows of a
+// label and its combo, the lists' captions.
+
+#include "core/modelo.h"
+#include "solution/reasigna.h"
+#include "ui/modelotabla.h"
+
+#include <initializer_list>
+#include <optional>
+#include <QString>
+#include <utility>
+#include <vector>
+
+class ComboBusqueda;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QWidget;
+struct TextoDef;
+namespace plat {
+class Tabla;
+}
+
+// The length of a free text's line.
+inline constexpr int kLineaTexto = 25;
+
+// A label that shows a value: named, never translated, selectable; red and
+// bold for the session's own subject, teacher, group and room.
+QLabel *DatoSesion(QWidget *padre, const char *nombre, bool rojo = false);
+// A button that Enter does not press.
+QPushButton *BotonSesion(QWidget *padre, const TextoDef &texto);
+// A combo that looks up `campo` in list `lista`, showing `columnas`.
+ComboBusqueda *ComboLista(QWidget *padre, const char *nombre, plat::Tabla *lista,
+                          std::vector<ColumnaTabla> columnas, const QString &campo = QStringLiteral("ABREV"),
+                          int ancho = 10);
+// The abbreviation and the name of a teacher or room list.
+std::vector<ColumnaTabla> ColumnasLista();
+// The combo of free-text line `nombre` over the known lines.
+ComboBusqueda *ComboLineaTexto(QWidget *padre, const QString &nombre);
+// A row of grid g a combo: its caption, as the combo's buddy, then the combo.
+void FilasCombos(QGridLayout *g, QWidget *padre,
+                 std::initializer_list<std::pair<const TextoDef *, ComboBusqueda *>> filas);
+// The captions of the lists of a teacher, a group and a room combo.
+void TitulosListas(ComboBusqueda *prof, ComboBusqueda *grup, ComboBusqueda *aula);
+// Opens a list a combo reads; one that cannot be read leaves its combo
+// without a list.
+void AbreLista(plat::Tabla *t);
