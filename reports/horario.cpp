@@ -61,6 +61,17 @@ bool FiltroHorarios::Deja(int posicion, const QString &abrev, const QString &dep
     return true;
 }
 
+void PonPapelDeConf(PapelInforme &papel, const ConfCeldaRec &r)
+{
+    papel.AnchoMm = r.AnchoPapel;
+    papel.AltoMm = r.AltoPapel;
+    papel.MargenSup = r.MargenSup;
+    papel.MargenIzq = r.MargenIzq;
+    papel.MargenInf = r.MargenInf;
+    papel.MargenDer = r.MargenDer;
+    papel.Columnas = 1;
+}
+
 TFormHorario::TFormHorario(ConfCelda &conf, int tipo)
     : Conf(conf), Tipo(tipo), Tabla(tipo == 1   ? ListaProf
                                     : tipo == 2 ? ListaGrup
@@ -124,12 +135,7 @@ void TFormHorario::PreparaPagina()
 {
     ConfCeldaRec &r = Conf.Rec;
     PapelInforme &papel = QR.Papel;
-    papel.AnchoMm = r.AnchoPapel;
-    papel.AltoMm = r.AltoPapel;
-    papel.MargenSup = r.MargenSup;
-    papel.MargenIzq = r.MargenIzq;
-    papel.MargenInf = r.MargenInf;
-    papel.MargenDer = r.MargenDer;
+    PonPapelDeConf(papel, r);
     papel.Columnas = std::max(1, int(r.Columnas));
     papel.EspacioColumnasMm = papel.Columnas > 1 ? 5 : 0;
 

@@ -37,6 +37,9 @@ struct FiltroHorarios
     bool Deja(int posicion, const QString &abrev, const QString &depart, bool profes) const;
 };
 
+// The paper size and margins of a print layout record, on one column.
+void PonPapelDeConf(PapelInforme &papel, const ConfCeldaRec &r);
+
 // A teacher, group or room as the print reads it from its working table.
 struct RegistroHorario
 {

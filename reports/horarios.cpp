@@ -48,14 +48,7 @@ QFont TFormHorarios::Fuente(int i) const
 bool TFormHorarios::PreparaPagina()
 {
     ConfCeldaRec &r = ConfImpresion.Rec;
-    PapelInforme &papel = QR.Papel;
-    papel.AnchoMm = r.AnchoPapel;
-    papel.AltoMm = r.AltoPapel;
-    papel.MargenSup = r.MargenSup;
-    papel.MargenIzq = r.MargenIzq;
-    papel.MargenInf = r.MargenInf;
-    papel.MargenDer = r.MargenDer;
-    papel.Columnas = 1;
+    PonPapelDeConf(QR.Papel, r);
 
     const QString o = QStringLiteral("O");
     AltoTextoFila = AltoTexto(o, Fuente(24)) + 2;
