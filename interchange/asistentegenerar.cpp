@@ -50,44 +50,41 @@ TFormAsistenteGenerar::TFormAsistenteGenerar(QWidget *owner)
                 {t::LTitulo, t::BAnterior, t::BSiguiente, t::BAyuda, t::BCerrar}, QSize(620, 340), 10046, 3)
 {
     FormAsistenteGenerar = this;
-    auto radio = [](QWidget *padre, QButtonGroup *grupo, const TextoDef &texto) {
-        auto *b = Nombra(new QRadioButton(padre), texto);
+    // A choice of the step's group, below the ones before it.
+    auto radio = [](QVBoxLayout *v, QButtonGroup *grupo, const TextoDef &texto) {
+        auto *b = Nombra(new QRadioButton(v->parentWidget()), texto);
         grupo->addButton(b);
+        v->addWidget(b);
         return b;
     };
 
     Draw3D1 = NuevoPaso("Draw3D1");
     auto *acciones = new QButtonGroup(Draw3D1);
     LTexto1 = Destacado(Nombra(new QLabel(Draw3D1), t::LTexto1));
-    RBPonerTodas = radio(Draw3D1, acciones, t::RBPonerTodas);
-    RBPonerNoColocadas = radio(Draw3D1, acciones, t::RBPonerNoColocadas);
-    RBPonerEditada = radio(Draw3D1, acciones, t::RBPonerEditada);
-    RBPonerActual = radio(Draw3D1, acciones, t::RBPonerActual);
-    RBMoverNoCondic = radio(Draw3D1, acciones, t::RBMoverNoCondic);
-    RBMoverMarcadas = radio(Draw3D1, acciones, t::RBMoverMarcadas);
-    RBMoverEditada = radio(Draw3D1, acciones, t::RBMoverEditada);
-    RBMoverActual = radio(Draw3D1, acciones, t::RBMoverActual);
-    RBPonerNoColocadas->setChecked(true);
     auto *v1 = new QVBoxLayout(Draw3D1);
     v1->addWidget(LTexto1);
-    for (QRadioButton *b : {RBPonerTodas, RBPonerNoColocadas, RBPonerEditada, RBPonerActual, RBMoverNoCondic,
-                            RBMoverMarcadas, RBMoverEditada, RBMoverActual})
-        v1->addWidget(b);
+    RBPonerTodas = radio(v1, acciones, t::RBPonerTodas);
+    RBPonerNoColocadas = radio(v1, acciones, t::RBPonerNoColocadas);
+    RBPonerEditada = radio(v1, acciones, t::RBPonerEditada);
+    RBPonerActual = radio(v1, acciones, t::RBPonerActual);
+    RBMoverNoCondic = radio(v1, acciones, t::RBMoverNoCondic);
+    RBMoverMarcadas = radio(v1, acciones, t::RBMoverMarcadas);
+    RBMoverEditada = radio(v1, acciones, t::RBMoverEditada);
+    RBMoverActual = radio(v1, acciones, t::RBMoverActual);
+    RBPonerNoColocadas->setChecked(true);
     v1->addStretch(1);
 
     Draw3D2 = NuevoPaso("Draw3D2");
     auto *presets = new QButtonGroup(Draw3D2);
     LTexto2 = Destacado(Nombra(new QLabel(Draw3D2), t::LTexto2));
-    RBPrueba = radio(Draw3D2, presets, t::RBPrueba);
-    RBMedia1 = radio(Draw3D2, presets, t::RBMedia1);
-    RBMedia2 = radio(Draw3D2, presets, t::RBMedia2);
-    RBAlta = radio(Draw3D2, presets, t::RBAlta);
-    RBMedia1->setChecked(true);
-    CBMostrarCambios = Nombra(new QCheckBox(Draw3D2), t::CBMostrarCambios);
     auto *v2 = new QVBoxLayout(Draw3D2);
     v2->addWidget(LTexto2);
-    for (QRadioButton *b : {RBPrueba, RBMedia1, RBMedia2, RBAlta})
-        v2->addWidget(b);
+    RBPrueba = radio(v2, presets, t::RBPrueba);
+    RBMedia1 = radio(v2, presets, t::RBMedia1);
+    RBMedia2 = radio(v2, presets, t::RBMedia2);
+    RBAlta = radio(v2, presets, t::RBAlta);
+    RBMedia1->setChecked(true);
+    CBMostrarCambios = Nombra(new QCheckBox(Draw3D2), t::CBMostrarCambios);
     v2->addSpacing(12);
     v2->addWidget(CBMostrarCambios);
     v2->addStretch(1);
