@@ -52,31 +52,6 @@ plat::Tabla *Tabla(plat::Tabla TDataMod::*t)
     return DataMod ? &(DataMod->*t) : nullptr;
 }
 
-QString Linea(const TextoLibreRec &r, int k)
-{
-    return plat::DesdeAnsiCampo(r.Lineas[k], sizeof r.Lineas[k]);
-}
-
-void AnadeLineaConocida(const QString &texto)
-{
-    if (texto.isEmpty() || !DataMod) return;
-    plat::Tabla &t = DataMod->TablaTextosCelda;
-    try {
-        if (!t.Active()) t.Open();
-        if (t.IndexName().compare(QLatin1String("TEXTO"), Qt::CaseInsensitive) != 0)
-            t.SetIndexName(QStringLiteral("TEXTO"));
-        if (!t.FindKey({texto})) {
-            t.Append();
-            t.FieldByName(QStringLiteral("TEXTO")).SetAsString(texto);
-            t.Post();
-        }
-    } catch (const plat::ErrorTabla &) {
-        if (t.Active() &&
-            (t.State() == plat::EstadoTabla::Edicion || t.State() == plat::EstadoTabla::Insercion))
-            t.Cancel();
-    }
-}
-
 // A connection number as the entries' table writes it ("%03d"), or none.
 int NumeroConex(const QString &texto)
 {
@@ -528,16 +503,12 @@ void TFormEditarSesion1::PresentaTextoLibre()
     if (R && R->Celda < 0) R = nullptr;
     MuestraTextoLibre(R ? Edicion[1] : -1);
     for (int k = 0; k < 5; ++k)
-        wwDBLookupComboDlgTexto[std::size_t(k)]->PonTexto(R ? Linea(*R, k) : QString());
+        wwDBLookupComboDlgTexto[std::size_t(k)]->PonTexto(R ? LineaTexto(*R, k) : QString());
     wwDBLookupComboDlgProfesTexto->PonTexto(R ? AbrevRecurso(ListaProf, R->Prof) : QString());
     wwDBLookupComboDlgGruposTexto->PonTexto(R ? AbrevRecurso(ListaGrup, R->Grup) : QString());
     wwDBLookupComboDlgAulasTexto->PonTexto(R ? AbrevRecurso(ListaAula, R->Aula) : QString());
-    if (RecursosCelda == ListaProf)
-        wwDBLookupComboDlgProfesTexto->PonTexto(AbrevRecurso(ListaProf, RecursoCelda));
-    else if (RecursosCelda == ListaGrup)
-        wwDBLookupComboDlgGruposTexto->PonTexto(AbrevRecurso(ListaGrup, RecursoCelda));
-    else if (RecursosCelda == ListaAula)
-        wwDBLookupComboDlgAulasTexto->PonTexto(AbrevRecurso(ListaAula, RecursoCelda));
+    PrefijaRecursoCelda(RecursosCelda, RecursoCelda, wwDBLookupComboDlgProfesTexto,
+                        wwDBLookupComboDlgGruposTexto, wwDBLookupComboDlgAulasTexto);
     // A report row has no cell to write into.
     BOKTextos->setEnabled(!DesdeInforme);
 }
@@ -688,30 +659,9 @@ void TFormEditarSesion1::wwDBLookupComboDlgTextoExit(int k)
 void TFormEditarSesion1::BOKTextosClick()
 {
     if (DesdeInforme) return;
-    struct Recurso
-    {
-        ComboBusqueda *combo;
-        const ProfRec *tabla;
-        std::int32_t *cuenta;
-        const TextoDef *desconocido;
-        std::int32_t id = IdVacio;
-    };
-    Recurso recursos[3] = {{wwDBLookupComboDlgProfesTexto, ListaProf, &NProf, &txt::Otros::SProfDesc},
-                           {wwDBLookupComboDlgGruposTexto, ListaGrup, &NGrup, &txt::Otros::SGrupDesc},
-                           {wwDBLookupComboDlgAulasTexto, ListaAula, &NAula, &txt::Otros::SAulaDesc}};
-    bool alguno = false;
-    for (Recurso &r : recursos) {
-        const QString texto = r.combo->Texto().left(10).trimmed();
-        if (texto.isEmpty()) continue;
-        NBuscaAbrev = r.cuenta;
-        const std::string a = plat::AAnsi(texto);
-        r.id = BuscaAbrev(r.tabla, a.c_str(), -1);
-        if (r.id >= IdVarios) {
-            plat::Ui().Caja(Mensaje(*r.desconocido), TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
-            return;
-        }
-        alguno = true;
-    }
+    const std::optional<RecursosTexto> recursos = LeeRecursosTexto(
+        wwDBLookupComboDlgProfesTexto, wwDBLookupComboDlgGruposTexto, wwDBLookupComboDlgAulasTexto);
+    if (!recursos) return;
     TextoLibreRec lineas;
     VaciaTextoLibre(lineas);
     bool escrito = false;
@@ -721,7 +671,7 @@ void TFormEditarSesion1::BOKTextosClick()
         escrito = escrito || !texto.isEmpty();
     }
     TextoLibreRec *R = RegTextoLibre(Edicion[1]);
-    if (!alguno || !escrito) {
+    if (!recursos->alguno || !escrito) {
         // No timetable or no lines: the text goes, and nothing is claimed.
         if (R) VaciaTextoLibre(*R);
         Edicion[1] = -1;
@@ -734,9 +684,9 @@ void TFormEditarSesion1::BOKTextosClick()
         }
         std::memcpy(R->Lineas, lineas.Lineas, sizeof R->Lineas);
         R->Celda = std::int16_t(DiaCelda * NHoras * 2 + FranjaCelda);
-        R->Prof = recursos[0].id;
-        R->Grup = recursos[1].id;
-        R->Aula = recursos[2].id;
+        R->Prof = recursos->prof;
+        R->Grup = recursos->grup;
+        R->Aula = recursos->aula;
         Edicion[1] = int(R - ListaTextosLibres);
     }
     SolucionModificada = 1;

@@ -99,3 +99,69 @@ void AbreLista(plat::Tabla *t)
         // A missing list leaves its combo without a list; the rest works.
     }
 }
+
+QString LineaTexto(const TextoLibreRec &r, int k)
+{
+    return plat::DesdeAnsiCampo(r.Lineas[k], sizeof r.Lineas[k]);
+}
+
+void AnadeLineaConocida(const QString &texto)
+{
+    if (texto.isEmpty() || !DataMod) return;
+    plat::Tabla &t = DataMod->TablaTextosCelda;
+    try {
+        if (!t.Active()) t.Open();
+        if (t.IndexName().compare(QLatin1String("TEXTO"), Qt::CaseInsensitive) != 0)
+            t.SetIndexName(QStringLiteral("TEXTO"));
+        if (!t.FindKey({texto})) {
+            t.Append();
+            t.FieldByName(QStringLiteral("TEXTO")).SetAsString(texto);
+            t.Post();
+        }
+    } catch (const plat::ErrorTabla &) {
+        // The list of known lines is a help; the text itself is kept.
+        if (t.Active() &&
+            (t.State() == plat::EstadoTabla::Edicion || t.State() == plat::EstadoTabla::Insercion))
+            t.Cancel();
+    }
+}
+
+void PrefijaRecursoCelda(const ProfRec *tabla, int recurso, ComboBusqueda *prof, ComboBusqueda *grup,
+                         ComboBusqueda *aula)
+{
+    if (tabla == ListaProf)
+        prof->PonTexto(AbrevRecurso(ListaProf, recurso));
+    else if (tabla == ListaGrup)
+        grup->PonTexto(AbrevRecurso(ListaGrup, recurso));
+    else if (tabla == ListaAula)
+        aula->PonTexto(AbrevRecurso(ListaAula, recurso));
+}
+
+std::optional<RecursosTexto> LeeRecursosTexto(ComboBusqueda *prof, ComboBusqueda *grup, ComboBusqueda *aula)
+{
+    struct Recurso
+    {
+        ComboBusqueda *combo;
+        const ProfRec *tabla;
+        std::int32_t *cuenta;
+        const TextoDef *desconocido;
+        std::int32_t *id;
+    };
+    RecursosTexto leidos;
+    const Recurso recursos[3] = {{prof, ListaProf, &NProf, &txt::Otros::SProfDesc, &leidos.prof},
+                                 {grup, ListaGrup, &NGrup, &txt::Otros::SGrupDesc, &leidos.grup},
+                                 {aula, ListaAula, &NAula, &txt::Otros::SAulaDesc, &leidos.aula}};
+    for (const Recurso &r : recursos) {
+        const QString texto = r.combo->Texto().left(10).trimmed();
+        if (texto.isEmpty()) continue;
+        NBuscaAbrev = r.cuenta;
+        const std::string a = plat::AAnsi(texto);
+        *r.id = BuscaAbrev(r.tabla, a.c_str(), -1);
+        if (*r.id >= IdVarios) {
+            plat::Ui().Caja(Mensaje(*r.desconocido), TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
+            return std::nullopt;
+        }
+        leidos.alguno = true;
+    }
+    return leidos;
+}

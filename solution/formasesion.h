@@ -1,7 +1,8 @@
 #pragma once
-// What the session information panel and the session editor build alike on
-// their two tabs: the value labels, buttons and list combos, the rows of a
-// label and its combo, the lists' captions.
+// What the session information panel and the session editor build and do
+// alike on their two tabs: the value labels, buttons and list combos, the
+// rows of a label and its combo, the lists' captions, and on the free-text
+// tab the known lines and the teacher, group or room a text is placed for.
 
 #include "core/modelo.h"
 #include "solution/reasigna.h"
@@ -47,3 +48,22 @@ void TitulosListas(ComboBusqueda *prof, ComboBusqueda *grup, ComboBusqueda *aula
 // Opens a list a combo reads; one that cannot be read leaves its combo
 // without a list.
 void AbreLista(plat::Tabla *t);
+
+// The text of line k of a free text.
+QString LineaTexto(const TextoLibreRec &r, int k);
+// A line the known lines (textocel.dbf) lack is added to them.
+void AnadeLineaConocida(const QString &texto);
+// The combo of the timetable's own teacher, group or room shows it.
+void PrefijaRecursoCelda(const ProfRec *tabla, int recurso, ComboBusqueda *prof, ComboBusqueda *grup,
+                         ComboBusqueda *aula);
+
+// The teacher, group and room a free text is placed for (IdVacio for an
+// empty combo), and whether any combo names one.
+struct RecursosTexto
+{
+    std::int32_t prof = IdVacio, grup = IdVacio, aula = IdVacio;
+    bool alguno = false;
+};
+// Reads the three combos; none, the user told, when one names no teacher,
+// group or room.
+std::optional<RecursosTexto> LeeRecursosTexto(ComboBusqueda *prof, ComboBusqueda *grup, ComboBusqueda *aula);

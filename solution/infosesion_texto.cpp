@@ -42,37 +42,9 @@ namespace {
 
 namespace t = txt::InfoSesion;
 
-QString Linea(const TextoLibreRec &r, int k)
-{
-    return plat::DesdeAnsiCampo(r.Lineas[k], sizeof r.Lineas[k]);
-}
-
 void PonLinea(TextoLibreRec &r, int k, const QString &texto)
 {
     plat::CopiaAnsiCampo(r.Lineas[k], sizeof r.Lineas[k], texto.left(kLineaTexto));
-}
-
-// A line the known lines lack is added to them.
-void AnadeLineaConocida(const QString &texto)
-{
-    if (texto.isEmpty() || !DataMod) return;
-    plat::Tabla &t = DataMod->TablaTextosCelda;
-    try {
-        if (!t.Active()) t.Open();
-        const QString indice = t.IndexName();
-        if (indice.compare(QLatin1String("TEXTO"), Qt::CaseInsensitive) != 0)
-            t.SetIndexName(QStringLiteral("TEXTO"));
-        if (!t.FindKey({texto})) {
-            t.Append();
-            t.FieldByName(QStringLiteral("TEXTO")).SetAsString(texto);
-            t.Post();
-        }
-    } catch (const plat::ErrorTabla &) {
-        // The list of known lines is a help; the text itself is kept.
-        if (t.Active() &&
-            (t.State() == plat::EstadoTabla::Edicion || t.State() == plat::EstadoTabla::Insercion))
-            t.Cancel();
-    }
 }
 
 bool Igual(const TextoLibreRec &a, const TextoLibreRec &b)
@@ -198,17 +170,13 @@ void TFormInfoSesion::PresentaTextoLibre()
         b->setEnabled(false);
     // The timetable's own resource wins.
     auto prefija = [this] {
-        if (RecursosCelda == ListaProf)
-            wwDBLookupComboDlgProfesTexto->PonTexto(AbrevRecurso(ListaProf, RecursoCelda));
-        else if (RecursosCelda == ListaGrup)
-            wwDBLookupComboDlgGruposTexto->PonTexto(AbrevRecurso(ListaGrup, RecursoCelda));
-        else if (RecursosCelda == ListaAula)
-            wwDBLookupComboDlgAulasTexto->PonTexto(AbrevRecurso(ListaAula, RecursoCelda));
+        PrefijaRecursoCelda(RecursosCelda, RecursoCelda, wwDBLookupComboDlgProfesTexto,
+                            wwDBLookupComboDlgGruposTexto, wwDBLookupComboDlgAulasTexto);
     };
     prefija();
     CargaTextoEditado(Edicion[3]);
     for (int k = 0; k < 5; ++k)
-        DBLookupComboDlgTexto[std::size_t(k)]->PonTexto(Linea(TextoEditado, k));
+        DBLookupComboDlgTexto[std::size_t(k)]->PonTexto(LineaTexto(TextoEditado, k));
     const TextoLibreRec *R = Colocado(Edicion[3]);
     if (R) {
         wwDBLookupComboDlgProfesTexto->PonTexto(AbrevRecurso(ListaProf, R->Prof));
@@ -236,7 +204,7 @@ void TFormInfoSesion::GuardaLineasTexto()
     for (int k = 0; k < 5; ++k) {
         const QString texto = DBLookupComboDlgTexto[std::size_t(k)]->Texto().left(kLineaTexto);
         if (!texto.isEmpty()) {
-            if (actual && Linea(*actual, k) != texto) {
+            if (actual && LineaTexto(*actual, k) != texto) {
                 Edicion[1] = -1;
                 actual = nullptr;
             }
@@ -325,34 +293,13 @@ void TFormInfoSesion::BPonerTextoClick()
     }
 
     // The resources are checked before any record is touched.
-    struct Recurso
-    {
-        ComboBusqueda *combo;
-        const ProfRec *tabla;
-        std::int32_t *cuenta;
-        const TextoDef *desconocido;
-        std::int32_t id = IdVacio;
-    };
-    Recurso recursos[3] = {{wwDBLookupComboDlgProfesTexto, ListaProf, &NProf, &txt::Otros::SProfDesc},
-                           {wwDBLookupComboDlgGruposTexto, ListaGrup, &NGrup, &txt::Otros::SGrupDesc},
-                           {wwDBLookupComboDlgAulasTexto, ListaAula, &NAula, &txt::Otros::SAulaDesc}};
-    bool alguno = false;
-    for (Recurso &r : recursos) {
-        const QString texto = r.combo->Texto().left(10).trimmed();
-        if (texto.isEmpty()) continue;
-        NBuscaAbrev = r.cuenta;
-        const std::string a = plat::AAnsi(texto);
-        r.id = BuscaAbrev(r.tabla, a.c_str(), -1);
-        if (r.id >= IdVarios) {
-            plat::Ui().Caja(Mensaje(*r.desconocido), TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
-            return;
-        }
-        alguno = true;
-    }
+    const std::optional<RecursosTexto> recursos = LeeRecursosTexto(
+        wwDBLookupComboDlgProfesTexto, wwDBLookupComboDlgGruposTexto, wwDBLookupComboDlgAulasTexto);
+    if (!recursos) return;
 
     TextoLibreRec *R = RegTextoLibre(Edicion[3]);
     if (R && R->Celda != celda) R = nullptr; // placed elsewhere: copied, not moved
-    if (!alguno || !lineas) {
+    if (!recursos->alguno || !lineas) {
         // A text without a timetable, or without lines, is no text: the one
         // at the cell goes; nothing is claimed for it.
         if (R) {
@@ -373,9 +320,9 @@ void TFormInfoSesion::BPonerTextoClick()
         }
         std::memcpy(R->Lineas, TextoEditado.Lineas, sizeof R->Lineas);
         R->Celda = std::int16_t(celda);
-        R->Prof = recursos[0].id;
-        R->Grup = recursos[1].id;
-        R->Aula = recursos[2].id;
+        R->Prof = recursos->prof;
+        R->Grup = recursos->grup;
+        R->Aula = recursos->aula;
         const int k = int(R - ListaTextosLibres);
         Edicion[1] = Edicion[3] = k;
         SolucionModificada = 1;
