@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -307,7 +308,7 @@ TFormAnadirGrupo::TFormAnadirGrupo(QWidget *owner)
     DBGridAsigGrup->FijaColumnas({{QStringLiteral("ASIG"), Mensaje(txt::Otros::SAsig), 8},
                                   {QStringLiteral("PROF"), Mensaje(txt::Otros::SProf), 8},
                                   {QStringLiteral("NHORAS"), Mensaje(txt::Otros::SNHor), 5},
-                                  {QStringLiteral("SESI"), Mensaje(txt::Otros::SSesiones), 12}});
+                                  {QStringLiteral("SESI"), Mensaje(txt::Otros::SSesiones), 10}});
     DBGridAsigGrup->PonLineasTitulo(2);
     DBGridAsigGrup->PonEditor(QStringLiteral("ASIG"), wwDBLookupComboDlgNomAsg);
     DBGridAsigGrup->PonEditor(QStringLiteral("PROF"), wwDBLookupComboDlgProfes);
@@ -320,6 +321,28 @@ TFormAnadirGrupo::TFormAnadirGrupo(QWidget *owner)
                                   {QStringLiteral("NIVEL"), Mensaje(txt::Otros::SNivel), 4},
                                   {QStringLiteral("CURSO"), Mensaje(txt::Otros::SCurso), 4},
                                   {QStringLiteral("GRUPO"), Mensaje(txt::Otros::SGrupo), 4}});
+    // The created groups are read whole: each column at least as wide as its
+    // title, and the grid as wide as its columns.
+    {
+        const QHeaderView *h = wwDBGridGrupos->horizontalHeader();
+        const int margen = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        const int cifra = wwDBGridGrupos->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        for (int c = 0; c < wwDBGridGrupos->model()->columnCount(); ++c) {
+            const QString titulo = wwDBGridGrupos->model()->headerData(c, Qt::Horizontal).toString();
+            int largo = 0;
+            for (const QString &linea : titulo.split(QLatin1Char('\n')))
+                largo = std::max(largo, h->fontMetrics().horizontalAdvance(linea));
+            // Widths are kept in characters, with 8 pixels of border.
+            const int caracteres = (largo + 2 * margen - 8 + cifra - 1) / cifra;
+            if (wwDBGridGrupos->columnWidth(c) < largo + 2 * margen)
+                wwDBGridGrupos->PonAnchoColumna(wwDBGridGrupos->CampoDeColumna(c), caracteres);
+        }
+        int ancho = wwDBGridGrupos->verticalHeader()->sizeHint().width() + 2 * wwDBGridGrupos->frameWidth() +
+                    wwDBGridGrupos->verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < wwDBGridGrupos->model()->columnCount(); ++c)
+            ancho += wwDBGridGrupos->columnWidth(c);
+        wwDBGridGrupos->setMinimumWidth(ancho);
+    }
     wwDBNavigator2->PonTabla(grupos2_.get());
     wwDBGridGrupos->OnRowChanged = [this] { wwDBGridGruposRowChanged(); };
 

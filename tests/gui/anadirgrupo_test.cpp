@@ -28,10 +28,12 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -184,6 +186,20 @@ TEST_F(GrupoPlantilla, ANewGroupIsCreatedFromItsLevelAndCourse)
         EXPECT_EQ(d->SGOptativas->item(quedan.size(), 1)->text(), "Lengua Castellana y Literatura");
         esperadas = Lista();
         GuardaCaptura(d, "anadir_grupo");
+        // "Grupos creados" shows its columns whole, titles included.
+        {
+            const RejillaDatos *r = d->wwDBGridGrupos;
+            const QHeaderView *h = r->horizontalHeader();
+            const int margen = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            int total = 0;
+            for (int c = 0; c < r->model()->columnCount(); ++c) {
+                const QString titulo = r->model()->headerData(c, Qt::Horizontal).toString();
+                EXPECT_GE(r->columnWidth(c), h->fontMetrics().horizontalAdvance(titulo) + 2 * margen)
+                    << qPrintable(titulo);
+                total += r->columnWidth(c);
+            }
+            EXPECT_LE(total, r->viewport()->width());
+        }
         d->BCrearGrupo->click();
         d->BCrearGrupo->click();
         // "Grupos creados" lists it once.
