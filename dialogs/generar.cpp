@@ -30,6 +30,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
@@ -157,7 +159,12 @@ TFormGenerar::TFormGenerar(QWidget *padre) : QDialog(padre)
     potencia->addWidget(TrackBarPotencia, 0, 1);
     labPot = Contador("labPot");
     potencia->addWidget(labPot, 0, 2);
-    potencia->addWidget(Nombra(new QLabel(marco), txt::Generar::LEscalaPotencia), 1, 1);
+    auto *escala = Nombra(new QLabel(marco), txt::Generar::LEscalaPotencia);
+    potencia->addWidget(escala, 1, 1);
+    // The scale is a text spaced for the slider's ticks: the slider keeps its
+    // width however wide the dialog grows.
+    TrackBarPotencia->setFixedWidth(escala->sizeHint().width());
+    potencia->setColumnStretch(3, 1);
 
     auto *tiempos = new QGridLayout;
     izquierda->addLayout(tiempos);
@@ -314,7 +321,42 @@ void TFormGenerar::FormCreate()
         } catch (const plat::ErrorTabla &) {
         }
     }
+    AnchoConjuntos();
     MuestraConjunto();
+}
+
+// The box is as wide as the longest description of the weight sets, so that
+// the weights written in it are read whole whichever set is shown; but no
+// wider than 50 characters, or the long descriptions of the wizard's sets
+// would stretch the whole dialog: those are read whole in the box's tip.
+void TFormGenerar::AnchoConjuntos()
+{
+    plat::Tabla *t = TablaConfGen();
+    if (!t || !t->Active() || t->IsEmpty()) return;
+    const plat::Marca marca = t->GetBookmark();
+    t->DisableControls();
+    for (t->First(); !t->Eof(); t->Next())
+        AnchoParaConjunto(t->FieldByName(QStringLiteral("DESCRIP")).AsString());
+    try {
+        t->GotoBookmark(marca);
+    } catch (const plat::ErrorTabla &) {
+        t->First();
+    }
+    t->EnableControls();
+}
+
+void TFormGenerar::AnchoParaConjunto(const QString &texto)
+{
+    QStyleOptionFrame o;
+    o.initFrom(wwDBEditConfGen);
+    const int marco =
+        wwDBEditConfGen->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, wwDBEditConfGen);
+    const QMargins m = wwDBEditConfGen->textMargins();
+    const QFontMetrics fm = wwDBEditConfGen->fontMetrics();
+    const int anchoTexto = std::min(fm.horizontalAdvance(texto.trimmed()), 50 * fm.averageCharWidth());
+    // 8: the inner margin QLineEdit keeps around its text.
+    const int ancho = anchoTexto + 2 * marco + m.left() + m.right() + 8;
+    if (ancho > wwDBEditConfGen->minimumWidth()) wwDBEditConfGen->setMinimumWidth(ancho);
 }
 
 void TFormGenerar::MuestraConjunto()
@@ -325,7 +367,9 @@ void TFormGenerar::MuestraConjunto()
         if (t->Eof() && t->Bof()) t->First();
         texto = t->FieldByName(QStringLiteral("DESCRIP")).AsString();
     }
+    AnchoParaConjunto(texto);
     wwDBEditConfGen->setText(texto);
+    wwDBEditConfGen->setToolTip(texto.trimmed());
     wwDBEditConfGen->setCursorPosition(0);
 }
 

@@ -133,6 +133,8 @@ private:
     void FormClose();
     void NuevasMarcas();
     void MuestraConjunto();
+    void AnchoConjuntos();
+    void AnchoParaConjunto(const QString &texto);
     void MueveConjunto(int como);
     void ActualizaRelojes();
     QLabel *Contador(const char *nombre);

@@ -207,6 +207,14 @@ TEST_F(Condiciones, AdvancedGenerationHasATreeOfItsOwn)
     d.TreeCondiciones->expandAll();
     d.TreeCondiciones->setCurrentItem(d.NodoArbol(kNodoAlternancia));
     GuardaCaptura(&d, QStringLiteral("FormGenerarArbol"));
+    // The weight set's description is read whole, though the wizard's long
+    // ones are in the table too, and they do not stretch the dialog.
+    {
+        const QLineEdit *e = d.wwDBEditConfGen;
+        EXPECT_EQ(e->text(), QStringLiteral("Configuración inicial (50,20,10,50,5)"));
+        EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(e->text()) + 8);
+        EXPECT_LE(d.width(), 900);
+    }
     // Unchecking it drops the changes and loads the simple tree.
     d.CBGenAvanzada->click();
     EXPECT_EQ(MostrarCambios, 0);
