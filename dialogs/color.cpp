@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -41,6 +42,34 @@ void FormaColor::paintEvent(QPaintEvent *)
     if (Estilo >= 2 && Estilo <= 7) p.fillRect(rect(), Qt::white);
     p.setBrush(BrochaWindows(Color, Estilo));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+bool EtiquetaMuestra::Contorneada() const
+{
+    const auto *forma = qobject_cast<const FormaColor *>(parentWidget());
+    if (!forma || forma->Estilo == 0) return false;
+    // Light enough to be lost on white (white, cream, yellow, light cyan...).
+    const QColor c = palette().color(QPalette::WindowText).toRgb();
+    const double luz = 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF();
+    return luz > 0.7;
+}
+
+void EtiquetaMuestra::paintEvent(QPaintEvent *e)
+{
+    if (!Contorneada()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QFontMetricsF fm(font());
+    const QRectF r = contentsRect();
+    const QPointF origen(r.left() + (r.width() - fm.horizontalAdvance(text())) / 2,
+                         r.top() + (r.height() - fm.height()) / 2 + fm.ascent());
+    QPainterPath trazo;
+    trazo.addText(origen, font(), text());
+    p.strokePath(trazo, QPen(QColor(96, 96, 96), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.fillPath(trazo, palette().color(QPalette::WindowText));
 }
 
 void PonColorTexto(QLabel *l, std::int32_t color)
@@ -202,7 +231,7 @@ TFormColor::TFormColor(QWidget *owner) : FormaModal(owner)
     ShapeMuestraSolido->setObjectName(QStringLiteral("ShapeMuestraSolido"));
     muestras->addWidget(ShapeMuestra);
     muestras->addWidget(ShapeMuestraSolido);
-    LabelMuestra = Nombra(new QLabel(ShapeMuestra), t::LabelMuestra);
+    LabelMuestra = Nombra(new EtiquetaMuestra(ShapeMuestra), t::LabelMuestra);
     LabelMuestraSolido = Nombra(new QLabel(ShapeMuestraSolido), t::LabelMuestraSolido);
     for (QLabel *l : {LabelMuestra, LabelMuestraSolido}) {
         auto *c = new QVBoxLayout(l->parentWidget());

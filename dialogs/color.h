@@ -16,12 +16,12 @@
 #include "ui/formas.h"
 
 #include <cstdint>
+#include <QLabel>
 #include <QListWidget>
 #include <QWidget>
 
 class QComboBox;
 class QColorDialog;
-class QLabel;
 class QPushButton;
 
 namespace plat {
@@ -40,6 +40,21 @@ public:
     void PonEstilo(int estilo) { PonBrocha(Color, estilo); }
     std::int32_t Color = 0xFFFFFF;
     int Estilo = 0;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+};
+
+// The "Texto" of a sample. On a hatched or clear shape the text stands on
+// white paper, where a text as light as the paper would not be seen: it is
+// then drawn with a grey outline, so the sample still shows its colour.
+class EtiquetaMuestra : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    // Whether the text is drawn outlined now.
+    bool Contorneada() const;
 
 protected:
     void paintEvent(QPaintEvent *e) override;

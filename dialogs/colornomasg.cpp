@@ -47,7 +47,7 @@ TFormColorNomAsg::TFormColorNomAsg(QWidget *owner) : QWidget(owner)
     sobre->addWidget(ShapeMuestra);
     LabelMuestraSolido = Nombra(new QLabel(ShapeMuestraSolido), t::LabelMuestraSolido);
     sobre->addWidget(LabelMuestraSolido, 1, Qt::AlignCenter);
-    LabelMuestra = Nombra(new QLabel(ShapeMuestra), t::LabelMuestra);
+    LabelMuestra = Nombra(new EtiquetaMuestra(ShapeMuestra), t::LabelMuestra);
     auto *centro = new QVBoxLayout(ShapeMuestra);
     centro->addWidget(LabelMuestra, 0, Qt::AlignCenter);
     for (QLabel *l : {LabelMuestra, LabelMuestraSolido}) {

@@ -14,6 +14,7 @@
 #include "ui/colores.h"
 #include "ui/lienzo.h"
 
+#include <cstdlib>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
@@ -82,6 +83,15 @@ TEST_F(ColorAsig, ASubjectsColourChosenIsSeenInThePaintedTimetable)
             EXPECT_EQ(w->windowTitle(), QStringLiteral("Color de la asignatura en el horario"));
             EXPECT_EQ(w->ComboBoxEstilo->count(), 8);
             EXPECT_EQ(w->ComboBoxEstilo->itemText(5), QStringLiteral("Diagonal inversa"));
+            // Both lists: the sixteen named colours, then the program's own
+            // "0" (white) to "25", and nothing after them.
+            for (const ListaColores *l : {w->fcColorListFondo, w->fcColorListLetra}) {
+                ASSERT_EQ(l->count(), 16 + 26);
+                EXPECT_EQ(l->item(0)->text(), QStringLiteral("Negro"));
+                EXPECT_EQ(l->item(15)->text(), QStringLiteral("Blanco"));
+                for (int i = 0; i < 26; ++i)
+                    EXPECT_EQ(l->item(16 + i)->text(), QString::number(i));
+            }
             DobleClic(w->fcColorListFondo, rojo);
             DobleClic(w->fcColorListLetra, blanco);
 
@@ -91,8 +101,31 @@ TEST_F(ColorAsig, ASubjectsColourChosenIsSeenInThePaintedTimetable)
             EXPECT_EQ(w->ShapeMuestra->Estilo, 5);
             EXPECT_EQ(w->ShapeMuestraSolido->Estilo, 0) << "the solid sample stays solid";
             EXPECT_EQ(ColorTexto(w->LabelMuestra), blanco);
+            // White on the hatched sample stands on white paper: it is drawn
+            // outlined there, and plain on the solid red.
+            auto *hatched = qobject_cast<EtiquetaMuestra *>(w->LabelMuestra);
+            ASSERT_TRUE(hatched);
+            EXPECT_TRUE(hatched->Contorneada());
+            w->ComboBoxEstilo->setCurrentIndex(0);
+            emit w->ComboBoxEstilo->activated(0);
+            EXPECT_FALSE(hatched->Contorneada()) << "solid red under it";
+            w->ComboBoxEstilo->setCurrentIndex(5);
+            emit w->ComboBoxEstilo->activated(5);
             w->adjustSize();
             GuardaCaptura(w, QStringLiteral("color_asignatura"));
+            {
+                // The outline is grey; the hatching red, the paper white.
+                const QLabel *l = w->LabelMuestra;
+                const QImage img = w->grab(QRect(l->mapTo(w, QPoint(0, 0)), l->size())).toImage();
+                int grises = 0;
+                for (int y = 0; y < img.height(); ++y)
+                    for (int x = 0; x < img.width(); ++x) {
+                        const QRgb c = img.pixel(x, y);
+                        grises += std::abs(qRed(c) - qGreen(c)) < 16 && std::abs(qGreen(c) - qBlue(c)) < 16 &&
+                                  qGray(c) < 200;
+                    }
+                EXPECT_GT(grises, 20) << "the white text is seen on the hatched sample";
+            }
             w->BOK->click();
         });
         panel->BColorAsig->click();
