@@ -13,9 +13,10 @@
 
 namespace {
 
-// The bar's buttons: rounded, in the wizard's blue.
+// The wizards' buttons: rounded, in their blue; %1 to %4 their corner
+// radius, padding and least width.
 const char kEstiloBotones[] =
-    "QPushButton { border: 1px solid #1f3f7a; border-radius: 11px; padding: 4px 16px; min-width: 70px;"
+    "QPushButton { border: 1px solid #1f3f7a; border-radius: %1px; padding: %2px %3px; min-width: %4px;"
     " color: #10254f; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #b9d3f2); }"
     "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 "
     "#d6e6fa); }"
@@ -80,7 +81,7 @@ Asistente::Asistente(QWidget *owner, const QString &nombre, const TextoDef &capt
     // The help pages are still to come.
     BAyuda->setEnabled(false);
     BAyuda->setProperty("ContextoAyuda", contextoAyuda);
-    Draw3Dbajo->setStyleSheet(QLatin1String(kEstiloBotones));
+    Draw3Dbajo->setStyleSheet(EstiloBotonesAsistente(11, 4, 16, 70));
     for (QPushButton *b : {BAnterior, BSiguiente, BAyuda, BCerrar})
         b->setAutoDefault(false);
     BSiguiente->setDefault(true);
@@ -111,6 +112,11 @@ QWidget *Asistente::NuevoPaso(const char *nombre)
     auto *w = new QWidget(Cuerpo);
     w->setObjectName(QLatin1String(nombre));
     return w;
+}
+
+QString EstiloBotonesAsistente(int radio, int rellenoAlto, int rellenoAncho, int anchoMinimo)
+{
+    return QString::fromLatin1(kEstiloBotones).arg(radio).arg(rellenoAlto).arg(rellenoAncho).arg(anchoMinimo);
 }
 
 QLabel *Destacado(QLabel *l)

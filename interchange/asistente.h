@@ -62,6 +62,10 @@ private:
 // 1..`ultimo`; false when it is already at that end.
 bool MuevePaso(int &paso, int cambio, int ultimo);
 
+// The style sheet of the wizards' buttons: rounded, in their blue, of the
+// corner radius, padding and least width given in pixels.
+QString EstiloBotonesAsistente(int radio, int rellenoAlto, int rellenoAncho, int anchoMinimo);
+
 // A step's heading: bold, larger, dark red.
 QLabel *Destacado(QLabel *l);
 

@@ -27,16 +27,6 @@ namespace {
 
 namespace t = txt::AsistenteEntrarDatos;
 
-// The buttons of the strip, in the wizards' blue.
-const char kEstiloBotones[] =
-    "QPushButton { border: 1px solid #1f3f7a; border-radius: 10px; padding: 3px 12px; min-width: 64px;"
-    " color: #10254f; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #b9d3f2); }"
-    "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 "
-    "#d6e6fa); }"
-    "QPushButton:pressed { background: #9dbde6; }"
-    "QPushButton:disabled { color: #8a94a6; border-color: #9aa6bb; background: #e4ebf5; }"
-    "QPushButton:focus { border: 2px solid #10254f; }";
-
 struct PasoGuia
 {
     const TextoDef &texto;
@@ -118,7 +108,8 @@ TFormAsistenteEntrarDatos::TFormAsistenteEntrarDatos(QWidget *owner)
     // context; the strip takes the step's.
     BAyuda->setEnabled(false);
     BAyuda->setProperty("ContextoAyuda", 10003);
-    Draw3D1->setStyleSheet(QLatin1String(kEstiloBotones));
+    // The strip's buttons are smaller than a wizard's.
+    Draw3D1->setStyleSheet(EstiloBotonesAsistente(10, 3, 12, 64));
     for (QPushButton *b : {BAnterior, BSiguiente, BCerrar, BAyuda}) {
         b->setAutoDefault(false);
         b->setCursor(Qt::ArrowCursor);
