@@ -377,15 +377,7 @@ void TFormEditarSesion1::CargaSesion()
     const bool textos = RegTextoLibre(Edicion[3]) || RegTextoLibre(Edicion[1]);
     if (textos) PresentaTextoLibre();
     if (SesionEditada >= 0) {
-        SesionEscritaRec &e = SesionEscrita;
-        e.Asig.clear();
-        e.Prof.clear();
-        e.Grup.clear();
-        e.Aula.clear();
-        e.Sesion.clear();
-        e.Tipo.clear();
-        e.DiaHora.clear();
-        e.Inicio = 255;
+        VaciaSesionEscrita();
         PresentaSesion();
     }
     PageControl->PonPaginaActiva(SesionEditada >= 0 || !textos ? TabSesion : TabTextoLibre);
@@ -518,14 +510,10 @@ void TFormEditarSesion1::PresentaTextoLibre()
 
 void TFormEditarSesion1::Reasigna()
 {
-    TextosReasigna r;
-    r.prof = wwDBLookupComboDlgProfesLib->Texto().trimmed();
-    r.grup = wwDBLookupComboDlgGruposLib->Texto().trimmed();
-    r.aula = wwDBLookupComboDlgAulasLib->Texto().trimmed();
-    r.labProf = labProf->text();
-    r.labGrup = labGrup->text();
-    r.labAula = labAula->text();
-    ReasignaSesion(SesionEditada, r, true);
+    ReasignaSesion(SesionEditada,
+                   LeeTextosReasigna(wwDBLookupComboDlgProfesLib, wwDBLookupComboDlgGruposLib,
+                                     wwDBLookupComboDlgAulasLib, labProf, labGrup, labAula),
+                   true);
     SesionEscrita.Tipo = labTipo->text().left(4).trimmed();
 }
 
@@ -550,8 +538,7 @@ void TFormEditarSesion1::DataSourceAsigEditSesDataChange()
 void TFormEditarSesion1::BOtraSesionClick()
 {
     Reasigna();
-    const SesionEscritaRec &e = SesionEscrita;
-    if (e.Asig.isEmpty() && e.Grup.isEmpty() && e.Prof.isEmpty() && e.Aula.isEmpty()) return;
+    if (SesionEscritaVacia()) return;
     if (SesionEditada == -1) SesionEditada = 0;
     const int f = BuscaSesionEscrita(SesionEditada);
     if (f >= 0) {
@@ -573,14 +560,8 @@ void TFormEditarSesion1::BOtraAsigClick()
 void TFormEditarSesion1::BuscaSesion()
 {
     Reasigna();
-    const SesionEscritaRec &e = SesionEscrita;
-    if (e.Asig.isEmpty() && e.Grup.isEmpty() && e.Prof.isEmpty() && e.Aula.isEmpty()) return;
-    if (SesionEditada == -1) SesionEditada = 0;
-    SesionHallada = BuscaSesionEscrita(SesionEditada);
-    if (SesionHallada >= 0) SesionEditada = SesionHallada;
-    if (const SesionRec *s = SesionEnUso(SesionEditada)) SesionEditada = s->SigConectada;
-    if (!SesionEnUso(SesionEditada)) SesionEditada = -1;
-    Edicion[0] = SesionEditada;
+    if (SesionEscritaVacia()) return;
+    Edicion[0] = SesionEditada = SiguienteSesionEscrita(SesionEditada, &SesionHallada);
     PresentaSesion();
     CargaSesion();
 }
@@ -589,13 +570,7 @@ void TFormEditarSesion1::BLimpiarClick()
 {
     SesionMovida = -1;
     SesionEditada = -1;
-    SesionEscritaRec &e = SesionEscrita;
-    e.Asig.clear();
-    e.Prof.clear();
-    e.Grup.clear();
-    e.Aula.clear();
-    e.MarcaPool.clear();
-    e.PatronAula.clear();
+    OlvidaSesionEscrita();
     PresentaSesion();
     DBGridAsig->hide();
     LEntradas->hide();

@@ -100,6 +100,59 @@ void AbreLista(plat::Tabla *t)
     }
 }
 
+TextosReasigna LeeTextosReasigna(ComboBusqueda *prof, ComboBusqueda *grup, ComboBusqueda *aula,
+                                 const QLabel *labProf, const QLabel *labGrup, const QLabel *labAula)
+{
+    TextosReasigna r;
+    r.prof = prof->Texto().trimmed();
+    r.grup = grup->Texto().trimmed();
+    r.aula = aula->Texto().trimmed();
+    r.labProf = labProf->text();
+    r.labGrup = labGrup->text();
+    r.labAula = labAula->text();
+    return r;
+}
+
+bool SesionEscritaVacia()
+{
+    const SesionEscritaRec &e = SesionEscrita;
+    return e.Asig.isEmpty() && e.Grup.isEmpty() && e.Prof.isEmpty() && e.Aula.isEmpty();
+}
+
+void OlvidaSesionEscrita()
+{
+    SesionEscritaRec &e = SesionEscrita;
+    e.Asig.clear();
+    e.Prof.clear();
+    e.Grup.clear();
+    e.Aula.clear();
+    e.MarcaPool.clear();
+    e.PatronAula.clear();
+}
+
+void VaciaSesionEscrita()
+{
+    SesionEscritaRec &e = SesionEscrita;
+    e.Asig.clear();
+    e.Prof.clear();
+    e.Grup.clear();
+    e.Aula.clear();
+    e.Sesion.clear();
+    e.Tipo.clear();
+    e.DiaHora.clear();
+    e.Inicio = 255;
+}
+
+int SiguienteSesionEscrita(int desde, int *hallada)
+{
+    int s = desde == -1 ? 0 : desde;
+    const int h = BuscaSesionEscrita(s);
+    if (hallada) *hallada = h;
+    if (h >= 0) s = h;
+    if (const SesionRec *r = SesionEnUso(s)) s = r->SigConectada;
+    return SesionEnUso(s) ? s : -1;
+}
+
 QString LineaTexto(const TextoLibreRec &r, int k)
 {
     return plat::DesdeAnsiCampo(r.Lineas[k], sizeof r.Lineas[k]);

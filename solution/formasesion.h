@@ -1,7 +1,8 @@
 #pragma once
 // What the session information panel and the session editor build and do
 // alike on their two tabs: the value labels, buttons and list combos, the
-// rows of a label and its combo, the lists' captions, and on the free-text
+// rows of a label and its combo, the lists' captions, the reassignment read
+// from the combos, the search for the typed session, and on the free-text
 // tab the known lines and the teacher, group or room a text is placed for.
 
 #include "core/modelo.h"
@@ -48,6 +49,23 @@ void TitulosListas(ComboBusqueda *prof, ComboBusqueda *grup, ComboBusqueda *aula
 // Opens a list a combo reads; one that cannot be read leaves its combo
 // without a list.
 void AbreLista(plat::Tabla *t);
+
+// The reassignment typed in the three combos against the session's own
+// teacher, group and room labels.
+TextosReasigna LeeTextosReasigna(ComboBusqueda *prof, ComboBusqueda *grup, ComboBusqueda *aula,
+                                 const QLabel *labProf, const QLabel *labGrup, const QLabel *labAula);
+
+// Whether the typed session names no subject, group, teacher or room.
+bool SesionEscritaVacia();
+// The typed subject, teacher, group and room forgotten, with the pool mark
+// and the room pattern.
+void OlvidaSesionEscrita();
+// The typed description emptied before a session is loaded into it.
+void VaciaSesionEscrita();
+// The session the typed description names from `desde` on (0 for -1), then
+// the next member of its ring, so that a search again goes on from there;
+// -1 when that is no session. `hallada` gets what the search found.
+int SiguienteSesionEscrita(int desde, int *hallada = nullptr);
 
 // The text of line k of a free text.
 QString LineaTexto(const TextoLibreRec &r, int k);

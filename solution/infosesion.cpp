@@ -332,17 +332,7 @@ void TFormInfoSesion::MuestraSesionActual()
         SesionMostrada = -1;
     const bool textos = RegTextoLibre(Edicion[3]) || RegTextoLibre(Edicion[1]);
     PresentaTextoLibre();
-    if (SesionMostrada >= 0) {
-        SesionEscritaRec &e = SesionEscrita;
-        e.Asig.clear();
-        e.Prof.clear();
-        e.Grup.clear();
-        e.Aula.clear();
-        e.Sesion.clear();
-        e.Tipo.clear();
-        e.DiaHora.clear();
-        e.Inicio = 255;
-    }
+    if (SesionMostrada >= 0) VaciaSesionEscrita();
     PresentaSesion();
     const bool sesion = SesionMostrada >= 0 || !textos || !TabTextoLibre->isEnabled();
     Pagina *activa = sesion ? TabSesion : TabTextoLibre;
@@ -456,14 +446,10 @@ void TFormInfoSesion::TabTextoLibreEnter()
 
 void TFormInfoSesion::Reasigna()
 {
-    TextosReasigna r;
-    r.prof = wwDBLookupComboDlgProfesLib->Texto().trimmed();
-    r.grup = wwDBLookupComboDlgGruposLib->Texto().trimmed();
-    r.aula = wwDBLookupComboDlgAulasLib->Texto().trimmed();
-    r.labProf = labProf->text();
-    r.labGrup = labGrup->text();
-    r.labAula = labAula->text();
-    ReasignaSesion(SesionMostrada, r, false);
+    ReasignaSesion(SesionMostrada,
+                   LeeTextosReasigna(wwDBLookupComboDlgProfesLib, wwDBLookupComboDlgGruposLib,
+                                     wwDBLookupComboDlgAulasLib, labProf, labGrup, labAula),
+                   false);
 }
 
 void TFormInfoSesion::DisgregaSesion(int s)
@@ -477,14 +463,8 @@ void TFormInfoSesion::DisgregaSesion(int s)
 void TFormInfoSesion::BuscaSesion()
 {
     Reasigna();
-    const SesionEscritaRec &e = SesionEscrita;
-    if (e.Asig.isEmpty() && e.Grup.isEmpty() && e.Prof.isEmpty() && e.Aula.isEmpty()) return;
-    if (SesionMostrada == -1) SesionMostrada = 0;
-    const int hallada = BuscaSesionEscrita(SesionMostrada);
-    if (hallada >= 0) SesionMostrada = hallada;
-    // The ring's next member, so that a search again goes on from there.
-    if (const SesionRec *s = SesionEnUso(SesionMostrada)) SesionMostrada = s->SigConectada;
-    Edicion[2] = Edicion[0] = SesionEnUso(SesionMostrada) ? SesionMostrada : -1;
+    if (SesionEscritaVacia()) return;
+    Edicion[2] = Edicion[0] = SesionMostrada = SiguienteSesionEscrita(SesionMostrada);
     MuestraSesionActual();
 }
 
@@ -496,13 +476,7 @@ void TFormInfoSesion::BBuscaSesionClick()
 void TFormInfoSesion::BLimpiarClick()
 {
     SesionMovida = SesionMostrada = Edicion[0] = Edicion[2] = -1;
-    SesionEscritaRec &e = SesionEscrita;
-    e.Asig.clear();
-    e.Prof.clear();
-    e.Grup.clear();
-    e.Aula.clear();
-    e.MarcaPool.clear();
-    e.PatronAula.clear();
+    OlvidaSesionEscrita();
     PresentaSesion();
     DGConex->hide();
     LDistribucion->hide();

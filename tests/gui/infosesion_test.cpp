@@ -595,6 +595,27 @@ TEST_F(InfoSesion, TheEditorFromAReportRowWritesNoFreeText)
         ASSERT_EQ(ListaTextosLibres[k].Celda, -1);
 }
 
+// The editor's find: the session described is shown with its entry;
+// "Limpiar" lets go of it and hides its entry and distribution.
+TEST_F(InfoSesion, TheEditorFindsTheSessionDescribedAndClearsIt)
+{
+    Edicion[0] = Edicion[1] = -1;
+    TFormEditarSesion1 e(m);
+    e.CargaSesion();
+    ASSERT_EQ(e.SesionEditada, -1);
+    SesionEscrita.Asig = QStringLiteral("LEN");
+    SesionEscrita.Grup = QStringLiteral("1A");
+    e.BuscaSesion();
+    EXPECT_TRUE(EstanConectadas(len, e.SesionEditada)) << e.SesionEditada;
+    EXPECT_EQ(Edicion[0], e.SesionEditada);
+    EXPECT_EQ(e.labNomAsg->text(), QStringLiteral("LEN"));
+    EXPECT_EQ(DataMod->TablaAsigEditSes.FieldByName(QStringLiteral("ASIG")).AsString(), QStringLiteral("LEN"));
+    e.BLimpiarClick();
+    EXPECT_EQ(e.SesionEditada, -1);
+    EXPECT_TRUE(e.DBGridAsig->isHidden());
+    EXPECT_TRUE(e.DGConex->isHidden());
+}
+
 // Whatever the loading meets, its flag is cleared: an entry missing from
 // the table, no session at all.
 TEST_F(InfoSesion, TheEditorsLoadingFlagIsAlwaysCleared)
