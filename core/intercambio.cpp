@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/intercambio_textos.h"
+#include "core/limites.h"
 #include "core/modelo.h"
 #include "core/principal.h"
 #include "core/tablas_trabajo_textos.h"
@@ -44,6 +45,13 @@ public:
     void Pon(const char *campo, int v) { FieldByName(QLatin1String(campo)).SetAsInteger(v); }
     void PonReal(const char *campo, double v) { FieldByName(QLatin1String(campo)).SetAsFloat(v); }
 };
+
+// A number of another program's table held to the range a data file's is
+// held to: the working column would refuse a larger one and stop the import.
+std::int32_t Acotado(const plat::Campo &c, std::int32_t hasta)
+{
+    return limites::Acotado(c.AsInteger(), 0, hasta);
+}
 
 // A working table of the program folder, emptied for the rows of an import.
 class Destino : public Cursor
@@ -282,7 +290,7 @@ void ImportaNombres()
             d.Pon("ID", i);
             for (const char *c : {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO"})
                 d.Pon(c, f.Texto(c));
-            if (maxAlum) d.Pon("MAXALUM", maxAlum->AsInteger());
+            if (maxAlum) d.Pon("MAXALUM", Acotado(*maxAlum, limites::kMaxAlumnos));
             d.Pon("CUAD1", CuadLibre());
             d.Pon("CUAD2", CuadLibre());
             if (descrip) d.Pon("DESCRIP", descrip->AsString());
@@ -318,7 +326,7 @@ void ImportaNombres()
             d.Pon("ID", i);
             for (const char *c : {"ABREV", "NOMBRE", "EDIFICIO"})
                 d.Pon(c, f.Texto(c));
-            if (maxAlum) d.Pon("MAXALUM", maxAlum->AsInteger());
+            if (maxAlum) d.Pon("MAXALUM", Acotado(*maxAlum, limites::kMaxAlumnos));
             d.Pon("CUAD1", CuadLibre());
             d.Pon("CUAD2", CuadLibre());
             d.Post();
@@ -456,7 +464,7 @@ void ImportaTablasV2001()
             d.Pon("ID", i);
             for (const char *c : {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO", "PREF"})
                 d.Pon(c, f.Texto(c));
-            d.Pon("MAXALUM", f.FieldByName(QStringLiteral("MAXALUM")).AsInteger());
+            d.Pon("MAXALUM", Acotado(f.FieldByName(QStringLiteral("MAXALUM")), limites::kMaxAlumnos));
             cuadros(f, d);
             if (descrip) d.Pon("DESCRIP", descrip->AsString());
             d.Post();
@@ -474,8 +482,8 @@ void ImportaTablasV2001()
                 d.Pon(c, f.Texto(c));
             const int maxima = f.FieldByName(QStringLiteral("MAXHDIA")).AsInteger();
             const int minima = f.FieldByName(QStringLiteral("MINHDIA")).AsInteger();
-            d.Pon("MAXHDIA", maxima == 0 ? 5 : maxima);
-            d.Pon("MINHDIA", minima == 0 ? 2 : minima);
+            d.Pon("MAXHDIA", limites::Acotado(maxima == 0 ? 5 : maxima, 0, limites::kMaxHorasDia));
+            d.Pon("MINHDIA", limites::Acotado(minima == 0 ? 2 : minima, 0, limites::kMaxHorasDia));
             cuadros(f, d);
             d.Post();
         }
@@ -490,7 +498,7 @@ void ImportaTablasV2001()
             d.Pon("ID", i);
             for (const char *c : {"ABREV", "NOMBRE", "EDIFICIO", "PREF"})
                 d.Pon(c, f.Texto(c));
-            d.Pon("MAXALUM", f.FieldByName(QStringLiteral("MAXALUM")).AsInteger());
+            d.Pon("MAXALUM", Acotado(f.FieldByName(QStringLiteral("MAXALUM")), limites::kMaxAlumnos));
             cuadros(f, d);
             d.Post();
         }

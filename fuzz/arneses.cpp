@@ -3,6 +3,7 @@
 #include "core/archivo_datos.h"
 #include "core/comentarios.h"
 #include "core/config.h"
+#include "core/limites.h"
 #include "engine/carga.h"
 #include "core/solucion_antigua.h"
 #include "engine/regenera.h"
@@ -31,6 +32,13 @@
 
 namespace arnes {
 namespace {
+
+using limites::kMaxAlumnos;
+using limites::kMaxCuentaDepart;
+using limites::kMaxEstiloFondo;
+using limites::kMaxGruposProfesor;
+using limites::kMaxHorasDia;
+using limites::kMaxLinea;
 
 // ---------------------------------------------------------------------------
 // Where the harnesses work.
@@ -133,13 +141,14 @@ QString CompruebaOcupacion(const std::int32_t *o, int celdas, const char *que)
 // What the reader promises of a data set it loaded.
 QString CompruebaModelo()
 {
-    if (NDias < 1 || NDias > 7 || NHoras < 1 || NHoras > 20) return Fallo("days or hours out of range");
+    if (NDias < 1 || NDias > 7 || NHoras < 1 || NHoras > kMaxHorasDia) return Fallo("days or hours out of range");
     if (NNomAsg < 0 || NNomAsg > MaxNomAsg || NGrup < 0 || NGrup > MaxGrup || NProf < 0 || NProf > MaxProf ||
         NAula < 0 || NAula > MaxAula || NAsig < 0 || NAsig > MaxAsig || NAsigProf < 0 || NAsigProf > MaxAsigProf ||
         NAsigDepart < 0 || NAsigDepart > MaxAsigDepart || UltimaSesion < -1 || UltimaSesion >= MaxSesiones ||
         NTextosLibres < 0 || NTextosLibres > MaxTextosLibres)
         return Fallo("a count beyond its capacity");
-    if (MaxHoras < 0 || MaxHoras > 20 || MinHoras < 0 || MinHoras > 20) return Fallo("default daily hours out of range");
+    if (MaxHoras < 0 || MaxHoras > kMaxHorasDia || MinHoras < 0 || MinHoras > kMaxHorasDia)
+        return Fallo("default daily hours out of range");
     const int usadas = NDias * NHoras * 2;
 
     for (int i = 0; i < NNomAsg; ++i) {
@@ -147,7 +156,7 @@ QString CompruebaModelo()
         if (!IdValido(r.ID, MaxNomAsg)) return Fallo("subject name id", i);
         if (!Terminado(r.NOMBRE) || !Terminado(r.ABREV) || !Terminado(r.ABREV8))
             return Fallo("subject name text not ended", i);
-        if (r.ESTILOFOND < 0 || r.ESTILOFOND > 7 || (r.ACTIV != 0 && r.ACTIV != 1))
+        if (r.ESTILOFOND < 0 || r.ESTILOFOND > kMaxEstiloFondo || (r.ACTIV != 0 && r.ACTIV != 1))
             return Fallo("subject name style or activity", i);
     }
     const struct
@@ -165,10 +174,11 @@ QString CompruebaModelo()
                                     !Terminado(r.GRUPO) || !Terminado(r.TUTOR)
                               : !Terminado(r.NOMBRE))
                 return Fallo("resource name not ended", i);
-            if (r.N < 0 || r.N > 999999) return Fallo("resource line number", i);
-            if (t.tipo == 'P' && (r.MAXHDIA < 0 || r.MAXHDIA > 20 || r.MINHDIA < 0 || r.MINHDIA > 20))
+            if (r.N < 0 || r.N > kMaxLinea) return Fallo("resource line number", i);
+            if (t.tipo == 'P' &&
+                (r.MAXHDIA < 0 || r.MAXHDIA > kMaxHorasDia || r.MINHDIA < 0 || r.MINHDIA > kMaxHorasDia))
                 return Fallo("teacher daily hours out of range", i);
-            if (t.tipo != 'P' && (r.MAXALUM < 0 || r.MAXALUM > 9999)) return Fallo("pupils out of range", i);
+            if (t.tipo != 'P' && (r.MAXALUM < 0 || r.MAXALUM > kMaxAlumnos)) return Fallo("pupils out of range", i);
             if (r.ID == IdVacio) continue;
             const std::int32_t *o = t.tipo == 'G' ? OcupGrup(i) : t.tipo == 'P' ? OcupProf(i) : OcupAula(i);
             for (int capa = 0; capa < (t.tipo == 'A' ? kCapasAula : 1); ++capa)
@@ -186,7 +196,7 @@ QString CompruebaModelo()
         if (!IdValido(r.ID, MaxAsig) || !IdValido(r.IdNomAsg, MaxNomAsg) || !IdValido(r.IdGrup, MaxGrup) ||
             !IdValido(r.IdProf, MaxProf) || !IdValido(r.IdAula, MaxAula) || !IdValido(r.IdActiv, MaxNomAsg))
             return Fallo("subject entry id", i);
-        if (r.NALUM < 0 || r.NALUM > 9999) return Fallo("subject entry pupils", i);
+        if (r.NALUM < 0 || r.NALUM > kMaxAlumnos) return Fallo("subject entry pupils", i);
     }
     for (int i = 0; i < NAsigProf; ++i) {
         const AsigProfRec &r = ListaAsigProf[i];
@@ -202,9 +212,10 @@ QString CompruebaModelo()
         for (int k = 0; k < 10; ++k)
             textos = textos && Terminado(r.PR[k]) && Terminado(r.GR[k]);
         if (!textos) return Fallo("department line text not ended", i);
-        if (r.NGRUPOS < 0 || r.NGRUPOS > 9999 || r.THORAS < 0 || r.THORAS > 9999) return Fallo("department line counts", i);
+        if (r.NGRUPOS < 0 || r.NGRUPOS > kMaxCuentaDepart || r.THORAS < 0 || r.THORAS > kMaxCuentaDepart)
+            return Fallo("department line counts", i);
         for (std::int32_t n : r.NGR)
-            if (n < 0 || n > 99) return Fallo("department line groups per teacher", i);
+            if (n < 0 || n > kMaxGruposProfesor) return Fallo("department line groups per teacher", i);
     }
     for (int i = 0; i <= UltimaSesion; ++i) {
         const SesionRec &s = Pila[i];
@@ -241,10 +252,11 @@ bool FuenteValida(const FuenteRec &f)
 
 QString CompruebaConfig()
 {
-    if (NDias < 1 || NDias > 7 || NHoras < 1 || NHoras > 20) return Fallo("days or hours out of range");
+    if (NDias < 1 || NDias > 7 || NHoras < 1 || NHoras > kMaxHorasDia) return Fallo("days or hours out of range");
     for (std::int32_t c : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6})
-        if (c < 0 || c > 20) return Fallo("break out of range");
-    if (MaxHoras < 0 || MaxHoras > 20 || MinHoras < 0 || MinHoras > 20) return Fallo("daily hours out of range");
+        if (c < 0 || c > kMaxHorasDia) return Fallo("break out of range");
+    if (MaxHoras < 0 || MaxHoras > kMaxHorasDia || MinHoras < 0 || MinHoras > kMaxHorasDia)
+        return Fallo("daily hours out of range");
     if (!(MinutosRespaldo >= 1 && MinutosRespaldo <= 100000)) return Fallo("autosave minutes out of range");
     if (NombreRespaldo.isEmpty()) return Fallo("no autosave name");
     int i = 0;
@@ -252,8 +264,8 @@ QString CompruebaConfig()
                                &ConfCeldaAulas}) {
         const ConfCeldaRec &r = c->Rec;
         if (!TextosTerminados(r.CodCelda) || !TextosTerminados(r.CodCabecera)) return Fallo("layout code not ended", i);
-        if (r.NLineas < 1 || r.NLineas > 10 || r.HoraDesde < 1 || r.HoraDesde > 20 || r.HoraHasta < 1 ||
-            r.HoraHasta > 20 || r.Papel < 0 || r.Papel > 42 || (r.Orientacion != 0 && r.Orientacion != 1) ||
+        if (r.NLineas < 1 || r.NLineas > 10 || r.HoraDesde < 1 || r.HoraDesde > kMaxHorasDia || r.HoraHasta < 1 ||
+            r.HoraHasta > kMaxHorasDia || r.Papel < 0 || r.Papel > 42 || (r.Orientacion != 0 && r.Orientacion != 1) ||
             r.Columnas < 1 || !std::isfinite(r.AnchoPapel) || !std::isfinite(r.AltoPapel) || r.AnchoPapel < 1 ||
             r.AltoPapel < 1 || r.CursorDia < 0 || r.CursorDia > 6 || r.CursorMitad < 0 || r.CursorMitad > 39)
             return Fallo("layout value out of range", i);

@@ -308,6 +308,44 @@ TEST_F(Intercambio, AtMost999ConnectionsAreNumbered)
     EXPECT_EQ(r[1199], "5000");
 }
 
+// A number of another program's table is held to the range a data file's is
+// held to: it comes in clamped, and the rows after it come in too.
+TEST_F(Intercambio, NumbersOutOfRangeComeInClampedAndTheImportGoesOn)
+{
+    const QString imp = prog.Ruta("Import");
+    const char *const grupost = "ABREV:c10 TURNO:c1 NIVEL:c5 CURSO:c3 GRUPO:c1 MAXALUM:i";
+    const char *const grup = "ABREV:c10 TURNO:c1 NIVEL:c5 CURSO:c3 GRUPO:c1 PREF:c80 MAXALUM:i";
+    const char *const aula = "ABREV:c10 NOMBRE:c80 EDIFICIO:c1 PREF:c80 MAXALUM:f";
+    const char *const prof = "ABREV:c10 NOMBRE:c80 DEPART:c40 PREF:c80 MAXHDIA:i MINHDIA:i";
+    const struct
+    {
+        void (*importa)();
+        QString carpeta;
+        const char *tabla, *campos, *trabajo, *campo;
+        QVariant valor;
+        const char *llega;
+    } casos[] = {
+        {ImportaNombres, ZTemp(), "GRUPOST", grupost, "Grup", "MAXALUM", 123456789, "9999"},
+        {ImportaNombres, ZTemp(), "GRUPOST", grupost, "Grup", "MAXALUM", -40, "0"},
+        {ImportaNombres, ZTemp(), "AULAT", "ABREV:c10 NOMBRE:c80 EDIFICIO:c1 MAXALUM:f", "Aula", "MAXALUM",
+         1e12, "9999"},
+        {ImportaTablasV2001, imp, "GRUP", grup, "Grup", "MAXALUM", 2147483647, "9999"},
+        {ImportaTablasV2001, imp, "AULA", aula, "Aula", "MAXALUM", -1e12, "0"},
+        {ImportaTablasV2001, imp, "PROF", prof, "Prof", "MAXHDIA", 1000000, "20"},
+        {ImportaTablasV2001, imp, "PROF", prof, "Prof", "MINHDIA", 21, "20"},
+        {ImportaTablasV2001, imp, "PROF", prof, "Prof", "MAXHDIA", -3, "0"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.tabla) + "." + c.campo + " = " + c.valor.toString().toStdString());
+        plat::BorraTabla(c.carpeta, c.tabla);
+        Tabla(c.carpeta, c.tabla, c.campos,
+              {{{"ABREV", "X"}, {c.campo, c.valor}}, {{"ABREV", "Y"}, {c.campo, 7}}});
+        EXPECT_NO_THROW(c.importa());
+        EXPECT_EQ(Trabajo(c.trabajo, {"ABREV", c.campo}), QStringList({QString("X|") + c.llega, "Y|7"}));
+        plat::BorraTabla(c.carpeta, c.tabla);
+    }
+}
+
 TEST_F(Intercambio, AMissingRequiredFieldStopsWithTheTableAndFieldNamed)
 {
     Tabla(ZTemp(), "PROFT", "ABREV:c10 NOMBRE:c80", {{{"ABREV", "P1"}}});
