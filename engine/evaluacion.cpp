@@ -116,10 +116,15 @@ const std::int32_t *OcupacionPrincipal(const SesionRec &s)
 
 } // namespace
 
-int ValoraAlternancia(const SesionRec &s, int celda, int nivel)
+namespace {
+
+// With `conFijas`, `fijas` is the run's table as SesionesFijasRun gives it;
+// else it is asked for on first need.
+int Alternancia(const SesionRec &s, int celda, int nivel, const std::uint8_t *alternanT, const SesionFija *fijas,
+                bool conFijas)
 {
     const AsigRec *e = RegAsig(s.Asig);
-    const bool T = e && std::memchr(e->PREF, 'T', 4 * kItemsPref) != nullptr;
+    const bool T = alternanT && e ? alternanT[s.Asig] != 0 : e && std::memchr(e->PREF, 'T', 4 * kItemsPref) != nullptr;
     if (T) nivel = 3;
     const std::int32_t *o = OcupacionPrincipal(s);
     const int dia = CeldasDia();
@@ -132,8 +137,6 @@ int ValoraAlternancia(const SesionRec &s, int celda, int nivel)
         return 3;
 
     const int grup = GrupSesion(s);
-    const SesionFija *fijas = nullptr;
-    bool conFijas = false;
     auto tiene = [&](int dd) {
         if (!conFijas) {
             fijas = SesionesFijasRun();
@@ -162,6 +165,19 @@ int ValoraAlternancia(const SesionRec &s, int celda, int nivel)
         return 1;
     }
     return 3;
+}
+
+} // namespace
+
+int ValoraAlternancia(const SesionRec &s, int celda, int nivel)
+{
+    return Alternancia(s, celda, nivel, RegAsig(s.Asig) ? AlternanciaTRun() : nullptr, nullptr, false);
+}
+
+int ValoraAlternancia(const SesionRec &s, int celda, int nivel, const std::uint8_t *alternanT,
+                      const SesionFija *fijas)
+{
+    return Alternancia(s, celda, nivel, alternanT, fijas, true);
 }
 
 int EvaluaPref(const std::int32_t *ocupacion, const char *codigos, int celda, char umbral)

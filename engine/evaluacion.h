@@ -18,6 +18,12 @@
 // (0 to 3): -1, 0, 1, 2 or 3, lower is worse. A slot is acceptable when the
 // result is at least the level; the score adds 2 minus the result at level 2.
 int ValoraAlternancia(const SesionRec &s, int celda, int nivel);
+// The same with the run's tables it reads, AlternanciaTRun and
+// SesionesFijasRun, fetched once by a caller that asks it of many sessions
+// while the stack stays as it is.
+struct SesionFija;
+int ValoraAlternancia(const SesionRec &s, int celda, int nivel, const std::uint8_t *alternanT,
+                      const SesionFija *fijas);
 
 // The shortfall of the first conditional item of `codigos` that the
 // occupancy `ocupacion` would not meet with a session at `celda`; 0 when all

@@ -358,6 +358,34 @@ const SesionFija *SesionesFijasRun()
     return ConstruyeFijas();
 }
 
+namespace {
+
+struct ConAlternancia
+{
+    std::uint32_t sello = 0; // the Vigente it was made under; 0 none
+    std::uint32_t serie = 0; // the run's scope it was made in
+    const AsigRec *lista = nullptr;
+    std::vector<std::uint8_t> t;
+} gAlternancia;
+
+} // namespace
+
+const std::uint8_t *AlternanciaTRun()
+{
+    if (gAmbitos == 0 || !ListaAsig || MaxAsig <= 0) return nullptr;
+    AlDia();
+    ConAlternancia &a = gAlternancia;
+    if (a.sello != Vigente || a.serie != gSerieAmbitos || a.lista != ListaAsig || a.t.size() != std::size_t(MaxAsig)) {
+        a.t.assign(std::size_t(MaxAsig), 0);
+        for (int e = 0; e < MaxAsig; ++e)
+            a.t[std::size_t(e)] = std::memchr(ListaAsig[e].PREF, 'T', 4 * kItemsPref) != nullptr;
+        a.sello = Vigente;
+        a.serie = gSerieAmbitos;
+        a.lista = ListaAsig;
+    }
+    return a.t.data();
+}
+
 int AnilloConAsignaturaPila(int v, std::int32_t nomAsg, int grup)
 {
     int hallada = -1;

@@ -91,6 +91,12 @@ public:
 // scope, or when memory ran out.
 const SesionFija *SesionesFijasRun();
 
+// Per subject entry (0 to MaxAsig - 1), whether its codes hold the
+// alternation code 'T': the alternation test asks it of every proposal. Made
+// once per run like the table above; none outside a run's scope, where any
+// command may rewrite an entry's codes.
+const std::uint8_t *AlternanciaTRun();
+
 // A mark that stays the same while the stack changes only by the run's own
 // placing and removing: it moves on with InvalidaTablasRun, a reset of the
 // model and every new run's scope. 0 outside a run's scope.

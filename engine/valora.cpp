@@ -67,9 +67,13 @@ void Completa(PropuestaRec &r)
                 r.Ponderacion += 1.0f;
         }
     }
-    if (PesoAlter != 0)
+    if (PesoAlter != 0) {
+        const std::uint8_t *alternanT = AlternanciaTRun();
+        const SesionFija *fijas = SesionesFijasRun();
         for (int i = 0; i <= ultima; ++i)
-            if (Colocada(Pila[i])) r.Alternancia += float(2 - ValoraAlternancia(Pila[i], Pila[i].Inicio, 2));
+            if (Colocada(Pila[i]))
+                r.Alternancia += float(2 - ValoraAlternancia(Pila[i], Pila[i].Inicio, 2, alternanT, fijas));
+    }
     r.Total = float(PesoHuecos) * r.Huecos + 100.0f * r.Codigos + 1000.0f * r.Minimo +
               float(PesoProhib) * r.Prohibidas + float(PesoPrefer) * r.NoDeseadas +
               float(PesoPonder) * r.Ponderacion + float(PesoAlter) * r.Alternancia;
