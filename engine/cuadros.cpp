@@ -274,15 +274,20 @@ Huecos CuentaHuecos(const ProfRec *tabla, int indice, const char *cuadro)
     const int dias = CeldasUsadas() / dia;
     for (int d = 0; d < dias; ++d) {
         const std::uint64_t ocupadas = MascaraOcupadas(ocup + d * dia, dia);
+        if (ocupadas == 0) continue;
+        // A block's gaps are its span less its occupied slots; the blocks
+        // share out the day's occupied slots, counted once.
+        int extension = 0;
         for (std::uint64_t resto = ocupadas; resto != 0;) {
             const int menor = __builtin_ctzll(resto);
             const std::uint64_t despues = cortes & ~((std::uint64_t(2) << menor) - 1);
             const int fin = despues != 0 ? __builtin_ctzll(despues) : dia;
             const std::uint64_t bloque = resto & ((std::uint64_t(1) << fin) - 1);
             const int mayor = 63 - __builtin_clzll(bloque);
-            r.Huecos += mayor - menor - CuentaBits(bloque) + 1;
+            extension += mayor - menor + 1;
             resto &= ~bloque;
         }
+        r.Huecos += extension - CuentaBits(ocupadas);
         for (std::uint64_t x = ocupadas; x != 0; x &= x - 1) {
             const char c = cuadro[d * dia + __builtin_ctzll(x)];
             if (c >= 'x') ++r.Prohibidas;

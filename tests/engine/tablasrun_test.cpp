@@ -1,6 +1,7 @@
 #include "engine/tablasrun.h"
 #include "escenario.h"
 
+#include <cstring>
 #include <span>
 
 namespace {
@@ -31,6 +32,35 @@ TEST_F(TablasRun, AResetOfTheModelMakesTheTablesAgain)
     BorraDatos();
     ListaAsig[0].CUAD[Celda(1, 2)] = 'p';
     EXPECT_EQ(CuadroAsigRun(0)[Celda(1, 2)], 'p');
+}
+
+// Whether an entry alternates: asked of every proposal, so read once per
+// run, and made again when the data change under the run.
+TEST_F(TablasRun, TheAlternationFlagsFollowTheData)
+{
+    std::strcpy(Entrada(0, MAT, G1A, ANA, A1).PREF, "T@@@");
+    Entrada(1, MAT, G1B, LUIS, A2);
+    EXPECT_EQ(AlternanciaTRun(), nullptr); // outside a run, any command may edit the codes
+    {
+        AmbitoRun run;
+        const std::uint8_t *t = AlternanciaTRun();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t[0], 1);
+        EXPECT_EQ(t[1], 0);
+
+        std::strcpy(ListaAsig[1].PREF, "T@@@");
+        EXPECT_EQ(AlternanciaTRun()[1], 0); // kept while nothing says the data changed
+        InvalidaTablasRun();
+        EXPECT_EQ(AlternanciaTRun()[1], 1);
+
+        BorraDatos();
+        Entrada(0, MAT, G1A, ANA, A1);
+        EXPECT_EQ(AlternanciaTRun()[0], 0);
+    }
+    // A new run reads the codes again.
+    std::strcpy(ListaAsig[0].PREF, "T@@@");
+    AmbitoRun run;
+    EXPECT_EQ(AlternanciaTRun()[0], 1);
 }
 
 } // namespace
