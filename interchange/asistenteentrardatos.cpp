@@ -242,25 +242,26 @@ void TFormAsistenteEntrarDatos::BCerrarClick()
 bool TFormAsistenteEntrarDatos::eventFilter(QObject *o, QEvent *e)
 {
     if (o == Draw3D1 || o == LTitulo || o == LTexto) {
-        auto *m = static_cast<QMouseEvent *>(e);
+        // Only the mouse events below are mouse events: the cast waits for them.
+        const auto m = [e] { return static_cast<QMouseEvent *>(e); };
         switch (e->type()) {
         case QEvent::MouseButtonPress:
-            if (m->button() == Qt::LeftButton) {
-                pulsado_ = m->globalPosition().toPoint() - pos();
+            if (m()->button() == Qt::LeftButton) {
+                pulsado_ = m()->globalPosition().toPoint() - pos();
                 arrastrando_ = true;
                 return true;
             }
             break;
         case QEvent::MouseMove:
             if (arrastrando_) {
-                move(m->globalPosition().toPoint() - pulsado_);
+                move(m()->globalPosition().toPoint() - pulsado_);
                 return true;
             }
             break;
         case QEvent::MouseButtonRelease:
-            if (arrastrando_ && m->button() == Qt::LeftButton) {
+            if (arrastrando_ && m()->button() == Qt::LeftButton) {
                 arrastrando_ = false;
-                Arrastra(m->globalPosition().toPoint());
+                Arrastra(m()->globalPosition().toPoint());
                 return true;
             }
             break;
