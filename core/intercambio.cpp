@@ -236,6 +236,50 @@ QString ComoTexto(plat::Tabla &t, const char *campo)
     return t.FieldByName(QLatin1String(campo)).AsString().trimmed();
 }
 
+// Every row of an interchange table appended, in its order, to a working
+// table emptied first: numbered N = paso, 2·paso, ... and ID from 0, the
+// `campos` copied as they stand, then `resto` writes the rest of the row.
+template <class Resto>
+void ImportaFilas(const QString &carpeta, const char *tabla, const char *trabajo, int paso,
+                  std::initializer_list<const char *> campos, Resto resto)
+{
+    if (!HayTabla(carpeta, tabla)) return;
+    Cursor f(carpeta, QLatin1String(tabla));
+    Destino d(trabajo);
+    int i = 0;
+    for (f.First(); !f.Eof(); f.Next(), ++i) {
+        d.Append();
+        d.Pon("N", paso * (i + 1));
+        d.Pon("ID", i);
+        for (const char *c : campos)
+            d.Pon(c, f.Texto(c));
+        resto(f, d, i);
+        d.Post();
+    }
+}
+
+// The look a new subject name starts with: its palette colour, black text.
+void PonAspectoNomAsg(Cursor &d, int i)
+{
+    d.Pon("COLORFONDO", QString::number(ColorPaleta(i)));
+    d.Pon("COLORFUENT", QStringLiteral("0"));
+    d.Pon("ESTILOFOND", 5);
+    d.Pon("POND", 1);
+}
+
+// An optional capacity copied when the other table has one.
+void PonMaxAlum(Cursor &f, Cursor &d)
+{
+    if (plat::Campo *maxAlum = f.Opcional("MAXALUM"))
+        d.Pon("MAXALUM", Acotado(*maxAlum, limites::kMaxAlumnos));
+}
+
+void PonCuadrosLibres(Cursor &d)
+{
+    d.Pon("CUAD1", CuadLibre());
+    d.Pon("CUAD2", CuadLibre());
+}
+
 } // namespace
 
 QString CarpetaZTemp()
@@ -258,80 +302,30 @@ QString CarpetaExport()
 void ImportaNombres()
 {
     const QString z = CarpetaZTemp();
-    if (HayTabla(z, "AsigNomt")) {
-        Cursor f(z, QStringLiteral("AsigNomt"));
-        plat::Campo *tarea = f.Opcional("ESTAREA");
-        Destino d("NomAsg");
-        int i = 0;
-        for (f.First(); !f.Eof(); f.Next(), ++i) {
-            d.Append();
-            d.Pon("N", i + 1);
-            d.Pon("ID", i);
-            d.Pon("NOMBRE", f.Texto("NOMBRE"));
-            d.Pon("ABREV", f.Texto("COD"));
-            d.Pon("ABREV8", f.Texto("CODLARGO"));
-            d.Pon("COLORFONDO", QString::number(ColorPaleta(i)));
-            d.Pon("COLORFUENT", QStringLiteral("0"));
-            d.Pon("ESTILOFOND", 5);
-            d.Pon("POND", 1);
-            d.Pon("ACTIV", tarea && tarea->AsBoolean() ? 1 : 0);
-            d.Post();
-        }
-    }
-    if (HayTabla(z, "GRUPOST")) {
-        Cursor f(z, QStringLiteral("GRUPOST"));
-        plat::Campo *maxAlum = f.Opcional("MAXALUM"), *descrip = f.Opcional("DESCRIP"),
-                    *tutor = f.Opcional("TUTOR");
-        Destino d("Grup");
-        int i = 0;
-        for (f.First(); !f.Eof(); f.Next(), ++i) {
-            d.Append();
-            d.Pon("N", 10 * (i + 1));
-            d.Pon("ID", i);
-            for (const char *c : {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO"})
-                d.Pon(c, f.Texto(c));
-            if (maxAlum) d.Pon("MAXALUM", Acotado(*maxAlum, limites::kMaxAlumnos));
-            d.Pon("CUAD1", CuadLibre());
-            d.Pon("CUAD2", CuadLibre());
-            if (descrip) d.Pon("DESCRIP", descrip->AsString());
-            if (tutor) d.Pon("TUTOR", tutor->AsString());
-            d.Post();
-        }
-    }
-    if (HayTabla(z, "proft")) {
-        Cursor f(z, QStringLiteral("proft"));
-        Destino d("Prof");
-        int i = 0;
-        for (f.First(); !f.Eof(); f.Next(), ++i) {
-            d.Append();
-            d.Pon("N", 10 * (i + 1));
-            d.Pon("ID", i);
-            for (const char *c : {"ABREV", "NOMBRE", "DEPART"})
-                d.Pon(c, f.Texto(c));
-            d.Pon("MAXHDIA", 5);
-            d.Pon("MINHDIA", 2);
-            d.Pon("CUAD1", CuadLibre());
-            d.Pon("CUAD2", CuadLibre());
-            d.Post();
-        }
-    }
-    if (HayTabla(z, "AULAT")) {
-        Cursor f(z, QStringLiteral("AULAT"));
-        plat::Campo *maxAlum = f.Opcional("MAXALUM");
-        Destino d("Aula");
-        int i = 0;
-        for (f.First(); !f.Eof(); f.Next(), ++i) {
-            d.Append();
-            d.Pon("N", 10 * (i + 1));
-            d.Pon("ID", i);
-            for (const char *c : {"ABREV", "NOMBRE", "EDIFICIO"})
-                d.Pon(c, f.Texto(c));
-            if (maxAlum) d.Pon("MAXALUM", Acotado(*maxAlum, limites::kMaxAlumnos));
-            d.Pon("CUAD1", CuadLibre());
-            d.Pon("CUAD2", CuadLibre());
-            d.Post();
-        }
-    }
+    ImportaFilas(z, "AsigNomt", "NomAsg", 1, {}, [](Cursor &f, Cursor &d, int i) {
+        d.Pon("NOMBRE", f.Texto("NOMBRE"));
+        d.Pon("ABREV", f.Texto("COD"));
+        d.Pon("ABREV8", f.Texto("CODLARGO"));
+        PonAspectoNomAsg(d, i);
+        const plat::Campo *tarea = f.Opcional("ESTAREA");
+        d.Pon("ACTIV", tarea && tarea->AsBoolean() ? 1 : 0);
+    });
+    ImportaFilas(z, "GRUPOST", "Grup", 10, {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO"},
+                 [](Cursor &f, Cursor &d, int) {
+                     PonMaxAlum(f, d);
+                     PonCuadrosLibres(d);
+                     if (plat::Campo *descrip = f.Opcional("DESCRIP")) d.Pon("DESCRIP", descrip->AsString());
+                     if (plat::Campo *tutor = f.Opcional("TUTOR")) d.Pon("TUTOR", tutor->AsString());
+                 });
+    ImportaFilas(z, "proft", "Prof", 10, {"ABREV", "NOMBRE", "DEPART"}, [](Cursor &, Cursor &d, int) {
+        d.Pon("MAXHDIA", 5);
+        d.Pon("MINHDIA", 2);
+        PonCuadrosLibres(d);
+    });
+    ImportaFilas(z, "AULAT", "Aula", 10, {"ABREV", "NOMBRE", "EDIFICIO"}, [](Cursor &f, Cursor &d, int) {
+        PonMaxAlum(f, d);
+        PonCuadrosLibres(d);
+    });
 }
 
 namespace {
@@ -354,25 +348,16 @@ void PonHoras(Cursor &d, double horas, const QString &sesiones)
 
 void ImportaAsigT()
 {
-    const QString z = CarpetaZTemp();
-    if (!HayTabla(z, "ASIGT")) return;
-    Cursor f(z, QStringLiteral("ASIGT"));
-    plat::Campo *tarea = f.Opcional("CTAREA");
-    Destino d("Asig");
-    int i = 0;
-    for (f.First(); !f.Eof(); f.Next(), ++i) {
-        d.Append();
-        d.Pon("N", i + 1);
-        d.Pon("ID", i);
+    ImportaFilas(CarpetaZTemp(), "ASIGT", "Asig", 1, {}, [](Cursor &f, Cursor &d, int) {
         d.Pon("ASIG", f.Texto("CASIG"));
         d.Pon("PROF", f.Texto("CPROF"));
         d.Pon("GRUP", f.Texto("CGRUP"));
         d.Pon("AULA0", f.Texto("CAULA"));
+        const plat::Campo *tarea = f.Opcional("CTAREA");
         d.Pon("ACTIV", tarea ? tarea->AsString() : QString());
         d.Pon("NALUM", QStringLiteral("0"));
         PonHoras(d, f.FieldByName(QStringLiteral("HORAS")).AsFloat(), f.Texto("SESIONES"));
-        d.Post();
-    }
+    });
 }
 
 void ImportaDiasHoras()
@@ -411,98 +396,41 @@ void ImportaTablasV2001()
             d.Pon(c, v.isEmpty() ? CuadLibre() : v);
         }
     };
-    if (HayTabla(imp, "ASIG")) {
-        Cursor f(imp, QStringLiteral("ASIG"));
-        plat::Campo *flex = f.Opcional("NCONFLEX");
-        Destino d("Asig");
-        int i = 0;
-        for (f.First(); !f.Eof(); f.Next(), ++i) {
-            d.Append();
-            d.Pon("N", i + 1);
-            d.Pon("ID", i);
-            for (const char *c : {"ASIG", "PROF", "GRUP"})
-                d.Pon(c, f.Texto(c));
-            d.Pon("AULA0", f.Texto("AULA"));
-            d.Pon("NALUM", QStringLiteral("0"));
-            // NHORAS is a text: its whole part ("2" of "2½").
-            PonHoras(d, ParteEntera(f.Texto("NHORAS")), f.Texto("SESI"));
-            d.Pon("TIPO", f.Texto("TIPO"));
-            d.Pon("NCON", f.Texto("NCON"));
-            d.Pon("SESICON", f.Texto("SESICON").left(14));
-            if (flex) d.Pon("NCONFLEX", flex->AsString());
-            d.Pon("EDIFICIO", f.Texto("EDIFICIO"));
-            d.Pon("PREF", f.Texto("PREF"));
-            cuadros(f, d);
-            d.Post();
-        }
-    }
-    if (HayTabla(imp, "NOMASG")) {
-        Cursor f(imp, QStringLiteral("NOMASG"));
-        Destino d("NomAsg");
-        int i = 0;
-        for (f.First(); !f.Eof(); f.Next(), ++i) {
-            d.Append();
-            d.Pon("N", i + 1);
-            d.Pon("ID", i);
-            for (const char *c : {"NOMBRE", "ABREV", "ABREV8"})
-                d.Pon(c, f.Texto(c));
-            d.Pon("COLORFONDO", QString::number(ColorPaleta(i)));
-            d.Pon("COLORFUENT", QStringLiteral("0"));
-            d.Pon("ESTILOFOND", 5);
-            d.Pon("POND", 1);
-            d.Post();
-        }
-    }
-    if (HayTabla(imp, "GRUP")) {
-        Cursor f(imp, QStringLiteral("GRUP"));
-        plat::Campo *descrip = f.Opcional("DESCRIP");
-        Destino d("Grup");
-        int i = 0;
-        for (f.First(); !f.Eof(); f.Next(), ++i) {
-            d.Append();
-            d.Pon("N", 10 * (i + 1));
-            d.Pon("ID", i);
-            for (const char *c : {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO", "PREF"})
-                d.Pon(c, f.Texto(c));
+    ImportaFilas(imp, "ASIG", "Asig", 1, {"ASIG", "PROF", "GRUP"}, [&](Cursor &f, Cursor &d, int) {
+        d.Pon("AULA0", f.Texto("AULA"));
+        d.Pon("NALUM", QStringLiteral("0"));
+        // NHORAS is a text: its whole part ("2" of "2½").
+        PonHoras(d, ParteEntera(f.Texto("NHORAS")), f.Texto("SESI"));
+        d.Pon("TIPO", f.Texto("TIPO"));
+        d.Pon("NCON", f.Texto("NCON"));
+        d.Pon("SESICON", f.Texto("SESICON").left(14));
+        if (plat::Campo *flex = f.Opcional("NCONFLEX")) d.Pon("NCONFLEX", flex->AsString());
+        d.Pon("EDIFICIO", f.Texto("EDIFICIO"));
+        d.Pon("PREF", f.Texto("PREF"));
+        cuadros(f, d);
+    });
+    ImportaFilas(imp, "NOMASG", "NomAsg", 1, {"NOMBRE", "ABREV", "ABREV8"},
+                 [](Cursor &, Cursor &d, int i) { PonAspectoNomAsg(d, i); });
+    ImportaFilas(imp, "GRUP", "Grup", 10, {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO", "PREF"},
+                 [&](Cursor &f, Cursor &d, int) {
+                     d.Pon("MAXALUM",
+                           Acotado(f.FieldByName(QStringLiteral("MAXALUM")), limites::kMaxAlumnos));
+                     cuadros(f, d);
+                     if (plat::Campo *descrip = f.Opcional("DESCRIP")) d.Pon("DESCRIP", descrip->AsString());
+                 });
+    ImportaFilas(imp, "PROF", "Prof", 10, {"ABREV", "NOMBRE", "DEPART", "PREF"},
+                 [&](Cursor &f, Cursor &d, int) {
+                     const int maxima = f.FieldByName(QStringLiteral("MAXHDIA")).AsInteger();
+                     const int minima = f.FieldByName(QStringLiteral("MINHDIA")).AsInteger();
+                     d.Pon("MAXHDIA", limites::Acotado(maxima == 0 ? 5 : maxima, 0, limites::kMaxHorasDia));
+                     d.Pon("MINHDIA", limites::Acotado(minima == 0 ? 2 : minima, 0, limites::kMaxHorasDia));
+                     cuadros(f, d);
+                 });
+    ImportaFilas(
+        imp, "AULA", "Aula", 10, {"ABREV", "NOMBRE", "EDIFICIO", "PREF"}, [&](Cursor &f, Cursor &d, int) {
             d.Pon("MAXALUM", Acotado(f.FieldByName(QStringLiteral("MAXALUM")), limites::kMaxAlumnos));
             cuadros(f, d);
-            if (descrip) d.Pon("DESCRIP", descrip->AsString());
-            d.Post();
-        }
-    }
-    if (HayTabla(imp, "PROF")) {
-        Cursor f(imp, QStringLiteral("PROF"));
-        Destino d("Prof");
-        int i = 0;
-        for (f.First(); !f.Eof(); f.Next(), ++i) {
-            d.Append();
-            d.Pon("N", 10 * (i + 1));
-            d.Pon("ID", i);
-            for (const char *c : {"ABREV", "NOMBRE", "DEPART", "PREF"})
-                d.Pon(c, f.Texto(c));
-            const int maxima = f.FieldByName(QStringLiteral("MAXHDIA")).AsInteger();
-            const int minima = f.FieldByName(QStringLiteral("MINHDIA")).AsInteger();
-            d.Pon("MAXHDIA", limites::Acotado(maxima == 0 ? 5 : maxima, 0, limites::kMaxHorasDia));
-            d.Pon("MINHDIA", limites::Acotado(minima == 0 ? 2 : minima, 0, limites::kMaxHorasDia));
-            cuadros(f, d);
-            d.Post();
-        }
-    }
-    if (HayTabla(imp, "AULA")) {
-        Cursor f(imp, QStringLiteral("AULA"));
-        Destino d("Aula");
-        int i = 0;
-        for (f.First(); !f.Eof(); f.Next(), ++i) {
-            d.Append();
-            d.Pon("N", 10 * (i + 1));
-            d.Pon("ID", i);
-            for (const char *c : {"ABREV", "NOMBRE", "EDIFICIO", "PREF"})
-                d.Pon(c, f.Texto(c));
-            d.Pon("MAXALUM", Acotado(f.FieldByName(QStringLiteral("MAXALUM")), limites::kMaxAlumnos));
-            cuadros(f, d);
-            d.Post();
-        }
-    }
+        });
 }
 
 void ImportaTablasGrupos()
