@@ -46,10 +46,10 @@ namespace {
 
 // The boxes of the panel tell the window when the focus enters and leaves
 // them, as the data boxes of the other tabs do.
-class CajaPGA : public QLineEdit, public ContenedorFoco
+template <class Caja> class ConFocoPGA : public Caja, public ContenedorFoco
 {
 public:
-    using QLineEdit::QLineEdit;
+    using Caja::Caja;
     std::function<void()> OnEnter, OnExit;
 
 protected:
@@ -63,22 +63,8 @@ protected:
     }
 };
 
-class ListaPGA : public QComboBox, public ContenedorFoco
-{
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> OnEnter, OnExit;
-
-protected:
-    void EntraFoco() override
-    {
-        if (OnEnter) OnEnter();
-    }
-    void SaleFoco() override
-    {
-        if (OnExit) OnExit();
-    }
-};
+using CajaPGA = ConFocoPGA<QLineEdit>;
+using ListaPGA = ConFocoPGA<QComboBox>;
 
 // The table: a click while a box of the panel was being edited only ends
 // that editing (the cell edited stays the current one).
