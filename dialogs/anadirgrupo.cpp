@@ -9,6 +9,7 @@
 #include "dialogs/anadirgrupo_textos.h"
 #include "dialogs/planti.h"
 #include "dialogs/planti_textos.h"
+#include "dialogs/tabla_dialogo.h"
 #include "engine/edicion_textos.h"
 #include "platform/codepage.h"
 #include "platform/dbf/tabla.h"
@@ -68,30 +69,7 @@ QString Texto(plat::Tabla &t, const char *campo)
     return F(t, campo).AsString();
 }
 
-void Informa(const plat::ErrorTabla &e)
-{
-    plat::Ui().Caja(e.Texto(), TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
-}
-
-// A row being edited or inserted is posted; one inserted and never typed
-// into is dropped.
-bool Posta(plat::Tabla &t)
-{
-    if (!t.Active() || (t.State() != plat::EstadoTabla::Edicion && t.State() != plat::EstadoTabla::Insercion))
-        return true;
-    try {
-        if (t.Modified())
-            t.Post();
-        else
-            t.Cancel();
-    } catch (const plat::Aborta &) {
-        return false;
-    } catch (const plat::ErrorTabla &e) {
-        Informa(e);
-        return false;
-    }
-    return true;
-}
+using dialogo::Informa;
 
 // The rows of the bulk writes carry exactly what the dialog gives them.
 class Masiva
@@ -612,7 +590,7 @@ void TFormAnadirGrupo::SBDerClick()
     const QString abrev = item->text();
     TDataMod &dm = *DataMod;
     plat::Tabla &cursos = dm.TablaAsigCurPl, &temp = dm.TablaAsigTemp;
-    if (!cursos.Active() || !temp.Active() || !Posta(temp)) return;
+    if (!cursos.Active() || !temp.Active() || !dialogo::PostaPendiente(temp)) return;
     try {
         cursos.SetFiltered(false);
         cursos.SetIndexName(QStringLiteral("NIVCUR"));
@@ -651,7 +629,7 @@ void TFormAnadirGrupo::SBDerTodoClick()
 void TFormAnadirGrupo::SBIzqClick()
 {
     plat::Tabla &temp = DataMod->TablaAsigTemp;
-    if (!temp.Active() || !Posta(temp) || temp.IsEmpty()) return;
+    if (!temp.Active() || !dialogo::PostaPendiente(temp) || temp.IsEmpty()) return;
     const QString abrev = Texto(temp, "ASIG");
     if (abrev.isEmpty()) return;
     int libre = -1;
@@ -687,7 +665,8 @@ void TFormAnadirGrupo::BCrearGrupoClick()
 {
     TDataMod &dm = *DataMod;
     plat::Tabla &temp = dm.TablaAsigTemp, &cursos = dm.TablaNivCurPl;
-    if (!temp.Active() || !grupos_->Active() || !asig_->Active() || !nombres_->Active() || !Posta(temp))
+    if (!temp.Active() || !grupos_->Active() || !asig_->Active() || !nombres_->Active() ||
+        !dialogo::PostaPendiente(temp))
         return;
     const std::string puntos(200, '.');
     const QString grupo = EdGrupo->text(), abrev = EdAbrev->text();

@@ -8,6 +8,7 @@
 #include "dialogs/color.h"
 #include "dialogs/color_textos.h"
 #include "dialogs/planti_textos.h"
+#include "dialogs/tabla_dialogo.h"
 #include "engine/edicion_textos.h"
 #include "platform/codepage.h"
 #include "platform/escritura.h"
@@ -67,30 +68,7 @@ QString CarpetaPlantillas()
     return plat::BuscaArchivo(plat::Une(plat::DirPrograma(), QStringLiteral("Plantillas")));
 }
 
-void Informa(const plat::ErrorTabla &e)
-{
-    plat::Ui().Caja(e.Texto(), TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
-}
-
-// A row being edited is posted (false when a check refused it); one only
-// inserted and never typed into is dropped.
-bool PostaPendiente(plat::Tabla &t)
-{
-    if (!t.Active() || (t.State() != plat::EstadoTabla::Edicion && t.State() != plat::EstadoTabla::Insercion))
-        return true;
-    try {
-        if (t.Modified())
-            t.Post();
-        else
-            t.Cancel();
-    } catch (const plat::Aborta &) {
-        return false;
-    } catch (const plat::ErrorTabla &e) {
-        Informa(e);
-        return false;
-    }
-    return true;
-}
+using dialogo::Informa;
 
 void LeeNombresPl()
 {
@@ -418,7 +396,7 @@ void TMarcoPlanti::FormDestroy()
     // Whatever was typed and passes the checks is kept; the course subjects
     // are the whole table again for the group dialog.
     for (plat::Tabla *t : {&dm.TablaNomAsgPl, &dm.TablaNivCurPl, &dm.TablaAsigCurPl})
-        PostaPendiente(*t);
+        dialogo::PostaPendiente(*t);
     dm.DatabasePlanti.Close();
     dm.TablaAsigCurPl.SetFiltered(false);
     dm.TablaAsigCurPl.SetFilter(QString());
@@ -442,7 +420,7 @@ void TMarcoPlanti::Apunta(const QString &nombre)
 {
     TDataMod &dm = *DataMod;
     for (plat::Tabla *t : {&dm.TablaNomAsgPl, &dm.TablaNivCurPl, &dm.TablaAsigCurPl})
-        PostaPendiente(*t);
+        dialogo::PostaPendiente(*t);
     dm.ApuntaPlantillas(nombre);
     AbreTablas();
 }
@@ -511,7 +489,7 @@ void TMarcoPlanti::Restringe()
                               : cursos.FieldByName(QStringLiteral("NIVCUR")).AsString();
     const QString filtro = plat::Condicion::Igual(QStringLiteral("NIVCUR"), clave).Texto();
     if (asig.Filtered() && asig.Filter() == filtro) return;
-    PostaPendiente(asig);
+    dialogo::PostaPendiente(asig);
     asig.SetFilter(filtro);
     asig.SetFiltered(true);
 }
@@ -532,7 +510,7 @@ void TMarcoPlanti::DatSourceNivCurPlDataChange()
 void TMarcoPlanti::RenumeraN()
 {
     plat::Tabla *t = TablaActual();
-    if (!t || !t->Active() || !PostaPendiente(*t)) return;
+    if (!t || !t->Active() || !dialogo::PostaPendiente(*t)) return;
     plat::CursorOcupado cursor;
     ++ocupado_;
     try {
@@ -575,7 +553,7 @@ void TMarcoPlanti::TabCursosEnter()
     TablaActualPl = Actual::Nombres;
     RenumeraN();
     // Names added on the first tab can be chosen at once.
-    PostaPendiente(dm.TablaNomAsgPl);
+    dialogo::PostaPendiente(dm.TablaNomAsgPl);
     dm.TablaNomAsgPlList.Refresh();
     LeeNombresPl();
     TablaActualPl = Actual::Cursos;
@@ -589,7 +567,7 @@ void TMarcoPlanti::DBGridPlTitleButtonClick(RejillaDatos *grid, const QString &c
     plat::Tabla *t = grid->TablaDatos();
     if (!t || !t->Active() || campo.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) return;
     ColumnaOrdenPl = NombreTabla(t) + campo;
-    if (!PostaPendiente(*t)) return;
+    if (!dialogo::PostaPendiente(*t)) return;
     // A column without an index of its own keeps the order as it is.
     for (const plat::DefIndice &d : t->IndexDefs())
         if (d.nombre.compare(campo, Qt::CaseInsensitive) == 0) {
@@ -614,7 +592,7 @@ void TMarcoPlanti::InsertaLinea()
     plat::Tabla *t = TablaActual();
     if (!t || !t->Active()) return;
     try {
-        if (!PostaPendiente(*t)) return;
+        if (!dialogo::PostaPendiente(*t)) return;
         t->Insert();
     } catch (const plat::Aborta &) {
     } catch (const plat::ErrorTabla &e) {
@@ -679,7 +657,7 @@ void TMarcoPlanti::BColorAsigClick()
     plat::Tabla &t = DataMod->TablaNomAsgPl;
     const plat::Tabla *actual = TablaActual();
     if (!actual || !actual->Active() || actual->IsEmpty()) return;
-    if (!PostaPendiente(t)) return;
+    if (!dialogo::PostaPendiente(t)) return;
     ColoresFila c;
     try {
         if (!EligeColorFila(this, t, txt::Otros::SColorAsigHor, c)) return;
@@ -703,7 +681,7 @@ void TMarcoPlanti::DBGridAsigCurPlEnter()
         EditCurso->setFocus();
     EditNivel->Escribe();
     EditCurso->Escribe();
-    PostaPendiente(cursos);
+    dialogo::PostaPendiente(cursos);
 }
 
 void TMarcoPlanti::Traduce()
