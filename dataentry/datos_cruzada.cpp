@@ -96,6 +96,14 @@ QString Abrev(std::string_view campo)
     return plat::DesdeAnsi(campo);
 }
 
+// The kind shown along the rows or the columns checks its button; a refused
+// choice shows the previous one again.
+void MarcaTipo(char tipo, QPushButton *prof, QPushButton *grup, QPushButton *asig)
+{
+    for (QPushButton *b : {prof, grup, asig})
+        b->setChecked(b == (tipo == 'P' ? prof : tipo == 'G' ? grup : asig));
+}
+
 // The text of an entry that names an entity of the kind.
 char *TextoDeTipo(AsigRec &a, char tipo)
 {
@@ -616,11 +624,7 @@ void TMarcoDatos::BFilasPGAClick(int tipo)
 {
     const char t = TipoDeNumero(tipo);
     if (t != TipoColumnasPGA) TipoFilasPGA = t;
-    // A refused choice shows the previous one again.
-    for (QPushButton *b : {BProfFilas, BGrupFilas, BAsigFilas})
-        b->setChecked(b == (TipoFilasPGA == 'P'   ? BProfFilas
-                            : TipoFilasPGA == 'G' ? BGrupFilas
-                                                  : BAsigFilas));
+    MarcaTipo(TipoFilasPGA, BProfFilas, BGrupFilas, BAsigFilas);
     MuestraTablaPGA();
 }
 
@@ -628,10 +632,7 @@ void TMarcoDatos::BColumPGAClick(int tipo)
 {
     const char t = TipoDeNumero(tipo);
     if (t != TipoFilasPGA) TipoColumnasPGA = t;
-    for (QPushButton *b : {BProfColum, BGrupColum, BAsigColum})
-        b->setChecked(b == (TipoColumnasPGA == 'P'   ? BProfColum
-                            : TipoColumnasPGA == 'G' ? BGrupColum
-                                                     : BAsigColum));
+    MarcaTipo(TipoColumnasPGA, BProfColum, BGrupColum, BAsigColum);
     MuestraTablaPGA();
 }
 
