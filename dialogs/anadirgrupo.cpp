@@ -71,6 +71,18 @@ QString Texto(plat::Tabla &t, const char *campo)
 
 using dialogo::Informa;
 
+// A group's entries all go from asig.dbf.
+void BorraEntradas(plat::Tabla &asig, const QString &abrev)
+{
+    asig.SetRange({abrev}, {abrev});
+    while (!asig.IsEmpty()) {
+        asig.First();
+        asig.Delete();
+    }
+    asig.CancelRange();
+    Escrito = true;
+}
+
 // The rows of the bulk writes carry exactly what the dialog gives them.
 class Masiva
 {
@@ -676,13 +688,7 @@ void TFormAnadirGrupo::BCrearGrupoClick()
         Masiva masiva;
         if (grupos_->FindKey({abrev})) {
             // The group stays; its entries are replaced by the list.
-            asig_->SetRange({abrev}, {abrev});
-            while (!asig_->IsEmpty()) {
-                asig_->First();
-                asig_->Delete();
-            }
-            asig_->CancelRange();
-            Escrito = true;
+            BorraEntradas(*asig_, abrev);
         } else {
             const int slot = SlotLibre(ListaGrup, MaxGrup, SlotsGrupoUsados);
             if (slot < 0) throw plat::Aborta{};
@@ -804,13 +810,7 @@ void TFormAnadirGrupo::TablaGrup2BeforeDelete(plat::Tabla &t)
     if (abrev.isEmpty()) return;
     const int id = F(t, "ID").AsInteger();
     std::replace(SlotsGrupoUsados.begin(), SlotsGrupoUsados.end(), id, int(IdVacio));
-    asig_->SetRange({abrev}, {abrev});
-    while (!asig_->IsEmpty()) {
-        asig_->First();
-        asig_->Delete();
-    }
-    asig_->CancelRange();
-    Escrito = true;
+    BorraEntradas(*asig_, abrev);
     if (abrev == AbrevGrupoActual) VaciaLista();
 }
 
