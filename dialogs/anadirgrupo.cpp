@@ -816,23 +816,15 @@ void TFormAnadirGrupo::TablaGrup2BeforeDelete(plat::Tabla &t)
 
 void TFormAnadirGrupo::Traduce()
 {
-    const std::pair<RejillaDatos *, std::vector<std::pair<const char *, const TextoDef *>>> titulos[] = {
-        {DBGridAsigGrup,
-         {{"ASIG", &txt::Otros::SAsig},
-          {"PROF", &txt::Otros::SProf},
-          {"AULA", &txt::Otros::SAula},
-          {"NHORAS", &txt::Otros::SNHor},
-          {"SESI", &txt::Otros::SSesiones}}},
-        {wwDBGridGrupos,
-         {{"ABREV", &txt::Otros::SAbrev},
-          {"NIVEL", &txt::Otros::SNivel},
-          {"CURSO", &txt::Otros::SCurso},
-          {"GRUPO", &txt::Otros::SGrupo}}},
-    };
-    for (const auto &[grid, columnas] : titulos)
-        for (const auto &[campo, texto] : columnas)
-            if (grid->ColumnaDeCampo(QLatin1String(campo)) >= 0)
-                grid->PonTituloColumna(QLatin1String(campo), Mensaje(*texto));
+    dialogo::PonTitulos(DBGridAsigGrup, {{"ASIG", &txt::Otros::SAsig},
+                                         {"PROF", &txt::Otros::SProf},
+                                         {"AULA", &txt::Otros::SAula},
+                                         {"NHORAS", &txt::Otros::SNHor},
+                                         {"SESI", &txt::Otros::SSesiones}});
+    dialogo::PonTitulos(wwDBGridGrupos, {{"ABREV", &txt::Otros::SAbrev},
+                                         {"NIVEL", &txt::Otros::SNivel},
+                                         {"CURSO", &txt::Otros::SCurso},
+                                         {"GRUPO", &txt::Otros::SGrupo}});
     wwDBLookupComboNivCur->PonTituloLista(Mensaje(txt::Otros::SNivelCurso));
     wwDBLookupComboNivCur->PonColumnas({{QStringLiteral("NIVCUR"), Mensaje(txt::Otros::SNivelCurso), 10},
                                         {QStringLiteral("NIVEL"), Mensaje(txt::Otros::SNivel), 6},

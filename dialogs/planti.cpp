@@ -691,25 +691,17 @@ void TMarcoPlanti::Traduce()
     wwDBLookupComboDlgNomAsg->PonTituloLista(Mensaje(txt::Otros::SListaNomAsig));
     wwDBLookupComboDlgNomAsg->PonColumnas({{QStringLiteral("ABREV"), Mensaje(txt::Otros::SAbrev), 6},
                                            {QStringLiteral("NOMBRE"), Mensaje(txt::Otros::SNombre), 40}});
-    const std::pair<RejillaDatos *, std::vector<std::pair<const char *, const TextoDef *>>> titulos[] = {
-        {DBGridNomAsgPl,
-         {{"N", &txt::Otros::SNum},
-          {"ABREV", &txt::Otros::SAbrev},
-          {"ABREV8", &txt::Otros::SAbrevLarga},
-          {"NOMBRE", &txt::Otros::SNombre},
-          {"POND", &txt::Otros::SPond}}},
-        {DBGridAsigCurPl,
-         {{"N", &txt::Otros::SNum},
-          {"ABREV", &txt::Otros::SAsig},
-          {"NOMBRE", &txt::Otros::SNombre},
-          {"BLOQUE", &t::ColBloque},
-          {"NHORAS", &txt::Otros::SNHor},
-          {"SESIONES", &txt::Otros::SSesiones}}},
-    };
-    for (const auto &[grid, columnas] : titulos)
-        for (const auto &[campo, texto] : columnas)
-            if (grid->ColumnaDeCampo(QLatin1String(campo)) >= 0)
-                grid->PonTituloColumna(QLatin1String(campo), Mensaje(*texto));
+    dialogo::PonTitulos(DBGridNomAsgPl, {{"N", &txt::Otros::SNum},
+                                         {"ABREV", &txt::Otros::SAbrev},
+                                         {"ABREV8", &txt::Otros::SAbrevLarga},
+                                         {"NOMBRE", &txt::Otros::SNombre},
+                                         {"POND", &txt::Otros::SPond}});
+    dialogo::PonTitulos(DBGridAsigCurPl, {{"N", &txt::Otros::SNum},
+                                          {"ABREV", &txt::Otros::SAsig},
+                                          {"NOMBRE", &txt::Otros::SNombre},
+                                          {"BLOQUE", &t::ColBloque},
+                                          {"NHORAS", &txt::Otros::SNHor},
+                                          {"SESIONES", &txt::Otros::SSesiones}});
 }
 
 void ConfiguraPlantillas(QWidget *owner)

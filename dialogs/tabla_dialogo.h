@@ -1,11 +1,16 @@
 #pragma once
-// What the dialogs that edit tables of their own do with a table's errors
-// and with a row left half edited.
+// What the dialogs that edit tables of their own do with a table's errors,
+// with a row left half edited and with their grids' column titles.
 
 #include "core/principal.h"
+#include "core/textos.h"
 #include "platform/dbf/error.h"
 #include "platform/dbf/tabla.h"
 #include "platform/interfaz.h"
+#include "ui/rejilladatos.h"
+
+#include <initializer_list>
+#include <utility>
 
 namespace dialogo {
 
@@ -32,6 +37,16 @@ inline bool PostaPendiente(plat::Tabla &t)
         return false;
     }
     return true;
+}
+
+// The titles of a grid's columns by field, in the user's language; a field
+// the grid does not show is passed over.
+inline void PonTitulos(RejillaDatos *grid,
+                       std::initializer_list<std::pair<const char *, const TextoDef *>> columnas)
+{
+    for (const auto &[campo, texto] : columnas)
+        if (grid->ColumnaDeCampo(QLatin1String(campo)) >= 0)
+            grid->PonTituloColumna(QLatin1String(campo), Mensaje(*texto));
 }
 
 } // namespace dialogo
