@@ -397,37 +397,16 @@ int AnadeYAsienta(std::int32_t *lista, int s, Asiento &a, const SesionFija *fija
     // One walk of s's ring gives its head (as PrimeraDeAnillo) and, when it
     // comes back to s over consecutive positions, the members the head's
     // own walk would visit: that interval. A run's table has it walked.
-    int cabeza = s, menor = 1000, desde = s, hasta = s, miembros = 0;
-    bool cerrado = false;
-    if (fijas && SesionEnUso(s)) {
-        const SesionFija &f = fijas[s];
-        cabeza = f.Cabeza;
-        desde = f.Desde;
-        hasta = f.Hasta;
-        miembros = f.Miembros;
-        cerrado = f.Cerrado;
-    } else {
-        int i = s;
-        for (int pasos = 0; pasos <= UltimaSesion; ++pasos) {
-            const SesionRec *m = SesionEnUso(i);
-            if (!m) break;
-            if (TieneAsig(*m) && m->Desplaz + m->Parte < menor) {
-                menor = m->Desplaz + m->Parte;
-                cabeza = i;
-            }
-            ++miembros;
-            desde = std::min(desde, i);
-            hasta = std::max(hasta, i);
-            i = m->SigConectada;
-            if (i == s) {
-                cerrado = true;
-                break;
-            }
-        }
-    }
+    SesionFija propia;
+    const SesionFija *anillo = &propia;
+    if (fijas && SesionEnUso(s))
+        anillo = &fijas[s];
+    else
+        MideAnillo(s, propia);
+    const int cabeza = anillo->Cabeza, desde = anillo->Desde, hasta = anillo->Hasta;
     // A member of a ring like this among the first ten entries settles the
     // answer of every member: each one's walk is this one.
-    const bool tramo = cerrado && miembros == hasta - desde + 1;
+    const bool tramo = anillo->Cerrado && anillo->Miembros == hasta - desde + 1;
     a.anillo = tramo;
     a.desde = desde;
     a.hasta = hasta;

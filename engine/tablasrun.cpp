@@ -283,6 +283,38 @@ bool TieneAsig(const SesionRec &s)
     return s.Asig >= 0 && s.Asig < MaxAsig;
 }
 
+} // namespace
+
+void MideAnillo(int s, SesionFija &f)
+{
+    int cabeza = s, menor = 1000, desde = s, hasta = s, miembros = 0;
+    bool cerrado = false;
+    int i = s;
+    for (int pasos = 0; pasos <= UltimaSesion; ++pasos) {
+        const SesionRec *m = SesionEnUso(i);
+        if (!m) break;
+        if (TieneAsig(*m) && m->Desplaz + m->Parte < menor) {
+            menor = m->Desplaz + m->Parte;
+            cabeza = i;
+        }
+        ++miembros;
+        desde = std::min(desde, i);
+        hasta = std::max(hasta, i);
+        i = m->SigConectada;
+        if (i == s) {
+            cerrado = true;
+            break;
+        }
+    }
+    f.Cabeza = cabeza;
+    f.Desde = desde;
+    f.Hasta = hasta;
+    f.Miembros = miembros;
+    f.Cerrado = cerrado;
+}
+
+namespace {
+
 const SesionFija *ConstruyeFijas()
 {
     const int ultima = std::clamp(UltimaSesion, -1, MaxSesiones - 1);
@@ -302,31 +334,7 @@ const SesionFija *ConstruyeFijas()
         f.Parte = r.Parte;
         f.Duracion = r.Duracion;
         f.Tipo = r.Tipo;
-        // The walk of RecorreAnillo from s.
-        int cabeza = s, menor = 1000, desde = s, hasta = s, miembros = 0;
-        bool cerrado = false;
-        int i = s;
-        for (int pasos = 0; pasos <= UltimaSesion; ++pasos) {
-            const SesionRec *m = SesionEnUso(i);
-            if (!m) break;
-            if (TieneAsig(*m) && m->Desplaz + m->Parte < menor) {
-                menor = m->Desplaz + m->Parte;
-                cabeza = i;
-            }
-            ++miembros;
-            desde = std::min(desde, i);
-            hasta = std::max(hasta, i);
-            i = m->SigConectada;
-            if (i == s) {
-                cerrado = true;
-                break;
-            }
-        }
-        f.Cabeza = cabeza;
-        f.Desde = desde;
-        f.Hasta = hasta;
-        f.Miembros = miembros;
-        f.Cerrado = cerrado;
+        MideAnillo(s, f);
     }
     gFijas.sello = Vigente;
     gFijas.pila = Pila;

@@ -78,6 +78,10 @@ struct SesionFija
     bool Cerrado;
 };
 
+// The walk of the ring from s as RecorreAnillo walks it, into the walk's
+// fields of f (Cabeza, Desde, Hasta, Miembros, Cerrado).
+void MideAnillo(int s, SesionFija &f);
+
 class AmbitoRun
 {
 public:
