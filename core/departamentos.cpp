@@ -266,9 +266,7 @@ void LeeAsigDepart()
             if (!id.IsNull() && id.AsInteger() >= 0 && id.AsInteger() < MaxAsigDepart)
                 LeeFilaAsigDepart(t, id.AsInteger());
         t.SetFiltered(filtrada);
-        if (t.BookmarkValid(marca))
-            t.GotoBookmark(marca);
-        else
+        if (!t.GotoBookmarkIfValid(marca))
             t.First();
     }
     t.EnableControls();
@@ -304,9 +302,7 @@ double TotalesDepart(plat::Tabla &lineas)
                 ListaAsigDepart[id].THORAS = limites::Acotado(v, 0, limites::kMaxCuentaDepart);
             suma += v;
         }
-        if (lineas.BookmarkValid(marca))
-            lineas.GotoBookmark(marca);
-        else
+        if (!lineas.GotoBookmarkIfValid(marca))
             lineas.First();
     }
     lineas.EnableControls();

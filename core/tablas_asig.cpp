@@ -229,7 +229,7 @@ void LeeTablaAsigProf()
         const QVariant v = t.Fields(id).Value();
         if (!v.isNull()) LeeLineaAsigProf(v.toInt());
     }
-    if (!marca.Vacia() && t.BookmarkValid(marca)) t.GotoBookmark(marca);
+    t.GotoBookmarkIfValid(marca);
     CompruebaAsigProf();
     VDatos().AjustaPanelErrores();
 }

@@ -492,7 +492,7 @@ void LeeTabla(const Lectura &l, bool siVacia, void (*fila)(int))
         fila(slot);
         if (l.mapa) (*l.mapa)[std::size_t(slot)] = ++linea;
     }
-    if (!marca.Vacia() && l.t.BookmarkValid(marca)) l.t.GotoBookmark(marca);
+    l.t.GotoBookmarkIfValid(marca);
 }
 
 } // namespace

@@ -225,7 +225,7 @@ void TMarcoDatos::LeeTablaAsig()
         wwFilterDialogAsig->Aplica();
     }
     ExpresionFiltroAsig();
-    if (!marca.Vacia() && asig.BookmarkValid(marca)) asig.GotoBookmark(marca);
+    asig.GotoBookmarkIfValid(marca);
     asig.EnableControls();
     CompletaAsigProf();
     if (Principal *p = PrincipalInstalada()) p->AjustaPanelErrores();

@@ -413,11 +413,10 @@ void TMarcoDatos::MEnviaraDepartClick()
         for (std::int64_t r : GridActual->Seleccion()) {
             if (elegidas.size() >= 1000) break;
             const plat::Marca m{r};
-            if (!t.BookmarkValid(m)) continue;
-            t.GotoBookmark(m);
+            if (!t.GotoBookmarkIfValid(m)) continue;
             elegidas.push_back(t.FieldByName(QStringLiteral("ID")).AsInteger());
         }
-        if (t.BookmarkValid(marca)) t.GotoBookmark(marca);
+        t.GotoBookmarkIfValid(marca);
         t.EnableControls();
     }
     if (!wwSearchDialogDepart->Ejecuta(this)) return;
@@ -471,7 +470,7 @@ void TMarcoDatos::MarcaLineasDepart(bool marca)
             if (id >= 0 && id < MaxAsigDepart && ListaAsigDepart[id].ID == id)
                 ListaAsigDepart[id].MARCA = marca;
         }
-        if (t.BookmarkValid(donde)) t.GotoBookmark(donde);
+        t.GotoBookmarkIfValid(donde);
     }
     t.EnableControls();
     DatosModificados = 1;

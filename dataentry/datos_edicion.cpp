@@ -378,8 +378,7 @@ void TMarcoDatos::CortaLineas()
         try {
             for (std::int64_t r : seleccion) {
                 const plat::Marca m{r};
-                if (!t.BookmarkValid(m)) continue;
-                t.GotoBookmark(m);
+                if (!t.GotoBookmarkIfValid(m)) continue;
                 d.Append();
                 CopiaCampos(t, d);
                 d.Post();
@@ -396,9 +395,7 @@ void TMarcoDatos::CortaLineas()
         }
         GridActual->VaciaSeleccion();
         if (!t.IsEmpty()) {
-            if (t.BookmarkValid(marca))
-                t.GotoBookmark(marca);
-            else
+            if (!t.GotoBookmarkIfValid(marca))
                 t.First();
         }
     }
@@ -420,13 +417,12 @@ void TMarcoDatos::CopiaLineas()
         Controles controles(t);
         for (std::int64_t r : GridActual->Seleccion()) {
             const plat::Marca m{r};
-            if (!t.BookmarkValid(m)) continue;
-            t.GotoBookmark(m);
+            if (!t.GotoBookmarkIfValid(m)) continue;
             d.Append();
             CopiaCampos(t, d);
             d.Post();
         }
-        if (t.BookmarkValid(marca)) t.GotoBookmark(marca);
+        t.GotoBookmarkIfValid(marca);
     }
     HabilitaOrden(Orden::Pegar, true);
     HabilitaOrden(Orden::RecuperarLinea, false);
@@ -481,8 +477,7 @@ void TMarcoDatos::BorraLineas()
         try {
             for (std::int64_t r : seleccion) {
                 const plat::Marca m{r};
-                if (!t.BookmarkValid(m)) continue;
-                t.GotoBookmark(m);
+                if (!t.GotoBookmarkIfValid(m)) continue;
                 t.Delete();
             }
         } catch (const plat::Aborta &) {
@@ -654,7 +649,7 @@ void TMarcoDatos::ReplicaLinea(int modo)
             if (!RegistraFila(t)) break;
             t.Post();
         }
-        if (t.BookmarkValid(marca)) t.GotoBookmark(marca);
+        t.GotoBookmarkIfValid(marca);
     }
     GridActual->viewport()->update();
     DatosModificados = 1;

@@ -137,7 +137,7 @@ void TMarcoDatos::DBGridTitleButtonClick(RejillaDatos *grid, const QString &camp
         t.EnableControls();
     };
     auto vuelve = [&t](const plat::Marca &m) {
-        if (!m.Vacia() && t.BookmarkValid(m)) t.GotoBookmark(m);
+        t.GotoBookmarkIfValid(m);
     };
     if (&t == &asig || &t == &estruct) {
         plat::Tabla &otra = &t == &asig ? estruct : asig;

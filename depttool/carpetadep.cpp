@@ -104,7 +104,7 @@ public:
     ~Quieta()
     {
         try {
-            if (!marca_.Vacia() && t_.BookmarkValid(marca_)) t_.GotoBookmark(marca_);
+            t_.GotoBookmarkIfValid(marca_);
         } catch (const plat::ErrorTabla &) {
         }
         t_.EnableControls();

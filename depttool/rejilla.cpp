@@ -202,5 +202,5 @@ void RejillaTabla::currentChanged(const QModelIndex &actual, const QModelIndex &
     if (r < 0) return;
     plat::Marca m;
     m.registro = r;
-    if (tabla_.BookmarkValid(m)) tabla_.GotoBookmark(m);
+    tabla_.GotoBookmarkIfValid(m);
 }

@@ -234,10 +234,7 @@ void FormaAnadirBloque::BOKClick()
         if (vacia_ >= 0) {
             plat::Marca m;
             m.registro = vacia_;
-            if (t.BookmarkValid(m)) {
-                t.GotoBookmark(m);
-                t.Delete();
-            }
+            if (t.GotoBookmarkIfValid(m)) t.Delete();
             vacia_ = -1;
         }
         ProfRec *lista = profes_ ? ListaProf : ListaAula;

@@ -766,7 +766,7 @@ void TFormAnadirGrupo::BCrearGrupoClick()
             }
         }
         todas.Close();
-        if (!actual.Vacia() && temp.BookmarkValid(actual)) temp.GotoBookmark(actual);
+        temp.GotoBookmarkIfValid(actual);
 
         // The names numbered in abbreviation order.
         int n = 0;

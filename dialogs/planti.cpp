@@ -527,7 +527,7 @@ void TMarcoPlanti::RenumeraN()
             t->Post();
         }
         t->SetIndexName(QStringLiteral("N"));
-        if (!actual.Vacia() && t->BookmarkValid(actual)) t->GotoBookmark(actual);
+        t->GotoBookmarkIfValid(actual);
         t->EnableControls();
     } catch (const plat::ErrorTabla &e) {
         t->Cancel();

@@ -171,7 +171,7 @@ void TMarcoSoluc::LlenaFilasVista(plat::Tabla &t, bool saltaVarios)
         if (id < 0 || id >= kMaxFilasVista) continue;
         FilasVista[std::size_t(NFilasVista++)] = id;
     }
-    if (!marca.Vacia() && t.BookmarkValid(marca)) t.GotoBookmark(marca);
+    t.GotoBookmarkIfValid(marca);
     // The walk is not a move of the user's: the handler is not told.
     ++cambiandoRegistro_;
     t.EnableControls();
@@ -214,7 +214,7 @@ void TMarcoSoluc::PageControlEnter()
         }
         Regenera();
         if (asig && asig->Active()) {
-            if (!asig->IsEmpty() && !marca.Vacia() && asig->BookmarkValid(marca)) asig->GotoBookmark(marca);
+            if (!asig->IsEmpty()) asig->GotoBookmarkIfValid(marca);
             asig->EnableControls();
         }
     }

@@ -147,7 +147,7 @@ void Navegador::Accion(int tipo)
         marca_ = t.GetBookmark().registro;
         break;
     case kNavIrAMarca:
-        if (marca_ >= 0 && t.BookmarkValid(plat::Marca{marca_})) t.GotoBookmark(plat::Marca{marca_});
+        t.GotoBookmarkIfValid(plat::Marca{marca_});
         break;
     case kNavBuscar:
         if (busqueda_) {

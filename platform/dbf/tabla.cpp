@@ -1230,6 +1230,13 @@ Marca Tabla::GetBookmark() const
     return Marca{actual_};
 }
 
+bool Tabla::GotoBookmarkIfValid(const Marca &m)
+{
+    if (!BookmarkValid(m)) return false;
+    GotoBookmark(m);
+    return true;
+}
+
 bool Tabla::BookmarkValid(const Marca &m) const
 {
     if (!almacen_ || m.registro < 0 || static_cast<std::uint64_t>(m.registro) >= almacen_->Registros())

@@ -242,6 +242,9 @@ public:
     Marca GetBookmark() const;
     void GotoBookmark(const Marca &m); // throws when the row is gone or hidden
     bool BookmarkValid(const Marca &m) const;
+    // Goes to the bookmark when its row is still there and shown; false, and
+    // the cursor left where it was, otherwise.
+    bool GotoBookmarkIfValid(const Marca &m);
     void FreeBookmark(Marca &m) { m = Marca{}; }
 
     void DisableControls() { ++deshabilitados_; }
