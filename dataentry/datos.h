@@ -772,6 +772,11 @@ private:
     bool insertandoAsig_ = false;
     // The same for TablaAsigEstruct.
     bool insertandoEstruct_ = false;
+    // Whether a notice of t tells a row just inserted and posted (the state
+    // going from inserting to browsing on a record; a cancelled insert has
+    // none), keeping `insertando` in step with t's state.
+    static bool NuevaPostada(plat::EnlaceDatos::Aviso aviso, std::int64_t registro, const plat::Tabla &t,
+                             bool &insertando);
 };
 
 // The window while it exists; null otherwise.

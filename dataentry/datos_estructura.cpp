@@ -58,13 +58,8 @@ void TMarcoDatos::RehaceConexiones(const ConexionesDe &antes, int slot)
 
 void TMarcoDatos::DataSourceAsigEstructDataChange(plat::EnlaceDatos::Aviso aviso, std::int64_t registro)
 {
-    using Aviso = plat::EnlaceDatos::Aviso;
     plat::Tabla &t = DataMod->TablaAsigEstruct;
-    bool nueva = false;
-    if (aviso == Aviso::Estado) {
-        nueva = insertandoEstruct_ && t.State() == plat::EstadoTabla::Consulta && registro >= 0;
-        insertandoEstruct_ = t.State() == plat::EstadoTabla::Insercion;
-    }
+    const bool nueva = NuevaPostada(aviso, registro, t, insertandoEstruct_);
     if (!DataMod || DataMod->ActualizandoTablas || DataMod->Comprobando || DataMod->IdNuevo >= 0) return;
     const bool estructura = GridActual == DBGridAsigProf || GridActual == DBGridAsigGrup ||
                             GridActual == DBGridAsigAula || GridActual == DBGridConex;

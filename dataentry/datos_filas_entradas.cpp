@@ -29,19 +29,21 @@ void Modificados()
 
 } // namespace
 
+bool TMarcoDatos::NuevaPostada(plat::EnlaceDatos::Aviso aviso, std::int64_t registro, const plat::Tabla &t,
+                               bool &insertando)
+{
+    if (aviso != plat::EnlaceDatos::Aviso::Estado) return false;
+    const bool nueva = insertando && t.State() == plat::EstadoTabla::Consulta && registro >= 0;
+    insertando = t.State() == plat::EstadoTabla::Insercion;
+    return nueva;
+}
+
 void TMarcoDatos::DataSourceAsigDataChange(plat::EnlaceDatos::Aviso aviso, std::int64_t registro)
 {
-    using Aviso = plat::EnlaceDatos::Aviso;
     plat::Tabla &t = DataMod->TablaAsig;
     // A row is not copied while it is being inserted (the copy completes
-    // and posts the row): a new entry reaches memory once it is posted,
-    // which the change of state from inserting to browsing on a record
-    // tells (a cancelled insert has none).
-    bool nueva = false;
-    if (aviso == Aviso::Estado) {
-        nueva = insertandoAsig_ && t.State() == plat::EstadoTabla::Consulta && registro >= 0;
-        insertandoAsig_ = t.State() == plat::EstadoTabla::Insercion;
-    }
+    // and posts the row): a new entry reaches memory once it is posted.
+    const bool nueva = NuevaPostada(aviso, registro, t, insertandoAsig_);
     if (!DataMod || DataMod->ActualizandoTablas || DataMod->Comprobando || DataMod->IdNuevo >= 0) return;
     if (!t.Active() || t.State() == plat::EstadoTabla::Insercion || GridActual != DBGridAsig || t.IsEmpty())
         return;
