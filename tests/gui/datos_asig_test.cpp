@@ -399,8 +399,9 @@ TEST_F(EntradasDatos, ACommitRenumbersTheWholeTableInTheTabsOrderAndMarksTheData
         EXPECT_EQ(numeros[k].toInt(), k + 1);
     EXPECT_EQ(asig.IndexName(), "N");
     for (t.First(); !t.Eof(); t.Next())
-        if (t.FieldByName("GRUP").AsString() != grupo)
+        if (t.FieldByName("GRUP").AsString() != grupo) {
             EXPECT_EQ(t.FieldByName("N").AsInteger(), antes[t.FieldByName("ID").AsInteger()]);
+        }
     asig.SetFiltered(false);
 }
 

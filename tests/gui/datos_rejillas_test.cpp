@@ -356,8 +356,9 @@ TEST(SesionesPorDefecto, OneHourSessionsUpToFourteenHoursThenTwoHourOnes)
         EXPECT_EQ(TMarcoDatos::SesionesPorDefecto(horas), sesiones) << qPrintable(horas);
         // What the default makes adds up to the hours.
         const std::string h = plat::AAnsi(horas), s = plat::AAnsi(sesiones);
-        if (!sesiones.isEmpty())
+        if (!sesiones.isEmpty()) {
             EXPECT_EQ(LongitudSesiones(s.c_str(), s.size()), CuentaMediasHoras(h.c_str()));
+        }
     }
 }
 

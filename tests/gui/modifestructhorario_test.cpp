@@ -250,7 +250,9 @@ TEST_F(Estructura, DaysInsertedAndDeletedCarryTheirSessionsAndConditions)
     ASSERT_TRUE(EliminaDia(1));
     ASSERT_EQ(NDias, D);
     for (const Celda &c : antes)
-        if (Dia(c.celda, H) > 0) EXPECT_TRUE(Esta(c, c.celda));
+        if (Dia(c.celda, H) > 0) {
+            EXPECT_TRUE(Esta(c, c.celda));
+        }
     for (int g = 0; g < NGrup; ++g)
         for (int c = 0; c < 2 * H; ++c)
             EXPECT_EQ(OcupGrup(g)[c], -1);

@@ -163,8 +163,9 @@ TEST_F(ParametrosGenerales, OneHourLessTakesOutWhatNoLongerFitsAndKeepsTheRest)
     for (int g = 0; g < NGrup; ++g)
         for (int c = 0; c < NDias * NHoras * 2; ++c) {
             const int s = OcupGrup(g)[c];
-            if (s >= 0) ASSERT_EQ(Pila[s].Grup == g || Pila[s].GrupReasig == g, true);
-            if (s >= 0) ASSERT_GE(Pila[s].Inicio, 0) << "group " << g << " cell " << c;
+            if (s < 0) continue;
+            ASSERT_EQ(Pila[s].Grup == g || Pila[s].GrupReasig == g, true);
+            ASSERT_GE(Pila[s].Inicio, 0) << "group " << g << " cell " << c;
         }
     EXPECT_EQ(LimitesBloque[NBloques], 2 * NHoras);
     for (ConfCelda *c : {&ConfCeldaProfe, &ConfCeldaGrupos, &ConfCeldaAulas})
