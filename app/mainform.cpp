@@ -44,6 +44,7 @@
 #include "solution/districonex.h"
 #include "solution/infosesion.h"
 #include "solution/soluc.h"
+#include "ui/ayuda.h"
 #include "ui/fuentes.h"
 #include "ui/iconos.h"
 #include "ui/paginas.h"
@@ -152,6 +153,8 @@ const QColor kGris(0x45, 0x45, 0x45);
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainForm"));
+    PonContextoAyuda(this, kContextoPrincipal);
+    InstalaTeclaAyuda();
     MainForm = this;
     InstalaPrincipal(this);
     CreaMenus();
@@ -570,7 +573,8 @@ void TMainForm::FormCreate()
     connect(inactivo_, &QTimer::timeout, this, &TMainForm::AppIdle);
     inactivo_->start();
     AbreArchivoIdioma(RutaArchivoIdioma());
-    // Help: the help pages come with the help window.
+    // The help pages are read from the program folder's "Ayuda" when the
+    // help window opens (ui/ayuda.h).
     plat::FijaProgreso(this);
 }
 
@@ -1318,6 +1322,15 @@ void TMainForm::ConectaOrdenes()
     for (QAction *a : {MImportarDatos0, MImportarDatos})
         connect(a, &QAction::triggered, this, &TMainForm::MImportardatosClick);
     connect(MExportar, &QAction::triggered, this, &TMainForm::MExportarClick);
+    for (QAction *a : {MContenidos0, MContenidos})
+        connect(a, &QAction::triggered, this, [] { AbreContenidoAyuda(); });
+    for (QAction *a : {MComoUsarAyuda0, MComoUsarAyuda})
+        connect(a, &QAction::triggered, this, [] { AbreComoUsarAyuda(); });
+    // The help pages of the menu items that name one (F1 on the open menu).
+    PonContextoAyuda(MConfigurarPlantillas, 4020);
+    for (QAction *a : {MImportarDatos0, MImportarDatos})
+        PonContextoAyuda(a, 10048);
+    PonContextoAyuda(MExportar, 10050);
     connect(MAsistenteGenerar, &QAction::triggered, this, [] { AsistenteGenerar(1); });
     connect(MAsistenteEntrarDatos1, &QAction::triggered, this, [this] { MAsistenteEntrarDatosClick(false); });
     connect(MAsistenteEntrarDatos2, &QAction::triggered, this, [this] { MAsistenteEntrarDatosClick(true); });
@@ -1392,10 +1405,6 @@ void TMainForm::MHorarioAsignatClick()
 
 void TMainForm::MarcaPorConstruir()
 {
-    // The help pages.
-    for (QObject *c :
-         std::initializer_list<QObject *>{MContenidos0, MContenidos, MComoUsarAyuda0, MComoUsarAyuda})
-        PorConstruir(c);
     // The edit commands wait for the data-entry window, which enables those
     // the tab in front can run.
     for (QObject *c : std::initializer_list<QObject *>{MCortar, MCopiar, MPegar, MBorrar, MInsertar,

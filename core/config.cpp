@@ -3,6 +3,7 @@
 #include "core/archivo_datos.h"
 #include "core/modelo.h"
 #include "core/principal.h"
+#include "core/visualizacion.h"
 #include "platform/binario.h"
 #include "platform/codepage.h"
 #include "platform/escritura.h"
@@ -384,6 +385,7 @@ void ConfigPorDefecto()
     NombreIdioma = QStringLiteral("Castellano");
     for (QString &r : ArchivosRecientes)
         r.clear();
+    VisualizacionesPorDefecto();
 }
 
 QString ArchivoConfig(int modo)
@@ -483,6 +485,7 @@ bool LeeDatosConfig(const QByteArray &datos, int modo)
             if (!LeeTexto(l, kBytesReciente, r)) return true;
         std::copy(std::begin(recientes), std::end(recientes), ArchivosRecientes);
         OrdenaRecientes();
+        LeeVisualizaciones(l);
     }
     return true;
 }
@@ -516,9 +519,11 @@ QByteArray DatosConfig(int modo)
                            PesoPrefer, PesoPonder, PesoAlter})
         e.EscribeI16(static_cast<std::int16_t>(std::clamp(v, 0, 32767)));
     e.EscribeI16(SincroActivo ? 1 : 0);
-    if (modo == 1)
+    if (modo == 1) {
         for (const QString &r : ArchivosRecientes)
             EscribeTexto(e, kBytesReciente, std::string_view(RutaParaCampo(r, kBytesReciente)));
+        EscribeVisualizaciones(e);
+    }
     return e.Datos();
 }
 

@@ -2,7 +2,8 @@
 // The configuration file: what is not part of the data but of how the
 // program shows and prints it. One format, two files: mode 1 is the
 // program's own "DARTOMEL.CFG" in the program folder (it also keeps the last
-// folder, the language and the recent files), mode 2 the data set's own
+// folder, the language, the recent files and the display of the teachers',
+// groups' and rooms' tables), mode 2 the data set's own
 // ".CFG" beside its data file.
 //
 // The layouts of the six timetable views are stored raw with their fonts;

@@ -19,6 +19,7 @@
 #include "platform/rutas.h"
 #include "solution/districonex.h"
 #include "solution/infosesion.h"
+#include "ui/ayuda.h"
 #include "ui/busqueda.h"
 #include "ui/filtro.h"
 #include "ui/formas.h"
@@ -163,6 +164,7 @@ void CierraMatIB()
 TMarcoDatos::TMarcoDatos(QWidget *owner) : QWidget(owner), ventana_(std::make_unique<Ventana>(*this))
 {
     setObjectName(QStringLiteral("MarcoDatos"));
+    PonContextoAyuda(this, 20005);
     setWindowTitle(QStringLiteral("Datos"));
     // A form of its own colours, whatever panel it is docked in (children
     // take their roles from their parent).

@@ -5,6 +5,7 @@
 
 #include "core/modulo.h"
 #include "dataentry/datos_textos.h"
+#include "ui/ayuda.h"
 #include "ui/combobusqueda.h"
 #include "ui/editorcampo.h"
 #include "ui/filtro.h"
@@ -171,6 +172,9 @@ void TMarcoDatos::CreaComponentes()
     TabConex = pagina(txt::Datos::TabConex);
     TabResPref = pagina(txt::Datos::TabResPref);
     TabComent = pagina(txt::Datos::TabComent);
+    for (auto [tab, contexto] : {std::pair{TabNomAsg, 1032}, {TabProfes, 1033}, {TabGrupos, 1034}, {TabAulas, 1035},
+                                 {TabDepart, 1036}, {TabAsig, 1038}, {TabConex, 1040}})
+        PonContextoAyuda(tab, contexto);
 
     CreaPaginaNomAsg();
     CreaPaginaProfes();

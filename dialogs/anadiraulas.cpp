@@ -4,6 +4,7 @@
 #include "dialogs/anadirbloque_textos.h"
 #include "engine/edicion_textos.h"
 #include "platform/dbf/tabla.h"
+#include "ui/ayuda.h"
 #include "ui/rejilladatos.h"
 #include "ui/traduccion.h"
 
@@ -19,6 +20,7 @@ TFormAnadirAulas::TFormAnadirAulas(QWidget *owner) : FormaAnadirBloque(owner, fa
 {
     namespace t = txt::AnadirAulas;
     setObjectName(QStringLiteral("FormAnadirAulas"));
+    PonContextoAyuda(this, 4001);
     setWindowTitle(Mensaje(t::FormAnadirAulas));
     PonTextoComponente(LExplica, Mensaje(t::LExplica));
     PonTextoComponente(BOK, Mensaje(t::BOK));

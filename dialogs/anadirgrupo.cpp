@@ -15,6 +15,7 @@
 #include "platform/dbf/tabla.h"
 #include "platform/interfaz.h"
 #include "solution/soluc_estado_textos.h"
+#include "ui/ayuda.h"
 #include "ui/combobusqueda.h"
 #include "ui/navegador.h"
 #include "ui/principal.h"
@@ -109,6 +110,7 @@ TFormAnadirGrupo::TFormAnadirGrupo(QWidget *owner)
 {
     namespace t = txt::AnadirGrupo;
     setObjectName(QStringLiteral("FormAnadirGrupo"));
+    PonContextoAyuda(this, 4003);
     setWindowTitle(Mensaje(t::FormAnadirGrupo));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);

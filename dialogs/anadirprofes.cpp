@@ -7,6 +7,7 @@
 #include "dialogs/prefer_textos.h"
 #include "platform/codepage.h"
 #include "platform/dbf/tabla.h"
+#include "ui/ayuda.h"
 #include "ui/combobusqueda.h"
 #include "ui/rejilladatos.h"
 #include "ui/traduccion.h"
@@ -23,6 +24,7 @@ TFormAnadirProfes::TFormAnadirProfes(QWidget *owner) : FormaAnadirBloque(owner, 
 {
     namespace t = txt::AnadirProfes;
     setObjectName(QStringLiteral("FormAnadirProfes"));
+    PonContextoAyuda(this, 4005);
     setWindowTitle(Mensaje(t::FormAnadirProfes));
     PonTextoComponente(LExplica, Mensaje(t::LExplica));
     PonTextoComponente(BOK, Mensaje(t::BOK));

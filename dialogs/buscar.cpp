@@ -4,6 +4,7 @@
 #include "dialogs/buscar_textos.h"
 #include "platform/dbf/tabla.h"
 #include "platform/interfaz.h"
+#include "ui/ayuda.h"
 #include "ui/iconos.h"
 #include "ui/rejilladatos.h"
 #include "ui/traduccion.h"
@@ -25,6 +26,7 @@ TFormBuscar::TFormBuscar(QWidget *duena) : QWidget(duena)
 {
     namespace t = txt::Buscar;
     setObjectName(QStringLiteral("FormBuscar"));
+    PonContextoAyuda(this, 1027);
     setWindowTitle(t::FormBuscar.Defecto());
     // A window of its own over the main window, which it never blocks.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);

@@ -6,6 +6,7 @@
 #include "core/textos.h"
 #include "dialogs/estados_textos.h"
 #include "platform/interfaz.h"
+#include "ui/ayuda.h"
 #include "ui/principal.h"
 #include "ui/traduccion.h"
 
@@ -23,6 +24,7 @@ TFormEstados *FormEstados = nullptr;
 TFormEstados::TFormEstados(QWidget *padre) : QDialog(padre)
 {
     setObjectName(QStringLiteral("FormEstados"));
+    PonContextoAyuda(this, 1014);
     setWindowTitle(Mensaje(txt::Estados::FormEstados));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 

@@ -14,6 +14,7 @@
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 #include "platform/sonido.h"
+#include "ui/ayuda.h"
 #include "ui/colores.h"
 #include "ui/navegador.h"
 #include "ui/principal.h"
@@ -115,6 +116,7 @@ void TMapaCuadritos::paintEvent(QPaintEvent *)
 TFormGenerar::TFormGenerar(QWidget *padre) : QDialog(padre)
 {
     setObjectName(QStringLiteral("FormGenerar"));
+    PonContextoAyuda(this, 20001);
     // No title bar and no close box: the run decides when the dialog may go.
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);

@@ -4,6 +4,7 @@
 #include "core/principal.h"
 #include "dialogs/incidencias_textos.h"
 #include "platform/interfaz.h"
+#include "ui/ayuda.h"
 #include "ui/modelotabla.h"
 #include "ui/principal.h"
 #include "ui/traduccion.h"
@@ -23,6 +24,7 @@ TFormIncidencias::TFormIncidencias(QWidget *padre)
     : QDialog(padre), wwTableIncidencias(QStringLiteral("Zelvar"), QStringLiteral("inciden.dbf"))
 {
     setObjectName(QStringLiteral("FormIncidencias"));
+    PonContextoAyuda(this, 20003);
     setWindowTitle(Mensaje(txt::Incidencias::FormIncidencias));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     wwTableIncidencias.SetIndexName(QStringLiteral("NASIG"));

@@ -5,6 +5,7 @@
 #include "dialogs/intercambiar_textos.h"
 #include "platform/codepage.h"
 #include "solution/buscases_textos.h"
+#include "ui/ayuda.h"
 #include "ui/combobusqueda.h"
 #include "ui/paginas.h"
 #include "ui/traduccion.h"
@@ -64,11 +65,13 @@ TFormIntercambiar::TFormIntercambiar(QWidget *propietario) : FormaModal(propieta
 {
     namespace t = txt::Intercambiar;
     setObjectName(QStringLiteral("FormIntercambiar"));
+    PonContextoAyuda(this, 1116);
     setWindowTitle(t::FormIntercambiar.Defecto());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto *todo = new QVBoxLayout(this);
     todo->setContentsMargins(6, 6, 6, 6);
     PageControl = new ControlPaginas(this);
+    PonContextoAyuda(PageControl, 1029);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     todo->addWidget(PageControl);
     TabDiasHoras = PageControl->AnadePagina(t::TabDiasHoras.Clave(), t::TabDiasHoras.Defecto());

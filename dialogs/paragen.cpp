@@ -8,6 +8,7 @@
 #include "dialogs/paragen_textos.h"
 #include "engine/sesiones.h"
 #include "platform/interfaz.h"
+#include "ui/ayuda.h"
 #include "ui/principal.h"
 #include "ui/traduccion.h"
 
@@ -115,6 +116,7 @@ TFormParaGen::TFormParaGen(QWidget *owner) : FormaModal(owner)
 {
     namespace t = txt::ParaGen;
     setObjectName(QStringLiteral("FormParaGen"));
+    PonContextoAyuda(this, 1031);
     setWindowTitle(Mensaje(t::FormParaGen));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 

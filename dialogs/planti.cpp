@@ -15,6 +15,7 @@
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 #include "solution/buscases_textos.h"
+#include "ui/ayuda.h"
 #include "ui/busqueda.h"
 #include "ui/combobusqueda.h"
 #include "ui/editorcampo.h"
@@ -131,6 +132,7 @@ TMarcoPlanti::TMarcoPlanti(QWidget *owner) : FormaModal(owner)
 {
     namespace t = txt::Planti;
     setObjectName(QStringLiteral("MarcoPlanti"));
+    PonContextoAyuda(this, 4020);
     setWindowTitle(Mensaje(t::MarcoPlanti));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
@@ -159,6 +161,8 @@ TMarcoPlanti::TMarcoPlanti(QWidget *owner) : FormaModal(owner)
     PageControl->setObjectName(QStringLiteral("PageControl"));
     TabNomAsg = PageControl->AnadePagina(QStringLiteral("TabNomAsg"), Mensaje(t::TabNomAsg));
     TabCursos = PageControl->AnadePagina(QStringLiteral("TabCursos"), Mensaje(t::TabCursos));
+    // The courses are told in the page of the whole window.
+    PonContextoAyuda(TabNomAsg, 1032);
     todo->addWidget(PageControl, 1);
 
     // The grids' popup menu.

@@ -9,6 +9,7 @@
 #include "engine/cuadros.h"
 #include "engine/edicion_textos.h"
 #include "platform/codepage.h"
+#include "ui/ayuda.h"
 #include "ui/formas.h"
 #include "ui/lienzo.h"
 #include "ui/principal.h"
@@ -141,6 +142,7 @@ protected:
 TFormPref::TFormPref(QWidget *owner) : QWidget(owner)
 {
     setObjectName(QStringLiteral("FormPref"));
+    PonContextoAyuda(this, 20036);
     setWindowTitle(Mensaje(txt::Pref::FormPref));
     CreaComponentes();
     partes_[0] = {'s',      gridPref, EditPref,  LAsig,         stRecuento, Draw3DAsig2, AbrevAsig,

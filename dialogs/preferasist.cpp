@@ -4,6 +4,7 @@
 #include "core/preferencias.h"
 #include "dialogs/preferasist_textos.h"
 #include "platform/codepage.h"
+#include "ui/ayuda.h"
 #include "ui/traduccion.h"
 
 #include <QButtonGroup>
@@ -30,6 +31,7 @@ TFormPrefAsist::TFormPrefAsist(QWidget *owner) : FormaModal(owner)
 {
     namespace t = txt::PrefAsist;
     setObjectName(QStringLiteral("FormPrefAsist"));
+    PonContextoAyuda(this, 6054);
     setWindowTitle(Mensaje(t::FormPrefAsist));
     // A dialog frame without the close button.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
+#include "ui/ayuda.h"
 #include "ui/principal.h"
 #include "ui/traduccion.h"
 
@@ -25,6 +26,7 @@ TFormRespaldo::TFormRespaldo(QWidget *owner) : FormaModal(owner)
 {
     namespace t = txt::Respaldo;
     setObjectName(QStringLiteral("FormRespaldo"));
+    PonContextoAyuda(this, 1075);
     setWindowTitle(Mensaje(t::FormRespaldo));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 

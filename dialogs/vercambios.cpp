@@ -8,6 +8,7 @@
 #include "engine/cuadros.h"
 #include "engine/propuestas.h"
 #include "platform/codepage.h"
+#include "ui/ayuda.h"
 #include "ui/colores.h"
 #include "ui/lienzo.h"
 #include "ui/principal.h"
@@ -128,6 +129,7 @@ QColor ColorMarca(int marca)
 TFormVerCambios::TFormVerCambios(QWidget *padre) : FormaModal(padre)
 {
     setObjectName(QStringLiteral("FormVerCambios"));
+    PonContextoAyuda(this, 1065);
     setWindowTitle(Mensaje(txt::VerCambios::FormVerCambios));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);

@@ -1,5 +1,6 @@
 #include "interchange/asistente.h"
 
+#include "ui/ayuda.h"
 #include "ui/colores.h"
 #include "ui/traduccion.h"
 
@@ -56,7 +57,7 @@ Asistente::Asistente(QWidget *owner, const QString &nombre, const TextoDef &capt
     setObjectName(nombre);
     setWindowTitle(Mensaje(caption));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setProperty("ContextoAyuda", contextoAyuda);
+    PonContextoAyuda(this, contextoAyuda);
     QPalette fondo = palette();
     fondo.setColor(QPalette::Window, ColorFondoAsistente());
     setPalette(fondo);
@@ -78,9 +79,7 @@ Asistente::Asistente(QWidget *owner, const QString &nombre, const TextoDef &capt
     BSiguiente = Nombra(new QPushButton(Draw3Dbajo), textos.siguiente);
     BAyuda = Nombra(new QPushButton(Draw3Dbajo), textos.ayuda);
     BCerrar = Nombra(new QPushButton(Draw3Dbajo), textos.cerrar);
-    // The help pages are still to come.
-    BAyuda->setEnabled(false);
-    BAyuda->setProperty("ContextoAyuda", contextoAyuda);
+    ConectaBotonAyuda(BAyuda);
     Draw3Dbajo->setStyleSheet(EstiloBotonesAsistente(11, 4, 16, 70));
     for (QPushButton *b : {BAnterior, BSiguiente, BAyuda, BCerrar})
         b->setAutoDefault(false);

@@ -9,8 +9,7 @@
 // needs one.
 //
 // Escape and "Cerrar" both run BCerrarClick, which closes with Cancel.
-// "Ayuda" stays disabled until the help pages come; it carries its help
-// context as the property "ContextoAyuda".
+// "Ayuda" opens the page of the wizard's help context.
 
 #include "core/textos.h"
 #include "ui/formas.h"

@@ -5,6 +5,7 @@
 #include "dataentry/datos.h"
 #include "interchange/asistente.h"
 #include "interchange/asistenteentrardatos_textos.h"
+#include "ui/ayuda.h"
 #include "ui/paginas.h"
 #include "ui/principal.h"
 #include "ui/traduccion.h"
@@ -82,7 +83,7 @@ TFormAsistenteEntrarDatos::TFormAsistenteEntrarDatos(QWidget *owner)
 {
     setObjectName(QStringLiteral("FormAsistenteEntrarDatos"));
     setWindowTitle(Mensaje(t::FormAsistenteEntrarDatos));
-    setProperty("ContextoAyuda", 1003);
+    PonContextoAyuda(this, 1003);
 
     // The backdrop fills the strip; the title and the advice drag it.
     Draw3D1 = new QWidget(this);
@@ -104,10 +105,9 @@ TFormAsistenteEntrarDatos::TFormAsistenteEntrarDatos(QWidget *owner)
     BSiguiente = Nombra(new QPushButton(Draw3D1), t::BSiguiente);
     BCerrar = Nombra(new QPushButton(Draw3D1), t::BCerrar);
     BAyuda = Nombra(new QPushButton(Draw3D1), t::BAyuda);
-    // The help pages are still to come. The button keeps the guide's own
-    // context; the strip takes the step's.
-    BAyuda->setEnabled(false);
-    BAyuda->setProperty("ContextoAyuda", 10003);
+    // The button keeps the guide's own context; the strip takes the step's.
+    PonContextoAyuda(BAyuda, 10003);
+    ConectaBotonAyuda(BAyuda);
     // The strip's buttons are smaller than a wizard's.
     Draw3D1->setStyleSheet(EstiloBotonesAsistente(10, 3, 12, 64));
     for (QPushButton *b : {BAnterior, BSiguiente, BCerrar, BAyuda}) {
@@ -217,7 +217,7 @@ void TFormAsistenteEntrarDatos::MuestraPaso()
         control->PonPaginaActiva(nueva);
         if (cambia && control->OnChange) control->OnChange();
     }
-    setProperty("ContextoAyuda", ContextoDePaso(Paso));
+    PonContextoAyuda(this, ContextoDePaso(Paso));
     BAnterior->setEnabled(Paso > 1);
     BSiguiente->setEnabled(Paso < kPasos);
 }

@@ -14,6 +14,7 @@
 #include "platform/ini.h"
 #include "platform/interfaz.h"
 #include "solution/soluc_estado_textos.h"
+#include "ui/ayuda.h"
 #include "ui/principal.h"
 #include "ui/traduccion.h"
 
@@ -129,6 +130,7 @@ TFormCambioIdioma::TFormCambioIdioma(QWidget *owner) : FormaModal(owner)
 {
     namespace t = txt::CambioIdioma;
     setObjectName(QStringLiteral("FormCambioIdioma"));
+    PonContextoAyuda(this, 20075);
     setWindowTitle(Mensaje(t::FormCambioIdioma));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 

@@ -14,6 +14,7 @@
 #include "platform/rutas.h"
 #include "solution/soluc.h"
 #include "solution/soluc_estado_textos.h"
+#include "ui/ayuda.h"
 #include "ui/principal.h"
 #include "ui/traduccion.h"
 
@@ -94,6 +95,7 @@ TFormCambioIdioma2::TFormCambioIdioma2(QWidget *owner) : FormaModal(owner)
 {
     namespace t = txt::CambioIdioma2;
     setObjectName(QStringLiteral("FormCambioIdioma2"));
+    PonContextoAyuda(this, 4006);
     setWindowTitle(Mensaje(t::FormCambioIdioma2));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);

@@ -5,6 +5,7 @@
 #include "engine/edicion_textos.h"
 #include "reports/confcelda_textos.h"
 #include "solution/soluc_estado_textos.h"
+#include "ui/ayuda.h"
 #include "ui/controltamano.h"
 #include "ui/fuentes.h"
 #include "ui/traduccion.h"
@@ -143,6 +144,7 @@ TFormConfCelda::TFormConfCelda(QWidget *propietario, ConfCelda *conf, int tipoVi
     : FormaModal(propietario), Conf(conf), TipoVista(tipoVista)
 {
     setObjectName(QStringLiteral("FormConfCelda"));
+    PonContextoAyuda(this, 1074);
     setWindowTitle(t::FormConfCelda.Defecto());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto *v = new QVBoxLayout(this);

@@ -8,6 +8,7 @@
 #include "platform/dbf/tabla.h"
 #include "reports/selecclip_textos.h"
 #include "solution/soluc.h"
+#include "ui/ayuda.h"
 #include "ui/principal.h"
 #include "ui/traduccion.h"
 
@@ -460,6 +461,7 @@ TFormSelecClip::TFormSelecClip(QWidget *propietario, int tipoVista)
     : FormaModal(propietario), tipoVista_(tipoVista)
 {
     setObjectName(QStringLiteral("FormSelecClip"));
+    PonContextoAyuda(this, 1082);
     setWindowTitle(t::FormSelecClip.Defecto());
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(10, 10, 10, 10);

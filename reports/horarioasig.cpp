@@ -9,6 +9,7 @@
 #include "reports/horarioasig_textos.h"
 #include "reports/listado.h"
 #include "reports/vistaprevia.h"
+#include "ui/ayuda.h"
 #include "ui/combobusqueda.h"
 #include "ui/principal.h"
 #include "ui/traduccion.h"
@@ -156,6 +157,7 @@ TFormSelecAsig::TFormSelecAsig(QWidget *propietario) : FormaModal(propietario)
 {
     namespace t = txt::SelecAsig;
     setObjectName(QStringLiteral("FormSelecAsig"));
+    PonContextoAyuda(this, 6003);
     setWindowTitle(t::FormSelecAsig.Defecto());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto *v = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 #include "core/archivos_textos.h"
 #include "core/modulo.h"
 #include "core/principal.h"
+#include "core/visualizacion.h"
 #include "dataentry/datos_textos.h"
 #include "dialogs/incidencias.h"
 #include "dialogs/incidencias_textos.h"
@@ -257,6 +258,15 @@ TFormListas::TFormListas(ListaDatos lista, bool a3, bool apaisado) : Lista(lista
 
 void TFormListas::Prepara()
 {
+    // The hidden grids of the teachers, groups and rooms give those tables
+    // their columns whichever list is printed, and they stay so.
+    for (auto [l, v] : {std::pair{ListaDatos::Prof, &VisualizacionProf},
+                        {ListaDatos::Grup, &VisualizacionGrup},
+                        {ListaDatos::Aula, &VisualizacionAula}}) {
+        v->clear();
+        for (const Visualizacion &c : ListaColumnas(l))
+            v->push_back({QLatin1String(c.campo), c.ancho, c.etiqueta});
+    }
     Titulo = TituloListaDatos(Lista);
     plat::Tabla *t = TablaListaDatos(Lista);
     if (!t) return;

@@ -12,6 +12,7 @@
 #include "reports/listado.h"
 #include "reports/selecimp_textos.h"
 #include "solution/soluc.h"
+#include "ui/ayuda.h"
 #include "ui/combobusqueda.h"
 #include "ui/controltamano.h"
 #include "ui/fuentes.h"
@@ -124,6 +125,7 @@ TFormSelecImprimir::TFormSelecImprimir(QWidget *duena, ConfCelda &conf, int tipo
     : FormaModal(duena), conf_(conf), tipo_(tipoVista)
 {
     setObjectName(QStringLiteral("FormSelecImprimir"));
+    PonContextoAyuda(this, 20004);
     CreaComponentes();
 
     // FormCreate.

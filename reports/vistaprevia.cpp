@@ -3,6 +3,7 @@
 #include "core/principal.h"
 #include "platform/interfaz.h"
 #include "reports/vistaprevia_textos.h"
+#include "ui/ayuda.h"
 #include "ui/principal.h"
 #include "ui/traduccion.h"
 
@@ -54,6 +55,7 @@ TFormVistaPrevia::TFormVistaPrevia(const Informe &informe, QWidget *padre)
     : FormaModal(padre), informe_(informe), impresora_(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("FormVistaPrevia"));
+    PonContextoAyuda(this, 20006);
     setWindowTitle(Mensaje(v::FormVistaPrevia) +
                    (informe.Titulo.isEmpty() ? QString() : QStringLiteral(" - ") + informe.Titulo));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |

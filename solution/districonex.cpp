@@ -20,6 +20,7 @@
 #include "solution/celdaconex.h"
 #include "solution/districonex_textos.h"
 #include "solution/soluc.h"
+#include "ui/ayuda.h"
 #include "ui/lienzo.h"
 #include "ui/principal.h"
 #include "ui/rejilladatos.h"
@@ -119,6 +120,7 @@ TFormDistriConex::TFormDistriConex(QWidget *owner) : QWidget(owner)
 {
     namespace t = txt::DistriConex;
     setObjectName(QStringLiteral("FormDistriConex"));
+    PonContextoAyuda(this, 4011);
     setWindowTitle(Mensaje(t::FormDistriConex));
     auto *todo = new QVBoxLayout(this);
     todo->setContentsMargins(0, 0, 0, 0);

@@ -21,6 +21,7 @@
 #include "solution/rejillaconex.h"
 #include "solution/soluc.h"
 #include "solution/soluc_estado_textos.h"
+#include "ui/ayuda.h"
 #include "ui/colores.h"
 #include "ui/combobusqueda.h"
 #include "ui/paginas.h"
@@ -68,6 +69,7 @@ int NumeroConex(const QString &texto)
 TFormEditarSesion1::TFormEditarSesion1(QWidget *propietario) : FormaModal(propietario)
 {
     setObjectName(QStringLiteral("FormEditarSesion1"));
+    PonContextoAyuda(this, 1115);
     setWindowTitle(t::FormEditarSesion1.Defecto());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowContextHelpButtonHint);
@@ -191,8 +193,8 @@ QWidget *TFormEditarSesion1::CreaPaginaSesion()
     botones->addWidget(BAyuda, 1, 1);
     botones->addWidget(BCerrar, 1, 2);
     medio->addLayout(botones);
-    // No help pages yet: the button stays disabled until they come.
-    BAyuda->setEnabled(false);
+    PonContextoAyuda(BAyuda, 1064);
+    ConectaBotonAyuda(BAyuda);
     connect(BOtraSesion, &QPushButton::clicked, this, [this] { BOtraSesionClick(); });
     connect(BLimpiar, &QPushButton::clicked, this, [this] { BLimpiarClick(); });
     connect(BBuscaSesion, &QPushButton::clicked, this, [this] { BOtraAsigClick(); });

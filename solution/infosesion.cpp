@@ -23,6 +23,7 @@
 #include "solution/reasigna_textos.h"
 #include "solution/rejillaconex.h"
 #include "solution/soluc.h"
+#include "ui/ayuda.h"
 #include "ui/combobusqueda.h"
 #include "ui/formas.h"
 #include "ui/paginas.h"
@@ -71,6 +72,7 @@ void MuestraAlmacenada()
 TFormInfoSesion::TFormInfoSesion(QWidget *propietario) : QWidget(propietario)
 {
     setObjectName(QStringLiteral("FormInfoSesion"));
+    PonContextoAyuda(this, 6004);
     setWindowTitle(t::FormInfoSesion.Defecto());
     VaciaTextoLibre(TextoEditado);
     CreaComponentes();

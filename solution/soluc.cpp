@@ -8,6 +8,7 @@
 #include "engine/regenera.h"
 #include "solution/rejillahorario.h"
 #include "solution/soluc_textos.h"
+#include "ui/ayuda.h"
 #include "ui/busqueda.h"
 #include "ui/formas.h"
 #include "ui/navegador.h"
@@ -63,6 +64,7 @@ TMarcoSoluc::TMarcoSoluc(QWidget *propietario)
       TablaAula(QStringLiteral("Zelvar"), QStringLiteral("aula.DBF"))
 {
     setObjectName(QStringLiteral("MarcoSoluc"));
+    PonContextoAyuda(this, 20002);
     setWindowTitle(txt::Soluciones::MarcoSoluc.Defecto());
     resize(932, 465);
     FilasVista.fill(-1);

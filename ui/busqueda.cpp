@@ -1,8 +1,11 @@
 #include "ui/busqueda.h"
 
+#include "core/visualizacion.h"
 #include "platform/dbf/tabla.h"
 #include "platform/interfaz.h"
 #include "ui/dialogolista.h"
+
+#include <QFileInfo>
 
 DialogoBusqueda::DialogoBusqueda() = default;
 DialogoBusqueda::~DialogoBusqueda() = default;
@@ -22,7 +25,7 @@ bool DialogoBusqueda::Ejecuta(QWidget *padre)
     if (!lista->Active() || !lista->FindField(campo_)) return false;
     DialogoLista d(*lista, padre);
     d.setWindowTitle(titulo_);
-    d.PonColumnas(columnas_.empty() ? std::vector<ColumnaTabla>{{campo_}} : columnas_);
+    d.PonColumnas(Columnas(*lista));
     d.PonCampoBusqueda(campo_, true);
     if (tabla_->RecordCount() > 0) d.Busca(tabla_->FieldByName(campo_).AsString());
     abierta_ = &d;
@@ -30,6 +33,18 @@ bool DialogoBusqueda::Ejecuta(QWidget *padre)
     abierta_ = nullptr;
     if (r != plat::RespOk || lista->RecordCount() == 0) return false;
     return Localiza(lista->FieldByName(campo_).AsString());
+}
+
+std::vector<ColumnaTabla> DialogoBusqueda::Columnas(plat::Tabla &lista) const
+{
+    // The display the program keeps for the teachers', groups' and rooms'
+    // tables, when it keeps one, over the dialog's own columns.
+    std::vector<ColumnaTabla> r;
+    if (const VisualizacionCampos *v = VisualizacionDeTabla(QFileInfo(tabla_->TableName()).fileName()))
+        for (const CampoVisible &c : *v)
+            if (lista.FindField(c.campo)) r.push_back({c.campo, c.etiqueta, c.ancho});
+    if (r.empty()) r = columnas_.empty() ? std::vector<ColumnaTabla>{{campo_}} : columnas_;
+    return r;
 }
 
 bool DialogoBusqueda::Localiza(const QString &valor)

@@ -10,6 +10,9 @@
 //   b.PonColumnas({{"ABREV", "Abrev", 10}, {"NOMBRE", "Nombre", 40}});
 //   b.PonTitulo(Mensaje(txt::Otros::SListaProf));
 //   if (b.Ejecuta(ventana)) ...             // the main cursor stands on the chosen row
+//
+// Over the teachers', groups' and rooms' tables the list shows the fields
+// the program keeps for them, once it keeps some (the data lists set them).
 
 #include "ui/modelotabla.h"
 
@@ -49,6 +52,9 @@ public:
 
     // The list while it is open, for tests.
     DialogoLista *ListaAbierta() const { return abierta_; }
+    // The columns the list shows over `lista`: those the program keeps for
+    // the main cursor's table (core/visualizacion.h), else its own.
+    std::vector<ColumnaTabla> Columnas(plat::Tabla &lista) const;
 
 private:
     plat::Tabla *tabla_ = nullptr, *sombra_ = nullptr;

@@ -1,6 +1,7 @@
 #include "core/config.h"
 #include "core/modelo.h"
 #include "core/principal.h"
+#include "core/visualizacion.h"
 #include "platform/escritura.h"
 #include "support/carpeta_programa.h"
 
@@ -15,7 +16,9 @@ namespace {
 // Offsets of the file's fields, from its layout table.
 constexpr int kRespaldo = 13460, kMinutos = 13716, kDiez = 13724, kUltimoDir = 13744, kTitulos = 13825,
               kHoras = 14138, kEtiquetas = 16018, kRejilla = 21898, kFila15 = 21964, kRecientes = 21986;
-constexpr int kTamanoModo2 = 21986, kTamanoModo1 = 23546;
+// The program's file ends with the display of the three tables (a count
+// and 54 bytes a field), none by default.
+constexpr int kTamanoModo2 = 21986, kVisualizaciones = 23546, kTamanoModo1 = kVisualizaciones + 6;
 
 template <class T> T En(const QByteArray &d, int off)
 {
@@ -133,6 +136,51 @@ TEST_F(Config, ProgramFileRoundTripsByteForByte)
     EXPECT_EQ(SincroActivo, 0);
     EXPECT_EQ(ArchivosRecientes[3], carpeta_.Ruta("a.dat"));
     EXPECT_EQ(ArchivosRecientes[4], carpeta_.Ruta("b.dat"));
+}
+
+TEST_F(Config, TheTablesDisplayComesBackAndADamagedOneIsNotTaken)
+{
+    ConfigPorDefecto();
+    const VisualizacionCampos profes = {{"ABREV", 4, "Abrev."}, {"NOMBRE", 40, "Nombre"}};
+    const VisualizacionCampos aulas = {{"EDIFICIO", 3, "Edif"}};
+    VisualizacionProf = profes;
+    VisualizacionAula = aulas;
+    ASSERT_TRUE(SalvaConfig(1));
+    const QByteArray d = DatosConfig(1);
+    EXPECT_EQ(d.size(), kTamanoModo1 + 3 * 54);
+    EXPECT_EQ(DatosConfig(2).size(), kTamanoModo2) << "the data set's file does not hold it";
+
+    // Read back after a restart.
+    ConfigPorDefecto();
+    ASSERT_TRUE(VisualizacionProf.empty());
+    ASSERT_TRUE(LeeConfig(1));
+    EXPECT_EQ(VisualizacionProf, profes);
+    EXPECT_TRUE(VisualizacionGrup.empty());
+    EXPECT_EQ(VisualizacionAula, aulas);
+    EXPECT_EQ(VisualizacionDeTabla(QStringLiteral("PROF.DBF")), &VisualizacionProf);
+    EXPECT_EQ(VisualizacionDeTabla(QStringLiteral("asig.dbf")), nullptr);
+
+    // A field that is no field name, a width out of range, a count beyond
+    // reason, and a file of an older version without the part.
+    const VisualizacionCampos antes = {{"X", 1, "X"}};
+    QByteArray mala = d;
+    mala[kVisualizaciones + 2] = '/';
+    VisualizacionProf = antes;
+    ASSERT_TRUE(LeeDatosConfig(mala, 1));
+    EXPECT_EQ(VisualizacionProf, antes) << "a damaged part is not taken";
+    EXPECT_EQ(VisualizacionAula, aulas) << "the parts after it are";
+    QByteArray ancha = d;
+    ancha[kVisualizaciones + 2 + 11] = char(0x10);
+    ancha[kVisualizaciones + 2 + 12] = char(0x27);
+    ASSERT_TRUE(LeeDatosConfig(ancha, 1));
+    EXPECT_EQ(VisualizacionProf[0].ancho, 255);
+    QByteArray muchos = d;
+    muchos[kVisualizaciones] = char(0xFF);
+    VisualizacionProf = antes;
+    ASSERT_TRUE(LeeDatosConfig(muchos, 1));
+    EXPECT_EQ(VisualizacionProf, antes);
+    ASSERT_TRUE(LeeDatosConfig(d.left(kVisualizaciones), 1));
+    EXPECT_EQ(VisualizacionProf, antes);
 }
 
 TEST_F(Config, DataSetFileLiesBesideItsDataFileAndKeepsProgramSettings)

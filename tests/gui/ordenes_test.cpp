@@ -27,6 +27,7 @@
 #include "platform/escritura.h"
 #include "platform/ini.h"
 #include "solution/soluc.h"
+#include "ui/ayuda.h"
 #include "ui/paginas.h"
 
 #include "support/gui/programa_abierto.h"
@@ -228,8 +229,8 @@ const Mando kInicio[] = {
     {"MCambioIdioma0", true, true},
     {"MCambioTextosImpHorarios0", true, true},
     {"MConfigurarplantillas0", true, true},
-    {"MContenidos0", false, false},
-    {"MComoUsarAyuda0", false, false},
+    {"MContenidos0", true, true},
+    {"MComoUsarAyuda0", true, true},
     {"MAcercaDe0", true, true},
 };
 const Mando kDatos[] = {
@@ -282,8 +283,8 @@ const Mando kDatos[] = {
     {"MCambioIdioma", true, true},
     {"MCambioTextosImpHorarios", true, true},
     {"MConfigurarPlantillas", true, true},
-    {"MContenidos", false, false},
-    {"MComoUsarAyuda", false, false},
+    {"MContenidos", true, true},
+    {"MComoUsarAyuda", true, true},
     {"MAcercaDe", true, true},
 };
 const Mando kBotones[] = {
@@ -566,6 +567,13 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
         {"MCambioIdioma", {"FormCambioIdioma2"}, {}, {}},
         {"MCambioTextosImpHorarios", {"FormCambioIdioma"}, {}, {}},
         {"MAcercaDe", {"FormAcercade"}, {}, {}},
+        // The help window, at the contents and at the page on the help (the
+        // pages came with the templates).
+        {"MContenidos",
+         {},
+         {},
+         [] { return FormAyuda() && FormAyuda()->isVisible() && FormAyuda()->TituloPagina() == "Contenido de la ayuda"; }},
+        {"MComoUsarAyuda", {}, {}, [] { return FormAyuda() && FormAyuda()->TituloPagina() == "Cómo usar la ayuda"; }},
         // The edit commands of the subject names' tab, while the data-entry
         // window is the one in front (its tool buttons shown).
         {"MInsertar",
