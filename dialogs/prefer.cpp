@@ -142,6 +142,7 @@ protected:
 TFormPref::TFormPref(QWidget *owner) : QWidget(owner)
 {
     setObjectName(QStringLiteral("FormPref"));
+    // A page of its own: 1036 is the departments tab's.
     PonContextoAyuda(this, 20036);
     setWindowTitle(Mensaje(txt::Pref::FormPref));
     CreaComponentes();

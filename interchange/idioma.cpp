@@ -130,6 +130,7 @@ TFormCambioIdioma::TFormCambioIdioma(QWidget *owner) : FormaModal(owner)
 {
     namespace t = txt::CambioIdioma;
     setObjectName(QStringLiteral("FormCambioIdioma"));
+    // A page of its own: 1075 is the backup settings'.
     PonContextoAyuda(this, 20075);
     setWindowTitle(Mensaje(t::FormCambioIdioma));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

@@ -34,7 +34,9 @@ class QTextBrowser;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// The main window's context: the page of the program as a whole.
+// The main window's context: the page of the program as a whole. Contexts
+// from 20000 up are the program's own, for windows that had none or whose
+// number another window's page uses.
 inline constexpr int kContextoPrincipal = 1000;
 
 // A window's or control's own help context (0: none), kept as its property
