@@ -1,6 +1,7 @@
 // The dBase table layer on the largest tables the program keeps: a session
-// list of 20 000 rows with five index tags. Prints the figures; times
-// nothing against a limit.
+// list of 20 000 rows with five index tags, kept in memory and, for a table
+// other programs read, in its production index file. Prints the figures;
+// times nothing against a limit.
 
 #include "platform/dbf/basedatos.h"
 #include "platform/dbf/tabla.h"
@@ -147,6 +148,27 @@ int main(int argc, char **argv)
         std::printf("%-52s %9.1f ms  (%d rows shown)\n", "filter PROF='P7' applied and counted", Ms(q),
                     vistas);
         std::printf("(%d keys found)\n", halladas);
+    }
+
+    // A table that carries its tags in a production index file for other
+    // programs: written when the last cursor lets it go, read and checked
+    // against the rows when it is opened.
+    CreaTabla("Zelvar", "Marcadas", kCampos, kIndices, ArchivoIndice::Produccion);
+    {
+        Tabla t("Zelvar", "marcadas");
+        t.Open();
+        Llena(t, azar);
+        QElapsedTimer c;
+        c.start();
+        t.Close();
+        std::printf("%-52s %9.1f ms\n", "close: write the .mdx (5 tags)", Ms(c));
+    }
+    {
+        QElapsedTimer r;
+        r.start();
+        Tabla t("Zelvar", "marcadas");
+        t.Open();
+        std::printf("%-52s %9.1f ms\n", "open with a .mdx (read and check it)", Ms(r));
     }
     return 0;
 }

@@ -528,7 +528,8 @@ bool ExportaDepart(const QString &departamento, QString *error)
             const QString nombre = QString::fromLatin1(kTablasCarpeta[i]);
             BorraVariantes(carpeta, nombre + QStringLiteral(".dbf"));
             BorraVariantes(carpeta, nombre + QStringLiteral(".mdx"));
-            plat::CreaTabla(carpeta, nombre + QStringLiteral(".dbf"), CamposCarpeta(i), IndicesCarpeta(i));
+            plat::CreaTabla(carpeta, nombre + QStringLiteral(".dbf"), CamposCarpeta(i), IndicesCarpeta(i),
+                            plat::ArchivoIndice::Produccion);
         }
         {
             plat::Tabla t(carpeta, QStringLiteral("Depart.dbf"));

@@ -522,6 +522,7 @@ bool ExportaTablas(QString *error)
     const QString exp = HazCarpeta(plat::Une(programa, QStringLiteral("Export")), error);
     if (exp.isEmpty()) return false;
     static const char *const kTablas[] = {"nomasg", "prof", "grup", "aula", "asig", "soluc"};
+    plat::GuardaIndices(); // the copies carry index files that hold their rows
     const QStringList archivos = QDir(programa).entryList(QDir::Files);
     for (const char *ext : {".dbf", ".mdx"})
         for (const QString &a : archivos) {
@@ -559,10 +560,11 @@ bool ExportaTablasZTemp(QString *error)
                    {{"ABREV", "ABREV"}, {"NOMBRE", "NOMBRE"}, {"EDIFICIO", "EDIFICIO"}}, true);
 
     const QString programa = plat::DirPrograma();
+    plat::GuardaIndices();
     for (const char *ext : {"DBF", "MDX"}) {
         const QString origen = EnCarpeta(programa, QStringLiteral("SOLUC.") + QLatin1String(ext));
         if (!QFileInfo::exists(origen)) {
-            if (QLatin1String(ext) == QLatin1String("MDX")) continue; // no index file is ever written
+            if (QLatin1String(ext) == QLatin1String("MDX")) continue; // a table made by an older version
             if (error)
                 *error =
                     MensajeF(txt::Otros::SErrCopiaIntercambio, {QStringLiteral("soluc.dbf"), z, QString()});

@@ -19,20 +19,20 @@ namespace {
 
 // clang-format off
 const TablaTrabajo kTablas[] = {
-    {"NomAsg.dbf", "NomAsg", true},
-    {"Asig", "Asig", true},
+    {"NomAsg.dbf", "NomAsg", true, true},
+    {"Asig", "Asig", true, true},
     {"AsigTemp", "Asig", true},
-    {"Prof", "Prof", true},
+    {"Prof", "Prof", true, true},
     {"profTemp", "Prof", true},
-    {"Grup", "Grup", true},
+    {"Grup", "Grup", true, true},
     {"grupTemp", "Grup", true},
-    {"Aula", "Aula", true},
+    {"Aula", "Aula", true, true},
     {"aulaTemp", "Aula", true},
     {"stocup", "stocup", true},
     {"Conex", "Conex", true},
     {"Errores", "Errores", false},
     {"Asigprof", "Asigprof", true},
-    {"Soluc", "Soluc", true},
+    {"Soluc", "Soluc", true, true},
     {"SinColoc", "SesionesLista", true},
     {"Coloc", "SesionesLista", true},
     {"Fijas", "SesionesLista", true},
@@ -82,7 +82,8 @@ void Crea(const QString &carpeta, const TablaTrabajo &t)
 {
     BorraArchivos(carpeta, t);
     const DisposicionTabla &d = DisposicionDe(QString::fromLatin1(t.disposicion));
-    plat::CreaTabla(carpeta, QString::fromLatin1(t.nombre), d.campos, d.indices);
+    plat::CreaTabla(carpeta, QString::fromLatin1(t.nombre), d.campos, d.indices,
+                    t.produccion ? plat::ArchivoIndice::Produccion : plat::ArchivoIndice::Ninguno);
 }
 
 const TablaTrabajo &Busca(const char *nombre)
@@ -122,7 +123,7 @@ void PlantillasImport(const QString &programa, QStringList &errores)
             const QString n = QString::fromLatin1(nombre);
             if (plat::ExisteTabla(import, n)) return;
             const DisposicionTabla &d = DisposicionDe(n);
-            plat::CreaTabla(import, n, d.campos, d.indices);
+            plat::CreaTabla(import, n, d.campos, d.indices, plat::ArchivoIndice::Produccion);
         });
     intenta([&] {
         const DisposicionTabla &d = DisposicionDe(QStringLiteral("AsigImport"));
@@ -131,7 +132,7 @@ void PlantillasImport(const QString &programa, QStringList &errores)
             if (TieneCampo(plat::LeeCampos(import, nombre), QStringLiteral("TIPOCON"))) return;
             nombre = QFileInfo(plat::RutaTabla(import, nombre)).fileName();
         }
-        plat::CreaTabla(import, nombre, d.campos, d.indices);
+        plat::CreaTabla(import, nombre, d.campos, d.indices, plat::ArchivoIndice::Produccion);
     });
 }
 

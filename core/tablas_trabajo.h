@@ -15,13 +15,15 @@
 using plat::CopiaArchivo;
 
 // One working table: the name it is created under, its layout
-// (disposiciones.h), and whether an index file of an older version may lie
-// beside it (deleted with it).
+// (disposiciones.h), whether an index file may lie beside it (deleted with
+// it), and whether it has one: the tables the export copies for the
+// converters keep their tags in a production index file too.
 struct TablaTrabajo
 {
     const char *nombre;
     const char *disposicion;
     bool indice;
+    bool produccion = false;
 };
 // Every working table in the order of creation.
 std::span<const TablaTrabajo> TablasTrabajo();
@@ -30,7 +32,7 @@ std::span<const TablaTrabajo> TablasTrabajo();
 // and whenever the data set's windows are rebuilt: closes every cursor of the
 // data module first, deletes each table's old files (whatever their letter
 // case) and creates it again; then keeps the interchange templates in the
-// Import folder (each made when missing; the subject entries in the
+// Import folder, with their production index files (each made when missing; the subject entries in the
 // interchange layout, replaced when their file lacks TIPOCON). A table that
 // cannot be made does not stop the others: the user is told which files
 // failed and why, and the result is false.

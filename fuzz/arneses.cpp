@@ -11,6 +11,7 @@
 #include "engine/valora.h"
 #include "core/modelo.h"
 #include "platform/codepage.h"
+#include "platform/dbf/mdx.h"
 #include "platform/dbf/tabla.h"
 #include "platform/ini.h"
 #include "platform/interfaz.h"
@@ -372,6 +373,12 @@ std::vector<Puesto> Rellena(plat::Tabla &t, double numero, const QString &texto)
                 p.numero = plat::dbf::LeeNumero(s);
                 break;
             }
+            case plat::TipoCampo::Memo:
+                // A memo text is kept whole, when the table has its memo
+                // file; binary memos are refused.
+                c.SetAsString(texto);
+                p.texto = texto;
+                break;
             default:
                 c.SetAsString(texto);
                 return {{-1, QStringLiteral("a field of an unknown type took a value"), {}, {}}};
@@ -419,6 +426,27 @@ QString LeeFilas(plat::Tabla &t)
         if (filas > t.RecordCount()) return QStringLiteral("more rows than the cursor counts");
     }
     if (filas != t.RecordCount()) return QStringLiteral("fewer rows than the cursor counts");
+    return {};
+}
+
+// A table's production index file, when its header claims one, holds its
+// rows as they are.
+QString CompruebaIndice(const QString &dbf, const QString &mdx)
+{
+    QFile f(dbf);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("the table written cannot be read");
+    const QByteArray d = f.readAll();
+    plat::dbf::Estructura e;
+    QString error;
+    if (!plat::dbf::LeeEstructura(d.constData(), std::size_t(d.size()), std::uint64_t(d.size()), e, error))
+        return QStringLiteral("the table written is damaged: ") + error;
+    if (d[plat::dbf::kOffsetMarcaIndice] == 0) return {};
+    QFile i(mdx);
+    if (!i.open(QIODevice::ReadOnly)) return QStringLiteral("the header claims an index file that is not there");
+    const plat::dbf::LecturaMdx l =
+        plat::dbf::LeeMdx(i.readAll(), e.campos, {d.constData() + e.longCabecera, e.registros, e.longRegistro});
+    if (l.estado != plat::dbf::LecturaMdx::Estado::AlDia)
+        return QStringLiteral("the header claims an index file that does not hold the rows: ") + l.error;
     return {};
 }
 
@@ -602,11 +630,29 @@ QString Ini(const QByteArray &entrada)
     return {};
 }
 
+const QByteArray kMarcaMdx = QByteArrayLiteral("\n@@mdx@@\n");
+const QByteArray kMarcaDbt = QByteArrayLiteral("\n@@dbt@@\n");
+
 QString Dbf(const QByteArray &entrada)
 {
     const QString carpeta = Carpeta().path();
     const QString ruta = QDir(carpeta).filePath(QStringLiteral("tabla.dbf"));
-    if (!Escribe(ruta, entrada)) return Fallo("cannot write the input");
+    const QString mdx = QDir(carpeta).filePath(QStringLiteral("tabla.mdx"));
+    const QString dbt = QDir(carpeta).filePath(QStringLiteral("tabla.dbt"));
+    // The table, then its index file and its memo file when the input has them.
+    const qsizetype i = entrada.indexOf(kMarcaMdx), m = entrada.indexOf(kMarcaDbt);
+    const auto parte = [&](qsizetype desde, qsizetype largoMarca, qsizetype otra) {
+        if (desde < 0) return QByteArray();
+        desde += largoMarca;
+        const qsizetype hasta = otra > desde ? otra : entrada.size();
+        return entrada.mid(desde, hasta - desde);
+    };
+    const qsizetype finTabla = std::min(i < 0 ? entrada.size() : i, m < 0 ? entrada.size() : m);
+    QFile::remove(mdx);
+    QFile::remove(dbt);
+    if (!Escribe(ruta, entrada.left(finTabla)) || (i >= 0 && !Escribe(mdx, parte(i, kMarcaMdx.size(), m))) ||
+        (m >= 0 && !Escribe(dbt, parte(m, kMarcaDbt.size(), i))))
+        return Fallo("cannot write the input");
     const double numero = NumeroDe(entrada);
     const QString texto = QStringLiteral("Ñandú %1").arg(entrada.size());
     std::vector<Puesto> editados, anadidos;
@@ -659,6 +705,7 @@ QString Dbf(const QByteArray &entrada)
             return QStringLiteral("an operation on a table that opened failed: ") + e.Texto();
         }
     }
+    if (QString f = CompruebaIndice(ruta, mdx); !f.isEmpty()) return f;
     // What was written opens again and reads as it was set.
     plat::Tabla t(carpeta, QStringLiteral("tabla"));
     try {
@@ -675,7 +722,10 @@ QString Dbf(const QByteArray &entrada)
         return QStringLiteral("the table as written does not open: ") + e.Texto();
     }
     t.Close();
+    if (QString f = CompruebaIndice(ruta, mdx); !f.isEmpty()) return QStringLiteral("opened again: ") + f;
     QFile::remove(ruta);
+    QFile::remove(mdx);
+    QFile::remove(dbt);
     return {};
 }
 

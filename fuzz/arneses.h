@@ -31,7 +31,12 @@ QString Config(const QByteArray &entrada);
 QString Ini(const QByteArray &entrada);
 // A dBase table: opened (or refused with a message), every row read field by
 // field in every index order, a row edited and posted, a row appended, a
-// row deleted, and the table opened again with what was written.
+// row deleted, and the table opened again with what was written. After a
+// line "@@mdx@@" the input holds the table's production index file, after a
+// line "@@dbt@@" its memo file: whatever they hold, the rows read the same
+// through every tag, the texts written read back, and a header that claims
+// the index once the table is closed has one that holds its rows.
+extern const QByteArray kMarcaMdx, kMarcaDbt;
 QString Dbf(const QByteArray &entrada);
 
 } // namespace arnes

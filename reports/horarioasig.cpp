@@ -6,6 +6,9 @@
 #include "core/principal.h"
 #include "engine/sesiones.h"
 #include "platform/codepage.h"
+#include "platform/dbf/basedatos.h"
+#include "platform/dbf/tabla.h"
+#include "platform/rutas.h"
 #include "reports/horarioasig_textos.h"
 #include "reports/listado.h"
 #include "reports/vistaprevia.h"
@@ -46,6 +49,8 @@ QString Entrada(const SesionRec &s)
     return e;
 }
 
+const QString kTabla = QStringLiteral("horarioasig.dbf");
+
 } // namespace
 
 bool ConstruyeHorarioAsig(const QString &abrev, TablaHorarioAsig &t)
@@ -59,29 +64,54 @@ bool ConstruyeHorarioAsig(const QString &abrev, TablaHorarioAsig &t)
     if (id < 0 || id >= NNomAsg || id >= IdVacio) return false;
     t.NombreAsignatura = Texto(ListaNomAsg[id].NOMBRE);
 
-    const int porDia = NHoras * 2;
-    if (porDia <= 0) return true;
-    for (int n = 0; n < porDia && n < 40; n += MediasHoras ? 1 : 2) {
-        FilaHorarioAsig f;
-        f.N = n;
-        f.Hora = Texto(TextosHoras[n].TEXTOHOR);
-        t.Filas.push_back(f);
-    }
+    // The table, made again, a row per period with the entries of each day
+    // in its memo fields; the index N finds a period's row.
+    const QString carpeta = plat::DirPrograma();
+    plat::BorraTabla(carpeta, kTabla);
+    std::vector<plat::DefCampo> campos{plat::CampoEnteroCorto(QStringLiteral("N")),
+                                       plat::CampoTexto(QStringLiteral("Hora"), 30)};
+    for (int d = 1; d <= 7; ++d)
+        campos.push_back(plat::CampoMemo(QStringLiteral("Dia%1").arg(d)));
+    plat::CreaTabla(carpeta, kTabla, campos, {plat::Indice(QStringLiteral("N"))}, plat::ArchivoIndice::Produccion);
     int cuenta[7][40] = {};
-    for (int i = 0; i <= UltimaSesion; ++i) {
-        const SesionRec *s = SesionEnUso(i);
-        if (!s || s->NomAsg != id || s->Inicio < 0) continue;
-        const int periodo = s->Inicio % porDia, dia = s->Inicio / porDia;
-        if (dia >= 7 || periodo >= 40) continue;
-        auto fila = std::find_if(t.Filas.begin(), t.Filas.end(),
-                                 [&](const FilaHorarioAsig &f) { return f.N == periodo; });
-        if (fila == t.Filas.end()) continue;
-        ++cuenta[dia][periodo];
-        fila->Dia[dia] += Entrada(*s) + QStringLiteral("\r\n");
+    {
+        plat::Tabla tabla(carpeta, kTabla);
+        tabla.SetIndexName(QStringLiteral("N"));
+        tabla.Open();
+        const int porDia = NHoras * 2;
+        for (int n = 0; n < porDia && n < 40; n += MediasHoras ? 1 : 2) {
+            tabla.Append();
+            tabla.FieldByName(QStringLiteral("N")).SetAsInteger(n);
+            tabla.FieldByName(QStringLiteral("Hora")).SetAsString(Texto(TextosHoras[n].TEXTOHOR));
+            tabla.Post();
+        }
+        for (int i = 0; porDia > 0 && i <= UltimaSesion; ++i) {
+            const SesionRec *s = SesionEnUso(i);
+            if (!s || s->NomAsg != id || s->Inicio < 0) continue;
+            const int periodo = s->Inicio % porDia, dia = s->Inicio / porDia;
+            if (dia >= 7 || periodo >= 40 || !tabla.FindKey({periodo})) continue;
+            ++cuenta[dia][periodo];
+            tabla.Edit();
+            plat::Campo &celda = tabla.FieldByName(QStringLiteral("Dia%1").arg(dia + 1));
+            celda.SetAsString(celda.AsString() + Entrada(*s) + QStringLiteral("\r\n"));
+            tabla.Post();
+        }
     }
     for (const auto &d : cuenta)
         for (int c : d)
             t.MaxEntradas = std::max(t.MaxEntradas, c);
+
+    // The report's rows, from the table in record order.
+    plat::Tabla tabla(carpeta, kTabla);
+    tabla.Open();
+    for (tabla.First(); !tabla.Eof(); tabla.Next()) {
+        FilaHorarioAsig f;
+        f.N = tabla.FieldByName(QStringLiteral("N")).AsInteger();
+        f.Hora = tabla.FieldByName(QStringLiteral("Hora")).AsString();
+        for (int d = 0; d < 7; ++d)
+            f.Dia[d] = tabla.FieldByName(QStringLiteral("Dia%1").arg(d + 1)).AsString();
+        t.Filas.push_back(f);
+    }
     return true;
 }
 

@@ -5,9 +5,11 @@
 // builds the table of the subject's placed sessions and previews the report
 // over it, then the picker closes.
 //
-// The table is kept in memory, a row per period of the day (every half hour
-// with half hours, every hour otherwise) and a text per day, one line per
-// session that starts there.
+// The table is the dBase table horarioasig.dbf of the program folder, made
+// again for every print and left there: a row per period of the day (every
+// half hour with half hours, every hour otherwise) with its hour text and a
+// memo field per day, one line per session that starts there; its
+// production index N orders the periods. The report prints it read back.
 
 #include "reports/informe.h"
 #include "ui/formas.h"
@@ -34,8 +36,10 @@ struct TablaHorarioAsig
     std::vector<FilaHorarioAsig> Filas;
 };
 
-// The table of the subject name of that abbreviation (at most 11
-// characters); false when the text is empty or names no subject.
+// Writes the table of the subject name of that abbreviation (at most 11
+// characters) and reads it back; false, and no table, when the text is
+// empty or names no subject. Throws plat::ErrorTabla when the table cannot
+// be written.
 bool ConstruyeHorarioAsig(const QString &abrev, TablaHorarioAsig &t);
 
 // The report over a table.

@@ -3,6 +3,9 @@
 #include "platform/codepage.h"
 #include "platform/dbf/clave.h"
 #include "platform/dbf/error.h"
+#include "platform/dbf/mdx.h"
+#include "platform/escritura.h"
+#include "platform/rutas.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,7 +40,26 @@ QString Visible(const QString &ruta)
     return QDir::toNativeSeparators(ruta);
 }
 
+bool EsFoxPro(std::uint8_t version)
+{
+    return version == 0x30 || version == 0x31 || version == 0x32 || version == 0xF5 || version == 0xFB;
+}
+
 } // namespace
+
+QString Hermano(const QString &tabla, const QString &ext)
+{
+    const QString r = BuscaArchivo(CambiaExtension(tabla, ext));
+    return QFileInfo(r).isFile() ? r : QString();
+}
+
+QString RutaHermano(const QString &tabla, const QString &ext)
+{
+    const QString r = Hermano(tabla, ext);
+    if (!r.isEmpty()) return r;
+    const bool mayusculas = SeparaRuta(tabla).ext == SeparaRuta(tabla).ext.toUpper();
+    return CambiaExtension(tabla, mayusculas ? ext.toUpper() : ext);
+}
 
 std::shared_ptr<Almacen> Almacen::Abierto(const QString &ruta)
 {
@@ -56,6 +78,7 @@ std::shared_ptr<Almacen> Almacen::Abre(const QString &ruta)
 
 Almacen::~Almacen()
 {
+    GuardaIndice();
     auto &abiertos = Abiertos();
     auto it = abiertos.find(ruta_);
     if (it != abiertos.end() && it->expired()) abiertos.erase(it);
@@ -110,6 +133,143 @@ void Almacen::Lee(const QString &ruta)
         if (!Borrado(r)) natural_.filas.push_back(r);
     for (const DefIndice &d : IndicesRegistrados().value(ruta_))
         defs_[NombreCorto(d.nombre)] = d;
+    AbreMemo(e.version);
+    LeeIndiceProduccion();
+}
+
+void Almacen::AbreMemo(std::uint8_t version)
+{
+    if (std::none_of(campos_.begin(), campos_.end(), [](const CampoFisico &c) { return c.tipo == 'M'; })) return;
+    QString ruta = EsFoxPro(version) ? Hermano(ruta_, QStringLiteral(".fpt")) : QString();
+    FormatoMemo formato = FormatoMemo::FoxPro;
+    if (ruta.isEmpty()) {
+        ruta = Hermano(ruta_, QStringLiteral(".dbt"));
+        formato = version == 0x83 ? FormatoMemo::DbaseIII : FormatoMemo::DbaseIV;
+    }
+    QString error;
+    // A memo file that cannot be read leaves the texts unread, never the rows.
+    if (!ruta.isEmpty()) memo_.Abre(ruta, formato, soloLectura_, error);
+}
+
+void Almacen::LeeIndiceProduccion()
+{
+    if (cabecera_[kOffsetMarcaIndice] == 0) return;
+    const QString ruta = Hermano(ruta_, QStringLiteral(".mdx"));
+    if (ruta.isEmpty()) return; // the claim goes with the first change
+    QByteArray bytes;
+    LecturaMdx l;
+    if (LeeArchivo(ruta, bytes)) l = LeeMdx(bytes, campos_, {datos_.data(), Registros(), longRegistro_});
+    switch (l.estado) {
+    case LecturaMdx::Estado::AlDia:
+        produccion_ = Produccion::AlDia;
+        break;
+    case LecturaMdx::Estado::Desfasado:
+        produccion_ = l.mantenible ? Produccion::Pendiente : Produccion::SinMantener;
+        break;
+    case LecturaMdx::Estado::Ilegible:
+        etiquetasPerdidas_ = true;
+        produccion_ = Produccion::Pendiente;
+        for (const auto &[k, d] : defs_)
+            l.etiquetas.push_back(d);
+        break;
+    }
+    etiquetasMdx_ = l.etiquetas;
+    for (const DefIndice &d : l.etiquetas)
+        defs_.try_emplace(NombreCorto(d.nombre), d);
+}
+
+void Almacen::AnadeEtiquetaPerdida(const DefIndice &d)
+{
+    if (!etiquetasPerdidas_) return;
+    const QString n = NombreCorto(d.nombre);
+    for (DefIndice &e : etiquetasMdx_)
+        if (NombreCorto(e.nombre) == n) {
+            e = d;
+            return;
+        }
+    etiquetasMdx_.push_back(d);
+}
+
+void Almacen::Cambiado()
+{
+    ++version_;
+    if (produccion_ == Produccion::AlDia) produccion_ = Produccion::Pendiente;
+}
+
+void Almacen::GuardaIndice() noexcept
+{
+    if (produccion_ != Produccion::Pendiente || soloLectura_) return;
+    auto quitaMarca = [this] {
+        try {
+            if (cabecera_[kOffsetMarcaIndice] == 0) return;
+            CompruebaEscritura();
+            const char cero = 0;
+            EscribeEn(kOffsetMarcaIndice, &cero, 1);
+            cabecera_[kOffsetMarcaIndice] = 0;
+        } catch (...) {
+        }
+    };
+    try {
+        std::vector<EtiquetaMdx> etiquetas;
+        for (const DefIndice &d : etiquetasMdx_) {
+            EtiquetaMdx e;
+            if (CompilaEtiqueta(d, campos_, e)) etiquetas.push_back(std::move(e));
+        }
+        if (etiquetas.empty()) {
+            // Nothing it could be written with: no reader may trust the old one.
+            produccion_ = Produccion::Ninguna;
+            quitaMarca();
+            return;
+        }
+        CompruebaEscritura();
+        const QString ruta = RutaHermano(ruta_, QStringLiteral(".mdx"));
+        const QByteArray bytes = EscribeMdx(AAnsi(QFileInfo(ruta_).completeBaseName()), etiquetas, campos_,
+                                            {datos_.data(), Registros(), longRegistro_});
+        if (!EscribeArchivoSeguro(ruta, bytes)) {
+            quitaMarca();
+            return;
+        }
+        const char uno = 1;
+        EscribeEn(kOffsetMarcaIndice, &uno, 1);
+        cabecera_[kOffsetMarcaIndice] = 1;
+        produccion_ = Produccion::AlDia;
+    } catch (...) {
+        quitaMarca();
+    }
+}
+
+void Almacen::GuardaIndicesAbiertos() noexcept
+{
+    for (const auto &w : Abiertos())
+        if (auto a = w.lock()) a->GuardaIndice();
+}
+
+std::string Almacen::LeeMemo(const CampoFisico &c, const char *reg) const
+{
+    if (c.tipo != 'M' || !memo_.Abierto()) return {};
+    return memo_.Lee(c.Bruto(reg));
+}
+
+void Almacen::ExigeMemo() const
+{
+    if (!memo_.Abierto())
+        throw ErrorTabla(QStringLiteral("La tabla %1 no tiene su archivo de textos largos (.dbt): el texto no "
+                                        "se puede guardar.")
+                             .arg(NombreVisible()));
+}
+
+void Almacen::EscribeMemo(const CampoFisico &c, char *reg, std::string_view texto)
+{
+    if (texto.empty()) {
+        if (c.ancho == 4)
+            std::memset(reg + c.desplazamiento, 0, 4);
+        else
+            c.PonNulo(reg);
+        return;
+    }
+    CompruebaEscritura();
+    ExigeMemo();
+    memo_.Escribe(texto, reg + c.desplazamiento, c.ancho, NombreVisible());
 }
 
 int Almacen::IndiceCampo(const QString &nombre) const
@@ -141,6 +301,7 @@ void Almacen::DefineIndice(const DefIndice &d)
     Compila(prueba, d, QLatin1Char('+'));
     const QString clave = NombreCorto(d.nombre);
     defs_[clave] = d;
+    AnadeEtiquetaPerdida(d);
     auto it = ordenes_.find(clave);
     if (it != ordenes_.end() && it->second->usuarios == 0) {
         it->second->construido = false;
@@ -171,6 +332,7 @@ Orden *Almacen::BuscaOrden(const QString &nombre)
             // (another program's field may be called "A+B").
             o->def = Indice(clave);
             o->componentes = {campo};
+            AnadeEtiquetaPerdida(o->def);
         } else {
             return nullptr;
         }
@@ -314,7 +476,7 @@ std::uint32_t Almacen::Anade(const char *reg)
     datos_.insert(datos_.end(), bytes.begin(), bytes.end() - 1);
     natural_.filas.push_back(r);
     Reordena(r, false);
-    ++version_;
+    Cambiado();
     Notifica(ObservadorAlmacen::Cambio::Anadido, r);
     return r;
 }
@@ -334,7 +496,7 @@ void Almacen::Actualiza(std::uint32_t r, const char *reg)
     char *destino = datos_.data() + static_cast<size_t>(r) * longRegistro_;
     std::memcpy(destino, bytes.data(), bytes.size());
     Reordena(r, true);
-    ++version_;
+    Cambiado();
     Notifica(ObservadorAlmacen::Cambio::Actualizado, r);
 }
 
@@ -353,7 +515,7 @@ void Almacen::Borra(std::uint32_t r)
     quita(natural_);
     for (auto &[nombre, op] : ordenes_)
         if (op->construido) quita(*op);
-    ++version_;
+    Cambiado();
     Notifica(ObservadorAlmacen::Cambio::Borrado, r);
 }
 
@@ -371,7 +533,7 @@ void Almacen::Vacia()
         op->claves.clear();
         op->filas.clear();
     }
-    ++version_;
+    Cambiado();
     Notifica(ObservadorAlmacen::Cambio::Vaciado, 0);
 }
 

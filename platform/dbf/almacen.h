@@ -9,8 +9,20 @@
 // that its cursors use, sorted vectors of record numbers that are updated in
 // place on every change. A tag no open cursor uses is dropped at the next
 // change and built again when it is next asked for.
+//
+// A table whose header claims a production index (.mdx, see mdx.h) has its
+// tags read from that file, which is checked against the records: when it
+// does not hold every record's key in order it is never trusted, and is
+// written again from the records. The first change to such a table clears
+// the claim in its header; the file is written again, and the claim set,
+// when the last cursor lets the store go (or GuardaIndice is called), so
+// that no reader ever trusts an index that lags behind the rows. A file
+// with tags we cannot compute is left as it was, its claim cleared.
+//
+// Memo fields keep their texts in the table's memo file (memo.h).
 
 #include "platform/dbf/formato.h"
+#include "platform/dbf/memo.h"
 
 #include <cstdint>
 #include <map>
@@ -22,6 +34,13 @@
 #include <vector>
 
 namespace plat::dbf {
+
+// The file beside a table with another extension (".mdx", ".dbt"), found
+// without regard to letter case; empty when there is none.
+QString Hermano(const QString &tabla, const QString &ext);
+// The same, or the path a new one takes: the extension in the letter case
+// of the table's own.
+QString RutaHermano(const QString &tabla, const QString &ext);
 
 // One order of the records: the record order, or an index tag.
 class Orden
@@ -108,6 +127,22 @@ public:
     void Borra(std::uint32_t r);
     void Vacia();
 
+    // The text of a memo field of the record `reg` (empty: none).
+    std::string LeeMemo(const CampoFisico &c, const char *reg) const;
+    // Writes the text into the memo file and points the field of `reg` (a
+    // record about to be posted) at it; an empty text points nowhere. Throws
+    // ErrorTabla when it cannot be written.
+    void EscribeMemo(const CampoFisico &c, char *reg, std::string_view texto);
+    // Throws ErrorTabla when the table has no memo file to write texts to.
+    void ExigeMemo() const;
+
+    // Writes the production index file again when it lags behind the rows
+    // or could not be trusted, and sets the claim in the header. Failures
+    // leave the claim cleared.
+    void GuardaIndice() noexcept;
+    // The same for every open table.
+    static void GuardaIndicesAbiertos() noexcept;
+
     void Observa(ObservadorAlmacen *o);
     void DejaDeObservar(ObservadorAlmacen *o);
 
@@ -128,6 +163,10 @@ private:
     bool CabeceraAlDia() const;
     void Reordena(std::uint32_t r, bool actualizacion);
     void Notifica(ObservadorAlmacen::Cambio c, std::uint32_t r);
+    void LeeIndiceProduccion();
+    void AbreMemo(std::uint8_t version);
+    void Cambiado();
+    void AnadeEtiquetaPerdida(const DefIndice &d);
 
     QString ruta_;
     QFile archivo_;
@@ -145,6 +184,20 @@ private:
     std::map<QString, DefIndice> defs_;
     std::vector<ObservadorAlmacen *> observadores_;
     int notificando_ = 0;
+
+    // The production index file.
+    enum class Produccion {
+        Ninguna,    // none (or a claim without its file: cleared on the first change)
+        AlDia,      // the file holds the rows as they are
+        Pendiente,  // to be written again
+        SinMantener // tags we cannot compute: left as it was, its claim cleared
+    };
+    Produccion produccion_ = Produccion::Ninguna;
+    std::vector<DefIndice> etiquetasMdx_;
+    // The file could not be read: the tags the program declares and asks
+    // for by name are those it is written with.
+    bool etiquetasPerdidas_ = false;
+    ArchivoMemo memo_;
 };
 
 } // namespace plat::dbf

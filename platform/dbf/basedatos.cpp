@@ -3,9 +3,12 @@
 #include "platform/codepage.h"
 #include "platform/dbf/almacen.h"
 #include "platform/dbf/error.h"
+#include "platform/dbf/mdx.h"
+#include "platform/dbf/memo.h"
 #include "platform/escritura.h"
 #include "platform/rutas.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,14 +34,6 @@ void ExigeCerrada(const QString &ruta, const QString &que)
     if (dbf::Almacen::Abierto(ruta))
         throw ErrorTabla(
             QStringLiteral("No se puede %1 la tabla %2 mientras está abierta.").arg(que, Visible(ruta)));
-}
-
-// The sibling with another extension, found without regard to letter case;
-// empty when there is none.
-QString Hermano(const QString &ruta, const QString &ext)
-{
-    const QString r = BuscaArchivo(CambiaExtension(ruta, ext));
-    return QFileInfo(r).isFile() ? r : QString();
 }
 
 } // namespace
@@ -86,7 +81,7 @@ bool ExisteTabla(const QString &base, const QString &nombre)
 }
 
 void CreaTabla(const QString &base, const QString &nombre, const std::vector<DefCampo> &campos,
-               const std::vector<DefIndice> &indices)
+               const std::vector<DefIndice> &indices, ArchivoIndice archivo)
 {
     const QString ruta = RutaTabla(base, nombre);
     ExigeCerrada(ruta, QStringLiteral("crear"));
@@ -117,12 +112,47 @@ void CreaTabla(const QString &base, const QString &nombre, const std::vector<Def
     }
     std::string bytes = dbf::CabeceraCompleta(fisicos, 0);
     bytes.push_back(dbf::kFinArchivo);
-    if (!EscribeArchivoSeguro(ruta, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), &error))
-        throw ErrorTabla(QStringLiteral("No se puede crear la tabla %1: %2.").arg(Visible(ruta), error));
+    auto escribe = [&](const QString &destino, const QByteArray &datos) {
+        if (!EscribeArchivoSeguro(destino, datos, &error))
+            throw ErrorTabla(QStringLiteral("No se puede crear la tabla %1: %2.").arg(Visible(ruta), error));
+    };
+    // The companions first: a table never claims a file that is not there.
+    const std::string nombreAnsi = AAnsi(QFileInfo(ruta).completeBaseName());
+    if (archivo == ArchivoIndice::Produccion && !indices.empty()) {
+        std::vector<dbf::EtiquetaMdx> etiquetas;
+        for (const DefIndice &d : indices) {
+            dbf::EtiquetaMdx e;
+            if (!dbf::CompilaEtiqueta(d, fisicos, e))
+                throw ErrorTabla(QStringLiteral("No se puede crear la tabla %1: el índice %2 no cabe en su "
+                                                "archivo de índices.")
+                                     .arg(Visible(ruta), d.nombre));
+            if (e.campos.size() == 1)
+                bytes[static_cast<size_t>(dbf::kCabecera + dbf::kDescriptor * e.campos[0] +
+                                          dbf::kOffsetCampoIndice)] = 1;
+            etiquetas.push_back(std::move(e));
+        }
+        if (etiquetas.size() > 47)
+            throw ErrorTabla(
+                QStringLiteral("No se puede crear la tabla %1: un archivo de índices admite 47 índices.")
+                    .arg(Visible(ruta)));
+        escribe(dbf::RutaHermano(ruta, QStringLiteral(".mdx")), dbf::EscribeMdx(nombreAnsi, etiquetas, fisicos, {}));
+        bytes[dbf::kOffsetMarcaIndice] = 1;
+    }
+    if (std::any_of(fisicos.begin(), fisicos.end(), [](const dbf::CampoFisico &c) { return c.tipo == 'M'; })) {
+        const std::string memo = dbf::CabeceraMemo(nombreAnsi);
+        escribe(dbf::RutaHermano(ruta, QStringLiteral(".dbt")),
+                QByteArray(memo.data(), static_cast<qsizetype>(memo.size())));
+    }
+    escribe(ruta, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     std::vector<DefIndice> guardados = indices;
     for (DefIndice &d : guardados)
         d.nombre = NombreCorto(d.nombre);
     dbf::Almacen::RegistraIndices(ruta, guardados);
+}
+
+void GuardaIndices()
+{
+    dbf::Almacen::GuardaIndicesAbiertos();
 }
 
 bool BorraTabla(const QString &base, const QString &nombre)
@@ -130,8 +160,8 @@ bool BorraTabla(const QString &base, const QString &nombre)
     const QString ruta = RutaTabla(base, nombre);
     ExigeCerrada(ruta, QStringLiteral("borrar"));
     bool borrada = false;
-    for (const QString &ext : {QStringLiteral(".mdx"), QStringLiteral(".dbt")}) {
-        const QString h = Hermano(ruta, ext);
+    for (const QString &ext : {QStringLiteral(".mdx"), QStringLiteral(".dbt"), QStringLiteral(".fpt")}) {
+        const QString h = dbf::Hermano(ruta, ext);
         if (!h.isEmpty() && !QFile::remove(h))
             throw ErrorTabla(QStringLiteral("No se puede borrar %1.").arg(Visible(h)));
     }
@@ -161,12 +191,13 @@ void RenombraTabla(const QString &base, const QString &nombre, const QString &nu
         QFileInfo(existente).canonicalFilePath() != QFileInfo(ruta).canonicalFilePath())
         throw ErrorTabla(QStringLiteral("No se puede renombrar la tabla %1: ya existe %2.")
                              .arg(Visible(ruta), Visible(existente)));
-    const QString mdx = Hermano(ruta, QStringLiteral(".mdx"));
-    const QString dbt = Hermano(ruta, QStringLiteral(".dbt"));
+    const QString mdx = dbf::Hermano(ruta, QStringLiteral(".mdx"));
+    const QString dbt = dbf::Hermano(ruta, QStringLiteral(".dbt"));
+    const QString fpt = dbf::Hermano(ruta, QStringLiteral(".fpt"));
     if (!QFile::rename(ruta, destino))
         throw ErrorTabla(QStringLiteral("No se puede renombrar la tabla %1 como %2.").arg(Visible(ruta), n));
     dbf::Almacen::MueveIndices(ruta, destino);
-    for (const QString &h : {mdx, dbt})
+    for (const QString &h : {mdx, dbt, fpt})
         if (!h.isEmpty()) QFile::rename(h, CambiaExtension(destino, SeparaRuta(h).ext));
 }
 

@@ -28,14 +28,28 @@ QString CarpetaBase(const QString &base);
 QString RutaTabla(const QString &base, const QString &nombre);
 
 bool ExisteTabla(const QString &base, const QString &nombre);
-// Creates (or replaces) an empty table. The tags are kept for the table in
-// this run; no index file is written. Refused while a cursor has the table open.
+// Where a table's tags live: in memory only (each run builds them from the
+// rows), or also in a production index file beside it (.mdx, see mdx.h) for
+// the other programs that read the table with its indexes.
+enum class ArchivoIndice { Ninguno, Produccion };
+
+// Creates (or replaces) an empty table, with its memo file (.dbt) when it
+// has memo fields. The tags are kept for the table in this run; with
+// ArchivoIndice::Produccion they are also written to its .mdx, which the
+// table then keeps in step with its rows (an .mdx of another table of that
+// name is otherwise left alone). Every tag must fit in the file then: text
+// fields alone or joined, or one number field. Refused while a cursor has
+// the table open.
 void CreaTabla(const QString &base, const QString &nombre, const std::vector<DefCampo> &campos,
-               const std::vector<DefIndice> &indices = {});
-// Deletes the table's .dbf and, when present, its .mdx and .dbt. False when
-// there was nothing to delete. Refused while a cursor has the table open.
+               const std::vector<DefIndice> &indices = {}, ArchivoIndice archivo = ArchivoIndice::Ninguno);
+// Writes the production index files of the open tables that lag behind
+// their rows, so that a copy of a table's files carries an index that may
+// be trusted.
+void GuardaIndices();
+// Deletes the table's .dbf and, when present, its .mdx, .dbt and .fpt. False
+// when there was nothing to delete. Refused while a cursor has the table open.
 bool BorraTabla(const QString &base, const QString &nombre);
-// Renames the table (and its .mdx and .dbt when present) inside its folder.
+// Renames the table (and its .mdx, .dbt and .fpt when present) inside its folder.
 void RenombraTabla(const QString &base, const QString &nombre, const QString &nuevo);
 // Leaves the table without rows, keeping its fields; open cursors see it empty.
 void VaciaTabla(const QString &base, const QString &nombre);

@@ -80,9 +80,7 @@ void AnadeClaveTexto(std::string &clave, std::string_view bytes, int ancho, bool
     if (rellena) clave.append(static_cast<size_t>(ancho) - n, static_cast<char>(p[' ']));
 }
 
-namespace {
-
-void AnadeNumero(std::string &clave, std::optional<double> v)
+void AnadeClaveNumero(std::string &clave, std::optional<double> v)
 {
     if (!v) {
         clave.append(9, '\0');
@@ -94,6 +92,8 @@ void AnadeNumero(std::string &clave, std::optional<double> v)
     for (int i = 7; i >= 0; --i)
         clave.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
 }
+
+namespace {
 
 void AnadeLogico(std::string &clave, std::optional<bool> v)
 {
@@ -138,7 +138,7 @@ void AnadeClave(std::string &clave, const CampoFisico &c, const char *reg)
     else if (c.logico == TipoCampo::Logico)
         AnadeLogico(clave, c.Logico(reg));
     else
-        AnadeNumero(clave, c.Numero(reg));
+        AnadeClaveNumero(clave, c.Numero(reg));
 }
 
 bool AnadeClaveValor(std::string &clave, const CampoFisico &c, std::string_view texto)
@@ -164,7 +164,7 @@ bool AnadeClaveValor(std::string &clave, const CampoFisico &c, std::string_view 
     bool valido = true;
     const auto v = LeeNumero(texto, &valido);
     if (!valido) return false;
-    AnadeNumero(clave, v);
+    AnadeClaveNumero(clave, v);
     return true;
 }
 

@@ -39,5 +39,7 @@ bool AnadeClaveValor(std::string &clave, const CampoFisico &c, std::string_view 
 void AnadeClavePrefijo(std::string &clave, const CampoFisico &c, std::string_view texto);
 // A text key part of `ancho` bytes, padded with blanks when `rellena`.
 void AnadeClaveTexto(std::string &clave, std::string_view bytes, int ancho, bool rellena);
+// A number key part (no value first).
+void AnadeClaveNumero(std::string &clave, std::optional<double> v);
 
 } // namespace plat::dbf

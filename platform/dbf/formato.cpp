@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -31,6 +32,10 @@ DefCampo CampoReal(const QString &nombre)
 DefCampo CampoLogico(const QString &nombre)
 {
     return {nombre, TipoCampo::Logico, 1, 0};
+}
+DefCampo CampoMemo(const QString &nombre)
+{
+    return {nombre, TipoCampo::Memo, 10, 0};
 }
 DefIndice Indice(const QString &campo)
 {
@@ -124,7 +129,7 @@ std::string NombreAnsi(std::string_view bytes)
 
 bool CampoFisico::Escribible() const
 {
-    return tipo == 'C' || tipo == 'N' || tipo == 'F' || tipo == 'L' || tipo == 'D';
+    return tipo == 'C' || tipo == 'N' || tipo == 'F' || tipo == 'L' || tipo == 'D' || tipo == 'M';
 }
 
 DefCampo CampoFisico::Definicion() const
@@ -444,6 +449,10 @@ bool Disposicion(const std::vector<DefCampo> &defs, std::vector<CampoFisico> &ca
             c.tipo = 'L';
             c.ancho = 1;
             break;
+        case TipoCampo::Memo:
+            c.tipo = 'M';
+            c.ancho = 10;
+            break;
         default:
             error = QStringLiteral("el campo %1 tiene un tipo que no se puede crear").arg(corto);
             return false;
@@ -464,7 +473,8 @@ std::string CabeceraCompleta(const std::vector<CampoFisico> &campos, std::uint32
 {
     const int largo = kCabecera + kDescriptor * static_cast<int>(campos.size()) + 1;
     std::string h(static_cast<size_t>(largo), '\0');
-    h[0] = static_cast<char>(kVersionDbase);
+    const bool memo = std::any_of(campos.begin(), campos.end(), [](const CampoFisico &c) { return c.tipo == 'M'; });
+    h[0] = static_cast<char>(memo ? kVersionDbaseMemo : kVersionDbase);
     int longRegistro = 1;
     for (const CampoFisico &c : campos)
         longRegistro += c.ancho;

@@ -2,17 +2,18 @@
 // The dBase IV file: header, field descriptors, records.
 //
 // Layout written (and read):
-//   0      version 0x03 (dBase III/IV without memo)
+//   0      version 0x03 (dBase III/IV without memo), 0x8B with memo fields
+//          (dBase IV, texts in the .dbt beside it, see memo.h)
 //   1..3   date of the last change: year - 1900, month, day
 //   4..7   number of records, uint32 little-endian
 //   8..9   header length: 32 + 32 per field + 1
 //   10..11 record length: 1 (deletion flag) + the field widths
-//   28     production index flag: 0 (we keep index tags in memory and never
-//          write an .mdx; a foreign table that has the flag gets it cleared
-//          on our first write, so that no reader trusts a stale index)
+//   28     production index flag: 1 while the .mdx beside it holds the rows
+//          as they are (see mdx.h and almacen.h), else 0
 //   29     language driver 0x57, Windows ANSI (code page 1252)
 //   then one 32-byte descriptor per field (name NUL-padded to 11 bytes, type,
-//   width at 16, decimals at 17), the terminator 0x0D, the records (flag ' '
+//   width at 16, decimals at 17, 1 at 31 when a tag of the production index
+//   has the field as its key), the terminator 0x0D, the records (flag ' '
 //   or '*' for a deleted row, then the fields, no separators) and the
 //   end-of-file mark 0x1A.
 //
@@ -24,9 +25,10 @@
 //   integer        N 11,0
 //   float          F 20,4
 //   logical        L 1
+//   memo           M 10 (the block of its text in the memo file)
 // Tables of other programs may also hold D (read as the text YYYYMMDD),
-// memo-like columns M, B, G, P (ignored: null, never written) and columns we
-// do not know (null, never written).
+// binary memo columns B, G, P and columns we do not know (null, never
+// written).
 
 #include <cstdint>
 #include <optional>
@@ -44,7 +46,7 @@ enum class TipoCampo {
     Real,        // float
     Logico,      // logical
     Fecha,       // D of other programs
-    Memo,        // M, B, G, P of other programs: ignored
+    Memo,        // M: a text of any length; B, G, P of other programs: ignored
     Otro,        // a column we do not know: ignored
 };
 
@@ -71,6 +73,7 @@ DefCampo CampoEnteroCorto(const QString &nombre);
 DefCampo CampoEntero(const QString &nombre);
 DefCampo CampoReal(const QString &nombre);
 DefCampo CampoLogico(const QString &nombre);
+DefCampo CampoMemo(const QString &nombre);
 DefIndice Indice(const QString &campo);     // ascending, named after the field
 DefIndice IndiceDesc(const QString &campo); // descending, named after the field
 DefIndice IndiceExpr(const QString &nombre, const QString &expresion);
@@ -87,6 +90,7 @@ namespace dbf {
 std::string NombreAnsi(std::string_view bytes);
 
 constexpr std::uint8_t kVersionDbase = 0x03;
+constexpr std::uint8_t kVersionDbaseMemo = 0x8B;
 constexpr std::uint8_t kIdiomaAnsi = 0x57;
 constexpr char kFinCampos = 0x0D;
 constexpr char kFinArchivo = 0x1A;
@@ -94,6 +98,7 @@ constexpr char kBorrado = '*';
 constexpr int kCabecera = 32;
 constexpr int kDescriptor = 32;
 constexpr int kOffsetMarcaIndice = 28;
+constexpr int kOffsetCampoIndice = 31; // in a field descriptor
 
 // One column as it lies in the record.
 struct CampoFisico
@@ -155,7 +160,7 @@ bool LeeEstructura(const char *datos, std::size_t disponibles, std::uint64_t tam
 bool Disposicion(const std::vector<DefCampo> &defs, std::vector<CampoFisico> &campos, QString &error);
 
 // Header, descriptors and terminator of a table with these columns and
-// `registros` records, dated today.
+// `registros` records, dated today, without the production index flag.
 std::string CabeceraCompleta(const std::vector<CampoFisico> &campos, std::uint32_t registros);
 // The first 32 bytes with a new count and today's date, the index flag cleared.
 void ActualizaCabecera(char *cabecera32, std::uint32_t registros);

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <QDir>
 
 namespace plat {
@@ -87,6 +88,7 @@ int Campo::Decimales() const
 bool Campo::IsNull() const
 {
     const char *r = Registro();
+    if (r && Fisico().tipo == 'M') return tabla_->TextoMemo(indice_, r).empty();
     return !r || Fisico().EsNulo(r);
 }
 
@@ -94,6 +96,7 @@ std::string Campo::AsAnsi() const
 {
     const CampoFisico &c = Fisico();
     const char *r = Registro();
+    if (r && c.tipo == 'M') return tabla_->TextoMemo(indice_, r);
     if (!r || c.EsNulo(r)) return {};
     if (c.Numerico()) return TextoNumero(*c.Numero(r), c.decimales).toStdString();
     if (c.logico == TipoCampo::Logico) return *c.Logico(r) ? "True" : "False";
@@ -139,7 +142,8 @@ bool Campo::AsBoolean() const
 
 QVariant Campo::Value() const
 {
-    return ValorDe(Fisico(), Registro());
+    Fisico();
+    return tabla_->ValorDe(indice_, Registro());
 }
 
 void Campo::SetAsAnsi(std::string_view v)
@@ -183,6 +187,13 @@ void Campo::SetAsAnsi(std::string_view v)
             Clear();
         return;
     }
+    case TipoCampo::Memo:
+        if (c.tipo == 'M') {
+            if (!v.empty()) tabla_->almacen_->ExigeMemo();
+            tabla_->EscribeCampo(indice_, [&](char *) { tabla_->memos_[indice_] = std::string(v); });
+            return;
+        }
+        [[fallthrough]];
     default:
         tabla_->EscribeCampo(indice_, [](char *) {});
     }
@@ -196,7 +207,7 @@ void Campo::SetAsString(const QString &v)
 void Campo::SetAsFloat(double v)
 {
     const CampoFisico &c = Fisico();
-    if (c.logico == TipoCampo::Texto) {
+    if (c.logico == TipoCampo::Texto || c.tipo == 'M') {
         SetAsAnsi(TextoNumero(v, 0).toStdString());
         return;
     }
@@ -226,7 +237,7 @@ void Campo::SetAsBoolean(bool v)
     const CampoFisico &c = Fisico();
     if (c.logico == TipoCampo::Logico)
         tabla_->EscribeCampo(indice_, [&](char *reg) { c.PonLogico(reg, v); });
-    else if (c.logico == TipoCampo::Texto)
+    else if (c.logico == TipoCampo::Texto || c.tipo == 'M')
         SetAsAnsi(v ? "T" : "F");
     else
         SetAsFloat(v ? 1 : 0);
@@ -262,6 +273,10 @@ void Campo::SetValue(const QVariant &v)
 void Campo::Clear()
 {
     const CampoFisico &c = Fisico();
+    if (c.tipo == 'M') {
+        SetAsAnsi({});
+        return;
+    }
     tabla_->EscribeCampo(indice_, [&](char *reg) { c.PonNulo(reg); });
 }
 
@@ -318,6 +333,7 @@ void Tabla::CierraSinPostar()
     if (!almacen_) return;
     estado_ = EstadoTabla::Inactiva;
     buffer_.clear();
+    memos_.clear();
     modificado_ = false;
     almacen_->Deja(orden_);
     almacen_->DejaDeObservar(this);
@@ -751,18 +767,34 @@ const char *Tabla::RegistroActual() const
 QVariant Tabla::Valor(std::int64_t registro, int campo) const
 {
     if (!almacen_ || campo < 0 || campo >= FieldCount()) return {};
-    const CampoFisico &c = almacen_->Campos()[static_cast<size_t>(campo)];
     const bool editada = (estado_ == EstadoTabla::Insercion && registro < 0) ||
                          (estado_ == EstadoTabla::Edicion && registro == actual_);
-    if (editada) return ValorDe(c, buffer_.data());
+    if (editada) return ValorDe(campo, buffer_.data());
     if (registro < 0 || static_cast<std::uint64_t>(registro) >= almacen_->Registros()) return {};
-    return ValorDe(c, almacen_->Registro(static_cast<std::uint32_t>(registro)));
+    return ValorDe(campo, almacen_->Registro(static_cast<std::uint32_t>(registro)));
 }
 
 QVariant Tabla::ValorGuardado(std::uint32_t registro, int campo) const
 {
     if (!almacen_ || campo < 0 || campo >= FieldCount() || registro >= almacen_->Registros()) return {};
-    return ValorDe(almacen_->Campos()[static_cast<size_t>(campo)], almacen_->Registro(registro));
+    return ValorDe(campo, almacen_->Registro(registro));
+}
+
+std::string Tabla::TextoMemo(int campo, const char *reg) const
+{
+    if (reg == buffer_.data() && !buffer_.empty())
+        if (const auto it = memos_.find(campo); it != memos_.end()) return it->second;
+    return almacen_->LeeMemo(almacen_->Campos()[static_cast<size_t>(campo)], reg);
+}
+
+QVariant Tabla::ValorDe(int campo, const char *reg) const
+{
+    const CampoFisico &c = almacen_->Campos()[static_cast<size_t>(campo)];
+    if (reg && c.tipo == 'M') {
+        const std::string t = TextoMemo(campo, reg);
+        return t.empty() ? QVariant() : QVariant(DesdeAnsi(t));
+    }
+    return plat::ValorDe(c, reg);
 }
 
 void Tabla::EscribeCampo(int i, const std::function<void(char *)> &cambio)
@@ -777,6 +809,9 @@ void Tabla::EscribeCampo(int i, const std::function<void(char *)> &cambio)
         throw ErrorTabla(QStringLiteral("El campo %1 de la tabla %2 no se puede modificar.")
                              .arg(campo.FieldName(), NombreVisible()));
     const std::string antes(buffer_.data() + c.desplazamiento, static_cast<size_t>(c.ancho));
+    const auto memo = memos_.find(i);
+    const std::optional<std::string> memoAntes =
+        memo == memos_.end() ? std::nullopt : std::optional<std::string>(memo->second);
     const bool modificadoAntes = modificado_;
     cambio(buffer_.data());
     modificado_ = true;
@@ -786,6 +821,10 @@ void Tabla::EscribeCampo(int i, const std::function<void(char *)> &cambio)
         } catch (...) {
             if (estado_ == EstadoTabla::Edicion || estado_ == EstadoTabla::Insercion) {
                 std::memcpy(buffer_.data() + c.desplazamiento, antes.data(), antes.size());
+                if (memoAntes)
+                    memos_[i] = *memoAntes;
+                else
+                    memos_.erase(i);
                 modificado_ = modificadoAntes;
             }
             throw;
@@ -803,6 +842,7 @@ void Tabla::NuevaFila(bool alFinal)
     if (BeforeInsert) BeforeInsert(*this);
     Resuelve();
     buffer_.assign(static_cast<size_t>(almacen_->LongRegistro()), ' ');
+    memos_.clear();
     filaInsercion_ = alFinal || nVista_ == 0 ? static_cast<int>(nVista_) : static_cast<int>(pos_);
     estado_ = EstadoTabla::Insercion;
     modificado_ = false;
@@ -813,6 +853,7 @@ void Tabla::NuevaFila(bool alFinal)
     } catch (...) {
         estado_ = EstadoTabla::Consulta;
         buffer_.clear();
+        memos_.clear();
         filaInsercion_ = -1;
         modificado_ = false;
         Avisa(EnlaceDatos::Aviso::Estado);
@@ -843,6 +884,7 @@ void Tabla::Edit()
         throw ErrorTabla(QStringLiteral("La tabla %1 es de solo lectura.").arg(NombreVisible()));
     const char *r = almacen_->Registro(static_cast<std::uint32_t>(actual_));
     buffer_.assign(r, static_cast<size_t>(almacen_->LongRegistro()));
+    memos_.clear();
     estado_ = EstadoTabla::Edicion;
     modificado_ = false;
     Avisa(EnlaceDatos::Aviso::Estado, actual_);
@@ -864,6 +906,8 @@ void Tabla::Post()
             bool &b;
             ~Fin() { b = false; }
         } fin{escribiendo_};
+        for (const auto &[campo, texto] : memos_)
+            almacen_->EscribeMemo(almacen_->Campos()[static_cast<size_t>(campo)], buffer_.data(), texto);
         if (estado_ == EstadoTabla::Edicion)
             almacen_->Actualiza(static_cast<std::uint32_t>(actual_), buffer_.data());
         else
@@ -872,6 +916,7 @@ void Tabla::Post()
     const bool nueva = estado_ == EstadoTabla::Insercion;
     estado_ = EstadoTabla::Consulta;
     buffer_.clear();
+    memos_.clear();
     modificado_ = false;
     filaInsercion_ = -1;
     actual_ = registro;
@@ -892,6 +937,7 @@ void Tabla::Cancel()
     const bool nueva = estado_ == EstadoTabla::Insercion;
     estado_ = EstadoTabla::Consulta;
     buffer_.clear();
+    memos_.clear();
     modificado_ = false;
     filaInsercion_ = -1;
     Avisa(EnlaceDatos::Aviso::Estado, nueva ? -1 : actual_);

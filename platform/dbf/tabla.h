@@ -43,6 +43,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <QString>
 #include <QStringList>
@@ -56,7 +57,9 @@ class Tabla;
 
 // A field of the current row (the row being edited, in edit and insert
 // states). Field objects live as long as their cursor and survive a close
-// and a new open. A blank field is null: AsString "", AsInteger 0.
+// and a new open. A blank field is null: AsString "", AsInteger 0. A memo
+// field reads and takes its whole text, of any length; what is set is
+// written to the memo file when the row is posted.
 class Campo
 {
 public:
@@ -290,6 +293,8 @@ private:
     void NuevaFila(bool alFinal);
     const char *RegistroActual() const;
     void EscribeCampo(int i, const std::function<void(char *)> &cambio);
+    std::string TextoMemo(int campo, const char *reg) const;
+    QVariant ValorDe(int campo, const char *reg) const;
     void CierraSinPostar();
 
     QString base_, nombre_, indice_, camposIndice_;
@@ -323,6 +328,7 @@ private:
 
     EstadoTabla estado_ = EstadoTabla::Inactiva;
     std::string buffer_;
+    std::map<int, std::string> memos_; // the texts set in memo fields of the row being edited
     bool modificado_ = false;
     int filaInsercion_ = -1;
     bool escribiendo_ = false; // our own change is being told to the store's cursors

@@ -9,10 +9,12 @@
 #include "platform/rutas.h"
 
 #include "support/conjunto_datos.h"
+#include "support/otros_lectores.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -480,8 +482,29 @@ TEST_F(CarpetaDepartamento, TheCopyToAFolderUsesLowerCaseNamesAndRefusesItsOwnFo
     EXPECT_EQ(CopiaCarpetaDepart(destino.path()), CopiaDepart::Hecha);
     QStringList nombres = QDir(destino.path()).entryList(QDir::Files);
     nombres.sort();
-    EXPECT_EQ(nombres, (QStringList{"asigdepart.dbf", "asigdeprof.dbf", "depart.dbf", "profe.dbf"}));
+    EXPECT_EQ(nombres, (QStringList{"asigdepart.dbf", "asigdepart.mdx", "asigdeprof.dbf", "asigdeprof.mdx",
+                                    "depart.dbf", "profe.dbf", "profe.mdx"}));
     EXPECT_EQ(CopiaCarpetaDepart(Carpeta()), CopiaDepart::MismaCarpeta);
+    // The copies carry their indexes as another reader finds them.
+    EXPECT_EQ(otros_lectores::Mdx(destino.filePath("profe.dbf"), "ABREV,NOMBRE").toStdString(), "");
+}
+
+TEST_F(CarpetaDepartamento, TheFolderTablesCarryProductionIndexesKeptInStepWithTheirRows)
+{
+    ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
+    const auto mdx = [](const char *tabla, const char *etiquetas) {
+        return otros_lectores::Mdx(QDir(Carpeta()).filePath(tabla), etiquetas).toStdString();
+    };
+    EXPECT_EQ(mdx("Profe.dbf", "ABREV,NOMBRE"), "");
+    EXPECT_EQ(mdx("asigdepart.dbf", "ASIGTEXT"), "");
+    EXPECT_EQ(mdx("AsigDeProf.dbf", "ASIGTEXT,PROF"), "");
+    // The department's own table has no index.
+    EXPECT_FALSE(QFileInfo::exists(QDir(Carpeta()).filePath("Depart.mdx")));
+    // What the tool changes leaves the indexes in step.
+    DaGrupos(QStringLiteral("ANA"), QStringLiteral("MAT"), 2);
+    PonCodigos(QStringLiteral("LUIS"), std::string(60, 'x'), "");
+    EXPECT_EQ(mdx("Profe.dbf", "ABREV,NOMBRE"), "");
+    EXPECT_EQ(mdx("AsigDeProf.dbf", "ASIGTEXT,PROF"), "");
 }
 
 TEST_F(CarpetaDepartamento, TheImportCarriesGroupCountsAndAvailabilityBack)

@@ -12,6 +12,7 @@
 #include "platform/dbf/basedatos.h"
 #include "platform/dbf/tabla.h"
 #include "support/conjunto_datos.h"
+#include "support/otros_lectores.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -424,6 +425,15 @@ TEST_F(Exportacion, TheExportFolderGetsTheWorkingTablesAndTheSessions)
     // The working tables are unchanged.
     EXPECT_EQ(Trabajo("Prof", {"ABREV"}).size(), 4);
     EXPECT_TRUE(Trabajo("Soluc", {"ASIG"}).isEmpty());
+    // Every copy carries its production index, in step with its rows.
+    for (const auto &[tabla, etiquetas] :
+         std::vector<std::pair<const char *, const char *>>{{"NomAsg.dbf", "N,N2,ABREV,ABREV8,NOMBRE,POND,ACTIV"},
+                                                            {"Prof.dbf", "N,NOMBRE,ABREV,DEPART"},
+                                                            {"Grup.dbf", "N,ABREV,TNCG"},
+                                                            {"Aula.dbf", "N,ABREV,NOMBRE,EDIFICIO"},
+                                                            {"Asig.dbf", nullptr},
+                                                            {"Soluc.dbf", "ASIG,PROF"}})
+        EXPECT_EQ(otros_lectores::Mdx(QDir(exp).filePath(tabla), etiquetas).toStdString(), "") << tabla;
 }
 
 TEST_F(Exportacion, ZTempGetsTheMissingNamesTheSessionsWithTheirActivityAndThePeriods)
@@ -445,6 +455,7 @@ TEST_F(Exportacion, ZTempGetsTheMissingNamesTheSessionsWithTheirActivityAndThePe
     EXPECT_FALSE(plat::ExisteTabla(ZTemp(), "GRUPOST"));
     EXPECT_EQ(Filas(ZTemp(), "SOLUC", {"ASIG", "PROF", "TAREA", "DIA", "HORA"}).value(0), "MAT|P1|TUTO|1|1");
     EXPECT_EQ(Filas(ZTemp(), "SOLUC", {"ASIG"}).size(), 6);
+    EXPECT_EQ(otros_lectores::Mdx(plat::RutaTabla(ZTemp(), "SOLUC"), "ASIG,PROF").toStdString(), "");
 }
 
 TEST_F(Exportacion, ThePeriodTextsAreWrittenIntoDiasHorast)

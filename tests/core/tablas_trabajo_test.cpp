@@ -152,11 +152,13 @@ TEST_F(TablasTrabajo_, AnEmptyFolderGetsEveryTableEmptyWithItsLayout)
         EXPECT_EQ(Almacenados(prog.Ruta(), t.nombre), Declarados(DisposicionDe(t.disposicion)));
         EXPECT_EQ(Filas(prog.Ruta(), t.nombre), 0);
     }
-    // Files under the names the program has always written; no index file.
+    // Files under the names the program has always written; index files for
+    // the tables the export copies for the converters only.
     for (const char *f :
          {"NomAsg.dbf", "Asig.dbf", "AsigTemp.dbf", "profTemp.dbf", "Errores.dbf", "inciden.dbf"})
         EXPECT_TRUE(QFileInfo(prog.Ruta(f)).isFile()) << f;
-    EXPECT_TRUE(QDir(prog.Ruta()).entryList({"*.mdx"}, QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(prog.Ruta()).entryList({"*.mdx"}, QDir::Files, QDir::Name),
+              QStringList({"Asig.mdx", "Aula.mdx", "Grup.mdx", "NomAsg.mdx", "Prof.mdx", "Soluc.mdx"}));
     // The twins are made without the \ZTEMP folder.
     EXPECT_FALSE(QFileInfo::exists(prog.Ruta("ZTEMP")));
     // Tags are known to a cursor: the groups' expression tag among them.

@@ -15,6 +15,7 @@
 #include "platform/codepage.h"
 #include "platform/dbf/tabla.h"
 #include "support/gui/ventanas.h"
+#include "support/otros_lectores.h"
 #include "ui/busqueda.h"
 #include "ui/dialogolista.h"
 #include "ui/navegador.h"
@@ -146,7 +147,8 @@ TEST_F(Departamento, TheFolderGoesToTheToolAndComesBack)
     EXPECT_EQ(titulos.takeLast(), QStringLiteral("Seleccione un destino"));
     QStringList nombres = QDir(carpeta).entryList(QDir::Files);
     nombres.sort();
-    EXPECT_EQ(nombres, (QStringList{"asigdepart.dbf", "asigdeprof.dbf", "depart.dbf", "profe.dbf"}));
+    EXPECT_EQ(nombres, (QStringList{"asigdepart.dbf", "asigdepart.mdx", "asigdeprof.dbf", "asigdeprof.mdx",
+                                    "depart.dbf", "profe.dbf", "profe.mdx"}));
 
     // The tool's window on the copy: the first teacher takes one group of
     // the first subject and gives up the first hour of the week.
@@ -175,6 +177,10 @@ TEST_F(Departamento, TheFolderGoesToTheToolAndComesBack)
         GuardaCaptura(&herramienta, QStringLiteral("zelvardep_exportado"));
         herramienta.BSalir->click();
     }
+    // What the tool wrote left the indexes in step, for any program that
+    // reads the folder with them.
+    EXPECT_EQ(otros_lectores::Mdx(QDir(carpeta).filePath("profe.dbf"), "ABREV,NOMBRE").toStdString(), "");
+    EXPECT_EQ(otros_lectores::Mdx(QDir(carpeta).filePath("asigdeprof.dbf"), "ASIGTEXT,PROF").toStdString(), "");
     NBuscaAbrev = &NProf;
     const int p = BuscaAbrev(ListaProf, plat::AAnsi(abrev).c_str(), -1);
     ASSERT_LT(p, IdVarios);

@@ -9,9 +9,11 @@
 #include "reports/horarioasig.h"
 #include "reports/vistaprevia.h"
 #include "support/gui/ventanas.h"
+#include "support/otros_lectores.h"
 #include "ui/combobusqueda.h"
 
 #include <map>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -80,6 +82,20 @@ TEST_F(HorarioAsig, TheCellsOfASubjectOnTheSchool)
         }
     EXPECT_EQ(t.MaxEntradas, maximo);
     EXPECT_GT(llenas, 5);
+
+    // The table left in the program folder, as other programs read it: a
+    // row per period with the day cells in its memo fields, and its index.
+    const QString dbf = QDir(plat::DirPrograma()).filePath(QStringLiteral("horarioasig.dbf"));
+    QString error;
+    const QStringList leidas = otros_lectores::Dbfread(dbf, &error);
+    ASSERT_EQ(int(leidas.size()), NHoras) << error.toStdString();
+    for (int f = 0; f < NHoras; ++f) {
+        QStringList campos{QString::number(f * 2), t.Filas[std::size_t(f)].Hora};
+        for (const QString &dia : t.Filas[std::size_t(f)].Dia)
+            campos << QString(dia).replace("\r", "\\r").replace("\n", "\\n");
+        EXPECT_EQ(leidas[f], campos.join('|'));
+    }
+    EXPECT_EQ(otros_lectores::Mdx(dbf, QStringLiteral("N")).toStdString(), "");
 
     // The report: a row per period, as high as the fullest cell, each day's
     // entries in its column.

@@ -215,8 +215,9 @@ TEST_F(DbfArchivo, ForeignTableWithMemoDeletedRowsAndProductionIndexOpens)
     EXPECT_TRUE(t.FieldByName("ACTIVO").IsNull());
     EXPECT_TRUE(t.FieldByName("HORAS").IsNull());
 
-    // A field we cannot write is refused; editing the row keeps it and the
-    // padding as they were, and clears the index flag (no .mdx is kept up).
+    // A memo without its memo file is refused; editing the row keeps it and
+    // the padding as they were, and clears the index flag (no .mdx lies
+    // beside the table to be kept in step).
     t.First();
     t.Edit();
     EXPECT_THROW(t.FieldByName("NOTAS").SetAsString("x"), ErrorTabla);

@@ -6,6 +6,9 @@ Starts the tables in an empty program folder through the program's own code
 template and shipped table with dbfread and checks that it has exactly the
 fields, types and widths of its layout, written out here on their own, and
 that the shipped weight sets and template hold what the program relies on.
+The tables the export hands to the converters, and the interchange
+templates, carry a production index file with the tags of their layout: it
+is walked with XBase::Index (comprueba_mdx.pl); no other table claims one.
 
     comprueba_tablas.py <crea-tablas-trabajo> <installed data folder>
 """
@@ -116,7 +119,21 @@ def busca(carpeta, nombre):
     return None
 
 
-def abre(carpeta, nombre):
+# The tags of the production index files, by table.
+ETIQUETAS = {
+    "NomAsg.dbf": "N,N2,ABREV,ABREV8,NOMBRE,POND,ACTIV",
+    "Asig.dbf": "N,N2,ID,ASIG,GRUP,PROF,AULA0,AULA1,AULA2,AULA3,AULA4,ACTIV,NCON,NCONFLEX,NIVELCON,EDIFICIO,"
+                "PROFN,GRUPN,AULAN",
+    "Prof.dbf": "N,NOMBRE,ABREV,DEPART",
+    "Grup.dbf": "N,ABREV,TNCG",
+    "Aula.dbf": "N,ABREV,NOMBRE,EDIFICIO",
+    "Soluc.dbf": "ASIG,PROF",
+}
+ETIQUETAS_IMPORT = {**ETIQUETAS, "Asig.dbf": "N,ASIG,GRUP,PROF,AULA,NCON,EDIFICIO"}
+LECTOR_MDX = os.path.join(os.path.dirname(os.path.abspath(__file__)), "comprueba_mdx.pl")
+
+
+def abre(carpeta, nombre, etiquetas=None):
     ruta = busca(carpeta, nombre)
     if not ruta:
         falla(f"{os.path.join(carpeta, nombre)}: missing")
@@ -125,13 +142,17 @@ def abre(carpeta, nombre):
         cabecera = f.read(32)
     if cabecera[29] != 0x57:
         falla(f"{ruta}: language driver {cabecera[29]:#x}, not Windows-1252")
-    if cabecera[28] != 0:
+    if etiquetas is None and cabecera[28] != 0:
         falla(f"{ruta}: claims a production index")
+    if etiquetas is not None:
+        r = subprocess.run(["perl", LECTOR_MDX, ruta, etiquetas], capture_output=True, text=True)
+        if r.returncode != 0:
+            falla(f"{ruta}: its index as XBase::Index reads it: {r.stdout}{r.stderr}")
     return dbfread.DBF(ruta, encoding="cp1252", char_decode_errors="strict")
 
 
-def comprueba(carpeta, nombre, disposicion, filas=None):
-    t = abre(carpeta, nombre)
+def comprueba(carpeta, nombre, disposicion, filas=None, etiquetas=None):
+    t = abre(carpeta, nombre, etiquetas)
     if t is None:
         return None
     vistos = [(c.name, (c.type, c.length, c.decimal_count)) for c in t.fields]
@@ -161,14 +182,16 @@ def main():
             falla(f"{len(abiertos)} cursors of the data module opened, expected 39")
 
         for nombre, disposicion in TRABAJO.items():
-            comprueba(carpeta, nombre, disposicion, filas=0)
+            comprueba(carpeta, nombre, disposicion, filas=0, etiquetas=ETIQUETAS.get(nombre))
         for nombre, disposicion in IMPORT.items():
-            comprueba(os.path.join(carpeta, "Import"), nombre, disposicion, filas=0)
+            comprueba(os.path.join(carpeta, "Import"), nombre, disposicion, filas=0,
+                      etiquetas=ETIQUETAS_IMPORT[nombre])
         for sub in ("Departamentos", os.path.join("Plantillas", "general")):
             if not os.path.isdir(os.path.join(carpeta, sub)):
                 falla(f"{sub}: folder missing")
-        if [e for e in os.listdir(carpeta) if e.lower().endswith(".mdx")]:
-            falla("index files were written")
+        indices = sorted(e.lower() for e in os.listdir(carpeta) if e.lower().endswith(".mdx"))
+        if indices != sorted(n.lower().replace(".dbf", ".mdx") for n in ETIQUETAS):
+            falla(f"index files {indices}")
 
         # The weight sets: the wizard's presets each have their row.
         conf = comprueba(carpeta, "confgen.DBF", None) or []
