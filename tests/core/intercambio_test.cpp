@@ -109,6 +109,26 @@ TEST_F(Intercambio, TheNameTablesGoIntoTheWorkingTablesNumberedInTheirOrder)
     EXPECT_EQ(Trabajo("NomAsg", {"ABREV", "ACTIV"}), QStringList({"TUT|0"}));
 }
 
+TEST_F(Intercambio, NamesAConverterKeptInMemoFieldsAreReadFromItsMemoFile)
+{
+    ASSERT_TRUE(QDir().mkpath(ZTemp()));
+    plat::CreaTabla(ZTemp(), "AsigNomt",
+                    {plat::CampoMemo("NOMBRE"), plat::CampoTexto("COD", 10), plat::CampoTexto("CODLARGO", 10)});
+    {
+        plat::Tabla t(ZTemp(), "AsigNomt");
+        t.Open();
+        for (const char *n : {"Matemáticas aplicadas a las ciencias sociales", ""}) {
+            t.Append();
+            t.FieldByName("NOMBRE").SetAsString(QString::fromUtf8(n));
+            t.FieldByName("COD").SetAsString(*n ? "MACS" : "NADA");
+            t.Post();
+        }
+    }
+    ImportaNombres();
+    EXPECT_EQ(Trabajo("NomAsg", {"ABREV", "NOMBRE"}),
+              QStringList({"MACS|Matemáticas aplicadas a las ciencias sociales", "NADA|"}));
+}
+
 TEST_F(Intercambio, EntriesTakeTheWholeHoursAndFourteenSessionCharacters)
 {
     const struct
