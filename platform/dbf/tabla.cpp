@@ -142,7 +142,7 @@ bool Campo::AsBoolean() const
 
 QVariant Campo::Value() const
 {
-    Fisico();
+    Fisico(); // throws when the table is closed or lost the field
     return tabla_->ValorDe(indice_, Registro());
 }
 
