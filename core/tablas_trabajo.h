@@ -32,10 +32,11 @@ std::span<const TablaTrabajo> TablasTrabajo();
 // and whenever the data set's windows are rebuilt: closes every cursor of the
 // data module first, deletes each table's old files (whatever their letter
 // case) and creates it again; then keeps the interchange templates in the
-// Import folder, with their production index files (each made when missing; the subject entries in the
-// interchange layout, replaced when their file lacks TIPOCON). A table that
-// cannot be made does not stop the others: the user is told which files
-// failed and why, and the result is false.
+// Import folder, with their production index files (each made when
+// missing; the subject entries in the interchange layout, replaced when
+// their file lacks TIPOCON). A table that cannot be made does not stop the
+// others: the user is told which files failed and why, and the result is
+// false.
 bool CreaTablasTrabajo();
 
 // Re-creates the subject-entry table alone, empty and closed. The caller

@@ -450,6 +450,9 @@ QString CompruebaIndice(const QString &dbf, const QString &mdx)
     return {};
 }
 
+const QByteArray kMarcaMdx = QByteArrayLiteral("\n@@mdx@@\n");
+const QByteArray kMarcaDbt = QByteArrayLiteral("\n@@dbt@@\n");
+
 double NumeroDe(const QByteArray &entrada)
 {
     double v = 1.5;
@@ -629,9 +632,6 @@ QString Ini(const QByteArray &entrada)
     QFile::remove(ruta);
     return {};
 }
-
-const QByteArray kMarcaMdx = QByteArrayLiteral("\n@@mdx@@\n");
-const QByteArray kMarcaDbt = QByteArrayLiteral("\n@@dbt@@\n");
 
 QString Dbf(const QByteArray &entrada)
 {

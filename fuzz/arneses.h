@@ -36,7 +36,6 @@ QString Ini(const QByteArray &entrada);
 // line "@@dbt@@" its memo file: whatever they hold, the rows read the same
 // through every tag, the texts written read back, and a header that claims
 // the index once the table is closed has one that holds its rows.
-extern const QByteArray kMarcaMdx, kMarcaDbt;
 QString Dbf(const QByteArray &entrada);
 
 } // namespace arnes
