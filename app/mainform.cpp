@@ -264,7 +264,9 @@ void TMainForm::CreaMenus()
     MHist4 = ItemHistoria(MHistoria, "MHist4", 4);
     MHist5 = ItemHistoria(MHistoria, "MHist5", 5);
     MArchivos->addSeparator();
-    MSalvarDatos = NuevaAccion(MArchivos, txt::Menu::MSalvarDatos);
+    // Ctrl+S saves, as everywhere on the desktop: a user who presses it out
+    // of habit must not lose the line in front ("Suprimir línea" is Ctrl+L).
+    MSalvarDatos = NuevaAccion(MArchivos, txt::Menu::MSalvarDatos, QKeySequence(Qt::CTRL | Qt::Key_S));
     MSalvarDatosComo = NuevaAccion(MArchivos, txt::Menu::MSalvarDatosComo);
     MArchivos->addSeparator();
     MAsistentes = NuevoMenu(MArchivos, txt::Menu::MAsistentes);
@@ -289,7 +291,7 @@ void TMainForm::CreaMenus()
     MBorrar = NuevaAccion(MEditar, txt::Menu::MBorrar, QKeySequence(Qt::CTRL | Qt::Key_Delete));
     MEditar->addSeparator();
     MInsertar = NuevaAccion(MEditar, txt::Menu::MInsertar, QKeySequence(Qt::Key_Insert));
-    MSuprimirLinea = NuevaAccion(MEditar, txt::Menu::MSuprimirLinea, QKeySequence(Qt::CTRL | Qt::Key_S));
+    MSuprimirLinea = NuevaAccion(MEditar, txt::Menu::MSuprimirLinea, QKeySequence(Qt::CTRL | Qt::Key_L));
     MRecuperarLinea = NuevaAccion(MEditar, txt::Menu::MRecuperarLinea, QKeySequence(Qt::CTRL | Qt::Key_R));
     MDuplicarLinea = NuevaAccion(MEditar, txt::Menu::MDuplicarLinea);
     MEditar->addSeparator();
@@ -530,6 +532,9 @@ void TMainForm::CreaPaneles()
     SplitVert->setStretchFactor(1, 0);
     v->addWidget(SplitVert, 1);
     setCentralWidget(central);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *viejo, QWidget *nuevo) {
+        if (nuevo && PanelSol->isAncestorOf(nuevo) && !(viejo && PanelSol->isAncestorOf(viejo))) PanelSolEnter();
+    });
 }
 
 void TMainForm::CreaLineaEstado()
@@ -646,7 +651,17 @@ void TMainForm::ShowHint(const QString &sugerencia)
 
 void TMainForm::AppIdle()
 {
+    // While a cell is being typed into the autosave waits for it to be
+    // entered, so that the copy holds it without cutting the typing short.
+    if (MarcoDatos && MarcoDatos->EditandoCelda()) return;
     if (RelojRespaldo) CompruebaRespaldo(*RelojRespaldo, ExisteFormGenerar());
+}
+
+void TMainForm::PanelSolEnter()
+{
+    if (!MarcoDatos) return;
+    VDatos().ConfirmaPagina();
+    MarcoDatos->CompruebaDatos();
 }
 
 bool TMainForm::ExisteFormGenerar() const
@@ -1108,11 +1123,7 @@ void TMainForm::MRecuperarEstadosAnterioresClick()
 
 void TMainForm::RecuperaEstado(const QString &ruta)
 {
-    if (DatosModificados) {
-        bool salvado = false;
-        const int r = PreguntaSalvarDatos(&salvado);
-        if (r == plat::RespCancelar || (r == plat::RespSi && !salvado)) return;
-    }
+    if (!PuedeDejarDatos()) return;
     // A state that has gone since it was listed closes nothing.
     if (!QFileInfo(ruta).isFile()) {
         plat::Ui().Caja(MensajeF(txt::Otros::SEstadoNoExiste, {QFileInfo(ruta).fileName()}), TituloAtencion,
@@ -1243,15 +1254,6 @@ void Avisa(const QString &texto, const QString &titulo, plat::Icono icono)
     plat::Ui().Caja(texto, titulo, icono, plat::Botones::Ok);
 }
 
-// Cancel, or a save that failed, keeps the data set that would go.
-bool PuedeDejarDatos()
-{
-    if (!DatosModificados) return true;
-    bool salvado = false;
-    const int r = PreguntaSalvarDatos(&salvado);
-    return r == plat::RespNo || (r == plat::RespSi && salvado);
-}
-
 // The rows of the errors table, told while no data-entry window shows its
 // error pane.
 void CuentaErrores()
@@ -1331,7 +1333,12 @@ void TMainForm::ConectaOrdenes()
     for (QAction *a : {MImportarDatos0, MImportarDatos})
         PonContextoAyuda(a, 10048);
     PonContextoAyuda(MExportar, 10050);
-    connect(MAsistenteGenerar, &QAction::triggered, this, [] { AsistenteGenerar(1); });
+    // The wizard counts the sessions of what the user typed, and its request
+    // runs from inside it.
+    connect(MAsistenteGenerar, &QAction::triggered, this, [] {
+        VDatos().ConfirmaPagina();
+        AsistenteGenerar(1);
+    });
     connect(MAsistenteEntrarDatos1, &QAction::triggered, this, [this] { MAsistenteEntrarDatosClick(false); });
     connect(MAsistenteEntrarDatos2, &QAction::triggered, this, [this] { MAsistenteEntrarDatosClick(true); });
     connect(MAsistenteCombinarHorarios1, &QAction::triggered, this, [this] { MAsistenteCombinarHorariosClick(false); });
@@ -1602,6 +1609,7 @@ void TMainForm::MSoloDatosClick()
 void TMainForm::MReorganizarSistemaClick()
 {
     Regenerado = 0;
+    VDatos().ConfirmaPagina();
     if (MarcoDatos) VDatos().LeeTablas();
     if (CompruebaDatosGen())
         Reorganiza();
@@ -1716,6 +1724,7 @@ void TMainForm::MAsistenteCombinarHorariosClick(bool desdeDatos)
 
 void TMainForm::MExportarClick()
 {
+    VDatos().ConfirmaPagina();
     ExportaDatos(this);
 }
 

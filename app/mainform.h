@@ -255,6 +255,10 @@ private:
     void MuestraDatosRecuperados();
     void SplitHorMoved();
     void SplitVertMoved();
+    // The focus entered the solution panel: the data-entry window's tab is
+    // committed and every check runs, as the timetables are about to be
+    // worked on.
+    void PanelSolEnter();
     void MuestraFuente();
     // The control of the main window that a name of the windows' stands for.
     QObject *Control(Mando m) const;

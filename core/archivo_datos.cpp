@@ -6,6 +6,7 @@
 #include "core/principal.h"
 #include "core/principal_textos.h"
 #include "core/textos.h"
+#include "core/ventana_datos.h"
 #include "platform/binario.h"
 #include "platform/escritura.h"
 #include "platform/ini.h"
@@ -144,6 +145,8 @@ int SalvaDatos(const QString &rutaPedida)
     // Nothing loaded (a refused file, or none yet): there is nothing that
     // could be written over a data file.
     if (!DatosCargados || ruta.isEmpty()) return 0;
+    // What the data-entry window holds in its tab goes into the file too.
+    VDatos().ConfirmaPagina();
 
     if (QFileInfo(ruta).fileName().compare(QLatin1String("anonimo.dat"), Qt::CaseInsensitive) == 0) {
         const int r = plat::Ui().Caja(MensajeF(txt::Otros::SGuardaAnonimo, {NombreDatos}), TituloAdvertencia,

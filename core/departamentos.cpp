@@ -232,7 +232,10 @@ void LeeFilaAsigDepart(plat::Tabla &t, int id)
     for (int k = 0; k < 10; ++k) {
         const std::string pr = ansi(QStringLiteral("PR%1").arg(k + 1));
         Pon(d.PR[k], pr);
-        const std::int32_t prof = ProfesorDe(pr);
+        std::int32_t prof = ProfesorDe(pr);
+        // "*" is the teacher a pool gives, as in the entries: a line sent
+        // from such entries keeps its groups.
+        if (prof == IdVacio && pr[0] == '*') prof = IdVarios;
         if (prof == IdVacio) continue;
         d.IdPR[k] = prof;
         d.NGR[k] =
@@ -331,6 +334,10 @@ int ReconstruyeDepart(const QString &departamento, const std::vector<std::int32_
         if (!GrupoValido(a.IdGrup)) continue;
         const bool unProfesor = ListaProf && a.IdProf >= 0 && a.IdProf < MaxProf && a.IdProf < IdVarios &&
                                 ListaProf[a.IdProf].ID == a.IdProf;
+        // Sent on purpose, an entry keeps its teacher in the line whatever
+        // it is: one of its own, or "*" when it is taken from a pool or left
+        // undetermined.
+        const bool conProfesor = unProfesor || (seleccion && a.IdProf == IdVarios && a.PROF[0]);
         if (seleccion) {
             if (std::find(seleccion->begin(), seleccion->end(), i) == seleccion->end()) continue;
         } else {
@@ -372,8 +379,9 @@ int ReconstruyeDepart(const QString &departamento, const std::vector<std::int32_
             d.THORAS = medias / 2;
             Pon(d.GRUPOS, letra);
             d.PROFINDET = 0;
-            // An entry without one teacher of its own starts the line with none.
-            if (unProfesor) {
+            // A rebuilt entry without one teacher of its own starts the line
+            // with none.
+            if (conProfesor) {
                 Pon(d.PR[0], Texto(a.PROF));
                 d.IdPR[0] = a.IdProf;
                 d.NGR[0] = 1;
@@ -390,7 +398,7 @@ int ReconstruyeDepart(const QString &departamento, const std::vector<std::int32_
         d.NGRUPOS += 1;
         Pon(d.GRUPOS, grupos.empty() ? letra : Texto(d.GRUPOS) + "," + letra);
         d.THORAS += medias / 2;
-        if (!unProfesor) continue;
+        if (!conProfesor) continue;
         int k = 0;
         while (k < 10 && d.IdPR[k] != a.IdProf)
             ++k;

@@ -287,9 +287,12 @@ CreacionDepart CreaAsignaturasDepart(const QString &departamento)
             NAsigProf = std::max(NAsigProf, i + 1);
         }
         for (int k = 0; k < 10; ++k) {
-            p.IdPR[k] = d.IdPR[k];
-            Pon(p.PR[k], Texto(d.PR[k]));
-            p.NGR[k] = std::uint8_t(std::clamp<std::int32_t>(d.NGR[k], 0, 255));
+            // A pool names teachers: the line's "*" (a pool's teacher
+            // itself) leaves its place empty.
+            const bool vario = d.IdPR[k] == IdVarios;
+            p.IdPR[k] = vario ? IdVacio : d.IdPR[k];
+            Pon(p.PR[k], vario ? std::string() : Texto(d.PR[k]));
+            p.NGR[k] = vario ? 0 : std::uint8_t(std::clamp<std::int32_t>(d.NGR[k], 0, 255));
         }
     }
     // Entries whose teacher comes from a pool need the data set's option.

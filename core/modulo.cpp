@@ -729,11 +729,12 @@ void TDataMod::TablaAsigDepartNewRecord(plat::Tabla &t)
     if (slot < 0) TablaLlena(MaxAsigDepart);
     {
         FilaNueva nueva(*this, 1);
-        if (NSiguiente < 1) NSiguiente = t.RecordCount() + 1;
+        // After the department's lines: the number the entries' grid left
+        // in NSiguiente is no line's.
         F(t, "MARCA").SetAsBoolean(true);
         F(t, "DEPART").SetAsString(Actual(TablaDepart, "DEP"));
         F(t, "ID").SetAsInteger(slot);
-        F(t, "N").SetAsInteger(NSiguiente);
+        F(t, "N").SetAsInteger(t.RecordCount() + 1);
         F(t, "ASIG").SetAsString(QStringLiteral("."));
     }
     t.Post();

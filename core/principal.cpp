@@ -5,6 +5,7 @@
 #include "core/modulo.h"
 #include "core/principal_textos.h"
 #include "core/textos.h"
+#include "core/ventana_datos.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 
@@ -57,6 +58,15 @@ void VaciaErrores()
     } catch (const plat::ErrorTabla &e) {
         plat::Ui().Caja(e.Texto(), TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
     }
+}
+
+bool PuedeDejarDatos()
+{
+    VDatos().ConfirmaPagina();
+    if (!DatosModificados) return true;
+    bool salvado = false;
+    const int r = PreguntaSalvarDatos(&salvado);
+    return r == plat::RespNo || (r == plat::RespSi && salvado);
 }
 
 int PreguntaSalvarDatos(bool *salvado)

@@ -33,3 +33,9 @@ void VaciaErrores();
 // RespCancelar). On Yes the data set has been written to its own file when
 // this returns, and `salvado` tells whether that write succeeded.
 int PreguntaSalvarDatos(bool *salvado = nullptr);
+
+// Before the data set in memory gives way to another: what the data-entry
+// window holds in its tab is committed, and when the data set then holds
+// unsaved changes the question above is asked. False when the data set is
+// to stay (Cancel, or a save that failed).
+bool PuedeDejarDatos();

@@ -48,6 +48,12 @@ public:
     virtual void LlenaTablaAsig() {}
     // the subject-names tab brought to the front.
     virtual void MuestraTabNomAsg() {}
+    // What the window holds in the tab in front and has not committed yet
+    // (the comment, a cell or box being typed into, a row not yet posted)
+    // committed as leaving the tab would commit it, the user left on the
+    // same tab, row and column. Every road that writes the data set or reads
+    // it whole runs it first; nothing while a modal dialog is up.
+    virtual void ConfirmaPagina() {}
     // Whether a data-entry window is installed (the quiet stand-in is not).
     virtual bool Existe() const { return false; }
 

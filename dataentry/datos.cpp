@@ -70,6 +70,7 @@ struct TMarcoDatos::Ventana : VentanaDatos
         if (Principal *p = PrincipalInstalada()) p->AjustaPanelErrores();
     }
     void LeeTablas() override { m.LeeTablas(); }
+    void ConfirmaPagina() override { m.ConfirmaPagina(); }
     void LlenaTablaAsig() override { m.LlenaTablaAsig(); }
     void MuestraTabNomAsg() override
     {

@@ -52,6 +52,7 @@
 //   datos_idioma.cpp        localisation and the options' visibility
 //   datos_rejillas.cpp      title sorting, title and cell colours of the grids
 //   datos_celdas.cpp        the entry grids' cell-changed handlers
+//   datos_campos.cpp        values refused where they are typed
 //   datos_resumen.cpp       the preference summary tab
 
 #include "core/modelo.h"
@@ -166,6 +167,10 @@ public:
     QLabel *LDepartDepart2 = nullptr, *LNumProfDepart2 = nullptr, *LTotalHorasDepart2 = nullptr;
     Navegador *wwDBNavigator4 = nullptr;
     std::unique_ptr<DialogoBusqueda> wwSearchDialogDepart;
+    // The search dialogs of the teacher, group, room and connection
+    // navigators, titled by the localisation.
+    std::unique_ptr<DialogoBusqueda> wwSearchDialogProf, wwSearchDialogGrup, wwSearchDialogAula,
+        wwSearchDialogConex;
     QPushButton *BExportarDepart = nullptr, *BImportarDepart = nullptr, *BCrearAsignaturas = nullptr,
                 *BReconstruirDepart = nullptr, *BMarcarDepart = nullptr, *BDesmarcarDepart = nullptr;
     // The teachers of the lines, from the department's teachers.
@@ -297,6 +302,21 @@ public:
     // Commit, renumbering, check-all, reload-all (datos_validacion.cpp)
 
     void ValidaPagina();
+    // What leaving the tab in front does with what the tab holds: the text
+    // of an editor still open (a grid's cell, a box of a master or of the
+    // cross table's panel) written into its row or entry, the rows being
+    // edited posted, the tab committed (ValidaPagina) and the error pane
+    // following the checks.
+    void CierraPagina();
+    // The same without leaving: the user stays on the tab, row and column.
+    // Every road that writes the data set or reads it whole runs it first
+    // (VentanaDatos::ConfirmaPagina), so that nothing typed is left out.
+    void ConfirmaPagina();
+    // An editor of a grid's cell is open: the user is typing into it.
+    bool EditandoCelda() const;
+    // Something typed is not in the model yet: a cell, box or panel box
+    // being typed into, the comment, a row being edited.
+    bool HayPendiente() const;
     // TablaActual numbered 1..n in its current order, in field N, and left
     // ordered by N.
     void RenumeraN();
@@ -311,7 +331,19 @@ public:
     void CBFiltroChange();
     // The memo of the Coment. tab into the data set's comment, and back.
     void GuardaComentario();
+    // The memo holds another text than the data set's comment.
+    bool ComentarioCambiado() const;
     void MuestraComentario();
+
+    // ------------------------------------------------------------------
+    // Values refused where they are typed (datos_campos.cpp): an
+    // abbreviation of a subject name, teacher, group or room left empty or
+    // equal to another's, a number its range or a sibling field forbids.
+    // The field keeps its value and the user is told why.
+
+    // The message that refuses the value just typed into `campo` of the
+    // current row of `t`; empty when the value is taken.
+    QString RechazoCampo(plat::Tabla &t, const plat::Campo &campo) const;
 
     // ------------------------------------------------------------------
     // Subject entries (datos_asig.cpp)
@@ -616,6 +648,9 @@ public:
     void OvcTablePGADoneEdit(int fila, int columna);
     void BOtraAsigClick();
     void BNuevaAsigClick();
+    // The box of the panel that holds the focus written into the entry, as
+    // leaving it does.
+    void TerminaEdicionPGA();
     void OvcTablePGAMouseDown(QMouseEvent *e);
     void OvcTablePGAMouseUp(QMouseEvent *e);
     // The edit commands on the cross table's tab: the entry of the table's
@@ -651,6 +686,9 @@ public:
     void DBGridAsigCellChanged();
     void DBGridAsigEstructCellChanged();
     void DBGridAsigDeProfCellChanged();
+    // The department lines: a line typed into recounts the totals, and is
+    // tidied as the entries are, posted at once.
+    void DBGridAsigDepartCellChanged();
     // The sessions an entry of those hours gets when none are typed: one-hour
     // sessions up to 14 hours, two-hour ones up to 28, a half at the end.
     static QString SesionesPorDefecto(const QString &horas);
@@ -685,6 +723,10 @@ protected:
 private:
     // The handlers of datos_errores.cpp wired to their components.
     void ConectaPaneles();
+    // The refusals of datos_campos.cpp on the tables' field changes; the
+    // data module's own hooks come back when the window goes.
+    void ConectaValidaciones();
+    std::shared_ptr<void> validaciones_;
     void Reordena(int tipo, QObject *boton);
     // The data module's hooks the window set, put back when it goes.
     std::shared_ptr<void> ganchos_;
@@ -768,6 +810,8 @@ private:
     std::unique_ptr<Ventana> ventana_;      // the VentanaDatos the window installs
     std::unique_ptr<plat::Tabla> deposito_; // TablaDeposito, once made
     bool cerrada_ = false;
+    // ConfirmaPagina is running (a road it serves may come back to it).
+    bool confirmando_ = false;
     // TablaAsig was inserting a row when last told of its state.
     bool insertandoAsig_ = false;
     // The same for TablaAsigEstruct.

@@ -114,6 +114,41 @@ void TMarcoDatos::DBGridAsigDeProfCellChanged()
     }
 }
 
+void TMarcoDatos::DBGridAsigDepartCellChanged()
+{
+    if (!DataMod || DataMod->ActualizandoTablas || DataMod->Comprobando) return;
+    plat::Tabla &lineas = DataMod->TablaAsigDepart;
+    if (TablaActual != &lineas || !HayFila(lineas)) return;
+    // A row just inserted is left alone until it is typed into: its new-row
+    // handler fills it after the grid has moved onto it.
+    if (lineas.Modified()) TotalesDepart();
+    const int antes = DataMod->ActualizandoTablas;
+    DataMod->ActualizandoTablas = 1;
+    int id = -1;
+    try {
+        if (Texto(lineas, "ASIG") == QLatin1String(".")) {
+            Pon(lineas, "ASIG", QStringLiteral("-"));
+            lineas.Post();
+        }
+        const QString horas = Texto(lineas, "NHORAS");
+        if (!horas.trimmed().isEmpty() && Texto(lineas, "SESI").trimmed().isEmpty()) {
+            const QString sesiones = SesionesPorDefecto(horas);
+            if (!sesiones.isEmpty()) {
+                Pon(lineas, "SESI", sesiones);
+                lineas.Post();
+                id = lineas.FieldByName(QStringLiteral("ID")).AsInteger();
+                lineas.Edit();
+            }
+        }
+    } catch (const plat::ErrorTabla &) {
+    } catch (const plat::Aborta &) {
+    }
+    DataMod->ActualizandoTablas = antes;
+    // The line in memory follows the sessions written (the row-change
+    // handler stayed quiet meanwhile).
+    if (id >= 0) LeeFilaAsigDepart(id);
+}
+
 void TMarcoDatos::ConectaCeldas()
 {
     // Whatever else follows the cell (the find dialog's caption) runs after

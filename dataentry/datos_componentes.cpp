@@ -6,6 +6,7 @@
 #include "core/modulo.h"
 #include "dataentry/datos_textos.h"
 #include "ui/ayuda.h"
+#include "ui/busqueda.h"
 #include "ui/combobusqueda.h"
 #include "ui/editorcampo.h"
 #include "ui/filtro.h"
@@ -59,7 +60,8 @@ Navegador *NavegadorMaestro(QWidget *padre, const char *nombre, const char *inse
                           {kNavAvanzar10},
                           {kNavUltimo},
                           {kNavInsertar, QLatin1String(insertar)},
-                          {kNavBorrar, QLatin1String(borrar)}});
+                          {kNavBorrar, QLatin1String(borrar)},
+                          {kNavBuscar}});
 }
 
 RejillaDatos *Rejilla(QWidget *padre, const char *nombre)
@@ -337,7 +339,7 @@ void TMarcoDatos::CreaPaginasEntradas()
     // Conex.
     auto *arriba = new QHBoxLayout;
     wwDBNavigatorConex = new Navegador(TabConex, QStringLiteral("wwDBNavigatorConex"),
-                                       {{kNavPrimero}, {kNavAnterior}, {kNavSiguiente}, {kNavUltimo}});
+                                       {{kNavPrimero}, {kNavAnterior}, {kNavSiguiente}, {kNavUltimo}, {kNavBuscar}});
     DBTextConex = new QLabel(TabConex);
     DBTextConex->setObjectName(QStringLiteral("DBTextConex"));
     DBTextConex->setMinimumWidth(DBTextConex->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
@@ -435,6 +437,7 @@ void TMarcoDatos::ConectaEventos()
     DataMod->TablaDepart.Conecta(&DataSourceDepart);
     DataMod->TablaAsigDepart.Conecta(&DataSourceAsigDepart);
     ConectaPaneles();
+    ConectaValidaciones();
 }
 
 namespace {
@@ -513,6 +516,14 @@ void TMarcoDatos::EnlazaTablas()
     gridErrores->PonTabla(&DataMod->TablaErrores);
     gridErrores->FijaColumnas({{"TEXTO", {}, 122}});
     gridErrores->setEnabled(true);
+    // Entering the pane while it holds no finding disables it (its table
+    // keeps one blank row): the findings of the next check make it usable
+    // again, so that their rows can be clicked through.
+    auto habilita = [this] {
+        if (gridErrores->Modelo() && gridErrores->Modelo()->rowCount() >= 2) gridErrores->setEnabled(true);
+    };
+    connect(gridErrores->Modelo(), &QAbstractItemModel::rowsInserted, gridErrores, habilita);
+    connect(gridErrores->Modelo(), &QAbstractItemModel::modelReset, gridErrores, habilita);
 
     // The edit boxes of each master on their fields; the lookups on theirs
     // and on the table they offer.
@@ -553,6 +564,28 @@ void TMarcoDatos::EnlazaTablas()
     wwDBNavigator3->PonTabla(&DataMod->TablaAula);
     MuestraAltasMaestros(true);
     wwDBNavigatorConex->PonTabla(&DataMod->TablaConex);
+    // Their search dialogs: with hundreds of teachers the user jumps to one
+    // by its abbreviation or name, searched in the list copy so that the
+    // master moves only to the row chosen (titles and columns come with the
+    // localisation).
+    const struct
+    {
+        Navegador *nav;
+        std::unique_ptr<DialogoBusqueda> &busqueda;
+        plat::Tabla *tabla, *sombra;
+    } busquedas[] = {
+        {wwDBNavigator1, wwSearchDialogProf, &DataMod->TablaProf, &DataMod->TablaProfList},
+        {wwDBNavigator2, wwSearchDialogGrup, &DataMod->TablaGrup, &DataMod->TablaGrupList},
+        {wwDBNavigator3, wwSearchDialogAula, &DataMod->TablaAula, &DataMod->TablaAulaList},
+        {wwDBNavigatorConex, wwSearchDialogConex, &DataMod->TablaConex, nullptr},
+    };
+    for (const auto &b : busquedas) {
+        b.busqueda = std::make_unique<DialogoBusqueda>();
+        b.busqueda->PonTabla(b.tabla);
+        b.busqueda->PonTablaSombra(b.sombra);
+        b.busqueda->PonCampo(QStringLiteral("ABREV"));
+        b.nav->PonDialogoBusqueda(b.busqueda.get());
+    }
 
     EnlazaOrdenes();
     EnlazaBusquedas();

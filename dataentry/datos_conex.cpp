@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <QLabel>
+#include <QTextDocument>
 
 void TMarcoDatos::TabConexShow()
 {
@@ -84,6 +85,7 @@ void TMarcoDatos::MuestraComentario()
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (texto.endsWith(QLatin1Char('\n'))) texto.chop(1);
     MemoComent->setPlainText(texto);
+    MemoComent->document()->setModified(false);
 }
 
 void TMarcoDatos::LlenaTablaConex()

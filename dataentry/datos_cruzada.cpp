@@ -390,6 +390,24 @@ void TMarcoDatos::TabPGAShow()
 
 void TMarcoDatos::TabPGAExit() {}
 
+void TMarcoDatos::TerminaEdicionPGA()
+{
+    QWidget *foco = QApplication::focusWidget();
+    if (!foco || !Draw3D4 || !Draw3D4->isAncestorOf(foco)) return;
+    const auto sale = [foco](QWidget *caja, const std::function<void()> &onExit) {
+        if (caja != foco && !caja->isAncestorOf(foco)) return false;
+        if (onExit) onExit();
+        return true;
+    };
+    for (ComboBusqueda *b : {wwDBLookupComboDlgAsig2, wwDBLookupComboDlgProf2, wwDBLookupComboDlgGrup2,
+                             wwDBLookupComboDlgNomActiv2, wwDBLookupComboDlgAulas2})
+        if (sale(b, b->OnExit)) return;
+    for (QLineEdit *e : {EdNAlum, EdEdificio, EdNHoras, EdSesion, EdNCon, EdNConFlex, EdSesicon})
+        if (sale(e, static_cast<CajaPGA *>(e)->OnExit)) return;
+    for (QComboBox *l : {wwDBComboTipoHora2, wwDBComboBoxNivelCon2})
+        if (sale(l, static_cast<ListaPGA *>(l)->OnExit)) return;
+}
+
 int TMarcoDatos::NumEntidadesPGA(char tipo) const
 {
     const auto &l = tipo == 'P' ? ListaProfPGA : tipo == 'G' ? ListaGrupPGA : ListaNomAsgPGA;

@@ -184,7 +184,7 @@ void TMarcoDatos::EnlazaDepart()
     RejillaDatos *g = DBGridAsigDepart;
     g->PonTabla(&lineas);
     std::vector<ColumnaTabla> columnas{{"N", {}, 4, true},      {"MARCA", {}, 5},   {"ASIG", {}, 7},
-                                       {"NIVEL", {}, 5},        {"CURSO", {}, 3},   {"NHORAS", {}, 4},
+                                       {"NIVEL", {}, 5},        {"CURSO", {}, 5},   {"NHORAS", {}, 4},
                                        {"SESI", {}, 8},         {"TIPO", {}, 3},    {"NGRUPOS", {}, 5},
                                        {"THORAS", {}, 5, true}, {"GRUPOS", {}, 20}, {"PROFINDET", {}, 5}};
     for (int k = 1; k <= 10; ++k) {
@@ -217,8 +217,7 @@ void TMarcoDatos::EnlazaDepart()
     auto previo = g->OnCellChanged;
     g->OnCellChanged = [this, previo] {
         if (previo) previo();
-        if (GridActual == DBGridAsigDepart && !DataMod->Comprobando && !DataMod->ActualizandoTablas)
-            TotalesDepart();
+        if (GridActual == DBGridAsigDepart) DBGridAsigDepartCellChanged();
     };
 
     plat::Tabla &profes = DataMod->TablaProfList;
@@ -253,24 +252,26 @@ void TMarcoDatos::TraduceDepart()
 {
     namespace o = txt::Otros;
     RejillaDatos *g = DBGridAsigDepart;
+    // The keys the entry grids share, and the line's own; a language file
+    // that translates them translates this grid too.
     const std::pair<const char *, QString> titulos[] = {
         {"N", Mensaje(o::SNum)},
-        {"MARCA", Mensaje(o::SColActiva)},
-        {"ASIG", Mensaje(o::SColAsig)},
+        {"MARCA", TextoCrudo(o::SActiva)},
+        {"ASIG", Mensaje(o::SAsig)},
         {"NIVEL", Mensaje(o::SNivel)},
-        {"CURSO", Mensaje(o::SColCur)},
-        {"NHORAS", Mensaje(o::SColNumHoras)},
+        {"CURSO", TextoCrudo(o::SCurso)},
+        {"NHORAS", Mensaje(o::SNHor)},
         {"SESI", Mensaje(o::SSesiones)},
-        {"TIPO", Mensaje(o::SColTip)},
-        {"NGRUPOS", Mensaje(o::SColNumGrupos)},
+        {"TIPO", Mensaje(o::STipo)},
+        {"NGRUPOS", TextoCrudo(o::SNumGrup)},
         {"THORAS", Mensaje(o::SColTotalHoras)},
-        {"GRUPOS", Mensaje(o::SColGruposComas)},
-        {"PROFINDET", Mensaje(o::SColProfIndet)},
+        {"GRUPOS", TextoCrudo(o::SGruposSepComas)},
+        {"PROFINDET", TextoCrudo(o::SProfIndet)},
     };
     for (const auto &[campo, titulo] : titulos)
         g->PonTituloColumna(QLatin1String(campo), titulo);
     for (int k = 1; k <= 10; ++k) {
-        g->PonTituloColumna(QStringLiteral("PR%1").arg(k), Mensaje(o::SColProfPunto));
+        g->PonTituloColumna(QStringLiteral("PR%1").arg(k), Mensaje(o::SProf));
         g->PonTituloColumna(QStringLiteral("NGR%1").arg(k), Mensaje(o::SNGr));
         g->PonTituloColumna(QStringLiteral("GR%1").arg(k), Mensaje(o::SGrupos));
     }

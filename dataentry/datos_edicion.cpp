@@ -168,7 +168,7 @@ void TMarcoDatos::CreaOrdenes()
     MPegar = item(PopupMenu1, t::MPegar, QKeySequence(Qt::CTRL | Qt::Key_V));
     MBorrar = item(PopupMenu1, t::MBorrar, QKeySequence(Qt::CTRL | Qt::Key_Delete));
     MInsertar = item(PopupMenu1, t::MInsertar, QKeySequence(Qt::Key_Insert));
-    MSuprimirLinea = item(PopupMenu1, t::MSuprimirLinea, QKeySequence(Qt::CTRL | Qt::Key_S));
+    MSuprimirLinea = item(PopupMenu1, t::MSuprimirLinea, QKeySequence(Qt::CTRL | Qt::Key_L));
     MRecuperarLinea = item(PopupMenu1, t::MRecuperarLinea, QKeySequence(Qt::CTRL | Qt::Key_R));
     MDuplicarLinea = item(PopupMenu1, t::MDuplicarLinea, QKeySequence(Qt::CTRL | Qt::Key_D));
     MReplicarLinea = Nombra(new QMenu(PopupMenu1), t::MReplicarLinea);

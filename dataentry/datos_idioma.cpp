@@ -15,6 +15,8 @@
 #include "core/modulo.h"
 #include "dataentry/datos_textos.h"
 #include "engine/edicion_textos.h"
+#include "reports/listados_textos.h"
+#include "ui/busqueda.h"
 #include "ui/combobusqueda.h"
 #include "ui/editorcampo.h"
 #include "ui/filtro.h"
@@ -54,6 +56,24 @@ void TMarcoDatos::Traduce()
     }
     // The columns of the summary's lists.
     const QString abrev = Mensaje(SAbrev), nombre = Mensaje(SNombre);
+    // The search dialogs of the navigators.
+    const std::pair<DialogoBusqueda *, QString> busquedas[] = {
+        {wwSearchDialogProf.get(), Mensaje(SListaProf)},
+        {wwSearchDialogGrup.get(), Mensaje(SListaGrup)},
+        {wwSearchDialogAula.get(), Mensaje(SListaAulas)},
+        {wwSearchDialogConex.get(), TextoCrudo(SConexiones)},
+    };
+    for (const auto &[b, titulo] : busquedas)
+        if (b) b->PonTitulo(titulo);
+    if (wwSearchDialogProf) {
+        for (DialogoBusqueda *b : {wwSearchDialogProf.get(), wwSearchDialogAula.get()})
+            b->PonColumnas({{"ABREV", abrev, 10}, {"NOMBRE", nombre, 40}});
+        wwSearchDialogGrup->PonColumnas({{"ABREV", abrev, 10},
+                                         {"NIVEL", Mensaje(SNivel), 5},
+                                         {"CURSO", TextoCrudo(SCurso), 4},
+                                         {"GRUPO", Mensaje(SGrupo), 2}});
+        wwSearchDialogConex->PonColumnas({{"ABREV", Mensaje(SConex), 10}});
+    }
     for (ComboBusqueda *c : {wwDBLookupComboDlgNomAsg1, wwDBLookupComboDlgProfes1, wwDBLookupComboDlgAulas1})
         c->PonColumnas({{"ABREV", abrev, 10}, {"NOMBRE", nombre, 40}});
     wwDBLookupComboDlgGrupos1->PonColumnas({{"ABREV", abrev, 10},

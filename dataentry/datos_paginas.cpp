@@ -21,6 +21,7 @@
 #include "ui/principal.h"
 #include "ui/rejilladatos.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QWidget>
@@ -55,6 +56,22 @@ void TMarcoDatos::PageControlChanging()
         p->MuestraMando(M::OvcFontComboBox, true);
         p->MuestraMando(M::OvcComboSizeFontBox, true);
     }
+    OcultaBuscar();
+    CierraPagina();
+    if (PageControl->PaginaActiva() == TabConex) {
+        const QString abrev = AbrevActual(&DataMod->TablaConex);
+        if (!abrev.isEmpty()) ConexionActual = abrev;
+    }
+}
+
+void TMarcoDatos::CierraPagina()
+{
+    // What is still being typed reaches its row or entry.
+    for (RejillaDatos *g : findChildren<RejillaDatos *>())
+        g->TerminaEdicion();
+    for (EditorCampo *e : findChildren<EditorCampo *>())
+        e->Escribe();
+    if (PageControl->PaginaActiva() == TabPGA) TerminaEdicionPGA();
     // The rows typed in the four master tabs are on disk and in their lists
     // before the tab is committed.
     try {
@@ -65,18 +82,81 @@ void TMarcoDatos::PageControlChanging()
     for (plat::Tabla *t :
          {&DataMod->TablaNomAsgList, &DataMod->TablaProfList, &DataMod->TablaGrupList, &DataMod->TablaAulaList})
         if (t->Active()) t->Refresh();
-    OcultaBuscar();
     VaciaErrores();
     ValidaPagina();
-    Principal *p = P();
-    if (p) {
+    if (Principal *p = P()) {
         p->AjustaPanelErrores();
         p->HabilitaMando(M::SBLayout3, HayErrores == 0);
     }
-    if (PageControl->PaginaActiva() == TabConex) {
-        const QString abrev = AbrevActual(&DataMod->TablaConex);
-        if (!abrev.isEmpty()) ConexionActual = abrev;
+}
+
+bool TMarcoDatos::HayPendiente() const
+{
+    if (EditandoCelda() || ComentarioCambiado() || !modificadasPGA_.empty()) return true;
+    for (const EditorCampo *e : findChildren<EditorCampo *>())
+        if (e->Pendiente()) return true;
+    for (const plat::Tabla *t : {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula,
+                                 &DataMod->TablaAsig, &DataMod->TablaAsigEstruct, &DataMod->TablaAsigProf,
+                                 &DataMod->TablaAsigDepart})
+        if (t->Active() && t->State() != plat::EstadoTabla::Consulta && t->Modified()) return true;
+    return false;
+}
+
+bool TMarcoDatos::EditandoCelda() const
+{
+    for (const RejillaDatos *g : findChildren<RejillaDatos *>())
+        if (g->Editando()) return true;
+    return false;
+}
+
+void TMarcoDatos::ConfirmaPagina()
+{
+    // Not while the window's own work holds its tables (rows written in
+    // bulk, checks, a row being filled), nor from inside a modal dialog: the
+    // generation dialog's copies come after the request committed, and a
+    // dialog opened from the window is in the middle of its own work.
+    if (confirmando_ || cerrada_ || !DataMod || DataMod->ActualizandoTablas || DataMod->Comprobando ||
+        DataMod->Sincronizando || DataMod->IdNuevo >= 0 || QApplication::activeModalWidget())
+        return;
+    // Everything else the user did is in the model already: edits reach
+    // their records row by row. Nothing pending, nothing to commit, and the
+    // window and the solution windows that follow it stay as they are.
+    if (!HayPendiente()) return;
+    confirmando_ = true;
+    struct Vuelta
+    {
+        bool &b;
+        ~Vuelta() { b = false; }
+    } vuelta{confirmando_};
+    // Where the user is: the commit renumbers and re-reads, which moves the
+    // cursors and leaves the window's current dataset on the entries.
+    RejillaDatos *grid = GridActual;
+    plat::Tabla *tabla = TablaActual, *maestra = TablaMaestra;
+    const QString campo = grid && grid->Modelo() && grid->currentIndex().isValid()
+                              ? grid->CampoDeColumna(grid->currentIndex().column())
+                              : QString();
+    QWidget *foco = QApplication::focusWidget();
+    if (foco && !isAncestorOf(foco)) foco = nullptr;
+    // A row being typed is posted first, so that it is found again.
+    if (grid) grid->TerminaEdicion();
+    if (tabla && tabla->Active() && tabla->State() != plat::EstadoTabla::Consulta) {
+        try {
+            if (tabla->Modified())
+                tabla->Post();
+            else
+                tabla->Cancel();
+        } catch (const plat::Aborta &) {
+        }
     }
+    const plat::Marca marca = tabla && tabla->Active() ? tabla->GetBookmark() : plat::Marca{};
+    CierraPagina();
+    GridActual = grid;
+    TablaActual = tabla;
+    TablaMaestra = maestra;
+    if (tabla && tabla->Active() && tabla->GetBookmark().registro != marca.registro)
+        tabla->GotoBookmarkIfValid(marca);
+    if (grid && !campo.isEmpty()) grid->PonCampoActual(campo);
+    if (foco && !foco->hasFocus()) foco->setFocus();
 }
 
 void TMarcoDatos::PageControlChange()

@@ -177,6 +177,14 @@ void TMarcoDatos::DBGridTitleButtonClick(RejillaDatos *grid, const QString &camp
         });
         CompruebaAsigProf();
         vuelve(marca);
+    } else if (&t == &DataMod->TablaAsigDepart) {
+        // The lines keep the numbers the grid shows, which the checks cite.
+        const plat::Marca marca = t.GetBookmark();
+        if (todas) NAsigDepart = 0;
+        relee([this](int id) {
+            if (id >= 0 && id < MaxAsigDepart) LeeFilaAsigDepart(id);
+        });
+        vuelve(marca);
     }
     Regenerado = 0;
     if (p) p->AjustaPanelErrores();

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <QTextDocument>
 
 namespace {
 
@@ -253,6 +254,12 @@ void TMarcoDatos::GuardaComentario()
     std::memset(ComentarioDatos, 0, sizeof ComentarioDatos);
     const std::string texto = plat::AAnsi(MemoComent->TextoCRLF());
     std::memcpy(ComentarioDatos, texto.data(), std::min<std::size_t>(texto.size(), kLongitudComentario));
+    MemoComent->document()->setModified(false);
+}
+
+bool TMarcoDatos::ComentarioCambiado() const
+{
+    return MemoComent->document()->isModified();
 }
 
 void TMarcoDatos::CBFiltroChange()

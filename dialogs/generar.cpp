@@ -5,6 +5,7 @@
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "core/principal.h"
+#include "core/ventana_datos.h"
 #include "dataentry/datos.h"
 #include "dialogs/generar_textos.h"
 #include "engine/vercambios.h"
@@ -624,6 +625,8 @@ void MuestraErroresPeticion()
 
 void GenerarHorario(const QString &modo)
 {
+    // The run works on what the user typed, to the last cell.
+    VDatos().ConfirmaPagina();
     if (!PreparaGeneracion(modo)) {
         if (HayErrores) MuestraErroresPeticion();
         return;

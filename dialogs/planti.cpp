@@ -171,7 +171,7 @@ TMarcoPlanti::TMarcoPlanti(QWidget *owner) : FormaModal(owner)
     MInsertar = Nombra(new QAction(PopupMenu1), t::MInsertar);
     MInsertar->setShortcut(QKeySequence(Qt::Key_Insert));
     MSuprimirLinea = Nombra(new QAction(PopupMenu1), t::MSuprimirLinea);
-    MSuprimirLinea->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    MSuprimirLinea->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     for (QAction *a : {MInsertar, MSuprimirLinea}) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         PopupMenu1->addAction(a);

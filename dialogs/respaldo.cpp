@@ -1,6 +1,7 @@
 #include "dialogs/respaldo.h"
 
 #include "core/modelo.h"
+#include "core/principal.h"
 #include "dialogs/respaldo_textos.h"
 #include "platform/codepage.h"
 #include "platform/interfaz.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -35,9 +35,6 @@ TFormRespaldo::TFormRespaldo(QWidget *owner) : FormaModal(owner)
     EdArchivo = new QLineEdit(this);
     EdArchivo->setObjectName(QStringLiteral("EdArchivo"));
     EdArchivo->setMaxLength(255);
-    // A file name in the current folder: no folder parts can be typed.
-    EdArchivo->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^/\\\\:]*")), EdArchivo));
     SpinIntervalo = new QSpinBox(this);
     SpinIntervalo->setObjectName(QStringLiteral("SpinIntervalo"));
     SpinIntervalo->setRange(1, 100);
@@ -61,9 +58,8 @@ TFormRespaldo::TFormRespaldo(QWidget *owner) : FormaModal(owner)
     botones->addWidget(BCancelar);
     todo->addLayout(botones);
 
-    connect(BOK, &QPushButton::clicked, this, [this] { done(plat::RespOk); });
+    connect(BOK, &QPushButton::clicked, this, [this] { BOKClick(); });
     connect(BCancelar, &QPushButton::clicked, this, [this] { done(plat::RespCancelar); });
-    connect(EdArchivo, &QLineEdit::textChanged, this, [this] { ActualizaOK(); });
     resize(380, sizeHint().height());
     FormRespaldo = this;
 }
@@ -73,10 +69,19 @@ TFormRespaldo::~TFormRespaldo()
     if (FormRespaldo == this) FormRespaldo = nullptr;
 }
 
-void TFormRespaldo::ActualizaOK()
+void TFormRespaldo::BOKClick()
 {
-    // An empty name (or "." and "..") names no file to write.
-    BOK->setEnabled(plat::EsNombrePlano(EdArchivo->text().trimmed()));
+    // The autosave writes a file of this name in the current folder: an
+    // empty name, "." or "..", or one with a folder in it is refused here,
+    // where the user can still mend it.
+    if (!plat::EsNombrePlano(EdArchivo->text().trimmed())) {
+        plat::Ui().Caja(Mensaje(txt::Otros::SNombreRespaldoMal), TituloAtencion, plat::Icono::Exclamacion,
+                        plat::Botones::Ok);
+        EdArchivo->setFocus();
+        EdArchivo->selectAll();
+        return;
+    }
+    done(plat::RespOk);
 }
 
 int EditaRespaldo(QWidget *owner)

@@ -24,7 +24,9 @@ public:
     QPushButton *BOK, *BCancelar;
 
 private:
-    void ActualizaOK();
+    // OK takes only a plain file name; another is refused with a message
+    // and the dialog stays.
+    void BOKClick();
 };
 
 // The dialog while it exists; null otherwise.

@@ -223,11 +223,7 @@ int CambiaDatos(const QString &ruta, const std::function<void()> &antesDeLeer,
 
 int AbreDatos(const std::function<void()> &antesDeLeer, const std::function<int()> &lee)
 {
-    if (DatosModificados) {
-        bool salvado = false;
-        const int r = PreguntaSalvarDatos(&salvado);
-        if (r == plat::RespCancelar || (r == plat::RespSi && !salvado)) return 0;
-    }
+    if (!PuedeDejarDatos()) return 0;
 
     plat::ArchivoIni ini(ArchivoIniPrograma());
     const QString carpeta = ini.LeeCadena(u"Path", u"Path", plat::DirPrograma());

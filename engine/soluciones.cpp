@@ -8,6 +8,7 @@
 #include "core/principal_textos.h"
 #include "core/solucion_antigua.h"
 #include "core/textos.h"
+#include "core/ventana_datos.h"
 #include "engine/carga.h"
 #include "engine/claves.h"
 #include "engine/numerar.h"
@@ -129,6 +130,7 @@ QString EligeSolucionAntigua()
 
 ResultadoNuevaSolucion NuevaSolucion(const std::function<void()> &cierraSoluciones)
 {
+    VDatos().ConfirmaPagina();
     if (DatosModificados || SolucionModificada) {
         const int r = plat::Ui().Caja(MensajeF(txt::Otros::SArchivActModif, {NombreDatos}), TituloAdvertencia,
                                       plat::Icono::Pregunta, plat::Botones::SiNo);

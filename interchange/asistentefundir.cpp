@@ -252,11 +252,7 @@ void TFormAsistenteFundirHorarios::MuestraPaso()
 ResultadoFusion CombinaHorarios(Principal &p, bool desdeDatos)
 {
     if (desdeDatos) {
-        if (DatosModificados) {
-            bool salvado = false;
-            const int r = PreguntaSalvarDatos(&salvado);
-            if (r == plat::RespCancelar || (r == plat::RespSi && !salvado)) return ResultadoFusion::Cancelada;
-        }
+        if (!PuedeDejarDatos()) return ResultadoFusion::Cancelada;
         EventosDatos = 0;
         p.CierraVentanas();
         EventosDatos = 1;

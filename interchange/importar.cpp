@@ -86,12 +86,7 @@ bool ImportaFuente(int rutina, QWidget *owner)
 
 ResultadoImportacion ImportaDatos(Principal &p)
 {
-    if (DatosModificados) {
-        bool salvado = false;
-        const int r = PreguntaSalvarDatos(&salvado);
-        if (r == plat::RespCancelar || (r == plat::RespSi && !salvado))
-            return ResultadoImportacion::Cancelada;
-    }
+    if (!PuedeDejarDatos()) return ResultadoImportacion::Cancelada;
     Firma = QByteArray(kFirmaDatos);
     VersionDatos = kVersionActual;
     EventosDatos = 0;

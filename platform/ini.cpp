@@ -55,9 +55,8 @@ bool Entrada(std::string_view linea, std::string_view &clave, std::string_view &
 
 std::string A(QStringView s) { return AAnsi(s); }
 
-// The text of a value as a line holds it. A value the reader would not give
-// back as it is (blanks around it, or a pair of quotes around it) goes
-// between double quotes, which the reader takes off.
+} // namespace
+
 std::string ValorEnLinea(std::string_view v)
 {
     const auto blanco = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -68,8 +67,6 @@ std::string ValorEnLinea(std::string_view v)
     r.append(v).push_back('"');
     return r;
 }
-
-} // namespace
 
 ArchivoIni::ArchivoIni(QString ruta) : ruta_(std::move(ruta)) {}
 

@@ -60,4 +60,9 @@ private:
     mutable long long tamano_ = -1;
 };
 
+// The text of a value as a line holds it. A value the reader would not give
+// back as it is (blanks around it, or a pair of quotes around it) goes
+// between double quotes, which the reader takes off.
+std::string ValorEnLinea(std::string_view v);
+
 } // namespace plat

@@ -6,6 +6,7 @@
 #include "core/textos.h"
 #include "platform/codepage.h"
 #include "platform/escritura.h"
+#include "platform/ini.h"
 
 #include <QDir>
 #include <QSet>
@@ -46,7 +47,8 @@ int main(int argc, char **argv)
     for (const QString &s : orden) {
         texto += "[" + plat::AAnsi(s) + "]\r\n";
         for (const TextoDef *t : porSeccion[s.toUpper()])
-            texto += std::string(t->clave) + "=" + plat::AAnsi(t->Defecto()) + "\r\n";
+            // A text with blanks at either end keeps them: the line quotes it.
+            texto += std::string(t->clave) + "=" + plat::ValorEnLinea(plat::AAnsi(t->Defecto())) + "\r\n";
         texto += "\r\n";
     }
     const QByteArray datos(texto.data(), static_cast<qsizetype>(texto.size()));

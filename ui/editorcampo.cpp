@@ -3,6 +3,7 @@
 #include "core/principal.h"
 #include "platform/dbf/tabla.h"
 #include "platform/interfaz.h"
+#include "ui/mascara.h"
 
 #include <QRegularExpressionValidator>
 
@@ -24,6 +25,7 @@ EditorCampo::EditorCampo(QWidget *padre) : QLineEdit(padre)
 {
     connect(this, &QLineEdit::textEdited, this, [this] { sucio_ = true; });
     connect(this, &QLineEdit::editingFinished, this, [this] { Escribe(); });
+    connect(this, &QLineEdit::inputRejected, this, [this] { AvisaTeclaRechazada(this); });
 }
 
 EditorCampo::~EditorCampo()

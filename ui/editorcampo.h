@@ -38,6 +38,8 @@ public:
 
     // Writes a pending change now (as leaving the box does).
     void Escribe();
+    // Something typed into the box is not written yet.
+    bool Pendiente() const { return sucio_; }
 
     std::function<void()> OnEnter, OnExit;
 

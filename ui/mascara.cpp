@@ -1,5 +1,11 @@
 #include "ui/mascara.h"
 
+#include "ui/componentes_textos.h"
+
+#include <QApplication>
+#include <QToolTip>
+#include <QWidget>
+
 #include <map>
 #include <vector>
 
@@ -189,4 +195,13 @@ QValidator::State ValidadorMascara::validate(QString &texto, int &posicion) cons
         break;
     }
     return Invalid;
+}
+
+void AvisaTeclaRechazada(QWidget *campo, QRect zona)
+{
+    if (!campo) return;
+    if (!zona.isValid()) zona = campo->rect();
+    QApplication::beep();
+    QToolTip::showText(campo->mapToGlobal(zona.bottomLeft()), Mensaje(txt::Otros::STeclaNoAdmitida), campo, {},
+                       2500);
 }

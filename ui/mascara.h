@@ -14,6 +14,7 @@
 // without its opening one is ignored; an unclosed group ends with the mask.
 
 #include <memory>
+#include <QRect>
 #include <QString>
 #include <QValidator>
 
@@ -59,3 +60,10 @@ public:
 private:
     Mascara mascara_;
 };
+
+class QWidget;
+
+// A key the field does not take (a letter in a number, a character its mask
+// refuses) is shown as refused under the field (or under `zona` of it) for a
+// moment, so that the typing is not lost without a word.
+void AvisaTeclaRechazada(QWidget *campo, QRect zona = {});

@@ -229,6 +229,7 @@ protected:
         } else {
             auto *l = new QLineEdit(padre);
             l->setFrame(false);
+            QObject::connect(l, &QLineEdit::inputRejected, l, [l] { AvisaTeclaRechazada(l); });
             if (f->Ancho() > 0) l->setMaxLength(f->Ancho());
             if (e && e->tipo == Editor::Tipo::Mascara) {
                 l->setValidator(new ValidadorMascara(e->mascara, l));
@@ -910,7 +911,10 @@ bool RejillaDatos::eventFilter(QObject *o, QEvent *e)
         if (!SeFiltra(k)) return false;
         const QChar c = k->text().at(0), filtrado = FiltraTecla(c);
         if (filtrado == c) return false;
-        if (filtrado.isNull()) return true;
+        if (filtrado.isNull()) {
+            AvisaTeclaRechazada(qobject_cast<QWidget *>(o));
+            return true;
+        }
         QKeyEvent otra(QEvent::KeyPress, k->key(), k->modifiers(), QString(filtrado), k->isAutoRepeat());
         tecleoFiltrado_ = true;
         QCoreApplication::sendEvent(o, &otra);
@@ -928,6 +932,7 @@ void RejillaDatos::keyPressEvent(QKeyEvent *e)
     if (SeFiltra(e) && !tecleoFiltrado_ && e->key() != Qt::Key_Backspace) {
         const QChar c = e->text().at(0), filtrado = FiltraTecla(c);
         if (filtrado.isNull()) {
+            AvisaTeclaRechazada(viewport(), visualRect(currentIndex()));
             e->accept();
             return;
         }
@@ -1031,13 +1036,18 @@ void RejillaDatos::EntraFoco()
     if (raton) horizontalScrollBar()->setValue(x);
 }
 
-void RejillaDatos::SaleFoco()
+void RejillaDatos::TerminaEdicion()
 {
-    // What was typed into a cell reaches the row before the window goes on.
     if (QWidget *e = indexWidget(currentIndex()); e && state() == EditingState) {
         commitData(e);
         closeEditor(e, QAbstractItemDelegate::NoHint);
     }
+}
+
+void RejillaDatos::SaleFoco()
+{
+    // What was typed into a cell reaches the row before the window goes on.
+    TerminaEdicion();
     viewport()->update();
     if (OnExit) OnExit();
 }

@@ -179,6 +179,12 @@ public:
     std::function<void(QKeyEvent *e)> OnKeyDown, OnKeyUp;
     std::function<void(QChar &tecla)> OnKeyPress;
 
+    // Whether an editor is open on the current cell.
+    bool Editando() const { return state() == EditingState; }
+    // What was typed into the open editor written into the row, and the
+    // editor closed, as leaving the grid does.
+    void TerminaEdicion();
+
     // What the grid's painting and editors ask (used by its delegate and headers).
     ColoresCelda ColoresDe(const QModelIndex &indice, bool fija) const;
     QColor ColorTitulo(int columna) const;

@@ -157,6 +157,40 @@ TEST_F(Departamentos, SendingTakesTheChosenEntriesIntoALineOfAnyDepartment)
     EXPECT_EQ(NAsigDepart, 1);
 }
 
+TEST_F(Departamentos, SendingAnEntryOfAPoolPutsItsTeacherInTheLineAndTheTableKeepsIt)
+{
+    Escuela();
+    Clase(0, "MAT", 0, 0, "*", IdVarios);
+    Clase(1, "MAT", 0, 1, "ANA", 0);
+    Clase(2, "MAT", 0, 2, "*", IdVarios);
+    const std::vector<std::int32_t> elegidas{0, 1, 2};
+    EXPECT_EQ(ReconstruyeDepart(QStringLiteral("Matemáticas"), &elegidas), 3);
+    ASSERT_EQ(NAsigDepart, 1);
+    const AsigDepartRec &d = ListaAsigDepart[0];
+    EXPECT_EQ(T(d.GRUPOS), "a,b,c");
+    // The pool's "*" in PR1, the next teacher in the next free slot.
+    EXPECT_EQ(T(d.PR[0]), "*");
+    EXPECT_EQ(d.IdPR[0], IdVarios);
+    EXPECT_EQ(d.NGR[0], 2);
+    EXPECT_EQ(T(d.GR[0]), "a,c");
+    EXPECT_EQ(T(d.PR[1]), "ANA");
+    EXPECT_EQ(d.NGR[1], 1);
+
+    // Through the table and back, the groups of "*" stay.
+    SalvaAsigDepart();
+    LeeAsigDepart();
+    EXPECT_EQ(ListaAsigDepart[0].IdPR[0], IdVarios);
+    EXPECT_EQ(ListaAsigDepart[0].NGR[0], 2);
+    EXPECT_EQ(T(ListaAsigDepart[0].GR[0]), "a,c");
+
+    // A rebuild takes only entries of one teacher of the department.
+    for (int s = 0; s < MaxAsigDepart; ++s)
+        VaciaLineaDepart(ListaAsigDepart[s]);
+    NAsigDepart = 0;
+    EXPECT_EQ(ReconstruyeDepart(QStringLiteral("Matemáticas")), 1);
+    EXPECT_EQ(T(ListaAsigDepart[0].PR[0]), "ANA");
+}
+
 TEST_F(Departamentos, TheTableKeepsTheLinesAndAnUnknownTeacherTakesNoGroups)
 {
     Escuela();

@@ -235,7 +235,7 @@ TEST_F(EdicionDatos, EntriesAreCutCopiedAndPastedThroughTheDepotBetweenTheTabs)
     EXPECT_EQ(std::memcmp(ListaAsig[duplicada].CUAD, ListaAsig[original].CUAD, sizeof ListaAsig[0].CUAD), 0);
     EXPECT_EQ(Texto(ListaAsig[duplicada].PREF, 5), "Lx01");
     EXPECT_TRUE(Habilitada(m.MRecuperarLinea, w->MRecuperarLinea));
-    Tecla(g, Qt::Key_S);
+    Tecla(g, Qt::Key_L);
     EXPECT_EQ(t.RecordCount(), filas);
     EXPECT_TRUE(EntradaLibre(ListaAsig[duplicada]));
 
@@ -338,7 +338,7 @@ TEST_F(EdicionDatos, AUsedSubjectNameIsSuppressedAnsweringEachWayAndDuplicatedWi
     {
         InteraccionGuionada ui;
         ui.EsperaCaja("Hay asignaturas que usan este nombre", plat::RespNo);
-        Tecla(g, Qt::Key_S);
+        Tecla(g, Qt::Key_L);
     }
     EXPECT_EQ(t.RecordCount(), filas);
     EXPECT_EQ(ListaNomAsg[id].ID, id);
@@ -366,7 +366,7 @@ TEST_F(EdicionDatos, AUsedSubjectNameIsSuppressedAnsweringEachWayAndDuplicatedWi
     {
         InteraccionGuionada ui;
         ui.EsperaCaja("Hay asignaturas que usan este nombre", plat::RespSi);
-        Tecla(g, Qt::Key_S);
+        Tecla(g, Qt::Key_L);
     }
     EXPECT_EQ(t.RecordCount(), filas);
     EXPECT_EQ(ListaNomAsg[id].ID, IdVacio);

@@ -19,6 +19,7 @@
 #include "platform/codepage.h"
 #include "platform/ini.h"
 #include "platform/rutas.h"
+#include "reports/selecimp_textos.h"
 #include "ui/traduccion.h"
 
 #include "support/gui/programa_abierto.h"
@@ -83,6 +84,21 @@ protected:
         return -1;
     }
 };
+
+// Texts that begin or end with a blank are joined to others: the language
+// file that comes with the program gives every text back as declared.
+TEST_F(Idiomas, TheShippedLanguageFileGivesEveryTextWithItsBlanks)
+{
+    int conBlancos = 0;
+    for (const TextoDef &t : RegistroTextos()) {
+        const QString d = t.Defecto();
+        EXPECT_EQ(TextoCrudo(t), d) << t.seccion << "/" << t.clave;
+        conBlancos += !d.isEmpty() && (d.front() == QLatin1Char(' ') || d.back() == QLatin1Char(' '));
+    }
+    EXPECT_GT(conBlancos, 10);
+    EXPECT_EQ(Mensaje(txt::SelecImprimir::FormSelecImprimir) + Mensaje(txt::SelecImprimir::SDeProfesores),
+              QStringLiteral("Selección de profesores"));
+}
 
 TEST_F(Idiomas, AnotherLanguageIsSeenInTheMainWindowAndTheNextDialog)
 {

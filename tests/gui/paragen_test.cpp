@@ -393,8 +393,9 @@ TEST_F(ParametrosGenerales, ANewDataSetTakesItsWeekFromTheDialog)
     EXPECT_TRUE(MarcoDatos);
 }
 
-// The backup settings: Cancel keeps them; OK with a new name and interval
-// makes the next autosave write that file in the current folder.
+// The backup settings: Cancel keeps them; a name that is no plain file name
+// is refused; OK with a new name and interval makes the next autosave write
+// that file in the current folder.
 TEST_F(ParametrosGenerales, TheAutosaveFollowsTheBackupSettings)
 {
     NombreRespaldo = QStringLiteral("RESPALDO");
@@ -416,12 +417,19 @@ TEST_F(ParametrosGenerales, TheAutosaveFollowsTheBackupSettings)
             ASSERT_TRUE(d);
             EXPECT_EQ(d->EdArchivo->text(), "RESPALDO");
             EXPECT_EQ(d->SpinIntervalo->value(), 10);
-            // No folder can be typed, and no empty name taken.
+            // A name with a folder, and an empty one, are refused with a
+            // message and the dialog stays open on them.
+            for (const char *malo : {"../Copia", ""}) {
+                InteraccionGuionada ui;
+                ui.EsperaCaja("carpeta", plat::RespOk);
+                d->EdArchivo->clear();
+                QTest::keyClicks(d->EdArchivo, malo);
+                EXPECT_EQ(d->EdArchivo->text(), malo);
+                if (*malo) GuardaCaptura(d, "copia_seguridad_nombre_mal");
+                QTest::mouseClick(d->BOK, Qt::LeftButton);
+                EXPECT_TRUE(d->isVisible()) << malo;
+            }
             d->EdArchivo->clear();
-            QTest::keyClicks(d->EdArchivo, "../Copia");
-            EXPECT_EQ(d->EdArchivo->text(), "..Copia");
-            d->EdArchivo->clear();
-            EXPECT_FALSE(d->BOK->isEnabled());
             QTest::keyClicks(d->EdArchivo, "Copia diaria");
             d->SpinIntervalo->setValue(3);
             GuardaCaptura(d, "copia_seguridad");

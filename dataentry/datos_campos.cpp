@@ -1,0 +1,166 @@
+// Values refused where they are typed. An abbreviation of a subject name,
+// teacher, group or room names its entries, pools and sessions: one left
+// empty or equal to another's would take them off or join them to the other
+// one, so it is refused in the cell (or box) with the message the checks give
+// for it, and the old value stays. A number its field's range or a sibling
+// field forbids (a daily minimum above the maximum, more hours than the week
+// has) is refused the same way instead of being held to its range silently.
+
+#include "dataentry/datos.h"
+
+#include "core/busquedas.h"
+#include "core/error.h"
+#include "core/horas.h"
+#include "core/limites.h"
+#include "core/modelo.h"
+#include "core/modulo.h"
+#include "core/principal.h"
+#include "dataentry/datos_campos_textos.h"
+#include "platform/codepage.h"
+#include "platform/interfaz.h"
+
+#include <QTimer>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace o = txt::Otros;
+
+QString Sin(const QString &s)
+{
+    QString r = s;
+    while (!r.isEmpty() && r.back().isSpace())
+        r.chop(1);
+    return r;
+}
+
+int Id(plat::Tabla &t)
+{
+    plat::Campo *c = t.FindField(QStringLiteral("ID"));
+    return c && !c->IsNull() ? c->AsInteger() : -1;
+}
+
+// Whether another live slot of a teacher, group or room array has exactly
+// this abbreviation.
+bool Repetida(const ProfRec *lista, int cuenta, int propio, const std::string &abrev)
+{
+    const int n = std::min(cuenta, CapacidadTabla(lista));
+    for (int s = 0; s < n; ++s) {
+        const ProfRec &r = lista[s];
+        if (s == propio || r.ID != s) continue;
+        std::string otra(r.ABREV, strnlen(r.ABREV, sizeof r.ABREV));
+        while (!otra.empty() && otra.back() == ' ')
+            otra.pop_back();
+        if (otra == abrev) return true;
+    }
+    return false;
+}
+
+// A number of a numeric field outside `desde`..`hasta`.
+QString FueraDeMargen(const QString &valor, int desde, int hasta)
+{
+    return MensajeF(o::SValorFueraDeMargen, {valor, desde, hasta});
+}
+
+// Hours typed into an entry or a department line that the week cannot hold.
+QString HorasDeLaSemana(const QString &valor)
+{
+    const std::string ansi = plat::AAnsi(valor);
+    const int semana = NDias * NHoras;
+    if (CuentaMediasHoras(ansi.c_str()) <= semana * 2) return {};
+    return MensajeF(o::SHorasFueraSemana, {valor.trimmed(), semana});
+}
+
+} // namespace
+
+QString TMarcoDatos::RechazoCampo(plat::Tabla &t, const plat::Campo &campo) const
+{
+    const QString nombre = campo.FieldName().toUpper();
+    const QString valor = campo.AsString();
+    TDataMod &m = *DataMod;
+
+    if (&t == &m.TablaNomAsg) {
+        const int linea = t.FieldByName(QStringLiteral("N")).AsInteger();
+        if (nombre == QLatin1String("ABREV")) {
+            const QString abrev = Sin(valor);
+            if (abrev.isEmpty()) return MensajeF(o::SErrSinNomAsig, {linea});
+            if (BuscaNomAsg(plat::AAnsi(abrev).c_str(), Id(t)) != IdVacio) return MensajeF(o::SErrAbrevRep, {linea});
+        } else if (nombre == QLatin1String("POND")) {
+            if (!valor.trimmed().isEmpty() && (campo.AsInteger() < 1 || campo.AsInteger() > 5))
+                return MensajeF(o::SErrPond, {linea});
+        }
+        return {};
+    }
+
+    const ProfRec *lista = &t == &m.TablaProf ? ListaProf : &t == &m.TablaGrup ? ListaGrup
+                                                        : &t == &m.TablaAula   ? ListaAula
+                                                                               : nullptr;
+    if (lista) {
+        const int id = Id(t);
+        if (nombre == QLatin1String("ABREV")) {
+            const int linea = LineaRecurso(lista, id) + 1;
+            const QString abrev = Sin(valor);
+            if (abrev.isEmpty()) return MensajeF(o::SErrSinAbrev, {linea});
+            const int cuenta = lista == ListaProf ? NProf : lista == ListaGrup ? NGrup : NAula;
+            // "*" names the undetermined teacher or room in the entries.
+            if (abrev == QLatin1String("*") || Repetida(lista, cuenta, id, plat::AAnsi(abrev)))
+                return MensajeF(o::SErrAbrevRep, {linea});
+        } else if (lista == ListaProf && (nombre == QLatin1String("MAXHDIA") || nombre == QLatin1String("MINHDIA"))) {
+            if (valor.trimmed().isEmpty()) return {};
+            const int horas = campo.AsInteger();
+            const int dia = std::min(NHoras, limites::kMaxHorasDia);
+            if (horas < 0 || horas > dia) return FueraDeMargen(valor.trimmed(), 0, dia);
+            const bool maximo = nombre == QLatin1String("MAXHDIA");
+            plat::Campo &otro = t.FieldByName(QLatin1String(maximo ? "MINHDIA" : "MAXHDIA"));
+            if (otro.IsNull()) return {};
+            const int par = otro.AsInteger();
+            if (maximo && horas < par) return MensajeF(o::SMaxHorasMenorMin, {horas, par});
+            if (!maximo && horas > par) return MensajeF(o::SMinHorasMayorMax, {horas, par});
+        } else if (lista != ListaProf && nombre == QLatin1String("MAXALUM")) {
+            if (!valor.trimmed().isEmpty() && (campo.AsInteger() < 0 || campo.AsInteger() > limites::kMaxAlumnos))
+                return FueraDeMargen(valor.trimmed(), 0, limites::kMaxAlumnos);
+        }
+        return {};
+    }
+
+    if ((&t == &m.TablaAsig || &t == &m.TablaAsigEstruct || &t == &m.TablaAsigDepart) &&
+        nombre == QLatin1String("NHORAS"))
+        return HorasDeLaSemana(valor);
+    return {};
+}
+
+void TMarcoDatos::ConectaValidaciones()
+{
+    using Gancho = std::function<void(plat::Tabla &, plat::Campo &)>;
+    auto previos = std::make_shared<std::vector<std::pair<plat::Tabla *, Gancho>>>();
+    for (plat::Tabla *t : {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula,
+                           &DataMod->TablaAsig, &DataMod->TablaAsigEstruct, &DataMod->TablaAsigDepart}) {
+        Gancho previo = t->OnFieldChange;
+        previos->emplace_back(t, previo);
+        t->OnFieldChange = [this, previo](plat::Tabla &tabla, plat::Campo &campo) {
+            if (previo) previo(tabla, campo);
+            // Values the program writes itself (rows in bulk, renumbering,
+            // the checks, a new row's defaults, an import) are not typed.
+            if (tabla.ControlsDisabled() || !DataMod || DataMod->ActualizandoTablas || DataMod->Comprobando ||
+                DataMod->Sincronizando || DataMod->IdNuevo >= 0 || DataMod->CargaMasiva)
+                return;
+            const QString rechazo = RechazoCampo(tabla, campo);
+            if (rechazo.isEmpty()) return;
+            // Told once the cell or box has its old value back: a box shown
+            // now would take the focus from the editor still closing.
+            QTimer::singleShot(0, this, [rechazo] {
+                plat::Ui().Caja(rechazo, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+            });
+            throw plat::Aborta();
+        };
+    }
+    TDataMod *modulo = DataMod;
+    validaciones_ = std::shared_ptr<void>(nullptr, [previos, modulo](void *) {
+        if (DataMod != modulo) return;
+        for (auto &[t, g] : *previos)
+            t->OnFieldChange = g;
+    });
+}

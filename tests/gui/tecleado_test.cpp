@@ -1,0 +1,571 @@
+// What the user types in the data-entry window reaches the data file by the
+// roads that write it, and an edit that would damage the data is refused
+// where it is typed, with the old value back: on the generated school,
+// through the widgets and their keys, the saved file read back by the
+// program's reader. The steps leave pictures in build/screenshots
+// (tecleado_*.png).
+
+#include "app/mainform.h"
+#include "solution/soluc.h"
+#include "core/departamentos.h"
+#include "core/error.h"
+#include "core/estados.h"
+#include "core/respaldo.h"
+#include "engine/carga.h"
+#include "platform/codepage.h"
+#include "ui/busqueda.h"
+#include "ui/dialogolista.h"
+#include "ui/editorcampo.h"
+#include "ui/formas.h"
+#include "ui/navegador.h"
+
+#include "datos_abiertos.h"
+#include "support/gui/ventanas.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QToolTip>
+
+namespace {
+
+QString Texto(const char *campo, std::size_t ancho)
+{
+    return plat::DesdeAnsiCampo(campo, ancho).trimmed();
+}
+template <std::size_t N> QString Texto(const char (&campo)[N])
+{
+    return Texto(campo, N);
+}
+
+class Tecleado : public DatosAbiertos
+{
+protected:
+    void SetUp() override
+    {
+        DatosAbiertos::SetUp();
+        AbreEscuela(escuela::Perfil::Escuela);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        archivo_ = ArchivoDatos;
+    }
+
+    static void Foto(QWidget *v, const char *nombre)
+    {
+        QApplication::processEvents();
+        GuardaCaptura(v, QStringLiteral("tecleado_") + QLatin1String(nombre));
+    }
+    // Ctrl+S pressed where the focus is.
+    static void CtrlS()
+    {
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco);
+        QTest::keyClick(foco, Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+    // The data file as saved, read back into the model by the program's reader.
+    void Relee()
+    {
+        BorraDatos();
+        ASSERT_TRUE(LeeDatos(archivo_));
+    }
+    // The subject of every entry in use, by slot.
+    static std::map<int, QString> AsigDeEntradas()
+    {
+        std::map<int, QString> r;
+        for (int i = 0; i < NAsig; ++i)
+            if (ListaAsig[i].ID == i) r[i] = Texto(ListaAsig[i].ASIG);
+        return r;
+    }
+    // A click on a row of a grid, in a column that shows.
+    static void ClicFila(RejillaDatos *g, int fila, const char *campo)
+    {
+        const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(QLatin1String(campo)));
+        g->scrollTo(i);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+        QApplication::processEvents();
+    }
+    // A text typed into a cell of the current row, left in its editor.
+    static QWidget *TecleaSinSalir(RejillaDatos *g, const char *campo, const QString &texto)
+    {
+        const int c = g->ColumnaDeCampo(QLatin1String(campo));
+        g->setFocus();
+        g->setCurrentIndex(g->Modelo()->index(g->currentIndex().row(), c));
+        QTest::keyClick(g, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        if (!editor || editor == g) return nullptr;
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, texto);
+        return editor;
+    }
+    // The comment typed in place of the one the school came with.
+    static void EscribeComentario(const QString &texto)
+    {
+        Pulsa(MarcoDatos->TabComent);
+        QTest::mouseClick(MarcoDatos->MemoComent->viewport(), Qt::LeftButton);
+        QTest::keyClick(MarcoDatos->MemoComent, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(MarcoDatos->MemoComent, texto);
+    }
+    static QString Comentario() { return plat::DesdeAnsiCampo(ComentarioDatos, sizeof ComentarioDatos); }
+    static int FilaDe(RejillaDatos *g, const char *campo, const QString &valor)
+    {
+        return static_cast<int>(Columna(g, QLatin1String(campo)).indexOf(valor));
+    }
+
+    QString archivo_;
+};
+
+// ---------------------------------------------------------------- the roads
+
+TEST_F(Tecleado, ACommentTypedIsInTheFileAfterCtrlSAndAfterTheCloseQuestion)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    EscribeComentario(QStringLiteral("Horario provisional: revisar con jefatura."));
+    Foto(w.get(), "01_comentario");
+    {
+        InteraccionGuionada ui;
+        CtrlS();
+    }
+    EXPECT_EQ(DatosModificados, 0) << "saved to its own file";
+    EXPECT_TRUE(m.MemoComent->hasFocus()) << "the user stays where they typed";
+
+    // Typed on, and the program closed with Yes to its question.
+    QTest::keyClicks(m.MemoComent, QStringLiteral(" Aula 12 cerrada."));
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja("ha sido modificado", plat::RespSi);
+        EXPECT_TRUE(w->close());
+    }
+    Relee();
+    EXPECT_EQ(Comentario(), "Horario provisional: revisar con jefatura. Aula 12 cerrada.");
+}
+
+TEST_F(Tecleado, AnEntryCellLeftInEditIsInTheFileAfterCtrlSAndAfterTheCloseQuestion)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    Pulsa(m.TabAsig);
+    RejillaDatos *g = m.DBGridAsig;
+    ClicFila(g, 7, "EDIFICIO");
+    const int primera = DataMod->TablaAsig.FieldByName("ID").AsInteger();
+    ASSERT_TRUE(TecleaSinSalir(g, "EDIFICIO", QStringLiteral("N")));
+    Foto(w.get(), "02_celda_en_edicion");
+    {
+        InteraccionGuionada ui;
+        CtrlS();
+    }
+    EXPECT_EQ(g->currentIndex().row(), 7) << "the user stays on the row";
+    EXPECT_EQ(g->CampoDeColumna(g->currentIndex().column()), "EDIFICIO");
+    Foto(w.get(), "03_celda_salvada");
+
+    ClicFila(g, 12, "NALUM");
+    const int segunda = DataMod->TablaAsig.FieldByName("ID").AsInteger();
+    ASSERT_NE(segunda, primera);
+    ASSERT_TRUE(TecleaSinSalir(g, "NALUM", QStringLiteral("27")));
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja("ha sido modificado", plat::RespSi);
+        EXPECT_TRUE(w->close());
+    }
+    Relee();
+    EXPECT_EQ(ListaAsig[primera].EDIFICIO, 'N');
+    EXPECT_EQ(ListaAsig[segunda].NALUM, 27);
+}
+
+TEST_F(Tecleado, AKeptStateAndTheAutosaveHoldWhatIsTypedAndTheAutosaveWaitsForACellBeingTyped)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    EscribeComentario(QStringLiteral("Estado antes de cambiar los desdobles"));
+    {
+        InteraccionGuionada ui;
+        w->MSalvarestadoactual->trigger();
+    }
+    EXPECT_EQ(DatosModificados, 1) << "a kept state is no save of the data set";
+
+    // The autosave, every second, while a cell of the entries is typed into.
+    const double minutos = MinutosRespaldo;
+    MinutosRespaldo = 1.0 / 60;
+    const QString respaldo = ArchivoRespaldo();
+    QFile::remove(respaldo);
+    Pulsa(m.TabAsig);
+    ClicFila(m.DBGridAsig, 3, "EDIFICIO");
+    const int id = DataMod->TablaAsig.FieldByName("ID").AsInteger();
+    QWidget *editor = TecleaSinSalir(m.DBGridAsig, "EDIFICIO", QStringLiteral("S"));
+    ASSERT_TRUE(editor);
+    QTest::qWait(2500);
+    EXPECT_FALSE(QFileInfo::exists(respaldo)) << "the typing is not cut short";
+    EXPECT_TRUE(editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(respaldo), 4000);
+    MinutosRespaldo = minutos;
+
+    const QString estado = RutaEstado(1);
+    archivo_ = respaldo;
+    Relee();
+    EXPECT_EQ(ListaAsig[id].EDIFICIO, 'S');
+    EXPECT_EQ(Comentario(), "Estado antes de cambiar los desdobles");
+    archivo_ = estado;
+    Relee();
+    EXPECT_EQ(Comentario(), "Estado antes de cambiar los desdobles");
+}
+
+TEST_F(Tecleado, WhatIsTypedAfterASaveIsAskedAboutBeforeAnotherFileIsOpened)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    Pulsa(m.TabComent);
+    {
+        InteraccionGuionada ui;
+        CtrlS();
+    }
+    ASSERT_EQ(DatosModificados, 0);
+    QTest::mouseClick(m.MemoComent->viewport(), Qt::LeftButton);
+    QTest::keyClicks(m.MemoComent, QStringLiteral(" Pendiente."));
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja("ha sido modificado", plat::RespCancelar);
+        w->MAbrirDatos->trigger();
+    }
+    EXPECT_TRUE(MarcoDatos) << "the data set stays";
+    EXPECT_TRUE(Comentario().endsWith(" Pendiente."));
+}
+
+// ---------------------------------------------------------------- refusals
+
+TEST_F(Tecleado, AnEmptyOrRepeatedAbbreviationIsRefusedAndNoEntryChanges)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    const std::map<int, QString> antes = AsigDeEntradas();
+    ASSERT_GT(std::count_if(antes.begin(), antes.end(), [](const auto &e) { return e.second == "ECO"; }), 0);
+    Pulsa(m.TabNomAsg);
+    RejillaDatos *g = m.DBGridNomAsg;
+    const struct
+    {
+        const char *nombre, *tecleado, *mensaje;
+    } casos[] = {{"ECO", "", "Sin abreviatura"}, {"EMP", "ART", "Abreviatura repetida"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const int fila = FilaDe(g, "ABREV", QLatin1String(c.nombre));
+        ASSERT_GE(fila, 0);
+        ClicFila(g, fila, "NOMBRE");
+        {
+            InteraccionGuionada ui;
+            ui.EsperaCaja(QLatin1String(c.mensaje), plat::RespOk);
+            Teclea(g, "ABREV", QLatin1String(c.tecleado));
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(Columna(g, "ABREV").value(fila), c.nombre) << "the old value back in the cell";
+    }
+    Foto(w.get(), "04_abreviatura_rechazada");
+    EXPECT_EQ(AsigDeEntradas(), antes);
+
+    // A teacher's box the same way.
+    Pulsa(m.TabProfes);
+    m.wwDBNavigator1->Pulsa(kNavUltimo);
+    const QString prof = m.wwDBEditAbrevProf->text();
+    m.wwDBEditAbrevProf->setFocus();
+    m.wwDBEditAbrevProf->selectAll();
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja("sin abreviatura", plat::RespOk);
+        QTest::keyClick(m.wwDBEditAbrevProf, Qt::Key_Delete);
+        QTest::keyClick(m.wwDBEditAbrevProf, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(m.wwDBEditAbrevProf->text(), prof);
+    {
+        InteraccionGuionada ui;
+        CtrlS();
+    }
+    Relee();
+    EXPECT_EQ(AsigDeEntradas(), antes);
+}
+
+TEST_F(Tecleado, AValidRenameStillReachesTheEntries)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    Pulsa(m.TabNomAsg);
+    RejillaDatos *g = m.DBGridNomAsg;
+    ClicFila(g, FilaDe(g, "ABREV", "ECO"), "NOMBRE");
+    Teclea(g, "ABREV", QStringLiteral("ECON"));
+    {
+        InteraccionGuionada ui;
+        CtrlS();
+    }
+    Relee();
+    int n = 0;
+    for (const auto &[slot, asig] : AsigDeEntradas()) {
+        EXPECT_NE(asig, "ECO");
+        n += asig == "ECON";
+    }
+    EXPECT_GT(n, 0);
+}
+
+TEST_F(Tecleado, DailyHoursOutOfTheirRangeAreRefusedAndLettersAreShownRefused)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    Pulsa(m.TabProfes);
+    m.wwDBNavigator1->Pulsa(kNavUltimo);
+    const int id = DataMod->TablaProf.FieldByName("ID").AsInteger();
+    auto teclea = [](EditorCampo *e, const char *texto) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QLatin1String(texto));
+        QTest::keyClick(e, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    // In order: a refused value leaves the box and the teacher as they were.
+    const struct
+    {
+        EditorCampo *TMarcoDatos::*caja;
+        const char *tecleado, *mensaje; // no message: taken
+    } pasos[] = {
+        {&TMarcoDatos::wwDBEditMinHProf, "99", "debe estar entre 0 y 7"},
+        {&TMarcoDatos::wwDBEditMaxHProf, "4", nullptr},
+        {&TMarcoDatos::wwDBEditMinHProf, "5", "no puede ser mayor que el máximo (4)"},
+        {&TMarcoDatos::wwDBEditMinHProf, "2", nullptr},
+        {&TMarcoDatos::wwDBEditMaxHProf, "1", "no puede ser menor que el mínimo (2)"},
+        {&TMarcoDatos::wwDBEditMaxHProf, "8", "debe estar entre 0 y 7"},
+    };
+    for (const auto &p : pasos) {
+        SCOPED_TRACE(p.tecleado);
+        EditorCampo *e = m.*p.caja;
+        const QString viejo = e->text();
+        InteraccionGuionada ui;
+        if (p.mensaje) ui.EsperaCaja(QString::fromUtf8(p.mensaje), plat::RespOk);
+        teclea(e, p.tecleado);
+        EXPECT_EQ(e->text(), p.mensaje ? viejo : QLatin1String(p.tecleado));
+    }
+    EXPECT_EQ(ListaProf[id].MINHDIA, 2);
+    EXPECT_EQ(ListaProf[id].MAXHDIA, 4);
+    // Hours of an entry that the week (5 days of 7 hours) cannot hold.
+    Pulsa(m.TabAsig);
+    ClicFila(m.DBGridAsig, 2, "EDIFICIO");
+    const QString horas = Columna(m.DBGridAsig, "NHORAS").value(2);
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja("no caben en la semana, que tiene 35", plat::RespOk);
+        Teclea(m.DBGridAsig, "NHORAS", QStringLiteral("36"));
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(Columna(m.DBGridAsig, "NHORAS").value(2), horas);
+    Pulsa(m.TabProfes);
+
+    // Letters are not taken, and the box says so.
+    m.wwDBEditMinHProf->setFocus();
+    m.wwDBEditMinHProf->selectAll();
+    QTest::keyClicks(m.wwDBEditMinHProf, "a");
+    EXPECT_EQ(m.wwDBEditMinHProf->text(), "2");
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "No se admite ese carácter en este campo");
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (t->inherits("QTipLabel") && t->isVisible()) Foto(t, "05_letra_rechazada");
+    QToolTip::hideText();
+}
+
+// ---------------------------------------------------------------- department lines
+
+class LineasDepart : public Tecleado
+{
+protected:
+    void SetUp() override
+    {
+        Tecleado::SetUp();
+        Pulsa(MarcoDatos->TabDepart);
+        g_ = MarcoDatos->DBGridAsigDepart;
+        ASSERT_EQ(DataMod->TablaAsigDepart.RecordCount(), 0);
+    }
+    RejillaDatos *g_ = nullptr;
+};
+
+TEST_F(LineasDepart, ALineIsAddedByTheClickTheDownKeyAndInsertLine)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    InteraccionGuionada ui; // no message of any kind
+    plat::Tabla &lineas = DataMod->TablaAsigDepart;
+
+    // A click into the grid of a department without lines.
+    QTest::mouseClick(g_->viewport(), Qt::LeftButton, {}, QPoint(60, 12));
+    QApplication::processEvents();
+    EXPECT_EQ(lineas.RecordCount(), 1);
+    EXPECT_EQ(g_->Modelo()->rowCount(), 1);
+
+    // Typed into: a subject, hours without sessions get the default ones.
+    Teclea(g_, "ASIG", QStringLiteral("MAT"));
+    Teclea(g_, "NIVEL", QStringLiteral("ESO"));
+    Teclea(g_, "CURSO", QStringLiteral("1"));
+    Teclea(g_, "NHORAS", QStringLiteral("3"));
+    ClicFila(g_, 0, "TIPO");
+    EXPECT_EQ(lineas.FieldByName("SESI").AsString(), "111");
+    const int id = lineas.FieldByName("ID").AsInteger();
+    EXPECT_EQ(Texto(ListaAsigDepart[id].SESI), "111") << "in memory at once";
+    EXPECT_EQ(Texto(ListaAsigDepart[id].ASIG), "MAT");
+
+    // Down on the last line.
+    g_->setFocus();
+    QTest::keyClick(g_, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(g_->Modelo()->rowCount(), 2);
+    QStringList numeros = Columna(g_, "N");
+    numeros.sort();
+    EXPECT_EQ(numeros, QStringList({"1", "2"})) << "the line appended numbered after the others";
+    // A subject left as the new line's placeholder becomes "-" as the user
+    // moves on in it.
+    QTest::keyClick(g_, Qt::Key_Right);
+    QApplication::processEvents();
+    EXPECT_EQ(lineas.FieldByName("ASIG").AsString(), "-");
+    EXPECT_EQ(Columna(g_, "ASIG"), QStringList({"-", "MAT"}));
+
+    // "Insertar línea" from the popup menu the right button opens.
+    const QPoint donde = g_->visualRect(g_->Modelo()->index(0, 2)).center();
+    QTest::mouseClick(g_->viewport(), Qt::RightButton, {}, donde);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, donde, g_->viewport()->mapToGlobal(donde));
+    QApplication::sendEvent(g_->viewport(), &menu);
+    QApplication::processEvents();
+    ASSERT_TRUE(m.PopupMenu1->isVisible());
+    ASSERT_TRUE(m.MInsertar->isEnabled());
+    Foto(m.PopupMenu1, "06_menu_lineas_departamento");
+    m.MInsertar->trigger();
+    m.PopupMenu1->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(g_->Modelo()->rowCount(), 3);
+    Foto(w.get(), "07_lineas_departamento");
+    EXPECT_FALSE(ui.Pendientes());
+}
+
+TEST_F(LineasDepart, SortedLinesKeepTheirNumbersInMemory)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    QTest::mouseClick(static_cast<QWidget *>(m.BReconstruirDepart), Qt::LeftButton);
+    QApplication::processEvents();
+    plat::Tabla &lineas = DataMod->TablaAsigDepart;
+    ASSERT_GT(lineas.RecordCount(), 2);
+    for (const char *campo : {"NHORAS", "CURSO", "ASIG"}) {
+        SCOPED_TRACE(campo);
+        ClicTitulo(g_, QLatin1String(campo));
+        EXPECT_EQ(OrdenDepart, QLatin1String(campo));
+        const QStringList n = Columna(g_, "N");
+        for (int f = 0; f < g_->Modelo()->rowCount(); ++f) {
+            ClicFila(g_, f, "THORAS");
+            const int id = lineas.FieldByName("ID").AsInteger();
+            EXPECT_EQ(LineasAsigDepart[std::size_t(id)], n.value(f).toInt()) << "row " << f;
+            EXPECT_EQ(n.value(f).toInt(), f + 1);
+        }
+    }
+    Foto(w.get(), "08_lineas_ordenadas");
+}
+
+// ---------------------------------------------------------------- the rest of the window
+
+TEST_F(Tecleado, TheNavigatorsFindATeacherAGroupARoomAndAConnection)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    const struct
+    {
+        Pagina *TMarcoDatos::*tab;
+        Navegador *TMarcoDatos::*nav;
+        plat::Tabla TDataMod::*tabla;
+        const char *titulo;
+    } casos[] = {
+        {&TMarcoDatos::TabProfes, &TMarcoDatos::wwDBNavigator1, &TDataMod::TablaProf, "Lista de profesores"},
+        {&TMarcoDatos::TabGrupos, &TMarcoDatos::wwDBNavigator2, &TDataMod::TablaGrup, "Lista de grupos"},
+        {&TMarcoDatos::TabAulas, &TMarcoDatos::wwDBNavigator3, &TDataMod::TablaAula, "Lista de aulas"},
+        {&TMarcoDatos::TabConex, &TMarcoDatos::wwDBNavigatorConex, &TDataMod::TablaConex, "Conexi"},
+    };
+    for (const auto &c : casos) {
+        Pulsa(m.*c.tab);
+        plat::Tabla &t = DataMod->*c.tabla;
+        ASSERT_GT(t.RecordCount(), 3);
+        // The abbreviation of a row far down, typed into the search.
+        t.Last();
+        t.MoveBy(-2);
+        const QString buscada = t.FieldByName("ABREV").AsString();
+        t.First();
+        SCOPED_TRACE(buscada.toStdString());
+        {
+            RespuestaModal r([&](QWidget *d) {
+                auto *lista = qobject_cast<DialogoLista *>(d);
+                ASSERT_TRUE(lista);
+                EXPECT_TRUE(lista->windowTitle().startsWith(QString::fromUtf8(c.titulo)));
+                QTest::keyClicks(lista->LineaBusqueda(), buscada);
+                if (&c == &casos[0]) Foto(lista, "09_buscar_profesor");
+                QTest::keyClick(lista->LineaBusqueda(), Qt::Key_Return);
+            });
+            (m.*c.nav)->BotonDe(kNavBuscar)->click();
+        }
+        EXPECT_EQ(t.FieldByName("ABREV").AsString(), buscada);
+    }
+    // The structure grid shows the entries of the teacher found.
+    Pulsa(m.TabProfes);
+    for (const QString &p : Columna(m.DBGridAsigProf, "PROF"))
+        EXPECT_EQ(p, DataMod->TablaProf.FieldByName("ABREV").AsString());
+}
+
+TEST_F(Tecleado, TheErrorPaneDisabledWhileEmptyIsUsableOnceItShowsFindings)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    // Entered while it holds no finding: disabled.
+    m.SplitErrores->setSizes({m.height() - 150, 150});
+    m.gridErrores->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(m.gridErrores->isEnabled());
+
+    // An entry of a group that does not exist, found when its tab is left.
+    Pulsa(m.TabAsig);
+    ClicFila(m.DBGridAsig, 0, "EDIFICIO");
+    Teclea(m.DBGridAsig, "GRUP", QStringLiteral("ZZZ"));
+    Pulsa(m.TabNomAsg);
+    ASSERT_TRUE(HayErrores);
+    EXPECT_TRUE(m.gridErrores->isEnabled());
+    Foto(w.get(), "10_panel_errores");
+    // Its finding's row brings the entry's tab forward.
+    int fila = -1;
+    const std::vector<LineaError> filas = LeeErrores();
+    for (int f = 0; f < int(filas.size()) && fila < 0; ++f)
+        if (filas[std::size_t(f)].LINEA >= 0 && filas[std::size_t(f)].TABLA == QLatin1String(kTablaAsig)) fila = f;
+    ASSERT_GE(fila, 0);
+    const QModelIndex i = m.gridErrores->Modelo()->index(fila, 0);
+    QTest::mouseClick(m.gridErrores->viewport(), Qt::LeftButton, {}, m.gridErrores->visualRect(i).center());
+    QTest::mouseDClick(m.gridErrores->viewport(), Qt::LeftButton, {}, m.gridErrores->visualRect(i).center());
+    QApplication::processEvents();
+    EXPECT_EQ(m.PageControl->PaginaActiva(), m.TabAsig);
+}
+
+TEST_F(Tecleado, EnteringTheSolutionPanelChecksTheWholeDataSet)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    ASSERT_TRUE(MarcoSoluc);
+    w->SBLayout1->click();
+    // Not the reorganisation a solution window runs when it is entered,
+    // which checks everything itself.
+    const std::uint8_t automatica = ReorganizarAutomat;
+    ReorganizarAutomat = 0;
+    // The lists the checks headed in the error table.
+    auto listas = [] {
+        QStringList l;
+        for (const LineaError &e : LeeErrores())
+            if (e.LINEA < 0 && !e.TABLA.isEmpty() && !l.contains(e.TABLA)) l << e.TABLA;
+        l.sort();
+        return l;
+    };
+    // Leaving a tab checks only its kind.
+    Pulsa(m.TabGrupos);
+    EXPECT_EQ(listas(), QStringList({kTablaNomAsg}));
+    QWidget *destino = nullptr;
+    for (QWidget *c : MarcoSoluc->findChildren<QWidget *>())
+        if (!destino && c->isVisible() && c->focusPolicy() != Qt::NoFocus) destino = c;
+    ASSERT_TRUE(destino);
+    destino->setFocus();
+    QApplication::processEvents();
+    // Every check ran: the teachers and rooms too, which the groups' tab
+    // does not check.
+    EXPECT_EQ(listas(), QStringList({kTablaAsig, kTablaAsigProf, kTablaAulas, kTablaGrupos, kTablaNomAsg,
+                                     kTablaProfes}));
+    ReorganizarAutomat = automatica;
+    EXPECT_EQ(HayErrores, 0);
+}
+
+} // namespace
