@@ -2,6 +2,7 @@
 
 #include "app/mainform.h"
 
+#include "app/mainform_textos.h"
 #include "core/principal.h"
 #include "dataentry/datos.h"
 #include "dialogs/incidencias.h"
@@ -18,6 +19,21 @@
 
 #include <QApplication>
 
+namespace {
+
+// The solution window that holds the focus, or that is itself the active
+// window; null when the focus is elsewhere.
+TMarcoSoluc *SolucionConFoco()
+{
+    const QWidget *foco = QApplication::focusWidget();
+    const QWidget *activa = QApplication::activeWindow();
+    for (TMarcoSoluc *m : ListaMarcoSoluc)
+        if (m && ((foco && (foco == m || m->isAncestorOf(foco))) || activa == m)) return m;
+    return nullptr;
+}
+
+} // namespace
+
 void TMainForm::FilePrint()
 {
     // The incidents window shown after a run lists its own table.
@@ -27,61 +43,86 @@ void TMainForm::FilePrint()
         if (MarcoDatos) MarcoDatos->MuestraPanelPref();
         return;
     }
+    bool impreso = false;
     if (!PanelSBDatos->isHidden() && MarcoDatos) {
-        TMarcoDatos *d = MarcoDatos;
-        const QWidget *foco = QApplication::focusWidget();
-        if (d->gridErrores && foco && (foco == d->gridErrores || d->gridErrores->isAncestorOf(foco))) {
-            ImprimeListaDatos(ListaDatos::Errores, this);
-            d->MuestraPanelPref();
-            return;
-        }
-        const Pagina *p = d->PageControl ? d->PageControl->PaginaActiva() : nullptr;
-        if (!p) return;
-        if (p == d->TabNomAsg) {
-            ImprimeListaDatos(ListaDatos::NomAsg, this);
-        } else if (p == d->TabAsig) {
-            ImprimeListaDatos(ListaDatos::Asig, this);
-        } else if (p == d->TabAsigProf) {
-            ImprimeListaDatos(ListaDatos::AsigProf, this);
-        } else if (p == d->TabConex) {
-            ImprimeConexiones(this);
-        } else if (p == d->TabPGA) {
-            ImprimeCuadroCruzado(this);
-        } else if (p == d->TabResPref) {
-            ImprimeRecuentoPref(this);
-        } else if (p == d->TabProfes || p == d->TabGrupos || p == d->TabAulas) {
-            const int r = plat::Ui().Caja(Mensaje(txt::Otros::SIncluirListAsig), TituloAtencion,
-                                          plat::Icono::Pregunta, plat::Botones::SiNo);
-            const ListaDatos l = p == d->TabProfes   ? ListaDatos::Prof
-                                 : p == d->TabGrupos ? ListaDatos::Grup
-                                                     : ListaDatos::Aula;
-            if (r == plat::RespNo) {
-                ImprimeListaDatos(l, this);
-            } else if (r == plat::RespSi) {
-                ImprimeEstructura(l == ListaDatos::Prof   ? TFormEstructPr::Profesores
-                                  : l == ListaDatos::Grup ? TFormEstructPr::Grupos
-                                                          : TFormEstructPr::Aulas,
-                                  this);
-            }
-        }
-        return;
+        impreso = ImprimeDatos();
+    } else if (!PanelSBSoluc->isHidden() && MarcoSoluc) {
+        impreso = ImprimeSoluc(MarcoSoluc);
+    } else if (TMarcoSoluc *m = SolucionConFoco()) {
+        // Neither tool bar shows yet (right after Open, before a click in a
+        // panel): the window in front decides.
+        impreso = ImprimeSoluc(m);
+    } else if (MarcoDatos) {
+        impreso = ImprimeDatos();
     }
-    if (!PanelSBSoluc->isHidden() && MarcoSoluc) {
-        TMarcoSoluc *m = MarcoSoluc;
-        const Pagina *p = m->PageControl ? m->PageControl->PaginaActiva() : nullptr;
-        const Pagina *otro = m->PageControlOtros ? m->PageControlOtros->PaginaActiva() : nullptr;
-        // The timetable views print their timetables.
-        const int tipo = m->VistaDePagina(p);
-        if (tipo >= kVistaProf && tipo <= kVistaAula) {
-            ImprimeHorario(this);
-        } else if (tipo >= kVistaProfes && tipo <= kVistaAulas) {
-            ImprimeHorarios(this);
-        } else if (p == m->TabSinColocar || p == m->TabColocadas) {
-            ImprimeListaSesiones(this);
-        } else if (p == m->TabOtros && (otro == m->TabInfHorProf || otro == m->TabProfDisp)) {
-            ImprimeInformeProfesores(this);
-        } else if (p == m->TabOtros && otro) {
-            ImprimeListaSesiones(this);
-        }
+    if (!impreso)
+        plat::Ui().Caja(Mensaje(txt::Otros::SNadaQueImprimir), TituloInformacion, plat::Icono::Informacion,
+                        plat::Botones::Ok);
+}
+
+bool TMainForm::ImprimeDatos()
+{
+    TMarcoDatos *d = MarcoDatos;
+    const QWidget *foco = QApplication::focusWidget();
+    if (d->gridErrores && foco && (foco == d->gridErrores || d->gridErrores->isAncestorOf(foco))) {
+        ImprimeListaDatos(ListaDatos::Errores, this);
+        d->MuestraPanelPref();
+        return true;
     }
+    const Pagina *p = d->PageControl ? d->PageControl->PaginaActiva() : nullptr;
+    if (p == d->TabNomAsg) {
+        ImprimeListaDatos(ListaDatos::NomAsg, this);
+    } else if (p == d->TabAsig) {
+        ImprimeListaDatos(ListaDatos::Asig, this);
+    } else if (p == d->TabAsigProf) {
+        ImprimeListaDatos(ListaDatos::AsigProf, this);
+    } else if (p == d->TabConex) {
+        ImprimeConexiones(this);
+    } else if (p == d->TabPGA) {
+        ImprimeCuadroCruzado(this);
+    } else if (p == d->TabResPref) {
+        ImprimeRecuentoPref(this);
+    } else if (p == d->TabProfes || p == d->TabGrupos || p == d->TabAulas) {
+        const int r = plat::Ui().Caja(Mensaje(txt::Otros::SIncluirListAsig), TituloAtencion, plat::Icono::Pregunta,
+                                      plat::Botones::SiNo);
+        const ListaDatos l = p == d->TabProfes   ? ListaDatos::Prof
+                             : p == d->TabGrupos ? ListaDatos::Grup
+                                                 : ListaDatos::Aula;
+        if (r == plat::RespNo) {
+            ImprimeListaDatos(l, this);
+        } else if (r == plat::RespSi) {
+            ImprimeEstructura(l == ListaDatos::Prof   ? TFormEstructPr::Profesores
+                              : l == ListaDatos::Grup ? TFormEstructPr::Grupos
+                                                      : TFormEstructPr::Aulas,
+                              this);
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool TMainForm::ImprimeSoluc(TMarcoSoluc *m)
+{
+    // The reports print the view of MarcoSoluc: the window printed is the
+    // current one.
+    MarcoSoluc = m;
+    const Pagina *p = m->PageControl ? m->PageControl->PaginaActiva() : nullptr;
+    const Pagina *otro = m->PageControlOtros ? m->PageControlOtros->PaginaActiva() : nullptr;
+    // The timetable views print their timetables.
+    const int tipo = m->VistaDePagina(p);
+    if (tipo >= kVistaProf && tipo <= kVistaAula) {
+        ImprimeHorario(this);
+    } else if (tipo >= kVistaProfes && tipo <= kVistaAulas) {
+        ImprimeHorarios(this);
+    } else if (p == m->TabSinColocar || p == m->TabColocadas) {
+        ImprimeListaSesiones(this);
+    } else if (p == m->TabOtros && (otro == m->TabInfHorProf || otro == m->TabProfDisp)) {
+        ImprimeInformeProfesores(this);
+    } else if (p == m->TabOtros && otro) {
+        ImprimeListaSesiones(this);
+    } else {
+        return false;
+    }
+    return true;
 }

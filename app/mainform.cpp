@@ -637,10 +637,25 @@ bool TMainForm::event(QEvent *e)
     case QEvent::WindowActivate: {
         const bool r = QMainWindow::event(e);
         FormActivate();
+        VuelveFoco();
         return r;
     }
     default:
         return QMainWindow::event(e);
+    }
+}
+
+void TMainForm::VuelveFoco()
+{
+    // A floating solution window was in front: its tool bar, its commands
+    // and MarcoSoluc stay with it unless the panel the focus is back in says
+    // otherwise.
+    const QWidget *foco = focusWidget();
+    if (!foco) return;
+    if (MarcoDatos && MarcoDatos->PageControl && MarcoDatos->PageControl->isAncestorOf(foco)) {
+        if (PanelSBDatos->isHidden()) MarcoDatos->PageControlEnter();
+    } else if (TMarcoSoluc *s = ListaMarcoSoluc[0]; s && s->isAncestorOf(foco) && MarcoSoluc != s) {
+        s->FormActivate();
     }
 }
 

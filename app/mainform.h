@@ -26,6 +26,7 @@ class QStatusBar;
 class QTimer;
 class QToolButton;
 class TMarcoDatos;
+class TMarcoSoluc;
 
 class TMainForm : public QMainWindow, public plat::Progreso, public Principal
 {
@@ -238,6 +239,13 @@ private:
     void FormDestroy();
     void ShowHint(const QString &sugerencia);
     void AppIdle();
+    // Back in the main window from another one, the focus stands where it
+    // stood: the window it lies in is told it is in front again.
+    void VuelveFoco();
+    // The report of the data-entry window's tab in front, of the solution
+    // window's page in front; false when the page has none.
+    bool ImprimeDatos();
+    bool ImprimeSoluc(TMarcoSoluc *m);
 
     void CreaMenus();
     void CreaBarra();

@@ -6,6 +6,8 @@
 // over as the dialog's timer would after the pause, at once. The last line
 // printed is
 //     placed X of Y; unplaced U; score V; seconds T; peak-mb M
+// Nothing is written beside the input; with --out, the input's configuration
+// file goes with the output under the output's name.
 // Exit 0 when the run ended (placed or not); 1 with a message when the file
 // could not be read or the checks before the run failed (with the rows of
 // the errors table); 2 for a wrong command line.
@@ -32,6 +34,7 @@
 #include "engine/generar.h"
 #include "engine/propuestas.h"
 #include "engine/valora.h"
+#include "platform/escritura.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 
@@ -173,6 +176,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "gen-run: cannot read %s\n", qPrintable(entrada));
         return 1;
     }
+    // The run writes what the program writes at its end (a copy of the data
+    // set, and its configuration beside the data file it is named after):
+    // named in the working folder, nothing lands beside the input.
+    ArchivoDatos = plat::Une(carpeta.path(), QFileInfo(rutaEntrada).fileName());
 
     Respuestas respuestas(advertencias);
     plat::FijaInteraccion(&respuestas);
@@ -206,6 +213,18 @@ int main(int argc, char **argv)
         QString error;
         if (!EscribeDatos(rutaSalida, &error)) {
             std::fprintf(stderr, "gen-run: cannot write %s: %s\n", qPrintable(salida), qPrintable(error));
+            return 1;
+        }
+        // The input's configuration goes with the output, as the program
+        // keeps it when it saves a data set under another name; without one
+        // the program opens the output with its own layouts.
+        const QString config = plat::BuscaArchivo(plat::CambiaExtension(rutaEntrada, QStringLiteral(".CFG")));
+        QByteArray bytes;
+        if (plat::ExisteArchivo(config) && plat::LeeArchivo(config, bytes) &&
+            !plat::EscribeArchivoSeguro(plat::BuscaArchivo(plat::CambiaExtension(rutaSalida, QStringLiteral(".CFG"))),
+                                        bytes, &error)) {
+            std::fprintf(stderr, "gen-run: cannot write the configuration of %s: %s\n", qPrintable(salida),
+                         qPrintable(error));
             return 1;
         }
     }

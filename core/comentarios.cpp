@@ -69,6 +69,7 @@ void GuardaComentario(const ProfRec *tabla, int indice)
     const std::int32_t id = IdRecurso(tabla, indice);
     if (!tipo || id == IdVacio) return;
 
+    if (!ComentarioHorario[0]) return;
     const int n = ComentariosEnUso();
     int propio = -1, libre = -1;
     for (int i = 0; i < n && propio < 0; ++i) {
@@ -77,11 +78,6 @@ void GuardaComentario(const ProfRec *tabla, int indice)
             propio = i;
         else if (libre < 0 && c.Id == IdVacio)
             libre = i;
-    }
-
-    if (!ComentarioHorario[0]) {
-        if (propio >= 0) LiberaComentario(ComentariosHorarios[propio]);
-        return;
     }
     const int destino = propio >= 0 ? propio : libre;
     if (destino < 0) return;

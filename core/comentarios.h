@@ -24,8 +24,8 @@ int LeeComentario(const ProfRec *tabla, int indice);
 
 // Stores ComentarioHorario as the comment of resource `indice` of `tabla`:
 // into its record, else into the first free one; nothing when every record
-// in use belongs to another resource. An empty buffer frees the resource's
-// record, so that a comment can be deleted.
+// in use belongs to another resource. An empty buffer stores nothing: the
+// resource keeps the comment it has.
 void GuardaComentario(const ProfRec *tabla, int indice);
 
 // Takes the records of an old comments companion (".ZOM": 14 header bytes,

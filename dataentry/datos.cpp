@@ -319,6 +319,7 @@ void TMarcoDatos::FormActivate()
                     M::MPonerActual})
             p->HabilitaMando(m, HaySolucion || m == M::MAsistenteGenerar || m == M::MPonerTodas);
     }
+    RecuperaRejilla();
     Pagina *activa = PageControl->PaginaActiva();
     if (activa == TabProfes || activa == TabGrupos || activa == TabAulas || activa == TabAsig) {
         MuestraPanelPref();

@@ -228,6 +228,11 @@ public:
     void PageControlChange();
     void PageControlEnter();
     void PageControlExit();
+    // A solution window left behind takes the current grid away, so that no
+    // edit command reaches a grid the user has left; coming in front again,
+    // the tab in front takes its grid back (the teachers', groups', rooms'
+    // and entries' tabs do so through their show handlers).
+    void RecuperaRejilla();
     void gridErroresEnter();
     void TabAsigProfEnter();
     // After a navigator of the teacher, group or room tab moved its master.

@@ -217,6 +217,9 @@ void TMarcoDatos::PageControlEnter()
     Pagina *activa = PageControl->PaginaActiva();
     if (activa == TabNomAsg) {
         MuestraPanelColorNomAsg();
+        RecuperaRejilla();
+    } else if (activa == TabDepart) {
+        RecuperaRejilla();
     } else if (activa == TabProfes || activa == TabGrupos || activa == TabAulas) {
         MuestraPanelPref();
         if (activa == TabProfes) TabProfesShow();
@@ -234,6 +237,16 @@ void TMarcoDatos::PageControlEnter()
     }
     Traduce();
     if (Principal *p = P()) p->AjustaPanelErrores();
+}
+
+void TMarcoDatos::RecuperaRejilla()
+{
+    if (GridActual) return;
+    Pagina *activa = PageControl->PaginaActiva();
+    if (activa == TabNomAsg) TabNomAsgShow();
+    else if (activa == TabDepart) TabDepartShow();
+    else if (activa == TabConex) TabConexShow();
+    else if (activa == TabAsigProf) TabAsigProfShow();
 }
 
 void TMarcoDatos::PageControlExit()

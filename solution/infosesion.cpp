@@ -15,6 +15,7 @@
 #include "engine/sesionescrita.h"
 #include "engine/valora.h"
 #include "platform/codepage.h"
+#include "platform/interfaz.h"
 #include "solution/buscases.h"
 #include "solution/buscases_textos.h"
 #include "solution/formasesion.h"
@@ -355,6 +356,7 @@ void TFormInfoSesion::MuestraSesionActual()
 
 void TFormInfoSesion::PresentaSesion()
 {
+    AvisaReasignacionPendiente();
     ++cargando_;
     MuestraAlmacenada();
     for (QLabel *l : {labNomAsg, labProf, labGrup, labAula, labConex, labConexFlex, labses, labdh, labProfVar,
@@ -370,6 +372,7 @@ void TFormInfoSesion::PresentaSesion()
     BBuscaSesion->setEnabled(true);
 
     const SesionRec *S = SesionEnUso(Edicion[2]);
+    reasignaDe_ = S ? Edicion[2] : -1;
     if (S) {
         labNomAsg->setText(AbrevNomAsg(S->NomAsg));
         labProf->setText(S->Prof == IdVarios ? AbrevRecurso(ListaProf, S->ProfElegido)
@@ -446,12 +449,82 @@ void TFormInfoSesion::TabTextoLibreEnter()
 // ---------------------------------------------------------------------------
 // Reassignment and splitting
 
+TextosReasigna TFormInfoSesion::TextosCombos() const
+{
+    return LeeTextosReasigna(wwDBLookupComboDlgProfesLib, wwDBLookupComboDlgGruposLib, wwDBLookupComboDlgAulasLib,
+                             labProf, labGrup, labAula);
+}
+
 void TFormInfoSesion::Reasigna()
 {
-    ReasignaSesion(SesionMostrada,
-                   LeeTextosReasigna(wwDBLookupComboDlgProfesLib, wwDBLookupComboDlgGruposLib,
-                                     wwDBLookupComboDlgAulasLib, labProf, labGrup, labAula),
-                   false);
+    const TextosReasigna t = TextosCombos();
+    if (const SesionRec *S = SesionEnUso(SesionMostrada);
+        S && S->Inicio >= 0 && ReasignacionCambia(SesionMostrada, t, false)) {
+        ReponeReasignada(SesionMostrada, RecursosCelda, RecursoCelda);
+        return;
+    }
+    ReasignaSesion(SesionMostrada, t, false);
+}
+
+bool TFormInfoSesion::ReasignacionPendiente() const
+{
+    const SesionRec *S = SesionEnUso(reasignaDe_);
+    return S && S->Inicio >= 0 && wwDBLookupComboDlgProfesLib->isEnabled() &&
+           ReasignacionCambia(reasignaDe_, TextosCombos(), false);
+}
+
+void TFormInfoSesion::AvisaReasignacionPendiente()
+{
+    if (!ReasignacionPendiente()) return;
+    reasignaDe_ = -1;
+    plat::Ui().Caja(MensajeF(txt::Otros::SReasigSinAplicar, {labNomAsg->text()}), TituloInformacion,
+                    plat::Icono::Informacion, plat::Botones::Ok);
+}
+
+int TFormInfoSesion::ReponeReasignada(int S, const ProfRec *tabla, int x)
+{
+    int inicio = 1000;
+    RecorreAnillo(S, [&](int, SesionRec &m) {
+        if (m.Inicio >= 0 && m.Inicio < inicio) inicio = m.Inicio;
+        return true;
+    });
+    if (inicio >= 1000) return 2;
+    struct Reasignados
+    {
+        int i;
+        std::int32_t prof, grup, aula;
+    };
+    std::vector<Reasignados> antes;
+    RecorreAnillo(S, [&](int i, SesionRec &m) {
+        antes.push_back({i, m.ProfReasig, m.GrupReasig, m.AulaReasig});
+        return true;
+    });
+    DeshaceEdicion vuelta;
+    vuelta.Anota(S);
+    const TextosReasigna t = TextosCombos();
+    QuitaAnillo(S);
+    SesionMostrada = S;
+    ReasignaSesion(S, t, false);
+    Valora();
+    LimpiaPropuestas(1);
+    SesionMovida = Edicion[0] = S;
+    VaciaTextoLibre(TextoMovido);
+    const int resultado = PonEnCelda(inicio / (NHoras * 2), inicio % (NHoras * 2), tabla, x);
+    if (resultado == 2) {
+        for (const Reasignados &a : antes) {
+            Pila[a.i].ProfReasig = a.prof;
+            Pila[a.i].GrupReasig = a.grup;
+            Pila[a.i].AulaReasig = a.aula;
+        }
+        vuelta.Deshaz();
+        // Refused in the viewer: the typed reassignment goes knowingly.
+        reasignaDe_ = -1;
+    } else {
+        if (resultado == 6) GenerarHorario(QLatin1String(kPonerDesplazadas));
+        LimpiaTextosLibres();
+    }
+    ActualizaVentanas();
+    return resultado;
 }
 
 void TFormInfoSesion::DisgregaSesion(int s)
@@ -477,6 +550,8 @@ void TFormInfoSesion::BBuscaSesionClick()
 
 void TFormInfoSesion::BLimpiarClick()
 {
+    // Cleared: a reassignment typed goes with the rest.
+    reasignaDe_ = -1;
     SesionMovida = SesionMostrada = Edicion[0] = Edicion[2] = -1;
     OlvidaSesionEscrita();
     PresentaSesion();
@@ -515,9 +590,12 @@ void TFormInfoSesion::BQuitarClick()
     Edicion[1] = BuscaTextoLibre(d, s, tabla, x);
     if (SesionEnUso(Edicion[2])) {
         // The panel session is cut wherever it lies, its pool counters kept
-        // right as for any removal.
+        // right as for any removal; unplaced, it takes the reassignment
+        // typed for it.
         Edicion[0] = Edicion[2];
         QuitaAnillo(Edicion[0]);
+        SesionMostrada = Edicion[0];
+        Reasigna();
     } else if (Edicion[0] >= 0) {
         QuitaCelda(tabla, x, d, s);
     }
@@ -538,74 +616,20 @@ void TFormInfoSesion::BPonerClick()
         MuestraSesionActual();
     }
     const int S = Edicion[2];
-    SesionRec *r = SesionEnUso(S);
+    const SesionRec *r = SesionEnUso(S);
     if (!r) return;
-    const std::string pt = plat::AAnsi(wwDBLookupComboDlgProfesLib->Texto().trimmed().left(10)),
-                      gt = plat::AAnsi(wwDBLookupComboDlgGruposLib->Texto().trimmed().left(10)),
-                      at = plat::AAnsi(wwDBLookupComboDlgAulasLib->Texto().trimmed().left(10));
-    NBuscaAbrev = &NProf;
-    const std::int32_t T = BuscaAbrev(ListaProf, pt.c_str(), -1);
-    NBuscaAbrev = &NGrup;
-    const std::int32_t G = BuscaAbrev(ListaGrup, gt.c_str(), -1);
-    NBuscaAbrev = &NAula;
-    const std::int32_t R = BuscaAbrev(ListaAula, at.c_str(), -1);
-    const bool iguales = r->ProfReasig == T && r->GrupReasig == G && r->AulaReasig == R;
-    if (iguales || r->Inicio < 0) {
-        // An unplaced session takes its new assignment and is pasted as it is.
-        SesionMostrada = S;
-        Reasigna();
-        MarcoSoluc->MPonerClick();
+    SesionMostrada = S;
+    if (r->Inicio >= 0 && ReasignacionCambia(S, TextosCombos(), false)) {
+        // A placed ring with a new assignment: put again where it is,
+        // through the diagnosis of a move, or back as it was.
+        ReponeReasignada(S, MarcoSoluc->RecursosVista, x);
         MuestraSesionActual();
         return;
     }
-
-    // A placed ring with a new assignment: put again where it is, through
-    // the diagnosis of a move, or back as it was.
-    int inicio = 1000;
-    RecorreAnillo(S, [&](int, SesionRec &m) {
-        if (m.Inicio >= 0 && m.Inicio < inicio) inicio = m.Inicio;
-        return true;
-    });
-    if (inicio >= 1000) return;
-    struct Reasignados
-    {
-        int i;
-        std::int32_t prof, grup, aula;
-    };
-    std::vector<Reasignados> antes;
-    RecorreAnillo(S, [&](int i, SesionRec &m) {
-        antes.push_back({i, m.ProfReasig, m.GrupReasig, m.AulaReasig});
-        return true;
-    });
-    DeshaceEdicion vuelta;
-    vuelta.Anota(S);
-    QuitaAnillo(S);
-    SesionMostrada = S;
+    // An unplaced session takes its new assignment and is pasted as it is.
     Reasigna();
-    Valora();
-    LimpiaPropuestas(1);
-    SesionMovida = Edicion[0] = S;
-    TextoLibreRec copia;
-    VaciaTextoLibre(copia);
-    if (const TextoLibreRec *t = RegTextoLibre(Edicion[1])) copia = *t;
-    TextoMovido = copia;
-    const int dia = inicio / (NHoras * 2), franja = inicio % (NHoras * 2);
-    const int resultado = PonEnCelda(dia, franja, MarcoSoluc->RecursosVista, x);
-    if (resultado == 2) {
-        for (const Reasignados &a : antes) {
-            Pila[a.i].ProfReasig = a.prof;
-            Pila[a.i].GrupReasig = a.grup;
-            Pila[a.i].AulaReasig = a.aula;
-        }
-        vuelta.Deshaz();
-        PresentaSesion();
-        ActualizaVentanas();
-        return;
-    }
-    if (resultado == 6) GenerarHorario(QLatin1String(kPonerDesplazadas));
-    LimpiaTextosLibres();
+    MarcoSoluc->MPonerClick();
     MuestraSesionActual();
-    ActualizaVentanas();
 }
 
 void TFormInfoSesion::BEditarClick()

@@ -32,6 +32,7 @@ class QLabel;
 class QPushButton;
 class RejillaConex;
 class TMarcoSoluc;
+struct TextosReasigna;
 
 class TFormInfoSesion : public QWidget
 {
@@ -80,8 +81,13 @@ public:
     void MuestraSesionActual();
     // Splits session s (SesionMostrada is s); see DisgregaSesion of reasigna.h.
     void DisgregaSesion(int s);
-    // Applies the reassignment combos to SesionMostrada.
+    // Applies the reassignment combos to SesionMostrada: an unplaced session
+    // takes them at once; a placed one is put again where it stands, through
+    // the diagnosis of a move (refused: as it was).
     void Reasigna();
+    // Whether the combos hold a reassignment typed for the placed session
+    // they were loaded for and not applied yet.
+    bool ReasignacionPendiente() const;
     // Fills the session tab, the free-text tab.
     void PresentaSesion();
     void PresentaTextoLibre();
@@ -126,6 +132,15 @@ private:
     // The buffer loaded from record k (-1: emptied for a new text).
     void CargaTextoEditado(int k);
     void HabilitaPonerTexto();
+    // The combos as the panel reads them against its labels.
+    TextosReasigna TextosCombos() const;
+    // Placed session s taken out, reassigned from the combos and put again
+    // at its start through PonEnCelda; refused, everything as it was. The
+    // answer of PonEnCelda.
+    int ReponeReasignada(int s, const ProfRec *tabla, int x);
+    // The user is told that the reassignment typed for the session the
+    // combos show is dropped, before the panel loads anything else.
+    void AvisaReasignacionPendiente();
 
     // The record TextoEditado was loaded from (-1: a new text) and that
     // record as it was then.
@@ -133,6 +148,8 @@ private:
     TextoLibreRec textoOriginal_{};
     // Loading: the combos' and tabs' handlers do nothing meanwhile.
     int cargando_ = 0;
+    // The session whose reassignment the combos were loaded with; -1 none.
+    int reasignaDe_ = -1;
 };
 
 extern TFormInfoSesion *FormInfoSesion;

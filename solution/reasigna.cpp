@@ -219,6 +219,18 @@ void ReasignaSesion(int s, const TextosReasigna &t, bool editor)
     if (SesionEscrita.Sesion == QLatin1String(".")) SesionEscrita.Sesion.clear();
 }
 
+bool ReasignacionCambia(int s, const TextosReasigna &t, bool editor)
+{
+    const SesionRec *S = SesionEnUso(s);
+    if (!S) return false;
+    const std::int32_t prof = t.prof == t.labProf ? IdVacio : Resuelve(ListaProf, &NProf, t.prof);
+    const std::int32_t grup = t.grup == t.labGrup ? IdVacio : Resuelve(ListaGrup, &NGrup, t.grup);
+    const std::int32_t aula = t.aula == t.labAula || (!editor && t.aula.isEmpty())
+                                  ? IdVacio
+                                  : Resuelve(ListaAula, &NAula, t.aula);
+    return prof != S->ProfReasig || grup != S->GrupReasig || aula != S->AulaReasig;
+}
+
 void DisgregaSesion(int s)
 {
     SesionRec *S = SesionEnUso(s);

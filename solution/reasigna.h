@@ -34,6 +34,9 @@ struct TextosReasigna
 // reassignment goes through taking the ring out and putting it back.
 // A length text "." of SesionEscrita becomes empty in any case.
 void ReasignaSesion(int s, const TextosReasigna &t, bool editor);
+// Whether the combos ask for another reassignment of session s than the one
+// it has (what ReasignaSesion would leave in s's own three fields).
+bool ReasignacionCambia(int s, const TextosReasigna &t, bool editor);
 
 // Splits session s: every part of its session becomes a session of its own
 // (a ring of one member), or for a session of a connection every session of

@@ -4,6 +4,7 @@
 #include "solution/soluc.h"
 
 #include "core/modulo.h"
+#include "dataentry/datos.h"
 #include "engine/edicion.h"
 #include "engine/regenera.h"
 #include "solution/rejillahorario.h"
@@ -406,7 +407,10 @@ void TMarcoSoluc::FormDeactivate()
 {
     update();
     if (Principal *p = PrincipalInstalada()) p->PonTitulo();
-    // The data-entry window's current grid becomes none when that window comes.
+    // The data-entry window's commands (find, send to a department, the
+    // edit commands) act on no grid until that window takes its tab's grid
+    // again as it comes in front.
+    if (MarcoDatos) MarcoDatos->GridActual = nullptr;
 }
 
 void TMarcoSoluc::FormClose()

@@ -17,6 +17,7 @@
 #include "solution/rejillahorario.h"
 #include "ui/paginas.h"
 
+#include <algorithm>
 #include <QMouseEvent>
 
 namespace {
@@ -101,6 +102,12 @@ void TMarcoSoluc::DrawGridMouseDown(QMouseEvent *e)
         Arrastre = 0;
         return;
     }
+    // The cell the hit test painted chosen is the one every command acts
+    // on: a right click (its popup follows) and a click on a heading make it
+    // the grid's current cell too, as a left click on a body cell does.
+    const QPoint celda = RejillaActual->CeldaEn(p);
+    RejillaActual->PonCelda(std::max(celda.x(), RejillaActual->ColumnasFijas()),
+                            std::max(celda.y(), RejillaActual->FilasFijas()));
     ActualizaLineaEstado();
     int d, s, x;
     if (!CeldaActual(d, s, x)) return;
@@ -109,8 +116,9 @@ void TMarcoSoluc::DrawGridMouseDown(QMouseEvent *e)
     OrigenArrastre.Recurso = x;
     OrigenArrastre.Sesion = SesionEn(RecursosVista, x, d * NHoras * 2 + s);
     OrigenArrastre.Texto = BuscaTextoLibre(d, s, RecursosVista, x);
-    RejillaActual->viewport()->setCursor(Qt::DragMoveCursor);
-    Arrastre = 1;
+    // Only the left button drags; the right one opens the popup.
+    Arrastre = e->button() == Qt::LeftButton ? 1 : 0;
+    if (Arrastre) RejillaActual->viewport()->setCursor(Qt::DragMoveCursor);
     PonCeldaInfoSesion(RecursosVista, x, d, s, true);
     MuestraInfoSesion(OrigenArrastre.Sesion, OrigenArrastre.Texto);
 }

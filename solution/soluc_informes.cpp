@@ -757,17 +757,17 @@ void TMarcoSoluc::TabComentExit()
     const std::string patron = plat::AAnsi(EdAplicar->text().left(10));
     char nuevo[sizeof ComentarioHorario];
     std::memcpy(nuevo, ComentarioHorario, sizeof nuevo);
-    const int cuenta = CuentaRecursos(RecursosVista);
+    // The comment stored for each timetable the pattern names; an emptied
+    // one stores nothing, so that a pattern such as "*" never wipes the
+    // comments of timetables the user is not looking at.
+    const int cuenta = nuevo[0] ? CuentaRecursos(RecursosVista) : 0;
     for (int i = 0; i < cuenta; ++i) {
         const ProfRec &r = RecursosVista[i];
         if (r.ID == IdVacio) continue;
         const std::string abrev(Abrev(RecursosVista, i));
         if (!CoincideComodin(patron.c_str(), abrev.c_str(), 0)) continue;
-        // The comment stored for each timetable the pattern names; an
-        // emptied comment deletes theirs.
         const bool tenia = LeeComentario(RecursosVista, i) != 0;
-        cambio = cambio || tenia != (nuevo[0] != 0) ||
-                 (tenia && std::memcmp(ComentarioHorario, nuevo, sizeof nuevo) != 0);
+        cambio = cambio || !tenia || std::memcmp(ComentarioHorario, nuevo, sizeof nuevo) != 0;
         std::memcpy(ComentarioHorario, nuevo, sizeof nuevo);
         GuardaComentario(RecursosVista, i);
     }

@@ -100,6 +100,9 @@ void TMarcoSoluc::MMoverGenerarClick()
     const int s = SesionAMover();
     Edicion[0] = s;
     if (s < 0) return;
+    // The generator moves the panel's session: the one chosen here, whatever
+    // the panel showed last.
+    MuestraInfoSesion(s, -1);
     MuestraSesion(s);
     GenerarHorario(QLatin1String(kMoverEditada));
 }
@@ -123,12 +126,13 @@ void TMarcoSoluc::MAsistenteMoverGenerarClick()
     AsistenteGenerar(3);
 }
 
+// The copy and wizard items are never disabled: the wizard's run checks the
+// data itself.
 void TMarcoSoluc::PopupMenuSinColocarPopup()
 {
     const bool genera = HaySolucion && !HayErrores;
     MEditar2->setEnabled(genera);
     MPonerGenerar->setEnabled(genera);
-    MAsistentePonerGenerar->setEnabled(genera);
 }
 
 void TMarcoSoluc::PopupMenuOtrosInformesPopup()
@@ -136,7 +140,6 @@ void TMarcoSoluc::PopupMenuOtrosInformesPopup()
     const bool genera = HaySolucion && !HayErrores;
     MEditar1->setEnabled(genera);
     MMoverGenerar1->setEnabled(genera);
-    MAsistenteMoverGenerar->setEnabled(genera);
 }
 
 void TMarcoSoluc::DBGridSinColocarTitleButtonClick(const QString &campo)

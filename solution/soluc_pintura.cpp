@@ -131,20 +131,35 @@ void TMarcoSoluc::PintaCelda(Lienzo &c, int col, int /*estado*/, const QRect &r0
     const SesionRec *seleccion = SesionEnUso(cursor.CursorSesion);
     const bool haySeleccion = seleccion && RegAsig(seleccion->Asig);
 
-    // The background of a half: its session's state.
-    auto fondo = [&](const QRect &rect, int media, int slot) {
+    // The background of a half: its session's state. A fixed or marked
+    // session of the selected lesson, painted black, keeps its state in a
+    // frame (`estado`, drawn once the half's lines are), so that fixing or
+    // marking the chosen cell shows at once.
+    auto fondo = [&](const QRect &rect, int media, int slot, QColor &estado) {
         const std::int32_t sesion = CapasCelda[0][media];
         c.brocha = {kColorLibre, 0};
+        estado = QColor();
         if (const SesionRec *m = SesionEnUso(sesion)) {
             c.brocha.color = kColorSesion;
             if (m->Flags & kFijada) c.brocha.color = kColorFija;
             if (m->Flags & kMarcada) c.brocha.color = kColorMarcada;
             if (haySeleccion && ComparaConectadasGrupProf(sesion, cursor.CursorSesion, slot, celdaCursor,
-                                                          RecursosVista, cursor.CursorRecurso))
+                                                          RecursosVista, cursor.CursorRecurso)) {
+                if (m->Flags & (kFijada | kMarcada)) estado = c.brocha.color;
                 c.brocha.color = Qt::black;
+            }
         }
         c.Rellena(rect);
         return c.brocha.color;
+    };
+    auto marcoEstado = [&](const QRect &rect, const QColor &estado) {
+        if (!estado.isValid()) return;
+        constexpr int g = 3;
+        c.brocha = {estado, 0};
+        c.Rellena(QRect(rect.left(), rect.top(), rect.width(), g));
+        c.Rellena(QRect(rect.left(), rect.bottom() - g + 1, rect.width(), g));
+        c.Rellena(QRect(rect.left(), rect.top(), g, rect.height()));
+        c.Rellena(QRect(rect.right() - g + 1, rect.top(), g, rect.height()));
     };
     // A half joined to what stands before it: no lines, only the condition code.
     // A line over the grid line when painting a grid, which draws its own
@@ -233,7 +248,8 @@ void TMarcoSoluc::PintaCelda(Lienzo &c, int col, int /*estado*/, const QRect &r0
     };
 
     // 4. The upper half.
-    const QColor fondoArriba = fondo(r, s, a);
+    QColor estadoArriba, estadoAbajo;
+    const QColor fondoArriba = fondo(r, s, a, estadoArriba);
     const std::int32_t S = CapasCelda[0][s];
     const int paso = MediasHoras ? 1 : 2;
     const bool unidaArriba =
@@ -242,6 +258,7 @@ void TMarcoSoluc::PintaCelda(Lienzo &c, int col, int /*estado*/, const QRect &r0
     if (unidaArriba) {
         // 5. Joined to the slot before.
         une(r, s);
+        marcoEstado(r, estadoArriba);
     } else {
         // 6. Session lines.
         MitadSuperior = 1;
@@ -259,6 +276,7 @@ void TMarcoSoluc::PintaCelda(Lienzo &c, int col, int /*estado*/, const QRect &r0
             c.brocha = {fondoArriba, 0};
             PintaLineaSesion(c, linea, fila - 1, 0, s, d, -1);
         }
+        marcoEstado(r, estadoArriba);
         pintaMarca(marca(), r0.top());
     }
 
@@ -266,12 +284,13 @@ void TMarcoSoluc::PintaCelda(Lienzo &c, int col, int /*estado*/, const QRect &r0
     if (MediasHoras) {
         sesionCelda = -1;
         QRect ra(r0.left(), medio, r0.width(), r0.bottom() - medio + 1);
-        const QColor fondoAbajo = fondo(ra, s + 1, a + 1);
+        const QColor fondoAbajo = fondo(ra, s + 1, a + 1, estadoAbajo);
         const std::int32_t S2 = CapasCelda[0][s + 1];
         const bool unidaAbajo = !L.RepEnCadaCelda && S2 >= 0 && textoAbajo < 0 &&
                                 ComparaConectadasRecurso(S2, CapasCelda[0][s], a + 1, a, RecursosVista, x);
         if (unidaAbajo) {
             une(ra, s + 1);
+            marcoEstado(ra, estadoAbajo);
         } else {
             c.pluma = {kColorMitad, 1};
             c.Linea(QPoint(ra.left(), ra.top()), QPoint(ra.right() + 1, ra.top()));
@@ -288,6 +307,7 @@ void TMarcoSoluc::PintaCelda(Lienzo &c, int col, int /*estado*/, const QRect &r0
                 c.brocha = {fondoAbajo, 0};
                 PintaLineaSesion(c, linea, fila - 1, 0, s + 1, d, -1);
             }
+            marcoEstado(ra, estadoAbajo);
             pintaMarca(marca(), medio + L.AltoCelda * (k ? k : j));
             MitadSuperior = 1;
         }

@@ -47,7 +47,7 @@ TEST_F(Comentarios, ReadTakesTheFirstRecordAndClearsLaterDuplicates)
     EXPECT_STREQ(ComentarioHorario, "");
 }
 
-TEST_F(Comentarios, StoreUsesOwnRecordThenFirstFreeAndEmptyDeletes)
+TEST_F(Comentarios, StoreUsesOwnRecordThenFirstFreeAndAnEmptyOneStoresNothing)
 {
     Pon(0, 'P', 0, "profesor");
     Buffer("grupo tres");
@@ -62,8 +62,13 @@ TEST_F(Comentarios, StoreUsesOwnRecordThenFirstFreeAndEmptyDeletes)
 
     Buffer("");
     GuardaComentario(ListaGrup, 3);
-    EXPECT_EQ(ComentariosHorarios[1].Id, IdVacio);
-    EXPECT_EQ(LeeComentario(ListaGrup, 3), 0);
+    EXPECT_EQ(ComentariosHorarios[1].Id, 3);
+    ASSERT_EQ(LeeComentario(ListaGrup, 3), 1) << "the group keeps its comment";
+    EXPECT_STREQ(ComentarioHorario, "cambiado");
+    Buffer("");
+    GuardaComentario(ListaGrup, 4);
+    EXPECT_EQ(LeeComentario(ListaGrup, 4), 0) << "nor does an empty one take a record";
+    EXPECT_EQ(ComentariosHorarios[2].Id, IdVacio);
     EXPECT_EQ(LeeComentario(ListaProf, 0), 1) << "other comments stay";
 }
 

@@ -213,11 +213,10 @@ TEST_F(InfoSesion, ANoToTheGroupQuestionKeepsTheTeacherAndSkipsTheRoom)
     EXPECT_EQ(Pila[conMat].AulaReasig, 2) << "the room step never ran";
 }
 
-// A placed ring reassigned through "Poner": taken out, diagnosed where it
-// stood and put back there with its new teacher; refused, it is back as it
-// was. A placed ring's combos alone change nothing (its grids name its
-// teacher).
-TEST_F(InfoSesion, APlacedSessionIsReassignedThroughPoner)
+// A placed ring reassigned through "Poner" or "Copiar": taken out,
+// diagnosed where it stood and put back there with its new teacher;
+// refused, it is back as it was.
+TEST_F(InfoSesion, APlacedSessionIsReassignedThroughPonerOrCopiar)
 {
     const int inicio = IndiceCelda(2, 1, 0);
     ASSERT_EQ(PonSesion(len, inicio), 1);
@@ -225,24 +224,25 @@ TEST_F(InfoSesion, APlacedSessionIsReassignedThroughPoner)
     Clic(2, 1);
     TFormInfoSesion *f = FormInfoSesion;
     ASSERT_EQ(Edicion[2], len);
-    f->wwDBLookupComboDlgProfesLib->PonTexto(QStringLiteral("P3"));
-    f->BCopiar->click();
-    EXPECT_EQ(Pila[len].ProfReasig, IdVacio) << "not while placed";
-    EXPECT_EQ(OcupProf(1)[inicio], len);
 
     // Refused in the viewer: everything as it was.
     ASSERT_EQ(PonSesion(SesionDe(4), inicio), 1); // P3's FQ in the way: worth showing
     const std::int32_t p3 = OcupProf(2)[inicio];
-    f->wwDBLookupComboDlgProfesLib->PonTexto(QStringLiteral("P3"));
-    {
-        Visor visor(plat::RespCancelar);
-        f->BPoner->click();
-        EXPECT_EQ(visor.vistas, 1);
+    for (QPushButton *b : {f->BPoner, f->BCopiar}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        f->wwDBLookupComboDlgProfesLib->PonTexto(QStringLiteral("P3"));
+        {
+            Visor visor(plat::RespCancelar);
+            b->click();
+            EXPECT_EQ(visor.vistas, 1);
+        }
+        EXPECT_EQ(Pila[len].ProfReasig, IdVacio);
+        EXPECT_EQ(Pila[len].Inicio, inicio);
+        EXPECT_EQ(OcupProf(1)[inicio], len);
+        EXPECT_EQ(OcupProf(2)[inicio], p3);
+        EXPECT_TRUE(f->wwDBLookupComboDlgProfesLib->Texto().isEmpty()) << "the panel as the session is";
     }
-    EXPECT_EQ(Pila[len].ProfReasig, IdVacio);
-    EXPECT_EQ(Pila[len].Inicio, inicio);
-    EXPECT_EQ(OcupProf(1)[inicio], len);
-    EXPECT_EQ(OcupProf(2)[inicio], p3);
+    EXPECT_EQ(Edicion[0], len) << "copied all the same";
 
     // Put: P3's timetable holds it, P2's no longer.
     QuitaSesion(SesionDe(4));

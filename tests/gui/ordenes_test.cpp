@@ -27,8 +27,10 @@
 #include "platform/escritura.h"
 #include "platform/ini.h"
 #include "solution/soluc.h"
+#include "solution/rejillahorario.h"
 #include "ui/ayuda.h"
 #include "ui/paginas.h"
+#include "ui/rejilladatos.h"
 
 #include "support/gui/programa_abierto.h"
 #include "support/gui/ventanas.h"
@@ -51,6 +53,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
@@ -575,11 +578,15 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
          [] { return FormAyuda() && FormAyuda()->isVisible() && FormAyuda()->TituloPagina() == "Contenido de la ayuda"; }},
         {"MComoUsarAyuda", {}, {}, [] { return FormAyuda() && FormAyuda()->TituloPagina() == "Cómo usar la ayuda"; }},
         // The edit commands of the subject names' tab, while the data-entry
-        // window is the one in front (its tool buttons shown).
+        // window is the one in front: the focus in its grid.
         {"MInsertar",
          {},
          [this] {
-             w->PanelSBDatos->show();
+             w->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+             MarcoDatos->DBGridNomAsg->setFocus();
+             QApplication::processEvents();
+             ASSERT_FALSE(w->PanelSBDatos->isHidden());
              filas = DataMod->TablaNomAsg.RecordCount();
          },
          [this] { return DataMod->TablaNomAsg.RecordCount() == filas + 1; }},
@@ -1063,6 +1070,158 @@ TEST_F(Ordenes, PrintListsTheTabInFrontAfterThePaper)
         EXPECT_EQ(m.Vistas(),
                   QStringList({"FormIncidencias", "FormConfImp", "FormVistaPrevia", "FormIncidencias"}));
     }
+}
+
+// Right after Open nothing has been clicked in a panel, so neither tool bar
+// says which window is in front: "Imprimir" prints the window that is, the
+// data-entry window's tab. A page without a report says what to click.
+TEST_F(Ordenes, PrintRightAfterOpenPrintsTheWindowInFront)
+{
+    AbreEscuela();
+    ASSERT_TRUE(MarcoDatos && MarcoDatos->PageControl);
+    ASSERT_EQ(MarcoDatos->PageControl->PaginaActiva(), MarcoDatos->TabNomAsg);
+    ASSERT_TRUE(w->SpeedButton9->isVisible());
+    {
+        Modales m;
+        m.Espera([](QWidget *d) {
+            ASSERT_EQ(d->objectName(), "FormConfImp");
+            d->findChild<QPushButton *>("BOK")->click();
+        });
+        m.Espera([](QWidget *v) {
+            ASSERT_EQ(v->objectName(), "FormVistaPrevia");
+            GuardaCaptura(v, "imprimir_tras_abrir");
+            static_cast<QDialog *>(v)->reject();
+        });
+        QTest::mouseClick(w->SpeedButton9, Qt::LeftButton);
+        EXPECT_EQ(m.Vistas(), QStringList({"FormConfImp", "FormVistaPrevia"}));
+    }
+    MarcoDatos->PageControl->PonPaginaActiva(MarcoDatos->TabDepart);
+    ASSERT_TRUE(w->MImprimir->isEnabled());
+    {
+        Modales m;
+        m.Espera(Modales::Boton(QMessageBox::Ok));
+        w->MImprimir->trigger();
+        const QStringList vistas = m.Vistas();
+        ASSERT_EQ(vistas.size(), 1);
+        EXPECT_TRUE(vistas[0].startsWith("CajaMensaje: Esta página no tiene nada que imprimir.")) << vistas[0].toStdString();
+    }
+}
+
+// The data-entry window's commands act only while it is the window in front:
+// a solution window left for another part of the main window leaves it
+// without a current grid, which its tab takes back when it comes in front.
+// Back from a floating solution window, the main window's tool bar and
+// commands follow the panel the focus is in again.
+TEST_F(Ordenes, TheDataEntryCommandsActOnlyWhileItsWindowIsInFront)
+{
+    AbreEscuela();
+    TMarcoDatos *d = MarcoDatos;
+    TMarcoSoluc *acoplada = ListaMarcoSoluc[0];
+    ASSERT_TRUE(d && acoplada);
+    RejillaDatos *g = d->DBGridNomAsg;
+    auto clicFila = [&](int fila) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->Modelo()->index(fila, 2)).center());
+        QApplication::processEvents();
+    };
+    // The window active again once the file dialog has gone, as the
+    // desktop makes it.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    clicFila(1);
+    EXPECT_EQ(d->GridActual, g);
+    EXPECT_FALSE(w->PanelSBDatos->isHidden());
+    RejillaHorario *h = acoplada->RejillaActual;
+    ASSERT_TRUE(h);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, h->RectCelda(1, 1).center());
+    EXPECT_EQ(MarcoSoluc, acoplada);
+    EXPECT_FALSE(w->PanelSBSoluc->isHidden());
+    w->OvcFontComboBox->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(d->GridActual, nullptr);
+    const int filas = DataMod->TablaNomAsg.RecordCount();
+    ASSERT_TRUE(w->MSuprimirLinea->isEnabled());
+    {
+        Modales m;
+        w->MSuprimirLinea->trigger();
+        EXPECT_TRUE(m.Vistas().isEmpty());
+    }
+    EXPECT_EQ(DataMod->TablaNomAsg.RecordCount(), filas) << "no grid, nothing suppressed";
+    clicFila(2);
+    EXPECT_EQ(d->GridActual, g);
+    EXPECT_FALSE(w->PanelSBDatos->isHidden());
+
+    w->MMarcoSoluciones->trigger();
+    TMarcoSoluc *flotante = ListaMarcoSoluc[1];
+    ASSERT_TRUE(flotante && flotante->isWindow());
+    // The desktop makes the floating window active, then the main window
+    // again, where the focus stands in the data-entry grid as it did.
+    QEvent activa(QEvent::WindowActivate), desactiva(QEvent::WindowDeactivate);
+    QApplication::sendEvent(flotante, &activa);
+    EXPECT_EQ(MarcoSoluc, flotante);
+    EXPECT_FALSE(w->PanelSBSoluc->isHidden());
+    QApplication::sendEvent(flotante, &desactiva);
+    EXPECT_EQ(d->GridActual, nullptr);
+    QApplication::sendEvent(w.get(), &activa);
+    EXPECT_TRUE(w->focusWidget() == g || g->isAncestorOf(w->focusWidget()));
+    EXPECT_EQ(d->GridActual, g);
+    EXPECT_FALSE(w->PanelSBDatos->isHidden());
+    EXPECT_TRUE(w->PanelSBSoluc->isHidden());
+}
+
+// gen-run on a data file whose configuration the program wrote leaves that
+// file as it was, byte for byte, and gives it to its output, which the
+// program opens with every day and hour of the week in sight.
+TEST_F(Ordenes, GenRunLeavesTheConfigurationItIsGivenAndItsOutputOpensWithEveryHour)
+{
+    AbreEscuela();
+    ConfCelda *const vistas[] = {&ConfCeldaProfe, &ConfCeldaProfes, &ConfCeldaGrupo,
+                                 &ConfCeldaGrupos, &ConfCeldaAula, &ConfCeldaAulas};
+    // Every hour in sight, as the user leaves the layouts, saved with the data.
+    for (ConfCelda *c : vistas) {
+        c->Rec.HoraDesde = 1;
+        c->Rec.HoraHasta = NHoras;
+    }
+    {
+        Modales m;
+        w->MSalvarDatos->trigger();
+        EXPECT_TRUE(m.Vistas().isEmpty());
+    }
+    const QString config = prog.Ruta("Horarios/Escuela.CFG");
+    QByteArray antes;
+    ASSERT_TRUE(plat::LeeArchivo(config, antes));
+    const QString salida = prog.Ruta("Horarios/Resuelta.dat");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(DARTOMEL_BIN_DIR "/gen-run"), {Escuela(), QStringLiteral("--out"), salida});
+    ASSERT_TRUE(p.waitForFinished(300000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    QByteArray despues, suya;
+    ASSERT_TRUE(plat::LeeArchivo(config, despues));
+    EXPECT_EQ(despues, antes);
+    ASSERT_TRUE(plat::LeeArchivo(prog.Ruta("Horarios/Resuelta.CFG"), suya));
+    EXPECT_EQ(suya, antes);
+
+    // Opened in the program after the layouts were narrowed: its own
+    // configuration shows every hour again.
+    for (ConfCelda *c : vistas)
+        c->Rec.HoraHasta = 2;
+    {
+        Modales m;
+        m.Espera(Modales::Archivo(salida));
+        w->MAbrirDatos->trigger();
+    }
+    ASSERT_EQ(DatosCargados, 1);
+    for (ConfCelda *c : vistas) {
+        EXPECT_EQ(c->Rec.HoraDesde, 1);
+        EXPECT_EQ(c->Rec.HoraHasta, NHoras);
+    }
+    TMarcoSoluc *s = ListaMarcoSoluc[0];
+    ASSERT_TRUE(s);
+    MuestraPagina(s->TabProfe);
+    EXPECT_EQ(s->RejillaActual->NumColumnas(), NDias + 1);
+    EXPECT_EQ(s->RejillaActual->NumFilas(), NHoras + 1);
+    QTest::qWait(30);
+    GuardaCaptura(w.get(), "gen_run_abierto");
 }
 
 TEST_F(Ordenes, ANewDataSetAsksForTheModifiedOneAndStartsFromTheDefaults)

@@ -347,8 +347,9 @@ TEST_F(InformesPequeno, AnEmptyReportGivesNoRow)
 }
 
 // The comments tab: the solution's comment, and an individual comment stored
-// for the timetables the pattern names; emptied, it deletes theirs.
-TEST_F(InformesPequeno, CommentsAreStoredAndAnEmptiedOneDeletesThem)
+// for the timetables the pattern names; emptied, it leaves theirs as they
+// were.
+TEST_F(InformesPequeno, CommentsAreStoredAndAnEmptiedOneLeavesThem)
 {
     Elige(m->TabProfe);
     Muestra(m->TabComent);
@@ -371,9 +372,13 @@ TEST_F(InformesPequeno, CommentsAreStoredAndAnEmptiedOneDeletesThem)
     EXPECT_EQ(m->MemoComentIndiv->toPlainText(), QStringLiteral("Guardia el martes"));
     m->MemoComentIndiv->clear();
     m->EdAplicar->setText(QStringLiteral("P*"));
+    SolucionModificada = 0;
     m->TabComentExit();
-    for (int p = 0; p < NProf; ++p)
-        EXPECT_EQ(LeeComentario(ListaProf, p), 0) << p;
+    for (int p = 0; p < NProf; ++p) {
+        ASSERT_EQ(LeeComentario(ListaProf, p), 1) << p;
+        EXPECT_STREQ(ComentarioHorario, "Guardia el martes");
+    }
+    EXPECT_EQ(SolucionModificada, 0) << "nothing changed";
 }
 
 } // namespace

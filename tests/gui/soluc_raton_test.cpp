@@ -1,0 +1,262 @@
+// The solution window of a generated school inside the program, used with
+// the mouse as a timetable manager uses it: every command of a cell's popup
+// acts on the cell right-clicked, whichever was clicked before; fixing and
+// marking show at once on the chosen cell; a teacher typed for a placed
+// session in the session panel is applied by "Copiar", or the user is told
+// before it is dropped.
+
+#include "ventana_soluc.h"
+
+#include "engine/sesiones.h"
+#include "platform/codepage.h"
+#include "solution/editases.h"
+#include "solution/infosesion.h"
+#include "support/gui/ventanas.h"
+#include "ui/combobusqueda.h"
+#include "ui/lienzo.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <vector>
+
+namespace {
+
+const QColor cFija(146, 139, 167), cMarcada(128, 128, 128);
+
+class RatonEscuela : public ProgramaAbierto
+{
+protected:
+    void SetUp() override
+    {
+        ProgramaAbierto::SetUp();
+        ConfigPorDefecto();
+        ReorganizarAutomat = 0;
+        escuela::GeneraEscuela(escuela::Perfil::Escuela, 1);
+        for (ConfCelda *c : {&ConfCeldaProfe, &ConfCeldaProfes, &ConfCeldaGrupo, &ConfCeldaGrupos, &ConfCeldaAula,
+                             &ConfCeldaAulas})
+            c->Rec.HoraHasta = NHoras;
+        ColocaPilaLeida();
+        HaySolucion = 1;
+        Regenerado = 1;
+        ASSERT_TRUE(CreaTablasTrabajo());
+        LlenaTablasDatos();
+        w->resize(1500, 1000);
+        w->show();
+        w->AbreMarcoSoluc();
+        w->PonAnchoPanelInfo(300);
+        w->PonAltoPanelSol(640);
+        m = ListaMarcoSoluc[0];
+        ASSERT_TRUE(m);
+        // The groups' tab clicked.
+        m->TabGrupo->Control()->Pestanas()->setCurrentIndex(m->TabGrupo->Indice());
+        QApplication::processEvents();
+        ASSERT_EQ(m->TipoVista, kVistaGrup);
+    }
+    void TearDown() override
+    {
+        EventosDatos = 0;
+        w->CierraVentanas();
+        EventosDatos = 1;
+        std::fill_n(Edicion, 4, -1);
+        ProgramaAbierto::TearDown();
+    }
+
+    struct Celda
+    {
+        int d = -1, h = -1, s = -1;
+    };
+    RejillaHorario *G() const { return m->RejillaActual; }
+    QRect Rect(const Celda &c) const { return G()->RectCelda(c.d + 1, c.h + 1); }
+    QPoint Punto(const Celda &c) const
+    {
+        const QRect r = Rect(c);
+        return QPoint(r.center().x(), r.top() + r.height() / 4);
+    }
+    void Clic(const Celda &c)
+    {
+        QTest::mouseClick(G()->viewport(), Qt::LeftButton, {}, Punto(c));
+        QApplication::processEvents();
+    }
+    // A right click on the cell, and its popup as the system opens it there.
+    void Derecho(const Celda &c)
+    {
+        const QPoint p = Punto(c);
+        QTest::mouseClick(G()->viewport(), Qt::RightButton, {}, p);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, p, G()->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(G()->viewport(), &menu);
+        QApplication::processEvents();
+    }
+    // An item of the open popup chosen with the mouse.
+    void EligeItem(QAction *a)
+    {
+        QMenu *menu = m->PopupMenuSol;
+        ASSERT_TRUE(menu->isVisible());
+        ASSERT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        QApplication::processEvents();
+    }
+
+    // The user clicks into a combo of the panel and types.
+    static void Escribe(ComboBusqueda *c, const QString &texto)
+    {
+        QTest::mouseClick(c->Linea(), Qt::LeftButton);
+        QTest::keyClicks(c->Linea(), texto);
+        QApplication::processEvents();
+    }
+
+    // Two cells in sight of the group in front, on different days, whose
+    // lessons are not connected.
+    void DosCeldas(Celda &a, Celda &b) const
+    {
+        std::vector<Celda> celdas;
+        for (int d = 0; d < NDias; ++d)
+            for (int h = 0; h < NHoras; ++h) {
+                const int s = OcupGrup(m->RecursoActual)[IndiceCelda(d, h, 0)];
+                const QRect r = G()->RectCelda(d + 1, h + 1);
+                if (s >= 0 && !r.isEmpty() && r.width() == G()->AnchoColumna(d + 1) &&
+                    r.height() == G()->AltoFila(h + 1))
+                    celdas.push_back({d, h, s});
+            }
+        ASSERT_FALSE(celdas.empty());
+        a = celdas.front();
+        for (const Celda &c : celdas)
+            if (c.d != a.d && !EstanConectadas(a.s, c.s) && Pila[c.s].Flags == 0) {
+                b = c;
+                break;
+            }
+        ASSERT_GE(b.s, 0);
+    }
+
+    TMarcoSoluc *m = nullptr;
+    // Any message box no test expects fails the test.
+    InteraccionGuionada ui;
+};
+
+// Left-click one cell, right-click another and choose from the popup: the
+// right-clicked cell's session is cut, fixed, marked or edited, the other
+// one untouched. Fixed and marked show at once while the cell stays chosen.
+TEST_F(RatonEscuela, EveryPopupCommandActsOnTheRightClickedCell)
+{
+    Celda a, b;
+    ASSERT_NO_FATAL_FAILURE(DosCeldas(a, b));
+    const int inicioA = Pila[a.s].Inicio;
+    const std::uint8_t banderasA = Pila[a.s].Flags;
+    auto derechoTrasIzquierdo = [&] {
+        Clic(a);
+        ASSERT_EQ(Edicion[2], a.s);
+        Derecho(b);
+        int d, s, x;
+        ASSERT_TRUE(m->CeldaActual(d, s, x));
+        EXPECT_EQ(d, b.d);
+        EXPECT_EQ(s, b.h * 2);
+        EXPECT_EQ(Edicion[2], b.s) << "the panel shows the right-clicked cell";
+    };
+    // The colours filled inside a cell's rectangle.
+    auto colores = [&](const Celda &c) {
+        LienzoGrabador l;
+        G()->PintaHorario(l, G()->AreaVisible());
+        QList<QColor> v;
+        for (const LienzoGrabador::Trazo &t : l.Dentro(Rect(c)))
+            if (t.tipo == LienzoGrabador::Trazo::Tipo::Relleno) v << t.brocha.color;
+        return v;
+    };
+
+    derechoTrasIzquierdo();
+    GuardaCaptura(m->PopupMenuSol, QStringLiteral("soluc_popup_escuela"));
+    EligeItem(m->MFijar);
+    EXPECT_TRUE(Pila[b.s].Flags & kFijada);
+    EXPECT_EQ(Pila[a.s].Flags, banderasA);
+    EXPECT_TRUE(colores(b).contains(cFija)) << "the fixed mark on the chosen cell";
+    EXPECT_TRUE(colores(b).contains(QColor(Qt::black))) << "still the chosen lesson";
+    GuardaCaptura(w.get(), QStringLiteral("soluc_fijada_escuela"));
+
+    derechoTrasIzquierdo();
+    EligeItem(m->MMarcar);
+    EXPECT_EQ(Pila[b.s].Flags, kMarcada) << "marked, no longer fixed";
+    EXPECT_EQ(Pila[a.s].Flags, banderasA);
+    EXPECT_TRUE(colores(b).contains(cMarcada));
+    EXPECT_FALSE(colores(b).contains(cFija));
+
+    derechoTrasIzquierdo();
+    int editada = -1;
+    {
+        RespuestaModal r([&](QWidget *v) {
+            auto *e = dynamic_cast<TFormEditarSesion1 *>(v);
+            ASSERT_TRUE(e);
+            editada = e->SesionEditada;
+            e->BCerrar->click();
+        });
+        EligeItem(m->MEditar);
+    }
+    EXPECT_EQ(editada, b.s);
+
+    derechoTrasIzquierdo();
+    EligeItem(m->MQuitar);
+    EXPECT_EQ(Pila[b.s].Inicio, -1);
+    EXPECT_EQ(OcupGrup(m->RecursoActual)[IndiceCelda(b.d, b.h, 0)], -1);
+    EXPECT_EQ(Pila[a.s].Inicio, inicioA);
+    EXPECT_EQ(Edicion[0], b.s);
+}
+
+// A teacher typed in the panel for a placed session: "Copiar" puts the
+// session again where it stands with that teacher; typed and left for
+// another cell, the user is told it was not applied, and nothing changes.
+TEST_F(RatonEscuela, ATeacherTypedForAPlacedSessionIsAppliedByCopiarOrTold)
+{
+    Celda a, b;
+    ASSERT_NO_FATAL_FAILURE(DosCeldas(a, b));
+    const int inicioA = Pila[a.s].Inicio;
+    // A teacher free all day and allowed there, other than the lesson's.
+    auto libre = [&](const Celda &c, int otro) {
+        for (int t = 0; t < NProf; ++t) {
+            if (ListaProf[t].ID == IdVacio || t == Pila[c.s].Prof || t == Pila[c.s].ProfElegido || t == otro)
+                continue;
+            bool si = true;
+            for (int h = 0; h < NHoras && si; ++h)
+                for (int k = 0; k < 2 && si; ++k) {
+                    const int celda = IndiceCelda(c.d, h, k);
+                    si = OcupProf(t)[celda] == -1 && ListaProf[t].CUAD[celda] != 'x' &&
+                         ListaProf[t].CUAD[celda] != 'z';
+                }
+            if (si) return t;
+        }
+        return -1;
+    };
+    const int t = libre(a, -1);
+    ASSERT_GE(t, 0);
+    const QString abrev = plat::DesdeAnsi(ListaProf[t].ABREV);
+
+    Clic(a);
+    TFormInfoSesion *f = FormInfoSesion;
+    ASSERT_TRUE(f && f->isVisible());
+    ASSERT_TRUE(f->wwDBLookupComboDlgProfesLib->isEnabled());
+    Escribe(f->wwDBLookupComboDlgProfesLib, abrev);
+    {
+        Visor visor(plat::RespOk);
+        QTest::mouseClick(f->BCopiar, Qt::LeftButton);
+    }
+    EXPECT_EQ(Pila[a.s].ProfReasig, t);
+    EXPECT_EQ(Pila[a.s].Inicio, inicioA) << "where it stood";
+    EXPECT_EQ(OcupProf(t)[inicioA], OcupGrup(m->RecursoActual)[inicioA]) << "in the new teacher's timetable";
+    EXPECT_EQ(Edicion[0], a.s) << "and copied";
+    EXPECT_EQ(f->wwDBLookupComboDlgProfesLib->Texto(), abrev);
+    GuardaCaptura(w.get(), QStringLiteral("soluc_reasignada_escuela"));
+
+    Clic(b);
+    ASSERT_EQ(Edicion[2], b.s);
+    const int t2 = libre(b, t);
+    ASSERT_GE(t2, 0);
+    Escribe(f->wwDBLookupComboDlgProfesLib, plat::DesdeAnsi(ListaProf[t2].ABREV));
+    ui.EsperaCaja(QStringLiteral("no se ha aplicado"), plat::RespOk);
+    Clic(a);
+    EXPECT_FALSE(ui.Pendientes());
+    EXPECT_EQ(Pila[b.s].ProfReasig, IdVacio);
+    EXPECT_EQ(Edicion[2], a.s);
+}
+
+} // namespace
