@@ -459,17 +459,17 @@ void TFormInfoSesion::Reasigna()
 {
     const TextosReasigna t = TextosCombos();
     if (const SesionRec *S = SesionEnUso(SesionMostrada);
-        S && S->Inicio >= 0 && ReasignacionCambia(SesionMostrada, t, false)) {
+        S && S->Inicio >= 0 && ReasignacionCambia(SesionMostrada, t, false))
         ReponeReasignada(SesionMostrada, RecursosCelda, RecursoCelda);
-        return;
-    }
-    ReasignaSesion(SesionMostrada, t, false);
+    else
+        ReasignaSesion(SesionMostrada, t, false);
+    // What was typed is applied, or the user refused it.
+    reasignaDe_ = -1;
 }
 
 bool TFormInfoSesion::ReasignacionPendiente() const
 {
-    const SesionRec *S = SesionEnUso(reasignaDe_);
-    return S && S->Inicio >= 0 && wwDBLookupComboDlgProfesLib->isEnabled() &&
+    return SesionEnUso(reasignaDe_) && wwDBLookupComboDlgProfesLib->isEnabled() &&
            ReasignacionCambia(reasignaDe_, TextosCombos(), false);
 }
 
@@ -517,13 +517,13 @@ int TFormInfoSesion::ReponeReasignada(int S, const ProfRec *tabla, int x)
             Pila[a.i].AulaReasig = a.aula;
         }
         vuelta.Deshaz();
-        // Refused in the viewer: the typed reassignment goes knowingly.
-        reasignaDe_ = -1;
     } else {
         if (resultado == 6) GenerarHorario(QLatin1String(kPonerDesplazadas));
         LimpiaTextosLibres();
     }
     ActualizaVentanas();
+    // Applied, or refused in the viewer: the typed reassignment is done with.
+    reasignaDe_ = -1;
     return resultado;
 }
 

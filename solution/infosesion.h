@@ -85,8 +85,8 @@ public:
     // takes them at once; a placed one is put again where it stands, through
     // the diagnosis of a move (refused: as it was).
     void Reasigna();
-    // Whether the combos hold a reassignment typed for the placed session
-    // they were loaded for and not applied yet.
+    // Whether the combos hold a reassignment typed for the session they
+    // were loaded for and not applied yet.
     bool ReasignacionPendiente() const;
     // Fills the session tab, the free-text tab.
     void PresentaSesion();

@@ -11,6 +11,8 @@
 #include "engine/claves.h"
 #include "engine/edicion.h"
 #include "engine/evaluacion.h"
+#include "dialogs/generar.h"
+#include "engine/generar.h"
 #include "engine/poner.h"
 #include "engine/sesiones.h"
 #include "support/gui/ventanas.h"
@@ -19,6 +21,9 @@
 
 #include <map>
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
@@ -344,6 +349,92 @@ TEST_F(InformesPequeno, AnEmptyReportGivesNoRow)
     // Info. prof lists no sessions.
     Muestra(m->TabInfHorProf);
     EXPECT_EQ(m->SesionFilaInforme(), -1);
+}
+
+// The report rows' popups as the user opens them on a row: "Poner
+// (Generar)" hands the row's unplaced session to the generator, which places
+// it; "Mover (Generar)" hands the row's placed session to a move by the
+// generator, whatever session the panel showed before. While the data hold
+// errors, Editar and the generator's items are greyed, the copy and the
+// wizard never.
+TEST_F(InformesPequeno, TheReportRowsGoToTheGeneratorFromTheirPopups)
+{
+    auto abre = [&](RejillaDatos *g, int fila, QMenu *menu) {
+        const QPoint p = g->visualRect(g->Modelo()->index(fila, 1)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseClick(g->viewport(), Qt::RightButton, {}, p);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, p, g->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(g->viewport(), &e);
+        QApplication::processEvents();
+        ASSERT_TRUE(menu->isVisible());
+    };
+    auto elige = [](QMenu *menu, QAction *a) {
+        ASSERT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        QApplication::processEvents();
+    };
+    auto habilitados = [](QMenu *menu) {
+        QStringList h;
+        for (QAction *a : menu->actions())
+            if (a->isEnabled()) h << a->objectName();
+        return h;
+    };
+
+    // The teachers may teach a whole day, so that a session can go anywhere.
+    for (int p = 0; p < NProf; ++p)
+        ListaProf[p].MAXHDIA = NHoras;
+    Muestra(m->TabSinColocar);
+    ASSERT_NO_FATAL_FAILURE(abre(m->DBGridSinColocar, 2, m->PopupMenuSinColocar));
+    EXPECT_EQ(habilitados(m->PopupMenuSinColocar),
+              QStringList({"MCopiar1", "MEditar2", "MPonerGenerar", "MAsistentePonerGenerar"}));
+    const int s = m->SesionFilaInforme();
+    ASSERT_GE(s, 0);
+    ASSERT_EQ(Pila[s].Inicio, -1);
+    {
+        RespuestaModal r([&](QWidget *v) {
+            auto *d = dynamic_cast<TFormGenerar *>(v);
+            ASSERT_TRUE(d);
+            EXPECT_EQ(ModoGen, QLatin1String(kPonerEditada));
+            EXPECT_EQ(SesionEditadaGen, s);
+            d->BGenerar->click();
+            d->BSalir->click();
+        });
+        elige(m->PopupMenuSinColocar, m->MPonerGenerar);
+    }
+    EXPECT_GE(Pila[s].Inicio, 0) << "placed by the generator";
+
+    Muestra(m->TabColocadas);
+    ASSERT_NO_FATAL_FAILURE(abre(m->DBGridColocadas, 0, m->PopupMenuOtrosInformes));
+    m->PopupMenuOtrosInformes->hide();
+    const int colocada = m->SesionFilaInforme();
+    ASSERT_GE(colocada, 0);
+    // The panel left on another session, as choosing one in its
+    // distribution grid leaves it.
+    m->MuestraInfoSesion(s, -1);
+    ASSERT_NO_FATAL_FAILURE(abre(m->DBGridColocadas, 0, m->PopupMenuOtrosInformes));
+    ASSERT_EQ(Edicion[2], s);
+    {
+        RespuestaModal r([&](QWidget *v) {
+            auto *d = dynamic_cast<TFormGenerar *>(v);
+            ASSERT_TRUE(d);
+            EXPECT_EQ(ModoGen, QLatin1String(kMoverEditada));
+            EXPECT_EQ(SesionActualGen, colocada) << "the row's session, not the panel's";
+            d->BSalir->click();
+        });
+        elige(m->PopupMenuOtrosInformes, m->MMoverGenerar1);
+    }
+    EXPECT_EQ(Edicion[0], colocada);
+
+    HayErrores = 1;
+    ASSERT_NO_FATAL_FAILURE(abre(m->DBGridColocadas, 0, m->PopupMenuOtrosInformes));
+    EXPECT_EQ(habilitados(m->PopupMenuOtrosInformes), QStringList({"MCopiar2", "MAsistenteMoverGenerar"}));
+    GuardaCaptura(m->PopupMenuOtrosInformes, QStringLiteral("popup_otros_informes_errores"));
+    m->PopupMenuOtrosInformes->hide();
+    Muestra(m->TabSinColocar);
+    ASSERT_NO_FATAL_FAILURE(abre(m->DBGridSinColocar, 0, m->PopupMenuSinColocar));
+    EXPECT_EQ(habilitados(m->PopupMenuSinColocar), QStringList({"MCopiar1", "MAsistentePonerGenerar"}));
+    m->PopupMenuSinColocar->hide();
+    HayErrores = 0;
 }
 
 // The comments tab: the solution's comment, and an individual comment stored

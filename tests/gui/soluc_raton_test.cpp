@@ -48,6 +48,7 @@ protected:
         w->resize(1500, 1000);
         w->show();
         w->AbreMarcoSoluc();
+        ::AnchoPanelInfo = 300;
         w->PonAnchoPanelInfo(300);
         w->PonAltoPanelSol(640);
         m = ListaMarcoSoluc[0];
