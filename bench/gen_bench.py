@@ -2,11 +2,14 @@
 """The generator's speed on the generated school profiles.
 
     bench/gen_bench.py [--bin build/bin] [--compare OTHER_GEN_RUN] [--runs N]
-                       [--profiles school,large] [--seeds 1,2,3] [--powers 2,3,4,5]
+                       [--profiles school,large,dense] [--seeds 1,2,3] [--powers 2,3,4,5]
                        [--advanced | --no-advanced] [--work DIR] [--instructions]
 
 Writes each profile and seed with school-gen, then runs gen-run on it at each
 power and once with advanced generation (at the dialog's power), headless.
+The dense school's teachers are there few hours more than they teach, so
+the checks before a run warn of hours with few permitted entries: its runs
+answer No to the warnings question (--no-warnings), as its user would.
 Every run prints its summary line; each case then prints the median of its
 runs' times (the `seconds` of the summary line: the checks before the run
 and the generation, without reading or writing the file).
@@ -41,6 +44,8 @@ def numbers(text, kind=int):
 
 
 COLLECTED = re.compile(r"Collected : (\d+)")
+# gen-run options a profile always runs with.
+PROFILE_OPTIONS = {"dense": ["--no-warnings"]}
 # The part of a run whose time gen-run reports.
 TOGGLES = ["--toggle-collect=PreparaGeneracion*", "--toggle-collect=BGenerarClick*"]
 
@@ -70,7 +75,7 @@ def main():
                     help="folder with gen-run and school-gen (default: build/bin)")
     ap.add_argument("--compare", metavar="GEN_RUN", help="a second gen-run to run side by side")
     ap.add_argument("--runs", type=int, default=3, help="runs per case and binary (default 3)")
-    ap.add_argument("--profiles", default="school,large")
+    ap.add_argument("--profiles", default="school,large,dense")
     ap.add_argument("--seeds", default="1,2,3")
     ap.add_argument("--powers", default="2,3,4,5")
     adv = ap.add_mutually_exclusive_group()
@@ -114,7 +119,7 @@ def main():
                 sys.exit("gen_bench: school-gen failed: " + g.stderr.strip())
             print("== %s seed %d: %s" % (profile, seed, g.stdout.strip()), flush=True)
             for label, extra in cases:
-                extra = extra + ["--seed", str(seed)]
+                extra = extra + ["--seed", str(seed)] + PROFILE_OPTIONS.get(profile, [])
                 times = {"this": [], "other": []}
                 outs = {k: os.path.join(work, "out-%s.DAT" % k) for k in times}
                 for _ in range(a.runs):

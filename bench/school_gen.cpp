@@ -1,5 +1,5 @@
 // Writes a realistic school data set:
-//     school-gen --profile small|school|large [--seed N] OUT.DAT
+//     school-gen --profile small|school|large|dense [--seed N] OUT.DAT
 // and prints "groups G teachers T rooms R entries E sessions S".
 #include "bench/escuela/escuela.h"
 #include "core/archivo_datos.h"
@@ -13,7 +13,8 @@ namespace {
 
 int Uso(const char *motivo)
 {
-    std::fprintf(stderr, "school-gen: %s\nusage: school-gen --profile small|school|large [--seed N] OUT.DAT\n",
+    std::fprintf(stderr,
+                 "school-gen: %s\nusage: school-gen --profile small|school|large|dense [--seed N] OUT.DAT\n",
                  motivo);
     return 2;
 }

@@ -99,6 +99,7 @@ NodoBusqueda *PreparaRaiz(int i, int origen, int profundidad, bool primera)
     // writes no value below -1: a later attempt finds the first layers as
     // the first one left them, unless a removal moved a damaged value down.
     const bool danada = CapaCeroDanada();
+    if (primera || danada) OlvidaPuntuacion();
     const int usadas = CeldasUsadas();
     for (int r = 0; r < NAula && (primera || danada); ++r) {
         if (ListaAula[r].ID >= IdVacio) continue;

@@ -53,17 +53,57 @@ struct SinColocarRun
 // removing of members.
 std::vector<std::uint32_t> gCambiosGrupo, gCambiosProf;
 
+// The record of RegistraCambios: each list with a mark per index, so that
+// an index is listed once.
+struct Registro
+{
+    bool activo = false;
+    RegistroCambios cambios;
+    std::vector<std::uint8_t> grupos, profes, aulas, sesiones;
+
+    static void Anota(std::vector<std::int32_t> &lista, std::vector<std::uint8_t> &marcas, int i,
+                      int capacidad)
+    {
+        if (i < 0 || i >= capacidad) return;
+        if (marcas.size() != std::size_t(capacidad)) marcas.assign(std::size_t(capacidad), 0);
+        if (marcas[std::size_t(i)]) return;
+        marcas[std::size_t(i)] = 1;
+        lista.push_back(i);
+    }
+    void Vacia()
+    {
+        auto vacia = [](std::vector<std::int32_t> &lista, std::vector<std::uint8_t> &marcas) {
+            for (std::int32_t i : lista)
+                if (std::size_t(i) < marcas.size()) marcas[std::size_t(i)] = 0;
+            lista.clear();
+        };
+        vacia(cambios.Grupos, grupos);
+        vacia(cambios.Profes, profes);
+        vacia(cambios.Aulas, aulas);
+        vacia(cambios.Sesiones, sesiones);
+    }
+} gRegistro;
+
 void CambiaRejillas(const SesionRec &m)
 {
     const int g = GrupSesion(m);
     if (g >= 0 && std::size_t(g) < gCambiosGrupo.size()) ++gCambiosGrupo[std::size_t(g)];
     const int t = ProfSesion(m);
     if (t >= 0 && std::size_t(t) < gCambiosProf.size()) ++gCambiosProf[std::size_t(t)];
+    if (gRegistro.activo) {
+        Registro &r = gRegistro;
+        Registro::Anota(r.cambios.Grupos, r.grupos, g, MaxGrup);
+        Registro::Anota(r.cambios.Profes, r.profes, t, MaxProf);
+        Registro::Anota(r.cambios.Aulas, r.aulas, AulaSesion(m), MaxAula);
+        if (Pila) Registro::Anota(r.cambios.Sesiones, r.sesiones, int(&m - Pila), UltimaSesion + 1);
+    }
 }
 
 // A member's start moved from `antes` to its start now.
 void NotaInicio(const SesionRec &m, std::int32_t antes)
 {
+    if (gRegistro.activo && antes != m.Inicio && Pila)
+        Registro::Anota(gRegistro.cambios.Sesiones, gRegistro.sesiones, int(&m - Pila), UltimaSesion + 1);
     if (gSinColocar.sello == 0 || (antes == -1) == (m.Inicio == -1) || !TieneAsig(m)) return;
     if (!gSinColocar.Vigente(SelloRun())) return;
     const std::ptrdiff_t i = &m - Pila;
@@ -601,6 +641,22 @@ int SinColocarTras(int i)
         c.ultima = UltimaSesion;
     }
     return c.Hasta(ultima) - (i < 0 ? 0 : c.Hasta(std::min(i, ultima)));
+}
+
+void RegistraCambios(bool activo)
+{
+    gRegistro.Vacia();
+    gRegistro.activo = activo;
+}
+
+const RegistroCambios &CambiosRegistrados()
+{
+    return gRegistro.cambios;
+}
+
+void VaciaCambios()
+{
+    gRegistro.Vacia();
 }
 
 const std::uint32_t *CambiosGrupos()

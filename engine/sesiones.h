@@ -185,6 +185,20 @@ const std::uint32_t *CambiosGrupos();
 // The same for every teacher (MaxProf of them) and its grid.
 const std::uint32_t *CambiosProfes();
 
+// What placing and removing members, and laying sessions from their
+// starts, touched since the record was last emptied: the groups, teachers
+// and rooms whose grids they wrote and the sessions they moved or laid, each
+// listed once. Kept only while asked for (the score of the proposals of an
+// advanced placement follows the timetable by it).
+struct RegistroCambios
+{
+    std::vector<std::int32_t> Grupos, Profes, Aulas, Sesiones;
+};
+// Starts (true) or stops keeping the record; either empties it.
+void RegistraCambios(bool activo);
+const RegistroCambios &CambiosRegistrados();
+void VaciaCambios();
+
 // The sessions with a subject entry after stack position i (all of them
 // for i = -1) that are unplaced.
 int SinColocarTras(int i);

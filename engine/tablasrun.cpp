@@ -354,7 +354,10 @@ AmbitoRun::AmbitoRun()
 
 AmbitoRun::~AmbitoRun()
 {
-    if (--gAmbitos == 0) gFijas.sello = 0;
+    if (--gAmbitos == 0) {
+        gFijas.sello = 0;
+        RegistraCambios(false);
+    }
 }
 
 const SesionFija *SesionesFijasRun()

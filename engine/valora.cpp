@@ -85,6 +85,286 @@ void Evaluacion0(PropuestaRec &r)
     r.Minimo = r.Ponderacion = r.Alternancia = r.Total = 0.0f;
 }
 
+// The counts of one proposal, as PuntuaPropuesta makes them from scratch.
+void PuntuaEntera(PropuestaRec &r)
+{
+    Evaluacion0(r);
+    SumaRecursos(r, ListaProf, NProf, true, true);
+    SumaRecursos(r, ListaGrup, NGrup, false, true);
+    SumaRecursos(r, ListaAula, NAula, false, true);
+    const int ultima = std::min(UltimaSesion, MaxSesiones - 1);
+    for (int i = 0; i <= ultima; ++i) {
+        const SesionRec &s = Pila[i];
+        const char *cuadro = Colocada(s) ? CuadroAsigRun(s.Asig) : nullptr;
+        if (!cuadro) continue;
+        int prohibidas = 0, noDeseadas = 0;
+        for (int c = std::max(s.Inicio, 0); c < std::min(s.Inicio + int(s.Duracion), kCeldasCuadro); ++c) {
+            if (cuadro[c] >= 'x') ++prohibidas;
+            if (cuadro[c] >= 'p') ++noDeseadas;
+        }
+        r.Prohibidas += float(prohibidas / 2);
+        r.NoDeseadas += float(noDeseadas / 2);
+    }
+    Completa(r);
+}
+
+// The score of the proposals kept up to date. An advanced placement scores
+// every complete placement its search finds, each a few rings away from the
+// timetable the one before it was scored on: each teacher's, group's, room's
+// and session's share of the counts is kept, and only the shares of what the
+// placing and removing touched since (RegistraCambios) are counted again. A
+// session's ponderation reads its own group's grid and its alternation the
+// grid of its group, else (when it has none) of its teacher or room, which
+// a choice from a pool or of a room may change: those sessions are counted
+// again every time. Every share is a whole number and the sums stay far
+// below 2^24, so that they are the very floats the counting one by one adds
+// up, whatever the order.
+class PuntuacionViva
+{
+public:
+    // Fills the counts of r as PuntuaEntera would; false when they cannot be
+    // kept here (outside a run, or the preparation not current).
+    bool Puntua(PropuestaRec &r)
+    {
+        if (!Apta()) {
+            Olvida();
+            return false;
+        }
+        if (!vigente_ || !(clave_ == ClaveActual()))
+            Construye();
+        else
+            Actualiza();
+        if (!Exacta()) {
+            Olvida();
+            return false;
+        }
+        Evaluacion0(r);
+        r.Huecos = float(suma_.huecos);
+        r.Prohibidas = float(suma_.prohibidas);
+        r.NoDeseadas = float(suma_.noDeseadas);
+        r.Codigos = float(suma_.codigos);
+        r.Minimo = float(suma_.minimo);
+        r.Ponderacion = float(suma_.ponderacion);
+        r.Alternancia = float(suma_.alternancia);
+        r.Total = float(PesoHuecos) * r.Huecos + 100.0f * r.Codigos + 1000.0f * r.Minimo +
+                  float(PesoProhib) * r.Prohibidas + float(PesoPrefer) * r.NoDeseadas +
+                  float(PesoPonder) * r.Ponderacion + float(PesoAlter) * r.Alternancia;
+        return true;
+    }
+
+    void Olvida()
+    {
+        if (vigente_) RegistraCambios(false);
+        vigente_ = false;
+    }
+
+private:
+    struct Partes
+    {
+        std::int64_t huecos = 0, prohibidas = 0, noDeseadas = 0, codigos = 0, minimo = 0, ponderacion = 0,
+                     alternancia = 0;
+        void Suma(const Partes &p, int signo)
+        {
+            huecos += signo * p.huecos;
+            prohibidas += signo * p.prohibidas;
+            noDeseadas += signo * p.noDeseadas;
+            codigos += signo * p.codigos;
+            minimo += signo * p.minimo;
+            ponderacion += signo * p.ponderacion;
+            alternancia += signo * p.alternancia;
+        }
+    };
+    // What the shares depend on besides the grids and the stack.
+    struct Clave
+    {
+        std::uint64_t sello = 0;
+        const SesionRec *pila = nullptr;
+        std::int32_t ultima = -1, nProf = 0, nGrup = 0, nAula = 0;
+        std::uint8_t minSesProf = 0, nivelPonder = 0;
+        bool ponder = false, alter = false;
+        char ponderAlta = 0;
+        bool operator==(const Clave &) const = default;
+    };
+
+    static bool Apta() { return SelloRun() != 0 && PreparacionVigente() && Pila; }
+    static Clave ClaveActual()
+    {
+        Clave c;
+        c.sello = SelloRun();
+        c.pila = Pila;
+        c.ultima = UltimaSesion;
+        c.nProf = NProf;
+        c.nGrup = NGrup;
+        c.nAula = NAula;
+        c.minSesProf = MinSesProf;
+        c.nivelPonder = NivelPonderMin;
+        c.ponder = PesoPonder != 0;
+        c.alter = PesoAlter != 0;
+        c.ponderAlta = ColocaPonderAlta;
+        return c;
+    }
+    // Every partial sum of the counting one by one is a whole number below
+    // 2^24: the shares but alternation's are never negative, so their
+    // totals bound them; an alternation share lies between -1 and 3.
+    bool Exacta() const
+    {
+        constexpr std::int64_t kExacto = std::int64_t(1) << 24;
+        for (std::int64_t v : {suma_.huecos, suma_.prohibidas, suma_.noDeseadas, suma_.codigos, suma_.minimo,
+                               suma_.ponderacion})
+            if (v >= kExacto) return false;
+        return cotaAlternancia_ < kExacto;
+    }
+
+    static Partes DeRecurso(const ProfRec *tabla, int i, bool codigos)
+    {
+        Partes p;
+        if (tabla[i].ID >= IdVacio) return p;
+        const char *cuadro = CuadroRecursoRun(tabla, i);
+        const Huecos h = cuadro ? CuentaHuecos(tabla, i, cuadro) : CuentaHuecos(tabla, i);
+        p.huecos = h.Huecos / 2;
+        p.prohibidas = h.Prohibidas / 2;
+        p.noDeseadas = h.NoDeseadas / 2;
+        if (codigos) {
+            p.codigos = EvaluaPrefTotal(Ocupacion(tabla, i), tabla[i].PREF);
+            if (MinSesProf && !CumpleMinimoSesiones(i, nullptr, -1, MinSesProf)) p.minimo = 1;
+        }
+        return p;
+    }
+    Partes DeSesion(int i) const
+    {
+        Partes p;
+        const SesionRec &s = Pila[i];
+        if (!Colocada(s)) return p;
+        if (const char *cuadro = CuadroAsigRun(s.Asig)) {
+            int prohibidas = 0, noDeseadas = 0;
+            for (int c = std::max(s.Inicio, 0); c < std::min(s.Inicio + int(s.Duracion), kCeldasCuadro);
+                 ++c) {
+                if (cuadro[c] >= 'x') ++prohibidas;
+                if (cuadro[c] >= 'p') ++noDeseadas;
+            }
+            p.prohibidas = prohibidas / 2;
+            p.noDeseadas = noDeseadas / 2;
+        }
+        if (clave_.ponder && !CumplePonderacionFactor(s, InicioAnillo(s), NivelPonderMin, Factor(s.Grup)))
+            p.ponderacion = 1;
+        if (clave_.alter) p.alternancia = 2 - ValoraAlternancia(s, s.Inicio, 2, alternanT_, fijas_);
+        return p;
+    }
+
+    void Construye()
+    {
+        vigente_ = true;
+        clave_ = ClaveActual();
+        alternanT_ = AlternanciaTRun();
+        fijas_ = SesionesFijasRun();
+        suma_ = {};
+        auto recursos = [&](const ProfRec *tabla, int cuenta, bool codigos, std::vector<Partes> &partes) {
+            const int n = std::min(cuenta, CapacidadTabla(tabla));
+            partes.assign(std::size_t(std::max(n, 0)), {});
+            for (int i = 0; i < n; ++i) {
+                partes[std::size_t(i)] = DeRecurso(tabla, i, codigos);
+                suma_.Suma(partes[std::size_t(i)], 1);
+            }
+        };
+        recursos(ListaProf, NProf, true, profes_);
+        recursos(ListaGrup, NGrup, false, grupos_);
+        recursos(ListaAula, NAula, false, aulas_);
+
+        const int ultima = std::min(UltimaSesion, MaxSesiones - 1);
+        const std::size_t nGrupos = std::size_t(std::max(MaxGrup, 0));
+        sesiones_.assign(std::size_t(ultima + 1), {});
+        marcadas_.assign(std::size_t(ultima + 1), 0);
+        propias_.assign(nGrupos + 1, 0);
+        principales_.assign(nGrupos + 1, 0);
+        volatiles_.clear();
+        // The sessions by the group whose grid their shares read, as
+        // consecutive ranges: counted, then laid out.
+        std::vector<std::int32_t> propia(std::size_t(ultima + 1), -1), principal(std::size_t(ultima + 1), -1);
+        for (int i = 0; i <= ultima; ++i) {
+            const SesionRec &s = Pila[i];
+            sesiones_[std::size_t(i)] = DeSesion(i);
+            suma_.Suma(sesiones_[std::size_t(i)], 1);
+            if (s.Asig < 0 || s.Asig >= MaxAsig) continue;
+            if (s.Grup >= 0 && s.Grup < MaxGrup) propia[std::size_t(i)] = s.Grup;
+            const int g = GrupSesion(s);
+            if (g >= 0)
+                principal[std::size_t(i)] = g;
+            else
+                volatiles_.push_back(i);
+        }
+        auto indexa = [&](const std::vector<std::int32_t> &de, std::vector<std::int32_t> &desde,
+                          std::vector<std::int32_t> &lista) {
+            for (std::int32_t g : de)
+                if (g >= 0) ++desde[std::size_t(g) + 1];
+            for (std::size_t g = 0; g < nGrupos; ++g)
+                desde[g + 1] += desde[g];
+            lista.assign(std::size_t(desde[nGrupos]), -1);
+            std::vector<std::int32_t> lleno(desde.begin(), desde.end() - 1);
+            for (int i = 0; i <= ultima; ++i)
+                if (const std::int32_t g = de[std::size_t(i)]; g >= 0)
+                    lista[std::size_t(lleno[std::size_t(g)]++)] = i;
+        };
+        indexa(propia, propias_, listaPropias_);
+        indexa(principal, principales_, listaPrincipales_);
+        cotaAlternancia_ = 3 * std::int64_t(ultima + 1);
+        RegistraCambios(true);
+    }
+
+    void Actualiza()
+    {
+        const RegistroCambios &c = CambiosRegistrados();
+        std::vector<std::int32_t> &sucias = sucias_;
+        sucias.clear();
+        auto marca = [&](std::int32_t i) {
+            if (i < 0 || std::size_t(i) >= marcadas_.size() || marcadas_[std::size_t(i)]) return;
+            marcadas_[std::size_t(i)] = 1;
+            sucias.push_back(i);
+        };
+        auto recurso = [&](const ProfRec *tabla, std::vector<Partes> &partes, std::int32_t i, bool codigos) {
+            if (i < 0 || std::size_t(i) >= partes.size()) return;
+            suma_.Suma(partes[std::size_t(i)], -1);
+            partes[std::size_t(i)] = DeRecurso(tabla, i, codigos);
+            suma_.Suma(partes[std::size_t(i)], 1);
+        };
+        for (std::int32_t t : c.Profes)
+            recurso(ListaProf, profes_, t, true);
+        for (std::int32_t a : c.Aulas)
+            recurso(ListaAula, aulas_, a, false);
+        for (std::int32_t g : c.Grupos) {
+            recurso(ListaGrup, grupos_, g, false);
+            if (g < 0 || std::size_t(g) + 1 >= propias_.size()) continue;
+            if (clave_.ponder)
+                for (std::int32_t k = propias_[std::size_t(g)]; k < propias_[std::size_t(g) + 1]; ++k)
+                    marca(listaPropias_[std::size_t(k)]);
+            if (clave_.alter)
+                for (std::int32_t k = principales_[std::size_t(g)]; k < principales_[std::size_t(g) + 1]; ++k)
+                    marca(listaPrincipales_[std::size_t(k)]);
+        }
+        for (std::int32_t s : c.Sesiones)
+            marca(s);
+        if (clave_.alter)
+            for (std::int32_t s : volatiles_)
+                marca(s);
+        for (std::int32_t i : sucias) {
+            marcadas_[std::size_t(i)] = 0;
+            suma_.Suma(sesiones_[std::size_t(i)], -1);
+            sesiones_[std::size_t(i)] = DeSesion(i);
+            suma_.Suma(sesiones_[std::size_t(i)], 1);
+        }
+        VaciaCambios();
+    }
+
+    bool vigente_ = false;
+    Clave clave_;
+    const std::uint8_t *alternanT_ = nullptr;
+    const SesionFija *fijas_ = nullptr;
+    Partes suma_;
+    std::int64_t cotaAlternancia_ = 0;
+    std::vector<Partes> profes_, grupos_, aulas_, sesiones_;
+    std::vector<std::int32_t> propias_, listaPropias_, principales_, listaPrincipales_, volatiles_, sucias_;
+    std::vector<std::uint8_t> marcadas_;
+} gPuntuacion;
+
 bool MismosMovimientos(const PropuestaRec &a, const PropuestaRec &b, int n)
 {
     for (int i = 0; i < n; ++i) {
@@ -127,26 +407,26 @@ int EvaluaPropuesta(const NodoBusqueda *raiz)
     return 1;
 }
 
+bool ComparaPuntuaciones = false;
+int PuntuacionesComparadas = 0, DiferenciasPuntuacion = 0;
+
 void PuntuaPropuesta(PropuestaRec &r)
 {
-    Evaluacion0(r);
-    SumaRecursos(r, ListaProf, NProf, true, true);
-    SumaRecursos(r, ListaGrup, NGrup, false, true);
-    SumaRecursos(r, ListaAula, NAula, false, true);
-    const int ultima = std::min(UltimaSesion, MaxSesiones - 1);
-    for (int i = 0; i <= ultima; ++i) {
-        const SesionRec &s = Pila[i];
-        const char *cuadro = Colocada(s) ? CuadroAsigRun(s.Asig) : nullptr;
-        if (!cuadro) continue;
-        int prohibidas = 0, noDeseadas = 0;
-        for (int c = std::max(s.Inicio, 0); c < std::min(s.Inicio + int(s.Duracion), kCeldasCuadro); ++c) {
-            if (cuadro[c] >= 'x') ++prohibidas;
-            if (cuadro[c] >= 'p') ++noDeseadas;
-        }
-        r.Prohibidas += float(prohibidas / 2);
-        r.NoDeseadas += float(noDeseadas / 2);
+    if (!gPuntuacion.Puntua(r)) {
+        PuntuaEntera(r);
+        return;
     }
-    Completa(r);
+    if (ComparaPuntuaciones) {
+        PropuestaRec entera = r;
+        PuntuaEntera(entera);
+        ++PuntuacionesComparadas;
+        if (std::memcmp(&entera.Huecos, &r.Huecos, 8 * sizeof(float)) != 0) ++DiferenciasPuntuacion;
+    }
+}
+
+void OlvidaPuntuacion()
+{
+    gPuntuacion.Olvida();
 }
 
 char *EtiquetaSesion(const SesionRec &s, char *buffer)

@@ -23,7 +23,15 @@ void Valora();
 int EvaluaPropuesta(const NodoBusqueda *raiz);
 // The evaluation of a proposal (its moves left as they are) from the
 // timetable as it stands: what EvaluaPropuesta stores for the tree placed.
+// Within a run it follows the grids from one proposal to the next.
 void PuntuaPropuesta(PropuestaRec &r);
+// Drops what PuntuaPropuesta keeps, for a step that changes the grids
+// otherwise than by placing and removing members.
+void OlvidaPuntuacion();
+// For tests: every evaluation PuntuaPropuesta keeps up to date is also made
+// from scratch; the evaluations compared and those that differed are counted.
+extern bool ComparaPuntuaciones;
+extern int PuntuacionesComparadas, DiferenciasPuntuacion;
 
 // The label of a session: 31 characters (subject, group, teacher and room
 // abbreviations at columns 0, 5, 10 and 15, the length in hours at 20, the

@@ -11,34 +11,38 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace escuela {
 
 namespace {
 
-// The week: five days of seven hours, breaks after the 2nd and the 4th hour.
+// The week: five days, of seven hours with breaks after the 2nd and the
+// 4th hour, or for the dense profile of twelve hours in two shifts.
 constexpr int kDias = 5;
-constexpr int kHoras = 7;
-constexpr int kHuecos = kDias * kHoras;
-constexpr int kCortes[2] = {2, 4};
+constexpr int kMaxHoras = 12;
+constexpr int kMaxHuecos = kDias * kMaxHoras;
 
-// A double session must not cross a break.
-int Tramo(int hora)
+struct Semana
 {
-    return hora < kCortes[0] ? 0 : hora < kCortes[1] ? 1 : 2;
-}
+    int horas;
+    std::vector<int> cortes; // a break after each of these hours
+    int lectivas;            // the hours of a day that teachers' codes and duties may fall in
 
-int Hueco(int dia, int hora)
-{
-    return dia * kHoras + hora;
-}
-
-// The half-slot where an hour starts, as the occupancy grids count.
-int Celda(int hueco)
-{
-    return (hueco / kHoras) * kHoras * 2 + (hueco % kHoras) * 2;
-}
+    int Huecos() const { return kDias * horas; }
+    int Hueco(int dia, int hora) const { return dia * horas + hora; }
+    // The half-slot where an hour starts, as the occupancy grids count.
+    int Celda(int hueco) const { return (hueco / horas) * horas * 2 + (hueco % horas) * 2; }
+    // A double session must not cross a break.
+    int Tramo(int hora) const
+    {
+        int t = 0;
+        for (int c : cortes)
+            if (hora >= c) ++t;
+        return t;
+    }
+};
 
 enum class TipoAula { Grupo, Desdoble, Deporte, Musica, Plastica, Taller, Informatica, LabFQ, LabBG };
 
@@ -130,6 +134,9 @@ struct Plan
     std::vector<Bloque> bloques;
     bool laboratorio; // the two halves of the group swap the two laboratories
     bool poolEF;      // Physical Education teachers come from a pool
+    // Dense profile: subjects the two halves of a split class take at once,
+    // each half with its own teacher and room.
+    std::vector<Clase> desdobles = {};
 };
 
 const Bloque kReligion{1, {{"REL", 0.35}, {"VAL", 0.65}}};
@@ -173,6 +180,69 @@ std::vector<Plan> Planes()
     };
 }
 
+// The plans of the dense profile: thirty hours a week in one shift, the
+// optional blocks shared by the classes of a band.
+std::vector<Plan> PlanesDensos()
+{
+    return {
+        {"1ESO", "ESO", "1", 0,
+         {{"LEN", "111"}, {"MAT", "1111"}, {"GEH", "111"}, {"BYG", "111"}, {"EF", "11"}, {"MUS", "11"},
+          {"PLA", "2"}, {"ORA", "1"}, {"TUT", "1"}},
+         {},
+         {kReligion, {2, {{"FRA", 0.5}, {"REF", 0.3}, {"CLA", 0.2}}}},
+         false, false, {{"ING", "1111"}, {"TEC", "11"}}},
+        {"2ESO", "ESO", "2", 0,
+         {{"LEN", "111"}, {"MAT", "1111"}, {"GEH", "111"}, {"FYQ", "111"}, {"EF", "11"}, {"MUS", "11"},
+          {"PLA", "2"}, {"ORA", "1"}, {"TUT", "1"}},
+         {},
+         {kReligion, {2, {{"FRA", 0.5}, {"REF", 0.3}, {"CLA", 0.2}}}},
+         false, false, {{"ING", "1111"}, {"TEC", "11"}}},
+        {"3ESO", "ESO", "3", 0,
+         {{"LEN", "111"}, {"MAT", "1111"}, {"GEH", "111"}, {"BYG", "11"}, {"FYQ", "11"}, {"EF", "11"},
+          {"MUS", "11"}, {"ECO", "1"}, {"TUT", "1"}},
+         {},
+         {kReligion, {2, {{"FRA", 0.5}, {"CLA", 0.25}, {"TIC", 0.25}}}},
+         false, false, {{"ING", "1111"}, {"TEC", "11"}, {"FQL", "1"}}},
+        {"4ESO", "ESO", "4", 0,
+         {{"LEN", "111"}, {"MAT", "1111"}, {"GEH", "111"}, {"BYG", "11"}, {"FYQ", "11"}, {"EF", "11"},
+          {"FIL", "11"}, {"ECO", "1"}, {"TUT", "1"}},
+         {},
+         {kReligion, {2, {{"FRA", 0.4}, {"EPV", 0.35}, {"IAE", 0.25}}}},
+         false, false, {{"ING", "1111"}, {"TIC", "11"}, {"BGL", "1"}}},
+        {"1BAC", "BAC", "1", 0,
+         {{"LEN", "111"}, {"FIL", "111"}, {"EF", "2"}, {"TUT", "1"}, {"MAI", "1111"}, {"FYQ", "111"},
+          {"BYG", "111"}, {"HMC", "11"}},
+         {},
+         {{4, {{"FRA", 0.4}, {"TIC", 0.35}, {"DT", 0.25}}}, {2, {{"PSI", 0.5}, {"EMP", 0.5}}}},
+         false, false, {{"ING", "111"}}},
+        {"2BAC", "BAC", "2", 0,
+         {{"LEN", "111"}, {"HIS", "111"}, {"HFI", "111"}, {"TUT", "1"}, {"MAI", "1111"}, {"QUI", "111"},
+          {"GEO", "11"}},
+         {},
+         {{4, {{"DT", 0.4}, {"ART", 0.3}, {"ANA", 0.3}}}, {2, {{"BIO", 0.5}, {"PSI", 0.5}}}},
+         false, false, {{"ING", "111"}, {"FIS", "11"}}},
+    };
+}
+
+// The dense profile's teachers teach any subject of their area.
+const char *AreaDensa(int materia)
+{
+    static const struct
+    {
+        const char *area, *materias;
+    } kAreas[] = {
+        {"Ciencias", " MAT BYG FYQ REF FQL BGL ANA MCS QUI BIO FIS MAI "},
+        {"Lenguas", " LEN ING FRA CLA ORA LAT GRI "},
+        {"Humanidades", " GEH HIS GEO HMC ART FIL HFI PSI REL VAL "},
+        {"Tecnología y Economía", " TEC TIC ECO IAE EMP "},
+        {"Artes", " MUS PLA EPV DT "},
+    };
+    const std::string clave = std::string(" ") + kMaterias[std::size_t(materia)].abrev + " ";
+    for (const auto &a : kAreas)
+        if (std::strstr(a.materias, clave.c_str())) return a.area;
+    return kMaterias[std::size_t(materia)].depto;
+}
+
 // Groups per level for each profile, in plan order.
 std::array<int, 6> GruposPorNivel(Perfil p)
 {
@@ -180,6 +250,8 @@ std::array<int, 6> GruposPorNivel(Perfil p)
     case Perfil::Pequeno: return {2, 2, 2, 2, 1, 1};
     case Perfil::Escuela: return {11, 11, 10, 10, 9, 9};
     case Perfil::Grande: return {36, 36, 34, 34, 30, 30};
+    case Perfil::Densa:
+        return {12, 12, 12, 12, 12, 12}; // classes, half in each shift
     }
     return {};
 }
@@ -194,7 +266,7 @@ struct Profesor
     int depto;
     int tope;       // weekly hours it may take
     int carga = 0;
-    std::array<bool, kHuecos> ocupado{};
+    std::array<bool, kMaxHuecos> ocupado{};
     std::array<int, kDias> porDia{};
 };
 
@@ -205,15 +277,21 @@ struct Aula
     int alumnos;
     std::string abrev, nombre;
     char edificio;
-    std::array<int, kHuecos> uso{};
+    std::array<int, kMaxHuecos> uso{};
 };
 
 struct Grupo
 {
     int plan, letra, banda, aula, alumnos;
-    std::array<bool, kHuecos> disponible{};
-    std::array<bool, kHuecos> ocupado{};
+    std::array<bool, kMaxHuecos> disponible{};
+    std::array<bool, kMaxHuecos> ocupado{};
     int tutor = -1;
+    // Dense profile: a subgroup's number within its class (-1: the whole
+    // class is the group), and for a class its subgroups' halves and
+    // option profiles.
+    int parte = -1;
+    int mitades = 1, perfiles = 1;
+    std::vector<int> partes; // the groups of a class, by half and then profile
 };
 
 // One subject of one group (or one class of an optional subject), with the
@@ -246,7 +324,12 @@ struct BloqueBanda
 class Constructor
 {
 public:
-    Constructor(Perfil perfil, std::uint64_t semilla) : perfil_(perfil), azar_(semilla), planes_(Planes()) {}
+    Constructor(Perfil perfil, std::uint64_t semilla)
+        : perfil_(perfil), densa_(perfil == Perfil::Densa), azar_(semilla),
+          planes_(densa_ ? PlanesDensos() : Planes()),
+          semana_(densa_ ? Semana{12, {3, 6, 9}, 12} : Semana{7, {2, 4}, 6}), maxPorDia_(densa_ ? 10 : 5)
+    {
+    }
     Resumen Construye();
 
 private:
@@ -261,8 +344,15 @@ private:
     void ColocaBloques();
     void ColocaLaboratorios();
     void ColocaGrupo(int g);
-    bool Rellena(std::vector<std::pair<int, int>> &sesiones, std::size_t i, int g, std::vector<int> &inicios,
-                 std::array<std::array<bool, kDias>, std::size(kMaterias)> &dia, long &pasos);
+    bool Rellena(std::vector<std::pair<int, int>> &sesiones, std::size_t i, Grupo &gr,
+                 std::vector<int> &inicios, std::array<std::array<bool, kDias>, std::size(kMaterias)> &dia,
+                 long &pasos);
+    void ColocaSemana(Grupo &gr, std::vector<std::pair<int, int>> &sesiones, std::vector<int> &inicios);
+    // The dense profile.
+    void CreaClases();
+    void ColocaBloquesDensos();
+    void ColocaClase(int c);
+    void AsignaDensos();
     void AsignaProfesoresYAulas();
     int Profesor(int depto, const std::vector<int> &huecos);
     int AulaLibre(TipoAula tipo, const std::vector<int> &huecos, int alumnos);
@@ -271,8 +361,13 @@ private:
     void EscribePila();
 
     Perfil perfil_;
+    bool densa_;
     plat::GeneradorAleatorio azar_;
     std::vector<Plan> planes_;
+    Semana semana_;
+    int maxPorDia_; // hours a teacher may teach a day
+    // Dense profile: the classes, whose subgroups are the groups.
+    std::vector<Grupo> clases_;
     std::vector<Grupo> grupos_;
     std::vector<struct Profesor> profesores_;
     std::vector<Aula> aulas_;
@@ -283,7 +378,7 @@ private:
     std::map<TipoAula, int> cuentaAulas_;
     // Sessions that need a room of each kind, hour by hour: the weeks of the
     // groups spread them so that the school needs fewer specialist rooms.
-    std::map<TipoAula, std::array<int, kHuecos>> demanda_;
+    std::map<TipoAula, std::array<int, kMaxHuecos>> demanda_;
 };
 
 std::vector<int> Expande(const std::vector<int> &inicios, const std::vector<int> &largos)
@@ -310,10 +405,10 @@ void Constructor::CreaGrupos()
             g.alumnos = 24 + Azar(8);
             for (int d = 0; d < kDias; ++d)
                 for (int h = 0; h < 6; ++h)
-                    g.disponible[std::size_t(Hueco(d, h))] = true;
+                    g.disponible[std::size_t(semana_.Hueco(d, h))] = true;
             // The seventh hours of 2º Bachillerato: Tuesday and Thursday.
             for (int k = 0; k < planes_[std::size_t(p)].septimas; ++k)
-                g.disponible[std::size_t(Hueco(1 + 2 * k, 6))] = true;
+                g.disponible[std::size_t(semana_.Hueco(1 + 2 * k, 6))] = true;
             g.aula = NuevaAula(TipoAula::Grupo);
             grupos_.push_back(g);
         }
@@ -330,7 +425,7 @@ void Constructor::ColocaBloques()
         bandas[grupos_[std::size_t(g)].banda].push_back(g);
     for (auto &[banda, miembros] : bandas) {
         const Plan &plan = planes_[std::size_t(grupos_[std::size_t(miembros[0])].plan)];
-        std::array<bool, kHuecos> libre = grupos_[std::size_t(miembros[0])].disponible;
+        std::array<bool, kMaxHuecos> libre = grupos_[std::size_t(miembros[0])].disponible;
         for (const Bloque &b : plan.bloques) {
             BloqueBanda bb;
             bb.conexion = ++conexiones_;
@@ -338,10 +433,10 @@ void Constructor::ColocaBloques()
             Baraja(dias);
             for (int k = 0; k < b.horas; ++k) {
                 std::vector<int> horas;
-                for (int h = 0; h < kHoras; ++h)
-                    if (libre[std::size_t(Hueco(dias[std::size_t(k)], h))]) horas.push_back(h);
+                for (int h = 0; h < semana_.horas; ++h)
+                    if (libre[std::size_t(semana_.Hueco(dias[std::size_t(k)], h))]) horas.push_back(h);
                 const int h = horas[std::size_t(Azar(int(horas.size())))];
-                const int hueco = Hueco(dias[std::size_t(k)], h);
+                const int hueco = semana_.Hueco(dias[std::size_t(k)], h);
                 libre[std::size_t(hueco)] = false;
                 bb.huecos.push_back(hueco);
             }
@@ -393,8 +488,8 @@ void Constructor::ColocaLaboratorios()
         std::vector<int> huecos;
         for (int k = 0; k < 2; ++k) {
             std::vector<int> libres;
-            for (int h = 0; h < kHoras; ++h) {
-                const int hueco = Hueco(dias[std::size_t(k)], h);
+            for (int h = 0; h < semana_.horas; ++h) {
+                const int hueco = semana_.Hueco(dias[std::size_t(k)], h);
                 if (gr.disponible[std::size_t(hueco)] && !gr.ocupado[std::size_t(hueco)]) libres.push_back(hueco);
             }
             const int hueco = libres[std::size_t(Azar(int(libres.size())))];
@@ -438,7 +533,33 @@ void Constructor::ColocaGrupo(int g)
     // Double sessions first, then the subjects with most sessions.
     std::stable_sort(sesiones.begin(), sesiones.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
 
-    const std::array<bool, kHuecos> antes = grupos_[std::size_t(g)].ocupado;
+    std::vector<int> inicios;
+    ColocaSemana(grupos_[std::size_t(g)], sesiones, inicios);
+    std::map<int, std::size_t> porMateria;
+    for (std::size_t i = 0; i < sesiones.size(); ++i) {
+        const int m = sesiones[i].first;
+        auto it = porMateria.find(m);
+        if (it == porMateria.end()) {
+            Leccion l;
+            l.grupo = g;
+            l.materia = m;
+            l.alumnos = grupos_[std::size_t(g)].alumnos;
+            lecciones_.push_back(l);
+            it = porMateria.emplace(m, lecciones_.size() - 1).first;
+        }
+        lecciones_[it->second].inicios.push_back(inicios[i]);
+        lecciones_[it->second].largos.push_back(sesiones[i].second);
+    }
+}
+
+// Lays the sessions (subject, length) into the free hours of a group's
+// week, every one of them used, into `inicios`: every subject at most once a
+// day, double sessions within one stretch between breaks. The sessions that
+// need a room of their own kind count in the rooms' demand.
+void Constructor::ColocaSemana(Grupo &gr, std::vector<std::pair<int, int>> &sesiones,
+                               std::vector<int> &inicios)
+{
+    const std::array<bool, kMaxHuecos> antes = gr.ocupado;
     for (int intento = 0;; ++intento) {
         // The optional blocks may leave no two free hours together between
         // breaks: then double sessions become two single ones.
@@ -449,26 +570,13 @@ void Constructor::ColocaGrupo(int g)
                     simples.push_back({m, 1});
             sesiones = simples;
         }
-        grupos_[std::size_t(g)].ocupado = antes;
+        gr.ocupado = antes;
         std::array<std::array<bool, kDias>, std::size(kMaterias)> dia{};
-        std::vector<int> inicios(sesiones.size(), -1);
+        inicios.assign(sesiones.size(), -1);
         long pasos = 0;
-        if (Rellena(sesiones, 0, g, inicios, dia, pasos)) {
-            std::map<int, std::size_t> porMateria;
+        if (Rellena(sesiones, 0, gr, inicios, dia, pasos)) {
             for (std::size_t i = 0; i < sesiones.size(); ++i) {
-                const int m = sesiones[i].first;
-                auto it = porMateria.find(m);
-                if (it == porMateria.end()) {
-                    Leccion l;
-                    l.grupo = g;
-                    l.materia = m;
-                    l.alumnos = grupos_[std::size_t(g)].alumnos;
-                    lecciones_.push_back(l);
-                    it = porMateria.emplace(m, lecciones_.size() - 1).first;
-                }
-                lecciones_[it->second].inicios.push_back(inicios[i]);
-                lecciones_[it->second].largos.push_back(sesiones[i].second);
-                const TipoAula tipo = kMaterias[std::size_t(m)].aula;
+                const TipoAula tipo = kMaterias[std::size_t(sesiones[i].first)].aula;
                 if (tipo != TipoAula::Grupo)
                     for (int k = 0; k < sesiones[i].second; ++k)
                         ++demanda_[tipo][std::size_t(inicios[i] + k)];
@@ -479,30 +587,29 @@ void Constructor::ColocaGrupo(int g)
     }
 }
 
-bool Constructor::Rellena(std::vector<std::pair<int, int>> &sesiones, std::size_t i, int g,
-                          std::vector<int> &inicios, std::array<std::array<bool, kDias>, std::size(kMaterias)> &dia,
-                          long &pasos)
+bool Constructor::Rellena(std::vector<std::pair<int, int>> &sesiones, std::size_t i, Grupo &gr,
+                          std::vector<int> &inicios,
+                          std::array<std::array<bool, kDias>, std::size(kMaterias)> &dia, long &pasos)
 {
     if (i == sesiones.size()) return true;
     if (++pasos > 20000) return false;
-    Grupo &gr = grupos_[std::size_t(g)];
     const auto [m, largo] = sesiones[i];
     std::vector<int> candidatos;
     for (int d = 0; d < kDias; ++d) {
         if (dia[std::size_t(m)][std::size_t(d)]) continue;
-        for (int h = 0; h + largo <= kHoras; ++h) {
-            bool cabe = Tramo(h) == Tramo(h + largo - 1);
+        for (int h = 0; h + largo <= semana_.horas; ++h) {
+            bool cabe = semana_.Tramo(h) == semana_.Tramo(h + largo - 1);
             for (int k = 0; cabe && k < largo; ++k) {
-                const std::size_t x = std::size_t(Hueco(d, h + k));
+                const std::size_t x = std::size_t(semana_.Hueco(d, h + k));
                 cabe = gr.disponible[x] && !gr.ocupado[x];
             }
-            if (cabe) candidatos.push_back(Hueco(d, h));
+            if (cabe) candidatos.push_back(semana_.Hueco(d, h));
         }
     }
     Baraja(candidatos);
     const TipoAula tipo = kMaterias[std::size_t(m)].aula;
     if (tipo != TipoAula::Grupo) {
-        const std::array<int, kHuecos> &uso = demanda_[tipo];
+        const std::array<int, kMaxHuecos> &uso = demanda_[tipo];
         std::stable_sort(candidatos.begin(), candidatos.end(), [&](int a, int b) {
             int ua = 0, ub = 0;
             for (int k = 0; k < largo; ++k) {
@@ -515,12 +622,12 @@ bool Constructor::Rellena(std::vector<std::pair<int, int>> &sesiones, std::size_
     for (int c : candidatos) {
         for (int k = 0; k < largo; ++k)
             gr.ocupado[std::size_t(c + k)] = true;
-        dia[std::size_t(m)][std::size_t(c / kHoras)] = true;
+        dia[std::size_t(m)][std::size_t(c / semana_.horas)] = true;
         inicios[i] = c;
-        if (Rellena(sesiones, i + 1, g, inicios, dia, pasos)) return true;
+        if (Rellena(sesiones, i + 1, gr, inicios, dia, pasos)) return true;
         for (int k = 0; k < largo; ++k)
             gr.ocupado[std::size_t(c + k)] = false;
-        dia[std::size_t(m)][std::size_t(c / kHoras)] = false;
+        dia[std::size_t(m)][std::size_t(c / semana_.horas)] = false;
         if (pasos > 20000) return false;
     }
     return false;
@@ -588,7 +695,7 @@ int Constructor::Profesor(int depto, const std::vector<int> &huecos)
 {
     std::array<int, kDias> extra{};
     for (int h : huecos)
-        ++extra[std::size_t(h / kHoras)];
+        ++extra[std::size_t(h / semana_.horas)];
     int mejor = -1;
     for (int p = 0; p < int(profesores_.size()); ++p) {
         const struct Profesor &pr = profesores_[std::size_t(p)];
@@ -597,7 +704,7 @@ int Constructor::Profesor(int depto, const std::vector<int> &huecos)
         for (int h : huecos)
             libre = libre && !pr.ocupado[std::size_t(h)];
         for (int d = 0; libre && d < kDias; ++d)
-            libre = pr.porDia[std::size_t(d)] + extra[std::size_t(d)] <= 5;
+            libre = pr.porDia[std::size_t(d)] + extra[std::size_t(d)] <= maxPorDia_;
         // The busiest teacher that can take it: departments fill their
         // teachers before they need another one.
         if (libre && (mejor < 0 || pr.carga > profesores_[std::size_t(mejor)].carga)) mejor = p;
@@ -605,14 +712,15 @@ int Constructor::Profesor(int depto, const std::vector<int> &huecos)
     if (mejor < 0) {
         struct Profesor nuevo{};
         nuevo.depto = depto;
-        nuevo.tope = 15 + Azar(6);
+        // A dense school's teachers teach most of the week.
+        nuevo.tope = densa_ ? 36 + Azar(8) : 15 + Azar(6);
         profesores_.push_back(nuevo);
         mejor = int(profesores_.size()) - 1;
     }
     struct Profesor &pr = profesores_[std::size_t(mejor)];
     for (int h : huecos) {
         pr.ocupado[std::size_t(h)] = true;
-        ++pr.porDia[std::size_t(h / kHoras)];
+        ++pr.porDia[std::size_t(h / semana_.horas)];
     }
     pr.carga += int(huecos.size());
     return mejor;
@@ -706,9 +814,9 @@ void Constructor::AsignaProfesoresYAulas()
                 if (o.grupo != l.grupo || o.profesor < 0 || o.conexion || o.flexible) continue;
                 struct Profesor &pr = profesores_[std::size_t(o.profesor)];
                 const int h = huecos[0];
-                if (!pr.ocupado[std::size_t(h)] && pr.porDia[std::size_t(h / kHoras)] < 5) {
+                if (!pr.ocupado[std::size_t(h)] && pr.porDia[std::size_t(h / semana_.horas)] < 5) {
                     pr.ocupado[std::size_t(h)] = true;
-                    ++pr.porDia[std::size_t(h / kHoras)];
+                    ++pr.porDia[std::size_t(h / semana_.horas)];
                     ++pr.carga;
                     l.profesor = o.profesor;
                     break;
@@ -742,6 +850,394 @@ void Constructor::AsignaProfesoresYAulas()
 }
 
 // ---------------------------------------------------------------------------
+// The dense profile: two shifts of six hours, classes split into subgroups.
+//
+// A class's subgroups are its halves crossed with its option profiles (the
+// choices of its students in the optional blocks): each subgroup is a group
+// of the data set. What the whole class takes is one ordinary connection of
+// the entries of its subgroups, one teacher and one room; a split subject is
+// the same connection with a teacher and a room for each half; the optional
+// blocks are connections over the subgroups of the classes of a band, each
+// option class with its teacher and room.
+
+constexpr int kHorasTurno = 6;
+constexpr int kClasesBanda = 3;
+constexpr int kAlumnosClaseOpcion = 30;
+
+void Constructor::CreaClases()
+{
+    const auto cuantos = GruposPorNivel(perfil_);
+    int banda = 0;
+    for (int p = 0; p < int(planes_.size()); ++p) {
+        const int n = cuantos[std::size_t(p)];
+        for (int turno = 0; turno < 2; ++turno) {
+            const int enTurno = (n + 1 - turno) / 2;
+            const int bandas = (enTurno + kClasesBanda - 1) / kClasesBanda;
+            for (int j = 0; j < enTurno; ++j) {
+                Grupo c{};
+                c.plan = p;
+                c.letra = 2 * j + turno;
+                c.banda = banda + j * bandas / enTurno;
+                c.alumnos = 24 + Azar(8);
+                for (int d = 0; d < kDias; ++d)
+                    for (int h = 0; h < kHorasTurno; ++h)
+                        c.disponible[std::size_t(semana_.Hueco(d, turno * kHorasTurno + h))] = true;
+                c.mitades = Azar(100) < 95 ? 2 : 1;
+                c.perfiles = Azar(3) > 0 ? 3 : 2;
+                clases_.push_back(c);
+            }
+            banda += bandas;
+        }
+    }
+    std::stable_sort(clases_.begin(), clases_.end(), [](const Grupo &a, const Grupo &b) {
+        return a.plan != b.plan ? a.plan < b.plan : a.letra < b.letra;
+    });
+    // A morning class (A, C, E...) and the afternoon class after it share a room.
+    int aula = -1;
+    for (Grupo &c : clases_) {
+        if (c.letra % 2 == 0) aula = NuevaAula(TipoAula::Grupo);
+        c.aula = aula;
+    }
+    for (Grupo &c : clases_) {
+        const int partes = c.mitades * c.perfiles;
+        for (int k = 0; k < partes; ++k) {
+            Grupo g = c;
+            g.partes.clear();
+            g.parte = partes > 1 ? k : -1;
+            g.alumnos = c.alumnos / partes + (k < c.alumnos % partes ? 1 : 0);
+            c.partes.push_back(int(grupos_.size()));
+            grupos_.push_back(g);
+        }
+    }
+}
+
+// The optional blocks of every band: the same hours for all its classes, on
+// different days; each profile of a class takes one option of each block.
+void Constructor::ColocaBloquesDensos()
+{
+    std::map<int, std::vector<int>> bandas;
+    for (int c = 0; c < int(clases_.size()); ++c)
+        bandas[clases_[std::size_t(c)].banda].push_back(c);
+    for (auto &[banda, miembros] : bandas) {
+        const Plan &plan = planes_[std::size_t(clases_[std::size_t(miembros[0])].plan)];
+        std::array<bool, kMaxHuecos> libre = clases_[std::size_t(miembros[0])].disponible;
+        for (const Bloque &b : plan.bloques) {
+            BloqueBanda bb;
+            bb.conexion = ++conexiones_;
+            std::vector<int> dias = {0, 1, 2, 3, 4};
+            Baraja(dias);
+            for (int k = 0; k < b.horas; ++k) {
+                std::vector<int> horas;
+                for (int h = 0; h < semana_.horas; ++h)
+                    if (libre[std::size_t(semana_.Hueco(dias[std::size_t(k)], h))]) horas.push_back(h);
+                const int hueco =
+                    semana_.Hueco(dias[std::size_t(k)], horas[std::size_t(Azar(int(horas.size())))]);
+                libre[std::size_t(hueco)] = false;
+                bb.huecos.push_back(hueco);
+            }
+            std::sort(bb.huecos.begin(), bb.huecos.end());
+            for (int c : miembros)
+                for (int hueco : bb.huecos)
+                    clases_[std::size_t(c)].ocupado[std::size_t(hueco)] = true;
+
+            // The option of each subgroup: the profiles of a class take
+            // different options as far as there are options.
+            const int opciones = int(b.opciones.size());
+            std::vector<std::pair<int, int>> eleccion; // (subgroup, option)
+            for (int c : miembros) {
+                const Grupo &clase = clases_[std::size_t(c)];
+                std::vector<int> orden(static_cast<std::size_t>(opciones));
+                for (int o = 0; o < opciones; ++o)
+                    orden[std::size_t(o)] = o;
+                Baraja(orden);
+                for (int k = 0; k < int(clase.partes.size()); ++k)
+                    eleccion.push_back(
+                        {clase.partes[std::size_t(k)], orden[std::size_t(k % clase.perfiles % opciones)]});
+            }
+            for (int o = 0; o < opciones; ++o) {
+                std::vector<int> partes;
+                int total = 0;
+                for (const auto &[g, op] : eleccion)
+                    if (op == o) {
+                        partes.push_back(g);
+                        total += grupos_[std::size_t(g)].alumnos;
+                    }
+                if (partes.empty()) continue;
+                const int materia = IndiceMateria(b.opciones[std::size_t(o)].abrev);
+                const int clases = std::max(1, (total + kAlumnosClaseOpcion / 2) / kAlumnosClaseOpcion);
+                const int primera = int(bb.clases.size());
+                for (int k = 0; k < clases; ++k)
+                    bb.clases.push_back({materia});
+                const TipoAula tipo = kMaterias[std::size_t(materia)].aula;
+                if (tipo != TipoAula::Grupo && tipo != TipoAula::Desdoble)
+                    for (int hueco : bb.huecos)
+                        demanda_[tipo][std::size_t(hueco)] += clases;
+                for (int i = 0; i < int(partes.size()); ++i) {
+                    Leccion l;
+                    l.grupo = partes[std::size_t(i)];
+                    l.materia = materia;
+                    l.inicios = bb.huecos;
+                    l.largos.assign(bb.huecos.size(), 1);
+                    l.conexion = bb.conexion;
+                    l.clase = primera + i * clases / int(partes.size());
+                    l.alumnos = grupos_[std::size_t(l.grupo)].alumnos;
+                    lecciones_.push_back(l);
+                }
+            }
+            bloques_.push_back(bb);
+        }
+    }
+}
+
+// The rest of a class's week. A class of several subgroups takes its
+// subjects as connections of one-hour sessions; a split subject's lessons
+// carry the half in `clase`.
+void Constructor::ColocaClase(int c)
+{
+    Grupo &clase = clases_[std::size_t(c)];
+    const Plan &plan = planes_[std::size_t(clase.plan)];
+    const bool partida = clase.partes.size() > 1;
+    std::vector<std::pair<int, int>> sesiones;
+    std::vector<Clase> clases = plan.clases;
+    for (const Clase &d : plan.desdobles)
+        clases.push_back(d);
+    for (const Clase &d : clases)
+        for (const char *s = d.sesiones; *s; ++s)
+            for (int k = 0, largo = *s - '0'; k < (partida ? largo : 1); ++k)
+                sesiones.push_back({IndiceMateria(d.abrev), partida ? 1 : largo});
+    std::stable_sort(sesiones.begin(), sesiones.end(),
+                     [](const auto &a, const auto &b) { return a.second > b.second; });
+    std::vector<int> inicios;
+    ColocaSemana(clase, sesiones, inicios);
+
+    for (const Clase &d : clases) {
+        const int m = IndiceMateria(d.abrev);
+        Leccion l;
+        l.materia = m;
+        for (std::size_t i = 0; i < sesiones.size(); ++i)
+            if (sesiones[i].first == m) {
+                l.inicios.push_back(inicios[i]);
+                l.largos.push_back(sesiones[i].second);
+            }
+        const bool desdoble = std::any_of(plan.desdobles.begin(), plan.desdobles.end(),
+                                          [&](const Clase &x) { return std::strcmp(x.abrev, d.abrev) == 0; });
+        if (partida) {
+            if (++conexiones_ >= kMaxConex) qFatal("escuela: too many connections");
+            l.conexion = conexiones_;
+        }
+        for (int k = 0; k < int(clase.partes.size()); ++k) {
+            l.grupo = clase.partes[std::size_t(k)];
+            l.alumnos = grupos_[std::size_t(l.grupo)].alumnos;
+            l.clase = desdoble && clase.mitades == 2 ? k / clase.perfiles : -1;
+            lecciones_.push_back(l);
+        }
+    }
+}
+
+// One teacher and one room for each class of an option, each half of a
+// split subject and each subject of a class, the busiest teacher of the
+// department that is free first.
+void Constructor::AsignaDensos()
+{
+    auto depto = [this](int materia) {
+        const std::string d = AreaDensa(materia);
+        auto it = std::find(deptos_.begin(), deptos_.end(), d);
+        if (it != deptos_.end()) return int(it - deptos_.begin());
+        deptos_.push_back(d);
+        return int(deptos_.size()) - 1;
+    };
+    auto ocupaAula = [this](int a, const std::vector<int> &huecos) {
+        for (int h : huecos)
+            ++aulas_[std::size_t(a)].uso[std::size_t(h)];
+    };
+
+    // The lessons that share a teacher: a class of a block, a half of a
+    // split subject, a subject of a class.
+    struct Unidad
+    {
+        std::vector<std::size_t> lecciones;
+        int materia, clase, mitad;
+        std::vector<int> huecos;
+    };
+    std::vector<int> claseDe(grupos_.size(), -1);
+    for (int c = 0; c < int(clases_.size()); ++c)
+        for (int g : clases_[std::size_t(c)].partes)
+            claseDe[std::size_t(g)] = c;
+    std::map<std::tuple<int, int, int, int>, std::size_t>
+        indice; // (block, connection or class, subject, class or half)
+    std::vector<Unidad> unidades;
+    std::map<int, int> bloqueDe; // connection -> block
+    for (int b = 0; b < int(bloques_.size()); ++b)
+        bloqueDe[bloques_[std::size_t(b)].conexion] = b;
+    for (std::size_t i = 0; i < lecciones_.size(); ++i) {
+        const Leccion &l = lecciones_[i];
+        const bool bloque = bloqueDe.count(l.conexion) != 0;
+        const int clase = claseDe[std::size_t(l.grupo)];
+        const auto clave =
+            std::make_tuple(bloque ? 0 : 1, l.conexion ? l.conexion : -1 - clase, l.materia, l.clase);
+        auto it = indice.find(clave);
+        if (it == indice.end()) {
+            it = indice.emplace(clave, unidades.size()).first;
+            unidades.push_back({{}, l.materia, clase, bloque ? -1 : l.clase, Expande(l.inicios, l.largos)});
+        }
+        unidades[it->second].lecciones.push_back(i);
+    }
+
+    // The blocks first, then the split subjects, then the longest subjects;
+    // tutorials last, by a teacher of the class.
+    const int tut = IndiceMateria("TUT");
+    std::vector<std::size_t> orden(unidades.size());
+    for (std::size_t u = 0; u < unidades.size(); ++u)
+        orden[u] = u;
+    auto rango = [&](const Unidad &u) {
+        const bool bloque = bloqueDe.count(lecciones_[u.lecciones[0]].conexion) != 0;
+        return bloque ? 0 : u.mitad >= 0 ? 1 : u.materia == tut ? 3 : 2;
+    };
+    std::stable_sort(orden.begin(), orden.end(), [&](std::size_t a, std::size_t b) {
+        const Unidad &x = unidades[a], &y = unidades[b];
+        if (rango(x) != rango(y)) return rango(x) < rango(y);
+        return x.huecos.size() > y.huecos.size();
+    });
+
+    std::map<int, std::vector<int>> aulasBanda;
+    for (const Grupo &c : clases_)
+        aulasBanda[c.banda].push_back(c.aula);
+    std::map<std::pair<int, std::size_t>, std::vector<int>> libresBloque; // (block, hours) -> rooms left
+    for (std::size_t u : orden) {
+        Unidad &un = unidades[u];
+        Grupo &clase = clases_[std::size_t(un.clase)];
+        const TipoAula tipo = kMaterias[std::size_t(un.materia)].aula;
+        int profesor = -1, aula = -1;
+        if (rango(un) == 0) {
+            const Leccion &l0 = lecciones_[un.lecciones[0]];
+            profesor = Profesor(depto(un.materia), un.huecos);
+            // Plain classes take the rooms the band's classes leave free.
+            auto clave = std::make_pair(l0.conexion, std::size_t(0));
+            auto it = libresBloque.find(clave);
+            if (it == libresBloque.end()) it = libresBloque.emplace(clave, aulasBanda[clase.banda]).first;
+            const bool comun = tipo == TipoAula::Desdoble || tipo == TipoAula::Grupo;
+            if (comun && !it->second.empty()) {
+                aula = it->second.back();
+                it->second.pop_back();
+            } else {
+                aula = AulaLibre(comun ? TipoAula::Desdoble : tipo, un.huecos, 25);
+            }
+        } else if (un.materia == tut) {
+            for (const Unidad &o : unidades) {
+                if (o.clase != un.clase || o.materia == tut || rango(o) == 0 || o.lecciones.empty()) continue;
+                const int p = lecciones_[o.lecciones[0]].profesor;
+                if (p < 0) continue;
+                struct Profesor &pr = profesores_[std::size_t(p)];
+                const int h = un.huecos[0];
+                if (!pr.ocupado[std::size_t(h)] && pr.porDia[std::size_t(h / semana_.horas)] < maxPorDia_) {
+                    pr.ocupado[std::size_t(h)] = true;
+                    ++pr.porDia[std::size_t(h / semana_.horas)];
+                    ++pr.carga;
+                    profesor = p;
+                    break;
+                }
+            }
+            if (profesor < 0) profesor = Profesor(depto(un.materia), un.huecos);
+            aula = clase.aula;
+            clase.tutor = profesor;
+        } else {
+            profesor = Profesor(depto(un.materia), un.huecos);
+            if (un.mitad == 1)
+                aula = AulaLibre(TipoAula::Desdoble, un.huecos, 20);
+            else
+                aula = tipo == TipoAula::Grupo ? clase.aula : AulaLibre(tipo, un.huecos, clase.alumnos);
+        }
+        ocupaAula(aula, un.huecos);
+        for (std::size_t i : un.lecciones) {
+            lecciones_[i].profesor = profesor;
+            lecciones_[i].aula = aula;
+        }
+    }
+
+    // Teachers of few hours hand their lessons over to others of their area
+    // free at those hours, the fewest first: a dense school has few
+    // teachers, each teaching most of the week. A tutorial may go to any.
+    std::vector<int> profesorDe(unidades.size());
+    for (std::size_t u = 0; u < unidades.size(); ++u)
+        profesorDe[u] = lecciones_[unidades[u].lecciones[0]].profesor;
+    auto toma = [&](int q, const Unidad &un, int signo) {
+        struct Profesor &pr = profesores_[std::size_t(q)];
+        for (int h : un.huecos) {
+            pr.ocupado[std::size_t(h)] = signo > 0;
+            pr.porDia[std::size_t(h / semana_.horas)] += signo;
+        }
+        pr.carga += signo * int(un.huecos.size());
+    };
+    auto cabe = [&](int q, const Unidad &un) {
+        const struct Profesor &pr = profesores_[std::size_t(q)];
+        if (pr.carga + int(un.huecos.size()) > pr.tope) return false;
+        std::array<int, kDias> porDia = pr.porDia;
+        for (int h : un.huecos) {
+            if (pr.ocupado[std::size_t(h)] || ++porDia[std::size_t(h / semana_.horas)] > maxPorDia_)
+                return false;
+        }
+        return true;
+    };
+    std::vector<bool> probado(profesores_.size(), false);
+    for (;;) {
+        int p = -1;
+        for (int q = 0; q < int(profesores_.size()); ++q)
+            if (!probado[std::size_t(q)] && profesores_[std::size_t(q)].carga > 0 &&
+                (p < 0 || profesores_[std::size_t(q)].carga < profesores_[std::size_t(p)].carga))
+                p = q;
+        if (p < 0) break;
+        probado[std::size_t(p)] = true;
+        std::vector<std::pair<std::size_t, int>> hechos; // (unit, its new teacher)
+        bool todas = true;
+        for (std::size_t u = 0; u < unidades.size() && todas; ++u) {
+            if (profesorDe[u] != p) continue;
+            const Unidad &un = unidades[u];
+            int mejor = -1;
+            for (int q = 0; q < int(profesores_.size()); ++q) {
+                const struct Profesor &pq = profesores_[std::size_t(q)];
+                if (q == p || pq.carga == 0 ||
+                    (un.materia != tut && pq.depto != profesores_[std::size_t(p)].depto) || !cabe(q, un))
+                    continue;
+                if (mejor < 0 || pq.carga > profesores_[std::size_t(mejor)].carga) mejor = q;
+            }
+            if (mejor < 0) {
+                todas = false;
+                break;
+            }
+            toma(mejor, un, 1);
+            toma(p, un, -1);
+            hechos.push_back({u, mejor});
+        }
+        if (todas) {
+            for (const auto &[u, q] : hechos)
+                profesorDe[u] = q;
+            continue;
+        }
+        for (auto it = hechos.rbegin(); it != hechos.rend(); ++it) {
+            toma(it->second, unidades[it->first], -1);
+            toma(p, unidades[it->first], 1);
+        }
+    }
+    // The teachers left, numbered again.
+    std::vector<int> nuevo(profesores_.size(), -1);
+    std::vector<struct Profesor> quedan;
+    for (std::size_t q = 0; q < profesores_.size(); ++q)
+        if (profesores_[q].carga > 0) {
+            nuevo[q] = int(quedan.size());
+            quedan.push_back(profesores_[q]);
+        }
+    profesores_ = quedan;
+    for (std::size_t u = 0; u < unidades.size(); ++u) {
+        const int q = nuevo[std::size_t(profesorDe[u])];
+        for (std::size_t i : unidades[u].lecciones)
+            lecciones_[i].profesor = q;
+        if (unidades[u].materia == tut) clases_[std::size_t(unidades[u].clase)].tutor = q;
+    }
+    for (Grupo &g : grupos_)
+        g.tutor = clases_[std::size_t(claseDe[std::size_t(&g - grupos_.data())])].tutor;
+}
+
+// ---------------------------------------------------------------------------
 // The model.
 
 void Texto(char *campo, std::size_t ancho, const std::string &utf8)
@@ -764,15 +1260,15 @@ void Constructor::EscribeModelo()
     BorraDatos();
     BorraSolucion(1);
     NDias = kDias;
-    NHoras = kHoras;
-    Corte1 = kCortes[0];
-    Corte2 = kCortes[1];
-    Corte3 = Corte4 = Corte5 = Corte6 = 0;
+    NHoras = semana_.horas;
+    std::int32_t *cortes[] = {&Corte1, &Corte2, &Corte3, &Corte4, &Corte5, &Corte6};
+    for (std::size_t k = 0; k < std::size(cortes); ++k)
+        *cortes[k] = k < semana_.cortes.size() ? semana_.cortes[k] : 0;
     MaxHoras = 5;
     MinHoras = 2;
     MediasHoras = SesionesEnMitad = PrGrAs = MacrosPref = NoNuevosNombres = 0;
     ProfIndet = AulaIndet = ConexFlex = 0;
-    const int usadas = kDias * kHoras * 2;
+    const int usadas = kDias * semana_.horas * 2;
 
     // Subject names, in catalogue order.
     for (int m = 0; m < int(std::size(kMaterias)); ++m) {
@@ -795,16 +1291,19 @@ void Constructor::EscribeModelo()
         r.ID = g;
         r.N = 10 * (g + 1);
         const char letra = char(gr.letra < 26 ? 'A' + gr.letra : '0' + gr.letra - 26);
-        TEXTO(r.TURNO, "M");
+        // A subgroup is named after its class and its number.
+        const std::string nombre =
+            std::string(1, letra) + (gr.parte >= 0 ? std::to_string(gr.parte + 1) : "");
+        TEXTO(r.TURNO, densa_ && gr.disponible[0] == false ? "T" : "M");
         TEXTO(r.NIVEL, plan.nivel);
         TEXTO(r.CURSO, plan.curso);
-        TEXTO(r.GRUPO, std::string(1, letra));
-        TEXTO(r.ABREV, std::string(plan.nombre) + letra);
+        TEXTO(r.GRUPO, nombre);
+        TEXTO(r.ABREV, std::string(plan.nombre) + nombre);
         r.MAXALUM = 32;
-        TEXTO(r.DESCRIP, std::string(plan.curso) + "º " + plan.nivel + " " + letra);
+        TEXTO(r.DESCRIP, std::string(plan.curso) + "º " + plan.nivel + " " + nombre);
         // The hours the group has no lessons are forbidden to it.
-        for (int h = 0; h < kHuecos; ++h)
-            if (!gr.disponible[std::size_t(h)]) r.CUAD[Celda(h)] = r.CUAD[Celda(h) + 1] = 'x';
+        for (int h = 0; h < semana_.Huecos(); ++h)
+            if (!gr.disponible[std::size_t(h)]) r.CUAD[semana_.Celda(h)] = r.CUAD[semana_.Celda(h) + 1] = 'x';
     }
     NGrup = int(grupos_.size());
 
@@ -831,12 +1330,23 @@ void Constructor::EscribeModelo()
         // A few hours the teacher cannot or would rather not teach, always
         // where the known timetable leaves it free.
         std::vector<int> libres;
-        for (int h = 0; h < kHuecos; ++h)
-            if (!pr.ocupado[std::size_t(h)] && h % kHoras < 6) libres.push_back(h);
+        for (int h = 0; h < semana_.Huecos(); ++h)
+            if (!pr.ocupado[std::size_t(h)] && h % semana_.horas < semana_.lectivas) libres.push_back(h);
         Baraja(libres);
-        const int x = Azar(4), pp = Azar(3);
+        // A dense school's teachers teach 80 to 90 % of the hours they are
+        // there: the others are forbidden.
+        int x = 0;
+        if (densa_) {
+            const int carga = int(std::count(pr.ocupado.begin(), pr.ocupado.end(), true));
+            const int porCiento = 80 + Azar(11);
+            const int presentes = std::min(semana_.Huecos(), (carga * 100 + porCiento - 1) / porCiento);
+            x = std::max(0, semana_.Huecos() - presentes);
+        } else {
+            x = Azar(4);
+        }
+        const int pp = Azar(3);
         for (int k = 0; k < int(libres.size()) && k < x + pp; ++k) {
-            const int c = Celda(libres[std::size_t(k)]);
+            const int c = semana_.Celda(libres[std::size_t(k)]);
             r.CUAD[c] = r.CUAD[c + 1] = k < x ? 'x' : 'p';
         }
     }
@@ -960,7 +1470,7 @@ void Constructor::EscribeModelo()
         if (a.IdAula == IdVarios) s.AulaElegida = l.aula;
         s.FilaAsigProf = filas[std::size_t(e)];
         s.SigConectada = sig;
-        s.Inicio = Celda(inicio);
+        s.Inicio = semana_.Celda(inicio);
         s.Duracion = 2;
         s.NAlum = a.NALUM;
         s.Tipo = ' ';
@@ -1035,12 +1545,13 @@ void Constructor::EscribeModelo()
         if (Azar(4) != 0) continue;
         const struct Profesor &pr = profesores_[std::size_t(p)];
         std::vector<int> libres;
-        for (int h = 0; h < kHuecos; ++h)
-            if (!pr.ocupado[std::size_t(h)] && h % kHoras < 6 && ListaProf[p].CUAD[Celda(h)] == '.')
+        for (int h = 0; h < semana_.Huecos(); ++h)
+            if (!pr.ocupado[std::size_t(h)] && h % semana_.horas < semana_.lectivas &&
+                ListaProf[p].CUAD[semana_.Celda(h)] == '.')
                 libres.push_back(h);
         if (libres.empty()) continue;
         TextoLibreRec &tl = ListaTextosLibres[t++];
-        tl.Celda = std::int16_t(Celda(libres[std::size_t(Azar(int(libres.size())))]));
+        tl.Celda = std::int16_t(semana_.Celda(libres[std::size_t(Azar(int(libres.size())))]));
         tl.Prof = p;
         TEXTO(tl.Lineas[0], "Guardia");
     }
@@ -1070,12 +1581,20 @@ void Constructor::EscribeModelo()
 
 Resumen Constructor::Construye()
 {
-    CreaGrupos();
-    ColocaBloques();
-    ColocaLaboratorios();
-    for (int g = 0; g < int(grupos_.size()); ++g)
-        ColocaGrupo(g);
-    AsignaProfesoresYAulas();
+    if (densa_) {
+        CreaClases();
+        ColocaBloquesDensos();
+        for (int c = 0; c < int(clases_.size()); ++c)
+            ColocaClase(c);
+        AsignaDensos();
+    } else {
+        CreaGrupos();
+        ColocaBloques();
+        ColocaLaboratorios();
+        for (int g = 0; g < int(grupos_.size()); ++g)
+            ColocaGrupo(g);
+        AsignaProfesoresYAulas();
+    }
     EscribeModelo();
     Resumen r;
     r.grupos = NGrup;

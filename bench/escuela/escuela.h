@@ -20,6 +20,11 @@ enum class Perfil {
     Pequeno, // "small": about 10 groups
     Escuela, // "school": about 60 groups, 150 teachers, 90 rooms, 2 000 sessions
     Grande,  // "large": about 200 groups, 7 000 sessions
+    // "dense": twelve hours a day in two shifts, 72 classes split into some
+    // 370 groups and subgroups (halves with their own teachers, options
+    // taken by parts of the classes of a band), about 80 teachers teaching
+    // 80 to 90 % of the hours they are there, 4 700 entries, 11 000 sessions
+    Densa,
 };
 
 // The profiles by their command-line names, smallest first.
@@ -28,10 +33,12 @@ struct NombrePerfil
     const char *nombre;
     Perfil perfil;
 };
-inline constexpr NombrePerfil kPerfiles[] = {
-    {"small", Perfil::Pequeno}, {"school", Perfil::Escuela}, {"large", Perfil::Grande}};
+inline constexpr NombrePerfil kPerfiles[] = {{"small", Perfil::Pequeno},
+                                             {"school", Perfil::Escuela},
+                                             {"large", Perfil::Grande},
+                                             {"dense", Perfil::Densa}};
 
-// "small", "school" or "large".
+// "small", "school", "large" or "dense".
 bool PerfilDeNombre(QStringView nombre, Perfil &perfil);
 
 struct Resumen

@@ -1,6 +1,7 @@
 // Advanced generation on the "school" data set: every proposal replayed
 // gives exactly the timetable that was scored, no ring is lost on the way,
-// and what the run counts as unplaced is what the grids hold.
+// what the run counts as unplaced is what the grids hold, and every score
+// kept up to date from one proposal to the next is the score counted afresh.
 #include "bench/escuela/escuela.h"
 #include "coherencia.h"
 #include "engine/colocar.h"
@@ -74,11 +75,14 @@ protected:
         ASSERT_EQ(ReservaTablasPreparacion(), 1);
         gReplays = {};
         TrazaReplay = AlReplay;
+        ComparaPuntuaciones = true;
+        PuntuacionesComparadas = DiferenciasPuntuacion = 0;
         FijaVentanaGen(&ventana);
     }
     void TearDown() override
     {
         TrazaReplay = nullptr;
+        ComparaPuntuaciones = false;
         FijaVentanaGen(nullptr);
         Avanzada = 0;
     }
@@ -104,6 +108,8 @@ TEST_P(AvanzadaEscuela, EveryReplayGivesTheTimetableScoredAndLosesNoRing)
     EXPECT_GT(gReplays.hechos, 1000);
     EXPECT_EQ(gReplays.deshechos, 0);
     EXPECT_EQ(gReplays.distintos, 0);
+    EXPECT_GT(PuntuacionesComparadas, 10000);
+    EXPECT_EQ(DiferenciasPuntuacion, 0);
     EXPECT_EQ(CuentaSinColocar(), SinColocarEnRejillas());
     EXPECT_EQ(Incoherencias(), "");
 }

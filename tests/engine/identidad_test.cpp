@@ -119,7 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
              "school",
              2,
              {{{"--power", "2", "--levels", "1,1,1,0", "--seed", "2"},
-               "2fbac9b0f63ea596ed5b482af3fec9d41583f98f0ecab1c977b4c2d06c5c2dd1"}}}),
+               "2fbac9b0f63ea596ed5b482af3fec9d41583f98f0ecab1c977b4c2d06c5c2dd1"}}},
+        Caso{"DenseSchool",
+             "dense",
+             1,
+             {{{"--power", "2", "--no-warnings", "--seed", "1"},
+               "683eb8b99ceb9dcba2434b04824d8e9b51e74beea915f8776e7ab102c0bc5149"}}}),
     [](const ::testing::TestParamInfo<Caso> &info) { return std::string(info.param.nombre); });
 
 } // namespace
