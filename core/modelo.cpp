@@ -1,11 +1,13 @@
 #include "core/modelo.h"
 
 #include "platform/codepage.h"
+#include "platform/memoria.h"
 #include "platform/rutas.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 std::int32_t MaxNomAsg = 0, MaxGrup = 0, MaxProf = 0, MaxAula = 0, MaxAsig = 0, MaxAsigProf = 0,
              MaxAsigDepart = 0, MaxSesiones = 0, MaxTextosLibres = 0;
@@ -28,6 +30,7 @@ ComentarioHorarioRec *ComentariosHorarios = nullptr;
 std::int32_t *OcupacionProf = nullptr;
 std::int32_t *OcupacionGrup = nullptr;
 std::int32_t *OcupacionAula = nullptr;
+std::int32_t FilasOcupProf = 0, FilasOcupGrup = 0, FilasOcupAula = 0;
 ConexAnexo *AnexoConex = nullptr;
 ConexAnexo *AnexoConexCopia = nullptr;
 
@@ -76,16 +79,68 @@ constexpr std::int32_t ColorRGB(int i)
 
 int reservasHastaFallo = 0;
 
+// The arrays of plain records of the model are cut from one block of zeroed
+// memory (plat::ReservaCeros), which every start then writes with the empty
+// records: what the capacities need fits with room to spare; an array that
+// does not fit is allocated on its own.
+struct BloqueModelo
+{
+    static constexpr std::size_t kTam = std::size_t(64) << 20;
+    char *base = nullptr;
+    std::size_t usado = 0;
+
+    bool Contiene(const void *p) const
+    {
+        const char *c = static_cast<const char *>(p);
+        return base && c >= base && c < base + kTam;
+    }
+    void Reserva()
+    {
+        base = static_cast<char *>(plat::ReservaCeros(kTam));
+        usado = 0;
+    }
+    void Libera()
+    {
+        plat::LiberaCeros(base, kTam);
+        base = nullptr;
+        usado = 0;
+    }
+} gBloque;
+
 template <class T> T *Nuevo(std::size_t n)
 {
     if (reservasHastaFallo > 0 && --reservasHastaFallo == 0) return nullptr;
+    if constexpr (std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>) {
+        constexpr std::size_t kLinea = 64;
+        const std::size_t desde = (gBloque.usado + kLinea - 1) / kLinea * kLinea;
+        if (gBloque.base && n <= (BloqueModelo::kTam - desde) / sizeof(T)) {
+            gBloque.usado = desde + n * sizeof(T);
+            return reinterpret_cast<T *>(gBloque.base + desde);
+        }
+    }
     return new (std::nothrow) T[n]();
 }
 
 template <class T> void Borra(T *&p)
 {
-    delete[] p;
+    // What the block holds goes with it.
+    if (!gBloque.Contiene(p)) delete[] p;
     p = nullptr;
+}
+
+// Empties the rows of a kind's grids made so far: -1 is every byte 0xFF, so
+// the grids are emptied as the bytes they are.
+void VaciaFilas(std::int32_t *grids, std::int32_t filas, int entradasFila)
+{
+    if (grids && filas > 0)
+        std::memset(grids, 0xFF, std::size_t(filas) * std::size_t(entradasFila) * sizeof(std::int32_t));
+}
+
+void VaciaOcupaciones()
+{
+    VaciaFilas(OcupacionProf, FilasOcupProf, kCeldasCuadro);
+    VaciaFilas(OcupacionGrup, FilasOcupGrup, kCeldasCuadro);
+    VaciaFilas(OcupacionAula, FilasOcupAula, kCeldasCuadro * kCapasAula);
 }
 
 void VaciaRecurso(ProfRec &r)
@@ -122,6 +177,14 @@ void ConexAnexo::Libera()
 int NumComentariosHorarios()
 {
     return ComentariosHorarios ? MaxProf + MaxGrup + MaxAula + 2 : 0;
+}
+
+void HazFilasOcupacion(std::int32_t *grids, std::int32_t &filas, int indice, int entradasFila)
+{
+    if (indice < filas) return;
+    std::fill(grids + std::size_t(filas) * std::size_t(entradasFila),
+              grids + (std::size_t(indice) + 1) * std::size_t(entradasFila), -1);
+    filas = indice + 1;
 }
 
 std::int32_t *Ocupacion(const ProfRec *tabla, int indice)
@@ -176,6 +239,8 @@ int ReservaMemoria()
 {
     // A second call starts again from nothing rather than leak the first model.
     LiberaMemoria();
+    gBloque.Reserva();
+    FilasOcupProf = FilasOcupGrup = FilasOcupAula = 0;
 
     MaxNomAsg = 4000;
     MaxGrup = MaxProf = MaxAula = 1000;
@@ -238,6 +303,8 @@ void LiberaMemoria()
     Borra(ListaConexCopia);
     Borra(ComentariosHorarios);
     Borra(ListaAuxAsig);
+    gBloque.Libera();
+    FilasOcupProf = FilasOcupGrup = FilasOcupAula = 0;
     // Nothing may index the freed arrays: every capacity and count is 0.
     MaxNomAsg = MaxGrup = MaxProf = MaxAula = MaxAsig = MaxAsigProf = MaxAsigDepart = MaxSesiones =
         MaxTextosLibres = 0;
@@ -260,11 +327,7 @@ void BorraDatos()
         VaciaRecurso(ListaGrup[i]);
     for (int i = 0; ListaAula && i < MaxAula; ++i)
         VaciaRecurso(ListaAula[i]);
-    // -1 is every byte 0xFF: the grids are emptied as the bytes they are.
-    if (OcupacionProf) std::memset(OcupacionProf, 0xFF, std::size_t(MaxProf) * kCeldasCuadro * sizeof(std::int32_t));
-    if (OcupacionGrup) std::memset(OcupacionGrup, 0xFF, std::size_t(MaxGrup) * kCeldasCuadro * sizeof(std::int32_t));
-    if (OcupacionAula)
-        std::memset(OcupacionAula, 0xFF, std::size_t(MaxAula) * kCeldasCuadro * kCapasAula * sizeof(std::int32_t));
+    VaciaOcupaciones();
 
     for (int i = 0; ListaAsigProf && i < MaxAsigProf; ++i) {
         AsigProfRec &r = ListaAsigProf[i];
@@ -376,11 +439,7 @@ void LimpiaTextosLibres()
 void BorraSolucion(int textos)
 {
     ++EpocaSolucion;
-    // -1 is every byte 0xFF: the grids are emptied as the bytes they are.
-    if (OcupacionProf) std::memset(OcupacionProf, 0xFF, std::size_t(MaxProf) * kCeldasCuadro * sizeof(std::int32_t));
-    if (OcupacionGrup) std::memset(OcupacionGrup, 0xFF, std::size_t(MaxGrup) * kCeldasCuadro * sizeof(std::int32_t));
-    if (OcupacionAula)
-        std::memset(OcupacionAula, 0xFF, std::size_t(MaxAula) * kCeldasCuadro * kCapasAula * sizeof(std::int32_t));
+    VaciaOcupaciones();
     SesionRec vacia;
     VaciaSesion(vacia);
     for (int i = 0; Pila && i < MaxSesiones; ++i)

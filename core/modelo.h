@@ -410,25 +410,36 @@ int NumComentariosHorarios();                     // MaxProf + MaxGrup + MaxAula
 extern std::int32_t *OcupacionProf; // MaxProf x 280
 extern std::int32_t *OcupacionGrup; // MaxGrup x 280
 extern std::int32_t *OcupacionAula; // MaxAula x 2800
+// The rows of each kind's grids made since the model was allocated: from
+// the first up to the highest one asked for. A row past them has never been
+// written and gets its empty content (-1 everywhere) when first asked for,
+// so that the rows of the resources a data set does not have are never
+// touched (a room's ten layers make the rooms' grids 11 MB), nor emptied.
+extern std::int32_t FilasOcupProf, FilasOcupGrup, FilasOcupAula;
+// Makes the rows of the kind's grids up to `indice`: -1 in every entry.
+void HazFilasOcupacion(std::int32_t *grids, std::int32_t &filas, int indice, int entradasFila);
 // The grid of one record; none outside 0 .. capacity - 1.
 // Inline: the search asks for them at every candidate slot.
 inline std::int32_t *OcupProf(int indice)
 {
-    return OcupacionProf && indice >= 0 && indice < MaxProf
-               ? OcupacionProf + std::size_t(indice) * kCeldasCuadro
-               : nullptr;
+    if (!OcupacionProf || indice < 0 || indice >= MaxProf) return nullptr;
+    if (indice >= FilasOcupProf) [[unlikely]]
+        HazFilasOcupacion(OcupacionProf, FilasOcupProf, indice, kCeldasCuadro);
+    return OcupacionProf + std::size_t(indice) * kCeldasCuadro;
 }
 inline std::int32_t *OcupGrup(int indice)
 {
-    return OcupacionGrup && indice >= 0 && indice < MaxGrup
-               ? OcupacionGrup + std::size_t(indice) * kCeldasCuadro
-               : nullptr;
+    if (!OcupacionGrup || indice < 0 || indice >= MaxGrup) return nullptr;
+    if (indice >= FilasOcupGrup) [[unlikely]]
+        HazFilasOcupacion(OcupacionGrup, FilasOcupGrup, indice, kCeldasCuadro);
+    return OcupacionGrup + std::size_t(indice) * kCeldasCuadro;
 }
 inline std::int32_t *OcupAula(int indice)
 {
-    return OcupacionAula && indice >= 0 && indice < MaxAula
-               ? OcupacionAula + std::size_t(indice) * kCeldasCuadro * kCapasAula
-               : nullptr;
+    if (!OcupacionAula || indice < 0 || indice >= MaxAula) return nullptr;
+    if (indice >= FilasOcupAula) [[unlikely]]
+        HazFilasOcupacion(OcupacionAula, FilasOcupAula, indice, kCeldasCuadro * kCapasAula);
+    return OcupacionAula + std::size_t(indice) * kCeldasCuadro * kCapasAula;
 }
 // The grid of row `indice` of ListaProf, ListaGrup or ListaAula, chosen by
 // the table; none for any other table or an index outside its capacity.

@@ -61,15 +61,21 @@ QString Base(const char *nombre)
     return n;
 }
 
+// The files of the folder, among which a table's are deleted.
+QStringList Archivos(const QString &carpeta)
+{
+    return QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
 // Deletes the table's data file (and its index file of an older version)
-// under every spelling the folder holds. A file that a cursor holds open is
+// under every spelling the folder holds (`entradas`: its files, Archivos,
+// before any table was made again). A file that a cursor holds open is
 // left alone, so that creating the table over it fails with a message that
 // names it; a deletion that fails is not an error.
-void BorraArchivos(const QString &carpeta, const TablaTrabajo &t)
+void BorraArchivos(const QString &carpeta, const TablaTrabajo &t, const QStringList &entradas)
 {
     QStringList buscados{Base(t.nombre) + QLatin1String(".dbf")};
     if (t.indice) buscados << Base(t.nombre) + QLatin1String(".mdx");
-    const QStringList entradas = QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &e : entradas)
         for (const QString &b : buscados)
             if (e.compare(b, Qt::CaseInsensitive) == 0) {
@@ -78,12 +84,13 @@ void BorraArchivos(const QString &carpeta, const TablaTrabajo &t)
             }
 }
 
-void Crea(const QString &carpeta, const TablaTrabajo &t)
+void Crea(const QString &carpeta, const TablaTrabajo &t, const QStringList &entradas)
 {
-    BorraArchivos(carpeta, t);
+    BorraArchivos(carpeta, t, entradas);
     const DisposicionTabla &d = DisposicionDe(QString::fromLatin1(t.disposicion));
+    // Made afresh at every start: nothing waits for the disk to hold them.
     plat::CreaTabla(carpeta, QString::fromLatin1(t.nombre), d.campos, d.indices,
-                    t.produccion ? plat::ArchivoIndice::Produccion : plat::ArchivoIndice::Ninguno);
+                    t.produccion ? plat::ArchivoIndice::Produccion : plat::ArchivoIndice::Ninguno, true);
 }
 
 const TablaTrabajo &Busca(const char *nombre)
@@ -148,9 +155,11 @@ bool CreaTablasTrabajo()
     if (DataMod) DataMod->CierraTablas();
     const QString programa = plat::DirPrograma();
     QStringList errores;
+    // The folder is read once: no table's files are another's.
+    const QStringList entradas = Archivos(programa);
     for (const TablaTrabajo &t : kTablas) {
         try {
-            Crea(programa, t);
+            Crea(programa, t, entradas);
         } catch (const plat::ErrorTabla &e) {
             errores << e.Texto();
         }
@@ -169,5 +178,5 @@ bool CreaTablasTrabajo()
 
 void CreaTablaAsig()
 {
-    Crea(plat::DirPrograma(), Busca("Asig"));
+    Crea(plat::DirPrograma(), Busca("Asig"), Archivos(plat::DirPrograma()));
 }

@@ -2,6 +2,10 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace plat {
 
@@ -26,6 +30,28 @@ bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &datos, QString 
             *error = f.errorString();
         return false;
     }
+    return true;
+}
+
+bool EscribeArchivoProvisional(const QString &ruta, const QByteArray &datos, QString *error)
+{
+    QTemporaryFile f(ruta + QStringLiteral(".XXXXXX"));
+    if (!f.open()) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    if (f.write(datos) != datos.size() || !f.flush()) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    // Renamed over the target in one step, as QSaveFile does, but without
+    // its wait for the disk.
+    f.close();
+    if (std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(ruta).constData()) != 0) {
+        if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    f.setAutoRemove(false);
     return true;
 }
 

@@ -9,6 +9,10 @@
 namespace plat {
 
 bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &datos, QString *error = nullptr);
+// The same without waiting until the disk holds the file, for files the
+// program makes afresh at every start (the working tables): a failure of the
+// system may lose them, never leave half a file.
+bool EscribeArchivoProvisional(const QString &ruta, const QByteArray &datos, QString *error = nullptr);
 
 // Byte-for-byte copy, target first and source second as the program always
 // called it. 1 on success, 0 on any failure (missing source, unwritable target).

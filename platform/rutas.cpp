@@ -2,7 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cstring>
+#if defined(Q_OS_UNIX)
+#include <dirent.h>
+#endif
 
 #ifndef DARTOMEL_SHARE_DIR
 #define DARTOMEL_SHARE_DIR ""
@@ -74,6 +79,41 @@ QString Une(const QString &dir, const QString &nombre)
     return dir + QLatin1Char('/') + nombre;
 }
 
+namespace {
+
+// The entry of `carpeta` whose name is `nombre` but for letter case: the
+// first in name order when several are. The folder's names are read as they
+// stand and compared; only when several match are they listed in order.
+QString EntradaSinMayusculas(const QString &carpeta, const QString &nombre)
+{
+    auto enOrden = [&] {
+        const QStringList entradas =
+            QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &e : entradas)
+            if (e.compare(nombre, Qt::CaseInsensitive) == 0) return e;
+        return QString();
+    };
+#if defined(Q_OS_UNIX)
+    DIR *d = opendir(QFile::encodeName(carpeta).constData());
+    if (!d) return enOrden();
+    QString hallada;
+    int halladas = 0;
+    while (const dirent *e = readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        const QString n = QFile::decodeName(e->d_name);
+        if (n.compare(nombre, Qt::CaseInsensitive) != 0) continue;
+        hallada = n;
+        ++halladas;
+    }
+    closedir(d);
+    return halladas > 1 ? enOrden() : hallada;
+#else
+    return enOrden();
+#endif
+}
+
+} // namespace
+
 QString BuscaArchivo(const QString &ruta)
 {
     if (ruta.isEmpty() || QFileInfo::exists(ruta))
@@ -97,14 +137,7 @@ QString BuscaArchivo(const QString &ruta)
             actual = exacta;
             continue;
         }
-        const QStringList entradas =
-            QDir(actual).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        QString hallada;
-        for (const QString &e : entradas)
-            if (e.compare(p, Qt::CaseInsensitive) == 0) {
-                hallada = e;
-                break;
-            }
+        const QString hallada = EntradaSinMayusculas(actual, p);
         if (hallada.isEmpty())
             return ruta;
         actual = actual == QLatin1String(".") ? hallada : Une(actual, hallada);

@@ -81,7 +81,7 @@ bool ExisteTabla(const QString &base, const QString &nombre)
 }
 
 void CreaTabla(const QString &base, const QString &nombre, const std::vector<DefCampo> &campos,
-               const std::vector<DefIndice> &indices, ArchivoIndice archivo)
+               const std::vector<DefIndice> &indices, ArchivoIndice archivo, bool provisional)
 {
     const QString ruta = RutaTabla(base, nombre);
     ExigeCerrada(ruta, QStringLiteral("crear"));
@@ -113,7 +113,8 @@ void CreaTabla(const QString &base, const QString &nombre, const std::vector<Def
     std::string bytes = dbf::CabeceraCompleta(fisicos, 0);
     bytes.push_back(dbf::kFinArchivo);
     auto escribe = [&](const QString &destino, const QByteArray &datos) {
-        if (!EscribeArchivoSeguro(destino, datos, &error))
+        if (!(provisional ? EscribeArchivoProvisional(destino, datos, &error)
+                          : EscribeArchivoSeguro(destino, datos, &error)))
             throw ErrorTabla(QStringLiteral("No se puede crear la tabla %1: %2.").arg(Visible(ruta), error));
     };
     // The companions first: a table never claims a file that is not there.

@@ -39,9 +39,11 @@ enum class ArchivoIndice { Ninguno, Produccion };
 // table then keeps in step with its rows (an .mdx of another table of that
 // name is otherwise left alone). Every tag must fit in the file then: text
 // fields alone or joined, or one number field. Refused while a cursor has
-// the table open.
+// the table open. A table made afresh at every start need not wait for the
+// disk to hold its files (`provisional`, plat::EscribeArchivoProvisional).
 void CreaTabla(const QString &base, const QString &nombre, const std::vector<DefCampo> &campos,
-               const std::vector<DefIndice> &indices = {}, ArchivoIndice archivo = ArchivoIndice::Ninguno);
+               const std::vector<DefIndice> &indices = {}, ArchivoIndice archivo = ArchivoIndice::Ninguno,
+               bool provisional = false);
 // Writes the production index files of the open tables that lag behind
 // their rows, so that a copy of a table's files carries an index that may
 // be trusted.
