@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <span>
 #include <vector>
 
 NodoBusqueda *RaizBusqueda = nullptr;
@@ -45,6 +46,63 @@ int gFallaArbol = 0;
 bool TieneAsig(const SesionRec &s)
 {
     return s.Asig >= 0 && s.Asig < MaxAsig;
+}
+
+// The members with a subject entry of the ring walked from each session, in
+// the walk's order, and whether one of them takes its teacher from a pool:
+// within a run's mark the links and those fields stay as they are, so each
+// walk is made once. Outside a run the ring is walked every time.
+struct MiembrosAnillos
+{
+    std::uint64_t sello = 0;
+    const SesionRec *pila = nullptr;
+    std::int32_t ultima = -1;
+    std::vector<std::int32_t> desde; // per session: where its list starts in `lista`, -1 not walked
+    std::vector<std::int32_t> lista; // each list: its length, whether from a pool, then the members
+} gMiembrosAnillos;
+
+struct Miembros
+{
+    std::span<const std::int32_t> miembros;
+    bool dePool = false;
+};
+
+Miembros MiembrosDesde(int sesion)
+{
+    MiembrosAnillos &g = gMiembrosAnillos;
+    const std::uint64_t sello = SelloRun();
+    auto recorre = [&] {
+        const std::size_t cuenta = g.lista.size();
+        g.lista.push_back(0);
+        g.lista.push_back(0);
+        RecorreAnillo(sesion, [&](int i, SesionRec &m) {
+            if (!TieneAsig(m)) return true;
+            g.lista.push_back(i);
+            if (m.Prof == IdVarios && !RecursoReal(ListaProf, m.ProfReasig)) g.lista[cuenta + 1] = 1;
+            return true;
+        });
+        g.lista[cuenta] = std::int32_t(g.lista.size() - cuenta - 2);
+        return cuenta;
+    };
+    auto de = [&](std::size_t cuenta) {
+        return Miembros{{g.lista.data() + cuenta + 2, std::size_t(g.lista[cuenta])}, g.lista[cuenta + 1] != 0};
+    };
+    const int ultima = std::min(UltimaSesion, MaxSesiones - 1);
+    if (sello == 0 || sesion < 0 || sesion > ultima) {
+        g.sello = 0;
+        g.lista.clear();
+        return de(recorre());
+    }
+    if (g.sello != sello || g.pila != Pila || g.ultima != UltimaSesion) {
+        g.sello = sello;
+        g.pila = Pila;
+        g.ultima = UltimaSesion;
+        g.desde.assign(std::size_t(ultima) + 1, -1);
+        g.lista.clear();
+    }
+    std::int32_t &desde = g.desde[std::size_t(sesion)];
+    if (desde < 0) desde = std::int32_t(recorre());
+    return de(std::size_t(desde));
 }
 
 int MemoriaCandidatos()
@@ -335,47 +393,90 @@ void OrdenaCandidatos(int sesion, std::int32_t *lista)
             visita(d % NDias);
 }
 
-int PruebaHueco(int sesion, int inicio, int pond, int alt, int contig, int pref, std::int32_t *desplazadas)
+int PruebaHueco(int sesion, int inicio, int pond, int alt, int contig, int pref, std::int32_t *desplazadas,
+                bool basta)
 {
     if (inicio == -1) return 11;
     for (int i = 0; i < kMaxDesplazadas; ++i)
         desplazadas[i] = -1;
-    LimpiaProfesAula();
+    // The members with a subject entry in the order of the ring's walk, for
+    // the passes below (nothing changes the links meanwhile).
+    const Miembros anillo = MiembrosDesde(sesion);
+    const std::span<const std::int32_t> miembros = anillo.miembros;
+    // A member waiting for a pool teacher records an incident when its test
+    // gets that far: the ring is then tested whole, in order.
+    bool espera = false;
+    if (anillo.dePool)
+        for (std::int32_t i : miembros) {
+            const SesionRec &m = Pila[i];
+            espera = espera ||
+                     (m.Prof == IdVarios && m.ProfElegido == IdVacio && !RecursoReal(ListaProf, m.ProfReasig));
+        }
+    auto sinAulaElegida = [&] {
+        for (std::int32_t i : miembros)
+            Pila[i].AulaElegida = IdVacio;
+    };
+    auto fallo = [&] {
+        if (!Avanzada) sinAulaElegida();
+        return 11;
+    };
     VentanaGen().MuestraMemoria();
+
+    // A member whose codes refuse the slot makes the test fail whatever the
+    // rest finds (in a dense school, a teacher's hours away refuse most
+    // slots): the members' preferences are asked first, so that neither
+    // rooms nor displacements are sought for nothing. Only as far as the
+    // order changes nothing else: a several-room member's preferences read
+    // the room the test chooses for it; a member waiting for a pool teacher
+    // records an incident on the way; and advanced generation keeps the
+    // rooms a failed test chose.
+    // The answers no placement changes are remembered, for every member and
+    // for the ring as a whole.
+    const PreferenciasRun preferencias(pref);
+    if (!Avanzada && !espera) {
+        if (preferencias.FijaRechaza(sesion, miembros, inicio)) return fallo();
+        for (std::int32_t i : miembros) {
+            const SesionRec &m = Pila[i];
+            if (!preferencias.Fija(i) && (m.Aula != IdVarios || RecursoReal(ListaAula, m.AulaReasig)) &&
+                preferencias(m, i, inicio) == 0)
+                return fallo();
+        }
+    }
+
+    LimpiaProfesAula();
     // Every slot chooses its rooms afresh: a room chosen at a slot the
     // search passed over (it needed a displacement at depth 0, or the rings
     // it displaced found no place) would otherwise bind the next slots.
-    if (!Avanzada) SinAulaElegida(sesion);
+    if (!Avanzada) sinAulaElegida();
 
     if (ModoPoner == 1) {
         // A several-room member that teaches with a single-room member of
         // the ring at the same offset shares its room.
-        RecorreAnillo(sesion, [](int, SesionRec &m) {
-            if (!TieneAsig(m) || !RecursoReal(ListaAula, m.Aula)) return true;
+        for (std::int32_t i : miembros) {
+            const SesionRec &m = Pila[i];
+            if (!RecursoReal(ListaAula, m.Aula)) continue;
             const std::int32_t prof = RecursoReal(ListaProf, m.Prof)          ? m.Prof
                                       : RecursoReal(ListaProf, m.ProfElegido) ? m.ProfElegido
                                                                               : IdVacio;
             if (EleccionAula && prof != IdVacio) FijaProfAula(m.Aula, prof);
-            return true;
-        });
-        RecorreAnillo(sesion, [sesion](int, SesionRec &v) {
-            if (!TieneAsig(v) || v.Aula != IdVarios) return true;
-            RecorreAnillo(sesion, [&v](int, SesionRec &m) {
-                if (!TieneAsig(m) || !RecursoReal(ListaAula, m.Aula) || m.Desplaz != v.Desplaz) return true;
+        }
+        for (std::int32_t iv : miembros) {
+            SesionRec &v = Pila[iv];
+            if (v.Aula != IdVarios) continue;
+            for (std::int32_t i : miembros) {
+                const SesionRec &m = Pila[i];
+                if (!RecursoReal(ListaAula, m.Aula) || m.Desplaz != v.Desplaz) continue;
                 const bool mismoProf = RecursoReal(ListaProf, v.Prof) && v.Prof == m.Prof;
-                const bool mismoElegido =
-                    RecursoReal(ListaProf, v.ProfElegido) && v.ProfElegido == m.ProfElegido;
+                const bool mismoElegido = RecursoReal(ListaProf, v.ProfElegido) && v.ProfElegido == m.ProfElegido;
                 if (mismoProf || mismoElegido) v.AulaElegida = m.Aula;
-                return true;
-            });
-            return true;
-        });
+            }
+        }
         if (AlumnosPorProf) {
             for (std::int32_t p : gProfesAlumnos)
                 AlumnosPorProf[p] = 0;
             gProfesAlumnos.clear();
-            RecorreAnillo(sesion, [](int, SesionRec &m) {
-                if (!TieneAsig(m)) return true;
+            for (std::int32_t i : miembros) {
+                const SesionRec &m = Pila[i];
                 const std::int32_t p = RecursoReal(ListaProf, m.Prof)          ? m.Prof
                                        : RecursoReal(ListaProf, m.ProfElegido) ? m.ProfElegido
                                                                                : -1;
@@ -383,29 +484,35 @@ int PruebaHueco(int sesion, int inicio, int pond, int alt, int contig, int pref,
                     AlumnosPorProf[p] += m.NAlum;
                     gProfesAlumnos.push_back(p);
                 }
-                return true;
-            });
+            }
         }
     }
 
-    bool falla = false;
+    // Where only a ring that fits is taken (no depth left to displace
+    // others), the test ends at the first ring in the way: the rest cannot
+    // turn a displacement into a fit, and the rooms it chose are chosen
+    // afresh before the ring is placed anywhere.
+    basta = basta && !Avanzada && !espera;
     // The members share the list, and what is known about it.
     DesplazadasVistas vistas(desplazadas, true);
-    RecorreAnillo(sesion, [&](int, SesionRec &m) {
-        if (!TieneAsig(m)) return true;
-        if (ValoraAlternancia(m, inicio, alt) < alt) falla = true;
+    // At level 0 only an entry with the alternation code can fail the test.
+    const std::uint8_t *alternanT = AlternanciaTRun();
+    for (std::size_t k = 0; k < miembros.size(); ++k) {
+        SesionRec &m = Pila[miembros[k]];
+        bool falla = false;
+        if (!alternanT)
+            falla = ValoraAlternancia(m, inicio, alt) < alt;
+        else if (alt > 0 || alternanT[m.Asig])
+            falla = ValoraAlternancia(m, inicio, alt, alternanT, vistas.Fijas()) < alt;
         if (!falla) {
-            const int c = ConflictosHueco(m, inicio, desplazadas, pref, vistas);
+            const int c = ConflictosHueco(m, inicio, desplazadas, pref, vistas, basta);
             falla = c == 31 || c >= 10;
+            if (!falla && basta && c > 0) return c;
         }
-        falla = falla || CumplePonderacion(m, inicio, pond) == 0 ||
-                CumpleContiguidad(m, inicio, contig) == 0 || CumplePreferencias(m, inicio, pref) == 0 ||
+        falla = falla || CumplePonderacion(m, inicio, pond) == 0 || CumpleContiguidad(m, inicio, contig) == 0 ||
+                preferencias(m, miembros[k], inicio) == 0 ||
                 CumpleMinimoSesiones(-1, &m, inicio, NivelMinSesiones) == 0;
-        return !falla;
-    });
-    if (falla) {
-        if (!Avanzada) SinAulaElegida(sesion);
-        return 11;
+        if (falla) return fallo();
     }
     int n = 0;
     while (n < kMaxDesplazadas && desplazadas[n] != -1)
@@ -442,8 +549,10 @@ int Recurre(NodoBusqueda *nodos, int profundidad, int pond, int alt, int contig,
             if (celda == -1) continue;
             if (EstadoGen != kGenSigue) break;
             std::int32_t desplazadas[kMaxDesplazadas];
-            int u = PruebaHueco(nodo.Sesion, celda, pond, alt, contig, pref, desplazadas);
-            if (u >= 1 && u <= 10) {
+            int u = PruebaHueco(nodo.Sesion, celda, pond, alt, contig, pref, desplazadas, profundidad == 0);
+            // The tree is looked at only where the displacing candidate
+            // could be taken.
+            if (u >= 1 && u <= 10 && profundidad > 0 && !(Avanzada && NPropuestas >= kPropuestaTrabajo)) {
                 // A ring that is part of this search already is never displaced again.
                 EnArbolFlag = AlgunaEnArbol(RaizBusqueda, desplazadas);
                 if (EnArbolFlag) u = 11;

@@ -43,8 +43,11 @@ void FallaArbolPrueba(int n);
 int Recurre(NodoBusqueda *nodos, int profundidad, int pond, int alt, int contig, int pref);
 // The candidate test of a ring at a ring start: 11 impossible, else the
 // number of rings to displace (0: fits), their heads in `desplazadas` (20
-// entries).
-int PruebaHueco(int sesion, int inicio, int pond, int alt, int contig, int pref, std::int32_t *desplazadas);
+// entries). With `basta`, only whether the ring fits is asked: a number of
+// rings to displace may then stand for a test that would fail, and the list
+// holds only the first rings found.
+int PruebaHueco(int sesion, int inicio, int pond, int alt, int contig, int pref, std::int32_t *desplazadas,
+                bool basta = false);
 
 // The candidate ring starts of the ring of `sesion` in trial order, into
 // `lista` (kCeldasCuadro entries, -1 no candidate).

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -144,26 +146,29 @@ void AseguraCaches()
 
 } // namespace
 
-int CumplePreferencias(const SesionRec &m, int inicio, int nivel)
+namespace {
+
+int Preferencias(const SesionRec &m, int inicio, int nivel)
 {
     const int g = GrupSesion(m), t = ProfSesion(m), a = AulaSesion(m);
-    // A resource whose codes hold no conditional item has nothing unmet.
-    const char *cuadros[4];
-    bool condicional[3];
-    const char *asig = CuadrosMiembroRun(m.Asig, g, t, a, cuadros, condicional);
-    if (!asig || m.Asig >= MaxAsig) return 1;
+    // The four grids merged once per entry; a resource whose codes hold no
+    // conditional item has nothing unmet.
+    const PreferenciasMiembro *pm = PreferenciasMiembroRun(m.Asig, g, t, a);
+    if (!pm || m.Asig >= MaxAsig) return 1;
     const Sitio s = SitioDe(m, inicio);
     if (!s.valido) return 0;
-    const bool condG = condicional[0], condT = condicional[1], condA = condicional[2];
+    const bool condG = pm->condicional[0], condT = pm->condicional[1], condA = pm->condicional[2];
     char peor = '\0';
     bool obligatoria = false;
-    for (const char *c : cuadros)
-        if (c)
-            for (int i = s.p; i < s.fin; ++i) {
-                peor = std::max(peor, c[i]);
-                obligatoria = obligatoria || c[i] == 'o';
-            }
+    for (int i = s.p; i < s.fin; ++i) {
+        peor = std::max(peor, pm->peor[i]);
+        obligatoria = obligatoria || pm->obligatoria[i];
+    }
     const AsigRec &e = ListaAsig[m.Asig];
+    // Without codes of its own the entry has nothing unmet either.
+    auto evaluaPrefSesion = [&](char umbral) {
+        return e.PREF[0] == 0 ? 0 : EvaluaPrefSesion(m, e.PREF, s.p, umbral);
+    };
     // The conditional items of the group, teacher and room at one slot.
     auto incumple = [&](int celda, char umbral) {
         return (condG && EvaluaPref(OcupGrup(g), ListaGrup[g].PREF, celda, umbral) > 0) ||
@@ -172,18 +177,139 @@ int CumplePreferencias(const SesionRec &m, int inicio, int nivel)
     };
 
     if (!RespetaProhib || Avanzada) {
-        if (peor > 'x' || incumple(s.p, 'z') || EvaluaPrefSesion(m, e.PREF, s.p, 'z') > 0) return 0;
+        if (peor > 'x' || incumple(s.p, 'z') || evaluaPrefSesion('z') > 0) return 0;
         return 1;
     }
     if (nivel == 1) {
-        if (peor >= 'p' || incumple(s.p, 'p') || EvaluaPrefSesion(m, e.PREF, s.p, 'p') > 0) return 0;
+        if (peor >= 'p' || incumple(s.p, 'p') || evaluaPrefSesion('p') > 0) return 0;
     } else if (nivel == 0) {
         if (peor > 'p') return 0;
         for (int i = s.p; i < s.fin; ++i)
             if (incumple(i, 'x')) return 0;
-        if (EvaluaPrefSesion(m, e.PREF, s.p, 'x') > 0) return 0;
+        if (evaluaPrefSesion('x') > 0) return 0;
     }
     return obligatoria ? 2 : 1;
+}
+
+// The answers for the sessions of the stack whose answer no placement
+// changes: neither their entry's nor their resources' codes hold an item
+// read against the occupancy, and their teacher and room are their own (not
+// chosen from a pool or among several rooms). Within a run the search asks
+// it of every member at every candidate slot; each is worked out once per
+// level and ring start.
+struct PreferenciasFijas
+{
+    std::uint64_t sello = 0;
+    std::uint8_t respeta = 0;
+    std::int32_t avanzada = 0;
+    int usadas = 0;
+    std::vector<std::uint8_t> fija; // per session: 0 not known, 1 fixed, 2 not
+    // Per session, level (0, 1) and ring start: 0 not known, else the
+    // answer + 1. A session's row is emptied when it is found fixed.
+    std::unique_ptr<std::uint8_t[]> respuestas;
+    // The same for the rings walked from each session: 0 not known, 1 a
+    // fixed member refuses the start, 2 none does. A row is emptied when
+    // first asked for.
+    std::vector<std::uint8_t> anillo; // per session: the row is in use
+    std::unique_ptr<std::uint8_t[]> anillos;
+    std::size_t tam = 0;
+} gPreferenciasFijas;
+
+bool DeLaSesion(const SesionRec &m)
+{
+    const bool prof = detalle::Real(m.ProfReasig, ListaProf, MaxProf) || detalle::Real(m.Prof, ListaProf, MaxProf) ||
+                      m.Prof != IdVarios;
+    const bool aula = detalle::Real(m.AulaReasig, ListaAula, MaxAula) || detalle::Real(m.Aula, ListaAula, MaxAula) ||
+                      m.Aula != IdVarios;
+    return prof && aula;
+}
+
+} // namespace
+
+PreferenciasRun::PreferenciasRun(int nivel) : nivel_(nivel)
+{
+    const std::uint64_t sello = SelloRun();
+    const int usadas = CeldasUsadas();
+    if (sello == 0 || !Pila || nivel < 0 || nivel > 1 || usadas <= 0) return;
+    PreferenciasFijas &f = gPreferenciasFijas;
+    const std::size_t sesiones = std::size_t(std::min(UltimaSesion, MaxSesiones - 1)) + 1;
+    if (f.sello != sello || f.respeta != RespetaProhib || f.avanzada != Avanzada || f.usadas != usadas ||
+        f.fija.size() != sesiones) {
+        f.sello = sello;
+        f.respeta = RespetaProhib;
+        f.avanzada = Avanzada;
+        f.usadas = usadas;
+        f.fija.assign(sesiones, 0);
+        f.anillo.assign(sesiones, 0);
+        const std::size_t tam = sesiones * 2 * std::size_t(usadas);
+        if (f.tam != tam) {
+            f.respuestas.reset(new (std::nothrow) std::uint8_t[tam]);
+            f.anillos.reset(new (std::nothrow) std::uint8_t[tam]);
+            f.tam = f.respuestas && f.anillos ? tam : 0;
+        }
+    }
+    if (!f.tam) return;
+    fija_ = f.fija.data();
+    respuestas_ = f.respuestas.get();
+    anillo_ = f.anillo.data();
+    anillos_ = f.anillos.get();
+    sesiones_ = int(sesiones);
+    usadas_ = usadas;
+}
+
+int PreferenciasRun::operator()(const SesionRec &m, int indice, int inicio) const
+{
+    if (!fija_ || indice < 0 || indice >= sesiones_ || inicio < 0 || inicio >= usadas_ || &Pila[indice] != &m)
+        return Preferencias(m, inicio, nivel_);
+    if (fija_[indice] == 0) Determina(indice);
+    if (fija_[indice] != 1) return Preferencias(m, inicio, nivel_);
+    std::uint8_t &r = respuestas_[std::size_t(indice) * 2 * std::size_t(usadas_) + std::size_t(nivel_ * usadas_ + inicio)];
+    if (r == 0) r = std::uint8_t(Preferencias(m, inicio, nivel_) + 1);
+    return r - 1;
+}
+
+bool PreferenciasRun::FijaRechaza(int sesion, std::span<const std::int32_t> miembros, int inicio) const
+{
+    auto rechaza = [&] {
+        for (std::int32_t i : miembros)
+            if (Fija(i) && (*this)(Pila[i], i, inicio) == 0) return true;
+        return false;
+    };
+    if (!fija_ || sesion < 0 || sesion >= sesiones_ || inicio < 0 || inicio >= usadas_) return rechaza();
+    std::uint8_t *fila = anillos_ + std::size_t(sesion) * 2 * std::size_t(usadas_);
+    if (!anillo_[sesion]) {
+        anillo_[sesion] = 1;
+        std::fill_n(fila, 2 * usadas_, 0);
+    }
+    std::uint8_t &r = fila[nivel_ * usadas_ + inicio];
+    if (r == 0) r = rechaza() ? 1 : 2;
+    return r == 1;
+}
+
+bool PreferenciasRun::Fija(int indice) const
+{
+    if (!fija_ || indice < 0 || indice >= sesiones_) return false;
+    if (fija_[indice] == 0) Determina(indice);
+    return fija_[indice] == 1;
+}
+
+void PreferenciasRun::Determina(int indice) const
+{
+    const SesionRec &m = Pila[indice];
+    std::uint8_t &fija = fija_[indice];
+    fija = 2;
+    const PreferenciasMiembro *pm =
+        DeLaSesion(m) ? PreferenciasMiembroRun(m.Asig, GrupSesion(m), ProfSesion(m), AulaSesion(m)) : nullptr;
+    if (pm && !pm->condicional[0] && !pm->condicional[1] && !pm->condicional[2] && ListaAsig[m.Asig].PREF[0] == 0) {
+        fija = 1;
+        std::fill_n(respuestas_ + std::size_t(indice) * 2 * std::size_t(usadas_), 2 * usadas_, 0);
+    }
+}
+
+int CumplePreferencias(const SesionRec &m, int inicio, int nivel)
+{
+    const std::ptrdiff_t i = Pila ? &m - Pila : -1;
+    return PreferenciasRun(nivel)(m, i >= 0 && i <= UltimaSesion ? int(i) : -1, inicio);
 }
 
 int CumpleContiguidad(const SesionRec &m, int inicio, int nivel)

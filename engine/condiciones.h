@@ -10,11 +10,40 @@
 
 #include "core/modelo.h"
 
+#include <cstdint>
+#include <span>
+
 // 0 fails, 1 passes, 2 passes and covers an obligatory ("o") slot. Levels:
 // 1 refuses slots coded "p" or worse and unmet items at "p"; 0 refuses "x"
 // or worse. With prohibitions not respected, or in advanced generation, only
 // "z" and items at "z" refuse.
 int CumplePreferencias(const SesionRec &m, int inicioAnillo, int nivel);
+// CumplePreferencias at one level for members of the stack (m is
+// Pila[indice]), for a caller that asks it of many members while nothing
+// else changes the stack or the settings: the answers that no placement
+// changes are remembered for the run.
+class PreferenciasRun
+{
+public:
+    explicit PreferenciasRun(int nivel);
+    int operator()(const SesionRec &m, int indice, int inicioAnillo) const;
+    // Whether the answer of session `indice` is one that no placement
+    // changes (and is remembered).
+    bool Fija(int indice) const;
+    // Whether one of `miembros` (the members of the ring of `sesion`, in
+    // its walk) whose answer no placement changes refuses the ring start;
+    // remembered per ring.
+    bool FijaRechaza(int sesion, std::span<const std::int32_t> miembros, int inicioAnillo) const;
+
+private:
+    void Determina(int indice) const;
+    int nivel_;
+    std::uint8_t *fija_ = nullptr;
+    std::uint8_t *respuestas_ = nullptr;
+    std::uint8_t *anillo_ = nullptr;
+    std::uint8_t *anillos_ = nullptr;
+    int sesiones_ = 0, usadas_ = 0;
+};
 // 0 fails, 1 passes. Levels 0 off, 1 and 2 (how far the teacher's gaps may
 // grow), 100 no teacher gap at all. A half-hour member must join a session
 // of its group so that the hours stay whole.

@@ -508,8 +508,19 @@ int PreparaGeneracion(const QString &modo)
     return 1;
 }
 
+namespace {
+
+// The run's scope lasts while the dialog is open: a halted run goes on with
+// the run's tables and what the tests learnt of the grids, since the modal
+// dialog lets nothing but its own buttons act between the two.
+std::optional<AmbitoRun> gAmbitoDialogo;
+
+} // namespace
+
 void IniciaDialogoGen()
 {
+    gAmbitoDialogo.reset();
+    gAmbitoDialogo.emplace();
     EstadoGen = kGenSigue;
     MemoriaOcupada = 0;
     Repaso = 0;
@@ -529,6 +540,7 @@ void CierraDialogoGen()
     ClavesPendientes = 1;
     EscribeIncidencias();
     DevuelveArraysLibres();
+    gAmbitoDialogo.reset();
 }
 
 bool GeneracionEnCurso()

@@ -319,6 +319,7 @@ int EquivalentesFijas(const SesionFija *f, int a, int b)
 {
     const SesionFija &fa = f[a], &fb = f[b];
     if (fa.Sig == a && fb.Sig == b) return fa.Asig == fb.Asig && fa.Duracion == fb.Duracion;
+    if ((fa.Huella & ~fb.Huella) != 0) return 0;
     int x = a;
     do {
         const std::int32_t asig = f[x].Asig;
@@ -615,8 +616,15 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref)
     return ConflictosHueco(m, inicio, lista, pref, vistas);
 }
 
-int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref, DesplazadasVistas &desplazadas)
+int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref, DesplazadasVistas &desplazadas,
+                    bool basta)
 {
+    auto enUso = [lista] {
+        int n = 0;
+        while (n < kMaxDesplazadas && lista[n] != -1)
+            ++n;
+        return n;
+    };
     const int indice = IndiceDe(m);
     const int u = UnidadHora(), dia = CeldasDia(), usadas = CeldasUsadas();
     if (dia == 0 || inicio < 0 || inicio >= usadas || !lista) return kRechazoNoCabe;
@@ -672,6 +680,7 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref, Des
             if (edificio != 0 && edificio != std::uint8_t(e->EDIFICIO)) {
                 if (FijaOMovida(v)) return kRechazoFija;
                 desplazadas.Anade(v);
+                if (basta && lista[0] != -1) return enUso();
             }
         }
     }
@@ -700,6 +709,7 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref, Des
         if (hallada >= 0 && m.Tipo != 'B' && !(m.Tipo == 'G' && Pila[hallada].Tipo == 'G')) {
             if (FijaOMovida(hallada)) return kRechazoFija;
             desplazadas.Anade(v);
+            if (basta && lista[0] != -1) return enUso();
         }
     }
     const int capacidad = capas ? CapacidadAula(ListaAula[aula].CUAD, p, L) : 0;
@@ -711,11 +721,13 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref, Des
         if (grup && grup[i] != -1) {
             if (FijaOMovida(grup[i])) return kRechazoFija;
             desplazadas.Anade(grup[i]);
+            if (basta && lista[0] != -1) return enUso();
         }
         if (prof && prof[i] != -1) {
             const std::int32_t v = prof[i];
             if (FijaOMovida(v)) return kRechazoFija;
             desplazadas.Anade(v);
+            if (basta && lista[0] != -1) return enUso();
             // The teacher's own session leaves whichever grid listed its
             // ring first: one met in the group grid just above still frees
             // the teacher's time. Each session counts once.
@@ -744,6 +756,7 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref, Des
                 }
                 if (libre < 0) return kRechazoFija;
                 desplazadas.Anade(capas[(elegida >= 0 ? elegida : libre) * kCeldasCuadro + i]);
+                if (basta && lista[0] != -1) return enUso();
             }
         }
         if (eligeAula && i == p + L - 1 && !EligeAula(m, indice, p, L, pref)) return kRechazoSinAula;
@@ -767,10 +780,7 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref, Des
             if (horas + L - desplazado > 2 * std::int64_t(ListaProf[t].MAXHDIA)) return kRechazoMaximo;
         }
     }
-    int n = 0;
-    while (n < kMaxDesplazadas && lista[n] != -1)
-        ++n;
-    return n;
+    return enUso();
 }
 
 void VaciaIncidencias()

@@ -59,9 +59,12 @@ private:
 // its chosen room here; nothing else of the stack changes.
 int ConflictosHueco(SesionRec &m, int inicioAnillo, std::int32_t *desplazadas, int pref);
 // The same for one of the members whose tests share `vistas` (made on
-// `desplazadas`).
+// `desplazadas`). With `basta`, the test ends as soon as the list holds a
+// ring, with the number of its entries in use: whether the member fits
+// without displacing anything is all that is asked (the rooms it chooses
+// are then those chosen so far).
 int ConflictosHueco(SesionRec &m, int inicioAnillo, std::int32_t *desplazadas, int pref,
-                    DesplazadasVistas &vistas);
+                    DesplazadasVistas &vistas, bool basta = false);
 // Adds the head of s's ring to the list: 1 added; 0 when a member of the
 // ring is among the first 10 entries already or the list is full.
 int AnadeDesplazada(std::int32_t *desplazadas, int s);

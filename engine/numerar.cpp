@@ -151,6 +151,9 @@ float Peso(const DificultadRec &d)
 
 void FijaProfAula(int r, std::int32_t prof)
 {
+    // The members of a ring often share their room and teacher: a room that
+    // has the teacher already is listed already (or the list is given up).
+    if (EleccionAula[r].Prof == prof) return;
     EleccionAula[r].Prof = prof;
     ProfesAula &g = gProfesAula;
     // Tests that never clear (the editing's own room choice) grow no list.

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <optional>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -21,29 +24,38 @@ bool TieneAsig(const SesionRec &s)
     return s.Asig >= 0 && s.Asig < MaxAsig;
 }
 
-// The unplaced sessions with a subject entry, by stack position: counted
-// once under a run's mark (SelloRun) and then kept by the placing and
-// removing of members, the only steps of a run that move a start under one
-// mark. A Fenwick tree, so that the sessions after any position are counted
-// in a few steps.
+// The unplaced sessions with a subject entry, by stack position: found once
+// under a run's mark (SelloRun) and then kept by the placing and removing of
+// members, the only steps of a run that move a start under one mark. A bit
+// per position: a member placed or removed flips one, and the sessions
+// after a position (asked once per ring the loop reaches) are counted 64 at
+// a time.
 struct SinColocarRun
 {
     std::uint64_t sello = 0;
     const SesionRec *pila = nullptr;
     int ultima = -1;
-    std::vector<int> arbol; // 1-based: arbol[k] covers positions k - lowbit(k) .. k - 1
+    std::vector<std::uint64_t> bits;
 
-    void Suma(int i, int d)
+    void Pon(int i, bool sinColocar)
     {
-        for (int k = i + 1; k < int(arbol.size()); k += k & -k)
-            arbol[std::size_t(k)] += d;
+        std::uint64_t &w = bits[std::size_t(i) / 64];
+        const std::uint64_t b = std::uint64_t(1) << (i % 64);
+        w = sinColocar ? w | b : w & ~b;
     }
     // Unplaced sessions at positions 0 .. i.
     int Hasta(int i) const
     {
+        if (i < 0) return 0;
+        const std::size_t palabra = std::size_t(i) / 64;
         int n = 0;
-        for (int k = std::min(i + 1, int(arbol.size()) - 1); k > 0; k -= k & -k)
-            n += arbol[std::size_t(k)];
+        for (std::size_t k = 0; k < palabra && k < bits.size(); ++k)
+            n += CuentaBits(bits[k]);
+        if (palabra < bits.size()) {
+            const int resto = i % 64;
+            const std::uint64_t mascara = resto == 63 ? ~std::uint64_t(0) : (std::uint64_t(2) << resto) - 1;
+            n += CuentaBits(bits[palabra] & mascara);
+        }
         return n;
     }
     bool Vigente(std::uint64_t s) const { return s != 0 && s == sello && pila == Pila && ultima == UltimaSesion; }
@@ -107,7 +119,7 @@ void NotaInicio(const SesionRec &m, std::int32_t antes)
     if (gSinColocar.sello == 0 || (antes == -1) == (m.Inicio == -1) || !TieneAsig(m)) return;
     if (!gSinColocar.Vigente(SelloRun())) return;
     const std::ptrdiff_t i = &m - Pila;
-    if (i >= 0 && i <= gSinColocar.ultima) gSinColocar.Suma(int(i), m.Inicio == -1 ? 1 : -1);
+    if (i >= 0 && i <= gSinColocar.ultima) gSinColocar.Pon(int(i), m.Inicio == -1);
 }
 
 // The members of n's ring, as EstanConectadas(n, v) answers for each v:
@@ -204,67 +216,98 @@ template <class En> void LiberaCeldasSi(std::int32_t *o, En en)
         if (o[j] != -1 && en(o[j])) o[j] = -1;
 }
 
+// Which of four grid entries hold a member of a ring over positions
+// desde .. desde + tramo: all bits of an entry's lane set. The comparison
+// of unsigned differences, made on signed lanes by flipping the sign bit.
+#if defined(__SSE2__)
+struct EnTramo
+{
+    __m128i base, sesgo, cota;
+    EnTramo(int desde, unsigned tramo)
+        : base(_mm_set1_epi32(desde)), sesgo(_mm_set1_epi32(std::int32_t(0x80000000u))),
+          cota(_mm_set1_epi32(std::int32_t(tramo ^ 0x80000000u)))
+    {
+    }
+    __m128i operator()(__m128i v) const
+    {
+        return _mm_andnot_si128(_mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(v, base), sesgo), cota),
+                                _mm_set1_epi32(-1));
+    }
+};
+#endif
+
 void LiberaCeldas(std::int32_t *o, const Anillo &anillo)
 {
     if (anillo.EsTramo()) {
-        // Written for every slot, so that the loop needs no branch.
+        // Written for every slot, so that the loop needs no branch: an
+        // entry of the ring becomes -1 (every bit set), any other stays.
         const int desde = anillo.Desde();
         const unsigned tramo = anillo.Tramo();
         const int usadas = CeldasUsadas();
-        for (int j = 0; j < usadas; ++j)
+        int j = 0;
+#if defined(__SSE2__)
+        const EnTramo en(desde, tramo);
+        for (; j + 4 <= usadas; j += 4) {
+            __m128i *p = reinterpret_cast<__m128i *>(o + j);
+            const __m128i v = _mm_loadu_si128(p);
+            _mm_storeu_si128(p, _mm_or_si128(v, en(v)));
+        }
+#endif
+        for (; j < usadas; ++j)
             o[j] = o[j] != -1 && unsigned(o[j] - desde) <= tramo ? -1 : o[j];
         return;
     }
     LiberaCeldasSi(o, [&](std::int32_t v) { return anillo.Contiene(v); });
 }
 
-// A removal from a room's layers: a layer that empties takes the one above,
-// and is looked at again.
-template <class En> void LiberaCapasSi(std::int32_t *ocupAula, En en, const std::uint32_t *tocada)
+// The removal from slot j of a room's layers: a layer that empties takes the
+// one above, and is looked at again.
+template <class En> void LiberaCapasEn(std::int32_t *ocupAula, En en, int j)
 {
-    const int usadas = CeldasUsadas();
-    for (int j = 0; j < usadas; ++j) {
-        if (tocada && !tocada[j]) continue;
-        for (int k = 0; k < kCapasAula; ++k) {
-            std::int32_t *v = ocupAula + k * kCeldasCuadro + j;
-            while (*v != -1 && en(*v)) {
-                for (int t = k; t < kCapasAula - 1; ++t)
-                    ocupAula[t * kCeldasCuadro + j] = ocupAula[(t + 1) * kCeldasCuadro + j];
-                ocupAula[(kCapasAula - 1) * kCeldasCuadro + j] = -1;
-                if (k == 0 && ocupAula[j] < -1) gCapaCeroDanada = true;
-            }
+    for (int k = 0; k < kCapasAula; ++k) {
+        std::int32_t *v = ocupAula + k * kCeldasCuadro + j;
+        while (*v != -1 && en(*v)) {
+            for (int t = k; t < kCapasAula - 1; ++t)
+                ocupAula[t * kCeldasCuadro + j] = ocupAula[(t + 1) * kCeldasCuadro + j];
+            ocupAula[(kCapasAula - 1) * kCeldasCuadro + j] = -1;
+            if (k == 0 && ocupAula[j] < -1) gCapaCeroDanada = true;
         }
     }
 }
 
 void LiberaCapas(std::int32_t *ocupAula, const Anillo &anillo)
 {
+    const int usadas = CeldasUsadas();
     // With the members at positions from 0 up, an empty cell (-1) never
     // falls in their interval: the slots where any layer holds a member are
-    // found layer by layer without a branch, and only those are worked on.
+    // found four at a time without a branch, and only those are worked on.
     if (anillo.EsTramo() && anillo.Desde() >= 0) {
         const int desde = anillo.Desde();
         const unsigned tramo = anillo.Tramo();
-        const int usadas = CeldasUsadas();
-        std::uint32_t tocada[kCeldasCuadro];
-        std::uint32_t *__restrict t = tocada;
-        for (int j = 0; j < usadas; ++j)
-            t[j] = 0;
-        for (int k = 0; k < kCapasAula; ++k) {
-            const std::int32_t *__restrict capa = ocupAula + k * kCeldasCuadro;
-            for (int j = 0; j < usadas; ++j)
-                t[j] |= std::uint32_t(capa[j]) - std::uint32_t(desde) <= tramo;
+        auto en = [&](std::int32_t v) { return unsigned(v - desde) <= tramo; };
+        std::uint64_t tocadas[(kCeldasCuadro + 63) / 64] = {};
+        int j = 0;
+#if defined(__SSE2__)
+        const EnTramo enTramo(desde, tramo);
+        for (; j + 4 <= usadas; j += 4) {
+            __m128i x = _mm_setzero_si128();
+            for (int k = 0; k < kCapasAula; ++k)
+                x = _mm_or_si128(x, enTramo(_mm_loadu_si128(
+                                        reinterpret_cast<const __m128i *>(ocupAula + k * kCeldasCuadro + j))));
+            tocadas[j / 64] |= std::uint64_t(_mm_movemask_ps(_mm_castsi128_ps(x))) << (j % 64);
         }
-        unsigned alguna = 0;
-        for (int j = 0; j < usadas; ++j)
-            alguna |= tocada[j];
-        if (!alguna) return;
-        LiberaCapasSi(
-            ocupAula, [&](std::int32_t v) { return unsigned(v - desde) <= tramo; }, tocada);
+#endif
+        for (; j < usadas; ++j)
+            for (int k = 0; k < kCapasAula; ++k)
+                if (en(ocupAula[k * kCeldasCuadro + j])) tocadas[j / 64] |= std::uint64_t(1) << (j % 64);
+        for (int w = 0; w < int(std::size(tocadas)); ++w)
+            for (std::uint64_t b = tocadas[w]; b != 0; b &= b - 1)
+                LiberaCapasEn(ocupAula, en, w * 64 + __builtin_ctzll(b));
         return;
     }
-    LiberaCapasSi(
-        ocupAula, [&](std::int32_t v) { return anillo.Contiene(v); }, nullptr);
+    for (int j = 0; j < usadas; ++j)
+        LiberaCapasEn(
+            ocupAula, [&](std::int32_t v) { return anillo.Contiene(v); }, j);
 }
 
 int TomaCapa(std::int32_t *ocupAula, int celda, int n, int capas, std::optional<Anillo> &anillo)
@@ -324,6 +367,10 @@ int InicioAnillo(const SesionRec &s)
     return s.Inicio < 0 ? -1 : s.Inicio - (s.Desplaz + s.Parte) * UnidadHora();
 }
 
+namespace {
+int PonMiembroDe(SesionRec &m, int indice, int inicio, bool estricto, std::optional<Anillo> &anillo);
+} // namespace
+
 int PonSesion(int s, int inicio)
 {
     int hecho = 0;
@@ -331,12 +378,16 @@ int PonSesion(int s, int inicio)
     // before or past the grids.
     if (SesionEnUso(s) && inicio >= 0 && inicio < CeldasUsadas()) {
         hecho = 1;
+        // The members meet one another in the grids they share: the ring
+        // they are asked about is walked once, when it is closed.
+        std::optional<Anillo> anillo;
         RecorreAnillo(PrimeraDeAnillo(s), [&](int i, SesionRec &m) {
             if (!TieneAsig(m)) return true;
             // Every member must fit, not only the first: a later member left
             // out of a grid would stand in the stack over another session, a
             // double booking that a reload would settle differently.
-            if (!PonMiembro(m, i, inicio, true)) hecho = 0;
+            if (anillo && !anillo->Cerrado()) anillo.reset();
+            if (!PonMiembroDe(m, i, inicio, true, anillo)) hecho = 0;
             return hecho == 1;
         });
     }
@@ -345,6 +396,16 @@ int PonSesion(int s, int inicio)
 }
 
 int PonMiembro(SesionRec &m, int indice, int inicio, bool estricto)
+{
+    std::optional<Anillo> anillo;
+    return PonMiembroDe(m, indice, inicio, estricto, anillo);
+}
+
+namespace {
+
+// PonMiembro with the ring, once walked, at hand: a closed ring's walk from
+// any member knows the same members.
+int PonMiembroDe(SesionRec &m, int indice, int inicio, bool estricto, std::optional<Anillo> &anillo)
 {
     const int dia = CeldasDia();
     if (indice < 0 || indice > UltimaSesion || dia == 0 || inicio < 0 || inicio >= CeldasUsadas()) return 0;
@@ -361,7 +422,6 @@ int PonMiembro(SesionRec &m, int indice, int inicio, bool estricto)
     CambiaRejillas(m);
 
     const int diaAnillo = inicio / dia;
-    std::optional<Anillo> anillo;
     for (int i = inicio; i < inicio + m.Duracion; ++i) {
         const int c = i + desplaz;
         // Cells past the ring's day are not written (nor any outside the week).
@@ -377,6 +437,8 @@ int PonMiembro(SesionRec &m, int indice, int inicio, bool estricto)
     }
     return 1;
 }
+
+} // namespace
 
 int OcupaSesion(int n)
 {
@@ -629,13 +691,9 @@ int SinColocarTras(int i)
     SinColocarRun &c = gSinColocar;
     if (!c.Vigente(sello)) {
         c.sello = 0;
-        c.arbol.assign(std::size_t(std::max(ultima, -1) + 2), 0);
-        // Each node takes its positions' own count, then passes its sum on.
+        c.bits.assign(std::size_t(std::max(ultima, -1) + 64) / 64, 0);
         for (int k = 0; k <= ultima; ++k)
-            c.arbol[std::size_t(k) + 1] = TieneAsig(Pila[k]) && Pila[k].Inicio == -1 ? 1 : 0;
-        for (int k = 1; k < int(c.arbol.size()); ++k)
-            if (const int padre = k + (k & -k); padre < int(c.arbol.size()))
-                c.arbol[std::size_t(padre)] += c.arbol[std::size_t(k)];
+            if (TieneAsig(Pila[k]) && Pila[k].Inicio == -1) c.Pon(k, true);
         c.sello = sello;
         c.pila = Pila;
         c.ultima = UltimaSesion;

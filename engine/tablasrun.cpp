@@ -11,6 +11,12 @@
 #include <new>
 #include <vector>
 
+namespace detalle_run {
+int Ambitos = 0;
+std::uint32_t EpocaVista = 0;
+std::uint64_t Sello = 1;
+} // namespace detalle_run
+
 namespace {
 
 // A table is current while its stamp equals the run's; a new run (or a
@@ -19,7 +25,13 @@ std::uint32_t Vigente = 1;
 // The model's reset counter the tables were made under: a reset of the
 // model (a data set read, created or emptied, a solution cleared) moves the
 // stamp on at the next use.
-std::uint32_t EpocaVista = 0;
+std::uint32_t &EpocaVista = detalle_run::EpocaVista;
+std::uint32_t gSerieAmbitos = 0;
+
+void ActualizaSello()
+{
+    detalle_run::Sello = std::uint64_t(gSerieAmbitos) << 32 | Vigente;
+}
 
 void AlDia()
 {
@@ -100,6 +112,7 @@ void InvalidaTablasRun()
 {
     // Zero never stamps a table, so a wrap starts every table afresh.
     if (++Vigente == 0) Vigente = 1;
+    ActualizaSello();
 }
 
 namespace {
@@ -170,6 +183,57 @@ const char *CuadrosMiembroRun(int e, int g, int t, int a, const char *cuadros[4]
     cuadros[2] = t < 0 || !ListaProf ? nullptr : RecursoDe(CuadrosProf, ListaProf, MaxProf, t, condicional[1]);
     cuadros[3] = a < 0 || !ListaAula ? nullptr : RecursoDe(CuadrosAula, ListaAula, MaxAula, a, condicional[2]);
     return cuadros[0];
+}
+
+namespace {
+
+struct Preferencias
+{
+    // Written whole when an entry's stamp is set and never read before:
+    // left as allocated, so that only the entries asked for are touched.
+    std::unique_ptr<PreferenciasMiembro[]> datos;
+    struct Clave
+    {
+        std::uint32_t sello = 0;
+        std::int32_t g = -1, t = -1, a = -1;
+    };
+    std::vector<Clave> claves;
+} gPreferencias;
+
+} // namespace
+
+const PreferenciasMiembro *PreferenciasMiembroRun(int e, int g, int t, int a)
+{
+    AlDia();
+    if (!RegAsig(e)) return nullptr;
+    Preferencias &ps = gPreferencias;
+    const std::size_t n = std::size_t(MaxAsig) + 5;
+    if (ps.claves.size() != n) {
+        ps.datos.reset(new (std::nothrow) PreferenciasMiembro[n]);
+        if (!ps.datos) {
+            ps.claves.clear();
+            return nullptr;
+        }
+        ps.claves.assign(n, {});
+    }
+    Preferencias::Clave &k = ps.claves[std::size_t(e)];
+    PreferenciasMiembro &p = ps.datos[std::size_t(e)];
+    if (k.sello == Vigente && k.g == g && k.t == t && k.a == a) return &p;
+    const char *cuadros[4];
+    if (!CuadrosMiembroRun(e, g, t, a, cuadros, p.condicional)) return nullptr;
+    for (int i = 0; i < kCeldasCuadro; ++i) {
+        char peor = '\0';
+        bool obligatoria = false;
+        for (const char *c : cuadros)
+            if (c) {
+                peor = std::max(peor, c[i]);
+                obligatoria = obligatoria || c[i] == 'o';
+            }
+        p.peor[i] = peor;
+        p.obligatoria[i] = obligatoria;
+    }
+    k = {Vigente, g, t, a};
+    return &p;
 }
 
 // The entry whose candidates' grid stands for its whole connection: the
@@ -267,8 +331,7 @@ std::span<const std::int16_t> AulasPatronAsig(int e)
 
 namespace {
 
-int gAmbitos = 0;
-std::uint32_t gSerieAmbitos = 0;
+int &gAmbitos = detalle_run::Ambitos;
 
 struct Fijas
 {
@@ -289,6 +352,7 @@ void MideAnillo(int s, SesionFija &f)
 {
     int cabeza = s, menor = 1000, desde = s, hasta = s, miembros = 0;
     bool cerrado = false;
+    std::uint64_t huella = 0;
     int i = s;
     for (int pasos = 0; pasos <= UltimaSesion; ++pasos) {
         const SesionRec *m = SesionEnUso(i);
@@ -297,6 +361,7 @@ void MideAnillo(int s, SesionFija &f)
             menor = m->Desplaz + m->Parte;
             cabeza = i;
         }
+        huella |= BitHuella(m->Asig, m->Duracion);
         ++miembros;
         desde = std::min(desde, i);
         hasta = std::max(hasta, i);
@@ -311,6 +376,7 @@ void MideAnillo(int s, SesionFija &f)
     f.Hasta = hasta;
     f.Miembros = miembros;
     f.Cerrado = cerrado;
+    f.Huella = huella;
 }
 
 namespace {
@@ -349,6 +415,7 @@ AmbitoRun::AmbitoRun()
     if (gAmbitos++ == 0) {
         gFijas.sello = 0;
         ++gSerieAmbitos;
+        ActualizaSello();
     }
 }
 
@@ -407,9 +474,9 @@ int AnilloConAsignaturaPila(int v, std::int32_t nomAsg, int grup)
     return hallada;
 }
 
-std::uint64_t SelloRun()
+std::uint64_t SelloRunAlDia()
 {
     if (gAmbitos == 0) return 0;
     AlDia();
-    return std::uint64_t(gSerieAmbitos) << 32 | Vigente;
+    return detalle_run::Sello;
 }

@@ -36,6 +36,19 @@ const char *CuadroRecursoRun(const ProfRec *tabla, int i, bool &condicional);
 // of the three resources' codes hold a conditional item.
 const char *CuadrosMiembroRun(int e, int g, int t, int a, const char *cuadros[4], bool condicional[3]);
 
+// What the preference test reads of those four grids at every candidate
+// slot, made once per entry while it has the same group, teacher and room:
+// per slot the highest code of the four (as a char, from '\0' up) and
+// whether one of them is "o", and whether each resource's codes hold a
+// conditional item. None when CuadrosMiembroRun gives no entry grid.
+struct PreferenciasMiembro
+{
+    char peor[kCeldasCuadro];
+    bool obligatoria[kCeldasCuadro];
+    bool condicional[3];
+};
+const PreferenciasMiembro *PreferenciasMiembroRun(int e, int g, int t, int a);
+
 // The grid that orders the candidate slots of a ring of subject entry e:
 // "." over the week merged with everything that constrains the entry
 // (ComponeCuad in restriction mode, then in placement mode). None for an
@@ -76,10 +89,21 @@ struct SesionFija
     std::uint8_t Tipo;
     // The walk came back to this session: every member's walk is this ring.
     bool Cerrado;
+    // A bit for each (subject entry, length) of the ring's members, by a
+    // hash: a ring whose bits are not all among another's has a member
+    // without its like there (the test of alike rings).
+    std::uint64_t Huella;
 };
 
+// The bit of a member's subject entry and length in SesionFija::Huella.
+inline std::uint64_t BitHuella(std::int32_t asig, std::int8_t duracion)
+{
+    const std::uint32_t x = std::uint32_t(asig) * 2654435761u ^ std::uint32_t(std::uint8_t(duracion)) * 40503u;
+    return std::uint64_t(1) << (x >> 26);
+}
+
 // The walk of the ring from s as RecorreAnillo walks it, into the walk's
-// fields of f (Cabeza, Desde, Hasta, Miembros, Cerrado).
+// fields of f (Cabeza, Desde, Hasta, Miembros, Cerrado, Huella).
 void MideAnillo(int s, SesionFija &f);
 
 class AmbitoRun
@@ -103,8 +127,20 @@ const std::uint8_t *AlternanciaTRun();
 
 // A mark that stays the same while the stack changes only by the run's own
 // placing and removing: it moves on with InvalidaTablasRun, a reset of the
-// model and every new run's scope. 0 outside a run's scope.
-std::uint64_t SelloRun();
+// model and every new run's scope. 0 outside a run's scope. Inline: placing
+// and removing a member and the preference test ask it every time.
+namespace detalle_run {
+extern int Ambitos;              // scopes open
+extern std::uint32_t EpocaVista; // the model's EpocaSolucion the tables follow
+extern std::uint64_t Sello;      // the mark while that is the model's
+} // namespace detalle_run
+std::uint64_t SelloRunAlDia();
+inline std::uint64_t SelloRun()
+{
+    if (detalle_run::Ambitos == 0) return 0;
+    if (detalle_run::EpocaVista == EpocaSolucion) return detalle_run::Sello;
+    return SelloRunAlDia();
+}
 
 // The first member, in the walk of v's ring, of subject name `nomAsg` whose
 // group (GrupSesion) is `grup`; -1 none. With the run's table when given.
