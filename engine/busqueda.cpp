@@ -110,14 +110,6 @@ int MemoriaCandidatos()
     return kMemoriaCandidatosHora * NDias * NHoras;
 }
 
-void SinAulaElegida(int sesion)
-{
-    RecorreAnillo(sesion, [](int, SesionRec &m) {
-        if (TieneAsig(m)) m.AulaElegida = IdVacio;
-        return true;
-    });
-}
-
 // Teachers whose AlumnosPorProf the last candidate test wrote, so that the
 // next one clears only those.
 std::vector<std::int32_t> gProfesAlumnos;

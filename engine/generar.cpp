@@ -510,17 +510,17 @@ int PreparaGeneracion(const QString &modo)
 
 namespace {
 
-// The run's scope lasts while the dialog is open: a halted run goes on with
-// the run's tables and what the tests learnt of the grids, since the modal
-// dialog lets nothing but its own buttons act between the two.
-std::optional<AmbitoRun> gAmbitoDialogo;
+// Whether Generar ran in this dialog already: a halted run then goes on in
+// the run's scope as it was, with the run's tables and what the tests learnt
+// of the grids, since the modal dialog lets nothing but its own buttons act
+// between the two.
+bool gGeneroEnDialogo = false;
 
 } // namespace
 
 void IniciaDialogoGen()
 {
-    gAmbitoDialogo.reset();
-    gAmbitoDialogo.emplace();
+    gGeneroEnDialogo = false;
     EstadoGen = kGenSigue;
     MemoriaOcupada = 0;
     Repaso = 0;
@@ -540,7 +540,7 @@ void CierraDialogoGen()
     ClavesPendientes = 1;
     EscribeIncidencias();
     DevuelveArraysLibres();
-    gAmbitoDialogo.reset();
+    gGeneroEnDialogo = false;
 }
 
 bool GeneracionEnCurso()
@@ -558,7 +558,8 @@ void BGenerarClick()
     if (gEnCurso) return;
     ReentradaGuarda guarda;
     // Within the run the stack changes only by its own steps.
-    AmbitoRun ambito;
+    AmbitoRun ambito(gGeneroEnDialogo);
+    gGeneroEnDialogo = true;
     VentanaGeneracion &v = VentanaGen();
     InicioParada = 0;
     PararPulsado = 0;

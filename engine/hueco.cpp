@@ -18,11 +18,6 @@ namespace {
 
 constexpr std::int32_t kSinCandidato = 30000;
 
-bool TieneAsig(const SesionRec &s)
-{
-    return s.Asig >= 0 && s.Asig < MaxAsig;
-}
-
 // The stack index of a record of Pila; -1 for a record outside the stack in use.
 int IndiceDe(const SesionRec &m)
 {

@@ -117,7 +117,8 @@ void NotaInicio(const SesionRec &m, std::int32_t antes)
     if (gRegistro.activo && antes != m.Inicio && Pila)
         Registro::Anota(gRegistro.cambios.Sesiones, gRegistro.sesiones, int(&m - Pila), UltimaSesion + 1);
     if (gSinColocar.sello == 0 || (antes == -1) == (m.Inicio == -1) || !TieneAsig(m)) return;
-    if (!gSinColocar.Vigente(SelloRun())) return;
+    // Kept also between the scopes of a run that goes on.
+    if (!gSinColocar.Vigente(gSinColocar.sello)) return;
     const std::ptrdiff_t i = &m - Pila;
     if (i >= 0 && i <= gSinColocar.ultima) gSinColocar.Pon(int(i), m.Inicio == -1);
 }
@@ -705,6 +706,11 @@ void RegistraCambios(bool activo)
 {
     gRegistro.Vacia();
     gRegistro.activo = activo;
+}
+
+bool RegistrandoCambios()
+{
+    return gRegistro.activo;
 }
 
 const RegistroCambios &CambiosRegistrados()

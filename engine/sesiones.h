@@ -196,6 +196,7 @@ struct RegistroCambios
 };
 // Starts (true) or stops keeping the record; either empties it.
 void RegistraCambios(bool activo);
+bool RegistrandoCambios();
 const RegistroCambios &CambiosRegistrados();
 void VaciaCambios();
 

@@ -410,9 +410,15 @@ const SesionFija *ConstruyeFijas()
 
 } // namespace
 
-AmbitoRun::AmbitoRun()
+namespace {
+// Whether the last scope closed has a mark its tables are still good for.
+bool gCerradoVigente = false;
+} // namespace
+
+AmbitoRun::AmbitoRun(bool continua)
 {
     if (gAmbitos++ == 0) {
+        if (continua && gCerradoVigente) return;
         gFijas.sello = 0;
         ++gSerieAmbitos;
         ActualizaSello();
@@ -421,10 +427,13 @@ AmbitoRun::AmbitoRun()
 
 AmbitoRun::~AmbitoRun()
 {
-    if (--gAmbitos == 0) {
-        gFijas.sello = 0;
+    if (gAmbitos == 1) {
+        // The mark as the model stands, for a scope that goes on from here.
+        SelloRunAlDia();
+        gCerradoVigente = true;
         RegistraCambios(false);
     }
+    --gAmbitos;
 }
 
 const SesionFija *SesionesFijasRun()

@@ -109,7 +109,10 @@ void MideAnillo(int s, SesionFija &f);
 class AmbitoRun
 {
 public:
-    AmbitoRun();
+    // `continua`: a halted run going on, with nothing run since the last
+    // scope closed but the window's own buttons: the mark and the tables of
+    // that scope are taken up again (they are still the stack's).
+    explicit AmbitoRun(bool continua = false);
     ~AmbitoRun();
     AmbitoRun(const AmbitoRun &) = delete;
     AmbitoRun &operator=(const AmbitoRun &) = delete;

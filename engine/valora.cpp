@@ -130,7 +130,8 @@ public:
             Olvida();
             return false;
         }
-        if (!vigente_ || !(clave_ == ClaveActual()))
+        // What changed while no record was kept is not known.
+        if (!vigente_ || !RegistrandoCambios() || !(clave_ == ClaveActual()))
             Construye();
         else
             Actualiza();

@@ -125,6 +125,32 @@ TEST_F(AmbitoRunEscuela, AnswersWithinARunAreThoseOfTheGridsAsTheyStand)
     EXPECT_GT(movidas, 10);
 }
 
+TEST_F(AmbitoRunEscuela, AHaltedRunGoesOnWithItsMarkAndANewOneStartsAfresh)
+{
+    std::uint64_t sello = 0;
+    {
+        AmbitoRun ambito;
+        sello = SelloRun();
+        EXPECT_NE(sello, 0u);
+    }
+    EXPECT_EQ(SelloRun(), 0u);
+    EXPECT_EQ(SesionesFijasRun(), nullptr);
+    {
+        AmbitoRun sigue(true);
+        EXPECT_EQ(SelloRun(), sello);
+        EXPECT_NE(SesionesFijasRun(), nullptr);
+    }
+    {
+        AmbitoRun otro;
+        EXPECT_NE(SelloRun(), sello);
+        sello = SelloRun();
+    }
+    // A model emptied meanwhile is seen, going on or not.
+    BorraSolucion(1);
+    AmbitoRun sigue(true);
+    EXPECT_NE(SelloRun(), sello);
+}
+
 TEST_F(AmbitoRunEscuela, AStackRewrittenWithinARunIsReadAgainOnceTheRunSaysSo)
 {
     std::optional<AmbitoRun> ambito(std::in_place);

@@ -9,20 +9,25 @@ using namespace plat;
 
 TEST(Escritura, ReplacesOnlyWhenComplete)
 {
-    QTemporaryDir d;
-    const QString r = d.filePath("a.DAT");
-    ASSERT_TRUE(EscribeArchivoSeguro(r, "viejo"));
-    ASSERT_TRUE(EscribeArchivoSeguro(r, "nuevo"));
-    QByteArray c;
-    ASSERT_TRUE(LeeArchivo(r, c));
-    EXPECT_EQ(c, "nuevo");
-    // A target that cannot be replaced (a folder stands there) fails, says why
-    // and leaves no temporary file behind.
-    QDir(d.path()).mkdir("carpeta");
-    QString error;
-    EXPECT_FALSE(EscribeArchivoSeguro(d.filePath("carpeta"), "x", &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(QDir(d.path()).entryList(QDir::Files), QStringList({"a.DAT"}));
+    // With or without waiting for the disk.
+    for (auto escribe : {&EscribeArchivoSeguro, &EscribeArchivoProvisional}) {
+        QTemporaryDir d;
+        const QString r = d.filePath("a.DAT");
+        ASSERT_TRUE(escribe(r, "viejo", nullptr));
+        ASSERT_TRUE(escribe(r, "nuevo", nullptr));
+        QByteArray c;
+        ASSERT_TRUE(LeeArchivo(r, c));
+        EXPECT_EQ(c, "nuevo");
+        // A target that cannot be replaced (a folder stands there) fails, says
+        // why and leaves no temporary file behind.
+        QDir(d.path()).mkdir("carpeta");
+        QString error;
+        EXPECT_FALSE(escribe(d.filePath("carpeta"), "x", &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(QDir(d.path()).entryList(QDir::Files), QStringList({"a.DAT"}));
+        // Nor a folder that is not there.
+        EXPECT_FALSE(escribe(d.filePath("no/hay/a.DAT"), "x", &error));
+    }
 }
 
 TEST(Escritura, CopyReportsFailure)

@@ -35,6 +35,14 @@ TEST(Rutas, FilesAreFoundWithoutRegardToLetterCase)
     // Nothing matches: the name asked for, so that a new file gets it.
     EXPECT_EQ(BuscaArchivo(prog.Ruta("plantillas/otra/x.dbf")), prog.Ruta("plantillas/otra/x.dbf"));
     EXPECT_FALSE(ExisteArchivo(prog.Ruta("Plantillas/General")));  // a folder is no file
+    // Several spellings: the first of the folder in name order, whichever
+    // was written first.
+    for (const char *n : {"NOMASGPL.dbf", "nomasgpl.DBF"})
+        ASSERT_TRUE(EscribeArchivoSeguro(prog.Ruta(QStringLiteral("Plantillas/General/") + n), "x"));
+    const QStringList orden = QDir(prog.Ruta("Plantillas/General")).entryList(QDir::Files);
+    ASSERT_EQ(orden.size(), 3);
+    EXPECT_EQ(BuscaArchivo(prog.Ruta("plantillas/general/NomAsgPl.Dbf")),
+              prog.Ruta(QStringLiteral("Plantillas/General/") + orden[0]));
 }
 
 TEST(Rutas, FoldersAreCreatedBesideTheSpellingThatExists)
