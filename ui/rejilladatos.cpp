@@ -59,6 +59,12 @@ protected:
     void initStyleOptionForIndex(QStyleOptionHeader *o, int seccion) const override
     {
         QHeaderView::initStyleOptionForIndex(o, seccion);
+        // The frozen columns' titles go on in the grid's beside them: their
+        // last one keeps the divider a row's last title goes without.
+        if (parentWidget() != rejilla_) {
+            if (o->position == QStyleOptionHeader::End) o->position = QStyleOptionHeader::Middle;
+            if (o->position == QStyleOptionHeader::OnlyOneSection) o->position = QStyleOptionHeader::Beginning;
+        }
         const QColor c = rejilla_ ? rejilla_->ColorTitulo(seccion) : QColor();
         if (c.isValid()) o->palette.setColor(QPalette::ButtonText, c);
     }
@@ -598,15 +604,28 @@ void RejillaDatos::scrollContentsBy(int dx, int dy)
 QModelIndex RejillaDatos::moveCursor(CursorAction accion, Qt::KeyboardModifiers mods)
 {
     QModelIndex i = QTableView::moveCursor(accion, mods);
+    // Frozen columns take no cursor: Home stops at the first that does.
     if (i.isValid() && i.column() < fijas_)
-        i = model()->index(i.row(), std::max(PrimeraColumnaLibre(), currentIndex().column()));
-    // A column sliding under the frozen ones is brought out.
-    if (vistaFija_ && i.isValid() && accion == MoveLeft) {
-        const int izquierda = visualRect(i).left(), tapado = vistaFija_->width();
-        if (izquierda < tapado)
-            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + izquierda - tapado);
-    }
+        i = model()->index(i.row(), accion == MoveHome ? PrimeraColumnaLibre()
+                                                       : std::max(PrimeraColumnaLibre(), currentIndex().column()));
     return i;
+}
+
+void RejillaDatos::scrollTo(const QModelIndex &indice, ScrollHint hint)
+{
+    QTableView::scrollTo(indice, hint);
+    SacaDeFijas(indice);
+}
+
+// QTableView scrolls a cell to the viewport's left edge, which the frozen
+// columns cover; a cell wider than what shows beside them starts there.
+void RejillaDatos::SacaDeFijas(const QModelIndex &indice)
+{
+    if (!vistaFija_ || !indice.isValid() || indice.column() < fijas_ || isColumnHidden(indice.column()))
+        return;
+    const int izquierda = columnViewportPosition(indice.column()), tapado = vistaFija_->width();
+    if (izquierda < tapado)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + izquierda - tapado);
 }
 
 QToolButton *RejillaDatos::BotonIndicador()
@@ -997,9 +1016,13 @@ void RejillaDatos::mousePressEvent(QMouseEvent *e)
 {
     // Only the left button moves the current cell; the others leave it for
     // the popup menu's commands.
-    if (e->button() == Qt::LeftButton)
+    if (e->button() == Qt::LeftButton) {
         QTableView::mousePressEvent(e);
-    else
+        // A click does not scroll, but a cell half under the frozen columns
+        // comes out (the point clicked stays on it), so that what is typed
+        // into it shows.
+        SacaDeFijas(currentIndex());
+    } else
         setFocus(Qt::MouseFocusReason);
     SeleccionConRaton(e);
     if (OnMouseDown) OnMouseDown(e);

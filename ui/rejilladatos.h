@@ -125,6 +125,10 @@ public:
     void PonColumnasFijas(int n);
     int ColumnasFijas() const { return fijas_; }
 
+    // Scrolls as QTableView does, then out from under the frozen columns:
+    // a cell the grid scrolls to starts where they end.
+    void scrollTo(const QModelIndex &indice, ScrollHint hint = EnsureVisible) override;
+
     // The current column, by field name.
     QString CampoActual() const;
     bool PonCampoActual(const QString &campo);
@@ -212,6 +216,7 @@ private:
     void Conecta();
     void AplicaAnchos();
     void ColocaFijas();
+    void SacaDeFijas(const QModelIndex &indice);
     void Sincroniza();
     void AvisaCelda();
     void AvisoTabla(int aviso);

@@ -123,6 +123,55 @@ TEST_F(RejillasDatos, ATitleClickSortsEachGridByItsColumnAndNumbersItsRowsAgain)
         EXPECT_EQ(LineasNomAsg[std::size_t(ids[i].toInt())], i + 1);
 }
 
+// Enter walks each grid with frozen columns from the last column of a row
+// on to the next row and across it: every cell it stops on shows beside the
+// frozen columns, whole, or from its start when it is wider than what they
+// leave.
+TEST_F(RejillasDatos, EnterAlongARowKeepsEachCellInSightBesideTheFrozenColumns)
+{
+    TMarcoDatos *m = MarcoDatos;
+    const struct
+    {
+        Pagina *TMarcoDatos::*tab;
+        RejillaDatos *TMarcoDatos::*grid;
+    } rejillas[] = {
+        {&TMarcoDatos::TabNomAsg, &TMarcoDatos::DBGridNomAsg},
+        {&TMarcoDatos::TabAsig, &TMarcoDatos::DBGridAsig},
+        {&TMarcoDatos::TabProfes, &TMarcoDatos::DBGridAsigProf},
+        {&TMarcoDatos::TabGrupos, &TMarcoDatos::DBGridAsigGrup},
+        {&TMarcoDatos::TabAulas, &TMarcoDatos::DBGridAsigAula},
+        {&TMarcoDatos::TabConex, &TMarcoDatos::DBGridConex},
+        {&TMarcoDatos::TabAsigProf, &TMarcoDatos::DBGridAsigDeProf},
+    };
+    for (const auto &r : rejillas) {
+        Pulsa(m->*r.tab);
+        RejillaDatos *g = m->*r.grid;
+        SCOPED_TRACE(qPrintable(g->objectName()));
+        ASSERT_GT(g->Modelo()->rowCount(), 1);
+        const auto *fija = g->findChild<QTableView *>(QStringLiteral("ColumnasFijas"));
+        ASSERT_TRUE(fija);
+        int ultima = g->Modelo()->columnCount() - 1, libres = 0;
+        while (g->isColumnHidden(ultima))
+            --ultima;
+        for (int c = g->ColumnasFijas(); c <= ultima; ++c)
+            libres += !g->isColumnHidden(c);
+        g->setFocus();
+        ASSERT_TRUE(g->PonCampoActual(g->CampoDeColumna(ultima)));
+        const int fila = g->currentIndex().row();
+        ASSERT_LT(fila + 1, g->Modelo()->rowCount());
+        const int tapado = fija->width(), ancho = g->viewport()->width();
+        for (int paso = 0; paso < libres; ++paso) {
+            QTest::keyClick(g, Qt::Key_Return);
+            const QRect celda = g->visualRect(g->currentIndex());
+            EXPECT_GE(celda.left(), tapado) << qPrintable(g->CampoActual());
+            if (celda.width() <= ancho - tapado) EXPECT_LE(celda.right(), ancho) << qPrintable(g->CampoActual());
+        }
+        EXPECT_EQ(g->currentIndex().row(), fila + 1);
+        EXPECT_EQ(g->currentIndex().column(), ultima);
+        if (g == m->DBGridAsig) GuardaCaptura(m, QStringLiteral("datos_enter_asignaturas"));
+    }
+}
+
 TEST_F(RejillasDatos, TheTeacherTitleAlternatesBetweenAbbreviationAndNumber)
 {
     TMarcoDatos *m = MarcoDatos;

@@ -14,8 +14,11 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+
+#include <tuple>
 
 using namespace plat;
 
@@ -200,6 +203,70 @@ TEST_F(RejillaPrueba, TypedValuesReachTheRowWhichIsPostedWhenLeft)
     QTest::keyClick(&g, Qt::Key_Escape);
     EXPECT_EQ(tabla.State(), EstadoTabla::Consulta);
     EXPECT_EQ(Valor("ASIG"), "LEN");
+}
+
+// In a grid narrower than its columns, the cell the user stands on, and the
+// editor typed into, are never under the frozen column, whichever road took
+// the grid there: Enter along a row and on to the next, Left, Shift+Tab, Home, a
+// click, a field chosen by name.
+TEST_F(RejillaPrueba, TheCurrentCellIsNeverUnderTheFrozenColumn)
+{
+    g.PonAnchoColumna("SESI", 40); // wider than what shows beside the frozen column
+    g.resize(330, 260);
+    QApplication::processEvents();
+    const auto *fija = g.findChild<QTableView *>("ColumnasFijas");
+    ASSERT_TRUE(fija);
+    const int tapado = fija->width(), ancho = g.viewport()->width();
+    ASSERT_GT(tapado, 0);
+    ASSERT_LT(ancho - tapado, g.columnWidth(3));
+    auto aLaVista = [&](const QRect &r, const QString &donde) {
+        EXPECT_GE(r.left(), tapado) << qPrintable(donde);
+        if (r.width() <= ancho - tapado) EXPECT_LE(r.right(), ancho) << qPrintable(donde);
+    };
+    auto celda = [&](const QString &donde) {
+        aLaVista(g.visualRect(g.currentIndex()), donde + " " + g.CampoActual());
+    };
+
+    // Typed along the first row with Enter, then on to the next row.
+    const QStringList camposFila = {"ASIG", "NALUM", "SESI", "TIPO", "ACTIV"};
+    ASSERT_TRUE(g.PonCampoActual("ACTIV"));
+    Tecla(Qt::Key_Return);
+    for (const QString &campo : camposFila) {
+        EXPECT_EQ(g.CampoActual(), campo);
+        celda("Enter");
+        if (campo != "ACTIV") {
+            QTest::keyClick(&g, Qt::Key_F2);
+            QWidget *editor = QApplication::focusWidget();
+            ASSERT_NE(editor, &g) << qPrintable(campo);
+            aLaVista(editor->geometry(), "editor " + campo);
+            if (campo == "TIPO") GuardaCaptura(&g, QStringLiteral("rejilla_fija_editor"));
+        }
+        Tecla(Qt::Key_Return);
+    }
+    EXPECT_EQ(g.currentIndex().row(), 2);
+    EXPECT_EQ(g.CampoActual(), "ASIG");
+
+    // Left and Shift+Tab from the last column back to the first; Home; a
+    // name; a click.
+    for (const auto &[tecla, mods, donde] : {std::tuple{Qt::Key_Left, Qt::NoModifier, "Left"},
+                                             std::tuple{Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab"}}) {
+        ASSERT_TRUE(g.PonCampoActual("ACTIV"));
+        celda("by name");
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(&g, tecla, mods);
+            celda(donde);
+        }
+        EXPECT_EQ(g.CampoActual(), "ASIG") << donde;
+    }
+    ASSERT_TRUE(g.PonCampoActual("ACTIV"));
+    QTest::keyClick(&g, Qt::Key_Home);
+    EXPECT_EQ(g.CampoActual(), "ASIG");
+    celda("Home");
+    g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+    const int sesi = g.columnViewportPosition(3);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(std::max(sesi, tapado) + 4, Centro(1, 3).y()));
+    EXPECT_EQ(g.CampoActual(), "SESI");
+    celda("click");
 }
 
 TEST_F(RejillaPrueba, InsertAndDeleteKeysFollowTheOptionsAndDeleteAsksFirst)
