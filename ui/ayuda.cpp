@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStringDecoder>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -289,7 +290,6 @@ TFormAyuda::TFormAyuda(QWidget *padre) : QWidget(padre, Qt::Window), biblioteca_
     division->addWidget(PestanasAyuda);
     division->addWidget(derecha);
     division->setStretchFactor(1, 1);
-    division->setSizes({290, 640});
     auto *todo = new QVBoxLayout(this);
     todo->setContentsMargins(6, 6, 6, 6);
     todo->addWidget(division);
@@ -297,6 +297,11 @@ TFormAyuda::TFormAyuda(QWidget *padre) : QWidget(padre, Qt::Window), biblioteca_
 
     LlenaContenido();
     LlenaIndice();
+    // The contents pane takes its longest title whole, up to a share of the
+    // window that leaves the page room; the tooltips tell a title cut short
+    // after the user narrows it.
+    const int izquierda = std::min(AnchoContenido(), width() * 9 / 20);
+    division->setSizes({izquierda, width() - izquierda});
 
     BAtras->setEnabled(false);
     BAdelante->setEnabled(false);
@@ -347,6 +352,18 @@ void TFormAyuda::LlenaContenido()
         padres.push_back(item);
     }
     ArbolContenido->expandAll();
+}
+
+int TFormAyuda::AnchoContenido() const
+{
+    // The tree sits in the tab pane's frame, with room for its scroll bar.
+    const QStyle *estilo = PestanasAyuda->style();
+    const int marcos = 2 * (ArbolContenido->frameWidth() +
+                            estilo->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, PestanasAyuda)) +
+                       estilo->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ArbolContenido);
+    // The tree's own measure (indentation included), public on its base.
+    const QAbstractItemView *vista = ArbolContenido;
+    return vista->sizeHintForColumn(0) + marcos;
 }
 
 void TFormAyuda::LlenaIndice()

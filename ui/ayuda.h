@@ -120,6 +120,8 @@ public:
 
 private:
     void LlenaContenido();
+    // The width the contents pane needs to show every title whole.
+    int AnchoContenido() const;
     void LlenaIndice();
     void FiltraIndice(const QString &texto);
     void Busca();

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTemporaryDir>
@@ -209,6 +210,31 @@ TEST_F(Ayuda, F1AndTheHelpButtonsOpenThePageOfTheirWindow)
     EXPECT_EQ(FormAyuda()->PestanasAyuda->currentIndex(), 0);
     w->MComoUsarAyuda->trigger();
     EXPECT_EQ(Titulo(), QStringLiteral("Cómo usar la ayuda"));
+}
+
+// At the window's own size the contents pane shows every title whole, the
+// longest included, and still leaves the page most of the window.
+TEST_F(Ayuda, TheContentsPaneShowsEveryTitleWhole)
+{
+    w->MContenidos0->trigger();
+    TFormAyuda *a = FormAyuda();
+    ASSERT_TRUE(a);
+    QApplication::processEvents();
+    QTreeWidget *arbol = a->ArbolContenido;
+    QStyleOptionViewItem opcion;
+    opcion.initFrom(arbol);
+    opcion.widget = arbol;
+    int titulos = 0;
+    for (QTreeWidgetItemIterator it(arbol); *it; ++it, ++titulos) {
+        const QModelIndex i = arbol->indexFromItem(*it);
+        const QRect sitio = arbol->visualRect(i);
+        EXPECT_GE(sitio.width(), arbol->itemDelegate()->sizeHint(opcion, i).width()) << qPrintable((*it)->text(0));
+        EXPECT_LE(sitio.right(), arbol->viewport()->width()) << qPrintable((*it)->text(0));
+        EXPECT_EQ((*it)->toolTip(0), (*it)->text(0));
+    }
+    EXPECT_GT(titulos, 20);
+    EXPECT_GT(a->Pagina->width(), a->PestanasAyuda->width());
+    GuardaCaptura(a, QStringLiteral("ayuda_contenido_inicial"));
 }
 
 TEST_F(Ayuda, TheContentsIndexAndSearchLeadToThePages)
