@@ -166,6 +166,8 @@ int main(int argc, char **argv)
     const QString rutaEntrada = QFileInfo(entrada).absoluteFilePath();
     const QString rutaSalida = salida.isEmpty() ? QString() : QFileInfo(salida).absoluteFilePath();
     plat::FijaDirPrograma(carpeta.path());
+    // Nothing written there need wait for the disk.
+    plat::FijaCarpetaPasajera(carpeta.path());
     TDataMod modulo;
     CreaTablasTrabajo();
     if (!ReservaMemoria()) {

@@ -1,5 +1,6 @@
 #include "platform/escritura.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -9,8 +10,19 @@
 
 namespace plat {
 
+namespace {
+QString gPasajera; // with its closing separator; empty none
+} // namespace
+
+void FijaCarpetaPasajera(const QString &carpeta)
+{
+    gPasajera = carpeta.isEmpty() ? QString() : QDir::cleanPath(carpeta) + QLatin1Char('/');
+}
+
 bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &datos, QString *error)
 {
+    if (!gPasajera.isEmpty() && QDir::cleanPath(ruta).startsWith(gPasajera))
+        return EscribeArchivoProvisional(ruta, datos, error);
     QSaveFile f(ruta);
     // The folder may not allow a temporary file beside the target; writing
     // in place would risk the old content, so that is an error too.

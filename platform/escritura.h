@@ -13,6 +13,11 @@ bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &datos, QString 
 // program makes afresh at every start (the working tables): a failure of the
 // system may lose them, never leave half a file.
 bool EscribeArchivoProvisional(const QString &ruta, const QByteArray &datos, QString *error = nullptr);
+// A folder the process throws away when it ends (a tool's own program
+// folder): what EscribeArchivoSeguro writes inside it is written as
+// EscribeArchivoProvisional writes, since no failure of the system can make
+// it outlive the process. An empty path ends that.
+void FijaCarpetaPasajera(const QString &carpeta);
 
 // Byte-for-byte copy, target first and source second as the program always
 // called it. 1 on success, 0 on any failure (missing source, unwritable target).
