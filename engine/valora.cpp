@@ -35,6 +35,14 @@ void SumaRecursos(PropuestaRec &r, const ProfRec *tabla, int cuenta, bool codigo
     }
 }
 
+// The weighted total of a proposal's counts, in this order.
+float Ponderada(const PropuestaRec &r)
+{
+    return float(PesoHuecos) * r.Huecos + 100.0f * r.Codigos + 1000.0f * r.Minimo +
+           float(PesoProhib) * r.Prohibidas + float(PesoPrefer) * r.NoDeseadas +
+           float(PesoPonder) * r.Ponderacion + float(PesoAlter) * r.Alternancia;
+}
+
 bool Colocada(const SesionRec &s)
 {
     return s.Inicio != -1 && s.Asig >= 0 && s.Asig < MaxAsig;
@@ -74,9 +82,7 @@ void Completa(PropuestaRec &r)
             if (Colocada(Pila[i]))
                 r.Alternancia += float(2 - ValoraAlternancia(Pila[i], Pila[i].Inicio, 2, alternanT, fijas));
     }
-    r.Total = float(PesoHuecos) * r.Huecos + 100.0f * r.Codigos + 1000.0f * r.Minimo +
-              float(PesoProhib) * r.Prohibidas + float(PesoPrefer) * r.NoDeseadas +
-              float(PesoPonder) * r.Ponderacion + float(PesoAlter) * r.Alternancia;
+    r.Total = Ponderada(r);
 }
 
 void Evaluacion0(PropuestaRec &r)
@@ -147,9 +153,7 @@ public:
         r.Minimo = float(suma_.minimo);
         r.Ponderacion = float(suma_.ponderacion);
         r.Alternancia = float(suma_.alternancia);
-        r.Total = float(PesoHuecos) * r.Huecos + 100.0f * r.Codigos + 1000.0f * r.Minimo +
-                  float(PesoProhib) * r.Prohibidas + float(PesoPrefer) * r.NoDeseadas +
-                  float(PesoPonder) * r.Ponderacion + float(PesoAlter) * r.Alternancia;
+        r.Total = Ponderada(r);
         return true;
     }
 

@@ -342,6 +342,7 @@ private:
 
     void CreaGrupos();
     void ColocaBloques();
+    std::vector<int> HuecosBloque(std::array<bool, kMaxHuecos> &libre, int horas);
     void ColocaLaboratorios();
     void ColocaGrupo(int g);
     bool Rellena(std::vector<std::pair<int, int>> &sesiones, std::size_t i, Grupo &gr,
@@ -416,6 +417,25 @@ void Constructor::CreaGrupos()
     }
 }
 
+// The slots of a block of `horas` hours, each on a day of its own, among
+// those `libre` still has; they are taken from it. In order.
+std::vector<int> Constructor::HuecosBloque(std::array<bool, kMaxHuecos> &libre, int horas)
+{
+    std::vector<int> huecos;
+    std::vector<int> dias = {0, 1, 2, 3, 4};
+    Baraja(dias);
+    for (int k = 0; k < horas; ++k) {
+        std::vector<int> libres;
+        for (int h = 0; h < semana_.horas; ++h)
+            if (libre[std::size_t(semana_.Hueco(dias[std::size_t(k)], h))]) libres.push_back(h);
+        const int hueco = semana_.Hueco(dias[std::size_t(k)], libres[std::size_t(Azar(int(libres.size())))]);
+        libre[std::size_t(hueco)] = false;
+        huecos.push_back(hueco);
+    }
+    std::sort(huecos.begin(), huecos.end());
+    return huecos;
+}
+
 // The optional blocks of every band first: the same hours for all its
 // groups, on different days.
 void Constructor::ColocaBloques()
@@ -429,18 +449,7 @@ void Constructor::ColocaBloques()
         for (const Bloque &b : plan.bloques) {
             BloqueBanda bb;
             bb.conexion = ++conexiones_;
-            std::vector<int> dias = {0, 1, 2, 3, 4};
-            Baraja(dias);
-            for (int k = 0; k < b.horas; ++k) {
-                std::vector<int> horas;
-                for (int h = 0; h < semana_.horas; ++h)
-                    if (libre[std::size_t(semana_.Hueco(dias[std::size_t(k)], h))]) horas.push_back(h);
-                const int h = horas[std::size_t(Azar(int(horas.size())))];
-                const int hueco = semana_.Hueco(dias[std::size_t(k)], h);
-                libre[std::size_t(hueco)] = false;
-                bb.huecos.push_back(hueco);
-            }
-            std::sort(bb.huecos.begin(), bb.huecos.end());
+            bb.huecos = HuecosBloque(libre, b.horas);
             for (int g : miembros)
                 for (int hueco : bb.huecos)
                     grupos_[std::size_t(g)].ocupado[std::size_t(hueco)] = true;
@@ -924,18 +933,7 @@ void Constructor::ColocaBloquesDensos()
         for (const Bloque &b : plan.bloques) {
             BloqueBanda bb;
             bb.conexion = ++conexiones_;
-            std::vector<int> dias = {0, 1, 2, 3, 4};
-            Baraja(dias);
-            for (int k = 0; k < b.horas; ++k) {
-                std::vector<int> horas;
-                for (int h = 0; h < semana_.horas; ++h)
-                    if (libre[std::size_t(semana_.Hueco(dias[std::size_t(k)], h))]) horas.push_back(h);
-                const int hueco =
-                    semana_.Hueco(dias[std::size_t(k)], horas[std::size_t(Azar(int(horas.size())))]);
-                libre[std::size_t(hueco)] = false;
-                bb.huecos.push_back(hueco);
-            }
-            std::sort(bb.huecos.begin(), bb.huecos.end());
+            bb.huecos = HuecosBloque(libre, b.horas);
             for (int c : miembros)
                 for (int hueco : bb.huecos)
                     clases_[std::size_t(c)].ocupado[std::size_t(hueco)] = true;
