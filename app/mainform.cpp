@@ -62,9 +62,11 @@
 #include <QFontInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QSignalBlocker>
@@ -74,6 +76,7 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 TMainForm *MainForm = nullptr;
@@ -147,6 +150,38 @@ const QColor kAzul(0x1f, 0x4e, 0x9a);
 const QColor kVerde(0x2e, 0x7d, 0x32);
 const QColor kRojo(0xb7, 0x1c, 0x1c);
 const QColor kGris(0x45, 0x45, 0x45);
+
+// A panel of the status line, as wide as its text and never narrower than
+// its own width. Only when the window leaves it no room is the text cut
+// short with an ellipsis, and the whole of it is then its tool tip.
+class PanelLinea final : public QLabel
+{
+public:
+    PanelLinea(int ancho, QWidget *padre) : QLabel(padre)
+    {
+        setMinimumWidth(ancho);
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        drawFrame(&p);
+        const QRect r = contentsRect();
+        p.setPen(palette().color(foregroundRole()));
+        p.drawText(r, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::ToolTip && toolTip().isEmpty() &&
+            fontMetrics().horizontalAdvance(text()) > contentsRect().width()) {
+            QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), text(), this);
+            return true;
+        }
+        return QLabel::event(e);
+    }
+};
 
 } // namespace
 
@@ -541,21 +576,23 @@ void TMainForm::CreaLineaEstado()
 {
     StatusLine = new QStatusBar(this);
     StatusLine->setObjectName(QStringLiteral("StatusLine"));
+    // The last panel, where the chosen session is described, takes the
+    // rest of the line; the meter lies in the middle one, which no text uses.
     const int anchos[3] = {250, 100, 50};
     for (int i = 0; i < 3; ++i) {
-        PanelEstado[i] = new QLabel(StatusLine);
-        PanelEstado[i]->setFixedWidth(anchos[i]);
-        PanelEstado[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        StatusLine->addWidget(PanelEstado[i]);
+        PanelEstado[i] = new PanelLinea(anchos[i], StatusLine);
+        StatusLine->addWidget(PanelEstado[i], i == 2 ? 1 : 0);
     }
-    OvcMeter1 = new QProgressBar(StatusLine);
+    PanelEstado[1]->setMaximumWidth(anchos[1]);
+    OvcMeter1 = new QProgressBar(PanelEstado[1]);
     OvcMeter1->setObjectName(QStringLiteral("OvcMeter1"));
     OvcMeter1->setRange(0, 100);
     OvcMeter1->setValue(0);
     OvcMeter1->setTextVisible(false);
-    OvcMeter1->setFixedWidth(150);
     OvcMeter1->setMaximumHeight(14);
-    StatusLine->addWidget(OvcMeter1);
+    auto *enMedio = new QHBoxLayout(PanelEstado[1]);
+    enMedio->setContentsMargins(3, 0, 3, 0);
+    enMedio->addWidget(OvcMeter1);
     setStatusBar(StatusLine);
 }
 

@@ -38,6 +38,32 @@ void FijaInteraccion(Interaccion *i) { gInteraccion = i ? i : &gInteraccionDefec
 Progreso &Prog() { return *gProgreso; }
 void FijaProgreso(Progreso *p) { gProgreso = p ? p : &gProgresoDefecto; }
 
+TestigoDialogos::TestigoDialogos() : antes_(gInteraccion) { gInteraccion = this; }
+
+TestigoDialogos::~TestigoDialogos()
+{
+    if (gInteraccion == this) gInteraccion = antes_;
+}
+
+int TestigoDialogos::Caja(const QString &texto, const QString &titulo, Icono icono, Botones botones,
+                          int porDefecto)
+{
+    ++vistos_;
+    return antes_->Caja(texto, titulo, icono, botones, porDefecto);
+}
+
+QString TestigoDialogos::AbreArchivo(const DialogoArchivo &d)
+{
+    ++vistos_;
+    return antes_->AbreArchivo(d);
+}
+
+QString TestigoDialogos::GuardaArchivo(const DialogoArchivo &d)
+{
+    ++vistos_;
+    return antes_->GuardaArchivo(d);
+}
+
 void ProcesaMensajes()
 {
     using reloj = std::chrono::steady_clock;

@@ -57,6 +57,27 @@ void FijaInteraccion(Interaccion *i);
 Progreso &Prog();
 void FijaProgreso(Progreso *p);
 
+// For its scope, counts the boxes and file dialogs shown, each passed on to
+// the interaction installed before it. A mouse press whose handling shows
+// one has lost its release to it.
+class TestigoDialogos final : public Interaccion {
+public:
+    TestigoDialogos();
+    ~TestigoDialogos() override;
+    TestigoDialogos(const TestigoDialogos &) = delete;
+    TestigoDialogos &operator=(const TestigoDialogos &) = delete;
+    int Vistos() const { return vistos_; }
+
+    int Caja(const QString &texto, const QString &titulo, Icono icono, Botones botones,
+             int porDefecto = 0) override;
+    QString AbreArchivo(const DialogoArchivo &d) override;
+    QString GuardaArchivo(const DialogoArchivo &d) override;
+
+private:
+    Interaccion *antes_;
+    int vistos_ = 0;
+};
+
 // Lets pending events run, at most once every few tens of milliseconds
 // however often long loops call it.
 void ProcesaMensajes();

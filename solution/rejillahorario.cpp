@@ -1,5 +1,6 @@
 #include "solution/rejillahorario.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPaintEvent>
 
@@ -30,4 +31,13 @@ void RejillaHorario::paintEvent(QPaintEvent *e)
     p.setFont(font());
     LienzoQt l(p);
     PintaHorario(l, e->rect());
+}
+
+void RejillaHorario::focusInEvent(QFocusEvent *e)
+{
+    // The press's own handler may take the focus back after what the focus
+    // coming in did: the first witness of the press is kept.
+    if (e->reason() == Qt::MouseFocusReason && !testigoPulsacion_)
+        testigoPulsacion_ = std::make_unique<plat::TestigoDialogos>();
+    RejillaDibujo::focusInEvent(e);
 }

@@ -4,10 +4,12 @@
 // the line between them; a break hour gets a black line), which the grid
 // draws once the cells and its own lines are painted.
 
+#include "platform/interfaz.h"
 #include "ui/rejilladibujo.h"
 
 #include <QColor>
 #include <QPoint>
+#include <memory>
 #include <vector>
 
 class RejillaHorario : public RejillaDibujo
@@ -22,8 +24,14 @@ public:
     // A line from one point up to the other, drawn over the grid lines.
     void LineaSobre(const QPoint &desde, const QPoint &hasta, const QColor &color);
 
+    // The boxes shown since a mouse press gave the grid the focus (what the
+    // focus coming in shows comes before the press reaches its handler),
+    // for that press's handler to take; none when the grid had the focus.
+    std::unique_ptr<plat::TestigoDialogos> TomaTestigoPulsacion() { return std::move(testigoPulsacion_); }
+
 protected:
     void paintEvent(QPaintEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
 
 private:
     struct Linea
@@ -33,4 +41,5 @@ private:
     };
     // Kept between paints so that a paint allocates nothing once grown.
     std::vector<Linea> sobre_;
+    std::unique_ptr<plat::TestigoDialogos> testigoPulsacion_;
 };

@@ -13,11 +13,13 @@
 #include "engine/propuestas.h"
 #include "engine/sesiones.h"
 #include "engine/valora.h"
+#include "platform/interfaz.h"
 #include "solution/infosesion.h"
 #include "solution/rejillahorario.h"
 #include "ui/paginas.h"
 
 #include <algorithm>
+#include <memory>
 #include <QMouseEvent>
 
 namespace {
@@ -92,16 +94,21 @@ int TMarcoSoluc::CeldaActual(int &d, int &s, int &x)
 
 void TMarcoSoluc::DrawGridMouseDown(QMouseEvent *e)
 {
+    // A box shown while the press is handled, from the focus it brings in
+    // on (the panel announcing a reassignment it drops, among others), takes
+    // the button's release: that press starts no drag, or the next release
+    // would move the session.
+    std::unique_ptr<plat::TestigoDialogos> dialogos =
+        RejillaActual ? RejillaActual->TomaTestigoPulsacion() : nullptr;
+    if (!dialogos) dialogos = std::make_unique<plat::TestigoDialogos>();
     if (Arrastre == -1) {
         // The press that ends a double click.
         Arrastre = 0;
         return;
     }
+    Arrastre = 0;
     const QPoint p = e->position().toPoint();
-    if (!LocalizaCelda(RejillaActual, ConfVista, p.y(), p.x())) {
-        Arrastre = 0;
-        return;
-    }
+    if (!LocalizaCelda(RejillaActual, ConfVista, p.y(), p.x())) return;
     // The cell the hit test painted chosen is the one every command acts
     // on: a right click (its popup follows) and a click on a heading make it
     // the grid's current cell too, as a left click on a body cell does.
@@ -116,11 +123,12 @@ void TMarcoSoluc::DrawGridMouseDown(QMouseEvent *e)
     OrigenArrastre.Recurso = x;
     OrigenArrastre.Sesion = SesionEn(RecursosVista, x, d * NHoras * 2 + s);
     OrigenArrastre.Texto = BuscaTextoLibre(d, s, RecursosVista, x);
-    // Only the left button drags; the right one opens the popup.
-    Arrastre = e->button() == Qt::LeftButton ? 1 : 0;
-    if (Arrastre) RejillaActual->viewport()->setCursor(Qt::DragMoveCursor);
     PonCeldaInfoSesion(RecursosVista, x, d, s, true);
     MuestraInfoSesion(OrigenArrastre.Sesion, OrigenArrastre.Texto);
+    // Only the left button drags; the right one opens the popup.
+    if (e->button() != Qt::LeftButton || dialogos->Vistos() > 0) return;
+    Arrastre = 1;
+    RejillaActual->viewport()->setCursor(Qt::DragMoveCursor);
 }
 
 void TMarcoSoluc::DrawGridMouseUp(QMouseEvent *e)

@@ -148,7 +148,8 @@ TEST_F(VentanaPrincipal, StartsWithTheStartMenuAndOnlyTheOpenButtons)
     EXPECT_GT(w->PanelDat->height(), 300);
     EXPECT_EQ(w->PanelEstado[0]->width(), 250);
     EXPECT_EQ(w->PanelEstado[1]->width(), 100);
-    EXPECT_EQ(w->PanelEstado[2]->width(), 50);
+    // The session's panel takes the rest of the line.
+    EXPECT_GT(w->PanelEstado[2]->width(), w->width() / 2);
 
     // As a data set with a solution window will show it.
     for (QWidget *p : {w->PanelSBDatos, w->PanelSBGuardar, w->PanelSBSoluc})

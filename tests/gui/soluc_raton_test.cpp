@@ -7,6 +7,7 @@
 
 #include "ventana_soluc.h"
 
+#include "engine/edicion.h"
 #include "engine/sesiones.h"
 #include "platform/codepage.h"
 #include "solution/editases.h"
@@ -258,6 +259,88 @@ TEST_F(RatonEscuela, ATeacherTypedForAPlacedSessionIsAppliedByCopiarOrTold)
     EXPECT_FALSE(ui.Pendientes());
     EXPECT_EQ(Pila[b.s].ProfReasig, IdVacio);
     EXPECT_EQ(Edicion[2], a.s);
+}
+
+// At the main window's own size the status line shows the whole
+// description of the session copied, and of the school's longest one; the
+// tool tip holds it as well.
+TEST_F(RatonEscuela, TheStatusLineDescribesTheChosenSessionWhole)
+{
+    w->resize(1024, 700);
+    w->PonAltoPanelSol(400);
+    QApplication::processEvents();
+    Celda a, b;
+    ASSERT_NO_FATAL_FAILURE(DosCeldas(a, b));
+    QLabel *panel = w->PanelEstado[2];
+    auto entera = [&] {
+        QApplication::processEvents();
+        return panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width();
+    };
+    Derecho(a);
+    EligeItem(m->MCopiar);
+    ASSERT_TRUE(panel->text().startsWith(QStringLiteral("Asig: "))) << panel->text().toStdString();
+    EXPECT_TRUE(entera()) << panel->text().toStdString();
+    EXPECT_EQ(panel->toolTip(), panel->text());
+    GuardaCaptura(w.get(), QStringLiteral("soluc_linea_estado_escuela"));
+
+    int larga = -1, ancho = 0;
+    for (int s = 0; s <= UltimaSesion; ++s) {
+        if (!SesionEnUso(s)) continue;
+        MuestraSesion(s);
+        if (const int x = panel->fontMetrics().horizontalAdvance(panel->text()); x > ancho) {
+            ancho = x;
+            larga = s;
+        }
+    }
+    ASSERT_GE(larga, 0);
+    MuestraSesion(larga);
+    EXPECT_TRUE(entera()) << panel->text().toStdString();
+}
+
+// A press whose handling shows a message (here the panel telling that the
+// teacher typed for another session was not applied) has lost its release
+// to the box: it starts no drag, the drag cursor is not left on the grid,
+// and a later move and release of the button moves nothing.
+TEST_F(RatonEscuela, APressThatEndsInAMessageLeavesNoDrag)
+{
+    Celda a, b;
+    ASSERT_NO_FATAL_FAILURE(DosCeldas(a, b));
+    const int inicioA = Pila[a.s].Inicio, inicioB = Pila[b.s].Inicio;
+    Clic(b);
+    TFormInfoSesion *f = FormInfoSesion;
+    ASSERT_TRUE(f && f->wwDBLookupComboDlgProfesLib->isEnabled());
+    int otro = 0;
+    while (otro < NProf && (ListaProf[otro].ID == IdVacio || otro == Pila[b.s].Prof ||
+                            otro == Pila[b.s].ProfElegido || ListaProf[otro].ABREV[0] == '*'))
+        ++otro;
+    ASSERT_LT(otro, NProf);
+    Escribe(f->wwDBLookupComboDlgProfesLib, plat::DesdeAnsi(ListaProf[otro].ABREV));
+
+    Visor visor(plat::RespOk);
+    QWidget *rejilla = G()->viewport();
+    ui.EsperaCaja(QStringLiteral("no se ha aplicado"), plat::RespOk);
+    QTest::mousePress(rejilla, Qt::LeftButton, {}, Punto(a));
+    QApplication::processEvents();
+    EXPECT_FALSE(ui.Pendientes()) << "the message was shown";
+    EXPECT_EQ(m->Arrastre, 0);
+    EXPECT_NE(rejilla->cursor().shape(), Qt::DragMoveCursor);
+    EXPECT_EQ(Edicion[2], a.s) << "the pressed cell is shown all the same";
+
+    QTest::mouseMove(rejilla, Punto(b));
+    QTest::mouseRelease(rejilla, Qt::LeftButton, {}, Punto(b));
+    QApplication::processEvents();
+    EXPECT_EQ(visor.vistas, 0) << "no move was tried";
+    EXPECT_EQ(Pila[a.s].Inicio, inicioA);
+    EXPECT_EQ(Pila[b.s].Inicio, inicioB);
+    EXPECT_EQ(Pila[b.s].ProfReasig, IdVacio);
+    EXPECT_NE(rejilla->cursor().shape(), Qt::DragMoveCursor);
+
+    // Without a message the next press drags as ever.
+    QTest::mousePress(rejilla, Qt::LeftButton, {}, Punto(a));
+    EXPECT_EQ(m->Arrastre, 1);
+    EXPECT_EQ(rejilla->cursor().shape(), Qt::DragMoveCursor);
+    QTest::mouseRelease(rejilla, Qt::LeftButton, {}, Punto(a));
+    EXPECT_NE(rejilla->cursor().shape(), Qt::DragMoveCursor);
 }
 
 } // namespace
