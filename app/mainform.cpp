@@ -1728,7 +1728,11 @@ void TMainForm::MImportardatosClick()
 {
     const ResultadoImportacion r = ImportaDatos(*this);
     if (r == ResultadoImportacion::Cancelada) return;
-    if (r == ResultadoImportacion::SinDatos) {
+    if (r == ResultadoImportacion::Recuperada && DatosCargados) {
+        MuestraDatosRecuperados();
+        return;
+    }
+    if (r != ResultadoImportacion::Importada) {
         for (QWidget *p : {PanelSBDatos, PanelSBGuardar, PanelSBSoluc})
             p->hide();
         PonMenu(MenuInicio);
@@ -1756,10 +1760,12 @@ void TMainForm::MAsistenteCombinarHorariosClick(bool desdeDatos)
     case ResultadoFusion::Cancelada:
         return;
     case ResultadoFusion::Cerrada:
-        // The data set the data menu closed comes back as it was.
-        if (desdeDatos) MuestraDatosRecuperados();
-        return;
     case ResultadoFusion::Fallida:
+        // The data set the data menu closed comes back as it was.
+        if (DatosCargados) {
+            MuestraDatosRecuperados();
+            return;
+        }
         for (QWidget *p : {PanelSBDatos, PanelSBGuardar, PanelSBSoluc})
             p->hide();
         PonMenu(MenuInicio);

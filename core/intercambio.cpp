@@ -299,6 +299,115 @@ QString CarpetaExport()
 
 // ------------------------------------------------------------------- import
 
+namespace {
+
+// A table a source's import reads and the fields it cannot do without ("A|B":
+// either). `datos`: it holds part of the data set; otherwise it is read only
+// when it is there.
+struct TablaFuente
+{
+    const char *nombre;
+    std::vector<const char *> campos;
+    bool datos = true;
+};
+
+const std::vector<TablaFuente> &TablasNombres()
+{
+    static const std::vector<TablaFuente> t = {
+        {"AsigNomt", {"NOMBRE", "COD", "CODLARGO"}},
+        {"GRUPOST", {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO"}},
+        {"proft", {"ABREV", "NOMBRE", "DEPART"}},
+        {"AULAT", {"ABREV", "NOMBRE", "EDIFICIO"}},
+    };
+    return t;
+}
+
+std::vector<TablaFuente> TablasFuente(int rutina)
+{
+    std::vector<TablaFuente> t;
+    if (rutina == 1)
+        return {
+            {"ASIG",
+             {"ASIG", "PROF", "GRUP", "AULA|AULA0", "NHORAS", "SESI", "TIPO", "NCON", "SESICON", "EDIFICIO",
+              "PREF"}},
+            {"NOMASG", {"NOMBRE", "ABREV", "ABREV8"}},
+            {"GRUP", {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO", "MAXALUM", "PREF"}},
+            {"PROF", {"ABREV", "NOMBRE", "DEPART", "MAXHDIA", "MINHDIA", "PREF"}},
+            {"AULA", {"ABREV", "NOMBRE", "EDIFICIO", "MAXALUM", "PREF"}},
+        };
+    t = TablasNombres();
+    if (rutina == 2) {
+        std::vector<const char *> tipos = {"TNC", "TNCG"};
+        static std::vector<QByteArray> nombres;
+        if (nombres.empty())
+            for (const char *c : {"ASIG", "CON", "DIV"})
+                for (int k = 1; k <= 20; ++k)
+                    nombres.push_back(QByteArray(c) + QByteArray::number(k));
+        for (const QByteArray &n : nombres)
+            tipos.push_back(n.constData());
+        t.push_back({"TIPGRUP", tipos});
+    } else {
+        t.push_back({"ASIGT", {"CASIG", "CPROF", "CGRUP", "CAULA", "HORAS", "SESIONES"}});
+        t.push_back({"DIASHORAST", {"DIA", "TEXTODIA", "HORA", "HORADESDE", "MINUTOS"}, false});
+    }
+    return t;
+}
+
+bool TieneCampo(const std::vector<plat::DefCampo> &campos, const char *alternativas)
+{
+    for (const QString &nombre : QString::fromLatin1(alternativas).split(QLatin1Char('|')))
+        for (const plat::DefCampo &c : campos)
+            if (c.nombre.compare(nombre, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+ComprobacionFuente CompruebaFuente(int rutina)
+{
+    ComprobacionFuente r;
+    r.carpeta = rutina == 1 ? CarpetaImport() : CarpetaZTemp();
+    if (r.carpeta.isEmpty())
+        r.carpeta = rutina == 1 ? plat::Une(plat::DirPrograma(), QStringLiteral("Import"))
+                                : plat::RutaLocal(QStringLiteral("\\ZTEMP"));
+    auto filas = [&](const char *tabla) {
+        Cursor t(r.carpeta, QLatin1String(tabla));
+        return t.RecordCount();
+    };
+    bool tipos = false;
+    for (const TablaFuente &t : TablasFuente(rutina)) {
+        if (t.datos) ++r.tablasDatos;
+        if (!HayTabla(r.carpeta, t.nombre)) {
+            if (t.datos) r.sinDatos << QLatin1String(t.nombre);
+            continue;
+        }
+        const std::vector<plat::DefCampo> campos = plat::LeeCampos(r.carpeta, QLatin1String(t.nombre));
+        for (const char *c : t.campos)
+            if (!TieneCampo(campos, c))
+                r.faltas.emplace_back(QLatin1String(t.nombre),
+                                      QString::fromLatin1(c).section(QLatin1Char('|'), 0, 0));
+        const bool vacia = filas(t.nombre) == 0;
+        if (t.datos && vacia) r.sinDatos << QLatin1String(t.nombre);
+        tipos = tipos || (qstrcmp(t.nombre, "TIPGRUP") == 0 && !vacia);
+    }
+    // The group types are read with the connections, the groups and the
+    // hours of each course.
+    if (tipos)
+        for (const TablaFuente &t :
+             std::vector<TablaFuente>{{"CONEX", {"TNCCON", "NCON"}},
+                                      {"GRUPOST", {}},
+                                      {"ASIGCURT", {"NIVEL", "CURSO", "ASIG", "HORAS"}}}) {
+            if (!HayTabla(r.carpeta, t.nombre)) {
+                r.faltas.emplace_back(QLatin1String(t.nombre), QString());
+                continue;
+            }
+            const std::vector<plat::DefCampo> campos = plat::LeeCampos(r.carpeta, QLatin1String(t.nombre));
+            for (const char *c : t.campos)
+                if (!TieneCampo(campos, c)) r.faltas.emplace_back(QLatin1String(t.nombre), QLatin1String(c));
+        }
+    return r;
+}
+
 void ImportaNombres()
 {
     const QString z = CarpetaZTemp();
@@ -330,6 +439,17 @@ void ImportaNombres()
 
 namespace {
 
+// A sessions text cut to its first 14 sessions: a half sign belongs to the
+// number before it, so "2½" is one session.
+QString CatorceSesiones(const QString &sesiones)
+{
+    static const QChar kMedia(0xBD);
+    int n = 0, i = 0;
+    for (; i < sesiones.size(); ++i)
+        if (sesiones[i] != kMedia && ++n > 14) break;
+    return sesiones.left(i);
+}
+
 // Weekly hours and sessions of an entry from an hours number and a sessions
 // text: the whole part of the hours; below 1, one hour in one session.
 void PonHoras(Cursor &d, double horas, const QString &sesiones)
@@ -337,11 +457,25 @@ void PonHoras(Cursor &d, double horas, const QString &sesiones)
     const double h = std::trunc(horas);
     if (h >= 1) {
         d.Pon("NHORAS", QString::number(static_cast<long long>(std::min(h, 1e9))));
-        d.Pon("SESI", sesiones.left(14));
+        d.Pon("SESI", CatorceSesiones(sesiones));
     } else {
         d.Pon("NHORAS", QStringLiteral("1"));
         d.Pon("SESI", QStringLiteral("1"));
     }
+}
+
+// The same from an hours text, which may end in a half ("3½"): kept as it
+// is when it is a number of hours with or without a half, of at least one.
+void PonHoras(Cursor &d, const QString &horas, const QString &sesiones)
+{
+    static const QRegularExpression medias(QStringLiteral("^\\d{1,2}\u00BD?$"));
+    const QString h = horas.trimmed();
+    if (!medias.match(h).hasMatch() || ParteEntera(h) < 1) {
+        PonHoras(d, ParteEntera(h), sesiones);
+        return;
+    }
+    d.Pon("NHORAS", h);
+    d.Pon("SESI", CatorceSesiones(sesiones));
 }
 
 } // namespace
@@ -396,27 +530,47 @@ void ImportaTablasV2001()
             d.Pon(c, v.isEmpty() ? CuadLibre() : v);
         }
     };
+    // Fields of the working layout, which the export writes, are copied when
+    // the table has them: the rooms past the first, the activity, the pupils
+    // and the level in a flexible connection.
     ImportaFilas(imp, "ASIG", "Asig", 1, {"ASIG", "PROF", "GRUP"}, [&](Cursor &f, Cursor &d, int) {
-        d.Pon("AULA0", f.Texto("AULA"));
-        d.Pon("NALUM", QStringLiteral("0"));
-        // NHORAS is a text: its whole part ("2" of "2½").
-        PonHoras(d, ParteEntera(f.Texto("NHORAS")), f.Texto("SESI"));
+        d.Pon("AULA0", f.Texto(f.Opcional("AULA") ? "AULA" : "AULA0"));
+        for (const char *c : {"AULA1", "AULA2", "AULA3", "AULA4", "ACTIV", "NIVELCON"})
+            if (plat::Campo *x = f.Opcional(c)) d.Pon(c, x->AsString());
+        const plat::Campo *alumnos = f.Opcional("NALUM");
+        d.Pon("NALUM",
+              alumnos && Entero(alumnos->AsString()) ? alumnos->AsString().trimmed() : QStringLiteral("0"));
+        PonHoras(d, f.Texto("NHORAS"), f.Texto("SESI"));
         d.Pon("TIPO", f.Texto("TIPO"));
         d.Pon("NCON", f.Texto("NCON"));
-        d.Pon("SESICON", f.Texto("SESICON").left(14));
+        d.Pon("SESICON", CatorceSesiones(f.Texto("SESICON")));
         if (plat::Campo *flex = f.Opcional("NCONFLEX")) d.Pon("NCONFLEX", flex->AsString());
         d.Pon("EDIFICIO", f.Texto("EDIFICIO"));
         d.Pon("PREF", f.Texto("PREF"));
         cuadros(f, d);
     });
-    ImportaFilas(imp, "NOMASG", "NomAsg", 1, {"NOMBRE", "ABREV", "ABREV8"},
-                 [](Cursor &, Cursor &d, int i) { PonAspectoNomAsg(d, i); });
+    // The weighting and the look of a name come with it when the table has
+    // them (the working layout); the palette's colour otherwise.
+    ImportaFilas(imp, "NOMASG", "NomAsg", 1, {"NOMBRE", "ABREV", "ABREV8"}, [](Cursor &f, Cursor &d, int i) {
+        PonAspectoNomAsg(d, i);
+        if (const plat::Campo *pond = f.Opcional("POND");
+            pond && pond->AsInteger() >= 1 && pond->AsInteger() <= 5)
+            d.Pon("POND", pond->AsInteger());
+        if (const plat::Campo *activ = f.Opcional("ACTIV")) d.Pon("ACTIV", activ->AsInteger() ? 1 : 0);
+        for (const char *c : {"COLORFONDO", "COLORFUENT"})
+            if (const plat::Campo *color = f.Opcional(c); color && Entero(color->AsString()))
+                d.Pon(c, color->AsString().trimmed());
+        if (const plat::Campo *estilo = f.Opcional("ESTILOFOND");
+            estilo && !estilo->AsString().trimmed().isEmpty())
+            d.Pon("ESTILOFOND", limites::Acotado(estilo->AsInteger(), 0, limites::kMaxEstiloFondo));
+    });
     ImportaFilas(imp, "GRUP", "Grup", 10, {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO", "PREF"},
                  [&](Cursor &f, Cursor &d, int) {
                      d.Pon("MAXALUM",
                            Acotado(f.FieldByName(QStringLiteral("MAXALUM")), limites::kMaxAlumnos));
                      cuadros(f, d);
-                     if (plat::Campo *descrip = f.Opcional("DESCRIP")) d.Pon("DESCRIP", descrip->AsString());
+                     for (const char *c : {"DESCRIP", "TUTOR"})
+                         if (plat::Campo *x = f.Opcional(c)) d.Pon(c, x->AsString());
                  });
     ImportaFilas(imp, "PROF", "Prof", 10, {"ABREV", "NOMBRE", "DEPART", "PREF"},
                  [&](Cursor &f, Cursor &d, int) {

@@ -28,6 +28,9 @@
 // neither them nor the model.
 
 #include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
 
 // The three folders, as local paths (not created).
 QString CarpetaZTemp();
@@ -35,6 +38,29 @@ QString CarpetaImport();
 QString CarpetaExport();
 
 // Import -------------------------------------------------------------------
+
+// What a source offers before anything is imported from it (routine 0 the
+// ZTEMP tables, 1 the old format of Import, 2 the group organiser's): the
+// tables its import reads, each with the fields that import cannot do
+// without. A table the source may lack (the period texts) is looked at only
+// when it is there.
+struct ComprobacionFuente
+{
+    // The folder read, as a local path.
+    QString carpeta;
+    // The tables that hold the data set (names, groups, teachers, rooms,
+    // entries, the group types) found missing or without rows, in the order
+    // the import reads them; and how many it reads.
+    QStringList sinDatos;
+    int tablasDatos = 0;
+    // What the import cannot read: a table that lacks a field it needs
+    // (table and field), or a table it needs beside one that is there
+    // (table and an empty field).
+    std::vector<std::pair<QString, QString>> faltas;
+
+    bool HayDatos() const { return int(sinDatos.size()) < tablasDatos; }
+};
+ComprobacionFuente CompruebaFuente(int rutina);
 
 // AsigNomt, GRUPOST, proft and AULAT of ZTEMP into the working NOMASG, GRUP,
 // PROF and AULA (each only when its file is there): every row in the

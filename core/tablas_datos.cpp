@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -682,4 +683,54 @@ void CompletaAsigProf()
     while (ultimo >= 0 && ListaAsigProf[ultimo].ID == IdVacio)
         --ultimo;
     NAsigProf = ultimo + 1;
+}
+
+namespace {
+
+// The preference conditions and the grid of a row into a record's codes
+// and grid: PREF read as text, CUAD1 and CUAD2 joined (CUAD1 is 200 codes
+// when CUAD2 goes on); a grid shorter than the week is free past its end.
+void LeeCondicionesFila(plat::Tabla &t, char *pref, char *cuad)
+{
+    std::string texto = t.FieldByName(QStringLiteral("PREF")).AsAnsi();
+    texto.resize(std::max<std::size_t>(texto.size(), kLeidoTextoPref) + 1, '\0');
+    std::memset(pref, 0, kAnchoPref);
+    TextoAPref(pref, texto.data());
+    std::string codigos = t.FieldByName(QStringLiteral("CUAD1")).AsAnsi();
+    const std::string resto = t.FieldByName(QStringLiteral("CUAD2")).AsAnsi();
+    if (!resto.empty()) codigos.resize(200, '.');
+    codigos += resto;
+    std::memset(cuad, '.', kCeldasCuadro);
+    std::memcpy(cuad, codigos.data(), std::min<std::size_t>(codigos.size(), kCeldasCuadro));
+}
+
+} // namespace
+
+void LeeCondicionesImportadas()
+{
+    if (!DataMod) return;
+    auto recorre = [](plat::Tabla &t, const auto &fila) {
+        if (!t.Active()) t.Open();
+        PostaPendiente(t);
+        const plat::Marca marca = t.GetBookmark();
+        t.DisableControls();
+        for (t.First(); !t.Eof(); t.Next()) {
+            const QVariant id = t.FieldByName(QStringLiteral("ID")).Value();
+            if (!id.isNull()) fila(id.toInt());
+        }
+        t.GotoBookmarkIfValid(marca);
+        t.EnableControls();
+    };
+    const std::tuple<plat::Tabla &, ProfRec *, int> recursos[] = {{DataMod->TablaProf, ListaProf, MaxProf},
+                                                                  {DataMod->TablaGrup, ListaGrup, MaxGrup},
+                                                                  {DataMod->TablaAula, ListaAula, MaxAula}};
+    for (const auto &[t, lista, capacidad] : recursos)
+        recorre(t, [&, lista = lista, capacidad = capacidad](int slot) {
+            if (lista && slot >= 0 && slot < capacidad && lista[slot].ID == slot)
+                LeeCondicionesFila(t, lista[slot].PREF, lista[slot].CUAD);
+        });
+    plat::Tabla &asig = DataMod->TablaAsig;
+    recorre(asig, [&](int slot) {
+        if (AsigRec *a = RegAsig(slot); a && !EntradaLibre(*a)) LeeCondicionesFila(asig, a->PREF, a->CUAD);
+    });
 }

@@ -52,6 +52,12 @@ void LeeLineaProf(int slot);
 void LeeLineaGrup(int slot);
 void LeeLineaAula(int slot);
 
+// After an import the tables hold what memory has not: the preference
+// conditions (PREF, as text) and the grids (CUAD1 and CUAD2) of every row of
+// the teachers, groups, rooms and subject entries, read here into its
+// record (the row readers never read them).
+void LeeCondicionesImportadas();
+
 // Table readers: the pending edit of the main cursor posted, every row read
 // into its slot with the row reader, the line maps renumbered in the
 // table's order, then the table's check run (which does nothing while

@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -100,16 +99,10 @@ const TablaTrabajo &Busca(const char *nombre)
     throw std::logic_error(std::string("no working table ") + nombre);
 }
 
-bool TieneCampo(const std::vector<plat::DefCampo> &campos, const QString &nombre)
-{
-    for (const plat::DefCampo &c : campos)
-        if (c.nombre.compare(nombre, Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
-
-// The templates of Import, each made when the folder lacks it. The subject
-// entries must carry TIPOCON: a file without it is made again, which drops
-// its rows, as the interchange could not read them anyway.
+// The templates of Import, each made when the folder lacks it, the subject
+// entries in the interchange layout. A table that is there is left as it
+// is, whatever its fields: rows someone put there for the import are never
+// dropped; the import tells what it cannot read.
 void PlantillasImport(const QString &programa, QStringList &errores)
 {
     const QString import = plat::CarpetaReal(plat::Une(programa, QStringLiteral("Import")));
@@ -133,12 +126,9 @@ void PlantillasImport(const QString &programa, QStringList &errores)
             plat::CreaTabla(import, n, d.campos, d.indices, plat::ArchivoIndice::Produccion);
         });
     intenta([&] {
+        const QString nombre = QStringLiteral("Asig");
+        if (plat::ExisteTabla(import, nombre)) return;
         const DisposicionTabla &d = DisposicionDe(QStringLiteral("AsigImport"));
-        QString nombre = QStringLiteral("Asig");
-        if (plat::ExisteTabla(import, nombre)) {
-            if (TieneCampo(plat::LeeCampos(import, nombre), QStringLiteral("TIPOCON"))) return;
-            nombre = QFileInfo(plat::RutaTabla(import, nombre)).fileName();
-        }
         plat::CreaTabla(import, nombre, d.campos, d.indices, plat::ArchivoIndice::Produccion);
     });
 }

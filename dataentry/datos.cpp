@@ -270,6 +270,9 @@ void TMarcoDatos::FormCreate()
             TablaActual = &DataMod->TablaAsig;
             LeeTablaAsig();
             AsignaClav();
+            // The conditions and grids the source brought, before the
+            // entries are written back from memory.
+            LeeCondicionesImportadas();
             LlenaTablaAsig();
         }
         VaciaErrores();
@@ -388,6 +391,22 @@ void TMarcoDatos::MuestraPrimerError()
     }
     if (errores.Eof()) errores.First();
     gridErrores->scrollTo(gridErrores->currentIndex());
+}
+
+void MuestraErroresComprobacion()
+{
+    Principal *p = PrincipalInstalada();
+    if (p && MarcoDatos) {
+        p->MuestraMarcoDatos(0);
+        p->AjustaPanelErrores();
+        MarcoDatos->MuestraPrimerError();
+        return;
+    }
+    QStringList filas;
+    for (const LineaError &e : LeeErrores())
+        if (e.LINEA >= 0 && filas.size() < 15) filas << e.TEXTO;
+    if (!filas.isEmpty())
+        plat::Ui().Caja(filas.join(QLatin1Char('\n')), TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
 }
 
 void TMarcoDatos::EntraFoco()

@@ -830,6 +830,10 @@ private:
 
 // The window while it exists; null otherwise.
 extern TMarcoDatos *MarcoDatos;
+// What the checks stopped (a generation request, a reorganisation): the
+// window comes forward with the error pane open on their first row. Without
+// the window (no data set shown) the rows are told in a box.
+void MuestraErroresComprobacion();
 // The optional subject catalogue MatIB.dbf of the interchange, opened when
 // the window is made and found in the program folder's ZTEMP; null when
 // there is none.

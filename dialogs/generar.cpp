@@ -600,35 +600,12 @@ void TFormGenerar::FormClose()
 // ---------------------------------------------------------------------------
 // The request
 
-namespace {
-
-// A request its checks stopped: the data-entry window comes forward with
-// the error pane open on their rows. Without the window (a request made
-// with no data set shown) the rows are told in a box.
-void MuestraErroresPeticion()
-{
-    Principal *p = PrincipalInstalada();
-    if (p && MarcoDatos) {
-        p->MuestraMarcoDatos(0);
-        p->AjustaPanelErrores();
-        MarcoDatos->MuestraPrimerError();
-        return;
-    }
-    QStringList filas;
-    for (const LineaError &e : LeeErrores())
-        if (e.LINEA >= 0 && filas.size() < 15) filas << e.TEXTO;
-    if (!filas.isEmpty())
-        plat::Ui().Caja(filas.join(QLatin1Char('\n')), TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
-}
-
-} // namespace
-
 void GenerarHorario(const QString &modo)
 {
     // The run works on what the user typed, to the last cell.
     VDatos().ConfirmaPagina();
     if (!PreparaGeneracion(modo)) {
-        if (HayErrores) MuestraErroresPeticion();
+        if (HayErrores) MuestraErroresComprobacion();
         return;
     }
     Principal *principal = PrincipalInstalada();
@@ -647,7 +624,7 @@ void GenerarHorario(const QString &modo)
     }
     FormGenerar = nullptr;
     // The checks of the run itself stopped it.
-    if (detenida) MuestraErroresPeticion();
+    if (detenida) MuestraErroresComprobacion();
     if (principal && !HayErrores) {
         bool abierta = false;
         for (int s : principal->SolucAbierta)

@@ -166,41 +166,35 @@ bool EsArchivoDatos(const QByteArray &datos)
     return false;
 }
 
-// The data set in memory, kept while another is read so that a read that
-// fails can bring it back whole.
-struct DatosPrevios
-{
-    bool cargados = DatosCargados != 0;
-    QByteArray bytes = cargados ? SerializaDatos() : QByteArray();
-    QString archivo = ArchivoDatos, ultimoDir = UltimoDir;
-    QByteArray firma = Firma;
-    char version = VersionDatos;
-    std::uint8_t datosModificados = DatosModificados, solucionModificada = SolucionModificada,
-                 haySolucion = HaySolucion;
-    std::int32_t regenerado = Regenerado, hayErrores = HayErrores;
-
-    void Restaura() const
-    {
-        ArchivoDatos = archivo;
-        if (cargados && CargaDatos(bytes) == ResultadoLectura::Leido) {
-            LeeConfig(2);
-            DatosModificados = datosModificados;
-            SolucionModificada = solucionModificada;
-            HaySolucion = haySolucion;
-            Regenerado = regenerado;
-            HayErrores = hayErrores;
-        } else {
-            VaciaModelo();
-            ArchivoDatos.clear();
-        }
-        Firma = firma;
-        VersionDatos = version;
-        UltimoDir = ultimoDir;
-        TituloDatos();
-    }
-};
-
 } // namespace
+
+DatosPrevios::DatosPrevios()
+    : cargados_(DatosCargados != 0), bytes_(cargados_ ? SerializaDatos() : QByteArray()),
+      archivo_(ArchivoDatos), ultimoDir_(UltimoDir), firma_(Firma), version_(VersionDatos),
+      datosModificados_(DatosModificados), solucionModificada_(SolucionModificada), haySolucion_(HaySolucion),
+      regenerado_(Regenerado), hayErrores_(HayErrores)
+{
+}
+
+void DatosPrevios::Restaura() const
+{
+    ArchivoDatos = archivo_;
+    if (cargados_ && CargaDatos(bytes_) == ResultadoLectura::Leido) {
+        LeeConfig(2);
+        DatosModificados = datosModificados_;
+        SolucionModificada = solucionModificada_;
+        HaySolucion = haySolucion_;
+        Regenerado = regenerado_;
+        HayErrores = hayErrores_;
+    } else {
+        VaciaModelo();
+        ArchivoDatos.clear();
+    }
+    Firma = firma_;
+    VersionDatos = version_;
+    UltimoDir = ultimoDir_;
+    TituloDatos();
+}
 
 int CambiaDatos(const QString &ruta, const std::function<void()> &antesDeLeer,
                 const std::function<int()> &lee)

@@ -10,6 +10,7 @@
 
 #include "core/lectura.h"
 
+#include <cstdint>
 #include <functional>
 #include <QByteArray>
 #include <QString>
@@ -36,6 +37,27 @@ int LeeDatosActual(const QString &ruta = {});
 // first, then the model emptied and the file read by the reader of its
 // version. 1 when the data set was loaded.
 int LeeDatos(const QString &ruta = {});
+
+// The data set in memory, kept whole while a command replaces it (a file
+// read, an import, a merge), so that a command that cannot finish brings it
+// back as it was: its records and solution, its name, signature and flags,
+// its configuration read again. With no data set loaded, Restaura leaves
+// the model empty with no data file named.
+class DatosPrevios
+{
+public:
+    DatosPrevios();
+    void Restaura() const;
+
+private:
+    bool cargados_;
+    QByteArray bytes_;
+    QString archivo_, ultimoDir_;
+    QByteArray firma_;
+    char version_;
+    std::uint8_t datosModificados_, solucionModificada_, haySolucion_;
+    std::int32_t regenerado_, hayErrores_;
+};
 
 // Reads the data file `ruta` in place of the data set in memory. The file is
 // read and its signature checked first: one that cannot be opened or is no

@@ -5,6 +5,7 @@
 #include "core/busquedas.h"
 #include "core/departamentos.h"
 #include "core/lectura.h"
+#include "core/limites.h"
 #include "core/modelo.h"
 #include "core/preferencias.h"
 #include "core/principal.h"
@@ -259,6 +260,62 @@ void DesplazaPref(char *pref, int desplazamiento)
     }
 }
 
+// A pool's groups: the records keep signed bytes.
+int SumaGrupos(const AsigProfRec &p)
+{
+    int s = 0;
+    for (std::uint8_t g : p.NGR)
+        s += std::int8_t(g);
+    return s;
+}
+
+// The entries of the model that draw on the pool of p's subject, level and
+// course: teacher "*", the first group of their group abbreviation of that
+// level and course.
+int EntradasDelPool(const AsigProfRec &p)
+{
+    int n = 0;
+    for (int i = 0; i < NAsig; ++i) {
+        const AsigRec &e = *RegAsig(i);
+        if (EntradaLibre(e) || e.PROF[0] != '*' || Texto(e.ASIG) != Texto(p.ASIG)) continue;
+        int g = 0;
+        while (g < NGrup && !(ListaGrup[g].ID == g && Texto(ListaGrup[g].ABREV) == Texto(e.GRUP)))
+            ++g;
+        if (g < NGrup && Texto(ListaGrup[g].NIVEL) == Texto(p.NIVEL) &&
+            Texto(ListaGrup[g].CURSO) == Texto(p.CURSO))
+            ++n;
+    }
+    return n;
+}
+
+// The teachers of pool `otro` joined to `pool`: a teacher of both adds the
+// groups, another takes a free column. False, with `pool` unchanged, when
+// the columns do not hold them all.
+bool UnePool(AsigProfRec &pool, const AsigProfRec &otro)
+{
+    AsigProfRec unido = pool;
+    for (int k = 0; k < 10; ++k) {
+        if (otro.PR[k][0] == '\0') continue;
+        int c = 0;
+        while (c < 10 && Texto(unido.PR[c]) != Texto(otro.PR[k]))
+            ++c;
+        if (c == 10) {
+            c = 0;
+            while (c < 10 && (unido.PR[c][0] != '\0' || unido.NGR[c] != 0))
+                ++c;
+            if (c == 10) return false;
+            std::memcpy(unido.PR[c], otro.PR[k], sizeof unido.PR[c]);
+            unido.IdPR[c] = otro.IdPR[k];
+            unido.NGR[c] = 0;
+        }
+        const int grupos = std::int8_t(unido.NGR[c]) + std::int8_t(otro.NGR[k]);
+        if (grupos > limites::kMaxGruposProfesor) return false;
+        unido.NGR[c] = std::uint8_t(std::int8_t(grupos));
+    }
+    pool = unido;
+    return true;
+}
+
 bool TienePref(const char *pref)
 {
     for (int i = 0; i < kItemsPref; ++i)
@@ -401,14 +458,18 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
         if (p.ID == IdVacio || p.ASIG[0] == '\0') continue;
         p.IdNomAsg = BuscaNomAsg(p.ASIG, -1);
         profesores(p.IdPR, p.PR);
-        int j = nPools;
-        if (solapadas)
-            for (j = 0; j < nPools; ++j)
-                if (ListaAsigProf[j].IdNomAsg == p.IdNomAsg &&
-                    Texto(ListaAsigProf[j].NIVEL) == Texto(p.NIVEL) &&
-                    Texto(ListaAsigProf[j].CURSO) == Texto(p.CURSO))
-                    break;
-        if (j < nPools) {
+        int j = 0;
+        while (j < nPools &&
+               !(ListaAsigProf[j].IdNomAsg == p.IdNomAsg && Texto(ListaAsigProf[j].NIVEL) == Texto(p.NIVEL) &&
+                 Texto(ListaAsigProf[j].CURSO) == Texto(p.CURSO)))
+            ++j;
+        // One subject, level and course has one pool, which every entry of
+        // both files that draws on it counts against: the first file's
+        // stands for both when the second's entries were all merged into
+        // the first's (overlapping bands), else it takes the second's
+        // teachers and groups too.
+        if (j < nPools &&
+            (EntradasDelPool(p) == SumaGrupos(ListaAsigProf[j]) || UnePool(ListaAsigProf[j], p))) {
             pools[i] = j;
             continue;
         }

@@ -579,6 +579,8 @@ void BGenerarClick()
     }
     if (EstadoGen == kGenSigue && !Reorganiza()) {
         v.Cierra();
+        // Stopped by the checks: their rows in front.
+        if (HayErrores) v.MuestraMarcoDatos();
         return;
     }
     if (Es(kPonerNoColocadas))
@@ -660,19 +662,24 @@ void IniciaPonerTodas()
         NivelContigMin = 0;
     }
     ClavesPendientes = 1;
-    BorraSolucion(1);
     if (!AsignaClav()) {
         // Nothing to run: Generar may be tried again.
         Botones(BotonesGen::Reposo);
         return;
     }
     ClavesPendientes = 0;
+    // The checks come before the timetable is emptied: a run they stop
+    // leaves it as it was.
     if (!Numerar()) {
         v.Cierra();
         v.MuestraMarcoDatos();
         return;
     }
-    if (!Apila()) {
+    // Emptying the solution empties the entries' companions with it, which
+    // the stack is built from: the keys are assigned again.
+    BorraSolucion(1);
+    ClavesPendientes = 1;
+    if (!AsignaClav() || !Apila()) {
         v.Cierra();
         return;
     }

@@ -4,6 +4,7 @@
 #include "core/busquedas.h"
 #include "core/principal.h"
 #include "core/principal_textos.h"
+#include "engine/carga.h"
 #include "engine/cuadros.h"
 #include "engine/edicion.h"
 #include "engine/numerar.h"
@@ -725,9 +726,46 @@ int Regenera()
         r.colVieja[std::size_t(i)] = ColMatriz(i);
     }
 
+    // What the rebuilding empties besides the stack: the entries' companions
+    // and the connections' matrices, kept so that a rebuilding the checks
+    // stop puts the timetable back as it was.
+    std::vector<AsigAuxRec> companeros;
+    std::vector<ConexRec> conexiones;
+    std::vector<ConexAnexo> anexos;
+    try {
+        if (ListaAuxAsig) companeros.assign(ListaAuxAsig, ListaAuxAsig + MaxAsig + 5);
+        if (ListaConex && AnexoConex) {
+            conexiones.assign(ListaConex, ListaConex + kMaxConex);
+            anexos.assign(AnexoConex, AnexoConex + kMaxConex);
+        }
+    } catch (const std::bad_alloc &) {
+        plat::Ui().Caja(Mensaje(txt::Otros::SMemInsufRegen), TituloAtencion, plat::Icono::Error,
+                        plat::Botones::Ok);
+        return 0;
+    }
+    const std::int32_t desdeCero = SolucionDesdeCero;
+
     SolucionDesdeCero = 0;
     BorraSolucion(0);
-    if (!Numerar() || !Apila()) return 0;
+    if (!Numerar() || !Apila()) {
+        BorraSolucion(0);
+        std::copy(r.vieja.begin(), r.vieja.end(), Pila);
+        UltimaSesion = std::max(r.viejaUltima, 0);
+        for (int i = 0; i <= r.viejaUltima; ++i)
+            FijaCeldaMatriz(i, r.filaVieja[std::size_t(i)], r.colVieja[std::size_t(i)]);
+        std::copy(companeros.begin(), companeros.end(), ListaAuxAsig);
+        std::copy(conexiones.begin(), conexiones.end(), ListaConex);
+        std::copy(anexos.begin(), anexos.end(), AnexoConex);
+        ColocaPilaLeida();
+        plat::Prog().Medidor(0);
+        InvalidaTablasRun();
+        SolucionDesdeCero = desdeCero;
+        ClavesPendientes = 1;
+        if (HayErrores)
+            plat::Ui().Caja(Mensaje(txt::Otros::SNoReorganizado), TituloAtencion, plat::Icono::Exclamacion,
+                            plat::Botones::Ok);
+        return 0;
+    }
     SolucionDesdeCero = 1;
 
     plat::Prog().CursorEspera(true);

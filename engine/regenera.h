@@ -17,8 +17,11 @@
 
 // 1 when the stack is ready for a run that keeps the current solution (also
 // when sessions were lost: the user has been told); 0 when no memory was
-// left for the copy of the stack, or the preparation failed (the solution is
-// then empty).
+// left for the copy of the stack, or the preparation failed. A preparation
+// that fails (the checks found errors, whose rows are in the errors table,
+// and the user is told the timetable was not reorganised; or memory ran
+// short) leaves the stack, its grids, the entries' companions and the
+// connections' matrices as they were: no placed session is lost.
 int Regenera();
 
 // How a new session compares with an old one, over the fields as stored: 1

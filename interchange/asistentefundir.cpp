@@ -1,10 +1,14 @@
 #include "interchange/asistentefundir.h"
 
 #include "core/config.h"
+#include "core/error.h"
 #include "core/lectura.h"
 #include "core/modelo.h"
 #include "core/principal.h"
+#include "core/tablas_datos.h"
 #include "core/tablas_trabajo.h"
+#include "engine/carga.h"
+#include "engine/generar.h"
 #include "interchange/asistentefundir_textos.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
@@ -241,12 +245,41 @@ void TFormAsistenteFundirHorarios::MuestraPaso()
     BSiguiente->setEnabled(false);
     LTexto3->repaint();
     QApplication::processEvents();
+    // The data set the merge replaces comes back when the merge fails or
+    // the user does not keep it.
+    const DatosPrevios previos;
     HayErrores = 0;
     Fundido = true;
     Tag = 1;
-    const int hecho = f.Funde(ruta1, ruta2);
-    if (!hecho) Tag = 0;
-    done(hecho ? plat::RespOk : plat::RespCancelar);
+    if (!f.Funde(ruta1, ruta2)) {
+        previos.Restaura();
+        Tag = 0;
+    } else if (!ComprueboFusion()) {
+        previos.Restaura();
+        Fundido = false;
+        Tag = 0;
+    }
+    done(Tag == 1 ? plat::RespOk : plat::RespCancelar);
+}
+
+bool TFormAsistenteFundirHorarios::ComprueboFusion()
+{
+    // The checks number their rows by the tables' lines.
+    LlenaTablasDatos();
+    if (CompruebaDatosGen()) return true;
+    QStringList filas;
+    int mas = 0;
+    for (const LineaError &e : LeeErrores()) {
+        if (e.LINEA < 0) continue;
+        if (filas.size() < 10)
+            filas << e.TEXTO;
+        else
+            ++mas;
+    }
+    if (mas > 0) filas << MensajeF(txt::Otros::SYMas, {mas});
+    const int r = plat::Ui().Caja(MensajeF(txt::Otros::SFusionNoPasa, {filas.join(QLatin1Char('\n'))}),
+                                  TituloAdvertencia, plat::Icono::Pregunta, plat::Botones::SiNo);
+    return r == plat::RespSi;
 }
 
 ResultadoFusion CombinaHorarios(Principal &p, bool desdeDatos)
@@ -268,12 +301,7 @@ ResultadoFusion CombinaHorarios(Principal &p, bool desdeDatos)
         fundido = asistente.Fundido;
     }
     if (!fundido) return ResultadoFusion::Cerrada;
-    if (tag != 1) {
-        ArchivoDatos.clear();
-        DatosCargados = HaySolucion = 0;
-        DatosModificados = SolucionModificada = 0;
-        return ResultadoFusion::Fallida;
-    }
+    if (tag != 1) return ResultadoFusion::Fallida;
     DatosCargados = HaySolucion = SolucionModificada = DatosModificados = ClavesPendientes = 1;
     Regenerado = 0;
     for (ConfCelda *c : {&ConfCeldaGrupo, &ConfCeldaGrupos, &ConfCeldaProfe, &ConfCeldaProfes, &ConfCeldaAula,

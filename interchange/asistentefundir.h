@@ -47,6 +47,10 @@ public:
     void EdComChange();
     // The combined day into its labels.
     void MuestraCombinado();
+    // The merged data set through the checks of a generation request: true
+    // when it passes, or when the user keeps it after being told what does
+    // not pass (the rows stay in the errors table).
+    bool ComprueboFusion();
 };
 
 extern TFormAsistenteFundirHorarios *FormAsistenteFundirHorarios;
@@ -57,7 +61,8 @@ extern TFormAsistenteFundirHorarios *FormAsistenteFundirHorarios;
 // tables are made again and the wizard shown. Merged: the model holds the
 // new data set, named anonimo.dat in the last data folder, with the layouts'
 // hours those of the combined day. Cerrada: the wizard was closed before
-// its merge, the model as it was. Fallida: the merge failed, the model is
-// empty.
+// its merge, or the user did not keep a merged data set that fails the
+// checks; the model as it was. Fallida: the merge failed (the user was told
+// why); the model as it was too.
 enum class ResultadoFusion { Cancelada, Cerrada, Fallida, Fundida };
 ResultadoFusion CombinaHorarios(Principal &p, bool desdeDatos);

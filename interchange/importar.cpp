@@ -7,6 +7,7 @@
 #include "core/tablas_trabajo.h"
 #include "core/textos.h"
 #include "dialogs/paragen.h"
+#include "engine/carga.h"
 #include "interchange/asistenteintercambio.h"
 #include "interchange/importar_textos.h"
 #include "interchange/transformador.h"
@@ -39,6 +40,31 @@ void SinDatos()
 }
 
 } // namespace
+
+// Whether the source's tables can be imported, said to the user when they
+// cannot: none of them holds data, a table lacks a field its import needs,
+// or (asked) some of them are missing or empty.
+bool FuenteLegible(int rutina)
+{
+    const ComprobacionFuente c = CompruebaFuente(rutina);
+    const QString carpeta = QDir::toNativeSeparators(c.carpeta);
+    if (!c.faltas.empty()) {
+        QStringList faltas;
+        for (const auto &[tabla, campo] : c.faltas)
+            faltas << (campo.isEmpty() ? MensajeF(txt::Otros::SImportSinTabla, {tabla})
+                                       : MensajeF(txt::Otros::SImportSinCampo, {tabla, campo}));
+        Avisa(MensajeF(txt::Otros::SImportIlegible, {carpeta, faltas.join(QLatin1Char('\n'))}));
+        return false;
+    }
+    const QString tablas = c.sinDatos.join(QStringLiteral(", "));
+    if (!c.HayDatos()) {
+        Avisa(MensajeF(txt::Otros::SImportNada, {carpeta, tablas}));
+        return false;
+    }
+    if (c.sinDatos.isEmpty()) return true;
+    return plat::Ui().Caja(MensajeF(txt::Otros::SImportFaltan, {carpeta, tablas}), TituloAdvertencia,
+                           plat::Icono::Pregunta, plat::Botones::SiNo) == plat::RespSi;
+}
 
 bool ImportaFuente(int rutina, QWidget *owner)
 {
@@ -77,7 +103,7 @@ bool ImportaFuente(int rutina, QWidget *owner)
             }
         } catch (const plat::ErrorTabla &e) {
             bien = false;
-            Avisa(MensajeF(txt::Otros::SErrImportar, {e.Texto()}));
+            Avisa(MensajeF(txt::Otros::SErrImportar, {e.Texto()}) + Mensaje(txt::Otros::SNadaCambiado));
         }
     }
     plat::Prog().Estado(QString());
@@ -87,6 +113,8 @@ bool ImportaFuente(int rutina, QWidget *owner)
 ResultadoImportacion ImportaDatos(Principal &p)
 {
     if (!PuedeDejarDatos()) return ResultadoImportacion::Cancelada;
+    // An import that finds nothing it can read brings this back.
+    const DatosPrevios previos;
     Firma = QByteArray(kFirmaDatos);
     VersionDatos = kVersionActual;
     EventosDatos = 0;
@@ -126,9 +154,9 @@ ResultadoImportacion ImportaDatos(Principal &p)
         SinDatos();
         return ResultadoImportacion::SinDatos;
     }
-    if (!ImportaFuente(rutina, p.Ventana())) {
-        SinDatos();
-        return ResultadoImportacion::SinDatos;
+    if (!FuenteLegible(rutina) || !ImportaFuente(rutina, p.Ventana())) {
+        previos.Restaura();
+        return ResultadoImportacion::Recuperada;
     }
     BorraSolucion(1);
     DatosCargados = 1;

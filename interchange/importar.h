@@ -29,6 +29,11 @@ enum class ResultadoImportacion {
     // table could not be read (the user has been told): the model is empty,
     // no data set is loaded and its windows are closed.
     SinDatos,
+    // The source's tables could not be read (the user has been told why,
+    // or chose not to import what there is): the data set that was open is
+    // back as it was, its windows to be shown again (none when no data set
+    // was open).
+    Recuperada,
     // The data set was imported and its data-entry window shows it.
     Importada,
 };
@@ -40,6 +45,11 @@ ResultadoImportacion ImportaDatos(Principal &p);
 // Import folder; 2 the group organiser's tables of ZTEMP. False when a table
 // could not be read (the user has been told, the rows posted so far stay).
 bool ImportaFuente(int rutina, QWidget *owner);
+// Whether the routine's tables are worth importing (CompruebaFuente of
+// core/intercambio.h). False after telling the user that none holds data
+// or what cannot be read, or when the user, told which of them are missing
+// or empty, does not import the rest.
+bool FuenteLegible(int rutina);
 
 // "Exportar": the interchange tables, then the wizard over `owner`. False
 // when the tables could not be written (the user has been told why and no

@@ -381,9 +381,18 @@ void TMarcoSoluc::FormCreate()
     creada_ = true;
 }
 
+bool TMarcoSoluc::ReorganizaAutomatica()
+{
+    if (!ReorganizarAutomat || Regenerado) return true;
+    if (HayErrores) return false;
+    if (Regenera()) return true;
+    if (HayErrores) MuestraErroresComprobacion();
+    return false;
+}
+
 void TMarcoSoluc::FormActivate()
 {
-    if (ReorganizarAutomat && !Regenerado) Regenera();
+    ReorganizaAutomatica();
     if (Tag >= 0 && Tag < 10 && ListaMarcoSoluc[Tag]) MarcoSoluc = ListaMarcoSoluc[Tag];
     if (Principal *p = PrincipalInstalada()) {
         using M = Principal::Mando;

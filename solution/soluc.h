@@ -175,6 +175,12 @@ public:
     int Tag = -1;
 
     void FormCreate();
+    // The automatic reorganisation, when it is on and the stack no longer
+    // fits the data, before the timetables are worked on. False when it did
+    // not reorganise: the checks stopped it (the timetable stays as it was
+    // and their rows come forward) or the errors table holds errors, which
+    // would stop it again.
+    bool ReorganizaAutomatica();
     void FormActivate();
     void FormDeactivate();
     void FormClose();

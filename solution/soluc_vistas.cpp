@@ -212,11 +212,13 @@ void TMarcoSoluc::PageControlEnter()
             marca = asig->GetBookmark();
             asig->DisableControls();
         }
-        Regenera();
+        const bool hecha = ReorganizaAutomatica();
         if (asig && asig->Active()) {
             if (!asig->IsEmpty()) asig->GotoBookmarkIfValid(marca);
             asig->EnableControls();
         }
+        // Stopped by the checks: the data-entry window has come forward.
+        if (!hecha) return;
     }
     FormActivate();
     if (EnHorario() && RejillaActual && RejillaActual->isEnabled()) RejillaActual->setFocus();

@@ -257,7 +257,8 @@ TEST_F(Intercambio, TheOldFormatIsReadFromTheImportFolder)
     ImportaTablasV2001();
     EXPECT_EQ(Trabajo("Asig", {"N", "ID", "ASIG", "PROF", "GRUP", "AULA0", "NHORAS", "SESI", "TIPO", "NCON",
                                "SESICON", "EDIFICIO", "PREF", "NALUM"}),
-              QStringList({"1|0|MAT|P1|1A|A1|3|11111111111111|G|5|211|B|L(1,3)|0"}));
+              QStringList({"1|0|MAT|P1|1A|A1|3½|11111111111111|G|5|211|B|L(1,3)|0"}))
+        << "the hours keep their half, as the sessions do";
     EXPECT_EQ(Trabajo("Asig", {"CUAD1"}), QStringList({kCuad}));
     // The rooms are read although there is no teachers table.
     EXPECT_EQ(Trabajo("Aula", {"N", "ID", "ABREV", "MAXALUM", "CUAD1", "CUAD2"}),

@@ -188,7 +188,7 @@ TEST_F(TablasTrabajo_, ARebuildDropsEveryRowAndReplacesOtherSpellings)
     EXPECT_TRUE(QFileInfo::exists(prog.Ruta("errores.mdx")));
 }
 
-TEST_F(TablasTrabajo_, ImportKeepsItsTemplatesAndMendsTheSubjectEntries)
+TEST_F(TablasTrabajo_, ImportKeepsItsTemplatesAndEveryTableThatIsThere)
 {
     ASSERT_TRUE(CreaTablasTrabajo());
     const QString import = prog.Ruta("Import");
@@ -207,13 +207,14 @@ TEST_F(TablasTrabajo_, ImportKeepsItsTemplatesAndMendsTheSubjectEntries)
     EXPECT_EQ(Filas(import, "asig"), 1);
     EXPECT_EQ(Filas(import, "aula"), 1);
 
-    // Subject entries in the working layout (no TIPOCON) are made again.
+    // Subject entries in the working layout (no TIPOCON, as the export
+    // writes them) are kept with their rows: the import reads them.
     ASSERT_TRUE(plat::BorraTabla(import, "asig"));
     plat::CreaTabla(import, "ASIG.DBF", DisposicionDe("Asig").campos);
     AnadeFila(import, "asig", "ASIG", "MAT");
     ASSERT_TRUE(CreaTablasTrabajo());
-    EXPECT_EQ(Almacenados(import, "asig"), Declarados(DisposicionDe("AsigImport")));
-    EXPECT_EQ(Filas(import, "asig"), 0);
+    EXPECT_EQ(Almacenados(import, "asig"), Declarados(DisposicionDe("Asig")));
+    EXPECT_EQ(Filas(import, "asig"), 1);
     EXPECT_TRUE(QFileInfo::exists(prog.Ruta("Import/ASIG.DBF")));
 }
 

@@ -9,7 +9,10 @@
 #include "bench/escuela/escuela.h"
 #include "core/archivo_datos.h"
 #include "core/busquedas.h"
+#include "core/error.h"
 #include "core/lectura.h"
+#include "engine/generar.h"
+#include "engine/regenera.h"
 #include "engine/sesiones.h"
 #include "platform/codepage.h"
 #include "support/carpeta_programa.h"
@@ -143,6 +146,45 @@ TEST_F(Fundir, TwoBandsOfTheDayMakeOneDataSetWithNothingLost)
         EXPECT_GE(OcupGrup(x.Grup)[x.Inicio], 0) << "session " << s;
         EXPECT_GE(OcupProf(ProfSesion(x))[x.Inicio], 0) << "session " << s;
     }
+}
+
+// Two schools of the same groups, subjects and levels, one in the morning
+// and one in the afternoon: every entry that draws on a pool of both counts
+// against one pool holding both files' teachers and groups, so the merged
+// data set passes the checks and its reorganisation keeps every session.
+TEST_F(Fundir, TwoSchoolsOfTheSameGroupsMergeIntoOneThatPassesTheChecks)
+{
+    const Recuento a = Escribe(QStringLiteral("a.DAT"), 1, false);
+    const Recuento b = Escribe(QStringLiteral("b.DAT"), 2, false);
+    ASSERT_GT(a.pools, 0);
+    ASSERT_EQ(a.grupos, b.grupos);
+    FusionHorarios f;
+    f.Archivos = 2;
+    f.Horas1 = a.horas;
+    f.Horas2 = b.horas;
+    f.Comienzo1 = 1;
+    f.Comienzo2 = a.horas + 1;
+    f.CalculaCombinado();
+    ASSERT_EQ(f.Funde(prog.Ruta("a.DAT"), prog.Ruta("b.DAT")), 1);
+
+    const Recuento m = Cuenta();
+    EXPECT_EQ(m.grupos, a.grupos) << "the groups are shared";
+    EXPECT_EQ(m.colocadas, a.colocadas + b.colocadas);
+    std::set<std::string> claves;
+    for (int i = 0; i < NAsigProf; ++i)
+        if (ListaAsigProf[i].ID == i)
+            EXPECT_TRUE(claves
+                            .insert(std::string(ListaAsigProf[i].ASIG) + "/" + ListaAsigProf[i].NIVEL + "/" +
+                                    ListaAsigProf[i].CURSO)
+                            .second)
+                << "one pool for each subject, level and course";
+
+    InteraccionGuionada ui; // nothing to tell
+    EXPECT_EQ(CompruebaDatosGen(), 1);
+    for (const LineaError &e : LeeErrores())
+        if (e.LINEA >= 0) ADD_FAILURE() << e.TEXTO.toStdString();
+    ASSERT_EQ(Regenera(), 1);
+    EXPECT_EQ(Colocadas(), a.colocadas + b.colocadas) << "the reorganisation keeps every session";
 }
 
 TEST_F(Fundir, OverlappingBandsShareTheEntriesAndPoolsOfBothFiles)

@@ -167,4 +167,65 @@ TEST_F(RegeneraGenerar, AChangedSchoolIsPlacedAgainWholeAndSound)
     RecordProperty("untouched_moved", movidas);
 }
 
+// Checks that stop a rebuilding of the stack leave the timetable as it was:
+// a run from scratch whose warnings the user asked for, and a
+// reorganisation over a pool whose groups do not add up.
+TEST_F(RegeneraGenerar, ChecksThatStopARunOrAReorganisationLeaveTheTimetableAsItWas)
+{
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
+    {
+        // The stored timetable laid into the grids.
+        InteraccionGuionada ui;
+        ASSERT_EQ(Regenera(), 1);
+        ASSERT_EQ(Incoherencias(), "");
+    }
+    SolucionModificada = 0;
+    const auto antes = Colocadas();
+    ASSERT_FALSE(antes.empty());
+
+    // A teacher with lessons and no slot left for them: a warning.
+    int profesor = -1;
+    for (int s = 0; s <= UltimaSesion && profesor < 0; ++s)
+        if (Pila[s].Inicio >= 0 && Pila[s].Prof >= 0 && Pila[s].Prof < NProf) profesor = Pila[s].Prof;
+    ASSERT_GE(profesor, 0);
+    std::memset(ListaProf[profesor].CUAD, 'x', sizeof ListaProf[profesor].CUAD);
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja("HACER COMPROBACIONES", plat::RespSi);
+        ASSERT_EQ(PreparaGeneracion(QLatin1String(kPonerTodas)), 1);
+        ventana.Cerrada = false;
+        IniciaDialogoGen();
+        BGenerarClick();
+        CierraDialogoGen();
+    }
+    EXPECT_TRUE(ventana.Cerrada);
+    EXPECT_EQ(HayErrores, 1);
+    EXPECT_EQ(Colocadas(), antes) << "the run stopped before it emptied the timetable";
+    EXPECT_EQ(Incoherencias(), "");
+    std::memset(ListaProf[profesor].CUAD, '.', sizeof ListaProf[profesor].CUAD);
+
+    // A pool that gives one group more than its entries draw on.
+    int pool = 0;
+    while (pool < NAsigProf && ListaAsigProf[pool].PR[0][0] == '\0')
+        ++pool;
+    ASSERT_LT(pool, NAsigProf);
+    ++ListaAsigProf[pool].NGR[0];
+    ClavesPendientes = 1;
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja("No se ha reorganizado el horario", plat::RespOk);
+        EXPECT_EQ(Regenera(), 0);
+    }
+    EXPECT_EQ(HayErrores, 1);
+    EXPECT_EQ(Colocadas(), antes) << "every placed session where it was";
+    EXPECT_EQ(Incoherencias(), "");
+
+    // Mended, the reorganisation carries the whole timetable over.
+    --ListaAsigProf[pool].NGR[0];
+    InteraccionGuionada ui;
+    EXPECT_EQ(Regenera(), 1);
+    EXPECT_EQ(Colocadas(), antes);
+    EXPECT_EQ(Incoherencias(), "");
+}
+
 } // namespace

@@ -356,6 +356,27 @@ protected:
         plat::FijaInteraccion(nullptr);
     }
     QString ZTemp() const { return prog.Ruta("ZTEMP"); }
+    // The tables a management system's converter leaves in ZTEMP, with one
+    // subject name, group, teacher, room and entry.
+    void EscribeZTemp()
+    {
+        ASSERT_TRUE(QDir().mkpath(ZTemp()));
+        const std::pair<const char *, const char *> tablas[] = {
+            {"AsigNomt", "NOMBRE:c80 COD:c10 CODLARGO:c10"},
+            {"GRUPOST", "ABREV:c10 TURNO:c1 NIVEL:c5 CURSO:c3 GRUPO:c1"},
+            {"proft", "ABREV:c10 NOMBRE:c80 DEPART:c40"},
+            {"AULAT", "ABREV:c10 NOMBRE:c80 EDIFICIO:c1"},
+            {"ASIGT", "CASIG:c10 CPROF:c10 CGRUP:c10 CAULA:c10 HORAS:f SESIONES:c28"}};
+        for (auto [tabla, campos] : tablas) {
+            plat::CreaTabla(ZTemp(), tabla, CamposDeTexto(campos));
+            plat::Tabla t(ZTemp(), tabla);
+            t.Open();
+            t.Append();
+            for (const char *c : {"COD", "ABREV", "CASIG"})
+                if (t.FindField(c)) t.FieldByName(c).SetAsString("MAT");
+            t.Post();
+        }
+    }
     static QStringList Abreviaturas(const ProfRec *tabla, int n)
     {
         QStringList r;
@@ -553,6 +574,7 @@ TEST_F(Intercambio, ClosingTheImportWizardLeavesNoDataSetToSave)
 TEST_F(Intercambio, NoAutosaveWritesTheEmptiedModelWhileTheWizardAndTheParametersAreOpen)
 {
     escuela::GeneraEscuela(escuela::Perfil::Pequeno, 3);
+    EscribeZTemp();
     ArchivoDatos = prog.Ruta("Escuela.dat");
     ASSERT_TRUE(EscribeDatos(ArchivoDatos));
     ASSERT_EQ(w->LeeDatos(), 1);
