@@ -1773,6 +1773,9 @@ void TMainForm::MAsistenteCombinarHorariosClick(bool desdeDatos)
         return;
     case ResultadoFusion::Fundida:
         AbreMarcoSoluc();
+        // Kept although it does not pass the checks: their rows, now
+        // numbered as the data-entry window shows them.
+        if (HayErrores && !CompruebaDatosGen()) MuestraErroresComprobacion();
         PonTitulo();
         if (MarcoDatos) MarcoDatos->setFocus();
         MReorganizarAutomat->setChecked(ReorganizarAutomat != 0);

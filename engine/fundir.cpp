@@ -260,22 +260,13 @@ void DesplazaPref(char *pref, int desplazamiento)
     }
 }
 
-// A pool's groups: the records keep signed bytes.
-int SumaGrupos(const AsigProfRec &p)
-{
-    int s = 0;
-    for (std::uint8_t g : p.NGR)
-        s += std::int8_t(g);
-    return s;
-}
-
-// The entries of the model that draw on the pool of p's subject, level and
-// course: teacher "*", the first group of their group abbreviation of that
-// level and course.
-int EntradasDelPool(const AsigProfRec &p)
+// The entries of the model from `desde` on that draw on the pool of p's
+// subject, level and course: teacher "*", the first group of their group
+// abbreviation of that level and course.
+int EntradasDelPool(const AsigProfRec &p, int desde)
 {
     int n = 0;
-    for (int i = 0; i < NAsig; ++i) {
+    for (int i = desde; i < NAsig; ++i) {
         const AsigRec &e = *RegAsig(i);
         if (EntradaLibre(e) || e.PROF[0] != '*' || Texto(e.ASIG) != Texto(p.ASIG)) continue;
         int g = 0;
@@ -465,11 +456,10 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
             ++j;
         // One subject, level and course has one pool, which every entry of
         // both files that draws on it counts against: the first file's
-        // stands for both when the second's entries were all merged into
-        // the first's (overlapping bands), else it takes the second's
-        // teachers and groups too.
-        if (j < nPools &&
-            (EntradasDelPool(p) == SumaGrupos(ListaAsigProf[j]) || UnePool(ListaAsigProf[j], p))) {
+        // stands for both when none of this file's entries that draw on it
+        // was appended (they stand merged into the first's, in overlapping
+        // bands), else it takes this file's teachers and groups too.
+        if (j < nPools && (EntradasDelPool(p, nEntradas) == 0 || UnePool(ListaAsigProf[j], p))) {
             pools[i] = j;
             continue;
         }

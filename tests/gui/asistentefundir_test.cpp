@@ -6,12 +6,18 @@
 
 #include "core/config.h"
 #include "interchange/asistentefundir.h"
+#include "solution/rejillahorario.h"
+#include "solution/soluc.h"
 #include "support/gui/ventanas.h"
+#include "ui/paginas.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
 
 namespace {
 
@@ -40,8 +46,148 @@ protected:
         BorraSolucion(1);
         DatosCargados = HaySolucion = DatosModificados = SolucionModificada = 0;
     }
+    // A school of `semilla` written to `nombre` and solved there by gen-run;
+    // the sessions it placed.
+    int Resuelta(std::uint64_t semilla, const QString &nombre)
+    {
+        escuela::GeneraEscuela(escuela::Perfil::Pequeno, semilla);
+        const QString ruta = prog.Ruta(nombre);
+        EXPECT_TRUE(EscribeDatos(ruta));
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(DARTOMEL_BIN_DIR "/gen-run"), {ruta, QStringLiteral("--out"), ruta});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        const QString texto = QString::fromUtf8(p.readAll());
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("placed (\\d+) of (\\d+);")).match(texto);
+        EXPECT_TRUE(m.hasMatch() && m.captured(1) == m.captured(2)) << texto.toStdString();
+        return m.captured(1).toInt();
+    }
+    static int Colocadas()
+    {
+        int n = 0;
+        for (int s = 0; s <= UltimaSesion; ++s)
+            n += Pila[s].Asig >= 0 && Pila[s].Asig < MaxAsig && Pila[s].Inicio >= 0;
+        return n;
+    }
+    // The wizard through its buttons: both files picked (the scripted user
+    // answers the two open dialogs), the start hours left as shown, the
+    // merge run.
+    static void Combina(QWidget *m)
+    {
+        auto *a = qobject_cast<TFormAsistenteFundirHorarios *>(m);
+        ASSERT_TRUE(a);
+        QTest::mouseClick(a->BHorario1, Qt::LeftButton);
+        QTest::mouseClick(a->BHorario2, Qt::LeftButton);
+        QTest::mouseClick(a->BSiguiente, Qt::LeftButton);
+        ASSERT_TRUE(a->Draw3D2->isVisible());
+        QTest::mouseClick(a->BSiguiente, Qt::LeftButton);
+    }
     int horas1 = 0, horas2 = 0, entradas = 0;
 };
+
+// A school made in two parts, the morning and the afternoon, each solved by
+// gen-run: merged by the wizard, the data set passes the checks and keeps
+// every session through a click into each of its timetables (the automatic
+// reorganisation on), a save and a reopen.
+TEST_F(AsistenteFundir, TwoSolvedSchoolsMergedKeepEverySessionThroughEveryTimetableASaveAndAReopen)
+{
+    const int placed = Resuelta(1, QStringLiteral("manana.DAT")) + Resuelta(2, QStringLiteral("tarde.DAT"));
+    ASSERT_GT(placed, 0);
+    BorraDatos();
+    BorraSolucion(1);
+    DatosCargados = HaySolucion = DatosModificados = SolucionModificada = 0;
+    if (!w->MReorganizarAutomat->isChecked()) w->MReorganizarAutomat->trigger();
+    ASSERT_EQ(ReorganizarAutomat, 1);
+
+    InteraccionGuionada ui; // no message on the whole road
+    ui.EsperaAbrir(prog.Ruta("manana.DAT"));
+    ui.EsperaAbrir(prog.Ruta("tarde.DAT"));
+    RespuestaModal r(Combina);
+    w->MAsistenteCombinarHorarios1->trigger();
+    ASSERT_TRUE(r.Hecha());
+    ASSERT_EQ(DatosCargados, 1);
+    EXPECT_EQ(HayErrores, 0) << "the merged data set passes the checks";
+    EXPECT_EQ(Colocadas(), placed);
+    ASSERT_TRUE(MarcoSoluc);
+    // The wizard gone, the main window is the active one again.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+
+    TMarcoSoluc &s = *MarcoSoluc;
+    for (Pagina *p : {s.TabProfe, s.TabGrupo, s.TabAula, s.TabProfes, s.TabGrupos, s.TabAulas}) {
+        SCOPED_TRACE(p->objectName().toStdString());
+        QTabBar *pestanas = s.PageControl->Pestanas();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(p->Indice()).center());
+        QApplication::processEvents();
+        RejillaHorario *g = s.RejillaActual;
+        ASSERT_TRUE(g);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->RectCelda(1, 1).center());
+        QApplication::processEvents();
+        EXPECT_EQ(Colocadas(), placed);
+        EXPECT_EQ(HayErrores, 0);
+    }
+    EXPECT_EQ(Regenerado, 1) << "the reorganisation ran";
+    GuardaCaptura(w.get(), QStringLiteral("asistente_fundir_combinado"));
+
+    const QString combinado = prog.Ruta("combinado.DAT");
+    ui.EsperaGuardar(combinado);
+    w->MSalvarDatosComo->trigger();
+    EXPECT_EQ(DatosModificados, 0);
+    ui.EsperaAbrir(combinado);
+    w->MAbrirDatos->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(ArchivoDatos.endsWith(QStringLiteral("combinado.DAT")));
+    EXPECT_EQ(Colocadas(), placed) << "every session placed when the file is read again";
+}
+
+// A merge that would not pass the checks is told before it replaces the
+// data set; not kept, the data set that was open comes back.
+TEST_F(AsistenteFundir, AMergeThatFailsTheChecksIsToldAndTheOpenDataSetStaysWhenNotKept)
+{
+    // The first file gives a pool a group more than its entries draw on.
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 3);
+    int p = 0;
+    while (p < NAsigProf && ListaAsigProf[p].PR[0][0] == '\0')
+        ++p;
+    ASSERT_LT(p, NAsigProf);
+    ++ListaAsigProf[p].NGR[0];
+    ASSERT_TRUE(EscribeDatos(prog.Ruta("roto.DAT")));
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 4);
+    ASSERT_TRUE(EscribeDatos(prog.Ruta("tarde.DAT")));
+
+    AbreEscuela(escuela::Perfil::Pequeno);
+    const QString abierto = ArchivoDatos;
+    const int entradasAntes = NAsig, colocadasAntes = Colocadas();
+    InteraccionGuionada ui;
+    ui.EsperaAbrir(prog.Ruta("roto.DAT"));
+    ui.EsperaAbrir(prog.Ruta("tarde.DAT"));
+    ui.EsperaCaja(QStringLiteral("El horario combinado no pasa las comprobaciones"), plat::RespNo);
+    RespuestaModal r(Combina);
+    w->MAsistenteCombinarHorarios2->trigger();
+    ASSERT_TRUE(r.Hecha());
+    EXPECT_FALSE(ui.Pendientes());
+    ASSERT_EQ(ui.Vistas().size(), 1u);
+    EXPECT_TRUE(ui.Vistas().back().texto.contains(QStringLiteral("Suma de grupos en línea"))) << "what does not pass";
+    EXPECT_EQ(ArchivoDatos, abierto);
+    EXPECT_EQ(NAsig, entradasAntes);
+    EXPECT_EQ(Colocadas(), colocadasAntes);
+    ASSERT_TRUE(MarcoDatos);
+    EXPECT_TRUE(MarcoSoluc);
+    EXPECT_EQ(w->MenuActual(), w->MenuDatos);
+
+    // Kept, it replaces the data set with its rows in the error pane.
+    if (DatosModificados) ui.EsperaCaja(QStringLiteral("ha sido modificado"), plat::RespNo);
+    ui.EsperaAbrir(prog.Ruta("roto.DAT"));
+    ui.EsperaAbrir(prog.Ruta("tarde.DAT"));
+    ui.EsperaCaja(QStringLiteral("El horario combinado no pasa las comprobaciones"), plat::RespSi);
+    RespuestaModal r2(Combina);
+    w->MAsistenteCombinarHorarios2->trigger();
+    ASSERT_TRUE(r2.Hecha());
+    EXPECT_TRUE(ArchivoDatos.endsWith(QStringLiteral("anonimo.dat")));
+    EXPECT_EQ(HayErrores, 1);
+    ASSERT_TRUE(MarcoDatos);
+    EXPECT_TRUE(ErrorPane(QStringLiteral("Suma de grupos en línea")));
+}
 
 TEST_F(AsistenteFundir, TwoTimetablesPickedAndMergedAreShownAsANewDataSet)
 {
