@@ -576,8 +576,11 @@ void ImportaTablasV2001()
                  [&](Cursor &f, Cursor &d, int) {
                      const int maxima = f.FieldByName(QStringLiteral("MAXHDIA")).AsInteger();
                      const int minima = f.FieldByName(QStringLiteral("MINHDIA")).AsInteger();
+                     // A row whose limits were never filled holds 0 in both;
+                     // a minimum of 0 beside a maximum is no minimum.
                      d.Pon("MAXHDIA", limites::Acotado(maxima == 0 ? 5 : maxima, 0, limites::kMaxHorasDia));
-                     d.Pon("MINHDIA", limites::Acotado(minima == 0 ? 2 : minima, 0, limites::kMaxHorasDia));
+                     d.Pon("MINHDIA", limites::Acotado(minima == 0 && maxima == 0 ? 2 : minima, 0,
+                                                       limites::kMaxHorasDia));
                      cuadros(f, d);
                  });
     ImportaFilas(

@@ -7,10 +7,12 @@
 // tables of the source the user picks in the import wizard: after the
 // question about a modified data set, the data set's windows are closed, the
 // working tables made again and the model emptied; once the wizard (and any
-// converter) has finished, the general parameters are asked, the source's
-// tables are copied into the working tables, and the data-entry window is
-// made over them, reading them into memory (NoNuevosNombres set, the data
-// set unsaved under the name anonimo.dat in the last data folder).
+// converter) has finished, the source's tables are looked at (FuenteLegible),
+// the general parameters are asked, the source's tables are copied into the
+// working tables, and the data-entry window is made over them, reading them
+// into memory (NoNuevosNombres set, the data set unsaved under the name
+// anonimo.dat in the last data folder). A source that cannot be read brings
+// the data set that was open back as it was.
 //
 // The export writes the interchange tables from the data set and its
 // timetable, then shows the export wizard, which starts the converter of
@@ -25,12 +27,13 @@ enum class ResultadoImportacion {
     // The question about the modified data set was cancelled (or its save
     // failed): nothing changed.
     Cancelada,
-    // The wizard was closed, the converter left nothing to import, or a
-    // table could not be read (the user has been told): the model is empty,
-    // no data set is loaded and its windows are closed.
+    // The wizard was closed or the converter left nothing to import (the
+    // user has been told): the model is empty, no data set is loaded and its
+    // windows are closed.
     SinDatos,
-    // The source's tables could not be read (the user has been told why,
-    // or chose not to import what there is): the data set that was open is
+    // The source's tables could not be read, or a table failed while it was
+    // imported (the user has been told why), or the user chose not to import
+    // what there is: the data set that was open is
     // back as it was, its windows to be shown again (none when no data set
     // was open).
     Recuperada,

@@ -268,11 +268,14 @@ TEST_F(Intercambio, TheOldFormatIsReadFromTheImportFolder)
     Tabla(imp, "Prof",
           "N:s ID:s NOMBRE:c80 ABREV:c10 MAXHDIA:s MINHDIA:s DEPART:c40 PREF:c80 CUAD1:c200 CUAD2:c200",
           {{{"ABREV", "P1"}, {"NOMBRE", "Ana"}, {"MAXHDIA", 0}, {"MINHDIA", 0}},
-           {{"ABREV", "P2"}, {"MAXHDIA", 6}, {"MINHDIA", 1}, {"CUAD1", QString(200, 'x')}}});
+           {{"ABREV", "P2"}, {"MAXHDIA", 6}, {"MINHDIA", 1}, {"CUAD1", QString(200, 'x')}},
+           {{"ABREV", "P3"}, {"MAXHDIA", 5}, {"MINHDIA", 0}}});
     ImportaTablasV2001();
+    // Limits never filled take the defaults; a minimum of 0 beside a
+    // maximum is no minimum, and stays.
     EXPECT_EQ(Trabajo("Prof", {"N", "ID", "ABREV", "NOMBRE", "MAXHDIA", "MINHDIA"}),
-              QStringList({"10|0|P1|Ana|5|2", "20|1|P2||6|1"}));
-    EXPECT_EQ(Trabajo("Prof", {"CUAD1"}), QStringList({kCuad, QString(200, 'x')}));
+              QStringList({"10|0|P1|Ana|5|2", "20|1|P2||6|1", "30|2|P3||5|0"}));
+    EXPECT_EQ(Trabajo("Prof", {"CUAD1"}), QStringList({kCuad, QString(200, 'x'), kCuad}));
 }
 
 TEST_F(Intercambio, TheGroupOrganiserMakesOneEntryPerGroupSubjectAndDivision)
@@ -377,6 +380,55 @@ TEST_F(Intercambio, AMissingRequiredFieldStopsWithTheTableAndFieldNamed)
     } catch (const plat::ErrorTabla &e) {
         EXPECT_TRUE(e.Texto().contains("DEPART")) << e.Texto().toStdString();
     }
+}
+
+// What each source offers before anything is imported: the data tables
+// missing or empty, and what its import could not read.
+TEST_F(Intercambio, ASourceIsLookedAtBeforeItsImport)
+{
+    // Nothing in ZTEMP: every data table missing, nothing to import.
+    ComprobacionFuente c = CompruebaFuente(0);
+    EXPECT_EQ(c.sinDatos, QStringList({"AsigNomt", "GRUPOST", "proft", "AULAT", "ASIGT"}));
+    EXPECT_FALSE(c.HayDatos());
+    EXPECT_TRUE(c.faltas.empty());
+
+    // The names only; the period texts are looked at only when there, and
+    // then for what their import reads.
+    Tabla(ZTemp(), "AsigNomt", "NOMBRE:c80 COD:c10 CODLARGO:c10", {{{"COD", "MAT"}}});
+    Tabla(ZTemp(), "GRUPOST", "ABREV:c10 TURNO:c1 NIVEL:c5 CURSO:c3 GRUPO:c1", {});
+    Tabla(ZTemp(), "DIASHORAST", "DIA:c1 TEXTODIA:c20 HORA:c2 MINUTOS:c9", {});
+    c = CompruebaFuente(0);
+    EXPECT_EQ(c.sinDatos, QStringList({"GRUPOST", "proft", "AULAT", "ASIGT"})) << "an empty table holds no data";
+    EXPECT_TRUE(c.HayDatos());
+    EXPECT_EQ(c.faltas, (std::vector<std::pair<QString, QString>>{{"DIASHORAST", "HORADESDE"}}));
+
+    // The old format: its templates are there, empty; an entries table in
+    // the working layout (AULA0 for AULA) can be read, one without its
+    // sessions cannot.
+    c = CompruebaFuente(1);
+    EXPECT_FALSE(c.HayDatos());
+    EXPECT_TRUE(c.faltas.empty());
+    const QString imp = prog.Ruta("Import");
+    ASSERT_TRUE(plat::BorraTabla(imp, "Asig"));
+    plat::CreaTabla(imp, "ASIG.DBF", DisposicionDe("Asig").campos);
+    c = CompruebaFuente(1);
+    EXPECT_TRUE(c.faltas.empty());
+    ASSERT_TRUE(plat::BorraTabla(imp, "Asig"));
+    Tabla(imp, "ASIG", "ASIG:c10 PROF:c10 GRUP:c10 NHORAS:c3 TIPO:c1 NCON:c3 SESICON:c28 EDIFICIO:c1 PREF:c80",
+          {{{"ASIG", "MAT"}}});
+    c = CompruebaFuente(1);
+    EXPECT_EQ(c.faltas, (std::vector<std::pair<QString, QString>>{{"ASIG", "AULA"}, {"ASIG", "SESI"}}));
+    EXPECT_TRUE(c.HayDatos());
+
+    // The group organiser's types need the connections and the hours.
+    QByteArray tipos = "TNC:c5 TNCG:c10";
+    for (const char *x : {"ASIG", "CON", "DIV"})
+        for (int k = 1; k <= 20; ++k)
+            tipos += QByteArray(" ") + x + QByteArray::number(k) + ":c10";
+    Tabla(ZTemp(), "TIPGRUP", tipos.constData(), {{{"TNC", "T1"}}});
+    Tabla(ZTemp(), "ASIGCURT", "NIVEL:c5 CURSO:c3 ASIG:c10", {});
+    c = CompruebaFuente(2);
+    EXPECT_EQ(c.faltas, (std::vector<std::pair<QString, QString>>{{"CONEX", ""}, {"ASIGCURT", "HORAS"}}));
 }
 
 // ------------------------------------------------------------------- export

@@ -16,7 +16,9 @@
 #include "core/modelo.h"
 #include "core/respaldo.h"
 #include "core/tablas_datos.h"
+#include "core/preferencias.h"
 #include "dataentry/datos.h"
+#include "dialogs/paragen.h"
 #include "interchange/asistenteintercambio.h"
 #include "interchange/transformador.h"
 #include "platform/codepage.h"
@@ -30,6 +32,7 @@
 #include "support/gui/ventanas.h"
 
 #include <deque>
+#include <set>
 #include <functional>
 #include <gtest/gtest.h>
 #include <QAction>
@@ -41,7 +44,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -521,6 +526,247 @@ TEST_F(Intercambio, ASchoolExportedAndConvertedBackIsImportedIntoTheModelAndTheW
     EXPECT_EQ(colocadas, 0);
     QTest::qWait(50);
     GuardaCaptura(w.get(), "importado");
+}
+
+// What the exchange tables carry of a data set, record by record, each
+// line a record or a count, so that two data sets compare as texts.
+QStringList Contenido()
+{
+    QStringList r;
+    auto texto = [](const char *c, std::size_t n) { return plat::DesdeAnsiCampo(c, n); };
+    const int celdas = NDias * NHoras * 2;
+    for (int i = 0; i < NNomAsg; ++i) {
+        const NomAsgRec &x = ListaNomAsg[i];
+        if (x.ID == IdVacio) continue;
+        r << QStringLiteral("nombre %1|%2|%3|%4")
+                 .arg(texto(x.ABREV, sizeof x.ABREV), texto(x.ABREV8, sizeof x.ABREV8),
+                      texto(x.NOMBRE, sizeof x.NOMBRE))
+                 .arg(x.POND);
+    }
+    auto recursos = [&](const char *tipo, const ProfRec *l, int n, auto otros) {
+        for (int i = 0; i < n; ++i) {
+            const ProfRec &x = l[i];
+            if (x.ID == IdVacio) continue;
+            r << QLatin1String(tipo) + QLatin1Char(' ') + texto(x.ABREV, sizeof x.ABREV) + QLatin1Char('|') +
+                     otros(x) + QLatin1Char('|') + QString::fromLatin1(x.CUAD, celdas) + QLatin1Char('|') +
+                     QString::fromStdString(PrefATexto(x.PREF));
+        }
+    };
+    recursos("profesor", ListaProf, NProf, [&](const ProfRec &x) {
+        return texto(x.NOMBRE, sizeof x.NOMBRE) + QLatin1Char('|') + texto(x.DEPART, sizeof x.DEPART) +
+               QStringLiteral("|%1|%2").arg(x.MAXHDIA).arg(x.MINHDIA);
+    });
+    recursos("grupo", ListaGrup, NGrup, [&](const ProfRec &p) {
+        const GrupRec &x = reinterpret_cast<const GrupRec &>(p);
+        return QStringList{texto(x.TURNO, sizeof x.TURNO), texto(x.NIVEL, sizeof x.NIVEL),
+                           texto(x.CURSO, sizeof x.CURSO), texto(x.GRUPO, sizeof x.GRUPO),
+                           texto(x.TUTOR, sizeof x.TUTOR), QString::number(x.MAXALUM)}
+            .join(QLatin1Char('|'));
+    });
+    recursos("aula", ListaAula, NAula, [&](const ProfRec &p) {
+        const AulaRec &x = reinterpret_cast<const AulaRec &>(p);
+        return texto(x.NOMBRE, sizeof x.NOMBRE) + QLatin1Char('|') + texto(x.EDIFICIO, sizeof x.EDIFICIO) +
+               QStringLiteral("|%1").arg(x.MAXALUM);
+    });
+    for (int i = 0; i < NAsig; ++i) {
+        const AsigRec &x = ListaAsig[i];
+        if (x.ID == IdVacio) continue;
+        QStringList f;
+        for (const auto &c : {x.ASIG, x.GRUP, x.PROF, x.AULA[0], x.AULA[1], x.AULA[2], x.AULA[3], x.AULA[4],
+                              x.ACTIV})
+            f << texto(c, 11);
+        f << texto(x.NHORAS, sizeof x.NHORAS) << texto(x.SESI, sizeof x.SESI)
+          << texto(&x.TIPO, 1).trimmed() // a blank type is no type
+          << texto(x.SESICON, sizeof x.SESICON) << texto(&x.EDIFICIO, 1)
+          << QStringLiteral("%1 %2 %3 %4").arg(x.NCON).arg(x.NCONFLEX).arg(x.NIVELCON).arg(x.NALUM)
+          << QString::fromLatin1(x.CUAD, celdas) << QString::fromStdString(PrefATexto(x.PREF));
+        r << QStringLiteral("entrada ") + f.join(QLatin1Char('|'));
+    }
+    std::set<int> conexiones;
+    for (int i = 0; i < NAsig; ++i)
+        if (ListaAsig[i].ID != IdVacio)
+            for (int c : {ListaAsig[i].NCON, ListaAsig[i].NCONFLEX})
+                if (c >= 1 && c < kMaxConex) conexiones.insert(c);
+    r << QStringLiteral("conexiones %1").arg(conexiones.size());
+    r.sort();
+    return r;
+}
+
+int PoolsConProfesores()
+{
+    int n = 0;
+    for (int i = 0; i < NAsigProf; ++i)
+        n += ListaAsigProf[i].ID == i && ListaAsigProf[i].PR[0][0] != '\0';
+    return n;
+}
+
+int SesionesColocadas()
+{
+    int n = 0;
+    for (int s = 0; s <= UltimaSesion; ++s)
+        n += Pila[s].Asig >= 0 && Pila[s].Asig < MaxAsig && Pila[s].Inicio >= 0;
+    return n;
+}
+
+// The import wizard's choice of source and Siguiente, clicked.
+void EligeFuente(QWidget *v, int fuente)
+{
+    auto *d = qobject_cast<TFormAsistenteImportarDatos *>(v);
+    ASSERT_TRUE(d);
+    auto *boton = d->findChild<QRadioButton *>(QStringLiteral("RadioGroup1_%1").arg(fuente));
+    ASSERT_TRUE(boton);
+    QTest::mouseClick(boton, Qt::LeftButton, {}, QPoint(5, boton->height() / 2));
+    ASSERT_EQ(d->Elegido(), fuente);
+    QTest::mouseClick(d->BSiguiente, Qt::LeftButton);
+}
+
+// "Exportar", then a converter that changes nothing (a small script that
+// puts the exported tables where the old-format import reads them), then
+// "Importar Datos" from that format: of "school" everything the exchange
+// tables carry comes back. They carry the subject names, groups, teachers,
+// rooms and subject entries with their connections, availability grids and
+// preferences; they carry no teacher pools (no table holds them) and no
+// placed sessions (the export writes them, no import reads them).
+TEST_F(Intercambio, ASchoolExportedCopiedByAConverterThatChangesNothingAndImportedComesBack)
+{
+    escuela::GeneraEscuela(escuela::Perfil::Escuela, 1);
+    ArchivoDatos = prog.Ruta("Escuela.dat");
+    ASSERT_TRUE(EscribeDatos(ArchivoDatos));
+    ASSERT_EQ(w->LeeDatos(), 1);
+    w->MuestraDatosLeidos();
+    const QStringList antes = Contenido();
+    ASSERT_GT(PoolsConProfesores(), 0);
+    ASSERT_GT(SesionesColocadas(), 0);
+
+    {
+        Modales m;
+        m.Espera([](QWidget *v) {
+            auto *d = qobject_cast<TFormAsistenteExportar *>(v);
+            ASSERT_TRUE(d);
+            d->Elige(0);
+            QTest::mouseClick(d->BSiguiente, Qt::LeftButton);
+        });
+        ui.EsperaCaja("Proceso terminado", plat::RespOk);
+        w->MExportar->trigger();
+    }
+
+    // The converter: every exported table over the one of its name
+    // (whatever its letter case) in Import.
+    const QString script = prog.Ruta("convierte.sh");
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("cd \"$1\" || exit 1\n"
+                "for t in Export/*; do\n"
+                "  b=$(basename \"$t\")\n"
+                "  d=$(ls Import | grep -ix \"$b\" | head -n 1)\n"
+                "  cp \"$t\" \"Import/${d:-$b}\" || exit 1\n"
+                "done\n");
+    }
+    QProcess p;
+    p.start(QStringLiteral("sh"), {script, prog.Ruta()});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+
+    {
+        Modales m;
+        m.Espera([](QWidget *v) { EligeFuente(v, 1); });
+        m.Espera([](QWidget *v) {
+            auto *d = qobject_cast<TFormParaGen *>(v);
+            ASSERT_TRUE(d);
+            QTest::mouseClick(d->BOK, Qt::LeftButton);
+        });
+        w->MImportarDatos->trigger();
+        EXPECT_EQ(m.vistas_, QStringList({"FormAsistenteImportarDatos", "FormParaGen"}));
+    }
+    ASSERT_TRUE(MarcoDatos);
+    EXPECT_EQ(QFileInfo(ArchivoDatos).fileName(), "anonimo.dat");
+    const QStringList despues = Contenido();
+    EXPECT_EQ(despues.size(), antes.size());
+    QStringList faltan, sobran;
+    for (const QString &x : antes)
+        if (!despues.contains(x)) faltan << x;
+    for (const QString &x : despues)
+        if (!antes.contains(x)) sobran << x;
+    EXPECT_TRUE(faltan.isEmpty() && sobran.isEmpty())
+        << "lost:\n" << faltan.mid(0, 8).join('\n').toStdString() << "\nfound instead:\n"
+        << sobran.mid(0, 8).join('\n').toStdString();
+    EXPECT_EQ(PoolsConProfesores(), 0) << "no exchange table holds the teacher pools";
+    EXPECT_EQ(SesionesColocadas(), 0) << "no import reads the placed sessions";
+    GuardaCaptura(w.get(), "importado_de_exportado");
+}
+
+// An import whose source holds nothing it can read says so before the
+// general parameters, and the data set that was open comes back as it was;
+// so it does when the user imports nothing of a source that lacks tables.
+TEST_F(Intercambio, AnImportFromAnEmptyFolderOrATableLackingAFieldSaysSoAndChangesNothing)
+{
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
+    ArchivoDatos = prog.Ruta("Escuela.dat");
+    ASSERT_TRUE(EscribeDatos(ArchivoDatos));
+    ASSERT_EQ(w->LeeDatos(), 1);
+    w->MuestraDatosLeidos();
+    const QString archivo = ArchivoDatos;
+    const QByteArray datos = SerializaDatos();
+    const int colocadas = SesionesColocadas();
+
+    // The import's own tables: one with rows, its teachers without MAXHDIA.
+    const QString imp = prog.Ruta("Import");
+    ASSERT_TRUE(plat::BorraTabla(imp, "Prof"));
+    plat::CreaTabla(imp, "PROF.DBF", CamposDeTexto("ABREV:c10 NOMBRE:c80 DEPART:c40 MINHDIA:s PREF:c80"));
+    {
+        plat::Tabla t(imp, "Prof");
+        t.Open();
+        t.Append();
+        t.FieldByName("ABREV").SetAsString("P1");
+        t.Post();
+    }
+
+    // Then ZTEMP with its subject names only: asked whether to import them
+    // alone, and not.
+    struct Caso
+    {
+        int fuente;
+        const char *dice;
+        int respuesta;
+        std::function<void()> prepara;
+    };
+    const Caso casos[] = {
+        {0, "No hay datos que importar: en la carpeta", plat::RespOk, {}},
+        {1, "La tabla PROF no tiene el campo MAXHDIA.", plat::RespOk, {}},
+        {0, "faltan o están vacías las tablas GRUPOST, proft, AULAT, ASIGT", plat::RespNo, [this] {
+             ASSERT_TRUE(QDir().mkpath(ZTemp()));
+             plat::CreaTabla(ZTemp(), "AsigNomt", CamposDeTexto("NOMBRE:c80 COD:c10 CODLARGO:c10"));
+             plat::Tabla t(ZTemp(), "AsigNomt");
+             t.Open();
+             t.Append();
+             t.FieldByName("COD").SetAsString("MAT");
+             t.Post();
+         }}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.dice);
+        if (c.prepara) c.prepara();
+        ui.EsperaCaja(QString::fromUtf8(c.dice), c.respuesta);
+        {
+            Modales m;
+            m.Espera([&](QWidget *v) { EligeFuente(v, c.fuente); });
+            w->MImportarDatos->trigger();
+            EXPECT_EQ(m.vistas_, QStringList({"FormAsistenteImportarDatos"})) << "no general parameters asked";
+        }
+        EXPECT_FALSE(ui.Pendientes());
+        if (c.respuesta == plat::RespOk)
+            EXPECT_TRUE(ui.Vistas().back().texto.contains(QStringLiteral("No se ha cambiado nada")));
+        EXPECT_EQ(ArchivoDatos, archivo);
+        EXPECT_TRUE(SerializaDatos() == datos) << "the data set as it was";
+        EXPECT_EQ(SesionesColocadas(), colocadas);
+        EXPECT_EQ(DatosCargados, 1);
+        EXPECT_TRUE(MarcoDatos);
+        EXPECT_TRUE(MarcoSoluc);
+        EXPECT_EQ(w->MenuActual(), w->MenuDatos);
+    }
+    plat::Tabla t(imp, "Prof");
+    t.Open();
+    EXPECT_EQ(t.RecordCount(), 1) << "the import's tables as they were";
 }
 
 TEST_F(Intercambio, ClosingTheImportWizardLeavesNoDataSetToSave)
