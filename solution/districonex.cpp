@@ -473,7 +473,8 @@ void TFormDistriConex::BActDistribSesClick()
     ConexReconstruida = k;
     ClavesPendientes = 1;
     AsignaClav();
-    Regenera();
+    // Stopped by the checks, the timetable stays as it was: their rows in front.
+    if (!Regenera() && HayErrores) MuestraErroresComprobacion();
     CargaConexion(k);
     ConexReconstruida = IdVacio;
     DatosModificados = 1;
