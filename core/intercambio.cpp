@@ -307,24 +307,12 @@ namespace {
 struct TablaFuente
 {
     const char *nombre;
-    std::vector<const char *> campos;
+    QStringList campos;
     bool datos = true;
 };
 
-const std::vector<TablaFuente> &TablasNombres()
-{
-    static const std::vector<TablaFuente> t = {
-        {"AsigNomt", {"NOMBRE", "COD", "CODLARGO"}},
-        {"GRUPOST", {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO"}},
-        {"proft", {"ABREV", "NOMBRE", "DEPART"}},
-        {"AULAT", {"ABREV", "NOMBRE", "EDIFICIO"}},
-    };
-    return t;
-}
-
 std::vector<TablaFuente> TablasFuente(int rutina)
 {
-    std::vector<TablaFuente> t;
     if (rutina == 1)
         return {
             {"ASIG",
@@ -335,16 +323,17 @@ std::vector<TablaFuente> TablasFuente(int rutina)
             {"PROF", {"ABREV", "NOMBRE", "DEPART", "MAXHDIA", "MINHDIA", "PREF"}},
             {"AULA", {"ABREV", "NOMBRE", "EDIFICIO", "MAXALUM", "PREF"}},
         };
-    t = TablasNombres();
+    std::vector<TablaFuente> t = {
+        {"AsigNomt", {"NOMBRE", "COD", "CODLARGO"}},
+        {"GRUPOST", {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO"}},
+        {"proft", {"ABREV", "NOMBRE", "DEPART"}},
+        {"AULAT", {"ABREV", "NOMBRE", "EDIFICIO"}},
+    };
     if (rutina == 2) {
-        std::vector<const char *> tipos = {"TNC", "TNCG"};
-        static std::vector<QByteArray> nombres;
-        if (nombres.empty())
-            for (const char *c : {"ASIG", "CON", "DIV"})
-                for (int k = 1; k <= 20; ++k)
-                    nombres.push_back(QByteArray(c) + QByteArray::number(k));
-        for (const QByteArray &n : nombres)
-            tipos.push_back(n.constData());
+        QStringList tipos = {"TNC", "TNCG"};
+        for (const char *c : {"ASIG", "CON", "DIV"})
+            for (int k = 1; k <= 20; ++k)
+                tipos << QLatin1String(c) + QString::number(k);
         t.push_back({"TIPGRUP", tipos});
     } else {
         t.push_back({"ASIGT", {"CASIG", "CPROF", "CGRUP", "CAULA", "HORAS", "SESIONES"}});
@@ -353,12 +342,19 @@ std::vector<TablaFuente> TablasFuente(int rutina)
     return t;
 }
 
-bool TieneCampo(const std::vector<plat::DefCampo> &campos, const char *alternativas)
+// The fields of `campos` the table lacks (of alternatives, the first named).
+QStringList Faltan(const QString &carpeta, const char *tabla, const QStringList &campos)
 {
-    for (const QString &nombre : QString::fromLatin1(alternativas).split(QLatin1Char('|')))
-        for (const plat::DefCampo &c : campos)
-            if (c.nombre.compare(nombre, Qt::CaseInsensitive) == 0) return true;
-    return false;
+    const std::vector<plat::DefCampo> tiene = plat::LeeCampos(carpeta, QLatin1String(tabla));
+    QStringList faltan;
+    for (const QString &alternativas : campos) {
+        bool hay = false;
+        for (const QString &nombre : alternativas.split(QLatin1Char('|')))
+            for (const plat::DefCampo &c : tiene)
+                hay = hay || c.nombre.compare(nombre, Qt::CaseInsensitive) == 0;
+        if (!hay) faltan << alternativas.section(QLatin1Char('|'), 0, 0);
+    }
+    return faltan;
 }
 
 } // namespace
@@ -370,9 +366,9 @@ ComprobacionFuente CompruebaFuente(int rutina)
     if (r.carpeta.isEmpty())
         r.carpeta = rutina == 1 ? plat::Une(plat::DirPrograma(), QStringLiteral("Import"))
                                 : plat::RutaLocal(QStringLiteral("\\ZTEMP"));
-    auto filas = [&](const char *tabla) {
-        Cursor t(r.carpeta, QLatin1String(tabla));
-        return t.RecordCount();
+    auto faltas = [&](const char *tabla, const QStringList &campos) {
+        for (const QString &c : Faltan(r.carpeta, tabla, campos))
+            r.faltas.emplace_back(QLatin1String(tabla), c);
     };
     bool tipos = false;
     for (const TablaFuente &t : TablasFuente(rutina)) {
@@ -381,29 +377,20 @@ ComprobacionFuente CompruebaFuente(int rutina)
             if (t.datos) r.sinDatos << QLatin1String(t.nombre);
             continue;
         }
-        const std::vector<plat::DefCampo> campos = plat::LeeCampos(r.carpeta, QLatin1String(t.nombre));
-        for (const char *c : t.campos)
-            if (!TieneCampo(campos, c))
-                r.faltas.emplace_back(QLatin1String(t.nombre),
-                                      QString::fromLatin1(c).section(QLatin1Char('|'), 0, 0));
-        const bool vacia = filas(t.nombre) == 0;
+        faltas(t.nombre, t.campos);
+        const bool vacia = Cursor(r.carpeta, QLatin1String(t.nombre)).RecordCount() == 0;
         if (t.datos && vacia) r.sinDatos << QLatin1String(t.nombre);
         tipos = tipos || (qstrcmp(t.nombre, "TIPGRUP") == 0 && !vacia);
     }
     // The group types are read with the connections, the groups and the
     // hours of each course.
     if (tipos)
-        for (const TablaFuente &t :
-             std::vector<TablaFuente>{{"CONEX", {"TNCCON", "NCON"}},
-                                      {"GRUPOST", {}},
-                                      {"ASIGCURT", {"NIVEL", "CURSO", "ASIG", "HORAS"}}}) {
-            if (!HayTabla(r.carpeta, t.nombre)) {
+        for (const TablaFuente &t : std::vector<TablaFuente>{
+                 {"CONEX", {"TNCCON", "NCON"}}, {"GRUPOST", {}}, {"ASIGCURT", {"NIVEL", "CURSO", "ASIG", "HORAS"}}}) {
+            if (HayTabla(r.carpeta, t.nombre))
+                faltas(t.nombre, t.campos);
+            else
                 r.faltas.emplace_back(QLatin1String(t.nombre), QString());
-                continue;
-            }
-            const std::vector<plat::DefCampo> campos = plat::LeeCampos(r.carpeta, QLatin1String(t.nombre));
-            for (const char *c : t.campos)
-                if (!TieneCampo(campos, c)) r.faltas.emplace_back(QLatin1String(t.nombre), QLatin1String(c));
         }
     return r;
 }

@@ -260,12 +260,11 @@ void DesplazaPref(char *pref, int desplazamiento)
     }
 }
 
-// The entries of the model from `desde` on that draw on the pool of p's
-// subject, level and course: teacher "*", the first group of their group
+// Whether an entry of the model from `desde` on draws on the pool of p's
+// subject, level and course: teacher "*", the first group of its group
 // abbreviation of that level and course.
-int EntradasDelPool(const AsigProfRec &p, int desde)
+bool TomaDelPool(const AsigProfRec &p, int desde)
 {
-    int n = 0;
     for (int i = desde; i < NAsig; ++i) {
         const AsigRec &e = *RegAsig(i);
         if (EntradaLibre(e) || e.PROF[0] != '*' || Texto(e.ASIG) != Texto(p.ASIG)) continue;
@@ -274,9 +273,9 @@ int EntradasDelPool(const AsigProfRec &p, int desde)
             ++g;
         if (g < NGrup && Texto(ListaGrup[g].NIVEL) == Texto(p.NIVEL) &&
             Texto(ListaGrup[g].CURSO) == Texto(p.CURSO))
-            ++n;
+            return true;
     }
-    return n;
+    return false;
 }
 
 // The teachers of pool `otro` joined to `pool`: a teacher of both adds the
@@ -459,7 +458,7 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
         // stands for both when none of this file's entries that draw on it
         // was appended (they stand merged into the first's, in overlapping
         // bands), else it takes this file's teachers and groups too.
-        if (j < nPools && (EntradasDelPool(p, nEntradas) == 0 || UnePool(ListaAsigProf[j], p))) {
+        if (j < nPools && (!TomaDelPool(p, nEntradas) || UnePool(ListaAsigProf[j], p))) {
             pools[i] = j;
             continue;
         }
