@@ -4,9 +4,13 @@
 #include "solution/soluc.h"
 
 #include "core/modulo.h"
+#include "core/principal.h"
+#include "core/textos.h"
 #include "dataentry/datos.h"
 #include "engine/edicion.h"
 #include "engine/regenera.h"
+#include "engine/regenera_textos.h"
+#include "platform/interfaz.h"
 #include "solution/rejillahorario.h"
 #include "solution/soluc_textos.h"
 #include "ui/ayuda.h"
@@ -384,8 +388,22 @@ void TMarcoSoluc::FormCreate()
 bool TMarcoSoluc::ReorganizaAutomatica()
 {
     if (!ReorganizarAutomat || Regenerado) return true;
-    if (HayErrores) return false;
-    if (Regenera()) return true;
+    // Whether the user has been told why for the errors the pane holds: told
+    // once, not at every click while they are mended.
+    static bool dicho = false;
+    if (!HayErrores) {
+        dicho = false;
+        if (Regenera()) return true;
+        // Its checks stopped it, and it said why.
+        dicho = HayErrores != 0;
+    } else if (!dicho) {
+        // The checks the user met on the way stop it before it starts.
+        dicho = true;
+        plat::Ui().Caja(Mensaje(txt::Otros::SNoReorganizado), TituloAtencion, plat::Icono::Exclamacion,
+                        plat::Botones::Ok);
+    } else {
+        return false;
+    }
     if (HayErrores) MuestraErroresComprobacion();
     return false;
 }

@@ -177,9 +177,10 @@ public:
     void FormCreate();
     // The automatic reorganisation, when it is on and the stack no longer
     // fits the data, before the timetables are worked on. False when it did
-    // not reorganise: the checks stopped it (the timetable stays as it was
-    // and their rows come forward) or the errors table holds errors, which
-    // would stop it again.
+    // not reorganise: its checks stopped it, or the errors table holds
+    // errors, which would stop it again. The timetable then stays as it was;
+    // the first time for these errors the user is told why and their rows
+    // come forward.
     bool ReorganizaAutomatica();
     void FormActivate();
     void FormDeactivate();
