@@ -1,5 +1,7 @@
 #include "app/interaccion_qt.h"
 
+#include "ui/dialogoarchivo.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -42,7 +44,7 @@ QFileDialog *Dialogo(const plat::DialogoArchivo &d, bool guardar)
 {
     auto *f = new QFileDialog(QApplication::activeWindow(), d.titulo, d.carpeta);
     f->setObjectName(guardar ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
-    f->setOption(QFileDialog::DontUseNativeDialog, true);
+    PreparaDialogoArchivo(f);
     f->setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     f->setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!d.filtros.isEmpty())

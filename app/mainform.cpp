@@ -1529,8 +1529,11 @@ bool TMainForm::FileNew()
     HayErrores = 0;
     BorraDatos();
     BorraSolucion(1);
+    const int horasAntes = NHoras;
     NDias = 5;
     NHoras = 6;
+    // The views show every hour of the new week, whatever the dialog answers.
+    HorasVistasCubren(horasAntes);
     Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
     MaxHoras = 5;
     MinHoras = 2;

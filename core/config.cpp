@@ -204,6 +204,8 @@ bool LeeConfCelda(plat::LectorBinario &l, ConfCelda &c)
     r.RefTabla = 0;
     std::fill(std::begin(r.RefFuentes), std::end(r.RefFuentes), 0);
     c.Rec = r;
+    // A stored layout is shown as it was stored.
+    c.Modelo = 0;
     for (FuenteRec &f : c.Fuentes)
         f = FuentePorDefecto();
     for (int i = 0; i < 24; ++i) {
@@ -309,6 +311,71 @@ void ConfCeldaPorDefecto(ConfCelda &c, int parte)
     }
 }
 
+void ModeloCelda(ConfCelda &c, int modelo, const AnchosModelo &minimos)
+{
+    ConfCeldaRec &r = c.Rec;
+    const bool grande = modelo == 2;
+    // Subject, teacher and group side by side, 40 pixels each (80 in the
+    // large model) 4 apart, each at least as wide as asked; all groups
+    // keeps the narrower subject it always had.
+    const int ancho = grande ? 80 : 40;
+    const int asig = std::max(!grande && c.Tipo == 'G' && !c.Individual ? ancho - 2 : ancho, minimos.Asig);
+    r.NLineas = std::clamp(minimos.Lineas, 2, 10);
+    r.AltoCelda = 24;
+    for (int i = 0; i < 10; ++i)
+        Codigo(r, false, i, ".", 0, 0, 0, 0);
+    Codigo(r, false, 0, "As4", 4, 4, 4 + asig, 20);
+    int izq = 4 + std::max(ancho, asig) + 4;
+    if (c.Tipo != 'P') {
+        const int w = std::max(ancho, minimos.Prof);
+        Codigo(r, false, 1, "Pr4", izq, 4, izq + w, 20);
+        izq += w + 4;
+    }
+    if (c.Tipo != 'G') {
+        const int w = std::max(ancho, minimos.Grup);
+        Codigo(r, false, 2, "Gr", izq, 4, izq + w, 20);
+        izq += w + 4;
+    }
+    r.AnchoCelda = izq;
+    for (int i = 0; i < 10; ++i)
+        c.Fuentes[i] = FuenteArial10();
+    c.Modelo = grande ? 2 : 1;
+    c.Dada = GeometriaDe(c);
+}
+
+GeometriaCelda GeometriaDe(const ConfCelda &c)
+{
+    GeometriaCelda g;
+    g.NLineas = c.Rec.NLineas;
+    g.AltoCelda = c.Rec.AltoCelda;
+    g.AnchoCelda = c.Rec.AnchoCelda;
+    std::memcpy(g.Cod, c.Rec.CodCelda, sizeof g.Cod);
+    std::memcpy(g.Rect, c.Rec.RectCelda, sizeof g.Rect);
+    std::memcpy(g.Fuentes, c.Fuentes, sizeof g.Fuentes);
+    return g;
+}
+
+bool EsModeloCelda(const ConfCelda &c)
+{
+    if (!c.Modelo) return false;
+    const GeometriaCelda g = GeometriaDe(c);
+    const GeometriaCelda &d = c.Dada;
+    return g.NLineas == d.NLineas && g.AltoCelda == d.AltoCelda && g.AnchoCelda == d.AnchoCelda &&
+           std::memcmp(g.Cod, d.Cod, sizeof g.Cod) == 0 && std::memcmp(g.Rect, d.Rect, sizeof g.Rect) == 0 &&
+           std::memcmp(g.Fuentes, d.Fuentes, sizeof g.Fuentes) == 0;
+}
+
+void HorasVistasCubren(int horasAntes)
+{
+    for (ConfCelda *c : kVistas) {
+        ConfCeldaRec &r = c->Rec;
+        if (r.HoraDesde <= 1 && r.HoraHasta >= horasAntes) {
+            r.HoraDesde = 1;
+            r.HoraHasta = NHoras;
+        }
+    }
+}
+
 void ConfigPorDefecto()
 {
     NDias = 5;
@@ -322,9 +389,9 @@ void ConfigPorDefecto()
     Texto(TituloProfesor, sizeof TituloProfesor, "PROFESOR");
     Texto(TituloGrupo, sizeof TituloGrupo, "GRUPO");
     Texto(TituloAula, sizeof TituloAula, "AULA");
-    const char *dias[7] = {"LUNES", "MARTES", "MIERCOLES", "JUEVES", "VIERNES", "SABADO", "DOMINGO"};
-    for (int i = 0; i < 7; ++i)
-        NombresDias[i] = QString::fromLatin1(dias[i]);
+    // The days as the language names them, the form every activation of
+    // the main window gives them, from the first view on.
+    LeeNombresDias();
     for (int i = 0; i < 40; ++i) {
         HoraRec &h = TextosHoras[i];
         std::memset(&h, 0, sizeof h);
@@ -363,23 +430,8 @@ void ConfigPorDefecto()
             f = FuentePorDefecto();
         ConfCeldaPorDefecto(*c, 0);
     }
-    Rect(ConfCeldaGrupo.Rec.RectCelda[0], 4, 4, 44, 20);
-    Rect(ConfCeldaGrupo.Rec.RectCelda[1], 48, 4, 88, 20);
-    Texto(ConfCeldaGrupo.Rec.CodCelda[2], 5, ".");
-    Rect(ConfCeldaGrupos.Rec.RectCelda[0], 4, 4, 42, 20);
-    Rect(ConfCeldaGrupos.Rec.RectCelda[1], 48, 4, 88, 20);
-    Texto(ConfCeldaGrupos.Rec.CodCelda[2], 5, ".");
-    for (ConfCelda *c : {&ConfCeldaProfe, &ConfCeldaProfes}) {
-        Texto(c->Rec.CodCelda[1], 5, ".");
-        Rect(c->Rec.RectCelda[0], 4, 4, 44, 20);
-        Rect(c->Rec.RectCelda[2], 48, 4, 88, 20);
-    }
-    for (ConfCelda *c : {&ConfCeldaAula, &ConfCeldaAulas}) {
-        Rect(c->Rec.RectCelda[0], 4, 4, 44, 20);
-        Rect(c->Rec.RectCelda[1], 48, 4, 88, 20);
-        Rect(c->Rec.RectCelda[2], 92, 4, 132, 20);
-        c->Rec.AnchoCelda = 136;
-    }
+    for (ConfCelda *c : kVistas)
+        ModeloCelda(*c, 1);
     NombreRespaldo = QStringLiteral("RESPALDO");
     MinutosRespaldo = 10;
     NombreIdioma = QStringLiteral("Castellano");
@@ -401,8 +453,7 @@ bool LeeConfig(int modo)
     if (modo == 1) ConfigPorDefecto();
     const QString ruta = ArchivoConfig(modo);
     QByteArray datos;
-    if (ruta.isEmpty() || !plat::LeeArchivo(ruta, datos)) return false;
-    return LeeDatosConfig(datos, modo);
+    return !ruta.isEmpty() && plat::LeeArchivo(ruta, datos) && LeeDatosConfig(datos, modo);
 }
 
 bool LeeDatosConfig(const QByteArray &datos, int modo)

@@ -111,6 +111,16 @@ inline constexpr std::int32_t kColorTextoVentana = std::int32_t(0x80000008u);
 // column, 25 listings; 10 and 21 hold none.
 inline constexpr int kFuentesConfCelda = 26;
 
+// The cell part of a layout that a default model lays out: lines, line
+// size, element codes, rectangles and fonts.
+struct GeometriaCelda
+{
+    std::int32_t NLineas = 0, AltoCelda = 0, AnchoCelda = 0;
+    char Cod[10][5] = {};
+    std::int32_t Rect[10][4] = {};
+    FuenteRec Fuentes[10] = {};
+};
+
 // A layout with its fonts, and the kind of resources its view shows.
 struct ConfCelda
 {
@@ -118,6 +128,14 @@ struct ConfCelda
     FuenteRec Fuentes[kFuentesConfCelda];
     char Tipo;       // 'G' groups, 'P' teachers, 'A' rooms
     bool Individual; // the view of one resource, not of all
+    // The default model that laid the cell part out (1 small, 2 large; 0
+    // none: a layout read from a file or laid out by the user), and the cell
+    // part it gave. While the cell part stands as given, the model is fitted
+    // to the data set (its elements as wide as the names they show, its
+    // lines as many as a cell holds); a layout the user or a file gave is
+    // kept as it is. Never stored.
+    int Modelo = 0;
+    GeometriaCelda Dada;
 };
 
 // The six views: one group, all groups, one teacher, all teachers, one room,
@@ -132,6 +150,29 @@ FuenteRec FuenteArial10();
 // Fills a layout with its defaults: part 0 everything, 1 the cell part, 2
 // the page part. Uses NHoras for the last hour shown.
 void ConfCeldaPorDefecto(ConfCelda &c, int parte);
+
+// Lays the cell part of a layout out by default model `modelo` (1 the
+// small one, 2 the large one) for its view: two lines of 24 pixels, the
+// subject, teacher and group elements the view shows (a group's own view
+// leaves the group out, a teacher's the teacher) side by side, Arial 10.
+// The layout is marked as laid out by the model (ConfCelda::Modelo).
+// `minimos`: the widths in pixels the elements need at least, and the
+// lines a cell needs (2 at least).
+struct AnchosModelo
+{
+    int Asig = 0, Prof = 0, Grup = 0, Lineas = 2;
+};
+void ModeloCelda(ConfCelda &c, int modelo, const AnchosModelo &minimos = {});
+// The cell part as it stands now.
+GeometriaCelda GeometriaDe(const ConfCelda &c);
+// Whether the layout's cell part still stands as its default model left it
+// (see ConfCelda::Modelo).
+bool EsModeloCelda(const ConfCelda &c);
+
+// The six layouts whose hours covered every hour of a day of `horasAntes`
+// hours show every hour of the day now (NHoras): a range left at its full
+// extent follows the days' hours; one the user narrowed stays.
+void HorasVistasCubren(int horasAntes);
 
 // Settings of the configuration file besides the layouts.
 extern char TituloHorario[21], TituloProfesor[21], TituloGrupo[21], TituloAula[21];

@@ -22,6 +22,11 @@ void LeeTitulosYDias()
     TituloAtencion = Mensaje(txt::Otros::SAtencion, kTitulo);
     TituloAdvertencia = Mensaje(txt::Otros::SAdvertencia, kTitulo);
     TituloInformacion = Mensaje(txt::Otros::SInformacion, kTitulo);
+    LeeNombresDias();
+}
+
+void LeeNombresDias()
+{
     const TextoDef *dias[7] = {&txt::Otros::SLunes,  &txt::Otros::SMartes,  &txt::Otros::SMiercoles,
                                &txt::Otros::SJueves, &txt::Otros::SViernes, &txt::Otros::SSabado,
                                &txt::Otros::SDomingo};

@@ -11,6 +11,8 @@
 extern QString TituloAtencion, TituloAdvertencia, TituloInformacion;
 extern QString NombresDias[7];
 void LeeTitulosYDias();
+// The day names alone, as the language file names them.
+void LeeNombresDias();
 
 // Splits ArchivoDatos into UnidadDatos, DirDatos, NombreDatos and ExtDatos
 // and returns the main window's caption: "Dartomel  " followed by the file's

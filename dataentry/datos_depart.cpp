@@ -23,6 +23,7 @@
 #include "platform/interfaz.h"
 #include "ui/busqueda.h"
 #include "ui/combobusqueda.h"
+#include "ui/dialogoarchivo.h"
 #include "ui/navegador.h"
 #include "ui/paginas.h"
 #include "ui/principal.h"
@@ -30,7 +31,6 @@
 #include "ui/rejilladibujo.h"
 #include "ui/traduccion.h"
 
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,10 +39,7 @@
 #include <QVBoxLayout>
 
 std::function<QString(QWidget *, const QString &)> TMarcoDatos::EligeCarpetaDepart =
-    [](QWidget *padre, const QString &titulo) {
-        return QFileDialog::getExistingDirectory(
-            padre, titulo, QString(), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    };
+    [](QWidget *padre, const QString &titulo) { return EligeCarpeta(padre, titulo); };
 
 namespace {
 

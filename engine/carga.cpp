@@ -10,6 +10,7 @@
 #include "core/textos.h"
 #include "engine/numerar.h"
 #include "engine/sesiones.h"
+#include "engine/vistas.h"
 #include "platform/escritura.h"
 #include "platform/ini.h"
 #include "platform/interfaz.h"
@@ -135,9 +136,13 @@ int LeeDatosActual(const QString &ruta)
 
 int LeeDatos(const QString &ruta)
 {
-    LeeConfig(2);
     const QString anterior = ArchivoDatos;
     if (!ruta.isEmpty()) ArchivoDatos = ruta;
+    // The configuration beside the file read, not the one before it.
+    LeeConfig(2);
+    // The hours of the day the views' ranges were kept for: the data set's
+    // configuration's, or those in force without one.
+    const int horasConfig = NHoras;
     QByteArray datos;
     if (!LeeArchivoDatos(ArchivoDatos, datos)) {
         // The data set in memory stays, under its own name: a save must not
@@ -149,7 +154,12 @@ int LeeDatos(const QString &ruta)
     HayErrores = 0;
     VaciaModelo();
     // The reader of the file's version is chosen by its signature.
-    return LeeBytes(datos);
+    if (!LeeBytes(datos)) return 0;
+    // No view hides an hour or part of a name of the data set read unless
+    // a layout the user chose says so.
+    HorasVistasCubren(horasConfig);
+    AjustaVistasADatos();
+    return 1;
 }
 
 namespace {

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -438,31 +440,38 @@ char *EtiquetaSesion(const SesionRec &s, char *buffer)
 {
     buffer[0] = '\0';
     if (s.Asig < 0 || s.Asig >= MaxAsig) return buffer;
-    std::memset(buffer, ' ', kEtiquetaSesion);
-    std::memset(buffer + 31, 0, 5);
-    // Each text from its column; a longer one runs on until the next field.
-    constexpr std::size_t ancho = 31;
-    auto abrev = [&](const char *campo, std::size_t largo, int columna) {
-        char texto[16] = {};
-        std::memcpy(texto, campo, std::min(largo, sizeof texto - 1));
-        CopiaEnColumna(buffer, ancho, texto, columna);
+    // Each text from its column; one that the text before runs into starts
+    // a blank after it, so that no two codes run together ("3ESOB P029").
+    std::string t;
+    auto pon = [&](std::string_view texto, std::size_t columna) {
+        if (t.size() < columna)
+            t.resize(columna, ' ');
+        else if (!t.empty() && t.back() != ' ')
+            t += ' ';
+        t += texto;
+    };
+    auto abrev = [&](const char *campo, std::size_t largo, std::size_t columna) {
+        pon(std::string_view(campo, strnlen(campo, largo)), columna);
     };
     if (s.NomAsg >= 0 && s.NomAsg < MaxNomAsg) abrev(ListaNomAsg[s.NomAsg].ABREV, sizeof ListaNomAsg[0].ABREV, 0);
     if (const int g = GrupSesion(s); g >= 0) abrev(ListaGrup[g].ABREV, sizeof ListaGrup[g].ABREV, 5);
-    if (const int t = ProfSesion(s); t >= 0) abrev(ListaProf[t].ABREV, sizeof ListaProf[t].ABREV, 10);
+    if (const int p = ProfSesion(s); p >= 0) abrev(ListaProf[p].ABREV, sizeof ListaProf[p].ABREV, 10);
     if (const int a = AulaSesion(s); a >= 0) abrev(ListaAula[a].ABREV, sizeof ListaAula[a].ABREV, 15);
     const int u = UnidadHora();
     const int L = s.Duracion > u ? s.Duracion : (s.NPartes - s.Parte) * u;
     char texto[32];
     if (L > 0) {
         std::snprintf(texto, sizeof texto, "%1.1f", double(float(L) / float(u)));
-        CopiaEnColumna(buffer, ancho, texto, 20);
+        pon(texto, 20);
     }
-    if (s.Tipo != 0) buffer[25] = char(s.Tipo);
+    if (s.Tipo != 0) pon(std::string_view(reinterpret_cast<const char *>(&s.Tipo), 1), 25);
     const int conex = s.NConFlex != IdVacio ? s.NConFlex : s.NCon != IdVacio ? s.NCon : -1;
     if (conex != -1) {
         std::snprintf(texto, sizeof texto, "%d", conex);
-        CopiaEnColumna(buffer, ancho, texto, 28);
+        pon(texto, 28);
     }
+    if (t.size() < 31) t.resize(31, ' ');
+    t.resize(std::min<std::size_t>(t.size(), kEtiquetaSesion - 1));
+    std::memcpy(buffer, t.c_str(), t.size() + 1);
     return buffer;
 }

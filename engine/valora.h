@@ -33,9 +33,10 @@ void OlvidaPuntuacion();
 extern bool ComparaPuntuaciones;
 extern int PuntuacionesComparadas, DiferenciasPuntuacion;
 
-// The label of a session: 31 characters (subject, group, teacher and room
-// abbreviations at columns 0, 5, 10 and 15, the length in hours at 20, the
-// type at 25, the connection at 28) and a terminator, in a buffer of
+// The label of a session: at least 31 characters (subject, group, teacher
+// and room abbreviations at columns 0, 5, 10 and 15, the length in hours at
+// 20, the type at 25, the connection at 28; a text that the one before runs
+// into starts one blank after it) and a terminator, in a buffer of
 // kEtiquetaSesion bytes; empty for a session without a subject entry.
-inline constexpr int kEtiquetaSesion = 40;
+inline constexpr int kEtiquetaSesion = 64;
 char *EtiquetaSesion(const SesionRec &s, char *buffer);

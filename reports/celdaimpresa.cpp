@@ -3,6 +3,7 @@
 #include "engine/cuadros.h"
 #include "engine/edicion.h"
 #include "engine/sesiones.h"
+#include "engine/vistas.h"
 #include "platform/codepage.h"
 #include "ui/colores.h"
 
@@ -283,6 +284,16 @@ int CeldasImpresas::PintaCelda(int sesion, int dia, int linea, int periodo, Line
     return 1;
 }
 
+int CeldasImpresas::LineasCelda(int dia, int periodo) const
+{
+    int n = LineasSesionCelda(entidad_.Tabla, entidad_.Indice, dia * NHoras * 2 + periodo, Acumula());
+    const int t = BuscaTextoLibre(dia, periodo, entidad_.Tabla, entidad_.Indice);
+    if (const TextoLibreRec *tl = t >= 0 ? RegTextoLibre(t) : nullptr)
+        for (const auto &linea : tl->Lineas)
+            n += linea[0] != 0;
+    return n;
+}
+
 CeldaImpresa CeldasImpresas::LlenaCelda(int dia, int periodo, int lineas, bool primeraFila) const
 {
     CeldaImpresa celda;
@@ -329,14 +340,20 @@ CeldaImpresa CeldasImpresas::LlenaCelda(int dia, int periodo, int lineas, bool p
         });
     }
     celda.LineasSesion = linea;
+    celda.Mas =
+        std::max(0, LineasSesionCelda(entidad_.Tabla, entidad_.Indice, base + periodo, Acumula()) - linea);
 
     // The free text fills the lines left, its first five lines at most.
     const int t = BuscaTextoLibre(dia, periodo, entidad_.Tabla, entidad_.Indice);
     if (const TextoLibreRec *tl = t >= 0 ? RegTextoLibre(t) : nullptr) {
         celda.HayTextoLibre = true;
-        for (int i = 0; i < 5 && linea + i < lineas; ++i) {
+        for (int i = 0; i < 5; ++i) {
             const QString texto = TextoCampo(tl->Lineas[i]);
             if (texto.isEmpty()) continue;
+            if (linea + i >= lineas) {
+                ++celda.Mas;
+                continue;
+            }
             LineaImpresa &l = celda.Lineas[std::size_t(linea + i)];
             l.Tipo = LineaImpresa::Clase::TextoLibre;
             l.Texto = texto;

@@ -94,6 +94,8 @@ struct CeldaImpresa
     // Lines filled by sessions, and whether a free text lies there.
     int LineasSesion = 0;
     bool HayTextoLibre = false;
+    // The session and free-text lines the cell's lines could not hold.
+    int Mas = 0;
 };
 
 class CeldasImpresas
@@ -117,6 +119,10 @@ public:
     // group's in layer 0).
     void LlenaDia(int dia);
     std::int32_t Capa(int capa, int periodo) const;
+
+    // The lines the cell of day `dia` at period `periodo` needs: its
+    // sessions' and its free text's.
+    int LineasCelda(int dia, int periodo) const;
 
     // The cell of day `dia` at period `periodo` with `lineas` lines; the
     // day's sessions must have been filled. `primeraFila`: the first row

@@ -3,6 +3,7 @@
 #include "core/modelo.h"
 #include "dataentry/datos_textos.h"
 #include "engine/edicion_textos.h"
+#include "engine/vistas.h"
 #include "reports/confcelda_textos.h"
 #include "solution/soluc_estado_textos.h"
 #include "ui/ayuda.h"
@@ -60,39 +61,6 @@ void PonCodigo(char (&destino)[5], const char *codigo)
 {
     std::memset(destino, 0, sizeof destino);
     std::strncpy(destino, codigo, sizeof destino - 1);
-}
-
-// The cell part of the two default models: per slot 0 to 2 the element
-// code and rectangle, and the line width; by the view's kind of resource.
-struct Modelo
-{
-    const char *codigos[3];
-    std::int32_t rects[3][4];
-    std::int32_t ancho;
-};
-
-Modelo ModeloDefecto(int tipoVista, bool grande)
-{
-    const int clase = (tipoVista - 1) % 3; // 0 teachers, 1 groups, 2 rooms
-    if (!grande) {
-        switch (clase) {
-        case 1:
-            if (tipoVista == 5) return {{"As4", "Pr4", "."}, {{4, 4, 42, 20}, {48, 4, 88, 20}, {}}, 92};
-            return {{"As4", "Pr4", "."}, {{4, 4, 44, 20}, {48, 4, 88, 20}, {}}, 92};
-        case 0:
-            return {{"As4", ".", "Gr"}, {{4, 4, 44, 20}, {}, {48, 4, 88, 20}}, 92};
-        default:
-            return {{"As4", "Pr4", "Gr"}, {{4, 4, 44, 20}, {48, 4, 88, 20}, {92, 4, 132, 20}}, 136};
-        }
-    }
-    switch (clase) {
-    case 1:
-        return {{"As4", "Pr4", "."}, {{4, 4, 84, 20}, {88, 4, 168, 20}, {}}, 172};
-    case 0:
-        return {{"As4", ".", "Gr"}, {{4, 4, 84, 20}, {}, {88, 4, 168, 20}}, 172};
-    default:
-        return {{"As4", "Pr4", "Gr"}, {{4, 4, 84, 20}, {88, 4, 168, 20}, {172, 4, 252, 20}}, 256};
-    }
 }
 
 } // namespace
@@ -606,12 +574,9 @@ void TFormConfCelda::Defecto(bool grande)
 {
     if (!Conf || TipoVista < 1 || TipoVista > 6) return;
     ConfCeldaPorDefecto(*Conf, 1);
-    const Modelo m = ModeloDefecto(TipoVista, grande);
-    for (int j = 0; j < 3; ++j) {
-        PonCodigo(Conf->Rec.CodCelda[j], m.codigos[j]);
-        if (std::strcmp(m.codigos[j], ".") != 0) std::copy_n(m.rects[j], 4, Conf->Rec.RectCelda[j]);
-    }
-    Conf->Rec.AnchoCelda = m.ancho;
+    // The model, its elements as wide as the data set's names need.
+    ModeloCelda(*Conf, grande ? 2 : 1);
+    AjustaVistaADatos(*Conf);
     MuestraCelda(false);
     // The lines, hours and options the defaults gave, so that OK keeps them.
     CargaOpciones();

@@ -4,6 +4,7 @@
 #include "core/principal.h"
 #include "engine/edicion.h"
 #include "engine/sesiones.h"
+#include "engine/vistas.h"
 #include "platform/codepage.h"
 #include "platform/dbf/tabla.h"
 #include "reports/selecclip_textos.h"
@@ -138,6 +139,28 @@ struct RejillaDia
 // ---------------------------------------------------------------------------
 // The text of a cell line
 
+namespace {
+
+// The member of the rings at a half-hour that is the (linea + 1)-th of the
+// resource, -1 none; `cuenta` gets how many the rings hold.
+int SesionLineaClip(int tipoVista, const std::int32_t *filas, int nFilas, int recurso, int linea,
+                    int *cuenta = nullptr)
+{
+    int sesion = -1, n = 0;
+    for (int r = 0; r < nFilas && (sesion < 0 || cuenta); ++r) {
+        if (filas[r] < 0) continue;
+        RecorreAnillo(filas[r], [&](int i, SesionRec &m) {
+            if (RecursoSesion(m, tipoVista) != recurso) return true;
+            if (n++ == linea) sesion = i;
+            return sesion < 0 || cuenta;
+        });
+    }
+    if (cuenta) *cuenta = n;
+    return sesion;
+}
+
+} // namespace
+
 int TextoCeldaClip(const ConfCeldaRec &L, int tipoVista, const std::int32_t *filas, int nFilas,
                    std::string &salida, char fin, char sep, int linea, int hora, int dia, int recurso,
                    int mitad)
@@ -146,19 +169,7 @@ int TextoCeldaClip(const ConfCeldaRec &L, int tipoVista, const std::int32_t *fil
     if (nFilas < 1 || filas[0] < 0) return -2;
     if (profesores && L.AcumularGrupos && linea > 0) return -2;
 
-    // The line's session: the member of the rings at the half-hour that is
-    // the (linea + 1)-th of the resource.
-    int sesion = -1, cuenta = 0;
-    for (int r = 0; r < nFilas && sesion < 0; ++r) {
-        if (filas[r] < 0) continue;
-        RecorreAnillo(filas[r], [&](int i, SesionRec &m) {
-            if (RecursoSesion(m, tipoVista) == recurso && ++cuenta > linea) {
-                sesion = i;
-                return false;
-            }
-            return true;
-        });
-    }
+    const int sesion = SesionLineaClip(tipoVista, filas, nFilas, recurso, linea);
     if (sesion < 0) return -1;
     const SesionRec &s = Pila[sesion];
     const NomAsgRec *nombre = NombreDe(s);
@@ -187,7 +198,7 @@ int TextoCeldaClip(const ConfCeldaRec &L, int tipoVista, const std::int32_t *fil
             if (primera && periodo >= 0 && periodo < 40) pon(Campo(TextosHoras[periodo].HORADESDE), 5);
         } else if (IgualSinCaso(cod, "Dura")) {
             if (primera && periodo >= 0 && periodo < 40)
-                pon("[" + std::string(Campo(TextosHoras[periodo].MINUTOS)) + "m]", 3);
+                pon("[" + std::string(Campo(TextosHoras[periodo].MINUTOS)) + "m]", 5);
         } else if (IgualSinCaso(cod, "As4")) {
             if (nombre) pon(Campo(nombre->ABREV), 4);
         } else if (IgualSinCaso(cod, "As8")) {
@@ -246,10 +257,11 @@ int TextoCeldaClip(const ConfCeldaRec &L, int tipoVista, const std::int32_t *fil
             }
             pon(n != 0 ? std::to_string(n) : std::string(), 3);
         } else if (IgualSinCaso(cod, "DG")) {
-            if (g >= 0) pon(std::string_view(ListaGrup[g].DESCRIP, ListaGrup[g].DESCRIP[0] ? 1 : 0), 1);
+            if (g >= 0) pon(Campo(ListaGrup[g].DESCRIP), 1);
         }
         if (!e) continue;
-        e->resize(ancho, ' ');
+        // Padded to the element's width, never cut: a longer text is whole.
+        if (e->size() < ancho) e->resize(ancho, ' ');
         texto += *e;
         texto += sep;
     }
@@ -289,19 +301,34 @@ struct Copia
             dia[d].Llena(tabla, x, d);
     }
 
-    // Line l of half `mitad` of the cell of day d and hour k (from 1).
+    // Line l of half `mitad` of the cell of day d and hour k (from 1): its
+    // sessions a line each, then the lines of its free text; the last line
+    // says how many the half's lines could not hold ("+2").
     void Celda(std::string &s, int d, int k, int mitad, int l, int x)
     {
         const int periodo = (k - 1) * 2 + mitad;
         const std::int32_t *filas = dia[d].s[periodo];
-        if (filas[0] < 0) {
-            const int texto = BuscaTextoLibre(d, periodo, tabla, x);
-            const TextoLibreRec *r = texto >= 0 ? RegTextoLibre(texto) : nullptr;
-            if (r && l < 5) s += Campo(r->Lineas[l]);
-            s += '\t';
-            return;
+        int sesiones = 0;
+        if (filas[0] >= 0) SesionLineaClip(tipo, filas, kCapasCelda, x, -1, &sesiones);
+        if (tipo % 3 == kVistaProf % 3 && L.AcumularGrupos) sesiones = std::min(sesiones, 1);
+        const int texto = BuscaTextoLibre(d, periodo, tabla, x);
+        const TextoLibreRec *r = texto >= 0 ? RegTextoLibre(texto) : nullptr;
+        std::string celda;
+        if (l < sesiones) {
+            if (TextoCeldaClip(L, tipo, filas, kCapasCelda, celda, '\t', ' ', l, k, d, x, mitad) != 1)
+                celda = "\t";
+        } else {
+            if (r && l - sesiones < 5) celda = Campo(r->Lineas[l - sesiones]);
+            celda += '\t';
         }
-        if (TextoCeldaClip(L, tipo, filas, kCapasCelda, s, '\t', ' ', l, k, d, x, mitad) != 1) s += '\t';
+        if (l == lineas[mitad] - 1) {
+            int fuera = std::max(0, sesiones - lineas[mitad]);
+            for (int i = std::max(0, lineas[mitad] - sesiones); r && i < 5; ++i)
+                fuera += r->Lineas[i][0] != 0;
+            if (fuera > 0)
+                celda.insert(celda.size() - 1, (celda.size() > 1 ? " +" : "+") + std::to_string(fuera));
+        }
+        s += celda;
     }
 };
 
@@ -345,6 +372,7 @@ std::string TextoCopiaClip(TMarcoSoluc &m, const OpcionesClip &o)
 {
     const int tipo = m.TipoVista;
     if (tipo < kVistaProf || tipo > kVistaAulas || !m.ConfVista) return {};
+    AjustaVistaADatos(*m.ConfVista);
     const bool todos = tipo >= kVistaProfes;
     const ProfRec *tabla = TablaDeVista(tipo);
     const int cuenta = CuentaDeVista(tipo);

@@ -68,7 +68,7 @@ extern TFormSelecClip *FormSelecClip;
 // of day `dia` (from 0) and hour `hora` (from 1) for resource `recurso` of
 // the view `tipoVista`, from session `sesion` of the day grid's rows
 // `filas` (the sessions at that half-hour, -1 none): appended to `salida`,
-// each element cut or padded to its width and followed by `sep`, the last
+// each element padded to its width (never cut) and followed by `sep`, the last
 // separator replaced by `fin`. 1 with the text; -1 when no session of the
 // rows concerns the resource on that line; -2 when nothing is written on
 // that line (no session, or a line after the first of a teacher view that

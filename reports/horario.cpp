@@ -8,6 +8,7 @@
 #include "engine/edicion.h"
 #include "engine/edicion_textos.h"
 #include "engine/sesiones.h"
+#include "engine/vistas.h"
 #include "platform/codepage.h"
 #include "platform/interfaz.h"
 #include "reports/celdaimpresa.h"
@@ -32,6 +33,8 @@
 namespace {
 
 const QColor kPlata(192, 192, 192);
+// The lines a printed cell holds at most.
+constexpr int kMaxLineasFila = 20;
 
 // A label cut at the right edge: one beyond it prints nothing.
 void Corta(ElementoInforme &e, double derecha)
@@ -82,7 +85,12 @@ TFormHorario::TFormHorario(ConfCelda &conf, int tipo)
 
 QFont TFormHorario::Fuente(int i) const
 {
-    return FuenteQt(Conf.Fuentes[i]);
+    QFont f = FuenteQt(Conf.Fuentes[i]);
+    // The timetable's own texts follow its scale; the header and the
+    // listings keep their size.
+    const bool rejilla = i <= 9 || (i >= 22 && i <= 24);
+    if (rejilla && Escala < 1 && f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * Escala);
+    return f;
 }
 
 void TFormHorario::LeeRegistros()
@@ -131,8 +139,39 @@ void TFormHorario::LeeRegistros()
     }
 }
 
+namespace {
+
+// The hour column's width unscaled: the widest hour text of the rows shown
+// in the hour column's font, at least 10, and 10 more; 5 when hidden.
+double AnchoColumnaHoras(const ConfCelda &conf, int primera, int ultima)
+{
+    if (conf.Rec.OcultarColumnaHoras) return 5;
+    const QFont f = FuenteQt(conf.Fuentes[24]);
+    double ancho = 10;
+    for (int h = primera; h <= ultima; ++h)
+        for (int m = 0; m < 2; ++m)
+            ancho = std::max(ancho, AnchoTexto(TextoHora((h - 1) * 2 + m), f));
+    return ancho + 10;
+}
+
+} // namespace
+
+double EscalaHorario(const ConfCelda &conf, const PapelInforme &papel)
+{
+    Informe medida;
+    medida.Papel = papel;
+    const ConfCeldaRec &r = conf.Rec;
+    const double anchoDia = r.AnchoCelda > 0 ? r.AnchoCelda + 4 : 100;
+    const double necesario =
+        AnchoColumnaHoras(conf, std::max(1, int(r.HoraDesde)), std::min(int(r.HoraHasta), int(NHoras))) + 2 +
+        NDias * anchoDia;
+    const double util = std::floor(medida.AnchoColumna());
+    return necesario > util && util > 0 ? util / necesario : 1.0;
+}
+
 void TFormHorario::PreparaPagina()
 {
+    AjustaVistaADatos(Conf);
     ConfCeldaRec &r = Conf.Rec;
     PapelInforme &papel = QR.Papel;
     PonPapelDeConf(papel, r);
@@ -144,20 +183,18 @@ void TFormHorario::PreparaPagina()
     PrimeraHora = r.HoraDesde;
     UltimaHora = r.HoraHasta;
 
+    // Days that do not fit the column's width are never left out: the
+    // timetable is drawn smaller.
+    Escala = EscalaHorario(Conf, papel);
     const QString o = QStringLiteral("O");
     AltoLineaListado = AltoTexto(o, Fuente(25)) + 2;
     AnchoCaracter = AnchoTexto(o, Fuente(25));
     AltoLineaHora = AltoTexto(o, Fuente(24)) + 2;
     AltoDia = AltoTexto(o, Fuente(23)) + 2;
-    AltoFila = r.AltoCelda * r.NLineas + 4;
-    AnchoDia = r.AnchoCelda + 4;
-    if (AnchoDia <= 4) AnchoDia = 100;
+    AltoFila = (r.AltoCelda * r.NLineas + 4) * Escala;
+    AnchoDia = (r.AnchoCelda > 0 ? r.AnchoCelda + 4 : 100) * Escala;
     AnchoUtil = std::floor(QR.AnchoColumna());
-    double ancho = 10;
-    for (int h = PrimeraHora; h <= UltimaHora; ++h)
-        for (int m = 0; m < 2; ++m)
-            ancho = std::max(ancho, AnchoTexto(TextoHora((h - 1) * 2 + m), Fuente(24)));
-    AnchoHoras = r.OcultarColumnaHoras ? 5 : ancho + 10;
+    AnchoHoras = AnchoColumnaHoras(Conf, PrimeraHora, UltimaHora) * Escala;
 }
 
 std::vector<QStringList> TFormHorario::ListaAsignaturas(int x) const
@@ -197,6 +234,7 @@ void TFormHorario::Cabecera(const RegistroHorario &reg, int x, int numero)
     auto texto = [&](const std::int32_t *q, const QString &t, const QFont &f) -> ElementoInforme & {
         ElementoInforme &e =
             b.Texto(QRectF(q[0], q[1], AnchoTexto(t, f) + 4, AltoTexto(QStringLiteral("O"), f) + 2), t, f);
+        e.Comprime = true;
         Corta(e, AnchoUtil);
         return e;
     };
@@ -261,27 +299,30 @@ void TFormHorario::Cabecera(const RegistroHorario &reg, int x, int numero)
     if (!dmk) texto(dmkDefecto, QStringLiteral("Dartomel"), arial8);
     if (!cen) texto(cenDefecto, NombreCentro(), arial8);
 
-    // The day headings, as many as fit.
+    // The day headings, every day and each whole: the timetable is scaled
+    // to the column's width.
     const QFont f23 = Fuente(23);
     for (int d = 0; d < NDias; ++d) {
-        if (AnchoHoras + 2 + (d + 1) * AnchoDia > AnchoUtil) break;
-        QString nombre = QLatin1Char(' ') + NombresDias[d];
-        while (nombre.size() > 1 && AnchoTexto(nombre, f23) > AnchoDia - 3)
-            nombre.chop(1);
-        ElementoInforme &e = b.Texto(
-            QRectF(AnchoHoras + 2 + d * AnchoDia, r.AltoCabecera + AltoDia * 0.2, AnchoDia - 3, AltoDia),
-            nombre, f23);
+        ElementoInforme &e = b.Texto(QRectF(AnchoHoras + 2 * Escala + d * AnchoDia,
+                                            r.AltoCabecera + AltoDia * 0.2, AnchoDia - 3 * Escala, AltoDia),
+                                     QLatin1Char(' ') + NombresDias[d], f23);
         e.Fondo = r.Borrador ? QColor(Qt::white) : kPlata;
+        e.Comprime = true;
         Corta(e, AnchoUtil);
     }
     b.Celdas << reg.Abrev;
+    // A timetable carried over to another page or column goes on under its
+    // header and day headings; the header itself stays with its first row.
+    QR.Continuacion = {};
     if (r.UnoSolo) QR.NuevaPagina();
-    QR.Detalle(b);
+    QR.Detalle(b, AltoFila);
+    QR.Continuacion = b;
 }
 
 void TFormHorario::FilaHora(int x, int periodo, bool primera)
 {
     const ConfCeldaRec &r = Conf.Rec;
+    const double e = Escala;
     // Rooms write in every row of a session over several.
     ConfCelda conf = Conf;
     if (Tipo == 3) conf.Rec.RepEnCadaCelda = 1;
@@ -290,56 +331,44 @@ void TFormHorario::FilaHora(int x, int periodo, bool primera)
     // The lines the row needs: the most any day has, sessions and free-text
     // lines together.
     int maximo = 1;
-    for (int d = 0; d < NDias; ++d) {
-        celdas.LlenaDia(d);
-        std::vector<std::int32_t> vistas;
-        for (int k = 0; k < 10; ++k) {
-            const std::int32_t s = celdas.Capa(k, periodo);
-            const SesionRec *m = SesionEnUso(s);
-            if (!m) continue;
-            const int propio = Tipo == 1 ? ProfSesion(*m) : Tipo == 2 ? GrupSesion(*m) : AulaSesion(*m);
-            if (propio == x && std::find(vistas.begin(), vistas.end(), s) == vistas.end())
-                vistas.push_back(s);
-        }
-        int n = int(vistas.size());
-        const int t = BuscaTextoLibre(d, periodo, Tabla, x);
-        if (const TextoLibreRec *tl = t >= 0 ? RegTextoLibre(t) : nullptr)
-            for (const auto &linea : tl->Lineas)
-                n += linea[0] != 0;
-        maximo = std::max(maximo, n);
-    }
-    int lineas = r.NLineas;
-    if (r.AjustarCeldas && maximo < lineas) lineas = maximo;
+    for (int d = 0; d < NDias; ++d)
+        maximo = std::max(maximo, celdas.LineasCelda(d, periodo));
+    // A row is never too low for what its cells hold: it grows past the
+    // layout's lines when a cell needs it, and with "Ajustar celdas en
+    // altura" it has just the lines its cells need.
+    const int lineas = std::min(r.AjustarCeldas ? maximo : std::max(int(r.NLineas), maximo), kMaxLineasFila);
 
+    const double alto = r.AltoCelda * e;
     BandaInforme b;
-    b.Alto = r.AltoCelda * lineas + 4;
+    b.Alto = alto * lineas + 4 * e;
     const QString hora = QLatin1Char(' ') + TextoHora(periodo);
     ElementoInforme &h =
-        b.Texto(QRectF(2, 2, r.OcultarColumnaHoras ? 0 : AnchoHoras - 4, AltoLineaHora), hora, Fuente(24));
+        b.Texto(QRectF(2 * e, 2 * e, r.OcultarColumnaHoras ? 0 : AnchoHoras - 4 * e, AltoLineaHora), hora,
+                Fuente(24));
     h.Fondo = r.Borrador ? QColor(Qt::white) : kPlata;
+    h.Comprime = true;
     b.Celdas << TextoHora(periodo);
 
     const Qt::PenStyle pluma = r.Borrador ? Qt::DotLine : Qt::SolidLine;
     const int ultimo = UltimoSlotCelda(r);
     for (int d = 0; d < NDias; ++d) {
-        const double xd = AnchoHoras + 2 + d * AnchoDia;
-        if (AnchoHoras + 2 + (d + 1) * AnchoDia > AnchoUtil) break;
+        const double xd = AnchoHoras + 2 * e + d * AnchoDia;
         celdas.LlenaDia(d);
         const CeldaImpresa celda = celdas.LlenaCelda(d, periodo, lineas, primera);
 
         // The frame: its sides joined to the rows of a session over several.
-        double arriba = 2, alto = b.Alto - 2;
+        double arriba = 2 * e, altoMarco = b.Alto - 2 * e;
         int lados = ElementoInforme::kTodos;
         if (celda.SigueAbajo) {
             lados &= ~ElementoInforme::kAbajo;
-            alto = b.Alto;
+            altoMarco = b.Alto;
         }
         if (celda.SigueArriba) {
             lados &= ~ElementoInforme::kArriba;
-            arriba -= 5;
-            alto += 5;
+            arriba -= 5 * e;
+            altoMarco += 5 * e;
         }
-        ElementoInforme &marco = b.Recuadro(QRectF(xd, arriba, AnchoDia - 2, alto), lados);
+        ElementoInforme &marco = b.Recuadro(QRectF(xd, arriba, AnchoDia - 2 * e, altoMarco), lados);
         marco.Pluma = pluma;
         marco.Orden = -2;
         Corta(marco, AnchoUtil);
@@ -347,16 +376,17 @@ void TFormHorario::FilaHora(int x, int periodo, bool primera)
         QStringList textosCelda;
         for (int L = 0; L < int(celda.Lineas.size()); ++L) {
             const LineaImpresa &l = celda.Lineas[std::size_t(L)];
-            const double y = r.AltoCelda * L + 4;
+            const double y = alto * L + 4 * e;
             if (l.Tipo == LineaImpresa::Clase::Vacia) continue;
             if (l.Tipo == LineaImpresa::Clase::TextoLibre) {
-                ElementoInforme &e =
-                    b.Texto(QRectF(xd + 3, y, AnchoDia - 7, r.AltoCelda - 1), l.Texto, Fuente(25));
-                Corta(e, AnchoUtil);
+                ElementoInforme &t =
+                    b.Texto(QRectF(xd + 3 * e, y, AnchoDia - 7 * e, alto - e), l.Texto, Fuente(25));
+                t.Comprime = true;
+                Corta(t, AnchoUtil);
                 textosCelda << l.Texto;
                 continue;
             }
-            ElementoInforme &fondo = b.Recuadro(QRectF(xd + 3, y, AnchoDia - 7, r.AltoCelda - 1), 0);
+            ElementoInforme &fondo = b.Recuadro(QRectF(xd + 3 * e, y, AnchoDia - 7 * e, alto - e), 0);
             fondo.Fondo = l.Fondo;
             fondo.EstiloFondo = EstiloBrocha(l.EstiloFondo);
             fondo.Orden = -1;
@@ -365,14 +395,28 @@ void TFormHorario::FilaHora(int x, int periodo, bool primera)
             for (int j = 0; j <= ultimo; ++j) {
                 if (!SlotEnUso(r.CodCelda[j]) || l.Elementos[j].isEmpty()) continue;
                 const std::int32_t *q = r.RectCelda[j];
-                ElementoInforme &e =
-                    b.Texto(QRectF(xd + 5 + q[0], q[1] + r.AltoCelda * L + 4, q[2] - q[0], q[3] - q[1]),
-                            l.Elementos[j], Fuente(j));
-                e.Tinta = l.Tinta;
-                Corta(e, AnchoUtil);
+                ElementoInforme &t = b.Texto(QRectF(xd + (5 + q[0]) * e, (q[1] + r.AltoCelda * L + 4) * e,
+                                                    (q[2] - q[0]) * e, (q[3] - q[1]) * e),
+                                             l.Elementos[j], Fuente(j));
+                t.Tinta = l.Tinta;
+                t.Comprime = true;
+                Corta(t, AnchoUtil);
                 linea << l.Elementos[j];
             }
             textosCelda << linea.join(QLatin1Char(' '));
+        }
+        if (celda.Mas > 0 && lineas > 0) {
+            // What the cell's lines could not hold is said on its last line.
+            const QString mas = MarcaMas(celda.Mas);
+            const double ancho = AnchoTexto(mas, Fuente(22)) + 2;
+            ElementoInforme &t =
+                b.Texto(QRectF(xd + AnchoDia - 5 * e - ancho, alto * (lineas - 1) + 4 * e, ancho, alto - e),
+                        mas, Fuente(22));
+            t.Fondo = Qt::white;
+            t.Tinta = kColorMas;
+            t.Orden = 1;
+            Corta(t, AnchoUtil);
+            textosCelda << mas;
         }
         b.Celdas << textosCelda.join(QStringLiteral(" / "));
     }
@@ -434,6 +478,7 @@ void TFormHorario::Construye()
         }
         BandaInforme pie;
         pie.Alto = 17;
+        QR.Continuacion = {};
         QR.Detalle(pie);
     }
 }
@@ -446,6 +491,7 @@ void ImprimeVistaAlFrente(
     const int tipo = m && m->PageControl ? m->VistaDePagina(m->PageControl->PaginaActiva()) : 0;
     if (tipo < desde || tipo > hasta) return;
     ConfCelda &conf = *m->ConfDeVista(tipo);
+    AjustaVistaADatos(conf);
     const std::uint8_t color = conf.Rec.Color;
 
     FiltroHorarios filtro;

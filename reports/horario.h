@@ -40,6 +40,10 @@ struct FiltroHorarios
 // The paper size and margins of a print layout record, on one column.
 void PonPapelDeConf(PapelInforme &papel, const ConfCeldaRec &r);
 
+// The scale at which the one-timetable print of a layout fits every day
+// into a column of that paper: 1 when they fit at their size.
+double EscalaHorario(const ConfCelda &conf, const PapelInforme &papel);
+
 // A teacher, group or room as the print reads it from its working table.
 struct RegistroHorario
 {
@@ -71,7 +75,10 @@ public:
     // teacher.
     std::vector<QStringList> ListaAsignaturas(int x) const;
 
-    // Metrics in report pixels.
+    // The scale of the timetable: below 1 when its days do not fit the
+    // column's width at their size.
+    double Escala = 1;
+    // Metrics in report pixels (the timetable's scaled).
     double AltoLineaListado = 0, AnchoCaracter = 0, AltoLineaHora = 0, AltoDia = 0;
     double AltoFila = 0, AnchoDia = 0, AnchoUtil = 0, AnchoHoras = 0;
     int PrimeraHora = 1, UltimaHora = 0;

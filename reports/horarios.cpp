@@ -4,6 +4,7 @@
 #include "core/textos.h"
 #include "engine/edicion.h"
 #include "engine/sesiones.h"
+#include "engine/vistas.h"
 #include "platform/codepage.h"
 #include "platform/interfaz.h"
 #include "reports/celdaimpresa.h"
@@ -28,6 +29,8 @@ namespace {
 const QColor kPlata(192, 192, 192);
 // The page columns a layout can hold: seven days of twenty hours.
 constexpr int kMaxColumnasPagina = 140;
+// The lines of a half of a printed cell at most.
+constexpr int kMaxLineasMitad = 10;
 
 } // namespace
 
@@ -45,8 +48,35 @@ QFont TFormHorarios::Fuente(int i) const
     return FuenteQt(ConfImpresion.Fuentes[i]);
 }
 
+ColumnasHorarios MideColumnasHorarios(const ConfCelda &conf, int tipo, const PapelInforme &papel)
+{
+    const ConfCeldaRec &r = conf.Rec;
+    ColumnasHorarios c;
+    c.AnchoColumna = r.AnchoCelda > 0 ? r.AnchoCelda + 4 : 100;
+    const ProfRec *tabla = tipo == kVistaProfes ? ListaProf : tipo == kVistaGrupos ? ListaGrup : ListaAula;
+    const QFont f = FuenteQt(conf.Fuentes[24]);
+    double ancho = 10;
+    const int n = CuentaRecursos(tabla);
+    for (int i = 0; i < n; ++i) {
+        const ProfRec &p = tabla[i];
+        if (p.ID >= IdVacio) continue;
+        ancho =
+            std::max(ancho, AnchoTexto(tipo == kVistaProfes ? TextoCampo(p.NOMBRE) : TextoCampo(p.ABREV), f));
+    }
+    c.AnchoNombres = ancho + 10;
+    c.HorasPorDia = std::min(int(r.HoraHasta), int(NHoras)) - std::max(1, int(r.HoraDesde)) + 1;
+    Informe medida;
+    medida.Papel = papel;
+    c.PorPagina =
+        std::min(kMaxColumnasPagina, int((medida.AnchoColumna() - c.AnchoNombres) / c.AnchoColumna));
+    c.Paginas =
+        c.HorasPorDia > 0 && c.PorPagina > 0 ? (NDias * c.HorasPorDia + c.PorPagina - 1) / c.PorPagina : 0;
+    return c;
+}
+
 bool TFormHorarios::PreparaPagina()
 {
+    AjustaVistaADatos(ConfImpresion);
     ConfCeldaRec &r = ConfImpresion.Rec;
     PonPapelDeConf(QR.Papel, r);
 
@@ -54,28 +84,16 @@ bool TFormHorarios::PreparaPagina()
     AltoTextoFila = AltoTexto(o, Fuente(24)) + 2;
     AltoTextoCabecera = AltoTexto(o, Fuente(23)) + 2;
     AltoCelda = r.AltoCelda * r.NLineas * (MediasHoras ? 2 : 1) + 4;
-    AnchoColumna = r.AnchoCelda > 0 ? r.AnchoCelda + 4 : 100;
-    double ancho = 10;
-    const int n = CuentaRecursos(TablaRecursos);
-    for (int i = 0; i < n; ++i) {
-        const ProfRec &p = TablaRecursos[i];
-        if (p.ID >= IdVacio) continue;
-        ancho = std::max(
-            ancho,
-            AnchoTexto(TipoInforme == kVistaProfes ? TextoCampo(p.NOMBRE) : TextoCampo(p.ABREV), Fuente(24)));
-    }
-    AnchoNombres = ancho + 10;
 
     if (r.HoraHasta > NHoras) r.HoraHasta = NHoras;
     if (r.HoraDesde < 1) r.HoraDesde = 1;
-    HorasPorDia = r.HoraHasta - r.HoraDesde + 1;
-    ColumnasPorPagina = std::min(kMaxColumnasPagina, int((QR.AnchoColumna() - AnchoNombres) / AnchoColumna));
-    if (HorasPorDia <= 0 || ColumnasPorPagina <= 0) {
-        NumPaginas = 0;
-        return false;
-    }
-    NumPaginas = (NDias * HorasPorDia + ColumnasPorPagina - 1) / ColumnasPorPagina;
-    return true;
+    const ColumnasHorarios c = MideColumnasHorarios(ConfImpresion, TipoInforme, QR.Papel);
+    AnchoColumna = c.AnchoColumna;
+    AnchoNombres = c.AnchoNombres;
+    HorasPorDia = c.HorasPorDia;
+    ColumnasPorPagina = c.PorPagina;
+    NumPaginas = c.Paginas;
+    return NumPaginas > 0;
 }
 
 void TFormHorarios::TextoCabecera(int pagina)
@@ -129,6 +147,7 @@ void TFormHorarios::TextoCabecera(int pagina)
             ElementoInforme &d = b.Texto(QRectF(x, b.Alto - 2 * AltoTextoCabecera - 4,
                                                 resto * AnchoColumna - 4, AltoTextoCabecera - 4),
                                          QLatin1Char(' ') + NombresDias[dia], Fuente(23));
+            d.Comprime = true;
             estilo(d);
         }
         ElementoInforme &h =
@@ -142,8 +161,22 @@ void TFormHorarios::Fila(int x, int pagina)
 {
     const ConfCeldaRec &r = ConfImpresion.Rec;
     CeldasImpresas celdas(ConfImpresion, {TablaRecursos, x}, true);
+    // The row is as high as its fullest cell needs, each half at least the
+    // layout's lines.
+    int lineasArriba = r.NLineas, lineasAbajo = MediasHoras ? r.NLineas : 0;
+    for (int w = 0; w < ColumnasPorPagina; ++w) {
+        const int g = pagina * ColumnasPorPagina + w;
+        const int dia = g / HorasPorDia, E = (r.HoraDesde + g % HorasPorDia - 1) * 2;
+        if (dia >= NDias) continue;
+        lineasArriba = std::max(lineasArriba, celdas.LineasCelda(dia, E));
+        if (MediasHoras) lineasAbajo = std::max(lineasAbajo, celdas.LineasCelda(dia, E + 1));
+    }
+    lineasArriba = std::min(lineasArriba, kMaxLineasMitad);
+    lineasAbajo = std::min(lineasAbajo, kMaxLineasMitad);
+    const double alto = r.AltoCelda;
+    const double altoCelda = alto * (lineasArriba + lineasAbajo) + 4;
     BandaInforme b;
-    b.Alto = std::trunc(AltoCelda + 3);
+    b.Alto = std::trunc(altoCelda + 3);
     const Qt::PenStyle pluma = !r.Lineas ? Qt::NoPen : r.Borrador ? Qt::DotLine : Qt::SolidLine;
     const QString nombre = TipoInforme == kVistaProfes ? TextoCampo(TablaRecursos[x].NOMBRE)
                                                        : TextoCampo(TablaRecursos[x].ABREV);
@@ -154,9 +187,7 @@ void TFormHorarios::Fila(int x, int pagina)
     etiqueta.Ajusta = true;
     b.Celdas << nombre;
 
-    const int lineasArriba = r.NLineas, lineasAbajo = MediasHoras ? r.NLineas : 0;
     const int ultimo = UltimoSlotCelda(r);
-    const double alto = r.AltoCelda;
     int diaLleno = -1;
     for (int w = 0; w < ColumnasPorPagina; ++w) {
         const int g = pagina * ColumnasPorPagina + w;
@@ -186,7 +217,8 @@ void TFormHorarios::Fila(int x, int pagina)
         auto pinta = [&](const LineaImpresa &l, int k) {
             const double y = alto * k + 4;
             if (l.Tipo == LineaImpresa::Clase::TextoLibre) {
-                b.Texto(QRectF(xc + 3, alto * k + 5, AnchoColumna - 7, alto), l.Texto, Fuente(22));
+                b.Texto(QRectF(xc + 3, alto * k + 5, AnchoColumna - 7, alto), l.Texto, Fuente(22)).Comprime =
+                    true;
                 textos << l.Texto;
                 return;
             }
@@ -202,11 +234,13 @@ void TFormHorarios::Fila(int x, int pagina)
                     b.Texto(QRectF(xc + q[0] + 5, q[1] + alto * k + 4, q[2] - q[0] - 1, alto), l.Elementos[j],
                             Fuente(j));
                 e.Tinta = l.Tinta;
+                e.Comprime = true;
                 linea << l.Elementos[j];
             }
             textos << linea.join(QLatin1Char(' '));
         };
-        // The sessions of a half from line `desde`, then its free text.
+        // The sessions of a half from line `desde`, then its free text; what
+        // the half's lines cannot hold is marked on its last.
         auto mitad = [&](int media, int desde, int hasta, int texto) {
             int G = desde;
             for (int k = 0; k < 10 && G < hasta; ++k) {
@@ -229,27 +263,44 @@ void TFormHorarios::Fila(int x, int pagina)
                 });
                 if (G >= hasta) break;
             }
+            int mas =
+                std::max(0, LineasSesionCelda(TablaRecursos, x, dia * NHoras * 2 + media, celdas.Acumula()) -
+                                (G - desde));
             if (const TextoLibreRec *tl = texto >= 0 ? RegTextoLibre(texto) : nullptr) {
-                for (int i = 0; i <= 4 && G + i < hasta; ++i) {
+                for (int i = 0; i <= 4; ++i) {
                     LineaImpresa l;
                     l.Tipo = LineaImpresa::Clase::TextoLibre;
                     l.Texto = TextoCampo(tl->Lineas[i]);
-                    if (!l.Texto.isEmpty()) pinta(l, G + i);
+                    if (l.Texto.isEmpty()) continue;
+                    if (G + i < hasta)
+                        pinta(l, G + i);
+                    else
+                        ++mas;
                 }
             } else if (G == desde) {
                 LineaImpresa l;
                 celdas.PintaCelda(-1, dia, desde, media, l, true, media);
                 pinta(l, desde);
             }
+            if (mas > 0 && hasta > desde) {
+                const QString marca = MarcaMas(mas);
+                const double ancho = AnchoTexto(marca, Fuente(22)) + 2;
+                ElementoInforme &m =
+                    b.Texto(QRectF(xc + AnchoColumna - 5 - ancho, alto * (hasta - 1) + 4, ancho, alto), marca,
+                            Fuente(22));
+                m.Fondo = Qt::white;
+                m.Tinta = kColorMas;
+                m.Orden = 1;
+                textos << marca;
+            }
         };
 
         const bool unidas = MediasHoras && textoAbajo < 0 &&
                             ComparaConectadas(celdas.Capa(0, E + 1), celdas.Capa(0, E), s + 1, s);
-        const double mitadAlto = (AltoCelda - 2) / 2;
-        marco(2, !MediasHoras || unidas ? AltoCelda - 2 : mitadAlto);
+        marco(2, !MediasHoras || unidas ? altoCelda - 2 : alto * lineasArriba + 1);
         mitad(E, 0, lineasArriba, textoArriba);
         if (MediasHoras && !unidas) {
-            marco((AltoCelda - 4) / 2 + 2, mitadAlto);
+            marco(alto * lineasArriba + 2, alto * lineasAbajo + 1);
             mitad(E + 1, lineasArriba, lineasArriba + lineasAbajo, textoAbajo);
         }
         b.Celdas << textos.join(QStringLiteral(" / "));

@@ -105,7 +105,7 @@ void Informe::NuevaColumna()
     if (enColumna_) saltoPendiente_ = true;
 }
 
-void Informe::Detalle(const BandaInforme &banda)
+void Informe::Detalle(const BandaInforme &banda, double junto)
 {
     if (paginas_.empty()) EmpiezaPagina();
     const auto siguiente = [this] {
@@ -121,7 +121,14 @@ void Informe::Detalle(const BandaInforme &banda)
         saltoPendiente_ = false;
         siguiente();
     }
-    if (enColumna_ && y_ + banda.Alto > AbajoCuerpo()) siguiente();
+    if (enColumna_ && y_ + banda.Alto + junto > AbajoCuerpo()) {
+        siguiente();
+        // What the full column was showing goes on under its heading.
+        if (Continuacion.Alto > 0 || !Continuacion.Elementos.empty()) {
+            Coloca(Continuacion, IzquierdaColumna(columna_), y_, paginas_.back(), true);
+            y_ += Continuacion.Alto;
+        }
+    }
     Coloca(banda, IzquierdaColumna(columna_), y_, paginas_.back(), true);
     y_ += banda.Alto;
     enColumna_ = true;
@@ -218,7 +225,15 @@ void PintaPagina(QPainter &p, const Informe &informe, const PaginaInforme &pagin
             if (e->Ajusta) flags |= Qt::TextWordWrap;
             p.save();
             p.setClipRect(c.intersected(hoja));
-            p.drawText(c, flags, e->Texto);
+            const double ancho = e->Comprime ? QFontMetricsF(p.font()).horizontalAdvance(e->Texto) : 0;
+            if (ancho > c.width() && !e->Ajusta) {
+                // Narrower, whole: the box's width over the text's.
+                p.translate(c.left(), c.top());
+                p.scale(c.width() / ancho, 1);
+                p.drawText(QRectF(0, 0, ancho + 1, c.height()), flags & ~Qt::AlignHorizontal_Mask, e->Texto);
+            } else {
+                p.drawText(c, flags, e->Texto);
+            }
             p.restore();
         }
     }

@@ -58,6 +58,9 @@ struct ElementoInforme
     QColor ColorPluma = Qt::black;
     int Alineacion = Qt::AlignLeft | Qt::AlignTop;
     bool Ajusta = false; // the text wraps at word ends
+    // A text wider than its box is drawn narrower to fit it whole, rather
+    // than cut at the box's right edge.
+    bool Comprime = false;
     // Drawn after the elements of a lower order (behind those of a higher).
     int Orden = 0;
 };
@@ -117,8 +120,15 @@ public:
 
     // Lays a detail band below the last one of the current column; a band
     // that does not fit goes to the next column or page (a band higher than
-    // a whole column is laid all the same, cut by the sheet).
-    void Detalle(const BandaInforme &banda);
+    // a whole column is laid all the same, cut by the sheet). `junto`: the
+    // height that must follow the band in the same column (the first row
+    // under a heading), or the band goes to the next column at once.
+    void Detalle(const BandaInforme &banda, double junto = 0);
+    // Laid at the top of every column or page a detail band is carried to
+    // when the one before is full (not after NuevaPagina or NuevaColumna):
+    // the heading of what goes on there. Empty (no elements, height 0):
+    // nothing.
+    BandaInforme Continuacion;
     // The next band goes to a new page; a new column when the page has
     // more than one (at the first band of a column, nothing).
     void NuevaPagina();

@@ -9,6 +9,8 @@
 #include "platform/codepage.h"
 #include "platform/interfaz.h"
 #include "reports/gruporadio.h"
+#include "reports/horario.h"
+#include "reports/horarios.h"
 #include "reports/listado.h"
 #include "reports/selecimp_textos.h"
 #include "solution/soluc.h"
@@ -186,6 +188,10 @@ TFormSelecImprimir::TFormSelecImprimir(QWidget *duena, ConfCelda &conf, int tipo
 
     connect(CBTamPapel, &QComboBox::activated, this, [this] { CBTamPapelChange(); });
     connect(RGOrienta, &GrupoRadio::Cambio, this, [this] { CBTamPapelChange(); });
+    for (QLineEdit *e :
+         {EditAncho, EditAlto, EditColumnas, EditMargenSup, EditMargenInf, EditMargenDer, EditMargenIzq})
+        connect(e, &QLineEdit::textChanged, this, [this] { ActualizaEscala(); });
+    ActualizaEscala();
     FormSelecImprimir = this;
 }
 
@@ -271,6 +277,11 @@ void TFormSelecImprimir::CreaComponentes()
     PonTextoComponente(RGOrienta, Mensaje(txt::SelecImprimir::RGOrienta));
     RGOrienta->AnadeItem(QString(), IconoHoja(false));
     RGOrienta->AnadeItem(QString(), IconoHoja(true));
+    LEscala = new QLabel(this);
+    LEscala->setObjectName(QStringLiteral("LEscala"));
+    LEscala->setWordWrap(true);
+    LEscala->setStyleSheet(QStringLiteral("color: #b00000;"));
+    NoTraducir(LEscala);
 
     // The designer.
     ScrollBox1 = new QScrollArea(this);
@@ -385,6 +396,7 @@ void TFormSelecImprimir::CreaComponentes()
     medio->addWidget(GBPapel);
     medio->addWidget(GBMargenes);
     medio->addWidget(RGOrienta);
+    medio->addWidget(LEscala);
     medio->addStretch();
     arriba->addLayout(medio, 2);
     auto *dcha = new QVBoxLayout;
@@ -609,6 +621,35 @@ void TFormSelecImprimir::CBTamPapelChange()
     if (RGOrienta->ItemIndex() == 1) std::swap(ancho, alto);
     EditAncho->setText(Numero(ancho));
     EditAlto->setText(Numero(alto));
+}
+
+void TFormSelecImprimir::ActualizaEscala()
+{
+    PapelInforme papel;
+    bool ok = true;
+    for (const auto &[e, v] :
+         std::initializer_list<std::pair<QLineEdit *, double *>>{{EditAncho, &papel.AnchoMm},
+                                                                 {EditAlto, &papel.AltoMm},
+                                                                 {EditMargenSup, &papel.MargenSup},
+                                                                 {EditMargenIzq, &papel.MargenIzq},
+                                                                 {EditMargenInf, &papel.MargenInf},
+                                                                 {EditMargenDer, &papel.MargenDer}}) {
+        bool leido = false;
+        *v = e->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&leido);
+        ok = ok && leido;
+    }
+    QString texto;
+    if (ok && Individual(tipo_)) {
+        papel.Columnas = std::max(1, EditColumnas->text().trimmed().toInt());
+        papel.EspacioColumnasMm = papel.Columnas > 1 ? 5 : 0;
+        const double escala = EscalaHorario(conf_, papel);
+        if (escala < 1) texto = MensajeF(txt::SelecImprimir::SEscala, {int(escala * 100)});
+    } else if (ok) {
+        const ColumnasHorarios c = MideColumnasHorarios(conf_, tipo_, papel);
+        if (c.Paginas > 1) texto = MensajeF(txt::SelecImprimir::STandas, {c.Paginas});
+    }
+    LEscala->setText(texto);
+    LEscala->setVisible(!texto.isEmpty());
 }
 
 void TFormSelecImprimir::BBorrarClick()

@@ -87,6 +87,9 @@ public:
     QLineEdit *EditAncho, *EditAlto, *EditColumnas, *EditMargenSup, *EditMargenInf, *EditMargenDer,
         *EditMargenIzq;
     GrupoRadio *RGOrienta;
+    // What the paper does to the timetables: shown when their days or hours
+    // do not fit its width at their size.
+    QLabel *LEscala;
     // The page-header designer.
     QScrollArea *ScrollBox1;
     PanelCabecera *PanelCelda;
@@ -119,6 +122,8 @@ public:
     int Elegido() const { return elegido_; }
 
     void CBTamPapelChange();
+    // LEscala from the paper, margins and columns typed.
+    void ActualizaEscala();
     void BBorrarClick();
     void BDefectoClick();
     void BFuenteClick();

@@ -7,11 +7,13 @@
 #include "ui/principal.h"
 #include "ui/traduccion.h"
 
+#include <algorithm>
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -36,19 +38,35 @@ void PreparaImpresora(QPrinter &impresora, const Informe &informe)
     impresora.setCreator(QStringLiteral("Dartomel"));
 }
 
-void ImprimeInforme(QPrinter &impresora, const Informe &informe)
+void ImprimeInforme(QPrinter &impresora, const Informe &informe, int actual)
 {
+    // The pages the printer dialog chose: a range, the page on screen, or all.
+    const QPageRanges rango = impresora.pageRanges();
+    auto elegida = [&](int n) {
+        switch (impresora.printRange()) {
+        case QPrinter::PageRange:
+            return rango.isEmpty() || rango.contains(n);
+        case QPrinter::CurrentPage:
+            return actual < 1 || n == actual;
+        default:
+            return true;
+        }
+    };
     QPainter p;
-    if (!p.begin(&impresora)) return;
-    const double escala = impresora.resolution() / 96.0;
-    p.scale(escala, escala);
     bool primera = true;
     for (const PaginaInforme &pagina : informe.Paginas()) {
-        if (!primera) impresora.newPage();
+        if (!elegida(pagina.Numero)) continue;
+        if (primera) {
+            if (!p.begin(&impresora)) return;
+            const double escala = impresora.resolution() / 96.0;
+            p.scale(escala, escala);
+        } else {
+            impresora.newPage();
+        }
         primera = false;
         PintaPagina(p, informe, pagina);
     }
-    p.end();
+    if (!primera) p.end();
 }
 
 TFormVistaPrevia::TFormVistaPrevia(const Informe &informe, QWidget *padre)
@@ -155,6 +173,10 @@ void TFormVistaPrevia::BImprimirClick()
     QPrintDialog dialogo(&impresora, this);
     dialogo.setObjectName(QStringLiteral("PrintDialog"));
     dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
+    // The pages to print are chosen there, and printed.
+    dialogo.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialogo.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
+    dialogo.setMinMax(1, std::max(1, int(informe_.Paginas().size())));
     if (dialogo.exec() != QDialog::Accepted) return;
     // The dialog may have changed the paper; the report keeps its own.
     PreparaImpresora(impresora, informe_);
@@ -162,7 +184,7 @@ void TFormVistaPrevia::BImprimirClick()
         plat::Ui().Caja(Mensaje(v::SNoImpreso), TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
         return;
     }
-    ImprimeInforme(impresora, informe_);
+    ImprimeInforme(impresora, informe_, PaginaActual());
 }
 
 bool TFormVistaPrevia::BExportarClick()

@@ -36,6 +36,8 @@ public:
     // The page shown, from 1, and the number of pages.
     int PaginaActual() const;
     int NumPaginas() const;
+    // The report shown.
+    const Informe &InformeMostrado() const { return informe_; }
 
 private:
     void Pinta(QPrinter *impresora);
@@ -48,8 +50,10 @@ private:
 // Sets a printer's page to the report's paper, the sheet's corner as the
 // painter's origin.
 void PreparaImpresora(QPrinter &impresora, const Informe &informe);
-// Paints every page of the report on an open printer or paged device.
-void ImprimeInforme(QPrinter &impresora, const Informe &informe);
+// Paints the pages of the report the printer's range chooses (every page
+// unless a page range, or the current page `actual`, was chosen in the
+// printer dialog) on the printer.
+void ImprimeInforme(QPrinter &impresora, const Informe &informe, int actual = 0);
 
 // Shows the report's preview modally, translated, over `padre`.
 void Previsualiza(const Informe &informe, QWidget *padre);

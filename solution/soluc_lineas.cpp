@@ -300,7 +300,7 @@ int TMarcoSoluc::PintaLineaSesion(Lienzo &c, const QRect &r, int a, int b, int c
             escribe = false;
             break;
         }
-        if (escribe) c.TextoEnRect(er, er.left(), er.top(), texto_);
+        if (escribe) c.TextoAjustado(er, er.left(), er.top(), texto_);
     }
     return 1;
 }

@@ -10,7 +10,9 @@
 #include "core/principal.h"
 #include "engine/edicion.h"
 #include "engine/sesiones.h"
+#include "engine/vistas.h"
 #include "solution/rejillahorario.h"
+#include "ui/colores.h"
 #include "ui/lienzo.h"
 
 #include <algorithm>
@@ -81,7 +83,7 @@ void TMarcoSoluc::PintaCelda(Lienzo &c, int col, int /*estado*/, const QRect &r0
                 }
             }
         }
-        c.TextoEnRect(r0, r0.left() + 5, r0.top(), texto_);
+        c.TextoAjustado(r0, r0.left() + 5, r0.top(), texto_);
         return;
     }
 
@@ -225,6 +227,28 @@ void TMarcoSoluc::PintaCelda(Lienzo &c, int col, int /*estado*/, const QRect &r0
         }
         return k;
     };
+    // The lines of a half that its budget could not hold: its sessions past
+    // the j painted, and the free text's lines past the budget; marked "+N"
+    // at the right of its last line.
+    const bool acumula = RecursosVista == ListaProf && L.AcumularGrupos;
+    auto mas = [&](int slot, int j, int t, int presupuesto) {
+        int n = std::max(0, LineasSesionCelda(RecursosVista, x, slot, acumula) - j);
+        if (const TextoLibreRec *tl = t >= 0 ? RegTextoLibre(t) : nullptr)
+            for (int l = std::max(0, presupuesto - j); l < 5; ++l)
+                n += tl->Lineas[l][0] != 0;
+        return n;
+    };
+    auto pintaMas = [&](int n, int arribaMitad, int presupuesto) {
+        if (n <= 0 || presupuesto <= 0) return;
+        c.brocha = {Qt::white, 0};
+        c.colorFuente = kColorMas;
+        c.fuente = geo.fuenteTextos;
+        texto_.setNum(n);
+        texto_.prepend(QLatin1Char('+'));
+        const int w = c.AnchoTexto(texto_) + 3;
+        const QRect mr(r0.right() + 1 - w, arribaMitad + L.AltoCelda * (presupuesto - 1), w, L.AltoCelda);
+        c.TextoEnRect(mr, mr.left() + 1, mr.top(), texto_);
+    };
     // The number of the permutation mark of the cell's session, 0 none.
     auto marca = [&]() {
         if (sesionCelda < 0) return 0;
@@ -276,6 +300,7 @@ void TMarcoSoluc::PintaCelda(Lienzo &c, int col, int /*estado*/, const QRect &r0
             c.brocha = {fondoArriba, 0};
             PintaLineaSesion(c, linea, fila - 1, 0, s, d, -1);
         }
+        pintaMas(mas(a, j, textoArriba, arriba), r0.top(), arriba);
         marcoEstado(r, estadoArriba);
         pintaMarca(marca(), r0.top());
     }
@@ -307,6 +332,7 @@ void TMarcoSoluc::PintaCelda(Lienzo &c, int col, int /*estado*/, const QRect &r0
                 c.brocha = {fondoAbajo, 0};
                 PintaLineaSesion(c, linea, fila - 1, 0, s + 1, d, -1);
             }
+            pintaMas(mas(a + 1, j, textoAbajo, abajo), medio, abajo);
             marcoEstado(ra, estadoAbajo);
             pintaMarca(marca(), medio + L.AltoCelda * (k ? k : j));
             MitadSuperior = 1;

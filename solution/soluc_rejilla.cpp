@@ -4,6 +4,7 @@
 
 #include "solution/soluc.h"
 
+#include "engine/vistas.h"
 #include "platform/codepage.h"
 #include "reports/confcelda.h"
 #include "solution/rejillahorario.h"
@@ -103,6 +104,8 @@ void TMarcoSoluc::PreparaRejilla(RejillaHorario *g, ConfCelda *L)
     for (int t = kVistaProf; t <= kVistaAulas; ++t)
         if (ConfDeVista(t) == L) tipo = t;
     if (!tipo) return;
+    // A default layout shows every name and line of the data set.
+    AjustaVistaADatos(*L);
     Geometria &geo = geometria_[tipo];
     geo.fuenteTextos = FuenteQt(L->Fuentes[22]);
     for (int j = 0; j < 10; ++j)
@@ -129,7 +132,20 @@ void TMarcoSoluc::PreparaRejilla(RejillaHorario *g, ConfCelda *L)
                                                                       sizeof TextosHoras[0].TEXTOHOR)));
         geo.anchoColumna0 = r.OcultarColumnaHoras ? 0 : w + 10;
     } else {
-        geo.anchoColumna0 = geo.altoTexto * (tipo == kVistaProfes ? 15 : 4);
+        // Names for teachers, abbreviations for groups and rooms: the
+        // widest of them whole, after the 5 pixels the painter leaves.
+        const ProfRec *tabla = tipo == kVistaProfes   ? ListaProf
+                               : tipo == kVistaGrupos ? ListaGrup
+                                                      : ListaAula;
+        const QFontMetrics fm(geo.fuenteTextos);
+        int w = 0;
+        for (int i = 0; i < CuentaRecursos(tabla); ++i)
+            if (tabla[i].ID < IdVacio)
+                w = std::max(w, fm.horizontalAdvance(
+                                    tipo == kVistaProfes
+                                        ? plat::DesdeAnsiCampo(tabla[i].NOMBRE, sizeof tabla[i].NOMBRE)
+                                        : plat::DesdeAnsiCampo(tabla[i].ABREV, sizeof tabla[i].ABREV)));
+        geo.anchoColumna0 = std::max(geo.altoTexto * (tipo == kVistaProfes ? 15 : 4), w + 10);
     }
     if (tipo == TipoVista) {
         NColumnas = geo.columnas;

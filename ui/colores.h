@@ -14,6 +14,10 @@ QColor ColorWindows(std::int32_t valor);
 // The colour value of a Qt colour (its red, green and blue).
 std::int32_t ValorColorWindows(const QColor &c);
 
+// The mark a timetable cell carries when its lines cannot hold all it has
+// ("+2": two more).
+inline const QColor kColorMas(176, 0, 0);
+
 // The Qt style of a brush style; a style outside 0 to 7 is solid.
 Qt::BrushStyle EstiloBrocha(int estilo);
 // A brush of that colour and style; an unset colour gives no brush.

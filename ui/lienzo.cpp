@@ -2,6 +2,7 @@
 
 #include "ui/colores.h"
 
+#include <algorithm>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -13,6 +14,11 @@ int Lienzo::AnchoTexto(const QString &texto) const
 int Lienzo::AltoTexto(const QString &texto) const
 {
     return QFontMetrics(fuente).boundingRect(texto.isEmpty() ? QStringLiteral("Ay") : texto).height();
+}
+
+void Lienzo::TextoAjustado(const QRect &r, int x, int y, const QString &texto)
+{
+    TextoEnRect(r, x, y, texto);
 }
 
 // ---------------------------------------------------------------- on a painter
@@ -36,6 +42,32 @@ void LienzoQt::TextoEnRect(const QRect &r, int x, int y, const QString &texto)
     p_.setFont(fuente);
     p_.setPen(colorFuente);
     p_.drawText(QPoint(x, y + QFontMetrics(fuente).ascent()), texto);
+    p_.restore();
+}
+
+void LienzoQt::TextoAjustado(const QRect &r, int x, int y, const QString &texto)
+{
+    const QFontMetricsF m(fuente, p_.device());
+    const double hueco = r.right() + 1 - x;
+    const double ancho = m.horizontalAdvance(texto);
+    if (ancho <= hueco || hueco <= 0) {
+        TextoEnRect(r, x, y, texto);
+        return;
+    }
+    if (brocha.estilo != 1) p_.fillRect(r, brocha.color);
+    QString t = texto;
+    double w = ancho;
+    if (hueco / ancho < 0.5) {
+        t = m.elidedText(texto, Qt::ElideRight, hueco * 2);
+        w = std::max(m.horizontalAdvance(t), 1.0);
+    }
+    p_.save();
+    p_.setClipRect(r, Qt::IntersectClip);
+    p_.setFont(fuente);
+    p_.setPen(colorFuente);
+    p_.translate(x, y + m.ascent());
+    p_.scale(std::min(1.0, hueco / w), 1);
+    p_.drawText(QPointF(0, 0), t);
     p_.restore();
 }
 

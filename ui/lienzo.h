@@ -45,6 +45,10 @@ public:
     // A text whose top left corner is at (x, y), cut to the rectangle; unless
     // the brush is "Limpio" the rectangle is first filled with its colour.
     virtual void TextoEnRect(const QRect &r, int x, int y, const QString &texto) = 0;
+    // The same, but a text wider than the rectangle from x on is drawn
+    // narrower to stand in it whole (a text that would have to shrink below
+    // half its width ends in "…" there).
+    virtual void TextoAjustado(const QRect &r, int x, int y, const QString &texto);
     // A line in the pen from one point up to (not including) the other.
     virtual void Linea(const QPoint &desde, const QPoint &hasta) = 0;
     // The dotted rectangle of the focused cell, drawn by inverting.
@@ -61,6 +65,7 @@ public:
     explicit LienzoQt(QPainter &p);
     void Rellena(const QRect &r) override;
     void TextoEnRect(const QRect &r, int x, int y, const QString &texto) override;
+    void TextoAjustado(const QRect &r, int x, int y, const QString &texto) override;
     void Linea(const QPoint &desde, const QPoint &hasta) override;
     void RectanguloFoco(const QRect &r) override;
 

@@ -187,7 +187,7 @@ TEST_F(Intercambio, DayNamesAndPeriodTextsFollowTheHalfHourMode)
         EXPECT_EQ(NombresDias[0], "Dilluns");
         EXPECT_EQ(NombresDias[5], "Dissabte");
         EXPECT_EQ(NombresDias[6], "Diumenge");
-        EXPECT_EQ(NombresDias[1], "MARTES");
+        EXPECT_EQ(NombresDias[1], "Martes") << "a day the tables leave out keeps its name";
         const int fila = medias ? 2 : 4;
         const HoraRec &h = TextosHoras[fila];
         EXPECT_EQ(Texto(h.TEXTOHOR, sizeof h.TEXTOHOR), "Tercera");

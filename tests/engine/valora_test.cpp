@@ -113,6 +113,10 @@ TEST_F(Puntuacion, TheLabelOfASession)
     s.Tipo = 0;
     s.ProfReasig = LUIS;
     EXPECT_EQ(std::string(EtiquetaSesion(s, buffer)), "LENG 1A   LUIS A12  2.0     12 ");
+    // Codes as long as their columns are wide keep a blank between them.
+    std::strcpy(ListaGrup[G1A].ABREV, "1ESOA");
+    std::strcpy(ListaProf[LUIS].ABREV, "LUISA");
+    EXPECT_EQ(std::string(EtiquetaSesion(s, buffer)), "LENG 1ESOA LUISA A12 2.0    12 ");
     s.Asig = IdVacio;
     EXPECT_EQ(std::string(EtiquetaSesion(s, buffer)), "");
 }

@@ -43,26 +43,30 @@ QStringList Lineas(const std::string &texto)
     return l;
 }
 
-QString Ancho(QString s, int n)
+// Padded to n characters, never cut.
+QString Ancho(const QString &s, int n)
 {
-    s.truncate(n);
     return s.leftJustified(n, QLatin1Char(' '));
 }
 
-// The first line of a teacher's cell under the default teacher layout
-// (subject abbreviation and group, four characters each).
+// The one line of a teacher's cell under the default teacher elements
+// (subject abbreviation and group, whole, padded to four characters), and
+// the mark of the groups taught at once that a one-line cell cannot hold.
 QString CeldaProfesor(int x, int d, int k)
 {
     const int s = OcupProf(x)[d * NHoras * 2 + (k - 1) * 2];
     if (s < 0) return QString();
     QString t;
+    int suyas = 0;
     RecorreAnillo(s, [&](int, SesionRec &mb) {
         if (ProfSesion(mb) != x) return true;
+        if (suyas++ > 0) return true;
         t = Ancho(plat::DesdeAnsi(ListaNomAsg[mb.NomAsg].ABREV), 4);
         if (GrupSesion(mb) >= 0)
             t += QLatin1Char(' ') + Ancho(plat::DesdeAnsi(ListaGrup[GrupSesion(mb)].ABREV), 4);
-        return false;
+        return true;
     });
+    if (suyas > 1) t += QStringLiteral(" +%1").arg(suyas - 1);
     return t;
 }
 
@@ -133,7 +137,7 @@ TEST_F(CopiaClipEscuela, HeadingsHalvesAndGatheredGroups)
     ConfCeldaProfe.Rec.NLineas = 1;
     QStringList l = Lineas(TextoCopiaClip(*m, o));
     // The day names start in the second column although no hours column follows.
-    EXPECT_EQ(l[0], QStringLiteral("\tLUNES\tMARTES\tMIERCOLES\tJUEVES\tVIERNES"));
+    EXPECT_EQ(l[0], QLatin1Char('\t') + QStringList(NombresDias, NombresDias + 5).join(QLatin1Char('\t')));
     EXPECT_EQ(l.size(), 1 + NHoras + 1);
     EXPECT_EQ(l[1].count(QLatin1Char('\t')), 4);
 
@@ -182,7 +186,8 @@ TEST_F(CopiaClipEscuela, AllGroupsInOneTableAndTheFilters)
     o.horas = true;
     QStringList l = Lineas(TextoCopiaClip(*m, o));
     EXPECT_EQ(l[0].count(QLatin1Char('\t')), 5 * NHoras);
-    EXPECT_TRUE(l[0].startsWith(QLatin1String("\tLUNES") + QString(NHoras, QLatin1Char('\t')) + "MARTES"));
+    EXPECT_TRUE(l[0].startsWith(QLatin1Char('\t') + NombresDias[0] + QString(NHoras, QLatin1Char('\t')) +
+                                NombresDias[1]));
     EXPECT_EQ(l[1].count(QLatin1Char('\t')), 5 * NHoras);
     int grupos = 0;
     for (int x = 0; x < NGrup; ++x)

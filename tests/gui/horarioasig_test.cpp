@@ -103,7 +103,7 @@ TEST_F(HorarioAsig, TheCellsOfASubjectOnTheSchool)
     ASSERT_FALSE(r.QR.Paginas().empty());
     const PaginaInforme &p = r.QR.Paginas()[0];
     EXPECT_FALSE(p.Busca(QString::fromLatin1(TituloHorario) + " - " + t.NombreAsignatura).empty());
-    EXPECT_FALSE(p.Busca(QStringLiteral("LUNES")).empty());
+    EXPECT_FALSE(p.Busca(NombresDias[0]).empty());
     EXPECT_EQ(FilasInforme(r.QR), NHoras);
     for (const auto &[clave, e] : esperado)
         if (clave.first < 5) {

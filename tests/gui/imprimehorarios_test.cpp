@@ -141,9 +141,13 @@ TEST_F(ImprimeHorarios, CommentAndSubjectList)
     f.Filtro.Lista = FiltroHorarios::ListaDe(abrev);
     f.PreparaPagina();
     f.Construye();
-    ASSERT_EQ(f.QR.Paginas().size(), 1u);
-    const PaginaInforme &p = f.QR.Paginas()[0];
-    const auto comentario = p.Busca("Guardia los martes");
+    // The timetable may go on over a page; the comment follows its hours.
+    const auto &paginas = f.QR.Paginas();
+    ASSERT_FALSE(paginas.empty());
+    std::size_t enPagina = 0;
+    std::vector<const ElementoInforme *> comentario;
+    for (std::size_t i = 0; i < paginas.size() && comentario.empty(); ++i)
+        if (!(comentario = paginas[i].Busca("Guardia los martes")).empty()) enPagina = i;
     ASSERT_EQ(comentario.size(), 1u);
     EXPECT_NEAR(comentario[0]->Caja.height(), 6 * f.AltoLineaListado, 0.01);
 
@@ -154,10 +158,12 @@ TEST_F(ImprimeHorarios, CommentAndSubjectList)
         EXPECT_FALSE(vistas.contains(fila[0] + fila[2])) << "each subject and group once";
         vistas << fila[0] + fila[2];
         EXPECT_TRUE(fila[3].isEmpty()) << "no teacher in a teacher's list";
-        // The row of the list follows the comment on the page.
+        // The row of the list follows the comment.
         bool debajo = false;
-        for (const ElementoInforme *e : p.Busca(fila[1]))
+        for (const ElementoInforme *e : paginas[enPagina].Busca(fila[1]))
             debajo = debajo || e->Caja.top() > comentario[0]->Caja.bottom();
+        for (std::size_t i = enPagina + 1; i < paginas.size(); ++i)
+            debajo = debajo || !paginas[i].Busca(fila[1]).empty();
         EXPECT_TRUE(debajo) << fila.join('|').toStdString();
     }
     c.Rec.Comentarios = c.Rec.ListaProf = 0;

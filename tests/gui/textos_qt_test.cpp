@@ -10,9 +10,15 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -71,4 +77,63 @@ TEST(TextosQt, FileDialogsAndQuestionsSpeakSpanish)
     EXPECT_TRUE(pregunta.contains(QStringLiteral("Sí"))) << pregunta.join(" | ").toStdString();
     EXPECT_TRUE(pregunta.contains(QStringLiteral("No")));
     EXPECT_FALSE(pregunta.contains(QStringLiteral("Yes")));
+}
+
+// On a machine in another language, the list of the file dialogs speaks
+// Spanish too: the column titles, a folder's and a file's type, a size and
+// a date as a Spanish machine writes them.
+TEST(TextosQt, TheFileListIsSpanishWhateverTheMachine)
+{
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    CargaTraduccionesQt();
+    CarpetaPrograma prog;
+    ASSERT_TRUE(QDir(prog.Ruta()).mkpath(QStringLiteral("Cursos")));
+    {
+        QFile f(prog.Ruta("centro.dat"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2048, 'x'));
+    }
+    const QLocale es(QLocale::Spanish, QLocale::Spain);
+    InteraccionQt ui;
+    QStringList titulos, carpeta, archivo;
+    {
+        RespuestaModal r([&](QWidget *m) {
+            auto *f = qobject_cast<QFileDialog *>(m);
+            ASSERT_TRUE(f);
+            f->resize(820, 420);
+            auto *lista = f->findChild<QTreeView *>(QStringLiteral("treeView"));
+            ASSERT_TRUE(lista);
+            // Details, as the user switches to them.
+            if (auto *detalle = f->findChild<QToolButton *>(QStringLiteral("detailModeButton")))
+                detalle->click();
+            QAbstractItemModel *modelo = lista->model();
+            auto fila = [&](const QString &nombre) {
+                for (int i = 0; i < modelo->rowCount(lista->rootIndex()); ++i)
+                    if (modelo->index(i, 0, lista->rootIndex()).data().toString() == nombre) return i;
+                return -1;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(fila(QStringLiteral("Cursos")) >= 0 && fila(QStringLiteral("centro.dat")) >= 0,
+                                     5000);
+            for (int c = 0; c < 4; ++c)
+                titulos << modelo->headerData(c, Qt::Horizontal).toString();
+            for (int c = 1; c < 4; ++c) {
+                carpeta << modelo->index(fila(QStringLiteral("Cursos")), c, lista->rootIndex()).data().toString();
+                archivo << modelo->index(fila(QStringLiteral("centro.dat")), c, lista->rootIndex()).data().toString();
+            }
+            GuardaCaptura(f, QStringLiteral("dialogo_abrir_lista"));
+            f->reject();
+        });
+        plat::DialogoArchivo d;
+        d.titulo = QStringLiteral("Abrir datos");
+        d.carpeta = prog.Ruta();
+        EXPECT_TRUE(ui.AbreArchivo(d).isEmpty());
+    }
+    QLocale::setDefault(antes);
+    EXPECT_EQ(titulos, QStringList({"Nombre", "Tamaño", "Tipo", "Fecha de modificación"}));
+    ASSERT_EQ(carpeta.size(), 3);
+    EXPECT_EQ(carpeta[1], QStringLiteral("Carpeta"));
+    EXPECT_EQ(archivo[0], es.formattedDataSize(2048));
+    EXPECT_EQ(archivo[1], QStringLiteral("Archivo DAT"));
+    EXPECT_EQ(archivo[2], es.toString(QFileInfo(prog.Ruta("centro.dat")).lastModified(), QLocale::ShortFormat));
 }

@@ -1,0 +1,195 @@
+#include "engine/vistas.h"
+
+#include "engine/sesiones.h"
+#include "platform/codepage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <QChar>
+#include <QString>
+#include <tuple>
+
+namespace {
+
+// The advance widths of Arial (the metrics of Helvetica, which Arial and
+// Liberation Sans share), in thousandths of the font's size, from the blank
+// (32) to the tilde (126).
+constexpr short kAnchosArial[95] = {
+    278, 278, 355, 556, 556, 889, 667,  191, 333, 333, 389, 584, 278, 333, 278, 278, // blank to /
+    556, 556, 556, 556, 556, 556, 556,  556, 556, 556,                               // 0 to 9
+    278, 278, 584, 584, 584, 556, 1015,                                              // : to @
+    667, 667, 722, 722, 667, 611, 778,  722, 278, 500, 667, 556, 833,                // A to M
+    722, 778, 667, 778, 722, 667, 611,  722, 667, 944, 667, 667, 611,                // N to Z
+    278, 278, 278, 469, 556, 333,                                                    // [ to `
+    556, 556, 500, 556, 556, 278, 556,  556, 222, 222, 500, 222, 833,                // a to m
+    556, 556, 556, 556, 333, 500, 278,  556, 500, 722, 500, 500, 500,                // n to z
+    334, 260, 334, 584};                                                             // { to ~
+
+int AnchoLetra(char16_t u)
+{
+    if (u >= 32 && u <= 126) return kAnchosArial[u - 32];
+    switch (u) {
+    case u'\u00AA':
+        return 370; // ª
+    case u'\u00BA':
+        return 365; // º
+    case u'\u00BC':
+    case u'\u00BD':
+    case u'\u00BE':
+        return 834; // the fractions
+    case u'\u00A1':
+        return 333; // ¡
+    case u'\u00BF':
+        return 611; // ¿
+    case u'\u00B0':
+        return 400; // °
+    case u'\u00B7':
+        return 278; // ·
+    case u'\u00C6':
+        return 1000; // Æ
+    case u'\u00E6':
+        return 889; // æ
+    case u'\u00D8':
+        return 778; // Ø
+    case u'\u00F8':
+        return 611; // ø
+    case u'\u00DF':
+        return 611; // ß
+    default:
+        break;
+    }
+    // An accented letter is as wide as its letter.
+    const QString d = QChar(u).decomposition();
+    if (!d.isEmpty() && d[0].unicode() >= 32 && d[0].unicode() <= 126)
+        return kAnchosArial[d[0].unicode() - 32];
+    return 1000;
+}
+
+// The lines a default cell takes at most on screen: a fuller cell says
+// how many more it holds ("+2"), and the prints make its row higher.
+constexpr int kLineasModelo = 4;
+
+int Recurso(const ProfRec *tabla, const SesionRec &m)
+{
+    return tabla == ListaProf ? ProfSesion(m) : tabla == ListaGrup ? GrupSesion(m) : AulaSesion(m);
+}
+
+// The longest of the abbreviations of a table's records in use.
+template <class Rec> int AnchoAbreviaturas(const Rec *tabla, int n)
+{
+    int ancho = 0;
+    for (int i = 0; i < n; ++i)
+        if (tabla[i].ID < IdVacio)
+            ancho = std::max(ancho, AnchoTextoArial10(std::string_view(
+                                        tabla[i].ABREV, strnlen(tabla[i].ABREV, sizeof tabla[i].ABREV))));
+    return ancho;
+}
+
+// The smallest member of the ring of s: the ring's name.
+int CabezaAnillo(int s)
+{
+    int cabeza = s;
+    RecorreAnillo(s, [&](int i, SesionRec &) {
+        cabeza = std::min(cabeza, i);
+        return true;
+    });
+    return cabeza;
+}
+
+} // namespace
+
+int AnchoTextoArial10(std::string_view texto)
+{
+    double milesimas = 0;
+    for (char c : texto)
+        milesimas += AnchoLetra(plat::Cp1252AUnicode(std::uint8_t(c)));
+    // 10 points are 13 1/3 pixels; a letter drawn on screen may take half a
+    // pixel more than its width.
+    return int(std::ceil(milesimas * 40.0 / 3000.0 + 0.5 * double(texto.size()))) + 2;
+}
+
+int LineasSesionCelda(const ProfRec *tabla, int x, int celda, bool acumula)
+{
+    const std::int32_t *ocup = Ocupacion(tabla, x);
+    if (!ocup || celda < 0 || celda >= kCeldasCuadro) return 0;
+    const int capas = tabla == ListaAula ? kCapasAula : 1;
+    int cabezas[kCapasAula];
+    int nCabezas = 0, lineas = 0;
+    for (int k = 0; k < capas; ++k) {
+        const std::int32_t s = ocup[k * kCeldasCuadro + celda];
+        if (!SesionEnUso(s)) continue;
+        const int cabeza = CabezaAnillo(s);
+        if (std::find(cabezas, cabezas + nCabezas, cabeza) != cabezas + nCabezas) continue;
+        cabezas[nCabezas++] = cabeza;
+        int delAnillo = 0;
+        RecorreAnillo(cabeza, [&](int, SesionRec &m) {
+            if (RegAsig(m.Asig) && m.Inicio == celda && Recurso(tabla, m) == x) ++delAnillo;
+            return true;
+        });
+        lineas += acumula ? std::min(delAnillo, 1) : delAnillo;
+    }
+    return acumula ? std::min(lineas, 1) : lineas;
+}
+
+int LineasVista(const ProfRec *tabla, bool acumula)
+{
+    // Lines by (resource, slot) of the placed sessions and the free texts;
+    // by (resource, ring, start within the ring) of the rings not placed.
+    std::map<std::pair<int, int>, int> colocadas;
+    std::map<std::tuple<int, int, int>, int> sinColocar;
+    for (int i = 0; i <= UltimaSesion; ++i) {
+        const SesionRec *m = SesionEnUso(i);
+        if (!m || !RegAsig(m->Asig)) continue;
+        const int x = Recurso(tabla, *m);
+        if (x < 0) continue;
+        if (m->Inicio >= 0)
+            ++colocadas[{x, m->Inicio}];
+        else
+            ++sinColocar[{x, CabezaAnillo(i), InicioMiembro(*m, 0)}];
+    }
+    int maximo = 0;
+    for (const auto &[clave, n] : sinColocar)
+        maximo = std::max(maximo, acumula ? 1 : n);
+    if (acumula)
+        for (auto &[clave, n] : colocadas)
+            n = 1;
+    for (int i = 0; i < MaxTextosLibres; ++i) {
+        const TextoLibreRec *t = RegTextoLibre(i);
+        if (!t || t->Celda < 0) continue;
+        const int x = tabla == ListaProf ? t->Prof : tabla == ListaGrup ? t->Grup : t->Aula;
+        if (x < 0 || x >= CapacidadTabla(tabla)) continue;
+        int lineas = 0;
+        for (const auto &l : t->Lineas)
+            lineas += l[0] != 0;
+        colocadas[{x, t->Celda}] += lineas;
+    }
+    for (const auto &[clave, n] : colocadas)
+        maximo = std::max(maximo, n);
+    return maximo;
+}
+
+QString MarcaMas(int n)
+{
+    return QStringLiteral("+%1").arg(n);
+}
+
+void AjustaVistaADatos(ConfCelda &c)
+{
+    if (!EsModeloCelda(c)) return;
+    const ProfRec *tabla = c.Tipo == 'P' ? ListaProf : c.Tipo == 'G' ? ListaGrup : ListaAula;
+    AnchosModelo minimos;
+    minimos.Asig = AnchoAbreviaturas(ListaNomAsg, NNomAsg);
+    minimos.Prof = AnchoAbreviaturas(ListaProf, NProf);
+    minimos.Grup = AnchoAbreviaturas(ListaGrup, NGrup);
+    minimos.Lineas = std::min(LineasVista(tabla, c.Tipo == 'P' && c.Rec.AcumularGrupos), kLineasModelo);
+    ModeloCelda(c, c.Modelo, minimos);
+}
+
+void AjustaVistasADatos()
+{
+    for (ConfCelda *c : {&ConfCeldaGrupo, &ConfCeldaGrupos, &ConfCeldaProfe, &ConfCeldaProfes, &ConfCeldaAula,
+                         &ConfCeldaAulas})
+        AjustaVistaADatos(*c);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The default cell layouts of the six timetable views fitted to the data set
+// in memory: a default hides nothing of what the data set holds. Each
+// element of a default model is as wide as the longest abbreviation it
+// shows (subjects, teachers, groups), the line as wide as its elements, and
+// a cell has as many lines as the most sessions and free-text lines any cell
+// of the view holds, up to four (a fuller cell on screen says how many more
+// it holds; the prints give its row the lines it needs). A layout read from
+// a file, or laid out by the user, is left as it stands (ConfCelda::Modelo).
+//
+//   AjustaVistasADatos();            // after a data set is read, before a view shows
+//   LineasCelda(ListaGrup, g, celda)   // the lines a cell needs, for the mark "+N"
+
+#include "core/config.h"
+#include "core/modelo.h"
+
+#include <QString>
+#include <string_view>
+
+// The width in pixels (96 to the inch) of a Windows-1252 text in the
+// default layouts' font, Arial 10, with room for the rounding of each
+// letter on screen.
+int AnchoTextoArial10(std::string_view texto);
+
+// The most lines a cell of the views of `tabla`'s kind needs: the placed
+// sessions that start in one half-hour slot of one teacher, group or room
+// (a ring that is not placed yet counts the members that will start
+// together), plus the lines of the free text there. With `acumula`
+// (teachers' groups on one line) a ring takes one line.
+int LineasVista(const ProfRec *tabla, bool acumula);
+
+// The session lines a cell of resource x of `tabla` at slot `celda`
+// (IndiceCelda) holds: the members of the rings standing there that start
+// at that slot and are the resource's own; with `acumula` (teachers) one a
+// ring.
+int LineasSesionCelda(const ProfRec *tabla, int x, int celda, bool acumula);
+
+// The mark of a cell whose lines cannot hold `n` of its lines: "+n".
+QString MarcaMas(int n);
+
+// Fits the layout to the data set when it still stands as its default
+// model left it; nothing otherwise.
+void AjustaVistaADatos(ConfCelda &c);
+void AjustaVistasADatos();

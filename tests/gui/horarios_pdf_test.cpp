@@ -1,0 +1,578 @@
+// A generated school of 7 hours a day opened without its configuration file
+// in the program, as a new user gets it: every view shows the 7 hours; the
+// six timetable views printed to PDF through the print command, the
+// preview's "Imprimir..." and the printer dialog, with the default layouts,
+// and the text of every page read back with pdftotext: every placed session
+// with its subject and its group, whole, in its timetable's day and hour,
+// every day heading on every page a timetable goes on, a chosen page range
+// printed alone; the copy of the groups' timetables holds every group whole.
+
+#include "ventana_soluc.h"
+
+#include "app/mainform.h"
+#include "core/archivo_datos.h"
+#include "core/lectura.h"
+#include "engine/sesiones.h"
+#include "platform/codepage.h"
+#include "platform/escritura.h"
+#include "reports/celdaimpresa.h"
+#include "reports/copiaclip.h"
+#include "reports/selecimp.h"
+#include "reports/vistaprevia.h"
+#include "solution/rejillahorario.h"
+#include "support/gui/ventanas.h"
+
+#include <map>
+#include <set>
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// A word of a PDF page where pdftotext finds it, in report pixels.
+struct Palabra
+{
+    int pagina;
+    double x0, y0, x1, y1;
+    QString texto;
+};
+
+// The words of every page of a PDF, and the number of pages.
+std::vector<Palabra> LeePdf(const QString &pdf, int &paginas)
+{
+    std::vector<Palabra> palabras;
+    paginas = 0;
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext (poppler-utils) could not read " << pdf.toStdString();
+        return palabras;
+    }
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression re(
+        QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    // pdftotext measures in points; the report in pixels of 1/96 inch.
+    const double px = 96.0 / 72.0;
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++paginas;
+            continue;
+        }
+        QString t = m.captured(5);
+        t.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+        t.replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&apos;"), QLatin1String("'"));
+        t.replace(QLatin1String("&amp;"), QLatin1String("&"));
+        palabras.push_back({paginas - 1, m.captured(1).toDouble() * px, m.captured(2).toDouble() * px,
+                            m.captured(3).toDouble() * px, m.captured(4).toDouble() * px, t});
+    }
+    return palabras;
+}
+
+QString Abrev(const ProfRec &r)
+{
+    return plat::DesdeAnsiCampo(r.ABREV, sizeof r.ABREV);
+}
+
+int Recurso(const ProfRec *tabla, const SesionRec &s)
+{
+    return tabla == ListaProf ? ProfSesion(s) : tabla == ListaGrup ? GrupSesion(s) : AulaSesion(s);
+}
+
+// What a placed session shows in a cell of the view of `tabla`: its
+// subject, and its group where the view's cells show it.
+struct Esperada
+{
+    int sesion, dia, hora;
+    QString asig, grupo;
+};
+
+std::map<int, std::vector<Esperada>> Esperadas(const ProfRec *tabla, bool todas = false)
+{
+    std::map<int, std::vector<Esperada>> r;
+    for (int i = 0; i <= UltimaSesion; ++i) {
+        const SesionRec *m = SesionEnUso(i);
+        if (!m || m->Inicio < 0 || !RegAsig(m->Asig)) continue;
+        const int x = Recurso(tabla, *m), g = GrupSesion(*m);
+        if (x < 0) continue;
+        // The later parts of a session over several hours are written in
+        // its first part's cell, which the cells after it join (a room's
+        // timetable and the all-rows print write every part).
+        const int inicio =
+            todas || tabla == ListaAula ? m->Inicio : m->Inicio - m->Parte * (MediasHoras ? 1 : 2);
+        r[x].push_back({i, inicio / (NHoras * 2), inicio % (NHoras * 2) / 2,
+                        plat::DesdeAnsiCampo(ListaNomAsg[m->NomAsg].ABREV, sizeof ListaNomAsg[0].ABREV),
+                        tabla == ListaGrup || g < 0 ? QString() : Abrev(ListaGrup[g])});
+    }
+    return r;
+}
+
+// Every text of the report whole on its sheet: within the printable
+// width, and no wider than its box unless drawn narrower to fit it.
+void CompruebaTextos(const Informe &r)
+{
+    const double derecha = r.AnchoPapel() - Informe::Px(r.Papel.MargenDer) + 0.5;
+    int cortados = 0;
+    for (const PaginaInforme &p : r.Paginas())
+        for (const ElementoInforme &e : p.Elementos) {
+            if (e.Clase != ElementoInforme::Tipo::Texto || e.Texto.trimmed().isEmpty() || e.Ajusta) continue;
+            const bool cabe = AnchoTexto(e.Texto, e.Fuente) <= e.Caja.width() + 0.5;
+            if ((!cabe && !e.Comprime) || e.Caja.width() <= 0 || e.Caja.right() > derecha) {
+                if (++cortados <= 5)
+                    ADD_FAILURE() << "cut on page " << p.Numero << ": " << e.Texto.toStdString() << " in "
+                                  << e.Caja.width() << " px at " << e.Caja.left();
+            }
+        }
+    EXPECT_EQ(cortados, 0);
+}
+
+class HorariosPdf : public ProgramaAbierto
+{
+protected:
+    void SetUp() override
+    {
+        ProgramaAbierto::SetUp();
+        // The small school: 7 hours a day, groups such as "1ESOA", every
+        // session placed; its data file alone, no configuration beside it.
+        escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
+        ASSERT_EQ(NHoras, 7);
+        ASSERT_TRUE(plat::EscribeArchivoSeguro(prog.Ruta("colegio.DAT"), SerializaDatos()));
+        // The program as it started, with its 6-hour week.
+        VaciaModelo();
+        w->LeeConfig(1);
+        ASSERT_EQ(NHoras, 6);
+        w->resize(1280, 1200);
+        w->show();
+        {
+            InteraccionGuionada ui;
+            ui.EsperaAbrir(prog.Ruta("colegio.DAT"));
+            w->MAbrirDatos0->trigger();
+        }
+        ASSERT_EQ(NHoras, 7);
+        m = ListaMarcoSoluc[0];
+        ASSERT_TRUE(m);
+        w->PonAltoPanelSol(800);
+        QApplication::processEvents();
+    }
+
+    // The user clicks the tab of the view, then into its grid.
+    void Muestra(Pagina *p)
+    {
+        p->Control()->Pestanas()->setCurrentIndex(p->Indice());
+        QApplication::processEvents();
+        QTest::mouseClick(m->RejillaActual->viewport(), Qt::LeftButton, {},
+                          m->RejillaActual->RectCelda(1, 1).center());
+        QApplication::processEvents();
+    }
+
+    // Prints the view in front through the print command: the options
+    // dialog accepted as it comes, the preview's "Imprimir...", the
+    // printer dialog printing to the PDF file `ruta` (pages `desde` to
+    // `hasta` when given). The preview's page count.
+    int Imprime(const QString &ruta, const QString &captura, int desde = 0, int hasta = 0)
+    {
+        int paginas = -1;
+        std::unique_ptr<RespuestaModal> vista, impresora;
+        RespuestaModal opciones([&](QWidget *d) {
+            auto *o = qobject_cast<TFormSelecImprimir *>(d);
+            ASSERT_TRUE(o);
+            if (!captura.isEmpty()) GuardaCaptura(o, QStringLiteral("opciones_") + captura);
+            vista = std::make_unique<RespuestaModal>([&](QWidget *v) {
+                auto *p = qobject_cast<TFormVistaPrevia *>(v);
+                ASSERT_TRUE(p);
+                p->resize(1000, 900);
+                QApplication::processEvents();
+                paginas = p->NumPaginas();
+                CompruebaTextos(p->InformeMostrado());
+                if (!captura.isEmpty()) GuardaCaptura(p, QStringLiteral("vista_") + captura);
+                impresora = std::make_unique<RespuestaModal>([&](QWidget *d2) {
+                    auto *pd = qobject_cast<QPrintDialog *>(d2);
+                    ASSERT_TRUE(pd);
+                    AUnPdf(pd, ruta, desde, hasta);
+                });
+                QTest::mouseClick(p->BImprimir, Qt::LeftButton);
+                p->BCerrar->click();
+            });
+            QTest::mouseClick(o->BOK, Qt::LeftButton);
+        });
+        w->MImprimir->trigger();
+        return paginas;
+    }
+
+    // The printer dialog set as the user sets it: the PDF file printer, the
+    // file's name, the pages; then Print.
+    static void AUnPdf(QPrintDialog *d, const QString &ruta, int desde, int hasta)
+    {
+        auto *impresoras = d->findChild<QComboBox *>(QStringLiteral("printers"));
+        ASSERT_TRUE(impresoras);
+        const int pdf = impresoras->findText(QStringLiteral("PDF"), Qt::MatchContains);
+        ASSERT_GE(pdf, 0) << impresoras->itemText(0).toStdString();
+        impresoras->setCurrentIndex(pdf);
+        auto *archivo = d->findChild<QLineEdit *>(QStringLiteral("filename"));
+        ASSERT_TRUE(archivo);
+        archivo->clear();
+        QTest::keyClicks(archivo, ruta);
+        if (desde > 0) {
+            auto *rango = d->findChild<QRadioButton *>(QStringLiteral("printRange"));
+            auto *de = d->findChild<QSpinBox *>(QStringLiteral("from"));
+            auto *a = d->findChild<QSpinBox *>(QStringLiteral("to"));
+            ASSERT_TRUE(rango && de && a);
+            QTest::mouseClick(rango, Qt::LeftButton);
+            de->setValue(desde);
+            a->setValue(hasta);
+        }
+        auto *botones = d->findChild<QDialogButtonBox *>();
+        ASSERT_TRUE(botones);
+        QTest::mouseClick(botones->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    }
+
+    TMarcoSoluc *m = nullptr;
+};
+
+// The words of one timetable's part of a page: from its header (the word
+// of its abbreviation) down to the next timetable's header.
+struct Tramo
+{
+    int pagina = 0, x = -1;
+    double arriba = 0, abajo = 1e9;
+};
+
+// Where each word on a page of one-timetable prints belongs: the header
+// words are the abbreviations of the view's kind; a timetable goes on under
+// a repeated header on the next page.
+std::vector<Tramo> Tramos(const std::vector<Palabra> &ps, int paginas, const std::map<QString, int> &abrevs)
+{
+    std::vector<Tramo> tramos;
+    for (int p = 0; p < paginas; ++p) {
+        std::vector<Tramo> enPagina;
+        for (const Palabra &w : ps)
+            if (w.pagina == p)
+                if (auto it = abrevs.find(w.texto); it != abrevs.end()) enPagina.push_back({p, it->second, w.y0});
+        std::sort(enPagina.begin(), enPagina.end(), [](const Tramo &a, const Tramo &b) { return a.arriba < b.arriba; });
+        // A header may name its timetable twice (a room's name holds its
+        // abbreviation): once a header.
+        std::vector<Tramo> unicos;
+        for (const Tramo &t : enPagina)
+            if (unicos.empty() || unicos.back().x != t.x || t.arriba - unicos.back().arriba > 40) unicos.push_back(t);
+        for (std::size_t i = 0; i + 1 < unicos.size(); ++i)
+            unicos[i].abajo = unicos[i + 1].arriba;
+        tramos.insert(tramos.end(), unicos.begin(), unicos.end());
+    }
+    return tramos;
+}
+
+TEST_F(HorariosPdf, EveryHourShowsWithoutTheConfiguration)
+{
+    // Every view's layout and grid: 7 hours of 5 days.
+    struct Vista
+    {
+        Pagina *p;
+        bool individual;
+        const char *captura;
+    } vistas[] = {{m->TabProfe, true, "siete_horas_profesor"},   {m->TabGrupo, true, "siete_horas_grupo"},
+                  {m->TabAula, true, "siete_horas_aula"},       {m->TabProfes, false, "siete_horas_profesores"},
+                  {m->TabGrupos, false, "siete_horas_grupos"}, {m->TabAulas, false, "siete_horas_aulas"}};
+    for (const Vista &v : vistas) {
+        Muestra(v.p);
+        if (v.individual) {
+            // One whose week has classes in the last hour.
+            const ProfRec *tabla = m->RecursosVista;
+            QString abrev;
+            for (int i = 0; i <= UltimaSesion && abrev.isEmpty(); ++i)
+                if (const SesionRec *s = SesionEnUso(i);
+                    s && s->Inicio >= 0 && s->Inicio % (NHoras * 2) / 2 == NHoras - 1 && Recurso(tabla, *s) >= 0)
+                    abrev = Abrev(tabla[Recurso(tabla, *s)]);
+            DialogoBusqueda &b = *(v.p == m->TabProfe   ? m->wwSearchDialogProf
+                                   : v.p == m->TabGrupo ? m->wwSearchDialogGrup
+                                                        : m->wwSearchDialogAula);
+            ASSERT_TRUE(b.Localiza(abrev));
+            QApplication::processEvents();
+        }
+        const ConfCeldaRec &r = m->ConfVista->Rec;
+        EXPECT_EQ(r.HoraDesde, 1);
+        EXPECT_EQ(r.HoraHasta, 7) << v.captura;
+        RejillaHorario *g = m->RejillaActual;
+        if (v.individual) {
+            EXPECT_EQ(g->NumFilas(), 8) << v.captura;
+            EXPECT_EQ(g->NumColumnas(), 6) << v.captura;
+        } else {
+            EXPECT_EQ(g->NumColumnas(), 5 * 7 + 1) << v.captura;
+        }
+        // The last hour of the week in sight.
+        g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+        g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+        QApplication::processEvents();
+        GuardaCaptura(m, QString::fromLatin1(v.captura));
+    }
+}
+
+TEST_F(HorariosPdf, EverySessionPrintsWholeUnderItsDayAndHour)
+{
+    struct Vista
+    {
+        Pagina *p;
+        const ProfRec *tabla;
+        const char *nombre;
+    } vistas[] = {{m->TabProfe, ListaProf, "profesores"},
+                  {m->TabGrupo, ListaGrup, "grupos"},
+                  {m->TabAula, ListaAula, "aulas"}};
+    for (const Vista &v : vistas) {
+        SCOPED_TRACE(v.nombre);
+        Muestra(v.p);
+        QDir().mkpath(QStringLiteral(DARTOMEL_SCREENSHOT_DIR));
+        const QString ruta = QStringLiteral(DARTOMEL_SCREENSHOT_DIR "/horarios_%1.pdf").arg(QLatin1String(v.nombre));
+        QFile::remove(ruta);
+        const int previstas = Imprime(ruta, QString::fromLatin1(v.nombre));
+        int paginas = 0;
+        const std::vector<Palabra> ps = LeePdf(ruta, paginas);
+        ASSERT_GT(paginas, 0);
+        EXPECT_EQ(paginas, previstas);
+
+        std::map<QString, int> abrevs;
+        for (int x = 0; x < CuentaRecursos(v.tabla); ++x)
+            if (v.tabla[x].ID < IdVacio && v.tabla[x].ABREV[0] != '*') abrevs[Abrev(v.tabla[x])] = x;
+        const std::vector<Tramo> tramos = Tramos(ps, paginas, abrevs);
+        std::map<int, int> vistosRecurso;
+        int pendientes = 0;
+        const auto esperadas = Esperadas(v.tabla);
+        for (const Tramo &t : tramos) {
+            ++vistosRecurso[t.x];
+            // The day headings of the part: each day's name once, left to right.
+            std::vector<double> columnas;
+            double bajoDias = t.arriba;
+            for (int d = 0; d < NDias; ++d) {
+                const Palabra *dia = nullptr;
+                for (const Palabra &w : ps)
+                    if (w.pagina == t.pagina && w.y0 > t.arriba && w.y0 < t.abajo && w.texto == NombresDias[d] &&
+                        !dia)
+                        dia = &w;
+                ASSERT_TRUE(dia) << "no heading " << NombresDias[d].toStdString() << " on page " << t.pagina + 1
+                                 << " of " << Abrev(v.tabla[t.x]).toStdString();
+                columnas.push_back(dia->x0 - 4);
+                bajoDias = std::max(bajoDias, dia->y1);
+            }
+            columnas.push_back(1e9);
+            // The hour rows of the part: the hour texts left of the first day.
+            std::map<int, double> filas;
+            for (const Palabra &w : ps)
+                if (w.pagina == t.pagina && w.y0 > bajoDias && w.y0 < t.abajo && w.x1 < columnas[0])
+                    for (int h = 0; h < NHoras; ++h)
+                        if (w.texto == TextoHora(h * 2)) filas[h] = w.y0 - 2;
+            // Each session of the timetable whose hour is on this part: its
+            // subject and group, whole, in its day's column and hour's row.
+            for (const Esperada &e : esperadas.count(t.x) ? esperadas.at(t.x) : std::vector<Esperada>{}) {
+                if (!filas.count(e.hora)) continue;
+                double abajo = t.abajo;
+                for (const auto &[h, y] : filas)
+                    if (h > e.hora) abajo = std::min(abajo, y);
+                auto hay = [&](const QString &texto) {
+                    for (const Palabra &w : ps)
+                        if (w.pagina == t.pagina && w.texto == texto && w.x0 >= columnas[e.dia] &&
+                            w.x0 < columnas[e.dia + 1] && w.y0 >= filas[e.hora] && w.y0 < abajo)
+                            return true;
+                    return false;
+                };
+                EXPECT_TRUE(hay(e.asig)) << e.asig.toStdString() << " of " << Abrev(v.tabla[t.x]).toStdString()
+                                         << " on day " << e.dia << " hour " << e.hora + 1;
+                if (!e.grupo.isEmpty())
+                    EXPECT_TRUE(hay(e.grupo)) << e.grupo.toStdString() << " of "
+                                              << Abrev(v.tabla[t.x]).toStdString() << " on day " << e.dia
+                                              << " hour " << e.hora + 1;
+                ++pendientes;
+            }
+        }
+        // Every timetable printed, every session found once in its hour.
+        EXPECT_EQ(vistosRecurso.size(), abrevs.size());
+        std::size_t total = 0;
+        for (const auto &[x, s] : esperadas)
+            total += s.size();
+        EXPECT_EQ(std::size_t(pendientes), total);
+
+        if (v.tabla != ListaProf) continue;
+        // Pages 2 to 3 chosen in the printer dialog: those two pages alone.
+        ASSERT_GE(paginas, 3);
+        const QString parte = QStringLiteral(DARTOMEL_SCREENSHOT_DIR "/horarios_profesores_2_3.pdf");
+        QFile::remove(parte);
+        Imprime(parte, QString(), 2, 3);
+        int paginasParte = 0;
+        const std::vector<Palabra> pp = LeePdf(parte, paginasParte);
+        EXPECT_EQ(paginasParte, 2);
+        QStringList esperado, hallado;
+        for (const Palabra &w : ps)
+            if (w.pagina == 1 || w.pagina == 2) esperado << QStringLiteral("%1 %2").arg(w.pagina - 1).arg(w.texto);
+        for (const Palabra &w : pp)
+            hallado << QStringLiteral("%1 %2").arg(w.pagina).arg(w.texto);
+        EXPECT_EQ(hallado, esperado);
+    }
+}
+
+// The all-rows prints: a page per column window, each under the day and
+// hour headings of its columns; every session of a row in its day's and
+// hour's column, subject and group whole.
+TEST_F(HorariosPdf, AllRowsPrintEverySessionUnderItsColumn)
+{
+    struct Vista
+    {
+        Pagina *p;
+        const ProfRec *tabla;
+        const char *nombre;
+    } vistas[] = {{m->TabProfes, ListaProf, "todos_profesores"},
+                  {m->TabGrupos, ListaGrup, "todos_grupos"},
+                  {m->TabAulas, ListaAula, "todas_aulas"}};
+    for (const Vista &v : vistas) {
+        SCOPED_TRACE(v.nombre);
+        Muestra(v.p);
+        QDir().mkpath(QStringLiteral(DARTOMEL_SCREENSHOT_DIR));
+        const QString ruta = QStringLiteral(DARTOMEL_SCREENSHOT_DIR "/horarios_%1.pdf").arg(QLatin1String(v.nombre));
+        QFile::remove(ruta);
+        const int previstas = Imprime(ruta, QString::fromLatin1(v.nombre));
+        int paginas = 0;
+        const std::vector<Palabra> ps = LeePdf(ruta, paginas);
+        ASSERT_GT(paginas, 1);
+        EXPECT_EQ(paginas, previstas);
+
+        // Rows are named by the teacher's name, the group's or room's abbreviation.
+        std::map<QString, int> nombres;
+        for (int x = 0; x < CuentaRecursos(v.tabla); ++x)
+            if (v.tabla[x].ID < IdVacio && v.tabla[x].ABREV[0] != '*')
+                nombres[v.tabla == ListaProf ? plat::DesdeAnsiCampo(v.tabla[x].NOMBRE, sizeof v.tabla[x].NOMBRE)
+                                             : Abrev(v.tabla[x])] = x;
+        const auto esperadas = Esperadas(v.tabla, true);
+        std::map<std::pair<int, int>, int> vistasColumna; // (day, hour) -> pages showing it
+        std::size_t halladas = 0, total = 0;
+        std::set<int> buscadas;
+        for (const auto &[x, s] : esperadas)
+            total += s.size();
+
+        for (int p = 0; p < paginas; ++p) {
+            // The headings: the day names over the first column of each
+            // day, or of the page, and the hours under them.
+            std::vector<const Palabra *> dias;
+            for (const Palabra &w : ps)
+                if (w.pagina == p)
+                    for (int d = 0; d < NDias; ++d)
+                        if (w.texto == NombresDias[d]) dias.push_back(&w);
+            ASSERT_FALSE(dias.empty()) << "no day heading on page " << p + 1;
+            const double filaDias = dias.front()->y0;
+            struct Columna
+            {
+                double x;
+                int dia, hora;
+            };
+            std::vector<Columna> columnas;
+            for (const Palabra &w : ps)
+                if (w.pagina == p && w.y0 > filaDias + 2 && w.y0 < filaDias + 40)
+                    for (int h = 0; h < NHoras; ++h)
+                        if (w.texto == TextoHora(h * 2)) columnas.push_back({w.x0, -1, h});
+            ASSERT_FALSE(columnas.empty());
+            std::sort(columnas.begin(), columnas.end(), [](const Columna &a, const Columna &b) { return a.x < b.x; });
+            double bajoCabecera = 0;
+            for (const Palabra &w : ps)
+                if (w.pagina == p && w.x0 >= columnas.front().x - 1 && w.y0 > filaDias + 2 && w.y0 < filaDias + 40)
+                    bajoCabecera = std::max(bajoCabecera, w.y1);
+            for (Columna &c : columnas) {
+                for (const Palabra *d : dias)
+                    if (d->x0 <= c.x + 2)
+                        for (int k = 0; k < NDias; ++k)
+                            if (d->texto == NombresDias[k]) c.dia = k;
+                ASSERT_GE(c.dia, 0) << "a column without its day on page " << p + 1;
+                ++vistasColumna[{c.dia, c.hora}];
+            }
+            // The rows: the words left of the first column, by line.
+            std::map<int, QStringList> lineas;
+            for (const Palabra &w : ps)
+                if (w.pagina == p && w.y0 > bajoCabecera && w.x1 < columnas.front().x - 4)
+                    lineas[int(w.y0)] << w.texto;
+            std::vector<std::pair<double, int>> filas;
+            for (const auto &[y, t] : lineas)
+                if (auto it = nombres.find(t.join(QLatin1Char(' '))); it != nombres.end())
+                    filas.push_back({double(y), it->second});
+            ASSERT_FALSE(filas.empty());
+            for (std::size_t f = 0; f < filas.size(); ++f) {
+                const double arriba = filas[f].first - 2, abajo = f + 1 < filas.size() ? filas[f + 1].first - 2 : 1e9;
+                const int x = filas[f].second;
+                for (std::size_t c = 0; c < columnas.size(); ++c) {
+                    const double izq = columnas[c].x - 6, der = c + 1 < columnas.size() ? columnas[c + 1].x - 6 : 1e9;
+                    auto hay = [&](const QString &texto) {
+                        for (const Palabra &w : ps)
+                            if (w.pagina == p && w.texto == texto && w.x0 >= izq && w.x0 < der && w.y0 >= arriba &&
+                                w.y0 < abajo)
+                                return true;
+                        return false;
+                    };
+                    for (const Esperada &e : esperadas.count(x) ? esperadas.at(x) : std::vector<Esperada>{}) {
+                        if (e.dia != columnas[c].dia || e.hora != columnas[c].hora) continue;
+                        EXPECT_TRUE(hay(e.asig)) << e.asig.toStdString() << " of row " << x << " day " << e.dia
+                                                 << " hour " << e.hora + 1 << " page " << p + 1;
+                        if (!e.grupo.isEmpty())
+                            EXPECT_TRUE(hay(e.grupo)) << e.grupo.toStdString() << " of row " << x << " day "
+                                                      << e.dia << " hour " << e.hora + 1 << " page " << p + 1;
+                        ++halladas;
+                        buscadas.insert(e.sesion);
+                    }
+                }
+            }
+        }
+        // Every day and hour has its column, every session its cell.
+        EXPECT_EQ(vistasColumna.size(), std::size_t(NDias * NHoras));
+        EXPECT_EQ(halladas, total);
+        for (const auto &[x, es] : esperadas)
+            for (const Esperada &e : es)
+                if (!buscadas.count(e.sesion))
+                    ADD_FAILURE() << "not looked for: row " << x << " day " << e.dia << " hour " << e.hora;
+    }
+}
+
+// "Copiar horarios" from the tool bar: the groups' table names every
+// group whole at the start of its rows; the teachers' table writes every
+// group of their cells whole.
+TEST_F(HorariosPdf, CopiedTimetablesHoldEveryGroupWhole)
+{
+    auto copia = [&](Pagina *p) {
+        Muestra(p);
+        EXPECT_TRUE(w->SpeedButtonCopiaClip->isEnabled());
+        RespuestaModal r([](QWidget *d) {
+            auto *c = qobject_cast<TFormSelecClip *>(d);
+            ASSERT_TRUE(c);
+            QTest::mouseClick(c->BOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->SpeedButtonCopiaClip, Qt::LeftButton);
+        return QGuiApplication::clipboard()->text();
+    };
+    QStringList grupos;
+    for (int g = 0; g < NGrup; ++g)
+        if (ListaGrup[g].ID < IdVacio) grupos << Abrev(ListaGrup[g]);
+    ASSERT_TRUE(std::any_of(grupos.begin(), grupos.end(), [](const QString &g) { return g.size() > 4; }));
+
+    const QString todos = copia(m->TabGrupos);
+    QStringList nombres;
+    for (const QString &linea : todos.split(QLatin1Char('\n')))
+        if (!linea.startsWith(QLatin1Char('\t')) && !linea.isEmpty()) nombres << linea.section(QLatin1Char('\t'), 0, 0);
+    EXPECT_EQ(nombres, grupos);
+
+    const QString profes = copia(m->TabProfes);
+    QSet<QString> palabras;
+    for (const QString &p : profes.split(QRegularExpression(QStringLiteral("[\\t\\n ]+")), Qt::SkipEmptyParts))
+        palabras.insert(p);
+    for (const QString &g : grupos) {
+        EXPECT_TRUE(palabras.contains(g)) << g.toStdString();
+        EXPECT_FALSE(!grupos.contains(g.left(4)) && palabras.contains(g.left(4))) << "cut: " << g.toStdString();
+    }
+}
+
+} // namespace
