@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -104,6 +105,89 @@ TEST(CapaInformes, ColumnsAndForcedBreaks)
     s.NuevaPagina();
     s.Detalle(b);
     EXPECT_EQ(s.Paginas().size(), 1u);
+}
+
+// What goes on over a full page starts the next under its heading (the
+// continuation band), and a band kept with the height after it moves on
+// whole; a forced break lays no continuation, the caller heads its page.
+TEST(CapaInformes, AContinuedPartGoesOnUnderItsHeading)
+{
+    Informe r = Lista(0);
+    BandaInforme cabeza;
+    cabeza.Alto = 30;
+    cabeza.Texto({0, 0, 100, 20}, QStringLiteral("cabeza"), QFont());
+    const double cuerpo = r.AbajoCuerpo() - r.ArribaCuerpo();
+    BandaInforme fila;
+    fila.Alto = 100;
+    fila.Texto({0, 0, 100, 20}, QStringLiteral("fila"), QFont());
+    r.Detalle(cabeza);
+    r.Continuacion = cabeza;
+    const int porPagina = int((cuerpo - cabeza.Alto) / fila.Alto);
+    for (int i = 0; i < porPagina + 1; ++i)
+        r.Detalle(fila);
+    ASSERT_EQ(r.Paginas().size(), 2u);
+    ASSERT_EQ(r.Paginas()[1].Busca("cabeza").size(), 1u);
+    EXPECT_DOUBLE_EQ(r.Paginas()[1].Busca("cabeza")[0]->Caja.top(), r.ArribaCuerpo());
+    EXPECT_DOUBLE_EQ(r.Paginas()[1].Busca("fila")[0]->Caja.top(), r.ArribaCuerpo() + cabeza.Alto);
+
+    // A heading that would stand alone at the foot of a page goes with the
+    // row after it; a forced break repeats nothing.
+    r.Continuacion = {};
+    while (r.YActual() + cabeza.Alto + fila.Alto <= r.AbajoCuerpo())
+        r.Detalle(cabeza);
+    r.Detalle(cabeza, fila.Alto);
+    EXPECT_EQ(r.Paginas().size(), 3u);
+    r.Continuacion = cabeza;
+    r.NuevaPagina();
+    r.Detalle(fila);
+    ASSERT_EQ(r.Paginas().size(), 4u);
+    EXPECT_TRUE(r.Paginas()[3].Busca("cabeza").empty());
+}
+
+// A text wider than its box prints whole, narrower, within the box when it
+// may be drawn so; otherwise it is cut at the box.
+TEST(CapaInformes, ATextTooWideForItsBoxIsDrawnNarrowerWhole)
+{
+    const QFont f(QStringLiteral("Arial"), 20);
+    const QString texto = QStringLiteral("I  I  I  I  I  I");
+    const double ancho = AnchoTexto(texto, f);
+    Informe base = Lista(0);
+    base.CabeceraPagina = {};
+    const double borde = base.IzquierdaColumna(0) + ancho / 2;
+    // The letters of the text printed in a box of that width (the runs of
+    // inked columns), and the rightmost inked column.
+    auto letras = [&](double caja, bool comprime, double &derecha) {
+        Informe r = base;
+        BandaInforme b;
+        b.Alto = 40;
+        b.Texto({0, 0, caja, 36}, texto, f).Comprime = comprime;
+        r.Detalle(b);
+        QImage img(int(r.AnchoPapel()), 200, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        PintaPagina(p, r, r.Paginas()[0]);
+        p.end();
+        int n = 0;
+        bool antes = false;
+        derecha = 0;
+        for (int x = 0; x < img.width(); ++x) {
+            bool tinta = false;
+            for (int y = 0; y < img.height() && !tinta; ++y)
+                tinta = qGray(img.pixel(x, y)) < 160;
+            if (tinta && !antes) ++n;
+            if (tinta) derecha = x;
+            antes = tinta;
+        }
+        return n;
+    };
+    double entera = 0, cortada = 0, comprimida = 0;
+    EXPECT_EQ(letras(ancho + 10, false, entera), 6);
+    EXPECT_GT(entera, borde + 10);
+    EXPECT_LE(letras(ancho / 2, false, cortada), 3);
+    EXPECT_LE(cortada, borde + 1);
+    // Every letter drawn, within the box.
+    EXPECT_EQ(letras(ancho / 2, true, comprimida), 6);
+    EXPECT_LE(comprimida, borde + 1);
 }
 
 TEST(CapaInformes, ExportsHoldThePagesAndRows)

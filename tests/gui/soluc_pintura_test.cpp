@@ -50,7 +50,7 @@ QColor Fondo(const LienzoGrabador &l, const QRect &r)
 // Every visible body cell against the occupancy grid of its resource: a
 // session that starts its run there shows its subject, an empty cell shows
 // none; the background tells a session from a free slot.
-void CompruebaCeldas(TMarcoSoluc *m, const LienzoGrabador &l, int &comprobadas)
+void CompruebaCeldas(TMarcoSoluc *m, const LienzoGrabador &l, int &comprobadas, int &conMarca)
 {
     RejillaHorario *g = m->RejillaActual;
     const bool individual = m->TipoVista <= kVistaAula;
@@ -99,14 +99,19 @@ void CompruebaCeldas(TMarcoSoluc *m, const LienzoGrabador &l, int &comprobadas)
                 if (mb.Inicio == celda && suyo == x) asigs << plat::DesdeAnsi(ListaNomAsg[mb.NomAsg].ABREV);
                 return true;
             });
-            bool alguna = false;
-            for (const QString &a : asigs)
-                alguna = alguna || textos.contains(a);
+            // A line for each, or the mark of how many the cell's lines
+            // could not hold ("+2").
+            int lineas = 0, mas = 0;
+            for (const QString &t : textos) {
+                lineas += asigs.contains(t);
+                if (t.startsWith(QLatin1Char('+'))) mas = t.mid(1).toInt();
+            }
             if (sigue)
-                EXPECT_FALSE(alguna);
+                EXPECT_EQ(lineas, 0);
             else
-                EXPECT_TRUE(alguna) << asigs.join('|').toStdString() << " / "
-                                    << textos.join('|').toStdString();
+                EXPECT_EQ(lineas + mas, asigs.size())
+                    << asigs.join('|').toStdString() << " / " << textos.join('|').toStdString();
+            if (mas > 0) ++conMarca;
             ++comprobadas;
         }
 }
@@ -120,22 +125,26 @@ TEST_F(PinturaSoluc, TheSixViewsOfASchoolShowItsOccupancy)
     m->resize(1600, 1000);
     m->show();
     QApplication::processEvents();
+    int conMarca = 0;
     for (Pagina *p : {m->TabProfe, m->TabGrupo, m->TabAula, m->TabProfes, m->TabGrupos, m->TabAulas}) {
         SCOPED_TRACE(p->objectName().toStdString());
         Elige(p);
         ASSERT_EQ(m->RejillaActual->NumFilas(), m->TipoVista <= kVistaAula ? NHoras + 1 : m->NFilasVista + 1);
         int comprobadas = 0;
         // The first resource, and one further down.
-        CompruebaCeldas(m, Pinta(m), comprobadas);
+        CompruebaCeldas(m, Pinta(m), comprobadas, conMarca);
         if (m->TipoVista <= kVistaAula) {
             Navegador *n = m->TipoVista == kVistaProf   ? m->wwDBNavigatorProf
                            : m->TipoVista == kVistaGrup ? m->wwDBNavigatorGrup
                                                         : m->wwDBNavigatorAula;
             n->Pulsa(kNavAvanzar10);
-            CompruebaCeldas(m, Pinta(m), comprobadas);
+            CompruebaCeldas(m, Pinta(m), comprobadas, conMarca);
         }
         EXPECT_GT(comprobadas, 20);
     }
+    // The school's fullest cells (a teacher with six groups at once) hold
+    // more than a default cell's four lines: they say so.
+    EXPECT_GT(conMarca, 0);
 }
 
 TEST_F(PinturaSoluc, PicturesOfTheViews)
