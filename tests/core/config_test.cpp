@@ -85,6 +85,11 @@ TEST_F(Config, DefaultsAreLaidOutAsTheFormatSays)
     EXPECT_EQ(d.mid(kEtiquetas + (2 * 40 + 3) * 21, 5), QByteArray("3-2\xBD\0", 5));
     EXPECT_EQ(En<std::int16_t>(d, kFila15 + 10), 50);
     EXPECT_EQ(En<std::int16_t>(d, kFila15 + 14), 10);
+    // The day names in the one form the main window's activation gives them.
+    EXPECT_EQ(NombresDias[0], QStringLiteral("Lunes"));
+    const QString antes = NombresDias[2];
+    LeeTitulosYDias();
+    EXPECT_EQ(NombresDias[2], antes);
 }
 
 TEST_F(Config, ProgramFileRoundTripsByteForByte)
