@@ -23,12 +23,11 @@
 #include "support/gui/ventanas.h"
 
 #include <map>
-#include <set>
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -41,6 +40,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <set>
 
 namespace {
 
@@ -65,7 +65,8 @@ std::vector<Palabra> LeePdf(const QString &pdf, int &paginas)
     }
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     static const QRegularExpression re(
-        QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+        QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"([0-9.]+)\">([^<]*)</word>"));
     // pdftotext measures in points; the report in pixels of 1/96 inch.
     const double px = 96.0 / 72.0;
     for (auto it = re.globalMatch(html); it.hasNext();) {
@@ -75,8 +76,10 @@ std::vector<Palabra> LeePdf(const QString &pdf, int &paginas)
             continue;
         }
         QString t = m.captured(5);
-        t.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
-        t.replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&apos;"), QLatin1String("'"));
+        t.replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"));
+        t.replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&apos;"), QLatin1String("'"));
         t.replace(QLatin1String("&amp;"), QLatin1String("&"));
         palabras.push_back({paginas - 1, m.captured(1).toDouble() * px, m.captured(2).toDouble() * px,
                             m.captured(3).toDouble() * px, m.captured(4).toDouble() * px, t});
@@ -241,7 +244,31 @@ protected:
         QTest::mouseClick(botones->button(QDialogButtonBox::Ok), Qt::LeftButton);
     }
 
+    // The view on page `p` printed with its defaults to the PDF
+    // "horarios_<nombre>.pdf", read back: its words and its pages, as many
+    // as the preview showed.
+    std::vector<Palabra> ImprimeVista(Pagina *p, const char *nombre, int &paginas)
+    {
+        Muestra(p);
+        QDir().mkpath(QStringLiteral(DARTOMEL_SCREENSHOT_DIR));
+        const QString ruta =
+            QStringLiteral(DARTOMEL_SCREENSHOT_DIR "/horarios_%1.pdf").arg(QLatin1String(nombre));
+        QFile::remove(ruta);
+        const int previstas = Imprime(ruta, QString::fromLatin1(nombre));
+        std::vector<Palabra> ps = LeePdf(ruta, paginas);
+        EXPECT_EQ(paginas, previstas);
+        return ps;
+    }
+
     TMarcoSoluc *m = nullptr;
+};
+
+// A view printed, the table of its timetables and the name of its PDF.
+struct VistaImpresa
+{
+    Pagina *p;
+    const ProfRec *tabla;
+    const char *nombre;
 };
 
 // The words of one timetable's part of a page: from its header (the word
@@ -262,13 +289,16 @@ std::vector<Tramo> Tramos(const std::vector<Palabra> &ps, int paginas, const std
         std::vector<Tramo> enPagina;
         for (const Palabra &w : ps)
             if (w.pagina == p)
-                if (auto it = abrevs.find(w.texto); it != abrevs.end()) enPagina.push_back({p, it->second, w.y0});
-        std::sort(enPagina.begin(), enPagina.end(), [](const Tramo &a, const Tramo &b) { return a.arriba < b.arriba; });
+                if (auto it = abrevs.find(w.texto); it != abrevs.end())
+                    enPagina.push_back({p, it->second, w.y0});
+        std::sort(enPagina.begin(), enPagina.end(),
+                  [](const Tramo &a, const Tramo &b) { return a.arriba < b.arriba; });
         // A header may name its timetable twice (a room's name holds its
         // abbreviation): once a header.
         std::vector<Tramo> unicos;
         for (const Tramo &t : enPagina)
-            if (unicos.empty() || unicos.back().x != t.x || t.arriba - unicos.back().arriba > 40) unicos.push_back(t);
+            if (unicos.empty() || unicos.back().x != t.x || t.arriba - unicos.back().arriba > 40)
+                unicos.push_back(t);
         for (std::size_t i = 0; i + 1 < unicos.size(); ++i)
             unicos[i].abajo = unicos[i + 1].arriba;
         tramos.insert(tramos.end(), unicos.begin(), unicos.end());
@@ -284,9 +314,10 @@ TEST_F(HorariosPdf, EveryHourShowsWithoutTheConfiguration)
         Pagina *p;
         bool individual;
         const char *captura;
-    } vistas[] = {{m->TabProfe, true, "siete_horas_profesor"},   {m->TabGrupo, true, "siete_horas_grupo"},
-                  {m->TabAula, true, "siete_horas_aula"},       {m->TabProfes, false, "siete_horas_profesores"},
-                  {m->TabGrupos, false, "siete_horas_grupos"}, {m->TabAulas, false, "siete_horas_aulas"}};
+    } vistas[] = {
+        {m->TabProfe, true, "siete_horas_profesor"}, {m->TabGrupo, true, "siete_horas_grupo"},
+        {m->TabAula, true, "siete_horas_aula"},      {m->TabProfes, false, "siete_horas_profesores"},
+        {m->TabGrupos, false, "siete_horas_grupos"}, {m->TabAulas, false, "siete_horas_aulas"}};
     for (const Vista &v : vistas) {
         Muestra(v.p);
         if (v.individual) {
@@ -294,8 +325,9 @@ TEST_F(HorariosPdf, EveryHourShowsWithoutTheConfiguration)
             const ProfRec *tabla = m->RecursosVista;
             QString abrev;
             for (int i = 0; i <= UltimaSesion && abrev.isEmpty(); ++i)
-                if (const SesionRec *s = SesionEnUso(i);
-                    s && s->Inicio >= 0 && s->Inicio % (NHoras * 2) / 2 == NHoras - 1 && Recurso(tabla, *s) >= 0)
+                if (const SesionRec *s = SesionEnUso(i); s && s->Inicio >= 0 &&
+                                                         s->Inicio % (NHoras * 2) / 2 == NHoras - 1 &&
+                                                         Recurso(tabla, *s) >= 0)
                     abrev = Abrev(tabla[Recurso(tabla, *s)]);
             DialogoBusqueda &b = *(v.p == m->TabProfe   ? m->wwSearchDialogProf
                                    : v.p == m->TabGrupo ? m->wwSearchDialogGrup
@@ -323,25 +355,14 @@ TEST_F(HorariosPdf, EveryHourShowsWithoutTheConfiguration)
 
 TEST_F(HorariosPdf, EverySessionPrintsWholeUnderItsDayAndHour)
 {
-    struct Vista
-    {
-        Pagina *p;
-        const ProfRec *tabla;
-        const char *nombre;
-    } vistas[] = {{m->TabProfe, ListaProf, "profesores"},
-                  {m->TabGrupo, ListaGrup, "grupos"},
-                  {m->TabAula, ListaAula, "aulas"}};
-    for (const Vista &v : vistas) {
+    const VistaImpresa vistas[] = {{m->TabProfe, ListaProf, "profesores"},
+                                   {m->TabGrupo, ListaGrup, "grupos"},
+                                   {m->TabAula, ListaAula, "aulas"}};
+    for (const VistaImpresa &v : vistas) {
         SCOPED_TRACE(v.nombre);
-        Muestra(v.p);
-        QDir().mkpath(QStringLiteral(DARTOMEL_SCREENSHOT_DIR));
-        const QString ruta = QStringLiteral(DARTOMEL_SCREENSHOT_DIR "/horarios_%1.pdf").arg(QLatin1String(v.nombre));
-        QFile::remove(ruta);
-        const int previstas = Imprime(ruta, QString::fromLatin1(v.nombre));
         int paginas = 0;
-        const std::vector<Palabra> ps = LeePdf(ruta, paginas);
+        const std::vector<Palabra> ps = ImprimeVista(v.p, v.nombre, paginas);
         ASSERT_GT(paginas, 0);
-        EXPECT_EQ(paginas, previstas);
 
         std::map<QString, int> abrevs;
         for (int x = 0; x < CuentaRecursos(v.tabla); ++x)
@@ -358,11 +379,11 @@ TEST_F(HorariosPdf, EverySessionPrintsWholeUnderItsDayAndHour)
             for (int d = 0; d < NDias; ++d) {
                 const Palabra *dia = nullptr;
                 for (const Palabra &w : ps)
-                    if (w.pagina == t.pagina && w.y0 > t.arriba && w.y0 < t.abajo && w.texto == NombresDias[d] &&
-                        !dia)
+                    if (w.pagina == t.pagina && w.y0 > t.arriba && w.y0 < t.abajo &&
+                        w.texto == NombresDias[d] && !dia)
                         dia = &w;
-                ASSERT_TRUE(dia) << "no heading " << NombresDias[d].toStdString() << " on page " << t.pagina + 1
-                                 << " of " << Abrev(v.tabla[t.x]).toStdString();
+                ASSERT_TRUE(dia) << "no heading " << NombresDias[d].toStdString() << " on page "
+                                 << t.pagina + 1 << " of " << Abrev(v.tabla[t.x]).toStdString();
                 columnas.push_back(dia->x0 - 4);
                 bajoDias = std::max(bajoDias, dia->y1);
             }
@@ -387,12 +408,13 @@ TEST_F(HorariosPdf, EverySessionPrintsWholeUnderItsDayAndHour)
                             return true;
                     return false;
                 };
-                EXPECT_TRUE(hay(e.asig)) << e.asig.toStdString() << " of " << Abrev(v.tabla[t.x]).toStdString()
-                                         << " on day " << e.dia << " hour " << e.hora + 1;
+                EXPECT_TRUE(hay(e.asig))
+                    << e.asig.toStdString() << " of " << Abrev(v.tabla[t.x]).toStdString() << " on day "
+                    << e.dia << " hour " << e.hora + 1;
                 if (!e.grupo.isEmpty())
-                    EXPECT_TRUE(hay(e.grupo)) << e.grupo.toStdString() << " of "
-                                              << Abrev(v.tabla[t.x]).toStdString() << " on day " << e.dia
-                                              << " hour " << e.hora + 1;
+                    EXPECT_TRUE(hay(e.grupo))
+                        << e.grupo.toStdString() << " of " << Abrev(v.tabla[t.x]).toStdString() << " on day "
+                        << e.dia << " hour " << e.hora + 1;
                 ++pendientes;
             }
         }
@@ -414,7 +436,8 @@ TEST_F(HorariosPdf, EverySessionPrintsWholeUnderItsDayAndHour)
         EXPECT_EQ(paginasParte, 2);
         QStringList esperado, hallado;
         for (const Palabra &w : ps)
-            if (w.pagina == 1 || w.pagina == 2) esperado << QStringLiteral("%1 %2").arg(w.pagina - 1).arg(w.texto);
+            if (w.pagina == 1 || w.pagina == 2)
+                esperado << QStringLiteral("%1 %2").arg(w.pagina - 1).arg(w.texto);
         for (const Palabra &w : pp)
             hallado << QStringLiteral("%1 %2").arg(w.pagina).arg(w.texto);
         EXPECT_EQ(hallado, esperado);
@@ -426,32 +449,22 @@ TEST_F(HorariosPdf, EverySessionPrintsWholeUnderItsDayAndHour)
 // hour's column, subject and group whole.
 TEST_F(HorariosPdf, AllRowsPrintEverySessionUnderItsColumn)
 {
-    struct Vista
-    {
-        Pagina *p;
-        const ProfRec *tabla;
-        const char *nombre;
-    } vistas[] = {{m->TabProfes, ListaProf, "todos_profesores"},
-                  {m->TabGrupos, ListaGrup, "todos_grupos"},
-                  {m->TabAulas, ListaAula, "todas_aulas"}};
-    for (const Vista &v : vistas) {
+    const VistaImpresa vistas[] = {{m->TabProfes, ListaProf, "todos_profesores"},
+                                   {m->TabGrupos, ListaGrup, "todos_grupos"},
+                                   {m->TabAulas, ListaAula, "todas_aulas"}};
+    for (const VistaImpresa &v : vistas) {
         SCOPED_TRACE(v.nombre);
-        Muestra(v.p);
-        QDir().mkpath(QStringLiteral(DARTOMEL_SCREENSHOT_DIR));
-        const QString ruta = QStringLiteral(DARTOMEL_SCREENSHOT_DIR "/horarios_%1.pdf").arg(QLatin1String(v.nombre));
-        QFile::remove(ruta);
-        const int previstas = Imprime(ruta, QString::fromLatin1(v.nombre));
         int paginas = 0;
-        const std::vector<Palabra> ps = LeePdf(ruta, paginas);
+        const std::vector<Palabra> ps = ImprimeVista(v.p, v.nombre, paginas);
         ASSERT_GT(paginas, 1);
-        EXPECT_EQ(paginas, previstas);
 
         // Rows are named by the teacher's name, the group's or room's abbreviation.
         std::map<QString, int> nombres;
         for (int x = 0; x < CuentaRecursos(v.tabla); ++x)
             if (v.tabla[x].ID < IdVacio && v.tabla[x].ABREV[0] != '*')
-                nombres[v.tabla == ListaProf ? plat::DesdeAnsiCampo(v.tabla[x].NOMBRE, sizeof v.tabla[x].NOMBRE)
-                                             : Abrev(v.tabla[x])] = x;
+                nombres[v.tabla == ListaProf
+                            ? plat::DesdeAnsiCampo(v.tabla[x].NOMBRE, sizeof v.tabla[x].NOMBRE)
+                            : Abrev(v.tabla[x])] = x;
         const auto esperadas = Esperadas(v.tabla, true);
         std::map<std::pair<int, int>, int> vistasColumna; // (day, hour) -> pages showing it
         std::size_t halladas = 0, total = 0;
@@ -480,10 +493,12 @@ TEST_F(HorariosPdf, AllRowsPrintEverySessionUnderItsColumn)
                     for (int h = 0; h < NHoras; ++h)
                         if (w.texto == TextoHora(h * 2)) columnas.push_back({w.x0, -1, h});
             ASSERT_FALSE(columnas.empty());
-            std::sort(columnas.begin(), columnas.end(), [](const Columna &a, const Columna &b) { return a.x < b.x; });
+            std::sort(columnas.begin(), columnas.end(),
+                      [](const Columna &a, const Columna &b) { return a.x < b.x; });
             double bajoCabecera = 0;
             for (const Palabra &w : ps)
-                if (w.pagina == p && w.x0 >= columnas.front().x - 1 && w.y0 > filaDias + 2 && w.y0 < filaDias + 40)
+                if (w.pagina == p && w.x0 >= columnas.front().x - 1 && w.y0 > filaDias + 2 &&
+                    w.y0 < filaDias + 40)
                     bajoCabecera = std::max(bajoCabecera, w.y1);
             for (Columna &c : columnas) {
                 for (const Palabra *d : dias)
@@ -504,21 +519,23 @@ TEST_F(HorariosPdf, AllRowsPrintEverySessionUnderItsColumn)
                     filas.push_back({double(y), it->second});
             ASSERT_FALSE(filas.empty());
             for (std::size_t f = 0; f < filas.size(); ++f) {
-                const double arriba = filas[f].first - 2, abajo = f + 1 < filas.size() ? filas[f + 1].first - 2 : 1e9;
+                const double arriba = filas[f].first - 2,
+                             abajo = f + 1 < filas.size() ? filas[f + 1].first - 2 : 1e9;
                 const int x = filas[f].second;
                 for (std::size_t c = 0; c < columnas.size(); ++c) {
-                    const double izq = columnas[c].x - 6, der = c + 1 < columnas.size() ? columnas[c + 1].x - 6 : 1e9;
+                    const double izq = columnas[c].x - 6,
+                                 der = c + 1 < columnas.size() ? columnas[c + 1].x - 6 : 1e9;
                     auto hay = [&](const QString &texto) {
                         for (const Palabra &w : ps)
-                            if (w.pagina == p && w.texto == texto && w.x0 >= izq && w.x0 < der && w.y0 >= arriba &&
-                                w.y0 < abajo)
+                            if (w.pagina == p && w.texto == texto && w.x0 >= izq && w.x0 < der &&
+                                w.y0 >= arriba && w.y0 < abajo)
                                 return true;
                         return false;
                     };
                     for (const Esperada &e : esperadas.count(x) ? esperadas.at(x) : std::vector<Esperada>{}) {
                         if (e.dia != columnas[c].dia || e.hora != columnas[c].hora) continue;
-                        EXPECT_TRUE(hay(e.asig)) << e.asig.toStdString() << " of row " << x << " day " << e.dia
-                                                 << " hour " << e.hora + 1 << " page " << p + 1;
+                        EXPECT_TRUE(hay(e.asig)) << e.asig.toStdString() << " of row " << x << " day "
+                                                 << e.dia << " hour " << e.hora + 1 << " page " << p + 1;
                         if (!e.grupo.isEmpty())
                             EXPECT_TRUE(hay(e.grupo)) << e.grupo.toStdString() << " of row " << x << " day "
                                                       << e.dia << " hour " << e.hora + 1 << " page " << p + 1;
@@ -562,16 +579,19 @@ TEST_F(HorariosPdf, CopiedTimetablesHoldEveryGroupWhole)
     const QString todos = copia(m->TabGrupos);
     QStringList nombres;
     for (const QString &linea : todos.split(QLatin1Char('\n')))
-        if (!linea.startsWith(QLatin1Char('\t')) && !linea.isEmpty()) nombres << linea.section(QLatin1Char('\t'), 0, 0);
+        if (!linea.startsWith(QLatin1Char('\t')) && !linea.isEmpty())
+            nombres << linea.section(QLatin1Char('\t'), 0, 0);
     EXPECT_EQ(nombres, grupos);
 
     const QString profes = copia(m->TabProfes);
     QSet<QString> palabras;
-    for (const QString &p : profes.split(QRegularExpression(QStringLiteral("[\\t\\n ]+")), Qt::SkipEmptyParts))
+    for (const QString &p :
+         profes.split(QRegularExpression(QStringLiteral("[\\t\\n ]+")), Qt::SkipEmptyParts))
         palabras.insert(p);
     for (const QString &g : grupos) {
         EXPECT_TRUE(palabras.contains(g)) << g.toStdString();
-        EXPECT_FALSE(!grupos.contains(g.left(4)) && palabras.contains(g.left(4))) << "cut: " << g.toStdString();
+        EXPECT_FALSE(!grupos.contains(g.left(4)) && palabras.contains(g.left(4)))
+            << "cut: " << g.toStdString();
     }
 }
 
