@@ -602,6 +602,7 @@ void TMainForm::FormCreate()
     // (see event()); the program folder was recorded when the program started.
     FuenteRejilla = new QFont(QApplication::font());
     LeeConfig(1);
+    BorraRestosDeGuardados();
     ActualizaRecientes();
     PonAltoPanelSol(5);
     PonAnchoPanelInfo(5);

@@ -90,6 +90,9 @@ public:
                         advertencias_ ? "yes" : "no");
             return advertencias_ ? plat::RespSi : plat::RespNo;
         }
+        // Any other message is what the user would have read: why a step
+        // was refused.
+        std::fprintf(stderr, "gen-run: %s\n", qPrintable(texto.trimmed()));
         return plat::PrimeraRespuesta(botones);
     }
     QString AbreArchivo(const plat::DialogoArchivo &) override { return {}; }

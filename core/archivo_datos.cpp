@@ -180,6 +180,16 @@ int SalvarDatos()
     return SalvaDatos();
 }
 
+void BorraRestosDeGuardados()
+{
+    QStringList carpetas{plat::DirPrograma()};
+    for (const QString &r : ArchivosRecientes)
+        if (!r.isEmpty()) carpetas << QFileInfo(r).absolutePath();
+    carpetas.removeDuplicates();
+    for (const QString &c : carpetas)
+        plat::BorraRestosEscritura(c);
+}
+
 QString ArchivoIniPrograma()
 {
     return plat::BuscaArchivo(plat::Une(plat::DirPrograma(), QStringLiteral("Dartomel.ini")));

@@ -42,3 +42,8 @@ int SalvarDatosComo();
 
 // Dartomel.ini in the program folder.
 QString ArchivoIniPrograma();
+
+// At start: what saves cut short by the end of their process left behind
+// (their temporary files) removed from the program folder and from the
+// folders of the recent data files. The program's configuration is read.
+void BorraRestosDeGuardados();

@@ -687,7 +687,8 @@ ResultadoImportaDepart ImportaDepart(const QString &departamento, const QString 
                              t.FieldByName(QStringLiteral("ASIG")).AsAnsi(),
                              t.FieldByName(QStringLiteral("NIVEL")).AsAnsi(),
                              t.FieldByName(QStringLiteral("CURSO")).AsAnsi(),
-                             t.FieldByName(QStringLiteral("NGRUPOSPROF")).AsInteger()};
+                             limites::Acotado(t.FieldByName(QStringLiteral("NGRUPOSPROF")).AsInteger(), 0,
+                                              limites::kMaxGruposProfesor)};
                 if (!g.prof.empty() && g.grupos != 0) grupos.push_back(std::move(g));
             }
         }

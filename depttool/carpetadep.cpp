@@ -75,6 +75,24 @@ bool EsNumero(plat::TipoCampo t)
 
 const QString kNadaCambiado = QStringLiteral("\n\nNo se ha cambiado nada en la carpeta.");
 
+// The ranges the main program holds a department line to: the groups a
+// teacher takes of it, and its groups and hours. A folder written by
+// another program may hold any number in its numeric fields; each is held
+// to its range as it is read, so that no count or sum runs beyond what it
+// means.
+constexpr int kMaxGruposProfesor = 99;
+constexpr int kMaxCuentaDepart = 9999;
+
+int Cuenta(plat::Tabla &t, const char *campo, int hasta)
+{
+    return std::clamp(t.FieldByName(QString::fromLatin1(campo)).AsInteger(), 0, hasta);
+}
+
+double Horas(plat::Tabla &t, const char *campo)
+{
+    return std::clamp(t.FieldByName(QString::fromLatin1(campo)).AsFloat(), 0.0, double(kMaxCuentaDepart));
+}
+
 // Sets a numeric field of the current row, posting only a real change.
 void PonNumeros(plat::Tabla &t, std::initializer_list<std::pair<const char *, double>> valores)
 {
@@ -305,19 +323,21 @@ void CarpetaDepart::RecalculaTotales()
     for (asigProf.First(); !asigProf.Eof(); asigProf.Next()) {
         const QString texto = asigProf.FieldByName(QStringLiteral("ASIGTEXT")).AsString();
         if (asig.FindKey({texto})) {
-            const int grupos = asigProf.FieldByName(QStringLiteral("NGRUPOSPROF")).AsInteger();
-            const int usados = asig.FieldByName(QStringLiteral("NGRUPOSUSADOS")).AsInteger() + grupos;
+            const int grupos = Cuenta(asigProf, "NGRUPOSPROF", kMaxGruposProfesor);
+            const int usados = std::min(Cuenta(asig, "NGRUPOSUSADOS", kMaxCuentaDepart) + grupos, kMaxCuentaDepart);
             PonNumeros(asig, {{"NGRUPOSUSADOS", usados}});
             // The hours of one group as the subject has them: two groups of
             // 2.5 hours are 5 hours of the teacher's week.
-            const double horas = grupos * asig.FieldByName(QStringLiteral("NHORAS")).AsFloat();
-            const int sin = asig.FieldByName(QStringLiteral("NGRUPOS")).AsInteger() - usados;
+            const double horas = std::min(grupos * Horas(asig, "NHORAS"), double(kMaxCuentaDepart));
+            const int sin = Cuenta(asig, "NGRUPOS", kMaxCuentaDepart) - usados;
             PonNumeros(asigProf, {{"THORASPROF", horas}, {"NGRUPOSSIN", sin}});
         }
         const QString prof = asigProf.FieldByName(QStringLiteral("PROF")).AsString();
         if (profes.FindKey({prof})) {
-            const double total = profes.FieldByName(QStringLiteral("THORAS")).AsFloat() +
-                                 asigProf.FieldByName(QStringLiteral("THORASPROF")).AsFloat();
+            // THORAS was set to 0 above: only the held hours of the
+            // teacher's records are summed into it.
+            const double total =
+                profes.FieldByName(QStringLiteral("THORAS")).AsFloat() + Horas(asigProf, "THORASPROF");
             PonNumeros(profes, {{"THORAS", total}});
         }
     }
@@ -337,8 +357,7 @@ int CarpetaDepart::CuentaGruposSin(bool escribe)
     int minimo = 0;
     for (asigProf.First(); !asigProf.Eof(); asigProf.Next()) {
         if (!asig.FindKey({asigProf.FieldByName(QStringLiteral("ASIGTEXT")).AsString()})) continue;
-        const int sin = asig.FieldByName(QStringLiteral("NGRUPOS")).AsInteger() -
-                        asig.FieldByName(QStringLiteral("NGRUPOSUSADOS")).AsInteger();
+        const int sin = Cuenta(asig, "NGRUPOS", kMaxCuentaDepart) - Cuenta(asig, "NGRUPOSUSADOS", kMaxCuentaDepart);
         if (escribe) PonNumeros(asigProf, {{"NGRUPOSSIN", sin}});
         minimo = std::min(minimo, sin);
     }

@@ -494,8 +494,11 @@ int Apila()
 {
     if (!OrdenDificultad) return 0;
     Etapa(3);
-    if (Apilador(false).Construye() > MaxSesiones) {
-        MemoriaInsuficiente(QStringLiteral("EN APILA"));
+    // A data set of more sessions than the stack holds is told so, with
+    // both numbers: the memory is there, the data set is too large for it.
+    if (const long sesiones = Apilador(false).Construye(); sesiones > MaxSesiones) {
+        plat::Ui().Caja(MensajeF(txt::Otros::SDemasiadasSesiones, {sesiones, MaxSesiones}), TituloAtencion,
+                        plat::Icono::Exclamacion, plat::Botones::Ok);
         // Nothing was written: the stack in memory stays as it was.
         UltimaSesion = std::clamp(UltimaSesion, -1, MaxSesiones - 1);
         Libera(vOrdenDificultad, OrdenDificultad);

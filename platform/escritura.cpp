@@ -2,16 +2,117 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
-#include <QTemporaryFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace plat {
-
 namespace {
+
 QString gPasajera; // with its closing separator; empty none
+
+// The temporary file of a write is named after its target and the process
+// writing it: "DATOS.DAT.1234.dartomel-tmp". A process killed between its
+// creation and the rename leaves it behind; the number tells the next write
+// (or the next start) whether its writer is gone.
+const QString kSufijoTemporal = QStringLiteral(".dartomel-tmp");
+
+QString NombreTemporal(const QString &objetivo, qint64 proceso)
+{
+    return objetivo + QLatin1Char('.') + QString::number(proceso) + kSufijoTemporal;
+}
+
+bool ProcesoVivo(qint64 proceso)
+{
+    if (proceso <= 0 || proceso != static_cast<pid_t>(proceso)) return false;
+    if (proceso == getpid()) return true;
+    return kill(static_cast<pid_t>(proceso), 0) == 0 || errno != ESRCH;
+}
+
+// Removes the temporary files of `carpeta` whose writer is gone, of the
+// target named `objetivo` only when it is given. This process's own name
+// for that target is removed too: a write of it is about to begin.
+void BorraRestos(const QString &carpeta, const QString &objetivo)
+{
+    static const QRegularExpression patron(QStringLiteral("^(.+)\\.(\\d{1,10})\\.dartomel-tmp$"));
+    const QDir dir(carpeta);
+    const QStringList filtro{QStringLiteral("*") + kSufijoTemporal};
+    for (const QString &nombre : dir.entryList(filtro, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = patron.match(nombre);
+        if (!m.hasMatch() || (!objetivo.isEmpty() && m.captured(1) != objetivo)) continue;
+        const qint64 proceso = m.captured(2).toLongLong();
+        const bool mio = !objetivo.isEmpty() && proceso == getpid();
+        if (mio || !ProcesoVivo(proceso)) QFile::remove(dir.filePath(nombre));
+    }
+}
+
+QString TextoError(int codigo)
+{
+    return qt_error_string(codigo);
+}
+
+bool EscribeTodo(int fd, const char *p, qint64 n)
+{
+    while (n > 0) {
+        const ssize_t k = ::write(fd, p, static_cast<size_t>(n));
+        if (k < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += k;
+        n -= k;
+    }
+    return true;
+}
+
+// The new content under the temporary name, renamed over the target;
+// `sincroniza` waits until the disk holds it before the rename.
+bool Reemplaza(const QString &ruta, const QByteArray &datos, QString *error, bool sincroniza)
+{
+    auto falla = [error](const QString &texto) {
+        if (error) *error = texto;
+        return false;
+    };
+    // A link is followed: the file it points at is replaced, the link stays.
+    QFileInfo info(ruta);
+    if (info.isSymLink() && info.exists()) info = QFileInfo(info.canonicalFilePath());
+    const QString objetivo = info.absoluteFilePath();
+    const QString carpeta = info.absolutePath(), nombre = info.fileName();
+    BorraRestos(carpeta, nombre);
+
+    // The temporary file beside the target, so that the rename replaces it
+    // in one step. The folder may not allow one: writing in place would
+    // risk the old content, so that is an error too.
+    const QString temporal = NombreTemporal(objetivo, getpid());
+    const QByteArray rutaTemporal = QFile::encodeName(temporal);
+    const int fd = ::open(rutaTemporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return falla(TextoError(errno));
+    // The new file keeps the permissions of the one it replaces.
+    struct stat anterior{};
+    if (::stat(QFile::encodeName(objetivo).constData(), &anterior) == 0 && S_ISREG(anterior.st_mode))
+        (void)::fchmod(fd, anterior.st_mode & 07777);
+    bool bien = EscribeTodo(fd, datos.constData(), datos.size()) && (!sincroniza || ::fsync(fd) == 0);
+    int codigo = bien ? 0 : errno;
+    if (::close(fd) != 0 && bien) {
+        bien = false;
+        codigo = errno;
+    }
+    if (bien && ::rename(rutaTemporal.constData(), QFile::encodeName(objetivo).constData()) != 0) {
+        bien = false;
+        codigo = errno;
+    }
+    if (!bien) {
+        ::unlink(rutaTemporal.constData());
+        return falla(TextoError(codigo));
+    }
+    return true;
+}
+
 } // namespace
 
 void FijaCarpetaPasajera(const QString &carpeta)
@@ -21,50 +122,18 @@ void FijaCarpetaPasajera(const QString &carpeta)
 
 bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &datos, QString *error)
 {
-    if (!gPasajera.isEmpty() && QDir::cleanPath(ruta).startsWith(gPasajera))
-        return EscribeArchivoProvisional(ruta, datos, error);
-    QSaveFile f(ruta);
-    // The folder may not allow a temporary file beside the target; writing
-    // in place would risk the old content, so that is an error too.
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    if (f.write(datos) != datos.size()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    const bool pasajera = !gPasajera.isEmpty() && QDir::cleanPath(ruta).startsWith(gPasajera);
+    return Reemplaza(ruta, datos, error, !pasajera);
 }
 
 bool EscribeArchivoProvisional(const QString &ruta, const QByteArray &datos, QString *error)
 {
-    QTemporaryFile f(ruta + QStringLiteral(".XXXXXX"));
-    if (!f.open()) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    if (f.write(datos) != datos.size() || !f.flush()) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    // Renamed over the target in one step, as QSaveFile does, but without
-    // its wait for the disk.
-    f.close();
-    if (std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(ruta).constData()) != 0) {
-        if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    f.setAutoRemove(false);
-    return true;
+    return Reemplaza(ruta, datos, error, false);
+}
+
+void BorraRestosEscritura(const QString &carpeta)
+{
+    if (!carpeta.isEmpty()) BorraRestos(carpeta, QString());
 }
 
 bool LeeArchivo(const QString &ruta, QByteArray &datos, QString *error)

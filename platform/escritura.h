@@ -8,6 +8,9 @@
 
 namespace plat {
 
+// The temporary file is "<target>.<process>.dartomel-tmp"; a process killed
+// before the rename leaves it behind, and the next write of the same target
+// removes it once that process is gone. A link is followed.
 bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &datos, QString *error = nullptr);
 // The same without waiting until the disk holds the file, for files the
 // program makes afresh at every start (the working tables): a failure of the
@@ -18,6 +21,10 @@ bool EscribeArchivoProvisional(const QString &ruta, const QByteArray &datos, QSt
 // EscribeArchivoProvisional writes, since no failure of the system can make
 // it outlive the process. An empty path ends that.
 void FijaCarpetaPasajera(const QString &carpeta);
+
+// Removes from `carpeta` the temporary files of writes whose process is
+// gone (whatever their target): what a start finds of the last run.
+void BorraRestosEscritura(const QString &carpeta);
 
 // Byte-for-byte copy, target first and source second as the program always
 // called it. 1 on success, 0 on any failure (missing source, unwritable target).

@@ -1,5 +1,6 @@
 #include "platform/formato.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -97,7 +98,14 @@ long long ComoEntero(const ArgTexto *a)
         return 0;
     const auto &v = a->Valor();
     if (auto *i = std::get_if<long long>(&v)) return *i;
-    if (auto *d = std::get_if<double>(&v)) return std::isfinite(*d) ? static_cast<long long>(*d) : 0;
+    if (auto *d = std::get_if<double>(&v)) {
+        // A real beyond what a long long holds has no integer to convert
+        // to: it takes the nearest one that exists.
+        if (!std::isfinite(*d)) return 0;
+        if (*d >= 0x1p63) return LLONG_MAX;
+        if (*d < -0x1p63) return LLONG_MIN;
+        return static_cast<long long>(*d);
+    }
     return std::get<QString>(v).toLongLong();
 }
 

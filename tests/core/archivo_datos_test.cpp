@@ -121,6 +121,36 @@ TEST_F(ArchivoDatosTest, FailedWriteTellsTheUserAndKeepsTheFlags)
     EXPECT_EQ(SolucionModificada, 1);
 }
 
+TEST_F(ArchivoDatosTest, TheDataFileIsReplacedBeforeItsConfigurationAndLeftoversGo)
+{
+    CarpetaPrograma carpeta;
+    ArchivoDatos = carpeta.Ruta("curso.DAT");
+    ASSERT_EQ(SalvaDatos(), 1);
+    const QByteArray config = Lee(carpeta.Ruta("curso.CFG"));
+    ASSERT_FALSE(config.isEmpty());
+    // A data file that cannot be replaced (a folder stands in its place):
+    // the configuration beside it is not written either.
+    ASSERT_TRUE(QFile::remove(ArchivoDatos));
+    ASSERT_TRUE(QDir(carpeta.Ruta()).mkdir(QStringLiteral("curso.DAT")));
+    ASSERT_TRUE(plat::EscribeArchivoSeguro(carpeta.Ruta("curso.CFG"), "antes"));
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("Imposible abrir archivo."), plat::RespOk);
+        EXPECT_EQ(SalvaDatos(), 0);
+    }
+    EXPECT_EQ(Lee(carpeta.Ruta("curso.CFG")), "antes");
+
+    // What a save killed before its rename left beside a recent data file,
+    // in another folder, goes at the next start.
+    QDir(carpeta.Ruta()).mkdir(QStringLiteral("otra"));
+    const QString resto = carpeta.Ruta("otra/viejo.DAT.999999999.dartomel-tmp");
+    ASSERT_TRUE(plat::EscribeArchivoSeguro(resto, "medio archivo"));
+    ArchivosRecientes[0] = carpeta.Ruta("otra/viejo.DAT");
+    BorraRestosDeGuardados();
+    ArchivosRecientes[0].clear();
+    EXPECT_FALSE(QFileInfo::exists(resto));
+}
+
 TEST_F(ArchivoDatosTest, NothingLoadedNothingWritten)
 {
     CarpetaPrograma carpeta;

@@ -585,6 +585,24 @@ TEST_F(CarpetaDepartamento, TheImportCarriesGroupCountsAndAvailabilityBack)
     EXPECT_EQ(ListaAsigDepart[0].NGR[1], 7);
 }
 
+TEST_F(CarpetaDepartamento, GroupCountsBeyondTheirRangeAreHeldAsTheyAreRead)
+{
+    ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
+    // Another program's folder: counts no teacher takes.
+    DaGrupos(QStringLiteral("ANA"), QStringLiteral("MAT"), 500);
+    DaGrupos(QStringLiteral("LUIS"), QStringLiteral("MAT"), -99999);
+    const ResultadoImportaDepart r = ImportaDepart(QStringLiteral("Matemáticas"), QString());
+    EXPECT_EQ(r.grupos, 1) << "a count held to 0 is no count";
+    const AsigDepartRec &d = ListaAsigDepart[0];
+    EXPECT_EQ(T(d.PR[1]), "ANA");
+    EXPECT_EQ(d.NGR[1], 99);
+    EXPECT_EQ(d.NGR[0], 2) << "LUIS keeps what he had";
+    // What the line table and a data file keep reads back the same.
+    SalvaAsigDepart();
+    LeeAsigDepart();
+    EXPECT_EQ(ListaAsigDepart[0].NGR[1], 99);
+}
+
 TEST_F(CarpetaDepartamento, ALongWeekTravelsInBothCodeTexts)
 {
     // 6 days of 17 hours: 204 places, four of them in CUAD2.

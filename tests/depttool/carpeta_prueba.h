@@ -25,7 +25,12 @@ struct AsigPrueba
     QString asig, texto, nivel, curso;
     int grupos = 1;
     double horas = 1;
+    int usados = 0; // NGRUPOSUSADOS
 };
+
+// How the counts are declared: small integers, as the export writes them, or
+// the wider integers of another program.
+using CampoCuenta = plat::DefCampo (*)(const QString &);
 
 // One record of AsigDeProf.dbf: a teacher and a subject's text.
 struct AsigDeProfPrueba
@@ -82,13 +87,12 @@ public:
         }
     }
 
-    void Asignaturas(const std::vector<AsigPrueba> &asigs)
+    void Asignaturas(const std::vector<AsigPrueba> &asigs, CampoCuenta cuenta = plat::CampoEnteroCorto)
     {
         plat::CreaTabla(Ruta(), QStringLiteral("asigdepart.dbf"),
                         {plat::CampoTexto("ASIG", 10), plat::CampoTexto("ASIGTEXT", 100),
-                         plat::CampoTexto("NIVEL", 5), plat::CampoTexto("CURSO", 3),
-                         plat::CampoEnteroCorto("NGRUPOS"), plat::CampoReal("NHORAS"),
-                         plat::CampoEnteroCorto("NGRUPOSUSADOS"), plat::CampoReal("THORAS")});
+                         plat::CampoTexto("NIVEL", 5), plat::CampoTexto("CURSO", 3), cuenta("NGRUPOS"),
+                         plat::CampoReal("NHORAS"), cuenta("NGRUPOSUSADOS"), plat::CampoReal("THORAS")});
         plat::Tabla t(Ruta(), QStringLiteral("asigdepart.dbf"));
         t.Open();
         for (const AsigPrueba &a : asigs) {
@@ -99,19 +103,19 @@ public:
             t.FieldByName("CURSO").SetAsString(a.curso);
             t.FieldByName("NGRUPOS").SetAsInteger(a.grupos);
             t.FieldByName("NHORAS").SetAsFloat(a.horas);
-            t.FieldByName("NGRUPOSUSADOS").SetAsInteger(0);
+            t.FieldByName("NGRUPOSUSADOS").SetAsInteger(a.usados);
             t.FieldByName("THORAS").SetAsFloat(a.grupos * a.horas);
             t.Post();
         }
     }
 
-    void AsigDeProf(const std::vector<AsigDeProfPrueba> &filas)
+    void AsigDeProf(const std::vector<AsigDeProfPrueba> &filas, CampoCuenta cuenta = plat::CampoEnteroCorto)
     {
         plat::CreaTabla(Ruta(), QStringLiteral("asigdeprof.dbf"),
                         {plat::CampoTexto("PROF", 10), plat::CampoTexto("ASIG", 10),
                          plat::CampoTexto("ASIGTEXT", 100), plat::CampoTexto("NIVEL", 5),
-                         plat::CampoTexto("CURSO", 3), plat::CampoEnteroCorto("NGRUPOSPROF"),
-                         plat::CampoReal("THORASPROF"), plat::CampoEnteroCorto("NGRUPOSSIN")});
+                         plat::CampoTexto("CURSO", 3), cuenta("NGRUPOSPROF"), plat::CampoReal("THORASPROF"),
+                         cuenta("NGRUPOSSIN")});
         plat::Tabla t(Ruta(), QStringLiteral("asigdeprof.dbf"));
         t.Open();
         for (const AsigDeProfPrueba &f : filas) {

@@ -217,6 +217,31 @@ TEST_F(ZelvarDep, SubjectsOfOneTextCountAsTheFirstAndUnknownSubjectsKeepTheirVal
     EXPECT_EQ(c.Numero("profe.dbf", 0, "THORAS"), 9);
 }
 
+TEST_F(ZelvarDep, CountsAndHoursOfAnotherProgramAreHeldToTheirRangesAsTheyAreRead)
+{
+    // Wide numeric fields whose difference runs beyond an int.
+    c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);
+    c.Profes({{QStringLiteral("ANA"), QStringLiteral("Ana Pérez")}});
+    c.Asignaturas({{QStringLiteral("MAT"), kMat1, QStringLiteral("ESO"), QStringLiteral("1"), -2000000000, 20000,
+                    2000000000}},
+                  plat::CampoEntero);
+    c.AsigDeProf({{"ANA", kMat1, 2000000000}}, plat::CampoEntero);
+    // 0 groups, 9999 of them given: too many, said as the folder opens.
+    ui.EsperaCaja(QStringLiteral("Demasiados grupos"), plat::RespOk);
+    Abre();
+    EXPECT_FALSE(ui.Pendientes());
+    EXPECT_EQ(Celda(w->wwDBGridAsigdeProf, 0, 3), QStringLiteral("-9999"));
+    ui.EsperaCaja(QStringLiteral("Demasiados grupos"), plat::RespOk);
+    Grupos(0, 1);
+    EXPECT_FALSE(ui.Pendientes());
+    w.reset();
+    EXPECT_EQ(c.Numero("asigdepart.dbf", 0, "NGRUPOSUSADOS"), 1);
+    EXPECT_EQ(c.Numero("asigdeprof.dbf", 0, "NGRUPOSSIN"), -1);
+    // One group of the most hours a line can have.
+    EXPECT_EQ(c.Numero("asigdeprof.dbf", 0, "THORASPROF"), 9999);
+    EXPECT_EQ(c.Numero("profe.dbf", 0, "THORAS"), 9999);
+}
+
 TEST_F(ZelvarDep, AnEmptyTeacherSubjectTableShowsNoSubjects)
 {
     c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);

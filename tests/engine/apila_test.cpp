@@ -169,7 +169,8 @@ TEST_F(Preparacion, AStackThatWouldOverflowIsNotWritten)
     ASSERT_EQ(Numerar(), 1);
     {
         InteraccionGuionada ui;
-        ui.EsperaCaja("EN APILA", plat::RespOk);
+        // What is over which limit, not a lack of memory.
+        ui.EsperaCaja("Demasiadas sesiones: las asignaturas suman 6 sesiones y el máximo es 5.", plat::RespOk);
         EXPECT_EQ(Apila(), 0);
     }
     MaxSesiones = capacidad;

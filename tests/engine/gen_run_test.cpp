@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -72,6 +74,50 @@ TEST_F(GenRun, WarningsStopTheRunUnlessTheUserHasReadThem)
     EXPECT_TRUE(sinLeer.texto.contains(QStringLiteral("warnings question (¿ HACER COMPROBACIONES ?): no")))
         << sinLeer.texto.toStdString();
     EXPECT_TRUE(sinLeer.texto.contains(QStringLiteral("placed "))) << sinLeer.texto.toStdString();
+}
+
+TEST_F(GenRun, ADataSetOfMoreSessionsThanTheStackHoldsIsToldWhichLimit)
+{
+    // 150 groups with their own teacher and room, each a full week of 7 days
+    // of 20 hours in 20 entries of seven one-hour sessions: 21 000 sessions.
+    NDias = 7;
+    NHoras = 20;
+    CalculaBloques(NHoras);
+    ListaNomAsg[0].ID = 0;
+    std::strcpy(ListaNomAsg[0].ABREV, "MAT");
+    std::strcpy(ListaNomAsg[0].NOMBRE, "Matemáticas");
+    ListaNomAsg[0].POND = 1;
+    NNomAsg = 1;
+    constexpr int kGrupos = 150, kEntradas = 20;
+    for (int g = 0; g < kGrupos; ++g) {
+        const std::string n = std::to_string(g);
+        ProfRec &grupo = Recurso(ListaGrup, NGrup, g, ("G" + n).c_str());
+        std::strcpy(grupo.NIVEL, "ESO");
+        std::strcpy(grupo.CURSO, "1");
+        std::strcpy(grupo.GRUPO, n.c_str());
+        ProfRec &prof = Recurso(ListaProf, NProf, g, ("P" + n).c_str());
+        prof.MAXHDIA = 20;
+        prof.MINHDIA = 0;
+        Recurso(ListaAula, NAula, g, ("A" + n).c_str());
+        for (int k = 0; k < kEntradas; ++k) {
+            const int i = g * kEntradas + k;
+            AsigRec &e = ListaAsig[i];
+            e.ID = i;
+            std::strcpy(e.ASIG, "MAT");
+            std::strcpy(e.GRUP, grupo.ABREV);
+            std::strcpy(e.PROF, prof.ABREV);
+            std::strcpy(e.AULA[0], ListaAula[g].ABREV);
+            std::strcpy(e.NHORAS, "7");
+            std::strcpy(e.SESI, "1111111");
+            NAsig = i + 1;
+        }
+    }
+    DatosCargados = 1;
+    const Salida s = Ejecuta({QStringLiteral("--no-warnings")});
+    EXPECT_EQ(s.codigo, 1) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains(
+        QStringLiteral("Demasiadas sesiones: las asignaturas suman 21000 sesiones y el máximo es 20000.")))
+        << s.texto.toStdString();
 }
 
 } // namespace

@@ -2,8 +2,13 @@
 #include "platform/escritura.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace plat;
 
@@ -28,6 +33,86 @@ TEST(Escritura, ReplacesOnlyWhenComplete)
         // Nor a folder that is not there.
         EXPECT_FALSE(escribe(d.filePath("no/hay/a.DAT"), "x", &error));
     }
+}
+
+namespace {
+
+// The number of a process that has ended.
+qint64 ProcesoTerminado()
+{
+    const pid_t hijo = fork();
+    if (hijo == 0) _exit(0);
+    waitpid(hijo, nullptr, 0);
+    return hijo;
+}
+
+QStringList Archivos(const QString &carpeta)
+{
+    QStringList r = QDir(carpeta).entryList(QDir::Files | QDir::Hidden);
+    r.sort();
+    return r;
+}
+
+} // namespace
+
+TEST(Escritura, ALeftoverOfAWriterThatIsGoneIsRemovedByTheNextWriteOrAStart)
+{
+    QTemporaryDir d;
+    const QString r = d.filePath("a.DAT");
+    ASSERT_TRUE(EscribeArchivoSeguro(r, "viejo"));
+    ASSERT_EQ(::chmod(QFile::encodeName(r).constData(), 0600), 0);
+    const QString muerto = QString::number(ProcesoTerminado());
+    const auto resto = [&](const QString &objetivo, const QString &proceso) {
+        const QString ruta = d.filePath(objetivo + "." + proceso + ".dartomel-tmp");
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("medio");
+        return ruta;
+    };
+    resto("a.DAT", muerto);
+    resto("b.DAT", muerto);
+    // A writer still running (the first process) keeps its file; a user's
+    // files that only look alike are never touched.
+    resto("a.DAT", "1");
+    for (const char *ajeno : {"a.DAT.bak", "a.DAT.12.tmp", "xa.DAT.12.dartomel-tmpx"})
+        ASSERT_TRUE(EscribeArchivoSeguro(d.filePath(ajeno), "del usuario"));
+
+    ASSERT_TRUE(EscribeArchivoSeguro(r, "nuevo"));
+    EXPECT_EQ(Archivos(d.path()),
+              (QStringList{"a.DAT", "a.DAT.1.dartomel-tmp", "a.DAT.12.tmp", "a.DAT.bak",
+                           "b.DAT." + muerto + ".dartomel-tmp", "xa.DAT.12.dartomel-tmpx"}));
+    struct stat st{};
+    ASSERT_EQ(::stat(QFile::encodeName(r).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the new file keeps the permissions of the old one";
+    // A start clears what every writer that is gone left.
+    BorraRestosEscritura(d.path());
+    EXPECT_EQ(Archivos(d.path()),
+              (QStringList{"a.DAT", "a.DAT.1.dartomel-tmp", "a.DAT.12.tmp", "a.DAT.bak", "xa.DAT.12.dartomel-tmpx"}));
+}
+
+TEST(Escritura, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole)
+{
+    QTemporaryDir d;
+    const QString r = d.filePath("datos.DAT");
+    const QByteArray viejo(300000, 'v'), nuevo(500000, 'n');
+    ASSERT_TRUE(EscribeArchivoSeguro(r, viejo));
+    for (int vez = 0; vez < 50; ++vez) {
+        const pid_t hijo = fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            for (;;)
+                EscribeArchivoSeguro(r, vez % 2 ? viejo : nuevo);
+        }
+        usleep(useconds_t(200 + (vez * 7919) % 5000));
+        kill(hijo, SIGKILL);
+        waitpid(hijo, nullptr, 0);
+        QByteArray c;
+        ASSERT_TRUE(LeeArchivo(r, c));
+        EXPECT_TRUE(c == viejo || c == nuevo) << "killed after " << vez << ": " << c.size() << " bytes";
+    }
+    // The next write leaves the target alone in its folder.
+    ASSERT_TRUE(EscribeArchivoSeguro(r, nuevo));
+    EXPECT_EQ(Archivos(d.path()), QStringList{"datos.DAT"});
 }
 
 TEST(Escritura, CopyReportsFailure)

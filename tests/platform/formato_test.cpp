@@ -15,6 +15,8 @@ TEST(Formato, SubstitutesLikePrintf)
         {"sin argumento %s.", {}, "sin argumento ."},
         {"%*d queda", {4}, "%*d queda"},
         {"100%", {}, "100%"},
+        // A real for an integer: cut towards 0, held to what a long long holds.
+        {"%d|%d|%d|%d", {2.9, -2.9, 1e300, -1e300}, "2|-2|9223372036854775807|-9223372036854775808"},
     };
     for (const auto &c : casos) {
         QString r;
@@ -23,6 +25,7 @@ TEST(Formato, SubstitutesLikePrintf)
         case 1: r = Formatea(c.plantilla, {c.args[0]}); break;
         case 2: r = Formatea(c.plantilla, {c.args[0], c.args[1]}); break;
         case 3: r = Formatea(c.plantilla, {c.args[0], c.args[1], c.args[2]}); break;
+        case 4: r = Formatea(c.plantilla, {c.args[0], c.args[1], c.args[2], c.args[3]}); break;
         default: r = Formatea(c.plantilla, {c.args[0], c.args[1], c.args[2], c.args[3], c.args[4]}); break;
         }
         EXPECT_EQ(r, c.esperado) << c.plantilla.toStdString();
