@@ -2,6 +2,10 @@
 
 #include "platform/codepage.h"
 #include "platform/ini.h"
+#include "platform/rutas.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -60,4 +64,35 @@ QString Mensaje(const TextoDef &t, int capacidad)
 QString MensajeF(const TextoDef &t, std::initializer_list<plat::ArgTexto> args, int capacidad)
 {
     return TextoParaBuffer(plat::FormateaSeguro(TextoCrudo(t), t.Defecto(), args), capacidad);
+}
+
+QStringList IdiomasDisponibles()
+{
+    QStringList r;
+    const QFileInfoList archivos = QDir(plat::DirPrograma()).entryInfoList(QDir::Files);
+    for (const QFileInfo &f : archivos)
+        if (plat::ExtensionIgual(f.fileName(), QStringLiteral(".IDI")) && f.fileName().size() > 4)
+            r << f.fileName().toLower().chopped(4);
+    r.sort();
+    return r;
+}
+
+QString TextoEnUnaLinea(QString texto)
+{
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
+    texto.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    texto.replace(QLatin1Char('\r'), QStringLiteral("\\n"));
+    return texto;
+}
+
+bool GuardaSeccionIdioma(plat::ArchivoIni &idioma, const QString &seccion,
+                         const QList<std::pair<QString, QString>> &textos)
+{
+    for (const auto &[clave, texto] : textos) {
+        if (clave.trimmed().isEmpty()) continue;
+        const QString valor = TextoEnUnaLinea(texto);
+        if (idioma.Lee(seccion, clave) == valor) continue;
+        if (!idioma.Escribe(seccion, clave, valor)) return false;
+    }
+    return true;
 }

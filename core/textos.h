@@ -12,7 +12,10 @@
 // registry that the language files Castellano.IDI and Castellano.INI are
 // generated from, so the files and the code never drift apart.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <utility>
 #include <initializer_list>
 #include <span>
 
@@ -62,3 +65,19 @@ QString MensajeF(const TextoDef &t, std::initializer_list<plat::ArgTexto> args, 
 
 // Cut to capacidad-1 Windows-1252 bytes and backslash-n made a line break.
 QString TextoParaBuffer(const QString &texto, int capacidad);
+
+// The languages of the program folder: each file whose extension is IDI
+// (whatever its case), by its name without extension in lower case, sorted.
+QStringList IdiomasDisponibles();
+// A text as one entry of the language file holds it: a line break typed or
+// pasted into it would cut the entry and leave the rest as lines of their
+// own, so it becomes the two characters \n, which the messages show as a
+// break.
+QString TextoEnUnaLinea(QString texto);
+// The texts edited in one section of a language file written into it, each
+// as one line (keys left empty are skipped, a text left empty is written
+// empty). Only what changed is written: every write replaces the whole
+// file. False, with the file's error, when a write failed; the writes
+// before it stay.
+bool GuardaSeccionIdioma(plat::ArchivoIni &idioma, const QString &seccion,
+                         const QList<std::pair<QString, QString>> &textos);

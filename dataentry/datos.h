@@ -780,9 +780,6 @@ private:
     bool RegistraFila(plat::Tabla &t);
     // Field by field, by position, as far as both tables have fields.
     static void CopiaCampos(plat::Tabla &origen, plat::Tabla &destino);
-    // A depot row inserted into TablaActual and registered; false when the
-    // array was full (the insert is cancelled).
-    bool InsertaDesdeDeposito();
     // The popup item of a command.
     QAction *ItemDe(Orden o) const;
     // The cross table's tab is in front (its branch of the commands comes

@@ -9,6 +9,7 @@
 
 #include "dataentry/datos.h"
 
+#include "core/deposito.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "core/modulo_textos.h"
@@ -428,16 +429,6 @@ void TMarcoDatos::CopiaLineas()
     HabilitaOrden(Orden::RecuperarLinea, false);
 }
 
-bool TMarcoDatos::InsertaDesdeDeposito()
-{
-    plat::Tabla &t = *TablaActual;
-    Llenando llenando;
-    t.Insert();
-    CopiaCampos(*TablaDeposito, t);
-    if (!RegistraFila(t)) return false;
-    t.Post();
-    return true;
-}
 
 void TMarcoDatos::PegaLineas()
 {
@@ -447,15 +438,9 @@ void TMarcoDatos::PegaLineas()
     plat::Tabla &t = *TablaActual, &d = *TablaDeposito;
     // No subject name is added while new names are barred.
     if (&t == &DataMod->TablaNomAsg && NoNuevosNombres) return;
-    const QString n = t.IsEmpty() ? QString() : t.FieldByName(QStringLiteral("N")).AsString();
     {
         Controles controles(t);
-        for (d.First(); !d.Eof(); d.Next()) {
-            d.Edit();
-            d.FieldByName(QStringLiteral("N")).SetAsString(n);
-            d.Post();
-            if (!InsertaDesdeDeposito()) break;
-        }
+        PegaDeposito(d, t, true);
     }
     HabilitaOrden(Orden::Pegar, true);
     GridActual->viewport()->update();
@@ -574,13 +559,7 @@ void TMarcoDatos::RecuperaLinea()
     if (!DepositoUtil(TablaDeposito) || DepositoDistinto()) return;
     plat::Tabla &t = *TablaActual, &d = *TablaDeposito;
     if (&t == &DataMod->TablaNomAsg && NoNuevosNombres) return;
-    d.First();
-    if (d.Eof()) return;
-    const QString n = t.IsEmpty() ? QString() : t.FieldByName(QStringLiteral("N")).AsString();
-    d.Edit();
-    d.FieldByName(QStringLiteral("N")).SetAsString(n);
-    d.Post();
-    if (!InsertaDesdeDeposito()) return;
+    if (PegaDeposito(d, t, false) == 0) return;
     if (GridActual == DBGridConex) {
         AsignaClav();
         if (FormDistriConex) FormDistriConex->update();

@@ -864,21 +864,23 @@ void LiberaGruposBorrados()
 
 } // namespace
 
+void LeeTablasAnadirGrupo()
+{
+    LeeTablaNomAsg();
+    LeeTablaGrup();
+    DataMod->TablaAsig.SetIndexName(QStringLiteral("N"));
+    plat::Tabla &asig = DataMod->TablaAsig;
+    if (!asig.Active()) asig.Open();
+    for (const std::uint32_t r : asig.Filas()) {
+        asig.GotoBookmark(plat::Marca{r});
+        LeeLineaAsig(asig, asig.FieldByName(QStringLiteral("ID")).AsInteger());
+    }
+}
+
 bool EjecutaAnadirGrupo(QWidget *owner, std::function<void()> lee)
 {
     if (!DataMod) return false;
-    if (!lee)
-        lee = [] {
-            LeeTablaNomAsg();
-            LeeTablaGrup();
-            DataMod->TablaAsig.SetIndexName(QStringLiteral("N"));
-            plat::Tabla &asig = DataMod->TablaAsig;
-            if (!asig.Active()) asig.Open();
-            for (const std::uint32_t r : asig.Filas()) {
-                asig.GotoBookmark(plat::Marca{r});
-                LeeLineaAsig(asig, asig.FieldByName(QStringLiteral("ID")).AsInteger());
-            }
-        };
+    if (!lee) lee = LeeTablasAnadirGrupo;
     plat::Tabla &grupos = DataMod->TablaGrup;
     grupos.DisableControls();
     {

@@ -109,3 +109,6 @@ extern TFormAnadirGrupo *FormAnadirGrupo;
 // and the subject entries back (by default the headless readers of
 // core/tablas_datos.h). True when it wrote anything.
 bool EjecutaAnadirGrupo(QWidget *owner, std::function<void()> lee = {});
+// The default `lee`: the subject names, the groups and the subject entries
+// read back from their working tables with the headless readers.
+void LeeTablasAnadirGrupo();

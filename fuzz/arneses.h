@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 namespace arnes {
 
@@ -37,5 +38,46 @@ QString Ini(const QByteArray &entrada);
 // through every tag, the texts written read back, and a header that claims
 // the index once the table is closed has one that holds its rows.
 QString Dbf(const QByteArray &entrada);
+
+// The readers of a folder of tables or of a pair of files take an input that
+// holds several files: for each, one byte with the length of its name, the
+// name (a plain file name, or one folder and a name: "ZTEMP/ASIGT.DBF"),
+// four bytes little-endian with the length of its content, and the
+// content. What the input lacks cuts the last file short; a name that is no
+// plain name leaves its file out.
+struct ArchivoEntrada
+{
+    QString nombre;
+    QByteArray datos;
+};
+std::vector<ArchivoEntrada> DesempaquetaArchivos(const QByteArray &entrada);
+QByteArray EmpaquetaArchivos(const std::vector<ArchivoEntrada> &archivos);
+
+// The interchange import: the files of ZTEMP and Import imported by each of
+// the three routines (ZTEMP, the old format, the group organiser) into the
+// working tables, read into memory as the data-entry window reads them, and
+// the data set checked, written and read again.
+QString Intercambio(const QByteArray &entrada);
+// A department folder sent back by a department (its plain files) into a
+// small school with a department's lines: copied in and read by the main
+// program's import; then the department tool on it (every teacher chosen,
+// a code cycled and written, group counts typed with the totals after
+// them) and the import again. The data set checked after each import.
+QString Departamento(const QByteArray &entrada);
+// A language file and its pristine copy (the plain files .IDI and .INI):
+// every text of the program looked up and formatted, the day names read;
+// one section edited as the language dialog edits it (texts of the input,
+// one given back from the pristine copy) and written; every text looked up
+// again.
+QString Idioma(const QByteArray &entrada);
+// The school the department, depot and template harnesses start from,
+// generated into memory (the model allocated): a small one whose largest
+// department (the first of most teachers) has active lines built from its
+// entries. That department's name.
+QString GeneraEscuelaBase();
+// A line depot Deposito.dbf (the input itself) pasted and recovered into
+// every working table of a small school whose fields it fits; the data set
+// checked, written and read again.
+QString Deposito(const QByteArray &entrada);
 
 } // namespace arnes

@@ -2,6 +2,7 @@
 // A broken promise stops the run as a fault would, with what broke.
 
 #include "fuzz/arneses.h"
+#include "fuzz/arneses_ventanas.h"
 
 #include <QByteArray>
 #include <cstdint>

@@ -39,17 +39,6 @@ QString RutaIdioma(const QString &extension)
     return plat::BuscaArchivo(plat::Une(plat::DirPrograma(), NombreIdioma + extension));
 }
 
-// A text is one line of the language file: a line break typed or pasted
-// into it would cut the entry and leave the rest as lines of their own, so
-// it is kept as the two characters \n, which the messages show as a break.
-QString EnUnaLinea(QString texto)
-{
-    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
-    texto.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-    texto.replace(QLatin1Char('\r'), QStringLiteral("\\n"));
-    return texto;
-}
-
 } // namespace
 
 bool CambiaIdioma(const QString &nombre)
@@ -66,17 +55,6 @@ void AplicaIdioma()
     if (Principal *p = PrincipalInstalada()) p->TraduceVentanas();
     LeeTitulosYDias();
     LeeTitulosImpresion();
-}
-
-QStringList IdiomasDisponibles()
-{
-    QStringList r;
-    const QFileInfoList archivos = QDir(plat::DirPrograma()).entryInfoList(QDir::Files);
-    for (const QFileInfo &f : archivos)
-        if (plat::ExtensionIgual(f.fileName(), QStringLiteral(".IDI")) && f.fileName().size() > 4)
-            r << f.fileName().toLower().chopped(4);
-    r.sort();
-    return r;
 }
 
 void LeeTitulosImpresion()
@@ -199,15 +177,13 @@ bool TFormCambioIdioma2::GuardaSeccion()
     bool bien = true;
     {
         plat::ArchivoIni idioma(RutaIdioma(QStringLiteral(".IDI")));
-        for (int f = 0; f < ValueListEditor1->rowCount() && bien; ++f) {
+        QList<std::pair<QString, QString>> textos;
+        for (int f = 0; f < ValueListEditor1->rowCount(); ++f) {
             const QTableWidgetItem *clave = ValueListEditor1->item(f, 0);
             const QTableWidgetItem *texto = ValueListEditor1->item(f, 1);
-            if (!clave || clave->text().trimmed().isEmpty()) continue;
-            const QString valor = EnUnaLinea(texto ? texto->text() : QString());
-            // Only what changed: every write replaces the whole file.
-            if (idioma.Lee(SeccionActual, clave->text()) == valor) continue;
-            bien = idioma.Escribe(SeccionActual, clave->text(), valor);
+            if (clave) textos.append({clave->text(), texto ? texto->text() : QString()});
         }
+        bien = GuardaSeccionIdioma(idioma, SeccionActual, textos);
         if (!bien)
             plat::Ui().Caja(MensajeF(txt::Otros::SErrGuardaIdioma, {idioma.Ruta(), idioma.Error()}),
                             TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);

@@ -33,10 +33,6 @@ bool CambiaIdioma(const QString &nombre);
 // of the file were edited.
 void AplicaIdioma();
 
-// The languages of the program folder: each file whose extension is IDI
-// (whatever its case), by its name without extension in lower case, sorted.
-QStringList IdiomasDisponibles();
-
 // The four titles of printed timetables (TituloHorario, TituloProfesor,
 // TituloGrupo, TituloAula) read again from section "Otros" of the language
 // file, each cut to 20 characters.

@@ -96,7 +96,7 @@ bool Reemplaza(const QString &ruta, const QByteArray &datos, QString *error, boo
     struct stat anterior{};
     if (::stat(QFile::encodeName(objetivo).constData(), &anterior) == 0 && S_ISREG(anterior.st_mode))
         (void)::fchmod(fd, anterior.st_mode & 07777);
-    bool bien = EscribeTodo(fd, datos.constData(), datos.size()) && (!sincroniza || ::fsync(fd) == 0);
+    bool bien = EscribeTodo(fd, datos.constData(), datos.size()) && (!sincroniza || ::fdatasync(fd) == 0);
     int codigo = bien ? 0 : errno;
     if (::close(fd) != 0 && bien) {
         bien = false;

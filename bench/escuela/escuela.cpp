@@ -602,7 +602,8 @@ bool Constructor::Rellena(std::vector<std::pair<int, int>> &sesiones, std::size_
 {
     if (i == sesiones.size()) return true;
     if (++pasos > 20000) return false;
-    const auto [m, largo] = sesiones[i];
+    // Named copies, not structured bindings: clang 14 (the fuzz build) cannot capture those.
+    const int m = sesiones[i].first, largo = sesiones[i].second;
     std::vector<int> candidatos;
     for (int d = 0; d < kDias; ++d) {
         if (dia[std::size_t(m)][std::size_t(d)]) continue;

@@ -1,14 +1,32 @@
 #!/usr/bin/env python3
-"""Writes the damaged data files that once broke the reader or the run, each
-a small school of one group, one teacher and one room with one subject
-entry of four one-hour sessions (version O, laid out byte by byte from the
-format's record tables):
+"""Writes the damaged inputs that once broke a reader or the run, found by
+hand. The data files are a small school of one group, one teacher and one
+room with one subject entry of four one-hour sessions (version O, laid out
+byte by byte from the format's record tables):
 
   datos/maxhdia_enorme.dat  the teacher's daily maximum is 1 500 000 000
                             hours; twice that overflowed the run's slot test
                             and nothing was placed
   datos/inicio_enorme.dat   a stored session starts at 2 147 483 647; the
                             reader's range check overflowed on start + length
+
+The department folders are the seed of the department harness (the folder
+the export writes, tests/data/semillas/departamento/exportada.bin) with its
+numbers changed, packed as the harnesses unpack several files (per file: a
+byte with the name's length, the name, four bytes little-endian with the
+content's length, the content):
+
+  departamento/grupos_fuera_de_rango.bin
+                            a teacher takes 500 groups of a line, another
+                            -99999: the import carried them into the line
+  departamento/cuentas_anchas.bin
+                            NGRUPOS -2 000 000 000 and NGRUPOSUSADOS
+                            2 000 000 000 in wide numeric fields: the tool's
+                            difference overflowed an int
+  idioma/real_para_entero.bin
+                            an empty language file: every text of the
+                            program formatted with its defaults, a real of
+                            1e300 given for an integer placeholder
 
     python3 tests/data/danados/hacer_danados.py   (from the source folder)
 """
@@ -63,13 +81,119 @@ def datos(maxhdia, sesiones):
     return bytes(out)
 
 
+def desempaqueta(datos):
+    archivos, i = [], 0
+    while i < len(datos):
+        n = datos[i]
+        nombre = datos[i + 1:i + 1 + n].decode('latin-1')
+        i += 1 + n
+        largo = struct.unpack_from('<I', datos, i)[0]
+        archivos.append([nombre, datos[i + 4:i + 4 + largo]])
+        i += 4 + largo
+    return archivos
+
+
+def empaqueta(archivos):
+    out = bytearray()
+    for nombre, contenido in archivos:
+        n = nombre.encode('latin-1')
+        out += bytes([len(n)]) + n + struct.pack('<I', len(contenido)) + contenido
+    return bytes(out)
+
+
+def lee_dbf(datos):
+    """The fields (name, type, width, decimals) and the records (lists of
+    the fields' bytes) of a dBase table."""
+    registros, cabecera, largo = struct.unpack_from('<IHH', datos, 4)
+    campos, i = [], 32
+    while datos[i] != 0x0D:
+        nombre = datos[i:i + 11].split(b'\0')[0].decode('latin-1')
+        campos.append((nombre, chr(datos[i + 11]), datos[i + 16], datos[i + 17]))
+        i += 32
+    filas = []
+    for r in range(registros):
+        p = cabecera + r * largo + 1
+        fila = []
+        for _, _, ancho, _ in campos:
+            fila.append(datos[p:p + ancho])
+            p += ancho
+        filas.append(fila)
+    return campos, filas
+
+
+def escribe_dbf(campos, filas):
+    largo = 1 + sum(c[2] for c in campos)
+    cabecera = 32 + 32 * len(campos) + 1
+    out = bytearray(struct.pack('<B3BIHH', 0x03, 125, 1, 1, len(filas), cabecera, largo))
+    out += bytes(20)
+    out[29] = 0x57
+    for nombre, tipo, ancho, decimales in campos:
+        d = bytearray(32)
+        d[0:len(nombre)] = nombre.encode('latin-1')
+        d[11] = ord(tipo)
+        d[16] = ancho
+        d[17] = decimales
+        out += d
+    out += b'\x0d'
+    for fila in filas:
+        out += b' ' + b''.join(fila)
+    out += b'\x1a'
+    return bytes(out)
+
+
+def numero(v, ancho):
+    return str(v).rjust(ancho).encode('ascii')
+
+
+def departamento(cambia):
+    """The exported folder with `cambia(tabla, campos, filas)` applied to
+    each of its tables."""
+    semilla = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'semillas', 'departamento',
+                           'exportada.bin')
+    with open(semilla, 'rb') as f:
+        archivos = desempaqueta(f.read())
+    for a in archivos:
+        campos, filas = lee_dbf(a[1])
+        campos, filas = cambia(a[0], campos, filas)
+        a[1] = escribe_dbf(campos, filas)
+    return empaqueta(archivos)
+
+
+def grupos_fuera_de_rango(tabla, campos, filas):
+    if tabla == 'asigdeprof.dbf':
+        k = [c[0] for c in campos].index('NGRUPOSPRO')
+        for i, fila in enumerate(filas):
+            fila[k] = numero((500, -99999)[i % 2], campos[k][2])
+    return campos, filas
+
+
+def cuentas_anchas(tabla, campos, filas):
+    # NGRUPOS and NGRUPOSUSADOS of every subject, and every teacher's
+    # groups, in integers of eleven characters.
+    anchos = {'asigdepart.dbf': {'NGRUPOS': -2000000000, 'NGRUPOSUSA': 2000000000},
+              'asigdeprof.dbf': {'NGRUPOSPRO': 2000000000}}.get(tabla, {})
+    nuevos = [(n, t, 11 if n in anchos else a, d) for n, t, a, d in campos]
+    for fila in filas:
+        for k, (n, _, a, _) in enumerate(nuevos):
+            if n in anchos:
+                fila[k] = numero(anchos[n], a)
+    return nuevos, filas
+
+
 def main():
-    carpeta = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'datos')
+    base = os.path.dirname(os.path.abspath(__file__))
+    carpeta = os.path.join(base, 'datos')
     os.makedirs(carpeta, exist_ok=True)
     cuatro = [(-1, 2)] * 4
-    for nombre, contenido in (('maxhdia_enorme.dat', datos(1500000000, cuatro)),
-                              ('inicio_enorme.dat', datos(5, [(2147483647, 2), (0, 2), (-1, 2), (-1, 2)]))):
-        with open(os.path.join(carpeta, nombre), 'wb') as f:
+    salidas = [('datos/maxhdia_enorme.dat', datos(1500000000, cuatro)),
+               ('datos/inicio_enorme.dat', datos(5, [(2147483647, 2), (0, 2), (-1, 2), (-1, 2)])),
+               ('departamento/grupos_fuera_de_rango.bin', departamento(grupos_fuera_de_rango)),
+               ('departamento/cuentas_anchas.bin', departamento(cuentas_anchas)),
+               ('idioma/real_para_entero.bin', empaqueta([('Vacio.IDI', b''), ('Vacio.INI', b'')]))]
+    for nombre, contenido in salidas:
+        ruta = os.path.join(base, nombre)
+        os.makedirs(os.path.dirname(ruta), exist_ok=True)
+        with open(ruta, 'wb') as f:
             f.write(contenido)
 
 
