@@ -85,6 +85,14 @@ QString TextoEnUnaLinea(QString texto)
     return texto;
 }
 
+QStringList ClavesIdioma(const plat::ArchivoIni &idioma, const QString &seccion)
+{
+    QStringList r;
+    for (const QString &k : idioma.Claves(seccion))
+        if (!r.contains(k, Qt::CaseInsensitive)) r << k;
+    return r;
+}
+
 bool GuardaSeccionIdioma(plat::ArchivoIni &idioma, const QString &seccion,
                          const QList<std::pair<QString, QString>> &textos)
 {

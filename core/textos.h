@@ -74,6 +74,10 @@ QStringList IdiomasDisponibles();
 // own, so it becomes the two characters \n, which the messages show as a
 // break.
 QString TextoEnUnaLinea(QString texto);
+// The keys of a section of a language file as the language dialog lists
+// them: each once, as the file first names it (the entry every lookup reads;
+// a later one of the same key, which a hand may have added, is never read).
+QStringList ClavesIdioma(const plat::ArchivoIni &idioma, const QString &seccion);
 // The texts edited in one section of a language file written into it, each
 // as one line (keys left empty are skipped, a text left empty is written
 // empty). Only what changed is written: every write replaces the whole

@@ -39,6 +39,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace arnes {
 
@@ -188,11 +189,17 @@ QString Intercambio(const QByteArray &entrada)
     VaciaCarpeta();
     EscribeArchivos(DesempaquetaArchivos(entrada), Carpeta().path(),
                     {QStringLiteral("ZTEMP"), QStringLiteral("Import")}, false);
-    // Each import starts as the command does: the working tables made again
+    // The import starts as the command does: the working tables made again
     // (and with them the templates the Import folder lacks), the model
-    // emptied; a week as the general parameters give it.
+    // emptied; a week as the general parameters give it. Each routine finds
+    // the tables of the data set empty, as after the command's start.
+    Modulo modulo;
     for (int rutina : {0, 1, 2}) {
-        Modulo modulo;
+        for (plat::Tabla *t : {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula,
+                               &DataMod->TablaAsig, &DataMod->TablaAsigProf, &DataMod->TablaConex}) {
+            t->Close();
+            plat::VaciaTabla(t->DatabaseName(), t->TableName());
+        }
         BorraDatos();
         BorraSolucion(1);
         MediasHoras = entrada.size() % 3 == 0 ? 1 : 0;
@@ -349,17 +356,26 @@ QString Idioma(const QByteArray &entrada)
     const auto falla = [&](const QString &f) {
         if (resultado.isEmpty()) resultado = f;
     };
-    // Every text of the program looked up in it, those with placeholders
-    // filled as the program fills them (a real now and then where an
-    // integer goes: the program passes hours so).
+    // The texts of the program the file holds, looked up in it; those with
+    // placeholders filled as the program fills them (a real now and then
+    // where an integer goes: the program passes hours so). The built-in
+    // defaults of every other text are the same for every input: they are
+    // formatted once.
+    static const std::map<std::pair<std::string, std::string>, const TextoDef *> declarados = [] {
+        std::map<std::pair<std::string, std::string>, const TextoDef *> m;
+        for (const TextoDef &t : RegistroTextos())
+            m.emplace(std::pair{Mayusculas(t.seccion), Mayusculas(t.clave)}, &t);
+        return m;
+    }();
+    static bool todos = true;
     const auto textos = [&] {
         const double raros[] = {1e300, -1e300, 2.5, -7.0, std::nan("")};
         int k = 0;
-        for (const TextoDef &t : RegistroTextos()) {
+        const auto formatea = [&](const TextoDef &t) {
             if (plat::AAnsi(Mensaje(t)).size() >= std::size_t(kTextoMensaje))
                 return falla(QStringLiteral("a text beyond the message buffer: [%1] %2").arg(t.Seccion(), t.Clave()));
             const QString firma = plat::FirmaFormato(t.Defecto());
-            if (firma.isEmpty()) continue;
+            if (firma.isEmpty()) return;
             std::vector<plat::ArgTexto> args;
             for (const QChar c : firma) {
                 ++k;
@@ -374,7 +390,14 @@ QString Idioma(const QByteArray &entrada)
                 args.emplace_back(0);
             const QString m = MensajeF(t, {args[0], args[1], args[2], args[3]});
             if (plat::AAnsi(m).size() >= std::size_t(kTextoMensaje))
-                return falla(QStringLiteral("a formatted text beyond the buffer: [%1] %2").arg(t.Seccion(), t.Clave()));
+                falla(QStringLiteral("a formatted text beyond the buffer: [%1] %2").arg(t.Seccion(), t.Clave()));
+        };
+        if (std::exchange(todos, false)) {
+            for (const TextoDef &t : RegistroTextos())
+                formatea(t);
+        } else if (const plat::ArchivoIni *idioma = ArchivoIdioma()) {
+            for (const auto &[clave, valor] : TodosLosValores(*idioma))
+                if (const auto d = declarados.find(clave); d != declarados.end()) formatea(*d->second);
         }
         LeeTitulosYDias();
         for (const QString &d : NombresDias)
@@ -395,15 +418,20 @@ QString Idioma(const QByteArray &entrada)
             // The dialog lists the sections as the file names them.
             const QStringList claves =
                 Limpio(plat::AAnsi(seccion)).empty() || seccion.contains(QLatin1Char(']')) ? QStringList()
-                                                                                          : idioma.Claves(seccion);
+                                                                                          : ClavesIdioma(idioma, seccion);
             QList<std::pair<QString, QString>> editados;
             for (int i = 0; i < std::min<qsizetype>(claves.size(), 3); ++i) {
                 const QByteArray trozo = entrada.mid(i * 17, 17);
                 editados.append({claves[i], plat::DesdeAnsi(std::string(trozo.constData(), std::size_t(trozo.size())))});
             }
             if (!claves.isEmpty()) {
+                // "Recuperar" on the last row: its cell takes the pristine text.
                 const plat::ArchivoIni original(ruta(".INI"));
-                editados.append({claves.back(), original.Lee(seccion, claves.back()).value_or(QString())});
+                const QString texto = original.Lee(seccion, claves.back()).value_or(QString());
+                if (claves.size() <= 3)
+                    editados.back().second = texto;
+                else
+                    editados.append({claves.back(), texto});
             }
             if (!GuardaSeccionIdioma(idioma, seccion, editados)) {
                 if (idioma.Error().isEmpty()) falla(QStringLiteral("a language file not written, without a message"));

@@ -200,7 +200,7 @@ void TFormCambioIdioma2::ComboBoxSeccionesChange()
     ValueListEditor1->setRowCount(0);
     SeccionActual = ComboBoxSecciones->currentText();
     const plat::ArchivoIni idioma(RutaIdioma(QStringLiteral(".IDI")));
-    const QStringList claves = idioma.Claves(SeccionActual);
+    const QStringList claves = ClavesIdioma(idioma, SeccionActual);
     ValueListEditor1->setRowCount(int(claves.size()));
     for (int f = 0; f < claves.size(); ++f) {
         auto *clave = new QTableWidgetItem(claves[f]);

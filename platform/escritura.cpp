@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <csignal>
@@ -39,13 +38,19 @@ bool ProcesoVivo(qint64 proceso)
 // for that target is removed too: a write of it is about to begin.
 void BorraRestos(const QString &carpeta, const QString &objetivo)
 {
-    static const QRegularExpression patron(QStringLiteral("^(.+)\\.(\\d{1,10})\\.dartomel-tmp$"));
     const QDir dir(carpeta);
     const QStringList filtro{QStringLiteral("*") + kSufijoTemporal};
     for (const QString &nombre : dir.entryList(filtro, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch m = patron.match(nombre);
-        if (!m.hasMatch() || (!objetivo.isEmpty() && m.captured(1) != objetivo)) continue;
-        const qint64 proceso = m.captured(2).toLongLong();
+        // "<target>.<process>.dartomel-tmp"
+        const QString resto = nombre.chopped(kSufijoTemporal.size());
+        const qsizetype punto = resto.lastIndexOf(QLatin1Char('.'));
+        if (punto <= 0) continue;
+        const QStringView numero = QStringView(resto).mid(punto + 1);
+        bool esNumero = !numero.isEmpty() && numero.size() <= 10;
+        for (const QChar c : numero)
+            esNumero = esNumero && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (!esNumero || (!objetivo.isEmpty() && resto.left(punto) != objetivo)) continue;
+        const qint64 proceso = numero.toLongLong();
         const bool mio = !objetivo.isEmpty() && proceso == getpid();
         if (mio || !ProcesoVivo(proceso)) QFile::remove(dir.filePath(nombre));
     }

@@ -17,6 +17,7 @@
 #include "interchange/idioma.h"
 #include "interchange/idioma2.h"
 #include "platform/codepage.h"
+#include "platform/escritura.h"
 #include "platform/ini.h"
 #include "platform/rutas.h"
 #include "reports/selecimp_textos.h"
@@ -239,6 +240,37 @@ TEST_F(Idiomas, ALineBreakPastedIntoATextStaysInsideItsEntry)
     EXPECT_EQ(plat::ArchivoIni(Idi()).Lee(u"Otros", u"SHorario"), "Horario semanal");
     EXPECT_EQ(plat::ArchivoIni(Idi()).Lee(u"Otros", u"SLunes"), "Lu  nes");
     EXPECT_EQ(plat::ArchivoIni(Idi()).Claves(u"Otros"), claves);
+}
+
+TEST_F(Idiomas, AKeyNamedTwiceInItsSectionIsEditedOnceAsTheProgramReadsIt)
+{
+    // A hand added a second SAtencion to the section: the program reads the
+    // first one only.
+    QFile f(Idi());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray texto = f.readAll();
+    f.close();
+    const qsizetype otros = texto.indexOf("[Otros]\r\n");
+    ASSERT_GE(otros, 0);
+    texto.insert(otros + 9, "satencion=Otra\r\n");
+    texto.insert(otros + 9, "SAtencion=Primera\r\n");
+    ASSERT_TRUE(plat::EscribeArchivoSeguro(Idi(), texto));
+    {
+        TFormCambioIdioma2 d(w.get());
+        d.show();
+        Elige(d.ComboBoxSecciones, "Otros");
+        int filas = 0;
+        for (int r = 0; r < d.ValueListEditor1->rowCount(); ++r)
+            filas += d.ValueListEditor1->item(r, 0)->text().compare("SAtencion", Qt::CaseInsensitive) == 0;
+        EXPECT_EQ(filas, 1);
+        const int r = Fila(d.ValueListEditor1, "SAtencion");
+        ASSERT_GE(r, 0);
+        EXPECT_EQ(d.ValueListEditor1->item(r, 1)->text(), "Primera");
+        d.ValueListEditor1->item(r, 1)->setText("Cuidado");
+        d.BSalirClick();
+    }
+    EXPECT_EQ(plat::ArchivoIni(Idi()).Lee(u"Otros", u"SAtencion"), "Cuidado") << "the edit is what the program reads";
+    EXPECT_EQ(TituloAtencion, "Cuidado");
 }
 
 TEST_F(Idiomas, PrintedTitlesAndDayNamesGoToTheLanguageFilePeriodsStayInMemory)
