@@ -429,7 +429,6 @@ void TMarcoDatos::CopiaLineas()
     HabilitaOrden(Orden::RecuperarLinea, false);
 }
 
-
 void TMarcoDatos::PegaLineas()
 {
     if (EnTablaPGA()) return PegaPGA();
