@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <cstdio>
 #include <functional>
 
@@ -86,22 +87,28 @@ std::vector<arnes::ArchivoEntrada> Archivos(const QString &carpeta, const QStrin
 }
 
 // Leaves the first `n` rows of a table: a seed small enough to mutate fast.
+// The table is emptied in place, so that its index file stays beside it.
 void Recorta(const QString &carpeta, const QString &nombre, int n)
 {
-    const QString copia = QStringLiteral("recorte.dbf");
-    plat::CreaTabla(carpeta, copia, plat::LeeCampos(carpeta, nombre));
+    std::vector<std::vector<QVariant>> filas;
     {
-        plat::Tabla t(carpeta, nombre), c(carpeta, copia);
+        plat::Tabla t(carpeta, nombre);
         t.Open();
-        c.Open();
         for (t.First(); !t.Eof() && n > 0; t.Next(), --n) {
-            c.Append();
-            CopiaCampos(t, c);
-            c.Post();
+            filas.emplace_back();
+            for (int i = 0; i < t.FieldCount(); ++i)
+                filas.back().push_back(t.Fields(i).Value());
         }
     }
-    plat::BorraTabla(carpeta, nombre);
-    plat::RenombraTabla(carpeta, copia, nombre);
+    plat::VaciaTabla(carpeta, nombre);
+    plat::Tabla t(carpeta, nombre);
+    t.Open();
+    for (const std::vector<QVariant> &f : filas) {
+        t.Append();
+        for (int i = 0; i < t.FieldCount(); ++i)
+            t.Fields(i).SetValue(f[std::size_t(i)]);
+        t.Post();
+    }
 }
 
 bool Guarda(const QString &salida, const char *objetivo, const char *nombre,
@@ -247,7 +254,7 @@ int main(int argc, char **argv)
     // What the old format's Import folder holds: the working tables.
     std::vector<arnes::ArchivoEntrada> importadas;
     for (const QString &t : QDir(CarpetaExport()).entryList(QDir::Files))
-        Recorta(CarpetaExport(), t, 8);
+        if (t.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) Recorta(CarpetaExport(), t, 8);
     // Its subject entries in the interchange layout, as the old format has
     // them (the import replaces a table without TIPOCON by an empty one).
     {
