@@ -125,10 +125,14 @@ void FijaCarpetaPasajera(const QString &carpeta)
     gPasajera = carpeta.isEmpty() ? QString() : QDir::cleanPath(carpeta) + QLatin1Char('/');
 }
 
+bool EnCarpetaPasajera(const QString &ruta)
+{
+    return !gPasajera.isEmpty() && QDir::cleanPath(ruta).startsWith(gPasajera);
+}
+
 bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &datos, QString *error)
 {
-    const bool pasajera = !gPasajera.isEmpty() && QDir::cleanPath(ruta).startsWith(gPasajera);
-    return Reemplaza(ruta, datos, error, !pasajera);
+    return Reemplaza(ruta, datos, error, !EnCarpetaPasajera(ruta));
 }
 
 bool EscribeArchivoProvisional(const QString &ruta, const QByteArray &datos, QString *error)

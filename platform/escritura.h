@@ -21,6 +21,8 @@ bool EscribeArchivoProvisional(const QString &ruta, const QByteArray &datos, QSt
 // EscribeArchivoProvisional writes, since no failure of the system can make
 // it outlive the process. An empty path ends that.
 void FijaCarpetaPasajera(const QString &carpeta);
+// Whether the path lies inside that folder.
+bool EnCarpetaPasajera(const QString &ruta);
 
 // Removes from `carpeta` the temporary files of writes whose process is
 // gone (whatever their target): what a start finds of the last run.

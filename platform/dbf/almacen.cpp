@@ -8,11 +8,14 @@
 #include "platform/rutas.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <optional>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace plat::dbf {
 namespace {
@@ -27,6 +30,36 @@ QHash<QString, std::vector<DefIndice>> &IndicesRegistrados()
 {
     static QHash<QString, std::vector<DefIndice>> r;
     return r;
+}
+
+// Which file, and as it was left: a change by anyone since shows.
+struct Identidad
+{
+    std::uint64_t dispositivo = 0, inodo = 0;
+    std::int64_t tamano = 0, segundos = 0, nanosegundos = 0;
+    Identidad() = default;
+    explicit Identidad(const struct stat &st)
+        : dispositivo(static_cast<std::uint64_t>(st.st_dev)), inodo(static_cast<std::uint64_t>(st.st_ino)),
+          tamano(static_cast<std::int64_t>(st.st_size)), segundos(static_cast<std::int64_t>(st.st_mtim.tv_sec)),
+          nanosegundos(static_cast<std::int64_t>(st.st_mtim.tv_nsec))
+    {
+    }
+    bool operator==(const Identidad &) const = default;
+};
+
+// The index files left to write of the tables of a folder the process
+// throws away, by canonical path: the tags they would be written with.
+struct Diferido
+{
+    Identidad tabla;
+    std::vector<DefIndice> etiquetas;
+    bool perdidas = false;
+};
+
+QHash<QString, Diferido> &Diferidos()
+{
+    static QHash<QString, Diferido> d;
+    return d;
 }
 
 QString Canonica(const QString &ruta)
@@ -78,7 +111,7 @@ std::shared_ptr<Almacen> Almacen::Abre(const QString &ruta)
 
 Almacen::~Almacen()
 {
-    GuardaIndice();
+    if (!DifiereIndice()) GuardaIndice();
     auto &abiertos = Abiertos();
     auto it = abiertos.find(ruta_);
     if (it != abiertos.end() && it->expired()) abiertos.erase(it);
@@ -104,10 +137,13 @@ void Almacen::Lee(const QString &ruta)
     struct stat st
     {
     };
-    if (::fstat(archivo_.handle(), &st) == 0) {
+    const bool conEstado = ::fstat(archivo_.handle(), &st) == 0;
+    if (conEstado) {
         dispositivo_ = static_cast<std::uint64_t>(st.st_dev);
         inodo_ = static_cast<std::uint64_t>(st.st_ino);
     }
+    const std::optional<Diferido> diferido =
+        Diferidos().contains(ruta) ? std::optional(Diferidos().take(ruta)) : std::nullopt;
     const QByteArray todo = archivo_.readAll();
     if (archivo_.error() != QFileDevice::NoError)
         throw ErrorTabla(
@@ -134,6 +170,16 @@ void Almacen::Lee(const QString &ruta)
     for (const DefIndice &d : IndicesRegistrados().value(ruta_))
         defs_[NombreCorto(d.nombre)] = d;
     AbreMemo(e.version);
+    // Left unwritten when it closed, and not touched since: its tags are
+    // known, its index file lags, and the header claims none.
+    if (diferido && conEstado && diferido->tabla == Identidad(st) && cabecera_[kOffsetMarcaIndice] == 0) {
+        etiquetasMdx_ = diferido->etiquetas;
+        etiquetasPerdidas_ = diferido->perdidas;
+        for (const DefIndice &d : etiquetasMdx_)
+            defs_.try_emplace(NombreCorto(d.nombre), d);
+        produccion_ = Produccion::Pendiente;
+        return;
+    }
     LeeIndiceProduccion();
 }
 
@@ -238,10 +284,41 @@ void Almacen::GuardaIndice() noexcept
     }
 }
 
+bool Almacen::DifiereIndice() noexcept
+{
+    if (produccion_ != Produccion::Pendiente || soloLectura_ || !EnCarpetaPasajera(ruta_)) return false;
+    try {
+        if (cabecera_[kOffsetMarcaIndice] != 0) {
+            CompruebaEscritura();
+            const char cero = 0;
+            EscribeEn(kOffsetMarcaIndice, &cero, 1);
+            cabecera_[kOffsetMarcaIndice] = 0;
+        }
+        struct stat st
+        {
+        };
+        if (::fstat(archivo_.handle(), &st) != 0) return false;
+        Diferidos().insert(ruta_, Diferido{Identidad(st), etiquetasMdx_, etiquetasPerdidas_});
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 void Almacen::GuardaIndicesAbiertos() noexcept
 {
     for (const auto &w : Abiertos())
         if (auto a = w.lock()) a->GuardaIndice();
+    const QStringList diferidos = Diferidos().keys();
+    for (const QString &ruta : diferidos) {
+        try {
+            // Opening takes the tags left for it; once written, closing
+            // leaves nothing to do.
+            if (Diferidos().contains(ruta)) Abre(ruta)->GuardaIndice();
+        } catch (...) {
+        }
+        Diferidos().remove(ruta);
+    }
 }
 
 std::string Almacen::LeeMemo(const CampoFisico &c, const char *reg) const
@@ -415,9 +492,19 @@ void Almacen::CompruebaEscritura()
 
 void Almacen::EscribeEn(qint64 pos, const char *datos, qint64 n)
 {
-    if (!archivo_.seek(pos) || archivo_.write(datos, n) != n)
-        throw ErrorTabla(QStringLiteral("No se ha podido escribir en la tabla %1: %2.")
-                             .arg(NombreVisible(), archivo_.errorString()));
+    // At its place in one call: the file is read whole when opened and
+    // never through its own position.
+    while (n > 0) {
+        const ssize_t escritos = ::pwrite(archivo_.handle(), datos, static_cast<size_t>(n), pos);
+        if (escritos < 0 && errno == EINTR) continue;
+        if (escritos <= 0)
+            throw ErrorTabla(QStringLiteral("No se ha podido escribir en la tabla %1: %2.")
+                                 .arg(NombreVisible(), escritos < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                                                    : QStringLiteral("disco lleno")));
+        datos += escritos;
+        n -= escritos;
+        pos += escritos;
+    }
 }
 
 bool Almacen::CabeceraAlDia() const
@@ -571,7 +658,9 @@ void Almacen::Notifica(ObservadorAlmacen::Cambio c, std::uint32_t r)
 
 void Almacen::RegistraIndices(const QString &ruta, const std::vector<DefIndice> &defs)
 {
-    IndicesRegistrados().insert(Canonica(ruta), defs);
+    const QString c = Canonica(ruta);
+    IndicesRegistrados().insert(c, defs);
+    Diferidos().remove(c);
 }
 
 void Almacen::OlvidaIndices(const QString &ruta)
@@ -582,6 +671,10 @@ void Almacen::OlvidaIndices(const QString &ruta)
 void Almacen::MueveIndices(const QString &de, const QString &a)
 {
     const QString origen = Canonica(de);
+    if (Diferidos().contains(origen)) {
+        Diferido d = Diferidos().take(origen);
+        Diferidos().insert(Canonica(a), std::move(d));
+    }
     if (!IndicesRegistrados().contains(origen)) return;
     const auto defs = IndicesRegistrados().take(origen);
     IndicesRegistrados().insert(Canonica(a), defs);

@@ -18,6 +18,9 @@
 // when the last cursor lets the store go (or GuardaIndice is called), so
 // that no reader ever trusts an index that lags behind the rows. A file
 // with tags we cannot compute is left as it was, its claim cleared.
+// In a folder the process throws away (escritura.h) nobody reads that file:
+// closing writes none, and the tags wait in the process until the table is
+// opened again or GuardaIndice* asks for the file.
 //
 // Memo fields keep their texts in the table's memo file (memo.h).
 
@@ -140,7 +143,8 @@ public:
     // or could not be trusted, and sets the claim in the header. Failures
     // leave the claim cleared.
     void GuardaIndice() noexcept;
-    // The same for every open table.
+    // The same for every open table, and for every table whose file was
+    // left unwritten when it closed.
     static void GuardaIndicesAbiertos() noexcept;
 
     void Observa(ObservadorAlmacen *o);
@@ -166,6 +170,9 @@ private:
     void LeeIndiceProduccion();
     void AbreMemo(std::uint8_t version);
     void Cambiado();
+    // Leaves the index file for later when nobody can read it; false when
+    // it must be written now.
+    bool DifiereIndice() noexcept;
     void AnadeEtiquetaPerdida(const DefIndice &d);
 
     QString ruta_;

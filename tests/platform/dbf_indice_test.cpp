@@ -150,6 +150,64 @@ TEST_F(DbfIndice, ATableTakesItsTagsFromItsIndexFileInAnotherRun)
     EXPECT_THROW(o.Open(), ErrorTabla);
 }
 
+// A folder the process throws away: nobody reads its index files, so
+// closing a changed table writes none; the tags stay known in the process,
+// and asking for the index files writes them whole.
+TEST_F(DbfIndice, InAFolderThrownAwayTheIndexFileWaitsUntilItIsAskedFor)
+{
+    FijaCarpetaPasajera(carpeta.Ruta());
+    struct Fin
+    {
+        ~Fin() { FijaCarpetaPasajera(QString()); }
+    } fin;
+    CreaTabla("Zelvar", "grup.dbf", {CampoTexto("TURNO", 1), CampoTexto("NIVEL", 5), CampoTexto("GRUPO", 1)},
+              {IndiceExpr("TNG", "TURNO+NIVEL+GRUPO")}, ArchivoIndice::Produccion);
+    const QByteArray vacio = Contenido(Ruta("grup.mdx"));
+    auto anade = [](Tabla &t, const char *g) {
+        t.Append();
+        t.FieldByName("TURNO").SetAsAnsi(std::string_view(g, 1));
+        t.FieldByName("NIVEL").SetAsAnsi(std::string_view(g + 1, 3));
+        t.FieldByName("GRUPO").SetAsAnsi(std::string_view(g + 4, 1));
+        t.Post();
+    };
+    {
+        Tabla t("Zelvar", "grup");
+        t.Open();
+        for (const char *g : {"TESOB", "MESOB", "MBACA"})
+            anade(t, g);
+    }
+    // Left as it was, and no longer claimed.
+    EXPECT_EQ(Marca("grup.dbf"), 0);
+    EXPECT_EQ(Contenido(Ruta("grup.mdx")), vacio);
+    // Forgotten as declared: the tag comes from what the closed table left.
+    dbf::Almacen::OlvidaIndices(Ruta("grup.dbf"));
+    {
+        Tabla t("Zelvar", "grup");
+        t.SetIndexName("TNG");
+        t.Open();
+        anade(t, "MESOA");
+        EXPECT_EQ(Columna(t, "GRUPO"), QStringList({"A", "A", "B", "B"}));
+    }
+    GuardaIndices();
+    EXPECT_EQ(Marca("grup.dbf"), 1);
+    EXPECT_EQ(otros_lectores::Mdx(Ruta("grup.dbf"), "TNG").toStdString(), "");
+
+    // A table another program wrote since it closed is read as it is.
+    {
+        Tabla t("Zelvar", "grup");
+        t.Open();
+        anade(t, "TBACA");
+    }
+    EXPECT_EQ(Marca("grup.dbf"), 0);
+    dbf::Almacen::OlvidaIndices(Ruta("grup.dbf"));
+    Escribe("grup.dbf", DbfCrudo({{"TURNO", 'C', 1}, {"NIVEL", 'C', 5}, {"GRUPO", 'C', 1}}, {"TESO  B"}));
+    {
+        Tabla t("Zelvar", "grup");
+        t.SetIndexName("TNG");
+        EXPECT_THROW(t.Open(), ErrorTabla);
+    }
+}
+
 TEST_F(DbfIndice, ADamagedIndexFileIsNeverTrustedAndIsWrittenAgain)
 {
     CreaProfes(60);
