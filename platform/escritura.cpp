@@ -88,7 +88,9 @@ bool Reemplaza(const QString &ruta, const QByteArray &datos, QString *error, boo
     if (info.isSymLink() && info.exists()) info = QFileInfo(info.canonicalFilePath());
     const QString objetivo = info.absoluteFilePath();
     const QString carpeta = info.absolutePath(), nombre = info.fileName();
-    BorraRestos(carpeta, nombre);
+    // A folder thrown away at exit holds no leftovers of another run, and
+    // listing it at every write of a table was most of a run's set-up.
+    if (!EnCarpetaPasajera(objetivo)) BorraRestos(carpeta, nombre);
 
     // The temporary file beside the target, so that the rename replaces it
     // in one step. The folder may not allow one: writing in place would
