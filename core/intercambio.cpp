@@ -507,6 +507,23 @@ void ImportaDiasHoras()
     }
 }
 
+void ImportaTablas(int rutina)
+{
+    switch (rutina) {
+    case 1:
+        ImportaTablasV2001();
+        break;
+    case 2:
+        ImportaTablasGrupos();
+        break;
+    default:
+        ImportaNombres();
+        ImportaAsigT();
+        ImportaDiasHoras();
+        break;
+    }
+}
+
 void ImportaTablasV2001()
 {
     const QString imp = CarpetaImport();

@@ -85,6 +85,9 @@ void ImportaTablasV2001();
 // subject entry per group of each group type and subject slot of that type
 // (a group, subject and division only once), its hours from ASIGCURT.
 void ImportaTablasGrupos();
+// The tables of the source `rutina` names (1 the old interchange format, 2
+// the group organiser, else ZTEMP's names, entries, days and hours).
+void ImportaTablas(int rutina);
 
 // Export -------------------------------------------------------------------
 

@@ -209,19 +209,7 @@ QString Intercambio(const QByteArray &entrada)
         NoNuevosNombres = 1;
         DatosCargados = 1;
         try {
-            switch (rutina) {
-            case 1:
-                ImportaTablasV2001();
-                break;
-            case 2:
-                ImportaTablasGrupos();
-                break;
-            default:
-                ImportaNombres();
-                ImportaAsigT();
-                ImportaDiasHoras();
-                break;
-            }
+            ImportaTablas(rutina);
         } catch (const plat::ErrorTabla &e) {
             if (QString f = SinMotivo(e, "an import refused a table without a message"); !f.isEmpty()) return f;
             // The command then leaves no data set: nothing more to check.

@@ -88,19 +88,7 @@ bool ImportaFuente(int rutina, QWidget *owner)
     {
         plat::CursorOcupado espera;
         try {
-            switch (rutina) {
-            case 1:
-                ImportaTablasV2001();
-                break;
-            case 2:
-                ImportaTablasGrupos();
-                break;
-            default:
-                ImportaNombres();
-                ImportaAsigT();
-                ImportaDiasHoras();
-                break;
-            }
+            ImportaTablas(rutina);
         } catch (const plat::ErrorTabla &e) {
             bien = false;
             Avisa(MensajeF(txt::Otros::SErrImportar, {e.Texto()}) + Mensaje(txt::Otros::SNadaCambiado));
