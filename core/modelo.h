@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <QString>
 #include <type_traits>
 #include <vector>
@@ -317,6 +318,20 @@ static_assert(offsetof(AsigRec, NCON) == 162 && offsetof(AsigRec, NCONFLEX) == 1
 static_assert(offsetof(AsigRec, MarcaFlexVersionD) == 166 && offsetof(AsigRec, NIVELCON) == 168);
 static_assert(offsetof(AsigRec, SESICON) == 170 && offsetof(AsigRec, PREF) == 199);
 static_assert(offsetof(AsigRec, CUAD) == 240);
+
+// Empties an entry's slot. Its preference codes and condition grid live in
+// memory only: they stay with the slot whatever the table says.
+inline void VaciaAsig(AsigRec &r)
+{
+    char pref[sizeof r.PREF], cuad[sizeof r.CUAD];
+    std::memcpy(pref, r.PREF, sizeof pref);
+    std::memcpy(cuad, r.CUAD, sizeof cuad);
+    std::memset(&r, 0, sizeof r);
+    std::memcpy(r.PREF, pref, sizeof pref);
+    std::memcpy(r.CUAD, cuad, sizeof cuad);
+    r.ID = r.IdNomAsg = r.IdGrup = r.IdProf = r.IdAula = r.IdActiv = IdVacio;
+    r.NCON = r.NCONFLEX = r.NIVELCON = std::int16_t(IdVacio);
+}
 
 static_assert(sizeof(AsigProfRec) == 204);
 static_assert(offsetof(AsigProfRec, IdNomAsg) == 4 && offsetof(AsigProfRec, ASIG) == 8);

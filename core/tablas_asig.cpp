@@ -99,16 +99,7 @@ void LeeLineaAsig(plat::Tabla &t, int slot)
         aux->Linea = limites::Acotado(t.FieldByName(QStringLiteral("N")).AsInteger(), 0, limites::kMaxLinea);
 
     AsigRec &r = ListaAsig[slot];
-    // The preference codes and the condition grid live in memory only: they
-    // stay with the slot whatever the row says.
-    char pref[sizeof r.PREF], cuad[sizeof r.CUAD];
-    std::memcpy(pref, r.PREF, sizeof pref);
-    std::memcpy(cuad, r.CUAD, sizeof cuad);
-    std::memset(&r, 0, sizeof r);
-    std::memcpy(r.PREF, pref, sizeof pref);
-    std::memcpy(r.CUAD, cuad, sizeof cuad);
-    r.IdNomAsg = r.IdGrup = r.IdProf = r.IdAula = r.IdActiv = IdVacio;
-    r.NCON = r.NCONFLEX = r.NIVELCON = std::int16_t(IdVacio);
+    VaciaAsig(r);
 
     Copia(r.ASIG, t, QStringLiteral("ASIG"));
     r.ID = slot;

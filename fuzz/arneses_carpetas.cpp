@@ -109,14 +109,7 @@ void LeeEntradas()
     if (asig.IsEmpty()) return;
     for (int i = 0; i < MaxAsig; ++i) {
         AsigRec &r = ListaAsig[i];
-        char pref[sizeof r.PREF], cuad[sizeof r.CUAD];
-        std::memcpy(pref, r.PREF, sizeof pref);
-        std::memcpy(cuad, r.CUAD, sizeof cuad);
-        std::memset(&r, 0, sizeof r);
-        std::memcpy(r.PREF, pref, sizeof pref);
-        std::memcpy(r.CUAD, cuad, sizeof cuad);
-        r.ID = r.IdNomAsg = r.IdGrup = r.IdProf = r.IdAula = r.IdActiv = IdVacio;
-        r.NCON = r.NCONFLEX = r.NIVELCON = std::int16_t(IdVacio);
+        VaciaAsig(r);
     }
     asig.SetFiltered(false);
     NAsig = 0;
