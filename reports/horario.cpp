@@ -284,9 +284,10 @@ void TFormHorario::Cabecera(const RegistroHorario &reg, int x, int numero)
         case 10:
             if (Tipo == 2) {
                 QString tutor = reg.Tutor;
-                NBuscaAbrev = &NProf;
+                // The tutor is looked up among the teachers without moving
+                // the count the groups of this print are looked up over.
                 const std::string abrev = plat::AAnsi(reg.Tutor);
-                const std::int32_t p = tutor.isEmpty() ? IdVacio : BuscaAbrev(ListaProf, abrev.c_str(), -1);
+                const std::int32_t p = tutor.isEmpty() ? IdVacio : BuscaAbrevEn(ListaProf, abrev.c_str());
                 if (p >= 0 && p < NProf && p < IdVarios) tutor = TextoCampo(ListaProf[p].NOMBRE);
                 texto(q, Mensaje(txt::Otros::STutor) + QLatin1Char(' ') + tutor, f);
             }
@@ -447,14 +448,13 @@ void TFormHorario::FilaComentario(int x)
 void TFormHorario::Construye()
 {
     const ConfCeldaRec &r = Conf.Rec;
-    NBuscaAbrev = Tipo == 1 ? &NProf : Tipo == 2 ? &NGrup : &NAula;
     int contador = 0, numero = 0;
     for (const RegistroHorario &reg : Registros) {
         ++contador;
         if (reg.Abrev.startsWith(QLatin1Char('*'))) continue;
         if (!Filtro.Deja(contador, reg.Abrev, reg.Depart, Tipo == 1)) continue;
         const std::string abrev = plat::AAnsi(reg.Abrev);
-        const std::int32_t x = BuscaAbrev(Tabla, abrev.c_str(), -1);
+        const std::int32_t x = BuscaAbrevEn(Tabla, abrev.c_str());
         // A record that names no teacher, group or room in memory prints nothing.
         if (x < 0 || x >= IdVarios || x >= CuentaRecursos(Tabla)) continue;
         Cabecera(reg, x, ++numero);
