@@ -166,6 +166,20 @@ std::int32_t BuscaAbrev(const ProfRec *tabla, const char *texto, int saltar)
     return IdVacio;
 }
 
+std::int32_t BuscaAbrevEn(const ProfRec *tabla, const char *texto, int saltar)
+{
+    std::int32_t *cuenta = tabla == ListaProf   ? &NProf
+                           : tabla == ListaGrup ? &NGrup
+                           : tabla == ListaAula ? &NAula
+                                                : nullptr;
+    if (!cuenta) return IdVacio;
+    std::int32_t *antes = NBuscaAbrev;
+    NBuscaAbrev = cuenta;
+    const std::int32_t id = BuscaAbrev(tabla, texto, saltar);
+    NBuscaAbrev = antes;
+    return id;
+}
+
 std::int32_t BuscaNomAsg(const char *texto, int saltar)
 {
     if (!texto || !texto[0] || !ListaNomAsg) return IdVacio;

@@ -14,6 +14,11 @@
 // it but the text as a pattern matches some ABREV (`saltar` included), IdVacio
 // when nothing matches or the text is empty.
 std::int32_t BuscaAbrev(const ProfRec *tabla, const char *texto, int saltar);
+// BuscaAbrev over the count of the table's own kind (NGrup, NProf or NAula),
+// whatever NBuscaAbrev points at; NBuscaAbrev is left as it was. For code
+// that looks up more than one kind in one pass: a count set for one kind
+// and left in place bounds the next lookup of another kind by it.
+std::int32_t BuscaAbrevEn(const ProfRec *tabla, const char *texto, int saltar = -1);
 // While one lives, BuscaAbrev finds the exact abbreviations of the groups,
 // teachers and rooms (over the counts they had when it was made) in an
 // index made once, instead of walking the table at every call: for the

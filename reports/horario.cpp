@@ -64,17 +64,6 @@ bool FiltroHorarios::Deja(int posicion, const QString &abrev, const QString &dep
     return true;
 }
 
-void PonPapelDeConf(PapelInforme &papel, const ConfCeldaRec &r)
-{
-    papel.AnchoMm = r.AnchoPapel;
-    papel.AltoMm = r.AltoPapel;
-    papel.MargenSup = r.MargenSup;
-    papel.MargenIzq = r.MargenIzq;
-    papel.MargenInf = r.MargenInf;
-    papel.MargenDer = r.MargenDer;
-    papel.Columnas = 1;
-}
-
 TFormHorario::TFormHorario(ConfCelda &conf, int tipo)
     : Conf(conf), Tipo(tipo), Tabla(tipo == 1   ? ListaProf
                                     : tipo == 2 ? ListaGrup
@@ -137,36 +126,6 @@ void TFormHorario::LeeRegistros()
         if (Tipo == 1) r.Depart = TextoCampo(p.DEPART);
         Registros.push_back(r);
     }
-}
-
-namespace {
-
-// The hour column's width unscaled: the widest hour text of the rows shown
-// in the hour column's font, at least 10, and 10 more; 5 when hidden.
-double AnchoColumnaHoras(const ConfCelda &conf, int primera, int ultima)
-{
-    if (conf.Rec.OcultarColumnaHoras) return 5;
-    const QFont f = FuenteQt(conf.Fuentes[24]);
-    double ancho = 10;
-    for (int h = primera; h <= ultima; ++h)
-        for (int m = 0; m < 2; ++m)
-            ancho = std::max(ancho, AnchoTexto(TextoHora((h - 1) * 2 + m), f));
-    return ancho + 10;
-}
-
-} // namespace
-
-double EscalaHorario(const ConfCelda &conf, const PapelInforme &papel)
-{
-    Informe medida;
-    medida.Papel = papel;
-    const ConfCeldaRec &r = conf.Rec;
-    const double anchoDia = r.AnchoCelda > 0 ? r.AnchoCelda + 4 : 100;
-    const double necesario =
-        AnchoColumnaHoras(conf, std::max(1, int(r.HoraDesde)), std::min(int(r.HoraHasta), int(NHoras))) + 2 +
-        NDias * anchoDia;
-    const double util = std::floor(medida.AnchoColumna());
-    return necesario > util && util > 0 ? util / necesario : 1.0;
 }
 
 void TFormHorario::PreparaPagina()
@@ -284,9 +243,10 @@ void TFormHorario::Cabecera(const RegistroHorario &reg, int x, int numero)
         case 10:
             if (Tipo == 2) {
                 QString tutor = reg.Tutor;
-                NBuscaAbrev = &NProf;
+                // The tutor is looked up among the teachers without moving
+                // the count the groups of this print are looked up over.
                 const std::string abrev = plat::AAnsi(reg.Tutor);
-                const std::int32_t p = tutor.isEmpty() ? IdVacio : BuscaAbrev(ListaProf, abrev.c_str(), -1);
+                const std::int32_t p = tutor.isEmpty() ? IdVacio : BuscaAbrevEn(ListaProf, abrev.c_str());
                 if (p >= 0 && p < NProf && p < IdVarios) tutor = TextoCampo(ListaProf[p].NOMBRE);
                 texto(q, Mensaje(txt::Otros::STutor) + QLatin1Char(' ') + tutor, f);
             }
@@ -447,14 +407,13 @@ void TFormHorario::FilaComentario(int x)
 void TFormHorario::Construye()
 {
     const ConfCeldaRec &r = Conf.Rec;
-    NBuscaAbrev = Tipo == 1 ? &NProf : Tipo == 2 ? &NGrup : &NAula;
     int contador = 0, numero = 0;
     for (const RegistroHorario &reg : Registros) {
         ++contador;
         if (reg.Abrev.startsWith(QLatin1Char('*'))) continue;
         if (!Filtro.Deja(contador, reg.Abrev, reg.Depart, Tipo == 1)) continue;
         const std::string abrev = plat::AAnsi(reg.Abrev);
-        const std::int32_t x = BuscaAbrev(Tabla, abrev.c_str(), -1);
+        const std::int32_t x = BuscaAbrevEn(Tabla, abrev.c_str());
         // A record that names no teacher, group or room in memory prints nothing.
         if (x < 0 || x >= IdVarios || x >= CuentaRecursos(Tabla)) continue;
         Cabecera(reg, x, ++numero);

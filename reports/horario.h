@@ -12,6 +12,7 @@
 #include "core/config.h"
 #include "core/modelo.h"
 #include "reports/informe.h"
+#include "reports/paginahorario.h"
 
 #include <functional>
 #include <QFont>
@@ -36,13 +37,6 @@ struct FiltroHorarios
     // department `depart`) is printed; the department counts for teachers.
     bool Deja(int posicion, const QString &abrev, const QString &depart, bool profes) const;
 };
-
-// The paper size and margins of a print layout record, on one column.
-void PonPapelDeConf(PapelInforme &papel, const ConfCeldaRec &r);
-
-// The scale at which the one-timetable print of a layout fits every day
-// into a column of that paper: 1 when they fit at their size.
-double EscalaHorario(const ConfCelda &conf, const PapelInforme &papel);
 
 // A teacher, group or room as the print reads it from its working table.
 struct RegistroHorario

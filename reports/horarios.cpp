@@ -10,7 +10,6 @@
 #include "reports/celdaimpresa.h"
 #include "reports/horarios_textos.h"
 #include "reports/listado.h"
-#include "reports/selecimp.h"
 #include "reports/vistaprevia.h"
 #include "solution/soluc.h"
 #include "ui/colores.h"
@@ -27,8 +26,6 @@
 namespace {
 
 const QColor kPlata(192, 192, 192);
-// The page columns a layout can hold: seven days of twenty hours.
-constexpr int kMaxColumnasPagina = 140;
 // The lines of a half of a printed cell at most.
 constexpr int kMaxLineasMitad = 10;
 
@@ -46,32 +43,6 @@ TFormHorarios::TFormHorarios(ConfCelda &conf, int tipo, std::vector<int> filas)
 QFont TFormHorarios::Fuente(int i) const
 {
     return FuenteQt(ConfImpresion.Fuentes[i]);
-}
-
-ColumnasHorarios MideColumnasHorarios(const ConfCelda &conf, int tipo, const PapelInforme &papel)
-{
-    const ConfCeldaRec &r = conf.Rec;
-    ColumnasHorarios c;
-    c.AnchoColumna = r.AnchoCelda > 0 ? r.AnchoCelda + 4 : 100;
-    const ProfRec *tabla = tipo == kVistaProfes ? ListaProf : tipo == kVistaGrupos ? ListaGrup : ListaAula;
-    const QFont f = FuenteQt(conf.Fuentes[24]);
-    double ancho = 10;
-    const int n = CuentaRecursos(tabla);
-    for (int i = 0; i < n; ++i) {
-        const ProfRec &p = tabla[i];
-        if (p.ID >= IdVacio) continue;
-        ancho =
-            std::max(ancho, AnchoTexto(tipo == kVistaProfes ? TextoCampo(p.NOMBRE) : TextoCampo(p.ABREV), f));
-    }
-    c.AnchoNombres = ancho + 10;
-    c.HorasPorDia = std::min(int(r.HoraHasta), int(NHoras)) - std::max(1, int(r.HoraDesde)) + 1;
-    Informe medida;
-    medida.Papel = papel;
-    c.PorPagina =
-        std::min(kMaxColumnasPagina, int((medida.AnchoColumna() - c.AnchoNombres) / c.AnchoColumna));
-    c.Paginas =
-        c.HorasPorDia > 0 && c.PorPagina > 0 ? (NDias * c.HorasPorDia + c.PorPagina - 1) / c.PorPagina : 0;
-    return c;
 }
 
 bool TFormHorarios::PreparaPagina()

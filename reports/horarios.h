@@ -11,6 +11,7 @@
 #include "core/modelo.h"
 #include "reports/horario.h"
 #include "reports/informe.h"
+#include "reports/paginahorario.h"
 
 #include <QFont>
 #include <vector>
@@ -47,17 +48,5 @@ private:
     void Fila(int x, int pagina);
     QFont Fuente(int i) const;
 };
-
-// How the days and hours of an all-rows print of a layout go across a
-// paper: the name column's and each hour column's width, the hours of a
-// day, the hour columns a page holds and the column windows (each a pass
-// over every row, under its own headings) they take; none when no hour
-// column fits beside the names.
-struct ColumnasHorarios
-{
-    double AnchoNombres = 0, AnchoColumna = 0;
-    int HorasPorDia = 0, PorPagina = 0, Paginas = 0;
-};
-ColumnasHorarios MideColumnasHorarios(const ConfCelda &conf, int tipo, const PapelInforme &papel);
 
 void ImprimeHorarios(QWidget *duena);

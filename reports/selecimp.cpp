@@ -9,8 +9,6 @@
 #include "platform/codepage.h"
 #include "platform/interfaz.h"
 #include "reports/gruporadio.h"
-#include "reports/horario.h"
-#include "reports/horarios.h"
 #include "reports/listado.h"
 #include "reports/selecimp_textos.h"
 #include "solution/soluc.h"
@@ -37,60 +35,6 @@
 #include <QVBoxLayout>
 
 TFormSelecImprimir *FormSelecImprimir = nullptr;
-
-const PapelRec TablaPapeles[] = {
-    {"Definido por el usuario", 210, 210},
-    {"4A0 1682 × 2378", 1682, 2378},
-    {"2A0 1189 × 1682", 1189, 1682},
-    {"A0 841 × 1189", 841, 1189},
-    {"A1 594 × 841", 594, 841},
-    {"A2 420 × 594", 420, 594},
-    {"A3 297 × 420", 297, 420},
-    {"A4 210 × 297", 210, 297},
-    {"A5 148 × 210", 148, 210},
-    {"A6 105 × 148", 105, 148},
-    {"A7 74 × 105", 74, 105},
-    {"A8 52 × 74", 52, 74},
-    {"A9 37 × 52", 37, 52},
-    {"A10 26 × 37", 26, 37},
-    {"B0 1000 × 1414", 1000, 1414},
-    {"B1 707 × 1000", 707, 1000},
-    {"B2 500 × 707", 500, 707},
-    {"B3 353 × 500", 353, 500},
-    {"B4 250 × 353", 250, 353},
-    {"B5 176 × 250", 176, 250},
-    {"B6 125 × 176", 125, 176},
-    {"B7 88 × 125", 88, 125},
-    {"B8 62 × 88", 62, 88},
-    {"B9 44 × 62", 44, 62},
-    {"B10 31 × 44", 31, 44},
-    {"C0 917 × 1297", 917, 1297},
-    {"C1 648 × 917", 648, 917},
-    {"C2 458 × 648", 458, 648},
-    {"C3 324 × 458", 324, 458},
-    {"C4 229 × 324", 229, 324},
-    {"C5 162 × 229", 162, 229},
-    {"C6 114 × 162", 114, 162},
-    {"C7 81 × 114", 81, 114},
-    {"C8 57 × 81", 57, 81},
-    {"C9 40 × 57", 40, 57},
-    {"C10 28 × 40", 28, 40},
-    {"Pliego 320 × 480", 320, 480},
-    {"Folio 220 × 320", 220, 320},
-    {"Cuartilla  160 × 220", 160, 220},
-    {"Octavilla 110 × 160", 110, 160},
-    {"Letter (Carta) 279 × 216", 279, 216},
-    {"Legal (Oficio) 356 × 216", 356, 216},
-    {"Tabloid 432 × 279", 432, 279},
-    {"", 0, 0},
-};
-
-int TagCabecera(const char *codigo)
-{
-    for (int i = 0; i < 10; ++i)
-        if (codigo && std::strncmp(codigo, CodigosCabecera[i], 5) == 0) return i + 1;
-    return 0;
-}
 
 PanelCabecera::PanelCabecera(TFormSelecImprimir *dialogo, QWidget *padre) : QFrame(padre), dialogo_(dialogo)
 {

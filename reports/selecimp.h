@@ -11,6 +11,7 @@
 //   if (d.exec() == plat::RespOk) ... d.EdDesde->text() ...
 
 #include "core/config.h"
+#include "reports/paginahorario.h"
 #include "ui/formas.h"
 
 #include <array>
@@ -31,22 +32,6 @@ class QMouseEvent;
 class QShowEvent;
 class QPushButton;
 class QScrollArea;
-
-// A paper of the size list: its name as shown and its size in millimetres.
-struct PapelRec
-{
-    const char *Nombre; // UTF-8
-    float Ancho, Alto;
-};
-// The sizes offered, ended by a row of width 0; row 7 (A4) is the default.
-extern const PapelRec TablaPapeles[];
-inline constexpr int kPapelDefecto = 7;
-
-// The page-header elements by tag (1 to 10), in tag order.
-inline constexpr const char *CodigosCabecera[10] = {"Dmk", "Cen", "Tit",  "Pag", "Num",
-                                                    "Abr", "Nom", "TNCG", "Dep", "Tut"};
-// The tag of a header code compared exactly; 0 for any other.
-int TagCabecera(const char *codigo);
 
 class TFormSelecImprimir;
 

@@ -9,6 +9,8 @@
 
 #include "ventana_soluc.h"
 
+#include "impresion_pdf.h"
+
 #include "app/mainform.h"
 #include "core/archivo_datos.h"
 #include "core/lectura.h"
@@ -43,49 +45,6 @@
 #include <set>
 
 namespace {
-
-// A word of a PDF page where pdftotext finds it, in report pixels.
-struct Palabra
-{
-    int pagina;
-    double x0, y0, x1, y1;
-    QString texto;
-};
-
-// The words of every page of a PDF, and the number of pages.
-std::vector<Palabra> LeePdf(const QString &pdf, int &paginas)
-{
-    std::vector<Palabra> palabras;
-    paginas = 0;
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext (poppler-utils) could not read " << pdf.toStdString();
-        return palabras;
-    }
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression re(
-        QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
-                       "yMax=\"([0-9.]+)\">([^<]*)</word>"));
-    // pdftotext measures in points; the report in pixels of 1/96 inch.
-    const double px = 96.0 / 72.0;
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(QLatin1String("<page"))) {
-            ++paginas;
-            continue;
-        }
-        QString t = m.captured(5);
-        t.replace(QLatin1String("&lt;"), QLatin1String("<"))
-            .replace(QLatin1String("&gt;"), QLatin1String(">"));
-        t.replace(QLatin1String("&quot;"), QLatin1String("\""))
-            .replace(QLatin1String("&apos;"), QLatin1String("'"));
-        t.replace(QLatin1String("&amp;"), QLatin1String("&"));
-        palabras.push_back({paginas - 1, m.captured(1).toDouble() * px, m.captured(2).toDouble() * px,
-                            m.captured(3).toDouble() * px, m.captured(4).toDouble() * px, t});
-    }
-    return palabras;
-}
 
 QString Abrev(const ProfRec &r)
 {
@@ -215,33 +174,6 @@ protected:
         });
         w->MImprimir->trigger();
         return paginas;
-    }
-
-    // The printer dialog set as the user sets it: the PDF file printer, the
-    // file's name, the pages; then Print.
-    static void AUnPdf(QPrintDialog *d, const QString &ruta, int desde, int hasta)
-    {
-        auto *impresoras = d->findChild<QComboBox *>(QStringLiteral("printers"));
-        ASSERT_TRUE(impresoras);
-        const int pdf = impresoras->findText(QStringLiteral("PDF"), Qt::MatchContains);
-        ASSERT_GE(pdf, 0) << impresoras->itemText(0).toStdString();
-        impresoras->setCurrentIndex(pdf);
-        auto *archivo = d->findChild<QLineEdit *>(QStringLiteral("filename"));
-        ASSERT_TRUE(archivo);
-        archivo->clear();
-        QTest::keyClicks(archivo, ruta);
-        if (desde > 0) {
-            auto *rango = d->findChild<QRadioButton *>(QStringLiteral("printRange"));
-            auto *de = d->findChild<QSpinBox *>(QStringLiteral("from"));
-            auto *a = d->findChild<QSpinBox *>(QStringLiteral("to"));
-            ASSERT_TRUE(rango && de && a);
-            QTest::mouseClick(rango, Qt::LeftButton);
-            de->setValue(desde);
-            a->setValue(hasta);
-        }
-        auto *botones = d->findChild<QDialogButtonBox *>();
-        ASSERT_TRUE(botones);
-        QTest::mouseClick(botones->button(QDialogButtonBox::Ok), Qt::LeftButton);
     }
 
     // The view on page `p` printed with its defaults to the PDF
