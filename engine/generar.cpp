@@ -485,11 +485,10 @@ int PreparaGeneracion(const QString &modo)
     }
     if (!CompruebaDatosGen()) return 0;
     ReiniciaCachesMinimo();
-    // The entries go back to their table as the checks left them, and the
-    // window shows its first tab while the run works.
+    // The entries go back to their table as the checks left them; the
+    // window stays on the tab the user chose.
     if (VDatos().Existe()) {
         VDatos().LlenaTablaAsig();
-        VDatos().MuestraTabNomAsg();
     } else if (DataMod) {
         LlenaTablaAsig();
     }

@@ -310,7 +310,7 @@ TEST_F(VentanaDatos, ARunStoppedByItsChecksBringsTheWindowForwardWithTheRows)
     EXPECT_TRUE(r.Hecha());
     EXPECT_FALSE(w->ExisteFormGenerar());
     EXPECT_TRUE(m.isVisible());
-    EXPECT_EQ(m.PageControl->PaginaActiva(), m.TabNomAsg);
+    EXPECT_EQ(m.PageControl->PaginaActiva(), m.TabAsig) << "the user's tab";
     EXPECT_TRUE(PanelErroresAbierto());
     EXPECT_TRUE(ErrorPane(QStringLiteral("huecos menor que nº de horas de clase en prof")))
         << qPrintable(Columna(m.gridErrores, "TEXTO").join('\n'));
