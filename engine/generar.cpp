@@ -643,6 +643,16 @@ void ContinuaParada()
 void IniciaPonerTodas()
 {
     VentanaGeneracion &v = VentanaGen();
+    // A run from scratch empties the timetable, its free texts with it: the
+    // user is told first and may keep them by not running.
+    int textos = 0;
+    for (int k = 0; k < MaxTextosLibres; ++k)
+        if (const TextoLibreRec *t = RegTextoLibre(k); t && t->Celda != -1) ++textos;
+    if (textos > 0 && plat::Ui().Caja(MensajeF(txt::Otros::STextosLibresDesdeCero, {textos}), TituloAdvertencia,
+                                      plat::Icono::Pregunta, plat::Botones::SiNo) != plat::RespSi) {
+        Botones(BotonesGen::Reposo);
+        return;
+    }
     if (SolucionModificada) {
         const int r = Caja(txt::Otros::SSolucActModif, TituloAdvertencia, plat::Icono::Exclamacion,
                            plat::Botones::SiNoCancelar);

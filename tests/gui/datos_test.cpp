@@ -31,6 +31,7 @@
 #include "support/gui/principal_falsa.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
+#include "support/desde_cero.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -299,6 +300,7 @@ TEST_F(VentanaDatos, ARunStoppedByItsChecksBringsTheWindowForwardWithTheRows)
     SolucionModificada = 0;
     InteraccionGuionada ui;
     ui.PermiteOtras(true);
+    SigueSinTextosLibres(ui);
     ui.EsperaCaja("HACER COMPROBACIONES", plat::RespSi);
     RespuestaModal r([](QWidget *d) {
         auto *g = dynamic_cast<TFormGenerar *>(d);

@@ -9,6 +9,7 @@
 #include "support/gui/programa_abierto.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
+#include "support/desde_cero.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -32,6 +33,7 @@ TEST_F(PrincipalDeLasVentanas, TheGenerationDialogReachesTheInstalledMainWindow)
     {
         PrincipalFalsa principal;
         InteraccionGuionada ui;
+        SigueSinTextosLibres(ui);
         ui.EsperaCaja(QStringLiteral("modificada. ¿Salvar?"), plat::RespSi);
         ui.EsperaCaja(QStringLiteral("HACER COMPROBACIONES"), plat::RespNo);
         QWidget *dueno = nullptr;

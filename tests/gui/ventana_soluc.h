@@ -20,6 +20,7 @@
 #include "support/gui/programa_abierto.h"
 #include "ui/busqueda.h"
 #include "ui/paginas.h"
+#include "support/desde_cero.h"
 
 #include <QApplication>
 #include <QTabBar>
@@ -60,6 +61,7 @@ protected:
             c->Rec.HoraHasta = NHoras;
         LlenaTablasDatos();
         SemillaGen = 1;
+        SigueSinTextosLibres(ui);
         ui.EsperaCaja(QStringLiteral("HACER COMPROBACIONES"), plat::RespNo);
         ASSERT_EQ(PreparaGeneracion(QLatin1String(kPonerTodas)), 1);
         ParametrosGen p = ParametrosActuales();

@@ -19,6 +19,7 @@
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
+#include "support/desde_cero.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -320,6 +321,7 @@ TEST_F(MostrarCambiosGenerar, TheRunShowsTheViewerInMode2)
     SolucionModificada = 0;
     SemillaGen = 1;
     InteraccionGuionada ui;
+    SigueSinTextosLibres(ui);
     ui.EsperaCaja("HACER COMPROBACIONES", plat::RespNo);
     int modo = 0, vistas = 0, minimo = 0;
     QString combinaciones;
