@@ -108,9 +108,9 @@ QString TMarcoDatos::RechazoCampo(plat::Tabla &t, const plat::Campo &campo) cons
             const std::int32_t otra = BuscaNomAsg(plat::AAnsi(abrev).c_str(), Id(t));
             if (otra != IdVacio)
                 return MensajeF(o::SErrAbrevRep, {NumeroDeFila(t, otra,
-                                                             std::size_t(otra) < LineasNomAsg.size()
-                                                                 ? LineasNomAsg[std::size_t(otra)]
-                                                                 : 0)});
+                                                               std::size_t(otra) < LineasNomAsg.size()
+                                                                   ? LineasNomAsg[std::size_t(otra)]
+                                                                   : 0)});
         } else if (nombre == QLatin1String("POND")) {
             if (!valor.trimmed().isEmpty() && (campo.AsInteger() < 1 || campo.AsInteger() > 5))
                 return MensajeF(o::SErrPond, {linea});

@@ -648,8 +648,9 @@ void IniciaPonerTodas()
     int textos = 0;
     for (int k = 0; k < MaxTextosLibres; ++k)
         if (const TextoLibreRec *t = RegTextoLibre(k); t && t->Celda != -1) ++textos;
-    if (textos > 0 && plat::Ui().Caja(MensajeF(txt::Otros::STextosLibresDesdeCero, {textos}), TituloAdvertencia,
-                                      plat::Icono::Pregunta, plat::Botones::SiNo) != plat::RespSi) {
+    if (textos > 0 &&
+        plat::Ui().Caja(MensajeF(txt::Otros::STextosLibresDesdeCero, {textos}), TituloAdvertencia,
+                        plat::Icono::Pregunta, plat::Botones::SiNo) != plat::RespSi) {
         Botones(BotonesGen::Reposo);
         return;
     }

@@ -75,7 +75,8 @@ void TFormConfImp::PonTitulo()
         hoja += Mensaje(orienta == 1 ? t::SHorizontal : t::SVertical);
     }
     QString titulo = titulo_;
-    if (!titulo.isEmpty() && !titulo.endsWith(QLatin1Char(' ')) && !hoja.isEmpty()) titulo += QLatin1Char(' ');
+    if (!titulo.isEmpty() && !titulo.endsWith(QLatin1Char(' ')) && !hoja.isEmpty())
+        titulo += QLatin1Char(' ');
     poniendo_ = true;
     setWindowTitle(titulo + hoja);
     poniendo_ = false;

@@ -12,9 +12,9 @@
 #include "engine/numerar.h"
 #include "engine/sesiones.h"
 #include "engine/tablasrun.h"
+#include "support/desde_cero.h"
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
-#include "support/desde_cero.h"
 
 #include <optional>
 #include <sstream>

@@ -10,9 +10,9 @@
 #include "engine/propuestas.h"
 #include "engine/tablasrun.h"
 #include "engine/valora.h"
+#include "support/desde_cero.h"
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
-#include "support/desde_cero.h"
 
 #include <vector>
 

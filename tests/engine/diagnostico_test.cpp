@@ -190,7 +190,8 @@ TEST_F(Diagnostico, TheDailyMaximumIsCountedAndNamedForTheTeacherWhoTeaches)
         Pon(1, 0, 0);
         Diagnostica(0, Celda(0, 4));
         EXPECT_EQ(imposible, 0);
-        EXPECT_TRUE(v.Lineas.contains(QStringLiteral("Más horas de las permitidas por profesor y día para  EVA")))
+        EXPECT_TRUE(
+            v.Lineas.contains(QStringLiteral("Más horas de las permitidas por profesor y día para  EVA")))
             << v.Lineas.join('\n').toStdString();
         EXPECT_FALSE(v.Lineas.join('\n').contains(QStringLiteral("día para  ANA")));
     }
@@ -209,7 +210,8 @@ TEST_F(Diagnostico, AFixedSessionInTheWayIsNamedThroughItsReassignment)
     Diagnostica(0, Celda(1, 2));
     EXPECT_EQ(imposible, 1);
     ASSERT_FALSE(v.Lineas.isEmpty());
-    EXPECT_TRUE(v.Lineas.back().startsWith(QStringLiteral("Es necesario desplazar una sesión fija: (FIS  1B")))
+    EXPECT_TRUE(
+        v.Lineas.back().startsWith(QStringLiteral("Es necesario desplazar una sesión fija: (FIS  1B")))
         << v.Lineas.join('\n').toStdString();
 }
 

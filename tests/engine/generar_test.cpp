@@ -9,11 +9,11 @@
 #include "engine/generar.h"
 #include "escenario.h"
 #include "support/carpeta_programa.h"
+#include "support/desde_cero.h"
 #include "support/interaccion_guionada.h"
 
 #include <QFileInfo>
 #include "platform/escritura.h"
-#include "support/desde_cero.h"
 #include <vector>
 
 namespace {

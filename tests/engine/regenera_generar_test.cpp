@@ -10,9 +10,9 @@
 #include "engine/numerar.h"
 #include "engine/regenera.h"
 #include "support/carpeta_programa.h"
+#include "support/desde_cero.h"
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
-#include "support/desde_cero.h"
 
 #include <cstring>
 #include <map>

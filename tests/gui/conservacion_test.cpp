@@ -11,8 +11,8 @@
 #include "solution/soluc.h"
 #include "ui/paginas.h"
 
-#include "support/gui/ventanas.h"
 #include "support/desde_cero.h"
+#include "support/gui/ventanas.h"
 
 #include <QAction>
 #include <QPushButton>

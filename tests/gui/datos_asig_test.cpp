@@ -25,9 +25,9 @@
 #include "ui/rejilladatos.h"
 
 #include "datos_abiertos.h"
+#include "support/desde_cero.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
-#include "support/desde_cero.h"
 
 #include <gtest/gtest.h>
 #include <QAction>

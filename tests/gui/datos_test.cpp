@@ -28,10 +28,10 @@
 #include "ui/rejilladatos.h"
 
 #include "datos_abiertos.h"
+#include "support/desde_cero.h"
 #include "support/gui/principal_falsa.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
-#include "support/desde_cero.h"
 
 #include <gtest/gtest.h>
 #include <QAction>

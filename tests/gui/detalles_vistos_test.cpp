@@ -53,7 +53,7 @@ TEST_F(DetallesVistos, ARequestFromTheMenuKeepsTheUsersTabAndTheDialogNamesItsel
     AbreEscuela(escuela::Perfil::Pequeno);
     TMarcoDatos &m = *MarcoDatos;
     Pagina *TMarcoDatos::*tabs[] = {&TMarcoDatos::TabComent, &TMarcoDatos::TabAsig, &TMarcoDatos::TabProfes,
-                                     &TMarcoDatos::TabConex, &TMarcoDatos::TabAulas};
+                                    &TMarcoDatos::TabConex, &TMarcoDatos::TabAulas};
     bool foto = true;
     for (Pagina *TMarcoDatos::*tab : tabs) {
         Pagina *p = m.*tab;

@@ -5,10 +5,10 @@
 #include "core/modulo.h"
 #include "dialogs/generar.h"
 
+#include "support/desde_cero.h"
 #include "support/gui/programa_abierto.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
-#include "support/desde_cero.h"
 
 #include <gtest/gtest.h>
 #include <QAction>

@@ -5,11 +5,11 @@
 #include "core/modelo.h"
 #include "dialogs/generar.h"
 
+#include "support/desde_cero.h"
 #include "support/gui/principal_falsa.h"
 #include "support/gui/programa_abierto.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
-#include "support/desde_cero.h"
 
 #include <gtest/gtest.h>
 #include <QAction>

@@ -16,11 +16,11 @@
 #include "engine/vercambios.h"
 #include "solution/rejillahorario.h"
 #include "support/conjunto_datos.h"
+#include "support/desde_cero.h"
 #include "support/gui/principal_falsa.h"
 #include "support/gui/programa_abierto.h"
 #include "ui/busqueda.h"
 #include "ui/paginas.h"
-#include "support/desde_cero.h"
 
 #include <QApplication>
 #include <QTabBar>

@@ -15,11 +15,11 @@
 #include "ui/lienzo.h"
 #include "ui/rejilladibujo.h"
 
+#include "support/desde_cero.h"
 #include "support/gui/programa_abierto.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
-#include "support/desde_cero.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>

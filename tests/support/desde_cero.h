@@ -19,5 +19,6 @@ inline int TextosLibresEnUso()
 inline void SigueSinTextosLibres(InteraccionGuionada &ui)
 {
     if (TextosLibresEnUso() > 0)
-        ui.EsperaCaja(QStringLiteral("Textos libres en esta solución: %1.").arg(TextosLibresEnUso()), plat::RespSi);
+        ui.EsperaCaja(QStringLiteral("Textos libres en esta solución: %1.").arg(TextosLibresEnUso()),
+                      plat::RespSi);
 }
