@@ -19,7 +19,10 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -40,6 +43,21 @@ protected:
         for (int s = 0; s <= UltimaSesion; ++s)
             n += Pila[s].Asig >= 0 && Pila[s].Asig < MaxAsig && Pila[s].Inicio >= 0;
         return n;
+    }
+    // The window as a window manager frames it: its caption in a bar above
+    // it (the offscreen platform draws no frame), into /tmp.
+    static void FotoConTitulo(QWidget *w, const QString &nombre)
+    {
+        const QPixmap cuerpo = w->grab();
+        const int barra = 26;
+        QImage foto(cuerpo.width(), cuerpo.height() + barra, QImage::Format_RGB32);
+        foto.fill(QColor(60, 60, 70));
+        QPainter p(&foto);
+        p.setPen(Qt::white);
+        p.drawText(QRect(8, 0, foto.width() - 16, barra), Qt::AlignVCenter | Qt::AlignLeft, w->windowTitle());
+        p.drawPixmap(0, barra, cuerpo);
+        p.end();
+        foto.save(QDir::temp().filePath(nombre + QStringLiteral(".png")));
     }
     static void Clic(QAbstractButton *b)
     {
@@ -148,10 +166,12 @@ TEST_F(DetallesVistos, ThePaperDialogOfAListSaysOnWhichSheetItPrints)
         ASSERT_TRUE(c);
         titulos << c->windowTitle();
         GuardaCaptura(c, QStringLiteral("detalles_confimp"));
+        FotoConTitulo(c, QStringLiteral("detalles_confimp_a4"));
         Clic(c->RGPapel->Item(1));
         titulos << c->windowTitle();
         Clic(c->RGOrienta->Item(1));
         titulos << c->windowTitle();
+        FotoConTitulo(c, QStringLiteral("detalles_confimp_a3"));
         Clic(c->RGPapel->Item(0));
         titulos << c->windowTitle();
         Clic(c->BitBtn1);
