@@ -44,10 +44,8 @@ public:
     // request writes the tables from it itself):
     // memory brought up to date from the tables;
     virtual void LeeTablas() {}
-    // the subject entries written back to their table from memory;
+    // the subject entries written back to their table from memory.
     virtual void LlenaTablaAsig() {}
-    // the subject-names tab brought to the front.
-    virtual void MuestraTabNomAsg() {}
     // What the window holds in the tab in front and has not committed yet
     // (the comment, a cell or box being typed into, a row not yet posted)
     // committed as leaving the tab would commit it, the user left on the

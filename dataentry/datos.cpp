@@ -72,10 +72,6 @@ struct TMarcoDatos::Ventana : VentanaDatos
     void LeeTablas() override { m.LeeTablas(); }
     void ConfirmaPagina() override { m.ConfirmaPagina(); }
     void LlenaTablaAsig() override { m.LlenaTablaAsig(); }
-    void MuestraTabNomAsg() override
-    {
-        if (m.PageControl->PaginaActiva() != m.TabNomAsg) m.PageControl->PonPaginaActiva(m.TabNomAsg);
-    }
     bool Existe() const override { return true; }
     void ActualizaPanelPref() override { m.ActualizaPanelPref(); }
     QString TextoFiltro(Filtro f) override

@@ -43,9 +43,9 @@ int Id(plat::Tabla &t)
     return c && !c->IsNull() ? c->AsInteger() : -1;
 }
 
-// Whether another live slot of a teacher, group or room array has exactly
-// this abbreviation.
-bool Repetida(const ProfRec *lista, int cuenta, int propio, const std::string &abrev)
+// Another live slot of a teacher, group or room array with exactly this
+// abbreviation; -1 when none.
+int Repetida(const ProfRec *lista, int cuenta, int propio, const std::string &abrev)
 {
     const int n = std::min(cuenta, CapacidadTabla(lista));
     for (int s = 0; s < n; ++s) {
@@ -54,9 +54,27 @@ bool Repetida(const ProfRec *lista, int cuenta, int propio, const std::string &a
         std::string otra(r.ABREV, strnlen(r.ABREV, sizeof r.ABREV));
         while (!otra.empty() && otra.back() == ' ')
             otra.pop_back();
-        if (otra == abrev) return true;
+        if (otra == abrev) return s;
     }
-    return false;
+    return -1;
+}
+
+// The number of the subject name of slot `id` as its grid shows it (its N):
+// the line that already holds an abbreviation typed again. `otra` is the
+// line the checks gave it, for a row the table does not show.
+int NumeroDeFila(plat::Tabla &t, int id, int otra)
+{
+    const plat::Campo *cid = t.FindField(QStringLiteral("ID"));
+    const plat::Campo *cn = t.FindField(QStringLiteral("N"));
+    if (cid && cn)
+        for (std::uint32_t r : t.Filas()) {
+            const QVariant v = t.ValorGuardado(r, cid->Index());
+            if (v.isNull() || v.toInt() != id) continue;
+            const QVariant n = t.ValorGuardado(r, cn->Index());
+            if (!n.isNull() && n.toInt() > 0) return n.toInt();
+            break;
+        }
+    return otra;
 }
 
 // A number of a numeric field outside `desde`..`hasta`.
@@ -87,7 +105,12 @@ QString TMarcoDatos::RechazoCampo(plat::Tabla &t, const plat::Campo &campo) cons
         if (nombre == QLatin1String("ABREV")) {
             const QString abrev = Sin(valor);
             if (abrev.isEmpty()) return MensajeF(o::SErrSinNomAsig, {linea});
-            if (BuscaNomAsg(plat::AAnsi(abrev).c_str(), Id(t)) != IdVacio) return MensajeF(o::SErrAbrevRep, {linea});
+            const std::int32_t otra = BuscaNomAsg(plat::AAnsi(abrev).c_str(), Id(t));
+            if (otra != IdVacio)
+                return MensajeF(o::SErrAbrevRep, {NumeroDeFila(t, otra,
+                                                               std::size_t(otra) < LineasNomAsg.size()
+                                                                   ? LineasNomAsg[std::size_t(otra)]
+                                                                   : 0)});
         } else if (nombre == QLatin1String("POND")) {
             if (!valor.trimmed().isEmpty() && (campo.AsInteger() < 1 || campo.AsInteger() > 5))
                 return MensajeF(o::SErrPond, {linea});
@@ -106,8 +129,11 @@ QString TMarcoDatos::RechazoCampo(plat::Tabla &t, const plat::Campo &campo) cons
             if (abrev.isEmpty()) return MensajeF(o::SErrSinAbrev, {linea});
             const int cuenta = lista == ListaProf ? NProf : lista == ListaGrup ? NGrup : NAula;
             // "*" names the undetermined teacher or room in the entries.
-            if (abrev == QLatin1String("*") || Repetida(lista, cuenta, id, plat::AAnsi(abrev)))
-                return MensajeF(o::SErrAbrevRep, {linea});
+            if (abrev == QLatin1String("*")) return MensajeF(o::SErrAbrevRep, {linea});
+            // Named by the line that already holds it, numbered as the
+            // checks number this table's lines.
+            const int otra = Repetida(lista, cuenta, id, plat::AAnsi(abrev));
+            if (otra >= 0) return MensajeF(o::SErrAbrevRep, {LineaRecurso(lista, otra) + 1});
         } else if (lista == ListaProf && (nombre == QLatin1String("MAXHDIA") || nombre == QLatin1String("MINHDIA"))) {
             if (valor.trimmed().isEmpty()) return {};
             const int horas = campo.AsInteger();

@@ -117,6 +117,7 @@ void TMapaCuadritos::paintEvent(QPaintEvent *)
 TFormGenerar::TFormGenerar(QWidget *padre) : QDialog(padre)
 {
     setObjectName(QStringLiteral("FormGenerar"));
+    setWindowTitle(Mensaje(txt::Generar::FormGenerar));
     PonContextoAyuda(this, 20001);
     // No title bar and no close box: the run decides when the dialog may go.
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -129,7 +130,20 @@ TFormGenerar::TFormGenerar(QWidget *padre) : QDialog(padre)
     auto *exterior = new QVBoxLayout(this);
     exterior->setContentsMargins(0, 0, 0, 0);
     exterior->addWidget(marco);
-    auto *cuerpo = new QHBoxLayout(marco);
+    auto *columnas = new QVBoxLayout(marco);
+    // Without a title bar the caption stands at the top of the frame, so
+    // the user sees which window asks for the run.
+    labTitulo = new QLabel(windowTitle(), marco);
+    labTitulo->setObjectName(QStringLiteral("labTitulo"));
+    NoTraducir(labTitulo);
+    labTitulo->setAlignment(Qt::AlignCenter);
+    QFont titular = labTitulo->font();
+    titular.setBold(true);
+    titular.setPointSizeF(titular.pointSizeF() * 1.2);
+    labTitulo->setFont(titular);
+    columnas->addWidget(labTitulo);
+    auto *cuerpo = new QHBoxLayout;
+    columnas->addLayout(cuerpo);
 
     // The settings, at the left.
     auto *izquierda = new QVBoxLayout;
@@ -585,6 +599,13 @@ void TFormGenerar::done(int r)
 {
     FormClose();
     QDialog::done(r);
+}
+
+void TFormGenerar::changeEvent(QEvent *e)
+{
+    // The caption comes from the language file after the dialog is made.
+    if (e->type() == QEvent::WindowTitleChange && labTitulo) labTitulo->setText(windowTitle());
+    QDialog::changeEvent(e);
 }
 
 void TFormGenerar::FormClose()

@@ -86,6 +86,8 @@ public:
     QLabel *labPond = nullptr, *labAlter = nullptr, *labContig = nullptr, *labPrefer = nullptr,
            *labProhib = nullptr, *labPot, *labTextoGen;
     QLabel *OvcClockTotal, *OvcClockSesion;
+    // The caption, written inside the frame: the window has no title bar.
+    QLabel *labTitulo = nullptr;
     TMapaCuadritos *DGCuadritos;
     QPushButton *BGenerar, *BParar, *BSigSes, *BSalir;
     QTimer *Timer1;
@@ -127,6 +129,7 @@ protected:
     void reject() override;
     void closeEvent(QCloseEvent *e) override;
     void done(int r) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     void FormCreate();

@@ -193,11 +193,14 @@ bool DiagnosticoMiembro(VerCambios *v, SesionRec &m, int t, std::int32_t *lista,
         imposible = 1;
     }
     if (bits & kPonFija) {
-        auto mismo = [](std::int32_t x, std::int32_t y) { return y < IdVarios && x == y; };
+        // The fixed sessions in the way: those of the group, teacher or room
+        // who take m, as its timetables hold them (reassignments followed).
+        auto mismo = [](int x, int y) { return y >= 0 && x == y; };
         for (int i = 0; i <= UltimaSesion; ++i) {
             const SesionRec &x = Pila[i];
             if (x.Inicio != t || !(x.Flags & kFijada)) continue;
-            if (mismo(x.Grup, m.Grup) || mismo(x.Prof, m.Prof) || mismo(x.Aula, m.Aula))
+            if (mismo(GrupSesion(x), GrupSesion(m)) || mismo(ProfSesion(x), ProfSesion(m)) ||
+                mismo(AulaSesion(x), AulaSesion(m)))
                 AnadeLinea(v, MensajeF(txt::Otros::SDesplazarSesFija, {Etiqueta(x)}));
         }
         imposible = 1;
@@ -215,8 +218,9 @@ bool DiagnosticoMiembro(VerCambios *v, SesionRec &m, int t, std::int32_t *lista,
         mostrar = 1;
     };
     if (bits & kPonMismaAsig) aviso(corta + Mensaje(txt::Otros::SYaExiste));
+    // The teacher whose day the put test counted: the one who teaches m.
     if (bits & kPonMaxHoras)
-        aviso(Mensaje(txt::Otros::SMasHosrasProf) + QStringLiteral(" ") + Abrev(ListaProf, m.Prof));
+        aviso(Mensaje(txt::Otros::SMasHosrasProf) + QStringLiteral(" ") + Abrev(ListaProf, ProfSesion(m)));
     if (bits & kPonCorte) aviso(corta + Mensaje(txt::Otros::SSobreCorte));
     if (bits & kPonEdifProf) aviso(corta + Mensaje(txt::Otros::SCambioEdifProf));
     if (bits & kPonEdifGrup) aviso(corta + Mensaje(txt::Otros::SCambioEdifGrup));

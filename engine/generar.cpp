@@ -485,11 +485,10 @@ int PreparaGeneracion(const QString &modo)
     }
     if (!CompruebaDatosGen()) return 0;
     ReiniciaCachesMinimo();
-    // The entries go back to their table as the checks left them, and the
-    // window shows its first tab while the run works.
+    // The entries go back to their table as the checks left them; the
+    // window stays on the tab the user chose.
     if (VDatos().Existe()) {
         VDatos().LlenaTablaAsig();
-        VDatos().MuestraTabNomAsg();
     } else if (DataMod) {
         LlenaTablaAsig();
     }
@@ -644,6 +643,17 @@ void ContinuaParada()
 void IniciaPonerTodas()
 {
     VentanaGeneracion &v = VentanaGen();
+    // A run from scratch empties the timetable, its free texts with it: the
+    // user is told first and may keep them by not running.
+    int textos = 0;
+    for (int k = 0; k < MaxTextosLibres; ++k)
+        if (const TextoLibreRec *t = RegTextoLibre(k); t && t->Celda != -1) ++textos;
+    if (textos > 0 &&
+        plat::Ui().Caja(MensajeF(txt::Otros::STextosLibresDesdeCero, {textos}), TituloAdvertencia,
+                        plat::Icono::Pregunta, plat::Botones::SiNo) != plat::RespSi) {
+        Botones(BotonesGen::Reposo);
+        return;
+    }
     if (SolucionModificada) {
         const int r = Caja(txt::Otros::SSolucActModif, TituloAdvertencia, plat::Icono::Exclamacion,
                            plat::Botones::SiNoCancelar);

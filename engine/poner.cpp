@@ -217,9 +217,11 @@ int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista)
 
     // A session of the same subject and group on the ring's day.
     if (m.Tipo != 'G') {
+        // The timetable of the group, else of the teacher, else of the room
+        // who take the session: a reassigned one's own.
         const std::int32_t *o = OcupGrupSesion(m);
-        if (!o && RecursoReal(ListaProf, m.Prof)) o = OcupProf(m.Prof);
-        if (!o && RecursoReal(ListaAula, m.Aula)) o = OcupAula(m.Aula);
+        if (!o) o = OcupProfSesion(m);
+        if (!o && AulaSesion(m) >= 0) o = OcupAula(AulaSesion(m));
         if (!o) return 0;
         const int g = GrupSesion(m);
         for (int c = d0 * dia; c < (d0 + 1) * dia && !(bits & kPonMismaAsig); ++c) {
@@ -315,9 +317,9 @@ int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista)
         if (variasAulas && i == p + L - 1) bits |= EligeAulaPoner(m, indice, p, L, fin);
     }
 
-    // The teacher's daily maximum, with what leaves counted off.
-    if (m.Tipo != 'G' && RecursoReal(ListaProf, m.Prof)) {
-        const std::int32_t t = RecursoReal(ListaProf, m.ProfReasig) ? m.ProfReasig : m.Prof;
+    // The daily maximum of the teacher who teaches the session (reassigned,
+    // own or from the pool), with what leaves counted off.
+    if (const std::int32_t t = ProfSesion(m); m.Tipo != 'G' && t >= 0) {
         const std::int32_t *o = OcupProf(t);
         int ocupadas = 0;
         for (int c = d0 * dia; c < (d0 + 1) * dia; ++c)

@@ -4,6 +4,7 @@
 #include "reports/listados_textos.h"
 #include "ui/traduccion.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,4 +40,44 @@ TFormConfImp::TFormConfImp(QWidget *padre) : FormaModal(padre)
     connect(BitBtn1, &QPushButton::clicked, this, &FormaModal::reject);
     RGPapel->SetItemIndex(0);
     RGOrienta->SetItemIndex(0);
+    connect(RGPapel, &GrupoRadio::Cambio, this, [this] { PonTitulo(); });
+    connect(RGOrienta, &GrupoRadio::Cambio, this, [this] { PonTitulo(); });
+    titulo_ = windowTitle();
+    PonTitulo();
+}
+
+void TFormConfImp::changeEvent(QEvent *e)
+{
+    // A caption set from outside (the translation) is the new beginning.
+    if (e->type() == QEvent::WindowTitleChange && !poniendo_) {
+        titulo_ = windowTitle();
+        PonTitulo();
+    }
+    FormaModal::changeEvent(e);
+}
+
+void TFormConfImp::showEvent(QShowEvent *e)
+{
+    // The choice offered and its words as translated.
+    PonTitulo();
+    FormaModal::showEvent(e);
+}
+
+void TFormConfImp::PonTitulo()
+{
+    namespace t = txt::ConfImp;
+    if (!RGPapel || !RGOrienta) return;
+    QString hoja;
+    if (const QRadioButton *papel = RGPapel->Item(RGPapel->ItemIndex())) hoja = papel->text();
+    const int orienta = RGOrienta->ItemIndex();
+    if (orienta >= 0) {
+        if (!hoja.isEmpty()) hoja += QLatin1Char(' ');
+        hoja += Mensaje(orienta == 1 ? t::SHorizontal : t::SVertical);
+    }
+    QString titulo = titulo_;
+    if (!titulo.isEmpty() && !titulo.endsWith(QLatin1Char(' ')) && !hoja.isEmpty())
+        titulo += QLatin1Char(' ');
+    poniendo_ = true;
+    setWindowTitle(titulo + hoja);
+    poniendo_ = false;
 }

@@ -116,11 +116,13 @@ bool ReasignaProf(int s, const std::vector<int> &anillo, const TextosReasigna &t
         return true;
     }
     const std::int32_t T = Resuelve(ListaProf, &NProf, t.prof);
-    // Only a teacher can clash: "no teacher" is not one of anybody's.
+    // Only a teacher can clash: "no teacher" is not one of anybody's. A
+    // member clashes when T teaches it (its own, its pool's or given to it),
+    // not when it was given to another; the parts of s's session take T with s.
     if (Valor(T))
         for (int i : anillo) {
             const SesionRec &M = Pila[i];
-            if (i == s || !EsReal(M) || M.ProfReasig == T || (M.Prof != T && M.ProfElegido != T)) continue;
+            if (i == s || !EsReal(M) || MismaSesion(M, i, s) || ProfEfectivo(M) != T) continue;
             if (!Confirma(MensajeF(txt::Otros::SProfReasig, {AbrevNomAsg(M.NomAsg), GrupoMostrado(M)})))
                 return false;
         }
@@ -140,10 +142,12 @@ bool ReasignaGrup(int s, const std::vector<int> &anillo, const TextosReasigna &t
         return true;
     }
     const std::int32_t G = Resuelve(ListaGrup, &NGrup, t.grup);
+    // A member clashes when G takes it: its own group or one given to it.
     if (Valor(G))
         for (int i : anillo) {
             const SesionRec &M = Pila[i];
-            if (i == s || M.GrupReasig == G || M.Grup != G) continue;
+            const std::int32_t g = Valor(M.GrupReasig) ? M.GrupReasig : M.Grup;
+            if (i == s || MismaSesion(M, i, s) || g != G) continue;
             if (!Confirma(MensajeF(txt::Otros::SGrupReasig, {AbrevNomAsg(M.NomAsg), ProfMostrado(M)})))
                 return false;
         }

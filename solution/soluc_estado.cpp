@@ -26,6 +26,44 @@ QString Numero(double x)
     return QString::number(x, 'f', 1);
 }
 
+bool Real(std::int32_t v)
+{
+    return v >= 0 && v < IdVarios;
+}
+
+// The weekly load of a teacher, group or room by its entries, with every
+// reassigned session counted for the one who teaches it: added to the
+// resource it was given to, taken off the one whose entry holds it (for a
+// teacher, the pool teacher when the entry names a pool; a session of
+// several rooms was in no room's load). The placed hours follow the
+// reassignment in the timetables, so the hours still to place must too.
+int CargaQueImparte(const ProfRec *tabla, int r)
+{
+    const int tipo = tabla == ListaGrup ? 1 : tabla == ListaProf ? 2 : 3;
+    int carga = CargaHoraria(tipo, r);
+    for (int i = 0; Pila && i <= UltimaSesion; ++i) {
+        const SesionRec &s = Pila[i];
+        if (s.Asig < 0 || s.Asig >= MaxAsig) continue;
+        std::int32_t propio = -1, reasignado = -1;
+        if (tabla == ListaProf) {
+            propio = Real(s.Prof) ? s.Prof : s.Prof == IdVarios && Real(s.ProfElegido) ? s.ProfElegido : -1;
+            reasignado = s.ProfReasig;
+        } else if (tabla == ListaGrup) {
+            propio = Real(s.Grup) ? s.Grup : -1;
+            reasignado = s.GrupReasig;
+        } else {
+            propio = Real(s.Aula) ? s.Aula : -1;
+            reasignado = s.AulaReasig;
+        }
+        if (!Real(reasignado) || reasignado == propio) continue;
+        if (reasignado == r)
+            carga += s.Duracion;
+        else if (propio == r)
+            carga -= s.Duracion;
+    }
+    return carga;
+}
+
 } // namespace
 
 const QString &TMarcoSoluc::LineaEstado()
@@ -84,8 +122,7 @@ void TMarcoSoluc::RecuentoHorario(const ProfRec *tabla, int r, int &puestas, int
                 }
             }
     }
-    const int tipo = tabla == ListaGrup ? 1 : tabla == ListaProf ? 2 : 3;
-    sinPoner = std::max(CargaHoraria(tipo, r) - puestas, 0);
+    sinPoner = std::max(CargaQueImparte(tabla, r) - puestas, 0);
 }
 
 void TMarcoSoluc::ActualizaLineaEstado()

@@ -12,6 +12,7 @@
 #include "engine/numerar.h"
 #include "engine/sesiones.h"
 #include "engine/tablasrun.h"
+#include "support/desde_cero.h"
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
 
@@ -48,6 +49,7 @@ protected:
         ventana.Parametros = ParametrosActuales();
         ventana.Parametros.Potencia = 2;
         InteraccionGuionada ui;
+        SigueSinTextosLibres(ui);
         ui.EsperaCaja("HACER COMPROBACIONES", plat::RespNo);
         ASSERT_EQ(PreparaGeneracion(QLatin1String(kPonerTodas)), 1);
         IniciaDialogoGen();

@@ -10,6 +10,7 @@
 #include "engine/propuestas.h"
 #include "engine/tablasrun.h"
 #include "engine/valora.h"
+#include "support/desde_cero.h"
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
 
@@ -97,6 +98,7 @@ TEST_P(AvanzadaEscuela, EveryReplayGivesTheTimetableScoredAndLosesNoRing)
     ventana.Parametros = ParametrosActuales();
     ventana.Parametros.Avanzada = true;
     InteraccionGuionada ui;
+    SigueSinTextosLibres(ui);
     ui.EsperaCaja("HACER COMPROBACIONES", plat::RespNo);
     ASSERT_EQ(PreparaGeneracion(QLatin1String(kPonerTodas)), 1);
     IniciaDialogoGen();

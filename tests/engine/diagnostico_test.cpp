@@ -162,6 +162,59 @@ TEST_F(Diagnostico, WarningsAndConditionsAreShownTheMoveStaysPossible)
     EXPECT_TRUE(v.Lineas.contains(QStringLiteral("Celda no deseada por el profesor ANA")));
 }
 
+// The teacher who teaches a session is the one its put test counts and its
+// lines name: the reassigned teacher before its own, the pool's when it
+// comes from a pool.
+TEST_F(Diagnostico, TheDailyMaximumIsCountedAndNamedForTheTeacherWhoTeaches)
+{
+    const struct
+    {
+        const char *caso;
+        std::int32_t prof, elegido, reasig;
+    } casos[] = {
+        {"reassigned from Ana to Eva", ANA, IdVacio, EVA},
+        {"Eva chosen from a pool", IdVarios, EVA, IdVacio},
+        {"Eva, own", EVA, IdVacio, IdVacio},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        BorraSolucion(1);
+        ListaProf[EVA].MAXHDIA = 1;
+        Entrada(0, MAT, G1A, ANA, A1);
+        SesionRec &s = Ses(0, 0);
+        s.Prof = c.prof;
+        s.ProfElegido = c.elegido;
+        s.ProfReasig = c.reasig;
+        Entrada(1, LEN, G1B, EVA, A2);
+        Ses(1, 1);
+        Pon(1, 0, 0);
+        Diagnostica(0, Celda(0, 4));
+        EXPECT_EQ(imposible, 0);
+        EXPECT_TRUE(
+            v.Lineas.contains(QStringLiteral("Más horas de las permitidas por profesor y día para  EVA")))
+            << v.Lineas.join('\n').toStdString();
+        EXPECT_FALSE(v.Lineas.join('\n').contains(QStringLiteral("día para  ANA")));
+    }
+}
+
+TEST_F(Diagnostico, AFixedSessionInTheWayIsNamedThroughItsReassignment)
+{
+    // Luis's session, given to Eva and fixed on Tuesday hour 2; Ana's, also
+    // given to Eva, is put there: Eva's timetable holds the fixed one.
+    Entrada(0, MAT, G1A, ANA, A1);
+    Ses(0, 0).ProfReasig = EVA;
+    Entrada(1, FIS, G1B, LUIS, LAB);
+    Ses(1, 1).ProfReasig = EVA;
+    Pon(1, 1, 2);
+    Pila[1].Flags = kFijada;
+    Diagnostica(0, Celda(1, 2));
+    EXPECT_EQ(imposible, 1);
+    ASSERT_FALSE(v.Lineas.isEmpty());
+    EXPECT_TRUE(
+        v.Lineas.back().startsWith(QStringLiteral("Es necesario desplazar una sesión fija: (FIS  1B")))
+        << v.Lineas.join('\n').toStdString();
+}
+
 TEST_F(Diagnostico, AFullMoveListMakesTheMoveImpossible)
 {
     Entrada(0, MAT, G1A, ANA, A1);

@@ -9,6 +9,7 @@
 #include "engine/generar.h"
 #include "escenario.h"
 #include "support/carpeta_programa.h"
+#include "support/desde_cero.h"
 #include "support/interaccion_guionada.h"
 
 #include <QFileInfo>
@@ -310,6 +311,7 @@ TEST_F(Generar, TheSaveQuestionOfAFullRun)
     RegTextoLibre(0)->Celda = 3;
     {
         InteraccionGuionada ui;
+        SigueSinTextosLibres(ui);
         ui.EsperaCaja("¿Salvar?", plat::RespNo);
         ui.EsperaCaja("HACER COMPROBACIONES", plat::RespNo);
         Genera(kPonerTodas);
@@ -425,6 +427,7 @@ protected:
         ventana.Parametros.Potencia = potencia;
         // The warnings of a timetable built from scratch are asked for.
         InteraccionGuionada ui;
+        SigueSinTextosLibres(ui);
         ui.EsperaCaja("HACER COMPROBACIONES", plat::RespSi);
         EXPECT_EQ(PreparaGeneracion(QLatin1String(kPonerTodas)), 1);
         IniciaDialogoGen();

@@ -10,6 +10,7 @@
 #include "engine/numerar.h"
 #include "engine/regenera.h"
 #include "support/carpeta_programa.h"
+#include "support/desde_cero.h"
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
 
@@ -191,6 +192,7 @@ TEST_F(RegeneraGenerar, ChecksThatStopARunOrAReorganisationLeaveTheTimetableAsIt
     std::memset(ListaProf[profesor].CUAD, 'x', sizeof ListaProf[profesor].CUAD);
     {
         InteraccionGuionada ui;
+        SigueSinTextosLibres(ui);
         ui.EsperaCaja("HACER COMPROBACIONES", plat::RespSi);
         ASSERT_EQ(PreparaGeneracion(QLatin1String(kPonerTodas)), 1);
         ventana.Cerrada = false;

@@ -11,6 +11,7 @@
 #include "solution/soluc.h"
 #include "ui/paginas.h"
 
+#include "support/desde_cero.h"
 #include "support/gui/ventanas.h"
 
 #include <QAction>
@@ -44,6 +45,7 @@ TEST_F(Conservacion, ARunFromScratchItsChecksStopKeepsTheTimetable)
     ASSERT_GT(antes, 0);
     ASSERT_TRUE(MarcoSoluc);
     InteraccionGuionada ui;
+    SigueSinTextosLibres(ui);
     ui.EsperaCaja("HACER COMPROBACIONES", plat::RespSi);
     RespuestaModal r([](QWidget *d) {
         auto *g = dynamic_cast<TFormGenerar *>(d);

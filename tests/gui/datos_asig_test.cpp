@@ -25,6 +25,7 @@
 #include "ui/rejilladatos.h"
 
 #include "datos_abiertos.h"
+#include "support/desde_cero.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 
@@ -129,6 +130,7 @@ TEST_F(EntradasDatos, AnEntryTypedIntoTheGridReachesMemoryTheRunAndTheSavedFile)
     SolucionModificada = 0;
     {
         InteraccionGuionada ui;
+        SigueSinTextosLibres(ui);
         ui.EsperaCaja("HACER COMPROBACIONES", plat::RespNo);
         RespuestaModal r([](QWidget *d) {
             auto *gen = dynamic_cast<TFormGenerar *>(d);

@@ -28,6 +28,7 @@
 #include "ui/rejilladatos.h"
 
 #include "datos_abiertos.h"
+#include "support/desde_cero.h"
 #include "support/gui/principal_falsa.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
@@ -299,6 +300,7 @@ TEST_F(VentanaDatos, ARunStoppedByItsChecksBringsTheWindowForwardWithTheRows)
     SolucionModificada = 0;
     InteraccionGuionada ui;
     ui.PermiteOtras(true);
+    SigueSinTextosLibres(ui);
     ui.EsperaCaja("HACER COMPROBACIONES", plat::RespSi);
     RespuestaModal r([](QWidget *d) {
         auto *g = dynamic_cast<TFormGenerar *>(d);
@@ -310,7 +312,7 @@ TEST_F(VentanaDatos, ARunStoppedByItsChecksBringsTheWindowForwardWithTheRows)
     EXPECT_TRUE(r.Hecha());
     EXPECT_FALSE(w->ExisteFormGenerar());
     EXPECT_TRUE(m.isVisible());
-    EXPECT_EQ(m.PageControl->PaginaActiva(), m.TabNomAsg);
+    EXPECT_EQ(m.PageControl->PaginaActiva(), m.TabAsig) << "the user's tab";
     EXPECT_TRUE(PanelErroresAbierto());
     EXPECT_TRUE(ErrorPane(QStringLiteral("huecos menor que nº de horas de clase en prof")))
         << qPrintable(Columna(m.gridErrores, "TEXTO").join('\n'));

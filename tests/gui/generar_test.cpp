@@ -5,6 +5,7 @@
 #include "core/modulo.h"
 #include "dialogs/generar.h"
 
+#include "support/desde_cero.h"
 #include "support/gui/programa_abierto.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
@@ -42,6 +43,7 @@ TEST_F(DialogoGenerar, ARunFromTheDialogPlacesTheSmallSchool)
     SolucionModificada = 0;
     SemillaGen = 1;
     InteraccionGuionada ui;
+    SigueSinTextosLibres(ui);
     ui.EsperaCaja("HACER COMPROBACIONES", plat::RespNo);
 
     QString banner, sinColocar, total;
@@ -82,6 +84,7 @@ TEST_F(DialogoGenerar, ARunFromTheDialogPlacesTheSmallSchool)
         dialogo.push_back(Pila[s].Inicio);
     escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
     SolucionModificada = 0;
+    SigueSinTextosLibres(ui);
     ui.EsperaCaja("HACER COMPROBACIONES", plat::RespNo);
     VentanaGenMuda muda;
     ASSERT_EQ(PreparaGeneracion(QLatin1String(kPonerTodas)), 1);

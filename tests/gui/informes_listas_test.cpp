@@ -156,7 +156,7 @@ TEST_F(ListasDatos, ThePaperDialogSetsPaperAndTag)
             // Offered A4 upright every time.
             EXPECT_EQ(d->RGPapel->ItemIndex(), 0);
             EXPECT_EQ(d->RGOrienta->ItemIndex(), 0);
-            EXPECT_EQ(d->windowTitle(), QStringLiteral("Imprimir en "));
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Imprimir en A4 vertical"));
             GuardaCaptura(d, QStringLiteral("confimp"));
             d->RGPapel->Item(1)->click();
             d->RGOrienta->Item(1)->click();

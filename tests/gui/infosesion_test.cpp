@@ -187,6 +187,40 @@ TEST_F(InfoSesion, ATeacherReassignedWithAClashInTheRing)
     EXPECT_EQ(ui.Vistas().back().titulo, TituloAdvertencia);
 }
 
+// The clash questions look at who takes each member now: LEN of the ring,
+// given to P3 and to 1A, clashes with MAT given to P3 or to 1A, and no
+// longer with MAT given to P1, LEN's own teacher.
+TEST_F(InfoSesion, TheClashQuestionsFollowTheMembersReassignments)
+{
+    for (int i : Anillo(conLen))
+        if (Pila[i].Asig == 6) {
+            Pila[i].ProfReasig = 2;
+            Pila[i].GrupReasig = 0;
+        }
+    TFormInfoSesion *f = Panel(conMat);
+    const struct
+    {
+        const char *prof, *grup, *pregunta; // no question: applied
+        std::int32_t profReasig, grupReasig;
+    } casos[] = {
+        {"P3", "2A", "El profesor reasignado tiene LEN del grupo 1A", IdVacio, IdVacio},
+        {"P1", "2A", nullptr, 0, IdVacio},
+        {"P2", "1A", "El grupo reasignado tiene LEN del profesor P3", IdVacio, IdVacio},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.prof) + "/" + c.grup);
+        f->wwDBLookupComboDlgProfesLib->PonTexto(QLatin1String(c.prof));
+        f->wwDBLookupComboDlgGruposLib->PonTexto(QLatin1String(c.grup));
+        const std::size_t antes = ui.Vistas().size();
+        if (c.pregunta) ui.EsperaCaja(QString::fromUtf8(c.pregunta), plat::RespNo);
+        QTest::mouseClick(f->BCopiar, Qt::LeftButton);
+        EXPECT_EQ(ui.Vistas().size(), antes + (c.pregunta ? 1 : 0));
+        EXPECT_FALSE(ui.Pendientes());
+        EXPECT_EQ(Pila[conMat].ProfReasig, c.profReasig);
+        EXPECT_EQ(Pila[conMat].GrupReasig, c.grupReasig);
+    }
+}
+
 // A No to the group question keeps the teacher just reassigned and skips
 // the room.
 TEST_F(InfoSesion, ANoToTheGroupQuestionKeepsTheTeacherAndSkipsTheRoom)
@@ -259,6 +293,72 @@ TEST_F(InfoSesion, APlacedSessionIsReassignedThroughPonerOrCopiar)
     EXPECT_EQ(OcupProf(1)[inicio], -1);
     EXPECT_EQ(f->labProf->text(), QStringLiteral("P2"));
     EXPECT_EQ(f->wwDBLookupComboDlgProfesLib->Texto(), QStringLiteral("P3"));
+}
+
+// A placed session reassigned from P2 to P3 and put again where it stands:
+// from then on it counts for P3, who teaches it. The diagnosis warns of P3's
+// day, the status text and "Info. prof" count it among P3's hours and no
+// longer among P2's unplaced ones.
+TEST_F(InfoSesion, AReassignedSessionCountsForTheTeacherWhoTeachesIt)
+{
+    const int inicio = IndiceCelda(2, 1, 0);
+    ASSERT_EQ(PonSesion(len, inicio), 1);
+    // P3 teaches FQ's hour on the same Wednesday and at most two hours a day.
+    const int fq = SesionDe(4, 1);
+    ASSERT_EQ(Pila[fq].Duracion, 2);
+    ASSERT_EQ(PonSesion(fq, IndiceCelda(2, 4, 0)), 1);
+    ListaProf[2].MAXHDIA = 2;
+    Muestra(m->TabGrupo, "1A");
+    Clic(2, 1);
+    TFormInfoSesion *f = FormInfoSesion;
+    ASSERT_EQ(Edicion[2], len);
+    f->wwDBLookupComboDlgProfesLib->PonTexto(QStringLiteral("P3"));
+    QStringList lineas;
+    {
+        Visor visor(plat::RespOk);
+        QTest::mouseClick(f->BPoner, Qt::LeftButton);
+        lineas = visor.lineas;
+    }
+    ASSERT_EQ(Pila[len].ProfReasig, 2);
+    ASSERT_EQ(OcupProf(2)[inicio], len);
+    const QString todas = lineas.join('\n');
+    EXPECT_TRUE(todas.contains(QStringLiteral("por profesor y día para  P3"))) << todas.toStdString();
+    EXPECT_FALSE(todas.contains(QStringLiteral("día para  P2"))) << todas.toStdString();
+
+    // P2: LEN 1A (4 hours, 2 of them given to P3) and MAT 2A (2): 4 hours
+    // still to place, none placed. P3: FQ (3) and EF's pool group (2) and
+    // the 2 given, 3 of them placed.
+    const struct
+    {
+        const char *prof, *puestas, *sinPoner;
+    } esperado[] = {{"P2", "0.0", "4.0"}, {"P3", "3.0", "4.0"}};
+    for (const auto &e : esperado) {
+        SCOPED_TRACE(e.prof);
+        Muestra(m->TabProfe, e.prof);
+        m->ActualizaLineaEstado();
+        const QString estado = TMarcoSoluc::LineaEstado();
+        EXPECT_TRUE(estado.contains(QStringLiteral("Puestas: %1 ").arg(QLatin1String(e.puestas))))
+            << estado.toStdString();
+        EXPECT_TRUE(estado.contains(QStringLiteral("Sin poner: %1 ").arg(QLatin1String(e.sinPoner))))
+            << estado.toStdString();
+    }
+    Elige(m->TabOtros);
+    Elige(m->TabInfHorProf);
+    plat::Tabla &t = DataMod->TablaInfoProf;
+    const int prof = t.FieldByName(QStringLiteral("PROF")).Index(),
+              puestas = t.FieldByName(QStringLiteral("PUESTAS")).Index(),
+              sinPoner = t.FieldByName(QStringLiteral("SINPONER")).Index();
+    int vistas = 0;
+    for (std::uint32_t r : t.Filas())
+        for (const auto &e : esperado)
+            if (t.Valor(r, prof).toString().trimmed() == QLatin1String(e.prof)) {
+                SCOPED_TRACE(e.prof);
+                ++vistas;
+                EXPECT_DOUBLE_EQ(t.Valor(r, puestas).toDouble(), QString::fromLatin1(e.puestas).toDouble());
+                EXPECT_DOUBLE_EQ(t.Valor(r, sinPoner).toDouble(), QString::fromLatin1(e.sinPoner).toDouble());
+            }
+    EXPECT_EQ(vistas, 2);
+    GuardaCaptura(m, QStringLiteral("infoprof_reasignada"));
 }
 
 // A two-hour session placed on Monday at hours 1 and 2, split: two sessions

@@ -5,6 +5,7 @@
 #include "core/modelo.h"
 #include "dialogs/generar.h"
 
+#include "support/desde_cero.h"
 #include "support/gui/principal_falsa.h"
 #include "support/gui/programa_abierto.h"
 #include "support/gui/ventanas.h"
@@ -32,6 +33,7 @@ TEST_F(PrincipalDeLasVentanas, TheGenerationDialogReachesTheInstalledMainWindow)
     {
         PrincipalFalsa principal;
         InteraccionGuionada ui;
+        SigueSinTextosLibres(ui);
         ui.EsperaCaja(QStringLiteral("modificada. ¿Salvar?"), plat::RespSi);
         ui.EsperaCaja(QStringLiteral("HACER COMPROBACIONES"), plat::RespNo);
         QWidget *dueno = nullptr;

@@ -417,8 +417,12 @@ TEST_F(MandosSoluc, TheStatusTextCountsTheTimetable)
     Pon(ListaProf[0].NOMBRE, "PROFESOR 1");
     ASSERT_EQ(PonSesion(mat, IndiceCelda(0, 0, 0)), 1);
     ASSERT_EQ(PonSesion(SesionDe(0, 1), IndiceCelda(0, 3, 0)), 1);
-    Pila[mat].ProfReasig = 1;
-    Pila[ef].ProfElegido = 0; // P1 from EF's pool, unplaced
+    // An unplaced session of P1's own and one P1 takes from EF's pool, both
+    // given to P2: they count for P1's reassignments, and no longer among
+    // the hours P1 has still to place.
+    PoolProf(ListaAsigProf[0], 1, "P1", 1);
+    Pila[SesionDe(0, 2)].ProfReasig = 1;
+    Pila[ef].ProfElegido = 0;
     Pila[ef].ProfReasig = 1;
     // ING chose A1 among the A rooms and was reassigned to A2: it counts
     // for A1's reassignments, and stands in A2.

@@ -145,6 +145,28 @@ TEST_F(Tecleado, ACommentTypedIsInTheFileAfterCtrlSAndAfterTheCloseQuestion)
     EXPECT_EQ(Comentario(), "Horario provisional: revisar con jefatura. Aula 12 cerrada.");
 }
 
+// A line of the comment longer than the 60 characters a line had in older
+// files reaches the file whole, its words and its breaks as typed.
+TEST_F(Tecleado, ALongCommentLineIsKeptWhole)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    const QString larga = QStringLiteral("Los martes a sexta hora el laboratorio de quimica queda reservado "
+                                         "para las practicas de segundo de bachillerato.");
+    ASSERT_GT(larga.size(), 100);
+    EscribeComentario(larga);
+    QTest::keyClick(m.MemoComent, Qt::Key_Return);
+    QTest::keyClicks(m.MemoComent, QStringLiteral("Fin."));
+    {
+        InteraccionGuionada ui;
+        CtrlS();
+    }
+    Relee();
+    EXPECT_EQ(Comentario(), larga + QStringLiteral("\r\nFin."));
+    Pulsa(m.TabNomAsg);
+    m.MuestraComentario();
+    EXPECT_EQ(m.MemoComent->toPlainText(), larga + QStringLiteral("\nFin."));
+}
+
 TEST_F(Tecleado, AnEntryCellLeftInEditIsInTheFileAfterCtrlSAndAfterTheCloseQuestion)
 {
     TMarcoDatos &m = *MarcoDatos;
@@ -282,6 +304,70 @@ TEST_F(Tecleado, AnEmptyOrRepeatedAbbreviationIsRefusedAndNoEntryChanges)
     }
     Relee();
     EXPECT_EQ(AsigDeEntradas(), antes);
+}
+
+TEST_F(Tecleado, ARepeatedAbbreviationNamesTheLineThatAlreadyHoldsIt)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    // The message of the checks, "Abreviatura repetida en nº %d", with the
+    // number the user sees on the row that holds the abbreviation, wherever
+    // it is typed: one rule for the four tables.
+    auto numeroDelMensaje = [](const InteraccionGuionada &ui) {
+        if (ui.Vistas().empty()) return QString();
+        const QString t = ui.Vistas().back().texto;
+        return t.mid(t.lastIndexOf(QLatin1Char(' ')) + 1);
+    };
+
+    // Subject names: typed into another row of their grid.
+    Pulsa(m.TabNomAsg);
+    RejillaDatos *g = m.DBGridNomAsg;
+    const int dueno = 1, editada = g->Modelo()->rowCount() - 2;
+    ASSERT_GT(editada, dueno + 1);
+    const QString abrev = Columna(g, "ABREV").value(dueno), numero = Columna(g, "N").value(dueno);
+    const QString antes = Columna(g, "ABREV").value(editada);
+    ClicFila(g, editada, "NOMBRE");
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("Abreviatura repetida en nº"), plat::RespOk);
+        Teclea(g, "ABREV", abrev);
+        QApplication::processEvents();
+        EXPECT_EQ(numeroDelMensaje(ui), numero) << "names the holder, not row " << editada + 1;
+    }
+    EXPECT_EQ(Columna(g, "ABREV").value(editada), antes);
+
+    // Teachers, groups and rooms: typed into the box of the last record, the
+    // second holding it; their lines are numbered as the checks number
+    // them (the box "Número" shows the order number, ten a line).
+    const struct
+    {
+        Pagina *TMarcoDatos::*tab;
+        Navegador *TMarcoDatos::*nav;
+        EditorCampo *TMarcoDatos::*abrev;
+    } casos[] = {
+        {&TMarcoDatos::TabProfes, &TMarcoDatos::wwDBNavigator1, &TMarcoDatos::wwDBEditAbrevProf},
+        {&TMarcoDatos::TabGrupos, &TMarcoDatos::wwDBNavigator2, &TMarcoDatos::wwDBEditAbrevGrup},
+        {&TMarcoDatos::TabAulas, &TMarcoDatos::wwDBNavigator3, &TMarcoDatos::wwDBEditAbrevAula},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(qPrintable((m.*c.tab)->objectName()));
+        Pulsa(m.*c.tab);
+        EditorCampo *caja = m.*c.abrev;
+        (m.*c.nav)->Pulsa(kNavPrimero);
+        (m.*c.nav)->Pulsa(kNavSiguiente);
+        const QString suya = caja->text();
+        (m.*c.nav)->Pulsa(kNavUltimo);
+        const QString vieja = caja->text();
+        caja->setFocus();
+        caja->selectAll();
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("Abreviatura repetida en nº"), plat::RespOk);
+        QTest::keyClicks(caja, suya);
+        QTest::keyClick(caja, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(numeroDelMensaje(ui), QStringLiteral("2")) << "names the holder, not the line being edited";
+        EXPECT_EQ(caja->text(), vieja);
+    }
+    Foto(w.get(), "05_abreviatura_de_otra_linea");
 }
 
 TEST_F(Tecleado, AValidRenameStillReachesTheEntries)

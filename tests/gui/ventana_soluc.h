@@ -16,6 +16,7 @@
 #include "engine/vercambios.h"
 #include "solution/rejillahorario.h"
 #include "support/conjunto_datos.h"
+#include "support/desde_cero.h"
 #include "support/gui/principal_falsa.h"
 #include "support/gui/programa_abierto.h"
 #include "ui/busqueda.h"
@@ -60,6 +61,7 @@ protected:
             c->Rec.HoraHasta = NHoras;
         LlenaTablasDatos();
         SemillaGen = 1;
+        SigueSinTextosLibres(ui);
         ui.EsperaCaja(QStringLiteral("HACER COMPROBACIONES"), plat::RespNo);
         ASSERT_EQ(PreparaGeneracion(QLatin1String(kPonerTodas)), 1);
         ParametrosGen p = ParametrosActuales();

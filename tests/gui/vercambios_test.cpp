@@ -15,6 +15,7 @@
 #include "ui/lienzo.h"
 #include "ui/rejilladibujo.h"
 
+#include "support/desde_cero.h"
 #include "support/gui/programa_abierto.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
@@ -320,6 +321,7 @@ TEST_F(MostrarCambiosGenerar, TheRunShowsTheViewerInMode2)
     SolucionModificada = 0;
     SemillaGen = 1;
     InteraccionGuionada ui;
+    SigueSinTextosLibres(ui);
     ui.EsperaCaja("HACER COMPROBACIONES", plat::RespNo);
     int modo = 0, vistas = 0, minimo = 0;
     QString combinaciones;
