@@ -563,6 +563,10 @@ void TMainForm::CreaPaneles()
     static_cast<QFrame *>(PanelInfo)->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     SplitVert->addWidget(Panel1);
     SplitVert->addWidget(PanelInfo);
+    // A side panel never widens the window past the screen: the preference
+    // editor with its buttons takes the room the splitter leaves it beside
+    // the data-entry window, which the user may change.
+    PanelInfo->setMinimumWidth(1);
     SplitVert->setStretchFactor(0, 1);
     SplitVert->setStretchFactor(1, 0);
     v->addWidget(SplitVert, 1);

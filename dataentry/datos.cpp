@@ -308,9 +308,9 @@ void TMarcoDatos::FormActivate()
     Principal *p = PrincipalInstalada();
     if (p) {
         using M = Principal::Mando;
+        p->MuestraMando(M::PanelSBSoluc, false);
         p->MuestraMando(M::PanelSBGuardar, true);
         p->MuestraMando(M::PanelSBDatos, true);
-        p->MuestraMando(M::PanelSBSoluc, false);
         p->PonMenuDatos();
         p->MuestraMando(M::MEditar, true);
         for (M m : {M::MAsistenteGenerar, M::MPonerTodas, M::MMover, M::MPonerNoColocadas, M::MPonerEditada,

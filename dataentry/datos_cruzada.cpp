@@ -66,8 +66,9 @@ protected:
 using CajaPGA = ConFocoPGA<QLineEdit>;
 using ListaPGA = ConFocoPGA<QComboBox>;
 
-// The table: a click while a box of the panel was being edited only ends
-// that editing (the cell edited stays the current one).
+// The table: a press while a box of the panel was being edited only ends
+// that editing (the cell edited stays the current one, and its popup acts
+// on it).
 class TablaPGA : public TablaVirtual
 {
 public:
@@ -76,7 +77,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *e) override
     {
-        if (marco_->EditandoPGA && e->button() == Qt::LeftButton) {
+        if (marco_->EditandoPGA && (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)) {
             setFocus(Qt::MouseFocusReason);
             return;
         }

@@ -245,10 +245,6 @@ void TMarcoDatos::OvcTablePGAMouseDown(QMouseEvent *e)
     FilaActualPGA = FilaOrigenPGA = celda.y();
     ColActualPGA = ColOrigenPGA = celda.x();
     ArrastrePGA = 0;
-    // No drag from a cell cut by the table's edge (a click there scrolls).
-    const QRect r = OvcTablePGA->RectCelda(celda.x(), celda.y());
-    if (r.width() < OvcTablePGA->AnchoColumna(celda.x()) || r.height() < OvcTablePGA->AltoFila(celda.y()))
-        return;
     if (SesionDeCelda(celda.y(), celda.x()) == IdVacio) return;
     ArrastrePGA = 1;
     OvcTablePGA->viewport()->setCursor(Qt::DragMoveCursor);

@@ -203,9 +203,11 @@ void TMarcoDatos::PageControlChange()
 void TMarcoDatos::PageControlEnter()
 {
     if (Principal *p = P()) {
+        // The solution buttons go before the data's come: both at once
+        // would widen the window past the screen for good.
+        p->MuestraMando(M::PanelSBSoluc, false);
         p->MuestraMando(M::PanelSBGuardar, true);
         p->MuestraMando(M::PanelSBDatos, true);
-        p->MuestraMando(M::PanelSBSoluc, false);
         p->PonMenuDatos();
         p->MuestraMando(M::MEditar, true);
         const bool generar = HaySolucion && !HayErrores;

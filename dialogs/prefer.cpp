@@ -178,32 +178,30 @@ void TFormPref::CreaComponentes()
     todo->setContentsMargins(2, 2, 2, 2);
     todo->setSpacing(2);
 
-    auto *barra = new QHBoxLayout;
-    todo->addLayout(barra);
+    barra_ = new QGridLayout;
+    barra_->setContentsMargins(0, 0, 0, 0);
+    barra_->setHorizontalSpacing(6);
+    barra_->setVerticalSpacing(2);
+    todo->addLayout(barra_);
     fcButtonGroup1 = new QWidget(this);
     fcButtonGroup1->setObjectName(QStringLiteral("fcButtonGroup1"));
-    auto *grupo = new QHBoxLayout(fcButtonGroup1);
+    auto *grupo = new QGridLayout(fcButtonGroup1);
     grupo->setContentsMargins(0, 0, 0, 0);
     grupo->setSpacing(2);
     BCortar = Nombra(new QPushButton(fcButtonGroup1), t::BCortar);
     BCopiar = Nombra(new QPushButton(fcButtonGroup1), t::BCopiar);
     BPegar = Nombra(new QPushButton(fcButtonGroup1), t::BPegar);
     BAsistente = Nombra(new QPushButton(fcButtonGroup1), t::BAsistente);
-    for (QPushButton *b : {BCortar, BCopiar, BPegar, BAsistente}) {
+    for (QPushButton *b : {BCortar, BCopiar, BPegar, BAsistente})
         // The grid or the text keeps the focus: the buttons act on its part.
         b->setFocusPolicy(Qt::NoFocus);
-        grupo->addWidget(b);
-    }
-    barra->addWidget(fcButtonGroup1);
     ImagePref = new QLabel(this);
     ImagePref->setObjectName(QStringLiteral("ImagePref"));
     ImagePref->setPixmap(Leyenda());
     ImagePref->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ImagePref->setFixedHeight(16);
-    barra->addSpacing(6);
-    barra->addWidget(ImagePref);
-    barra->addStretch();
     PonAnchoLeyenda(0);
+    ColocaBarra();
 
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
@@ -533,6 +531,39 @@ void TFormPref::PonAnchoLeyenda(int ancho)
 {
     ImagePref->setFixedWidth(ancho);
     ImagePref->setVisible(ancho > 0);
+    ColocaBarra();
+}
+
+void TFormPref::ColocaBarra()
+{
+    if (!barra_) return;
+    QPushButton *const botones[] = {BCortar, BCopiar, BPegar, BAsistente};
+    auto *grupo = static_cast<QGridLayout *>(fcButtonGroup1->layout());
+    int fila = 0;
+    for (QPushButton *b : botones)
+        fila += b->sizeHint().width() + grupo->horizontalSpacing();
+    if (!ImagePref->isHidden()) fila += barra_->horizontalSpacing() + ImagePref->width();
+    const int libre = width() - layout()->contentsMargins().left() - layout()->contentsMargins().right();
+    const bool dos = isVisible() && libre < fila;
+    if (filasBarra_ == (dos ? 2 : 1)) return;
+    filasBarra_ = dos ? 2 : 1;
+    for (int i = 0; i < 4; ++i)
+        grupo->addWidget(botones[i], dos ? i / 2 : 0, dos ? i % 2 : i);
+    barra_->removeWidget(fcButtonGroup1);
+    barra_->removeWidget(ImagePref);
+    barra_->addWidget(fcButtonGroup1, 0, 0, Qt::AlignLeft);
+    if (dos)
+        barra_->addWidget(ImagePref, 1, 0, Qt::AlignLeft);
+    else
+        barra_->addWidget(ImagePref, 0, 1, Qt::AlignLeft);
+    barra_->setColumnStretch(0, dos ? 1 : 0);
+    barra_->setColumnStretch(1, dos ? 0 : 1);
+}
+
+void TFormPref::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    ColocaBarra();
 }
 
 void TFormPref::Recuenta()

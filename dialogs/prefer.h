@@ -34,6 +34,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class TablaVirtual;
+class QGridLayout;
 
 class TFormPref : public QWidget, public ContenedorFoco
 {
@@ -145,8 +146,11 @@ protected:
     void EntraFoco() override;
     void SaleFoco() override;
     bool eventFilter(QObject *o, QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
+    QGridLayout *barra_ = nullptr;
+    int filasBarra_ = 0; // the rows of buttons the bar shows now (0 not laid yet)
     struct Parte
     {
         char tipo;
@@ -165,6 +169,9 @@ private:
                       const char *edit, const char *grid, QLabel *&lTitulo, QLabel *&lRecuento, Memo *&e,
                       TablaVirtual *&g);
     void PonAnchoLeyenda(int ancho);
+    // The buttons and the legend in one row, or in two rows of buttons with
+    // the legend below when the panel is narrower than that row.
+    void ColocaBarra();
     void HabilitaBotones(bool si);
     void SigueEnParte();
     void RepintaRejillas();

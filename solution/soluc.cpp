@@ -414,9 +414,11 @@ void TMarcoSoluc::FormActivate()
     if (Tag >= 0 && Tag < 10 && ListaMarcoSoluc[Tag]) MarcoSoluc = ListaMarcoSoluc[Tag];
     if (Principal *p = PrincipalInstalada()) {
         using M = Principal::Mando;
+        // The data buttons go before the solution's come: both at once
+        // would widen the window past the screen for good.
+        p->MuestraMando(M::PanelSBDatos, false);
         p->MuestraMando(M::PanelSBGuardar, true);
         p->MuestraMando(M::PanelSBSoluc, true);
-        p->MuestraMando(M::PanelSBDatos, false);
         p->PonMenuDatos();
         p->MuestraMando(M::MEditar, false);
         for (M m : {M::MAsistenteGenerar, M::MPonerTodas, M::MMover, M::MPonerNoColocadas, M::MPonerEditada,

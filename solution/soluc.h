@@ -363,7 +363,7 @@ public:
     // ---- Hit test, the current cell and the manual move (soluc_celda.cpp)
 
     // Hit test of point (x, y) of grid g: 1 with the layout's cursor fields
-    // describing the cell there, 0 for no wholly visible cell.
+    // describing the cell there, whole or in part; 0 for no cell there.
     int LocalizaCelda(RejillaHorario *g, ConfCelda *L, int y, int x);
     // The grid's current cell of the view in front: day, half-slot within the
     // day and resource; 0 when there is none (a report tab, an hour not shown).

@@ -38,10 +38,10 @@ int TMarcoSoluc::LocalizaCelda(RejillaHorario *g, ConfCelda *L, int y, int x)
     if (!g || !L) return 0;
     const QPoint celda = g->CeldaEn(QPoint(x, y));
     if (celda.x() < 0 || celda.y() < 0) return 0;
-    // Only a cell wholly in sight.
-    const QRect r = g->RectCelda(celda.x(), celda.y());
-    if (r.isEmpty() || r.width() < g->AnchoColumna(celda.x()) || r.height() < g->AltoFila(celda.y()))
-        return 0;
+    // A cell shown in part is the cell under the pointer all the same; its
+    // halves are those of the whole cell.
+    const QRect r = g->RectCeldaEntera(celda.x(), celda.y());
+    if (r.isEmpty()) return 0;
     const int col = std::max(celda.x(), 1) - 1, fila = std::max(celda.y(), 1) - 1;
     ConfCeldaRec &c = L->Rec;
     const int cuenta = CuentaRecursos(RecursosVista);
@@ -110,8 +110,8 @@ void TMarcoSoluc::DrawGridMouseDown(QMouseEvent *e)
     const QPoint p = e->position().toPoint();
     if (!LocalizaCelda(RejillaActual, ConfVista, p.y(), p.x())) return;
     // The cell the hit test painted chosen is the one every command acts
-    // on: a right click (its popup follows) and a click on a heading make it
-    // the grid's current cell too, as a left click on a body cell does.
+    // on: a click on a heading makes it the grid's current cell too, as a
+    // press of either button on a body cell does.
     const QPoint celda = RejillaActual->CeldaEn(p);
     RejillaActual->PonCelda(std::max(celda.x(), RejillaActual->ColumnasFijas()),
                             std::max(celda.y(), RejillaActual->FilasFijas()));

@@ -298,6 +298,9 @@ void TMarcoSoluc::CreaInformes()
         g->PonOpcionesTeclas(0);
         g->setAlternatingRowColors(true);
         g->PonLineasTitulo(2);
+        // A list is read, not typed into: every name whole where the window
+        // has room, so that the user can tell which group's session it is.
+        g->PonAnchoAlContenido(true);
         if (FuenteRejillaConf.Nombre[0] && i < kNumInformesSesiones) g->setFont(fuente);
         g->PonTabla(TablaInforme(i));
         g->FijaColumnas(i < kNumInformesSesiones ? sesiones : i == kInfInfoProf ? infoProf : profDisp);

@@ -98,6 +98,26 @@ void Diagnostica(VerCambios &vista, const std::vector<Movida> &lista, const std:
     }
 }
 
+// The two lists of an exchange: the first until a move is impossible; the
+// second's first move always, whole, and its others only while every move
+// so far could be made. Once the exchange cannot be made the viewer says so
+// without listing the rest of the second list, whose moves are undone with
+// everything else.
+void DiagnosticaDos(VerCambios &vista, const std::vector<Movida> &lista1, const std::vector<int> &destinos1,
+                    const std::vector<Movida> &lista2, const std::vector<int> &destinos2, int &imposible,
+                    int &mostrar)
+{
+    Diagnostica(vista, lista1, destinos1, imposible, mostrar);
+    const int antes = imposible;
+    imposible = 0;
+    for (std::size_t k = 0; k < lista2.size(); ++k) {
+        if (destinos2[k] < 0) continue;
+        Diagnostica(vista, {lista2[k]}, {destinos2[k]}, imposible, mostrar);
+        if (imposible || antes) break;
+    }
+    imposible = imposible || antes;
+}
+
 // Puts each ring of the list at its destination, the rings in its way taken
 // out; false when the grids refuse one.
 bool Aplica(const std::vector<Movida> &lista, const std::vector<int> &destinos, DeshaceEdicion &vuelta)
@@ -293,14 +313,7 @@ void TMarcoSoluc::IntercambiaBandas()
     Quita(banda1, vuelta);
     Quita(banda2, vuelta);
     int imposible = 0, mostrar = 0;
-    Diagnostica(vista, banda1, destinos1, imposible, mostrar);
-    // The second band's first move is judged whatever the first band gave.
-    if (!banda2.empty()) {
-        const int antes = imposible;
-        imposible = 0;
-        Diagnostica(vista, banda2, destinos2, imposible, mostrar);
-        imposible = imposible || antes;
-    }
+    DiagnosticaDos(vista, banda1, destinos1, banda2, destinos2, imposible, mostrar);
     Concluye(vista, imposible, mostrar, vuelta, {},
              [&] { return Aplica(banda1, destinos1, vuelta) && Aplica(banda2, destinos2, vuelta); });
 }
@@ -383,13 +396,7 @@ void TMarcoSoluc::IntercambiaProfesores()
     ponProf(lista1, s1, g1, t1, t2);
     ponProf(lista2, s2, g2, t2, t1);
     int imposible = 0, mostrar = 0;
-    Diagnostica(vista, anillos1, destinos1, imposible, mostrar);
-    if (!anillos2.empty()) {
-        const int antes = imposible;
-        imposible = 0;
-        Diagnostica(vista, anillos2, destinos2, imposible, mostrar);
-        imposible = imposible || antes;
-    }
+    DiagnosticaDos(vista, anillos1, destinos1, anillos2, destinos2, imposible, mostrar);
     bool hecho = false;
     Concluye(
         vista, imposible, mostrar, vuelta,

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <unordered_map>
@@ -391,11 +392,24 @@ void RejillaDatos::PonTabla(plat::Tabla *tabla)
     tabla->Conecta(enlace_.get());
     connect(modelo_, &ModeloTabla::errorTabla, this, &RejillaDatos::ErrorTabla);
     connect(modelo_, &QAbstractItemModel::modelReset, this, [this] {
+        anchosContenido_.clear();
         AplicaAnchos();
         Sincroniza();
     });
     connect(modelo_, &QAbstractItemModel::rowsInserted, this, &RejillaDatos::Sincroniza);
     connect(modelo_, &QAbstractItemModel::rowsRemoved, this, &RejillaDatos::Sincroniza);
+    // The rows a list is measured by.
+    for (auto senal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(modelo_, senal, this, [this] {
+            if (!alContenido_) return;
+            anchosContenido_.clear();
+            AplicaAnchos();
+        });
+    connect(modelo_, &QAbstractItemModel::dataChanged, this, [this] {
+        if (!alContenido_) return;
+        anchosContenido_.clear();
+        AplicaAnchos();
+    });
     connect(modelo_, &ModeloTabla::campoEditado, this, [this](int, int columna) {
         plat::Tabla *t = TablaDatos();
         if (!OnFieldChanged || !t) return;
@@ -495,16 +509,53 @@ void RejillaDatos::PonLineasTitulo(int lineas)
     updateGeometries();
 }
 
+void RejillaDatos::PonAnchoAlContenido(bool si)
+{
+    alContenido_ = si;
+    anchosContenido_.clear();
+    AplicaAnchos();
+}
+
 void RejillaDatos::AplicaAnchos()
 {
     if (!modelo_) return;
     const int cifra = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (int c = 0; c < modelo_->columnCount(); ++c) {
+        if (alContenido_) {
+            setColumnWidth(c, std::max(AnchoContenido(c), cabecera_->sectionSizeHint(c)));
+            continue;
+        }
         const int ancho = modelo_->headerData(c, Qt::Horizontal, ModeloTabla::RolAncho).toInt();
         setColumnWidth(c, cifra * ancho + 8);
     }
     indicador_->setDefaultSectionSize(fontMetrics().height() + 6);
     ColocaFijas();
+}
+
+// The width a column's widest text takes in its cell, as the grid paints
+// it; 0 for a column of empty cells. Each distinct text is measured once.
+int RejillaDatos::AnchoContenido(int columna) const
+{
+    if (!modelo_) return 0;
+    const int n = modelo_->columnCount();
+    if (static_cast<int>(anchosContenido_.size()) != n) anchosContenido_.assign(static_cast<size_t>(n), -1);
+    int &ancho = anchosContenido_[static_cast<size_t>(columna)];
+    if (ancho >= 0) return ancho;
+    const QFontMetrics fm(font());
+    QSet<QString> vistos;
+    int mayor = -1, fila = -1;
+    for (int f = 0; f < modelo_->rowCount(); ++f) {
+        const QString t = modelo_->index(f, columna).data().toString();
+        if (t.isEmpty() || vistos.contains(t)) continue;
+        vistos.insert(t);
+        if (const int a = fm.horizontalAdvance(t); a > mayor) {
+            mayor = a;
+            fila = f;
+        }
+    }
+    // The cell's own margins are the delegate's; the grid line takes a pixel.
+    ancho = fila < 0 ? 0 : sizeHintForIndex(modelo_->index(fila, columna)).width() + (showGrid() ? 1 : 0);
+    return ancho;
 }
 
 // ---------------------------------------------------------------- frozen columns
@@ -907,9 +958,9 @@ bool RejillaDatos::eventFilter(QObject *o, QEvent *e)
             auto *m = static_cast<QMouseEvent *>(e);
             setFocus(Qt::MouseFocusReason);
             const QModelIndex i = vistaFija_->indexAt(m->position().toPoint());
-            if (m->button() == Qt::LeftButton && i.isValid() && modelo_) {
+            if ((m->button() == Qt::LeftButton || m->button() == Qt::RightButton) && i.isValid() && modelo_) {
                 const int col = currentIndex().isValid() ? currentIndex().column() : PrimeraColumnaLibre();
-                setCurrentIndex(modelo_->index(i.row(), col));
+                VeSinDesplazar(modelo_->index(i.row(), col));
                 SeleccionConRaton(m);
             }
             if (e->type() == QEvent::MouseButtonDblClick) {
@@ -1014,18 +1065,33 @@ void RejillaDatos::keyReleaseEvent(QKeyEvent *e)
 
 void RejillaDatos::mousePressEvent(QMouseEvent *e)
 {
-    // Only the left button moves the current cell; the others leave it for
-    // the popup menu's commands.
     if (e->button() == Qt::LeftButton) {
         QTableView::mousePressEvent(e);
         // A click does not scroll, but a cell half under the frozen columns
         // comes out (the point clicked stays on it), so that what is typed
         // into it shows.
         SacaDeFijas(currentIndex());
-    } else
+    } else {
         setFocus(Qt::MouseFocusReason);
+        // The popup's commands act on the current row: the right button
+        // chooses the cell under the pointer, leaving the rows chosen for
+        // the commands as they are.
+        if (e->button() == Qt::RightButton && modelo_) {
+            const QModelIndex i = indexAt(e->position().toPoint());
+            if (i.isValid()) VeSinDesplazar(i);
+        }
+    }
     SeleccionConRaton(e);
     if (OnMouseDown) OnMouseDown(e);
+}
+
+// A move of the mouse's, which leaves the rows where the pointer found them.
+void RejillaDatos::VeSinDesplazar(const QModelIndex &indice)
+{
+    const bool antes = hasAutoScroll();
+    setAutoScroll(false);
+    setCurrentIndex(indice);
+    setAutoScroll(antes);
 }
 
 void RejillaDatos::mouseReleaseEvent(QMouseEvent *e)
@@ -1043,7 +1109,10 @@ void RejillaDatos::mouseDoubleClickEvent(QMouseEvent *e)
 void RejillaDatos::changeEvent(QEvent *e)
 {
     QTableView::changeEvent(e);
-    if (e->type() == QEvent::FontChange) AplicaAnchos();
+    if (e->type() == QEvent::FontChange) {
+        anchosContenido_.clear();
+        AplicaAnchos();
+    }
 }
 
 void RejillaDatos::EntraFoco()

@@ -30,6 +30,10 @@
 // editors (printable ones and backspace) before anyone else and may replace
 // it or drop it (QChar() drops it).
 //
+// A press of the left or the right button moves the current cell to the
+// cell under the pointer (the right one for its popup's commands), shown
+// whole or in part, without scrolling the rows under the pointer.
+//
 // The selection of rows is the grid's own: a list of the records chosen,
 // which survives moves, filters and re-sorting (a record hidden by a filter
 // stays chosen). With PonSeleccionMultiple(true) the left mouse button
@@ -114,6 +118,10 @@ public:
     void PonColumnaVisible(const QString &campo, bool visible);
     bool ColumnaVisible(const QString &campo) const;
     void PonAnchoColumna(const QString &campo, int caracteres);
+    // Each column as wide as its widest text and its title (lists the user
+    // reads rather than types into), whatever width in characters it was
+    // given; measured again whenever the rows change.
+    void PonAnchoAlContenido(bool si);
     void PonLineasTitulo(int lineas);
     // Columns that share a group show its heading in one band above their
     // own titles (empty: none); the header grows by a line while any
@@ -215,8 +223,10 @@ private:
     friend class DelegadoRejilla;
     void Conecta();
     void AplicaAnchos();
+    int AnchoContenido(int columna) const;
     void ColocaFijas();
     void SacaDeFijas(const QModelIndex &indice);
+    void VeSinDesplazar(const QModelIndex &indice);
     void Sincroniza();
     void AvisaCelda();
     void AvisoTabla(int aviso);
@@ -239,6 +249,9 @@ private:
     std::unique_ptr<Enlace> enlace_;
     int fijas_ = 0;
     int lineasTitulo_ = 1;
+    bool alContenido_ = false;
+    // The widest text of each column, -1 not measured since the rows changed.
+    mutable std::vector<int> anchosContenido_;
     int opciones_ = kEnterATab;
     bool soloLectura_ = false;
     bool filaEntera_ = false;

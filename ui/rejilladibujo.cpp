@@ -1,6 +1,8 @@
 #include "ui/rejilladibujo.h"
 
 #include <algorithm>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,7 +10,15 @@
 
 namespace {
 constexpr int kAgarre = 3; // pixels either side of a heading line that size it
-}
+
+// While the grid handles a mouse event.
+struct EnRaton
+{
+    explicit EnRaton(int &n) : n_(n) { ++n_; }
+    ~EnRaton() { --n_; }
+    int &n_;
+};
+} // namespace
 
 RejillaDibujo::RejillaDibujo(QWidget *padre) : QAbstractScrollArea(padre)
 {
@@ -17,6 +27,11 @@ RejillaDibujo::RejillaDibujo(QWidget *padre) : QAbstractScrollArea(padre)
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     PonDimensiones(5, 5);
+    relojVista_.setSingleShot(true);
+    connect(&relojVista_, &QTimer::timeout, this, &RejillaDibujo::AVistaTrasRaton);
+    // The user's own scrolling wins over a cell waiting to come into sight.
+    for (QScrollBar *b : {horizontalScrollBar(), verticalScrollBar()})
+        connect(b, &QAbstractSlider::actionTriggered, this, [this] { aVista_ = false; });
 }
 
 // ---------------------------------------------------------------- sizes
@@ -144,10 +159,14 @@ QRect RejillaDibujo::AreaVisible() const
 
 QRect RejillaDibujo::RectCelda(int columna, int fila) const
 {
+    return RectCeldaEntera(columna, fila).intersected(AreaVisible());
+}
+
+QRect RejillaDibujo::RectCeldaEntera(int columna, int fila) const
+{
     const int x = X(columna), y = Y(fila);
     if (x < 0 || y < 0) return {};
-    const QRect r(x, y, anchos_[static_cast<size_t>(columna)], altos_[static_cast<size_t>(fila)]);
-    return r.intersected(AreaVisible());
+    return {x, y, anchos_[static_cast<size_t>(columna)], altos_[static_cast<size_t>(fila)]};
 }
 
 QPoint RejillaDibujo::CeldaEn(const QPoint &p) const
@@ -293,8 +312,38 @@ void RejillaDibujo::PonCelda(int columna, int fila)
     RepintaCelda(col_, fila_);
     col_ = columna;
     fila_ = fila;
-    HazVisible(col_, fila_);
+    MuestraActual();
     RepintaCelda(col_, fila_);
+}
+
+void RejillaDibujo::MuestraActual()
+{
+    if (raton_ > 0) {
+        aVista_ = true;
+        return;
+    }
+    aVista_ = false;
+    HazVisible(col_, fila_);
+}
+
+// The end of a mouse handler: a cell it made current comes into sight once
+// no double click can follow.
+void RejillaDibujo::FinRaton()
+{
+    if (aVista_) relojVista_.start(QApplication::doubleClickInterval());
+}
+
+void RejillaDibujo::AVistaTrasRaton()
+{
+    if (!aVista_) return;
+    // A button still down (a drag, a press held, the press of a double
+    // click) keeps the grid where the pointer found it.
+    if (raton_ > 0 || QGuiApplication::mouseButtons() != Qt::NoButton) {
+        relojVista_.start(QApplication::doubleClickInterval());
+        return;
+    }
+    aVista_ = false;
+    HazVisible(col_, fila_);
 }
 
 bool RejillaDibujo::MueveA(int c, int f)
@@ -407,8 +456,12 @@ int RejillaDibujo::BordeFila(const QPoint &p) const
 void RejillaDibujo::Pulsa(QMouseEvent *e)
 {
     const QPoint p = e->position().toPoint();
-    if (e->button() == Qt::LeftButton) {
-        if ((arrastraCol_ = BordeColumna(p)) >= 0 || (arrastraFila_ = BordeFila(p)) >= 0) return;
+    if (e->button() == Qt::LeftButton &&
+        ((arrastraCol_ = BordeColumna(p)) >= 0 || (arrastraFila_ = BordeFila(p)) >= 0))
+        return;
+    // The popup's commands act on the current cell: the right button chooses
+    // the cell as the left one does.
+    if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton) {
         const QPoint celda = CeldaEn(p);
         if (celda.x() >= fijasC_ && celda.y() >= fijasF_) MueveA(celda.x(), celda.y());
     }
@@ -417,14 +470,26 @@ void RejillaDibujo::Pulsa(QMouseEvent *e)
 
 void RejillaDibujo::mousePressEvent(QMouseEvent *e)
 {
+    const EnRaton en(raton_);
     setFocus(Qt::MouseFocusReason);
     Pulsa(e);
+    FinRaton();
 }
 
 void RejillaDibujo::mouseDoubleClickEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton && OnDblClick) OnDblClick();
-    Pulsa(e);
+    {
+        const EnRaton en(raton_);
+        if (e->button() == Qt::LeftButton) {
+            const QPoint celda = CeldaEn(e->position().toPoint());
+            if (celda.x() >= fijasC_ && celda.y() >= fijasF_ && BordeColumna(e->position().toPoint()) < 0 &&
+                BordeFila(e->position().toPoint()) < 0)
+                MueveA(celda.x(), celda.y());
+            if (OnDblClick) OnDblClick();
+        }
+        Pulsa(e);
+    }
+    FinRaton();
 }
 
 void RejillaDibujo::mouseMoveEvent(QMouseEvent *e)
@@ -455,7 +520,11 @@ void RejillaDibujo::mouseReleaseEvent(QMouseEvent *e)
         arrastraCol_ = arrastraFila_ = -1;
         return;
     }
-    if (OnMouseUp) OnMouseUp(e);
+    {
+        const EnRaton en(raton_);
+        if (OnMouseUp) OnMouseUp(e);
+    }
+    FinRaton();
 }
 
 // ---------------------------------------------------------------- keys

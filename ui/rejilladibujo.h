@@ -3,16 +3,26 @@
 // columns and rows (headings), grid lines of a chosen width, a current cell,
 // and every cell painted by the window through a canvas (lienzo.h).
 //
-// The current cell moves with a left click on a body cell and with the
-// arrow, Home, End and page keys (and Tab when asked); a right click leaves
-// it where it is. OnKeyDown runs before the grid's own move and may change
-// the key or drop it (0), or move the current cell first. A double click
-// raises OnDblClick and then OnMouseDown, as the press that completes it.
+// The current cell moves with a left or right press on a body cell, shown
+// whole or in part, and with the arrow, Home, End and page keys (and Tab
+// when asked). OnKeyDown runs before the grid's own move and may change the
+// key or drop it (0), or move the current cell first. A double click makes
+// the cell under the pointer current, raises OnDblClick and then
+// OnMouseDown, as the press that completes it.
+//
+// A key brings the current cell into sight at once. The mouse never scrolls
+// the grid under the pointer: the cell it made current (or the window made
+// current from a mouse handler, PonCelda) comes wholly into sight once the
+// buttons are up and no double click can follow, so that the release, the
+// double click and a drop land on the cell the user aimed at. A move of the
+// scroll bars (the wheel among them) in the meantime keeps the view the
+// user chose.
 //
 // Coordinates are the visible area's (AreaVisible): columns and rows scroll
 // by whole cells behind the fixed ones. RectCelda gives a cell's rectangle,
 // empty when the cell is out of sight and cut at the area's edge when it is
-// partly out; CeldaEn gives the cell under a point (a grid line belongs to
+// partly out; RectCeldaEntera the same rectangle uncut (its part beyond the
+// area too); CeldaEn gives the cell under a point (a grid line belongs to
 // the cell before it), or (-1, -1).
 //
 // Painting: for every visible cell the grid fills the cell with its colour
@@ -27,6 +37,7 @@
 
 #include <functional>
 #include <QAbstractScrollArea>
+#include <QTimer>
 #include <vector>
 
 struct EstadoCelda
@@ -70,6 +81,7 @@ public:
 
     QPoint CeldaEn(const QPoint &p) const; // (column, row)
     QRect RectCelda(int columna, int fila) const;
+    QRect RectCeldaEntera(int columna, int fila) const;
     QRect AreaVisible() const;
     int PrimeraColumnaVisible() const { return izquierda_; }
     int PrimeraFilaVisible() const { return arriba_; }
@@ -123,6 +135,10 @@ private:
     void HazVisible(int c, int f);
     bool MueveA(int c, int f); // the user's move
     void Pulsa(QMouseEvent *e);
+    // The current cell into sight now, or once the mouse is done with it.
+    void MuestraActual();
+    void FinRaton();
+    void AVistaTrasRaton();
     int BordeColumna(const QPoint &p) const; // the column whose right line is under p, or -1
     int BordeFila(const QPoint &p) const;
 
@@ -135,6 +151,9 @@ private:
     int col_ = 1, fila_ = 1;
     int izquierda_ = 1, arriba_ = 1;
     int arrastraCol_ = -1, arrastraFila_ = -1;
+    int raton_ = 0;       // inside a mouse handler
+    bool aVista_ = false; // the current cell waits to come into sight
+    QTimer relojVista_;
 };
 
 // A table whose cells the window supplies as it paints them: texts and

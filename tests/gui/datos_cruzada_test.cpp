@@ -27,7 +27,9 @@
 #include <map>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -486,4 +488,60 @@ TEST_F(TablaCruzada, AnEntryIsCutPastedIntoAnotherCellAndDeletedThroughTheEditCo
     m->MPegar0->trigger();
     EXPECT_EQ(m->SesionDeCelda(vacia.y(), vacia.x()), IdVacio);
     EXPECT_EQ(NAsig, nasig);
+}
+
+// A right click on a cell cut by the table's edge, after a left click on
+// another: the popup's "Borrar" deletes the right-clicked cell's entry, not
+// the one clicked before; the table does not move under the pointer.
+TEST_F(TablaCruzada, ThePopupActsOnTheCellRightClickedAlsoWhenItShowsInPart)
+{
+    AbreEscuela();
+    // The last column in sight is cut; a row whole in sight with an entry
+    // there and another in a whole column.
+    t->PonPrimeraFilaVisible(1);
+    t->PonPrimeraColumnaVisible(1);
+    QApplication::processEvents();
+    int c = -1;
+    for (int k = 1; k < t->NumColumnas() && c < 0; ++k) {
+        const QRect r = t->RectCelda(k, 1);
+        if (!r.isEmpty() && r.width() < t->AnchoColumna(k)) c = k;
+    }
+    ASSERT_GT(c, 1) << "a column cut by the table's edge";
+    int f = -1, a = -1;
+    for (int k = 1; k < t->NumFilas() && f < 0; ++k) {
+        if (m->SesionDeCelda(k, c) == IdVacio) continue;
+        for (int j = 1; j < c && a < 0; ++j)
+            if (m->SesionDeCelda(k, j) != IdVacio) a = j;
+        if (a > 0)
+            f = k;
+        else
+            a = -1;
+    }
+    ASSERT_GT(f, 0);
+    t->PonPrimeraFilaVisible(f);
+    QApplication::processEvents();
+    const QRect cortada = t->RectCelda(c, f), otra = t->RectCelda(a, f);
+    ASSERT_FALSE(cortada.isEmpty());
+    ASSERT_LT(cortada.width(), t->AnchoColumna(c));
+    ASSERT_EQ(otra.width(), t->AnchoColumna(a));
+    const int borrada = m->SesionDeCelda(f, c), queda = m->SesionDeCelda(f, a);
+
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, otra.center());
+    QApplication::processEvents();
+    EXPECT_EQ(m->ColActualPGA, a);
+    QTest::mouseClick(t->viewport(), Qt::RightButton, {}, cortada.center());
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, cortada.center(),
+                           t->viewport()->mapToGlobal(cortada.center()));
+    QApplication::sendEvent(t->viewport(), &menu);
+    QApplication::processEvents();
+    EXPECT_EQ(m->FilaActualPGA, f);
+    EXPECT_EQ(m->ColActualPGA, c);
+    EXPECT_EQ(t->PrimeraColumnaVisible(), 1) << "nothing moves under the pointer";
+    ASSERT_TRUE(m->PopupMenu2->isVisible());
+    ASSERT_TRUE(m->MBorrar0->isEnabled());
+    QTest::mouseClick(m->PopupMenu2, Qt::LeftButton, {}, m->PopupMenu2->actionGeometry(m->MBorrar0).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(EntradaLibre(ListaAsig[borrada]));
+    EXPECT_FALSE(EntradaLibre(ListaAsig[queda]));
+    EXPECT_EQ(m->SesionDeCelda(f, a), queda);
 }

@@ -162,9 +162,10 @@ TEST_F(RejillaPrueba, TheCurrentCellIsTheCursorsRowAndAFieldByName)
     ClickFija(4);
     EXPECT_EQ(tabla.FieldByName("N").AsInteger(), 5);
     EXPECT_EQ(g.CampoActual(), "ASIG");
-    // A right click does not move it.
+    // A right click moves it too, for the popup's commands.
     Click(1, 2, {}, Qt::RightButton);
-    EXPECT_EQ(tabla.FieldByName("N").AsInteger(), 5);
+    EXPECT_EQ(tabla.FieldByName("N").AsInteger(), 2);
+    EXPECT_EQ(g.CampoActual(), "NALUM");
 }
 
 TEST_F(RejillaPrueba, TypedValuesReachTheRowWhichIsPostedWhenLeft)

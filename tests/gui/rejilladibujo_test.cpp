@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -125,7 +126,7 @@ TEST_F(DibujoPrueba, PaintsThroughTheCanvasWithTheWindowsPainter)
     EXPECT_EQ(l.Dentro(QRect(51, 21, 40, 30)).front().tipo, Trazo::Tipo::Texto);
 }
 
-TEST_F(DibujoPrueba, TheCurrentCellFollowsLeftClicksAndArrowsButNotRightClicks)
+TEST_F(DibujoPrueba, TheCurrentCellFollowsClicksOfEitherButtonAndArrows)
 {
     QStringList log;
     g.OnMouseDown = [&](QMouseEvent *e) {
@@ -140,7 +141,7 @@ TEST_F(DibujoPrueba, TheCurrentCellFollowsLeftClicksAndArrowsButNotRightClicks)
     QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, Centro(2, 2));
     QTest::mouseClick(g.viewport(), Qt::RightButton, {}, Centro(1, 1));
     QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, Centro(0, 1)); // a heading
-    EXPECT_EQ(log, QStringList({"down izq 2,2", "up", "down der 2,2", "up", "down izq 2,2", "up"}));
+    EXPECT_EQ(log, QStringList({"down izq 2,2", "up", "down der 1,1", "up", "down izq 1,1", "up"}));
     log.clear();
     // A double click as the system delivers it: press, release, double click, release.
     const QPoint p = Centro(1, 2);
@@ -167,6 +168,81 @@ TEST_F(DibujoPrueba, TheCurrentCellFollowsLeftClicksAndArrowsButNotRightClicks)
     QTest::keyClick(&g, Qt::Key_Home);
     EXPECT_EQ(g.Columna(), 1);
     EXPECT_EQ(g.PrimeraColumnaVisible(), 1);
+}
+
+// The last column and row show only in part (17 and 6 pixels). Every press,
+// double click and drop there lands on that cell, which the grid brings
+// into sight only once no double click can follow: the pointer stays on
+// the cell the user aimed at for the release and the second click.
+TEST_F(DibujoPrueba, ACellShownInPartTakesThePressAndComesIntoSightAfterwards)
+{
+    ASSERT_EQ(g.RectCelda(3, 2).width(), 17);
+    ASSERT_EQ(g.RectCelda(1, 4).height(), 6);
+    QStringList log;
+    auto celda = [&](const char *que, QMouseEvent *e) {
+        const QPoint c = g.CeldaEn(e->position().toPoint());
+        log << QString("%1 %2,%3 en %4,%5").arg(que).arg(g.Columna()).arg(g.Fila()).arg(c.x()).arg(c.y());
+    };
+    g.OnMouseDown = [&](QMouseEvent *e) { celda("down", e); };
+    g.OnMouseUp = [&](QMouseEvent *e) { celda("up", e); };
+    g.OnDblClick = [&] { log << QString("dbl %1,%2").arg(g.Columna()).arg(g.Fila()); };
+    const int espera = QApplication::doubleClickInterval() + 150;
+    const QPoint columna(140, 60), fila(70, 116);
+
+    // The view as it starts, nothing waiting to come into sight.
+    auto inicio = [&] {
+        QTest::qWait(espera);
+        g.PonPrimeraColumnaVisible(1);
+        g.PonPrimeraFilaVisible(1);
+        log.clear();
+    };
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
+        g.PonCelda(1, 1);
+        inicio();
+        QTest::mouseClick(g.viewport(), b, {}, columna);
+        EXPECT_EQ(log, QStringList({"down 3,2 en 3,2", "up 3,2 en 3,2"})) << b;
+        EXPECT_EQ(g.PrimeraColumnaVisible(), 1) << "not under the pointer";
+        QTest::qWait(espera);
+        EXPECT_EQ(QPoint(g.Columna(), g.Fila()), QPoint(3, 2));
+        EXPECT_EQ(g.RectCelda(3, 2).size(), QSize(40, 30)) << "now wholly in sight";
+
+        inicio();
+        QTest::mouseClick(g.viewport(), b, {}, fila);
+        EXPECT_EQ(log, QStringList({"down 1,4 en 1,4", "up 1,4 en 1,4"})) << b;
+        QTest::qWait(espera);
+        EXPECT_EQ(QPoint(g.Columna(), g.Fila()), QPoint(1, 4));
+        EXPECT_EQ(g.RectCelda(1, 4).size(), QSize(40, 30));
+    }
+
+    // A double click on the cut row: both presses land on it.
+    g.PonCelda(2, 1);
+    inicio();
+    QTest::mousePress(g.viewport(), Qt::LeftButton, {}, fila);
+    QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, fila);
+    QMouseEvent doble(QEvent::MouseButtonDblClick, fila, g.viewport()->mapToGlobal(fila), Qt::LeftButton,
+                      Qt::LeftButton, {});
+    QApplication::sendEvent(g.viewport(), &doble);
+    QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, fila);
+    EXPECT_EQ(log, QStringList(
+                       {"down 1,4 en 1,4", "up 1,4 en 1,4", "dbl 1,4", "down 1,4 en 1,4", "up 1,4 en 1,4"}));
+
+    // A drag from a whole cell dropped on the cut column.
+    inicio();
+    QTest::mousePress(g.viewport(), Qt::LeftButton, {}, Centro(1, 1));
+    QTest::mouseMove(g.viewport(), QPoint(140, 90));
+    QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, QPoint(140, 90));
+    EXPECT_EQ(log, QStringList({"down 1,1 en 1,1", "up 1,1 en 3,3"}));
+
+    // The user's own scrolling meanwhile keeps the view the user chose.
+    inicio();
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, columna);
+    g.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    QTest::qWait(espera);
+    EXPECT_EQ(QPoint(g.Columna(), g.Fila()), QPoint(3, 2));
+    EXPECT_EQ(g.PrimeraColumnaVisible(), 1);
+    // Keys bring the current cell into sight at once.
+    QTest::keyClick(&g, Qt::Key_Down);
+    EXPECT_EQ(g.PrimeraColumnaVisible(), 2);
 }
 
 TEST_F(DibujoPrueba, TheKeyHookRunsBeforeTheGridsOwnMove)

@@ -203,9 +203,12 @@ TEST_F(MoverSoluc, ADropAtTheSameDayAndHourOfAnotherRowDoesNothing)
     EXPECT_EQ(Rejillas(), antes);
     EXPECT_EQ(m->Arrastre, 0);
 
-    QTest::mousePress(g->viewport(), Qt::LeftButton, {}, QPoint(g->viewport()->width() - 2, 2));
+    // Below the last row.
+    const QPoint fuera(g->RectCelda(1, 1).center().x(), g->viewport()->height() - 2);
+    ASSERT_EQ(g->CeldaEn(fuera), QPoint(-1, -1));
+    QTest::mousePress(g->viewport(), Qt::LeftButton, {}, fuera);
     EXPECT_EQ(m->Arrastre, 0);
-    QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, QPoint(g->viewport()->width() - 2, 2));
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, fuera);
 }
 
 // The press that completes a double click starts no drag.

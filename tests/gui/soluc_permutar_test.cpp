@@ -14,6 +14,7 @@
 #include "ui/combobusqueda.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <vector>
 
@@ -203,6 +204,38 @@ TEST_F(PermutarSoluc, ADayBandIsExchangedAndUndone)
     EXPECT_EQ(Pila[SesionDe(0, 1)].Inicio, IndiceCelda(1, 5, 0));
     EXPECT_EQ(Pila[mat1b].Inicio, IndiceCelda(3, 1, 0)) << "1B's session stays";
     EXPECT_EQ(OcupGrup(0)[IndiceCelda(1, 0, 0)], -1);
+}
+
+// The first band cannot go (MAT of 1A would displace the fixed MAT of 1B,
+// same teacher): the viewer says so after the second band's first move,
+// without listing its others, and nothing changes.
+TEST_F(PermutarSoluc, WhenTheFirstBandFailsTheViewerShowsOnlyTheSecondBandsFirstMove)
+{
+    ASSERT_EQ(PonSesion(mat, IndiceCelda(1, 0, 0)), 1);
+    ASSERT_EQ(PonSesion(SesionDe(0, 1), IndiceCelda(3, 4, 0)), 1);
+    ASSERT_EQ(PonSesion(SesionDe(0, 2), IndiceCelda(3, 5, 0)), 1);
+    ASSERT_EQ(PonSesion(mat1b, IndiceCelda(3, 0, 0)), 1);
+    RecorreAnillo(mat1b, [](int, SesionRec &s) {
+        s.Flags = kFijada;
+        return true;
+    });
+    const std::vector<std::int32_t> antes = Rejillas();
+    Celda(m->TabGrupo, "1A", 0, 0);
+    Visor visor(plat::RespOk);
+    Intercambia([](TFormIntercambiar *d) {
+        d->EdDia1->setValue(2);
+        d->EdDia2->setValue(4);
+        d->EdHora1->setValue(0);
+        d->EdHora2->setValue(0);
+        d->BOKdh->click();
+    });
+    EXPECT_EQ(visor.vistas, 1);
+    EXPECT_TRUE(visor.imposible);
+    const QStringList movidas = visor.lineas.filter(QRegularExpression(QStringLiteral("^Para poner")));
+    ASSERT_EQ(movidas.size(), 2) << visor.lineas.join('\n').toStdString();
+    EXPECT_TRUE(movidas[0].endsWith(QStringLiteral("(1.0)"))) << movidas[0].toStdString();
+    EXPECT_EQ(visor.lineas.last(), QStringLiteral("¡¡¡Imposible efectuar cambios!!!."));
+    EXPECT_EQ(Rejillas(), antes);
 }
 
 // Hours 1 and 3 on every day; bands of different kinds do nothing.
