@@ -196,6 +196,32 @@ TEST_F(AsistenteFundir, TwoTimetablesOfTheSameHoursMergedFromTheDataMenuKeepEver
     EXPECT_EQ(rev.colocadas + dichas, placed) << "the message gave every session left unplaced";
 }
 
+// The start menu's item, should it be reached while a data set's windows
+// are open, closes them too before the working tables are made again: no
+// table is held open, nothing is shown emptied behind the wizard.
+TEST_F(AsistenteFundir, TheStartMenusItemWithADataSetOpenClosesItsWindowsFirst)
+{
+    EscribeEscuelas();
+    AbreEscuela(escuela::Perfil::Pequeno);
+    ASSERT_TRUE(MarcoDatos && MarcoSoluc);
+    InteraccionGuionada ui;
+    if (DatosModificados) ui.EsperaCaja(QStringLiteral("ha sido modificado"), plat::RespNo);
+    ui.EsperaAbrir(prog.Ruta("manana.DAT"));
+    ui.EsperaAbrir(prog.Ruta("tarde.DAT"));
+    bool ventanas = true;
+    RespuestaModal r([&](QWidget *m) {
+        ventanas = MarcoDatos || MarcoSoluc;
+        Combina(m);
+    });
+    w->MAsistenteCombinarHorarios1->trigger();
+    ASSERT_TRUE(r.Hecha());
+    EXPECT_FALSE(ventanas);
+    EXPECT_FALSE(ui.Pendientes());
+    EXPECT_EQ(NAsig, entradas);
+    ASSERT_TRUE(MarcoDatos);
+    EXPECT_TRUE(ArchivoDatos.endsWith(QStringLiteral("anonimo.dat")));
+}
+
 // A timetable merged with itself, the second day from hour 16: the combined
 // day is cut at hour 20, and each ring that no longer fits is left unplaced
 // whole, counted in the message; no session runs past its day.
