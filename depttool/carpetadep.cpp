@@ -312,8 +312,9 @@ bool CarpetaDepart::AcotaNumeros()
                 // as the main program writes them: from the numbers held.
                 if (t == &TablaAsigDepart)
                     todas.FieldByName(QStringLiteral("THORAS"))
-                        .SetAsFloat(std::min(Cuenta(todas, "NGRUPOS", kMaxCuentaDepart) * Horas(todas, "NHORAS"),
-                                             double(kMaxCuentaDepart)));
+                        .SetAsFloat(
+                            std::min(Cuenta(todas, "NGRUPOS", kMaxCuentaDepart) * Horas(todas, "NHORAS"),
+                                     double(kMaxCuentaDepart)));
                 todas.Post();
             } catch (...) {
                 todas.Cancel();

@@ -580,7 +580,8 @@ TEST_F(CarpetaDepartamento, TheImportCarriesGroupCountsAndAvailabilityBack)
     EXPECT_EQ(d.NGR[1], 3);
     EXPECT_EQ(T(d.PR[2]), "");
     EXPECT_EQ(d.NGR[0], 1);
-    std::vector<LineaDemasiados> demasiados = LineasConDemasiadosGrupos(QStringLiteral("Matemáticas"), otra.lineas);
+    std::vector<LineaDemasiados> demasiados =
+        LineasConDemasiadosGrupos(QStringLiteral("Matemáticas"), otra.lineas);
     ASSERT_EQ(demasiados.size(), 1u);
     EXPECT_EQ(demasiados[0].slot, 0);
     EXPECT_EQ(demasiados[0].numero, 1);

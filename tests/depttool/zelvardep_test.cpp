@@ -322,10 +322,7 @@ TEST_F(ZelvarDep, ADamagedFoldersNumbersAreShownSummedAndWrittenHeldToTheirRange
     // The file holds what was shown; the tool's own numbers stay in range.
     const std::map<QString, std::map<QString, std::pair<double, double>>> rangos = {
         {QStringLiteral("asigdepart.dbf"),
-         {{"NGRUPOS", {9999, 9999}},
-          {"NHORAS", {0, 0}},
-          {"THORAS", {0, 0}},
-          {"NGRUPOSUSADOS", {0, 9999}}}},
+         {{"NGRUPOS", {9999, 9999}}, {"NHORAS", {0, 0}}, {"THORAS", {0, 0}}, {"NGRUPOSUSADOS", {0, 9999}}}},
         {QStringLiteral("profe.dbf"), {{"THORAS", {0, 9999}}}},
         {QStringLiteral("asigdeprof.dbf"),
          {{"NGRUPOSPROF", {0, 99}}, {"THORASPROF", {0, 0}}, {"NGRUPOSSIN", {-9999, 9999}}}}};

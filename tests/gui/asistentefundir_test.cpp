@@ -338,8 +338,7 @@ TEST_F(AsistenteFundir, AMergeThatFailsTheChecksIsToldAndTheOpenDataSetStaysWhen
     ASSERT_TRUE(r.Hecha());
     EXPECT_FALSE(ui.Pendientes());
     ASSERT_EQ(ui.Vistas().size(), 1u);
-    EXPECT_TRUE(ui.Vistas().back().texto.contains(QStringLiteral("Suma de grupos en línea")))
-        << "what does not pass";
+    EXPECT_TRUE(ui.Vistas().back().texto.contains(QStringLiteral("Suma de grupos en línea"))) << "what does not pass";
     EXPECT_EQ(ArchivoDatos, abierto);
     EXPECT_EQ(NAsig, entradasAntes);
     EXPECT_EQ(Colocadas(), colocadasAntes);

@@ -232,7 +232,8 @@ TEST_F(Departamento, ALineGivenMoreGroupsThanItHasInTheToolIsNamedWhenItComesBac
         const AsigDepartRec &d = ListaAsigDepart[s];
         for (int i = 0; i < NProf && linea < 0; ++i) {
             const ProfRec &r = ListaProf[i];
-            if (r.ID != i || plat::DesdeAnsiCampo(r.DEPART, sizeof r.DEPART).trimmed() != QStringLiteral("Matemáticas"))
+            if (r.ID != i ||
+                plat::DesdeAnsiCampo(r.DEPART, sizeof r.DEPART).trimmed() != QStringLiteral("Matemáticas"))
                 continue;
             bool nombrado = false;
             for (int k = 0; k < 10; ++k)
@@ -241,7 +242,8 @@ TEST_F(Departamento, ALineGivenMoreGroupsThanItHasInTheToolIsNamedWhenItComesBac
             linea = s;
             abrev = QString::fromLatin1(r.ABREV);
             texto = QStringLiteral("%1 (%2 - %3 )")
-                        .arg(plat::DesdeAnsiCampo(ListaNomAsg[d.IdNomAsg].NOMBRE, sizeof ListaNomAsg[d.IdNomAsg].NOMBRE)
+                        .arg(plat::DesdeAnsiCampo(ListaNomAsg[d.IdNomAsg].NOMBRE,
+                                                  sizeof ListaNomAsg[d.IdNomAsg].NOMBRE)
                                  .trimmed(),
                              QString::fromLatin1(d.NIVEL), QString::fromLatin1(d.CURSO));
         }
@@ -268,7 +270,8 @@ TEST_F(Departamento, ALineGivenMoreGroupsThanItHasInTheToolIsNamedWhenItComesBac
             QTest::mouseClick(profes->viewport(), Qt::LeftButton, {},
                               profes->visualRect(profes->model()->index(f, 0)).center());
             QApplication::processEvents();
-            if (herramienta.Carpeta.TablaProfes.FieldByName(QStringLiteral("ABREV")).AsString() == abrev) break;
+            if (herramienta.Carpeta.TablaProfes.FieldByName(QStringLiteral("ABREV")).AsString() == abrev)
+                break;
             profes->scrollTo(profes->model()->index(f + 1, 0));
         }
         ASSERT_LT(f, profes->model()->rowCount());
@@ -313,8 +316,10 @@ TEST_F(Departamento, ALineGivenMoreGroupsThanItHasInTheToolIsNamedWhenItComesBac
     ASSERT_GT(dados, tiene);
     EXPECT_TRUE(aviso.contains(QStringLiteral("más grupos de los que tiene la línea: %1.").arg(numero)))
         << aviso.toStdString();
-    EXPECT_TRUE(ErrorPane(
-        QStringLiteral("Más grupos de profesores (%1) que grupos (%2) en línea nº %3").arg(dados).arg(tiene).arg(numero)));
+    EXPECT_TRUE(ErrorPane(QStringLiteral("Más grupos de profesores (%1) que grupos (%2) en línea nº %3")
+                              .arg(dados)
+                              .arg(tiene)
+                              .arg(numero)));
     EXPECT_EQ(HayErrores, 1);
     GuardaCaptura(w.get(), QStringLiteral("departamento_demasiados_grupos"));
     QMessageBox caja(QMessageBox::Information, ui.Vistas()[0].titulo, aviso);
