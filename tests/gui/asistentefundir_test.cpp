@@ -50,7 +50,7 @@ protected:
         DatosCargados = HaySolucion = DatosModificados = SolucionModificada = 0;
     }
     // A school of `semilla` written to `nombre` and solved there by gen-run;
-    // the sessions it placed.
+    // the sessions it placed (every one, unless `todas` is false).
     int Resuelta(std::uint64_t semilla, const QString &nombre, bool todas = true)
     {
         escuela::GeneraEscuela(escuela::Perfil::Pequeno, semilla);
