@@ -131,7 +131,9 @@ TEST_F(Fundir, TwoBandsOfTheDayMakeOneDataSetWithNothingLost)
         const AsigRec &e = ListaAsig[entradas[i]];
         ASSERT_EQ(e.GRUP[0], 'X');
         EXPECT_EQ(std::string(ListaGrup[e.IdGrup].ABREV), std::string(e.GRUP));
-        if (e.NCON >= 1 && e.NCON < kMaxConex) EXPECT_EQ(a.conexiones.count(e.NCON), 0u) << e.NCON;
+        if (e.NCON >= 1 && e.NCON < kMaxConex) {
+            EXPECT_EQ(a.conexiones.count(e.NCON), 0u) << e.NCON;
+        }
         ++vistas;
     }
     EXPECT_EQ(vistas, b.entradas);
@@ -173,13 +175,12 @@ TEST_F(Fundir, TwoSchoolsOfTheSameGroupsMergeIntoOneThatPassesTheChecks)
     EXPECT_EQ(m.grupos, a.grupos) << "the groups are shared";
     EXPECT_EQ(m.colocadas, a.colocadas + b.colocadas);
     std::set<std::string> claves;
-    for (int i = 0; i < NAsigProf; ++i)
-        if (ListaAsigProf[i].ID == i)
-            EXPECT_TRUE(claves
-                            .insert(std::string(ListaAsigProf[i].ASIG) + "/" + ListaAsigProf[i].NIVEL + "/" +
-                                    ListaAsigProf[i].CURSO)
-                            .second)
-                << "one pool for each subject, level and course";
+    for (int i = 0; i < NAsigProf; ++i) {
+        if (ListaAsigProf[i].ID != i) continue;
+        const std::string clave =
+            std::string(ListaAsigProf[i].ASIG) + "/" + ListaAsigProf[i].NIVEL + "/" + ListaAsigProf[i].CURSO;
+        EXPECT_TRUE(claves.insert(clave).second) << "one pool for each subject, level and course";
+    }
 
     InteraccionGuionada ui; // nothing to tell
     EXPECT_EQ(CompruebaDatosGen(), 1);
@@ -242,13 +243,12 @@ TEST_P(FundirSolapados, EveryEntryIsKeptAndNoRingIsLaidOverAnotherOrPastItsDay)
         << "every session placed in its file is placed, or counted as left unplaced";
     EXPECT_GE(r.colocadas, a.colocadas - f.FueraDelDia) << "the first file's rings are laid first";
     std::set<std::string> claves;
-    for (int i = 0; i < NAsigProf; ++i)
-        if (ListaAsigProf[i].ID == i)
-            EXPECT_TRUE(claves
-                            .insert(std::string(ListaAsigProf[i].ASIG) + "/" + ListaAsigProf[i].NIVEL + "/" +
-                                    ListaAsigProf[i].CURSO)
-                            .second)
-                << "one pool for each subject, level and course";
+    for (int i = 0; i < NAsigProf; ++i) {
+        if (ListaAsigProf[i].ID != i) continue;
+        const std::string clave =
+            std::string(ListaAsigProf[i].ASIG) + "/" + ListaAsigProf[i].NIVEL + "/" + ListaAsigProf[i].CURSO;
+        EXPECT_TRUE(claves.insert(clave).second) << "one pool for each subject, level and course";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fundir, FundirSolapados,

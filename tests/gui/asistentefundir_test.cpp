@@ -252,8 +252,10 @@ TEST_F(AsistenteFundir, ADayCutAtHourTwentyLeavesWholeRingsUnplacedAndSaysHowMan
     EXPECT_EQ(rev.choques, 0);
     EXPECT_EQ(rev.sinEntrada, 0);
     EXPECT_EQ(rev.colocadas + dichas, 2 * placed);
-    for (int s = 0; s <= UltimaSesion; ++s)
-        if (Pila[s].Inicio >= 0) EXPECT_LE(Pila[s].Inicio % (2 * NHoras) + Pila[s].Duracion, 2 * NHoras) << s;
+    for (int s = 0; s <= UltimaSesion; ++s) {
+        if (Pila[s].Inicio < 0) continue;
+        EXPECT_LE(Pila[s].Inicio % (2 * NHoras) + Pila[s].Duracion, 2 * NHoras) << s;
+    }
 }
 
 // A school made in two parts, the morning and the afternoon, each solved by
