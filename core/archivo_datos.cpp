@@ -57,9 +57,13 @@ bool MismoArchivo(const QString &a, const QString &b)
                .compare(QDir::cleanPath(QFileInfo(b).absoluteFilePath()), Qt::CaseInsensitive) == 0;
 }
 
-void AvisaError(const QString &ruta, const QString &detalle)
+// A file that could not be made says so; one that was made but could not
+// be written (a full disk) says that instead.
+void AvisaError(const QString &ruta, const QString &detalle, plat::FalloEscritura fallo)
 {
-    QString texto = Mensaje(txt::Otros::SImposibleAbrir) + QLatin1Char('\n') + QDir::toNativeSeparators(ruta);
+    const TextoDef &que = fallo == plat::FalloEscritura::Escribir ? txt::Otros::SImposibleEscribir
+                                                                  : txt::Otros::SImposibleAbrir;
+    QString texto = Mensaje(que) + QLatin1Char('\n') + QDir::toNativeSeparators(ruta);
     if (!detalle.isEmpty()) texto += QLatin1Char('\n') + detalle;
     plat::Ui().Caja(texto, TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
 }
@@ -130,13 +134,14 @@ QByteArray SerializaDatos()
     return e.Datos();
 }
 
-bool EscribeDatos(const QString &ruta, QString *error)
+bool EscribeDatos(const QString &ruta, QString *error, plat::FalloEscritura *fallo)
 {
     if (!ListaAsig) {
         if (error) *error = QStringLiteral("the model is not allocated");
+        if (fallo) *fallo = plat::FalloEscritura::Escribir;
         return false;
     }
-    return plat::EscribeArchivoSeguro(ruta, SerializaDatos(), error);
+    return plat::EscribeArchivoSeguro(ruta, SerializaDatos(), error, fallo);
 }
 
 int SalvaDatos(const QString &rutaPedida)
@@ -155,15 +160,16 @@ int SalvaDatos(const QString &rutaPedida)
     }
 
     QString error;
+    plat::FalloEscritura fallo = plat::FalloEscritura::Ninguno;
     bool escrito;
     {
         plat::CursorOcupado cursor;
         plat::Prog().Estado(Mensaje(txt::Otros::STrabajando) + QStringLiteral(": ") + ruta);
-        escrito = EscribeDatos(ruta, &error);
+        escrito = EscribeDatos(ruta, &error, &fallo);
         plat::Prog().Estado(QString());
     }
     if (!escrito) {
-        AvisaError(ruta, error);
+        AvisaError(ruta, error, fallo);
         return 0;
     }
     if (MismoArchivo(ruta, ArchivoDatos)) {

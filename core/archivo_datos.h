@@ -4,6 +4,8 @@
 // format serves the data file itself, the autosave copy, the kept states and
 // the copy written at the end of a generation run.
 
+#include "platform/escritura.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -22,8 +24,9 @@ extern char VersionDatos;
 QByteArray SerializaDatos();
 
 // Writes the data file to `ruta`: complete, or not at all (the old file
-// stays). False and the reason when it could not be written.
-bool EscribeDatos(const QString &ruta, QString *error = nullptr);
+// stays). False, the reason and the step that failed when it could not be
+// written.
+bool EscribeDatos(const QString &ruta, QString *error = nullptr, plat::FalloEscritura *fallo = nullptr);
 
 // Writes the data set to `ruta` (empty: the current data file, ArchivoDatos),
 // asking first when the file is ANONIMO.DAT. Only a write of the data set to
