@@ -121,7 +121,6 @@ void TMarcoSoluc::MPermutarClick()
         RepintaVentanasSoluc();
         return;
     }
-    SolucionModificada = 1;
     if (r != plat::RespOk) return;
 
     int marcas = 0, ultima = 0;
@@ -132,6 +131,8 @@ void TMarcoSoluc::MPermutarClick()
         }
     if (marcas < 2) return;
 
+    // A rotation undone leaves the timetable as it was, modified or not.
+    const std::uint8_t modificada = SolucionModificada;
     VerCambios vista;
     FormVerCambios = &vista;
     for (int i = 0; i <= UltimaSesion; ++i)
@@ -183,7 +184,10 @@ void TMarcoSoluc::MPermutarClick()
         // Every ring back where it was, with its flags and rooms; the marks
         // stay for another try.
         vuelta.Deshaz();
+        SolucionModificada = modificada;
     } else {
+        // The rotation stays: the timetable changed.
+        SolucionModificada = 1;
         for (MarcaPermutar &m : ListaPermutar)
             m = MarcaPermutar{};
     }
