@@ -102,7 +102,6 @@ void TMarcoSoluc::MPermutarClick()
         RepintaVentanasSoluc();
         return;
     }
-    SolucionModificada = 1;
     if (r != plat::RespOk) return;
 
     int marcas = 0, ultima = 0;

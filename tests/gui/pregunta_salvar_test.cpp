@@ -18,13 +18,21 @@
 
 namespace {
 
-// The changes viewer of a move answered "Poner".
+// The changes viewer of a move answered "Poner", or "No poner".
 class PonerCambios final : public PresentadorCambios
 {
 public:
-    PonerCambios() { FijaPresentadorCambios(this); }
+    explicit PonerCambios(bool poner = true) : poner_(poner) { FijaPresentadorCambios(this); }
     ~PonerCambios() override { FijaPresentadorCambios(nullptr); }
-    int Muestra(VerCambios &v) override { return v.Imposible ? plat::RespCancelar : plat::RespOk; }
+    int Muestra(VerCambios &v) override
+    {
+        ++vistas;
+        return v.Imposible || !poner_ ? plat::RespCancelar : plat::RespOk;
+    }
+    int vistas = 0;
+
+private:
+    bool poner_;
 };
 
 class PreguntaSalvar : public DatosAbiertos
@@ -63,6 +71,55 @@ protected:
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->RectCelda(1, 1).center());
         QApplication::processEvents();
         Pulsa(m->TabProfes);
+    }
+
+    // A session of the first teacher dragged in the teacher's view to the
+    // hours the teacher is free at, both cells whole in sight, until one
+    // move is made (`poner`) or one is shown in the changes viewer and
+    // answered "No poner" (where a group of the ring is busy).
+    void Mueve(bool poner)
+    {
+        w->SBLayout3->click();
+        TMarcoSoluc *s = MarcoSoluc;
+        PulsaSoluc(s->TabProfe);
+        ASSERT_EQ(s->TipoVista, kVistaProf);
+        const int x = s->RecursoActual;
+        const std::int32_t *o = OcupProf(x);
+        ASSERT_TRUE(o);
+        RejillaHorario *g = s->RejillaActual;
+        auto rect = [&](int celda) {
+            const int dia = celda / (NHoras * 2), hora = celda % (NHoras * 2) / 2;
+            return g->RectCelda(dia + 1, hora + 1);
+        };
+        auto visible = [&](int celda) { return g->viewport()->rect().contains(rect(celda)); };
+        int desde = -1;
+        for (int c = 0; c < NDias * NHoras * 2 && desde < 0; c += 2)
+            if (o[c] >= 0 && visible(c)) desde = c;
+        ASSERT_GE(desde, 0);
+        const int sesion = o[desde];
+        auto ocupada = [&](int c) {
+            bool si = false;
+            RecorreAnillo(sesion, [&](int, SesionRec &m) {
+                const int gr = GrupSesion(m);
+                si = si || (gr >= 0 && OcupGrup(gr)[c] >= 0);
+                return true;
+            });
+            return si;
+        };
+        auto punto = [&](int celda) { return rect(celda).topLeft() + QPoint(10, 6); };
+        PonerCambios visor(poner);
+        bool hecho = false;
+        for (int c = 0; c < NDias * NHoras * 2 && !hecho; c += 2) {
+            if (o[c] >= 0 || ListaProf[x].CUAD[c] != '.' || !visible(c)) continue;
+            if (!poner && !ocupada(c)) continue;
+            QTest::mousePress(g->viewport(), Qt::LeftButton, {}, punto(desde));
+            QTest::mouseMove(g->viewport(), punto(c));
+            QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, punto(c));
+            QApplication::processEvents();
+            hecho = poner ? Pila[sesion].Inicio != desde : visor.vistas > 0;
+        }
+        ASSERT_TRUE(hecho);
+        EXPECT_EQ(Pila[sesion].Inicio == desde, !poner);
     }
 
     // The main window closed as the user closes it, the question, when it
@@ -126,39 +183,17 @@ TEST_F(PreguntaSalvar, AMoveIsAskedAbout)
 {
     AbreEscuela(escuela::Perfil::Escuela);
     MiraTodo();
-    w->SBLayout3->click();
-    TMarcoSoluc *s = MarcoSoluc;
-    PulsaSoluc(s->TabProfe);
-    ASSERT_EQ(s->TipoVista, kVistaProf);
-    const int x = s->RecursoActual;
-    const std::int32_t *o = OcupProf(x);
-    ASSERT_TRUE(o);
-    // A session of the teacher dragged to the first free hour of the week
-    // it can go to, both cells whole in sight.
-    RejillaHorario *g = s->RejillaActual;
-    auto rect = [&](int celda) {
-        const int dia = celda / (NHoras * 2), hora = celda % (NHoras * 2) / 2;
-        return g->RectCelda(dia + 1, hora + 1);
-    };
-    auto visible = [&](int celda) { return g->viewport()->rect().contains(rect(celda)); };
-    int desde = -1;
-    for (int c = 0; c < NDias * NHoras * 2 && desde < 0; c += 2)
-        if (o[c] >= 0 && visible(c)) desde = c;
-    ASSERT_GE(desde, 0);
-    const int sesion = o[desde];
-    auto punto = [&](int celda) { return rect(celda).topLeft() + QPoint(10, 6); };
-    PonerCambios poner;
-    bool movida = false;
-    for (int c = 0; c < NDias * NHoras * 2 && !movida; c += 2) {
-        if (o[c] >= 0 || ListaProf[x].CUAD[c] != '.' || !visible(c)) continue;
-        QTest::mousePress(g->viewport(), Qt::LeftButton, {}, punto(desde));
-        QTest::mouseMove(g->viewport(), punto(c));
-        QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, punto(c));
-        QApplication::processEvents();
-        movida = Pila[sesion].Inicio != desde;
-    }
-    ASSERT_TRUE(movida);
+    Mueve(true);
     EXPECT_TRUE(CierraPregunta());
+}
+
+// "No poner" in the changes viewer puts the ring back: nothing changed.
+TEST_F(PreguntaSalvar, AMoveNotMadeIsNotAskedAbout)
+{
+    AbreEscuela(escuela::Perfil::Escuela);
+    Mueve(false);
+    EXPECT_EQ(SolucionModificada, 0);
+    EXPECT_FALSE(CierraPregunta());
 }
 
 TEST_F(PreguntaSalvar, ARunIsAskedAbout)
