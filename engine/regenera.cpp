@@ -433,7 +433,8 @@ bool Chocan(int X, int Y, int y, const SesionesPorInicio &porInicio)
     int cuenta = 0;
     const int hasta = std::max(y, Y);
     for (int z : porInicio[std::size_t(a.Inicio)]) {
-        if (z > hasta || !Colocada(Pila[z]) || Pila[z].Inicio != a.Inicio || AulaSesion(Pila[z]) != r) continue;
+        if (z > hasta || !Colocada(Pila[z]) || Pila[z].Inicio != a.Inicio || AulaSesion(Pila[z]) != r)
+            continue;
         int cabeza = z;
         RecorreAnillo(z, [&](int i, SesionRec &) {
             cabeza = std::min(cabeza, i);
