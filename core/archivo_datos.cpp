@@ -13,6 +13,7 @@
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -132,6 +133,38 @@ QByteArray SerializaDatos()
     const int comentarios = std::clamp(nProf + nGrup + nAula, 0, NumComentariosHorarios());
     e.EscribeRegistros(ComentariosHorarios, std::size_t(comentarios));
     return e.Datos();
+}
+
+QByteArray HuellaDatos()
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    auto registros = [&h](const auto *lista, int n, int capacidad) {
+        if (!lista) return;
+        n = Limita(n, capacidad);
+        h.addData(QByteArrayView(reinterpret_cast<const char *>(lista), qsizetype(sizeof *lista) * n));
+    };
+    for (std::int32_t v :
+         {NDias,     NHoras,      NNomAsg,    NGrup,          NProf,           NAula,  NAsig,
+          NAsigProf, NAsigDepart, Corte1,     Corte2,         Corte3,          Corte4, Corte5,
+          Corte6,    MaxHoras,    MinHoras,   MediasHoras,    SesionesEnMitad, PrGrAs, ProfIndet,
+          AulaIndet, ConexFlex,   MacrosPref, NoNuevosNombres})
+        h.addData(QByteArrayView(reinterpret_cast<const char *>(&v), sizeof v));
+    registros(ListaNomAsg, NNomAsg, MaxNomAsg);
+    registros(ListaGrup, NGrup, MaxGrup);
+    registros(ListaProf, NProf, MaxProf);
+    registros(ListaAula, NAula, MaxAula);
+    registros(ListaAsig, NAsig, MaxAsig);
+    registros(ListaAsigProf, NAsigProf, MaxAsigProf);
+    registros(ListaAsigDepart, NAsigDepart, MaxAsigDepart);
+    // A connection's own settings; its size and matrix follow its entries
+    // and the timetable.
+    for (int k = 0; ListaConex && k < kMaxConex; ++k) {
+        const ConexRec &c = ListaConex[k];
+        for (std::int32_t v : {c.ColorFondo, c.EstiloFondo, c.ColorFuente, c.Tipo})
+            h.addData(QByteArrayView(reinterpret_cast<const char *>(&v), sizeof v));
+    }
+    h.addData(QByteArrayView(ComentarioDatos, sizeof ComentarioDatos));
+    return h.result();
 }
 
 bool EscribeDatos(const QString &ruta, QString *error, plat::FalloEscritura *fallo)

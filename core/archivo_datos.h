@@ -23,6 +23,12 @@ extern char VersionDatos;
 // marked in memory.
 QByteArray SerializaDatos();
 
+// A digest of the data set as the user enters it: the general parameters,
+// subject names, groups, teachers, rooms, entries, pools, department lines,
+// the connections' own settings and the data set's comment, without the
+// timetable. Two states with the same digest hold the same data.
+QByteArray HuellaDatos();
+
 // Writes the data file to `ruta`: complete, or not at all (the old file
 // stays). False, the reason and the step that failed when it could not be
 // written.

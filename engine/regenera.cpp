@@ -416,9 +416,10 @@ SesionesPorInicio PorInicio()
 }
 
 // Members X and Y of two rings cannot stand where they are: the same start
-// and the same group, the same teacher, or the same room with more sessions
+// and the same group, the same teacher, or the same room with more rings
 // there at that start than the room holds (counted over every session up to
-// the later of y and Y).
+// the later of y and Y). A ring takes one place in a room, as it takes one
+// layer of the room's grid however many of its members meet there.
 bool Chocan(int X, int Y, int y, const SesionesPorInicio &porInicio)
 {
     const SesionRec &a = Pila[X], &b = Pila[Y];
@@ -429,12 +430,24 @@ bool Chocan(int X, int Y, int y, const SesionesPorInicio &porInicio)
     if (p >= 0 && p == ProfSesion(b)) return true;
     const int r = AulaSesion(a);
     if (r < 0 || r != AulaSesion(b)) return false;
+    const int capacidad = CapacidadAula(ListaAula[r].CUAD, a.Inicio, a.Duracion);
+    // The rings met so far, up to one more than the room holds.
+    int anillos[kCapasAula + 1];
     int cuenta = 0;
     const int hasta = std::max(y, Y);
-    for (int z : porInicio[std::size_t(a.Inicio)])
-        if (z <= hasta && Colocada(Pila[z]) && Pila[z].Inicio == a.Inicio && AulaSesion(Pila[z]) == r)
-            ++cuenta;
-    return cuenta > CapacidadAula(ListaAula[r].CUAD, a.Inicio, a.Duracion);
+    for (int z : porInicio[std::size_t(a.Inicio)]) {
+        if (z > hasta || !Colocada(Pila[z]) || Pila[z].Inicio != a.Inicio || AulaSesion(Pila[z]) != r)
+            continue;
+        int cabeza = z;
+        RecorreAnillo(z, [&](int i, SesionRec &) {
+            cabeza = std::min(cabeza, i);
+            return true;
+        });
+        if (std::find(anillos, anillos + cuenta, cabeza) != anillos + cuenta) continue;
+        anillos[cuenta++] = cabeza;
+        if (cuenta > capacidad || cuenta > kCapasAula) return true;
+    }
+    return false;
 }
 
 void ConflictosAnillos(Medidor &medidor)

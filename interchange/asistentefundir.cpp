@@ -10,6 +10,7 @@
 #include "dataentry/datos.h"
 #include "engine/carga.h"
 #include "engine/generar.h"
+#include "engine/vistas.h"
 #include "interchange/asistentefundir_textos.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
@@ -333,6 +334,9 @@ ResultadoFusion CombinaHorarios(Principal &p, bool desdeDatos)
         c->Rec.HoraDesde = 1;
         c->Rec.HoraHasta = NHoras;
     }
+    // The default layouts show every name and line of the merged data set
+    // from the first view on.
+    AjustaVistasADatos();
     const QString carpeta = UltimoDir.isEmpty() ? plat::DirActual() : UltimoDir;
     ArchivoDatos = QDir(carpeta).filePath(QStringLiteral("anonimo.dat"));
     return ResultadoFusion::Fundida;
