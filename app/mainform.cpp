@@ -484,8 +484,8 @@ void TMainForm::CreaBarra()
         {SpeedButtonPermutar, &TMarcoSoluc::MPermutarClick},
         {SpeedButtonIntercambiar, &TMarcoSoluc::MIntercambiarClick},
     };
-    for (const auto &[boton, mando] : celda)
-        connect(boton, &QToolButton::clicked, this, [mando] {
+    for (const auto &[boton, orden] : celda)
+        connect(boton, &QToolButton::clicked, this, [mando = orden] {
             if (MarcoSoluc) (MarcoSoluc->*mando)();
         });
     connect(SpeedButtonCopiar, &QToolButton::clicked, this, [] {

@@ -724,11 +724,15 @@ void LeeCondicionesImportadas()
     const std::tuple<plat::Tabla &, ProfRec *, int> recursos[] = {{DataMod->TablaProf, ListaProf, MaxProf},
                                                                   {DataMod->TablaGrup, ListaGrup, MaxGrup},
                                                                   {DataMod->TablaAula, ListaAula, MaxAula}};
-    for (const auto &[t, lista, capacidad] : recursos)
-        recorre(t, [&, lista = lista, capacidad = capacidad](int slot) {
+    for (const auto &recurso : recursos) {
+        plat::Tabla &t = std::get<0>(recurso);
+        ProfRec *const lista = std::get<1>(recurso);
+        const int capacidad = std::get<2>(recurso);
+        recorre(t, [&](int slot) {
             if (lista && slot >= 0 && slot < capacidad && lista[slot].ID == slot)
                 LeeCondicionesFila(t, lista[slot].PREF, lista[slot].CUAD);
         });
+    }
     plat::Tabla &asig = DataMod->TablaAsig;
     recorre(asig, [&](int slot) {
         if (AsigRec *a = RegAsig(slot); a && !EntradaLibre(*a)) LeeCondicionesFila(asig, a->PREF, a->CUAD);

@@ -43,6 +43,16 @@ struct ArraysLibres : std::vector<NodoBusqueda *>
 } gLibres;
 int gFallaArbol = 0;
 
+// The last candidate test of a search's root ring, and whether it ended at
+// the first ring in the way: then its rooms are those chosen so far, where a
+// whole test chooses them for every member (or, failing, for none).
+struct PruebaAbreviada
+{
+    bool abreviada = false;
+    int sesion = -1, inicio = -1, pond = 0, alt = 0, contig = 0, pref = 0, minimo = 0;
+} gUltimaCima;
+bool gAbreviada = false; // the last PruebaHueco ended at the first ring in the way
+
 bool TieneAsig(const SesionRec &s)
 {
     return s.Asig >= 0 && s.Asig < MaxAsig;
@@ -388,6 +398,7 @@ void OrdenaCandidatos(int sesion, std::int32_t *lista)
 int PruebaHueco(int sesion, int inicio, int pond, int alt, int contig, int pref, std::int32_t *desplazadas,
                 bool basta)
 {
+    gAbreviada = false;
     if (inicio == -1) return 11;
     for (int i = 0; i < kMaxDesplazadas; ++i)
         desplazadas[i] = -1;
@@ -499,7 +510,10 @@ int PruebaHueco(int sesion, int inicio, int pond, int alt, int contig, int pref,
         if (!falla) {
             const int c = ConflictosHueco(m, inicio, desplazadas, pref, vistas, basta);
             falla = c == 31 || c >= 10;
-            if (!falla && basta && c > 0) return c;
+            if (!falla && basta && c > 0) {
+                gAbreviada = true;
+                return c;
+            }
         }
         falla = falla || CumplePonderacion(m, inicio, pond) == 0 || CumpleContiguidad(m, inicio, contig) == 0 ||
                 preferencias(m, miembros[k], inicio) == 0 ||
@@ -510,6 +524,23 @@ int PruebaHueco(int sesion, int inicio, int pond, int alt, int contig, int pref,
     while (n < kMaxDesplazadas && desplazadas[n] != -1)
         ++n;
     return n;
+}
+
+void OlvidaUltimaPrueba()
+{
+    gUltimaCima = {};
+}
+
+void CompletaUltimaPrueba()
+{
+    const PruebaAbreviada p = gUltimaCima;
+    gUltimaCima = {};
+    if (!p.abreviada || p.sesion < 0 || p.sesion > UltimaSesion) return;
+    const std::int32_t minimo = NivelMinSesiones;
+    NivelMinSesiones = p.minimo;
+    std::int32_t desplazadas[kMaxDesplazadas];
+    PruebaHueco(p.sesion, p.inicio, p.pond, p.alt, p.contig, p.pref, desplazadas, false);
+    NivelMinSesiones = minimo;
 }
 
 int Recurre(NodoBusqueda *nodos, int profundidad, int pond, int alt, int contig, int pref)
@@ -542,6 +573,7 @@ int Recurre(NodoBusqueda *nodos, int profundidad, int pond, int alt, int contig,
             if (EstadoGen != kGenSigue) break;
             std::int32_t desplazadas[kMaxDesplazadas];
             int u = PruebaHueco(nodo.Sesion, celda, pond, alt, contig, pref, desplazadas, profundidad == 0);
+            if (cima) gUltimaCima = {gAbreviada, nodo.Sesion, celda, pond, alt, contig, pref, NivelMinSesiones};
             // The tree is looked at only where the displacing candidate
             // could be taken.
             if (u >= 1 && u <= 10 && profundidad > 0 && !(Avanzada && NPropuestas >= kPropuestaTrabajo)) {

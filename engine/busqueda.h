@@ -48,6 +48,14 @@ int Recurre(NodoBusqueda *nodos, int profundidad, int pond, int alt, int contig,
 // holds only the first rings found.
 int PruebaHueco(int sesion, int inicio, int pond, int alt, int contig, int pref, std::int32_t *desplazadas,
                 bool basta = false);
+// A ring the search could not place keeps the rooms its last candidate test
+// chose. When that test was cut short at the first ring in the way, the
+// rooms are those of its first members only: CompletaUltimaPrueba runs it
+// again whole, on the grids as they still are, so that every member has the
+// room a whole test gives it. OlvidaUltimaPrueba before the searches of a
+// ring begin.
+void OlvidaUltimaPrueba();
+void CompletaUltimaPrueba();
 
 // The candidate ring starts of the ring of `sesion` in trial order, into
 // `lista` (kCeldasCuadro entries, -1 no candidate).

@@ -84,7 +84,14 @@ int LeeBytes(const QByteArray &datos)
 
 bool LeeArchivoDatos(const QString &ruta, QByteArray &datos)
 {
-    if (plat::LeeArchivo(plat::BuscaArchivo(ruta), datos)) return true;
+    const QString archivo = plat::BuscaArchivo(ruta);
+    if (plat::LeeArchivo(archivo, datos)) {
+        // A save of this file, its configuration or its kept states killed
+        // before its rename left its temporary file here; a start finds only
+        // those beside the recent files.
+        plat::BorraRestosEscritura(QFileInfo(archivo).absolutePath());
+        return true;
+    }
     Error(Mensaje(txt::Otros::SImposibleAbrir) + QLatin1Char('\n') + QDir::toNativeSeparators(ruta));
     return false;
 }

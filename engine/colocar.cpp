@@ -306,6 +306,7 @@ int ColocaSesion(int i, int origen)
 int Coloca(int i, int origen)
 {
     bool primera = true;
+    OlvidaUltimaPrueba();
     for (int pond = NivelPonderMax; pond >= NivelPonderMin; --pond)
         for (int alt = NivelAlterMax; alt >= NivelAlterMin; --alt)
             for (int contig = NivelContigMax; contig >= NivelContigMin; --contig)
@@ -324,7 +325,9 @@ int Coloca(int i, int origen)
                         }
     // A memory shortage in the search has told the user and set the mark
     // that ends the loop.
-    return IndicePila <= kMarcaMemoria ? 1 : 0;
+    if (IndicePila <= kMarcaMemoria) return 1;
+    CompletaUltimaPrueba();
+    return 0;
 }
 
 int ComparaPropuestas(int a, int b)

@@ -27,6 +27,7 @@
 #include <cstring>
 #include <functional>
 #include <QDir>
+#include <QFileInfo>
 #include <string>
 
 namespace {
@@ -148,10 +149,13 @@ bool FusionHorarios::Solapadas() const
 bool FusionHorarios::Lee(const QString &ruta, int n, Imagen &im)
 {
     QByteArray datos;
-    if (ruta.isEmpty() || !plat::LeeArchivo(plat::BuscaArchivo(ruta), datos)) {
+    const QString archivo = plat::BuscaArchivo(ruta);
+    if (ruta.isEmpty() || !plat::LeeArchivo(archivo, datos)) {
         NoSePuedeAbrir(ruta);
         return false;
     }
+    // What killed saves of it left beside it, as when it is opened.
+    plat::BorraRestosEscritura(QFileInfo(archivo).absolutePath());
     // The file's own comments companion comes with it.
     const QString antes = ArchivoDatos;
     ArchivoDatos = ruta;

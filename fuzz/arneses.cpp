@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -158,8 +159,15 @@ QString CompruebaIndice(const QString &dbf, const QString &mdx)
     return {};
 }
 
-const QByteArray kMarcaMdx = QByteArrayLiteral("\n@@mdx@@\n");
-const QByteArray kMarcaDbt = QByteArrayLiteral("\n@@dbt@@\n");
+// The files an input may hold beside its table, each after a line of its own.
+struct Companero
+{
+    QByteArray marca;
+    QString extension;
+};
+const Companero kCompaneros[] = {{QByteArrayLiteral("\n@@mdx@@\n"), QStringLiteral(".mdx")},
+                                 {QByteArrayLiteral("\n@@dbt@@\n"), QStringLiteral(".dbt")},
+                                 {QByteArrayLiteral("\n@@fpt@@\n"), QStringLiteral(".fpt")}};
 
 double NumeroDe(const QByteArray &entrada)
 {
@@ -333,25 +341,40 @@ QString Dbf(const QByteArray &entrada)
     const QString carpeta = Carpeta().path();
     const QString ruta = QDir(carpeta).filePath(QStringLiteral("tabla.dbf"));
     const QString mdx = QDir(carpeta).filePath(QStringLiteral("tabla.mdx"));
-    const QString dbt = QDir(carpeta).filePath(QStringLiteral("tabla.dbt"));
-    // The table, then its index file and its memo file when the input has them.
-    const qsizetype i = entrada.indexOf(kMarcaMdx), m = entrada.indexOf(kMarcaDbt);
-    const auto parte = [&](qsizetype desde, qsizetype largoMarca, qsizetype otra) {
-        if (desde < 0) return QByteArray();
-        desde += largoMarca;
-        const qsizetype hasta = otra > desde ? otra : entrada.size();
-        return entrada.mid(desde, hasta - desde);
+    // The table, then its index file and its memo files when the input has
+    // them: each runs from the line that names it to the next such line.
+    qsizetype finTabla = entrada.size();
+    qsizetype donde[std::size(kCompaneros)];
+    for (std::size_t k = 0; k < std::size(kCompaneros); ++k) {
+        donde[k] = entrada.indexOf(kCompaneros[k].marca);
+        if (donde[k] >= 0) finTabla = std::min(finTabla, donde[k]);
+    }
+    if (!Escribe(ruta, entrada.left(finTabla))) return Fallo("cannot write the input");
+    qint64 memoAntes = 0;
+    for (std::size_t k = 0; k < std::size(kCompaneros); ++k) {
+        const QString archivo = QDir(carpeta).filePath(QStringLiteral("tabla") + kCompaneros[k].extension);
+        QFile::remove(archivo);
+        if (donde[k] < 0) continue;
+        const qsizetype desde = donde[k] + kCompaneros[k].marca.size();
+        qsizetype hasta = entrada.size();
+        for (const qsizetype otra : donde)
+            if (otra >= desde) hasta = std::min(hasta, otra);
+        const QByteArray parte = entrada.mid(desde, hasta - desde);
+        if (!Escribe(archivo, parte)) return Fallo("cannot write the input");
+        if (k > 0) memoAntes += parte.size();
+    }
+    // Whatever the memo file's header says, a text goes right after its end:
+    // the files grow by the texts written, a block each at most.
+    const auto memoCrece = [&] {
+        qint64 ahora = 0;
+        for (const char *ext : {"tabla.dbt", "tabla.fpt"})
+            ahora += QFileInfo(QDir(carpeta).filePath(QLatin1String(ext))).size();
+        return ahora - memoAntes;
     };
-    const qsizetype finTabla = std::min(i < 0 ? entrada.size() : i, m < 0 ? entrada.size() : m);
-    QFile::remove(mdx);
-    QFile::remove(dbt);
-    if (!Escribe(ruta, entrada.left(finTabla)) || (i >= 0 && !Escribe(mdx, parte(i, kMarcaMdx.size(), m))) ||
-        (m >= 0 && !Escribe(dbt, parte(m, kMarcaDbt.size(), i))))
-        return Fallo("cannot write the input");
     const double numero = NumeroDe(entrada);
     const QString texto = QStringLiteral("Ñandú %1").arg(entrada.size());
     std::vector<Puesto> editados, anadidos;
-    int filas = 0;
+    int filas = 0, memos = 0;
     {
         plat::Tabla t(carpeta, QStringLiteral("tabla"));
         try {
@@ -359,6 +382,8 @@ QString Dbf(const QByteArray &entrada)
         } catch (const plat::ErrorTabla &e) {
             return e.Texto().isEmpty() ? Fallo("a table refused without a message") : QString();
         }
+        for (int i = 0; i < t.FieldCount(); ++i)
+            if (t.Fields(i).Tipo() == plat::TipoCampo::Memo) ++memos;
         try {
             if (QString f = LeeFilas(t); !f.isEmpty()) return f;
             filas = t.RecordCount();
@@ -400,6 +425,9 @@ QString Dbf(const QByteArray &entrada)
             return QStringLiteral("an operation on a table that opened failed: ") + e.Texto();
         }
     }
+    // Two rows posted, each text of at most 64 bytes with its marks, in
+    // blocks of at most 65 535.
+    if (memoCrece() > qint64(memos) * 2 * (64 + 65535)) return Fallo("the memo file grew by", memoCrece());
     if (QString f = CompruebaIndice(ruta, mdx); !f.isEmpty()) return f;
     // What was written opens again and reads as it was set.
     plat::Tabla t(carpeta, QStringLiteral("tabla"));
@@ -419,8 +447,8 @@ QString Dbf(const QByteArray &entrada)
     t.Close();
     if (QString f = CompruebaIndice(ruta, mdx); !f.isEmpty()) return QStringLiteral("opened again: ") + f;
     QFile::remove(ruta);
-    QFile::remove(mdx);
-    QFile::remove(dbt);
+    for (const Companero &c : kCompaneros)
+        QFile::remove(QDir(carpeta).filePath(QStringLiteral("tabla") + c.extension));
     return {};
 }
 

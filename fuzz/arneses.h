@@ -34,9 +34,11 @@ QString Ini(const QByteArray &entrada);
 // field in every index order, a row edited and posted, a row appended, a
 // row deleted, and the table opened again with what was written. After a
 // line "@@mdx@@" the input holds the table's production index file, after a
-// line "@@dbt@@" its memo file: whatever they hold, the rows read the same
-// through every tag, the texts written read back, and a header that claims
-// the index once the table is closed has one that holds its rows.
+// line "@@dbt@@" or "@@fpt@@" its memo file (dBase or FoxPro): whatever
+// they hold, the rows read the same through every tag, the texts written
+// read back (or are refused with a message), the memo file grows by no more
+// than the texts written, and a header that claims the index once the table
+// is closed has one that holds its rows.
 QString Dbf(const QByteArray &entrada);
 
 // The readers of a folder of tables or of a pair of files take an input that

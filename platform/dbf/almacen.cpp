@@ -333,6 +333,11 @@ void Almacen::ExigeMemo() const
         throw ErrorTabla(QStringLiteral("La tabla %1 no tiene su archivo de textos largos (.dbt): el texto no "
                                         "se puede guardar.")
                              .arg(NombreVisible()));
+    // Refused when it is set, so that a post never starts what it cannot end.
+    if (const QString d = memo_.Danado(); !d.isEmpty())
+        throw ErrorTabla(QStringLiteral("El archivo de textos largos %1 de la tabla %2 está dañado (%3): el texto no "
+                                        "se puede guardar.")
+                             .arg(Visible(memo_.Ruta()), NombreVisible(), d));
 }
 
 void Almacen::EscribeMemo(const CampoFisico &c, char *reg, std::string_view texto)

@@ -136,7 +136,8 @@ public:
     // record about to be posted) at it; an empty text points nowhere. Throws
     // ErrorTabla when it cannot be written.
     void EscribeMemo(const CampoFisico &c, char *reg, std::string_view texto);
-    // Throws ErrorTabla when the table has no memo file to write texts to.
+    // Throws ErrorTabla when the table has no memo file to write texts to,
+    // or one too damaged to take them.
     void ExigeMemo() const;
 
     // Writes the production index file again when it lags behind the rows

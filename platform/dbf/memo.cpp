@@ -132,6 +132,27 @@ std::string ArchivoMemo::Lee(std::string_view puntero) const
     return {};
 }
 
+std::uint64_t ArchivoMemo::SiguienteDicho() const
+{
+    if (datos_.size() < 4) return 0;
+    return formato_ == FormatoMemo::FoxPro ? Lee32Grande(datos_.data()) : Lee32(datos_.data());
+}
+
+QString ArchivoMemo::Danado() const
+{
+    // Blocks the file has begun, the last one perhaps cut short: a text
+    // written there lies right after the last byte.
+    const std::uint64_t bloques = (datos_.size() + tamanoBloque_ - 1) / tamanoBloque_;
+    const std::uint64_t dicho = SiguienteDicho();
+    if (dicho <= bloques) return {};
+    return QStringLiteral("su cabecera da el bloque %1 como el primero libre, pero el archivo (%2 bytes en bloques "
+                          "de %3) acaba en el bloque %4")
+        .arg(dicho)
+        .arg(static_cast<qulonglong>(datos_.size()))
+        .arg(tamanoBloque_)
+        .arg(bloques);
+}
+
 void ArchivoMemo::Escribe(std::string_view texto, char *puntero, int ancho, const QString &tabla)
 {
     auto falla = [&](const QString &por) {
@@ -141,6 +162,7 @@ void ArchivoMemo::Escribe(std::string_view texto, char *puntero, int ancho, cons
     if (!Abierto()) falla(QStringLiteral("el archivo no está abierto"));
     if (soloLectura_) falla(QStringLiteral("el archivo es de solo lectura"));
     if (texto.size() > 0x7FFFFFF0u) falla(QStringLiteral("el texto es demasiado largo"));
+    if (const QString d = Danado(); !d.isEmpty()) falla(QStringLiteral("el archivo está dañado (%1)").arg(d));
     std::string bloque;
     switch (formato_) {
     case FormatoMemo::DbaseIV:
@@ -164,14 +186,11 @@ void ArchivoMemo::Escribe(std::string_view texto, char *puntero, int ancho, cons
     bloque.resize((bloque.size() + tamanoBloque_ - 1) / tamanoBloque_ * tamanoBloque_, '\0');
 
     // At the end of the file, whatever its header says is free: a header
-    // that lags behind must not make us write over another text.
+    // that lags behind must not make us write over another text. One that
+    // runs ahead of the file (Danado) never gets here.
     std::uint64_t siguiente = (datos_.size() + tamanoBloque_ - 1) / tamanoBloque_;
     if (siguiente == 0) siguiente = 1;
-    if (datos_.size() >= 4) {
-        const std::uint64_t dicho =
-            formato_ == FormatoMemo::FoxPro ? Lee32Grande(datos_.data()) : Lee32(datos_.data());
-        siguiente = std::max(siguiente, dicho);
-    }
+    siguiente = std::max(siguiente, SiguienteDicho());
     const std::uint64_t nuevo = siguiente + bloque.size() / tamanoBloque_;
     if (nuevo > 0xFFFFFFFFu || (ancho != 4 && std::to_string(siguiente).size() > static_cast<size_t>(ancho)))
         falla(QStringLiteral("el archivo no admite más textos"));

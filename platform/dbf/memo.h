@@ -9,6 +9,10 @@
 // numbers, a type and a length before each text). A field that points
 // outside the file, or at a text that overruns it, reads as no text.
 //
+// A file whose header puts its next free block past its end is damaged:
+// its texts are read as above, and no text is written into it (the write
+// would land as far past the end as the header says).
+//
 // Written: in the layout of the file, each text in blocks of its own at the
 // end of the file. A text that changes is written anew and its old blocks
 // are left unused, so that a record whose write fails still points at its
@@ -48,9 +52,14 @@ public:
     // Appends the text and writes into `puntero` (the field's bytes) where
     // it starts. Throws ErrorTabla naming `tabla` when the file refuses it.
     void Escribe(std::string_view texto, char *puntero, int ancho, const QString &tabla);
+    // Why no text may be written into the file, in a few words that follow
+    // "is damaged" (empty: it may).
+    QString Danado() const;
 
 private:
     std::uint32_t Bloque(std::string_view puntero) const;
+    // The next free block as the header gives it (0: the file has no header).
+    std::uint64_t SiguienteDicho() const;
 
     QString ruta_;
     QFile archivo_;

@@ -13,6 +13,7 @@
 #include "depttool/zelvardep.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
+#include "support/sin_superusuario.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -709,7 +710,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ZelvarDep, AReadOnlyFolderIsShownAndNotChanged)
 {
-    if (getuid() == 0) GTEST_SKIP() << "the superuser writes read-only files";
+    SIN_SUPERUSUARIO();
     c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);
     c.Todas(TresProfes(), DosAsignaturas());
     for (const QString &f : QDir(c.Ruta()).entryList(QDir::Files))

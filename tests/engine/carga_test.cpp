@@ -190,11 +190,21 @@ TEST_F(Lectura, OpenCommandChoosesReadsAndRemembersTheFolder)
         EXPECT_EQ(AbreDatos([&] { antes = true; }), 0);
     }
     EXPECT_FALSE(antes) << "a refused file closes nothing";
+    // Saves killed before their rename, in a folder no start has cleaned
+    // (it is no recent file's yet): a process that is gone, and one alive.
+    const QStringList muertos = {carpeta.Ruta("Datos/Curso.dat.999999999.dartomel-tmp"),
+                                 carpeta.Ruta("Datos/Curso.CFG.999999998.dartomel-tmp")};
+    const QString vivo = carpeta.Ruta("Datos/Curso.dat.1.dartomel-tmp");
+    for (const QString &r : muertos + QStringList{vivo})
+        ASSERT_TRUE(plat::EscribeArchivoSeguro(r, "medio archivo"));
     {
         InteraccionGuionada ui;
         ui.EsperaAbrir(carpeta.Ruta("Datos/Curso.dat"));
         EXPECT_EQ(AbreDatos(), 1);
     }
+    for (const QString &r : muertos)
+        EXPECT_FALSE(QFileInfo::exists(r)) << r.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(vivo));
     EXPECT_EQ(ArchivoDatos, carpeta.Ruta("Datos/Curso.dat")) << "the path keeps its letter case";
     EXPECT_EQ(NGrup, 2);
     EXPECT_EQ(plat::ArchivoIni(carpeta.Ruta("Dartomel.ini")).LeeCadena(u"Path", u"Path", {}),

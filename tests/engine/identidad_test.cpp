@@ -7,6 +7,11 @@
 // prints the new digest: put it in the table and say in the commit why the
 // timetables changed.
 
+#include "core/archivo_datos.h"
+#include "support/conjunto_datos.h"
+
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <QCryptographicHash>
 #include <QFile>
@@ -24,7 +29,7 @@ struct Paso
 struct Caso
 {
     const char *nombre;
-    const char *perfil;
+    const char *perfil; // of school-gen; none: the school made by hand below
     int semilla;
     std::vector<Paso> pasos; // each step reads the file the step before wrote
 };
@@ -34,9 +39,69 @@ void PrintTo(const Caso &c, std::ostream *os)
     *os << c.nombre;
 }
 
-class GeneradorIdentico : public ::testing::TestWithParam<Caso>
+class GeneradorIdentico : public ConjuntoDatos, public ::testing::WithParamInterface<Caso>
 {
 protected:
+    // Two days of two hours. Connection 1 joins, at the same hour, 1A's
+    // French, whose teacher comes from a pool that holds only P1 and which
+    // shares room A3 with 1B's technical drawing, and 1C's physical
+    // education with P1 in either gym. Choosing a gym for 1C chooses it for
+    // every member P1 teaches, 1A's French with its room of its own too.
+    // 1A and 1B are full at every hour with classes bound to their hours,
+    // placed first: wherever the connection's ring is tried, a class is in
+    // the way, and at power 1 it stays unplaced with the rooms its last
+    // candidate test chose.
+    static bool EscuelaAMano(const QString &ruta, QString *error)
+    {
+        NDias = 2;
+        NHoras = 2;
+        const char *nombres[] = {"FRA", "DT", "EF", "MAT", "LEN"};
+        for (int i = 0; i < 5; ++i)
+            Nombre(i, nombres[i]);
+        const char *profes[] = {"P1", "P2", "P3", "P4", "P5", "P6"};
+        for (int i = 0; i < 6; ++i)
+            Prof(i, profes[i]).MAXHDIA = 8;
+        Grup(0, "1A", "ESO", "1", "A");
+        Grup(1, "1B", "ESO", "1", "B");
+        Grup(2, "1C", "ESO", "1", "C");
+        const char *aulas[] = {"GIM1", "GIM2", "A3", "B3", "B4", "B5", "B6", "B7"};
+        for (int i = 0; i < 8; ++i)
+            Aula(i, aulas[i]);
+        Entrada(0, "FRA", "1A", "*", "A3", "1", "1");
+        Entrada(1, "EF", "1C", "P1", "GIM*", "1", "1");
+        Entrada(2, "DT", "1B", "P2", "A3", "1", "1");
+        Entrada(3, "MAT", "1A", "P3", "B3", "2", "11");
+        Entrada(4, "LEN", "1A", "P4", "B4", "2", "11");
+        Entrada(5, "MAT", "1B", "P5", "B5", "2", "11");
+        Entrada(6, "LEN", "1B", "P6", "B6", "2", "11");
+        Entrada(7, "FRA", "1C", "*", "B7", "1", "1");
+        for (int i = 0; i < NAsig; ++i) {
+            AsigRec &e = *RegAsig(i);
+            std::memset(e.CUAD, '.', sizeof e.CUAD);
+            std::memset(e.PREF, 0, sizeof e.PREF);
+            // MAT at the first hour of each day, LEN at the second.
+            if (i >= 3 && i <= 6)
+                for (int d = 0; d < NDias; ++d)
+                    for (int mitad = 0; mitad < 2; ++mitad)
+                        e.CUAD[IndiceCelda(d, i % 2 == 1 ? 1 : 0, mitad)] = 'z';
+            e.NCON = i <= 2 ? 1 : IdVacio;
+            if (i <= 2) Pon(e.SESICON, "1");
+            e.NCONFLEX = e.NIVELCON = IdVacio;
+            e.NALUM = 20;
+        }
+        for (const auto &[tabla, n] : {std::pair{ListaProf, NProf}, {ListaGrup, NGrup}, {ListaAula, NAula}})
+            for (int i = 0; i < n; ++i)
+                std::memset(tabla[i].CUAD, '.', sizeof tabla[i].CUAD);
+        AsigProfRec &p = Pool(0, "FRA", "ESO", "1");
+        p.IdNomAsg = 0;
+        PoolProf(p, 0, "P1", 2);
+        std::fill(std::begin(p.IdPR), std::end(p.IdPR), IdVacio);
+        p.IdPR[0] = 0;
+        ProfIndet = AulaIndet = 1;
+        DatosCargados = 1;
+        return EscribeDatos(ruta, error);
+    }
+
     static QString Ejecuta(const QString &programa, const QStringList &argumentos)
     {
         QProcess p;
@@ -55,9 +120,14 @@ TEST_P(GeneradorIdentico, TheSameSeedWritesTheSameFile)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QString entrada = dir.filePath(QStringLiteral("escuela.DAT"));
-    const QString error = Ejecuta(QStringLiteral(DARTOMEL_BIN_DIR "/school-gen"),
-                                  {"--profile", c.perfil, "--seed", QString::number(c.semilla), entrada});
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    if (c.perfil) {
+        const QString error = Ejecuta(QStringLiteral(DARTOMEL_BIN_DIR "/school-gen"),
+                                      {"--profile", c.perfil, "--seed", QString::number(c.semilla), entrada});
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    } else {
+        QString error;
+        ASSERT_TRUE(EscuelaAMano(entrada, &error)) << error.toStdString();
+    }
 
     for (std::size_t i = 0; i < c.pasos.size(); ++i) {
         const Paso &paso = c.pasos[i];
@@ -120,6 +190,11 @@ INSTANTIATE_TEST_SUITE_P(
              2,
              {{{"--power", "2", "--levels", "1,1,1,0", "--seed", "2"},
                "2fbac9b0f63ea596ed5b482af3fec9d41583f98f0ecab1c977b4c2d06c5c2dd1"}}},
+        Caso{"UnplacedMembersOfAConnectionKeepTheRoomsOfTheirLastTest",
+             nullptr,
+             0,
+             {{{"--power", "1", "--no-warnings", "--seed", "1"},
+               "cb6cae58277f1d2e54c85423b7b7456602361bf69eb39dfa765c2c5e7eb38c81"}}},
         Caso{"DenseSchool",
              "dense",
              1,

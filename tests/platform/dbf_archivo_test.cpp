@@ -4,12 +4,12 @@
 #include "dbf_comun.h"
 
 #include "platform/codepage.h"
+#include "support/sin_superusuario.h"
 
 #include <cmath>
 #include <cstdio>
 #include <QFileInfo>
 #include <tuple>
-#include <unistd.h>
 
 using namespace plat;
 
@@ -344,7 +344,7 @@ TEST_F(DbfArchivo, WritingToAVanishedOrReplacedFileIsAnErrorAndKeepsTheEdit)
 
 TEST_F(DbfArchivo, ReadOnlyTableOpensButRefusesChanges)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+    SIN_SUPERUSUARIO();
     CreaProfes({{"ANA", "Lengua"}});
     const QString ruta = RutaTabla("Zelvar", "prof");
     ASSERT_TRUE(QFile::setPermissions(ruta, QFileDevice::ReadOwner));

@@ -476,3 +476,65 @@ TEST_F(DbfMemo, ATableWithoutItsMemoFileReadsNoTextsAndRefusesNewOnes)
     // The row keeps its pointer for the day the file comes back.
     EXPECT_EQ(Contenido(Ruta("sola.dbf")).mid(97 + 1 + 3, 10), QByteArray("         1"));
 }
+
+TEST_F(DbfMemo, AMemoFileWhoseHeaderRunsPastItsEndIsReadButTakesNoText)
+{
+    // One text in each layout, the header's next free block far past the
+    // end of the file: a text written there would have grown it to terabytes.
+    QByteArray tres(512, '\0');
+    tres += QByteArray("Hola\x1A\x1A");
+    Pon32(tres, 0, 0xFFFFFF05u);
+    QByteArray cuatro = QByteArray(512, '\0');
+    cuatro[21] = 2; // blocks of 512
+    QByteArray texto("\xFF\xFF\x08\x00", 4);
+    texto += QByteArray(4, '\0') + "Hola";
+    Pon32(texto, 4, 8 + 4);
+    cuatro += texto.leftJustified(512, '\0');
+    Pon32(cuatro, 0, 3); // one past the blocks the file has begun
+    QByteArray zorro(512, '\0');
+    zorro[7] = 64;
+    QByteArray cab(8, '\0');
+    Pon32(cab, 0, 1, true);
+    Pon32(cab, 4, 4, true);
+    zorro += cab + "Hola";
+    Pon32(zorro, 0, 0xFFFFFF05u, true);
+    struct Caso
+    {
+        const char *tabla, *memo;
+        QByteArray datos;
+        std::uint8_t version;
+        const char *fila; // the text in block 1, in FoxPro's blocks of 64 block 8
+    };
+    for (const Caso &c : {Caso{"tres", "tres.dbt", tres, 0x83, "  1         1"},
+                          Caso{"cuatro", "cuatro.dbt", cuatro, 0x8B, "  1         1"},
+                          Caso{"zorro", "zorro.fpt", zorro, 0xF5, "  1         8"}}) {
+        SCOPED_TRACE(c.tabla);
+        Escribe(c.memo, c.datos);
+        const std::string dbf = std::string(c.tabla) + ".dbf";
+        Escribe(dbf.c_str(), DbfCrudo({{"N", 'N', 3}, {"T", 'M', 10}}, {c.fila}, c.version));
+        const QByteArray tabla = Contenido(Ruta(dbf.c_str()));
+        Tabla t("Zelvar", c.tabla);
+        t.Open();
+        EXPECT_EQ(t.FieldByName("T").AsString(), "Hola");
+        t.Edit();
+        try {
+            t.FieldByName("T").SetAsString("Adiós");
+            ADD_FAILURE() << "a text was taken";
+        } catch (const ErrorTabla &e) {
+            EXPECT_TRUE(e.Texto().contains("dañado")) << e.Texto().toStdString();
+            EXPECT_TRUE(e.Texto().contains(QString::fromLatin1(c.memo))) << e.Texto().toStdString();
+        }
+        t.Cancel();
+        EXPECT_EQ(Contenido(Ruta(c.memo)), c.datos);
+        EXPECT_EQ(Contenido(Ruta(dbf.c_str())), tabla);
+        // The rest of a row still goes in.
+        t.Append();
+        t.FieldByName("N").SetAsInteger(2);
+        EXPECT_THROW(t.FieldByName("T").SetAsString("Otro"), ErrorTabla);
+        t.Post();
+        t.Close();
+        EXPECT_EQ(Contenido(Ruta(c.memo)), c.datos);
+        t.Open();
+        EXPECT_EQ(Textos(t, "T"), QStringList({"Hola", ""}));
+    }
+}

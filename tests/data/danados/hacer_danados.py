@@ -37,6 +37,20 @@ content's length, the content):
                             program formatted with its defaults, a real of
                             1e300 given for an integer placeholder
 
+The tables are packed as the dBase harness takes them (the table, then a
+line "@@mdx@@", "@@dbt@@" or "@@fpt@@" before each file that goes with it):
+
+  dbf/memo_siguiente_enorme.dbf
+                            the seed semillas/dbf/horario_indice_memo.dbf
+                            with its memo file's next free block 0xFFFFFF05:
+                            a text was written 2 TB past the end of the file
+                            and its copy in memory grew as far
+
+and the script also writes the seeds of that harness whose memo files are
+of other programs' layouts (semillas/dbf/dbase3_memo.dbf: dBase III;
+semillas/dbf/foxpro_memo.dbf and visual_foxpro_memo.dbf: FoxPro, the
+pointers as digits and as four binary bytes).
+
     python3 tests/data/danados/hacer_danados.py   (from the source folder)
 """
 import os
@@ -205,6 +219,68 @@ def numeros_fuera_de_rango(tabla, campos, filas):
     return nuevos, filas
 
 
+def tabla_memo(version, campos, filas, cola=b''):
+    """A table of version `version` whose rows are lists of the fields'
+    bytes; `cola` goes between the field list and the records (the 263
+    bytes of Visual FoxPro)."""
+    largo = 1 + sum(c[2] for c in campos)
+    cabecera = 32 + 32 * len(campos) + 1 + len(cola)
+    out = bytearray(struct.pack('<B3BIHH', version, 124, 6, 1, len(filas), cabecera, largo))
+    out += bytes(20)
+    out[29] = 0x03
+    for nombre, tipo, ancho, decimales in campos:
+        d = bytearray(32)
+        d[0:len(nombre)] = nombre.encode('latin-1')
+        d[11] = ord(tipo)
+        d[16] = ancho
+        d[17] = decimales
+        out += d
+    out += b'\x0d' + cola
+    for fila in filas:
+        out += b' ' + b''.join(fila)
+    return bytes(out + b'\x1a')
+
+
+def memo_siguiente_enorme():
+    semilla = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'semillas', 'dbf',
+                           'horario_indice_memo.dbf')
+    with open(semilla, 'rb') as f:
+        d = bytearray(f.read())
+    i = d.index(b'\n@@dbt@@\n') + len(b'\n@@dbt@@\n')
+    d[i:i + 4] = struct.pack('<I', 0xFFFFFF05)
+    return bytes(d)
+
+
+def semillas_memo():
+    campos = [('N', 'N', 3, 0), ('NOTA', 'M', 10, 0), ('ALTA', 'L', 1, 0)]
+    filas = [[b'  1', b'         1', b'T'], [b'  2', b'          ', b'F'], [b'  3', b'         2', b'?']]
+    # dBase III: blocks of 512 after a header that says where the next free
+    # one is; each text ends with 0x1A 0x1A.
+    dbt = bytearray(512)
+    struct.pack_into('<I', dbt, 0, 3)
+    dbt += 'Lengua y\r\nliteratura\x1a\x1a'.encode('cp1252').ljust(512, b'\0')
+    dbt += 'Matemáticas\x1a\x1a'.encode('cp1252')
+    dbase3 = tabla_memo(0x83, campos, filas) + b'\n@@dbt@@\n' + bytes(dbt)
+    # FoxPro: a header of 512 with big-endian numbers (next free block, block
+    # size at 6), each text after its type and length.
+    def fpt(bloque, textos):
+        out = bytearray(512)
+        struct.pack_into('>H', out, 6, bloque)
+        for t in textos:
+            b = t.encode('cp1252')
+            out += (struct.pack('>II', 1, len(b)) + b).ljust(-(-(8 + len(b)) // bloque) * bloque, b'\0')
+        struct.pack_into('>I', out, 0, len(out) // bloque)
+        return bytes(out)
+    textos = ['Lengua y\r\nliteratura', 'Matemáticas']
+    foxpro = tabla_memo(0xF5, campos, [[b'  1', b'         8', b'T'], [b'  2', b'          ', b'F'],
+                                       [b'  3', b'         9', b'?']]) + b'\n@@fpt@@\n' + fpt(64, textos)
+    visual = tabla_memo(0x30, [('N', 'I', 4, 0), ('NOTA', 'M', 4, 0)],
+                        [[struct.pack('<i', 1), struct.pack('<I', 16)], [struct.pack('<i', 2), bytes(4)],
+                         [struct.pack('<i', 3), struct.pack('<I', 17)]], bytes(263)) + b'\n@@fpt@@\n' + fpt(32, textos)
+    return [('../semillas/dbf/dbase3_memo.dbf', dbase3), ('../semillas/dbf/foxpro_memo.dbf', foxpro),
+            ('../semillas/dbf/visual_foxpro_memo.dbf', visual)]
+
+
 def main():
     base = os.path.dirname(os.path.abspath(__file__))
     carpeta = os.path.join(base, 'datos')
@@ -216,7 +292,8 @@ def main():
                ('departamento/grupos_fuera_de_rango.bin', departamento(grupos_fuera_de_rango)),
                ('departamento/cuentas_anchas.bin', departamento(cuentas_anchas)),
                ('departamento/numeros_fuera_de_rango.bin', departamento(numeros_fuera_de_rango)),
-               ('idioma/real_para_entero.bin', empaqueta([('Vacio.IDI', b''), ('Vacio.INI', b'')]))]
+               ('idioma/real_para_entero.bin', empaqueta([('Vacio.IDI', b''), ('Vacio.INI', b'')])),
+               ('dbf/memo_siguiente_enorme.dbf', memo_siguiente_enorme())] + semillas_memo()
     for nombre, contenido in salidas:
         ruta = os.path.join(base, nombre)
         os.makedirs(os.path.dirname(ruta), exist_ok=True)
