@@ -639,9 +639,12 @@ void TMainForm::closeEvent(QCloseEvent *e)
 
 void TMainForm::FormClose(QCloseEvent *e)
 {
-    // Asked whenever a data set is named, changed or not. A failed write
-    // keeps the program open, so the unsaved work is not lost with it.
-    if (!NombreDatos.isEmpty()) {
+    // Asked only when the data set holds unsaved work, what the data-entry
+    // window holds in its tab included, so that the question tells whether
+    // there is any. A failed write keeps the program open, so the unsaved
+    // work is not lost with it.
+    if (!NombreDatos.isEmpty() && DatosCargados) VDatos().ConfirmaPagina();
+    if (!NombreDatos.isEmpty() && HayCambiosSinSalvar()) {
         bool salvado = false;
         const int r = PreguntaSalvarDatos(&salvado);
         if (r == plat::RespCancelar || (r == plat::RespSi && !salvado)) {

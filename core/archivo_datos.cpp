@@ -13,6 +13,7 @@
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,9 +58,13 @@ bool MismoArchivo(const QString &a, const QString &b)
                .compare(QDir::cleanPath(QFileInfo(b).absoluteFilePath()), Qt::CaseInsensitive) == 0;
 }
 
-void AvisaError(const QString &ruta, const QString &detalle)
+// A file that could not be made says so; one that was made but could not
+// be written (a full disk) says that instead.
+void AvisaError(const QString &ruta, const QString &detalle, plat::FalloEscritura fallo)
 {
-    QString texto = Mensaje(txt::Otros::SImposibleAbrir) + QLatin1Char('\n') + QDir::toNativeSeparators(ruta);
+    const TextoDef &que = fallo == plat::FalloEscritura::Escribir ? txt::Otros::SImposibleEscribir
+                                                                  : txt::Otros::SImposibleAbrir;
+    QString texto = Mensaje(que) + QLatin1Char('\n') + QDir::toNativeSeparators(ruta);
     if (!detalle.isEmpty()) texto += QLatin1Char('\n') + detalle;
     plat::Ui().Caja(texto, TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
 }
@@ -130,13 +135,46 @@ QByteArray SerializaDatos()
     return e.Datos();
 }
 
-bool EscribeDatos(const QString &ruta, QString *error)
+QByteArray HuellaDatos()
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    auto registros = [&h](const auto *lista, int n, int capacidad) {
+        if (!lista) return;
+        n = Limita(n, capacidad);
+        h.addData(QByteArrayView(reinterpret_cast<const char *>(lista), qsizetype(sizeof *lista) * n));
+    };
+    for (std::int32_t v :
+         {NDias,     NHoras,      NNomAsg,    NGrup,          NProf,           NAula,  NAsig,
+          NAsigProf, NAsigDepart, Corte1,     Corte2,         Corte3,          Corte4, Corte5,
+          Corte6,    MaxHoras,    MinHoras,   MediasHoras,    SesionesEnMitad, PrGrAs, ProfIndet,
+          AulaIndet, ConexFlex,   MacrosPref, NoNuevosNombres})
+        h.addData(QByteArrayView(reinterpret_cast<const char *>(&v), sizeof v));
+    registros(ListaNomAsg, NNomAsg, MaxNomAsg);
+    registros(ListaGrup, NGrup, MaxGrup);
+    registros(ListaProf, NProf, MaxProf);
+    registros(ListaAula, NAula, MaxAula);
+    registros(ListaAsig, NAsig, MaxAsig);
+    registros(ListaAsigProf, NAsigProf, MaxAsigProf);
+    registros(ListaAsigDepart, NAsigDepart, MaxAsigDepart);
+    // A connection's own settings; its size and matrix follow its entries
+    // and the timetable.
+    for (int k = 0; ListaConex && k < kMaxConex; ++k) {
+        const ConexRec &c = ListaConex[k];
+        for (std::int32_t v : {c.ColorFondo, c.EstiloFondo, c.ColorFuente, c.Tipo})
+            h.addData(QByteArrayView(reinterpret_cast<const char *>(&v), sizeof v));
+    }
+    h.addData(QByteArrayView(ComentarioDatos, sizeof ComentarioDatos));
+    return h.result();
+}
+
+bool EscribeDatos(const QString &ruta, QString *error, plat::FalloEscritura *fallo)
 {
     if (!ListaAsig) {
         if (error) *error = QStringLiteral("the model is not allocated");
+        if (fallo) *fallo = plat::FalloEscritura::Escribir;
         return false;
     }
-    return plat::EscribeArchivoSeguro(ruta, SerializaDatos(), error);
+    return plat::EscribeArchivoSeguro(ruta, SerializaDatos(), error, fallo);
 }
 
 int SalvaDatos(const QString &rutaPedida)
@@ -155,15 +193,16 @@ int SalvaDatos(const QString &rutaPedida)
     }
 
     QString error;
+    plat::FalloEscritura fallo = plat::FalloEscritura::Ninguno;
     bool escrito;
     {
         plat::CursorOcupado cursor;
         plat::Prog().Estado(Mensaje(txt::Otros::STrabajando) + QStringLiteral(": ") + ruta);
-        escrito = EscribeDatos(ruta, &error);
+        escrito = EscribeDatos(ruta, &error, &fallo);
         plat::Prog().Estado(QString());
     }
     if (!escrito) {
-        AvisaError(ruta, error);
+        AvisaError(ruta, error, fallo);
         return 0;
     }
     if (MismoArchivo(ruta, ArchivoDatos)) {

@@ -4,6 +4,8 @@
 // format serves the data file itself, the autosave copy, the kept states and
 // the copy written at the end of a generation run.
 
+#include "platform/escritura.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,9 +23,16 @@ extern char VersionDatos;
 // marked in memory.
 QByteArray SerializaDatos();
 
+// A digest of the data set as the user enters it: the general parameters,
+// subject names, groups, teachers, rooms, entries, pools, department lines,
+// the connections' own settings and the data set's comment, without the
+// timetable. Two states with the same digest hold the same data.
+QByteArray HuellaDatos();
+
 // Writes the data file to `ruta`: complete, or not at all (the old file
-// stays). False and the reason when it could not be written.
-bool EscribeDatos(const QString &ruta, QString *error = nullptr);
+// stays). False, the reason and the step that failed when it could not be
+// written.
+bool EscribeDatos(const QString &ruta, QString *error = nullptr, plat::FalloEscritura *fallo = nullptr);
 
 // Writes the data set to `ruta` (empty: the current data file, ArchivoDatos),
 // asking first when the file is ANONIMO.DAT. Only a write of the data set to

@@ -15,12 +15,12 @@
 #include <cstdio>
 #include <cstring>
 
-ConfCelda ConfCeldaGrupo{{}, {}, 'G', true};
-ConfCelda ConfCeldaGrupos{{}, {}, 'G', false};
-ConfCelda ConfCeldaProfe{{}, {}, 'P', true};
-ConfCelda ConfCeldaProfes{{}, {}, 'P', false};
-ConfCelda ConfCeldaAula{{}, {}, 'A', true};
-ConfCelda ConfCeldaAulas{{}, {}, 'A', false};
+ConfCelda ConfCeldaGrupo{{}, {}, 'G', true, 0, {}};
+ConfCelda ConfCeldaGrupos{{}, {}, 'G', false, 0, {}};
+ConfCelda ConfCeldaProfe{{}, {}, 'P', true, 0, {}};
+ConfCelda ConfCeldaProfes{{}, {}, 'P', false, 0, {}};
+ConfCelda ConfCeldaAula{{}, {}, 'A', true, 0, {}};
+ConfCelda ConfCeldaAulas{{}, {}, 'A', false, 0, {}};
 
 char TituloHorario[21], TituloProfesor[21], TituloGrupo[21], TituloAula[21];
 HoraRec TextosHoras[40];
@@ -140,6 +140,11 @@ void CompruebaConfCelda(ConfCeldaRec &r)
 void CompruebaFuente(FuenteRec &f)
 {
     Termina(f.Nombre);
+    // What follows the face's end says nothing: two records of one font
+    // compare equal.
+    const std::size_t largo = std::strlen(f.Nombre);
+    std::memset(f.Nombre + largo, 0, sizeof f.Nombre - largo);
+    std::memset(f.Libre61, 0, sizeof f.Libre61);
     f.Tamano = std::clamp(f.Tamano, 1, kMaxPuntos);
     f.Estilo &= kNegrita | kCursiva | kSubrayada | kTachada;
 }
@@ -182,17 +187,104 @@ FuenteRec Fuente(const char *nombre, int tamano)
     return f;
 }
 
+// Whether the cell part of a layout is a default model's or the user's is
+// kept in the record's unused bytes at +500, which files of other versions
+// leave as they were: the mark, the model (0 the user's, 1 small, 2 large)
+// and a sum of the cell part it speaks for, so that a cell part changed by a
+// program that does not know the mark is not taken for a model's.
+constexpr char kMarcaModelo[4] = {'D', 'M', 'O', 'D'};
+constexpr std::size_t kBytesMarcaModelo = 12;
+
+// The fonts of the cell elements (slots 0 to 9) among the 24 a layout
+// stores, in file order.
+void FuentesCelda(const FuenteRec (&guardadas)[24], FuenteRec (&celda)[10])
+{
+    for (int i = 0; i < 24; ++i)
+        if (kOrdenFuentes[i] < 10) {
+            celda[kOrdenFuentes[i]] = guardadas[i];
+            std::memset(celda[kOrdenFuentes[i]].Libre61, 0, sizeof celda[0].Libre61);
+        }
+}
+
+std::uint32_t SumaCelda(const ConfCeldaRec &r, const FuenteRec (&fuentes)[10], std::uint8_t modelo)
+{
+    std::uint32_t h = 2166136261u;
+    auto suma = [&h](const void *p, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            h ^= static_cast<const std::uint8_t *>(p)[i];
+            h *= 16777619u;
+        }
+    };
+    suma(&modelo, 1);
+    suma(&r.NLineas, sizeof r.NLineas);
+    suma(&r.AltoCelda, sizeof r.AltoCelda);
+    suma(&r.AnchoCelda, sizeof r.AnchoCelda);
+    suma(r.CodCelda, sizeof r.CodCelda);
+    suma(r.RectCelda, sizeof r.RectCelda);
+    suma(fuentes, sizeof fuentes);
+    return h;
+}
+
+void MarcaModelo(ConfCeldaRec &r, const FuenteRec (&fuentes)[10], std::uint8_t modelo)
+{
+    char *m = r.Libre500;
+    std::memset(m, 0, kBytesMarcaModelo);
+    std::memcpy(m, kMarcaModelo, sizeof kMarcaModelo);
+    m[4] = char(modelo);
+    const std::uint32_t suma = SumaCelda(r, fuentes, modelo);
+    for (int i = 0; i < 4; ++i)
+        m[8 + i] = char((suma >> (8 * i)) & 0xFF);
+}
+
+// The model a stored mark gives the cell part: -1 when the record has no
+// mark (a file of another version), 0 when the mark says the user's or no
+// longer speaks for the cell part, else the model.
+int ModeloMarcado(const ConfCeldaRec &r, const FuenteRec (&fuentes)[10])
+{
+    const char *m = r.Libre500;
+    if (std::memcmp(m, kMarcaModelo, sizeof kMarcaModelo) != 0) return -1;
+    const std::uint8_t modelo = std::uint8_t(m[4]);
+    std::uint32_t suma = 0;
+    for (int i = 0; i < 4; ++i)
+        suma |= std::uint32_t(std::uint8_t(m[8 + i])) << (8 * i);
+    if (modelo > 2 || suma != SumaCelda(r, fuentes, modelo)) return 0;
+    return modelo;
+}
+
+// The model whose shape a cell part has, 0 none: its elements where a model
+// puts them, as wide as a model makes them for some names, its lines as
+// many as a model gives. What files of other versions hold untouched.
+int ModeloDeForma(const ConfCelda &c)
+{
+    const ConfCeldaRec &r = c.Rec;
+    if (r.NLineas < 2 || r.NLineas > kMaxLineasModelo) return 0;
+    auto ancho = [&r](int i) { return r.CodCelda[i][0] != '.' ? r.RectCelda[i][2] - r.RectCelda[i][0] : 0; };
+    const GeometriaCelda g = GeometriaDe(c);
+    // The large model's shape is also the small one's for long names: the
+    // large one keeps the elements as wide when the names get shorter.
+    for (int modelo : {2, 1}) {
+        ConfCelda copia = c;
+        ModeloCelda(copia, modelo, AnchosModelo{ancho(0), ancho(1), ancho(2), r.NLineas});
+        if (MismaGeometria(GeometriaDe(copia), g)) return modelo;
+    }
+    return 0;
+}
+
 void SalvaConfCelda(plat::EscritorBinario &e, const ConfCelda &c)
 {
     ConfCeldaRec r = c.Rec;
     r.RefTabla = 0;
     std::fill(std::begin(r.RefFuentes), std::end(r.RefFuentes), 0);
-    e.EscribeRegistro(r);
-    for (int slot : kOrdenFuentes) {
-        FuenteRec f = c.Fuentes[slot];
-        std::memset(f.Libre61, 0, sizeof f.Libre61);
-        e.EscribeRegistro(f);
+    FuenteRec guardadas[24];
+    for (int i = 0; i < 24; ++i) {
+        guardadas[i] = c.Fuentes[kOrdenFuentes[i]];
+        std::memset(guardadas[i].Libre61, 0, sizeof guardadas[i].Libre61);
     }
+    FuenteRec celda[10];
+    FuentesCelda(guardadas, celda);
+    MarcaModelo(r, celda, std::uint8_t(EsModeloCelda(c) ? c.Modelo : 0));
+    e.EscribeRegistro(r);
+    e.EscribeRegistros(guardadas, 24);
 }
 
 bool LeeConfCelda(plat::LectorBinario &l, ConfCelda &c)
@@ -200,12 +292,13 @@ bool LeeConfCelda(plat::LectorBinario &l, ConfCelda &c)
     ConfCeldaRec r;
     FuenteRec fuentes[24];
     if (!l.LeeRegistro(r) || !l.LeeRegistros(fuentes, 24)) return false;
+    FuenteRec celda[10];
+    FuentesCelda(fuentes, celda);
+    const int marcado = ModeloMarcado(r, celda);
     CompruebaConfCelda(r);
     r.RefTabla = 0;
     std::fill(std::begin(r.RefFuentes), std::end(r.RefFuentes), 0);
     c.Rec = r;
-    // A stored layout is shown as it was stored.
-    c.Modelo = 0;
     for (FuenteRec &f : c.Fuentes)
         f = FuentePorDefecto();
     for (int i = 0; i < 24; ++i) {
@@ -215,6 +308,10 @@ bool LeeConfCelda(plat::LectorBinario &l, ConfCelda &c)
         // black font, which would otherwise lose its face and size.
         if (f.Color != 0 || f.Nombre[0]) c.Fuentes[kOrdenFuentes[i]] = f;
     }
+    // A layout the user set is shown as it was stored; a default model
+    // goes on following the data set it is shown with.
+    c.Modelo = marcado >= 0 ? marcado : ModeloDeForma(c);
+    if (c.Modelo) c.Dada = GeometriaDe(c);
     return true;
 }
 
@@ -355,14 +452,16 @@ GeometriaCelda GeometriaDe(const ConfCelda &c)
     return g;
 }
 
+bool MismaGeometria(const GeometriaCelda &a, const GeometriaCelda &b)
+{
+    return a.NLineas == b.NLineas && a.AltoCelda == b.AltoCelda && a.AnchoCelda == b.AnchoCelda &&
+           std::memcmp(a.Cod, b.Cod, sizeof a.Cod) == 0 && std::memcmp(a.Rect, b.Rect, sizeof a.Rect) == 0 &&
+           std::memcmp(a.Fuentes, b.Fuentes, sizeof a.Fuentes) == 0;
+}
+
 bool EsModeloCelda(const ConfCelda &c)
 {
-    if (!c.Modelo) return false;
-    const GeometriaCelda g = GeometriaDe(c);
-    const GeometriaCelda &d = c.Dada;
-    return g.NLineas == d.NLineas && g.AltoCelda == d.AltoCelda && g.AnchoCelda == d.AnchoCelda &&
-           std::memcmp(g.Cod, d.Cod, sizeof g.Cod) == 0 && std::memcmp(g.Rect, d.Rect, sizeof g.Rect) == 0 &&
-           std::memcmp(g.Fuentes, d.Fuentes, sizeof g.Fuentes) == 0;
+    return c.Modelo && MismaGeometria(GeometriaDe(c), c.Dada);
 }
 
 void HorasVistasCubren(int horasAntes)

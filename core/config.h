@@ -129,11 +129,12 @@ struct ConfCelda
     char Tipo;       // 'G' groups, 'P' teachers, 'A' rooms
     bool Individual; // the view of one resource, not of all
     // The default model that laid the cell part out (1 small, 2 large; 0
-    // none: a layout read from a file or laid out by the user), and the cell
-    // part it gave. While the cell part stands as given, the model is fitted
-    // to the data set (its elements as wide as the names they show, its
-    // lines as many as a cell holds); a layout the user or a file gave is
-    // kept as it is. Never stored.
+    // none: a layout the user set), and the cell part it gave. While the
+    // cell part stands as given, the model is fitted to the data set (its
+    // elements as wide as the names they show, its lines as many as a cell
+    // holds); a layout the user set is kept as it is. The files keep which
+    // of the two a layout is in the record's unused bytes; a layout of a
+    // file that does not say is a model's when it has a model's shape.
     int Modelo = 0;
     GeometriaCelda Dada;
 };
@@ -162,9 +163,13 @@ struct AnchosModelo
 {
     int Asig = 0, Prof = 0, Grup = 0, Lineas = 2;
 };
+// The most lines a default model gives a cell: a fuller cell on screen says
+// how many more it holds, and the prints give its row the lines it needs.
+inline constexpr int kMaxLineasModelo = 4;
 void ModeloCelda(ConfCelda &c, int modelo, const AnchosModelo &minimos = {});
 // The cell part as it stands now.
 GeometriaCelda GeometriaDe(const ConfCelda &c);
+bool MismaGeometria(const GeometriaCelda &a, const GeometriaCelda &b);
 // Whether the layout's cell part still stands as its default model left it
 // (see ConfCelda::Modelo).
 bool EsModeloCelda(const ConfCelda &c);

@@ -738,6 +738,7 @@ ResultadoImportaDepart ImportaDepart(const QString &departamento, const QString 
             // As the line's row would be read: a count only for a known teacher.
             d.NGR[k] = d.IdPR[k] != IdVacio ? g.grupos : 0;
             ++r.grupos;
+            if (std::find(r.lineas.begin(), r.lineas.end(), s) == r.lineas.end()) r.lineas.push_back(s);
             break;
         }
 
@@ -757,6 +758,12 @@ ResultadoImportaDepart ImportaDepart(const QString &departamento, const QString 
         for (int j = 0; j < int(c.cuad2.size()) && kLugaresCuad1 + j < lugares; ++j)
             if (EsCodigoCuadro(c.cuad2[std::size_t(j)]))
                 prof.CUAD[kLugaresCuad1 + j] = c.cuad2[std::size_t(j)];
+        // Without half hours both halves of an hour hold its code, as the
+        // preference editor keeps them; a folder that changed only the
+        // first (as the department tool once wrote it) gives the whole hour.
+        if (!MediasHoras)
+            for (int i = 0; i + 1 < lugares; i += 2)
+                prof.CUAD[i + 1] = prof.CUAD[i];
         cambiados.push_back(p);
         ++r.cuadros;
     }

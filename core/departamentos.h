@@ -113,6 +113,7 @@ struct ResultadoImportaDepart
         Danada,        // a table could not be read (detalle): nothing changed
     } estado = Hecha;
     int grupos = 0;              // group counts carried into lines
+    std::vector<int> lineas;     // the slots of the lines that took them
     int cuadros = 0;             // teachers whose availability was read
     bool semanaDistinta = false; // the folder's week is not the data set's: no grids read
     QString detalle;
@@ -134,6 +135,19 @@ ResultadoImportaDepart ImportaDepart(const QString &departamento, const QString 
 // order, into `lista` (20 places, -1 first); the number found. A letter that
 // names no group is passed over; a repeated one counts again.
 int GruposDepart(const char *nivel, const char *curso, std::int32_t lista[20], const char *letras);
+
+// A line whose teachers take more groups than it has, counted as the checks
+// before its entries are made count them: the groups its GRUPOS names, or
+// else those of its level and course, against the groups of its slots that
+// name one known teacher. Its slot, its number on the tab and both counts.
+struct LineaDemasiados
+{
+    int slot, numero, dados, tiene;
+};
+// Those among `lineas` (slots of active lines of the department whose level
+// and course have groups), in the order of their numbers.
+std::vector<LineaDemasiados> LineasConDemasiadosGrupos(const QString &departamento,
+                                                       const std::vector<int> &lineas);
 
 // What the creation did.
 enum class CreacionDepart {

@@ -99,6 +99,37 @@ int GruposDepart(const char *nivel, const char *curso, std::int32_t lista[20], c
     return n;
 }
 
+std::vector<LineaDemasiados> LineasConDemasiadosGrupos(const QString &departamento,
+                                                       const std::vector<int> &lineas)
+{
+    const std::string depto = SinBlancosFinales(plat::AAnsi(departamento));
+    std::vector<LineaDemasiados> r;
+    for (int s : lineas) {
+        if (!ListaAsigDepart || s < 0 || s >= std::min(NAsigDepart, MaxAsigDepart)) continue;
+        const AsigDepartRec &d = ListaAsigDepart[s];
+        if (d.ID != s || !d.MARCA || SinBlancosFinales(Texto(d.DEPART)) != depto) continue;
+        const std::string nivel = Texto(d.NIVEL), curso = Texto(d.CURSO);
+        int delCurso = 0;
+        for (int g = 0; ListaGrup && g < std::min(NGrup, MaxGrup); ++g)
+            delCurso +=
+                ListaGrup[g].ID == g && DelNivel(ListaGrup[g], nivel) && DelCurso(ListaGrup[g], curso);
+        const int nombrados = int(Nombrados(nivel, curso, Texto(d.GRUPOS)).size());
+        const int tiene = nombrados > 0 ? nombrados : delCurso;
+        int dados = 0;
+        for (int k = 0; k < 10; ++k)
+            if (d.IdPR[k] >= 0 && d.IdPR[k] < IdVarios) dados += d.NGR[k];
+        // A level or course without groups is told by the checks themselves.
+        if (delCurso == 0 || dados <= tiene) continue;
+        const int n = s < int(LineasAsigDepart.size()) && LineasAsigDepart[std::size_t(s)] > 0
+                          ? LineasAsigDepart[std::size_t(s)]
+                          : s + 1;
+        r.push_back({s, n, dados, tiene});
+    }
+    std::sort(r.begin(), r.end(),
+              [](const LineaDemasiados &a, const LineaDemasiados &b) { return a.numero < b.numero; });
+    return r;
+}
+
 CreacionDepart CreaAsignaturasDepart(const QString &departamento)
 {
     const std::string depto = SinBlancosFinales(plat::AAnsi(departamento));

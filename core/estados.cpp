@@ -85,8 +85,21 @@ int SalvaEstadoActual()
 int BorraEstado(int n)
 {
     if (n != -1 && (n < 1 || n > 99)) return 0;
+    // A state restored is the data file in use: deleted, the work restored
+    // would have no file left, and closing unchanged would lose it.
+    const QString enUso = QFileInfo(ArchivoDatos).absoluteFilePath();
     int borrados = 0;
-    for (const EstadoGuardado &e : ListaEstados())
-        if ((n == -1 || e.Numero == n) && QFile::remove(e.Ruta)) ++borrados;
+    bool suyo = false;
+    for (const EstadoGuardado &e : ListaEstados()) {
+        if (n != -1 && e.Numero != n) continue;
+        if (QFileInfo(e.Ruta).absoluteFilePath() == enUso) {
+            suyo = true;
+            continue;
+        }
+        if (QFile::remove(e.Ruta)) ++borrados;
+    }
+    if (suyo)
+        plat::Ui().Caja(MensajeF(txt::Otros::SEstadoEnUso, {QFileInfo(enUso).fileName()}), TituloAtencion,
+                        plat::Icono::Exclamacion, plat::Botones::Ok);
     return borrados;
 }

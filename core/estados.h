@@ -40,5 +40,6 @@ QString LineaEstado(const EstadoGuardado &e);
 int SalvaEstadoActual();
 
 // Deletes kept state n (1 to 99), or every kept state of the data set with
-// -1; any other n does nothing. The number of files deleted.
+// -1; any other n does nothing. A state that is the data file in use (one
+// restored) stays, and the user is told. The number of files deleted.
 int BorraEstado(int n);

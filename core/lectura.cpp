@@ -344,7 +344,7 @@ private:
         if (!l_.Salta(n)) throw Fallo{ResultadoLectura::Danado, QStringLiteral("%1: el archivo termina antes de tiempo (byte %2 de %3)").arg(QString::fromUtf8(seccion)).arg(pos).arg(l_.Tamano())};
         return datos_.constData() + pos;
     }
-    static void Danado(const QString &texto) { throw Fallo{ResultadoLectura::Danado, texto}; }
+    [[noreturn]] static void Danado(const QString &texto) { throw Fallo{ResultadoLectura::Danado, texto}; }
     static void Comprueba(bool bien, const char *seccion, int registro, const char *campo)
     {
         if (!bien)
@@ -398,8 +398,18 @@ void Lector::Cabecera()
     if (version_ < 'H' || version_ > kVersionActual) throw Fallo{ResultadoLectura::Incompatible, {}};
 
     long long v[30];
-    for (long long &x : v)
-        if (!lectura::EnteroCabecera(datos_, i, x)) Danado(QStringLiteral("cabecera: un valor no es un número"));
+    for (long long &x : v) {
+        QByteArray texto;
+        switch (lectura::EnteroCabecera(datos_, i, x, &texto)) {
+        case lectura::EnteroLeido::Bien:
+            break;
+        case lectura::EnteroLeido::NoNumero:
+            Danado(QStringLiteral("cabecera: un valor no es un número"));
+        case lectura::EnteroLeido::FueraDeRango:
+            Danado(
+                QStringLiteral("cabecera: el número %1 está fuera de rango").arg(QString::fromLatin1(texto)));
+        }
+    }
     // The header ends with one blank.
     if (i >= total || p[i] != ' ') Danado(QStringLiteral("cabecera: falta el blanco final"));
     l_.Salta(std::size_t(i) + 1);

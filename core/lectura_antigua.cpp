@@ -23,8 +23,16 @@ Cabecera LeeCabecera(const QByteArray &datos, int n, const char *que)
     c.version = c.firma[8];
     for (int k = 0; k < n; ++k) {
         long long valor;
-        if (!lectura::EnteroCabecera(datos, i, valor))
+        QByteArray texto;
+        switch (lectura::EnteroCabecera(datos, i, valor, &texto)) {
+        case lectura::EnteroLeido::Bien:
+            break;
+        case lectura::EnteroLeido::NoNumero:
             Danado(QStringLiteral("%1: un valor de la cabecera no es un número").arg(QString::fromUtf8(que)));
+        case lectura::EnteroLeido::FueraDeRango:
+            Danado(QStringLiteral("%1: el número %2 de la cabecera está fuera de rango")
+                       .arg(QString::fromUtf8(que), QString::fromLatin1(texto)));
+        }
         c.valores.push_back(valor);
     }
     if (i >= total || p[i] != ' ')

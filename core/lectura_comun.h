@@ -92,26 +92,34 @@ inline void CompruebaFirma(const QByteArray &firma)
 }
 
 // The integer of a header at `i`, after any white space: a sign and fewer
-// than ten digits; `i` is left after it. False when there is no digit or
-// there are too many.
-inline bool EnteroCabecera(const QByteArray &datos, qsizetype &i, long long &valor)
+// than ten digits; `i` is left after it. NoNumero when there is no digit;
+// FueraDeRango when there are ten or more (every digit passed over, and the
+// number as written in `texto`), which no count of the format reaches.
+enum class EnteroLeido { Bien, NoNumero, FueraDeRango };
+inline EnteroLeido EnteroCabecera(const QByteArray &datos, qsizetype &i, long long &valor,
+                                  QByteArray *texto = nullptr)
 {
     const char *p = datos.constData();
     const qsizetype total = datos.size();
     while (i < total && BlancoCabecera(p[i]))
         ++i;
+    const qsizetype desde = i;
     const bool negativo = i < total && p[i] == '-';
     if (i < total && (p[i] == '-' || p[i] == '+')) ++i;
     valor = 0;
-    bool digitos = false;
-    while (i < total && p[i] >= '0' && p[i] <= '9' && valor < 1000000000LL) {
-        valor = valor * 10 + (p[i] - '0');
+    bool digitos = false, ancho = false;
+    for (; i < total && p[i] >= '0' && p[i] <= '9'; ++i) {
         digitos = true;
-        ++i;
+        if (valor < 1000000000LL)
+            valor = valor * 10 + (p[i] - '0');
+        else
+            ancho = true;
     }
-    if (!digitos || valor >= 1000000000LL) return false;
+    if (texto) *texto = datos.mid(desde, std::min<qsizetype>(i - desde, 40));
+    if (!digitos) return EnteroLeido::NoNumero;
+    if (ancho || valor >= 1000000000LL) return EnteroLeido::FueraDeRango;
     if (negativo) valor = -valor;
-    return true;
+    return EnteroLeido::Bien;
 }
 
 // ---------------------------------------------------------------------------

@@ -398,10 +398,12 @@ int SlotDeFila(plat::Tabla &t, int capacidad)
     return id >= 0 && id < capacidad ? id : -1;
 }
 
+// A row inserted into or deleted from a data-set table: the data set changed.
 void Cambios()
 {
     CambiosEnPagina = 1;
     CambiosEnDatos = 1;
+    DatosModificados = 1;
 }
 
 // IdNuevo for the length of a new-row handler, -1 again however it ends.
@@ -812,6 +814,7 @@ void TDataMod::TablaNomAsgBeforeDelete(plat::Tabla &t)
         Rehusa();
     CambiosEnPagina = 1;
     if (id < 0) return;
+    DatosModificados = 1;
     NomAsgRec &n = ListaNomAsg[id];
     std::memset(&n, 0, sizeof n);
     n.ID = IdVacio;

@@ -65,10 +65,16 @@ void VaciaErrores()
     }
 }
 
+bool HayCambiosSinSalvar()
+{
+    // A timetable made or edited by hand is work too.
+    return DatosModificados || SolucionModificada;
+}
+
 bool PuedeDejarDatos()
 {
     VDatos().ConfirmaPagina();
-    if (!DatosModificados) return true;
+    if (!HayCambiosSinSalvar()) return true;
     bool salvado = false;
     const int r = PreguntaSalvarDatos(&salvado);
     return r == plat::RespNo || (r == plat::RespSi && salvado);

@@ -36,6 +36,10 @@ void VaciaErrores();
 // this returns, and `salvado` tells whether that write succeeded.
 int PreguntaSalvarDatos(bool *salvado = nullptr);
 
+// Whether the data set or its timetable changed since it was last read or
+// written to its own file.
+bool HayCambiosSinSalvar();
+
 // Before the data set in memory gives way to another: what the data-entry
 // window holds in its tab is committed, and when the data set then holds
 // unsaved changes the question above is asked. False when the data set is

@@ -163,7 +163,7 @@ void TMarcoDatos::EditValoresPGAExit(QWidget *caja)
 {
     OvcTablePGADoneEdit(FilaActualPGA, ColActualPGA);
     if (std::find(modificadasPGA_.begin(), modificadasPGA_.end(), caja) != modificadasPGA_.end())
-        CambiosEnPagina = CambiosEnDatos = 1;
+        CambiosEnPagina = CambiosEnDatos = DatosModificados = 1;
 }
 
 void TMarcoDatos::wwDBLookupComboDlgPGAExit(ComboBusqueda *caja)
@@ -171,7 +171,7 @@ void TMarcoDatos::wwDBLookupComboDlgPGAExit(ComboBusqueda *caja)
     if (caja == wwDBLookupComboDlgNomActiv2 && DataMod->TablaNomAsgList.Active())
         DataMod->TablaNomAsgList.SetFiltered(false);
     if (std::find(modificadasPGA_.begin(), modificadasPGA_.end(), caja) != modificadasPGA_.end())
-        CambiosEnPagina = CambiosEnDatos = 1;
+        CambiosEnPagina = CambiosEnDatos = DatosModificados = 1;
     const char tercero = TercerTipoPGA();
     const QString texto = LookupPGA(tercero)->Texto().trimmed();
     AsigRec *e = RegAsig(SesionDeCelda(FilaActualPGA, ColActualPGA));

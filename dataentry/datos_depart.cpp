@@ -10,6 +10,7 @@
 #include "core/departamentos.h"
 #include "core/departamentos_textos.h"
 #include "core/error.h"
+#include "core/error_textos.h"
 #include "core/modulo.h"
 #include "core/principal.h"
 #include "core/tablas_datos.h"
@@ -565,7 +566,26 @@ void TMarcoDatos::BImportarDepartClick()
     }
     ActualizaPanelPref();
     if (r.semanaDistinta) Aviso(Mensaje(txt::Otros::SSemanaDepart));
-    Informa(Mensaje(txt::Otros::SProcesoFin));
+    // The import adds a teacher of the folder beside those a line had: lines
+    // that now give more groups than they have are named, as the checks
+    // before their entries are made would name them, to be put right.
+    QString fin = Mensaje(txt::Otros::SProcesoFin);
+    const std::vector<LineaDemasiados> demasiados =
+        LineasConDemasiadosGrupos(LDepartDepart2->text(), r.lineas);
+    if (!demasiados.empty()) {
+        const QString tabla = QLatin1String(kTablaDepart);
+        AnadeError(Mensaje(txt::Otros::SErrDepart), tabla, -1, -1);
+        QStringList numeros;
+        for (const LineaDemasiados &l : demasiados) {
+            AnadeError(MensajeF(txt::Otros::SErrDemasGruposDepart, {l.dados, l.tiene, l.numero}), tabla,
+                       l.numero - 1, 10);
+            numeros << QString::number(l.numero);
+        }
+        if (Principal *p = PrincipalInstalada()) p->AjustaPanelErrores();
+        fin += QStringLiteral("\n\n") +
+               MensajeF(txt::Otros::SDemasGruposDepart, {numeros.join(QStringLiteral(", "))});
+    }
+    Informa(fin);
 }
 
 void TMarcoDatos::BCrearAsignaturasClick()

@@ -4,6 +4,7 @@
 
 #include "dataentry/datos.h"
 
+#include "core/archivo_datos.h"
 #include "core/error.h"
 #include "core/modulo.h"
 #include "core/principal.h"
@@ -84,6 +85,9 @@ void TMarcoDatos::ValidaPagina()
 {
     plat::CursorOcupado cursor;
     const int antes = HayErrores;
+    // Looking at a tab changes nothing: only a commit that changed the data
+    // set marks it (an edit made before it marked it as it reached memory).
+    const QByteArray datosAntes = HuellaDatos();
     Pagina *activa = PageControl->PaginaActiva();
     plat::Tabla &asig = DataMod->TablaAsig, &estruct = DataMod->TablaAsigEstruct;
 
@@ -166,7 +170,7 @@ void TMarcoDatos::ValidaPagina()
 
     if (HayErrores == 0) {
         CambiosEnDatos = 0;
-        DatosModificados = 1;
+        if (HuellaDatos() != datosAntes) DatosModificados = 1;
     }
     if (CambiosEnPagina || CambiosEnDatos) Regenerado = 0;
     CambiosEnPagina = 0;
@@ -178,6 +182,7 @@ void TMarcoDatos::ValidaPagina()
 int TMarcoDatos::CompruebaDatos()
 {
     plat::CursorOcupado cursor;
+    const QByteArray datosAntes = HuellaDatos();
     VaciaErrores();
     int suma = 0;
     CompruebaNomAsg();
@@ -198,7 +203,7 @@ int TMarcoDatos::CompruebaDatos()
     }
     if (HayErrores == 0) {
         CambiosEnDatos = 0;
-        DatosModificados = 1;
+        if (HuellaDatos() != datosAntes) DatosModificados = 1;
     }
     gridErrores->viewport()->update();
     return HayErrores;
@@ -208,6 +213,9 @@ void TMarcoDatos::LeeTablas()
 {
     plat::Tabla *actual = TablaActual;
     plat::CursorOcupado cursor;
+    // What the tables held beyond memory (a row order a commit renumbered)
+    // reaches it here.
+    const QByteArray datosAntes = HuellaDatos();
     TablaActual = &DataMod->TablaNomAsg;
     TablaMaestra = nullptr;
     LeeTablaNomAsg();
@@ -245,6 +253,7 @@ void TMarcoDatos::LeeTablas()
     TablaMaestra = maestra;
     TablaActual = actual;
     if (estruct.Active()) estruct.SetFiltered(filtrada);
+    if (HuellaDatos() != datosAntes) DatosModificados = 1;
 }
 
 void TMarcoDatos::GuardaComentario()

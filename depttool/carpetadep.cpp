@@ -137,6 +137,23 @@ private:
 
 } // namespace
 
+const RangoNumero *RangoCampoDepart(const QString &campo)
+{
+    static const RangoNumero grupos{0, kMaxGruposProfesor}, cuenta{0, kMaxCuentaDepart},
+        diferencia{-kMaxCuentaDepart, kMaxCuentaDepart};
+    static const std::pair<const char *, const RangoNumero *> rangos[] = {
+        {"NGRUPOSPROF", &grupos}, {"NGRUPOS", &cuenta},    {"NGRUPOSUSADOS", &cuenta},  {"NHORAS", &cuenta},
+        {"THORAS", &cuenta},      {"THORASPROF", &cuenta}, {"NGRUPOSSIN", &diferencia},
+    };
+    // Field names of more than ten characters are stored as their first ten.
+    for (const auto &[nombre, rango] : rangos)
+        if (campo.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0 ||
+            (campo.size() == 10 && QLatin1String(nombre).size() > 10 &&
+             campo.compare(QLatin1String(nombre).left(10), Qt::CaseInsensitive) == 0))
+            return rango;
+    return nullptr;
+}
+
 bool EsCodigoDepart(char c)
 {
     return std::find(std::begin(kCodigosDepart), std::end(kCodigosDepart), c) != std::end(kCodigosDepart);
@@ -237,6 +254,9 @@ bool CarpetaDepart::Abre(const QString &carpeta, QString *error)
                     .arg(s.NHORAS)
                     .arg(falta1)
                     .arg(falta2));
+        // A number held to its range changes what the totals sum: they are
+        // summed again from the numbers as the tool now has them.
+        if (!soloLectura_ && AcotaNumeros()) RecalculaTotales();
         TablaDepart.First();
         TablaAsigDepart.First();
         TablaProfes.First();
@@ -248,6 +268,61 @@ bool CarpetaDepart::Abre(const QString &carpeta, QString *error)
     }
     abierta_ = true;
     return true;
+}
+
+bool CarpetaDepart::AcotaNumeros()
+{
+    bool acotados = false;
+    for (plat::Tabla *t : {&TablaProfes, &TablaAsigDepart, &TablaAsigdeProf}) {
+        std::vector<std::pair<QString, const RangoNumero *>> campos;
+        for (int i = 0; i < t->FieldCount(); ++i) {
+            const plat::Campo &c = t->Fields(i);
+            if (const RangoNumero *r = EsNumero(c.Tipo()) ? RangoCampoDepart(c.FieldName()) : nullptr)
+                campos.emplace_back(c.FieldName(), r);
+        }
+        if (campos.empty()) continue;
+        plat::Tabla todas;
+        todas.SetDatabaseName(carpeta_);
+        todas.SetTableName(t->TableName());
+        todas.Open();
+        // A field that holds no number is left as it is: reading it says so
+        // where the tool uses it.
+        auto fuera = [&todas](const QString &nombre, const RangoNumero &r, double *acotado) {
+            const plat::Campo &c = todas.FieldByName(nombre);
+            if (c.IsNull()) return false;
+            try {
+                const double v = c.AsFloat();
+                *acotado = r.Acota(v);
+                return *acotado != v;
+            } catch (const plat::ErrorTabla &) {
+                return false;
+            }
+        };
+        for (todas.First(); !todas.Eof(); todas.Next()) {
+            std::vector<std::pair<QString, double>> cambios;
+            for (const auto &[nombre, r] : campos)
+                if (double v = 0; fuera(nombre, *r, &v)) cambios.emplace_back(nombre, v);
+            if (cambios.empty()) continue;
+            acotados = true;
+            todas.Edit();
+            try {
+                for (const auto &[nombre, v] : cambios)
+                    todas.FieldByName(nombre).SetAsFloat(v);
+                // A subject's total hours are its groups by the hours of one,
+                // as the main program writes them: from the numbers held.
+                if (t == &TablaAsigDepart)
+                    todas.FieldByName(QStringLiteral("THORAS"))
+                        .SetAsFloat(
+                            std::min(Cuenta(todas, "NGRUPOS", kMaxCuentaDepart) * Horas(todas, "NHORAS"),
+                                     double(kMaxCuentaDepart)));
+                todas.Post();
+            } catch (...) {
+                todas.Cancel();
+                throw;
+            }
+        }
+    }
+    return acotados;
 }
 
 SemanaDepart CarpetaDepart::LeeSemana(bool *valida)
@@ -337,7 +412,7 @@ void CarpetaDepart::RecalculaTotales()
             // THORAS was set to 0 above: only the held hours of the
             // teacher's records are summed into it.
             const double total =
-                profes.FieldByName(QStringLiteral("THORAS")).AsFloat() + Horas(asigProf, "THORASPROF");
+                std::min(Horas(profes, "THORAS") + Horas(asigProf, "THORASPROF"), double(kMaxCuentaDepart));
             PonNumeros(profes, {{"THORAS", total}});
         }
     }

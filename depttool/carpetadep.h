@@ -43,6 +43,19 @@ char SiguienteCodigo(char c);
 // (both from 0, two columns per day).
 int IndiceCuad(int fila, int columna, int nhoras);
 
+// The range the main program holds a number of the folder's teachers and
+// subjects to (the groups a teacher takes of a line 0 to 99; a line's
+// groups and hours, and the hours they give, 0 to 9999; the groups still to
+// give, a difference of two of them); null for a field that has none. A
+// number of another program is held to it as it is read, so that what the
+// tool shows, what it sums and what it writes back agree.
+struct RangoNumero
+{
+    double desde, hasta;
+    double Acota(double v) const { return v < desde ? desde : v > hasta ? hasta : v; }
+};
+const RangoNumero *RangoCampoDepart(const QString &campo);
+
 class CarpetaDepart
 {
 public:
@@ -95,6 +108,9 @@ public:
 
 private:
     void Cierra();
+    // Every number of the teachers and subjects outside its range written
+    // back held to it (a folder that can be written); whether there was one.
+    bool AcotaNumeros();
 
     QString carpeta_;
     bool abierta_ = false;

@@ -1,5 +1,6 @@
 #include "depttool/rejilla.h"
 
+#include "depttool/carpetadep.h"
 #include "platform/dbf/error.h"
 
 #include <cmath>
@@ -58,7 +59,14 @@ QVariant ModeloRejilla::Valor(int fila, int columna) const
     if (columna < 0 || columna >= columnCount()) return {};
     const std::int64_t r = Registro(fila);
     if (r < 0) return {};
-    return tabla_.Valor(r, indices_[static_cast<size_t>(columna)]);
+    const QVariant v = tabla_.Valor(r, indices_[static_cast<size_t>(columna)]);
+    // A number is shown as the tool counts with it: held to its range (a
+    // folder that cannot be written keeps the one stored).
+    const RangoNumero *rango = RangoCampoDepart(Columna(columna).campo);
+    if (!rango || (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Int)) return v;
+    const double acotado = rango->Acota(v.toDouble());
+    if (acotado == v.toDouble()) return v;
+    return v.typeId() == QMetaType::Int ? QVariant(static_cast<int>(acotado)) : QVariant(acotado);
 }
 
 QVariant ModeloRejilla::data(const QModelIndex &index, int role) const

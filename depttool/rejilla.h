@@ -41,7 +41,8 @@ public:
     const ColumnaRejilla &Columna(int c) const { return columnas_[static_cast<size_t>(c)]; }
     std::int64_t Registro(int fila) const;
     int FilaActual() const; // the cursor's row, -1 none
-    // The stored value of a column in a row.
+    // The value of a column in a row as stored; a number held to its range
+    // (RangoCampoDepart).
     QVariant Valor(int fila, int columna) const;
     // The colours of a cell (invalid: the grid's own).
     std::function<QColor(int fila, int columna)> ColorFondo, ColorTexto;

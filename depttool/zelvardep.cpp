@@ -419,6 +419,11 @@ void TFormZelvarDep::OvcTCFieldKeyPress(QChar tecla)
             if (i >= 0 && i < kLugaresCuadro) {
                 char &c = Cuadro[static_cast<size_t>(i)];
                 c = SiguienteCodigo(c);
+                // Without half hours a cell is the whole hour: the main
+                // program reads a code for each half, and a second half left
+                // free would count the hour half available.
+                if (!USARMH && i % 2 == 0 && i + 1 < kLugaresCuadro && EsCodigoDepart(c))
+                    Cuadro[static_cast<size_t>(i + 1)] = c;
             }
         }
         gridPref->update();

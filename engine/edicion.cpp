@@ -440,7 +440,7 @@ int DeshaceEdicion::Deshaz() const
         filas.merge(FilasPool(s));
     for (int f : filas)
         RecuentaProfIndet(f);
-    SolucionModificada = 1;
+    SolucionModificada = r == 1 ? modificada_ : 1;
     return r;
 }
 

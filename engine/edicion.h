@@ -112,11 +112,13 @@ class DeshaceEdicion
 {
 public:
     void Anota(int s) { estado_.Anota(s); }
-    // 1 when every recorded ring that was placed stands again where it was.
+    // 1 when every recorded ring that was placed stands again where it was;
+    // the solution then counts as modified only if it did before the edit.
     int Deshaz() const;
 
 private:
     EstadoAnillos estado_;
+    std::uint8_t modificada_ = SolucionModificada;
 };
 
 // ---------------------------------------------------------------------------

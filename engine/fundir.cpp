@@ -14,6 +14,9 @@
 #include "core/ventana_datos.h"
 #include "engine/carga.h"
 #include "engine/claves.h"
+#include "engine/cuadros.h"
+#include "engine/numerar.h"
+#include "engine/sesiones.h"
 #include "platform/codepage.h"
 #include "platform/escritura.h"
 #include "platform/interfaz.h"
@@ -388,18 +391,9 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
         e.IdProf = busca(ListaProf, &NProf, e.PROF);
         e.IdAula = busca(ListaAula, &NAula, e.AULA[0]);
         e.IdActiv = BuscaNomAsg(e.ACTIV, -1);
-        if (solapadas) {
-            int j = 0;
-            while (j < nEntradas) {
-                const AsigRec &a = *RegAsig(j);
-                if (!EntradaLibre(a) && a.IdNomAsg == e.IdNomAsg && a.IdGrup == e.IdGrup &&
-                    a.IdProf == e.IdProf && a.IdAula == e.IdAula)
-                    break;
-                ++j;
-            }
-            // The same entry in both bands: the first file's stands for it.
-            if (j < nEntradas) continue;
-        }
+        // Appended also when the first file has one of the same subject,
+        // group, teacher and room: the second file's sessions are its own,
+        // and an entry stands for the sessions that point at it.
         for (std::int16_t *c : {&e.NCON, &e.NCONFLEX}) {
             if (*c < 1 || *c >= kMaxConex) continue;
             if (n == 0) {
@@ -455,9 +449,8 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
             ++j;
         // One subject, level and course has one pool, which every entry of
         // both files that draws on it counts against: the first file's
-        // stands for both when none of this file's entries that draw on it
-        // was appended (they stand merged into the first's, in overlapping
-        // bands), else it takes this file's teachers and groups too.
+        // stands for both when none of this file's entries draws on it, else
+        // it takes this file's teachers and groups too.
         if (j < nPools && (!TomaDelPool(p, nEntradas) || UnePool(ListaAsigProf[j], p))) {
             pools[i] = j;
             continue;
@@ -494,11 +487,11 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
     // and connection numbers translated.
     for (std::size_t i = 0; i < im.sesiones.size(); ++i) {
         SesionRec s = im.sesiones[i];
-        if (s.Inicio >= 0) {
-            const int a = desplaza(s.Inicio);
-            // A session that would run past the combined day stays unplaced.
-            s.Inicio = a >= 0 && a % (2 * NHoras) + std::max<int>(s.Duracion, 1) <= 2 * NHoras ? a : -1;
-        }
+        const bool colocada = s.Inicio >= 0;
+        // Its place in the combined day, -1 past its end; whether the ring
+        // is laid there is told when every ring is laid (ColocaAnillos).
+        if (colocada) s.Inicio = desplaza(s.Inicio);
+        ColocadaEnArchivo[std::size_t(baseSesiones) + i] = colocada;
         if (n == 1)
             for (std::int16_t *c : {&s.NCon, &s.NConFlex})
                 if (*c >= 1 && *c < kMaxConex && Renumerada[std::size_t(*c)] > 0)
@@ -509,8 +502,10 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
         const bool conEntrada = Valido(s.Asig);
         s.Asig = Traduce(n, Entradas, s.Asig);
         if (conEntrada && s.Asig == IdVacio) {
-            // Its entry stands merged into the first file's (or was left
-            // out): the session stays as an empty member of its ring.
+            // Its entry was left out (it named no subject): the session
+            // stays as an empty member of its ring, placed nowhere.
+            s.Inicio = -1;
+            ColocadaEnArchivo[std::size_t(baseSesiones) + i] = false;
             s.NomAsg = s.Grup = s.Prof = s.ProfElegido = s.ProfElegidoGuardado = s.Aula = s.AulaElegida =
                 s.AulaGuardada = s.GrupReasig = s.ProfReasig = s.AulaReasig = s.FilaAsigProf = IdVacio;
             s.Flags = 0;
@@ -596,9 +591,81 @@ void FusionHorarios::Matrices(const Imagen &im, int n, int baseSesiones, int bas
     }
 }
 
+void FusionHorarios::ColocaAnillos()
+{
+    const int n = UltimaSesion + 1;
+    const int dia = CeldasDia();
+    plat::Prog().Medidor(0);
+    int medido = 0;
+    std::vector<bool> visto(std::size_t(std::max(n, 0)), false);
+    for (int t = 0; t < n; ++t) {
+        if (visto[std::size_t(t)]) continue;
+        // The ring's members with an entry, and whether its file had it placed.
+        std::vector<int> miembros;
+        bool enArchivo = false;
+        int inicio = -1;
+        RecorreAnillo(t, [&](int i, SesionRec &m) {
+            visto[std::size_t(i)] = true;
+            // Placeholders of a connection's matrix stand nowhere.
+            if (m.Asig < 0 || m.Asig >= MaxAsig) {
+                m.Inicio = -1;
+                return true;
+            }
+            miembros.push_back(i);
+            enArchivo = enArchivo || ColocadaEnArchivo[std::size_t(i)];
+            if (inicio < 0 && m.Inicio >= 0) inicio = InicioAnillo(m);
+            return true;
+        });
+        const int porcentaje = int(std::int64_t(t) * 100 / std::max(n, 1));
+        if (porcentaje % 2 == 0 && porcentaje != medido) {
+            medido = porcentaje;
+            plat::Prog().Medidor(porcentaje);
+        }
+        auto quita = [&](int &cuenta) {
+            for (int i : miembros) {
+                Pila[i].Inicio = -1;
+                Pila[i].Flags = 0;
+                cuenta += ColocadaEnArchivo[std::size_t(i)];
+            }
+        };
+        int ninguna = 0;
+        if (!enArchivo) {
+            quita(ninguna);
+            continue;
+        }
+        // The whole ring in the combined day, every member on the day of
+        // its start: a member that fell past hour 20, or that would run past
+        // its day, takes the ring out with it.
+        bool cabe = inicio >= 0 && dia > 0;
+        for (int i : miembros) {
+            if (!cabe) break;
+            const SesionRec &m = Pila[i];
+            const int a = InicioMiembro(m, inicio);
+            cabe = !(ColocadaEnArchivo[std::size_t(i)] && m.Inicio < 0) && a >= 0 && a < CeldasUsadas() &&
+                   a / dia == inicio / dia && a % dia + std::max<int>(m.Duracion, 1) <= dia;
+        }
+        if (!cabe) {
+            quita(FueraDelDia);
+            continue;
+        }
+        // Laid as a whole, or not at all when a member meets a session of a
+        // ring laid before (a group, a teacher or a room without a free
+        // layer): the first file's rings come first.
+        for (int i : miembros)
+            Pila[i].Inicio = -1;
+        if (!PonSesion(miembros.front(), inicio)) {
+            quita(Coinciden);
+            continue;
+        }
+        for (int i : miembros)
+            HeredaAsigProf(i);
+    }
+}
+
 int FusionHorarios::Funde(const QString &ruta1, const QString &ruta2)
 {
     plat::CursorOcupado cursor;
+    FueraDelDia = Coinciden = 0;
     for (auto &porArchivo : Mapa)
         for (std::vector<std::int32_t> &m : porArchivo)
             m.clear();
@@ -660,6 +727,7 @@ int FusionHorarios::Funde(const QString &ruta1, const QString &ruta2)
 
     const int base2 = int(im[0].sesiones.size());
     const int grupoPartes2 = im[0].mayorGrupoPartes + 1;
+    ColocadaEnArchivo.assign(im[0].sesiones.size() + im[1].sesiones.size(), false);
     Anade(im[0], 0, 0, 0);
     Anade(im[1], 1, base2, grupoPartes2);
     UltimaSesion = std::max(0, int(im[0].sesiones.size() + im[1].sesiones.size()) - 1);
@@ -701,7 +769,7 @@ int FusionHorarios::Funde(const QString &ruta1, const QString &ruta2)
 
     ClavesPendientes = 1;
     AsignaClav();
-    ColocaPilaLeida();
+    ColocaAnillos();
     plat::Prog().Medidor(0);
     plat::Prog().Estado(QString());
     DatosCargados = 1;

@@ -3,10 +3,13 @@
 // apart for two parts of a school or two bands of the day. The model is
 // emptied and the first file, then the second, are appended to it: subject
 // names, groups, teachers and rooms with the same abbreviation are shared,
-// everything else is appended with its references translated to the merged
-// record numbers, every time slot of a file is moved to where its day starts
-// in the combined day, the second file's connection numbers that the first
-// uses are renumbered, and the placed sessions are laid in the grids again.
+// everything else (every subject entry of both files among them) is appended
+// with its references translated to the merged record numbers, every time
+// slot of a file is moved to where its day starts in the combined day, the
+// second file's connection numbers that the first uses are renumbered, and
+// the placed sessions are laid in the grids again, ring by ring: a ring that
+// no longer fits its day, or that meets a ring laid before it, is left
+// unplaced whole (FueraDelDia, Coinciden say how many sessions).
 //
 //   FusionHorarios f;
 //   if (!CompruebaArchivoFusion(ruta1, &f.Horas1)) ...   // step 2 of the wizard
@@ -16,7 +19,8 @@
 // A slot t of a file whose day of h hours starts at hour s of the combined
 // day (day d = t div 2h, half-hour position p = t mod 2h) becomes
 // d x 2 x NHoras + p + 2(s - 1); past the combined day (at most 20 hours)
-// it falls outside: a session there is left unplaced, a grid code dropped.
+// it falls outside: a session there is left unplaced with its ring, a grid
+// code dropped.
 
 #include <cstdint>
 #include <QString>
@@ -65,11 +69,21 @@ public:
     std::vector<bool> Ocupada = std::vector<bool>(1000, false);
     std::vector<std::int32_t> Renumerada = std::vector<std::int32_t>(1000, -1);
 
+    // The sessions placed in their file that the merge left unplaced, each
+    // with its whole ring: those whose ring no longer fits its day in the
+    // combined one (past hour 20, or past the end of the day), and those
+    // whose ring meets, in a group, a teacher or a room, a ring laid before
+    // it (the first file's are laid first).
+    int FueraDelDia = 0, Coinciden = 0;
+
 private:
     struct Imagen;
+    // Whether each session of the merged stack was placed in its file.
+    std::vector<bool> ColocadaEnArchivo;
     bool Lee(const QString &ruta, int n, Imagen &im);
     void Anade(const Imagen &im, int n, int baseSesiones, int baseGrupoPartes);
     void Matrices(const Imagen &im, int n, int baseSesiones, int baseGrupoPartes);
+    void ColocaAnillos();
     int Traduce(int n, Tipo t, std::int32_t id) const;
     int Desplaza(int n, int slot, int horasArchivo) const;
 };

@@ -246,6 +246,8 @@ class Regeneracion
 public:
     std::vector<SesionRec> vieja;
     std::vector<int> filaVieja, colVieja;
+    // The new index each old session's placement went to; -1 none.
+    std::vector<int> nuevoIndice;
     int viejaUltima = -1;
     Medidor medidor;
 
@@ -323,6 +325,7 @@ public:
                 continue;
             }
             o->MarcaRegenera = 1;
+            nuevoIndice[std::size_t(primero + om)] = t;
             if (!Tiende(t)) {
                 // The members that follow stay unplaced: QuitaSesion took the
                 // starts of the whole ring.
@@ -413,9 +416,10 @@ SesionesPorInicio PorInicio()
 }
 
 // Members X and Y of two rings cannot stand where they are: the same start
-// and the same group, the same teacher, or the same room with more sessions
+// and the same group, the same teacher, or the same room with more rings
 // there at that start than the room holds (counted over every session up to
-// the later of y and Y).
+// the later of y and Y). A ring takes one place in a room, as it takes one
+// layer of the room's grid however many of its members meet there.
 bool Chocan(int X, int Y, int y, const SesionesPorInicio &porInicio)
 {
     const SesionRec &a = Pila[X], &b = Pila[Y];
@@ -426,12 +430,24 @@ bool Chocan(int X, int Y, int y, const SesionesPorInicio &porInicio)
     if (p >= 0 && p == ProfSesion(b)) return true;
     const int r = AulaSesion(a);
     if (r < 0 || r != AulaSesion(b)) return false;
+    const int capacidad = CapacidadAula(ListaAula[r].CUAD, a.Inicio, a.Duracion);
+    // The rings met so far, up to one more than the room holds.
+    int anillos[kCapasAula + 1];
     int cuenta = 0;
     const int hasta = std::max(y, Y);
-    for (int z : porInicio[std::size_t(a.Inicio)])
-        if (z <= hasta && Colocada(Pila[z]) && Pila[z].Inicio == a.Inicio && AulaSesion(Pila[z]) == r)
-            ++cuenta;
-    return cuenta > CapacidadAula(ListaAula[r].CUAD, a.Inicio, a.Duracion);
+    for (int z : porInicio[std::size_t(a.Inicio)]) {
+        if (z > hasta || !Colocada(Pila[z]) || Pila[z].Inicio != a.Inicio || AulaSesion(Pila[z]) != r)
+            continue;
+        int cabeza = z;
+        RecorreAnillo(z, [&](int i, SesionRec &) {
+            cabeza = std::min(cabeza, i);
+            return true;
+        });
+        if (std::find(anillos, anillos + cuenta, cabeza) != anillos + cuenta) continue;
+        anillos[cuenta++] = cabeza;
+        if (cuenta > capacidad || cuenta > kCapasAula) return true;
+    }
+    return false;
 }
 
 void ConflictosAnillos(Medidor &medidor)
@@ -650,6 +666,27 @@ int SinColocar(const SesionRec *s, int n)
     return c;
 }
 
+// Where the last rebuilding put the sessions of the stack it replaced, and
+// the solution epochs before and after it.
+std::vector<int> gNuevoIndice;
+std::uint32_t gEpocaAntes = 0, gEpocaDespues = 0;
+
+// Keeps where the placements of the old stack went: a session the later
+// stages took off, or whose record now holds another entry's session (the
+// flexible connections' records are dealt out again), went nowhere.
+void Anota(Regeneracion &r, std::uint32_t epocaAntes)
+{
+    for (std::size_t i = 0; i < r.nuevoIndice.size(); ++i) {
+        const int t = r.nuevoIndice[i];
+        if (t < 0) continue;
+        const SesionRec *s = SesionEnUso(t);
+        if (!s || s->Asig != r.vieja[i].Asig || s->Inicio != r.vieja[i].Inicio) r.nuevoIndice[i] = -1;
+    }
+    gNuevoIndice = std::move(r.nuevoIndice);
+    gEpocaAntes = epocaAntes;
+    gEpocaDespues = EpocaSolucion;
+}
+
 } // namespace
 
 int ComparaRegen(const SesionRec &nueva, const SesionRec &vieja)
@@ -706,16 +743,29 @@ int BuscaAnilloRegenSuelto(const SesionRec *anillo, std::vector<int> &nuevas, st
     return mejor.Entrega(nuevas, viejas);
 }
 
+int SesionTrasRegenera(int vieja, std::uint32_t epoca)
+{
+    if (epoca == EpocaSolucion) return SesionEnUso(vieja) ? vieja : -1;
+    if (epoca != gEpocaAntes || EpocaSolucion != gEpocaDespues || vieja < 0 ||
+        vieja >= int(gNuevoIndice.size()))
+        return -1;
+    return gNuevoIndice[std::size_t(vieja)];
+}
+
 int Regenera()
 {
     Regeneracion r;
     r.viejaUltima = Pila ? std::clamp(UltimaSesion, -1, MaxSesiones - 1) : -1;
     const std::size_t copiadas = std::size_t(r.viejaUltima + 1);
+    const std::uint32_t epocaAntes = EpocaSolucion;
+    gEpocaAntes = gEpocaDespues = 0;
+    gNuevoIndice.clear();
     try {
         r.vieja.reserve(copiadas + 100);
         r.vieja.assign(Pila, Pila + copiadas);
         r.filaVieja.resize(copiadas);
         r.colVieja.resize(copiadas);
+        r.nuevoIndice.assign(copiadas, -1);
     } catch (const std::bad_alloc &) {
         plat::Ui().Caja(Mensaje(txt::Otros::SMemInsufRegen), TituloAtencion, plat::Icono::Error,
                         plat::Botones::Ok);
@@ -761,6 +811,10 @@ int Regenera()
         InvalidaTablasRun();
         SolucionDesdeCero = desdeCero;
         ClavesPendientes = 1;
+        // The stack is the one it was, index for index.
+        for (std::size_t i = 0; i < copiadas; ++i)
+            r.nuevoIndice[i] = int(i);
+        Anota(r, epocaAntes);
         if (HayErrores)
             plat::Ui().Caja(Mensaje(txt::Otros::SNoReorganizado), TituloAtencion, plat::Icono::Exclamacion,
                             plat::Botones::Ok);
@@ -818,5 +872,6 @@ int Regenera()
     Regenerado = 1;
     if (VersionDatos < 'K') VersionDatos = 'K';
     SesionMovida = -1;
+    Anota(r, epocaAntes);
     return 1;
 }

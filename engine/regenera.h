@@ -13,6 +13,7 @@
 
 #include "core/modelo.h"
 
+#include <cstdint>
 #include <vector>
 
 // 1 when the stack is ready for a run that keeps the current solution (also
@@ -23,6 +24,14 @@
 // short) leaves the stack, its grids, the entries' companions and the
 // connections' matrices as they were: no placed session is lost.
 int Regenera();
+
+// The index in the stack of today of session `vieja` of the stack as it
+// stood at solution epoch `epoca` (the model's EpocaSolucion then): itself
+// while the stack was not emptied since; after the last rebuilding, and
+// nothing else, emptied it, the session that took over its placement; -1
+// when it left none or the stack was emptied otherwise. For what the
+// windows hold of a session across a rebuilding.
+int SesionTrasRegenera(int vieja, std::uint32_t epoca);
 
 // How a new session compares with an old one, over the fields as stored: 1
 // same subject name, 2 same group, 4 same teacher, 8 same room. 0 when the

@@ -67,10 +67,6 @@ int AnchoLetra(char16_t u)
     return 1000;
 }
 
-// The lines a default cell takes at most on screen: a fuller cell says
-// how many more it holds ("+2"), and the prints make its row higher.
-constexpr int kLineasModelo = 4;
-
 int Recurso(const ProfRec *tabla, const SesionRec &m)
 {
     return tabla == ListaProf ? ProfSesion(m) : tabla == ListaGrup ? GrupSesion(m) : AulaSesion(m);
@@ -183,7 +179,7 @@ void AjustaVistaADatos(ConfCelda &c)
     minimos.Asig = AnchoAbreviaturas(ListaNomAsg, NNomAsg);
     minimos.Prof = AnchoAbreviaturas(ListaProf, NProf);
     minimos.Grup = AnchoAbreviaturas(ListaGrup, NGrup);
-    minimos.Lineas = std::min(LineasVista(tabla, c.Tipo == 'P' && c.Rec.AcumularGrupos), kLineasModelo);
+    minimos.Lineas = std::min(LineasVista(tabla, c.Tipo == 'P' && c.Rec.AcumularGrupos), kMaxLineasModelo);
     ModeloCelda(c, c.Modelo, minimos);
 }
 

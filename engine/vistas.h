@@ -5,8 +5,8 @@
 // shows (subjects, teachers, groups), the line as wide as its elements, and
 // a cell has as many lines as the most sessions and free-text lines any cell
 // of the view holds, up to four (a fuller cell on screen says how many more
-// it holds; the prints give its row the lines it needs). A layout read from
-// a file, or laid out by the user, is left as it stands (ConfCelda::Modelo).
+// it holds; the prints give its row the lines it needs). A layout the user
+// set is left as it stands (ConfCelda::Modelo).
 //
 //   AjustaVistasADatos();            // after a data set is read, before a view shows
 //   LineasCelda(ListaGrup, g, celda)   // the lines a cell needs, for the mark "+N"

@@ -268,6 +268,26 @@ QString Departamento(const QByteArray &entrada)
             if (error.isEmpty()) return Fallo("the tool refused a folder without a message");
         } else {
             try {
+                // Every number of the teachers and subjects of a folder the tool
+                // may write is held to its range as the folder opens, in the
+                // file too: what the tool shows, sums and writes agree.
+                if (!c.SoloLectura())
+                    for (plat::Tabla *t : {&c.TablaProfes, &c.TablaAsigDepart, &c.TablaAsigdeProf}) {
+                        plat::Tabla todas;
+                        todas.SetDatabaseName(CarpetaDepartamentos());
+                        todas.SetTableName(t->TableName());
+                        todas.Open();
+                        for (todas.First(); !todas.Eof(); todas.Next())
+                            for (int i = 0; i < todas.FieldCount(); ++i) {
+                                const plat::Campo &f = todas.Fields(i);
+                                const RangoNumero *r = RangoCampoDepart(f.FieldName());
+                                if (!r || f.IsNull() || f.Tipo() == plat::TipoCampo::Texto) continue;
+                                if (r->Acota(f.AsFloat()) != f.AsFloat())
+                                    return Fallo(
+                                        "a number of the folder beyond its range once the tool opened it",
+                                        todas.RecNo());
+                            }
+                    }
                 const SemanaDepart semana = c.LeeSemana(nullptr);
                 (void)c.Departamento();
                 c.CuentaGruposSin(!c.SoloLectura());

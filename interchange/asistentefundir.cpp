@@ -7,8 +7,10 @@
 #include "core/principal.h"
 #include "core/tablas_datos.h"
 #include "core/tablas_trabajo.h"
+#include "dataentry/datos.h"
 #include "engine/carga.h"
 #include "engine/generar.h"
+#include "engine/vistas.h"
 #include "interchange/asistentefundir_textos.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
@@ -254,12 +256,24 @@ void TFormAsistenteFundirHorarios::MuestraPaso()
     if (!f.Funde(ruta1, ruta2)) {
         previos.Restaura();
         Tag = 0;
-    } else if (!ComprueboFusion()) {
+    } else if (AvisaSinColocar(); !ComprueboFusion()) {
         previos.Restaura();
         Fundido = false;
         Tag = 0;
     }
     done(Tag == 1 ? plat::RespOk : plat::RespCancelar);
+}
+
+void TFormAsistenteFundirHorarios::AvisaSinColocar()
+{
+    const FusionHorarios &f = MapaIds;
+    if (f.FueraDelDia + f.Coinciden == 0) return;
+    QStringList motivos;
+    if (f.FueraDelDia > 0) motivos << MensajeF(txt::Otros::SFusionFueraDia, {f.FueraDelDia, NHoras});
+    if (f.Coinciden > 0) motivos << MensajeF(txt::Otros::SFusionCoinciden, {f.Coinciden});
+    plat::Ui().Caja(MensajeF(txt::Otros::SFusionSinColocar,
+                             {f.FueraDelDia + f.Coinciden, motivos.join(QLatin1Char('\n'))}),
+                    TituloInformacion, plat::Icono::Informacion, plat::Botones::Ok);
 }
 
 bool TFormAsistenteFundirHorarios::ComprueboFusion()
@@ -284,13 +298,24 @@ bool TFormAsistenteFundirHorarios::ComprueboFusion()
 
 ResultadoFusion CombinaHorarios(Principal &p, bool desdeDatos)
 {
-    if (desdeDatos) {
+    // The data set's windows go before their working tables are made again,
+    // whichever menu the command came from: a window left open would hold
+    // its tables, which could then not be made, and show them emptied
+    // behind the wizard.
+    bool ventanas = MarcoDatos != nullptr;
+    for (int abierta : p.SolucAbierta)
+        ventanas = ventanas || abierta;
+    if (desdeDatos || ventanas) {
         if (!PuedeDejarDatos()) return ResultadoFusion::Cancelada;
         EventosDatos = 0;
         p.CierraVentanas();
         EventosDatos = 1;
     }
-    CreaTablasTrabajo();
+    // A window closed just before, still to be freed, lets go of its tables.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Tables that cannot be made (the user was told which and why) leave
+    // nothing to merge into: the data set stays as it was.
+    if (!CreaTablasTrabajo()) return ResultadoFusion::Cerrada;
     int tag = 0;
     bool fundido = false;
     {
@@ -309,6 +334,9 @@ ResultadoFusion CombinaHorarios(Principal &p, bool desdeDatos)
         c->Rec.HoraDesde = 1;
         c->Rec.HoraHasta = NHoras;
     }
+    // The default layouts show every name and line of the merged data set
+    // from the first view on.
+    AjustaVistasADatos();
     const QString carpeta = UltimoDir.isEmpty() ? plat::DirActual() : UltimoDir;
     ArchivoDatos = QDir(carpeta).filePath(QStringLiteral("anonimo.dat"));
     return ResultadoFusion::Fundida;

@@ -47,6 +47,9 @@ public:
     void EdComChange();
     // The combined day into its labels.
     void MuestraCombinado();
+    // Tells how many sessions placed in their files the merge left
+    // unplaced, and why; nothing when it left none.
+    void AvisaSinColocar();
     // The merged data set through the checks of a generation request: true
     // when it passes, or when the user keeps it after being told what does
     // not pass (the rows stay in the errors table).
@@ -56,13 +59,14 @@ public:
 extern TFormAsistenteFundirHorarios *FormAsistenteFundirHorarios;
 
 // The merge command without the main window's own steps. From the data menu
-// (`desdeDatos`) a modified data set is offered to be saved first (Cancel
-// ends the command) and the data set's windows are closed; the working
-// tables are made again and the wizard shown. Merged: the model holds the
-// new data set, named anonimo.dat in the last data folder, with the layouts'
-// hours those of the combined day. Cerrada: the wizard was closed before
-// its merge, or the user did not keep a merged data set that fails the
-// checks; the model as it was. Fallida: the merge failed (the user was told
-// why); the model as it was too.
+// (`desdeDatos`), or whenever a data set's windows are open, a modified data
+// set is offered to be saved first (Cancel ends the command) and the data
+// set's windows are closed; the working tables are made again and the
+// wizard shown. Merged: the model holds the new data set, named anonimo.dat
+// in the last data folder, with the layouts' hours those of the combined
+// day. Cerrada: the working tables could not be made (the user was told
+// which), the wizard was closed before its merge, or the user did not keep
+// a merged data set that fails the checks; the model as it was. Fallida:
+// the merge failed (the user was told why); the model as it was too.
 enum class ResultadoFusion { Cancelada, Cerrada, Fallida, Fundida };
 ResultadoFusion CombinaHorarios(Principal &p, bool desdeDatos);

@@ -61,10 +61,13 @@ QString TextoError(int codigo)
     return qt_error_string(codigo);
 }
 
+prueba::FuncionEscribe gEscribe = nullptr;
+
 bool EscribeTodo(int fd, const char *p, qint64 n)
 {
     while (n > 0) {
-        const ssize_t k = ::write(fd, p, static_cast<size_t>(n));
+        const ssize_t k = gEscribe ? gEscribe(fd, p, static_cast<unsigned long>(n))
+                                   : ::write(fd, p, static_cast<size_t>(n));
         if (k < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -77,10 +80,13 @@ bool EscribeTodo(int fd, const char *p, qint64 n)
 
 // The new content under the temporary name, renamed over the target;
 // `sincroniza` waits until the disk holds it before the rename.
-bool Reemplaza(const QString &ruta, const QByteArray &datos, QString *error, bool sincroniza)
+bool Reemplaza(const QString &ruta, const QByteArray &datos, QString *error, bool sincroniza,
+               FalloEscritura *fallo = nullptr)
 {
-    auto falla = [error](const QString &texto) {
+    if (fallo) *fallo = FalloEscritura::Ninguno;
+    auto falla = [error, fallo](const QString &texto, FalloEscritura donde) {
         if (error) *error = texto;
+        if (fallo) *fallo = donde;
         return false;
     };
     // A link is followed: the file it points at is replaced, the link stays.
@@ -98,7 +104,7 @@ bool Reemplaza(const QString &ruta, const QByteArray &datos, QString *error, boo
     const QString temporal = NombreTemporal(objetivo, getpid());
     const QByteArray rutaTemporal = QFile::encodeName(temporal);
     const int fd = ::open(rutaTemporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return falla(TextoError(errno));
+    if (fd < 0) return falla(TextoError(errno), FalloEscritura::Abrir);
     // The new file keeps the permissions of the one it replaces.
     struct stat anterior{};
     if (::stat(QFile::encodeName(objetivo).constData(), &anterior) == 0 && S_ISREG(anterior.st_mode))
@@ -109,13 +115,17 @@ bool Reemplaza(const QString &ruta, const QByteArray &datos, QString *error, boo
         bien = false;
         codigo = errno;
     }
+    // The content could not be written (a full disk), or the target could
+    // not be replaced by it (a folder stands there, say).
+    FalloEscritura donde = FalloEscritura::Escribir;
     if (bien && ::rename(rutaTemporal.constData(), QFile::encodeName(objetivo).constData()) != 0) {
         bien = false;
         codigo = errno;
+        donde = FalloEscritura::Abrir;
     }
     if (!bien) {
         ::unlink(rutaTemporal.constData());
-        return falla(TextoError(codigo));
+        return falla(TextoError(codigo), donde);
     }
     return true;
 }
@@ -132,14 +142,15 @@ bool EnCarpetaPasajera(const QString &ruta)
     return !gPasajera.isEmpty() && QDir::cleanPath(ruta).startsWith(gPasajera);
 }
 
-bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &datos, QString *error)
+bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &datos, QString *error, FalloEscritura *fallo)
 {
-    return Reemplaza(ruta, datos, error, !EnCarpetaPasajera(ruta));
+    return Reemplaza(ruta, datos, error, !EnCarpetaPasajera(ruta), fallo);
 }
 
-bool EscribeArchivoProvisional(const QString &ruta, const QByteArray &datos, QString *error)
+bool EscribeArchivoProvisional(const QString &ruta, const QByteArray &datos, QString *error,
+                               FalloEscritura *fallo)
 {
-    return Reemplaza(ruta, datos, error, false);
+    return Reemplaza(ruta, datos, error, false, fallo);
 }
 
 void BorraRestosEscritura(const QString &carpeta)
@@ -170,6 +181,11 @@ int CopiaArchivo(const QString &destino, const QString &origen, QString *error)
     if (!LeeArchivo(origen, datos, error))
         return 0;
     return EscribeArchivoSeguro(destino, datos, error) ? 1 : 0;
+}
+
+void prueba::FijaEscribe(FuncionEscribe f)
+{
+    gEscribe = f;
 }
 
 } // namespace plat

@@ -8,14 +8,22 @@
 
 namespace plat {
 
+// Where a write failed: the temporary file beside the target could not be
+// made (the folder, or the file it replaces, cannot be written), or its
+// content could not be written and put in place (a full disk, a failing
+// device). Either way the old file is as it was.
+enum class FalloEscritura { Ninguno, Abrir, Escribir };
+
 // The temporary file is "<target>.<process>.dartomel-tmp"; a process killed
 // before the rename leaves it behind, and the next write of the same target
 // removes it once that process is gone. A link is followed.
-bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &datos, QString *error = nullptr);
+bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &datos, QString *error = nullptr,
+                          FalloEscritura *fallo = nullptr);
 // The same without waiting until the disk holds the file, for files the
 // program makes afresh at every start (the working tables): a failure of the
 // system may lose them, never leave half a file.
-bool EscribeArchivoProvisional(const QString &ruta, const QByteArray &datos, QString *error = nullptr);
+bool EscribeArchivoProvisional(const QString &ruta, const QByteArray &datos, QString *error = nullptr,
+                               FalloEscritura *fallo = nullptr);
 // A folder the process throws away when it ends (a tool's own program
 // folder): what EscribeArchivoSeguro writes inside it is written as
 // EscribeArchivoProvisional writes, since no failure of the system can make
@@ -34,5 +42,12 @@ int CopiaArchivo(const QString &destino, const QString &origen, QString *error =
 
 // Reads a whole file; false (and the reason) when it cannot.
 bool LeeArchivo(const QString &ruta, QByteArray &datos, QString *error = nullptr);
+
+namespace prueba {
+// Tests put a write of their own in the place of the system's, to meet a
+// full disk where none is at hand; nullptr gives the system's back.
+using FuncionEscribe = long (*)(int fd, const void *datos, unsigned long n);
+void FijaEscribe(FuncionEscribe f);
+} // namespace prueba
 
 } // namespace plat

@@ -302,8 +302,9 @@ struct Copia
     }
 
     // Line l of half `mitad` of the cell of day d and hour k (from 1): its
-    // sessions a line each, then the lines of its free text; the last line
-    // says how many the half's lines could not hold ("+2").
+    // sessions a line each, then the lines of its free text; what the half's
+    // lines cannot hold follows on its last line, each session or text line
+    // after a " / ", so that what is pasted names every group there.
     void Celda(std::string &s, int d, int k, int mitad, int l, int x)
     {
         const int periodo = (k - 1) * 2 + mitad;
@@ -322,11 +323,26 @@ struct Copia
             celda += '\t';
         }
         if (l == lineas[mitad] - 1) {
-            int fuera = std::max(0, sesiones - lineas[mitad]);
+            auto recorta = [](std::string t) {
+                while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
+                    t.pop_back();
+                return t;
+            };
+            std::string linea = recorta(celda);
+            const std::size_t propio = linea.size();
+            auto anade = [&](const std::string &t) {
+                if (t.empty()) return;
+                if (!linea.empty()) linea += " / ";
+                linea += t;
+            };
+            for (int j = lineas[mitad]; j < sesiones; ++j) {
+                std::string t;
+                if (TextoCeldaClip(L, tipo, filas, kCapasCelda, t, ' ', ' ', j, k, d, x, mitad) == 1)
+                    anade(recorta(t));
+            }
             for (int i = std::max(0, lineas[mitad] - sesiones); r && i < 5; ++i)
-                fuera += r->Lineas[i][0] != 0;
-            if (fuera > 0)
-                celda.insert(celda.size() - 1, (celda.size() > 1 ? " +" : "+") + std::to_string(fuera));
+                anade(recorta(std::string(Campo(r->Lineas[i]))));
+            if (linea.size() != propio) celda = linea + '\t';
         }
         s += celda;
     }

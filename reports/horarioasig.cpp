@@ -130,9 +130,11 @@ TFormHorarioPorAsig::TFormHorarioPorAsig(const TablaHorarioAsig &tabla)
     negrita.setBold(true);
 
     // The page header: date and time, product, title, centre and the days
-    // over their columns.
+    // over their columns: a column for each day of the week, so that a
+    // sixth and seventh day print too and a shorter week shows no empty day.
     const double horas = 72;
-    const double columna = (ancho - horas) / 5;
+    const int dias = std::clamp<int>(NDias, 1, 7);
+    const double columna = (ancho - horas) / dias;
     BandaInforme &cab = QR.CabeceraPagina;
     cab.Alto = 64;
     ElementoInforme &fecha = cab.Texto({0, 0, 200, 14}, QString(), arial7);
@@ -142,11 +144,11 @@ TFormHorarioPorAsig::TFormHorarioPorAsig(const TablaHorarioAsig &tabla)
     cab.Texto({0, 16, ancho, 18}, Texto(TituloHorario) + QStringLiteral(" - ") + tabla.NombreAsignatura,
               negrita);
     cab.Texto({0, 34, ancho, 14}, NombreCentro(), arial7);
-    for (int d = 0; d < 5; ++d)
+    for (int d = 0; d < dias; ++d)
         cab.Texto({horas + d * columna + 2, 50, columna - 4, 12}, NombresDias[d], arial7);
     cab.Linea({0, cab.Alto - 1}, {ancho, cab.Alto - 1});
 
-    // A row per period: its hour and the five days, framed.
+    // A row per period: its hour and the days, framed.
     const double alto = tabla.MaxEntradas * 10 + 1;
     for (const FilaHorarioAsig &f : tabla.Filas) {
         BandaInforme b;
@@ -157,7 +159,7 @@ TFormHorarioPorAsig::TFormHorarioPorAsig(const TablaHorarioAsig &tabla)
         const double dentro = tabla.MaxEntradas * 10.0;
         b.Texto({2, 0, horas - 4, dentro}, f.Hora, arial8);
         b.Celdas << f.Hora;
-        for (int d = 0; d < 5; ++d) {
+        for (int d = 0; d < dias; ++d) {
             const double x = horas + d * columna;
             b.Linea({x, 0}, {x, alto});
             QString texto = f.Dia[d];

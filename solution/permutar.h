@@ -24,3 +24,10 @@ public:
 
 // The dialog while it is shown; null otherwise.
 extern TFormPermutar *FormPermutar;
+
+// The marks of the permutation kept on the sessions they were made on when
+// the session stack has been rebuilt since (the timetable reorganised after
+// the data changed): each follows its session to its new index, and one
+// whose session left the timetable goes, the later marks moving up. Called
+// before the marks are read.
+void SigueMarcasPermutar();

@@ -469,6 +469,7 @@ private:
         int anchoColumna0 = 50, anchoColumna = 100, altoFila0 = 0, altoFila = 0, altoTexto = 0;
         QFont fuenteTextos;
         QFont fuentes[10];
+        GeometriaCelda celda; // the layout's cell part it was worked out from
     };
     Geometria geometria_[kVistaAulas + 1];
     // The grid whose cells are being painted.

@@ -16,6 +16,7 @@
 #include "engine/generar.h"
 #include "engine/hueco.h"
 #include "engine/propuestas.h"
+#include "engine/regenera.h"
 #include "engine/sesiones.h"
 #include "engine/sesionescrita.h"
 #include "engine/valora.h"
@@ -46,6 +47,9 @@ int CabezaAnillo(int s)
     return MiembroAnillo(cabeza);
 }
 
+// The solution epoch the marks' sessions are indices of.
+std::uint32_t gEpocaMarcas = 0;
+
 // Whether any text of the typed session description is given.
 bool HaySesionEscrita()
 {
@@ -55,10 +59,25 @@ bool HaySesionEscrita()
 
 } // namespace
 
+void SigueMarcasPermutar()
+{
+    if (gEpocaMarcas == EpocaSolucion) return;
+    MarcaPermutar siguen[10];
+    int n = 1;
+    for (int i = 1; i <= 9; ++i) {
+        if (ListaPermutar[i].Sesion < 0) continue;
+        const int s = SesionTrasRegenera(ListaPermutar[i].Sesion, gEpocaMarcas);
+        if (s >= 0) siguen[n++] = {s, ListaPermutar[i].Celda};
+    }
+    std::copy(std::begin(siguen), std::end(siguen), std::begin(ListaPermutar));
+    gEpocaMarcas = EpocaSolucion;
+}
+
 void TMarcoSoluc::MPermutarClick()
 {
     int d, media, x;
     if (!CeldaActual(d, media, x)) return;
+    SigueMarcasPermutar();
     Valora();
     LimpiaPropuestas(1);
     const int celda = d * NHoras * 2 + media;
@@ -102,7 +121,6 @@ void TMarcoSoluc::MPermutarClick()
         RepintaVentanasSoluc();
         return;
     }
-    SolucionModificada = 1;
     if (r != plat::RespOk) return;
 
     int marcas = 0, ultima = 0;
@@ -113,6 +131,8 @@ void TMarcoSoluc::MPermutarClick()
         }
     if (marcas < 2) return;
 
+    // A rotation undone leaves the timetable as it was, modified or not.
+    const std::uint8_t modificada = SolucionModificada;
     VerCambios vista;
     FormVerCambios = &vista;
     for (int i = 0; i <= UltimaSesion; ++i)
@@ -164,7 +184,10 @@ void TMarcoSoluc::MPermutarClick()
         // Every ring back where it was, with its flags and rooms; the marks
         // stay for another try.
         vuelta.Deshaz();
+        SolucionModificada = modificada;
     } else {
+        // The rotation stays: the timetable changed.
+        SolucionModificada = 1;
         for (MarcaPermutar &m : ListaPermutar)
             m = MarcaPermutar{};
     }

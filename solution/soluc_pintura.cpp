@@ -11,6 +11,7 @@
 #include "engine/edicion.h"
 #include "engine/sesiones.h"
 #include "engine/vistas.h"
+#include "solution/permutar.h"
 #include "solution/rejillahorario.h"
 #include "ui/colores.h"
 #include "ui/lienzo.h"
@@ -252,6 +253,7 @@ void TMarcoSoluc::PintaCelda(Lienzo &c, int col, int /*estado*/, const QRect &r0
     // The number of the permutation mark of the cell's session, 0 none.
     auto marca = [&]() {
         if (sesionCelda < 0) return 0;
+        SigueMarcasPermutar();
         for (int m = 1; m <= 9; ++m)
             if (ListaPermutar[m].Sesion >= 0 && EstanConectadas(sesionCelda, ListaPermutar[m].Sesion))
                 return m;

@@ -59,7 +59,17 @@ RejillaHorario *TMarcoSoluc::RejillaDeVista(int tipo) const
 
 void TMarcoSoluc::Repinta()
 {
-    if (RejillaActual) RejillaActual->viewport()->update();
+    if (!RejillaActual) return;
+    // What the data set shows may have changed (a run, a move, a merge, a
+    // reorganisation): a default layout follows it, and a layout changed
+    // elsewhere (another window's layout editor) is laid out again.
+    if (ConfVista && TipoVista >= kVistaProf && TipoVista <= kVistaAulas &&
+        RejillaActual == RejillaDeVista(TipoVista)) {
+        AjustaVistaADatos(*ConfVista);
+        if (!MismaGeometria(GeometriaDe(*ConfVista), geometria_[TipoVista].celda))
+            PreparaRejilla(RejillaActual, ConfVista);
+    }
+    RejillaActual->viewport()->update();
 }
 
 const QString &TMarcoSoluc::TextoAnsi(const char *ansi, std::size_t ancho)
@@ -107,6 +117,7 @@ void TMarcoSoluc::PreparaRejilla(RejillaHorario *g, ConfCelda *L)
     // A default layout shows every name and line of the data set.
     AjustaVistaADatos(*L);
     Geometria &geo = geometria_[tipo];
+    geo.celda = GeometriaDe(*L);
     geo.fuenteTextos = FuenteQt(L->Fuentes[22]);
     for (int j = 0; j < 10; ++j)
         geo.fuentes[j] = FuenteQt(L->Fuentes[j]);

@@ -7,6 +7,7 @@
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
 
+#include <cerrno>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -117,6 +118,36 @@ TEST_F(ArchivoDatosTest, FailedWriteTellsTheUserAndKeepsTheFlags)
     InteraccionGuionada ui;
     ui.EsperaCaja(QStringLiteral("Imposible abrir archivo."), plat::RespOk);
     EXPECT_EQ(SalvaDatos(), 0);
+    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(SolucionModificada, 1);
+}
+
+// A disk that fills up while the data file is written: the user is told it
+// could not be written (not that it could not be opened), with the reason;
+// the file saved before and the flags stay.
+TEST_F(ArchivoDatosTest, AFullDiskSaysTheFileCouldNotBeWritten)
+{
+    CarpetaPrograma carpeta;
+    ArchivoDatos = carpeta.Ruta("curso.DAT");
+    ASSERT_EQ(SalvaDatos(), 1);
+    const QByteArray antes = Lee(ArchivoDatos);
+    DatosModificados = SolucionModificada = 1;
+    plat::prueba::FijaEscribe([](int, const void *, unsigned long) -> long {
+        errno = ENOSPC;
+        return -1;
+    });
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("No se ha podido escribir el archivo.\n") +
+                          QDir::toNativeSeparators(ArchivoDatos) + QLatin1Char('\n') +
+                          qt_error_string(ENOSPC),
+                      plat::RespOk);
+        EXPECT_EQ(SalvaDatos(), 0);
+        ASSERT_EQ(ui.Vistas().size(), 1u);
+        EXPECT_FALSE(ui.Vistas()[0].texto.contains(QStringLiteral("Imposible abrir")));
+    }
+    plat::prueba::FijaEscribe(nullptr);
+    EXPECT_EQ(Lee(ArchivoDatos), antes);
     EXPECT_EQ(DatosModificados, 1);
     EXPECT_EQ(SolucionModificada, 1);
 }

@@ -375,3 +375,55 @@ TEST_F(Config, PanelSizesFollowTheWindow)
 }
 
 } // namespace
+
+// Whether a layout is a default model's, to be fitted to the data set it
+// shows, or the user's, kept as set, goes with it through the file; a file
+// that does not say (one of another version) gives a model's shape to the
+// model, and a mark that no longer speaks for the cell part is not trusted.
+TEST_F(Config, WhoseLayoutItIsComesBackWithIt)
+{
+    constexpr int kVista = 2240, kMarca = 500;
+    const int grupo = 20, aula = 20 + 4 * kVista;
+    ConfigPorDefecto();
+    ConfCeldaProfe.Rec.NLineas = 3;         // the user's choice
+    ConfCeldaAula.Rec.RectCelda[1][2] += 8; // moved by hand
+    ModeloCelda(ConfCeldaGrupos, 2);        // the large model
+    ArchivoDatos = carpeta_.Ruta("colegio.DAT");
+    const QByteArray escrito = DatosConfig(2);
+    auto lee = [](const QByteArray &d) {
+        ConfigPorDefecto();
+        ASSERT_TRUE(LeeDatosConfig(d, 2));
+    };
+
+    lee(escrito);
+    EXPECT_EQ(ConfCeldaGrupo.Modelo, 1);
+    EXPECT_EQ(ConfCeldaGrupos.Modelo, 2);
+    EXPECT_TRUE(EsModeloCelda(ConfCeldaGrupos));
+    EXPECT_EQ(ConfCeldaProfe.Modelo, 0);
+    EXPECT_EQ(ConfCeldaProfe.Rec.NLineas, 3);
+    EXPECT_EQ(ConfCeldaAula.Modelo, 0);
+    EXPECT_EQ(DatosConfig(2), escrito) << "written again as read";
+
+    // The same layouts from a file without the marks: a model's shape is a
+    // model's (the 3 lines of a teacher's cell too), a cell moved by hand
+    // the user's.
+    QByteArray antiguo = escrito;
+    for (int v = 0; v < 6; ++v)
+        std::memset(antiguo.data() + 20 + v * kVista + kMarca, 0, 12);
+    lee(antiguo);
+    EXPECT_EQ(ConfCeldaGrupo.Modelo, 1);
+    EXPECT_EQ(ConfCeldaGrupos.Modelo, 2);
+    EXPECT_EQ(ConfCeldaProfe.Modelo, 1);
+    EXPECT_EQ(ConfCeldaAula.Modelo, 0);
+
+    // A cell part changed after the mark was written (by a program that
+    // keeps the record's unused bytes as they are) is the user's.
+    QByteArray cambiado = escrito;
+    cambiado[grupo] = 3;
+    cambiado[aula + kMarca + 4] = 1; // a mark that claims a model, with the wrong sum
+    lee(cambiado);
+    EXPECT_EQ(ConfCeldaGrupo.Modelo, 0);
+    EXPECT_EQ(ConfCeldaGrupo.Rec.NLineas, 3);
+    EXPECT_EQ(ConfCeldaAula.Modelo, 0);
+    EXPECT_EQ(ConfCeldaProfe.Modelo, 0);
+}

@@ -561,6 +561,8 @@ TEST_F(CarpetaDepartamento, TheImportCarriesGroupCountsAndAvailabilityBack)
     EXPECT_EQ(T(d.PR[1]), "ANA");
     EXPECT_EQ(d.IdPR[1], 0);
     EXPECT_EQ(d.NGR[1], 2);
+    EXPECT_EQ(r.lineas, std::vector<int>{0});
+    EXPECT_TRUE(LineasConDemasiadosGrupos(QStringLiteral("Matemáticas"), r.lineas).empty()) << "3 of 3 given";
     EXPECT_EQ(std::string(ListaProf[0].CUAD, 6), "xxpp..");
     // The working teacher table mirrors it.
     plat::Tabla &prof = DataMod->TablaProf;
@@ -568,13 +570,29 @@ TEST_F(CarpetaDepartamento, TheImportCarriesGroupCountsAndAvailabilityBack)
     EXPECT_TRUE(prof.FieldByName(QStringLiteral("CUAD1")).AsString().startsWith(QStringLiteral("xxpp..")));
     EXPECT_EQ(DatosModificados, 1);
 
-    // Read again: ANA has her slot now, whose count alone changes.
+    // Read again: ANA has her slot now, whose count alone changes; the line
+    // of three groups now gives four, and is named (the groups its letters
+    // name count when it has letters).
     DaGrupos(QStringLiteral("ANA"), QStringLiteral("MAT"), 3);
-    EXPECT_EQ(ImportaDepart(QStringLiteral("Matemáticas"), QString()).grupos, 2);
+    const ResultadoImportaDepart otra = ImportaDepart(QStringLiteral("Matemáticas"), QString());
+    EXPECT_EQ(otra.grupos, 2);
     EXPECT_EQ(T(d.PR[1]), "ANA");
     EXPECT_EQ(d.NGR[1], 3);
     EXPECT_EQ(T(d.PR[2]), "");
     EXPECT_EQ(d.NGR[0], 1);
+    std::vector<LineaDemasiados> demasiados =
+        LineasConDemasiadosGrupos(QStringLiteral("Matemáticas"), otra.lineas);
+    ASSERT_EQ(demasiados.size(), 1u);
+    EXPECT_EQ(demasiados[0].slot, 0);
+    EXPECT_EQ(demasiados[0].numero, 1);
+    EXPECT_EQ(demasiados[0].dados, 4);
+    EXPECT_EQ(demasiados[0].tiene, 3);
+    Pon(ListaAsigDepart[0].GRUPOS, "a,b,c,c");
+    EXPECT_EQ(LineasConDemasiadosGrupos(QStringLiteral("Matemáticas"), otra.lineas).size(), 0u);
+    Pon(ListaAsigDepart[0].GRUPOS, "");
+    ListaAsigDepart[0].MARCA = 0;
+    EXPECT_TRUE(LineasConDemasiadosGrupos(QStringLiteral("Matemáticas"), otra.lineas).empty()) << "inactive";
+    ListaAsigDepart[0].MARCA = 1;
 
     // A copy edited elsewhere comes in over it; a count set back to 0 there
     // keeps what the last import gave.
@@ -603,11 +621,27 @@ TEST_F(CarpetaDepartamento, GroupCountsBeyondTheirRangeAreHeldAsTheyAreRead)
     EXPECT_EQ(ListaAsigDepart[0].NGR[1], 99);
 }
 
+// Without half hours both halves of an hour hold its code: a folder that
+// changed only the first half of an hour gives the whole hour, which the
+// main program would otherwise count half available.
+TEST_F(CarpetaDepartamento, WithoutHalfHoursACodeIsTheWholeHours)
+{
+    ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
+    for (int medias : {0, 1}) {
+        MediasHoras = medias;
+        PonCodigos(QStringLiteral("ANA"), "x.p." + std::string(56, '.'), "");
+        ASSERT_EQ(ImportaDepart(QStringLiteral("Matemáticas"), QString()).cuadros, 2);
+        EXPECT_EQ(std::string(ListaProf[0].CUAD, 6), medias ? "x.p..." : "xxpp..") << medias;
+    }
+    MediasHoras = 0;
+}
+
 TEST_F(CarpetaDepartamento, ALongWeekTravelsInBothCodeTexts)
 {
-    // 6 days of 17 hours: 204 places, four of them in CUAD2.
+    // 6 days of 17 hours with half hours: 204 places, four of them in CUAD2.
     NDias = 6;
     NHoras = 17;
+    MediasHoras = 1;
     for (int i = 0; i < kCeldasCuadro; ++i)
         ListaProf[0].CUAD[i] = '.';
     ListaProf[0].CUAD[202] = 'z';
@@ -626,6 +660,7 @@ TEST_F(CarpetaDepartamento, ALongWeekTravelsInBothCodeTexts)
     EXPECT_EQ(ListaProf[0].CUAD[203], 'p');
     NDias = 5;
     NHoras = 6;
+    MediasHoras = 0;
 }
 
 TEST_F(CarpetaDepartamento, AFolderOfAnotherWeekOrWithoutDataChangesNothing)

@@ -183,6 +183,13 @@ TEST_F(Lectura, DamagedOldFilesAreRefused)
             EXPECT_FALSE(detalle.isEmpty()) << c.que;
         }
     }
+    // A count of ten digits is a number out of range, not something else.
+    QByteArray ancha = e;
+    ancha.replace(28, 1, "1234567890");
+    QString detalle;
+    EXPECT_EQ(LeeRegistrosDatos(ancha, &detalle), ResultadoLectura::Danado);
+    EXPECT_TRUE(detalle.contains(QStringLiteral("el número 1234567890 de la cabecera está fuera de rango")))
+        << detalle.toStdString();
     // Called on its own, the old reader refuses what is not of its versions.
     TablasLeidas t;
     EXPECT_EQ(LeeRegistrosAntiguos(Lee("dorado_o.dat"), t), ResultadoLectura::Incompatible);

@@ -117,6 +117,19 @@ TEST_F(Lectura, DamagedValuesAreRefused)
         EXPECT_TRUE(ModeloVaciado()) << c.que;
     }
 
+    // A header value that is a number, but of ten digits, is said to be one
+    // out of range; one that is no number is said to be that.
+    for (const auto &[archivo, dicho] : {std::pair{"danados/datos/cabecera_diez_cifras.dat",
+                                                   "cabecera: el número 1234567890 está fuera de rango"},
+                                         std::pair{"", "cabecera: un valor no es un número"}}) {
+        QByteArray d = *archivo ? Lee(archivo) : dorado;
+        if (!*archivo) d[20] = 'x';
+        QString detalle;
+        EXPECT_EQ(LeeRegistrosDatos(d, &detalle), ResultadoLectura::Danado) << archivo;
+        EXPECT_EQ(detalle, QString::fromUtf8(dicho));
+        EXPECT_TRUE(ModeloVaciado());
+    }
+
     // The family is compared without regard to case.
     QByteArray minusculas = dorado;
     minusculas.replace(0, 8, "zelvar-v");

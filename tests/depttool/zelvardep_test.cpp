@@ -15,6 +15,7 @@
 #include "support/interaccion_guionada.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <QApplication>
 #include <QDir>
@@ -226,11 +227,14 @@ TEST_F(ZelvarDep, CountsAndHoursOfAnotherProgramAreHeldToTheirRangesAsTheyAreRea
                     2000000000}},
                   plat::CampoEntero);
     c.AsigDeProf({{"ANA", kMat1, 2000000000}}, plat::CampoEntero);
-    // 0 groups, 9999 of them given: too many, said as the folder opens.
+    // 0 groups, and Ana takes 99 of them (the stored 9999 given summed again
+    // from her count as held): too many, said as the folder opens.
     ui.EsperaCaja(QStringLiteral("Demasiados grupos"), plat::RespOk);
     Abre();
     EXPECT_FALSE(ui.Pendientes());
-    EXPECT_EQ(Celda(w->wwDBGridAsigdeProf, 0, 3), QStringLiteral("-9999"));
+    EXPECT_EQ(Celda(w->wwDBGridAsigdeProf, 0, 1), QStringLiteral("99"));
+    EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 2), QStringLiteral("99"));
+    EXPECT_EQ(Celda(w->wwDBGridAsigdeProf, 0, 3), QStringLiteral("-99"));
     ui.EsperaCaja(QStringLiteral("Demasiados grupos"), plat::RespOk);
     Grupos(0, 1);
     EXPECT_FALSE(ui.Pendientes());
@@ -240,6 +244,118 @@ TEST_F(ZelvarDep, CountsAndHoursOfAnotherProgramAreHeldToTheirRangesAsTheyAreRea
     // One group of the most hours a line can have.
     EXPECT_EQ(c.Numero("asigdeprof.dbf", 0, "THORASPROF"), 9999);
     EXPECT_EQ(c.Numero("profe.dbf", 0, "THORAS"), 9999);
+}
+
+// The folder of another program whose every number of the teachers and
+// subjects lies beyond its range (kept among the damaged inputs): the
+// window shows each held to its range, sums with those and finds them so
+// in the file, whose other numbers it leaves alone.
+TEST_F(ZelvarDep, ADamagedFoldersNumbersAreShownSummedAndWrittenHeldToTheirRanges)
+{
+    QFile paquete(QStringLiteral(DARTOMEL_TEST_DATA "/danados/departamento/numeros_fuera_de_rango.bin"));
+    ASSERT_TRUE(paquete.open(QIODevice::ReadOnly));
+    const QByteArray datos = paquete.readAll();
+    // Per file: a byte with the name's length, the name, four bytes
+    // little-endian with the content's length, the content.
+    for (qsizetype i = 0; i < datos.size();) {
+        const int largo = static_cast<unsigned char>(datos[i]);
+        const QString nombre = QString::fromLatin1(datos.mid(i + 1, largo));
+        i += 1 + largo;
+        quint32 n = 0;
+        for (int k = 3; k >= 0; --k)
+            n = (n << 8) | static_cast<unsigned char>(datos[i + k]);
+        QFile f(c.Ruta() + QLatin1Char('/') + nombre);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(datos.mid(i + 4, n));
+        i += 4 + n;
+    }
+    Abre();
+    struct Columna
+    {
+        RejillaTabla *g;
+        int columna;
+        double desde, hasta;
+    };
+    const Columna columnas[] = {{w->wwDBGridAsigDepart, 1, 0, 9999}, {w->wwDBGridAsigDepart, 2, 0, 9999},
+                                {w->wwDBGridAsigDepart, 3, 0, 9999}, {w->wwDBGridAsigDepart, 4, 0, 9999},
+                                {w->wwDBGridProfes, 1, 0, 9999},     {w->wwDBGridAsigdeProf, 1, 0, 99},
+                                {w->wwDBGridAsigdeProf, 2, 0, 9999}, {w->wwDBGridAsigdeProf, 3, -9999, 9999}};
+    for (const Columna &col : columnas) {
+        ASSERT_GT(col.g->model()->rowCount(), 0);
+        for (int f = 0; f < col.g->model()->rowCount(); ++f) {
+            const QString texto = Celda(col.g, f, col.columna);
+            bool numero = false;
+            const double v = QString(texto).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&numero);
+            EXPECT_TRUE(numero && v >= col.desde && v <= col.hasta)
+                << col.g->objectName().toStdString() << " " << f << "," << col.columna << ": "
+                << texto.toStdString();
+        }
+    }
+    EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 1), QStringLiteral("9999"));
+    EXPECT_EQ(Celda(w->wwDBGridAsigdeProf, 0, 1), QStringLiteral("99"));
+    // The totals are the sums of the numbers as shown.
+    std::map<QString, double> usados;
+    {
+        plat::Tabla t(c.Ruta(), QStringLiteral("asigdeprof.dbf"));
+        t.Open();
+        for (t.First(); !t.Eof(); t.Next())
+            usados[t.FieldByName("ASIGTEXT").AsString()] += t.FieldByName("NGRUPOSPROF").AsFloat();
+    }
+    {
+        plat::Tabla t(c.Ruta(), QStringLiteral("asigdepart.dbf"));
+        t.Open();
+        for (t.First(); !t.Eof(); t.Next())
+            EXPECT_EQ(t.FieldByName("NGRUPOSUSADOS").AsFloat(),
+                      std::min(9999.0, usados[t.FieldByName("ASIGTEXT").AsString()]))
+                << t.FieldByName("ASIGTEXT").AsString().toStdString();
+    }
+    for (int f = 0; f < w->wwDBGridProfes->model()->rowCount(); ++f)
+        EXPECT_EQ(Celda(w->wwDBGridProfes, f, 1), QStringLiteral("0")) << "no hours: every group has none";
+    GuardaCaptura(w.get(), QStringLiteral("zelvardep_carpeta_danada"));
+
+    // A count typed: the sums from the numbers as shown.
+    Grupos(0, 2);
+    EXPECT_EQ(Celda(w->wwDBGridAsigdeProf, 0, 1), QStringLiteral("2"));
+    EXPECT_EQ(Celda(w->wwDBGridAsigdeProf, 0, 2), QStringLiteral("0"))
+        << "a group of no hours (-200.5 held to 0)";
+    w.reset();
+    // The file holds what was shown; the tool's own numbers stay in range.
+    const std::map<QString, std::map<QString, std::pair<double, double>>> rangos = {
+        {QStringLiteral("asigdepart.dbf"),
+         {{"NGRUPOS", {9999, 9999}}, {"NHORAS", {0, 0}}, {"THORAS", {0, 0}}, {"NGRUPOSUSADOS", {0, 9999}}}},
+        {QStringLiteral("profe.dbf"), {{"THORAS", {0, 9999}}}},
+        {QStringLiteral("asigdeprof.dbf"),
+         {{"NGRUPOSPROF", {0, 99}}, {"THORASPROF", {0, 0}}, {"NGRUPOSSIN", {-9999, 9999}}}}};
+    for (const auto &[tabla, campos] : rangos) {
+        plat::Tabla t(c.Ruta(), tabla);
+        t.Open();
+        for (t.First(); !t.Eof(); t.Next())
+            for (const auto &[campo, rango] : campos) {
+                const double v = t.FieldByName(campo).AsFloat();
+                EXPECT_TRUE(v >= rango.first && v <= rango.second)
+                    << tabla.toStdString() << " " << t.RecNo() << " " << campo.toStdString() << " " << v;
+            }
+    }
+}
+
+// A folder the tool cannot write keeps its numbers in the file: the grid
+// shows them held to their ranges all the same.
+TEST_F(ZelvarDep, AGridShowsANumberHeldToItsRangeWhateverTheFileHolds)
+{
+    c.Asignaturas(
+        {{QStringLiteral("MAT"), kMat1, QStringLiteral("ESO"), QStringLiteral("1"), 2000000, -3.5, -4}},
+        plat::CampoEntero);
+    plat::Tabla t(c.Ruta(), QStringLiteral("asigdepart.dbf"));
+    t.Open();
+    ModeloRejilla m(t, {{QStringLiteral("NGRUPOS"), QString()},
+                        {QStringLiteral("NHORAS"), QString()},
+                        {QStringLiteral("NGRUPOSUSADOS"), QString()},
+                        {QStringLiteral("ASIGTEXT"), QString()}});
+    EXPECT_EQ(m.data(m.index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("9999"));
+    EXPECT_EQ(m.data(m.index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("0"));
+    EXPECT_EQ(m.data(m.index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("0"));
+    EXPECT_EQ(m.data(m.index(0, 3), Qt::DisplayRole).toString(), kMat1);
+    EXPECT_EQ(t.FieldByName("NGRUPOS").AsInteger(), 2000000) << "the file as it was";
 }
 
 TEST_F(ZelvarDep, AnEmptyTeacherSubjectTableShowsNoSubjects)
@@ -380,7 +496,8 @@ TEST_F(ZelvarDep, SpaceCyclesACellsCodeAndEveryKeyWritesTheCodes)
         EXPECT_EQ(CodigoActivo(), esperado);
         const std::string cuad1 = c.Ansi("profe.dbf", 0, "CUAD1");
         ASSERT_EQ(cuad1.size(), 60u);
-        EXPECT_EQ(cuad1[lugar], esperado);
+        // Without half hours the cell is the whole hour: both halves.
+        EXPECT_EQ(cuad1.substr(lugar, 2), std::string(2, esperado));
         EXPECT_EQ(c.Ansi("profe.dbf", 0, "CUAD2"), "");
         // The cell shows the code's colour.
         const QImage imagen = w->gridPref->grab().toImage();
@@ -398,9 +515,41 @@ TEST_F(ZelvarDep, SpaceCyclesACellsCodeAndEveryKeyWritesTheCodes)
     EXPECT_EQ(CodigoActivo(), 'p');
     w.reset();
     std::string esperado(60, '.');
-    esperado[lugar] = 'p';
+    esperado[lugar] = esperado[lugar + 1] = 'p';
     EXPECT_EQ(c.Ansi("profe.dbf", 0, "CUAD1"), esperado);
     EXPECT_EQ(c.Ansi("profe.dbf", 1, "CUAD1"), std::string(200, '.'));
+}
+
+// A week without half hours shows one cell an hour, and a code typed there
+// is the whole hour's, as the main program keeps it (a second half left free
+// would count the hour half available there); with half hours each half is
+// a cell of its own.
+TEST_F(ZelvarDep, ACellIsTheWholeHourOnlyWithoutHalfHours)
+{
+    for (int usarmh : {0, 1}) {
+        SCOPED_TRACE(usarmh);
+        w.reset();
+        c.Depart(QStringLiteral("Matemáticas"), 5, 6, usarmh);
+        std::vector<ProfePrueba> profes = TresProfes();
+        // An hour whose halves differ, as a folder of another program may hold it.
+        profes[0].cuad1 = std::string(200, '.');
+        profes[0].cuad1[2] = 'x';
+        c.Todas(profes, DosAsignaturas());
+        Abre();
+        w->gridPref->setFocus();
+        w->gridPref->FijaActiva(1, 1); // Monday, hour 1, first half
+        Tecla(Qt::Key_Space);
+        w->gridPref->FijaActiva(2, 1); // Monday, hour 2, first half: "x."
+        Tecla(Qt::Key_Space);
+        const std::string cuad1 = c.Ansi("profe.dbf", 0, "CUAD1");
+        EXPECT_EQ(cuad1.substr(0, 4), usarmh ? "p.z." : "ppzz");
+        if (usarmh) {
+            w->gridPref->FijaActiva(1, 2); // the second half, a cell of its own
+            Tecla(Qt::Key_Space);
+            Tecla(Qt::Key_Space);
+            EXPECT_EQ(c.Ansi("profe.dbf", 0, "CUAD1").substr(0, 4), "pxz.");
+        }
+    }
 }
 
 TEST_F(ZelvarDep, AWeekOfMoreThanTwoHundredPlacesTravelsInBothTexts)

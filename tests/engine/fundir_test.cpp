@@ -4,6 +4,7 @@
 // numbers renumbered where the first uses them, and every placed session
 // placed again.
 
+#include "engine/carga.h"
 #include "engine/fundir.h"
 
 #include "bench/escuela/escuela.h"
@@ -18,6 +19,7 @@
 #include "support/carpeta_programa.h"
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
+#include "support/revision_horario.h"
 
 #include <QFile>
 #include <set>
@@ -129,7 +131,9 @@ TEST_F(Fundir, TwoBandsOfTheDayMakeOneDataSetWithNothingLost)
         const AsigRec &e = ListaAsig[entradas[i]];
         ASSERT_EQ(e.GRUP[0], 'X');
         EXPECT_EQ(std::string(ListaGrup[e.IdGrup].ABREV), std::string(e.GRUP));
-        if (e.NCON >= 1 && e.NCON < kMaxConex) EXPECT_EQ(a.conexiones.count(e.NCON), 0u) << e.NCON;
+        if (e.NCON >= 1 && e.NCON < kMaxConex) {
+            EXPECT_EQ(a.conexiones.count(e.NCON), 0u) << e.NCON;
+        }
         ++vistas;
     }
     EXPECT_EQ(vistas, b.entradas);
@@ -171,13 +175,12 @@ TEST_F(Fundir, TwoSchoolsOfTheSameGroupsMergeIntoOneThatPassesTheChecks)
     EXPECT_EQ(m.grupos, a.grupos) << "the groups are shared";
     EXPECT_EQ(m.colocadas, a.colocadas + b.colocadas);
     std::set<std::string> claves;
-    for (int i = 0; i < NAsigProf; ++i)
-        if (ListaAsigProf[i].ID == i)
-            EXPECT_TRUE(claves
-                            .insert(std::string(ListaAsigProf[i].ASIG) + "/" + ListaAsigProf[i].NIVEL + "/" +
-                                    ListaAsigProf[i].CURSO)
-                            .second)
-                << "one pool for each subject, level and course";
+    for (int i = 0; i < NAsigProf; ++i) {
+        if (ListaAsigProf[i].ID != i) continue;
+        const std::string clave =
+            std::string(ListaAsigProf[i].ASIG) + "/" + ListaAsigProf[i].NIVEL + "/" + ListaAsigProf[i].CURSO;
+        EXPECT_TRUE(claves.insert(clave).second) << "one pool for each subject, level and course";
+    }
 
     InteraccionGuionada ui; // nothing to tell
     EXPECT_EQ(CompruebaDatosGen(), 1);
@@ -187,48 +190,76 @@ TEST_F(Fundir, TwoSchoolsOfTheSameGroupsMergeIntoOneThatPassesTheChecks)
     EXPECT_EQ(Colocadas(), a.colocadas + b.colocadas) << "the reorganisation keeps every session";
 }
 
-TEST_F(Fundir, OverlappingBandsShareTheEntriesAndPoolsOfBothFiles)
+// Two timetables laid over the same hours of the day (two halves of one
+// school made apart) or cut at hour 20: every entry of both files is kept,
+// and a ring that meets one laid before it, or that no longer fits its day,
+// is left unplaced whole and counted; what is saved has no clash, no session
+// past its day, no ring in part and no session without its entry.
+struct CasoSolapado
 {
-    const Recuento a = Escribe(QStringLiteral("a.DAT"), 1, false);
-    FusionHorarios f;
-    f.Archivos = 2;
-    f.Horas1 = f.Horas2 = a.horas;
-    f.Comienzo1 = f.Comienzo2 = 1;
-    f.CalculaCombinado();
-    EXPECT_TRUE(f.Solapadas());
-    ASSERT_EQ(f.Funde(prog.Ruta("a.DAT"), prog.Ruta("a.DAT")), 1);
-    const Recuento m = Cuenta();
-    EXPECT_EQ(NHoras, a.horas);
-    EXPECT_EQ(m.entradas, a.entradas);
-    EXPECT_EQ(m.pools, a.pools);
-    EXPECT_EQ(m.grupos, a.grupos);
-    EXPECT_EQ(m.colocadas, a.colocadas) << "the second file's sessions stand merged into the first's";
-}
+    const char *nombre;
+    std::uint64_t semilla2;
+    bool otrosGrupos;
+    int comienzo2; // 0: the first file's day again
+    bool chocan, cortadas;
+};
 
-TEST_F(Fundir, ADayPastTwentyHoursIsCutThere)
+class FundirSolapados : public Fundir, public ::testing::WithParamInterface<CasoSolapado>
 {
-    const Recuento a = Escribe(QStringLiteral("a.DAT"), 1, false);
-    const Recuento b = Escribe(QStringLiteral("b.DAT"), 2, true);
+};
+
+TEST_P(FundirSolapados, EveryEntryIsKeptAndNoRingIsLaidOverAnotherOrPastItsDay)
+{
+    const CasoSolapado c = GetParam();
+    const Recuento a = Escribe(QStringLiteral("a.DAT"), 3, false);
+    const Recuento b = Escribe(QStringLiteral("b.DAT"), c.semilla2, c.otrosGrupos);
     FusionHorarios f;
     f.Archivos = 2;
     f.Horas1 = a.horas;
     f.Horas2 = b.horas;
     f.Comienzo1 = 1;
-    f.Comienzo2 = 18;
+    f.Comienzo2 = c.comienzo2;
     f.CalculaCombinado();
-    EXPECT_EQ(f.FinalComb, 17 + b.horas);
+    ASSERT_TRUE(f.Solapadas() || c.comienzo2 > a.horas);
+    InteraccionGuionada ui; // the merge itself says nothing
     ASSERT_EQ(f.Funde(prog.Ruta("a.DAT"), prog.Ruta("b.DAT")), 1);
-    EXPECT_EQ(NHoras, 20);
-    for (int s = 0; s <= UltimaSesion; ++s) {
-        const SesionRec &x = Pila[s];
-        if (x.Asig < 0 || x.Asig >= MaxAsig || ListaAsig[x.Asig].GRUP[0] != 'X' || x.Inicio < 0) continue;
-        const int mitad = x.Inicio % (2 * NHoras);
-        EXPECT_GE(mitad, 34);
-        EXPECT_LE(mitad + x.Duracion, 40);
+    EXPECT_EQ(NHoras, std::min(f.FinalComb, 20));
+    EXPECT_EQ(f.Coinciden > 0, c.chocan) << f.Coinciden;
+    EXPECT_EQ(f.FueraDelDia > 0, c.cortadas) << f.FueraDelDia;
+
+    // Read back from what a save writes.
+    ASSERT_TRUE(EscribeDatos(prog.Ruta("c.DAT")));
+    VaciaModelo();
+    ASSERT_EQ(LeeDatos(prog.Ruta("c.DAT")), 1);
+    const RevisionHorario r = RevisaHorario();
+    SCOPED_TRACE(::testing::PrintToString(r));
+    EXPECT_EQ(r.entradas, a.entradas + b.entradas) << "every entry of both files";
+    EXPECT_EQ(r.sinEntrada, 0);
+    EXPECT_EQ(r.huecasColocadas, 0);
+    EXPECT_EQ(r.choques, 0);
+    EXPECT_EQ(r.fueraDelDia, 0);
+    EXPECT_EQ(r.anillosPartidos, 0);
+    EXPECT_EQ(r.colocadas + f.Coinciden + f.FueraDelDia, a.colocadas + b.colocadas)
+        << "every session placed in its file is placed, or counted as left unplaced";
+    EXPECT_GE(r.colocadas, a.colocadas - f.FueraDelDia) << "the first file's rings are laid first";
+    std::set<std::string> claves;
+    for (int i = 0; i < NAsigProf; ++i) {
+        if (ListaAsigProf[i].ID != i) continue;
+        const std::string clave =
+            std::string(ListaAsigProf[i].ASIG) + "/" + ListaAsigProf[i].NIVEL + "/" + ListaAsigProf[i].CURSO;
+        EXPECT_TRUE(claves.insert(clave).second) << "one pool for each subject, level and course";
     }
-    EXPECT_LT(Colocadas(), a.colocadas + b.colocadas) << "what passed hour 20 stays unplaced";
-    EXPECT_GT(Colocadas(), a.colocadas);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fundir, FundirSolapados,
+                         ::testing::Values(CasoSolapado{"MismasHorasMismosGrupos", 4, false, 1, true, false},
+                                           CasoSolapado{"MismasHorasOtrosGrupos", 4, true, 1, true, false},
+                                           CasoSolapado{"ElMismoDosVeces", 3, false, 1, true, false},
+                                           CasoSolapado{"EnParteMismasHoras", 4, false, 4, true, false},
+                                           CasoSolapado{"CortadoEnLaHora20", 3, false, 16, false, true},
+                                           CasoSolapado{"CortadoEnLaHora20OtrosGrupos", 5, true, 17, false,
+                                                        true}),
+                         [](const auto &info) { return std::string(info.param.nombre); });
 
 TEST_F(Fundir, AFileThatCannotBeMergedLeavesNoDataSet)
 {

@@ -62,6 +62,7 @@ TEST_P(RegeneraEscuela, UnchangedDataKeepTheWholeTimetable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Perfiles, RegeneraEscuela,
-                         ::testing::Values(escuela::Perfil::Pequeno, escuela::Perfil::Escuela));
+                         ::testing::Values(escuela::Perfil::Pequeno, escuela::Perfil::Escuela,
+                                           escuela::Perfil::Grande, escuela::Perfil::Densa));
 
 } // namespace

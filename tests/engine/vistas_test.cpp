@@ -1,7 +1,7 @@
 // The timetable views of a data set read from its file: every hour of its
 // day shown unless a layout the user narrowed says otherwise, the default
-// layouts fitted to its names and to the lines its cells hold, a layout the
-// configuration file stores kept as stored.
+// layouts fitted to its names and to the lines its cells hold (also those
+// its configuration file stores), a layout the user set kept as stored.
 
 #include "engine/vistas.h"
 
@@ -116,12 +116,16 @@ TEST_F(VistasDatos, AStoredLayoutIsKeptAndAFullRangeFollowsTheDay)
     EXPECT_EQ(ConfCeldaGrupo.Rec.HoraHasta, 4);
     for (ConfCelda *c : {&ConfCeldaGrupos, &ConfCeldaProfes, &ConfCeldaAula})
         EXPECT_EQ(c->Rec.HoraHasta, 7) << "a range that covered the 6 hours covers the 7";
-    // The stored cell as stored; its hours, every hour of the 6, follow the day.
+    // The stored cell as stored; its hours, every hour of the 6, follow the
+    // day (the bytes the file keeps whose layout it is aside).
     profe.HoraHasta = 7;
+    std::memcpy(profe.Libre500, ConfCeldaProfe.Rec.Libre500, sizeof profe.Libre500);
     EXPECT_EQ(std::memcmp(&ConfCeldaProfe.Rec, &profe, sizeof profe), 0) << "the stored layout as stored";
-    // So are the default layouts the file stores: read back, not refitted.
-    EXPECT_EQ(ConfCeldaGrupos.Modelo, 0);
-    EXPECT_EQ(ConfCeldaGrupos.Rec.RectCelda[0][2], 42);
+    EXPECT_EQ(ConfCeldaProfe.Modelo, 0);
+    // The default layouts the file stores follow the data set read.
+    EXPECT_EQ(ConfCeldaGrupos.Modelo, 1);
+    EXPECT_TRUE(EsModeloCelda(ConfCeldaGrupos));
+    EXPECT_EQ(ConfCeldaGrupos.Rec.NLineas, LineasVista(ListaGrup, false));
 }
 
 TEST_F(VistasDatos, LinesCoverTheFullestCellUntilTheUserLaysTheCellOut)

@@ -5,15 +5,18 @@
 #include "datos_abiertos.h"
 
 #include "core/config.h"
+#include "engine/carga.h"
 #include "interchange/asistentefundir.h"
 #include "solution/rejillahorario.h"
 #include "solution/soluc.h"
 #include "support/gui/ventanas.h"
+#include "support/revision_horario.h"
 #include "ui/paginas.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -47,8 +50,8 @@ protected:
         DatosCargados = HaySolucion = DatosModificados = SolucionModificada = 0;
     }
     // A school of `semilla` written to `nombre` and solved there by gen-run;
-    // the sessions it placed.
-    int Resuelta(std::uint64_t semilla, const QString &nombre)
+    // the sessions it placed (every one, unless `todas` is false).
+    int Resuelta(std::uint64_t semilla, const QString &nombre, bool todas = true)
     {
         escuela::GeneraEscuela(escuela::Perfil::Pequeno, semilla);
         const QString ruta = prog.Ruta(nombre);
@@ -58,8 +61,9 @@ protected:
         p.start(QStringLiteral(DARTOMEL_BIN_DIR "/gen-run"), {ruta, QStringLiteral("--out"), ruta});
         EXPECT_TRUE(p.waitForFinished(120000));
         const QString texto = QString::fromUtf8(p.readAll());
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("placed (\\d+) of (\\d+);")).match(texto);
-        EXPECT_TRUE(m.hasMatch() && m.captured(1) == m.captured(2)) << texto.toStdString();
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("placed (\\d+) of (\\d+);")).match(texto);
+        EXPECT_TRUE(m.hasMatch() && (!todas || m.captured(1) == m.captured(2))) << texto.toStdString();
         return m.captured(1).toInt();
     }
     static int Colocadas()
@@ -82,8 +86,177 @@ protected:
         ASSERT_TRUE(a->Draw3D2->isVisible());
         QTest::mouseClick(a->BSiguiente, Qt::LeftButton);
     }
+    // The wizard through its buttons with the second file's day typed to
+    // start at `comienzo2`: the start hour's box chosen with a click, its
+    // text replaced by the keys, the merge run.
+    static void CombinaDesde(QWidget *m, int comienzo2)
+    {
+        auto *a = qobject_cast<TFormAsistenteFundirHorarios *>(m);
+        ASSERT_TRUE(a);
+        QTest::mouseClick(a->BHorario1, Qt::LeftButton);
+        QTest::mouseClick(a->BHorario2, Qt::LeftButton);
+        QTest::mouseClick(a->BSiguiente, Qt::LeftButton);
+        ASSERT_TRUE(a->Draw3D2->isVisible());
+        QTest::mouseClick(a->EdCom2, Qt::LeftButton);
+        QTest::keyClick(a->EdCom2, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(a->EdCom2, QString::number(comienzo2));
+        EXPECT_EQ(a->EdCom2->text(), QString::number(comienzo2));
+        GuardaCaptura(a, QStringLiteral("asistente_fundir_comienzo_%1").arg(comienzo2));
+        QTest::mouseClick(a->BSiguiente, Qt::LeftButton);
+    }
+    // The number of sessions the wizard said it left unplaced (-1: it said
+    // nothing), and a picture of its message as the program shows it.
+    static int SinColocarDichas(const InteraccionGuionada &ui, const QString &captura)
+    {
+        for (const InteraccionGuionada::CajaVista &v : ui.Vistas()) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("Se han dejado sin colocar (\\d+) sesiones"))
+                    .match(v.texto);
+            if (!m.hasMatch()) continue;
+            QMessageBox caja(QMessageBox::Information, v.titulo, v.texto);
+            caja.show();
+            QApplication::processEvents();
+            GuardaCaptura(&caja, captura);
+            return m.captured(1).toInt();
+        }
+        return -1;
+    }
+    // The merged data set saved as the user saves it and read back with the
+    // program's reader, then reviewed.
+    RevisionHorario GuardaYRevisa(InteraccionGuionada &ui)
+    {
+        const QString combinado = prog.Ruta("combinado.DAT");
+        ui.EsperaGuardar(combinado);
+        w->MSalvarDatosComo->trigger();
+        EXPECT_EQ(DatosModificados, 0);
+        ui.EsperaAbrir(combinado);
+        w->MAbrirDatos->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(ArchivoDatos.endsWith(QStringLiteral("combinado.DAT")));
+        return RevisaHorario();
+    }
     int horas1 = 0, horas2 = 0, entradas = 0;
 };
+
+// Two halves of a school timetabled apart in the same hours, merged from
+// the data menu while a data set is open: the merge asks nothing of the
+// tables the open data set held, keeps every entry of both files, leaves
+// unplaced whole the rings that would meet one laid before them and says
+// how many; what is saved has no clash and no session without its entry.
+TEST_F(AsistenteFundir, TwoTimetablesOfTheSameHoursMergedFromTheDataMenuKeepEveryEntryAndStoreNoClash)
+{
+    const int placed =
+        Resuelta(3, QStringLiteral("parte1.DAT"), false) + Resuelta(4, QStringLiteral("parte2.DAT"), false);
+    int entradasAmbos = 0;
+    for (const char *f : {"parte1.DAT", "parte2.DAT"}) {
+        ASSERT_EQ(LeeDatos(prog.Ruta(f)), 1);
+        entradasAmbos += RevisaHorario().entradas;
+    }
+    AbreEscuela(escuela::Perfil::Pequeno);
+    // The user has been through the tabs whose tables the merge makes again.
+    for (Pagina *p :
+         {MarcoDatos->TabProfes, MarcoDatos->TabGrupos, MarcoDatos->TabAulas, MarcoDatos->TabNomAsg})
+        Pulsa(p);
+    ASSERT_TRUE(MarcoSoluc);
+    // And has a second timetable window open beside the docked one.
+    w->MMarcoSoluciones->trigger();
+    ASSERT_EQ(w->SolucAbierta[1], 1);
+
+    InteraccionGuionada ui;
+    if (DatosModificados) ui.EsperaCaja(QStringLiteral("ha sido modificado"), plat::RespNo);
+    ui.EsperaAbrir(prog.Ruta("parte1.DAT"));
+    ui.EsperaAbrir(prog.Ruta("parte2.DAT"));
+    ui.EsperaCaja(QStringLiteral("coincidirían con sesiones ya colocadas del mismo grupo, profesor o aula"),
+                  plat::RespOk);
+    bool grilla = false;
+    RespuestaModal r([&](QWidget *m) {
+        // The data set's windows are gone before the wizard shows.
+        grilla = MarcoDatos != nullptr;
+        CombinaDesde(m, 1);
+    });
+    w->MAsistenteCombinarHorarios2->trigger();
+    ASSERT_TRUE(r.Hecha());
+    EXPECT_FALSE(grilla) << "the data set's windows closed before the wizard";
+    for (const InteraccionGuionada::CajaVista &v : ui.Vistas())
+        EXPECT_FALSE(v.texto.contains(QStringLiteral("No se han podido crear"))) << v.texto.toStdString();
+    ASSERT_EQ(DatosCargados, 1);
+    ASSERT_TRUE(MarcoDatos);
+    EXPECT_TRUE(ArchivoDatos.endsWith(QStringLiteral("anonimo.dat")));
+    const int dichas = SinColocarDichas(ui, QStringLiteral("asistente_fundir_sin_colocar"));
+    EXPECT_GT(dichas, 0);
+
+    const RevisionHorario rev = GuardaYRevisa(ui);
+    SCOPED_TRACE(::testing::PrintToString(rev));
+    EXPECT_EQ(rev.entradas, entradasAmbos) << "every entry of both files";
+    EXPECT_EQ(rev.sinEntrada, 0);
+    EXPECT_EQ(rev.huecasColocadas, 0);
+    EXPECT_EQ(rev.choques, 0);
+    EXPECT_EQ(rev.fueraDelDia, 0);
+    EXPECT_EQ(rev.anillosPartidos, 0);
+    EXPECT_EQ(rev.colocadas + dichas, placed) << "the message gave every session left unplaced";
+}
+
+// The start menu's item, should it be reached while a data set's windows
+// are open, closes them too before the working tables are made again: no
+// table is held open, nothing is shown emptied behind the wizard.
+TEST_F(AsistenteFundir, TheStartMenusItemWithADataSetOpenClosesItsWindowsFirst)
+{
+    EscribeEscuelas();
+    AbreEscuela(escuela::Perfil::Pequeno);
+    ASSERT_TRUE(MarcoDatos && MarcoSoluc);
+    InteraccionGuionada ui;
+    if (DatosModificados) ui.EsperaCaja(QStringLiteral("ha sido modificado"), plat::RespNo);
+    ui.EsperaAbrir(prog.Ruta("manana.DAT"));
+    ui.EsperaAbrir(prog.Ruta("tarde.DAT"));
+    bool ventanas = true;
+    RespuestaModal r([&](QWidget *m) {
+        ventanas = MarcoDatos || MarcoSoluc;
+        Combina(m);
+    });
+    w->MAsistenteCombinarHorarios1->trigger();
+    ASSERT_TRUE(r.Hecha());
+    EXPECT_FALSE(ventanas);
+    EXPECT_FALSE(ui.Pendientes());
+    EXPECT_EQ(NAsig, entradas);
+    ASSERT_TRUE(MarcoDatos);
+    EXPECT_TRUE(ArchivoDatos.endsWith(QStringLiteral("anonimo.dat")));
+}
+
+// A timetable merged with itself, the second day from hour 16: the combined
+// day is cut at hour 20, and each ring that no longer fits is left unplaced
+// whole, counted in the message; no session runs past its day.
+TEST_F(AsistenteFundir, ADayCutAtHourTwentyLeavesWholeRingsUnplacedAndSaysHowMany)
+{
+    const int placed = Resuelta(3, QStringLiteral("manana.DAT"));
+    BorraDatos();
+    BorraSolucion(1);
+    DatosCargados = HaySolucion = DatosModificados = SolucionModificada = 0;
+
+    InteraccionGuionada ui;
+    ui.EsperaAbrir(prog.Ruta("manana.DAT"));
+    ui.EsperaAbrir(prog.Ruta("manana.DAT"));
+    ui.EsperaCaja(QStringLiteral("no caben en su día del horario combinado, que termina en la hora 20"),
+                  plat::RespOk);
+    RespuestaModal r([&](QWidget *m) { CombinaDesde(m, 16); });
+    w->MAsistenteCombinarHorarios1->trigger();
+    ASSERT_TRUE(r.Hecha());
+    ASSERT_EQ(DatosCargados, 1);
+    EXPECT_EQ(NHoras, 20);
+    const int dichas = SinColocarDichas(ui, QStringLiteral("asistente_fundir_hora_20"));
+    EXPECT_GT(dichas, 0);
+
+    const RevisionHorario rev = GuardaYRevisa(ui);
+    SCOPED_TRACE(::testing::PrintToString(rev));
+    EXPECT_EQ(rev.fueraDelDia, 0);
+    EXPECT_EQ(rev.anillosPartidos, 0);
+    EXPECT_EQ(rev.choques, 0);
+    EXPECT_EQ(rev.sinEntrada, 0);
+    EXPECT_EQ(rev.colocadas + dichas, 2 * placed);
+    for (int s = 0; s <= UltimaSesion; ++s) {
+        if (Pila[s].Inicio < 0) continue;
+        EXPECT_LE(Pila[s].Inicio % (2 * NHoras) + Pila[s].Duracion, 2 * NHoras) << s;
+    }
+}
 
 // A school made in two parts, the morning and the afternoon, each solved by
 // gen-run: merged by the wizard, the data set passes the checks and keeps

@@ -50,24 +50,26 @@ QString Ancho(const QString &s, int n)
 }
 
 // The one line of a teacher's cell under the default teacher elements
-// (subject abbreviation and group, whole, padded to four characters), and
-// the mark of the groups taught at once that a one-line cell cannot hold.
+// (subject abbreviation and group, whole, padded to four characters); the
+// groups taught at once that a one-line cell cannot hold follow on it, each
+// after a " / ", so that the copy names every group there.
 QString CeldaProfesor(int x, int d, int k)
 {
     const int s = OcupProf(x)[d * NHoras * 2 + (k - 1) * 2];
     if (s < 0) return QString();
-    QString t;
-    int suyas = 0;
+    QStringList sesiones;
     RecorreAnillo(s, [&](int, SesionRec &mb) {
         if (ProfSesion(mb) != x) return true;
-        if (suyas++ > 0) return true;
-        t = Ancho(plat::DesdeAnsi(ListaNomAsg[mb.NomAsg].ABREV), 4);
+        QString t = Ancho(plat::DesdeAnsi(ListaNomAsg[mb.NomAsg].ABREV), 4);
         if (GrupSesion(mb) >= 0)
             t += QLatin1Char(' ') + Ancho(plat::DesdeAnsi(ListaGrup[GrupSesion(mb)].ABREV), 4);
+        sesiones << t;
         return true;
     });
-    if (suyas > 1) t += QStringLiteral(" +%1").arg(suyas - 1);
-    return t;
+    if (sesiones.size() == 1) return sesiones[0];
+    for (QString &t : sesiones)
+        t = t.trimmed();
+    return sesiones.join(QStringLiteral(" / "));
 }
 
 int Profesor(const QString &abrev)

@@ -356,20 +356,19 @@ TEST_F(EntradasDatos, ReloadingReadsTheEntriesTableAndKeepsTheFilterCriteria)
     EXPECT_EQ(t.RecordCount(), visibles + 1);
 }
 
-TEST_F(EntradasDatos, ACommitRenumbersTheWholeTableInTheTabsOrderAndMarksTheData)
+TEST_F(EntradasDatos, ACommitRenumbersTheWholeTableInTheTabsOrderAndMarksNothingUnchanged)
 {
     AbreEscuela(escuela::Perfil::Pequeno);
     TMarcoDatos &m = *MarcoDatos;
-    // Nothing edited, no errors: the data count as modified.
     Pulsa(m.TabGrupos);
-    DatosModificados = 0;
     CambiosEnDatos = CambiosEnPagina = 0;
     // Every entry is numbered in the order of the group tab's sort field,
     // not only those of the group in front.
     OrdenGrup = QStringLiteral("PROF");
     Pulsa(m.TabComent);
     OrdenGrup = QStringLiteral("ASIG");
-    EXPECT_EQ(DatosModificados, 1);
+    // Nothing edited: the data set is as it was read.
+    EXPECT_EQ(DatosModificados, 0);
     plat::Tabla t("Zelvar", "asig.dbf");
     t.SetIndexName("N");
     t.Open();

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -193,8 +194,10 @@ TEST_F(Departamento, TheFolderGoesToTheToolAndComesBack)
         MarcoDatos->BImportarDepart->click();
     }
     EXPECT_EQ(titulos.takeLast(), QStringLiteral("Seleccione un origen"));
-    EXPECT_EQ(ListaProf[p].CUAD[0], 'x');
-    EXPECT_EQ(std::string(ListaProf[p].CUAD + 1, antes.size() - 1), antes.substr(1)) << "the rest as it was";
+    // The cell is the first hour: without half hours both its halves.
+    ASSERT_EQ(MediasHoras, 0);
+    EXPECT_EQ(std::string(ListaProf[p].CUAD, 2), "xx");
+    EXPECT_EQ(std::string(ListaProf[p].CUAD + 2, antes.size() - 2), antes.substr(2)) << "the rest as it was";
     // The teacher's count reached the first line of the subject the tool showed first.
     bool hallado = false;
     for (int s : Lineas())
@@ -210,6 +213,119 @@ TEST_F(Departamento, TheFolderGoesToTheToolAndComesBack)
     InteraccionGuionada ui;
     ui.EsperaCaja(QStringLiteral("No hay datos para importar"), plat::RespOk);
     MarcoDatos->BImportarDepart->click();
+}
+
+// A teacher the department gives groups of a line that already gives all
+// its groups to others comes back beside them: the import keeps that, and
+// names the line, which now gives more groups than it has, in its message
+// and in the error list, as the checks before its entries would.
+TEST_F(Departamento, ALineGivenMoreGroupsThanItHasInTheToolIsNamedWhenItComesBack)
+{
+    AbreMatematicas();
+    MarcoDatos->BReconstruirDepart->click();
+    MarcoDatos->BMarcarDepart->click();
+    QApplication::processEvents();
+    // A line and a teacher of the department it does not name.
+    int linea = -1;
+    QString texto, abrev;
+    for (int s : Lineas()) {
+        const AsigDepartRec &d = ListaAsigDepart[s];
+        for (int i = 0; i < NProf && linea < 0; ++i) {
+            const ProfRec &r = ListaProf[i];
+            if (r.ID != i ||
+                plat::DesdeAnsiCampo(r.DEPART, sizeof r.DEPART).trimmed() != QStringLiteral("Matemáticas"))
+                continue;
+            bool nombrado = false;
+            for (int k = 0; k < 10; ++k)
+                nombrado = nombrado || std::string(d.PR[k]) == r.ABREV;
+            if (nombrado) continue;
+            linea = s;
+            abrev = QString::fromLatin1(r.ABREV);
+            texto = QStringLiteral("%1 (%2 - %3 )")
+                        .arg(plat::DesdeAnsiCampo(ListaNomAsg[d.IdNomAsg].NOMBRE,
+                                                  sizeof ListaNomAsg[d.IdNomAsg].NOMBRE)
+                                 .trimmed(),
+                             QString::fromLatin1(d.NIVEL), QString::fromLatin1(d.CURSO));
+        }
+        if (linea >= 0) break;
+    }
+    ASSERT_GE(linea, 0);
+
+    QTemporaryDir fuera;
+    carpeta = fuera.path();
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("Proceso terminado"), plat::RespOk);
+        MarcoDatos->BExportarDepart->click();
+    }
+    // In the tool the teacher takes two groups of the line.
+    {
+        TFormZelvarDep herramienta(carpeta);
+        ASSERT_TRUE(herramienta.Abierta()) << herramienta.ErrorApertura().toStdString();
+        herramienta.show();
+        QApplication::processEvents();
+        RejillaTabla *profes = herramienta.wwDBGridProfes;
+        int f = 0;
+        for (; f < profes->model()->rowCount(); ++f) {
+            QTest::mouseClick(profes->viewport(), Qt::LeftButton, {},
+                              profes->visualRect(profes->model()->index(f, 0)).center());
+            QApplication::processEvents();
+            if (herramienta.Carpeta.TablaProfes.FieldByName(QStringLiteral("ABREV")).AsString() == abrev)
+                break;
+            profes->scrollTo(profes->model()->index(f + 1, 0));
+        }
+        ASSERT_LT(f, profes->model()->rowCount());
+        RejillaTabla *g = herramienta.wwDBGridAsigdeProf;
+        int r = 0;
+        while (r < g->model()->rowCount() && g->model()->index(r, 0).data().toString() != texto)
+            ++r;
+        ASSERT_LT(r, g->model()->rowCount()) << texto.toStdString();
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(r, 1));
+        QTest::keyClick(g, '2');
+        auto *e = g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
+        ASSERT_NE(e, nullptr);
+        QTest::keyClick(e, Qt::Key_Return);
+        QApplication::processEvents();
+        herramienta.BSalir->click();
+    }
+
+    InteraccionGuionada ui;
+    ui.EsperaCaja(QStringLiteral("Proceso terminado"), plat::RespOk);
+    MarcoDatos->BImportarDepart->click();
+    QApplication::processEvents();
+    ASSERT_EQ(ui.Vistas().size(), 1u);
+    const QString aviso = ui.Vistas()[0].texto;
+    // The line that took the teacher: its groups, and those of its teachers.
+    int numero = -1, dados = 0, tiene = 0;
+    for (int s : Lineas()) {
+        const AsigDepartRec &d = ListaAsigDepart[s];
+        int suyos = 0;
+        bool conEl = false;
+        for (int k = 0; k < 10; ++k) {
+            if (d.IdPR[k] < 0 || d.IdPR[k] >= IdVarios) continue;
+            suyos += d.NGR[k];
+            conEl = conEl || (QString::fromLatin1(d.PR[k]) == abrev && d.NGR[k] == 2);
+        }
+        if (!conEl) continue;
+        numero = LineasAsigDepart[std::size_t(s)];
+        dados = suyos;
+        tiene = d.NGRUPOS;
+    }
+    ASSERT_GT(numero, 0) << "the import keeps the teacher beside the others";
+    ASSERT_GT(dados, tiene);
+    EXPECT_TRUE(aviso.contains(QStringLiteral("más grupos de los que tiene la línea: %1.").arg(numero)))
+        << aviso.toStdString();
+    EXPECT_TRUE(ErrorPane(QStringLiteral("Más grupos de profesores (%1) que grupos (%2) en línea nº %3")
+                              .arg(dados)
+                              .arg(tiene)
+                              .arg(numero)));
+    EXPECT_EQ(HayErrores, 1);
+    GuardaCaptura(w.get(), QStringLiteral("departamento_demasiados_grupos"));
+    QMessageBox caja(QMessageBox::Information, ui.Vistas()[0].titulo, aviso);
+    caja.show();
+    QApplication::processEvents();
+    GuardaCaptura(&caja, QStringLiteral("departamento_demasiados_grupos_aviso"));
 }
 
 TEST_F(Departamento, LinesInErrorAreListedAndCreateNothing)

@@ -105,23 +105,29 @@ TEST_F(EstadosVentana, AStateIsKeptListedRestoredByteForByteAndDeleted)
     EXPECT_EQ(DatosModificados, 0);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Dartomel  ") + prog.Ruta("horario").toLower());
 
-    // Delete one, then all: only the states go.
+    // Delete one, then all: only the states go, and not the one restored,
+    // which is the data file in use.
+    w->MSalvarestadoactual->trigger();
+    ASSERT_TRUE(Existe("HORARIO.Z03"));
+    InteraccionGuionada ui;
+    ui.EsperaCaja(QStringLiteral("HORARIO.Z01 es el archivo de datos en uso"), plat::RespOk);
     RespuestaModal r([&](QWidget *m) {
         auto *d = dynamic_cast<TFormEstados *>(m);
         ASSERT_TRUE(d);
         d->ListBoxEstados->setCurrentRow(1);
         d->BBorrar->click();
-        EXPECT_EQ(Lineas(d).size(), 1);
+        EXPECT_EQ(Lineas(d).size(), 2);
         EXPECT_TRUE(Lineas(d).front().startsWith(QLatin1String("01")));
         EXPECT_FALSE(Existe("HORARIO.Z02"));
         d->BBorrartodos->click();
-        EXPECT_EQ(d->ListBoxEstados->count(), 0);
-        EXPECT_FALSE(d->BBorrartodos->isEnabled());
+        EXPECT_EQ(Lineas(d).size(), 1);
+        EXPECT_FALSE(Existe("HORARIO.Z03"));
         d->BCancelar->click();
     });
     w->MRecuperarEstadosAnteriores->trigger();
     EXPECT_TRUE(r.Hecha());
-    EXPECT_FALSE(Existe("HORARIO.Z01"));
+    EXPECT_TRUE(Existe("HORARIO.Z01"));
+    EXPECT_FALSE(ui.Pendientes());
     EXPECT_TRUE(Existe("HORARIO.ZOM"));
     EXPECT_TRUE(Existe("HORARIO.DAT"));
     EXPECT_EQ(SerializaDatos(), guardado) << "cancelled: nothing read";
@@ -192,6 +198,63 @@ TEST_F(EstadosVentana, OpeningAnOlderDataFileReadsItsOldSolution)
     EXPECT_EQ(DatosCargados, 1);
     EXPECT_EQ(HaySolucion, 0);
     EXPECT_EQ(Pila[0].Asig, IdVacio);
+}
+
+} // namespace
+
+namespace {
+
+// The state restored is the data file in use: neither "Borrar" on its line
+// nor "Borrar todos" deletes it, so that the work restored still has its
+// file; the other states go.
+TEST_F(EstadosVentana, TheStateInUseIsNotDeleted)
+{
+    for (const bool todos : {false, true}) {
+        SCOPED_TRACE(todos ? "Borrar todos" : "Borrar");
+        AbreHorario();
+        w->MSalvarestadoactual->trigger();
+        w->MSalvarestadoactual->trigger();
+        ASSERT_TRUE(Existe("HORARIO.Z02"));
+        {
+            RespuestaModal r([](QWidget *m) {
+                auto *d = dynamic_cast<TFormEstados *>(m);
+                ASSERT_TRUE(d);
+                d->ListBoxEstados->setCurrentRow(1);
+                d->BRecuperar->click();
+            });
+            w->MRecuperarEstadosAnteriores->trigger();
+            ASSERT_TRUE(r.Hecha());
+        }
+        ASSERT_EQ(ArchivoDatos, prog.Ruta("HORARIO.Z02"));
+        QByteArray restaurado;
+        ASSERT_TRUE(plat::LeeArchivo(prog.Ruta("HORARIO.Z02"), restaurado));
+        QStringList quedan;
+        {
+            InteraccionGuionada ui;
+            ui.EsperaCaja(QStringLiteral("HORARIO.Z02 es el archivo de datos en uso: no se ha borrado."),
+                          plat::RespOk);
+            RespuestaModal r([&](QWidget *m) {
+                auto *d = dynamic_cast<TFormEstados *>(m);
+                ASSERT_TRUE(d);
+                d->ListBoxEstados->setCurrentRow(1);
+                (todos ? d->BBorrartodos : d->BBorrar)->click();
+                quedan = Lineas(d);
+                d->BCancelar->click();
+            });
+            w->MRecuperarEstadosAnteriores->trigger();
+            ASSERT_TRUE(r.Hecha());
+        }
+        EXPECT_TRUE(Existe("HORARIO.Z02")) << "the data file in use";
+        EXPECT_EQ(Existe("HORARIO.Z01"), !todos);
+        ASSERT_EQ(quedan.size(), todos ? 1 : 2);
+        EXPECT_TRUE(quedan.back().startsWith(QLatin1String("02"))) << "still listed";
+        // The file of the work restored is left as it was.
+        QByteArray guardado;
+        ASSERT_TRUE(plat::LeeArchivo(prog.Ruta("HORARIO.Z02"), guardado));
+        EXPECT_EQ(guardado, restaurado);
+        for (const char *z : {"HORARIO.Z01", "HORARIO.Z02"})
+            QFile::remove(prog.Ruta(z));
+    }
 }
 
 } // namespace

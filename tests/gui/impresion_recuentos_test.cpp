@@ -211,6 +211,8 @@ protected:
         }
         ASSERT_TRUE(plat::EscribeArchivoSeguro(prog.Ruta("recuentos.DAT"), SerializaDatos()));
         VaciaModelo();
+        // What was built in memory is on disk: nothing is left to save.
+        DatosModificados = SolucionModificada = 0;
         w->LeeConfig(1);
         w->resize(1280, 1000);
         w->show();

@@ -207,24 +207,27 @@ TEST_F(VentanaPrincipal, ClosingWithNoDataSetAsksNothing)
     EXPECT_TRUE(w->close());
 }
 
-TEST_F(VentanaPrincipal, ClosingWithADataSetAsksToSaveIt)
+TEST_F(VentanaPrincipal, ClosingAsksToSaveOnlyUnsavedWork)
 {
     Arranca();
     NombraDatos();
     EXPECT_EQ(w->windowTitle(), "Dartomel  " + prog.Ruta("centro").toLower());
     struct Caso
     {
+        std::uint8_t datos, solucion;
         int respuesta;
         bool cierra;
     } casos[] = {
-        {plat::RespCancelar, false},
+        {0, 1, plat::RespCancelar, false},
         // Nothing is loaded, so the write is refused: the program stays
         // open rather than drop the unsaved work.
-        {plat::RespSi, false},
-        {plat::RespNo, true},
+        {1, 0, plat::RespSi, false},
+        {1, 1, plat::RespNo, true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.respuesta);
+        DatosModificados = c.datos;
+        SolucionModificada = c.solucion;
         InteraccionGuionada ui;
         ui.EsperaCaja("Archivo actual (CENTRO) ha sido modificado. ¿Salvar?", c.respuesta);
         EXPECT_EQ(w->close(), c.cierra);
@@ -233,6 +236,16 @@ TEST_F(VentanaPrincipal, ClosingWithADataSetAsksToSaveIt)
         EXPECT_EQ(ui.Vistas()[0].titulo, "Advertencia");
         EXPECT_EQ(ui.Vistas()[0].botones, plat::Botones::SiNoCancelar);
     }
+    DatosModificados = SolucionModificada = 0;
+}
+
+TEST_F(VentanaPrincipal, ClosingADataSetWithNothingUnsavedAsksNothing)
+{
+    Arranca();
+    NombraDatos();
+    DatosModificados = SolucionModificada = 0;
+    InteraccionGuionada ui; // fails on any box
+    EXPECT_TRUE(w->close());
 }
 
 TEST_F(VentanaPrincipal, HintsAndWorkMessagesShowInTheFirstStatusPanel)

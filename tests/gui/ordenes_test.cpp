@@ -519,10 +519,15 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
          {},
          [] { Regenerado = 1; },
          [this] { return Regenerado == 0 && ArchivoDatos == Escuela(); }},
+        // Asked with unsaved work only; the work is then dropped unsaved, so
+        // that the commands after it ask nothing.
         {"MSalir",
          {"CajaMensaje: Archivo actual (Escuela) ha sido modificado. ¿Salvar?"},
-         {},
-         [this] { return w->isVisible(); },
+         [] { DatosModificados = 1; },
+         [this] {
+             DatosModificados = 0;
+             return w->isVisible();
+         },
          Modales::Boton(QMessageBox::Cancel)},
         {"MSoloDatos",
          {},
@@ -602,9 +607,10 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
         {"MHorarioAsignat", {"FormSelecAsig"}, {}, {}},
         // The wizards, closed: the merge wizard brings the data set back.
         {"MAsistenteGenerar", {"FormAsistenteGenerar"}, {}, {}},
+        // (What the commands before changed dropped unsaved: nothing to ask.)
         {"MAsistenteCombinarHorarios2",
          {"FormAsistenteFundirHorarios"},
-         [] { DatosModificados = 0; },
+         [] { DatosModificados = SolucionModificada = 0; },
          [this] {
              const bool vuelto = DatosCargados == 1 && MarcoDatos && w->MenuActual() == w->MenuDatos;
              // (Its windows made again committed a tab.)
@@ -624,7 +630,7 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
         // The import wizard, closed: no data set is left.
         {"MImportarDatos",
          {"FormAsistenteImportarDatos"},
-         {},
+         [] { DatosModificados = SolucionModificada = 0; },
          [this] { return DatosCargados == 0 && w->MenuActual() == w->MenuInicio; }},
         {"MNuevosDatos",
          {"FormParaGen", "CajaMensaje: Se ha habilitado espacio para un nuevo conjunto de datos. Su nombre es "

@@ -106,7 +106,8 @@ TEST_F(PermutarSoluc, ThreeMarkedSessionsRotate)
 }
 
 // Marking a marked session (or one of its ring) unmarks it and the later
-// marks move up; Limpiar empties the list; Cerrar changes nothing.
+// marks move up; Limpiar empties the list; Cerrar changes nothing, nor does
+// a permutation of one mark.
 TEST_F(PermutarSoluc, MarkingAgainUnmarksAndLimpiarEmpties)
 {
     ASSERT_EQ(PonSesion(mat, IndiceCelda(0, 0, 0)), 1);
@@ -128,6 +129,13 @@ TEST_F(PermutarSoluc, MarkingAgainUnmarksAndLimpiarEmpties)
     Permuta(&TFormPermutar::BLimpiar);
     for (const MarcaPermutar &x : ListaPermutar)
         EXPECT_EQ(x.Sesion, -1);
+    // One mark has nothing to rotate: the timetable is not modified.
+    Celda(m->TabGrupo, "1A", 0, 0);
+    Permuta(&TFormPermutar::BMarcar);
+    SolucionModificada = 0;
+    Permuta(&TFormPermutar::BPermutar);
+    EXPECT_EQ(Pila[mat].Inicio, IndiceCelda(0, 0, 0));
+    EXPECT_EQ(SolucionModificada, 0);
 }
 
 // A step that cannot be made (a fixed ring in the way) shows the viewer,
@@ -151,7 +159,9 @@ TEST_F(PermutarSoluc, AnImpossibleStepUndoesTheWholeRotation)
     // the fixed LEN of 1A stands where MAT would go.
     ListaPermutar[2].Celda = std::int16_t(IndiceCelda(1, 3, 0));
     Visor visor(plat::RespOk);
+    SolucionModificada = 0;
     Permuta(&TFormPermutar::BPermutar);
+    EXPECT_EQ(SolucionModificada, 0) << "everything came back";
     EXPECT_EQ(visor.vistas, 1);
     EXPECT_TRUE(visor.imposible);
     ASSERT_FALSE(visor.lineas.isEmpty());

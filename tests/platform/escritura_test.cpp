@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <csignal>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,8 +20,10 @@ TEST(Escritura, ReplacesOnlyWhenComplete)
     for (auto escribe : {&EscribeArchivoSeguro, &EscribeArchivoProvisional}) {
         QTemporaryDir d;
         const QString r = d.filePath("a.DAT");
-        ASSERT_TRUE(escribe(r, "viejo", nullptr));
-        ASSERT_TRUE(escribe(r, "nuevo", nullptr));
+        FalloEscritura fallo = FalloEscritura::Escribir;
+        ASSERT_TRUE(escribe(r, "viejo", nullptr, &fallo));
+        EXPECT_EQ(fallo, FalloEscritura::Ninguno);
+        ASSERT_TRUE(escribe(r, "nuevo", nullptr, nullptr));
         QByteArray c;
         ASSERT_TRUE(LeeArchivo(r, c));
         EXPECT_EQ(c, "nuevo");
@@ -27,12 +31,50 @@ TEST(Escritura, ReplacesOnlyWhenComplete)
         // why and leaves no temporary file behind.
         QDir(d.path()).mkdir("carpeta");
         QString error;
-        EXPECT_FALSE(escribe(d.filePath("carpeta"), "x", &error));
+        EXPECT_FALSE(escribe(d.filePath("carpeta"), "x", &error, &fallo));
         EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(fallo, FalloEscritura::Abrir);
         EXPECT_EQ(QDir(d.path()).entryList(QDir::Files), QStringList({"a.DAT"}));
         // Nor a folder that is not there.
-        EXPECT_FALSE(escribe(d.filePath("no/hay/a.DAT"), "x", &error));
+        EXPECT_FALSE(escribe(d.filePath("no/hay/a.DAT"), "x", &error, &fallo));
+        EXPECT_EQ(fallo, FalloEscritura::Abrir);
     }
+}
+
+// A disk that fills up while the file is written: the write fails as a
+// write, says why, and the old file and the folder are as they were. On a
+// small disk of its own when the system lets the test make one, else on a
+// write that answers as a full disk does.
+TEST(Escritura, AFullDiskIsAFailedWriteThatLeavesTheOldFile)
+{
+    QTemporaryDir d;
+    const QString carpeta = d.filePath("disco");
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const bool montado =
+        ::mount("tmpfs", QFile::encodeName(carpeta).constData(), "tmpfs", 0, "size=16k") == 0;
+    if (!montado)
+        prueba::FijaEscribe([](int, const void *, unsigned long) -> long {
+            errno = ENOSPC;
+            return -1;
+        });
+    const QString r = carpeta + QStringLiteral("/a.DAT");
+    if (montado)
+        ASSERT_TRUE(EscribeArchivoSeguro(r, "viejo"));
+    else
+        ASSERT_TRUE(QFile(r).open(QIODevice::WriteOnly));
+    for (auto escribe : {&EscribeArchivoSeguro, &EscribeArchivoProvisional}) {
+        QString error;
+        FalloEscritura fallo = FalloEscritura::Ninguno;
+        EXPECT_FALSE(escribe(r, QByteArray(256 * 1024, 'x'), &error, &fallo));
+        EXPECT_EQ(fallo, FalloEscritura::Escribir);
+        EXPECT_EQ(error, qt_error_string(ENOSPC));
+        EXPECT_EQ(QDir(carpeta).entryList(QDir::Files), QStringList({"a.DAT"}));
+        QByteArray c;
+        ASSERT_TRUE(LeeArchivo(r, c));
+        EXPECT_EQ(c, montado ? QByteArray("viejo") : QByteArray());
+    }
+    prueba::FijaEscribe(nullptr);
+    if (montado) ::umount2(QFile::encodeName(carpeta).constData(), MNT_DETACH);
 }
 
 namespace {

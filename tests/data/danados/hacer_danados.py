@@ -9,6 +9,9 @@ byte by byte from the format's record tables):
                             and nothing was placed
   datos/inicio_enorme.dat   a stored session starts at 2 147 483 647; the
                             reader's range check overflowed on start + length
+  datos/cabecera_diez_cifras.dat
+                            the header's count of free texts is 1234567890, a
+                            number of ten digits: refused as "no es un número"
 
 The department folders are the seed of the department harness (the folder
 the export writes, tests/data/semillas/departamento/exportada.bin) with its
@@ -23,6 +26,12 @@ content's length, the content):
                             NGRUPOS -2 000 000 000 and NGRUPOSUSADOS
                             2 000 000 000 in wide numeric fields: the tool's
                             difference overflowed an int
+  departamento/numeros_fuera_de_rango.bin
+                            every number of the teachers and subjects beyond
+                            its range in wide fields (groups 99 999 999,
+                            hours -200.5 and 20 000, a teacher's 500 groups,
+                            -20 000 hours): the tool showed them as they
+                            were while its sums held them to their ranges
   idioma/real_para_entero.bin
                             an empty language file: every text of the
                             program formatted with its defaults, a real of
@@ -47,11 +56,11 @@ def registro(largo, campos):
     return bytes(b)
 
 
-def datos(maxhdia, sesiones):
+def datos(maxhdia, sesiones, textos=0):
     # NDias NHoras NNomAsg NGrup NProf NAula NAsig NAsigProf UltimaSesion NTextosLibres
     # Corte1..6 MaxHoras MinHoras MediasHoras SesionesEnMitad PrGrAs ProfIndet AulaIndet
     # ConexFlex MacrosPref NoNuevosNombres NAsigDepart 0 0 0
-    cab = [5, 6, 1, 1, 1, 1, 1, 0, len(sesiones) - 1, 0] + [0] * 6 + [5, 0] + [0] * 12
+    cab = [5, 6, 1, 1, 1, 1, 1, 0, len(sesiones) - 1, textos] + [0] * 6 + [5, 0] + [0] * 12
     out = bytearray(('ZELVAR-VO.00E ' + ''.join('%d ' % v for v in cab)).encode('ascii'))
     out += registro(124, [(0, 'i', 0), (4, 's', 'Matemáticas'), (85, 's', 'MAT'), (107, 'b', 1),
                           (108, 'i', 0x8080FF), (112, 'i', 4)])
@@ -153,6 +162,8 @@ def departamento(cambia):
     with open(semilla, 'rb') as f:
         archivos = desempaqueta(f.read())
     for a in archivos:
+        if not a[0].lower().endswith('.dbf'):
+            continue
         campos, filas = lee_dbf(a[1])
         campos, filas = cambia(a[0], campos, filas)
         a[1] = escribe_dbf(campos, filas)
@@ -180,6 +191,20 @@ def cuentas_anchas(tabla, campos, filas):
     return nuevos, filas
 
 
+def numeros_fuera_de_rango(tabla, campos, filas):
+    # The stored names of more than ten characters are their first ten.
+    valores = {'asigdepart.dbf': {'NGRUPOS': 99999999, 'NHORAS': -200.5, 'NGRUPOSUSA': -7, 'THORAS': 20000},
+               'profe.dbf': {'THORAS': 123456789},
+               'asigdeprof.dbf': {'NGRUPOSPRO': 500, 'THORASPROF': -20000, 'NGRUPOSSIN': 99999999}}.get(tabla, {})
+    nuevos = [(n, 'N', 12, 1 if isinstance(valores[n], float) else 0) if n in valores else (n, t, a, d)
+              for n, t, a, d in campos]
+    for fila in filas:
+        for k, (n, _, a, d) in enumerate(nuevos):
+            if n in valores:
+                fila[k] = (('%.' + str(d) + 'f') % valores[n]).rjust(a).encode('ascii')
+    return nuevos, filas
+
+
 def main():
     base = os.path.dirname(os.path.abspath(__file__))
     carpeta = os.path.join(base, 'datos')
@@ -187,8 +212,10 @@ def main():
     cuatro = [(-1, 2)] * 4
     salidas = [('datos/maxhdia_enorme.dat', datos(1500000000, cuatro)),
                ('datos/inicio_enorme.dat', datos(5, [(2147483647, 2), (0, 2), (-1, 2), (-1, 2)])),
+               ('datos/cabecera_diez_cifras.dat', datos(5, cuatro, 1234567890)),
                ('departamento/grupos_fuera_de_rango.bin', departamento(grupos_fuera_de_rango)),
                ('departamento/cuentas_anchas.bin', departamento(cuentas_anchas)),
+               ('departamento/numeros_fuera_de_rango.bin', departamento(numeros_fuera_de_rango)),
                ('idioma/real_para_entero.bin', empaqueta([('Vacio.IDI', b''), ('Vacio.INI', b'')]))]
     for nombre, contenido in salidas:
         ruta = os.path.join(base, nombre)

@@ -1,0 +1,221 @@
+// The question before the program closes ("Archivo actual ... ha sido
+// modificado. ¿Salvar?") says whether there is unsaved work: opening a data
+// set, looking at every tab, view and report, laying the panels out and
+// saving leave nothing to ask; an edit, a move of a session and a run do.
+// Each road through the real main window, with its menus, tabs and mouse.
+
+#include "datos_abiertos.h"
+
+#include "dialogs/generar.h"
+#include "engine/sesiones.h"
+#include "engine/vercambios.h"
+#include "solution/rejillahorario.h"
+#include "solution/soluc.h"
+#include "support/gui/ventanas.h"
+
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+// The changes viewer of a move answered "Poner", or "No poner".
+class PonerCambios final : public PresentadorCambios
+{
+public:
+    explicit PonerCambios(bool poner = true) : poner_(poner) { FijaPresentadorCambios(this); }
+    ~PonerCambios() override { FijaPresentadorCambios(nullptr); }
+    int Muestra(VerCambios &v) override
+    {
+        ++vistas;
+        return v.Imposible || !poner_ ? plat::RespCancelar : plat::RespOk;
+    }
+    int vistas = 0;
+
+private:
+    bool poner_;
+};
+
+class PreguntaSalvar : public DatosAbiertos
+{
+protected:
+    // A click on a tab of the solution window.
+    static void PulsaSoluc(Pagina *p)
+    {
+        QTabBar *pestanas = p->Control()->Pestanas();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(p->Indice()).center());
+        QApplication::processEvents();
+    }
+
+    // Every tab of the data-entry window, every view and report of the
+    // solution window, the layout buttons and a click on a cell.
+    void MiraTodo()
+    {
+        TMarcoDatos *m = MarcoDatos;
+        for (Pagina *p : {m->TabProfes, m->TabGrupos, m->TabAulas, m->TabPGA, m->TabAsig, m->TabAsigProf,
+                          m->TabConex, m->TabResPref, m->TabComent, m->TabNomAsg})
+            if (p->TabVisible()) Pulsa(p);
+        ASSERT_TRUE(MarcoSoluc);
+        TMarcoSoluc *s = MarcoSoluc;
+        for (Pagina *p : {s->TabProfe, s->TabProfes, s->TabGrupo, s->TabGrupos, s->TabAula, s->TabAulas,
+                          s->TabSinColocar, s->TabColocadas, s->TabOtros, s->TabComent})
+            PulsaSoluc(p);
+        for (Pagina *p : {s->TabFijas, s->TabMarcadas, s->TabLibres, s->TabNoProhib, s->TabNoPrefer,
+                          s->TabNoAlter, s->TabInfHorProf, s->TabProfDisp})
+            PulsaSoluc(p);
+        for (QToolButton *b : {w->SBLayout3, w->SBLayout2, w->SBLayout1}) {
+            b->click();
+            QApplication::processEvents();
+        }
+        PulsaSoluc(s->TabProfes);
+        RejillaHorario *g = s->RejillaActual;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->RectCelda(1, 1).center());
+        QApplication::processEvents();
+        Pulsa(m->TabProfes);
+    }
+
+    // A session of the first teacher dragged in the teacher's view to the
+    // hours the teacher is free at, both cells whole in sight, until one
+    // move is made (`poner`) or one is shown in the changes viewer and
+    // answered "No poner" (where a group of the ring is busy).
+    void Mueve(bool poner)
+    {
+        w->SBLayout3->click();
+        TMarcoSoluc *s = MarcoSoluc;
+        PulsaSoluc(s->TabProfe);
+        ASSERT_EQ(s->TipoVista, kVistaProf);
+        const int x = s->RecursoActual;
+        const std::int32_t *o = OcupProf(x);
+        ASSERT_TRUE(o);
+        RejillaHorario *g = s->RejillaActual;
+        auto rect = [&](int celda) {
+            const int dia = celda / (NHoras * 2), hora = celda % (NHoras * 2) / 2;
+            return g->RectCelda(dia + 1, hora + 1);
+        };
+        auto visible = [&](int celda) { return g->viewport()->rect().contains(rect(celda)); };
+        int desde = -1;
+        for (int c = 0; c < NDias * NHoras * 2 && desde < 0; c += 2)
+            if (o[c] >= 0 && visible(c)) desde = c;
+        ASSERT_GE(desde, 0);
+        const int sesion = o[desde];
+        auto ocupada = [&](int c) {
+            bool si = false;
+            RecorreAnillo(sesion, [&](int, SesionRec &m) {
+                const int gr = GrupSesion(m);
+                si = si || (gr >= 0 && OcupGrup(gr)[c] >= 0);
+                return true;
+            });
+            return si;
+        };
+        auto punto = [&](int celda) { return rect(celda).topLeft() + QPoint(10, 6); };
+        PonerCambios visor(poner);
+        bool hecho = false;
+        for (int c = 0; c < NDias * NHoras * 2 && !hecho; c += 2) {
+            if (o[c] >= 0 || ListaProf[x].CUAD[c] != '.' || !visible(c)) continue;
+            if (!poner && !ocupada(c)) continue;
+            QTest::mousePress(g->viewport(), Qt::LeftButton, {}, punto(desde));
+            QTest::mouseMove(g->viewport(), punto(c));
+            QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, punto(c));
+            QApplication::processEvents();
+            hecho = poner ? Pila[sesion].Inicio != desde : visor.vistas > 0;
+        }
+        ASSERT_TRUE(hecho);
+        EXPECT_EQ(Pila[sesion].Inicio == desde, !poner);
+    }
+
+    // The main window closed as the user closes it, the question, when it
+    // comes, answered No. Whether it came.
+    bool CierraPregunta()
+    {
+        InteraccionGuionada ui;
+        ui.PermiteOtras(true);
+        const bool cerrada = w->close();
+        EXPECT_TRUE(cerrada);
+        bool preguntado = false;
+        for (const auto &c : ui.Vistas())
+            preguntado = preguntado || c.texto.contains(QStringLiteral("ha sido modificado"));
+        EXPECT_EQ(ui.Vistas().size(), preguntado ? 1u : 0u) << "no other message";
+        return preguntado;
+    }
+};
+
+TEST_F(PreguntaSalvar, OpenedAndLookedAtThereIsNothingToAsk)
+{
+    AbreEscuela(escuela::Perfil::Escuela);
+    MiraTodo();
+    EXPECT_EQ(DatosModificados, 0);
+    EXPECT_EQ(SolucionModificada, 0);
+    InteraccionGuionada ui; // fails on any box
+    EXPECT_TRUE(w->close());
+}
+
+TEST_F(PreguntaSalvar, SavedThereIsNothingToAsk)
+{
+    AbreEscuela(escuela::Perfil::Escuela);
+    {
+        InteraccionGuionada ui;
+        w->MSalvarDatos->trigger();
+    }
+    MiraTodo();
+    {
+        // An edit saved leaves nothing either.
+        Pulsa(MarcoDatos->TabNomAsg);
+        Teclea(MarcoDatos->DBGridNomAsg, "NOMBRE", QStringLiteral("Asignatura cambiada"));
+        Pulsa(MarcoDatos->TabProfes);
+        EXPECT_EQ(DatosModificados, 1);
+        InteraccionGuionada ui;
+        w->MSalvarDatos->trigger();
+    }
+    MiraTodo();
+    InteraccionGuionada ui; // fails on any box
+    EXPECT_TRUE(w->close());
+}
+
+TEST_F(PreguntaSalvar, AnEditIsAskedAbout)
+{
+    AbreEscuela(escuela::Perfil::Escuela);
+    Pulsa(MarcoDatos->TabNomAsg);
+    // Typed and left in the grid; the close commits it.
+    Teclea(MarcoDatos->DBGridNomAsg, "NOMBRE", QStringLiteral("Asignatura cambiada"));
+    EXPECT_TRUE(CierraPregunta());
+}
+
+TEST_F(PreguntaSalvar, AMoveIsAskedAbout)
+{
+    AbreEscuela(escuela::Perfil::Escuela);
+    MiraTodo();
+    Mueve(true);
+    EXPECT_TRUE(CierraPregunta());
+}
+
+// "No poner" in the changes viewer puts the ring back: nothing changed.
+TEST_F(PreguntaSalvar, AMoveNotMadeIsNotAskedAbout)
+{
+    AbreEscuela(escuela::Perfil::Escuela);
+    Mueve(false);
+    EXPECT_EQ(SolucionModificada, 0);
+    EXPECT_FALSE(CierraPregunta());
+}
+
+TEST_F(PreguntaSalvar, ARunIsAskedAbout)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    MiraTodo();
+    SemillaGen = 1;
+    {
+        InteraccionGuionada ui;
+        ui.PermiteOtras(true);
+        RespuestaModal r([](QWidget *m) {
+            auto *d = dynamic_cast<TFormGenerar *>(m);
+            ASSERT_TRUE(d);
+            d->BGenerar->click();
+            d->BSalir->click();
+        });
+        w->MPonerTodas->trigger();
+        EXPECT_TRUE(r.Hecha());
+    }
+    SemillaGen.reset();
+    EXPECT_EQ(SolucionModificada, 1);
+    EXPECT_TRUE(CierraPregunta());
+}
+
+} // namespace
