@@ -5,6 +5,7 @@
 
 #include "core/modulo.h"
 #include "dataentry/datos_textos.h"
+#include "ui/areavertical.h"
 #include "ui/ayuda.h"
 #include "ui/busqueda.h"
 #include "ui/combobusqueda.h"
@@ -145,18 +146,27 @@ void TMarcoDatos::CreaComponentes()
 {
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
-    SplitErrores = new QSplitter(Qt::Vertical, this);
+    // Where the main window's split leaves the window less height than a
+    // page needs, the page scrolls: the solution panel below keeps the
+    // height the split gives it.
+    auto *desplaza = new AreaVertical(this);
+    desplaza->setObjectName(QStringLiteral("ScrollMarcoDatos"));
+    v->addWidget(desplaza);
+    SplitErrores = new QSplitter(Qt::Vertical, desplaza);
     SplitErrores->setObjectName(QStringLiteral("SplitErrores"));
     SplitErrores->setChildrenCollapsible(true);
-    v->addWidget(SplitErrores);
+    desplaza->setWidget(SplitErrores);
 
     PageControl = new ControlPaginas(SplitErrores);
     PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->PonAltoDePaginaActiva(true);
     gridErrores = Rejilla(SplitErrores, "gridErrores");
     gridErrores->PonSoloLectura(true);
     gridErrores->PonSeleccionMultiple(true);
     gridErrores->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridErrores->setAlternatingRowColors(false);
+    // The pane closed takes no height from the pages.
+    gridErrores->setMinimumHeight(1);
     SplitErrores->addWidget(PageControl);
     SplitErrores->addWidget(gridErrores);
     SplitErrores->setStretchFactor(0, 1);

@@ -14,6 +14,7 @@
 #include "ui/lienzo.h"
 #include "ui/principal.h"
 #include "ui/rejilladibujo.h"
+#include "ui/rejillafluida.h"
 #include "ui/traduccion.h"
 
 #include <algorithm>
@@ -209,15 +210,16 @@ void TFormPref::CreaComponentes()
     ScrollBox1->setFrameShape(QFrame::NoFrame);
     todo->addWidget(ScrollBox1, 1);
     auto *contenido = new QWidget;
-    // Two columns: the entry above the group, the teacher above the room.
-    auto *columnas = new QHBoxLayout(contenido);
-    columnas->setContentsMargins(0, 0, 0, 0);
-    columnas->setSpacing(4);
-    auto *izquierda = new QVBoxLayout, *derecha = new QVBoxLayout;
-    for (QVBoxLayout *c : {izquierda, derecha}) {
-        c->setSpacing(4);
-        columnas->addLayout(c, 1);
-    }
+    auto *columna = new QVBoxLayout(contenido);
+    columna->setContentsMargins(0, 0, 0, 0);
+    // Two columns where the panel has room for them, the entry and the
+    // teacher above the group and the room; one where it has not, so that
+    // the panel's edge cuts no grid; the parts the tab in front hides leave
+    // no gap.
+    auto *partes = new RejillaFluida(RejillaFluida::Modo::Columnas, 2);
+    partes->setSpacing(4);
+    columna->addLayout(partes);
+    columna->addStretch(1);
     Draw3DAsig2 = CreaParte(contenido, "Draw3DAsig2", "LAsig", "stRecuento", "EditPref", "gridPref", LAsig,
                             stRecuento, EditPref, gridPref);
     Draw3DGrup2 = CreaParte(contenido, "Draw3DGrup2", "LGrup", "stRecuentoGrup", "EditPrefGrup",
@@ -226,12 +228,8 @@ void TFormPref::CreaComponentes()
                             "gridPrefProf", LProf, stRecuentoProf, EditPrefProf, gridPrefProf);
     Draw3DAula2 = CreaParte(contenido, "Draw3DAula2", "LAula", "stRecuentoAula", "EditPrefAula",
                             "gridPrefAula", LAula, stRecuentoAula, EditPrefAula, gridPrefAula);
-    izquierda->addWidget(Draw3DAsig2);
-    izquierda->addWidget(Draw3DGrup2);
-    izquierda->addStretch(1);
-    derecha->addWidget(Draw3DProf2);
-    derecha->addWidget(Draw3DAula2);
-    derecha->addStretch(1);
+    for (QFrame *parte : {Draw3DAsig2, Draw3DProf2, Draw3DGrup2, Draw3DAula2})
+        partes->addWidget(parte);
     ScrollBox1->setWidget(contenido);
 
     connect(BCortar, &QPushButton::clicked, this, [this] { BCortarClick(); });

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -120,6 +121,9 @@ TFormSelecImprimir::TFormSelecImprimir(QWidget *duena, ConfCelda &conf, int tipo
 
     for (int i = 0; i < 100 && TablaPapeles[i].Ancho != 0; ++i)
         CBTamPapel->addItem(QString::fromUtf8(TablaPapeles[i].Nombre));
+    // Never narrower than the longest sheet's name: a cut "A4 210 × 29" reads
+    // as another sheet.
+    CBTamPapel->setMinimumWidth(CBTamPapel->sizeHint().width());
     CBTamPapel->setCurrentIndex(r.Papel >= 0 && r.Papel < CBTamPapel->count() ? r.Papel : -1);
     RGOrienta->SetItemIndex(r.Orientacion == 1 ? 1 : 0);
     EditAncho->setText(Numero(r.AnchoPapel));
@@ -201,6 +205,7 @@ void TFormSelecImprimir::CreaComponentes()
     LTamPapel = etiqueta(txt::SelecImprimir::LTamPapel);
     CBTamPapel = new QComboBox(this);
     CBTamPapel->setObjectName(QStringLiteral("CBTamPapel"));
+    CBTamPapel->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     gp->addWidget(LTamPapel, 0, 0);
     gp->addWidget(CBTamPapel, 0, 1, 1, 3);
     par(gp, 1, 0, LAncho, txt::SelecImprimir::LAncho, EditAncho, "EditAncho");
@@ -364,7 +369,11 @@ void TFormSelecImprimir::CreaComponentes()
     herramientas->addWidget(BDefecto, 3, 0, 1, 2);
     disenador->addLayout(herramientas);
     principal->addLayout(disenador, 1);
-    resize(1040, 600);
+    // A screen 1024 pixels wide shows it whole, with its frame; a narrower
+    // one as much of it as fits.
+    QSize tamano(1000, 600);
+    if (const QScreen *pantalla = screen()) tamano = tamano.boundedTo(pantalla->availableGeometry().size());
+    resize(tamano.expandedTo(minimumSizeHint()));
 }
 
 void TFormSelecImprimir::showEvent(QShowEvent *e)

@@ -5,6 +5,7 @@
 #include "reports/vistaprevia_textos.h"
 #include "ui/ayuda.h"
 #include "ui/principal.h"
+#include "ui/rejillafluida.h"
 #include "ui/traduccion.h"
 
 #include <algorithm>
@@ -81,31 +82,42 @@ TFormVistaPrevia::TFormVistaPrevia(const Informe &informe, QWidget *padre)
     PreparaImpresora(*impresora_, informe);
 
     auto *todo = new QVBoxLayout(this);
-    auto *barra = new QHBoxLayout;
+    // The tool bar wraps its groups of buttons onto a second row on a
+    // narrow screen, so that the preview fits it maximised and no button
+    // loses part of its text.
+    auto *barra = new RejillaFluida(RejillaFluida::Modo::Fila);
+    barra->setSpacing(12);
     todo->addLayout(barra);
+    QHBoxLayout *grupo = nullptr;
+    auto nuevoGrupo = [&] {
+        grupo = new QHBoxLayout;
+        grupo->setSpacing(6);
+        barra->AnadeGrupo(grupo);
+    };
     auto boton = [&](QPushButton *&b, const TextoDef &t) {
         b = Nombra(new QPushButton(this), t);
         b->setAutoDefault(false);
-        barra->addWidget(b);
+        grupo->addWidget(b);
     };
+    nuevoGrupo();
     boton(BImprimir, v::BImprimir);
     boton(BExportar, v::BExportar);
-    barra->addSpacing(12);
+    nuevoGrupo();
     boton(BPrimera, v::BPrimera);
     boton(BAnterior, v::BAnterior);
     LPagina = new QLabel(this);
     LPagina->setObjectName(QStringLiteral("LPagina"));
     LPagina->setMinimumWidth(120);
     LPagina->setAlignment(Qt::AlignCenter);
-    barra->addWidget(LPagina);
+    grupo->addWidget(LPagina);
     boton(BSiguiente, v::BSiguiente);
     boton(BUltima, v::BUltima);
-    barra->addSpacing(12);
+    nuevoGrupo();
     boton(BReducir, v::BReducir);
     boton(BAmpliar, v::BAmpliar);
     boton(BPaginaEntera, v::BPaginaEntera);
     boton(BAnchoPagina, v::BAnchoPagina);
-    barra->addStretch(1);
+    nuevoGrupo();
     boton(BCerrar, v::BCerrar);
     for (QPushButton *b : {BPrimera, BAnterior, BSiguiente, BUltima})
         b->setMaximumWidth(40);

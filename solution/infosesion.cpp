@@ -29,6 +29,7 @@
 #include "ui/formas.h"
 #include "ui/paginas.h"
 #include "ui/principal.h"
+#include "ui/rejillafluida.h"
 #include "ui/traduccion.h"
 
 #include <QGridLayout>
@@ -65,6 +66,19 @@ void MuestraAlmacenada()
         MuestraSesion(-1);
 }
 
+// The panel's column of rows. A scroll area takes the height for the width
+// of a layout that has one as the least it may show without scrolling, and
+// that height is made of the rows' preferred heights (the distribution grid
+// whole); this column tells it none, so the panel scrolls only when the
+// rows' least heights do not fit, and the rows are laid out as wide as they
+// stand all the same.
+class Columna : public QVBoxLayout
+{
+public:
+    using QVBoxLayout::QVBoxLayout;
+    bool hasHeightForWidth() const override { return false; }
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -98,7 +112,7 @@ void TFormInfoSesion::CreaComponentes()
     auto *todo = new QWidget(desplaza);
     todo->setObjectName(QStringLiteral("PanelInfoSesion"));
     desplaza->setWidget(todo);
-    auto *v = new QVBoxLayout(todo);
+    auto *v = new Columna(todo);
     v->setContentsMargins(4, 4, 4, 4);
     v->setSpacing(4);
 
@@ -141,7 +155,6 @@ void TFormInfoSesion::CreaComponentes()
     TabSesion->OnEnter = [this](Pagina &) { TabSesionEnter(); };
     TabTextoLibre->OnShow = [this](Pagina &) { TabTextoLibreEnter(); };
     TabTextoLibre->OnEnter = [this](Pagina &) { TabTextoLibreEnter(); };
-    todo->setMinimumWidth(240);
 }
 
 QWidget *TFormInfoSesion::CreaPaginaSesion()
@@ -215,7 +228,9 @@ QWidget *TFormInfoSesion::CreaPaginaSesion()
     g->setColumnStretch(1, 1);
     v->addWidget(grupo);
 
-    auto *botones = new QGridLayout;
+    // Three columns where the panel has room; fewer, on more rows, where
+    // the side panel is narrow, so that no button loses part of its text.
+    auto *botones = new RejillaFluida(RejillaFluida::Modo::Columnas, 3);
     botones->setSpacing(3);
     BCopiar = BotonSesion(w, t::BCopiar);
     BQuitar = BotonSesion(w, t::BQuitar);
@@ -223,12 +238,8 @@ QWidget *TFormInfoSesion::CreaPaginaSesion()
     BLimpiar = BotonSesion(w, t::BLimpiar);
     BBuscaSesion = BotonSesion(w, t::BBuscaSesion);
     BDisgregar = BotonSesion(w, t::BDisgregar);
-    botones->addWidget(BCopiar, 0, 0);
-    botones->addWidget(BQuitar, 0, 1);
-    botones->addWidget(BPoner, 0, 2);
-    botones->addWidget(BLimpiar, 1, 0);
-    botones->addWidget(BBuscaSesion, 1, 1);
-    botones->addWidget(BDisgregar, 1, 2);
+    for (QPushButton *b : {BCopiar, BQuitar, BPoner, BLimpiar, BBuscaSesion, BDisgregar})
+        botones->addWidget(b);
     v->addLayout(botones);
     connect(BCopiar, &QPushButton::clicked, this, [this] { BCopiarClick(); });
     connect(BQuitar, &QPushButton::clicked, this, [this] { BQuitarClick(); });

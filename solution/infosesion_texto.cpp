@@ -28,6 +28,7 @@
 #include "solution/soluc.h"
 #include "ui/combobusqueda.h"
 #include "ui/paginas.h"
+#include "ui/rejillafluida.h"
 #include "ui/traduccion.h"
 
 #include <cstring>
@@ -106,16 +107,14 @@ QWidget *TFormInfoSesion::CreaPaginaTexto()
     g->setColumnStretch(1, 1);
     v->addWidget(grupo);
 
-    auto *botones = new QGridLayout;
+    auto *botones = new RejillaFluida(RejillaFluida::Modo::Columnas, 2);
     botones->setSpacing(3);
     BCopiarTexto = BotonSesion(w, t::BCopiarTexto);
     BQuitarTexto = BotonSesion(w, t::BQuitarTexto);
     BPonerTexto = BotonSesion(w, t::BPonerTexto);
     BLimpiarTexto = BotonSesion(w, t::BLimpiarTexto);
-    botones->addWidget(BCopiarTexto, 0, 0);
-    botones->addWidget(BQuitarTexto, 0, 1);
-    botones->addWidget(BPonerTexto, 1, 0);
-    botones->addWidget(BLimpiarTexto, 1, 1);
+    for (QPushButton *b : {BCopiarTexto, BQuitarTexto, BPonerTexto, BLimpiarTexto})
+        botones->addWidget(b);
     v->addLayout(botones);
     v->addStretch(1);
     connect(BCopiarTexto, &QPushButton::clicked, this, [this] { BCopiarTextoClick(); });

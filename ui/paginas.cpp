@@ -147,6 +147,7 @@ Pagina *ControlPaginas::AnadePagina(const QString &nombre, const QString &titulo
         pestanas_->setCurrentIndex(p->Indice());
         Muestra(p->Indice());
     }
+    AjustaAltos();
     return p;
 }
 
@@ -222,10 +223,27 @@ void ControlPaginas::Muestra(int indice)
         vieja->setFocus(Qt::OtherFocusReason);
     }
     pila_->setCurrentIndex(indice);
+    AjustaAltos();
     if (vieja) vieja->setFocusPolicy(politica);
     if (focoEnVieja) {
         QWidget *f = window()->focusWidget();
         if (!f || !PaginaN(indice)->isAncestorOf(f)) pestanas_->setFocus();
+    }
+}
+
+void ControlPaginas::PonAltoDePaginaActiva(bool si)
+{
+    altoDeActiva_ = si;
+    AjustaAltos();
+}
+
+void ControlPaginas::AjustaAltos()
+{
+    if (!altoDeActiva_) return;
+    for (int i = 0; i < NumPaginas(); ++i) {
+        QSizePolicy p = paginas_[std::size_t(i)]->sizePolicy();
+        p.setVerticalPolicy(i == actual_ ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        paginas_[std::size_t(i)]->setSizePolicy(p);
     }
 }
 

@@ -91,6 +91,11 @@ public:
 
     QTabBar *Pestanas() const { return pestanas_; }
 
+    // The control's least height is that of the page in front, the others'
+    // not counted (a window that scrolls its pages where it is short then
+    // scrolls only when the page shown needs it). Off by default.
+    void PonAltoDePaginaActiva(bool si);
+
     // OnChanging returns whether the change may happen.
     std::function<bool(Pagina *nueva)> OnChanging;
     std::function<void()> OnChange, OnEnter, OnExit;
@@ -112,4 +117,6 @@ private:
     std::vector<Pagina *> paginas_;
     int actual_ = -1;
     int desdeCodigo_ = 0; // the tabs are being changed by code, not by the user
+    bool altoDeActiva_ = false;
+    void AjustaAltos();
 };
