@@ -135,7 +135,7 @@ struct ConfCelda
     // lines as many as a cell holds); a layout the user or a file gave is
     // kept as it is. Never stored.
     int Modelo = 0;
-    GeometriaCelda Dada;
+    GeometriaCelda Dada{};
 };
 
 // The six views: one group, all groups, one teacher, all teachers, one room,

@@ -129,7 +129,9 @@ TEST_F(Fundir, TwoBandsOfTheDayMakeOneDataSetWithNothingLost)
         const AsigRec &e = ListaAsig[entradas[i]];
         ASSERT_EQ(e.GRUP[0], 'X');
         EXPECT_EQ(std::string(ListaGrup[e.IdGrup].ABREV), std::string(e.GRUP));
-        if (e.NCON >= 1 && e.NCON < kMaxConex) EXPECT_EQ(a.conexiones.count(e.NCON), 0u) << e.NCON;
+        if (e.NCON >= 1 && e.NCON < kMaxConex) {
+            EXPECT_EQ(a.conexiones.count(e.NCON), 0u) << e.NCON;
+        }
         ++vistas;
     }
     EXPECT_EQ(vistas, b.entradas);
@@ -172,12 +174,13 @@ TEST_F(Fundir, TwoSchoolsOfTheSameGroupsMergeIntoOneThatPassesTheChecks)
     EXPECT_EQ(m.colocadas, a.colocadas + b.colocadas);
     std::set<std::string> claves;
     for (int i = 0; i < NAsigProf; ++i)
-        if (ListaAsigProf[i].ID == i)
+        if (ListaAsigProf[i].ID == i) {
             EXPECT_TRUE(claves
                             .insert(std::string(ListaAsigProf[i].ASIG) + "/" + ListaAsigProf[i].NIVEL + "/" +
                                     ListaAsigProf[i].CURSO)
                             .second)
                 << "one pool for each subject, level and course";
+        }
 
     InteraccionGuionada ui; // nothing to tell
     EXPECT_EQ(CompruebaDatosGen(), 1);

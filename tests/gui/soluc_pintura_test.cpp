@@ -231,7 +231,9 @@ TEST_F(PinturaSoluc, ADragInTheSchoolThroughTheViewer)
     Visor visor(plat::RespOk);
     arrastra();
     EXPECT_EQ(visor.vistas, 1);
-    if (!visor.imposible) EXPECT_TRUE(EstanConectadas(s, o[IndiceCelda(d2, h2, 0)]));
+    if (!visor.imposible) {
+        EXPECT_TRUE(EstanConectadas(s, o[IndiceCelda(d2, h2, 0)]));
+    }
     // What the grid paints follows.
     const LienzoGrabador l = Pinta(m);
     const QString asig = plat::DesdeAnsi(ListaNomAsg[Pila[s].NomAsg].ABREV);
