@@ -136,7 +136,7 @@ struct ConfCelda
     // of the two a layout is in the record's unused bytes; a layout of a
     // file that does not say is a model's when it has a model's shape.
     int Modelo = 0;
-    GeometriaCelda Dada;
+    GeometriaCelda Dada{};
 };
 
 // The six views: one group, all groups, one teacher, all teachers, one room,

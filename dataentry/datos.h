@@ -24,8 +24,8 @@
 // through the VentanaDatos interface of core/ventana_datos.h, which the
 // window installs while it exists.
 //
-// The methods are spread over files by topic, so that the Parts that add to
-// the window rarely touch the same file:
+// The methods are spread over files by topic, so that a change to one side
+// of the window rarely touches the file of another:
 //   datos.cpp               creation, activation, closing, the factory
 //   datos_componentes.cpp   the components of the form
 //   datos_paginas.cpp       the tab control's events, the show handlers of
@@ -201,8 +201,9 @@ public:
     Memo *MemoComent = nullptr;
 
     // The data sources: their change handlers run on every move of their
-    // cursor's current row and every field change of it (an empty
-    // `funcion` for the ones later Parts handle).
+    // cursor's current row and every field change of it; each table's
+    // handler is set where its tab is built (datos_componentes.cpp,
+    // datos_estructura.cpp, datos_depart.cpp).
     plat::EnlaceFuncion DataSourceNomAsg, DataSourceProf, DataSourceGrup, DataSourceAula, DataSourceAsig,
         DataSourceAsigEstruct, DataSourceAsigProf, DataSourceConex, DataSourceDepart, DataSourceAsigDepart;
 

@@ -156,7 +156,7 @@ void TMarcoDatos::CreaOrdenes()
     namespace t = txt::Datos;
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    auto item = [this](QMenu *menu, const TextoDef &texto, QKeySequence atajo = {}) {
+    auto item = [](QMenu *menu, const TextoDef &texto, QKeySequence atajo = {}) {
         QAction *a = Nombra(new QAction(menu), texto);
         a->setShortcut(atajo);
         // Shown beside the item; the grids run it (AtajosRejilla).

@@ -41,7 +41,7 @@ TFormAnadirProfes::TFormAnadirProfes(QWidget *owner) : FormaAnadirBloque(owner, 
     LDeparProf = Nombra(new QLabel(esquema), t::LDeparProf);
     LAbrevProf = Nombra(new QLabel(esquema), t::LAbrevProf);
     LNombreProf = Nombra(new QLabel(esquema), t::LNombreProf);
-    auto departamentos = [this](ComboBusqueda *c) {
+    auto departamentos = [](ComboBusqueda *c) {
         c->PonTablaLista(&DataMod->TablaDepart);
         c->PonCampoBusqueda(QStringLiteral("DEP"));
         c->PonColumnas({{QStringLiteral("DEP"), Mensaje(txt::AnadirProfes::ColDepart), 40}});

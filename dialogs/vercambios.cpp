@@ -155,7 +155,7 @@ TFormVerCambios::TFormVerCambios(QWidget *padre) : FormaModal(padre)
     draw2->setObjectName(QStringLiteral("Draw3D2"));
     arriba->addWidget(draw2, 1);
 
-    auto boton = [this](QWidget *padre, const TextoDef &t) {
+    auto boton = [](QWidget *padre, const TextoDef &t) {
         auto *b = Nombra(new QPushButton(padre), t);
         b->setAutoDefault(false);
         return b;

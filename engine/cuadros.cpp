@@ -53,15 +53,15 @@ template <int Modo> void Combina(char *destino, const char *origen, int usadas)
         char r = d;
         if constexpr (Modo != kModoColocacion) {
             const bool restriccion = (o == '.') | (o == 'p') | (o == 'x') | (o == 'z');
-            r = restriccion & (o > d) ? o : r;
+            r = (restriccion & (o > d)) ? o : r;
         }
         if constexpr (Modo != kModoRestricciones) {
             // What a "d" may replace is where the two modes differ.
             constexpr char bajoD = Modo == kModoColocacion ? 'a' : '.';
             const bool punto = d == '.', dd = d == 'd', da = d == 'a';
-            r = (o == 'a') & (punto | dd) ? 'a' : r;
-            r = (o == 'd') & (d == bajoD) ? 'd' : r;
-            r = (o == 'o') & (punto | (d == 'p') | da | dd) ? 'o' : r;
+            r = ((o == 'a') & (punto | dd)) ? 'a' : r;
+            r = ((o == 'd') & (d == bajoD)) ? 'd' : r;
+            r = ((o == 'o') & (punto | (d == 'p') | da | dd)) ? 'o' : r;
         }
         destino[i] = r;
     }

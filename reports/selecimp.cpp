@@ -682,7 +682,7 @@ bool TFormSelecImprimir::BOKClick()
 
     // Each number is stored as it is read; the first that is none stops
     // the rest, as a conversion error would.
-    auto falla = [this](const TextoDef &t, QLineEdit *e) {
+    auto falla = [](const TextoDef &t, QLineEdit *e) {
         plat::Ui().Caja(MensajeF(t, {e->text()}), TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
         e->setFocus();
         return false;

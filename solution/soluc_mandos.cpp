@@ -41,8 +41,10 @@ int SesionEn(const ProfRec *tabla, int x, int celda)
 // record was cleared by the cut, so the paste takes it from here.
 std::optional<TextoLibreRec> gTextoCortado;
 
-// Whether a command has been given to the item (an item of a command still
-// to come stays disabled).
+// Whether the item's command is connected. The commands are connected in two
+// places (ConectaMandos here, the permutation, exchange and generator moves in
+// CreaInformes), and the popup enables only an item that has one: an item
+// is never enabled while a click on it would do nothing.
 const char kConMando[] = "conMando";
 bool TieneMando(const QAction *a)
 {
@@ -105,8 +107,8 @@ void TMarcoSoluc::ConectaMandos()
 
 void TMarcoSoluc::PopupMenuSolPopup()
 {
-    // The cell layout and the wizard come with their own windows: an item
-    // without its command stays disabled.
+    // Editing needs a timetable free of errors in the data; copying and the
+    // wizard (whose run checks the data itself) do not.
     const bool edita = HaySolucion && !HayErrores;
     for (QAction *a : {MQuitar, MPoner, MEditar, MFijar, MFijarTodo, MFijarHorario, MMarcar, MMarcarTodo,
                        MPermutar, MIntercambiar, MConfigurarcelda, MMoverGenerar})

@@ -150,7 +150,8 @@ public:
     // current folder; `nombre`: the table, with or without ".dbf", found
     // without regard to letter case.
     Tabla(const QString &base, const QString &nombre);
-    ~Tabla();
+    // Virtual: cursors of their own derive from it.
+    virtual ~Tabla();
     Tabla(const Tabla &) = delete;
     Tabla &operator=(const Tabla &) = delete;
 

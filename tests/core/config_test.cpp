@@ -15,7 +15,7 @@ namespace {
 
 // Offsets of the file's fields, from its layout table.
 constexpr int kRespaldo = 13460, kMinutos = 13716, kDiez = 13724, kUltimoDir = 13744, kTitulos = 13825,
-              kHoras = 14138, kEtiquetas = 16018, kRejilla = 21898, kFila15 = 21964, kRecientes = 21986;
+              kHoras = 14138, kEtiquetas = 16018, kFila15 = 21964, kRecientes = 21986;
 // The program's file ends with the display of the three tables (a count
 // and 54 bytes a field), none by default.
 constexpr int kTamanoModo2 = 21986, kVisualizaciones = 23546, kTamanoModo1 = kVisualizaciones + 6;

@@ -151,7 +151,9 @@ TEST_F(EventosDatos, ANewTeacherGroupOrRoomTakesAFreeSlotTenPastTheLargestNumber
         EXPECT_EQ(c.lista[3].ID, 3);
         EXPECT_EQ(c.lista[3].N, n);
         EXPECT_EQ(QString::fromLatin1(c.lista[3].ABREV), QString::number(n));
-        if (c.lista == ListaProf) EXPECT_EQ(c.lista[3].MAXHDIA, 5);
+        if (c.lista == ListaProf) {
+            EXPECT_EQ(c.lista[3].MAXHDIA, 5);
+        }
         EXPECT_EQ(*c.cuenta, 4);
         EXPECT_EQ(ventana.Llamadas, QStringList({"ActualizaPanelPref"}));
         EXPECT_EQ(modulo->IdNuevo, -1);

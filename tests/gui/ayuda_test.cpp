@@ -115,9 +115,10 @@ TEST_F(Ayuda, EveryHelpContextOpensAPageThatNamesItsWindow)
     for (const PaginaAyuda &p : b.Paginas()) {
         SCOPED_TRACE(p.archivo.toStdString());
         EXPECT_FALSE(p.titulo.isEmpty());
-        if (p.archivo != QLatin1String("contenido.html"))
+        if (p.archivo != QLatin1String("contenido.html")) {
             EXPECT_TRUE(std::any_of(b.Contenido().begin(), b.Contenido().end(),
                                     [&](const EntradaContenido &e) { return e.archivo == p.archivo; }));
+        }
         static const QRegularExpression enlace(QStringLiteral(R"(href="([^"]+\.html)\")"));
         QFile f(QDir(b.Carpeta()).filePath(p.archivo));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <vector>
 
 namespace {
 
@@ -137,11 +138,32 @@ TEST_F(TablaCruzada, TheSchoolsTableHoldsItsEntriesByTeacherAndGroup)
         }
     EXPECT_EQ(llenas, int(esperadas.size()));
     EXPECT_EQ(m->OvcTablePGAGetCellData(1, 0), Texto(ListaProf[profes[0]].ABREV));
-    // Outside the table nothing is read or written.
+    // Outside the table nothing is read or written: an entry given to
+    // places past an edge (each one where an unchecked write would land on
+    // a cell of the table, or past its end) leaves every cell as it was.
     EXPECT_EQ(m->SesionDeCelda(nprof + 1, 1), IdVacio);
     EXPECT_EQ(m->SesionDeCelda(1, ngrup + 1), IdVacio);
-    m->GuardaCelda(0, nprof + 1, ngrup + 1);
-    m->GuardaCelda(0, 0, 3);
+    EXPECT_EQ(m->SesionDeCelda(0, 1), IdVacio);
+    EXPECT_EQ(m->SesionDeCelda(1, 0), IdVacio);
+    auto celdas = [&] {
+        std::vector<int> v;
+        for (int f = 1; f <= nprof; ++f)
+            for (int c = 1; c <= ngrup; ++c)
+                v.push_back(m->SesionDeCelda(f, c));
+        return v;
+    };
+    const std::vector<int> antes = celdas();
+    // An entry that none of the cells the writes would land on holds.
+    int otra = esperadas.begin()->second;
+    for (const auto &[celda, entrada] : esperadas)
+        if (entrada != m->SesionDeCelda(2, 1) && entrada != m->SesionDeCelda(1, ngrup)) otra = entrada;
+    m->GuardaCelda(otra, nprof + 1, 1);  // past the last row
+    m->GuardaCelda(otra, 1, ngrup + 2);  // past the last column: cell (2, 1)
+    m->GuardaCelda(otra, 2, -1);         // before the first column: cell (1, ngrup)
+    m->GuardaCelda(otra, 0, 3);          // the heading row
+    m->GuardaCelda(otra, -1, ngrup + 1); // before the first row
+    EXPECT_EQ(celdas(), antes);
+    EXPECT_EQ(m->OvcTablePGAGetCellData(1, 0), Texto(ListaProf[profes[0]].ABREV));
 
     // The painted table: the headings and the cells' subjects.
     LienzoGrabador l;

@@ -164,7 +164,9 @@ TEST_F(RejillasDatos, EnterAlongARowKeepsEachCellInSightBesideTheFrozenColumns)
             QTest::keyClick(g, Qt::Key_Return);
             const QRect celda = g->visualRect(g->currentIndex());
             EXPECT_GE(celda.left(), tapado) << qPrintable(g->CampoActual());
-            if (celda.width() <= ancho - tapado) EXPECT_LE(celda.right(), ancho) << qPrintable(g->CampoActual());
+            if (celda.width() <= ancho - tapado) {
+                EXPECT_LE(celda.right(), ancho) << qPrintable(g->CampoActual());
+            }
         }
         EXPECT_EQ(g->currentIndex().row(), fila + 1);
         EXPECT_EQ(g->currentIndex().column(), ultima);

@@ -114,7 +114,9 @@ TEST_F(HorarioAsig, TheCellsOfASubjectOnTheSchool)
         }
     // Every row as high as the fullest cell: ten pixels an entry.
     for (const ElementoInforme &el : p.Elementos)
-        if (el.Clase == ElementoInforme::Tipo::Recuadro) EXPECT_EQ(el.Caja.height(), maximo * 10 + 1);
+        if (el.Clase == ElementoInforme::Tipo::Recuadro) {
+            EXPECT_EQ(el.Caja.height(), maximo * 10 + 1);
+        }
 
     // Half hours: a row for every half-hour period.
     MediasHoras = 1;

@@ -343,10 +343,11 @@ TEST_F(HorariosPdf, EverySessionPrintsWholeUnderItsDayAndHour)
                 EXPECT_TRUE(hay(e.asig))
                     << e.asig.toStdString() << " of " << Abrev(v.tabla[t.x]).toStdString() << " on day "
                     << e.dia << " hour " << e.hora + 1;
-                if (!e.grupo.isEmpty())
+                if (!e.grupo.isEmpty()) {
                     EXPECT_TRUE(hay(e.grupo))
                         << e.grupo.toStdString() << " of " << Abrev(v.tabla[t.x]).toStdString() << " on day "
                         << e.dia << " hour " << e.hora + 1;
+                }
                 ++pendientes;
             }
         }
@@ -468,9 +469,10 @@ TEST_F(HorariosPdf, AllRowsPrintEverySessionUnderItsColumn)
                         if (e.dia != columnas[c].dia || e.hora != columnas[c].hora) continue;
                         EXPECT_TRUE(hay(e.asig)) << e.asig.toStdString() << " of row " << x << " day "
                                                  << e.dia << " hour " << e.hora + 1 << " page " << p + 1;
-                        if (!e.grupo.isEmpty())
+                        if (!e.grupo.isEmpty()) {
                             EXPECT_TRUE(hay(e.grupo)) << e.grupo.toStdString() << " of row " << x << " day "
                                                       << e.dia << " hour " << e.hora + 1 << " page " << p + 1;
+                        }
                         ++halladas;
                         buscadas.insert(e.sesion);
                     }

@@ -754,8 +754,9 @@ TEST_F(Intercambio, AnImportFromAnEmptyFolderOrATableLackingAFieldSaysSoAndChang
             EXPECT_EQ(m.vistas_, QStringList({"FormAsistenteImportarDatos"})) << "no general parameters asked";
         }
         EXPECT_FALSE(ui.Pendientes());
-        if (c.respuesta == plat::RespOk)
+        if (c.respuesta == plat::RespOk) {
             EXPECT_TRUE(ui.Vistas().back().texto.contains(QStringLiteral("No se ha cambiado nada")));
+        }
         EXPECT_EQ(ArchivoDatos, archivo);
         EXPECT_TRUE(SerializaDatos() == datos) << "the data set as it was";
         EXPECT_EQ(SesionesColocadas(), colocadas);

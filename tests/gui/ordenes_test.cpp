@@ -47,6 +47,7 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -1291,16 +1292,39 @@ TEST_F(Ordenes, PicturesOfTheWindowWithASchoolAndOfItsMenus)
 {
     AbreEscuela();
     QTest::qWait(50);
-    GuardaCaptura(w.get(), "principal_escuela");
-    for (QAction *a : w->MenuDatos->actions()) {
-        QMenu *menu = a->menu();
+    // The pictures saved, read back: the window whole, its menu bar the one
+    // of a data set with every title written; each menu shown, every item
+    // written on.
+    const QImage principal(GuardaCaptura(w.get(), "principal_escuela"));
+    ASSERT_EQ(principal.size(), w->size());
+    ASSERT_EQ(w->MenuActual(), w->MenuDatos);
+    ASSERT_TRUE(w->MenuDatos->isVisible());
+    const QPoint barra = w->MenuDatos->mapTo(w.get(), QPoint(0, 0));
+    auto compruebaMenu = [&](QMenu *menu) {
+        SCOPED_TRACE(menu->objectName().toStdString());
         menu->popup(w->mapToGlobal(QPoint(20, 20)));
         QTest::qWait(30);
-        GuardaCaptura(menu, "menu_" + menu->objectName());
+        ASSERT_TRUE(menu->isVisible());
+        const QImage img(GuardaCaptura(menu, "menu_" + menu->objectName()));
+        ASSERT_EQ(img.size(), menu->size());
+        int items = 0;
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible()) continue;
+            EXPECT_FALSE(a->text().isEmpty());
+            // Inside the menu's frame.
+            EXPECT_GT(Tinta(img, menu->actionGeometry(a).adjusted(3, 1, -3, -1)), 15)
+                << a->text().toStdString();
+            ++items;
+        }
+        EXPECT_GT(items, 0);
         menu->hide();
+    };
+    for (QAction *a : w->MenuDatos->actions()) {
+        EXPECT_GT(Tinta(principal, w->MenuDatos->actionGeometry(a).translated(barra)), 15)
+            << a->text().toStdString();
+        compruebaMenu(a->menu());
     }
-    w->MHistoria->popup(w->mapToGlobal(QPoint(20, 20)));
-    QTest::qWait(30);
-    GuardaCaptura(w->MHistoria, "menu_MHistoria");
-    w->MHistoria->hide();
+    ASSERT_TRUE(w->MHist1->isVisible());
+    EXPECT_EQ(w->MHist1->text(), Escuela());
+    compruebaMenu(w->MHistoria);
 }

@@ -11,6 +11,7 @@
 #include "dialogs/colornomasg.h"
 #include "dialogs/prefer.h"
 #include "engine/edicion.h"
+#include "platform/codepage.h"
 #include "solution/districonex.h"
 #include "solution/infosesion.h"
 #include "solution/rejillahorario.h"
@@ -194,9 +195,17 @@ TEST_F(Recorrido, TheSolutionWindow)
         {&TMarcoSoluc::TabColocadas, "soluc_08_colocadas"},
         {&TMarcoSoluc::TabComent, "soluc_19_comentarios"},
     };
+    // Each view and report comes to the front, and nothing makes the window
+    // wider than the screen it was given.
+    auto enFrente = [s] {
+        Pagina *p = s->PageControl->PaginaActiva();
+        return p == s->TabOtros ? s->PageControlOtros->PaginaActiva() : p;
+    };
     for (const auto &v : vistas) {
         Elige(s->*v.tab);
+        EXPECT_EQ(enFrente(), s->*v.tab) << v.nombre;
         FotoPrincipal(QLatin1String(v.nombre));
+        EXPECT_EQ(w->width(), 1440) << v.nombre;
     }
     Elige(s->TabOtros);
     const struct
@@ -215,7 +224,9 @@ TEST_F(Recorrido, TheSolutionWindow)
     };
     for (const auto &v : otros) {
         Elige(s->*v.tab);
+        EXPECT_EQ(enFrente(), s->*v.tab) << v.nombre;
         FotoPrincipal(QLatin1String(v.nombre));
+        EXPECT_EQ(w->width(), 1440) << v.nombre;
     }
     Elige(s->TabColocadas);
     FotoMenu(s->PopupMenuOtrosInformes, s->DBGridColocadas, QStringLiteral("soluc_17_menu_informe"));
@@ -226,29 +237,40 @@ TEST_F(Recorrido, TheSolutionWindow)
     Elige(s->TabGrupo);
     RejillaHorario *g = s->RejillaActual;
     ASSERT_TRUE(g);
-    int d0 = 0, h0 = 0;
-    for (int c = 0; c < NDias * NHoras * 2; c += 2)
+    int d0 = -1, h0 = -1, sesion = -1;
+    for (int c = 0; c < NDias * NHoras * 2 && sesion < 0; c += 2)
         if (OcupGrup(s->RecursoActual)[c] >= 0) {
+            sesion = OcupGrup(s->RecursoActual)[c];
             d0 = c / (NHoras * 2);
             h0 = (c % (NHoras * 2)) / 2;
-            break;
         }
+    ASSERT_GE(sesion, 0);
     const QRect r = g->RectCelda(d0 + 1, h0 + 1);
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
     QApplication::processEvents();
     FotoPrincipal(QStringLiteral("soluc_20_panel_sesion"));
+    // The panel shows the lesson clicked.
+    ASSERT_TRUE(FormInfoSesion);
+    EXPECT_TRUE(FormInfoSesion->isVisible());
+    EXPECT_EQ(FormInfoSesion->labNomAsg->text().toStdString(),
+              plat::DesdeAnsi(ListaNomAsg[Pila[sesion].NomAsg].ABREV).toStdString());
+    EXPECT_TRUE(FormInfoSesion->labGrup->text().contains(plat::DesdeAnsi(ListaGrup[s->RecursoActual].ABREV)))
+        << FormInfoSesion->labGrup->text().toStdString();
     FotoMenu(s->PopupMenuSol, g, QStringLiteral("soluc_21_menu_celda"));
-    if (FormInfoSesion && FormInfoSesion->BBuscaSesion->isEnabled())
-        FotoModal(QStringLiteral("soluc_22_buscar_sesion"), [] { FormInfoSesion->BBuscaSesion->click(); });
+    // The dialogs open (RespuestaModal fails when none shows).
+    EXPECT_TRUE(FormInfoSesion->BBuscaSesion->isEnabled());
+    FotoModal(QStringLiteral("soluc_22_buscar_sesion"), [] { FormInfoSesion->BBuscaSesion->click(); });
 
     // The commands of the solution tool bar that open a dialog.
-    if (w->SpeedButtonIntercambiar->isEnabled())
-        FotoModal(QStringLiteral("soluc_23_intercambiar"), [this] { w->SpeedButtonIntercambiar->click(); });
-    // Two sessions marked, then permuted.
+    EXPECT_TRUE(w->SpeedButtonIntercambiar->isEnabled());
+    FotoModal(QStringLiteral("soluc_23_intercambiar"), [this] { w->SpeedButtonIntercambiar->click(); });
+    // The session marked, then permuted.
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
-    if (w->SpeedButtonMarcar->isEnabled()) w->SpeedButtonMarcar->click();
-    if (w->SpeedButtonPermutar->isEnabled())
-        FotoModal(QStringLiteral("soluc_24_permutar"), [this] { w->SpeedButtonPermutar->click(); });
+    EXPECT_TRUE(w->SpeedButtonMarcar->isEnabled());
+    w->SpeedButtonMarcar->click();
+    EXPECT_TRUE(Pila[sesion].Flags & kMarcada);
+    EXPECT_TRUE(w->SpeedButtonPermutar->isEnabled());
+    FotoModal(QStringLiteral("soluc_24_permutar"), [this] { w->SpeedButtonPermutar->click(); });
 }
 
 } // namespace

@@ -222,7 +222,9 @@ TEST_F(RejillaPrueba, TheCurrentCellIsNeverUnderTheFrozenColumn)
     ASSERT_LT(ancho - tapado, g.columnWidth(3));
     auto aLaVista = [&](const QRect &r, const QString &donde) {
         EXPECT_GE(r.left(), tapado) << qPrintable(donde);
-        if (r.width() <= ancho - tapado) EXPECT_LE(r.right(), ancho) << qPrintable(donde);
+        if (r.width() <= ancho - tapado) {
+            EXPECT_LE(r.right(), ancho) << qPrintable(donde);
+        }
     };
     auto celda = [&](const QString &donde) {
         aLaVista(g.visualRect(g.currentIndex()), donde + " " + g.CampoActual());

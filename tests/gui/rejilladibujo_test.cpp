@@ -1,12 +1,15 @@
 // The owner-drawn grid and the virtual table: geometry, the current cell,
-// the key and mouse hooks, and what they paint (on a recording canvas).
+// the key and mouse hooks, and what they paint (on a recording canvas, and
+// on screen).
 
 #include "ui/rejilladibujo.h"
 
 #include "support/gui/ventanas.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -354,5 +357,52 @@ TEST(RejillaDibujo, ATimetableLikeGridOnScreen)
     g.resize(620, 300);
     g.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
-    GuardaCaptura(&g, "rejilla_dibujo");
+
+    // The picture saved, read back: what the painter asked for, on screen.
+    const QImage img(GuardaCaptura(&g, "rejilla_dibujo"));
+    ASSERT_FALSE(img.isNull());
+    const QPoint origen = g.viewport()->mapTo(&g, QPoint(0, 0));
+    auto pixel = [&](int x, int y) { return img.pixelColor(origen + QPoint(x, y)); };
+    // The colour of a cell below its line of text, where nothing is written.
+    auto fondo = [&](int c, int f) {
+        const QRect r = g.RectCelda(c, f);
+        return pixel(r.left() + 3, r.bottom() - 4);
+    };
+    // Pixels of a colour within a band of a cell.
+    auto cuenta = [&](const QRect &r, const std::function<bool(const QColor &)> &es) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += es(pixel(x, y));
+        return n;
+    };
+    auto oscuro = [](const QColor &c) { return c.lightness() < 100; };
+    auto arriba = [&](int c, int f) {
+        const QRect r = g.RectCelda(c, f);
+        return QRect(r.left(), r.top(), r.width(), 17);
+    };
+    EXPECT_EQ(fondo(3, 1), QColor(255, 243, 221)) << "the grid's own colour where the painter fills nothing";
+    EXPECT_EQ(fondo(1, 2), QColor(224, 224, 224));
+    EXPECT_EQ(fondo(2, 1), QColor(128, 128, 128));
+    EXPECT_GT(cuenta(arriba(2, 1), [](const QColor &c) { return c.lightness() > 200; }), 20)
+        << "white text on the dark cell";
+    EXPECT_GT(cuenta(arriba(1, 2), oscuro), 20) << "black text on the light one";
+    EXPECT_EQ(cuenta(arriba(3, 1), oscuro), 0);
+    // The headings: filled by the painter's text, the day and the hour written.
+    EXPECT_EQ(pixel(g.RectCelda(1, 0).right() - 2, 2), QColor(255, 239, 205));
+    EXPECT_GT(cuenta(g.RectCelda(3, 0), oscuro), 20) << "Miércoles";
+    EXPECT_GT(cuenta(g.RectCelda(0, 1), oscuro), 10) << "8:00";
+    // The painter's line along the bottom of row 3, the grid's lines
+    // between the cells, and the window's colour beyond the last column.
+    const QRect r13 = g.RectCelda(1, 3), r12 = g.RectCelda(1, 2);
+    EXPECT_EQ(pixel(r13.center().x(), r13.bottom()), QColor(Qt::black));
+    EXPECT_NE(pixel(r12.center().x(), r12.bottom()), QColor(Qt::black));
+    EXPECT_EQ(pixel(r12.right() + 1, r12.center().y()).rgb(), g.palette().color(QPalette::Mid).rgb());
+    EXPECT_EQ(pixel(g.RectCelda(5, 1).right() + 20, r12.center().y()).rgb(),
+              g.palette().color(QPalette::Window).rgb());
+    // The focus rectangle inverts the dots along its edge.
+    const QRect foco = g.RectCelda(2, 2).adjusted(2, 2, -2, -2);
+    EXPECT_GT(cuenta(QRect(foco.left(), foco.top(), foco.width(), 1),
+                     [&](const QColor &c) { return c != fondo(2, 2); }),
+              foco.width() / 4);
 }

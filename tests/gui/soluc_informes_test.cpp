@@ -19,14 +19,16 @@
 #include "ui/formas.h"
 #include "ui/rejilladatos.h"
 
+#include <algorithm>
 #include <map>
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QMenu>
-#include <QPushButton>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -241,16 +243,66 @@ TEST_F(InformesEscuela, PicturesOfTheReports)
 {
     Resuelve();
     AbreVentana();
+    TDataMod &d = *DataMod;
+    // The picture saved, read back: the grid in front shows its table's
+    // rows in their order, the rows in sight written on.
+    auto foto = [&](RejillaDatos *g, plat::Tabla &t, const QString &nombre) {
+        SCOPED_TRACE(nombre.toStdString());
+        QApplication::processEvents();
+        const QImage img(GuardaCaptura(m, nombre));
+        ASSERT_FALSE(img.isNull());
+        ASSERT_TRUE(g->isVisible());
+        const auto filas = FilasTabla(t);
+        ASSERT_FALSE(filas.empty());
+        ASSERT_EQ(g->Modelo()->rowCount(), int(filas.size()));
+        const int arriba = g->rowAt(0);
+        ASSERT_GE(arriba, 0);
+        int comparadas = 0;
+        for (int f = arriba; f < std::min<int>(arriba + 3, int(filas.size())); ++f)
+            for (int c = 0; c < g->Modelo()->columnCount(); ++c) {
+                const QString campo = g->CampoDeColumna(c);
+                if (g->isColumnHidden(c) || !filas[std::size_t(f)].count(campo)) continue;
+                EXPECT_EQ(g->Modelo()->index(f, c).data().toString().trimmed().toStdString(),
+                          filas[std::size_t(f)].at(campo).toStdString())
+                    << "row " << f << " " << campo.toStdString();
+                ++comparadas;
+            }
+        EXPECT_GT(comparadas, 5);
+        // Every cell of the top row in sight that holds a text shows it.
+        const QPoint origen = g->viewport()->mapTo(m, QPoint(0, 0));
+        QStringList sinTexto;
+        int escritas = 0;
+        for (int c = 0; c < g->Modelo()->columnCount(); ++c) {
+            const QModelIndex i = g->Modelo()->index(arriba, c);
+            const QRect r = g->visualRect(i);
+            if (g->isColumnHidden(c) || i.data().toString().trimmed().isEmpty() ||
+                !g->viewport()->rect().contains(r))
+                continue;
+            ++escritas;
+            if (Tinta(img, r.adjusted(1, 1, -1, -1).translated(origen)) == 0)
+                sinTexto << g->CampoDeColumna(c);
+        }
+        EXPECT_GT(escritas, 2);
+        EXPECT_TRUE(sinTexto.isEmpty()) << "not in the picture: " << sinTexto.join(' ').toStdString();
+    };
     Muestra(m->TabSinColocar);
-    GuardaCaptura(m, QStringLiteral("informe_sincolocar"));
+    foto(m->DBGridSinColocar, d.TablaSinColocar, QStringLiteral("informe_sincolocar"));
     Muestra(m->TabColocadas);
     m->DBGridColocadas->OnTitleButtonClick(QStringLiteral("PROF"));
-    QApplication::processEvents();
-    GuardaCaptura(m, QStringLiteral("informe_colocadas_por_profesor"));
+    foto(m->DBGridColocadas, d.TablaColocadas, QStringLiteral("informe_colocadas_por_profesor"));
+    const int prof = m->DBGridColocadas->ColumnaDeCampo(QStringLiteral("PROF"));
+    ASSERT_GE(prof, 0);
+    EXPECT_EQ(m->DBGridColocadas->ColorTitulo(prof), QColor(255, 0, 0));
+    QStringList profes;
+    for (int f = 0; f < m->DBGridColocadas->Modelo()->rowCount(); ++f)
+        profes << m->DBGridColocadas->Modelo()->index(f, prof).data().toString().trimmed();
+    const auto fuera = std::is_sorted_until(profes.begin(), profes.end());
+    EXPECT_TRUE(fuera == profes.end()) << "row " << fuera - profes.begin() << ": " << fuera->toStdString();
+    EXPECT_NE(profes.first(), profes.last());
     Muestra(m->TabInfHorProf);
-    GuardaCaptura(m, QStringLiteral("informe_infoprof"));
+    foto(m->DBGridInfoProf, d.TablaInfoProf, QStringLiteral("informe_infoprof"));
     Muestra(m->TabProfDisp);
-    GuardaCaptura(m, QStringLiteral("informe_profdisp"));
+    foto(m->DBGridProfDisp, d.TablaProfDisp, QStringLiteral("informe_profdisp"));
 }
 
 } // namespace

@@ -244,8 +244,8 @@ TEST_F(MandosSoluc, FixAndMarkShowInThePaintedCells)
 
 // The popup's items, their shortcuts and the enabling rule: with errors in
 // the data only Copiar and the generation wizard (whose run checks the data
-// itself); the commands still to come stay disabled. The main
-// window's buttons follow the page in front.
+// itself), without them every item. The main window's buttons follow the
+// page in front.
 TEST_F(MandosSoluc, ThePopupMenuAndItsEnablingRule)
 {
     ASSERT_EQ(PonSesion(mat, IndiceCelda(0, 0, 0)), 1);

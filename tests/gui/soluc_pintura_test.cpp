@@ -1,6 +1,7 @@
 // The timetable views painted from the occupancy grids: a generated school
 // solved by the generator, each of the six views painted onto a recording
-// canvas and its cells compared with the grids; the pictures of the views.
+// canvas and its cells compared with the grids; the pictures of the views,
+// compared with what the painter asked for.
 
 #include "ventana_soluc.h"
 
@@ -12,6 +13,9 @@
 #include "ui/lienzo.h"
 #include "ui/navegador.h"
 
+#include <algorithm>
+#include <optional>
+#include <QImage>
 #include <QTest>
 
 namespace {
@@ -44,6 +48,31 @@ QColor Fondo(const LienzoGrabador &l, const QRect &r)
         if (x.tipo == LienzoGrabador::Trazo::Tipo::Relleno && x.rect.contains(r.topLeft()) &&
             x.rect.width() >= r.width())
             c = x.brocha.color;
+    return c;
+}
+
+// Where a drawing may leave its marks.
+QRect Caja(const LienzoGrabador::Trazo &x)
+{
+    if (x.tipo != LienzoGrabador::Trazo::Tipo::Linea) return x.rect.adjusted(-1, -1, 1, 1);
+    const int a = std::max(1, x.pluma.ancho) + 1;
+    return QRect(x.desde, x.hasta).normalized().adjusted(-a, -a, a, a);
+}
+
+// The colour a point must show when a plain fill was the last drawing over
+// it; none where a text, a line, the focus rectangle or a patterned brush
+// may have marked it.
+std::optional<QColor> ColorEsperado(const std::vector<const LienzoGrabador::Trazo *> &trazos, const QPoint &p)
+{
+    std::optional<QColor> c;
+    for (const LienzoGrabador::Trazo *x : trazos) {
+        if (x->tipo == LienzoGrabador::Trazo::Tipo::Relleno) {
+            if (x->brocha.estilo == 1 || !x->rect.contains(p)) continue; // "Limpio" draws nothing
+            c = x->brocha.estilo == 0 ? std::optional<QColor>(x->brocha.color) : std::nullopt;
+        } else if (Caja(*x).contains(p)) {
+            c.reset();
+        }
+    }
     return c;
 }
 
@@ -161,9 +190,59 @@ TEST_F(PinturaSoluc, PicturesOfTheViews)
                                                         {m->TabAula, "soluc_aula"},
                                                         {m->TabGrupos, "soluc_grupos"}};
     for (const auto &[p, nombre] : vistas) {
+        SCOPED_TRACE(nombre);
         Elige(p);
         QApplication::processEvents();
-        GuardaCaptura(m, QLatin1String(nombre));
+        // The picture saved, read back, against what the grid's painter
+        // asked for: every pixel of a cell in sight that a plain fill was
+        // the last to cover shows the fill's colour, and every text of the
+        // painter leaves its marks on the picture.
+        const QImage img(GuardaCaptura(m, QLatin1String(nombre)));
+        ASSERT_FALSE(img.isNull());
+        RejillaHorario *g = m->RejillaActual;
+        ASSERT_TRUE(g->isVisible());
+        const QPoint origen = g->viewport()->mapTo(m, QPoint(0, 0));
+        const LienzoGrabador l = Pinta(m);
+        int celdas = 0, ocupadas = 0, puntos = 0, textos = 0;
+        QStringList malPintadas, sinTexto;
+        for (int f = 0; f < g->NumFilas(); ++f)
+            for (int c = 0; c < g->NumColumnas(); ++c) {
+                const QRect r = g->RectCelda(c, f);
+                if (r.isEmpty()) continue;
+                std::vector<const LienzoGrabador::Trazo *> aqui;
+                for (const LienzoGrabador::Trazo &x : l.trazos)
+                    if (Caja(x).intersects(r)) aqui.push_back(&x);
+                int distintos = 0;
+                for (int y = r.top(); y <= r.bottom(); y += 2)
+                    for (int x = r.left(); x <= r.right(); x += 2) {
+                        const std::optional<QColor> esperado = ColorEsperado(aqui, QPoint(x, y));
+                        if (!esperado) continue;
+                        ++puntos;
+                        distintos += img.pixelColor(origen + QPoint(x, y)).rgb() != esperado->rgb();
+                    }
+                if (distintos) malPintadas << QStringLiteral("%1,%2").arg(c).arg(f);
+                for (const LienzoGrabador::Trazo *x : aqui) {
+                    const QRect t = x->rect.intersected(r);
+                    if (x->tipo != LienzoGrabador::Trazo::Tipo::Texto || x->texto.trimmed().isEmpty() ||
+                        !t.contains(x->desde) || t.width() < 6 || t.height() < 8)
+                        continue;
+                    if (Tinta(img, t.translated(origen)) == 0)
+                        sinTexto << QStringLiteral("%1 (%2,%3)").arg(x->texto).arg(c).arg(f);
+                    ++textos;
+                }
+                if (c < 1 || f < 1 || r.width() < g->AnchoColumna(c) || r.height() < g->AltoFila(f)) continue;
+                ++celdas;
+                ocupadas += Fondo(l, r) != QColor(Qt::white);
+            }
+        EXPECT_TRUE(malPintadas.isEmpty())
+            << "cells not in their colours: " << malPintadas.join(' ').toStdString();
+        EXPECT_TRUE(sinTexto.isEmpty())
+            << "texts not on the picture: " << sinTexto.mid(0, 8).join(' ').toStdString();
+        EXPECT_GT(celdas, 20);
+        EXPECT_GT(ocupadas, 4);
+        EXPECT_GT(celdas - ocupadas, 0);
+        EXPECT_GT(puntos, 10000);
+        EXPECT_GT(textos, 20);
     }
 }
 
@@ -231,7 +310,9 @@ TEST_F(PinturaSoluc, ADragInTheSchoolThroughTheViewer)
     Visor visor(plat::RespOk);
     arrastra();
     EXPECT_EQ(visor.vistas, 1);
-    if (!visor.imposible) EXPECT_TRUE(EstanConectadas(s, o[IndiceCelda(d2, h2, 0)]));
+    if (!visor.imposible) {
+        EXPECT_TRUE(EstanConectadas(s, o[IndiceCelda(d2, h2, 0)]));
+    }
     // What the grid paints follows.
     const LienzoGrabador l = Pinta(m);
     const QString asig = plat::DesdeAnsi(ListaNomAsg[Pila[s].NomAsg].ABREV);

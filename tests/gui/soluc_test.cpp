@@ -69,17 +69,29 @@ TEST_F(VentanaSoluc, TheOneTimetableViewsFollowTheirNavigator)
     EXPECT_EQ(m->DBTAbrevProf->text(), actual(m->TablaProf));
     EXPECT_FALSE(m->DBTProf->text().isEmpty());
 
+    // Each button moves the cursor by its rows in the table's order.
+    const int profes = int(m->TablaProf.Filas().size());
+    ASSERT_GT(profes, 12);
+    const int primero = m->TablaProf.FilaActual();
+    ASSERT_LT(primero, profes - 11);
     m->wwDBNavigatorProf->Pulsa(kNavSiguiente);
+    EXPECT_EQ(m->TablaProf.FilaActual(), primero + 1);
     EXPECT_EQ(QString::fromLatin1(ListaProf[m->RecursoActual].ABREV), actual(m->TablaProf));
     m->wwDBNavigatorProf->Pulsa(kNavAvanzar10);
+    EXPECT_EQ(m->TablaProf.FilaActual(), primero + 11);
     EXPECT_EQ(QString::fromLatin1(ListaProf[m->RecursoActual].ABREV), actual(m->TablaProf));
+    EXPECT_EQ(m->DBTAbrevProf->text(), actual(m->TablaProf));
 
     Elige(m->TabGrupo);
     EXPECT_EQ(m->TipoVista, kVistaGrup);
     EXPECT_EQ(m->RecursosVista, ListaGrup);
     EXPECT_EQ(m->ConfVista, &ConfCeldaGrupo);
     EXPECT_EQ(QString::fromLatin1(ListaGrup[m->RecursoActual].ABREV), actual(m->TablaGrup));
+    const int grupos = int(m->TablaGrup.Filas().size());
+    ASSERT_GT(grupos, 1);
+    ASSERT_LT(m->TablaGrup.FilaActual(), grupos - 1);
     m->wwDBNavigatorGrup->Pulsa(kNavUltimo);
+    EXPECT_EQ(m->TablaGrup.FilaActual(), grupos - 1);
     EXPECT_EQ(QString::fromLatin1(ListaGrup[m->RecursoActual].ABREV), actual(m->TablaGrup));
     EXPECT_EQ(m->DBTAbrevGrup->text(), actual(m->TablaGrup));
 

@@ -1,10 +1,13 @@
 #include "support/gui/ventanas.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <map>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 struct RespuestaModal::Estado {
     std::function<void(QWidget *)> accion;
@@ -55,4 +58,21 @@ QString GuardaCaptura(QWidget *w, const QString &nombre)
     const QString ruta = QStringLiteral(DARTOMEL_SCREENSHOT_DIR "/") + nombre + QStringLiteral(".png");
     w->grab().save(ruta);
     return ruta;
+}
+
+int Tinta(const QImage &img, const QRect &zona)
+{
+    const QRect r = zona.intersected(img.rect());
+    std::map<QRgb, int> colores;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++colores[img.pixel(x, y)];
+    if (colores.empty()) return 0;
+    const auto fondo = std::max_element(colores.begin(), colores.end(),
+                                        [](const auto &a, const auto &b) { return a.second < b.second; });
+    const int claridad = QColor(fondo->first).lightness();
+    int n = 0;
+    for (const auto &[rgb, veces] : colores)
+        if (std::abs(QColor(rgb).lightness() - claridad) > 60) n += veces;
+    return n;
 }

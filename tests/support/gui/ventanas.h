@@ -1,10 +1,12 @@
 #pragma once
 // Helpers of the window tests (offscreen platform).
 
-#include <QString>
-#include <QWidget>
 #include <functional>
 #include <memory>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QWidget>
 
 // Runs `accion` on the next modal window as soon as it shows, from inside its
 // own event loop. The returned guard fails the test when none showed before
@@ -23,3 +25,8 @@ private:
 // Saves a picture of the window as <build>/screenshots/<nombre>.png and
 // returns its path.
 QString GuardaCaptura(QWidget *w, const QString &nombre);
+
+// The pixels of a rectangle of a picture whose lightness stands well apart
+// from that of the rectangle's commonest colour: what is written or drawn
+// on its background.
+int Tinta(const QImage &img, const QRect &zona);
