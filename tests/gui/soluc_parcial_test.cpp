@@ -328,7 +328,8 @@ class MandosEnParte : public CeldasEnParte, public ::testing::WithParamInterface
 // session is cut, fixed or marked, the one clicked before untouched.
 TEST_P(MandosEnParte, ThePopupActsOnTheCellRightClicked)
 {
-    const auto [columna, mando] = GetParam();
+    const bool columna = std::get<0>(GetParam());
+    const Mando mando = std::get<1>(GetParam());
     Celda enParte, entera;
     ASSERT_NO_FATAL_FAILURE(CeldasParaMandos(columna, enParte, entera));
     const int s = enParte.sesion, a = entera.sesion;

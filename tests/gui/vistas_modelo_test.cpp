@@ -199,7 +199,9 @@ TEST_F(VistasModelo, ADataSetWithoutATimetableGeneratedShowsAndCopiesEveryGroupO
     ASSERT_TRUE(QFile::exists(prog.Ruta("sinhorario.CFG")));
     for (const bool conConfig : {true, false}) {
         SCOPED_TRACE(conConfig);
-        if (!conConfig) ASSERT_TRUE(QFile::remove(prog.Ruta("sinhorario.CFG")));
+        if (!conConfig) {
+            ASSERT_TRUE(QFile::remove(prog.Ruta("sinhorario.CFG")));
+        }
         Reabre();
         EXPECT_TRUE(EsModeloCelda(ConfCeldaProfe));
         EXPECT_EQ(ConfCeldaProfe.Rec.NLineas, lineas);
