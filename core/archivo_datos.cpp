@@ -241,22 +241,41 @@ int SalvarDatosComo()
     d.filtros = {Mensaje(txt::Otros::SArchiDatos).trimmed() + plat::Formatea(QStringLiteral(" (%s.dat)"), {NombreDatos}) +
                  QStringLiteral(" (*.dat *.DAT)")};
     d.nombre = ArchivoDatos;
-    d.extensionDefecto = QStringLiteral("dat");
+    d.extensionDefecto = QStringLiteral("DAT");
     const QString elegido = plat::EligeArchivoGuardar(d);
     if (elegido.isEmpty()) return 0;
 
+    // A name with the data extension, in whatever letter case, is written as
+    // chosen. Any other is the data file of that name: the one the folder
+    // holds, found without regard to letter case, or a new one under the
+    // extension the program writes. The dialog asked about the file it
+    // returned; one it did not name is asked about here.
+    QString destino = elegido;
+    if (!plat::ExtensionIgual(elegido, QStringLiteral(".DAT"))) {
+        destino = plat::BuscaArchivo(plat::CambiaExtension(elegido, QStringLiteral(".DAT")));
+        if (QFileInfo::exists(destino) &&
+            plat::Ui().Caja(MensajeF(txt::Otros::SArchivoExiste, {QDir::toNativeSeparators(destino)}),
+                            TituloAdvertencia, plat::Icono::Pregunta, plat::Botones::SiNo,
+                            plat::RespNo) != plat::RespSi)
+            return 0;
+    }
+
     const QString companero = plat::BuscaArchivo(plat::CambiaExtension(ArchivoDatos, QStringLiteral(".ZOM")));
-    ArchivoDatos = plat::CambiaExtension(elegido, QStringLiteral(".DAT"));
+    ArchivoDatos = destino;
     TituloDatos();
     UltimoDir = QDir::cleanPath(QFileInfo(ArchivoDatos).absolutePath());
     plat::ArchivoIni(ArchivoIniPrograma()).Escribe(u"Path", u"Path", UltimoDir);
 
     if (SalvaDatos() != 1) return 0;
 
-    // The old comments go with the data set; when they cannot be moved they
-    // stay where they are (the data file holds the comments anyway).
-    const QString nuevo = plat::CambiaExtension(ArchivoDatos, QStringLiteral(".ZOM"));
-    if (!ArchivoDatos.isEmpty() && QFileInfo(companero).isFile() && !MismoArchivo(companero, nuevo))
+    // The old comments go with the data set, over those of a data file it
+    // replaced (found, like the data file, without regard to letter case);
+    // when they cannot be moved they stay where they are (the data file
+    // holds the comments anyway).
+    const QString nuevo = plat::BuscaArchivo(plat::CambiaExtension(ArchivoDatos, QStringLiteral(".ZOM")));
+    if (!ArchivoDatos.isEmpty() && QFileInfo(companero).isFile() && !MismoArchivo(companero, nuevo)) {
+        if (QFileInfo(nuevo).isFile()) QFile::remove(nuevo);
         QFile::rename(companero, nuevo);
+    }
     return 1;
 }

@@ -514,6 +514,8 @@ namespace {
 // of the grids, since the modal dialog lets nothing but its own buttons act
 // between the two.
 bool gGeneroEnDialogo = false;
+// The solution epoch SesionEditadaGen and SesionActualGen are indices of.
+std::uint32_t gEpocaEditadas = 0;
 
 } // namespace
 
@@ -526,6 +528,7 @@ void IniciaDialogoGen()
     IndicePila = IndiceReanudar = UltimaSesion;
     SesionEditadaGen = Edicion[0];
     SesionActualGen = Edicion[2];
+    gEpocaEditadas = EpocaSolucion;
     InicioParada = 0;
     PararPulsado = 0;
     gBotones = BotonesGen::Reposo;
@@ -581,6 +584,13 @@ void BGenerarClick()
         // Stopped by the checks: their rows in front.
         if (HayErrores) v.MuestraMarcoDatos();
         return;
+    }
+    // The sessions the run was asked for, in the stack the reorganisation
+    // rebuilt.
+    if (gEpocaEditadas != EpocaSolucion) {
+        for (std::int32_t *s : {&SesionEditadaGen, &SesionActualGen})
+            if (*s >= 0) *s = SesionSeguida(*s, gEpocaEditadas);
+        gEpocaEditadas = EpocaSolucion;
     }
     if (Es(kPonerNoColocadas))
         BuclePonerNoColocadas();

@@ -11,11 +11,15 @@
 #include "engine/regenera_textos.h"
 #include "engine/sesiones.h"
 #include "engine/tablasrun.h"
+#include "engine/valora.h"
 #include "platform/interfaz.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <deque>
+#include <map>
 #include <new>
 
 namespace {
@@ -667,24 +671,81 @@ int SinColocar(const SesionRec *s, int n)
 }
 
 // Where the last rebuilding put the sessions of the stack it replaced, and
-// the solution epochs before and after it.
-std::vector<int> gNuevoIndice;
+// the solution epochs before and after it. gSeguida: the new index of each
+// old session, placed or not.
+std::vector<int> gNuevoIndice, gSeguida;
 std::uint32_t gEpocaAntes = 0, gEpocaDespues = 0;
+// The old index of the stored session the last rebuilding dropped; -1 none.
+int gGuardadaPerdida = -1;
+
+// What tells one session from another of the same stack where nothing else
+// does: subject, group, teacher, room, connections, part and length.
+using ClaveSesion = std::array<std::int32_t, 8>;
+ClaveSesion Clave(const SesionRec &s)
+{
+    return {s.NomAsg, s.Grup, s.Prof, s.Aula, s.NCon, s.NConFlex, s.Parte, s.Duracion};
+}
 
 // Keeps where the placements of the old stack went: a session the later
 // stages took off, or whose record now holds another entry's session (the
 // flexible connections' records are dealt out again), went nowhere.
+// And where every old session went, placed or not: the one its placement
+// went to, still that entry's, even when a later stage took it off; for a
+// session no placement was carried from (an unplaced one), the first new
+// session that no other one went to and is the same in everything that
+// tells sessions apart.
 void Anota(Regeneracion &r, std::uint32_t epocaAntes)
 {
+    std::vector<int> seguida(r.nuevoIndice.size(), -1);
+    std::vector<char> tomada(std::size_t(std::max(UltimaSesion + 1, 0)), 0);
     for (std::size_t i = 0; i < r.nuevoIndice.size(); ++i) {
         const int t = r.nuevoIndice[i];
         if (t < 0) continue;
         const SesionRec *s = SesionEnUso(t);
+        if (s && s->Asig == r.vieja[i].Asig && t < int(tomada.size())) {
+            seguida[i] = t;
+            tomada[std::size_t(t)] = 1;
+        }
         if (!s || s->Asig != r.vieja[i].Asig || s->Inicio != r.vieja[i].Inicio) r.nuevoIndice[i] = -1;
     }
+    std::map<ClaveSesion, std::deque<int>> libres;
+    for (int t = 0; t < int(tomada.size()); ++t)
+        if (!tomada[std::size_t(t)] && TieneAsig(Pila[t])) libres[Clave(Pila[t])].push_back(t);
+    for (std::size_t i = 0; i < seguida.size() && !libres.empty(); ++i) {
+        if (seguida[i] >= 0 || !TieneAsig(r.vieja[i])) continue;
+        const auto l = libres.find(Clave(r.vieja[i]));
+        if (l == libres.end() || l->second.empty()) continue;
+        seguida[i] = l->second.front();
+        l->second.pop_front();
+    }
+    gSeguida = std::move(seguida);
     gNuevoIndice = std::move(r.nuevoIndice);
     gEpocaAntes = epocaAntes;
     gEpocaDespues = EpocaSolucion;
+}
+
+// The edit state as it was before the stack was emptied (which empties
+// it): the free texts as they were, the rebuilding leaves them where they
+// are; the stored session (what a paste places, and what the panel's typed
+// reassignment is for) and the panel's follow their sessions. A stored
+// session the new stack no longer holds is dropped, and the user told.
+void SigueEdicion(const std::array<std::int32_t, 4> &antes, std::uint32_t epocaAntes,
+                  const std::vector<SesionRec> &vieja)
+{
+    const int guardada = antes[0];
+    for (int k : {1, 3})
+        Edicion[k] = antes[std::size_t(k)];
+    for (int k : {0, 2})
+        Edicion[k] = antes[std::size_t(k)] >= 0 ? SesionSeguida(antes[std::size_t(k)], epocaAntes) : -1;
+    if (guardada < 0 || guardada >= int(vieja.size()) || Edicion[0] >= 0 ||
+        !TieneAsig(vieja[std::size_t(guardada)]))
+        return;
+    gGuardadaPerdida = guardada;
+    char etiqueta[kEtiquetaSesion];
+    EtiquetaSesion(vieja[std::size_t(guardada)], etiqueta);
+    plat::Ui().Caja(
+        MensajeF(txt::Otros::SSesionGuardadaPerdida, {QString::fromLatin1(etiqueta).simplified()}),
+        TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
 }
 
 } // namespace
@@ -743,6 +804,19 @@ int BuscaAnilloRegenSuelto(const SesionRec *anillo, std::vector<int> &nuevas, st
     return mejor.Entrega(nuevas, viejas);
 }
 
+int SesionSeguida(int vieja, std::uint32_t epoca)
+{
+    if (epoca == EpocaSolucion) return SesionEnUso(vieja) ? vieja : -1;
+    if (epoca != gEpocaAntes || EpocaSolucion != gEpocaDespues || vieja < 0 || vieja >= int(gSeguida.size()))
+        return -1;
+    return gSeguida[std::size_t(vieja)];
+}
+
+int SesionGuardadaPerdida(std::uint32_t epoca)
+{
+    return epoca == gEpocaAntes && EpocaSolucion == gEpocaDespues ? gGuardadaPerdida : -1;
+}
+
 int SesionTrasRegenera(int vieja, std::uint32_t epoca)
 {
     if (epoca == EpocaSolucion) return SesionEnUso(vieja) ? vieja : -1;
@@ -758,8 +832,11 @@ int Regenera()
     r.viejaUltima = Pila ? std::clamp(UltimaSesion, -1, MaxSesiones - 1) : -1;
     const std::size_t copiadas = std::size_t(r.viejaUltima + 1);
     const std::uint32_t epocaAntes = EpocaSolucion;
+    const std::array<std::int32_t, 4> edicion{Edicion[0], Edicion[1], Edicion[2], Edicion[3]};
     gEpocaAntes = gEpocaDespues = 0;
     gNuevoIndice.clear();
+    gSeguida.clear();
+    gGuardadaPerdida = -1;
     try {
         r.vieja.reserve(copiadas + 100);
         r.vieja.assign(Pila, Pila + copiadas);
@@ -811,10 +888,12 @@ int Regenera()
         InvalidaTablasRun();
         SolucionDesdeCero = desdeCero;
         ClavesPendientes = 1;
-        // The stack is the one it was, index for index.
+        // The stack is the one it was, index for index, and so is what the
+        // edit state names.
         for (std::size_t i = 0; i < copiadas; ++i)
             r.nuevoIndice[i] = int(i);
         Anota(r, epocaAntes);
+        std::copy(edicion.begin(), edicion.end(), Edicion);
         if (HayErrores)
             plat::Ui().Caja(Mensaje(txt::Otros::SNoReorganizado), TituloAtencion, plat::Icono::Exclamacion,
                             plat::Botones::Ok);
@@ -873,5 +952,6 @@ int Regenera()
     if (VersionDatos < 'K') VersionDatos = 'K';
     SesionMovida = -1;
     Anota(r, epocaAntes);
+    SigueEdicion(edicion, epocaAntes, r.vieja);
     return 1;
 }

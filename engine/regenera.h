@@ -32,6 +32,19 @@ int Regenera();
 // when it left none or the stack was emptied otherwise. For what the
 // windows hold of a session across a rebuilding.
 int SesionTrasRegenera(int vieja, std::uint32_t epoca);
+// The same for what the windows hold of a session whether it is placed or
+// not: after the last rebuilding, the session of today that is the old one
+// (the one its placement went to, even if a later stage of the rebuilding
+// took it off; for an unplaced one, a session of the new stack that no
+// other old one went to and is the same in subject, group, teacher, room,
+// connections, part and length); -1 when the new stack holds none. The
+// rebuilding itself moves the stored session and the information panel's
+// session of the edit state (Edicion) this way, and tells the user when the
+// stored one is gone.
+int SesionSeguida(int vieja, std::uint32_t epoca);
+// The stored session (old index) that the last rebuilding, from solution
+// epoch `epoca`, dropped and told the user of; -1 none.
+int SesionGuardadaPerdida(std::uint32_t epoca);
 
 // How a new session compares with an old one, over the fields as stored: 1
 // same subject name, 2 same group, 4 same teacher, 8 same room. 0 when the

@@ -27,7 +27,10 @@ struct DialogoArchivo {
     QString carpeta;           // folder shown first; empty: the tracked current folder
     QString nombre;            // file name proposed
     QStringList filtros;       // "Datos (*.DAT)", ...
-    QString extensionDefecto;  // without the dot, added when the user typed none
+    // Without the dot, added when the user typed none; in a save dialog a
+    // file of that name whose extension differs only in letter case is the
+    // one chosen.
+    QString extensionDefecto;
 };
 
 class Interaccion {

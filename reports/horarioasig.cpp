@@ -18,6 +18,7 @@
 #include "ui/traduccion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -148,25 +149,36 @@ TFormHorarioPorAsig::TFormHorarioPorAsig(const TablaHorarioAsig &tabla)
         cab.Texto({horas + d * columna + 2, 50, columna - 4, 12}, NombresDias[d], arial7);
     cab.Linea({0, cab.Alto - 1}, {ancho, cab.Alto - 1});
 
-    // A row per period: its hour and the days, framed.
-    const double alto = tabla.MaxEntradas * 10 + 1;
+    // A row per period: its hour and the days, framed. Each row is as high
+    // as its cells take, their entries wrapped in their columns in the font
+    // they are drawn in (a teacher's name may take two lines), so that no
+    // entry is cut.
     for (const FilaHorarioAsig &f : tabla.Filas) {
+        QStringList textos;
+        double dentro = AltoTextoAjustado(f.Hora, arial8, horas - 4);
+        for (int d = 0; d < dias; ++d) {
+            QString texto = f.Dia[d];
+            texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            if (texto.endsWith(QLatin1Char('\n'))) texto.chop(1);
+            dentro = std::max(dentro, AltoTextoAjustado(texto, arial6, columna - 4));
+            textos << texto;
+        }
+        // A little room under the last line, so that it does not touch the
+        // frame.
+        dentro = std::ceil(dentro) + 2;
+        const double alto = dentro + 1;
         BandaInforme b;
         b.Alto = alto;
         b.Recuadro({0, 0, ancho, alto});
         // The hour's column and the days but the last end in a line; the
         // texts stand a little off the lines.
-        const double dentro = tabla.MaxEntradas * 10.0;
         b.Texto({2, 0, horas - 4, dentro}, f.Hora, arial8);
         b.Celdas << f.Hora;
         for (int d = 0; d < dias; ++d) {
             const double x = horas + d * columna;
             b.Linea({x, 0}, {x, alto});
-            QString texto = f.Dia[d];
-            texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            if (texto.endsWith(QLatin1Char('\n'))) texto.chop(1);
-            b.Texto({x + 2, 0, columna - 4, dentro}, texto, arial6).Ajusta = true;
-            b.Celdas << texto;
+            b.Texto({x + 2, 0, columna - 4, dentro}, textos[d], arial6).Ajusta = true;
+            b.Celdas << textos[d];
         }
         QR.Detalle(b);
     }

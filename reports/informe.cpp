@@ -191,6 +191,16 @@ double AltoTexto(const QString &texto, const QFont &f)
     return texto.isEmpty() ? m.height() : m.boundingRect(texto).height();
 }
 
+double AltoTextoAjustado(const QString &texto, const QFont &f, double ancho)
+{
+    if (texto.isEmpty()) return 0;
+    const QFontMetricsF m(FuenteInforme(f));
+    return m
+        .boundingRect(QRectF(0, 0, std::max(ancho, 1.0), 1e6),
+                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, texto)
+        .height();
+}
+
 void PintaPagina(QPainter &p, const Informe &informe, const PaginaInforme &pagina)
 {
     p.save();

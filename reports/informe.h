@@ -171,6 +171,9 @@ QFont FuenteInforme(const QFont &f);
 // The width and height of a text in a font, in report pixels.
 double AnchoTexto(const QString &texto, const QFont &f);
 double AltoTexto(const QString &texto, const QFont &f);
+// The height a text takes wrapped at word ends within a width, laid out as
+// the painter lays out a text element that wraps.
+double AltoTextoAjustado(const QString &texto, const QFont &f, double ancho);
 
 // Paints a page on a painter whose units are report pixels with the origin
 // at the sheet's corner; the elements are cut at the sheet's edges.

@@ -11,6 +11,7 @@
 #include "engine/edicion.h"
 #include "engine/generar.h"
 #include "engine/propuestas.h"
+#include "engine/regenera.h"
 #include "engine/sesiones.h"
 #include "engine/sesionescrita.h"
 #include "engine/valora.h"
@@ -90,6 +91,7 @@ TFormInfoSesion::TFormInfoSesion(QWidget *propietario) : QWidget(propietario)
     PonContextoAyuda(this, 6004);
     setWindowTitle(t::FormInfoSesion.Defecto());
     VaciaTextoLibre(TextoEditado);
+    epoca_ = EpocaSolucion;
     CreaComponentes();
 }
 
@@ -333,6 +335,10 @@ void TFormInfoSesion::ActualizaVentanas() const
 
 void TFormInfoSesion::MuestraSesionActual()
 {
+    if (epoca_ != EpocaSolucion) {
+        SigueSesiones();
+        return;
+    }
     ++cargando_;
     if (DataMod)
         for (plat::Tabla *t : {&DataMod->TablaNomAsgList, &DataMod->TablaProfList, &DataMod->TablaGrupList,
@@ -367,6 +373,10 @@ void TFormInfoSesion::MuestraSesionActual()
 
 void TFormInfoSesion::PresentaSesion()
 {
+    if (epoca_ != EpocaSolucion) {
+        SigueSesiones();
+        return;
+    }
     AvisaReasignacionPendiente();
     ++cargando_;
     MuestraAlmacenada();
@@ -408,6 +418,7 @@ void TFormInfoSesion::PresentaSesion()
                 labAulaVar->setText(aulas);
             }
     }
+    cargados_ = TextosEscritos();
     const bool actual = SesionEnUso(Edicion[0]) != nullptr;
     const bool textoActual = RegTextoLibre(Edicion[1]) != nullptr;
     PageControl->Pestanas()->setTabEnabled(TabTextoLibre->Indice(), true);
@@ -468,6 +479,7 @@ TextosReasigna TFormInfoSesion::TextosCombos() const
 
 void TFormInfoSesion::Reasigna()
 {
+    SigueSesiones();
     const TextosReasigna t = TextosCombos();
     if (const SesionRec *S = SesionEnUso(SesionMostrada);
         S && S->Inicio >= 0 && ReasignacionCambia(SesionMostrada, t, false))
@@ -482,6 +494,46 @@ bool TFormInfoSesion::ReasignacionPendiente() const
 {
     return SesionEnUso(reasignaDe_) && wwDBLookupComboDlgProfesLib->isEnabled() &&
            ReasignacionCambia(reasignaDe_, TextosCombos(), false);
+}
+
+std::array<QString, 3> TFormInfoSesion::TextosEscritos() const
+{
+    return {wwDBLookupComboDlgProfesLib->Texto(), wwDBLookupComboDlgGruposLib->Texto(),
+            wwDBLookupComboDlgAulasLib->Texto()};
+}
+
+void TFormInfoSesion::SigueSesiones()
+{
+    if (epoca_ == EpocaSolucion) return;
+    const std::uint32_t antes = epoca_;
+    epoca_ = EpocaSolucion;
+    // What was typed for the session and not applied; the session it was
+    // typed for in the new stack.
+    const std::array<QString, 3> escritos = TextosEscritos();
+    const bool escrita =
+        reasignaDe_ >= 0 && wwDBLookupComboDlgProfesLib->isEnabled() && escritos != cargados_;
+    const int de = reasignaDe_ >= 0 ? SesionSeguida(reasignaDe_, antes) : -1;
+    // The rebuilding told the user already when the session was the stored one.
+    const bool dicha = de < 0 && reasignaDe_ >= 0 && reasignaDe_ == SesionGuardadaPerdida(antes);
+    const QString nombre = labNomAsg->text();
+    reasignaDe_ = -1;
+    SesionMostrada = SesionMostrada >= 0 ? SesionSeguida(SesionMostrada, antes) : -1;
+    DGConex->Sesion = -1;
+    // Loaded again from the edit state, which the rebuilding followed.
+    MuestraSesionActual();
+    if (!escrita) return;
+    if (de >= 0 && de == SesionMostrada && wwDBLookupComboDlgProfesLib->isEnabled()) {
+        ++cargando_;
+        wwDBLookupComboDlgProfesLib->PonTexto(escritos[0]);
+        wwDBLookupComboDlgGruposLib->PonTexto(escritos[1]);
+        wwDBLookupComboDlgAulasLib->PonTexto(escritos[2]);
+        --cargando_;
+        reasignaDe_ = de;
+        return;
+    }
+    if (dicha) return;
+    plat::Ui().Caja(MensajeF(de >= 0 ? txt::Otros::SReasigSinAplicar : txt::Otros::SReasigPerdida, {nombre}),
+                    TituloInformacion, plat::Icono::Informacion, plat::Botones::Ok);
 }
 
 void TFormInfoSesion::AvisaReasignacionPendiente()
@@ -556,6 +608,7 @@ void TFormInfoSesion::BuscaSesion()
 
 void TFormInfoSesion::BBuscaSesionClick()
 {
+    SigueSesiones();
     if (PreguntaSesionEscrita(this)) BuscaSesion();
 }
 
@@ -572,6 +625,7 @@ void TFormInfoSesion::BLimpiarClick()
 
 void TFormInfoSesion::BDisgregarClick()
 {
+    SigueSesiones();
     SesionMostrada = Edicion[2];
     DisgregaSesion(SesionMostrada);
     MuestraSesionActual();
@@ -580,6 +634,7 @@ void TFormInfoSesion::BDisgregarClick()
 
 void TFormInfoSesion::BCopiarClick()
 {
+    SigueSesiones();
     Edicion[0] = SesionMostrada = Edicion[2];
     Reasigna();
     MuestraSesionActual();
@@ -592,6 +647,7 @@ void TFormInfoSesion::DGConexDblClick()
 
 void TFormInfoSesion::BQuitarClick()
 {
+    SigueSesiones();
     int d, s, x;
     if (!Celda(d, s, x)) return;
     const ProfRec *tabla = MarcoSoluc->RecursosVista;
@@ -616,6 +672,7 @@ void TFormInfoSesion::BQuitarClick()
 
 void TFormInfoSesion::BPonerClick()
 {
+    SigueSesiones();
     int d, s, x;
     if (!Celda(d, s, x)) return;
     DiaCelda = d;
@@ -645,6 +702,7 @@ void TFormInfoSesion::BPonerClick()
 
 void TFormInfoSesion::BEditarClick()
 {
+    SigueSesiones();
     Edicion[2] = Edicion[0];
     Edicion[3] = Edicion[1];
     MuestraSesionActual();
@@ -659,11 +717,13 @@ void TFormInfoSesion::wwDBLookupComboDlgLibChange()
 void TFormInfoSesion::wwDBLookupComboDlgAulasLibEnter()
 {
     if (cargando_) return;
+    SigueSesiones();
     LlenaAulasOcupadas(Edicion[2]);
 }
 
 void TFormInfoSesion::DGConexSelectCell(int columna, int fila)
 {
+    SigueSesiones();
     const SesionRec *S = SesionEnUso(DGConex->Sesion);
     if (!S || S->Asig == IdVacio) return;
     if (S->NCon == IdVacio && S->NConFlex == IdVacio) {

@@ -88,6 +88,12 @@ public:
     // Whether the combos hold a reassignment typed for the session they
     // were loaded for and not applied yet.
     bool ReasignacionPendiente() const;
+    // After the session stack was rebuilt (a reorganisation), the panel
+    // follows its session: loaded again, with the reassignment typed for it
+    // and not applied yet; when the new stack no longer holds it, that
+    // reassignment is dropped and the user told. Every command of the panel
+    // does this first; the solution windows as they reorganise.
+    void SigueSesiones();
     // Fills the session tab, the free-text tab.
     void PresentaSesion();
     void PresentaTextoLibre();
@@ -150,6 +156,11 @@ private:
     int cargando_ = 0;
     // The session whose reassignment the combos were loaded with; -1 none.
     int reasignaDe_ = -1;
+    // The combos' texts as loaded, and the solution epoch the panel's
+    // session indices belong to.
+    std::array<QString, 3> cargados_;
+    std::uint32_t epoca_ = 0;
+    std::array<QString, 3> TextosEscritos() const;
 };
 
 extern TFormInfoSesion *FormInfoSesion;

@@ -11,6 +11,7 @@
 #include "engine/regenera.h"
 #include "engine/regenera_textos.h"
 #include "platform/interfaz.h"
+#include "solution/infosesion.h"
 #include "solution/rejillahorario.h"
 #include "solution/soluc_textos.h"
 #include "ui/ayuda.h"
@@ -393,7 +394,11 @@ bool TMarcoSoluc::ReorganizaAutomatica()
     static bool dicho = false;
     if (!HayErrores) {
         dicho = false;
-        if (Regenera()) return true;
+        if (Regenera()) {
+            // The panel shows the session it showed, where it is now.
+            if (FormInfoSesion) FormInfoSesion->SigueSesiones();
+            return true;
+        }
         // Its checks stopped it, and it said why.
         dicho = HayErrores != 0;
     } else if (!dicho) {

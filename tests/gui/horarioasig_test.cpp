@@ -1,8 +1,11 @@
 // The subject timetable on the school: the rows of the periods, each day's
-// cell against the sessions placed there, the report's rows as high as the
-// fullest cell, and the picker that previews it from the main window's menu.
+// cell against the sessions placed there, each of the report's rows as high
+// as its cells take, a crowded cell printed whole, and the picker that
+// previews it from the main window's menu.
 
 #include "ventana_soluc.h"
+
+#include "impresion_pdf.h"
 
 #include "engine/sesiones.h"
 #include "platform/codepage.h"
@@ -14,7 +17,10 @@
 
 #include <map>
 #include <QDir>
+#include <QFile>
+#include <QFontMetricsF>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 
 namespace {
@@ -112,11 +118,14 @@ TEST_F(HorarioAsig, TheCellsOfASubjectOnTheSchool)
                 visto = visto || !pg.Busca(e.join('\n')).empty();
             EXPECT_TRUE(visto) << e.join('|').toStdString();
         }
-    // Every row as high as the fullest cell: ten pixels an entry.
-    for (const ElementoInforme &el : p.Elementos)
-        if (el.Clase == ElementoInforme::Tipo::Recuadro) {
-            EXPECT_EQ(el.Caja.height(), maximo * 10 + 1);
-        }
+    // Every row as high as its texts take in their columns, wrapped in the
+    // fonts they are drawn in.
+    for (const ElementoInforme &el : p.Elementos) {
+        if (el.Clase != ElementoInforme::Tipo::Texto || el.Caja.top() < r.QR.ArribaCuerpo() - 0.5) continue;
+        const double necesita =
+            el.Ajusta ? AltoTextoAjustado(el.Texto, el.Fuente, el.Caja.width()) : AltoTexto(el.Texto, el.Fuente);
+        EXPECT_GE(el.Caja.height() + 0.01, necesita) << el.Texto.toStdString();
+    }
 
     // Half hours: a row for every half-hour period.
     MediasHoras = 1;
@@ -171,6 +180,101 @@ TEST_F(HorarioAsig, ThePickerPreviewsTheReport)
     EXPECT_EQ(d.result(), plat::RespOk);
     EXPECT_EQ(d.NombreAsignatura, plat::DesdeAnsi(ListaNomAsg[n].NOMBRE));
     EXPECT_FALSE(FormHorarioPorAsig);
+}
+
+// Seven teachers with long names give the subject at the first hour of
+// Monday: their names take two lines in the narrow day column. The report's
+// row holds them all, and printed through the preview to a PDF every word
+// of every entry is there, inside its row.
+TEST_F(HorarioAsig, ACrowdedCellIsPrintedWhole)
+{
+    Escuela(escuela::Perfil::Pequeno, 2);
+    const int n = NombreMasPuesto();
+    ASSERT_GE(n, 0);
+    const char *nombres[] = {"María de los Ángeles Fernández-Villaverde Castroviejo",
+                             "Juan Bautista Rodríguez de la Fuente y Santamaría",
+                             "Inmaculada Concepción Martínez-Echevarría Lozano",
+                             "Francisco Javier Gómez-Pimentel de Valdecañas",
+                             "Ana Isabel Sánchez-Albornoz Fernández de Córdoba",
+                             "José Antonio Hernández-Mancha Ruiz de Alarcón",
+                             "Guadalupe Esperanza Villalobos-Quintanilla Ortega"};
+    std::vector<int> profes;
+    for (int i = 0; i <= UltimaSesion && profes.size() < std::size(nombres); ++i) {
+        SesionRec &s = Pila[i];
+        const int p = ProfSesion(s);
+        if (s.Inicio < 0 || s.NCon != IdVacio || p < 0 ||
+            std::find(profes.begin(), profes.end(), p) != profes.end())
+            continue;
+        plat::CopiaAnsiCampo(ListaProf[p].NOMBRE, sizeof ListaProf[p].NOMBRE,
+                             plat::AAnsi(QString::fromUtf8(nombres[profes.size()])));
+        profes.push_back(p);
+        s.NomAsg = n;
+        s.Inicio = 0;
+    }
+    ASSERT_EQ(profes.size(), std::size(nombres));
+    const QString abrev = plat::DesdeAnsi(ListaNomAsg[n].ABREV);
+
+    const QString pdf =
+        QDir(QStringLiteral(DARTOMEL_SCREENSHOT_DIR)).filePath(QStringLiteral("horarioasig_llena.pdf"));
+    QDir().mkpath(QStringLiteral(DARTOMEL_SCREENSHOT_DIR));
+    QFile::remove(pdf);
+    TFormSelecAsig d(nullptr);
+    d.show();
+    QTest::keyClicks(d.wwDBLookupComboDlgNomAsg->Linea(), abrev);
+    QStringList entradas;
+    ElementoInforme celda;
+    {
+        std::unique_ptr<RespuestaModal> impresora;
+        RespuestaModal vista([&](QWidget *w) {
+            auto *v = qobject_cast<TFormVistaPrevia *>(w);
+            ASSERT_TRUE(v && FormHorarioPorAsig);
+            const Informe &qr = FormHorarioPorAsig->QR;
+            const FilaHorarioAsig &fila = d.Tabla.Filas.front();
+            ASSERT_EQ(fila.N, 0);
+            entradas = fila.Dia[0].split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            for (const ElementoInforme &e : qr.Paginas()[0].Elementos)
+                if (e.Clase == ElementoInforme::Tipo::Texto && e.Texto == entradas.join('\n')) celda = e;
+            v->resize(1300, 950);
+            for (int i = 0; i < 3; ++i)
+                QTest::mouseClick(v->BAmpliar, Qt::LeftButton);
+            QApplication::processEvents();
+            GuardaCaptura(v, QStringLiteral("horarioasig_celda_llena"));
+            impresora = std::make_unique<RespuestaModal>([&](QWidget *w2) {
+                auto *pd = qobject_cast<QPrintDialog *>(w2);
+                ASSERT_TRUE(pd);
+                AUnPdf(pd, pdf);
+            });
+            QTest::mouseClick(v->BImprimir, Qt::LeftButton);
+            QTest::mouseClick(v->BCerrar, Qt::LeftButton);
+        });
+        QTest::mouseClick(d.BOK, Qt::LeftButton);
+    }
+    ASSERT_GE(entradas.size(), qsizetype(std::size(nombres)));
+    ASSERT_FALSE(celda.Texto.isEmpty()) << "the crowded cell in the report";
+    // The names do wrap: the cell takes more lines than it has entries.
+    const double linea = QFontMetricsF(FuenteInforme(celda.Fuente)).lineSpacing();
+    ASSERT_GT(AltoTextoAjustado(celda.Texto, celda.Fuente, celda.Caja.width()),
+              (entradas.size() + 1) * linea);
+    EXPECT_GE(celda.Caja.height() + 0.01, AltoTextoAjustado(celda.Texto, celda.Fuente, celda.Caja.width()));
+
+    int paginas = 0;
+    const std::vector<Palabra> palabras = LeePdf(pdf, paginas);
+    ASSERT_GE(paginas, 1);
+    int fuera = 0;
+    for (const QString &e : entradas)
+        for (const QString &palabra : e.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            bool dentro = false, vista = false;
+            for (const Palabra &p : palabras) {
+                if (p.pagina != 0 || p.texto != palabra || p.x0 < celda.Caja.left() - 1 ||
+                    p.x1 > celda.Caja.right() + 1)
+                    continue;
+                vista = true;
+                dentro = dentro || (p.y0 >= celda.Caja.top() - 1 && p.y1 <= celda.Caja.bottom() + 1);
+            }
+            EXPECT_TRUE(vista) << "printed: " << palabra.toStdString();
+            if (vista && !dentro && ++fuera <= 5) ADD_FAILURE() << "below its row: " << palabra.toStdString();
+        }
+    EXPECT_EQ(fuera, 0);
 }
 
 } // namespace

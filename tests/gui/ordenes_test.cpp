@@ -408,12 +408,13 @@ TEST_F(Ordenes, ASchoolIsOpenedAndSavedThroughTheDialogsAndOpenedAgainFromHistor
     EXPECT_EQ(w->MHist1->text(), Escuela());
     EXPECT_FALSE(w->MHist2->isVisible());
 
-    // Saved under another name through the save dialog.
-    // The data file takes the extension DAT as the program writes it.
+    // Saved under another name through the save dialog, typed without an
+    // extension: the data file takes the extension DAT as the program
+    // writes it.
     const QString copia = prog.Ruta("Horarios/Copia de Escuela.DAT");
     {
         Modales m;
-        m.Espera(Modales::Archivo(prog.Ruta("Horarios/Copia de Escuela.dat")));
+        m.Espera(Modales::Archivo(prog.Ruta("Horarios/Copia de Escuela")));
         w->MSalvarDatosComo->trigger();
         EXPECT_EQ(m.Vistas(), QStringList({"SaveDialog"}));
     }

@@ -9,14 +9,18 @@
 #include "core/lectura.h"
 #include "core/modelo.h"
 #include "dataentry/datos.h"
+#include "dialogs/generar.h"
+#include "engine/carga.h"
 #include "engine/edicion.h"
 #include "engine/vercambios.h"
 #include "platform/codepage.h"
-#include "engine/carga.h"
 #include "platform/escritura.h"
+#include "solution/infosesion.h"
 #include "solution/permutar.h"
 #include "solution/rejillahorario.h"
 #include "solution/soluc.h"
+#include "ui/combobusqueda.h"
+#include "ui/rejilladatos.h"
 
 #include "datos_abiertos.h"
 #include "support/gui/ventanas.h"
@@ -25,6 +29,8 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -107,7 +113,86 @@ protected:
         }
         Pulsa(d.TabProfes);
     }
+
+    // The row of entry `id` deleted, and the tab left.
+    void BorraLaEntrada(std::int32_t id)
+    {
+        TMarcoDatos &d = *MarcoDatos;
+        QApplication::setActiveWindow(w.get());
+        QApplication::processEvents();
+        Pulsa(d.TabAsig);
+        RejillaDatos *g = d.DBGridAsig;
+        g->setFocus();
+        // Down the rows until the table stands on the entry's record.
+        int fila = 0;
+        for (; fila < g->Modelo()->rowCount(); ++fila) {
+            g->setCurrentIndex(g->Modelo()->index(fila, g->ColumnaDeCampo("ASIG")));
+            QApplication::processEvents();
+            if (DataMod->TablaAsig.FieldByName(QStringLiteral("ID")).AsInteger() == id) break;
+        }
+        ASSERT_LT(fila, g->Modelo()->rowCount());
+        {
+            InteraccionGuionada ui;
+            ui.EsperaCaja(QStringLiteral("¿Borrar registro actual?"), plat::RespOk);
+            ui.PermiteOtras(true);
+            QTest::keyClick(g, Qt::Key_Delete, Qt::ControlModifier);
+            QApplication::processEvents();
+        }
+        Pulsa(d.TabProfes);
+    }
+
+    // Back to the timetable by the tab of the page in front: the window
+    // reorganises the timetable. The texts of the boxes it showed.
+    static QStringList Vuelve(TMarcoSoluc *m)
+    {
+        InteraccionGuionada ui;
+        ui.PermiteOtras(true);
+        QTabBar *pestanas = m->PageControl->Pestanas();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(pestanas->currentIndex()).center());
+        QApplication::processEvents();
+        QStringList textos;
+        for (const auto &c : ui.Vistas())
+            textos << c.texto;
+        return textos;
+    }
+
+    // The group view in front, its first group's timetable; a session of
+    // one hour alone in its cell, outside any connection, and the latest
+    // of them in the stack (so that other entries' sessions come before it).
+    struct Celda
+    {
+        int d = -1, h = -1, s = -1;
+    };
+    static Celda UltimaSencilla(TMarcoSoluc *m)
+    {
+        QTabBar *pestanas = m->PageControl->Pestanas();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(m->TabGrupo->Indice()).center());
+        QApplication::processEvents();
+        Clic(m, 0, 0);
+        const std::int32_t *o = OcupGrup(m->RecursoActual);
+        Celda r;
+        for (int c = 0; c < NDias * NHoras * 2; c += 2) {
+            const int s = o[c];
+            if (s < 0 || Pila[s].NCon != IdVacio || Pila[s].NConFlex != IdVacio || Pila[s].NPartes != 1 ||
+                Pila[s].Inicio != c || s < r.s)
+                continue;
+            r = {c / (NHoras * 2), c % (NHoras * 2) / 2, s};
+        }
+        return r;
+    }
 };
+
+// A session as the user tells it in the timetable: subject, group, teacher
+// and where it stands.
+struct Identidad
+{
+    std::int32_t nomAsg = -1, grup = -1, prof = -1, inicio = -1;
+    bool operator==(const Identidad &) const = default;
+};
+Identidad Es(const SesionRec &s)
+{
+    return {s.NomAsg, s.Grup, s.Prof, s.Inicio};
+}
 
 } // namespace
 
@@ -182,4 +267,173 @@ TEST_F(ReferenciasSesion, TheSessionsMarkedBeforeTheDataChangedAreTheOnesPermute
     ASSERT_GE(en1, 0);
     EXPECT_EQ(Pila[en0].Asig, b.asig) << "the second marked session came to the first cell";
     EXPECT_EQ(Pila[en1].Asig, a.asig) << "the first marked session came to the second cell";
+}
+
+// A teacher typed in the session panel for the clicked session and not
+// applied; the data changed and the timetable reorganised as the user comes
+// back by the tab. The panel shows that session where the rebuilt stack has
+// it, and tells that the reassignment typed for it was not applied; when the
+// session's own entry was deleted, the user is told the session is gone,
+// and nothing else. Then "Buscar": nobody is reassigned, as the saved file
+// shows.
+TEST_F(ReferenciasSesion, TheReassignmentTypedInThePanelFollowsItsSession)
+{
+    for (const bool suya : {false, true}) {
+        SCOPED_TRACE(suya ? "its own entry deleted" : "another entry deleted");
+        AbreEscuela(escuela::Perfil::Pequeno);
+        TMarcoSoluc *m = ListaMarcoSoluc[0];
+        ASSERT_TRUE(m);
+        const Celda c = UltimaSencilla(m);
+        ASSERT_GE(c.s, 0);
+        Clic(m, c.d, c.h);
+        TFormInfoSesion *f = FormInfoSesion;
+        ASSERT_TRUE(f && f->isVisible());
+        ASSERT_EQ(Edicion[2], c.s);
+        const Identidad yo = Es(Pila[c.s]);
+        const QString asignatura = f->labNomAsg->text();
+        const std::int32_t entrada = Pila[c.s].Asig;
+
+        // A teacher free at the session's hour, typed.
+        int t = -1;
+        for (int p = 0; p < NProf && t < 0; ++p) {
+            const QString abrev = Texto(ListaProf[p].ABREV).trimmed();
+            if (p != ProfSesion(Pila[c.s]) && !abrev.isEmpty() && abrev != "*" &&
+                OcupProf(p)[Pila[c.s].Inicio] < 0 && OcupProf(p)[Pila[c.s].Inicio + 1] < 0)
+                t = p;
+        }
+        ASSERT_GE(t, 0);
+        QLineEdit *linea = f->wwDBLookupComboDlgProfesLib->Linea();
+        QTest::keyClick(linea, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(linea, Texto(ListaProf[t].ABREV).trimmed());
+
+        // The entry deleted: its own, or one whose sessions come before it
+        // in the stack, so that it moves down.
+        std::int32_t borrada = entrada;
+        for (int k = 0; !suya && k < c.s && borrada == entrada; ++k)
+            if (Pila[k].Asig != entrada && Pila[k].Asig != IdVacio) borrada = Pila[k].Asig;
+        ASSERT_TRUE(suya || borrada != entrada);
+        BorraLaEntrada(borrada);
+        const QStringList dichos = Vuelve(m);
+        ASSERT_EQ(Regenerado, 1) << "reorganised";
+        if (!suya) {
+            ASSERT_FALSE(Es(Pila[c.s]) == yo) << "another session where the panel's was";
+        }
+        GuardaCaptura(f, suya ? QStringLiteral("InfoSesion_SesionBorrada")
+                              : QStringLiteral("InfoSesion_TrasReorganizar"));
+        const QString sinAplicar =
+            QStringLiteral("para la sesión ") + asignatura + QStringLiteral(" no se ha aplicado");
+        if (suya) {
+            EXPECT_EQ(dichos.filter(QStringLiteral("ya no está en el horario reorganizado")).size(), 1)
+                << dichos.join(" | ").toStdString();
+            EXPECT_EQ(dichos.size(), 1) << dichos.join(" | ").toStdString();
+            EXPECT_EQ(Edicion[0], -1);
+        } else {
+            EXPECT_EQ(dichos.filter(sinAplicar).size(), 1) << dichos.join(" | ").toStdString();
+            ASSERT_GE(Edicion[0], 0) << "the panel's session followed";
+            EXPECT_EQ(Es(Pila[Edicion[0]]), yo);
+        }
+
+        {
+            InteraccionGuionada ui;
+            ui.PermiteOtras(true);
+            AceptaCambios visor;
+            RespuestaModal r([](QWidget *d) { d->findChild<QPushButton *>(QStringLiteral("BOK"))->click(); });
+            QTest::mouseClick(f->BBuscaSesion, Qt::LeftButton);
+        }
+        {
+            InteraccionGuionada ui;
+            ui.PermiteOtras(true);
+            w->MSalvarDatos->trigger();
+        }
+        QByteArray bytes;
+        ASSERT_TRUE(plat::LeeArchivo(ArchivoDatos, bytes));
+        BorraDatos();
+        ASSERT_EQ(CargaDatos(bytes), ResultadoLectura::Leido);
+        for (int i = 0; i <= UltimaSesion; ++i)
+            EXPECT_NE(Pila[i].ProfReasig, t) << "reassigned: " << i;
+        Edicion[0] = Edicion[1] = Edicion[2] = Edicion[3] = -1;
+    }
+}
+
+// A session cut; the data changed and the timetable reorganised as the user
+// comes back by the tab; then pasted back into its cell, or put by the
+// generator as the session edited: it is that session, where the rebuilt
+// stack has it, not the one the stack holds where it was. When its own
+// entry was deleted the user is told, and nothing is put.
+TEST_F(ReferenciasSesion, TheSessionCutIsTheOnePutAfterTheDataChanged)
+{
+    for (const bool generador : {false, true})
+        for (const bool suya : {false, true}) {
+            SCOPED_TRACE(generador ? "Poner editada" : "pasted");
+            SCOPED_TRACE(suya ? "its own entry deleted" : "another entry deleted");
+            AbreEscuela(escuela::Perfil::Pequeno);
+            TMarcoSoluc *m = ListaMarcoSoluc[0];
+            ASSERT_TRUE(m);
+            const Celda c = UltimaSencilla(m);
+            ASSERT_GE(c.s, 0);
+            const int g = m->RecursoActual;
+            const Identidad yo = Es(Pila[c.s]);
+            const std::int32_t entrada = Pila[c.s].Asig;
+            auto Colocadas = [&] {
+                int n = 0;
+                for (int i = 0; i <= UltimaSesion; ++i)
+                    n += Pila[i].Inicio >= 0 && Pila[i].NomAsg == yo.nomAsg && Pila[i].Grup == yo.grup &&
+                         Pila[i].Prof == yo.prof;
+                return n;
+            };
+            Clic(m, c.d, c.h);
+            {
+                InteraccionGuionada ui;
+                ui.PermiteOtras(true);
+                Ctrl(m, Qt::Key_X);
+            }
+            ASSERT_EQ(Edicion[0], c.s);
+            ASSERT_EQ(Pila[c.s].Inicio, -1) << "cut";
+
+            std::int32_t borrada = entrada;
+            for (int k = 0; !suya && k < c.s && borrada == entrada; ++k)
+                if (Pila[k].Asig != entrada && Pila[k].Asig != IdVacio && Pila[k].Grup != yo.grup)
+                    borrada = Pila[k].Asig;
+            ASSERT_TRUE(suya || borrada != entrada);
+            BorraLaEntrada(borrada);
+            const QStringList dichos = Vuelve(m);
+            ASSERT_EQ(Regenerado, 1) << "reorganised";
+            if (!suya) {
+                ASSERT_FALSE(Pila[c.s].NomAsg == yo.nomAsg && Pila[c.s].Grup == yo.grup &&
+                             Pila[c.s].Prof == yo.prof)
+                    << "another session where the one cut was";
+            }
+            EXPECT_EQ(dichos.filter(QStringLiteral("ya no está en el horario reorganizado")).size(),
+                      suya ? 1 : 0)
+                << dichos.join(" | ").toStdString();
+
+            const int antes = Colocadas();
+            if (generador) {
+                InteraccionGuionada ui;
+                ui.PermiteOtras(true);
+                RespuestaModal r([](QWidget *d) {
+                    auto *gen = dynamic_cast<TFormGenerar *>(d);
+                    ASSERT_TRUE(gen);
+                    QTest::mouseClick(gen->BGenerar, Qt::LeftButton);
+                    QTRY_VERIFY_WITH_TIMEOUT(gen->BGenerar->isEnabled(), 20000);
+                    QTest::mouseClick(gen->BSalir, Qt::LeftButton);
+                });
+                w->MPonerEditada->trigger();
+                QApplication::processEvents();
+            } else {
+                ASSERT_LT(OcupGrup(g)[yo.inicio], 0) << "its cell is free";
+                Clic(m, c.d, c.h);
+                InteraccionGuionada ui;
+                ui.PermiteOtras(true);
+                AceptaCambios visor;
+                Ctrl(m, Qt::Key_V);
+            }
+            EXPECT_EQ(Colocadas(), suya ? antes : antes + 1) << "the session cut is placed again";
+            if (!generador && !suya) {
+                const int puesta = OcupGrup(g)[yo.inicio];
+                ASSERT_GE(puesta, 0) << "pasted";
+                EXPECT_EQ(Es(Pila[puesta]), yo);
+            }
+            Edicion[0] = Edicion[1] = Edicion[2] = Edicion[3] = -1;
+        }
 }
