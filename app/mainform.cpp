@@ -1538,15 +1538,10 @@ bool TMainForm::FileNew()
     BorraDatos();
     BorraSolucion(1);
     const int horasAntes = NHoras;
-    NDias = 5;
-    NHoras = 6;
+    SemanaPorDefecto();
     // The views show every hour of the new week, whatever the dialog answers.
     HorasVistasCubren(horasAntes);
-    Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
-    MaxHoras = 5;
-    MinHoras = 2;
     MediasHoras = PrGrAs = ProfIndet = AulaIndet = ConexFlex = MacrosPref = NoNuevosNombres = 0;
-    CalculaBloques(NHoras);
     // Whatever the dialog answers, the new data set is made.
     MuestraParaGen(this);
     DatosCargados = 1;

@@ -235,6 +235,16 @@ void CalculaBloques(int horas)
     LimitesBloque[NBloques] = std::clamp(horas, 0, kHorasDia) * 2;
 }
 
+void SemanaPorDefecto()
+{
+    NDias = 5;
+    NHoras = 6;
+    Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
+    CalculaBloques(NHoras);
+    MaxHoras = 5;
+    MinHoras = 2;
+}
+
 int ReservaMemoria()
 {
     // A second call starts again from nothing rather than leak the first model.
@@ -269,12 +279,7 @@ int ReservaMemoria()
         return 0;
     }
 
-    NDias = 5;
-    NHoras = 6;
-    Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
-    CalculaBloques(NHoras);
-    MaxHoras = 5;
-    MinHoras = 2;
+    SemanaPorDefecto();
     BorraDatos();
     // The freshly allocated stack and free texts are zero bytes, which would
     // read as sessions of entry 0 and texts at slot 0: start them empty.

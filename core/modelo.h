@@ -569,6 +569,9 @@ bool FijaPlantillaActual(const QString &nombre);
 // their defaults, then BorraDatos). 1, or 0 when memory ran out: whatever was
 // allocated is freed again.
 int ReservaMemoria();
+// The week of a new data set: 5 days of 6 hours, no breaks, 2 to 5 hours of
+// a subject a day.
+void SemanaPorDefecto();
 // Frees the model; the capacities become 0.
 void LiberaMemoria();
 // Empties the data set in place, the connections included.

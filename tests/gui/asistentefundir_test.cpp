@@ -2,6 +2,7 @@
 // menus: two files picked, their hours and start hours shown and edited,
 // the merged data set shown with its windows; closed early, nothing changes.
 
+#include "gen_run.h"
 #include "datos_abiertos.h"
 
 #include "core/config.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -56,11 +56,7 @@ protected:
         escuela::GeneraEscuela(escuela::Perfil::Pequeno, semilla);
         const QString ruta = prog.Ruta(nombre);
         EXPECT_TRUE(EscribeDatos(ruta));
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral(DARTOMEL_BIN_DIR "/gen-run"), {ruta, QStringLiteral("--out"), ruta});
-        EXPECT_TRUE(p.waitForFinished(120000));
-        const QString texto = QString::fromUtf8(p.readAll());
+        const QString texto = GenRun({ruta, QStringLiteral("--out"), ruta}, 120000).texto;
         const QRegularExpressionMatch m =
             QRegularExpression(QStringLiteral("placed (\\d+) of (\\d+);")).match(texto);
         EXPECT_TRUE(m.hasMatch() && (!todas || m.captured(1) == m.captured(2))) << texto.toStdString();
@@ -74,21 +70,9 @@ protected:
         return n;
     }
     // The wizard through its buttons: both files picked (the scripted user
-    // answers the two open dialogs), the start hours left as shown, the
-    // merge run.
-    static void Combina(QWidget *m)
-    {
-        auto *a = qobject_cast<TFormAsistenteFundirHorarios *>(m);
-        ASSERT_TRUE(a);
-        QTest::mouseClick(a->BHorario1, Qt::LeftButton);
-        QTest::mouseClick(a->BHorario2, Qt::LeftButton);
-        QTest::mouseClick(a->BSiguiente, Qt::LeftButton);
-        ASSERT_TRUE(a->Draw3D2->isVisible());
-        QTest::mouseClick(a->BSiguiente, Qt::LeftButton);
-    }
-    // The wizard through its buttons with the second file's day typed to
-    // start at `comienzo2`: the start hour's box chosen with a click, its
-    // text replaced by the keys, the merge run.
+    // answers the two open dialogs), the second file's day typed to start at
+    // `comienzo2` (its start hour's box chosen with a click, its text
+    // replaced by the keys; 0: the start hours left as shown), the merge run.
     static void CombinaDesde(QWidget *m, int comienzo2)
     {
         auto *a = qobject_cast<TFormAsistenteFundirHorarios *>(m);
@@ -97,13 +81,16 @@ protected:
         QTest::mouseClick(a->BHorario2, Qt::LeftButton);
         QTest::mouseClick(a->BSiguiente, Qt::LeftButton);
         ASSERT_TRUE(a->Draw3D2->isVisible());
-        QTest::mouseClick(a->EdCom2, Qt::LeftButton);
-        QTest::keyClick(a->EdCom2, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(a->EdCom2, QString::number(comienzo2));
-        EXPECT_EQ(a->EdCom2->text(), QString::number(comienzo2));
-        GuardaCaptura(a, QStringLiteral("asistente_fundir_comienzo_%1").arg(comienzo2));
+        if (comienzo2 > 0) {
+            QTest::mouseClick(a->EdCom2, Qt::LeftButton);
+            QTest::keyClick(a->EdCom2, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(a->EdCom2, QString::number(comienzo2));
+            EXPECT_EQ(a->EdCom2->text(), QString::number(comienzo2));
+            GuardaCaptura(a, QStringLiteral("asistente_fundir_comienzo_%1").arg(comienzo2));
+        }
         QTest::mouseClick(a->BSiguiente, Qt::LeftButton);
     }
+    static void Combina(QWidget *m) { CombinaDesde(m, 0); }
     // The number of sessions the wizard said it left unplaced (-1: it said
     // nothing), and a picture of its message as the program shows it.
     static int SinColocarDichas(const InteraccionGuionada &ui, const QString &captura)
@@ -125,6 +112,12 @@ protected:
     // program's reader, then reviewed.
     RevisionHorario GuardaYRevisa(InteraccionGuionada &ui)
     {
+        GuardaYReabre(ui);
+        return RevisaHorario();
+    }
+    // The merged data set saved as the user saves it and opened again.
+    void GuardaYReabre(InteraccionGuionada &ui)
+    {
         const QString combinado = prog.Ruta("combinado.DAT");
         ui.EsperaGuardar(combinado);
         w->MSalvarDatosComo->trigger();
@@ -133,7 +126,6 @@ protected:
         w->MAbrirDatos->trigger();
         QApplication::processEvents();
         EXPECT_TRUE(ArchivoDatos.endsWith(QStringLiteral("combinado.DAT")));
-        return RevisaHorario();
     }
     int horas1 = 0, horas2 = 0, entradas = 0;
 };
@@ -302,14 +294,7 @@ TEST_F(AsistenteFundir, TwoSolvedSchoolsMergedKeepEverySessionThroughEveryTimeta
     EXPECT_EQ(Regenerado, 1) << "the reorganisation ran";
     GuardaCaptura(w.get(), QStringLiteral("asistente_fundir_combinado"));
 
-    const QString combinado = prog.Ruta("combinado.DAT");
-    ui.EsperaGuardar(combinado);
-    w->MSalvarDatosComo->trigger();
-    EXPECT_EQ(DatosModificados, 0);
-    ui.EsperaAbrir(combinado);
-    w->MAbrirDatos->trigger();
-    QApplication::processEvents();
-    EXPECT_TRUE(ArchivoDatos.endsWith(QStringLiteral("combinado.DAT")));
+    GuardaYReabre(ui);
     EXPECT_EQ(Colocadas(), placed) << "every session placed when the file is read again";
 }
 

@@ -8,10 +8,12 @@
 #include "core/modelo.h"
 #include "core/ventana_datos.h"
 #include "dataentry/datos.h"
+#include "dialogs/generar.h"
 #include "ui/paginas.h"
 #include "ui/rejilladatos.h"
 
 #include "support/gui/programa_abierto.h"
+#include "support/gui/ventanas.h"
 #include "support/impresion_qt.h"
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QSize>
 #include <QTabBar>
 #include <QTest>
@@ -71,6 +74,26 @@ protected:
         ui.EsperaAbrir(ruta);
         w->MAbrirDatos0->trigger();
         ASSERT_TRUE(MarcoDatos);
+        QApplication::processEvents();
+    }
+
+    // Generar > Poner > Todas las sesiones, run to its end with seed 1.
+    void PonerTodas()
+    {
+        SemillaGen = 1;
+        {
+            InteraccionGuionada ui;
+            ui.PermiteOtras(true);
+            RespuestaModal r([](QWidget *m) {
+                auto *d = dynamic_cast<TFormGenerar *>(m);
+                ASSERT_TRUE(d);
+                d->BGenerar->click();
+                d->BSalir->click();
+            });
+            w->MPonerTodas->trigger();
+            EXPECT_TRUE(r.Hecha());
+        }
+        SemillaGen.reset();
         QApplication::processEvents();
     }
 

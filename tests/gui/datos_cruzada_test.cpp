@@ -27,7 +27,6 @@
 #include <map>
 #include <QApplication>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -551,18 +550,11 @@ TEST_F(TablaCruzada, ThePopupActsOnTheCellRightClickedAlsoWhenItShowsInPart)
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, otra.center());
     QApplication::processEvents();
     EXPECT_EQ(m->ColActualPGA, a);
-    QTest::mouseClick(t->viewport(), Qt::RightButton, {}, cortada.center());
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, cortada.center(),
-                           t->viewport()->mapToGlobal(cortada.center()));
-    QApplication::sendEvent(t->viewport(), &menu);
-    QApplication::processEvents();
+    ClicDerecho(t->viewport(), cortada.center());
     EXPECT_EQ(m->FilaActualPGA, f);
     EXPECT_EQ(m->ColActualPGA, c);
     EXPECT_EQ(t->PrimeraColumnaVisible(), 1) << "nothing moves under the pointer";
-    ASSERT_TRUE(m->PopupMenu2->isVisible());
-    ASSERT_TRUE(m->MBorrar0->isEnabled());
-    QTest::mouseClick(m->PopupMenu2, Qt::LeftButton, {}, m->PopupMenu2->actionGeometry(m->MBorrar0).center());
-    QApplication::processEvents();
+    EligeDelMenu(m->PopupMenu2, m->MBorrar0);
     EXPECT_TRUE(EntradaLibre(ListaAsig[borrada]));
     EXPECT_FALSE(EntradaLibre(ListaAsig[queda]));
     EXPECT_EQ(m->SesionDeCelda(f, a), queda);

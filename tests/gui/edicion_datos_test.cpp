@@ -35,7 +35,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
@@ -164,10 +163,7 @@ TEST_F(EdicionDatos, EntriesAreCutCopiedAndPastedThroughTheDepotBetweenTheTabs)
     EXPECT_TRUE(w->SpeedButtonCorta->isEnabled());
     // The popup menu as the right button opens it over the chosen rows.
     const QPoint donde = g->visualRect(g->Modelo()->index(5, 2)).center();
-    QTest::mouseClick(g->viewport(), Qt::RightButton, {}, donde);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, donde, g->viewport()->mapToGlobal(donde));
-    QApplication::sendEvent(g->viewport(), &menu);
-    QApplication::processEvents();
+    ClicDerecho(g->viewport(), donde);
     ASSERT_TRUE(m.PopupMenu1->isVisible());
     EXPECT_EQ(g->Seleccion().size(), 3u);
     GuardaCaptura(w.get(), "Datos_AsignaturasElegidas");

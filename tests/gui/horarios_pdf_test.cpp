@@ -149,7 +149,7 @@ protected:
     int Imprime(const QString &ruta, const QString &captura, int desde = 0, int hasta = 0)
     {
         int paginas = -1;
-        std::unique_ptr<RespuestaModal> vista, impresora;
+        std::unique_ptr<RespuestaModal> vista;
         RespuestaModal opciones([&](QWidget *d) {
             auto *o = qobject_cast<TFormSelecImprimir *>(d);
             ASSERT_TRUE(o);
@@ -162,13 +162,7 @@ protected:
                 paginas = p->NumPaginas();
                 CompruebaTextos(p->InformeMostrado());
                 if (!captura.isEmpty()) GuardaCaptura(p, QStringLiteral("vista_") + captura);
-                impresora = std::make_unique<RespuestaModal>([&](QWidget *d2) {
-                    auto *pd = qobject_cast<QPrintDialog *>(d2);
-                    ASSERT_TRUE(pd);
-                    AUnPdf(pd, ruta, desde, hasta);
-                });
-                QTest::mouseClick(p->BImprimir, Qt::LeftButton);
-                p->BCerrar->click();
+                ImprimeAPdf(p, ruta, desde, hasta);
             });
             QTest::mouseClick(o->BOK, Qt::LeftButton);
         });

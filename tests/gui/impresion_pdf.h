@@ -3,6 +3,9 @@
 // as the user sets it, and the words of that file read back with pdftotext
 // (poppler-utils), where they stand on their pages.
 
+#include "reports/vistaprevia.h"
+#include "support/gui/ventanas.h"
+
 #include <gtest/gtest.h>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -85,4 +88,19 @@ inline void AUnPdf(QPrintDialog *d, const QString &ruta, int desde = 0, int hast
     auto *botones = d->findChild<QDialogButtonBox *>();
     ASSERT_TRUE(botones);
     QTest::mouseClick(botones->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
+// The preview's "Imprimir..." to the PDF file `ruta` (pages `desde` to
+// `hasta` when given), then the preview closed.
+inline void ImprimeAPdf(TFormVistaPrevia *p, const QString &ruta, int desde = 0, int hasta = 0)
+{
+    {
+        RespuestaModal impresora([&](QWidget *d) {
+            auto *pd = qobject_cast<QPrintDialog *>(d);
+            ASSERT_TRUE(pd);
+            AUnPdf(pd, ruta, desde, hasta);
+        });
+        QTest::mouseClick(p->BImprimir, Qt::LeftButton);
+    }
+    p->BCerrar->click();
 }

@@ -103,12 +103,7 @@ int Aula(const Forma &f, int e)
 bool ConstruyeDatos(const Forma &f)
 {
     VaciaModelo();
-    NDias = 5;
-    NHoras = 6;
-    Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
-    CalculaBloques(NHoras);
-    MaxHoras = 5;
-    MinHoras = 2;
+    SemanaPorDefecto();
     // No undetermined teacher or room: their "*" records would take the
     // first positions of the prints' ranges.
     MediasHoras = SesionesEnMitad = PrGrAs = ProfIndet = AulaIndet = ConexFlex = MacrosPref =
@@ -293,15 +288,7 @@ protected:
                     QApplication::processEvents();
                     GuardaCaptura(p, QStringLiteral("recuentos_vista_") + captura);
                 }
-                {
-                    RespuestaModal impresora([&](QWidget *d2) {
-                        auto *pd = qobject_cast<QPrintDialog *>(d2);
-                        ASSERT_TRUE(pd);
-                        AUnPdf(pd, ruta);
-                    });
-                    QTest::mouseClick(p->BImprimir, Qt::LeftButton);
-                }
-                p->BCerrar->click();
+                ImprimeAPdf(p, ruta);
             });
             QTest::mouseClick(o->BOK, Qt::LeftButton);
         });
@@ -491,15 +478,7 @@ TEST_P(ImpresionRecuentos, SubjectTimetableHoldsEverySession)
             vista = std::make_unique<RespuestaModal>([&](QWidget *v) {
                 auto *p = qobject_cast<TFormVistaPrevia *>(v);
                 ASSERT_TRUE(p);
-                {
-                    RespuestaModal impresora([&](QWidget *d2) {
-                        auto *pd = qobject_cast<QPrintDialog *>(d2);
-                        ASSERT_TRUE(pd);
-                        AUnPdf(pd, ruta);
-                    });
-                    QTest::mouseClick(p->BImprimir, Qt::LeftButton);
-                }
-                p->BCerrar->click();
+                ImprimeAPdf(p, ruta);
             });
             QTest::mouseClick(s->BOK, Qt::LeftButton);
         });

@@ -5,6 +5,7 @@
 // files, the layouts, the data-entry and solution windows' slots, and a used
 // teacher deleted answering each way.
 
+#include "gen_run.h"
 #include "app/interaccion_qt.h"
 #include "app/mainform.h"
 #include "bench/escuela/escuela.h"
@@ -54,7 +55,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
@@ -1198,11 +1198,8 @@ TEST_F(Ordenes, GenRunLeavesTheConfigurationItIsGivenAndItsOutputOpensWithEveryH
     QByteArray antes;
     ASSERT_TRUE(plat::LeeArchivo(config, antes));
     const QString salida = prog.Ruta("Horarios/Resuelta.dat");
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(DARTOMEL_BIN_DIR "/gen-run"), {Escuela(), QStringLiteral("--out"), salida});
-    ASSERT_TRUE(p.waitForFinished(300000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    const SalidaGenRun r = GenRun({Escuela(), QStringLiteral("--out"), salida});
+    ASSERT_EQ(r.codigo, 0) << r.texto.toStdString();
     QByteArray despues, suya;
     ASSERT_TRUE(plat::LeeArchivo(config, despues));
     EXPECT_EQ(despues, antes);

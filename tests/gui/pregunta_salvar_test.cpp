@@ -200,20 +200,7 @@ TEST_F(PreguntaSalvar, ARunIsAskedAbout)
 {
     AbreEscuela(escuela::Perfil::Pequeno);
     MiraTodo();
-    SemillaGen = 1;
-    {
-        InteraccionGuionada ui;
-        ui.PermiteOtras(true);
-        RespuestaModal r([](QWidget *m) {
-            auto *d = dynamic_cast<TFormGenerar *>(m);
-            ASSERT_TRUE(d);
-            d->BGenerar->click();
-            d->BSalir->click();
-        });
-        w->MPonerTodas->trigger();
-        EXPECT_TRUE(r.Hecha());
-    }
-    SemillaGen.reset();
+    PonerTodas();
     EXPECT_EQ(SolucionModificada, 1);
     EXPECT_TRUE(CierraPregunta());
 }

@@ -26,6 +26,8 @@
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
@@ -86,10 +88,10 @@ protected:
         QApplication::processEvents();
     }
 
-    // The first row of the entries' grid that is none of `salvo`'s entries
-    // deleted, and the tab left: the data changed, the sessions of every
-    // later entry move down the stack.
-    void BorraEntrada(std::initializer_list<std::int32_t> salvo)
+    // The first row of the entries' grid whose entry `borrar` takes deleted
+    // (down the rows until the table stands on it), and the tab left: the
+    // data changed, the sessions of every later entry move down the stack.
+    void BorraEntradaSi(const std::function<bool(std::int32_t)> &borrar)
     {
         TMarcoDatos &d = *MarcoDatos;
         // The main window is the active one again after the dialogs.
@@ -99,36 +101,10 @@ protected:
         RejillaDatos *g = d.DBGridAsig;
         g->setFocus();
         int fila = 0;
-        const int id = g->ColumnaDeCampo("ID");
-        while (fila < g->Modelo()->rowCount() &&
-               std::find(salvo.begin(), salvo.end(), g->Modelo()->index(fila, id).data().toInt()) != salvo.end())
-            ++fila;
-        g->setCurrentIndex(g->Modelo()->index(fila, g->ColumnaDeCampo("ASIG")));
-        {
-            InteraccionGuionada ui;
-            ui.EsperaCaja(QStringLiteral("¿Borrar registro actual?"), plat::RespOk);
-            ui.PermiteOtras(true);
-            QTest::keyClick(g, Qt::Key_Delete, Qt::ControlModifier);
-            QApplication::processEvents();
-        }
-        Pulsa(d.TabProfes);
-    }
-
-    // The row of entry `id` deleted, and the tab left.
-    void BorraLaEntrada(std::int32_t id)
-    {
-        TMarcoDatos &d = *MarcoDatos;
-        QApplication::setActiveWindow(w.get());
-        QApplication::processEvents();
-        Pulsa(d.TabAsig);
-        RejillaDatos *g = d.DBGridAsig;
-        g->setFocus();
-        // Down the rows until the table stands on the entry's record.
-        int fila = 0;
         for (; fila < g->Modelo()->rowCount(); ++fila) {
             g->setCurrentIndex(g->Modelo()->index(fila, g->ColumnaDeCampo("ASIG")));
             QApplication::processEvents();
-            if (DataMod->TablaAsig.FieldByName(QStringLiteral("ID")).AsInteger() == id) break;
+            if (borrar(DataMod->TablaAsig.FieldByName(QStringLiteral("ID")).AsInteger())) break;
         }
         ASSERT_LT(fila, g->Modelo()->rowCount());
         {
@@ -139,6 +115,31 @@ protected:
             QApplication::processEvents();
         }
         Pulsa(d.TabProfes);
+    }
+    // The first entry that is none of `salvo`'s deleted.
+    void BorraEntrada(std::initializer_list<std::int32_t> salvo)
+    {
+        BorraEntradaSi([salvo](std::int32_t id) { return std::find(salvo.begin(), salvo.end(), id) == salvo.end(); });
+    }
+    // Entry `id` deleted.
+    void BorraLaEntrada(std::int32_t id)
+    {
+        BorraEntradaSi([id](std::int32_t x) { return x == id; });
+    }
+
+    // "Salvar datos", and the file read back into the model by the
+    // program's reader.
+    void SalvaYRelee()
+    {
+        {
+            InteraccionGuionada ui;
+            ui.PermiteOtras(true);
+            w->MSalvarDatos->trigger();
+        }
+        QByteArray bytes;
+        ASSERT_TRUE(plat::LeeArchivo(ArchivoDatos, bytes));
+        BorraDatos();
+        ASSERT_EQ(CargaDatos(bytes), ResultadoLectura::Leido);
     }
 
     // Back to the timetable by the tab of the page in front: the window
@@ -252,15 +253,7 @@ TEST_F(ReferenciasSesion, TheSessionsMarkedBeforeTheDataChangedAreTheOnesPermute
         Ctrl(m, Qt::Key_U);
         ASSERT_TRUE(r.Hecha());
     }
-    {
-        InteraccionGuionada ui;
-        ui.PermiteOtras(true);
-        w->MSalvarDatos->trigger();
-    }
-    QByteArray bytes;
-    ASSERT_TRUE(plat::LeeArchivo(ArchivoDatos, bytes));
-    BorraDatos();
-    ASSERT_EQ(CargaDatos(bytes), ResultadoLectura::Leido);
+    ASSERT_NO_FATAL_FAILURE(SalvaYRelee());
     const int en0 = OcupGrup(g)[IndiceCelda(celdas[0].d, celdas[0].h, 0)],
               en1 = OcupGrup(g)[IndiceCelda(celdas[1].d, celdas[1].h, 0)];
     ASSERT_GE(en0, 0);
@@ -340,15 +333,7 @@ TEST_F(ReferenciasSesion, TheReassignmentTypedInThePanelFollowsItsSession)
             RespuestaModal r([](QWidget *d) { d->findChild<QPushButton *>(QStringLiteral("BOK"))->click(); });
             QTest::mouseClick(f->BBuscaSesion, Qt::LeftButton);
         }
-        {
-            InteraccionGuionada ui;
-            ui.PermiteOtras(true);
-            w->MSalvarDatos->trigger();
-        }
-        QByteArray bytes;
-        ASSERT_TRUE(plat::LeeArchivo(ArchivoDatos, bytes));
-        BorraDatos();
-        ASSERT_EQ(CargaDatos(bytes), ResultadoLectura::Leido);
+        ASSERT_NO_FATAL_FAILURE(SalvaYRelee());
         for (int i = 0; i <= UltimaSesion; ++i)
             EXPECT_NE(Pila[i].ProfReasig, t) << "reassigned: " << i;
         Edicion[0] = Edicion[1] = Edicion[2] = Edicion[3] = -1;

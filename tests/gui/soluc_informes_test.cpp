@@ -3,6 +3,7 @@
 // teachers' counts around breaks; the comments tab; a report ordered by a
 // click on a column title; the commands of the report grids.
 
+#include "gen_run.h"
 #include "ventana_soluc.h"
 
 #include "core/archivo_datos.h"
@@ -22,12 +23,10 @@
 #include <algorithm>
 #include <map>
 #include <QAction>
-#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -92,12 +91,8 @@ protected:
         const QString entrada = dir.filePath(QStringLiteral("escuela.DAT"));
         const QString salida = dir.filePath(QStringLiteral("resuelta.DAT"));
         EXPECT_TRUE(EscribeDatos(entrada));
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral(DARTOMEL_BIN_DIR "/gen-run"),
-                {entrada, QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--out"), salida});
-        EXPECT_TRUE(p.waitForFinished(300000));
-        const QString texto = QString::fromUtf8(p.readAll());
+        const QString texto =
+            GenRun({entrada, QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--out"), salida}).texto;
         const QRegularExpressionMatch r = QRegularExpression(QStringLiteral("unplaced (\\d+);")).match(texto);
         EXPECT_TRUE(r.hasMatch()) << texto.toStdString();
         EXPECT_EQ(LeeDatos(salida), 1);
@@ -414,16 +409,8 @@ TEST_F(InformesPequeno, TheReportRowsGoToTheGeneratorFromTheirPopups)
     auto abre = [&](RejillaDatos *g, int fila, QMenu *menu) {
         const QPoint p = g->visualRect(g->Modelo()->index(fila, 1)).center();
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
-        QTest::mouseClick(g->viewport(), Qt::RightButton, {}, p);
-        QContextMenuEvent e(QContextMenuEvent::Mouse, p, g->viewport()->mapToGlobal(p));
-        QApplication::sendEvent(g->viewport(), &e);
-        QApplication::processEvents();
+        ClicDerecho(g->viewport(), p);
         ASSERT_TRUE(menu->isVisible());
-    };
-    auto elige = [](QMenu *menu, QAction *a) {
-        ASSERT_TRUE(a->isEnabled()) << a->objectName().toStdString();
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-        QApplication::processEvents();
     };
     auto habilitados = [](QMenu *menu) {
         QStringList h;
@@ -451,7 +438,7 @@ TEST_F(InformesPequeno, TheReportRowsGoToTheGeneratorFromTheirPopups)
             d->BGenerar->click();
             d->BSalir->click();
         });
-        elige(m->PopupMenuSinColocar, m->MPonerGenerar);
+        EligeDelMenu(m->PopupMenuSinColocar, m->MPonerGenerar);
     }
     EXPECT_GE(Pila[s].Inicio, 0) << "placed by the generator";
 
@@ -473,7 +460,7 @@ TEST_F(InformesPequeno, TheReportRowsGoToTheGeneratorFromTheirPopups)
             EXPECT_EQ(SesionActualGen, colocada) << "the row's session, not the panel's";
             d->BSalir->click();
         });
-        elige(m->PopupMenuOtrosInformes, m->MMoverGenerar1);
+        EligeDelMenu(m->PopupMenuOtrosInformes, m->MMoverGenerar1);
     }
     EXPECT_EQ(Edicion[0], colocada);
 

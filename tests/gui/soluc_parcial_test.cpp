@@ -6,6 +6,7 @@
 // session lists show every name whole, and the preference editor of the
 // data-entry window takes a click on a cell cut by its panel's edge.
 
+#include "gen_run.h"
 #include "ventana_soluc.h"
 
 #include "app/mainform.h"
@@ -31,7 +32,6 @@
 #include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -81,17 +81,8 @@ QString EscuelaResuelta(bool largos)
     escuela::GeneraEscuela(escuela::Perfil::Escuela, 2);
     if (largos) NombresLargos();
     const QString base = largos ? QStringLiteral("largos") : QStringLiteral("escuela");
-    const QString entrada = dir.filePath(base + QStringLiteral(".DAT"));
-    const QString salida = dir.filePath(base + QStringLiteral("_resuelta.DAT"));
-    EXPECT_TRUE(EscribeDatos(entrada));
-    BorraDatos();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(DARTOMEL_BIN_DIR "/gen-run"),
-            {entrada, QStringLiteral("--seed"), QStringLiteral("2"), QStringLiteral("--out"), salida});
-    EXPECT_TRUE(p.waitForFinished(300000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
-    if (p.exitCode() == 0) ruta = salida;
+    ruta = ResuelveConGenRun(dir.filePath(base + QStringLiteral(".DAT")),
+                             dir.filePath(base + QStringLiteral("_resuelta.DAT")), 2);
     return ruta;
 }
 
@@ -109,22 +100,9 @@ protected:
     {
         ProgramaAbierto::SetUp();
         // The program's own size.
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_NO_FATAL_FAILURE(Muestra());
         tamano = w->size();
-        const QString resuelta = EscuelaResuelta(largos_);
-        ASSERT_FALSE(resuelta.isEmpty());
-        ASSERT_TRUE(QDir(prog.Ruta()).mkpath(QStringLiteral("Horarios")));
-        ASSERT_TRUE(QFile::copy(resuelta, Archivo()));
-        {
-            InteraccionGuionada ui;
-            ui.EsperaAbrir(Archivo());
-            w->MAbrirDatos0->trigger();
-        }
-        ASSERT_EQ(DatosCargados, 1);
-        ASSERT_EQ(HaySolucion, 1);
-        ASSERT_EQ(HayErrores, 0);
+        ASSERT_NO_FATAL_FAILURE(AbreCopia(EscuelaResuelta(largos_), Archivo()));
         ASSERT_GT(NProf, NGrup);
         m = ListaMarcoSoluc[0];
         ASSERT_TRUE(m);
@@ -190,19 +168,11 @@ protected:
     // A right click, and the popup as the system opens it there.
     void Derecho(const Celda &c)
     {
-        const QPoint p = Punto(c);
-        QTest::mouseClick(G()->viewport(), Qt::RightButton, {}, p);
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, p, G()->viewport()->mapToGlobal(p));
-        QApplication::sendEvent(G()->viewport(), &menu);
-        QApplication::processEvents();
+        ClicDerecho(G()->viewport(), Punto(c));
     }
     void EligeItem(QAction *a)
     {
-        QMenu *menu = m->PopupMenuSol;
-        ASSERT_TRUE(menu->isVisible());
-        ASSERT_TRUE(a->isEnabled()) << a->objectName().toStdString();
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-        QApplication::processEvents();
+        EligeDelMenu(m->PopupMenuSol, a);
     }
     // Once no double click can follow, the grid may scroll.
     static void EsperaDobleClic() { QTest::qWait(QApplication::doubleClickInterval() + 200); }
@@ -561,16 +531,10 @@ TEST_F(CeldasEnParte, ASessionListRowShownInPartTakesTheRightClickAndTheDoubleCl
     const int arriba = g->verticalScrollBar()->value();
 
     QTest::mouseClick(vp, Qt::LeftButton, {}, g->visualRect(g->Modelo()->index(0, columna)).center());
-    QTest::mouseClick(vp, Qt::RightButton, {}, enParte);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, enParte, vp->mapToGlobal(enParte));
-    QApplication::sendEvent(vp, &menu);
-    QApplication::processEvents();
+    ClicDerecho(vp, enParte);
     EXPECT_EQ(g->currentIndex().row(), fila);
     EXPECT_EQ(g->verticalScrollBar()->value(), arriba) << "nothing moves under the pointer";
-    QMenu *popup = m->PopupMenuOtrosInformes;
-    ASSERT_TRUE(popup->isVisible());
-    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(m->MCopiar2).center());
-    QApplication::processEvents();
+    EligeDelMenu(m->PopupMenuOtrosInformes, m->MCopiar2);
     EXPECT_EQ(Edicion[0], sesionDe(fila));
 
     int editada = -1;

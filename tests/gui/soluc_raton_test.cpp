@@ -17,7 +17,6 @@
 #include "ui/lienzo.h"
 
 #include <QAction>
-#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -87,20 +86,12 @@ protected:
     // A right click on the cell, and its popup as the system opens it there.
     void Derecho(const Celda &c)
     {
-        const QPoint p = Punto(c);
-        QTest::mouseClick(G()->viewport(), Qt::RightButton, {}, p);
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, p, G()->viewport()->mapToGlobal(p));
-        QApplication::sendEvent(G()->viewport(), &menu);
-        QApplication::processEvents();
+        ClicDerecho(G()->viewport(), Punto(c));
     }
     // An item of the open popup chosen with the mouse.
     void EligeItem(QAction *a)
     {
-        QMenu *menu = m->PopupMenuSol;
-        ASSERT_TRUE(menu->isVisible());
-        ASSERT_TRUE(a->isEnabled()) << a->objectName().toStdString();
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-        QApplication::processEvents();
+        EligeDelMenu(m->PopupMenuSol, a);
     }
 
     // The user clicks into a combo of the panel and types.

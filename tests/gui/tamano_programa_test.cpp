@@ -7,6 +7,7 @@
 // the solution window on every tab, in the generation dialog and in the
 // print options dialog. Pictures of each are left in the screenshots folder.
 
+#include "gen_run.h"
 #include "app/mainform.h"
 #include "bench/escuela/escuela.h"
 #include "core/archivo_datos.h"
@@ -41,7 +42,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -62,17 +62,8 @@ QString EscuelaResuelta()
     static QString ruta;
     if (!ruta.isEmpty()) return ruta;
     escuela::GeneraEscuela(escuela::Perfil::Escuela, 2);
-    const QString entrada = dir.filePath(QStringLiteral("escuela.DAT"));
-    const QString salida = dir.filePath(QStringLiteral("escuela_resuelta.DAT"));
-    EXPECT_TRUE(EscribeDatos(entrada));
-    BorraDatos();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(DARTOMEL_BIN_DIR "/gen-run"),
-            {entrada, QStringLiteral("--seed"), QStringLiteral("2"), QStringLiteral("--out"), salida});
-    EXPECT_TRUE(p.waitForFinished(300000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
-    if (p.exitCode() == 0) ruta = salida;
+    ruta = ResuelveConGenRun(dir.filePath(QStringLiteral("escuela.DAT")),
+                             dir.filePath(QStringLiteral("escuela_resuelta.DAT")), 2);
     return ruta;
 }
 
@@ -198,22 +189,9 @@ protected:
     void SetUp() override
     {
         ProgramaAbierto::SetUp();
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_NO_FATAL_FAILURE(Muestra());
         ASSERT_EQ(w->size(), QSize(1024, 700)) << "the program's own size";
-        const QString resuelta = EscuelaResuelta();
-        ASSERT_FALSE(resuelta.isEmpty());
-        ASSERT_TRUE(QDir(prog.Ruta()).mkpath(QStringLiteral("Horarios")));
-        ASSERT_TRUE(QFile::copy(resuelta, Archivo()));
-        {
-            InteraccionGuionada ui;
-            ui.EsperaAbrir(Archivo());
-            w->MAbrirDatos0->trigger();
-        }
-        ASSERT_EQ(DatosCargados, 1);
-        ASSERT_EQ(HaySolucion, 1);
-        ASSERT_EQ(HayErrores, 0);
+        ASSERT_NO_FATAL_FAILURE(AbreCopia(EscuelaResuelta(), Archivo()));
         m = ListaMarcoSoluc[0];
         ASSERT_TRUE(m);
         QTest::qWait(20);

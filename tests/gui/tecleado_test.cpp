@@ -23,7 +23,6 @@
 #include "support/gui/ventanas.h"
 
 #include <QAction>
-#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -507,10 +506,7 @@ TEST_F(LineasDepart, ALineIsAddedByTheClickTheDownKeyAndInsertLine)
 
     // "Insertar línea" from the popup menu the right button opens.
     const QPoint donde = g_->visualRect(g_->Modelo()->index(0, 2)).center();
-    QTest::mouseClick(g_->viewport(), Qt::RightButton, {}, donde);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, donde, g_->viewport()->mapToGlobal(donde));
-    QApplication::sendEvent(g_->viewport(), &menu);
-    QApplication::processEvents();
+    ClicDerecho(g_->viewport(), donde);
     ASSERT_TRUE(m.PopupMenu1->isVisible());
     ASSERT_TRUE(m.MInsertar->isEnabled());
     Foto(m.PopupMenu1, "06_menu_lineas_departamento");

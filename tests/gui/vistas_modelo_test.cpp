@@ -92,22 +92,6 @@ protected:
         QApplication::processEvents();
         ASSERT_EQ(MarcoSoluc->RecursoActual, x);
     }
-    // Generar > Poner > Todas las sesiones, run to its end.
-    void Genera()
-    {
-        SemillaGen = 1;
-        InteraccionGuionada ui;
-        ui.PermiteOtras(true);
-        RespuestaModal r([](QWidget *m) {
-            auto *d = dynamic_cast<TFormGenerar *>(m);
-            ASSERT_TRUE(d);
-            d->BGenerar->click();
-            d->BSalir->click();
-        });
-        w->MPonerTodas->trigger();
-        EXPECT_TRUE(r.Hecha());
-        QApplication::processEvents();
-    }
     void Salva()
     {
         InteraccionGuionada ui;
@@ -179,7 +163,7 @@ TEST_F(VistasModelo, ADataSetWithoutATimetableGeneratedShowsAndCopiesEveryGroupO
     MuestraProfesor(0);
     GuardaCaptura(w.get(), QStringLiteral("vistas_modelo_1_sin_horario"));
 
-    Genera();
+    PonerTodas();
     const CeldaProfesor e = CeldaMasLlena();
     ASSERT_GE(e.grupos.size(), 4u) << "a ring of four groups with one teacher";
     // The view in front follows at once, before any other click.
@@ -292,7 +276,7 @@ TEST_F(VistasModelo, ALayoutSetInTheEditorStaysThroughASaveAReopenAndARun)
     Reabre();
     EXPECT_FALSE(EsModeloCelda(ConfCeldaProfe));
     EXPECT_EQ(ConfCeldaProfe.Rec.NLineas, propias);
-    Genera();
+    PonerTodas();
     MuestraProfesor(1);
     EXPECT_EQ(ConfCeldaProfe.Rec.NLineas, propias);
     RejillaSigue(ConfCeldaProfe);

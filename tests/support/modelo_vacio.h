@@ -18,12 +18,7 @@ protected:
         }
         // The general parameters as a new model has them: a test that set
         // breaks or options leaves none to the next.
-        NDias = 5;
-        NHoras = 6;
-        Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
-        CalculaBloques(NHoras);
-        MaxHoras = 5;
-        MinHoras = 2;
+        SemanaPorDefecto();
         MediasHoras = SesionesEnMitad = PrGrAs = ProfIndet = AulaIndet = ConexFlex = MacrosPref =
             NoNuevosNombres = 0;
         HaySolucion = 0;

@@ -145,23 +145,7 @@ def lee_dbf(datos):
 
 
 def escribe_dbf(campos, filas):
-    largo = 1 + sum(c[2] for c in campos)
-    cabecera = 32 + 32 * len(campos) + 1
-    out = bytearray(struct.pack('<B3BIHH', 0x03, 125, 1, 1, len(filas), cabecera, largo))
-    out += bytes(20)
-    out[29] = 0x57
-    for nombre, tipo, ancho, decimales in campos:
-        d = bytearray(32)
-        d[0:len(nombre)] = nombre.encode('latin-1')
-        d[11] = ord(tipo)
-        d[16] = ancho
-        d[17] = decimales
-        out += d
-    out += b'\x0d'
-    for fila in filas:
-        out += b' ' + b''.join(fila)
-    out += b'\x1a'
-    return bytes(out)
+    return tabla_dbf(0x03, campos, filas, fecha=(125, 1, 1), idioma=0x57)
 
 
 def numero(v, ancho):
@@ -223,11 +207,15 @@ def tabla_memo(version, campos, filas, cola=b''):
     """A table of version `version` whose rows are lists of the fields'
     bytes; `cola` goes between the field list and the records (the 263
     bytes of Visual FoxPro)."""
+    return tabla_dbf(version, campos, filas, cola)
+
+
+def tabla_dbf(version, campos, filas, cola=b'', fecha=(124, 6, 1), idioma=0x03):
     largo = 1 + sum(c[2] for c in campos)
     cabecera = 32 + 32 * len(campos) + 1 + len(cola)
-    out = bytearray(struct.pack('<B3BIHH', version, 124, 6, 1, len(filas), cabecera, largo))
+    out = bytearray(struct.pack('<B3BIHH', version, *fecha, len(filas), cabecera, largo))
     out += bytes(20)
-    out[29] = 0x03
+    out[29] = idioma
     for nombre, tipo, ancho, decimales in campos:
         d = bytearray(32)
         d[0:len(nombre)] = nombre.encode('latin-1')

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
 
 class ProgramaAbierto : public ::testing::Test
 {
@@ -34,6 +38,30 @@ protected:
             w.reset();
         }
         modulo.reset();
+    }
+
+    // The main window shown at its own size.
+    void Muestra()
+    {
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    // A copy of the solved data file `dat` at `destino`, opened through the
+    // Open command.
+    void AbreCopia(const QString &dat, const QString &destino)
+    {
+        ASSERT_FALSE(dat.isEmpty());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(destino).absolutePath()));
+        ASSERT_TRUE(QFile::copy(dat, destino));
+        {
+            InteraccionGuionada ui;
+            ui.EsperaAbrir(destino);
+            w->MAbrirDatos0->trigger();
+        }
+        ASSERT_EQ(DatosCargados, 1);
+        ASSERT_EQ(HaySolucion, 1);
+        ASSERT_EQ(HayErrores, 0);
     }
 
     CarpetaPrograma prog;

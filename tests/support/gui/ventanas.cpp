@@ -4,9 +4,13 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QTest>
 #include <QTimer>
 
 struct RespuestaModal::Estado {
@@ -75,4 +79,20 @@ int Tinta(const QImage &img, const QRect &zona)
     for (const auto &[rgb, veces] : colores)
         if (std::abs(QColor(rgb).lightness() - claridad) > 60) n += veces;
     return n;
+}
+
+void ClicDerecho(QWidget *w, QPoint p)
+{
+    QTest::mouseClick(w, Qt::RightButton, {}, p);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, p, w->mapToGlobal(p));
+    QApplication::sendEvent(w, &menu);
+    QApplication::processEvents();
+}
+
+void EligeDelMenu(QMenu *menu, QAction *a)
+{
+    ASSERT_TRUE(menu->isVisible()) << menu->objectName().toStdString();
+    ASSERT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+    QApplication::processEvents();
 }

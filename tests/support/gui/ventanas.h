@@ -30,3 +30,12 @@ QString GuardaCaptura(QWidget *w, const QString &nombre);
 // from that of the rectangle's commonest colour: what is written or drawn
 // on its background.
 int Tinta(const QImage &img, const QRect &zona);
+
+class QAction;
+class QMenu;
+// A right click at `p` of a widget (a grid's viewport), followed by the
+// context-menu event the window system sends there.
+void ClicDerecho(QWidget *w, QPoint p);
+// An item of an open popup chosen with the mouse; fails the test when the
+// popup is not shown or the item is disabled.
+void EligeDelMenu(QMenu *menu, QAction *a);

@@ -1,0 +1,44 @@
+#pragma once
+// gen-run, the command-line generator, run by a window test on a data file.
+
+#include "core/archivo_datos.h"
+#include "core/modelo.h"
+
+#include <gtest/gtest.h>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// What gen-run printed (its output and its errors) and its exit code; -1
+// when it did not end within `esperaMs`, which fails the test.
+struct SalidaGenRun
+{
+    int codigo = -1;
+    QString texto;
+};
+
+inline SalidaGenRun GenRun(const QStringList &argumentos, int esperaMs = 300000)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(DARTOMEL_BIN_DIR "/gen-run"), argumentos);
+    const bool acabo = p.waitForFinished(esperaMs);
+    EXPECT_TRUE(acabo) << "gen-run " << argumentos.join(QLatin1Char(' ')).toStdString();
+    SalidaGenRun s;
+    s.texto = QString::fromUtf8(p.readAll());
+    if (acabo && p.exitStatus() == QProcess::NormalExit) s.codigo = p.exitCode();
+    return s;
+}
+
+// The data set in memory written to `entrada` and solved by gen-run with
+// seed `semilla` into `salida`; the model is left empty. `salida`, or an
+// empty text (and a failed test) when gen-run failed.
+inline QString ResuelveConGenRun(const QString &entrada, const QString &salida, int semilla)
+{
+    EXPECT_TRUE(EscribeDatos(entrada));
+    BorraDatos();
+    const SalidaGenRun r =
+        GenRun({entrada, QStringLiteral("--seed"), QString::number(semilla), QStringLiteral("--out"), salida});
+    EXPECT_EQ(r.codigo, 0) << r.texto.toStdString();
+    return r.codigo == 0 ? salida : QString();
+}
