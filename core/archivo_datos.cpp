@@ -279,9 +279,7 @@ int SalvarDatosComo()
     // must open with them as before. One that cannot be copied is no loss:
     // the data file written holds the comments.
     const QString nuevo = plat::BuscaArchivo(plat::CambiaExtension(ArchivoDatos, QStringLiteral(".ZOM")));
-    QByteArray comentarios;
-    if (!ArchivoDatos.isEmpty() && QFileInfo(companero).isFile() && !MismoArchivo(companero, nuevo) &&
-        plat::LeeArchivo(companero, comentarios))
-        plat::EscribeArchivoSeguro(nuevo, comentarios);
+    if (!ArchivoDatos.isEmpty() && QFileInfo(companero).isFile() && !MismoArchivo(companero, nuevo))
+        plat::CopiaArchivo(nuevo, companero);
     return 1;
 }
