@@ -51,11 +51,15 @@ int ColumnasGuardadas(int k)
     return ultima + 1 > 0 ? ultima + 1 : 1;
 }
 
+// Whether two paths name one file. Here two spellings that differ in
+// letter case are two files: a data set named "respaldo.dat" beside the
+// autosave's "RESPALDO.DAT" is not saved when the autosave is written.
 bool MismoArchivo(const QString &a, const QString &b)
 {
     if (a.isEmpty() || b.isEmpty()) return false;
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath())
-               .compare(QDir::cleanPath(QFileInfo(b).absoluteFilePath()), Qt::CaseInsensitive) == 0;
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
 // A file that could not be made says so; one that was made but could not
@@ -269,13 +273,13 @@ int SalvarDatosComo()
     if (SalvaDatos() != 1) return 0;
 
     // The old comments go with the data set, over those of a data file it
-    // replaced (found, like the data file, without regard to letter case);
-    // when they cannot be moved they stay where they are (the data file
-    // holds the comments anyway).
+    // replaced (found, like the data file, without regard to letter case).
+    // They are copied, not moved: an older data file that ends before its
+    // comments keeps them only in its companion, and the file saved from
+    // must open with them as before. One that cannot be copied is no loss:
+    // the data file written holds the comments.
     const QString nuevo = plat::BuscaArchivo(plat::CambiaExtension(ArchivoDatos, QStringLiteral(".ZOM")));
-    if (!ArchivoDatos.isEmpty() && QFileInfo(companero).isFile() && !MismoArchivo(companero, nuevo)) {
-        if (QFileInfo(nuevo).isFile()) QFile::remove(nuevo);
-        QFile::rename(companero, nuevo);
-    }
+    if (!ArchivoDatos.isEmpty() && QFileInfo(companero).isFile() && !MismoArchivo(companero, nuevo))
+        plat::CopiaArchivo(nuevo, companero);
     return 1;
 }

@@ -138,6 +138,7 @@ int LeeDatosActual(const QString &ruta)
         TituloDatos();
         return 0;
     }
+    ArchivoDatos = plat::BuscaArchivo(ArchivoDatos);
     return LeeBytes(datos);
 }
 
@@ -158,6 +159,10 @@ int LeeDatos(const QString &ruta)
         TituloDatos();
         return 0;
     }
+    // A name found under another letter case (a recent file renamed since,
+    // its twin of the other case still there) is the file read, and the one
+    // the saves write: not a new file beside it under the name asked for.
+    ArchivoDatos = plat::BuscaArchivo(ArchivoDatos);
     HayErrores = 0;
     VaciaModelo();
     // The reader of the file's version is chosen by its signature.

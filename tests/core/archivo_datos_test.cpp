@@ -93,6 +93,15 @@ TEST_F(ArchivoDatosTest, OnlyASaveToItsOwnFileClearsTheModifiedFlags)
     EXPECT_EQ(DatosModificados, 0);
     EXPECT_EQ(SolucionModificada, 0);
     EXPECT_EQ(Lee(carpeta.Ruta("curso.DAT")), Lee(carpeta.Ruta("RESPALDO.DAT")));
+
+    // A data set whose name differs from the autosave's only in letter case
+    // is another file: the autosave leaves it to be saved.
+    DatosModificados = SolucionModificada = 1;
+    ArchivoDatos = carpeta.Ruta("respaldo.dat");
+    EXPECT_EQ(SalvaDatos(carpeta.Ruta("RESPALDO.DAT")), 1);
+    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(SolucionModificada, 1);
+    EXPECT_FALSE(QFileInfo::exists(ArchivoDatos));
 }
 
 TEST_F(ArchivoDatosTest, AnonimoAsksAndAKeptStateOfItDoesNot)
@@ -191,7 +200,7 @@ TEST_F(ArchivoDatosTest, NothingLoadedNothingWritten)
     EXPECT_FALSE(QFileInfo::exists(ArchivoDatos));
 }
 
-TEST_F(ArchivoDatosTest, SaveAsWritesADatFileRemembersTheFolderAndMovesTheCompanion)
+TEST_F(ArchivoDatosTest, SaveAsWritesADatFileRemembersTheFolderAndCopiesTheCompanion)
 {
     CarpetaPrograma carpeta;
     QDir(carpeta.Ruta()).mkpath(QStringLiteral("X"));
@@ -205,19 +214,20 @@ TEST_F(ArchivoDatosTest, SaveAsWritesADatFileRemembersTheFolderAndMovesTheCompan
     EXPECT_EQ(ArchivoDatos, carpeta.Ruta("X/NUEVO.DAT"));
     EXPECT_EQ(NombreDatos, QStringLiteral("NUEVO"));
     EXPECT_TRUE(QFileInfo::exists(carpeta.Ruta("X/NUEVO.DAT")));
-    EXPECT_TRUE(QFileInfo::exists(carpeta.Ruta("X/NUEVO.ZOM")));
-    EXPECT_FALSE(QFileInfo::exists(carpeta.Ruta("viejo.ZOM")));
+    EXPECT_EQ(Lee(carpeta.Ruta("X/NUEVO.ZOM")), QByteArray(14, 'z'));
+    // The file saved from keeps its comments.
+    EXPECT_EQ(Lee(carpeta.Ruta("viejo.ZOM")), QByteArray(14, 'z'));
     EXPECT_EQ(UltimoDir, carpeta.Ruta("X"));
     EXPECT_EQ(plat::ArchivoIni(carpeta.Ruta("Dartomel.ini")).LeeCadena(u"Path", u"Path", {}), carpeta.Ruta("X"));
     EXPECT_EQ(DatosModificados, 0);
 }
 
-TEST_F(ArchivoDatosTest, SaveAsKeepsTheOldCompanionWhenItCannotBeMoved)
+TEST_F(ArchivoDatosTest, SaveAsKeepsTheOldCompanionWhenItCannotBeCopied)
 {
     CarpetaPrograma carpeta;
     ArchivoDatos = carpeta.Ruta("viejo.DAT");
     ASSERT_TRUE(plat::EscribeArchivoSeguro(carpeta.Ruta("viejo.ZOM"), QByteArray(14, 'v')));
-    // A folder of the new companion's name: the rename cannot take place.
+    // A folder of the new companion's name: the copy cannot take place.
     ASSERT_TRUE(QDir(carpeta.Ruta()).mkpath("nuevo.ZOM/dentro"));
     InteraccionGuionada ui;
     ui.EsperaGuardar(carpeta.Ruta("nuevo.dat"));

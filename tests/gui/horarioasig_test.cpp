@@ -9,6 +9,8 @@
 
 #include "engine/sesiones.h"
 #include "platform/codepage.h"
+#include "platform/escritura.h"
+#include "platform/rutas.h"
 #include "reports/horarioasig.h"
 #include "reports/vistaprevia.h"
 #include "support/gui/ventanas.h"
@@ -275,6 +277,39 @@ TEST_F(HorarioAsig, ACrowdedCellIsPrintedWhole)
             if (vista && !dentro && ++fuera <= 5) ADD_FAILURE() << "below its row: " << palabra.toStdString();
         }
     EXPECT_EQ(fuera, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A damaged memo file left beside the subject timetable's table (a header
+// pointing past its end, a block size of 0, cut short, empty): the table is
+// made again over it and the report holds every entry it held before.
+TEST_F(HorarioAsig, ADamagedMemoFileLeftBesideTheTableIsMadeAgain)
+{
+    Escuela(escuela::Perfil::Pequeno, 2);
+    const QString abrev = plat::DesdeAnsi(ListaNomAsg[NombreMasPuesto()].ABREV);
+    const QString memo = plat::Une(plat::DirPrograma(), QStringLiteral("horarioasig.dbt"));
+    TablaHorarioAsig sana;
+    ASSERT_TRUE(ConstruyeHorarioAsig(abrev, sana));
+    QByteArray original;
+    ASSERT_TRUE(plat::LeeArchivo(memo, original));
+    ASSERT_GT(original.size(), 22);
+    QByteArray pasado = original, sinBloque = original;
+    pasado.replace(0, 4, QByteArray("\xff\xff\xff\x7f", 4));
+    sinBloque.replace(20, 2, QByteArray(2, '\0'));
+    const std::pair<const char *, QByteArray> casos[] = {
+        {"past its end", pasado}, {"block size 0", sinBloque}, {"cut short", original.left(100)}, {"empty", {}}};
+    for (const auto &[caso, bytes] : casos) {
+        ASSERT_TRUE(plat::EscribeArchivoSeguro(memo, bytes));
+        TablaHorarioAsig t;
+        ASSERT_TRUE(ConstruyeHorarioAsig(abrev, t)) << caso;
+        ASSERT_EQ(t.Filas.size(), sana.Filas.size()) << caso;
+        for (std::size_t f = 0; f < t.Filas.size(); ++f)
+            for (int d = 0; d < 7; ++d)
+                EXPECT_EQ(t.Filas[f].Dia[d], sana.Filas[f].Dia[d]) << caso;
+    }
 }
 
 } // namespace

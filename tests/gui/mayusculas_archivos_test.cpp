@@ -5,6 +5,8 @@
 // each of two such files for itself.
 
 #include "app/interaccion_qt.h"
+#include "core/comentarios.h"
+#include "core/estados.h"
 #include "core/lectura.h"
 #include "engine/carga.h"
 #include "platform/codepage.h"
@@ -14,9 +16,11 @@
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 
+#include <cstring>
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -94,7 +98,7 @@ TEST_F(MayusculasArchivos, SaveAsOverALowerCaseFileWritesThatFile)
 // The name typed without an extension where the folder holds curso.DAT:
 // the program asks before replacing it, and No leaves it as it was; Yes
 // replaces it, under its own name, and its comments companion gives way to
-// the data set's.
+// a copy of the data set's.
 TEST_F(MayusculasArchivos, ANameWithoutExtensionFindsTheFileAndAsks)
 {
     AbreEscuela(escuela::Perfil::Pequeno);
@@ -120,7 +124,9 @@ TEST_F(MayusculasArchivos, ANameWithoutExtensionFindsTheFileAndAsks)
     EXPECT_TRUE(EsElConjunto(Lee("curso.DAT")));
     EXPECT_EQ(Carpeta(), QStringList({"curso.CFG", "curso.DAT", "curso.zom"}));
     EXPECT_EQ(Lee("curso.zom"), QByteArray(14, 'n'));
-    EXPECT_FALSE(QFileInfo::exists(prog.Ruta("escuela.ZOM")));
+    QByteArray suyo;
+    ASSERT_TRUE(plat::LeeArchivo(prog.Ruta("escuela.ZOM"), suyo));
+    EXPECT_EQ(suyo, QByteArray(14, 'n')) << "the file saved from keeps its own";
     EXPECT_EQ(ArchivoDatos, prog.Ruta("otra/curso.DAT"));
 }
 
@@ -221,6 +227,79 @@ TEST_F(MayusculasArchivos, TwoFilesThatDifferInCaseAreTwoDataSets)
     w->MSalvarDatos->trigger();
     EXPECT_EQ(Lee("curso.dat"), minus);
     EXPECT_TRUE(EsElConjunto(Lee("curso.DAT")));
+}
+
+} // namespace
+
+namespace {
+
+// The recent file curso.DAT renamed since, its twin curso.dat still there:
+// its item opens the twin, which the program then goes on with; a save
+// writes the file read, not a new curso.DAT beside it.
+TEST_F(MayusculasArchivos, ARecentFileRenamedSinceOpensItsTwinAndSavesGoBackToIt)
+{
+    AbreEscuela(
+        escuela::Perfil::Pequeno, [] { NombraGrupo("MINUS"); }, QStringLiteral("otra/curso.dat"));
+    AbreEscuela(
+        escuela::Perfil::Pequeno, [] { NombraGrupo("MAYUS"); }, QStringLiteral("otra/curso.DAT"));
+    ASSERT_EQ(w->MHist1->text(), prog.Ruta("otra/curso.DAT"));
+    ASSERT_TRUE(QFile::rename(prog.Ruta("otra/curso.DAT"), prog.Ruta("otra/mayus.DAT")));
+    {
+        InteraccionGuionada ui;
+        ui.PermiteOtras(true);
+        w->MHist1->trigger();
+    }
+    EXPECT_EQ(PrimerGrupo(), QStringLiteral("MINUS"));
+    EXPECT_EQ(ArchivoDatos, prog.Ruta("otra/curso.dat"));
+    EXPECT_EQ(w->MHist1->text(), prog.Ruta("otra/curso.dat"));
+
+    NombraGrupo("EDITA");
+    DatosModificados = 1;
+    w->MSalvarDatos->trigger();
+    EXPECT_EQ(DatosModificados, 0);
+    EXPECT_TRUE(EsElConjunto(Lee("curso.dat")));
+    EXPECT_FALSE(Carpeta().contains(QStringLiteral("curso.DAT")));
+}
+
+// An older data file that ends before its comments keeps them in its
+// companion: saved under another name, it opens again with them.
+TEST_F(MayusculasArchivos, SaveAsLeavesAnOlderFileItsCommentsCompanion)
+{
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
+    QByteArray bytes = SerializaDatos();
+    bytes.chop(qsizetype(ComentariosEnUso()) * qsizetype(sizeof(ComentarioHorarioRec)));
+    Escribe("viejo.DAT", bytes);
+    QByteArray registro(kRegistroCompanero, '\0');
+    registro[0] = 'G';
+    registro.replace(1, 5, QByteArray(ListaGrup[0].ABREV, int(strnlen(ListaGrup[0].ABREV, 5))).leftJustified(5, '\0'));
+    registro.replace(6, 14, QByteArray("Grupo de tarde"));
+    Escribe("viejo.ZOM", QByteArray(kCabeceraCompanero, '\0') + registro);
+    BorraDatos();
+    DatosModificados = SolucionModificada = 0;
+    const QString viejo = prog.Ruta("otra/viejo.DAT");
+    {
+        InteraccionGuionada ui;
+        ui.EsperaAbrir(viejo);
+        w->MAbrirDatos0->trigger();
+    }
+    ASSERT_EQ(ArchivoDatos, viejo);
+    ASSERT_EQ(LeeComentario(ListaGrup, 0), 1);
+    ASSERT_STREQ(ComentarioHorario, "Grupo de tarde");
+
+    {
+        InteraccionGuionada ui;
+        ui.EsperaGuardar(prog.Ruta("otra/nuevo.DAT"));
+        w->MSalvarDatosComo->trigger();
+    }
+    ASSERT_EQ(ArchivoDatos, prog.Ruta("otra/nuevo.DAT"));
+    {
+        InteraccionGuionada ui;
+        ui.EsperaAbrir(viejo);
+        w->MAbrirDatos->trigger();
+    }
+    ASSERT_EQ(ArchivoDatos, viejo);
+    EXPECT_EQ(LeeComentario(ListaGrup, 0), 1);
+    EXPECT_STREQ(ComentarioHorario, "Grupo de tarde");
 }
 
 } // namespace
