@@ -673,14 +673,15 @@ void TFormEditarSesion1::BOKTextosClick()
 // ---------------------------------------------------------------------------
 // Opening
 
-void AbreEditorSesion(TMarcoSoluc &w, int sesion, int texto, int dia, int franja, bool desdeInforme)
+void AbreEditorSesion(TMarcoSoluc &w, int sesion, int texto, int recurso, int dia, int franja,
+                      bool desdeInforme)
 {
     TFormEditarSesion1 editor(&w);
     TraduceForm(&editor);
     Edicion[0] = sesion;
     Edicion[1] = texto;
     editor.RecursosCelda = w.RecursosVista;
-    editor.RecursoCelda = w.RecursoActual;
+    editor.RecursoCelda = recurso;
     editor.DiaCelda = dia;
     editor.FranjaCelda = franja;
     editor.DesdeInforme = desdeInforme;

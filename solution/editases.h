@@ -100,5 +100,7 @@ extern TFormEditarSesion1 *FormEditarSesion1;
 
 // Opens the editor modally over window w with session `sesion` and free
 // text `texto` as the current ones of Edicion, on the cell (dia, franja) of
-// w's timetable, or on a report row (`desdeInforme`: no cell).
-void AbreEditorSesion(TMarcoSoluc &w, int sesion, int texto, int dia, int franja, bool desdeInforme);
+// resource `recurso` of w's timetable, or on a report row (`desdeInforme`:
+// no cell).
+void AbreEditorSesion(TMarcoSoluc &w, int sesion, int texto, int recurso, int dia, int franja,
+                      bool desdeInforme);

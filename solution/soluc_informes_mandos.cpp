@@ -66,7 +66,7 @@ void TMarcoSoluc::MEditar2Click()
     const int s = SesionFilaInforme();
     if (s < 0) return;
     // A report row has no cell: the editor writes no free text from here.
-    AbreEditorSesion(*this, s, -1, 0, 0, true);
+    AbreEditorSesion(*this, s, -1, RecursoActual, 0, 0, true);
     MCopiar1Click();
 }
 

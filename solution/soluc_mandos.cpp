@@ -209,7 +209,9 @@ void TMarcoSoluc::MEditarClick()
         int sesion = SesionEn(RecursosVista, x, d * NHoras * 2 + s);
         if (const SesionRec *actual = SesionEnUso(Edicion[0]); sesion < 0 && actual && actual->Inicio == -1)
             sesion = Edicion[0];
-        AbreEditorSesion(*this, sesion, BuscaTextoLibre(d, s, RecursosVista, x), d, s, false);
+        // The cell's own resource: in the all-rows views the navigator's
+        // record (the resource of the status text) may be another row.
+        AbreEditorSesion(*this, sesion, BuscaTextoLibre(d, s, RecursosVista, x), x, d, s, false);
     }
     if (RejillaActual) {
         RejillaActual->setEnabled(true);

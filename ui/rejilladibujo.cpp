@@ -1,6 +1,7 @@
 #include "ui/rejilladibujo.h"
 
 #include <algorithm>
+#include <limits>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -265,8 +266,36 @@ void RejillaDibujo::PonPrimeraFilaVisible(int f)
 
 void RejillaDibujo::resizeEvent(QResizeEvent *e)
 {
+    // The current cell whole in sight before stays so when the grid
+    // narrows: a side panel that a move of the cursor shows beside the grid
+    // would otherwise hide the cell the user has just chosen.
+    bool entera = false;
+    if (col_ >= 0 && fila_ >= 0 && col_ < NumColumnas() && fila_ < NumFilas() && e->oldSize().isValid()) {
+        auto fin = [this](const std::vector<int> &tamanos, int fijas, int primera, int k) {
+            int a = 0;
+            for (int j = 0; j < fijas; ++j)
+                a += tamanos[static_cast<size_t>(j)] + linea_;
+            if (k >= fijas) {
+                if (k < primera) return std::numeric_limits<int>::max();
+                for (int j = primera; j < k; ++j)
+                    a += tamanos[static_cast<size_t>(j)] + linea_;
+            }
+            return a + tamanos[static_cast<size_t>(k)];
+        };
+        entera = fin(anchos_, fijasC_, izquierda_, col_) <= e->oldSize().width() &&
+                 fin(altos_, fijasF_, arriba_, fila_) <= e->oldSize().height();
+    }
     QAbstractScrollArea::resizeEvent(e);
     Barras();
+    if (!entera) return;
+    // After a key at once; after the mouse once no double click can follow,
+    // so that nothing moves under the pointer.
+    if (teclado_ && raton_ == 0) {
+        HazVisible(col_, fila_);
+    } else {
+        aVista_ = true;
+        relojVista_.start(QApplication::doubleClickInterval());
+    }
 }
 
 void RejillaDibujo::HazVisible(int c, int f)
@@ -470,6 +499,7 @@ void RejillaDibujo::Pulsa(QMouseEvent *e)
 
 void RejillaDibujo::mousePressEvent(QMouseEvent *e)
 {
+    teclado_ = false;
     const EnRaton en(raton_);
     setFocus(Qt::MouseFocusReason);
     Pulsa(e);
@@ -538,6 +568,7 @@ bool RejillaDibujo::focusNextPrevChild(bool siguiente)
 
 void RejillaDibujo::keyPressEvent(QKeyEvent *e)
 {
+    teclado_ = true;
     int tecla = e->key();
     if (OnKeyDown) OnKeyDown(tecla, e->modifiers());
     if (tecla == 0) return;

@@ -153,6 +153,7 @@ private:
     int arrastraCol_ = -1, arrastraFila_ = -1;
     int raton_ = 0;       // inside a mouse handler
     bool aVista_ = false; // the current cell waits to come into sight
+    bool teclado_ = false; // the last move of the user's was a key's
     QTimer relojVista_;
 };
 
