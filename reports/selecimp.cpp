@@ -12,6 +12,7 @@
 #include "reports/listado.h"
 #include "reports/selecimp_textos.h"
 #include "solution/soluc.h"
+#include "ui/areavertical.h"
 #include "ui/ayuda.h"
 #include "ui/combobusqueda.h"
 #include "ui/controltamano.h"
@@ -169,6 +170,8 @@ void TFormSelecImprimir::CreaComponentes()
     for (QLineEdit *e : {EdDesde, EdHasta})
         e->setMaximumWidth(60);
     LabAbrev = etiqueta(txt::SelecImprimir::LabAbrev);
+    // On two lines rather than widen the dialog past a small screen.
+    LabAbrev->setWordWrap(true);
     EdAbrevHorarios = edicion("EdAbrevHorarios");
     // The list and the department are held in texts of 100 bytes.
     EdAbrevHorarios->setMaxLength(97);
@@ -243,6 +246,9 @@ void TFormSelecImprimir::CreaComponentes()
     PanelCelda->move(6, 6);
     ScrollBox1->setWidget(lienzo);
     ScrollBox1->setMinimumHeight(130);
+    // It takes the height left by the options, never theirs: they scroll
+    // only where the screen is too short for both.
+    ScrollBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     SizeControl1 = new ControlTamano(this);
     SizeControl1->setObjectName(QStringLiteral("SizeControl1"));
     SizeControl1->Registra(PanelCelda);
@@ -317,9 +323,17 @@ void TFormSelecImprimir::CreaComponentes()
     connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
     // Layout: the choice and options at the left, the paper in the middle,
-    // the designer below across the whole width.
+    // the fonts, OK and Cancel at the right, the designer below across the
+    // whole width. On a short screen the choice and the paper scroll, so that
+    // OK and Cancel stay in sight beside them.
     auto *principal = new QVBoxLayout(this);
     auto *arriba = new QHBoxLayout;
+    ScrollOpciones = new AreaVertical(this);
+    ScrollOpciones->setObjectName(QStringLiteral("ScrollOpciones"));
+    auto *opcionesPapel = new QWidget;
+    opcionesPapel->setObjectName(QStringLiteral("PanelOpciones"));
+    auto *eleccion = new QHBoxLayout(opcionesPapel);
+    eleccion->setContentsMargins(0, 0, 0, 0);
     auto *izq = new QGridLayout;
     izq->addWidget(CBHorActual, 0, 0, 1, 4);
     izq->addWidget(LDesde, 1, 0);
@@ -340,14 +354,16 @@ void TFormSelecImprimir::CreaComponentes()
     opciones->addWidget(CBUnoSolo, 3, 0);
     izq->addLayout(opciones, 5, 0, 1, 4);
     izq->setRowStretch(6, 1);
-    arriba->addLayout(izq, 3);
+    eleccion->addLayout(izq, 3);
     auto *medio = new QVBoxLayout;
     medio->addWidget(GBPapel);
     medio->addWidget(GBMargenes);
     medio->addWidget(RGOrienta);
     medio->addWidget(LEscala);
     medio->addStretch();
-    arriba->addLayout(medio, 2);
+    eleccion->addLayout(medio, 2);
+    ScrollOpciones->setWidget(opcionesPapel);
+    arriba->addWidget(ScrollOpciones, 1);
     auto *dcha = new QVBoxLayout;
     dcha->addWidget(BFuenteFila0);
     dcha->addWidget(BFuenteColum0);

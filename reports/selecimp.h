@@ -75,6 +75,9 @@ public:
     // What the paper does to the timetables: shown when their days or hours
     // do not fit its width at their size.
     QLabel *LEscala;
+    // The choice, the options and the paper, which scroll where the screen
+    // is too short for them and the designer.
+    QScrollArea *ScrollOpciones;
     // The page-header designer.
     QScrollArea *ScrollBox1;
     PanelCabecera *PanelCelda;

@@ -1,5 +1,6 @@
 #include "ui/areavertical.h"
 
+#include <QEvent>
 #include <QScrollBar>
 
 AreaVertical::AreaVertical(QWidget *padre) : QScrollArea(padre)
@@ -30,4 +31,12 @@ QSize AreaVertical::sizeHint() const
 {
     if (const QWidget *w = widget()) return w->sizeHint() + QSize(2 * frameWidth(), 2 * frameWidth());
     return QScrollArea::sizeHint();
+}
+
+bool AreaVertical::eventFilter(QObject *o, QEvent *e)
+{
+    // The window's width follows its texts and fonts, once they are set:
+    // the layout round the area learns it.
+    if (o == widget() && e->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(o, e);
 }

@@ -16,6 +16,9 @@ public:
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
 
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
 private:
     bool conBarra_ = false;
 };

@@ -41,6 +41,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -68,8 +70,9 @@ QString EscuelaResuelta()
 }
 
 // What the user sees of a widget, or can scroll into sight: its rectangle
-// cut by every widget it lies in, up to its window, but for the viewport of
-// a scroll area whose scroll bar moves it there.
+// cut by every widget it lies in, up to its window, but for a scroll area
+// whose scroll bar moves it there: neither its viewport nor the area itself
+// cuts it along the bar.
 QRect ParteVisible(const QWidget *x)
 {
     QRect r = x->rect();
@@ -79,10 +82,21 @@ QRect ParteVisible(const QWidget *x)
         const QWidget *padre = w->parentWidget();
         if (!padre) break;
         const auto *area = qobject_cast<const QAbstractScrollArea *>(padre->parentWidget());
-        const bool desplazable =
-            area && area->viewport() == padre &&
-            (area->verticalScrollBar()->isVisible() || area->horizontalScrollBar()->isVisible());
-        if (!desplazable) r &= padre->rect().translated(-desplazamiento);
+        const bool vertical = area && area->viewport() == padre && area->verticalScrollBar()->isVisible();
+        const bool horizontal = area && area->viewport() == padre && area->horizontalScrollBar()->isVisible();
+        if (!vertical && !horizontal) {
+            r &= padre->rect().translated(-desplazamiento);
+            continue;
+        }
+        constexpr int lejos = 1 << 20;
+        QRect vista = padre->rect();
+        if (vertical) vista.setCoords(vista.left(), -lejos, vista.right(), lejos);
+        if (horizontal) vista.setCoords(-lejos, vista.top(), lejos, vista.bottom());
+        r &= vista.translated(-desplazamiento);
+        // Beyond it, what shows of the viewport.
+        const QRect viewport = ParteVisible(padre);
+        if (viewport != padre->rect()) r &= viewport.translated(-desplazamiento);
+        return r;
     }
     return r;
 }
@@ -324,6 +338,8 @@ TEST_F(ProgramaASuTamano, ThePreviewsToolBarFitsANarrowScreen)
         RespuestaModal r([&](QWidget *d) {
             auto *s = qobject_cast<TFormSelecImprimir *>(d);
             ASSERT_TRUE(s);
+            // Once the options have taken their width in their fonts.
+            QApplication::processEvents();
             opciones = Cortados(s) + EnIngles(s);
             if (s->width() > 1000) opciones << QStringLiteral("the options are %1 wide").arg(s->width());
             // As the dialog opens on a screen 1024 pixels wide.
@@ -352,6 +368,70 @@ TEST_F(ProgramaASuTamano, ThePreviewsToolBarFitsANarrowScreen)
         EXPECT_EQ(Texto(cortados), "");
         EXPECT_EQ(Texto(ingles), "");
         EXPECT_EQ(filas, ancho == 800 ? 2 : 1) << "one row where it fits";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// A small screen
+
+// A screen of 1024 x 768 leaves a window about 1024 x 740. The print options,
+// opened by "Imprimir" on a one-teacher timetable (every choice shown) and on
+// all the teachers' timetables (the department), in the system's font and in
+// the larger one a desktop may set: their layout lets them be as small as
+// that screen, and there, at the smallest size the layout allows, OK and
+// Cancel stand whole in sight with their texts drawn and nothing is cut.
+TEST_F(ProgramaASuTamano, ThePrintOptionsFitASmallScreen)
+{
+    const QSize pantalla(1024, 740);
+    struct Caso
+    {
+        Pagina *TMarcoSoluc::*pestana;
+        int puntos; // 0: the system's font
+        const char *nombre;
+    };
+    const Caso casos[] = {{&TMarcoSoluc::TabProfe, 0, "profe"},
+                          {&TMarcoSoluc::TabProfe, 11, "profe_11"},
+                          {&TMarcoSoluc::TabProfes, 0, "profes"},
+                          {&TMarcoSoluc::TabProfes, 11, "profes_11"}};
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ASSERT_NO_FATAL_FAILURE(Elige(m->*caso.pestana));
+        QSize minimo;
+        QStringList fallos;
+        RespuestaModal r([&](QWidget *d) {
+            auto *s = qobject_cast<TFormSelecImprimir *>(d);
+            ASSERT_TRUE(s);
+            if (caso.puntos) {
+                QFont f = s->font();
+                f.setPointSize(caso.puntos);
+                s->setFont(f);
+            }
+            QApplication::processEvents();
+            // As small as the layout lets it be, with the scroll bar the
+            // options take once they scroll: the window settles there.
+            for (int i = 0, quieta = 0; i < 100 && quieta < 3; ++i) {
+                const QSize objetivo = s->minimumSizeHint().boundedTo(pantalla);
+                quieta = s->size() == objetivo ? quieta + 1 : 0;
+                if (s->size() != objetivo) s->resize(objetivo);
+                QTest::qWait(10);
+            }
+            minimo = s->size().expandedTo(s->minimumSizeHint());
+            fallos = Cortados(s) + EnIngles(s);
+            const QImage foto(GuardaCaptura(s, QStringLiteral("pequena_opciones_impresion_") +
+                                                   QLatin1String(caso.nombre)));
+            for (QPushButton *b : {s->BOK, s->BCancelar}) {
+                if (!b->isVisible() || ParteVisible(b) != b->rect())
+                    fallos << Nombre(b) + QStringLiteral(" out of sight");
+                else if (Tinta(foto, QRect(b->mapTo(s, QPoint(0, 0)), b->size())) == 0)
+                    fallos << Nombre(b) + QStringLiteral(" drawn without its text");
+            }
+            s->BCancelar->click();
+        });
+        w->MImprimir->trigger();
+        ASSERT_TRUE(r.Hecha());
+        EXPECT_LE(minimo.width(), pantalla.width());
+        EXPECT_LE(minimo.height(), pantalla.height());
+        EXPECT_EQ(Texto(fallos), "");
     }
 }
 
