@@ -6,6 +6,7 @@
 // session lists show every name whole, and the preference editor of the
 // data-entry window takes a click on a cell cut by its panel's edge.
 
+#include "celdas_vista.h"
 #include "gen_run.h"
 #include "ventana_soluc.h"
 
@@ -87,77 +88,19 @@ QString EscuelaResuelta(bool largos)
 }
 
 // A body cell of the grid in front: where it stands and what it holds.
-struct Celda
-{
-    int col = -1, fila = -1;
-    int dia = -1, hora = -1, recurso = -1, sesion = -1;
-};
-
-class CeldasEnParte : public ProgramaAbierto
+class CeldasEnParte : public VistaAbierta
 {
 protected:
     void SetUp() override
     {
-        ProgramaAbierto::SetUp();
+        VistaAbierta::SetUp();
         // The program's own size.
         ASSERT_NO_FATAL_FAILURE(Muestra());
         tamano = w->size();
         ASSERT_NO_FATAL_FAILURE(AbreCopia(EscuelaResuelta(largos_), Archivo()));
         ASSERT_GT(NProf, NGrup);
-        m = ListaMarcoSoluc[0];
-        ASSERT_TRUE(m);
-        QTest::qWait(20);
+        ASSERT_NO_FATAL_FAILURE(TomaVentana());
     }
-    void TearDown() override
-    {
-        FijaPresentadorCambios(nullptr);
-        ProgramaAbierto::TearDown();
-    }
-    QString Archivo() const { return prog.Ruta(QStringLiteral("Horarios/Escuela.DAT")); }
-
-    RejillaHorario *G() const { return m->RejillaActual; }
-    // The user clicks the page's tab (the focus comes into the window's
-    // tabs as it does).
-    static void Elige(Pagina *p)
-    {
-        QTabBar *t = p->Control()->Pestanas();
-        QTest::mouseClick(t, Qt::LeftButton, {}, t->tabRect(p->Indice()).center());
-        QApplication::processEvents();
-        ASSERT_EQ(t->currentIndex(), p->Indice());
-    }
-    // Shown, and cut by the grid's edge.
-    bool EnParte(int c, int f) const
-    {
-        const QRect r = G()->RectCelda(c, f);
-        return !r.isEmpty() && (r.width() < G()->AnchoColumna(c) || r.height() < G()->AltoFila(f));
-    }
-    bool Entera(int c, int f) const
-    {
-        const QRect r = G()->RectCelda(c, f);
-        return !r.isEmpty() && r.width() == G()->AnchoColumna(c) && r.height() == G()->AltoFila(f);
-    }
-    // Day, hour, resource and session of a body cell of the view in front.
-    Celda Describe(int c, int f) const
-    {
-        Celda x;
-        x.col = c;
-        x.fila = f;
-        const ConfCeldaRec &r = m->ConfVista->Rec;
-        if (m->TipoVista >= kVistaProfes) {
-            const int horas = std::max(m->HorasVista, 1);
-            x.dia = (c - 1) / horas;
-            x.hora = (c - 1) % horas + r.HoraDesde - 1;
-            x.recurso = f - 1 < m->NFilasVista ? m->FilasVista[std::size_t(f - 1)] : -1;
-        } else {
-            x.dia = c - 1;
-            x.hora = f + r.HoraDesde - 2;
-            x.recurso = m->RecursoActual;
-        }
-        if (x.recurso >= 0) x.sesion = Ocupacion(m->RecursosVista, x.recurso)[IndiceCelda(x.dia, x.hora, 0)];
-        return x;
-    }
-    // The middle of what shows of the cell.
-    QPoint Punto(const Celda &c) const { return G()->RectCelda(c.col, c.fila).center(); }
 
     // The user's mouse.
     void Clic(const Celda &c)
@@ -174,37 +117,6 @@ protected:
     {
         EligeDelMenu(m->PopupMenuSol, a);
     }
-    // Once no double click can follow, the grid may scroll.
-    static void EsperaDobleClic() { QTest::qWait(QApplication::doubleClickInterval() + 200); }
-
-    // The cell the window's commands act on.
-    void EsLaElegida(const Celda &c)
-    {
-        EXPECT_EQ(QPoint(G()->Columna(), G()->Fila()), QPoint(c.col, c.fila));
-        int d = -1, s = -1, x = -1;
-        ASSERT_TRUE(m->CeldaActual(d, s, x));
-        EXPECT_EQ(d, c.dia);
-        EXPECT_EQ(s, c.hora * 2);
-        EXPECT_EQ(x, c.recurso);
-    }
-
-    // "Salvar datos", then the file read back by the program's reader.
-    void GuardaYLee()
-    {
-        {
-            InteraccionGuionada ui;
-            w->MSalvarDatos->trigger();
-        }
-        EXPECT_EQ(DatosModificados, 0);
-        QByteArray datos;
-        ASSERT_TRUE(plat::LeeArchivo(Archivo(), datos));
-        // The windows go first: the model is read again under them.
-        EventosDatos = 0;
-        w->CierraVentanas();
-        EventosDatos = 1;
-        ASSERT_EQ(CargaDatos(datos), ResultadoLectura::Leido);
-    }
-
     static bool Sola(int s)
     {
         int n = 0;
@@ -279,7 +191,6 @@ protected:
         ASSERT_TRUE(Entera(entera.col, entera.fila));
     }
 
-    TMarcoSoluc *m = nullptr;
     QSize tamano;
     bool largos_ = false;
 };

@@ -6,6 +6,7 @@
 // and the edit button writes the free text of the chosen row; each walk
 // saved with "Salvar datos" and read back where it changed the data.
 
+#include "celdas_vista.h"
 #include "gen_run.h"
 #include "ventana_soluc.h"
 
@@ -58,97 +59,20 @@ QString Resuelta(Datos datos)
     return ruta;
 }
 
-struct Celda
-{
-    int col = -1, fila = -1;
-    int dia = -1, hora = -1, recurso = -1, sesion = -1;
-};
-
-class Recorrido : public ProgramaAbierto, public ::testing::WithParamInterface<Datos>
+class Recorrido : public VistaAbierta, public ::testing::WithParamInterface<Datos>
 {
 protected:
     void SetUp() override
     {
-        ProgramaAbierto::SetUp();
+        VistaAbierta::SetUp();
         ASSERT_NO_FATAL_FAILURE(Muestra());
         ASSERT_NO_FATAL_FAILURE(AbreCopia(Resuelta(GetParam()), Archivo()));
         if (GetParam() == Datos::MasProfesores)
             ASSERT_GT(NProf, NGrup);
         else
             ASSERT_GT(NGrup, NProf);
-        m = ListaMarcoSoluc[0];
-        ASSERT_TRUE(m);
-        QTest::qWait(20);
+        ASSERT_NO_FATAL_FAILURE(TomaVentana());
     }
-    void TearDown() override
-    {
-        FijaPresentadorCambios(nullptr);
-        ProgramaAbierto::TearDown();
-    }
-    QString Archivo() const { return prog.Ruta(QStringLiteral("Horarios/Escuela.DAT")); }
-    RejillaHorario *G() const { return m->RejillaActual; }
-    static void Elige(Pagina *p)
-    {
-        QTabBar *t = p->Control()->Pestanas();
-        QTest::mouseClick(t, Qt::LeftButton, {}, t->tabRect(p->Indice()).center());
-        QApplication::processEvents();
-        ASSERT_EQ(t->currentIndex(), p->Indice());
-    }
-    bool EnParte(int c, int f) const
-    {
-        const QRect r = G()->RectCelda(c, f);
-        return !r.isEmpty() && (r.width() < G()->AnchoColumna(c) || r.height() < G()->AltoFila(f));
-    }
-    bool Entera(int c, int f) const
-    {
-        const QRect r = G()->RectCelda(c, f);
-        return !r.isEmpty() && r.width() == G()->AnchoColumna(c) && r.height() == G()->AltoFila(f);
-    }
-    Celda Describe(int c, int f) const
-    {
-        Celda x;
-        x.col = c;
-        x.fila = f;
-        const ConfCeldaRec &r = m->ConfVista->Rec;
-        if (m->TipoVista >= kVistaProfes) {
-            const int horas = std::max(m->HorasVista, 1);
-            x.dia = (c - 1) / horas;
-            x.hora = (c - 1) % horas + r.HoraDesde - 1;
-            x.recurso = f - 1 < m->NFilasVista ? m->FilasVista[std::size_t(f - 1)] : -1;
-        } else {
-            x.dia = c - 1;
-            x.hora = f + r.HoraDesde - 2;
-            x.recurso = m->RecursoActual;
-        }
-        if (x.recurso >= 0) x.sesion = Ocupacion(m->RecursosVista, x.recurso)[IndiceCelda(x.dia, x.hora, 0)];
-        return x;
-    }
-    QPoint Punto(const Celda &c) const { return G()->RectCelda(c.col, c.fila).center(); }
-    void EsLaElegida(const Celda &c)
-    {
-        EXPECT_EQ(QPoint(G()->Columna(), G()->Fila()), QPoint(c.col, c.fila));
-        int d = -1, s = -1, x = -1;
-        ASSERT_TRUE(m->CeldaActual(d, s, x));
-        EXPECT_EQ(d, c.dia);
-        EXPECT_EQ(s, c.hora * 2);
-        EXPECT_EQ(x, c.recurso);
-    }
-    void GuardaYLee()
-    {
-        {
-            InteraccionGuionada ui;
-            w->MSalvarDatos->trigger();
-        }
-        EXPECT_EQ(DatosModificados, 0);
-        QByteArray datos;
-        ASSERT_TRUE(plat::LeeArchivo(Archivo(), datos));
-        EventosDatos = 0;
-        w->CierraVentanas();
-        EventosDatos = 1;
-        ASSERT_EQ(CargaDatos(datos), ResultadoLectura::Leido);
-    }
-    static void EsperaDobleClic() { QTest::qWait(QApplication::doubleClickInterval() + 200); }
-
     // A cell shown in part holding a session free of flags, in the view in
     // front; for the one-timetable views the navigator moves to a resource
     // that has one.
@@ -182,7 +106,6 @@ protected:
         return false;
     }
 
-    TMarcoSoluc *m = nullptr;
 };
 
 Pagina *PaginaDe(TMarcoSoluc *m, int v)
