@@ -9,16 +9,22 @@
 #include "engine/carga.h"
 #include "engine/vercambios.h"
 #include "platform/escritura.h"
+#include "solution/editases.h"
 #include "solution/rejillahorario.h"
 #include "solution/soluc.h"
 #include "ui/paginas.h"
+#include "ui/rejilladatos.h"
 
 #include "support/gui/programa_abierto.h"
+#include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 
@@ -118,6 +124,39 @@ protected:
         w->CierraVentanas();
         EventosDatos = 1;
         ASSERT_EQ(CargaDatos(datos), ResultadoLectura::Leido);
+    }
+
+    // A session list whose row `fila` shows in part at `enParte`: after a
+    // click on its first row, a right click there and the popup's `copiar`
+    // store that row's session `sesion` without scrolling the list; a
+    // double click there opens the session editor on it.
+    static void TomaFilaEnParte(RejillaDatos *g, int columna, int fila, QPoint enParte, QMenu *menu,
+                                QAction *copiar, int sesion)
+    {
+        QWidget *vp = g->viewport();
+        const QPoint primera = g->visualRect(g->Modelo()->index(0, columna)).center();
+        const int arriba = g->verticalScrollBar()->value();
+        QTest::mouseClick(vp, Qt::LeftButton, {}, primera);
+        ClicDerecho(vp, enParte);
+        EXPECT_EQ(g->currentIndex().row(), fila);
+        EXPECT_EQ(g->verticalScrollBar()->value(), arriba) << "nothing moves under the pointer";
+        EligeDelMenu(menu, copiar);
+        EXPECT_EQ(Edicion[0], sesion);
+
+        int editada = -1;
+        {
+            RespuestaModal rm([&](QWidget *v) {
+                auto *e = dynamic_cast<TFormEditarSesion1 *>(v);
+                ASSERT_TRUE(e);
+                editada = e->SesionEditada;
+                e->BCerrar->click();
+            });
+            QTest::mouseClick(vp, Qt::LeftButton, {}, primera);
+            QTest::qWait(QApplication::doubleClickInterval() + 100);
+            g->verticalScrollBar()->setValue(arriba);
+            QTest::mouseDClick(vp, Qt::LeftButton, {}, enParte);
+        }
+        EXPECT_EQ(editada, sesion);
     }
 
     TMarcoSoluc *m = nullptr;

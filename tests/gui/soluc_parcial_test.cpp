@@ -439,29 +439,7 @@ TEST_F(CeldasEnParte, ASessionListRowShownInPartTakesTheRightClickAndTheDoubleCl
                    t.FieldByName(QStringLiteral("POSICION")).Index())
             .toInt();
     };
-    const int arriba = g->verticalScrollBar()->value();
-
-    QTest::mouseClick(vp, Qt::LeftButton, {}, g->visualRect(g->Modelo()->index(0, columna)).center());
-    ClicDerecho(vp, enParte);
-    EXPECT_EQ(g->currentIndex().row(), fila);
-    EXPECT_EQ(g->verticalScrollBar()->value(), arriba) << "nothing moves under the pointer";
-    EligeDelMenu(m->PopupMenuOtrosInformes, m->MCopiar2);
-    EXPECT_EQ(Edicion[0], sesionDe(fila));
-
-    int editada = -1;
-    {
-        RespuestaModal rm([&](QWidget *v) {
-            auto *e = dynamic_cast<TFormEditarSesion1 *>(v);
-            ASSERT_TRUE(e);
-            editada = e->SesionEditada;
-            e->BCerrar->click();
-        });
-        QTest::mouseClick(vp, Qt::LeftButton, {}, g->visualRect(g->Modelo()->index(0, columna)).center());
-        QTest::qWait(QApplication::doubleClickInterval() + 100);
-        g->verticalScrollBar()->setValue(arriba);
-        QTest::mouseDClick(vp, Qt::LeftButton, {}, enParte);
-    }
-    EXPECT_EQ(editada, sesionDe(fila));
+    TomaFilaEnParte(g, columna, fila, enParte, m->PopupMenuOtrosInformes, m->MCopiar2, sesionDe(fila));
 }
 
 // ---------------------------------------------------------------------------
