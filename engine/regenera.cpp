@@ -804,26 +804,34 @@ int BuscaAnilloRegenSuelto(const SesionRec *anillo, std::vector<int> &nuevas, st
     return mejor.Entrega(nuevas, viejas);
 }
 
-int SesionSeguida(int vieja, std::uint32_t epoca)
+namespace {
+
+// Where a session of solution epoch `epoca` is now, in one of the last
+// rebuilding's tables; -1 when the table has none for it or it is of an
+// older epoch.
+int Seguida(const std::vector<int> &tabla, int vieja, std::uint32_t epoca)
 {
     if (epoca == EpocaSolucion) return SesionEnUso(vieja) ? vieja : -1;
-    if (epoca != gEpocaAntes || EpocaSolucion != gEpocaDespues || vieja < 0 || vieja >= int(gSeguida.size()))
+    if (epoca != gEpocaAntes || EpocaSolucion != gEpocaDespues || vieja < 0 || vieja >= int(tabla.size()))
         return -1;
-    return gSeguida[std::size_t(vieja)];
+    return tabla[std::size_t(vieja)];
+}
+
+} // namespace
+
+int SesionSeguida(int vieja, std::uint32_t epoca)
+{
+    return Seguida(gSeguida, vieja, epoca);
+}
+
+int SesionTrasRegenera(int vieja, std::uint32_t epoca)
+{
+    return Seguida(gNuevoIndice, vieja, epoca);
 }
 
 int SesionGuardadaPerdida(std::uint32_t epoca)
 {
     return epoca == gEpocaAntes && EpocaSolucion == gEpocaDespues ? gGuardadaPerdida : -1;
-}
-
-int SesionTrasRegenera(int vieja, std::uint32_t epoca)
-{
-    if (epoca == EpocaSolucion) return SesionEnUso(vieja) ? vieja : -1;
-    if (epoca != gEpocaAntes || EpocaSolucion != gEpocaDespues || vieja < 0 ||
-        vieja >= int(gNuevoIndice.size()))
-        return -1;
-    return gNuevoIndice[std::size_t(vieja)];
 }
 
 int Regenera()

@@ -398,18 +398,15 @@ void RejillaDatos::PonTabla(plat::Tabla *tabla)
     });
     connect(modelo_, &QAbstractItemModel::rowsInserted, this, &RejillaDatos::Sincroniza);
     connect(modelo_, &QAbstractItemModel::rowsRemoved, this, &RejillaDatos::Sincroniza);
-    // The rows a list is measured by.
-    for (auto senal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(modelo_, senal, this, [this] {
-            if (!alContenido_) return;
-            anchosContenido_.clear();
-            AplicaAnchos();
-        });
-    connect(modelo_, &QAbstractItemModel::dataChanged, this, [this] {
+    // The rows a list is measured by changed.
+    const auto remide = [this] {
         if (!alContenido_) return;
         anchosContenido_.clear();
         AplicaAnchos();
-    });
+    };
+    connect(modelo_, &QAbstractItemModel::rowsInserted, this, remide);
+    connect(modelo_, &QAbstractItemModel::rowsRemoved, this, remide);
+    connect(modelo_, &QAbstractItemModel::dataChanged, this, remide);
     connect(modelo_, &ModeloTabla::campoEditado, this, [this](int, int columna) {
         plat::Tabla *t = TablaDatos();
         if (!OnFieldChanged || !t) return;

@@ -1,7 +1,6 @@
 #include "ui/rejilladibujo.h"
 
 #include <algorithm>
-#include <limits>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -19,6 +18,25 @@ struct EnRaton
     ~EnRaton() { --n_; }
     int &n_;
 };
+
+// Where cell k of a line of cells of sizes `tamanos` starts, `fijas` of
+// them frozen and `primera` the first free one in sight; -1 when it is
+// scrolled out before the frozen ones' end.
+int Inicio(const std::vector<int> &tamanos, int linea, int fijas, int primera, int k)
+{
+    int a = 0;
+    if (k < fijas) {
+        for (int j = 0; j < k; ++j)
+            a += tamanos[static_cast<size_t>(j)] + linea;
+        return a;
+    }
+    if (k < primera) return -1;
+    for (int j = 0; j < fijas && j < static_cast<int>(tamanos.size()); ++j)
+        a += tamanos[static_cast<size_t>(j)] + linea;
+    for (int j = primera; j < k; ++j)
+        a += tamanos[static_cast<size_t>(j)] + linea;
+    return a;
+}
 } // namespace
 
 RejillaDibujo::RejillaDibujo(QWidget *padre) : QAbstractScrollArea(padre)
@@ -122,35 +140,15 @@ void RejillaDibujo::PonRedimensionable(bool columnas, bool filas)
 int RejillaDibujo::X(int c) const
 {
     if (c < 0 || c >= NumColumnas()) return -1;
-    int x = 0;
-    if (c < fijasC_) {
-        for (int k = 0; k < c; ++k)
-            x += anchos_[static_cast<size_t>(k)] + linea_;
-        return x;
-    }
-    if (c < izquierda_) return -1;
-    for (int k = 0; k < fijasC_ && k < NumColumnas(); ++k)
-        x += anchos_[static_cast<size_t>(k)] + linea_;
-    for (int k = izquierda_; k < c; ++k)
-        x += anchos_[static_cast<size_t>(k)] + linea_;
-    return x < viewport()->width() ? x : -1;
+    const int x = Inicio(anchos_, linea_, fijasC_, izquierda_, c);
+    return c < fijasC_ || x < viewport()->width() ? x : -1;
 }
 
 int RejillaDibujo::Y(int f) const
 {
     if (f < 0 || f >= NumFilas()) return -1;
-    int y = 0;
-    if (f < fijasF_) {
-        for (int k = 0; k < f; ++k)
-            y += altos_[static_cast<size_t>(k)] + linea_;
-        return y;
-    }
-    if (f < arriba_) return -1;
-    for (int k = 0; k < fijasF_ && k < NumFilas(); ++k)
-        y += altos_[static_cast<size_t>(k)] + linea_;
-    for (int k = arriba_; k < f; ++k)
-        y += altos_[static_cast<size_t>(k)] + linea_;
-    return y < viewport()->height() ? y : -1;
+    const int y = Inicio(altos_, linea_, fijasF_, arriba_, f);
+    return f < fijasF_ || y < viewport()->height() ? y : -1;
 }
 
 QRect RejillaDibujo::AreaVisible() const
@@ -271,19 +269,10 @@ void RejillaDibujo::resizeEvent(QResizeEvent *e)
     // would otherwise hide the cell the user has just chosen.
     bool entera = false;
     if (col_ >= 0 && fila_ >= 0 && col_ < NumColumnas() && fila_ < NumFilas() && e->oldSize().isValid()) {
-        auto fin = [this](const std::vector<int> &tamanos, int fijas, int primera, int k) {
-            int a = 0;
-            for (int j = 0; j < fijas; ++j)
-                a += tamanos[static_cast<size_t>(j)] + linea_;
-            if (k >= fijas) {
-                if (k < primera) return std::numeric_limits<int>::max();
-                for (int j = primera; j < k; ++j)
-                    a += tamanos[static_cast<size_t>(j)] + linea_;
-            }
-            return a + tamanos[static_cast<size_t>(k)];
-        };
-        entera = fin(anchos_, fijasC_, izquierda_, col_) <= e->oldSize().width() &&
-                 fin(altos_, fijasF_, arriba_, fila_) <= e->oldSize().height();
+        const int x = Inicio(anchos_, linea_, fijasC_, izquierda_, col_),
+                  y = Inicio(altos_, linea_, fijasF_, arriba_, fila_);
+        entera = x >= 0 && y >= 0 && x + anchos_[static_cast<size_t>(col_)] <= e->oldSize().width() &&
+                 y + altos_[static_cast<size_t>(fila_)] <= e->oldSize().height();
     }
     QAbstractScrollArea::resizeEvent(e);
     Barras();

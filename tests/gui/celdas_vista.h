@@ -126,6 +126,22 @@ protected:
         ASSERT_EQ(CargaDatos(datos), ResultadoLectura::Leido);
     }
 
+    // The user lowers the solution panel's edge until the last row of list
+    // `g` in sight shows in part (at least 6 pixels of it); that row, -1
+    // when none does.
+    int BajaHastaFilaEnParte(RejillaDatos *g, int columna)
+    {
+        QWidget *vp = g->viewport();
+        for (int alto = w->AltoPanelSol(); alto > 100; alto -= 3) {
+            w->PonAltoPanelSol(alto);
+            QApplication::processEvents();
+            const int f = g->rowAt(vp->height() - 1);
+            const QRect r = g->visualRect(g->Modelo()->index(f, columna));
+            if (f > 0 && r.bottom() >= vp->height() && vp->height() - r.top() >= 6) return f;
+        }
+        return -1;
+    }
+
     // A session list whose row `fila` shows in part at `enParte`: after a
     // click on its first row, a right click there and the popup's `copiar`
     // store that row's session `sesion` without scrolling the list; a

@@ -420,15 +420,7 @@ TEST_F(CeldasEnParte, ASessionListRowShownInPartTakesTheRightClickAndTheDoubleCl
     RejillaDatos *g = m->DBGridColocadas;
     QWidget *vp = g->viewport();
     const int columna = g->ColumnaDeCampo(QStringLiteral("GRUP"));
-    // The user lowers the panel's edge until the last row shows in part.
-    int fila = -1;
-    for (int alto = w->AltoPanelSol(); alto > 100 && fila < 0; alto -= 3) {
-        w->PonAltoPanelSol(alto);
-        QApplication::processEvents();
-        const int f = g->rowAt(vp->height() - 1);
-        const QRect r = g->visualRect(g->Modelo()->index(f, columna));
-        if (f > 0 && r.bottom() >= vp->height() && vp->height() - r.top() >= 6) fila = f;
-    }
+    const int fila = BajaHastaFilaEnParte(g, columna);
     ASSERT_GT(fila, 0) << "a row cut by the list's edge";
     const QRect r = g->visualRect(g->Modelo()->index(fila, columna));
     const QPoint enParte(r.center().x(), (r.top() + vp->height()) / 2);

@@ -286,14 +286,7 @@ TEST_P(Recorrido, EverySessionListTakesTheRowUnderThePointer)
         int columna = -1;
         for (int c = 0; c < g->Modelo()->columnCount() && columna < 0; ++c)
             if (!g->isColumnHidden(c)) columna = c;
-        int fila = -1;
-        for (int alto = w->AltoPanelSol(); alto > 100 && fila < 0; alto -= 3) {
-            w->PonAltoPanelSol(alto);
-            QApplication::processEvents();
-            const int f = g->rowAt(vp->height() - 1);
-            const QRect r = g->visualRect(g->Modelo()->index(f, columna));
-            if (f > 0 && r.bottom() >= vp->height() && vp->height() - r.top() >= 6) fila = f;
-        }
+        const int fila = BajaHastaFilaEnParte(g, columna);
         if (fila < 0) {
             ADD_FAILURE() << "no row cut by the list's edge, rows " << g->Modelo()->rowCount();
             continue;
