@@ -2,6 +2,7 @@
 
 #include "core/archivos_textos.h"
 #include "core/config.h"
+#include "core/lectura_comun.h"
 #include "core/modelo.h"
 #include "core/principal.h"
 #include "core/principal_textos.h"
@@ -75,7 +76,7 @@ void AvisaError(const QString &ruta, const QString &detalle, plat::FalloEscritur
 
 } // namespace
 
-QByteArray SerializaDatos()
+QByteArray SerializaDatos(ClaseCopia clase)
 {
     NTextosLibres = 0;
     for (int i = 0; i < MaxTextosLibres; ++i)
@@ -90,7 +91,8 @@ QByteArray SerializaDatos()
     cabecera += ' ';
     for (std::int32_t v : {NDias, NHoras, nNomAsg, nGrup, nProf, nAula, nAsig, nAsigProf, ultima, NTextosLibres, Corte1,
                            Corte2, Corte3, Corte4, Corte5, Corte6, MaxHoras, MinHoras, MediasHoras, SesionesEnMitad,
-                           PrGrAs, ProfIndet, AulaIndet, ConexFlex, MacrosPref, NoNuevosNombres, nAsigDepart, 0, 0, 0}) {
+                           PrGrAs, ProfIndet, AulaIndet, ConexFlex, MacrosPref, NoNuevosNombres, nAsigDepart,
+                           clase == ClaseCopia::CopiaAutomatica ? kMarcaCopiaAutomatica : 0, 0, 0}) {
         cabecera += QByteArray::number(v);
         cabecera += ' ';
     }
@@ -171,17 +173,32 @@ QByteArray HuellaDatos()
     return h.result();
 }
 
-bool EscribeDatos(const QString &ruta, QString *error, plat::FalloEscritura *fallo)
+bool EsCopiaAutomatica(const QString &ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    // The signature and 28 numbers fit well within this.
+    const QByteArray inicio = f.read(1024);
+    qsizetype i = 0;
+    const QByteArray firma = lectura::FirmaCabecera(inicio, i);
+    if (firma.size() < 9 || firma.left(8).toUpper() != QByteArray(kFirmaDatos, 8)) return false;
+    long long v = 0;
+    for (int k = 0; k < 28; ++k)
+        if (lectura::EnteroCabecera(inicio, i, v) != lectura::EnteroLeido::Bien) return false;
+    return v == kMarcaCopiaAutomatica;
+}
+
+bool EscribeDatos(const QString &ruta, QString *error, plat::FalloEscritura *fallo, ClaseCopia clase)
 {
     if (!ListaAsig) {
         if (error) *error = QStringLiteral("the model is not allocated");
         if (fallo) *fallo = plat::FalloEscritura::Escribir;
         return false;
     }
-    return plat::EscribeArchivoSeguro(ruta, SerializaDatos(), error, fallo);
+    return plat::EscribeArchivoSeguro(ruta, SerializaDatos(clase), error, fallo);
 }
 
-int SalvaDatos(const QString &rutaPedida)
+int SalvaDatos(const QString &rutaPedida, ClaseCopia clase)
 {
     const QString ruta = rutaPedida.isEmpty() ? ArchivoDatos : rutaPedida;
     // Nothing loaded (a refused file, or none yet): there is nothing that
@@ -202,7 +219,7 @@ int SalvaDatos(const QString &rutaPedida)
     {
         plat::CursorOcupado cursor;
         plat::Prog().Estado(Mensaje(txt::Otros::STrabajando) + QStringLiteral(": ") + ruta);
-        escrito = EscribeDatos(ruta, &error, &fallo);
+        escrito = EscribeDatos(ruta, &error, &fallo, clase);
         plat::Prog().Estado(QString());
     }
     if (!escrito) {
@@ -249,20 +266,19 @@ int SalvarDatosComo()
     const QString elegido = plat::EligeArchivoGuardar(d);
     if (elegido.isEmpty()) return 0;
 
-    // A name with the data extension, in whatever letter case, is written as
-    // chosen. Any other is the data file of that name: the one the folder
-    // holds, found without regard to letter case, or a new one under the
-    // extension the program writes. The dialog asked about the file it
-    // returned; one it did not name is asked about here.
-    QString destino = elegido;
-    if (!plat::ExtensionIgual(elegido, QStringLiteral(".DAT"))) {
-        destino = plat::BuscaArchivo(plat::CambiaExtension(elegido, QStringLiteral(".DAT")));
-        if (QFileInfo::exists(destino) &&
-            plat::Ui().Caja(MensajeF(txt::Otros::SArchivoExiste, {QDir::toNativeSeparators(destino)}),
-                            TituloAdvertencia, plat::Icono::Pregunta, plat::Botones::SiNo,
-                            plat::RespNo) != plat::RespSi)
-            return 0;
-    }
+    // The data file of the name chosen (with the data extension, in
+    // whatever letter case, or else given it): the one the folder holds,
+    // found without regard to letter case, or a new one under the name as
+    // chosen, or under the extension the program writes. The dialog asked
+    // about the file it returned; one it did not name is asked about here.
+    const QString pedido = plat::ExtensionIgual(elegido, QStringLiteral(".DAT"))
+                               ? elegido
+                               : plat::CambiaExtension(elegido, QStringLiteral(".DAT"));
+    const QString destino = plat::BuscaArchivo(pedido);
+    if (destino != elegido && QFileInfo::exists(destino) &&
+        plat::Ui().Caja(MensajeF(txt::Otros::SArchivoExiste, {QDir::toNativeSeparators(destino)}), TituloAdvertencia,
+                        plat::Icono::Pregunta, plat::Botones::SiNo, plat::RespNo) != plat::RespSi)
+        return 0;
 
     const QString companero = plat::BuscaArchivo(plat::CambiaExtension(ArchivoDatos, QStringLiteral(".ZOM")));
     ArchivoDatos = destino;

@@ -6,6 +6,7 @@
 
 #include "platform/escritura.h"
 
+#include <cstdint>
 #include <QByteArray>
 #include <QString>
 
@@ -18,10 +19,21 @@ inline constexpr char kVersionActual = 'O';
 extern QByteArray Firma;
 extern char VersionDatos;
 
+// What a file of the format is written as. The autosave copy carries
+// kMarcaCopiaAutomatica as the header's 28th number, where every other file
+// has 0 and every reader passes over it: the autosave knows by it the file
+// it may replace from a data set's own file of the same name.
+enum class ClaseCopia { Datos, CopiaAutomatica };
+inline constexpr std::int32_t kMarcaCopiaAutomatica = 7777;
+
 // The bytes of the data file of the data set in memory. As the format asks,
 // it recounts NTextosLibres and reduces every session's flags to fixed and
 // marked in memory.
-QByteArray SerializaDatos();
+QByteArray SerializaDatos(ClaseCopia clase = ClaseCopia::Datos);
+
+// Whether the file at `ruta` is an autosave copy (its header carries the
+// mark). False for any other file, one that cannot be read, or none.
+bool EsCopiaAutomatica(const QString &ruta);
 
 // A digest of the data set as the user enters it: the general parameters,
 // subject names, groups, teachers, rooms, entries, pools, department lines,
@@ -32,7 +44,8 @@ QByteArray HuellaDatos();
 // Writes the data file to `ruta`: complete, or not at all (the old file
 // stays). False, the reason and the step that failed when it could not be
 // written.
-bool EscribeDatos(const QString &ruta, QString *error = nullptr, plat::FalloEscritura *fallo = nullptr);
+bool EscribeDatos(const QString &ruta, QString *error = nullptr, plat::FalloEscritura *fallo = nullptr,
+                 ClaseCopia clase = ClaseCopia::Datos);
 
 // Writes the data set to `ruta` (empty: the current data file, ArchivoDatos),
 // asking first when the file is ANONIMO.DAT. Only a write of the data set to
@@ -40,13 +53,15 @@ bool EscribeDatos(const QString &ruta, QString *error = nullptr, plat::FalloEscr
 // write the data set's configuration file follows ArchivoDatos. 1 when the
 // file was written; 0 when the user declined, no data set is loaded, or it
 // could not be written (the user has been told).
-int SalvaDatos(const QString &ruta = {});
+int SalvaDatos(const QString &ruta = {}, ClaseCopia clase = ClaseCopia::Datos);
 
 // The command "Salvar datos": Save as while the data set is still ANONIMO.
 int SalvarDatos();
 // The command "Salvar datos como...": asks for the name, writes the data set
-// under it (extension DAT) and moves the old comments companion along. 1
-// when the data set was written.
+// under it (extension DAT) and moves the old comments companion along. A
+// file of the folder whose name differs from the one typed only in letter
+// case is that data file: it is asked about and replaced. 1 when the data
+// set was written.
 int SalvarDatosComo();
 
 // Dartomel.ini in the program folder.

@@ -1,10 +1,24 @@
 #include "core/respaldo.h"
 
 #include "core/archivo_datos.h"
+#include "core/archivos_textos.h"
 #include "core/modelo.h"
+#include "core/principal.h"
+#include "core/textos.h"
+#include "platform/interfaz.h"
 #include "platform/rutas.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
+
+namespace {
+
+// The autosave target last refused: the user hears of it once, not at every
+// interval.
+QString gRehusado;
+
+} // namespace
 
 TRelojRespaldo *IniciaRelojRespaldo(TRelojRespaldo *reloj, std::time_t ahora)
 {
@@ -13,9 +27,34 @@ TRelojRespaldo *IniciaRelojRespaldo(TRelojRespaldo *reloj, std::time_t ahora)
     return reloj;
 }
 
+QString ArchivoRespaldo(const QString &nombre)
+{
+    return plat::Une(plat::DirActual(), nombre + QStringLiteral(".DAT"));
+}
+
 QString ArchivoRespaldo()
 {
-    return plat::Une(plat::DirActual(), NombreRespaldo + QStringLiteral(".DAT"));
+    return ArchivoRespaldo(NombreRespaldo);
+}
+
+bool DestinoRespaldoLibre(const QString &ruta)
+{
+    return !QFileInfo::exists(ruta) || EsCopiaAutomatica(ruta);
+}
+
+int SalvaRespaldo()
+{
+    const QString ruta = ArchivoRespaldo();
+    if (!DestinoRespaldoLibre(ruta)) {
+        if (ruta != gRehusado) {
+            gRehusado = ruta;
+            plat::Ui().Caja(MensajeF(txt::Otros::SRespaldoAjeno, {QDir::toNativeSeparators(ruta)}), TituloAtencion,
+                            plat::Icono::Exclamacion, plat::Botones::Ok);
+        }
+        return 0;
+    }
+    gRehusado.clear();
+    return SalvaDatos(ruta, ClaseCopia::CopiaAutomatica);
 }
 
 int CompruebaRespaldo(TRelojRespaldo &reloj, bool existeFormGenerar, std::time_t ahora)
@@ -28,6 +67,6 @@ int CompruebaRespaldo(TRelojRespaldo &reloj, bool existeFormGenerar, std::time_t
     // A skipped write waits a whole new interval, as a written one does.
     reloj.UltimoRespaldo = ahora;
     if (!DatosCargados || existeFormGenerar) return 0;
-    SalvaDatos(ArchivoRespaldo());
+    SalvaRespaldo();
     return 1;
 }

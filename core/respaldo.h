@@ -18,10 +18,22 @@ TRelojRespaldo *IniciaRelojRespaldo(TRelojRespaldo *reloj, std::time_t ahora = s
 // The autosave tick, run by every idle call: at most once a second, and with
 // a data set loaded, when more than MinutosRespaldo minutes passed since the
 // last autosave time, that time is reset and the data set is written to
-// <current folder>/<NombreRespaldo>.DAT, unless the generation dialog exists
-// (then the write waits a whole new interval). Returns 1 when it wrote (or
-// tried to write), 0 otherwise.
+// <current folder>/<NombreRespaldo>.DAT (SalvaRespaldo), unless the
+// generation dialog exists (then the write waits a whole new interval).
+// Returns 1 when it wrote (or tried to write), 0 otherwise.
 int CompruebaRespaldo(TRelojRespaldo &reloj, bool existeFormGenerar, std::time_t ahora = std::time(nullptr));
 
-// The autosave target in the current folder.
+// The autosave target in the current folder: NombreRespaldo's, or that of
+// the name `nombre`.
 QString ArchivoRespaldo();
+QString ArchivoRespaldo(const QString &nombre);
+
+// Whether the autosave may write `ruta`: nothing is there, or an autosave
+// copy. A data file of that name, another data set's or this one's, is never
+// replaced by it.
+bool DestinoRespaldoLibre(const QString &ruta);
+
+// Writes the autosave copy of the data set to ArchivoRespaldo(), marked as
+// such, when the target is free; else tells the user (once for that target)
+// and writes nothing. The write's result.
+int SalvaRespaldo();

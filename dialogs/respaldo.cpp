@@ -2,6 +2,8 @@
 
 #include "core/modelo.h"
 #include "core/principal.h"
+#include "core/respaldo.h"
+#include "core/textos.h"
 #include "dialogs/respaldo_textos.h"
 #include "platform/codepage.h"
 #include "platform/interfaz.h"
@@ -12,6 +14,7 @@
 
 #include <cmath>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +80,15 @@ void TFormRespaldo::BOKClick()
     if (!plat::EsNombrePlano(EdArchivo->text().trimmed())) {
         plat::Ui().Caja(Mensaje(txt::Otros::SNombreRespaldoMal), TituloAtencion, plat::Icono::Exclamacion,
                         plat::Botones::Ok);
+        EdArchivo->setFocus();
+        EdArchivo->selectAll();
+        return;
+    }
+    // Nor the name of a data file the autosave would not replace.
+    const QString ruta = ArchivoRespaldo(EdArchivo->text().trimmed());
+    if (!DestinoRespaldoLibre(ruta)) {
+        plat::Ui().Caja(MensajeF(txt::Otros::SNombreRespaldoAjeno, {QDir::toNativeSeparators(ruta)}), TituloAtencion,
+                        plat::Icono::Exclamacion, plat::Botones::Ok);
         EdArchivo->setFocus();
         EdArchivo->selectAll();
         return;

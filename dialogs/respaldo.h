@@ -24,8 +24,9 @@ public:
     QPushButton *BOK, *BCancelar;
 
 private:
-    // OK takes only a plain file name; another is refused with a message
-    // and the dialog stays.
+    // OK takes only a plain file name, and not that of a data file of the
+    // current folder that is no autosave copy; another is refused with a
+    // message and the dialog stays.
     void BOKClick();
 };
 

@@ -915,6 +915,6 @@ void FinGeneracion()
     SolucionModificada = 1;
     // A copy beside the data, not the data file itself: the modified flags
     // stay set, so unsaved work is still asked about.
-    ::SalvaDatos(ArchivoRespaldo());
+    SalvaRespaldo();
     Botones(BotonesGen::Terminado);
 }

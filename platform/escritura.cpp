@@ -33,27 +33,55 @@ bool ProcesoVivo(qint64 proceso)
     return kill(static_cast<pid_t>(proceso), 0) == 0 || errno != ESRCH;
 }
 
+// Whether `nombre` is a name this program gives the temporary file of a
+// write: "<target>.<process>.dartomel-tmp" in this letter case, the process
+// above 0 and written as the program writes it (no leading zeros). Its
+// target and process when it is.
+bool EsNombreTemporal(const QString &nombre, QString &objetivo, qint64 &proceso)
+{
+    if (!nombre.endsWith(kSufijoTemporal, Qt::CaseSensitive)) return false;
+    const QString resto = nombre.chopped(kSufijoTemporal.size());
+    const qsizetype punto = resto.lastIndexOf(QLatin1Char('.'));
+    if (punto <= 0) return false;
+    const QStringView numero = QStringView(resto).mid(punto + 1);
+    if (numero.isEmpty() || numero.size() > 10 || numero.front() == QLatin1Char('0')) return false;
+    for (const QChar c : numero)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    proceso = numero.toLongLong();
+    if (proceso != static_cast<pid_t>(proceso)) return false;
+    objetivo = resto.left(punto);
+    return true;
+}
+
 // Removes the temporary files of `carpeta` whose writer is gone, of the
 // target named `objetivo` only when it is given. This process's own name
-// for that target is removed too: a write of it is about to begin.
+// for that target is removed too: a write of it is about to begin. Only
+// what a write leaves is removed: a regular file of this user. A link, a
+// FIFO, a folder or another user's file of such a name is not ours.
 void BorraRestos(const QString &carpeta, const QString &objetivo)
 {
     const QDir dir(carpeta);
     const QStringList filtro{QStringLiteral("*") + kSufijoTemporal};
-    for (const QString &nombre : dir.entryList(filtro, QDir::Files | QDir::Hidden | QDir::System)) {
-        // "<target>.<process>.dartomel-tmp"
-        const QString resto = nombre.chopped(kSufijoTemporal.size());
-        const qsizetype punto = resto.lastIndexOf(QLatin1Char('.'));
-        if (punto <= 0) continue;
-        const QStringView numero = QStringView(resto).mid(punto + 1);
-        bool esNumero = !numero.isEmpty() && numero.size() <= 10;
-        for (const QChar c : numero)
-            esNumero = esNumero && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        if (!esNumero || (!objetivo.isEmpty() && resto.left(punto) != objetivo)) continue;
-        const qint64 proceso = numero.toLongLong();
+    const auto filtros = QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive;
+    for (const QString &nombre : dir.entryList(filtro, filtros)) {
+        QString de;
+        qint64 proceso = 0;
+        if (!EsNombreTemporal(nombre, de, proceso) || (!objetivo.isEmpty() && de != objetivo)) continue;
         const bool mio = !objetivo.isEmpty() && proceso == getpid();
-        if (mio || !ProcesoVivo(proceso)) QFile::remove(dir.filePath(nombre));
+        if (!mio && ProcesoVivo(proceso)) continue;
+        const QByteArray ruta = QFile::encodeName(dir.filePath(nombre));
+        struct stat st{};
+        if (::lstat(ruta.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        ::unlink(ruta.constData());
     }
+}
+
+// A file the user made read-only is not replaced, as the systems the files
+// come from refuse it. Its mode is looked at, not only the system's answer:
+// the superuser may write any file.
+bool SoloLectura(const QByteArray &ruta, const struct stat &st)
+{
+    return (st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, ruta.constData(), W_OK, AT_EACCESS) != 0;
 }
 
 QString TextoError(int codigo)
@@ -101,14 +129,16 @@ bool Reemplaza(const QString &ruta, const QByteArray &datos, QString *error, boo
     // The temporary file beside the target, so that the rename replaces it
     // in one step. The folder may not allow one: writing in place would
     // risk the old content, so that is an error too.
+    const QByteArray rutaObjetivo = QFile::encodeName(objetivo);
+    struct stat anterior{};
+    const bool reemplaza = ::stat(rutaObjetivo.constData(), &anterior) == 0 && S_ISREG(anterior.st_mode);
+    if (reemplaza && SoloLectura(rutaObjetivo, anterior)) return falla(TextoError(EACCES), FalloEscritura::Abrir);
     const QString temporal = NombreTemporal(objetivo, getpid());
     const QByteArray rutaTemporal = QFile::encodeName(temporal);
     const int fd = ::open(rutaTemporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return falla(TextoError(errno), FalloEscritura::Abrir);
     // The new file keeps the permissions of the one it replaces.
-    struct stat anterior{};
-    if (::stat(QFile::encodeName(objetivo).constData(), &anterior) == 0 && S_ISREG(anterior.st_mode))
-        (void)::fchmod(fd, anterior.st_mode & 07777);
+    if (reemplaza) (void)::fchmod(fd, anterior.st_mode & 07777);
     bool bien = EscribeTodo(fd, datos.constData(), datos.size()) && (!sincroniza || ::fdatasync(fd) == 0);
     int codigo = bien ? 0 : errno;
     if (::close(fd) != 0 && bien) {
@@ -118,7 +148,7 @@ bool Reemplaza(const QString &ruta, const QByteArray &datos, QString *error, boo
     // The content could not be written (a full disk), or the target could
     // not be replaced by it (a folder stands there, say).
     FalloEscritura donde = FalloEscritura::Escribir;
-    if (bien && ::rename(rutaTemporal.constData(), QFile::encodeName(objetivo).constData()) != 0) {
+    if (bien && ::rename(rutaTemporal.constData(), rutaObjetivo.constData()) != 0) {
         bien = false;
         codigo = errno;
         donde = FalloEscritura::Abrir;

@@ -9,14 +9,17 @@
 namespace plat {
 
 // Where a write failed: the temporary file beside the target could not be
-// made (the folder, or the file it replaces, cannot be written), or its
+// made (the folder, or the file it replaces, cannot be written: a file
+// without write permission is refused even to the superuser), or its
 // content could not be written and put in place (a full disk, a failing
 // device). Either way the old file is as it was.
 enum class FalloEscritura { Ninguno, Abrir, Escribir };
 
 // The temporary file is "<target>.<process>.dartomel-tmp"; a process killed
 // before the rename leaves it behind, and the next write of the same target
-// removes it once that process is gone. A link is followed.
+// removes it once that process is gone. Only a regular file of this user
+// named exactly so is taken for one: a link, a FIFO, another user's file or
+// a name in another letter case stays. A link as the target is followed.
 bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &datos, QString *error = nullptr,
                           FalloEscritura *fallo = nullptr);
 // The same without waiting until the disk holds the file, for files the

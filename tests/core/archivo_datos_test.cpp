@@ -1,11 +1,14 @@
 #include "core/archivo_datos.h"
 #include "core/config.h"
+#include "core/respaldo.h"
 #include "dorado.h"
 #include "platform/escritura.h"
+#include "platform/codepage.h"
 #include "platform/ini.h"
 #include "support/carpeta_programa.h"
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
+#include "support/restos_escritura.h"
 
 #include <cerrno>
 #include <QDir>
@@ -180,15 +183,100 @@ TEST_F(ArchivoDatosTest, TheDataFileIsReplacedBeforeItsConfigurationAndLeftovers
     }
     EXPECT_EQ(Lee(carpeta.Ruta("curso.CFG")), "antes");
 
-    // What a save killed before its rename left beside a recent data file,
-    // in another folder, goes at the next start.
+    // What saves killed before their rename left beside a recent data file,
+    // in another folder, goes at the next start, and only that.
     QDir(carpeta.Ruta()).mkdir(QStringLiteral("otra"));
-    const QString resto = carpeta.Ruta("otra/viejo.DAT.999999999.dartomel-tmp");
-    ASSERT_TRUE(plat::EscribeArchivoSeguro(resto, "medio archivo"));
+    const RestosDeEscritura restos(carpeta.Ruta("otra"), QStringLiteral("viejo.DAT"));
     ArchivosRecientes[0] = carpeta.Ruta("otra/viejo.DAT");
     BorraRestosDeGuardados();
     ArchivosRecientes[0].clear();
-    EXPECT_FALSE(QFileInfo::exists(resto));
+    EXPECT_EQ(restos.Quedan(), restos.Ajenos());
+    EXPECT_TRUE(restos.DestinoIntacto());
+}
+
+// A data file made read-only is not saved over, also where permissions do
+// not bind (the superuser): the user is told, and the file and the flags
+// stay as they were.
+TEST_F(ArchivoDatosTest, AReadOnlyDataFileIsRefusedAndLeftAsItWas)
+{
+    CarpetaPrograma carpeta;
+    ArchivoDatos = carpeta.Ruta("curso.DAT");
+    ASSERT_TRUE(plat::EscribeArchivoSeguro(ArchivoDatos, "de otro curso"));
+    ASSERT_TRUE(QFile::setPermissions(ArchivoDatos, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("Imposible abrir archivo.\n") + QDir::toNativeSeparators(ArchivoDatos),
+                      plat::RespOk);
+        EXPECT_EQ(SalvaDatos(), 0);
+    }
+    EXPECT_EQ(Lee(ArchivoDatos), "de otro curso");
+    EXPECT_FALSE(QFileInfo(ArchivoDatos).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(SolucionModificada, 1);
+    EXPECT_EQ(QDir(carpeta.Ruta()).entryList(QDir::Files), QStringList{"curso.DAT"});
+}
+
+// The autosave writes its copy marked as one and replaces only such a copy:
+// a data file of its name, another data set's or this one's, stays byte for
+// byte, and the user hears of it once.
+TEST_F(ArchivoDatosTest, TheAutosaveReplacesOnlyItsOwnCopy)
+{
+    CarpetaPrograma carpeta;
+    ArchivoDatos = carpeta.Ruta("curso.DAT");
+    NombreRespaldo = QStringLiteral("victima");
+    const QString respaldo = ArchivoRespaldo();
+    ASSERT_EQ(respaldo, carpeta.Ruta("victima.DAT"));
+
+    // Nothing there: the copy is written, the data set with the mark as the
+    // header's 28th number, and the data set stays unsaved.
+    {
+        InteraccionGuionada sinPreguntas;
+        EXPECT_EQ(SalvaRespaldo(), 1);
+    }
+    const QByteArray datos = SerializaDatos();
+    qsizetype fin = -1;
+    for (int k = 0; k < 31; ++k)
+        fin = datos.indexOf(' ', fin + 1);
+    ++fin;
+    ASSERT_EQ(datos.mid(fin - 7, 7), " 0 0 0 ");
+    EXPECT_EQ(Lee(respaldo), datos.left(fin - 6) + "7777 0 0 " + datos.mid(fin));
+    EXPECT_TRUE(EsCopiaAutomatica(respaldo));
+    EXPECT_FALSE(EsCopiaAutomatica(carpeta.Ruta("no hay.DAT")));
+    EXPECT_EQ(DatosModificados, 1);
+    // Its own copy it replaces without a word.
+    plat::CopiaAnsiCampo(ComentarioDatos, 60, std::string_view("cambiado"));
+    {
+        InteraccionGuionada sinPreguntas;
+        EXPECT_EQ(SalvaRespaldo(), 1);
+    }
+    EXPECT_EQ(Lee(respaldo), SerializaDatos(ClaseCopia::CopiaAutomatica));
+
+    // Another school's data file of that name; the data set's own file
+    // under the autosave's name.
+    ASSERT_TRUE(plat::EscribeArchivoSeguro(respaldo, datos.left(fin) + QByteArray(5000, 'x')));
+    for (const QString &nombre : {QStringLiteral("victima"), QStringLiteral("curso")}) {
+        NombreRespaldo = nombre;
+        const QString destino = ArchivoRespaldo();
+        if (destino == ArchivoDatos) {
+            InteraccionGuionada sinPreguntas;
+            ASSERT_EQ(SalvaDatos(), 1);
+            DatosModificados = 1;
+        }
+        const QByteArray antes = Lee(destino);
+        {
+            InteraccionGuionada ui;
+            ui.EsperaCaja(QDir::toNativeSeparators(destino) + QStringLiteral(" no es una copia de seguridad"),
+                          plat::RespOk);
+            EXPECT_EQ(SalvaRespaldo(), 0);
+        }
+        {
+            InteraccionGuionada sinPreguntas;
+            EXPECT_EQ(SalvaRespaldo(), 0);
+        }
+        EXPECT_EQ(Lee(destino), antes) << nombre.toStdString();
+        EXPECT_EQ(DatosModificados, 1);
+    }
+    NombreRespaldo = QStringLiteral("RESPALDO");
 }
 
 TEST_F(ArchivoDatosTest, NothingLoadedNothingWritten)

@@ -7,6 +7,7 @@
 #include "support/carpeta_programa.h"
 #include "support/interaccion_guionada.h"
 #include "support/lectura_dorado.h"
+#include "support/restos_escritura.h"
 
 #include <QDir>
 
@@ -197,6 +198,8 @@ TEST_F(Lectura, OpenCommandChoosesReadsAndRemembersTheFolder)
     const QString vivo = carpeta.Ruta("Datos/Curso.dat.1.dartomel-tmp");
     for (const QString &r : muertos + QStringList{vivo})
         ASSERT_TRUE(plat::EscribeArchivoSeguro(r, "medio archivo"));
+    // And what only looks like such a leftover, which stays.
+    const RestosDeEscritura restos(carpeta.Ruta("Datos"), QStringLiteral("Curso.DAT"));
     {
         InteraccionGuionada ui;
         ui.EsperaAbrir(carpeta.Ruta("Datos/Curso.dat"));
@@ -205,6 +208,8 @@ TEST_F(Lectura, OpenCommandChoosesReadsAndRemembersTheFolder)
     for (const QString &r : muertos)
         EXPECT_FALSE(QFileInfo::exists(r)) << r.toStdString();
     EXPECT_TRUE(QFileInfo::exists(vivo));
+    EXPECT_EQ(restos.Quedan(), restos.Ajenos());
+    EXPECT_TRUE(restos.DestinoIntacto());
     EXPECT_EQ(ArchivoDatos, carpeta.Ruta("Datos/Curso.dat")) << "the path keeps its letter case";
     EXPECT_EQ(NGrup, 2);
     EXPECT_EQ(plat::ArchivoIni(carpeta.Ruta("Dartomel.ini")).LeeCadena(u"Path", u"Path", {}),

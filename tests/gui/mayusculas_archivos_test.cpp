@@ -1,7 +1,7 @@
 // Data files whose names differ from what the user typed only in letter
 // case: "Salvar datos como" writes the file the user chose, or the one of
-// that name the folder holds whatever the case of its extension, and asks
-// before replacing it; open, the recent-files menu and the kept states take
+// that name the folder holds in any letter case, and asks before replacing
+// it; open, the recent-files menu and the kept states take
 // each of two such files for itself.
 
 #include "app/interaccion_qt.h"
@@ -128,6 +128,30 @@ TEST_F(MayusculasArchivos, ANameWithoutExtensionFindsTheFileAndAsks)
     ASSERT_TRUE(plat::LeeArchivo(prog.Ruta("escuela.ZOM"), suyo));
     EXPECT_EQ(suyo, QByteArray(14, 'n')) << "the file saved from keeps its own";
     EXPECT_EQ(ArchivoDatos, prog.Ruta("otra/curso.DAT"));
+}
+
+// The name typed with the extension, in another letter case than the file
+// the folder holds (CURSO.DAT beside curso.dat): that file is asked about
+// before it is replaced; No leaves it, Yes writes it, no second file beside.
+TEST_F(MayusculasArchivos, ANameInAnotherCaseAsksBeforeReplacingTheFileThatIsThere)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    Escribe("curso.dat", "viejo");
+    const QString antes = ArchivoDatos;
+    for (const int respuesta : {plat::RespNo, plat::RespSi}) {
+        InteraccionGuionada ui;
+        ui.EsperaGuardar(prog.Ruta("otra/CURSO.DAT"));
+        ui.EsperaCaja(QStringLiteral("curso.dat ya existe"), respuesta);
+        w->MSalvarDatosComo->trigger();
+        if (respuesta == plat::RespNo) {
+            EXPECT_EQ(Lee("curso.dat"), QByteArray("viejo"));
+            EXPECT_EQ(Carpeta(), QStringList({"curso.dat"}));
+            EXPECT_EQ(ArchivoDatos, antes);
+        }
+    }
+    EXPECT_TRUE(EsElConjunto(Lee("curso.dat")));
+    EXPECT_EQ(Carpeta(), QStringList({"curso.CFG", "curso.dat"}));
+    EXPECT_EQ(ArchivoDatos, prog.Ruta("otra/curso.dat"));
 }
 
 // The same through the program's own file dialog, as the user types the

@@ -2,7 +2,8 @@
 // out what no longer fits and moving the rest, the saved file's header and
 // the data set's windows made again; breaks refused and shown again;
 // options kept on while entries need them; a new data set shaped by the
-// dialog. And the backup settings, which the next autosave follows.
+// dialog. And the backup settings, which the next autosave follows, and the
+// autosave that replaces no data file.
 
 #include "app/mainform.h"
 #include "bench/escuela/escuela.h"
@@ -16,6 +17,7 @@
 #include "engine/evaluacion.h"
 #include "engine/sesiones.h"
 #include "platform/codepage.h"
+#include "platform/escritura.h"
 #include "platform/rutas.h"
 #include "solution/soluc.h"
 
@@ -23,6 +25,7 @@
 #include "support/gui/ventanas.h"
 
 #include <gtest/gtest.h>
+#include <ctime>
 #include <memory>
 #include <QAction>
 #include <QCheckBox>
@@ -444,4 +447,60 @@ TEST_F(ParametrosGenerales, TheAutosaveFollowsTheBackupSettings)
     EXPECT_EQ(CompruebaRespaldo(reloj, false, 1000 + 170), 0);
     EXPECT_EQ(CompruebaRespaldo(reloj, false, 1000 + 181), 1);
     EXPECT_TRUE(QFileInfo::exists(QDir(plat::DirActual()).filePath("Copia diaria.DAT")));
+}
+
+// A data set whose configuration names the autosave after another school's
+// data file beside it: when the interval has run out, the idle handler
+// leaves that file byte for byte and says so, once; the backup settings
+// refuse the name.
+TEST_F(ParametrosGenerales, TheAutosaveNamedAfterAnotherDataFileLeavesIt)
+{
+    const QString victima = prog.Ruta("victima.DAT");
+    QByteArray otraEscuela;
+    ASSERT_TRUE(plat::LeeArchivo(DatoPrueba("dorado_o.dat"), otraEscuela));
+    ASSERT_TRUE(plat::EscribeArchivoSeguro(victima, otraEscuela));
+    NombreRespaldo = QStringLiteral("victima");
+    MinutosRespaldo = 1;
+    ASSERT_TRUE(SalvaConfig(2));
+    NombreRespaldo = QStringLiteral("RESPALDO");
+    {
+        InteraccionGuionada ui;
+        ui.EsperaAbrir(Escuela());
+        w->MAbrirDatos0->trigger();
+    }
+    ASSERT_EQ(NombreRespaldo, "victima");
+    ASSERT_EQ(plat::DirActual(), prog.Ruta());
+
+    // 75 seconds after the last autosave, twice: the one-second idle timer
+    // finds the interval run out each time.
+    for (int vez = 0; vez < 2; ++vez) {
+        InteraccionGuionada ui;
+        if (vez == 0) ui.EsperaCaja(QStringLiteral("victima.DAT no es una copia de seguridad"), plat::RespOk);
+        const std::time_t antes = std::time(nullptr) - 75;
+        w->RelojRespaldo->UltimoRespaldo = antes;
+        QTRY_VERIFY_WITH_TIMEOUT(w->RelojRespaldo->UltimoRespaldo > antes, 3000);
+    }
+    QByteArray ahora;
+    ASSERT_TRUE(plat::LeeArchivo(victima, ahora));
+    EXPECT_TRUE(ahora == otraEscuela) << "the other school's data file was written over";
+    EXPECT_EQ(QDir(prog.Ruta()).entryList({"*.DAT", "*.dat"}, QDir::Files), QStringList({"Escuela.dat", "victima.DAT"}));
+
+    RespuestaModal r([](QWidget *m) {
+        auto *d = qobject_cast<TFormRespaldo *>(m);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->EdArchivo->text(), "victima");
+        {
+            InteraccionGuionada ui;
+            ui.EsperaCaja(QStringLiteral("victima.DAT que no es una copia de seguridad"), plat::RespOk);
+            QTest::mouseClick(d->BOK, Qt::LeftButton);
+        }
+        EXPECT_TRUE(d->isVisible());
+        d->EdArchivo->clear();
+        QTest::keyClicks(d->EdArchivo, "copia");
+        QTest::mouseClick(d->BOK, Qt::LeftButton);
+    });
+    w->MCopiaSeguridad->trigger();
+    EXPECT_EQ(NombreRespaldo, "copia");
+    NombreRespaldo = QStringLiteral("RESPALDO");
+    MinutosRespaldo = 10;
 }

@@ -1,11 +1,13 @@
 #include "platform/binario.h"
 #include "platform/escritura.h"
+#include "support/restos_escritura.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cerrno>
+#include <functional>
 #include <csignal>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -130,6 +132,50 @@ TEST(Escritura, ALeftoverOfAWriterThatIsGoneIsRemovedByTheNextWriteOrAStart)
     BorraRestosEscritura(d.path());
     EXPECT_EQ(Archivos(d.path()),
               (QStringList{"a.DAT", "a.DAT.1.dartomel-tmp", "a.DAT.12.tmp", "a.DAT.bak", "xa.DAT.12.dartomel-tmpx"}));
+}
+
+// Only what a killed write leaves is taken for a leftover, by a save of its
+// target and by the clean-up of a start or an open alike.
+TEST(Escritura, TheCleanUpRemovesOnlyTheProgramsOwnLeftovers)
+{
+    const std::pair<const char *, std::function<void(const QString &)>> caminos[] = {
+        {"a save", [](const QString &carpeta) { ASSERT_TRUE(EscribeArchivoSeguro(carpeta + "/x.DAT", "nuevo")); }},
+        {"a start or an open", [](const QString &carpeta) { BorraRestosEscritura(carpeta); }},
+    };
+    for (const auto &[camino, limpia] : caminos) {
+        QTemporaryDir d;
+        const RestosDeEscritura restos(d.path(), QStringLiteral("x.DAT"));
+        ASSERT_EQ(restos.Genuinos().size(), 2);
+        ASSERT_EQ(restos.Quedan(), restos.Todos());
+        limpia(d.path());
+        EXPECT_EQ(restos.Quedan(), restos.Ajenos()) << camino;
+        EXPECT_TRUE(restos.DestinoIntacto()) << camino;
+    }
+}
+
+// A file without write permission is not replaced, also for the superuser,
+// nor through a link; the refusal is one of making the file.
+TEST(Escritura, AReadOnlyFileIsRefusedAndLeftAsItWas)
+{
+    QTemporaryDir d;
+    const QString r = d.filePath("a.DAT");
+    ASSERT_TRUE(EscribeArchivoSeguro(r, "viejo"));
+    ASSERT_EQ(::chmod(QFile::encodeName(r).constData(), 0444), 0);
+    ASSERT_EQ(::symlink("a.DAT", QFile::encodeName(d.filePath("enlace")).constData()), 0);
+    for (const QString &ruta : {r, d.filePath("enlace")}) {
+        QString error;
+        FalloEscritura fallo = FalloEscritura::Ninguno;
+        EXPECT_FALSE(EscribeArchivoSeguro(ruta, "nuevo", &error, &fallo));
+        EXPECT_EQ(fallo, FalloEscritura::Abrir);
+        EXPECT_EQ(error, qt_error_string(EACCES));
+    }
+    QByteArray c;
+    ASSERT_TRUE(LeeArchivo(r, c));
+    EXPECT_EQ(c, "viejo");
+    struct stat st{};
+    ASSERT_EQ(::stat(QFile::encodeName(r).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    EXPECT_EQ(Archivos(d.path()), (QStringList{"a.DAT", "enlace"}));
 }
 
 TEST(Escritura, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole)
