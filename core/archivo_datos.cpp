@@ -266,11 +266,11 @@ int SalvarDatosComo()
     const QString elegido = plat::EligeArchivoGuardar(d);
     if (elegido.isEmpty()) return 0;
 
-    // The data file of the name chosen (with the data extension, in
-    // whatever letter case, or else given it): the one the folder holds,
-    // found without regard to letter case, or a new one under the name as
-    // chosen, or under the extension the program writes. The dialog asked
-    // about the file it returned; one it did not name is asked about here.
+    // The data file of the name chosen, given the data extension when it
+    // has none in any letter case: the file of that name the folder holds,
+    // found without regard to letter case, else a new one. The dialog asked
+    // about the file it returned; one it did not name (the name in another
+    // letter case, or with the extension added) is asked about here.
     const QString pedido = plat::ExtensionIgual(elegido, QStringLiteral(".DAT"))
                                ? elegido
                                : plat::CambiaExtension(elegido, QStringLiteral(".DAT"));
