@@ -91,8 +91,10 @@ public:
             return advertencias_ ? plat::RespSi : plat::RespNo;
         }
         // Any other message is what the user would have read: why a step
-        // was refused.
-        std::fprintf(stderr, "gen-run: %s\n", qPrintable(texto.trimmed()));
+        // was refused. Each of its lines is gen-run's, so that a script
+        // tells them from the summary line.
+        for (const QString &linea : texto.trimmed().split(QLatin1Char('\n')))
+            std::fprintf(stderr, "gen-run: %s\n", qPrintable(linea));
         return plat::PrimeraRespuesta(botones);
     }
     QString AbreArchivo(const plat::DialogoArchivo &) override { return {}; }
@@ -158,6 +160,9 @@ int main(int argc, char **argv)
         if (!bien) return Uso("a value is missing or out of range");
     }
     if (entrada.isEmpty()) return Uso("no data file given");
+    // From here on every message, the reader's too, is printed as gen-run's.
+    Respuestas respuestas(advertencias);
+    plat::FijaInteraccion(&respuestas);
 
     // The working tables (errors, incidents) live in a program folder of
     // their own, as the program keeps them; so does the end-of-run copy.
@@ -186,8 +191,6 @@ int main(int argc, char **argv)
     // named in the working folder, nothing lands beside the input.
     ArchivoDatos = plat::Une(carpeta.path(), QFileInfo(rutaEntrada).fileName());
 
-    Respuestas respuestas(advertencias);
-    plat::FijaInteraccion(&respuestas);
     QElapsedTimer reloj;
     reloj.start();
     SemillaGen = semilla;

@@ -759,8 +759,8 @@ ResultadoImportaDepart ImportaDepart(const QString &departamento, const QString 
             if (EsCodigoCuadro(c.cuad2[std::size_t(j)]))
                 prof.CUAD[kLugaresCuad1 + j] = c.cuad2[std::size_t(j)];
         // Without half hours both halves of an hour hold its code, as the
-        // preference editor keeps them; a folder that changed only the
-        // first (as the department tool once wrote it) gives the whole hour.
+        // preference editor keeps them: the first half's code gives the
+        // whole hour, whatever the folder holds in the second.
         if (!MediasHoras)
             for (int i = 0; i + 1 < lugares; i += 2)
                 prof.CUAD[i + 1] = prof.CUAD[i];

@@ -317,9 +317,11 @@ int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista)
         if (variasAulas && i == p + L - 1) bits |= EligeAulaPoner(m, indice, p, L, fin);
     }
 
-    // The daily maximum of the teacher who teaches the session (reassigned,
-    // own or from the pool), with what leaves counted off.
-    if (const std::int32_t t = ProfSesion(m); m.Tipo != 'G' && t >= 0) {
+    // The daily maximum of the teacher who takes a session of its own
+    // teacher (reassigned, else own), with what leaves counted off; the
+    // teacher a pool gave a session is not held to it here.
+    if (m.Tipo != 'G' && RecursoReal(ListaProf, m.Prof)) {
+        const std::int32_t t = ProfSesion(m);
         const std::int32_t *o = OcupProf(t);
         int ocupadas = 0;
         for (int c = d0 * dia; c < (d0 + 1) * dia; ++c)

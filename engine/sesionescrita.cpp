@@ -57,6 +57,20 @@ bool EsDelProfesor(const SesionRec &s, std::int32_t prof)
     return false;
 }
 
+// Whether the typed room is one a session of several rooms may take: its
+// chosen room, or one its entry's room fields name. The session's own
+// description gives its chosen room, which may be in any of those fields.
+bool EsDeSusAulas(const SesionRec &s, std::int32_t aula, const std::string &texto)
+{
+    if (s.AulaElegida == aula) return true;
+    for (const auto &campo : ListaAsig[s.Asig].AULA) {
+        char patron[sizeof campo + 1] = {};
+        std::memcpy(patron, campo, sizeof campo);
+        if (patron[0] && CoincideComodin(patron, texto.c_str(), 0)) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int LeeSesionEscrita(std::int32_t &asig, std::int32_t &grup, std::int32_t &prof, std::int32_t &aula)
@@ -90,15 +104,8 @@ int BuscaSesionEscrita(int desde)
         if (!TieneAsig(s) || s.NomAsg != asig) return false;
         if (grup != IdVacio && s.Grup != grup) return false;
         if (prof != IdVacio && !EsDelProfesor(s, prof)) return false;
-        if (aula != IdVacio) {
-            if (s.Aula == IdVarios) {
-                char patron[sizeof ListaAsig[0].AULA[0] + 1] = {};
-                std::memcpy(patron, ListaAsig[s.Asig].AULA[0], sizeof ListaAsig[s.Asig].AULA[0]);
-                if (!CoincideComodin(patron, aulaEscrita.c_str(), 0)) return false;
-            } else if (s.Aula != aula) {
-                return false;
-            }
-        }
+        if (aula != IdVacio && (s.Aula == IdVarios ? !EsDeSusAulas(s, aula, aulaEscrita) : s.Aula != aula))
+            return false;
         if (s.Desagregada == 0 && L > 0 && s.Parte == 0 && s.NPartes * u != L) return false;
         if (!tipo.empty() && s.Tipo != std::uint8_t(tipo[0])) return false;
         return !soloSinColocar || s.Inicio == -1;

@@ -310,7 +310,10 @@ TEST_F(ArchivoDatosTest, SaveAsWritesADatFileRemembersTheFolderAndCopiesTheCompa
     EXPECT_EQ(DatosModificados, 0);
 }
 
-TEST_F(ArchivoDatosTest, SaveAsKeepsTheOldCompanionWhenItCannotBeCopied)
+// The comments cannot be copied beside the new name: the save is whole all
+// the same (the data file holds the comments), and what stands in the way
+// is left alone.
+TEST_F(ArchivoDatosTest, SaveAsSucceedsWhenTheCompanionCannotBeCopied)
 {
     CarpetaPrograma carpeta;
     ArchivoDatos = carpeta.Ruta("viejo.DAT");
@@ -320,7 +323,11 @@ TEST_F(ArchivoDatosTest, SaveAsKeepsTheOldCompanionWhenItCannotBeCopied)
     InteraccionGuionada ui;
     ui.EsperaGuardar(carpeta.Ruta("nuevo.dat"));
     EXPECT_EQ(SalvarDatosComo(), 1);
-    EXPECT_EQ(Lee(carpeta.Ruta("viejo.ZOM")), QByteArray(14, 'v'));
+    EXPECT_EQ(ArchivoDatos, carpeta.Ruta("nuevo.dat"));
+    EXPECT_EQ(Lee(carpeta.Ruta("nuevo.dat")), SerializaDatos());
+    EXPECT_EQ(DatosModificados, 0);
+    EXPECT_EQ(SolucionModificada, 0);
+    EXPECT_TRUE(QFileInfo(carpeta.Ruta("nuevo.ZOM/dentro")).isDir());
 }
 
 TEST_F(ArchivoDatosTest, SaveOfAnAnonymousDataSetGoesThroughSaveAs)

@@ -89,8 +89,8 @@ TEST_F(Lectura, AStoredStartPastTheWeekIsUnplaced)
 
 TEST_F(Lectura, AStartNearTheLargestIntIsUnplacedWithoutOverflow)
 {
-    // Session 0 stored at 2 147 483 647: start + length once overflowed the
-    // range check and the session went on to be laid.
+    // Session 0 stored at 2 147 483 647, where start + length does not fit
+    // an int: the range check refuses it and the session is not laid.
     ASSERT_EQ(CargaDatos(Lee("danados/datos/inicio_enorme.dat")), ResultadoLectura::Leido);
     EXPECT_EQ(Pila[0].Inicio, -1);
     EXPECT_EQ(Pila[1].Inicio, 0);

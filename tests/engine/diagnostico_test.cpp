@@ -162,19 +162,21 @@ TEST_F(Diagnostico, WarningsAndConditionsAreShownTheMoveStaysPossible)
     EXPECT_TRUE(v.Lineas.contains(QStringLiteral("Celda no deseada por el profesor ANA")));
 }
 
-// The teacher who teaches a session is the one its put test counts and its
-// lines name: the reassigned teacher before its own, the pool's when it
-// comes from a pool.
+// The daily maximum is that of a session's own teacher, counted and named
+// for the teacher who takes it: the reassigned teacher before the own one.
+// A session of a pool is not held to the maximum of the teacher the pool
+// gave it.
 TEST_F(Diagnostico, TheDailyMaximumIsCountedAndNamedForTheTeacherWhoTeaches)
 {
     const struct
     {
         const char *caso;
         std::int32_t prof, elegido, reasig;
+        bool avisa;
     } casos[] = {
-        {"reassigned from Ana to Eva", ANA, IdVacio, EVA},
-        {"Eva chosen from a pool", IdVarios, EVA, IdVacio},
-        {"Eva, own", EVA, IdVacio, IdVacio},
+        {"reassigned from Ana to Eva", ANA, IdVacio, EVA, true},
+        {"Eva, own", EVA, IdVacio, IdVacio, true},
+        {"Eva chosen from a pool", IdVarios, EVA, IdVacio, false},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -190,10 +192,11 @@ TEST_F(Diagnostico, TheDailyMaximumIsCountedAndNamedForTheTeacherWhoTeaches)
         Pon(1, 0, 0);
         Diagnostica(0, Celda(0, 4));
         EXPECT_EQ(imposible, 0);
-        EXPECT_TRUE(
-            v.Lineas.contains(QStringLiteral("Más horas de las permitidas por profesor y día para  EVA")))
-            << v.Lineas.join('\n').toStdString();
-        EXPECT_FALSE(v.Lineas.join('\n').contains(QStringLiteral("día para  ANA")));
+        const QString lineas = v.Lineas.join('\n');
+        EXPECT_EQ(lineas.contains(QStringLiteral("Más horas de las permitidas por profesor y día para  EVA")),
+                  c.avisa)
+            << lineas.toStdString();
+        EXPECT_FALSE(lineas.contains(QStringLiteral("día para  ANA")));
     }
 }
 

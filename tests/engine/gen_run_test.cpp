@@ -9,6 +9,8 @@
 #include "support/modelo_vacio.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstring>
@@ -25,12 +27,14 @@ protected:
         QString texto;
     };
 
-    // The data set in memory as a data file, then gen-run on it.
-    Salida Ejecuta(const QStringList &opciones)
+    // The data set in memory as a data file (`cortado`: its second half
+    // lost), then gen-run on it.
+    Salida Ejecuta(const QStringList &opciones, bool cortado = false)
     {
         const QString datos = dir.filePath(QStringLiteral("escuela.DAT"));
         QString error;
         if (!EscribeDatos(datos, &error)) return {-1, error};
+        if (cortado && !QFile::resize(datos, QFileInfo(datos).size() / 2)) return {-1, QStringLiteral("resize")};
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral(DARTOMEL_BIN_DIR "/gen-run"), QStringList{datos} + opciones);
@@ -50,6 +54,20 @@ TEST_F(GenRun, AGroupWithoutItsLetterIsRefusedWithItsRow)
     EXPECT_EQ(s.codigo, 1) << s.texto.toStdString();
     EXPECT_TRUE(s.texto.contains(QStringLiteral("Grupo nº 3 sin grupo | GRUPOS | line 2")))
         << s.texto.toStdString();
+}
+
+// A file cut short: the reader's message and gen-run's own, each printed
+// as gen-run's, and exit code 1.
+TEST_F(GenRun, AFileItCannotReadIsToldInItsOwnLines)
+{
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
+    const Salida s = Ejecuta({}, true);
+    EXPECT_EQ(s.codigo, 1) << s.texto.toStdString();
+    const QStringList lineas = s.texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lineas.size(), 2) << s.texto.toStdString();
+    for (const QString &l : lineas)
+        EXPECT_TRUE(l.startsWith(QStringLiteral("gen-run: "))) << l.toStdString();
+    EXPECT_TRUE(lineas.last().startsWith(QStringLiteral("gen-run: cannot read "))) << s.texto.toStdString();
 }
 
 TEST_F(GenRun, WarningsStopTheRunUnlessTheUserHasReadThem)

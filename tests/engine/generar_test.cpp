@@ -509,8 +509,8 @@ TEST_P(GenerarEscuela, EverySessionIsPlacedSoundlyAndTheSeedRepeatsIt)
     EXPECT_EQ(Genera(potencia), primera);
 }
 
-// A data file whose teacher may teach 1 500 000 000 hours a day: twice that
-// once overflowed the run's slot test, which then refused every slot.
+// A data file whose teacher may teach 1 500 000 000 hours a day, twice of
+// which does not fit an int: the run's slot test refuses no slot for it.
 TEST_F(Generar, ATeacherWithAHugeDailyMaximumGetsEverySession)
 {
     QByteArray datos;

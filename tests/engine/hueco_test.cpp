@@ -175,7 +175,7 @@ TEST_F(Hueco, TheDailyMaximumCountsWhatLeaves)
     std::fill(std::begin(lista), std::end(lista), -1);
     EXPECT_EQ(Prueba(0, Celda(1, 6)), 0);
     // A maximum no day reaches, as a table of another program may hold it,
-    // is no limit (twice it once overflowed and refused every slot).
+    // is no limit, though twice it does not fit an int.
     ListaProf[ANA].MAXHDIA = 1500000000;
     std::fill(std::begin(lista), std::end(lista), -1);
     EXPECT_EQ(Prueba(0, Celda(0, 6)), 0);

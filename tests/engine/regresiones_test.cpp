@@ -1,5 +1,5 @@
-// Every input kept under tests/data/danados (inputs that once broke a
-// reader, many found by the fuzz targets) and every seed of the fuzz targets
+// Every input kept under tests/data/danados (damaged inputs at the edges
+// of a reader, many found by the fuzz targets) and every seed of the fuzz targets
 // goes through the harness of its reader, as the fuzz targets run them:
 // every promise of the reader holds, and under the sanitizers nothing
 // faults.

@@ -94,6 +94,28 @@ TEST_F(Escrita, ATeacherOfThePoolFindsItsSessions)
     EXPECT_EQ(BuscaSesionEscrita(0), 5);
 }
 
+// A gym session of two halls in its second: its own description (the room
+// it took) finds it, as a room of either field does; a room of neither
+// does not.
+TEST_F(Escrita, ASessionOfSeveralRoomsIsFoundByTheRoomItTook)
+{
+    AsigRec &e = Entrada(2, EF, G1B, EVA, IdVarios);
+    std::strcpy(e.AULA[0], "A1");
+    std::strcpy(e.AULA[1], "LAB");
+    Ses(5, 2).AulaElegida = LAB;
+    Pon(5, 3, 0);
+    for (const char *aula : {"LAB", "A1"}) {
+        Escribe("EF", "1B", "EVA");
+        SesionEscrita.Aula = QString::fromUtf8(aula);
+        EXPECT_EQ(BuscaSesionEscrita(5), 5) << aula;
+    }
+    EXPECT_EQ(Pila[5].AulaElegida, LAB) << "a placed session keeps its room";
+    InteraccionGuionada ui;
+    ui.EsperaCaja("Esta sesión no existe en los datos", plat::RespOk);
+    SesionEscrita.Aula = QStringLiteral("A2");
+    EXPECT_EQ(BuscaSesionEscrita(5), -1);
+}
+
 TEST_F(Escrita, TheNextAlikeSession)
 {
     EXPECT_EQ(SiguienteSesionIgual(0), 1);

@@ -95,6 +95,15 @@ protected:
     }
     // The middle of what shows of the cell.
     QPoint Punto(const Celda &c) const { return G()->RectCelda(c.col, c.fila).center(); }
+    // The user's mouse on a cell: a click; a right click, and the popup as
+    // the system opens it there; an item of the open popup.
+    void Clic(const Celda &c)
+    {
+        QTest::mouseClick(G()->viewport(), Qt::LeftButton, {}, Punto(c));
+        QApplication::processEvents();
+    }
+    void Derecho(const Celda &c) { ClicDerecho(G()->viewport(), Punto(c)); }
+    void EligeItem(QAction *a) { EligeDelMenu(m->PopupMenuSol, a); }
     // Once no double click can follow, the grid may scroll.
     static void EsperaDobleClic() { QTest::qWait(QApplication::doubleClickInterval() + 200); }
 

@@ -79,9 +79,9 @@ protected:
     TablaVirtual *t = nullptr;
 };
 
-// With the option on, the tabs stay in sight, the cross table's among them
-// (its tab was once shown while the window was hidden, and the bar shrank to
-// nothing).
+// With the option on, the tabs stay in sight, the cross table's among them,
+// and the tab bar keeps the height it asks for, whichever tab is shown while
+// the window is hidden.
 TEST_F(TablaCruzada, TheTabsAreInSightWithTheCrossTablesOwn)
 {
     AbreEscuela();

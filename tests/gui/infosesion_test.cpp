@@ -787,6 +787,53 @@ TEST_F(InfoSesion, TheEditorWritesTheCellsFreeText)
     EXPECT_EQ(Edicion[1], -1);
 }
 
+// A gym session of two halls (FQ of 2A in LAB or A2) placed in its second
+// hall: its editor, opened by a double click and closed with "Cerrar"
+// without an edit, closes without a word and leaves it as it was.
+class EditorDosAulas : public ConPanel
+{
+protected:
+    void SetUp() override
+    {
+        ConPanel::SetUp();
+        Base();
+        Pon(ListaAsig[4].AULA[1], "A2");
+        PreparaPila();
+        fq = SesionDe(4);
+        ASSERT_GE(fq, 0);
+        ASSERT_EQ(Pila[fq].Aula, IdVarios);
+        RecorreAnillo(fq, [](int, SesionRec &x) {
+            x.AulaElegida = 1; // A2
+            return true;
+        });
+        ASSERT_EQ(PonSesion(fq, IndiceCelda(2, 1, 0)), 1);
+        AbreDelante();
+    }
+    int fq = -1;
+};
+
+TEST_F(EditorDosAulas, ClosedWithoutAnEditItClosesSilently)
+{
+    Muestra(m->TabGrupo, "2A");
+    const std::vector<std::int32_t> antes = Rejillas();
+    QWidget *v = m->RejillaActual->viewport();
+    QTest::mouseClick(v, Qt::LeftButton, {}, Punto(2, 1));
+    RespuestaModal r([&](QWidget *w) {
+        auto *e = dynamic_cast<TFormEditarSesion1 *>(w);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->SesionEditada, fq);
+        EXPECT_EQ(e->labAula->text(), QStringLiteral("A2"));
+        e->BCerrar->click();
+    });
+    QTest::mouseDClick(v, Qt::LeftButton, {}, Punto(2, 1));
+    EXPECT_TRUE(r.Hecha()); // and no message box: the fixture's user fails on any
+    EXPECT_EQ(Rejillas(), antes);
+    RecorreAnillo(fq, [](int i, SesionRec &x) {
+        EXPECT_EQ(x.AulaElegida, 1) << i;
+        return true;
+    });
+}
+
 // The panel of the school as a timetable manager sees it.
 class InfoSesionEscuela : public ConPanel
 {

@@ -212,6 +212,7 @@ TEST_F(VentanaPrincipal, ClosingAsksToSaveOnlyUnsavedWork)
     Arranca();
     NombraDatos();
     EXPECT_EQ(w->windowTitle(), "Dartomel  " + prog.Ruta("centro").toLower());
+    constexpr int kSinPregunta = -1;
     struct Caso
     {
         std::uint8_t datos, solucion;
@@ -223,29 +224,23 @@ TEST_F(VentanaPrincipal, ClosingAsksToSaveOnlyUnsavedWork)
         // open rather than drop the unsaved work.
         {1, 0, plat::RespSi, false},
         {1, 1, plat::RespNo, true},
+        {0, 0, kSinPregunta, true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.respuesta);
+        w->show();
         DatosModificados = c.datos;
         SolucionModificada = c.solucion;
-        InteraccionGuionada ui;
-        ui.EsperaCaja("Archivo actual (CENTRO) ha sido modificado. ¿Salvar?", c.respuesta);
+        InteraccionGuionada ui; // fails on any box not expected
+        if (c.respuesta != kSinPregunta)
+            ui.EsperaCaja("Archivo actual (CENTRO) ha sido modificado. ¿Salvar?", c.respuesta);
         EXPECT_EQ(w->close(), c.cierra);
         EXPECT_EQ(w->isVisible(), !c.cierra);
+        if (c.respuesta == kSinPregunta) continue;
         ASSERT_EQ(ui.Vistas().size(), 1u);
         EXPECT_EQ(ui.Vistas()[0].titulo, "Advertencia");
         EXPECT_EQ(ui.Vistas()[0].botones, plat::Botones::SiNoCancelar);
     }
-    DatosModificados = SolucionModificada = 0;
-}
-
-TEST_F(VentanaPrincipal, ClosingADataSetWithNothingUnsavedAsksNothing)
-{
-    Arranca();
-    NombraDatos();
-    DatosModificados = SolucionModificada = 0;
-    InteraccionGuionada ui; // fails on any box
-    EXPECT_TRUE(w->close());
 }
 
 TEST_F(VentanaPrincipal, HintsAndWorkMessagesShowInTheFirstStatusPanel)

@@ -2,17 +2,22 @@
 // modificado. ¿Salvar?") says whether there is unsaved work: opening a data
 // set, looking at every tab, view and report, laying the panels out and
 // saving leave nothing to ask; an edit, a move of a session and a run do.
-// Each road through the real main window, with its menus, tabs and mouse.
+// Opening, a new data set, a merge and an import ask it as well after a
+// move alone, and save the move on Yes only. Each road through the real
+// main window, with its menus, tabs and mouse.
 
 #include "datos_abiertos.h"
 
+#include "core/principal.h"
 #include "dialogs/generar.h"
+#include "engine/carga.h"
 #include "engine/sesiones.h"
 #include "engine/vercambios.h"
 #include "solution/rejillahorario.h"
 #include "solution/soluc.h"
 #include "support/gui/ventanas.h"
 
+#include <QDialog>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -76,8 +81,9 @@ protected:
     // A session of the first teacher dragged in the teacher's view to the
     // hours the teacher is free at, both cells whole in sight, until one
     // move is made (`poner`) or one is shown in the changes viewer and
-    // answered "No poner" (where a group of the ring is busy).
-    void Mueve(bool poner)
+    // answered "No poner" (where a group of the ring is busy); the session
+    // dragged goes to `movida`.
+    void Mueve(bool poner, int *movida = nullptr)
     {
         w->SBLayout3->click();
         TMarcoSoluc *s = MarcoSoluc;
@@ -120,6 +126,7 @@ protected:
         }
         ASSERT_TRUE(hecho);
         EXPECT_EQ(Pila[sesion].Inicio == desde, !poner);
+        if (movida) *movida = sesion;
     }
 
     // The main window closed as the user closes it, the question, when it
@@ -204,5 +211,92 @@ TEST_F(PreguntaSalvar, ARunIsAskedAbout)
     EXPECT_EQ(SolucionModificada, 1);
     EXPECT_TRUE(CierraPregunta());
 }
+
+// A session moved, nothing in the data changed: every road that puts
+// another data set in its place asks first; Yes saves the move to the data
+// file (read back after the road), No leaves the file as it was.
+enum class Camino { Abrir, Nuevo, Fundir, Importar };
+
+class CaminoTrasMover : public PreguntaSalvar, public ::testing::WithParamInterface<std::tuple<Camino, bool>>
+{
+};
+
+TEST_P(CaminoTrasMover, AMoveAloneIsAskedAboutAndSavedOnYesOnly)
+{
+    const auto [camino, si] = GetParam();
+    AbreEscuela(escuela::Perfil::Pequeno);
+    const QString ruta = prog.Ruta("escuela.DAT");
+    QByteArray antes;
+    ASSERT_TRUE(plat::LeeArchivo(ruta, antes));
+    int movida = -1;
+    ASSERT_NO_FATAL_FAILURE(Mueve(true, &movida));
+    const int hasta = Pila[movida].Inicio;
+    ASSERT_EQ(DatosModificados, 0);
+    ASSERT_EQ(SolucionModificada, 1);
+
+    // The wizards closed with their own button.
+    auto cierraAsistente = [](QWidget *a) {
+        auto *b = a->findChild<QPushButton *>(QStringLiteral("BCerrar"));
+        ASSERT_TRUE(b) << a->objectName().toStdString();
+        b->click();
+    };
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja("Archivo actual (escuela) ha sido modificado. ¿Salvar?", si ? plat::RespSi : plat::RespNo);
+        switch (camino) {
+        case Camino::Abrir:
+            ui.EsperaAbrir(ruta);
+            w->MAbrirDatos->trigger();
+            break;
+        case Camino::Nuevo: {
+            ui.EsperaCaja("Se ha habilitado espacio para un nuevo conjunto de datos", plat::RespOk);
+            RespuestaModal parametros([](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
+            w->MNuevosDatos->trigger();
+            EXPECT_EQ(NombreDatos, QStringLiteral("anonimo"));
+            break;
+        }
+        case Camino::Fundir: {
+            RespuestaModal asistente(cierraAsistente);
+            w->MAsistenteCombinarHorarios2->trigger();
+            // Closed without a merge, the data set comes back as it was.
+            EXPECT_EQ(Pila[movida].Inicio, hasta);
+            EXPECT_EQ(HayCambiosSinSalvar(), !si);
+            break;
+        }
+        case Camino::Importar: {
+            RespuestaModal asistente(cierraAsistente);
+            w->MImportarDatos->trigger();
+            EXPECT_EQ(DatosCargados, 0);
+            break;
+        }
+        }
+        QApplication::processEvents();
+    }
+
+    QByteArray despues;
+    ASSERT_TRUE(plat::LeeArchivo(ruta, despues));
+    if (!si) {
+        EXPECT_EQ(despues, antes) << "the file as it was";
+        return;
+    }
+    // The stack saved is the one the move was made in.
+    EventosDatos = 0;
+    w->CierraVentanas();
+    EventosDatos = 1;
+    ASSERT_EQ(CargaDatos(despues), ResultadoLectura::Leido);
+    EXPECT_EQ(Pila[movida].Inicio, hasta);
+}
+
+std::string NombreCamino(const ::testing::TestParamInfo<std::tuple<Camino, bool>> &i)
+{
+    static const char *const caminos[] = {"Abrir", "Nuevo", "Fundir", "Importar"};
+    return std::string(caminos[int(std::get<0>(i.param))]) + (std::get<1>(i.param) ? "Si" : "No");
+}
+
+INSTANTIATE_TEST_SUITE_P(Caminos, CaminoTrasMover,
+                         ::testing::Combine(::testing::Values(Camino::Abrir, Camino::Nuevo, Camino::Fundir,
+                                                              Camino::Importar),
+                                            ::testing::Bool()),
+                         NombreCamino);
 
 } // namespace

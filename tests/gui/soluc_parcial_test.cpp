@@ -102,21 +102,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TomaVentana());
     }
 
-    // The user's mouse.
-    void Clic(const Celda &c)
-    {
-        QTest::mouseClick(G()->viewport(), Qt::LeftButton, {}, Punto(c));
-        QApplication::processEvents();
-    }
-    // A right click, and the popup as the system opens it there.
-    void Derecho(const Celda &c)
-    {
-        ClicDerecho(G()->viewport(), Punto(c));
-    }
-    void EligeItem(QAction *a)
-    {
-        EligeDelMenu(m->PopupMenuSol, a);
-    }
     static bool Sola(int s)
     {
         int n = 0;

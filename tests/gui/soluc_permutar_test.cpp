@@ -172,12 +172,41 @@ TEST_F(PermutarSoluc, AnImpossibleStepUndoesTheWholeRotation)
     EXPECT_EQ(ListaPermutar[2].Sesion, fq);
 }
 
+// A rotation that warns (P1 may teach one hour a day, and MAT of 1B is on
+// Tuesday already) answered "No poner": every session where it was, the
+// marks kept, the timetable not modified.
+TEST_F(PermutarSoluc, NoPonerLeavesTheRotationUndone)
+{
+    ASSERT_EQ(PonSesion(mat, IndiceCelda(0, 0, 0)), 1);
+    ASSERT_EQ(PonSesion(len, IndiceCelda(1, 0, 0)), 1);
+    ASSERT_EQ(PonSesion(mat1b, IndiceCelda(1, 3, 0)), 1);
+    ListaProf[0].MAXHDIA = 1;
+    Celda(m->TabGrupo, "1A", 0, 0);
+    Permuta(&TFormPermutar::BMarcar);
+    Celda(m->TabGrupo, "1A", 1, 0);
+    Permuta(&TFormPermutar::BMarcar);
+    const std::vector<std::int32_t> antes = Rejillas();
+    DatosModificados = SolucionModificada = 0;
+    Visor visor(plat::RespCancelar);
+    Permuta(&TFormPermutar::BPermutar);
+    EXPECT_EQ(visor.vistas, 1);
+    EXPECT_FALSE(visor.imposible);
+    EXPECT_EQ(Rejillas(), antes);
+    EXPECT_EQ(Pila[mat].Inicio, IndiceCelda(0, 0, 0));
+    EXPECT_EQ(Pila[len].Inicio, IndiceCelda(1, 0, 0));
+    EXPECT_EQ(ListaPermutar[1].Sesion, mat);
+    EXPECT_EQ(ListaPermutar[2].Sesion, len);
+    EXPECT_EQ(DatosModificados, 0);
+    EXPECT_EQ(SolucionModificada, 0);
+}
+
 // ---------------------------------------------------------------------------
 // Exchange
 
 // Days 2 and 4 of 1A's timetable swap, each session at its hour; P1 may
 // teach one hour a day, so the MAT of 1B on day 4 makes it worth showing:
-// "No poner" leaves everything, "Poner" makes the exchange.
+// "No poner" leaves everything, the modified flags too, "Poner" makes the
+// exchange.
 TEST_F(PermutarSoluc, ADayBandIsExchangedAndUndone)
 {
     ASSERT_EQ(PonSesion(mat, IndiceCelda(1, 0, 0)), 1);
@@ -197,11 +226,14 @@ TEST_F(PermutarSoluc, ADayBandIsExchangedAndUndone)
         d->BOKdh->click();
     };
     Celda(m->TabGrupo, "1A", 0, 0);
+    DatosModificados = SolucionModificada = 0;
     {
         Visor visor(plat::RespCancelar);
         Intercambia(dias);
         EXPECT_EQ(visor.vistas, 1);
         EXPECT_EQ(Rejillas(), antes);
+        EXPECT_EQ(DatosModificados, 0);
+        EXPECT_EQ(SolucionModificada, 0);
     }
     EXPECT_EQ(ParamIntercambio.Dia1, 1);
     EXPECT_EQ(ParamIntercambio.Hora1, -1);
@@ -317,6 +349,64 @@ TEST_F(PermutarSoluc, TheTeachersOfTwoEntriesSwap)
     EXPECT_EQ(t.FieldByName(QStringLiteral("PROF")).AsString(), QStringLiteral("P2"));
     ASSERT_TRUE(t.FindKey({1}));
     EXPECT_EQ(t.FieldByName(QStringLiteral("PROF")).AsString(), QStringLiteral("P1"));
+}
+
+// The teachers' exchange through its diagnosis: P1 may teach one hour a
+// day, so LEN's two hours on Tuesday warn of P1's maximum; "No poner"
+// leaves teachers, entries, grids and the modified flags as they were,
+// "Poner" makes the exchange.
+TEST_F(PermutarSoluc, TheTeachersExchangeThroughItsDiagnosis)
+{
+    ASSERT_EQ(PonSesion(mat, IndiceCelda(0, 0, 0)), 1);
+    ASSERT_EQ(PonSesion(len, IndiceCelda(1, 0, 0)), 1);
+    ListaProf[0].MAXHDIA = 1;
+    DatosModificados = SolucionModificada = 0;
+    const std::vector<std::int32_t> antes = Rejillas();
+    auto intercambia = [&](int respuesta) {
+        Celda(m->TabGrupo, "1A", 0, 0);
+        Visor visor(respuesta);
+        Intercambia([](TFormIntercambiar *d) {
+            d->PageControl->PonPaginaActiva(d->TabTextoLibre);
+            d->wwDBLookupComboDlgNomAsg1->PonTexto(QStringLiteral("MAT"));
+            d->wwDBLookupComboDlgGrupos1->PonTexto(QStringLiteral("1A"));
+            d->wwDBLookupComboDlgProfes1->PonTexto(QStringLiteral("P1"));
+            d->wwDBLookupComboDlgNomAsg2->PonTexto(QStringLiteral("LEN"));
+            d->wwDBLookupComboDlgGrupos2->PonTexto(QStringLiteral("1A"));
+            d->wwDBLookupComboDlgProfes2->PonTexto(QStringLiteral("P2"));
+            d->BOKProfes->click();
+        });
+        EXPECT_EQ(visor.vistas, 1);
+        EXPECT_FALSE(visor.imposible);
+        EXPECT_TRUE(visor.lineas.contains(QStringLiteral("Más horas de las permitidas por profesor y día para  P1")))
+            << visor.lineas.join('\n').toStdString();
+    };
+    auto profTabla = [](int id) {
+        plat::Tabla t(QStringLiteral("Zelvar"), QStringLiteral("asig.dbf"));
+        t.SetIndexName(QStringLiteral("ID"));
+        t.Open();
+        return t.FindKey({id}) ? t.FieldByName(QStringLiteral("PROF")).AsString() : QString();
+    };
+
+    intercambia(plat::RespCancelar);
+    EXPECT_EQ(Pila[mat].Prof, 0);
+    EXPECT_EQ(Pila[len].Prof, 1);
+    EXPECT_EQ(Pila[len + 1].Prof, 1);
+    EXPECT_STREQ(ListaAsig[0].PROF, "P1");
+    EXPECT_STREQ(ListaAsig[1].PROF, "P2");
+    EXPECT_EQ(profTabla(0), QStringLiteral("P1"));
+    EXPECT_EQ(Rejillas(), antes);
+    EXPECT_EQ(DatosModificados, 0);
+    EXPECT_EQ(SolucionModificada, 0);
+
+    intercambia(plat::RespOk);
+    EXPECT_EQ(Pila[mat].Prof, 1);
+    EXPECT_EQ(Pila[len].Prof, 0);
+    EXPECT_EQ(OcupProf(0)[IndiceCelda(1, 1, 0)], len + 1) << "LEN in P1's timetable";
+    EXPECT_STREQ(ListaAsig[0].PROF, "P2");
+    EXPECT_STREQ(ListaAsig[1].PROF, "P1");
+    EXPECT_EQ(profTabla(1), QStringLiteral("P1"));
+    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(SolucionModificada, 1);
 }
 
 // Incomplete data or the same teacher twice: a message, nothing changes.

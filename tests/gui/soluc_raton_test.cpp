@@ -5,6 +5,7 @@
 // session in the session panel is applied by "Copiar", or the user is told
 // before it is dropped.
 
+#include "celdas_vista.h"
 #include "ventana_soluc.h"
 
 #include "engine/edicion.h"
@@ -28,12 +29,12 @@ namespace {
 
 const QColor cFija(146, 139, 167), cMarcada(128, 128, 128);
 
-class RatonEscuela : public ProgramaAbierto
+class RatonEscuela : public VistaAbierta
 {
 protected:
     void SetUp() override
     {
-        ProgramaAbierto::SetUp();
+        VistaAbierta::SetUp();
         ConfigPorDefecto();
         ReorganizarAutomat = 0;
         escuela::GeneraEscuela(escuela::Perfil::Escuela, 1);
@@ -64,34 +65,7 @@ protected:
         w->CierraVentanas();
         EventosDatos = 1;
         std::fill_n(Edicion, 4, -1);
-        ProgramaAbierto::TearDown();
-    }
-
-    struct Celda
-    {
-        int d = -1, h = -1, s = -1;
-    };
-    RejillaHorario *G() const { return m->RejillaActual; }
-    QRect Rect(const Celda &c) const { return G()->RectCelda(c.d + 1, c.h + 1); }
-    QPoint Punto(const Celda &c) const
-    {
-        const QRect r = Rect(c);
-        return QPoint(r.center().x(), r.top() + r.height() / 4);
-    }
-    void Clic(const Celda &c)
-    {
-        QTest::mouseClick(G()->viewport(), Qt::LeftButton, {}, Punto(c));
-        QApplication::processEvents();
-    }
-    // A right click on the cell, and its popup as the system opens it there.
-    void Derecho(const Celda &c)
-    {
-        ClicDerecho(G()->viewport(), Punto(c));
-    }
-    // An item of the open popup chosen with the mouse.
-    void EligeItem(QAction *a)
-    {
-        EligeDelMenu(m->PopupMenuSol, a);
+        VistaAbierta::TearDown();
     }
 
     // The user clicks into a combo of the panel and types.
@@ -102,30 +76,24 @@ protected:
         QApplication::processEvents();
     }
 
-    // Two cells in sight of the group in front, on different days, whose
-    // lessons are not connected.
+    // Two cells whole in sight of the group in front, on different days,
+    // whose lessons are not connected.
     void DosCeldas(Celda &a, Celda &b) const
     {
         std::vector<Celda> celdas;
-        for (int d = 0; d < NDias; ++d)
-            for (int h = 0; h < NHoras; ++h) {
-                const int s = OcupGrup(m->RecursoActual)[IndiceCelda(d, h, 0)];
-                const QRect r = G()->RectCelda(d + 1, h + 1);
-                if (s >= 0 && !r.isEmpty() && r.width() == G()->AnchoColumna(d + 1) &&
-                    r.height() == G()->AltoFila(h + 1))
-                    celdas.push_back({d, h, s});
-            }
+        for (int c = 1; c <= NDias; ++c)
+            for (int f = 1; f <= NHoras; ++f)
+                if (const Celda x = Describe(c, f); x.sesion >= 0 && Entera(c, f)) celdas.push_back(x);
         ASSERT_FALSE(celdas.empty());
         a = celdas.front();
         for (const Celda &c : celdas)
-            if (c.d != a.d && !EstanConectadas(a.s, c.s) && Pila[c.s].Flags == 0) {
+            if (c.dia != a.dia && !EstanConectadas(a.sesion, c.sesion) && Pila[c.sesion].Flags == 0) {
                 b = c;
                 break;
             }
-        ASSERT_GE(b.s, 0);
+        ASSERT_GE(b.sesion, 0);
     }
 
-    TMarcoSoluc *m = nullptr;
     // Any message box no test expects fails the test.
     InteraccionGuionada ui;
 };
@@ -137,24 +105,24 @@ TEST_F(RatonEscuela, EveryPopupCommandActsOnTheRightClickedCell)
 {
     Celda a, b;
     ASSERT_NO_FATAL_FAILURE(DosCeldas(a, b));
-    const int inicioA = Pila[a.s].Inicio;
-    const std::uint8_t banderasA = Pila[a.s].Flags;
+    const int inicioA = Pila[a.sesion].Inicio;
+    const std::uint8_t banderasA = Pila[a.sesion].Flags;
     auto derechoTrasIzquierdo = [&] {
         Clic(a);
-        ASSERT_EQ(Edicion[2], a.s);
+        ASSERT_EQ(Edicion[2], a.sesion);
         Derecho(b);
         int d, s, x;
         ASSERT_TRUE(m->CeldaActual(d, s, x));
-        EXPECT_EQ(d, b.d);
-        EXPECT_EQ(s, b.h * 2);
-        EXPECT_EQ(Edicion[2], b.s) << "the panel shows the right-clicked cell";
+        EXPECT_EQ(d, b.dia);
+        EXPECT_EQ(s, b.hora * 2);
+        EXPECT_EQ(Edicion[2], b.sesion) << "the panel shows the right-clicked cell";
     };
     // The colours filled inside a cell's rectangle.
     auto colores = [&](const Celda &c) {
         LienzoGrabador l;
         G()->PintaHorario(l, G()->AreaVisible());
         QList<QColor> v;
-        for (const LienzoGrabador::Trazo &t : l.Dentro(Rect(c)))
+        for (const LienzoGrabador::Trazo &t : l.Dentro(G()->RectCelda(c.col, c.fila)))
             if (t.tipo == LienzoGrabador::Trazo::Tipo::Relleno) v << t.brocha.color;
         return v;
     };
@@ -162,16 +130,16 @@ TEST_F(RatonEscuela, EveryPopupCommandActsOnTheRightClickedCell)
     derechoTrasIzquierdo();
     GuardaCaptura(m->PopupMenuSol, QStringLiteral("soluc_popup_escuela"));
     EligeItem(m->MFijar);
-    EXPECT_TRUE(Pila[b.s].Flags & kFijada);
-    EXPECT_EQ(Pila[a.s].Flags, banderasA);
+    EXPECT_TRUE(Pila[b.sesion].Flags & kFijada);
+    EXPECT_EQ(Pila[a.sesion].Flags, banderasA);
     EXPECT_TRUE(colores(b).contains(cFija)) << "the fixed mark on the chosen cell";
     EXPECT_TRUE(colores(b).contains(QColor(Qt::black))) << "still the chosen lesson";
     GuardaCaptura(w.get(), QStringLiteral("soluc_fijada_escuela"));
 
     derechoTrasIzquierdo();
     EligeItem(m->MMarcar);
-    EXPECT_EQ(Pila[b.s].Flags, kMarcada) << "marked, no longer fixed";
-    EXPECT_EQ(Pila[a.s].Flags, banderasA);
+    EXPECT_EQ(Pila[b.sesion].Flags, kMarcada) << "marked, no longer fixed";
+    EXPECT_EQ(Pila[a.sesion].Flags, banderasA);
     EXPECT_TRUE(colores(b).contains(cMarcada));
     EXPECT_FALSE(colores(b).contains(cFija));
 
@@ -186,14 +154,14 @@ TEST_F(RatonEscuela, EveryPopupCommandActsOnTheRightClickedCell)
         });
         EligeItem(m->MEditar);
     }
-    EXPECT_EQ(editada, b.s);
+    EXPECT_EQ(editada, b.sesion);
 
     derechoTrasIzquierdo();
     EligeItem(m->MQuitar);
-    EXPECT_EQ(Pila[b.s].Inicio, -1);
-    EXPECT_EQ(OcupGrup(m->RecursoActual)[IndiceCelda(b.d, b.h, 0)], -1);
-    EXPECT_EQ(Pila[a.s].Inicio, inicioA);
-    EXPECT_EQ(Edicion[0], b.s);
+    EXPECT_EQ(Pila[b.sesion].Inicio, -1);
+    EXPECT_EQ(OcupGrup(m->RecursoActual)[IndiceCelda(b.dia, b.hora, 0)], -1);
+    EXPECT_EQ(Pila[a.sesion].Inicio, inicioA);
+    EXPECT_EQ(Edicion[0], b.sesion);
 }
 
 // A teacher typed in the panel for a placed session: "Copiar" puts the
@@ -203,16 +171,16 @@ TEST_F(RatonEscuela, ATeacherTypedForAPlacedSessionIsAppliedByCopiarOrTold)
 {
     Celda a, b;
     ASSERT_NO_FATAL_FAILURE(DosCeldas(a, b));
-    const int inicioA = Pila[a.s].Inicio;
+    const int inicioA = Pila[a.sesion].Inicio;
     // A teacher free all day and allowed there, other than the lesson's.
     auto libre = [&](const Celda &c, int otro) {
         for (int t = 0; t < NProf; ++t) {
-            if (ListaProf[t].ID == IdVacio || t == Pila[c.s].Prof || t == Pila[c.s].ProfElegido || t == otro)
+            if (ListaProf[t].ID == IdVacio || t == Pila[c.sesion].Prof || t == Pila[c.sesion].ProfElegido || t == otro)
                 continue;
             bool si = true;
             for (int h = 0; h < NHoras && si; ++h)
                 for (int k = 0; k < 2 && si; ++k) {
-                    const int celda = IndiceCelda(c.d, h, k);
+                    const int celda = IndiceCelda(c.dia, h, k);
                     si = OcupProf(t)[celda] == -1 && ListaProf[t].CUAD[celda] != 'x' &&
                          ListaProf[t].CUAD[celda] != 'z';
                 }
@@ -233,23 +201,23 @@ TEST_F(RatonEscuela, ATeacherTypedForAPlacedSessionIsAppliedByCopiarOrTold)
         Visor visor(plat::RespOk);
         QTest::mouseClick(f->BCopiar, Qt::LeftButton);
     }
-    EXPECT_EQ(Pila[a.s].ProfReasig, t);
-    EXPECT_EQ(Pila[a.s].Inicio, inicioA) << "where it stood";
+    EXPECT_EQ(Pila[a.sesion].ProfReasig, t);
+    EXPECT_EQ(Pila[a.sesion].Inicio, inicioA) << "where it stood";
     EXPECT_EQ(OcupProf(t)[inicioA], OcupGrup(m->RecursoActual)[inicioA]) << "in the new teacher's timetable";
-    EXPECT_EQ(Edicion[0], a.s) << "and copied";
+    EXPECT_EQ(Edicion[0], a.sesion) << "and copied";
     EXPECT_EQ(f->wwDBLookupComboDlgProfesLib->Texto(), abrev);
     GuardaCaptura(w.get(), QStringLiteral("soluc_reasignada_escuela"));
 
     Clic(b);
-    ASSERT_EQ(Edicion[2], b.s);
+    ASSERT_EQ(Edicion[2], b.sesion);
     const int t2 = libre(b, t);
     ASSERT_GE(t2, 0);
     Escribe(f->wwDBLookupComboDlgProfesLib, plat::DesdeAnsi(ListaProf[t2].ABREV));
     ui.EsperaCaja(QStringLiteral("no se ha aplicado"), plat::RespOk);
     Clic(a);
     EXPECT_FALSE(ui.Pendientes());
-    EXPECT_EQ(Pila[b.s].ProfReasig, IdVacio);
-    EXPECT_EQ(Edicion[2], a.s);
+    EXPECT_EQ(Pila[b.sesion].ProfReasig, IdVacio);
+    EXPECT_EQ(Edicion[2], a.sesion);
 }
 
 // At the main window's own size the status line shows the whole
@@ -296,13 +264,13 @@ TEST_F(RatonEscuela, APressThatEndsInAMessageLeavesNoDrag)
 {
     Celda a, b;
     ASSERT_NO_FATAL_FAILURE(DosCeldas(a, b));
-    const int inicioA = Pila[a.s].Inicio, inicioB = Pila[b.s].Inicio;
+    const int inicioA = Pila[a.sesion].Inicio, inicioB = Pila[b.sesion].Inicio;
     Clic(b);
     TFormInfoSesion *f = FormInfoSesion;
     ASSERT_TRUE(f && f->wwDBLookupComboDlgProfesLib->isEnabled());
     int otro = 0;
-    while (otro < NProf && (ListaProf[otro].ID == IdVacio || otro == Pila[b.s].Prof ||
-                            otro == Pila[b.s].ProfElegido || ListaProf[otro].ABREV[0] == '*'))
+    while (otro < NProf && (ListaProf[otro].ID == IdVacio || otro == Pila[b.sesion].Prof ||
+                            otro == Pila[b.sesion].ProfElegido || ListaProf[otro].ABREV[0] == '*'))
         ++otro;
     ASSERT_LT(otro, NProf);
     Escribe(f->wwDBLookupComboDlgProfesLib, plat::DesdeAnsi(ListaProf[otro].ABREV));
@@ -315,15 +283,15 @@ TEST_F(RatonEscuela, APressThatEndsInAMessageLeavesNoDrag)
     EXPECT_FALSE(ui.Pendientes()) << "the message was shown";
     EXPECT_EQ(m->Arrastre, 0);
     EXPECT_NE(rejilla->cursor().shape(), Qt::DragMoveCursor);
-    EXPECT_EQ(Edicion[2], a.s) << "the pressed cell is shown all the same";
+    EXPECT_EQ(Edicion[2], a.sesion) << "the pressed cell is shown all the same";
 
     QTest::mouseMove(rejilla, Punto(b));
     QTest::mouseRelease(rejilla, Qt::LeftButton, {}, Punto(b));
     QApplication::processEvents();
     EXPECT_EQ(visor.vistas, 0) << "no move was tried";
-    EXPECT_EQ(Pila[a.s].Inicio, inicioA);
-    EXPECT_EQ(Pila[b.s].Inicio, inicioB);
-    EXPECT_EQ(Pila[b.s].ProfReasig, IdVacio);
+    EXPECT_EQ(Pila[a.sesion].Inicio, inicioA);
+    EXPECT_EQ(Pila[b.sesion].Inicio, inicioB);
+    EXPECT_EQ(Pila[b.sesion].ProfReasig, IdVacio);
     EXPECT_NE(rejilla->cursor().shape(), Qt::DragMoveCursor);
 
     // Without a message the next press drags as ever.

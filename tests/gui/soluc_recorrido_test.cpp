@@ -146,10 +146,10 @@ TEST_P(Recorrido, EveryViewActsOnTheCellCutByItsEdge)
             continue;
         }
         // The popup on the cut cell.
-        ClicDerecho(G()->viewport(), Punto(c));
+        Derecho(c);
         ASSERT_NO_FATAL_FAILURE(EsLaElegida(c));
         GuardaCaptura(w.get(), (std::string("recorrido_popup_") + NombreVista(v)).c_str());
-        EligeDelMenu(m->PopupMenuSol, m->MMarcar);
+        EligeItem(m->MMarcar);
         EXPECT_EQ(Pila[c.sesion].Flags & 3, kMarcada);
         hechos.push_back({c.sesion, kMarcada, Pila[c.sesion].Inicio, std::string("popup ") + NombreVista(v)});
 
@@ -165,7 +165,7 @@ TEST_P(Recorrido, EveryViewActsOnTheCellCutByItsEdge)
         }
         const bool abajo = G()->RectCelda(k.col, k.fila).height() < G()->AltoFila(k.fila) && k.fila > 1;
         const Celda antes = Describe(abajo ? k.col : k.col - 1, abajo ? k.fila - 1 : k.fila);
-        QTest::mouseClick(G()->viewport(), Qt::LeftButton, {}, Punto(antes));
+        Clic(antes);
         EsperaDobleClic();
         G()->PonPrimeraFilaVisible(1);
         G()->PonPrimeraColumnaVisible(1);
@@ -179,9 +179,9 @@ TEST_P(Recorrido, EveryViewActsOnTheCellCutByItsEdge)
         if (v <= kVistaAula) {
             EXPECT_EQ(Edicion[2], k.sesion) << "the panel";
         }
-        ClicDerecho(G()->viewport(), Punto(k));
+        Derecho(k);
         ASSERT_NO_FATAL_FAILURE(EsLaElegida(k));
-        EligeDelMenu(m->PopupMenuSol, m->MFijar);
+        EligeItem(m->MFijar);
         EXPECT_EQ(Pila[k.sesion].Flags & 3, kFijada);
         hechos.push_back({k.sesion, kFijada, Pila[k.sesion].Inicio, std::string("keys ") + NombreVista(v)});
         EsperaDobleClic();
@@ -247,10 +247,10 @@ TEST_P(Recorrido, EverySessionListTakesTheRowUnderThePointer)
                 if (Entera(k, f) && Describe(k, f).sesion >= 0 && !Pila[Describe(k, f).sesion].Flags)
                     c = Describe(k, f);
         ASSERT_GE(c.sesion, 0);
-        ClicDerecho(G()->viewport(), Punto(c));
-        EligeDelMenu(m->PopupMenuSol, una);
-        ClicDerecho(G()->viewport(), Punto(c));
-        EligeDelMenu(m->PopupMenuSol, todo);
+        Derecho(c);
+        EligeItem(una);
+        Derecho(c);
+        EligeItem(todo);
         EsperaDobleClic();
     }
     const int altoInicial = w->AltoPanelSol();
@@ -331,7 +331,7 @@ TEST_P(Recorrido, TheEditButtonWritesTheFreeTextOfTheChosenRow)
                     c = x;
             }
         ASSERT_GE(c.col, 0);
-        QTest::mouseClick(G()->viewport(), Qt::LeftButton, {}, Punto(c));
+        Clic(c);
         EsperaDobleClic();
         ASSERT_NO_FATAL_FAILURE(Elige(PaginaDe(m, v - 3)));
         ASSERT_NO_FATAL_FAILURE(Elige(PaginaDe(m, v)));

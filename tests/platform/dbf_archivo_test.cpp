@@ -427,7 +427,8 @@ TEST_F(DbfArchivo, CreateDeleteRenameEmptyAndFieldDefinitions)
 TEST_F(DbfArchivo, NumbersOfAnyDeclaredWidthAndDecimalsArePaddedOrRefusedWhole)
 {
     // A table of another program with a numeric column of 200 digits and 90
-    // decimals (once read past the formatter's buffer and stored stack bytes).
+    // decimals, wider than any buffer a number is formatted in: no byte
+    // beyond the column's own is read or written.
     const QByteArray original = Contenido(DatoPrueba("danados/dbf/numero_200_90.dbf"));
     ASSERT_FALSE(original.isEmpty());
     Escribe("medidas.dbf", original);

@@ -1,14 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the damaged inputs that once broke a reader or the run, found by
-hand. The data files are a small school of one group, one teacher and one
+"""Writes the damaged inputs, made by hand, at the edges of a reader or of
+the run. The data files are a small school of one group, one teacher and one
 room with one subject entry of four one-hour sessions (version O, laid out
 byte by byte from the format's record tables):
 
   datos/maxhdia_enorme.dat  the teacher's daily maximum is 1 500 000 000
-                            hours; twice that overflowed the run's slot test
-                            and nothing was placed
-  datos/inicio_enorme.dat   a stored session starts at 2 147 483 647; the
-                            reader's range check overflowed on start + length
+                            hours, twice of which does not fit an int
+  datos/inicio_enorme.dat   a stored session starts at 2 147 483 647, where
+                            start + length does not fit an int
   datos/cabecera_diez_cifras.dat
                             the header's count of free texts is 1234567890, a
                             number of ten digits: refused as "no es un número"
@@ -21,17 +20,16 @@ content's length, the content):
 
   departamento/grupos_fuera_de_rango.bin
                             a teacher takes 500 groups of a line, another
-                            -99999: the import carried them into the line
+                            -99999
   departamento/cuentas_anchas.bin
                             NGRUPOS -2 000 000 000 and NGRUPOSUSADOS
-                            2 000 000 000 in wide numeric fields: the tool's
-                            difference overflowed an int
+                            2 000 000 000 in wide numeric fields, whose
+                            difference does not fit an int
   departamento/numeros_fuera_de_rango.bin
                             every number of the teachers and subjects beyond
                             its range in wide fields (groups 99 999 999,
                             hours -200.5 and 20 000, a teacher's 500 groups,
-                            -20 000 hours): the tool showed them as they
-                            were while its sums held them to their ranges
+                            -20 000 hours)
   idioma/real_para_entero.bin
                             an empty language file: every text of the
                             program formatted with its defaults, a real of
@@ -42,9 +40,8 @@ line "@@mdx@@", "@@dbt@@" or "@@fpt@@" before each file that goes with it):
 
   dbf/memo_siguiente_enorme.dbf
                             the seed semillas/dbf/horario_indice_memo.dbf
-                            with its memo file's next free block 0xFFFFFF05:
-                            a text was written 2 TB past the end of the file
-                            and its copy in memory grew as far
+                            with its memo file's next free block 0xFFFFFF05,
+                            2 TB past the end of the file
 
 and the script also writes the seeds of that harness whose memo files are
 of other programs' layouts (semillas/dbf/dbase3_memo.dbf: dBase III;
