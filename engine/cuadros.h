@@ -7,6 +7,7 @@
 #include "core/horas.h"
 #include "core/modelo.h"
 
+#include <algorithm>
 #include <cstdint>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -26,6 +27,47 @@ inline int CeldasUsadas()
 {
     return (NDias < 1 ? 0 : NDias > 7 ? 7 : NDias) * CeldasDia();
 }
+
+// The breaks of the day as the placing tests read them: Corte1 to Corte6
+// (left-packed, in hours) as half-slot positions, which cut every day into
+// blocks. A member that runs from before a break to past it crosses it,
+// unless it is longer than every block (it could stand nowhere else).
+struct CortesDia
+{
+    int n = 0;
+    int pos[6] = {};
+    int mayorBloque = 0;
+
+    CortesDia()
+    {
+        int anterior = 0;
+        for (std::int32_t c : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6}) {
+            if (c <= 0) break;
+            pos[n++] = 2 * c;
+            mayorBloque = std::max(mayorBloque, 2 * c - anterior);
+            anterior = 2 * c;
+        }
+        mayorBloque = std::max(mayorBloque, CeldasDia() - anterior);
+    }
+    // Whether L half-slots from half-slot h of a day cross a break.
+    bool Cruza(int h, int L) const
+    {
+        if (L > mayorBloque) return false;
+        for (int k = 0; k < n; ++k)
+            if (h < pos[k] && pos[k] < h + L) return true;
+        return false;
+    }
+    // The block of a day that holds half-slot h: [desde, hasta).
+    void Bloque(int h, int &desde, int &hasta) const
+    {
+        desde = 0;
+        hasta = CeldasDia();
+        for (int k = 0; k < n; ++k) {
+            if (pos[k] <= h) desde = std::max(desde, pos[k]);
+            if (pos[k] > h) hasta = std::min(hasta, pos[k]);
+        }
+    }
+};
 
 // Which of n consecutive grid entries (at most 64: a day) hold a session,
 // that is are not -1: bit h for entry h. The tests of a candidate slot ask

@@ -15,6 +15,7 @@
 #include "engine/carga.h"
 #include "engine/claves.h"
 #include "engine/cuadros.h"
+#include "engine/fundir_textos.h"
 #include "engine/numerar.h"
 #include "engine/sesiones.h"
 #include "platform/codepage.h"
@@ -41,6 +42,12 @@ void NoSePuedeAbrir(const QString &ruta)
 {
     Error(Mensaje(txt::Otros::SImposibleAbrir) + QStringLiteral(" (") + QDir::toNativeSeparators(ruta) +
           QLatin1Char(')'));
+}
+
+// A file whose sessions were never made: there is no timetable to merge.
+void SinHorario(const QString &ruta)
+{
+    Error(MensajeF(txt::Otros::SFusionSinHorario, {QFileInfo(ruta).fileName()}));
 }
 
 template <std::size_t N> std::string Texto(const char (&campo)[N])
@@ -93,16 +100,22 @@ int CompruebaArchivoFusion(const QString &ruta, int *horas)
         NoSePuedeAbrir(ruta);
         return 0;
     }
-    // The signature word and the 30 integers of the text header; only the
-    // hours per day are taken.
+    // The signature word and the 30 integers of the text header; the hours
+    // per day are taken, and the index of the last session tells whether
+    // the file's sessions were made.
     const QList<QByteArray> palabras = datos.left(400).simplified().split(' ');
-    bool numero = false;
+    bool numero = false, sesiones = false;
     const int leidas = palabras.size() > 2 ? palabras[2].toInt(&numero) : 0;
+    const int ultima = palabras.size() > 9 ? palabras[9].toInt(&sesiones) : 0;
     if (horas && numero) *horas = leidas;
     const QByteArray firma = palabras.value(0);
     if (firma.size() < 9 || firma.left(8).toUpper() != QByteArray(kFirmaDatos, 8) ||
-        firma[8] < kVersionComprobada || !numero) {
+        firma[8] < kVersionComprobada || !numero || !sesiones) {
         Error(Mensaje(txt::Otros::SArchivNoComp));
+        return 0;
+    }
+    if (ultima <= 0) {
+        SinHorario(ruta);
         return 0;
     }
     return 1;
@@ -127,6 +140,8 @@ struct FusionHorarios::Imagen
     std::vector<std::vector<CeldaConexRec>> matrices;
     std::array<char, 1200> comentarioDatos{}, comentarioSolucion{};
     std::vector<SesionRec> sesiones;
+    // The matrix cell of each session (row, column).
+    std::vector<std::pair<int, int>> celdas;
     std::vector<TextoLibreRec> textos;
     std::vector<ComentarioHorarioRec> comentarios;
     int mayorGrupoPartes = -1;
@@ -146,7 +161,7 @@ bool FusionHorarios::Solapadas() const
     return Archivos == 2 && Comienzo2 < Comienzo1 + Horas1;
 }
 
-bool FusionHorarios::Lee(const QString &ruta, int n, Imagen &im)
+bool FusionHorarios::Lee(const QString &ruta, Imagen &im)
 {
     QByteArray datos;
     const QString archivo = plat::BuscaArchivo(ruta);
@@ -171,9 +186,14 @@ bool FusionHorarios::Lee(const QString &ruta, int n, Imagen &im)
             Error(Mensaje(txt::Otros::SArchivNoComp));
         return false;
     }
-    if (VersionDatos < kVersionFusion || (n == 0 && UltimaSesion == 0)) {
+    if (VersionDatos < kVersionFusion) {
         VaciaModelo();
         Error(Mensaje(txt::Otros::SArchivNoComp));
+        return false;
+    }
+    if (UltimaSesion <= 0) {
+        VaciaModelo();
+        SinHorario(ruta);
         return false;
     }
     im.dias = NDias;
@@ -206,6 +226,7 @@ bool FusionHorarios::Lee(const QString &ruta, int n, Imagen &im)
     std::memcpy(im.comentarioSolucion.data(), ComentarioSolucion, sizeof ComentarioSolucion);
     for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
         im.sesiones.push_back(*RegSesion(i));
+        im.celdas.emplace_back(FilaMatriz(i), ColMatriz(i));
         const std::int16_t g = im.sesiones.back().GrupoPartes;
         if (g >= 0 && g < std::int16_t(IdVacio)) im.mayorGrupoPartes = std::max<int>(im.mayorGrupoPartes, g);
     }
@@ -219,6 +240,120 @@ bool FusionHorarios::Lee(const QString &ruta, int n, Imagen &im)
         if (ComentariosHorarios[i].Id != IdVacio) im.comentarios.push_back(ComentariosHorarios[i]);
     VaciaModelo();
     return true;
+}
+
+// What the stack builder makes of a session of whole hours in half hours:
+// each part of one hour two parts of half an hour, parts and offsets counted
+// in half hours, the second half an hour after the first. Those of a ring
+// stay in its place in the stack, ring by ring and, within a ring, matrix
+// column by matrix column (a column's members, then those of the column
+// after it, as the builder lays them); the matrices take two columns for
+// each of theirs. The two parts of a session of one part take a part group
+// of their own, as the builder's do.
+void FusionHorarios::EnMediasHoras(Imagen &im)
+{
+    const int n = int(im.sesiones.size());
+    std::vector<SesionRec> sesiones;
+    std::vector<std::pair<int, int>> celdas;
+    sesiones.reserve(2 * std::size_t(n));
+    celdas.reserve(2 * std::size_t(n));
+    // Where each half of session i went.
+    std::vector<int> mitades[2] = {std::vector<int>(std::size_t(n), -1),
+                                   std::vector<int>(std::size_t(n), -1)};
+    int grupo = im.mayorGrupoPartes;
+    auto nuevoGrupo = [&] { return std::int16_t(grupo < IdVacio - 1 ? ++grupo : IdVacio - 1); };
+    auto partes = [](auto &x, int mitad) {
+        if (x.Parte < 0 || x.NPartes < 1) return;
+        x.Parte = std::int16_t(2 * x.Parte + mitad);
+        x.NPartes = std::int16_t(2 * x.NPartes);
+    };
+    for (int k = 0; k < n;) {
+        int miembros = im.sesiones[std::size_t(k)].SigConectada - k + 1;
+        if (miembros <= 0 || k + miembros > n) miembros = 1;
+        const int primero = int(sesiones.size());
+        for (int a = k; a < k + miembros;) {
+            int b = a + 1;
+            while (b < k + miembros && im.celdas[std::size_t(b)].second == im.celdas[std::size_t(a)].second)
+                ++b;
+            for (int mitad : {0, 1})
+                for (int i = a; i < b; ++i) {
+                    SesionRec x = im.sesiones[std::size_t(i)];
+                    const bool entrada = Valido(x.Asig);
+                    // A part of another length (none in a file of this
+                    // version) stays as it is.
+                    if (entrada && x.Duracion != 2) {
+                        if (mitad == 0) {
+                            mitades[0][std::size_t(i)] = int(sesiones.size());
+                            sesiones.push_back(x);
+                            celdas.push_back(im.celdas[std::size_t(i)]);
+                        }
+                        continue;
+                    }
+                    if (entrada) {
+                        x.Duracion = 1;
+                        if (x.GrupoPartes == std::int16_t(IdVacio))
+                            x.GrupoPartes =
+                                mitad == 0 ? nuevoGrupo()
+                                           : sesiones[std::size_t(mitades[0][std::size_t(i)])].GrupoPartes;
+                    }
+                    partes(x, mitad);
+                    x.Desplaz = std::int16_t(2 * x.Desplaz);
+                    if (x.Inicio >= 0) x.Inicio += mitad;
+                    mitades[mitad][std::size_t(i)] = int(sesiones.size());
+                    sesiones.push_back(x);
+                    const auto [fila, col] = im.celdas[std::size_t(i)];
+                    celdas.emplace_back(fila, col < 0 ? col : 2 * col + mitad);
+                }
+            a = b;
+        }
+        const int fin = int(sesiones.size());
+        for (int t = primero; t < fin; ++t)
+            sesiones[std::size_t(t)].SigConectada = t == primero ? fin - 1 : t - 1;
+        k += miembros;
+    }
+
+    for (int c = 0; c < kMaxConex; ++c) {
+        ConexRec &conex = im.conex[std::size_t(c)];
+        std::vector<CeldaConexRec> &vieja = im.matrices[std::size_t(c)];
+        if (conex.Filas <= 0 || conex.Columnas <= 0 || vieja.empty()) continue;
+        const std::size_t columnas = std::size_t(conex.Columnas);
+        std::vector<CeldaConexRec> nueva((std::size_t(conex.Filas) + 1) * 2 * columnas + 1);
+        for (CeldaConexRec &x : nueva)
+            IniciaCeldaConex(x);
+        for (std::size_t r = 0; r <= std::size_t(conex.Filas); ++r)
+            for (std::size_t j = 0; j < columnas && r * columnas + j < vieja.size(); ++j) {
+                std::int16_t propio = std::int16_t(IdVacio);
+                for (int mitad : {0, 1}) {
+                    CeldaConexRec x = vieja[r * columnas + j];
+                    // The block row carries block numbers: each column's twice.
+                    if (r < std::size_t(conex.Filas)) {
+                        if (Valido(x.Asig) && x.Duracion == 2) {
+                            x.Duracion = 1;
+                            partes(x, mitad);
+                            const bool deSesion =
+                                x.Sesion >= 0 && x.Sesion < n && mitades[mitad][std::size_t(x.Sesion)] >= 0;
+                            if (deSesion)
+                                x.GrupoPartes =
+                                    sesiones[std::size_t(mitades[mitad][std::size_t(x.Sesion)])].GrupoPartes;
+                            else if (x.GrupoPartes == std::int16_t(IdVacio))
+                                x.GrupoPartes = mitad == 0 ? (propio = nuevoGrupo()) : propio;
+                        }
+                        x.Desplaz = std::int16_t(2 * x.Desplaz);
+                        if (x.Inicio >= 0) x.Inicio += mitad;
+                        if (x.Sesion >= 0 && x.Sesion < n) {
+                            const int a = mitades[mitad][std::size_t(x.Sesion)];
+                            x.Sesion = a >= 0 ? a : mitades[0][std::size_t(x.Sesion)];
+                        }
+                    }
+                    nueva[r * 2 * columnas + 2 * j + std::size_t(mitad)] = x;
+                }
+            }
+        conex.Columnas = std::int32_t(2 * columnas);
+        vieja = std::move(nueva);
+    }
+    im.sesiones = std::move(sesiones);
+    im.celdas = std::move(celdas);
+    im.mayorGrupoPartes = grupo;
 }
 
 int FusionHorarios::Traduce(int n, Tipo t, std::int32_t id) const
@@ -239,9 +374,16 @@ int FusionHorarios::Desplaza(int n, int slot, int horasArchivo) const
 
 namespace {
 
+bool Restriccion(char c)
+{
+    return c == '.' || c == 'p' || c == 'x' || c == 'z';
+}
+
 // A grid of the file, its week moved to its band of the combined day: into
-// every cell, or only into the free ones of a record both files share.
-void CopiaCuadro(char *destino, const char *origen, int dias, int horas, bool soloLibres,
+// every cell, or, for a record both files share, combined with the other
+// file's: a free cell takes this file's code, the stricter of two
+// restrictions stands, and a cell either file closes ('z') is closed.
+void CopiaCuadro(char *destino, const char *origen, int dias, int horas, bool combina,
                  const std::function<int(int)> &desplaza)
 {
     for (int d = 0; d < dias; ++d)
@@ -249,7 +391,9 @@ void CopiaCuadro(char *destino, const char *origen, int dias, int horas, bool so
             const int de = d * 2 * horas + p;
             const int a = desplaza(de);
             if (de >= kCeldasCuadro || a < 0 || a >= kCeldasCuadro) continue;
-            if (!soloLibres || destino[a] == '.') destino[a] = origen[de];
+            const char o = origen[de];
+            char &x = destino[a];
+            if (!combina || x == '.' || o == 'z' || (Restriccion(x) && Restriccion(o) && o > x)) x = o;
         }
 }
 
@@ -313,6 +457,12 @@ bool UnePool(AsigProfRec &pool, const AsigProfRec &otro)
     return true;
 }
 
+// The record of a resource a session occupies (-1: none).
+const ProfRec *RecursoDe(const ProfRec *tabla, int id)
+{
+    return id >= 0 ? tabla + id : nullptr;
+}
+
 bool TienePref(const char *pref)
 {
     for (int i = 0; i < kItemsPref; ++i)
@@ -360,7 +510,7 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
             while (j < antes && !(lista[j].ID == j && Texto(lista[j].ABREV) == Texto(r.ABREV)))
                 ++j;
             if (j < antes) {
-                // Shared: the other file's conditions of its band come too.
+                // Shared: the other file's conditions of its band join its own.
                 CopiaCuadro(lista[j].CUAD, r.CUAD, im.dias, im.horas, true, desplaza);
                 mapa[i] = j;
                 continue;
@@ -525,6 +675,7 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
         }
         if (s.Duracion == 1) MediasHoras = 1;
         *RegSesion(baseSesiones + int(i)) = s;
+        FijaCeldaMatriz(baseSesiones + int(i), im.celdas[i].first, im.celdas[i].second);
     }
 
     // Free texts, and the timetables' comments (the first file's stands
@@ -598,7 +749,8 @@ void FusionHorarios::Matrices(const Imagen &im, int n, int baseSesiones, int bas
 void FusionHorarios::ColocaAnillos()
 {
     const int n = UltimaSesion + 1;
-    const int dia = CeldasDia();
+    const int dia = CeldasDia(), u = UnidadHora();
+    const CortesDia cortes;
     plat::Prog().Medidor(0);
     int medido = 0;
     std::vector<bool> visto(std::size_t(std::max(n, 0)), false);
@@ -652,6 +804,29 @@ void FusionHorarios::ColocaAnillos()
             quita(FueraDelDia);
             continue;
         }
+        // Nor across a break of the combined day (the other file's breaks
+        // among them), nor on a cell closed to one of its resources in the
+        // merged grids (a teacher or group of both files is closed where
+        // either file closed it).
+        bool cruza = false, cerrada = false;
+        for (int i : miembros) {
+            const SesionRec &m = Pila[i];
+            const int a = InicioMiembro(m, inicio);
+            const int L = m.Duracion > u ? m.Duracion : (m.NPartes - m.Parte) * u;
+            cruza = cruza || cortes.Cruza(a % dia, L);
+            for (const ProfRec *r : {RecursoDe(ListaGrup, GrupSesion(m)), RecursoDe(ListaProf, ProfSesion(m)),
+                                     RecursoDe(ListaAula, AulaSesion(m))})
+                for (int c = a; r && c < a + m.Duracion && !cerrada; ++c)
+                    cerrada = r->CUAD[c] == 'z';
+        }
+        if (cruza) {
+            quita(CruzanCorte);
+            continue;
+        }
+        if (cerrada) {
+            quita(Cerradas);
+            continue;
+        }
         // Laid as a whole, or not at all when a member meets a session of a
         // ring laid before (a group, a teacher or a room without a free
         // layer): the first file's rings come first.
@@ -669,7 +844,7 @@ void FusionHorarios::ColocaAnillos()
 int FusionHorarios::Funde(const QString &ruta1, const QString &ruta2)
 {
     plat::CursorOcupado cursor;
-    FueraDelDia = Coinciden = 0;
+    FueraDelDia = CruzanCorte = Cerradas = Coinciden = 0;
     for (auto &porArchivo : Mapa)
         for (std::vector<std::int32_t> &m : porArchivo)
             m.clear();
@@ -679,12 +854,17 @@ int FusionHorarios::Funde(const QString &ruta1, const QString &ruta2)
     // Both files are read before the model takes anything: one that fails
     // leaves no half-merged data set.
     Imagen im[2];
-    const bool leido1 = Lee(ruta1, 0, im[0]);
-    const bool leido2 = Lee(ruta2, 1, im[1]);
+    const bool leido1 = Lee(ruta1, im[0]);
+    const bool leido2 = Lee(ruta2, im[1]);
     VaciaModelo();
     for (std::int32_t &e : Edicion)
         e = -1;
     if (!leido1 || !leido2) return 0;
+    // Half hours when either file counts in them: a file of whole hours
+    // then takes the shape of half hours.
+    const bool medias = im[0].medias || im[1].medias;
+    for (Imagen &i : im)
+        if (medias && !i.medias) EnMediasHoras(i);
     auto suma = [&](auto miembro) { return (im[0].*miembro).size() + (im[1].*miembro).size(); };
     if (suma(&Imagen::nombres) > std::size_t(MaxNomAsg) || suma(&Imagen::grupos) > std::size_t(MaxGrup) ||
         suma(&Imagen::profes) > std::size_t(MaxProf) || suma(&Imagen::aulas) > std::size_t(MaxAula) ||
@@ -702,7 +882,7 @@ int FusionHorarios::Funde(const QString &ruta1, const QString &ruta2)
     NDias = std::clamp(std::max(im[0].dias, im[1].dias), 1, 7);
     MaxHoras = std::max(im[0].maxHoras, im[1].maxHoras);
     MinHoras = std::min(im[0].minHoras, im[1].minHoras);
-    MediasHoras = im[0].medias || im[1].medias;
+    MediasHoras = medias;
     SesionesEnMitad = im[0].mitad || im[1].mitad;
     PrGrAs = im[0].prGrAs || im[1].prGrAs;
     ProfIndet = im[0].profIndet || im[1].profIndet;

@@ -8,8 +8,16 @@
 // slot of a file is moved to where its day starts in the combined day, the
 // second file's connection numbers that the first uses are renumbered, and
 // the placed sessions are laid in the grids again, ring by ring: a ring that
-// no longer fits its day, or that meets a ring laid before it, is left
-// unplaced whole (FueraDelDia, Coinciden say how many sessions).
+// no longer fits its day, crosses a break of the combined day, stands on a
+// cell closed ('z') to one of its groups, teachers or rooms, or meets a ring
+// laid before it, is left unplaced whole (FueraDelDia, CruzanCorte,
+// Cerradas, Coinciden say how many sessions).
+//
+// A data set counts in half hours when either file does. The sessions of a
+// file of whole hours then become what a data set of half hours holds: each
+// part of one hour two parts of half an hour, in the same ring and at the
+// same place, and its connection matrices likewise; so every session keeps
+// its length and place, and a later rebuilding of the stack finds them.
 //
 //   FusionHorarios f;
 //   if (!CompruebaArchivoFusion(ruta1, &f.Horas1)) ...   // step 2 of the wizard
@@ -27,9 +35,10 @@
 #include <vector>
 
 // The test of a file before the merge (the wizard's step 2): a data file of
-// version I or later. Its hours per day go to `horas`. 1 when it can be
-// merged; 0 after telling the user why ("Imposible abrir archivo. (ruta)" or
-// "Archivo incompatible.").
+// version I or later that holds a timetable (its sessions were made). Its
+// hours per day go to `horas`. 1 when it can be merged; 0 after telling the
+// user why ("Imposible abrir archivo. (ruta)", "Archivo incompatible.", or
+// that the file has no timetable yet).
 int CompruebaArchivoFusion(const QString &ruta, int *horas);
 
 class FusionHorarios
@@ -71,16 +80,21 @@ public:
 
     // The sessions placed in their file that the merge left unplaced, each
     // with its whole ring: those whose ring no longer fits its day in the
-    // combined one (past hour 20, or past the end of the day), and those
-    // whose ring meets, in a group, a teacher or a room, a ring laid before
-    // it (the first file's are laid first).
-    int FueraDelDia = 0, Coinciden = 0;
+    // combined one (past hour 20, or past the end of the day), crosses one
+    // of its breaks, stands on a cell closed ('z') in the merged grid of one
+    // of its groups, teachers or rooms, or meets, in a group, a teacher or a
+    // room, a ring laid before it (the first file's are laid first). Counted
+    // as the merged data set holds them (in half hours, a session of a file
+    // of whole hours is two).
+    int FueraDelDia = 0, CruzanCorte = 0, Cerradas = 0, Coinciden = 0;
+    int SinColocar() const { return FueraDelDia + CruzanCorte + Cerradas + Coinciden; }
 
 private:
     struct Imagen;
     // Whether each session of the merged stack was placed in its file.
     std::vector<bool> ColocadaEnArchivo;
-    bool Lee(const QString &ruta, int n, Imagen &im);
+    bool Lee(const QString &ruta, Imagen &im);
+    static void EnMediasHoras(Imagen &im);
     void Anade(const Imagen &im, int n, int baseSesiones, int baseGrupoPartes);
     void Matrices(const Imagen &im, int n, int baseSesiones, int baseGrupoPartes);
     void ColocaAnillos();

@@ -37,38 +37,6 @@ bool Propio(const ProfRec *tabla, std::int32_t propio, std::int32_t reasignado)
     return RecursoReal(tabla, propio) && !RecursoReal(tabla, reasignado);
 }
 
-// The set breaks (left-packed, in half-slots) and the longest block they
-// leave in a day.
-struct CortesDia
-{
-    int n = 0;
-    int pos[6] = {};
-    int mayorBloque = 0;
-
-    CortesDia()
-    {
-        const int dia = CeldasDia();
-        int anterior = 0;
-        for (std::int32_t c : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6}) {
-            if (c <= 0) break;
-            pos[n++] = 2 * c;
-            mayorBloque = std::max(mayorBloque, 2 * c - anterior);
-            anterior = 2 * c;
-        }
-        mayorBloque = std::max(mayorBloque, dia - anterior);
-    }
-    // The block of a day that holds half-slot h: [desde, hasta).
-    void Bloque(int h, int &desde, int &hasta) const
-    {
-        desde = 0;
-        hasta = CeldasDia();
-        for (int k = 0; k < n; ++k) {
-            if (pos[k] <= h) desde = std::max(desde, pos[k]);
-            if (pos[k] > h) hasta = std::min(hasta, pos[k]);
-        }
-    }
-};
-
 int Miembros(int o)
 {
     int n = 0;
@@ -651,9 +619,7 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref, Des
 
     if (h + L > dia || p / dia > diaAnillo) return kRechazoNoCabe;
     const CortesDia cortes;
-    if (L <= cortes.mayorBloque)
-        for (int k = 0; k < cortes.n; ++k)
-            if (h < cortes.pos[k] && h + L > cortes.pos[k]) return kRechazoNoCabe;
+    if (cortes.Cruza(h, L)) return kRechazoNoCabe;
 
     // A teacher changes building only at a break.
     const AsigRec *e = RegAsig(m.Asig);

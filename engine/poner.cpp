@@ -60,27 +60,6 @@ QString Campo(const char *campo, std::size_t ancho)
     return plat::DesdeAnsiCampo(campo, ancho).trimmed();
 }
 
-// The set breaks, left-packed, in half-slots, and whether a length fits in
-// some block of the day they cut.
-struct Cortes
-{
-    int n = 0;
-    int pos[6] = {};
-    int mayorBloque = 0;
-
-    Cortes()
-    {
-        int anterior = 0;
-        for (std::int32_t c : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6}) {
-            if (c <= 0) break;
-            pos[n++] = 2 * c;
-            mayorBloque = std::max(mayorBloque, 2 * c - anterior);
-            anterior = 2 * c;
-        }
-        mayorBloque = std::max(mayorBloque, CeldasDia() - anterior);
-    }
-};
-
 // The building of the session at slot c of a grid, when the slot lies in
 // [desde, hasta) and holds one; 0 otherwise.
 std::uint8_t EdificioEn(const std::int32_t *o, int c, int desde, int hasta)
@@ -237,13 +216,7 @@ int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista)
 
     if (h + L > dia || p / dia > d0) bits |= kPonNoCabe;
 
-    const Cortes cortes;
-    if (L <= cortes.mayorBloque)
-        for (int k = 0; k < cortes.n; ++k)
-            if (h < cortes.pos[k] && cortes.pos[k] < h + L) {
-                bits |= kPonCorte;
-                break;
-            }
+    if (CortesDia().Cruza(h, L)) bits |= kPonCorte;
 
     // Buildings beside the member, on its own day.
     if (m.Edificio != 0) {

@@ -267,13 +267,15 @@ void TFormAsistenteFundirHorarios::MuestraPaso()
 void TFormAsistenteFundirHorarios::AvisaSinColocar()
 {
     const FusionHorarios &f = MapaIds;
-    if (f.FueraDelDia + f.Coinciden == 0) return;
+    if (f.SinColocar() == 0) return;
     QStringList motivos;
     if (f.FueraDelDia > 0) motivos << MensajeF(txt::Otros::SFusionFueraDia, {f.FueraDelDia, NHoras});
+    if (f.CruzanCorte > 0) motivos << MensajeF(txt::Otros::SFusionCruzanCorte, {f.CruzanCorte});
+    if (f.Cerradas > 0) motivos << MensajeF(txt::Otros::SFusionCerradas, {f.Cerradas});
     if (f.Coinciden > 0) motivos << MensajeF(txt::Otros::SFusionCoinciden, {f.Coinciden});
-    plat::Ui().Caja(MensajeF(txt::Otros::SFusionSinColocar,
-                             {f.FueraDelDia + f.Coinciden, motivos.join(QLatin1Char('\n'))}),
-                    TituloInformacion, plat::Icono::Informacion, plat::Botones::Ok);
+    plat::Ui().Caja(
+        MensajeF(txt::Otros::SFusionSinColocar, {f.SinColocar(), motivos.join(QLatin1Char('\n'))}),
+        TituloInformacion, plat::Icono::Informacion, plat::Botones::Ok);
 }
 
 bool TFormAsistenteFundirHorarios::ComprueboFusion()

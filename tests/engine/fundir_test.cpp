@@ -15,12 +15,16 @@
 #include "engine/generar.h"
 #include "engine/regenera.h"
 #include "engine/sesiones.h"
+#include "gui/gen_run.h"
 #include "platform/codepage.h"
 #include "support/carpeta_programa.h"
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
 #include "support/revision_horario.h"
 
+#include <algorithm>
+#include <cstring>
+#include <map>
 #include <QFile>
 #include <set>
 #include <string>
@@ -239,9 +243,12 @@ TEST_P(FundirSolapados, EveryEntryIsKeptAndNoRingIsLaidOverAnotherOrPastItsDay)
     EXPECT_EQ(r.choques, 0);
     EXPECT_EQ(r.fueraDelDia, 0);
     EXPECT_EQ(r.anillosPartidos, 0);
-    EXPECT_EQ(r.colocadas + f.Coinciden + f.FueraDelDia, a.colocadas + b.colocadas)
+    EXPECT_EQ(r.cruzanCorte, 0);
+    EXPECT_EQ(r.enCerradas, 0);
+    EXPECT_EQ(r.colocadas + f.SinColocar(), a.colocadas + b.colocadas)
         << "every session placed in its file is placed, or counted as left unplaced";
-    EXPECT_GE(r.colocadas, a.colocadas - f.FueraDelDia) << "the first file's rings are laid first";
+    EXPECT_GE(r.colocadas, a.colocadas - (f.SinColocar() - f.Coinciden))
+        << "the first file's rings are laid first";
     std::set<std::string> claves;
     for (int i = 0; i < NAsigProf; ++i) {
         if (ListaAsigProf[i].ID != i) continue;
@@ -260,6 +267,171 @@ INSTANTIATE_TEST_SUITE_P(Fundir, FundirSolapados,
                                            CasoSolapado{"CortadoEnLaHora20OtrosGrupos", 5, true, 17, false,
                                                         true}),
                          [](const auto &info) { return std::string(info.param.nombre); });
+
+// Merges of files of other shapes: whole hours with half hours (either
+// first), one teacher of both files closed on Monday in the first and on
+// Tuesday in the second, and bands whose breaks fall at other hours. Read
+// back from a save, every session placed stands where its file had it,
+// moved with its band, with its length, and none is laid over another or
+// itself, on a closed cell, across a break or in part of its ring; the
+// sessions left unplaced are those the merge counts, each for its reason; a
+// rebuilding of the stack, which placing the unplaced ones begins with,
+// keeps every session placed.
+struct CasoForma
+{
+    const char *nombre;
+    bool medias1, medias2; // the file counts in half hours (solved again by gen-run)
+    int comienzo2;
+    // The second file's groups and teachers its own, but for one teacher of
+    // both, closed in each file on the half hours it has free there of a
+    // day (Monday 0; -1: none), each day one the other file has it teach on.
+    bool unProfesorComun;
+    int cerrado1, cerrado2;
+    bool cerradas, cortes, coinciden; // whether rings are left unplaced for each reason
+};
+
+class FundirFormas : public Fundir, public ::testing::WithParamInterface<CasoForma>
+{
+protected:
+    // The school of `semilla` written as `nombre`: in half hours when asked,
+    // its teacher 0 named `comun` and closed on day `cerrado` (-1 none), the
+    // other groups and teachers renamed when `propios`. What its file holds.
+    struct Archivo
+    {
+        RevisionHorario revision;
+        CeldasPorEntrada celdas;
+    };
+    Archivo EscribeForma(const QString &nombre, std::uint64_t semilla, bool medias, bool propios,
+                         const char *comun, int cerrado)
+    {
+        escuela::GeneraEscuela(escuela::Perfil::Pequeno, semilla);
+        std::map<std::string, std::string> nuevos;
+        for (int i = 0; i < NProf; ++i)
+            if (ListaProf[i].ID == i && (i == 0 ? comun != nullptr : propios))
+                nuevos[Campo(ListaProf[i].ABREV)] = i == 0 ? comun : "X" + Campo(ListaProf[i].ABREV);
+        auto renombra = [&](char(&abrev)[11]) {
+            const auto n = nuevos.find(Campo(abrev));
+            if (n != nuevos.end())
+                plat::CopiaAnsiCampo(abrev, sizeof abrev, std::string_view(n->second).substr(0, 10));
+        };
+        for (int i = 0; i < NProf; ++i)
+            renombra(ListaProf[i].ABREV);
+        for (int i = 0; i < NAsig; ++i)
+            renombra(ListaAsig[i].PROF);
+        for (int i = 0; i < NAsigProf; ++i)
+            for (auto &pr : ListaAsigProf[i].PR)
+                renombra(pr);
+        for (int i = 0; i < NAsigDepart; ++i)
+            for (auto &pr : ListaAsigDepart[i].PR)
+                renombra(pr);
+        if (propios) {
+            for (int i = 0; i < NGrup; ++i)
+                RenombraX(ListaGrup[i].ABREV);
+            for (int i = 0; i < NAsig; ++i)
+                if (!EntradaLibre(ListaAsig[i])) RenombraX(ListaAsig[i].GRUP);
+        }
+        if (cerrado >= 0) {
+            std::set<int> ocupadas;
+            for (int s = 0; s <= UltimaSesion; ++s)
+                for (int c = Pila[s].Inicio;
+                     Pila[s].Inicio >= 0 && ProfSesion(Pila[s]) == 0 && c < Pila[s].Inicio + Pila[s].Duracion;
+                     ++c)
+                    ocupadas.insert(c);
+            for (int c = cerrado * 2 * NHoras; c < (cerrado + 1) * 2 * NHoras; ++c)
+                if (!ocupadas.count(c)) ListaProf[0].CUAD[c] = 'z';
+        }
+        const QString ruta = prog.Ruta(nombre);
+        if (medias) {
+            MediasHoras = 1;
+            EXPECT_FALSE(ResuelveConGenRun(prog.Ruta("entrada.DAT"), ruta, 1).isEmpty());
+        } else {
+            EXPECT_TRUE(EscribeDatos(ruta));
+        }
+        VaciaModelo();
+        EXPECT_EQ(LeeDatos(ruta), 1);
+        EXPECT_EQ(MediasHoras, medias ? 1 : 0);
+        Archivo a{RevisaHorario(), CeldasColocadas()};
+        VaciaModelo();
+        return a;
+    }
+    static std::string Campo(const char *c) { return std::string(c, strnlen(c, 11)); }
+    static void RenombraX(char *abrev)
+    {
+        const std::string nuevo = "X" + Campo(abrev);
+        plat::CopiaAnsiCampo(abrev, 11, std::string_view(nuevo).substr(0, 10));
+    }
+};
+
+TEST_P(FundirFormas, EverySessionKeepsItsPlaceAndLengthOrIsCountedWithItsReason)
+{
+    const CasoForma c = GetParam();
+    const char *comun = c.unProfesorComun ? "COMUN" : nullptr;
+    const Archivo a = EscribeForma(QStringLiteral("a.DAT"), 3, c.medias1, false, comun, c.cerrado1);
+    const Archivo b = EscribeForma(QStringLiteral("b.DAT"), 4, c.medias2, true, comun, c.cerrado2);
+    for (const Archivo *x : {&a, &b}) {
+        SCOPED_TRACE(::testing::PrintToString(x->revision));
+        ASSERT_EQ(x->revision.enCerradas + x->revision.cruzanCorte + x->revision.choques, 0)
+            << "each file as its own timetable has it";
+    }
+    FusionHorarios f;
+    ASSERT_EQ(CompruebaArchivoFusion(prog.Ruta("a.DAT"), &f.Horas1), 1);
+    ASSERT_EQ(CompruebaArchivoFusion(prog.Ruta("b.DAT"), &f.Horas2), 1);
+    f.Archivos = 2;
+    f.Comienzo1 = 1;
+    f.Comienzo2 = c.comienzo2;
+    f.CalculaCombinado();
+    {
+        InteraccionGuionada ui; // the merge itself says nothing
+        ASSERT_EQ(f.Funde(prog.Ruta("a.DAT"), prog.Ruta("b.DAT")), 1);
+    }
+    EXPECT_EQ(f.Cerradas > 0, c.cerradas) << f.Cerradas;
+    EXPECT_EQ(f.CruzanCorte > 0, c.cortes) << f.CruzanCorte;
+    EXPECT_EQ(f.Coinciden > 0, c.coinciden) << f.Coinciden;
+    EXPECT_EQ(f.FueraDelDia, 0);
+
+    ASSERT_TRUE(EscribeDatos(prog.Ruta("c.DAT")));
+    VaciaModelo();
+    ASSERT_EQ(LeeDatos(prog.Ruta("c.DAT")), 1);
+    EXPECT_EQ(MediasHoras, c.medias1 || c.medias2 ? 1 : 0);
+    const RevisionHorario r = RevisaHorario();
+    SCOPED_TRACE(::testing::PrintToString(r));
+    EXPECT_EQ(r.entradas, a.revision.entradas + b.revision.entradas);
+    EXPECT_EQ(r.sinEntrada, 0);
+    EXPECT_EQ(r.huecasColocadas, 0);
+    EXPECT_EQ(r.choques, 0);
+    EXPECT_EQ(r.solapadas, 0);
+    EXPECT_EQ(r.fueraDelDia, 0);
+    EXPECT_EQ(r.enCerradas, 0);
+    EXPECT_EQ(r.cruzanCorte, 0);
+    EXPECT_EQ(r.anillosPartidos, 0);
+    EXPECT_EQ(f.SinColocar() * (2 - MediasHoras),
+              a.revision.mediasColocadas + b.revision.mediasColocadas - r.mediasColocadas)
+        << "the sessions left unplaced are those the merge counts";
+
+    // Where each file's sessions were, moved with its band.
+    CeldasPorEntrada esperadas;
+    for (const auto &[archivo, comienzo] : {std::pair{&a, 1}, std::pair{&b, c.comienzo2}})
+        for (const auto &[entrada, celdas] : archivo->celdas)
+            for (const auto &[dia, media] : celdas)
+                esperadas[entrada].insert({dia, media + 2 * (comienzo - 1)});
+    for (const auto &[entrada, celdas] : CeldasColocadas())
+        EXPECT_TRUE(
+            std::includes(esperadas[entrada].begin(), esperadas[entrada].end(), celdas.begin(), celdas.end()))
+            << entrada << ": a session stands where its file did not have it";
+
+    InteraccionGuionada ui; // nothing is taken off
+    ASSERT_EQ(Regenera(), 1);
+    EXPECT_EQ(RevisaHorario().colocadas, r.colocadas) << "the rebuilt stack keeps every session placed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fundir, FundirFormas,
+    ::testing::Values(CasoForma{"HorasYMediasHoras", false, true, 9, false, -1, -1, false, false, false},
+                      CasoForma{"MediasHorasYHoras", true, false, 9, false, -1, -1, false, false, false},
+                      CasoForma{"HorasYMediasHorasALaVez", false, true, 1, true, 3, 1, true, false, true},
+                      CasoForma{"ProfesorCerradoOtroDia", false, false, 1, true, 0, 1, true, false, true},
+                      CasoForma{"CortesAOtrasHoras", false, false, 2, false, -1, -1, false, true, true}),
+    [](const auto &info) { return std::string(info.param.nombre); });
 
 TEST_F(Fundir, AFileThatCannotBeMergedLeavesNoDataSet)
 {

@@ -188,6 +188,45 @@ TEST_F(AsistenteFundir, TwoTimetablesOfTheSameHoursMergedFromTheDataMenuKeepEver
     EXPECT_EQ(rev.colocadas + dichas, placed) << "the message gave every session left unplaced";
 }
 
+// A school of two shifts and three breaks merged over the same hours with a
+// small school of other breaks, each as its generator timetabled it: the
+// rings that would cross a break of the combined day, stand on an hour
+// closed to one of their resources or meet a ring laid before are left
+// unplaced whole and the message counts them, each reason on its line; what
+// is saved holds none of them.
+TEST_F(AsistenteFundir, ASchoolOfOtherBreaksMergedOverTheSameHoursKeepsNoSessionAcrossABreak)
+{
+    escuela::GeneraEscuela(escuela::Perfil::Densa, 1);
+    int placed = Colocadas();
+    ASSERT_TRUE(EscribeDatos(prog.Ruta("turnos.DAT")));
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 2);
+    placed += Colocadas();
+    ASSERT_TRUE(EscribeDatos(prog.Ruta("pequena.DAT")));
+    BorraDatos();
+    BorraSolucion(1);
+    DatosCargados = HaySolucion = DatosModificados = SolucionModificada = 0;
+
+    InteraccionGuionada ui;
+    ui.EsperaAbrir(prog.Ruta("turnos.DAT"));
+    ui.EsperaAbrir(prog.Ruta("pequena.DAT"));
+    ui.EsperaCaja(QStringLiteral("cruzarían un corte del horario combinado"), plat::RespOk);
+    RespuestaModal r([&](QWidget *m) { CombinaDesde(m, 1); });
+    w->MAsistenteCombinarHorarios1->trigger();
+    ASSERT_TRUE(r.Hecha());
+    ASSERT_EQ(DatosCargados, 1);
+    const int dichas = SinColocarDichas(ui, QStringLiteral("asistente_fundir_cortes"));
+    EXPECT_GT(dichas, 0);
+
+    const RevisionHorario rev = GuardaYRevisa(ui);
+    SCOPED_TRACE(::testing::PrintToString(rev));
+    EXPECT_EQ(rev.cruzanCorte, 0);
+    EXPECT_EQ(rev.enCerradas, 0);
+    EXPECT_EQ(rev.choques, 0);
+    EXPECT_EQ(rev.solapadas, 0);
+    EXPECT_EQ(rev.anillosPartidos, 0);
+    EXPECT_EQ(rev.colocadas + dichas, placed) << "the message gave every session left unplaced";
+}
+
 // The start menu's item, should it be reached while a data set's windows
 // are open, closes them too before the working tables are made again: no
 // table is held open, nothing is shown emptied behind the wizard.
@@ -425,6 +464,32 @@ TEST_F(AsistenteFundir, ClosedBeforeMergingTheDataSetComesBack)
 TEST_F(AsistenteFundir, AFileThatFailsItsTestClosesTheWizardWithNothingLoaded)
 {
     EscribeEscuelas();
+    // A data file whose sessions were never made, first or second: refused
+    // at step 2, saying why.
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 5);
+    BorraSolucion(1);
+    ASSERT_TRUE(EscribeDatos(prog.Ruta("sinhorario.DAT")));
+    BorraDatos();
+    DatosCargados = HaySolucion = DatosModificados = SolucionModificada = 0;
+    for (const auto &archivos :
+         {std::pair{"sinhorario.DAT", "manana.DAT"}, std::pair{"manana.DAT", "sinhorario.DAT"}}) {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("sinhorario.DAT no tiene horario"), plat::RespOk);
+        bool abierto = true;
+        RespuestaModal r([&](QWidget *m) {
+            auto *a = qobject_cast<TFormAsistenteFundirHorarios *>(m);
+            ASSERT_TRUE(a);
+            a->LHorario11->setText(prog.Ruta(archivos.first));
+            a->LHorario12->setText(prog.Ruta(archivos.second));
+            QTest::mouseClick(a->BSiguiente, Qt::LeftButton);
+            abierto = a->isVisible();
+        });
+        w->MAsistenteCombinarHorarios1->trigger();
+        ASSERT_TRUE(r.Hecha());
+        EXPECT_FALSE(abierto) << "the wizard closed at step 2";
+        EXPECT_FALSE(ui.Pendientes());
+        EXPECT_EQ(DatosCargados, 0);
+    }
     {
         InteraccionGuionada ui;
         // Step 2 with no second file: its message, and the wizard closes.

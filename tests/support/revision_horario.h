@@ -2,16 +2,24 @@
 // What a timetable in memory holds, counted from the stack and the records
 // alone (no occupancy grid, no test of the engine): the entries in use, the
 // sessions that point at no entry, the pairs of sessions of different rings
-// that share a group's or a teacher's half hour, the placed sessions that run
-// past their day, and the rings placed in part. Tests read a saved file back
-// with the program's reader and review it with this.
+// that share a group's or a teacher's half hour, the half hours where
+// sessions of one ring and one entry meet (a lesson laid over itself), the
+// placed sessions that run past their day or stand on a half hour closed
+// ('z') to their group, teacher or room, the lessons that run across a
+// break, and the rings placed in part; and the half hours each entry's
+// placed sessions cover. Tests read a saved file back with the program's
+// reader and review it with this.
 
 #include "core/modelo.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <ostream>
 #include <set>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -22,14 +30,21 @@ struct RevisionHorario
     int sinEntrada = 0;      // sessions whose entry number names no entry in use
     int huecasColocadas = 0; // sessions without an entry that carry a start
     int choques = 0;         // pairs of sessions of two rings on one group's or teacher's half hour
+    int solapadas = 0;       // half hours where sessions of one ring and one entry meet
     int fueraDelDia = 0;     // placed sessions that end past their day or start past the week
+    int enCerradas = 0;      // placed sessions on a half hour its group, teacher or room has closed ('z')
+    int cruzanCorte = 0;     // lessons (the parts of one session) placed across a break
     int anillosPartidos = 0; // rings with members placed and members unplaced
+    int mediasColocadas = 0; // half hours the placed sessions cover
 
     friend std::ostream &operator<<(std::ostream &os, const RevisionHorario &r)
     {
-        return os << "entries " << r.entradas << ", placed " << r.colocadas << ", without entry "
-                  << r.sinEntrada << ", empty with a start " << r.huecasColocadas << ", clashes " << r.choques
-                  << ", past their day " << r.fueraDelDia << ", rings split " << r.anillosPartidos;
+        return os << "entries " << r.entradas << ", placed " << r.colocadas << " (" << r.mediasColocadas
+                  << " half hours), without entry " << r.sinEntrada << ", empty with a start "
+                  << r.huecasColocadas << ", clashes " << r.choques << ", laid over themselves "
+                  << r.solapadas << ", past their day " << r.fueraDelDia << ", on closed cells "
+                  << r.enCerradas << ", across a break " << r.cruzanCorte << ", rings split "
+                  << r.anillosPartidos;
     }
 };
 
@@ -66,11 +81,22 @@ inline RevisionHorario RevisaHorario()
         if (s.Prof == IdVarios && real(s.ProfElegido, NProf)) return s.ProfElegido;
         return -1;
     };
+    auto aula = [&](const SesionRec &s) {
+        if (real(s.AulaReasig, NAula)) return s.AulaReasig;
+        if (real(s.Aula, NAula)) return s.Aula;
+        if (s.Aula == IdVarios && real(s.AulaElegida, NAula)) return s.AulaElegida;
+        return -1;
+    };
 
     const int dia = 2 * NHoras;
     // Who stands on each (kind, resource, half hour), and the rings met there.
     std::map<std::pair<int, int>, std::vector<int>> celdas[2];
     std::map<int, std::pair<int, int>> porAnillo; // placed, unplaced members with an entry
+    // The half hours each lesson covers, a lesson being the parts of one
+    // session (its part group) in one ring: first and end.
+    std::map<std::tuple<int, int, int>, std::pair<int, int>> lecciones;
+    // Each entry's half hours within each ring.
+    std::map<std::tuple<int, int, int>, int> porEntrada;
     for (int s = 0; s < n; ++s) {
         const SesionRec &x = Pila[s];
         const bool conEntrada = enUso(x.Asig);
@@ -86,11 +112,44 @@ inline RevisionHorario RevisaHorario()
         }
         ++cuenta.first;
         ++r.colocadas;
+        r.mediasColocadas += x.Duracion;
         if (dia <= 0 || x.Inicio >= NDias * dia || x.Inicio % dia + x.Duracion > dia) ++r.fueraDelDia;
+        bool cerrada = false;
         for (int c = x.Inicio; c < x.Inicio + x.Duracion; ++c) {
             if (const int g = grupo(x); g >= 0) celdas[0][{g, c}].push_back(s);
             if (const int p = profesor(x); p >= 0) celdas[1][{p, c}].push_back(s);
+            for (const auto &[lista, id] : {std::pair{ListaGrup, grupo(x)}, std::pair{ListaProf, profesor(x)},
+                                            std::pair{ListaAula, aula(x)}})
+                cerrada = cerrada || (id >= 0 && c < kCeldasCuadro && lista[id].CUAD[c] == 'z');
+            if (++porEntrada[{anillo[std::size_t(s)], x.Asig, c}] == 2) ++r.solapadas;
         }
+        r.enCerradas += cerrada;
+        const int leccion =
+            x.GrupoPartes >= 0 && x.GrupoPartes < std::int16_t(IdVacio) ? x.GrupoPartes : -1 - s;
+        auto [l, nueva] = lecciones.try_emplace({anillo[std::size_t(s)], x.Asig, leccion},
+                                                std::pair{x.Inicio, x.Inicio + x.Duracion});
+        if (!nueva)
+            l->second = {std::min(l->second.first, x.Inicio),
+                         std::max(l->second.second, x.Inicio + x.Duracion)};
+    }
+    // A break at half hour b of the day: a lesson from before b to past it
+    // crosses it, unless it is longer than every block of the day.
+    std::vector<int> cortes;
+    for (std::int32_t c : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6}) {
+        if (c <= 0) break;
+        cortes.push_back(2 * c);
+    }
+    int mayorBloque = 0, anterior = 0;
+    for (int b : cortes) {
+        mayorBloque = std::max(mayorBloque, b - anterior);
+        anterior = b;
+    }
+    mayorBloque = std::max(mayorBloque, dia - anterior);
+    for (const auto &[clave, tramo] : lecciones) {
+        const int h = dia > 0 ? tramo.first % dia : 0, largo = tramo.second - tramo.first;
+        if (largo > mayorBloque) continue;
+        r.cruzanCorte +=
+            std::any_of(cortes.begin(), cortes.end(), [&](int b) { return h < b && b < h + largo; });
     }
     std::set<std::pair<int, int>> pares;
     for (const auto &porTipo : celdas)
@@ -102,5 +161,26 @@ inline RevisionHorario RevisaHorario()
     r.choques = int(pares.size());
     for (const auto &[a, cuenta] : porAnillo)
         r.anillosPartidos += cuenta.first > 0 && cuenta.second > 0;
+    return r;
+}
+
+// The half hours the placed sessions of each subject entry cover, as (day,
+// half hour of the day), the entry named by its subject, group, teacher and
+// first room.
+using CeldasPorEntrada = std::map<std::string, std::multiset<std::pair<int, int>>>;
+inline CeldasPorEntrada CeldasColocadas()
+{
+    CeldasPorEntrada r;
+    const int dia = 2 * NHoras;
+    for (int s = 0; s <= UltimaSesion && dia > 0; ++s) {
+        const SesionRec &x = Pila[s];
+        if (x.Asig < 0 || x.Asig >= NAsig || x.Asig >= MaxAsig || x.Inicio < 0) continue;
+        const AsigRec &e = ListaAsig[x.Asig];
+        auto texto = [](const auto &campo) { return std::string(campo, strnlen(campo, sizeof campo)); };
+        const std::string clave =
+            texto(e.ASIG) + "/" + texto(e.GRUP) + "/" + texto(e.PROF) + "/" + texto(e.AULA[0]);
+        for (int c = x.Inicio; c < x.Inicio + x.Duracion; ++c)
+            r[clave].insert({c / dia, c % dia});
+    }
     return r;
 }
