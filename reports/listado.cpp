@@ -143,7 +143,8 @@ struct VentanaColumnas
 
 // The column windows of columns that do not fit `ancho`: each the first
 // `fijas` columns (unless they take half the page) and the next run that
-// fits beside them, moved to their left; at least one column a window.
+// fits beside them, moved left to where the first window's run begins; at
+// least one column a window.
 std::vector<VentanaColumnas> Ventanas(const std::vector<ColumnaListado> &columnas, double ancho, int fijas)
 {
     std::size_t nFijas = std::min(std::size_t(std::max(fijas, 0)), columnas.size());
@@ -156,8 +157,8 @@ std::vector<VentanaColumnas> Ventanas(const std::vector<ColumnaListado> &columna
             v.Indices.push_back(f);
             v.Columnas.push_back(columnas[f]);
         }
-        const double desde = nFijas ? finFijas : columnas[i].Izquierda - 5;
-        const double desplaz = columnas[i].Izquierda - desde;
+        // The run begins where the first window's does.
+        const double desplaz = columnas[i].Izquierda - columnas[nFijas].Izquierda;
         do {
             ColumnaListado c = columnas[i];
             c.Izquierda -= desplaz;

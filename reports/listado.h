@@ -76,8 +76,8 @@ public:
     double ArribaFilas = 2, AltoFilas = -1;
     // The columns repeated at the left of every column window.
     int ColumnasFijas = 1;
-    // Below 1 when the columns were drawn smaller to fit the page (set by
-    // Construye).
+    // Below 1 when Construye drew the columns smaller to fit the page (the
+    // columns then hold their places and widths on it).
     double EscalaColumnas = 1;
 
     // The frame's first steps: the paper dialog (Tag), paper and

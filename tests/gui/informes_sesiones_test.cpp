@@ -147,10 +147,11 @@ TEST_F(ListasSoluc, TheTeacherReportsTakeTheirColumnsFromTheTable)
         ASSERT_EQ(e.NumInforme, kInfInfoProf);
         EXPECT_EQ(e.Titulo, QStringLiteral("Informe de horarios de profesores"));
         QStringList titulos;
+        // Widths in characters, before any drawing smaller to fit the paper.
         std::vector<double> anchos;
         for (const ColumnaListado &c : e.Columnas) {
             titulos << c.Titulo;
-            anchos.push_back(c.Ancho / e.AnchoCaracter);
+            anchos.push_back(std::round(c.Ancho / e.AnchoCaracter / e.EscalaColumnas * 1e6) / 1e6);
         }
         EXPECT_EQ(titulos.join(QLatin1Char('|')),
                   QStringLiteral("Nº|Prof|Nombre|Puestas|Sin poner|Huecos|Permanencia|H.Disp.Exteriores|"
