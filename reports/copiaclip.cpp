@@ -7,6 +7,7 @@
 #include "engine/vistas.h"
 #include "platform/codepage.h"
 #include "platform/dbf/tabla.h"
+#include "reports/horario.h"
 #include "reports/selecclip_textos.h"
 #include "solution/soluc.h"
 #include "ui/ayuda.h"
@@ -348,40 +349,6 @@ struct Copia
     }
 };
 
-// The resources of the view's kind in the order of the data-entry window's
-// table (the model's order when the table cannot be read).
-std::vector<int> OrdenRecursos(int tipo, bool saltaVarios)
-{
-    const ProfRec *tabla = TablaDeVista(tipo);
-    const int cuenta = CuentaDeVista(tipo);
-    std::vector<int> orden;
-    plat::Tabla *modelo = nullptr;
-    if (DataMod)
-        modelo = tabla == ListaProf   ? &DataMod->TablaProf
-                 : tabla == ListaGrup ? &DataMod->TablaGrup
-                                      : &DataMod->TablaAula;
-    bool leida = false;
-    if (modelo) {
-        try {
-            plat::Tabla t(modelo->DatabaseName(), modelo->TableName());
-            if (!modelo->IndexName().isEmpty()) t.SetIndexName(modelo->IndexName());
-            t.Open();
-            for (t.First(); !t.Eof(); t.Next()) {
-                const int id = t.FieldByName(QStringLiteral("ID")).AsInteger();
-                if (saltaVarios && id == IdVarios) continue;
-                if (id < 0 || id >= cuenta || tabla[id].ID != id) continue;
-                orden.push_back(id);
-            }
-            leida = true;
-        } catch (const plat::ErrorTabla &) {
-        }
-    }
-    if (!leida)
-        for (int x = 0; x < cuenta; ++x)
-            if (tabla[x].ID == x) orden.push_back(x);
-    return orden;
-}
-
 } // namespace
 
 std::string TextoCopiaClip(TMarcoSoluc &m, const OpcionesClip &o)
@@ -427,7 +394,7 @@ std::string TextoCopiaClip(TMarcoSoluc &m, const OpcionesClip &o)
     }
 
     int posicion = 0;
-    for (const int x : OrdenRecursos(tipo, todos)) {
+    for (const int x : RecursosEnOrden(&m, tipo)) {
         const ProfRec &r = tabla[x];
         ++posicion;
         const std::string abrev(Campo(r.ABREV));
@@ -615,10 +582,7 @@ OpcionesClip TFormSelecClip::Opciones() const
     o.soloActual = CBHorActual->isChecked();
     o.desde = EdDesde->text().trimmed().toInt();
     o.hasta = EdHasta->text().trimmed().toInt();
-    QString abrevs = EdAbrevHorarios->text();
-    while (abrevs.endsWith(QLatin1Char(' ')))
-        abrevs.chop(1);
-    if (!abrevs.isEmpty()) o.abreviaturas = QLatin1Char(',') + abrevs + QLatin1Char(',');
+    o.abreviaturas = FiltroHorarios::ListaDe(EdAbrevHorarios->text());
     if (!EdDepart->isHidden()) o.departamento = EdDepart->currentText();
     o.marcas = !CBMarcas->isHidden() && CBMarcas->isChecked();
     o.ident = !CBIdent->isHidden() && CBIdent->isChecked();

@@ -49,10 +49,10 @@ void Corta(ElementoInforme &e, double derecha)
 
 QString FiltroHorarios::ListaDe(const QString &texto)
 {
-    QString t = texto;
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
-    return t.isEmpty() ? QString() : QLatin1Char(',') + t + QLatin1Char(',');
+    QStringList items;
+    for (const QString &item : texto.split(QLatin1Char(',')))
+        if (!item.trimmed().isEmpty()) items << item.trimmed();
+    return items.isEmpty() ? QString() : QLatin1Char(',') + items.join(QLatin1Char(',')) + QLatin1Char(',');
 }
 
 bool FiltroHorarios::Deja(int posicion, const QString &abrev, const QString &depart, bool profes) const
@@ -82,48 +82,47 @@ QFont TFormHorario::Fuente(int i) const
     return f;
 }
 
+std::vector<int> RecursosEnOrden(TMarcoSoluc *m, int tipo)
+{
+    const int k = (tipo - 1) % 3;
+    const ProfRec *lista = k == 0 ? ListaProf : k == 1 ? ListaGrup : ListaAula;
+    const int cuenta = CuentaRecursos(lista);
+    std::vector<int> orden;
+    std::vector<bool> visto(std::size_t(std::max(cuenta, 0)));
+    auto anade = [&](int x) {
+        if (x < 0 || x >= cuenta || lista[x].ID != x || visto[std::size_t(x)]) return;
+        visto[std::size_t(x)] = true;
+        orden.push_back(x);
+    };
+    plat::Tabla *t = !m ? nullptr : k == 0 ? &m->TablaProf : k == 1 ? &m->TablaGrup : &m->TablaAula;
+    const plat::Campo *id = t && t->Active() ? t->FindField(QStringLiteral("ID")) : nullptr;
+    if (id) {
+        for (std::uint32_t reg : t->Filas())
+            anade(t->ValorGuardado(reg, id->Index()).toInt());
+        return orden;
+    }
+    for (int x = 0; x < cuenta; ++x)
+        anade(x);
+    return orden;
+}
+
 void TFormHorario::LeeRegistros()
 {
     Registros.clear();
-    plat::Tabla *t = !DataMod    ? nullptr
-                     : Tipo == 1 ? &DataMod->TablaProf
-                     : Tipo == 2 ? &DataMod->TablaGrup
-                                 : &DataMod->TablaAula;
-    auto lee = [&](plat::Tabla &tabla, std::uint32_t reg, const char *campo) {
-        const plat::Campo *c = tabla.FindField(QLatin1String(campo));
-        return c ? tabla.ValorGuardado(reg, c->Index()).toString().trimmed() : QString();
-    };
-    if (t && t->Active()) {
-        for (std::uint32_t reg : t->Filas()) {
-            RegistroHorario r;
-            r.Abrev = lee(*t, reg, "ABREV");
-            if (Tipo == 2) {
-                r.Tncg = lee(*t, reg, "TURNO") + QStringLiteral(" - ") + lee(*t, reg, "NIVEL") +
-                         QStringLiteral(" - ") + lee(*t, reg, "CURSO") + QStringLiteral(" - ") +
-                         lee(*t, reg, "GRUPO");
-                r.Tutor = lee(*t, reg, "TUTOR");
-            } else {
-                r.Nombre = lee(*t, reg, "NOMBRE");
-            }
-            if (Tipo == 1) r.Depart = lee(*t, reg, "DEPART");
-            Registros.push_back(r);
-        }
-        return;
-    }
-    // Without the working tables, the records in memory in slot order.
-    const int n = CuentaRecursos(Tabla);
-    for (int i = 0; i < n; ++i) {
-        const ProfRec &p = Tabla[i];
-        if (p.ID >= IdVacio) continue;
+    for (int x : RecursosEnOrden(MarcoSoluc, Tipo)) {
+        const ProfRec &p = Tabla[x];
         RegistroHorario r;
-        r.Abrev = TextoCampo(p.ABREV);
-        if (Tipo == 2)
-            r.Tncg = TextoCampo(p.TURNO) + QStringLiteral(" - ") + TextoCampo(p.NIVEL) +
-                     QStringLiteral(" - ") + TextoCampo(p.CURSO) + QStringLiteral(" - ") +
-                     TextoCampo(p.GRUPO);
-        else
-            r.Nombre = TextoCampo(p.NOMBRE);
-        if (Tipo == 1) r.Depart = TextoCampo(p.DEPART);
+        r.X = x;
+        r.Abrev = TextoCampo(p.ABREV).trimmed();
+        if (Tipo == 2) {
+            r.Tncg = TextoCampo(p.TURNO).trimmed() + QStringLiteral(" - ") + TextoCampo(p.NIVEL).trimmed() +
+                     QStringLiteral(" - ") + TextoCampo(p.CURSO).trimmed() + QStringLiteral(" - ") +
+                     TextoCampo(p.GRUPO).trimmed();
+            r.Tutor = TextoCampo(p.TUTOR).trimmed();
+        } else {
+            r.Nombre = TextoCampo(p.NOMBRE).trimmed();
+        }
+        if (Tipo == 1) r.Depart = TextoCampo(p.DEPART).trimmed();
         Registros.push_back(r);
     }
 }
@@ -410,12 +409,9 @@ void TFormHorario::Construye()
     int contador = 0, numero = 0;
     for (const RegistroHorario &reg : Registros) {
         ++contador;
-        if (reg.Abrev.startsWith(QLatin1Char('*'))) continue;
         if (!Filtro.Deja(contador, reg.Abrev, reg.Depart, Tipo == 1)) continue;
-        const std::string abrev = plat::AAnsi(reg.Abrev);
-        const std::int32_t x = BuscaAbrevEn(Tabla, abrev.c_str());
-        // A record that names no teacher, group or room in memory prints nothing.
-        if (x < 0 || x >= IdVarios || x >= CuentaRecursos(Tabla)) continue;
+        const int x = reg.X;
+        if (x < 0 || x >= CuentaRecursos(Tabla)) continue;
         Cabecera(reg, x, ++numero);
         const int paso = MediasHoras ? 1 : 2;
         for (int p = (PrimeraHora - 1) * 2; p < UltimaHora * 2; p += paso)

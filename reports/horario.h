@@ -1,6 +1,6 @@
 #pragma once
 // The print of one timetable after another: for each teacher, group or
-// room (in the order the data-entry window lists them), a page header laid
+// room (in the order the solution window lists them), a page header laid
 // out by the view's header layout, the day headings, one row per hour with
 // the printed cells of celdaimpresa.h, and on request the timetable's comment and the list of its subjects.
 //
@@ -21,6 +21,7 @@
 #include <vector>
 
 class QWidget;
+class TMarcoSoluc;
 
 // Which timetables a print takes: the first filter given decides.
 struct FiltroHorarios
@@ -31,16 +32,26 @@ struct FiltroHorarios
     QString Lista;            // ",A,B," or empty
     QString Depart;           // teachers of one department, or empty
 
-    // The framed list of a typed text ("1A,2B" gives ",1A,2B,").
+    // The framed list of a typed text: its items without the blanks
+    // around them ("1A, 2B" gives ",1A,2B,"); empty when it names none.
     static QString ListaDe(const QString &texto);
     // Whether the timetable at 1-based `posicion` (abbreviation `abrev`, its
     // department `depart`) is printed; the department counts for teachers.
     bool Deja(int posicion, const QString &abrev, const QString &depart, bool profes) const;
 };
 
-// A teacher, group or room as the print reads it from its working table.
+// The teachers, groups or rooms of view kind `tipo` (see soluc.h) in the
+// order solution window `m` lists them (its table of the kind, which takes
+// the data-entry window's order), each once; the record "*" of undetermined
+// teachers or rooms, which names none, is not among them. A range of
+// timetables counts its positions in this order, in every print and copy
+// of a view. In slot order without the window's table.
+std::vector<int> RecursosEnOrden(TMarcoSoluc *m, int tipo);
+
+// A teacher, group or room as the print shows it.
 struct RegistroHorario
 {
+    int X = -1; // its slot
     QString Abrev, Nombre, Depart, Tncg, Tutor;
 };
 
@@ -54,11 +65,12 @@ public:
     ConfCelda &Conf;
     const int Tipo;
     const ProfRec *Tabla;
-    // The records in print order (the working table's current order).
+    // The timetables that may print, in the order of the view's positions.
     std::vector<RegistroHorario> Registros;
     FiltroHorarios Filtro;
 
-    // Reads the records from the data-entry window's table, in its order.
+    // The view's teachers, groups or rooms in their order (RecursosEnOrden
+    // over the solution window in front).
     void LeeRegistros();
     // Lays the page out (paper from the record, metrics, widths) and builds
     // the pages of every timetable the filter lets through.

@@ -73,7 +73,8 @@ bool ConstruyeHorarioAsig(const QString &abrev, TablaHorarioAsig &t)
                                        plat::CampoTexto(QStringLiteral("Hora"), 30)};
     for (int d = 1; d <= 7; ++d)
         campos.push_back(plat::CampoMemo(QStringLiteral("Dia%1").arg(d)));
-    plat::CreaTabla(carpeta, kTabla, campos, {plat::Indice(QStringLiteral("N"))}, plat::ArchivoIndice::Produccion);
+    plat::CreaTabla(carpeta, kTabla, campos, {plat::Indice(QStringLiteral("N"))},
+                    plat::ArchivoIndice::Produccion);
     int cuenta[7][40] = {};
     {
         plat::Tabla tabla(carpeta, kTabla);
@@ -153,16 +154,10 @@ TFormHorarioPorAsig::TFormHorarioPorAsig(const TablaHorarioAsig &tabla)
     // as its cells take, their entries wrapped in their columns in the font
     // they are drawn in (a teacher's name may take two lines), so that no
     // entry is cut.
-    for (const FilaHorarioAsig &f : tabla.Filas) {
-        QStringList textos;
-        double dentro = AltoTextoAjustado(f.Hora, arial8, horas - 4);
-        for (int d = 0; d < dias; ++d) {
-            QString texto = f.Dia[d];
-            texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            if (texto.endsWith(QLatin1Char('\n'))) texto.chop(1);
-            dentro = std::max(dentro, AltoTextoAjustado(texto, arial6, columna - 4));
-            textos << texto;
-        }
+    auto banda = [&](const QString &hora, const QStringList &textos) {
+        double dentro = AltoTextoAjustado(hora, arial8, horas - 4);
+        for (const QString &t : textos)
+            dentro = std::max(dentro, AltoTextoAjustado(t, arial6, columna - 4));
         // A little room under the last line, so that it does not touch the
         // frame.
         dentro = std::ceil(dentro) + 2;
@@ -172,15 +167,70 @@ TFormHorarioPorAsig::TFormHorarioPorAsig(const TablaHorarioAsig &tabla)
         b.Recuadro({0, 0, ancho, alto});
         // The hour's column and the days but the last end in a line; the
         // texts stand a little off the lines.
-        b.Texto({2, 0, horas - 4, dentro}, f.Hora, arial8);
-        b.Celdas << f.Hora;
+        b.Texto({2, 0, horas - 4, dentro}, hora, arial8);
+        b.Celdas << hora;
         for (int d = 0; d < dias; ++d) {
             const double x = horas + d * columna;
             b.Linea({x, 0}, {x, alto});
             b.Texto({x + 2, 0, columna - 4, dentro}, textos[d], arial6).Ajusta = true;
             b.Celdas << textos[d];
         }
-        QR.Detalle(b);
+        return b;
+    };
+    const double cuerpo = QR.AbajoCuerpo() - QR.ArribaCuerpo();
+    for (const FilaHorarioAsig &f : tabla.Filas) {
+        QStringList textos;
+        std::vector<QStringList> entradas;
+        for (int d = 0; d < dias; ++d) {
+            QString texto = f.Dia[d];
+            texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            if (texto.endsWith(QLatin1Char('\n'))) texto.chop(1);
+            textos << texto;
+            entradas.push_back(texto.isEmpty() ? QStringList() : texto.split(QLatin1Char('\n')));
+        }
+        const BandaInforme entera = banda(f.Hora, textos);
+        if (entera.Alto <= cuerpo) {
+            QR.Detalle(entera);
+            continue;
+        }
+        // A row higher than a page goes on over the pages that follow: each
+        // piece, under its hour again, takes the next entries of each day
+        // that fit the room it has. The exports take the row once, whole.
+        std::vector<qsizetype> siguiente(std::size_t(dias), 0);
+        for (bool primera = true;; primera = false) {
+            bool quedan = false;
+            for (int d = 0; d < dias; ++d)
+                quedan = quedan || siguiente[std::size_t(d)] < entradas[std::size_t(d)].size();
+            if (!quedan) break;
+            // The first piece fills what is left of the page, unless that is
+            // little.
+            const double arriba = QR.Paginas().empty() ? QR.ArribaCuerpo() : QR.YActual();
+            const double queda = QR.AbajoCuerpo() - arriba;
+            const double sitio = primera && queda >= cuerpo / 4 ? queda : cuerpo;
+            QStringList trozo;
+            for (int d = 0; d < dias; ++d) {
+                const QStringList &e = entradas[std::size_t(d)];
+                qsizetype &i = siguiente[std::size_t(d)];
+                QStringList aqui;
+                while (i < e.size()) {
+                    aqui << e[i];
+                    if (aqui.size() > 1 &&
+                        std::ceil(AltoTextoAjustado(aqui.join(QLatin1Char('\n')), arial6, columna - 4)) + 3 >
+                            sitio) {
+                        aqui.removeLast();
+                        break;
+                    }
+                    ++i;
+                }
+                trozo << aqui.join(QLatin1Char('\n'));
+            }
+            BandaInforme b = banda(f.Hora, trozo);
+            if (primera)
+                b.Celdas = entera.Celdas;
+            else
+                b.Exporta = false;
+            QR.Detalle(b);
+        }
     }
 }
 

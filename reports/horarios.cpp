@@ -302,23 +302,8 @@ void ImprimeHorarios(QWidget *duena)
     // The view is the timetable tab in front.
     const auto imprime = [duena](int tipo, ConfCelda &conf, FiltroHorarios &filtro) {
         TMarcoSoluc *m = MarcoSoluc;
-        // The window's rows of the view, in its table's order (teachers and
-        // rooms "*" left out); read again when the tab was put in front by code.
-        std::vector<int> filas;
-        if (m->TipoVista == tipo) {
-            filas.assign(m->FilasVista.begin(), m->FilasVista.begin() + m->NFilasVista);
-        } else {
-            plat::Tabla &t = tipo == kVistaProfes   ? m->TablaProf
-                             : tipo == kVistaGrupos ? m->TablaGrup
-                                                    : m->TablaAula;
-            const plat::Campo *id = t.Active() ? t.FindField(QStringLiteral("ID")) : nullptr;
-            const plat::Campo *abrev = t.Active() ? t.FindField(QStringLiteral("ABREV")) : nullptr;
-            for (std::uint32_t reg : id &&abrev ? t.Filas() : std::vector<std::uint32_t>{}) {
-                if (tipo != kVistaGrupos && t.ValorGuardado(reg, abrev->Index()).toString().trimmed() == "*")
-                    continue;
-                filas.push_back(t.ValorGuardado(reg, id->Index()).toInt());
-            }
-        }
+        // The rows in the view's order, the one its positions count in.
+        const std::vector<int> filas = RecursosEnOrden(m, tipo);
         TFormHorarios f(conf, tipo, filas);
         f.Filtro = filtro;
         NBuscaAbrev = tipo == kVistaProfes ? &NProf : tipo == kVistaGrupos ? &NGrup : &NAula;

@@ -161,7 +161,7 @@ void Informe::Coloca(const BandaInforme &banda, double x, double y, PaginaInform
             porIzquierda.emplace_back(e.Caja.left(), e.Texto);
         pagina.Elementos.push_back(std::move(e));
     }
-    if (!fila) return;
+    if (!fila || !banda.Exporta) return;
     if (!banda.Celdas.isEmpty()) {
         pagina.Filas.push_back(banda.Celdas);
     } else if (!porIzquierda.empty()) {

@@ -73,6 +73,9 @@ struct BandaInforme
     double Alto = 0;
     std::vector<ElementoInforme> Elementos;
     QStringList Celdas;
+    // False: the band gives the exports no row (it shows again part of a
+    // row already given).
+    bool Exporta = true;
 
     ElementoInforme &Texto(const QRectF &caja, const QString &texto, const QFont &fuente);
     ElementoInforme &Recuadro(const QRectF &caja, int lados = ElementoInforme::kTodos);

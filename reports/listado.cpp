@@ -9,6 +9,7 @@
 #include "platform/rutas.h"
 #include "reports/confimp.h"
 #include "reports/gruporadio.h"
+#include "reports/listados_textos.h"
 #include "reports/vistaprevia.h"
 #include "ui/fuentes.h"
 #include "ui/principal.h"
@@ -84,6 +85,11 @@ QFont FuenteQueCabe(const QString &texto, QFont fuente, double sitio)
 
 void MarcoListado::ConstruyeCabecera()
 {
+    ConstruyeCabecera(Columnas);
+}
+
+void MarcoListado::ConstruyeCabecera(const std::vector<ColumnaListado> &columnas)
+{
     QR.Titulo = Titulo;
     BandaInforme &cab = QR.CabeceraPagina;
     cab = BandaInforme{};
@@ -100,9 +106,11 @@ void MarcoListado::ConstruyeCabecera()
     fecha.Alineacion = Qt::AlignRight | Qt::AlignTop;
     cab.Linea({0, AltoTitulo - 1}, {ancho, AltoTitulo - 1});
     QR.TitulosColumnas.clear();
+    for (const ColumnaListado &c : Columnas)
+        QR.TitulosColumnas << c.Titulo;
     const double arriba = ArribaTitulos < 0 ? AltoTitulo - AltoLetra - 2 : ArribaTitulos;
-    for (std::size_t i = 0; i < Columnas.size(); ++i) {
-        const ColumnaListado &c = Columnas[i];
+    for (std::size_t i = 0; i < columnas.size(); ++i) {
+        const ColumnaListado &c = columnas[i];
         const double izquierda = c.IzquierdaTitulo.value_or(c.Izquierda);
         // A title longer than its column is set smaller (and cut only when
         // even that is too wide), so that the narrow columns keep their
@@ -112,36 +120,124 @@ void MarcoListado::ConstruyeCabecera()
         if (TitulosAjustados) {
             // As wide as its text; a text that would run into the next title
             // is set smaller.
-            const ColumnaListado *s = i + 1 < Columnas.size() ? &Columnas[i + 1] : nullptr;
+            const ColumnaListado *s = i + 1 < columnas.size() ? &columnas[i + 1] : nullptr;
             const double sitio = (s ? s->IzquierdaTitulo.value_or(s->Izquierda) : ancho) - izquierda - 2;
             fuente = FuenteQueCabe(c.Titulo, Fuente, sitio);
             a = std::min(AnchoTexto(c.Titulo, fuente), std::max(sitio, 1.0));
         }
         cab.Texto({izquierda, arriba, a, AltoLetra}, c.Titulo, fuente);
-        QR.TitulosColumnas << c.Titulo;
     }
 }
 
+namespace {
+
+// The smallest scale the columns are drawn at to fit the page.
+constexpr double kEscalaMinima = 2.0 / 3.0;
+
+// A column window: which columns of the rows it shows, where they stand.
+struct VentanaColumnas
+{
+    std::vector<std::size_t> Indices;
+    std::vector<ColumnaListado> Columnas;
+};
+
+// The column windows of columns that do not fit `ancho`: each the first
+// `fijas` columns (unless they take half the page) and the next run that
+// fits beside them, moved left to where the first window's run begins; at
+// least one column a window.
+std::vector<VentanaColumnas> Ventanas(const std::vector<ColumnaListado> &columnas, double ancho, int fijas)
+{
+    std::size_t nFijas = std::min(std::size_t(std::max(fijas, 0)), columnas.size());
+    const double finFijas = nFijas ? columnas[nFijas - 1].Izquierda + columnas[nFijas - 1].Ancho : 0;
+    if (finFijas > ancho / 2) nFijas = 0;
+    std::vector<VentanaColumnas> r;
+    for (std::size_t i = nFijas; i < columnas.size();) {
+        VentanaColumnas v;
+        for (std::size_t f = 0; f < nFijas; ++f) {
+            v.Indices.push_back(f);
+            v.Columnas.push_back(columnas[f]);
+        }
+        // The run begins where the first window's does.
+        const double desplaz = columnas[i].Izquierda - columnas[nFijas].Izquierda;
+        do {
+            ColumnaListado c = columnas[i];
+            c.Izquierda -= desplaz;
+            if (c.IzquierdaTitulo) *c.IzquierdaTitulo -= desplaz;
+            v.Indices.push_back(i);
+            v.Columnas.push_back(c);
+            ++i;
+        } while (i < columnas.size() && columnas[i].Izquierda + columnas[i].Ancho - desplaz <= ancho);
+        r.push_back(std::move(v));
+    }
+    return r;
+}
+
+QFont Escalada(QFont f, double escala)
+{
+    if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * escala);
+    return f;
+}
+
+} // namespace
+
 void MarcoListado::Construye()
 {
-    ConstruyeCabecera();
+    const double ancho = QR.AnchoColumna();
+    double derecha = 0;
+    for (const ColumnaListado &c : Columnas)
+        derecha = std::max(derecha, c.Izquierda + c.Ancho);
+    EscalaColumnas = derecha > ancho ? ancho / derecha : 1;
+    std::vector<VentanaColumnas> ventanas;
+    if (EscalaColumnas >= kEscalaMinima) {
+        // Drawn smaller, every column on the page.
+        for (ColumnaListado &c : Columnas) {
+            c.Izquierda *= EscalaColumnas;
+            c.Ancho *= EscalaColumnas;
+            if (c.IzquierdaTitulo) *c.IzquierdaTitulo *= EscalaColumnas;
+        }
+        if (EscalaColumnas < 1) {
+            Fuente = Escalada(Fuente, EscalaColumnas);
+            if (FuenteFilas) FuenteFilas = Escalada(*FuenteFilas, EscalaColumnas);
+        }
+        VentanaColumnas v;
+        v.Columnas = Columnas;
+        for (std::size_t i = 0; i < Columnas.size(); ++i)
+            v.Indices.push_back(i);
+        ventanas.push_back(std::move(v));
+    } else {
+        EscalaColumnas = 1;
+        ventanas = Ventanas(Columnas, ancho, ColumnasFijas);
+    }
+
     const QFont fuente = FuenteFilas.value_or(Fuente);
     const double alto = AltoFilas < 0 ? AltoDetalle - ArribaFilas : AltoFilas;
-    for (const QStringList &fila : Filas) {
-        BandaInforme b;
-        b.Alto = AltoDetalle;
-        for (std::size_t i = 0; i < Columnas.size() && i < std::size_t(fila.size()); ++i) {
-            const ColumnaListado &c = Columnas[i];
-            b.Texto({c.Izquierda, ArribaFilas, c.Ancho, alto}, fila[qsizetype(i)], fuente);
+    for (std::size_t w = 0; w < ventanas.size(); ++w) {
+        const VentanaColumnas &v = ventanas[w];
+        ConstruyeCabecera(v.Columnas);
+        if (w > 0) QR.NuevaPagina();
+        for (const QStringList &fila : Filas) {
+            BandaInforme b;
+            b.Alto = AltoDetalle;
+            for (std::size_t i = 0; i < v.Columnas.size(); ++i) {
+                if (v.Indices[i] >= std::size_t(fila.size())) continue;
+                const ColumnaListado &c = v.Columnas[i];
+                b.Texto({c.Izquierda, ArribaFilas, c.Ancho, alto}, fila[qsizetype(v.Indices[i])], fuente);
+            }
+            // The exports take each row once, whole.
+            b.Celdas = fila;
+            b.Exporta = w == 0;
+            QR.Detalle(b);
         }
-        b.Celdas = fila;
-        QR.Detalle(b);
     }
 }
 
 void MarcoListado::Previsualiza(QWidget *padre)
 {
-    if (QR.Paginas().empty()) return;
+    if (QR.Paginas().empty()) {
+        plat::Ui().Caja(MensajeF(txt::Otros::SListaVacia, {Titulo}), TituloInformacion,
+                        plat::Icono::Informacion, plat::Botones::Ok);
+        return;
+    }
     ::Previsualiza(QR, padre);
 }
 

@@ -5,7 +5,10 @@
 // title, the date and time of printing, the product name and the centre
 // name, a line along its bottom and the column titles above it, and one
 // detail band per row with the column texts, each at its column's left
-// edge and cut at its width.
+// edge and cut at its width. Columns wider together than the page are
+// drawn smaller, down to two thirds of their size; past that they go on in
+// column windows, each a pass over every row with the next run of columns
+// on pages of its own, the first columns (what names a row) repeated.
 //
 //   TFormListas l(origen, ventana);        // asks the paper (a list report)
 //   if (l.Tag) l.Previsualiza(ventana);    // the modal preview
@@ -71,6 +74,11 @@ public:
     bool TitulosAjustados = false;
     std::optional<QFont> FuenteFilas;
     double ArribaFilas = 2, AltoFilas = -1;
+    // The columns repeated at the left of every column window.
+    int ColumnasFijas = 1;
+    // Below 1 when Construye drew the columns smaller to fit the page (the
+    // columns then hold their places and widths on it).
+    double EscalaColumnas = 1;
 
     // The frame's first steps: the paper dialog (Tag), paper and
     // orientation, the report font and its measures; `menos2`: the
@@ -88,9 +96,11 @@ public:
     // The pages from the title, columns and rows.
     void Construye();
     // The page header alone: title, centre, product name, date and time, the
-    // line and the column titles (a report of bands of its own lays them).
+    // line and the titles of `columnas` (a report of bands of its own lays
+    // them); the exports take the titles of every column.
     void ConstruyeCabecera();
-    // The modal preview of the pages.
+    void ConstruyeCabecera(const std::vector<ColumnaListado> &columnas);
+    // The modal preview of the pages; a report without rows says so.
     void Previsualiza(QWidget *padre);
 
 protected:

@@ -85,7 +85,8 @@ void TFormListasd::Prepara()
     plat::Tabla *tabla = TablaInforme(NumInforme);
     if (!tabla) return;
     Titulo = TituloInformeSoluc(NumInforme);
-    const QString reasig = QStringLiteral("~") + Mensaje(o::SReasig);
+    // The grids break these titles at their "~"; a print joins the words.
+    const QString reasig = QLatin1Char(' ') + Mensaje(o::SReasig);
     const struct
     {
         double titulo;
@@ -194,6 +195,8 @@ void TFormListasE::Prepara()
         campos.push_back({campo, n, etiqueta});
     }
     Filas = FilasTabla(*t, campos);
+    // A column window names its teachers as the first three columns do.
+    ColumnasFijas = 3;
     Construye();
 }
 

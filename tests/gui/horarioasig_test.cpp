@@ -1,10 +1,9 @@
 // The subject timetable on the school: the rows of the periods, each day's
 // cell against the sessions placed there, each of the report's rows as high
-// as its cells take, a crowded cell printed whole, and the picker that
-// previews it from the main window's menu.
+// as its cells take, and the picker that previews it from the main window's
+// menu; a crowded cell printed whole, over pages when it needs them.
 
-#include "ventana_soluc.h"
-
+#include "horarioasig_comun.h"
 #include "impresion_pdf.h"
 
 #include "engine/sesiones.h"
@@ -27,7 +26,7 @@
 
 namespace {
 
-using HorarioAsig = VentanaSoluc;
+using HorarioAsig = HorarioAsigDatos;
 
 // The subject name placed most often in the school, and its abbreviation.
 int NombreMasPuesto()
@@ -70,15 +69,7 @@ TEST_F(HorarioAsig, TheCellsOfASubjectOnTheSchool)
     for (int i = 0; i <= UltimaSesion; ++i) {
         const SesionRec &s = Pila[i];
         if (s.NomAsg != n || s.Inicio < 0 || s.Inicio % 2) continue;
-        const int p = ProfSesion(s), g = GrupSesion(s), a = AulaSesion(s);
-        QString e = p >= 0 ? plat::DesdeAnsi(ListaProf[p].NOMBRE) : QString();
-        if (g >= 0 && a >= 0)
-            e += " (" + plat::DesdeAnsi(ListaGrup[g].ABREV) + "-" + plat::DesdeAnsi(ListaAula[a].ABREV) + ")";
-        else if (g >= 0)
-            e += " (" + plat::DesdeAnsi(ListaGrup[g].ABREV) + ")";
-        else if (a >= 0)
-            e += " (" + plat::DesdeAnsi(ListaAula[a].ABREV) + ")";
-        esperado[{s.Inicio / (NHoras * 2), s.Inicio % (NHoras * 2)}] << e;
+        esperado[{s.Inicio / (NHoras * 2), s.Inicio % (NHoras * 2)}] << LineaHorarioAsig(s);
     }
     int maximo = 0, llenas = 0;
     for (const FilaHorarioAsig &f : t.Filas)
@@ -124,8 +115,8 @@ TEST_F(HorarioAsig, TheCellsOfASubjectOnTheSchool)
     // fonts they are drawn in.
     for (const ElementoInforme &el : p.Elementos) {
         if (el.Clase != ElementoInforme::Tipo::Texto || el.Caja.top() < r.QR.ArribaCuerpo() - 0.5) continue;
-        const double necesita =
-            el.Ajusta ? AltoTextoAjustado(el.Texto, el.Fuente, el.Caja.width()) : AltoTexto(el.Texto, el.Fuente);
+        const double necesita = el.Ajusta ? AltoTextoAjustado(el.Texto, el.Fuente, el.Caja.width())
+                                          : AltoTexto(el.Texto, el.Fuente);
         EXPECT_GE(el.Caja.height() + 0.01, necesita) << el.Texto.toStdString();
     }
 
@@ -143,12 +134,10 @@ TEST_F(HorarioAsig, TheCellsOfASubjectOnTheSchool)
 
 TEST_F(HorarioAsig, ASubjectWithNothingPlacedPrintsEmptyRows)
 {
-    Escuela(escuela::Perfil::Escuela, 2);
-    const int n = NombreMasPuesto();
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (Pila[i].NomAsg == n) Pila[i].Inicio = -1;
+    Clases(
+        3, [](int i) { return QStringLiteral("Profesor %1").arg(i + 1); }, [](int i) { return i * 2; });
     TablaHorarioAsig t;
-    ASSERT_TRUE(ConstruyeHorarioAsig(plat::DesdeAnsi(ListaNomAsg[n].ABREV), t));
+    ASSERT_TRUE(ConstruyeHorarioAsig(QStringLiteral("LEN"), t));
     EXPECT_EQ(t.MaxEntradas, 0);
     TFormHorarioPorAsig r(t);
     ASSERT_EQ(r.QR.Paginas().size(), 1u);
@@ -184,37 +173,28 @@ TEST_F(HorarioAsig, ThePickerPreviewsTheReport)
     EXPECT_FALSE(FormHorarioPorAsig);
 }
 
-// Seven teachers with long names give the subject at the first hour of
-// Monday: their names take two lines in the narrow day column. The report's
-// row holds them all, and printed through the preview to a PDF every word
-// of every entry is there, inside its row.
+// 150 groups have MAT at the first hour of Monday, each with its own
+// teacher, the first seven of names long enough to take two lines in the
+// narrow day column. The cell goes on over the pages its entries need, each
+// piece of it as high as its texts take; printed through the preview to a
+// PDF, every entry is there once, every word of it inside its cell.
 TEST_F(HorarioAsig, ACrowdedCellIsPrintedWhole)
 {
-    Escuela(escuela::Perfil::Pequeno, 2);
-    const int n = NombreMasPuesto();
-    ASSERT_GE(n, 0);
-    const char *nombres[] = {"María de los Ángeles Fernández-Villaverde Castroviejo",
-                             "Juan Bautista Rodríguez de la Fuente y Santamaría",
-                             "Inmaculada Concepción Martínez-Echevarría Lozano",
-                             "Francisco Javier Gómez-Pimentel de Valdecañas",
-                             "Ana Isabel Sánchez-Albornoz Fernández de Córdoba",
-                             "José Antonio Hernández-Mancha Ruiz de Alarcón",
-                             "Guadalupe Esperanza Villalobos-Quintanilla Ortega"};
-    std::vector<int> profes;
-    for (int i = 0; i <= UltimaSesion && profes.size() < std::size(nombres); ++i) {
-        SesionRec &s = Pila[i];
-        const int p = ProfSesion(s);
-        if (s.Inicio < 0 || s.NCon != IdVacio || p < 0 ||
-            std::find(profes.begin(), profes.end(), p) != profes.end())
-            continue;
-        plat::CopiaAnsiCampo(ListaProf[p].NOMBRE, sizeof ListaProf[p].NOMBRE,
-                             plat::AAnsi(QString::fromUtf8(nombres[profes.size()])));
-        profes.push_back(p);
-        s.NomAsg = n;
-        s.Inicio = 0;
-    }
-    ASSERT_EQ(profes.size(), std::size(nombres));
-    const QString abrev = plat::DesdeAnsi(ListaNomAsg[n].ABREV);
+    const char *largos[] = {"María de los Ángeles Fernández-Villaverde Castroviejo",
+                            "Juan Bautista Rodríguez de la Fuente y Santamaría",
+                            "Inmaculada Concepción Martínez-Echevarría Lozano",
+                            "Francisco Javier Gómez-Pimentel de Valdecañas",
+                            "Ana Isabel Sánchez-Albornoz Fernández de Córdoba",
+                            "José Antonio Hernández-Mancha Ruiz de Alarcón",
+                            "Guadalupe Esperanza Villalobos-Quintanilla Ortega"};
+    const int n = 150;
+    Clases(
+        n,
+        [&](int i) {
+            return i < int(std::size(largos)) ? QString::fromUtf8(largos[i])
+                                              : QStringLiteral("Profesor %1").arg(i + 1);
+        },
+        [](int) { return 0; });
 
     const QString pdf =
         QDir(QStringLiteral(DARTOMEL_SCREENSHOT_DIR)).filePath(QStringLiteral("horarioasig_llena.pdf"));
@@ -222,20 +202,20 @@ TEST_F(HorarioAsig, ACrowdedCellIsPrintedWhole)
     QFile::remove(pdf);
     TFormSelecAsig d(nullptr);
     d.show();
-    QTest::keyClicks(d.wwDBLookupComboDlgNomAsg->Linea(), abrev);
-    QStringList entradas;
-    ElementoInforme celda;
+    QTest::keyClicks(d.wwDBLookupComboDlgNomAsg->Linea(), QStringLiteral("MAT"));
+    std::vector<PaginaInforme> paginas;
+    double izquierda = 0, derecha = 0, cuerpo = 0;
     {
         std::unique_ptr<RespuestaModal> impresora;
         RespuestaModal vista([&](QWidget *w) {
             auto *v = qobject_cast<TFormVistaPrevia *>(w);
             ASSERT_TRUE(v && FormHorarioPorAsig);
             const Informe &qr = FormHorarioPorAsig->QR;
-            const FilaHorarioAsig &fila = d.Tabla.Filas.front();
-            ASSERT_EQ(fila.N, 0);
-            entradas = fila.Dia[0].split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-            for (const ElementoInforme &e : qr.Paginas()[0].Elementos)
-                if (e.Clase == ElementoInforme::Tipo::Texto && e.Texto == entradas.join('\n')) celda = e;
+            paginas = qr.Paginas();
+            cuerpo = qr.ArribaCuerpo();
+            // Monday's column: under its heading, up to Tuesday's.
+            izquierda = qr.Paginas()[0].Busca(NombresDias[0])[0]->Caja.left() - 4;
+            derecha = qr.Paginas()[0].Busca(NombresDias[1])[0]->Caja.left() - 4;
             v->resize(1300, 950);
             for (int i = 0; i < 3; ++i)
                 QTest::mouseClick(v->BAmpliar, Qt::LeftButton);
@@ -251,32 +231,48 @@ TEST_F(HorarioAsig, ACrowdedCellIsPrintedWhole)
         });
         QTest::mouseClick(d.BOK, Qt::LeftButton);
     }
-    ASSERT_GE(entradas.size(), qsizetype(std::size(nombres)));
-    ASSERT_FALSE(celda.Texto.isEmpty()) << "the crowded cell in the report";
-    // The names do wrap: the cell takes more lines than it has entries.
-    const double linea = QFontMetricsF(FuenteInforme(celda.Fuente)).lineSpacing();
-    ASSERT_GT(AltoTextoAjustado(celda.Texto, celda.Fuente, celda.Caja.width()),
-              (entradas.size() + 1) * linea);
-    EXPECT_GE(celda.Caja.height() + 0.01, AltoTextoAjustado(celda.Texto, celda.Fuente, celda.Caja.width()));
-
-    int paginas = 0;
-    const std::vector<Palabra> palabras = LeePdf(pdf, paginas);
-    ASSERT_GE(paginas, 1);
-    int fuera = 0;
-    for (const QString &e : entradas)
-        for (const QString &palabra : e.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            bool dentro = false, vista = false;
-            for (const Palabra &p : palabras) {
-                if (p.pagina != 0 || p.texto != palabra || p.x0 < celda.Caja.left() - 1 ||
-                    p.x1 > celda.Caja.right() + 1)
-                    continue;
-                vista = true;
-                dentro = dentro || (p.y0 >= celda.Caja.top() - 1 && p.y1 <= celda.Caja.bottom() + 1);
-            }
-            EXPECT_TRUE(vista) << "printed: " << palabra.toStdString();
-            if (vista && !dentro && ++fuera <= 5) ADD_FAILURE() << "below its row: " << palabra.toStdString();
+    EXPECT_EQ(d.MaxEntradas, n);
+    ASSERT_GT(paginas.size(), 1u) << "the cell goes on over the next page";
+    // Monday's texts, page by page: as high as they take wrapped, within
+    // the sheet's body; the names do wrap.
+    std::vector<std::vector<ElementoInforme>> celdas(paginas.size());
+    bool envuelve = false;
+    for (std::size_t p = 0; p < paginas.size(); ++p)
+        for (const ElementoInforme &e : paginas[p].Elementos) {
+            if (e.Clase != ElementoInforme::Tipo::Texto || !e.Ajusta || e.Caja.left() < izquierda ||
+                e.Caja.left() >= derecha || e.Texto.isEmpty())
+                continue;
+            const double alto = AltoTextoAjustado(e.Texto, e.Fuente, e.Caja.width());
+            EXPECT_GE(e.Caja.height() + 0.01, alto) << "page " << p + 1;
+            EXPECT_LE(e.Caja.bottom(), Informe::Px(210 - 10) + 0.01) << "page " << p + 1;
+            envuelve = envuelve || alto > (e.Texto.count(QLatin1Char('\n')) + 1.5) *
+                                              QFontMetricsF(FuenteInforme(e.Fuente)).lineSpacing();
+            celdas[p].push_back(e);
         }
+    EXPECT_TRUE(envuelve) << "a long name takes two lines";
+
+    int paginasPdf = 0;
+    const std::vector<Palabra> palabras = LeePdf(pdf, paginasPdf);
+    ASSERT_EQ(paginasPdf, int(paginas.size()));
+    std::map<QString, int> vistas;
+    int fuera = 0;
+    for (const Palabra &w : palabras) {
+        if (w.x0 < izquierda || w.x0 >= derecha || w.y1 <= cuerpo || w.pagina >= int(celdas.size())) continue;
+        ++vistas[w.texto];
+        bool dentro = false;
+        for (const ElementoInforme &e : celdas[std::size_t(w.pagina)])
+            dentro = dentro ||
+                     (w.x1 <= e.Caja.right() + 1 && w.y0 >= e.Caja.top() - 1 && w.y1 <= e.Caja.bottom() + 1);
+        if (!dentro && ++fuera <= 5) ADD_FAILURE() << "outside its cell: " << w.texto.toStdString();
+    }
     EXPECT_EQ(fuera, 0);
+    for (int i = 0; i < n; ++i) {
+        const QString grupo = QStringLiteral("(G%1)").arg(i + 1, 3, 10, QLatin1Char('0'));
+        EXPECT_EQ(vistas[grupo], 1) << grupo.toStdString();
+    }
+    for (const char *largo : largos)
+        for (const QString &palabra : QString::fromUtf8(largo).split(QLatin1Char(' ')))
+            EXPECT_GE(vistas[palabra], 1) << palabra.toStdString();
 }
 
 } // namespace
@@ -299,8 +295,10 @@ TEST_F(HorarioAsig, ADamagedMemoFileLeftBesideTheTableIsMadeAgain)
     QByteArray pasado = original, sinBloque = original;
     pasado.replace(0, 4, QByteArray("\xff\xff\xff\x7f", 4));
     sinBloque.replace(20, 2, QByteArray(2, '\0'));
-    const std::pair<const char *, QByteArray> casos[] = {
-        {"past its end", pasado}, {"block size 0", sinBloque}, {"cut short", original.left(100)}, {"empty", {}}};
+    const std::pair<const char *, QByteArray> casos[] = {{"past its end", pasado},
+                                                         {"block size 0", sinBloque},
+                                                         {"cut short", original.left(100)},
+                                                         {"empty", {}}};
     for (const auto &[caso, bytes] : casos) {
         ASSERT_TRUE(plat::EscribeArchivoSeguro(memo, bytes));
         TablaHorarioAsig t;

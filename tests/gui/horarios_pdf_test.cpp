@@ -5,7 +5,8 @@
 // and the text of every page read back with pdftotext: every placed session
 // with its subject and its group, whole, in its timetable's day and hour,
 // every day heading on every page a timetable goes on, a chosen page range
-// printed alone; the copy of the groups' timetables holds every group whole.
+// printed alone; the copy of the groups' timetables holds every group whole;
+// a range of timetables names the same ones in every print and copy.
 
 #include "ventana_soluc.h"
 
@@ -18,28 +19,13 @@
 #include "platform/codepage.h"
 #include "platform/escritura.h"
 #include "reports/celdaimpresa.h"
-#include "reports/copiaclip.h"
-#include "reports/selecimp.h"
-#include "reports/vistaprevia.h"
-#include "solution/rejillahorario.h"
-#include "support/gui/ventanas.h"
 
 #include <map>
-#include <QAbstractButton>
-#include <QClipboard>
-#include <QComboBox>
-#include <QDialogButtonBox>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <QLineEdit>
-#include <QPrintDialog>
-#include <QProcess>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <set>
@@ -132,42 +118,24 @@ protected:
         QApplication::processEvents();
     }
 
-    // The user clicks the tab of the view, then into its grid.
-    void Muestra(Pagina *p)
-    {
-        p->Control()->Pestanas()->setCurrentIndex(p->Indice());
-        QApplication::processEvents();
-        QTest::mouseClick(m->RejillaActual->viewport(), Qt::LeftButton, {},
-                          m->RejillaActual->RectCelda(1, 1).center());
-        QApplication::processEvents();
-    }
-
     // Prints the view in front through the print command: the options
     // dialog accepted as it comes, the preview's "Imprimir...", the
     // printer dialog printing to the PDF file `ruta` (pages `desde` to
     // `hasta` when given). The preview's page count.
     int Imprime(const QString &ruta, const QString &captura, int desde = 0, int hasta = 0)
     {
-        int paginas = -1;
-        std::unique_ptr<RespuestaModal> vista;
-        RespuestaModal opciones([&](QWidget *d) {
-            auto *o = qobject_cast<TFormSelecImprimir *>(d);
-            ASSERT_TRUE(o);
-            if (!captura.isEmpty()) GuardaCaptura(o, QStringLiteral("opciones_") + captura);
-            vista = std::make_unique<RespuestaModal>([&](QWidget *v) {
-                auto *p = qobject_cast<TFormVistaPrevia *>(v);
-                ASSERT_TRUE(p);
-                p->resize(1000, 900);
+        return ImprimePorOrden(
+            w->MImprimir, ruta,
+            [&](TFormSelecImprimir &o) {
+                if (!captura.isEmpty()) GuardaCaptura(&o, QStringLiteral("opciones_") + captura);
+            },
+            [&](TFormVistaPrevia &p) {
+                p.resize(1000, 900);
                 QApplication::processEvents();
-                paginas = p->NumPaginas();
-                CompruebaTextos(p->InformeMostrado());
-                if (!captura.isEmpty()) GuardaCaptura(p, QStringLiteral("vista_") + captura);
-                ImprimeAPdf(p, ruta, desde, hasta);
-            });
-            QTest::mouseClick(o->BOK, Qt::LeftButton);
-        });
-        w->MImprimir->trigger();
-        return paginas;
+                CompruebaTextos(p.InformeMostrado());
+                if (!captura.isEmpty()) GuardaCaptura(&p, QStringLiteral("vista_") + captura);
+            },
+            desde, hasta);
     }
 
     // The view on page `p` printed with its defaults to the PDF
@@ -175,7 +143,7 @@ protected:
     // as the preview showed.
     std::vector<Palabra> ImprimeVista(Pagina *p, const char *nombre, int &paginas)
     {
-        Muestra(p);
+        MuestraVista(m, p);
         QDir().mkpath(QStringLiteral(DARTOMEL_SCREENSHOT_DIR));
         const QString ruta =
             QStringLiteral(DARTOMEL_SCREENSHOT_DIR "/horarios_%1.pdf").arg(QLatin1String(nombre));
@@ -197,41 +165,6 @@ struct VistaImpresa
     const char *nombre;
 };
 
-// The words of one timetable's part of a page: from its header (the word
-// of its abbreviation) down to the next timetable's header.
-struct Tramo
-{
-    int pagina = 0, x = -1;
-    double arriba = 0, abajo = 1e9;
-};
-
-// Where each word on a page of one-timetable prints belongs: the header
-// words are the abbreviations of the view's kind; a timetable goes on under
-// a repeated header on the next page.
-std::vector<Tramo> Tramos(const std::vector<Palabra> &ps, int paginas, const std::map<QString, int> &abrevs)
-{
-    std::vector<Tramo> tramos;
-    for (int p = 0; p < paginas; ++p) {
-        std::vector<Tramo> enPagina;
-        for (const Palabra &w : ps)
-            if (w.pagina == p)
-                if (auto it = abrevs.find(w.texto); it != abrevs.end())
-                    enPagina.push_back({p, it->second, w.y0});
-        std::sort(enPagina.begin(), enPagina.end(),
-                  [](const Tramo &a, const Tramo &b) { return a.arriba < b.arriba; });
-        // A header may name its timetable twice (a room's name holds its
-        // abbreviation): once a header.
-        std::vector<Tramo> unicos;
-        for (const Tramo &t : enPagina)
-            if (unicos.empty() || unicos.back().x != t.x || t.arriba - unicos.back().arriba > 40)
-                unicos.push_back(t);
-        for (std::size_t i = 0; i + 1 < unicos.size(); ++i)
-            unicos[i].abajo = unicos[i + 1].arriba;
-        tramos.insert(tramos.end(), unicos.begin(), unicos.end());
-    }
-    return tramos;
-}
-
 TEST_F(HorariosPdf, EveryHourShowsWithoutTheConfiguration)
 {
     // Every view's layout and grid: 7 hours of 5 days.
@@ -245,7 +178,7 @@ TEST_F(HorariosPdf, EveryHourShowsWithoutTheConfiguration)
         {m->TabAula, true, "siete_horas_aula"},      {m->TabProfes, false, "siete_horas_profesores"},
         {m->TabGrupos, false, "siete_horas_grupos"}, {m->TabAulas, false, "siete_horas_aulas"}};
     for (const Vista &v : vistas) {
-        Muestra(v.p);
+        MuestraVista(m, v.p);
         if (v.individual) {
             // One whose week has classes in the last hour.
             const ProfRec *tabla = m->RecursosVista;
@@ -293,7 +226,7 @@ TEST_F(HorariosPdf, EverySessionPrintsWholeUnderItsDayAndHour)
         std::map<QString, int> abrevs;
         for (int x = 0; x < CuentaRecursos(v.tabla); ++x)
             if (v.tabla[x].ID < IdVacio && v.tabla[x].ABREV[0] != '*') abrevs[Abrev(v.tabla[x])] = x;
-        const std::vector<Tramo> tramos = Tramos(ps, paginas, abrevs);
+        const std::vector<Tramo> tramos = Tramos(ps, paginas, abrevs, false);
         std::map<int, int> vistosRecurso;
         int pendientes = 0;
         const auto esperadas = Esperadas(v.tabla);
@@ -489,15 +422,8 @@ TEST_F(HorariosPdf, AllRowsPrintEverySessionUnderItsColumn)
 TEST_F(HorariosPdf, CopiedTimetablesHoldEveryGroupWhole)
 {
     auto copia = [&](Pagina *p) {
-        Muestra(p);
-        EXPECT_TRUE(w->SpeedButtonCopiaClip->isEnabled());
-        RespuestaModal r([](QWidget *d) {
-            auto *c = qobject_cast<TFormSelecClip *>(d);
-            ASSERT_TRUE(c);
-            QTest::mouseClick(c->BOK, Qt::LeftButton);
-        });
-        QTest::mouseClick(w->SpeedButtonCopiaClip, Qt::LeftButton);
-        return QGuiApplication::clipboard()->text();
+        MuestraVista(m, p);
+        return CopiaVista(w->SpeedButtonCopiaClip);
     };
     QStringList grupos;
     for (int g = 0; g < NGrup; ++g)
@@ -505,11 +431,15 @@ TEST_F(HorariosPdf, CopiedTimetablesHoldEveryGroupWhole)
     ASSERT_TRUE(std::any_of(grupos.begin(), grupos.end(), [](const QString &g) { return g.size() > 4; }));
 
     const QString todos = copia(m->TabGrupos);
-    QStringList nombres;
+    // Every group, in the order of the view's rows.
+    QStringList filas, nombres;
+    for (int r = 0; r < m->NFilasVista; ++r)
+        filas << Abrev(ListaGrup[m->FilasVista[std::size_t(r)]]);
     for (const QString &linea : todos.split(QLatin1Char('\n')))
         if (!linea.startsWith(QLatin1Char('\t')) && !linea.isEmpty())
             nombres << linea.section(QLatin1Char('\t'), 0, 0);
-    EXPECT_EQ(nombres, grupos);
+    EXPECT_EQ(nombres, filas);
+    EXPECT_EQ(filas.size(), grupos.size());
 
     const QString profes = copia(m->TabProfes);
     QSet<QString> palabras;
@@ -520,6 +450,78 @@ TEST_F(HorariosPdf, CopiedTimetablesHoldEveryGroupWhole)
         EXPECT_TRUE(palabras.contains(g)) << g.toStdString();
         EXPECT_FALSE(!grupos.contains(g.left(4)) && palabras.contains(g.left(4)))
             << "cut: " << g.toStdString();
+    }
+}
+
+// A range typed in the options names the timetables at those positions
+// of the view's list (the rows of its all-rows view, where the undetermined
+// teacher or room "*" has none): the first, the last, some in the middle,
+// alike in the one-timetable and all-rows prints and copies.
+TEST_F(HorariosPdf, ARangeNamesTheSameTimetablesInEveryPrintAndCopy)
+{
+    ASSERT_TRUE(ProfIndet && AulaIndet) << "the data set has the records \"*\"";
+    const struct
+    {
+        Pagina *una, *todas;
+        const ProfRec *tabla;
+        const char *nombre;
+    } vistas[] = {{m->TabProfe, m->TabProfes, ListaProf, "profesores"},
+                  {m->TabAula, m->TabAulas, ListaAula, "aulas"}};
+    QDir().mkpath(QStringLiteral(DARTOMEL_SCREENSHOT_DIR));
+    for (const auto &v : vistas) {
+        MuestraVista(m, v.todas);
+        const std::vector<int> lista(m->FilasVista.begin(), m->FilasVista.begin() + m->NFilasVista);
+        const int n = int(lista.size());
+        ASSERT_GE(n, 6);
+        // One-timetable prints and copies name a timetable by its
+        // abbreviation, the all-rows ones a teacher by the name.
+        std::map<QString, int> abrevs, nombres;
+        for (int x : lista) {
+            abrevs[Abrev(v.tabla[x])] = x;
+            nombres[v.tabla == ListaProf ? plat::DesdeAnsiCampo(v.tabla[x].NOMBRE, sizeof v.tabla[x].NOMBRE)
+                                         : Abrev(v.tabla[x])] = x;
+        }
+        const std::pair<int, int> rangos[] = {{1, 1}, {n, n}, {n / 3, n / 2}};
+        for (const auto &rango : rangos) {
+            const int desde = rango.first, hasta = rango.second;
+            const std::set<int> pedidos(lista.begin() + desde - 1, lista.begin() + hasta);
+            for (const bool todas : {false, true}) {
+                const std::string caso = QStringLiteral("%1%2 %3-%4")
+                                             .arg(QLatin1String(v.nombre), todas ? " todos" : "")
+                                             .arg(desde)
+                                             .arg(hasta)
+                                             .toStdString();
+                SCOPED_TRACE(caso);
+                const std::map<QString, int> &nombra = todas ? nombres : abrevs;
+                MuestraVista(m, todas ? v.todas : v.una);
+                const QString ruta = QStringLiteral(DARTOMEL_SCREENSHOT_DIR "/rango_%1_%2_%3_%4.pdf")
+                                         .arg(QLatin1String(v.nombre))
+                                         .arg(todas)
+                                         .arg(desde)
+                                         .arg(hasta);
+                QFile::remove(ruta);
+                ImprimePorOrden(w->MImprimir, ruta,
+                                [&](TFormSelecImprimir &o) { EscribeRango(o, desde, hasta); });
+                int paginas = 0;
+                std::set<int> impresos;
+                const std::vector<Palabra> ps = LeePdf(ruta, paginas);
+                for (const Tramo &t : Tramos(ps, paginas, nombra, todas))
+                    impresos.insert(t.x);
+                EXPECT_EQ(impresos, pedidos) << "printed";
+
+                int inicios = 0;
+                const QString texto = CopiaVista(w->SpeedButtonCopiaClip, [&](TFormSelecClip &c) {
+                    // The box's square, left of its text.
+                    if (!todas)
+                        QTest::mouseClick(c.CBIdent, Qt::LeftButton, {}, QPoint(8, c.CBIdent->height() / 2));
+                    EscribeRango(c, desde, hasta);
+                });
+                std::set<int> copiados;
+                for (const auto &[x, palabras] : PartesCopia(texto, nombra, todas, inicios))
+                    copiados.insert(x);
+                EXPECT_EQ(copiados, pedidos) << "copied";
+            }
+        }
     }
 }
 

@@ -1,22 +1,40 @@
 #pragma once
-// What the print tests share: the printer dialog set to print to a PDF file
-// as the user sets it, and the words of that file read back with pdftotext
-// (poppler-utils), where they stand on their pages.
+// What the print tests share: the print command and "Copiar horarios" run
+// as the user runs them, the printer dialog set to print to a PDF file, the
+// words of that file read back with pdftotext (poppler-utils) where they
+// stand on their pages, and which timetable each part of a print or a copy
+// belongs to.
 
+#include "reports/copiaclip.h"
+#include "reports/selecimp.h"
 #include "reports/vistaprevia.h"
+#include "solution/rejillahorario.h"
+#include "solution/soluc.h"
 #include "support/gui/ventanas.h"
+#include "ui/paginas.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 #include <QString>
+#include <QTabBar>
 #include <QTest>
 #include <vector>
 
@@ -103,4 +121,159 @@ inline void ImprimeAPdf(TFormVistaPrevia *p, const QString &ruta, int desde = 0,
         QTest::mouseClick(p->BImprimir, Qt::LeftButton);
     }
     p->BCerrar->click();
+}
+
+// The user clicks the tab of the view on page `p` of solution window `m`,
+// then into its grid.
+inline void MuestraVista(TMarcoSoluc *m, Pagina *p)
+{
+    p->Control()->Pestanas()->setCurrentIndex(p->Indice());
+    QApplication::processEvents();
+    QTest::mouseClick(m->RejillaActual->viewport(), Qt::LeftButton, {},
+                      m->RejillaActual->RectCelda(1, 1).center());
+    QApplication::processEvents();
+}
+
+// The print command `imprimir` on the view in front: its options dialog
+// set by `opciones` and accepted, the preview handed to `vista` and printed
+// to the PDF `ruta` (pages `desde` to `hasta` of the printer dialog when
+// given). The preview's page count.
+inline int ImprimePorOrden(QAction *imprimir, const QString &ruta,
+                           const std::function<void(TFormSelecImprimir &)> &opciones = {},
+                           const std::function<void(TFormVistaPrevia &)> &vista = {}, int desde = 0,
+                           int hasta = 0)
+{
+    int paginas = -1;
+    std::unique_ptr<RespuestaModal> previa;
+    RespuestaModal dialogo([&](QWidget *d) {
+        auto *o = qobject_cast<TFormSelecImprimir *>(d);
+        ASSERT_TRUE(o);
+        if (opciones) opciones(*o);
+        previa = std::make_unique<RespuestaModal>([&](QWidget *v) {
+            auto *p = qobject_cast<TFormVistaPrevia *>(v);
+            ASSERT_TRUE(p);
+            paginas = p->NumPaginas();
+            if (vista) vista(*p);
+            ImprimeAPdf(p, ruta, desde, hasta);
+        });
+        QTest::mouseClick(o->BOK, Qt::LeftButton);
+    });
+    imprimir->trigger();
+    return paginas;
+}
+
+// "Copiar horarios" (`copiar`) on the view in front: its dialog set by
+// `opciones` and accepted. The clipboard's text.
+inline QString CopiaVista(QAbstractButton *copiar, const std::function<void(TFormSelecClip &)> &opciones = {})
+{
+    EXPECT_TRUE(copiar->isEnabled());
+    RespuestaModal r([&](QWidget *d) {
+        auto *c = qobject_cast<TFormSelecClip *>(d);
+        ASSERT_TRUE(c);
+        if (opciones) opciones(*c);
+        QTest::mouseClick(c->BOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(copiar, Qt::LeftButton);
+    return QGuiApplication::clipboard()->text();
+}
+
+// A range of timetables typed in an options dialog, as the user types it.
+template <class Dialogo> void EscribeRango(Dialogo &d, int desde, int hasta)
+{
+    QTest::keyClicks(d.EdDesde, QString::number(desde));
+    QTest::keyClicks(d.EdHasta, QString::number(hasta));
+}
+
+// A timetable's part of a printed page: from the line that names it down
+// to the next line that names one.
+struct Tramo
+{
+    int pagina = 0, x = -1;
+    double arriba = 0, abajo = 1e9;
+};
+
+// The parts of the pages of a print, `nombres` the texts that name the
+// timetables (and which they are): a one-timetable print names each in its
+// header, by its abbreviation on the line of its number "Nº" (again on every
+// page it goes on to); an all-rows print names a row at the page's left
+// edge, by its name of one or more words.
+inline std::vector<Tramo> Tramos(const std::vector<Palabra> &ps, int paginas,
+                                 const std::map<QString, int> &nombres, bool todas)
+{
+    std::vector<Tramo> tramos;
+    for (int p = 0; p < paginas; ++p) {
+        std::vector<Tramo> enPagina;
+        // The page's lines, top to bottom, each left to right.
+        std::vector<const Palabra *> enOrden;
+        for (const Palabra &w : ps)
+            if (w.pagina == p) enOrden.push_back(&w);
+        std::stable_sort(enOrden.begin(), enOrden.end(),
+                         [](const Palabra *a, const Palabra *b) { return a->y0 < b->y0; });
+        std::vector<std::vector<const Palabra *>> lineas;
+        for (const Palabra *w : enOrden)
+            if (!lineas.empty() && w->y0 - lineas.back().front()->y0 < 3)
+                lineas.back().push_back(w);
+            else
+                lineas.push_back({w});
+        for (auto &l : lineas) {
+            std::sort(l.begin(), l.end(), [](const Palabra *a, const Palabra *b) { return a->x0 < b->x0; });
+            if (todas) {
+                if (l.front()->x0 >= 80) continue;
+                // The longest run of words from the left edge that is a name.
+                QString nombre;
+                int x = -1;
+                for (const Palabra *w : l) {
+                    nombre += (nombre.isEmpty() ? QString() : QStringLiteral(" ")) + w->texto;
+                    if (auto it = nombres.find(nombre); it != nombres.end()) x = it->second;
+                }
+                if (x >= 0) enPagina.push_back({p, x, l.front()->y0 - 2});
+                continue;
+            }
+            const auto numero = std::find_if(
+                l.begin(), l.end(), [](const Palabra *w) { return w->texto == QString::fromUtf8("Nº"); });
+            for (auto it = numero; it != l.end(); ++it)
+                if (auto n = nombres.find((*it)->texto); n != nombres.end()) {
+                    enPagina.push_back({p, n->second, (*numero)->y0 - 2});
+                    break;
+                }
+        }
+        for (std::size_t i = 0; i + 1 < enPagina.size(); ++i)
+            enPagina[i].abajo = enPagina[i + 1].arriba;
+        tramos.insert(tramos.end(), enPagina.begin(), enPagina.end());
+    }
+    return tramos;
+}
+
+// The words of each timetable in a print or a copy, by its slot.
+using Partes = std::map<int, QSet<QString>>;
+
+// The parts of a copy: a one-timetable copy names each timetable on the
+// line after its "ZINICIO" (`inicios` counts them); the all-rows copy each
+// row group in its first cell.
+inline Partes PartesCopia(const QString &texto, const std::map<QString, int> &nombres, bool todas,
+                          int &inicios)
+{
+    Partes r;
+    inicios = 0;
+    int actual = -1;
+    bool nombrar = false;
+    for (const QString &linea : texto.split(QLatin1Char('\n'))) {
+        const QString primera = linea.section(QLatin1Char('\t'), 0, 0);
+        if (!todas && primera == QLatin1String("ZINICIO")) {
+            ++inicios;
+            nombrar = true;
+            actual = -1;
+            continue;
+        }
+        if ((nombrar || (todas && !primera.isEmpty())) && nombres.count(primera)) {
+            actual = nombres.at(primera);
+            r[actual];
+        }
+        nombrar = false;
+        if (actual >= 0)
+            for (const QString &p :
+                 linea.split(QRegularExpression(QStringLiteral("[\\t ]+")), Qt::SkipEmptyParts))
+                r[actual].insert(p);
+    }
+    return r;
 }

@@ -34,10 +34,8 @@
 #include <map>
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QSet>
 #include <QTabBar>
 #include <QToolButton>
@@ -187,10 +185,6 @@ struct Vista
     const char *nombre;
 };
 
-// The words of each teacher, group or room in a print or a copy, by its
-// slot: what stands from where it is named down to where the next is.
-using Partes = std::map<int, QSet<QString>>;
-
 class ImpresionRecuentos : public ProgramaAbierto, public ::testing::WithParamInterface<Forma>
 {
 protected:
@@ -254,133 +248,49 @@ protected:
         return r;
     }
 
-    // The user clicks the tab of the view, then into its grid.
-    void Muestra(Pagina *p)
-    {
-        p->Control()->Pestanas()->setCurrentIndex(p->Indice());
-        QApplication::processEvents();
-        QTest::mouseClick(m->RejillaActual->viewport(), Qt::LeftButton, {},
-                          m->RejillaActual->RectCelda(1, 1).center());
-        QApplication::processEvents();
-    }
-
     // The print command on the view in front: the range typed in the
-    // options dialog (none when `desde` is 0), OK, the preview's
-    // "Imprimir..." to the PDF `ruta`. The preview's page count.
+    // options dialog (none when `desde` is 0), the preview's "Imprimir..."
+    // to the PDF `ruta`. The preview's page count.
     int Imprime(const QString &ruta, int desde, int hasta, const QString &captura)
     {
-        int paginas = -1;
-        std::unique_ptr<RespuestaModal> vista;
-        RespuestaModal opciones([&](QWidget *d) {
-            auto *o = qobject_cast<TFormSelecImprimir *>(d);
-            ASSERT_TRUE(o);
-            if (desde > 0) {
-                QTest::keyClicks(o->EdDesde, QString::number(desde));
-                QTest::keyClicks(o->EdHasta, QString::number(hasta));
-            }
-            if (!captura.isEmpty()) GuardaCaptura(o, QStringLiteral("recuentos_opciones_") + captura);
-            vista = std::make_unique<RespuestaModal>([&](QWidget *v) {
-                auto *p = qobject_cast<TFormVistaPrevia *>(v);
-                ASSERT_TRUE(p);
-                paginas = p->NumPaginas();
-                if (!captura.isEmpty()) {
-                    p->resize(1000, 900);
-                    QApplication::processEvents();
-                    GuardaCaptura(p, QStringLiteral("recuentos_vista_") + captura);
-                }
-                ImprimeAPdf(p, ruta);
+        return ImprimePorOrden(
+            w->MImprimir, ruta,
+            [&](TFormSelecImprimir &o) {
+                if (desde > 0) EscribeRango(o, desde, hasta);
+                if (!captura.isEmpty()) GuardaCaptura(&o, QStringLiteral("recuentos_opciones_") + captura);
+            },
+            [&](TFormVistaPrevia &p) {
+                if (captura.isEmpty()) return;
+                p.resize(1000, 900);
+                QApplication::processEvents();
+                GuardaCaptura(&p, QStringLiteral("recuentos_vista_") + captura);
             });
-            QTest::mouseClick(o->BOK, Qt::LeftButton);
-        });
-        w->MImprimir->trigger();
-        return paginas;
     }
 
     // "Copiar horarios" on the view in front, the range typed in its
     // dialog; the one-timetable copies name each timetable.
     QString Copia(bool todas, int desde, int hasta)
     {
-        EXPECT_TRUE(w->SpeedButtonCopiaClip->isEnabled());
-        RespuestaModal r([&](QWidget *d) {
-            auto *c = qobject_cast<TFormSelecClip *>(d);
-            ASSERT_TRUE(c);
+        return CopiaVista(w->SpeedButtonCopiaClip, [&](TFormSelecClip &c) {
             // The box's square, left of its text.
-            if (!todas)
-                QTest::mouseClick(c->CBIdent, Qt::LeftButton, {}, QPoint(8, c->CBIdent->height() / 2));
-            if (desde > 0) {
-                QTest::keyClicks(c->EdDesde, QString::number(desde));
-                QTest::keyClicks(c->EdHasta, QString::number(hasta));
-            }
-            QTest::mouseClick(c->BOK, Qt::LeftButton);
+            if (!todas) QTest::mouseClick(c.CBIdent, Qt::LeftButton, {}, QPoint(8, c.CBIdent->height() / 2));
+            if (desde > 0) EscribeRango(c, desde, hasta);
         });
-        QTest::mouseClick(w->SpeedButtonCopiaClip, Qt::LeftButton);
-        return QGuiApplication::clipboard()->text();
     }
 
-    // The parts of a printed PDF: a timetable is named by its abbreviation
-    // in its header, on the line of its number ("Nº 3"), again on every
-    // page it goes on to; a row of the all-rows print by its name at the
-    // page's left edge, in every column window. `numeros` gets the numbers
-    // of the timetables' headers.
+    // The words of each timetable's parts of a printed PDF; `numeros` gets
+    // the numbers of the one-timetable headers ("Nº 3").
     static Partes PartesPdf(const std::vector<Palabra> &ps, int paginas,
                             const std::map<QString, int> &nombres, bool todas, std::set<int> &numeros)
     {
         Partes r;
-        for (int p = 0; p < paginas; ++p) {
-            std::vector<std::pair<double, int>> anclas;
-            for (std::size_t i = 0; i < ps.size(); ++i) {
-                const Palabra &w = ps[i];
-                if (w.pagina != p) continue;
-                if (!todas && w.texto == QString::fromUtf8("Nº") && i + 1 < ps.size())
-                    numeros.insert(ps[i + 1].texto.toInt());
-                const auto it = nombres.find(w.texto);
-                if (it == nombres.end()) continue;
-                bool ancla = todas && w.x0 < 80;
-                for (const Palabra &n : ps)
-                    ancla = ancla || (!todas && n.pagina == p && n.texto == QString::fromUtf8("Nº") &&
-                                      std::abs(n.y0 - w.y0) < 3 && n.x0 < w.x0);
-                if (ancla) anclas.push_back({w.y0, it->second});
-            }
-            std::sort(anclas.begin(), anclas.end());
-            for (std::size_t a = 0; a < anclas.size(); ++a) {
-                const double arriba = anclas[a].first - 2,
-                             abajo = a + 1 < anclas.size() ? anclas[a + 1].first - 2 : 1e9;
-                QSet<QString> &palabras = r[anclas[a].second];
-                for (const Palabra &w : ps)
-                    if (w.pagina == p && w.y0 >= arriba && w.y0 < abajo) palabras.insert(w.texto);
-            }
+        for (const Tramo &t : Tramos(ps, paginas, nombres, todas)) {
+            QSet<QString> &palabras = r[t.x];
+            for (const Palabra &w : ps)
+                if (w.pagina == t.pagina && w.y0 >= t.arriba && w.y0 < t.abajo) palabras.insert(w.texto);
         }
-        return r;
-    }
-
-    // The parts of a copy: a one-timetable copy names each timetable on
-    // the line after its "ZINICIO"; the all-rows copy each row group in
-    // its first cell.
-    static Partes PartesCopia(const QString &texto, const std::map<QString, int> &nombres, bool todas,
-                              int &inicios)
-    {
-        Partes r;
-        inicios = 0;
-        int actual = -1;
-        bool nombrar = false;
-        for (const QString &linea : texto.split(QLatin1Char('\n'))) {
-            const QString primera = linea.section(QLatin1Char('\t'), 0, 0);
-            if (!todas && primera == QLatin1String("ZINICIO")) {
-                ++inicios;
-                nombrar = true;
-                actual = -1;
-                continue;
-            }
-            if ((nombrar || (todas && !primera.isEmpty())) && nombres.count(primera)) {
-                actual = nombres.at(primera);
-                r[actual];
-            }
-            nombrar = false;
-            if (actual >= 0)
-                for (const QString &p :
-                     linea.split(QRegularExpression(QStringLiteral("[\\t ]+")), Qt::SkipEmptyParts))
-                    r[actual].insert(p);
-        }
+        for (std::size_t i = 0; !todas && i + 1 < ps.size(); ++i)
+            if (ps[i].texto == QString::fromUtf8("Nº")) numeros.insert(ps[i + 1].texto.toInt());
         return r;
     }
 
@@ -424,7 +334,7 @@ TEST_P(ImpresionRecuentos, EveryTimetablePrintedAndCopied)
             std::set<int> esperados;
             for (int x = rango ? menor : 0; x < n; ++x)
                 esperados.insert(x);
-            Muestra(m->*v.pagina);
+            MuestraVista(m, m->*v.pagina);
             const std::map<QString, int> nombres = Nombres(v.tipo, v.todas);
 
             const QString nombre =

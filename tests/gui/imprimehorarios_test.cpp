@@ -169,8 +169,8 @@ TEST_F(ImprimeHorarios, CommentAndSubjectList)
     c.Rec.Comentarios = c.Rec.ListaProf = 0;
 }
 
-// The filters: the range counts records in table order; the list takes
-// whole abbreviations; the current timetable beats both; without one
+// The filters: the range counts positions in the view's order; the list
+// takes whole abbreviations; the current timetable beats both; without one
 // timetable a sheet the timetables follow one another.
 TEST_F(ImprimeHorarios, WhichTimetablesPrint)
 {
@@ -199,7 +199,8 @@ TEST_F(ImprimeHorarios, WhichTimetablesPrint)
     EXPECT_EQ(imprime(rango).first, 3);
 
     FiltroHorarios lista;
-    lista.Lista = FiltroHorarios::ListaDe(a + "," + b + "   ");
+    // Typed with blanks about the items, and an empty one.
+    lista.Lista = FiltroHorarios::ListaDe(" " + a + ", " + b + " ,,  ");
     EXPECT_EQ(lista.Lista, "," + a + "," + b + ",");
     auto [n, abrevs] = imprime(lista);
     EXPECT_EQ(n, 2);

@@ -2,15 +2,18 @@
 // the session lists against their report tables, with their fixed columns
 // and titles; the teachers' reports with the columns of the week's shape;
 // nothing without a solution window; pictures of the previews and a list
-// exported and read back.
+// exported and read back; lists wider than the paper printed whole, and an
+// empty list that says so.
 
 #include "ventana_soluc.h"
 
+#include "impresion_pdf.h"
 #include "informes_comun.h"
 
 #include "core/modulo.h"
 #include "reports/confimp.h"
 #include "reports/gruporadio.h"
+#include "reports/listas.h"
 #include "reports/listasd.h"
 #include "solution/soluc_informes.h"
 
@@ -92,18 +95,19 @@ TEST_F(ListasSoluc, EachSessionListPrintsItsTableInFourteenColumns)
             EXPECT_GT(l.QR.Paginas().size(), 2u);
         }
     }
-    // The columns: fixed places, the reassigned ones titled with a tilde
-    // between the two words; the titles at a fixed height, the data in a
-    // smaller type.
+    // The columns: fixed places, the reassigned ones titled by two words
+    // (the grids break them at a tilde); the titles at a fixed height, the
+    // data in a smaller type. On A4 lying they fit as they are.
     Muestra(m->TabColocadas);
-    TFormListasd l(QStringLiteral("colocadas"), false, false);
+    TFormListasd l(QStringLiteral("colocadas"), false, true);
     ASSERT_EQ(l.Columnas.size(), 14u);
-    EXPECT_EQ(l.Columnas[3].Titulo, QStringLiteral("Prof~Reasig"));
-    EXPECT_EQ(l.Columnas[5].Titulo, QStringLiteral("Grup~Reasig"));
+    EXPECT_EQ(l.Columnas[3].Titulo, QStringLiteral("Prof Reasig"));
+    EXPECT_EQ(l.Columnas[5].Titulo, QStringLiteral("Grup Reasig"));
     EXPECT_EQ(l.Columnas[13].Titulo, QStringLiteral("Día (Hora)"));
+    EXPECT_EQ(l.EscalaColumnas, 1);
     const PaginaInforme &p = l.QR.Paginas().front();
     const double margen = Informe::Px(10);
-    const auto titulo = p.Busca(QStringLiteral("Aula~Reasig"));
+    const auto titulo = p.Busca(QStringLiteral("Aula Reasig"));
     ASSERT_EQ(titulo.size(), 1u);
     EXPECT_DOUBLE_EQ(titulo[0]->Caja.left(), margen + 372);
     EXPECT_DOUBLE_EQ(titulo[0]->Caja.top(), margen + 56);
@@ -117,7 +121,7 @@ TEST_F(ListasSoluc, EachSessionListPrintsItsTableInFourteenColumns)
     // Exported and read back: the titles, then a line per session.
     const QStringList csv = CsvInforme(l.QR, prog.Ruta("colocadas.csv"));
     ASSERT_EQ(csv.size(), qsizetype(l.Filas.size()) + 1);
-    EXPECT_TRUE(csv[0].startsWith(QStringLiteral("Nº;Asig;Prof;Prof~Reasig;"))) << csv[0].toStdString();
+    EXPECT_TRUE(csv[0].startsWith(QStringLiteral("Nº;Asig;Prof;Prof Reasig;"))) << csv[0].toStdString();
     EXPECT_EQ(csv[1].split(QLatin1Char(';')).size(), 14);
 }
 
@@ -143,10 +147,11 @@ TEST_F(ListasSoluc, TheTeacherReportsTakeTheirColumnsFromTheTable)
         ASSERT_EQ(e.NumInforme, kInfInfoProf);
         EXPECT_EQ(e.Titulo, QStringLiteral("Informe de horarios de profesores"));
         QStringList titulos;
+        // Widths in characters, before any drawing smaller to fit the paper.
         std::vector<double> anchos;
         for (const ColumnaListado &c : e.Columnas) {
             titulos << c.Titulo;
-            anchos.push_back(c.Ancho / e.AnchoCaracter);
+            anchos.push_back(std::round(c.Ancho / e.AnchoCaracter / e.EscalaColumnas * 1e6) / 1e6);
         }
         EXPECT_EQ(titulos.join(QLatin1Char('|')),
                   QStringLiteral("Nº|Prof|Nombre|Puestas|Sin poner|Huecos|Permanencia|H.Disp.Exteriores|"
@@ -198,4 +203,110 @@ TEST_F(ListasSoluc, TheTeacherReportsTakeTheirColumnsFromTheTable)
     EXPECT_DOUBLE_EQ(nombre[0]->Caja.width(), 20 * e.AnchoCaracter);
     EXPECT_LT(nombre[0]->Caja.width(), AnchoTexto(largo, nombre[0]->Fuente));
     CapturaInforme(e.QR, QStringLiteral("listado_profdisp"));
+}
+
+namespace {
+
+// The small data set, nothing placed, in a week of `dias` days of `horas`
+// hours, in a solution window in front.
+class ListasPequeno : public ListasSoluc
+{
+protected:
+    void AbrePequeno(int dias, int horas)
+    {
+        NDias = dias;
+        NHoras = horas;
+        CalculaBloques(NHoras);
+        Base();
+        PreparaPila();
+        Abre();
+        m = Abre();
+        ASSERT_TRUE(m);
+        m->show();
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+// Lists wider than the paper print every column: drawn smaller while that
+// keeps two thirds of their size, past that in column windows, each a pass
+// over every row with the teachers' first three columns again at its left.
+// Every title and cell stands within the sheet's printable width; exported
+// to PDF and read back, every title is there and nothing begins past the
+// edge.
+TEST_F(ListasPequeno, WideListsPrintEveryColumn)
+{
+    // Six days of eleven hours: 66 columns of availability.
+    AbrePequeno(6, 11);
+    Muestra(m->TabProfDisp);
+    ASSERT_EQ(TFormListasE(kInfProfDisp, false, false).Columnas.size(), 3u + 66u);
+    const struct
+    {
+        const char *nombre;
+        std::function<std::unique_ptr<MarcoListado>()> crea;
+        bool ventanas;
+    } casos[] = {
+        {"disponibilidad_a4", [] { return std::make_unique<TFormListasE>(kInfProfDisp, false, false); },
+         true},
+        {"disponibilidad_a3", [] { return std::make_unique<TFormListasE>(kInfProfDisp, true, true); }, false},
+        {"asignaturas_a4", [] { return std::make_unique<TFormListas>(ListaDatos::Asig, false, false); },
+         false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::unique_ptr<MarcoListado> l = c.crea();
+        ASSERT_FALSE(l->Filas.empty());
+        const QString ruta = prog.Ruta(QStringLiteral("%1.pdf").arg(QLatin1String(c.nombre)));
+        QString error;
+        ASSERT_TRUE(ExportaInforme(l->QR, FormatoExporta::Pdf, ruta, &error)) << error.toStdString();
+        int paginas = 0;
+        const std::vector<Palabra> ps = LeePdf(ruta, paginas);
+        EXPECT_EQ(paginas, int(l->QR.Paginas().size()));
+        const double derecha = l->QR.AnchoPapel() - Informe::Px(l->QR.Papel.MargenDer) + 1;
+        for (const PaginaInforme &pg : l->QR.Paginas())
+            for (const ElementoInforme &e : pg.Elementos)
+                if (e.Clase == ElementoInforme::Tipo::Texto) {
+                    EXPECT_LE(e.Caja.right(), derecha) << e.Texto.toStdString() << " past the edge";
+                }
+        // Read back: nothing begins past the edge, every title is there
+        // (pdftotext runs close titles into one word).
+        QString lineas, primera;
+        double y = -100;
+        for (const Palabra &w : ps) {
+            EXPECT_LT(w.x0, derecha) << w.texto.toStdString() << " past the edge";
+            lineas += (std::abs(w.y0 - y) < 3 ? QString() : QStringLiteral("\n")) + w.texto;
+            if (w.pagina == 0) primera = lineas;
+            y = w.y0;
+        }
+        int enPrimera = 0;
+        for (const ColumnaListado &col : l->Columnas) {
+            EXPECT_TRUE(lineas.contains(col.Titulo)) << col.Titulo.toStdString();
+            enPrimera += primera.contains(col.Titulo);
+        }
+        // Drawn smaller or as they are, every title is on the first page;
+        // in column windows the later ones are on the pages that follow.
+        if (c.ventanas) {
+            EXPECT_LT(enPrimera, int(l->Columnas.size()));
+        } else {
+            EXPECT_EQ(enPrimera, int(l->Columnas.size()));
+        }
+        // The exports take each row once, whole.
+        EXPECT_EQ(CsvInforme(l->QR, prog.Ruta(QStringLiteral("%1.csv").arg(QLatin1String(c.nombre)))).size(),
+                  qsizetype(l->Filas.size()) + 1);
+    }
+}
+
+// An empty session list, printed through the print command: the paper is
+// asked, then the user is told the list is empty, and no preview opens.
+TEST_F(ListasPequeno, AnEmptyListSaysSo)
+{
+    AbrePequeno(5, 6);
+    Muestra(m->TabColocadas);
+    ASSERT_TRUE(TablaInforme(kInfColocadas)->IsEmpty());
+    ui.EsperaCaja(QStringLiteral("La lista «Sesiones colocadas» está vacía: no hay nada que imprimir."),
+                  plat::RespOk);
+    RespuestaModal papel([](QWidget *w) { static_cast<TFormConfImp *>(w)->BOK->click(); });
+    ImprimeListaSesiones(nullptr);
+    EXPECT_TRUE(papel.Hecha());
 }
