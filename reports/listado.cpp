@@ -79,7 +79,7 @@ QFont FuenteQueCabe(const QString &texto, QFont fuente, double sitio)
 {
     const double a = AnchoTexto(texto, fuente);
     if (a > sitio && sitio > 0 && fuente.pointSizeF() > 0)
-        fuente.setPointSizeF(std::max(6.0, fuente.pointSizeF() * sitio / a));
+        fuente.setPointSizeF(std::min(fuente.pointSizeF(), std::max(6.0, fuente.pointSizeF() * sitio / a)));
     return fuente;
 }
 
@@ -109,23 +109,30 @@ void MarcoListado::ConstruyeCabecera(const std::vector<ColumnaListado> &columnas
     for (const ColumnaListado &c : Columnas)
         QR.TitulosColumnas << c.Titulo;
     const double arriba = ArribaTitulos < 0 ? AltoTitulo - AltoLetra - 2 : ArribaTitulos;
+    PonTitulos(cab, columnas, arriba, AltoLetra, Fuente);
+}
+
+void MarcoListado::PonTitulos(BandaInforme &banda, const std::vector<ColumnaListado> &columnas, double arriba,
+                              double alto, const QFont &fuente) const
+{
+    const double ancho = QR.AnchoColumna();
     for (std::size_t i = 0; i < columnas.size(); ++i) {
         const ColumnaListado &c = columnas[i];
         const double izquierda = c.IzquierdaTitulo.value_or(c.Izquierda);
-        // A title longer than its column is set smaller (and cut only when
-        // even that is too wide), so that the narrow columns keep their
-        // titles readable.
-        QFont fuente = FuenteQueCabe(c.Titulo, Fuente, c.Ancho - 1);
+        // A title longer than its column is set smaller, so that the narrow
+        // columns keep their titles readable, and drawn narrower where even
+        // that is too wide.
+        QFont f = FuenteQueCabe(c.Titulo, fuente, c.Ancho - 1);
         double a = c.Ancho;
         if (TitulosAjustados) {
             // As wide as its text; a text that would run into the next title
             // is set smaller.
             const ColumnaListado *s = i + 1 < columnas.size() ? &columnas[i + 1] : nullptr;
             const double sitio = (s ? s->IzquierdaTitulo.value_or(s->Izquierda) : ancho) - izquierda - 2;
-            fuente = FuenteQueCabe(c.Titulo, Fuente, sitio);
-            a = std::min(AnchoTexto(c.Titulo, fuente), std::max(sitio, 1.0));
+            f = FuenteQueCabe(c.Titulo, fuente, sitio);
+            a = std::min(AnchoTexto(c.Titulo, f), std::max(sitio, 1.0));
         }
-        cab.Texto({izquierda, arriba, a, AltoLetra}, c.Titulo, fuente);
+        banda.Texto({izquierda, arriba, a, alto}, c.Titulo, f).Comprime = true;
     }
 }
 
@@ -133,13 +140,6 @@ namespace {
 
 // The smallest scale the columns are drawn at to fit the page.
 constexpr double kEscalaMinima = 2.0 / 3.0;
-
-// A column window: which columns of the rows it shows, where they stand.
-struct VentanaColumnas
-{
-    std::vector<std::size_t> Indices;
-    std::vector<ColumnaListado> Columnas;
-};
 
 // The column windows of columns that do not fit `ancho`: each the first
 // `fijas` columns (unless they take half the page) and the next run that
@@ -180,7 +180,7 @@ QFont Escalada(QFont f, double escala)
 
 } // namespace
 
-void MarcoListado::Construye()
+std::vector<VentanaColumnas> MarcoListado::Encaja()
 {
     const double ancho = QR.AnchoColumna();
     double derecha = 0;
@@ -208,7 +208,12 @@ void MarcoListado::Construye()
         EscalaColumnas = 1;
         ventanas = Ventanas(Columnas, ancho, ColumnasFijas);
     }
+    return ventanas;
+}
 
+void MarcoListado::Construye()
+{
+    const std::vector<VentanaColumnas> ventanas = Encaja();
     const QFont fuente = FuenteFilas.value_or(Fuente);
     const double alto = AltoFilas < 0 ? AltoDetalle - ArribaFilas : AltoFilas;
     for (std::size_t w = 0; w < ventanas.size(); ++w) {

@@ -34,7 +34,7 @@ QString NombreCentro();
 
 // The font, made smaller where needed (down to 6 points), in which a text
 // fits in `sitio` report pixels: the titles of columns that stand close
-// (what does not fit even then is cut there).
+// (what does not fit even then is drawn narrower).
 QFont FuenteQueCabe(const QString &texto, QFont fuente, double sitio);
 
 // A column of a list: its title, its left edge and width in report pixels,
@@ -46,6 +46,13 @@ struct ColumnaListado
     QString Campo;
     // Where its title begins when not at the column's left edge.
     std::optional<double> IzquierdaTitulo;
+};
+
+// A column window: which columns of the rows it shows, where they stand.
+struct VentanaColumnas
+{
+    std::vector<std::size_t> Indices;
+    std::vector<ColumnaListado> Columnas;
 };
 
 class MarcoListado
@@ -104,6 +111,17 @@ public:
     void Previsualiza(QWidget *padre);
 
 protected:
+    // The columns fitted to the page's width: drawn smaller (their places,
+    // widths and fonts, EscalaColumnas) into one window that holds them all,
+    // or, where that would take them below two thirds of their size, left
+    // as they are and shared out among column windows.
+    std::vector<VentanaColumnas> Encaja();
+    // The titles of `columnas` on a band, at `arriba`, `alto` high, in
+    // `fuente` or smaller: each as wide as its column, or as its text
+    // (TitulosAjustados) up to the next title.
+    void PonTitulos(BandaInforme &banda, const std::vector<ColumnaListado> &columnas, double arriba,
+                    double alto, const QFont &fuente) const;
+
     double x_ = 5;
 };
 

@@ -47,6 +47,18 @@ std::vector<QStringList> LeeTabla(const QString &archivo, const QStringList &cam
     return FilasTabla(t, columnas);
 }
 
+// A column of the entries under a heading: its title's left edge and title,
+// its data's left edge and width (report pixels from the band's left edge).
+ColumnaListado Columna(double izquierdaTitulo, const QString &titulo, double izquierda, double ancho)
+{
+    ColumnaListado c;
+    c.Titulo = titulo;
+    c.Izquierda = izquierda;
+    c.Ancho = ancho;
+    c.IzquierdaTitulo = izquierdaTitulo;
+    return c;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -55,41 +67,43 @@ std::vector<QStringList> LeeTabla(const QString &archivo, const QStringList &cam
 void MarcoBloques::ConstruyeBloques(double altoCabecera, double xCabecera, double xValor,
                                     double arribaTitulos, double altoFila)
 {
-    ConstruyeCabecera();
-    QR.TitulosColumnas.clear();
-    for (const ColumnaBloque &c : ColumnasBloque)
-        QR.TitulosColumnas << c.Titulo;
-    const QFont arial(QStringLiteral("Arial"), 8);
+    FuenteFilas = QFont(QStringLiteral("Arial"), 8);
+    // Each title as wide as its text, smaller where it would run into the
+    // next one.
+    TitulosAjustados = true;
+    const std::vector<VentanaColumnas> ventanas = Encaja();
+    // The column titles stand under each heading, not in the page header.
+    ConstruyeCabecera({});
+    const QFont arial = *FuenteFilas;
     QFont negrita(QStringLiteral("Arial"), 9);
     negrita.setBold(true);
     const double alto = AltoTexto(QStringLiteral("O"), arial) + 2;
-    for (const BloqueListado &b : Bloques) {
-        BandaInforme cab;
-        cab.Alto = altoCabecera;
-        cab.Texto({xCabecera, 8, std::max(0.0, xValor - xCabecera - 4), 18}, b.Cabecera, negrita);
-        cab.Texto({xValor, 8, 400, 18}, b.Valor, negrita);
-        for (std::size_t i = 0; i < ColumnasBloque.size(); ++i) {
-            // Each title as wide as its text, smaller where it would run
-            // into the next one.
-            const ColumnaBloque &c = ColumnasBloque[i];
-            const double siguiente =
-                i + 1 < ColumnasBloque.size() ? ColumnasBloque[i + 1].IzquierdaTitulo : c.Izquierda + c.Ancho;
-            const double sitio = std::max(1.0, siguiente - c.IzquierdaTitulo - 2);
-            const QFont f = FuenteQueCabe(c.Titulo, arial, sitio);
-            cab.Texto({c.IzquierdaTitulo, arribaTitulos, std::min(AnchoTexto(c.Titulo, f), sitio), alto},
-                      c.Titulo, f);
-        }
-        cab.Celdas = QStringList{b.Cabecera, b.Valor};
-        QR.Detalle(cab);
-        for (const QStringList &fila : b.Filas) {
-            BandaInforme d;
-            d.Alto = altoFila;
-            for (std::size_t i = 0; i < ColumnasBloque.size() && i < std::size_t(fila.size()); ++i) {
-                const ColumnaBloque &c = ColumnasBloque[i];
-                d.Texto({c.Izquierda, 4, c.Ancho, alto}, fila[qsizetype(i)], arial);
+    for (std::size_t w = 0; w < ventanas.size(); ++w) {
+        const std::vector<ColumnaListado> &columnas = ventanas[w].Columnas;
+        const std::vector<std::size_t> &indices = ventanas[w].Indices;
+        if (w > 0) QR.NuevaPagina();
+        for (const BloqueListado &b : Bloques) {
+            BandaInforme cab;
+            cab.Alto = altoCabecera;
+            cab.Texto({xCabecera, 8, std::max(0.0, xValor - xCabecera - 4), 18}, b.Cabecera, negrita);
+            cab.Texto({xValor, 8, 400, 18}, b.Valor, negrita);
+            PonTitulos(cab, columnas, arribaTitulos, alto, arial);
+            // The exports take each heading and entry once, whole.
+            cab.Celdas = QStringList{b.Cabecera, b.Valor};
+            cab.Exporta = w == 0;
+            QR.Detalle(cab);
+            for (const QStringList &fila : b.Filas) {
+                BandaInforme d;
+                d.Alto = altoFila;
+                for (std::size_t i = 0; i < columnas.size(); ++i) {
+                    if (indices[i] >= std::size_t(fila.size())) continue;
+                    const ColumnaListado &c = columnas[i];
+                    d.Texto({c.Izquierda, 4, c.Ancho, alto}, fila[qsizetype(indices[i])], arial);
+                }
+                d.Celdas = fila;
+                d.Exporta = w == 0;
+                QR.Detalle(d);
             }
-            d.Celdas = fila;
-            QR.Detalle(d);
         }
     }
 }
@@ -113,21 +127,21 @@ void TFormConexPrint::Prepara()
 {
     Titulo = Mensaje(o::SConexiones);
     AltoTitulo = 76;
-    ColumnasBloque = {
-        {3, Mensaje(o::SNum), 1, 48},
-        {54, Mensaje(o::SAsig), 52, 35},
-        {93, Mensaje(o::SGrup), 91, 37},
-        {132, Mensaje(o::SProf), 130, 36},
+    Columnas = {
+        Columna(3, Mensaje(o::SNum), 1, 48),
+        Columna(54, Mensaje(o::SAsig), 52, 35),
+        Columna(93, Mensaje(o::SGrup), 91, 37),
+        Columna(132, Mensaje(o::SProf), 130, 36),
         // The rooms' text takes the room it needs.
-        {171, Mensaje(o::SAula), 171, 155},
-        {329, QStringLiteral("NALUM"), 326, 29},
-        {368, QStringLiteral("NºH"), 365, 22},
-        {400, Mensaje(o::SSesiones), 397, 77},
-        {477, QStringLiteral("TIPO"), 475, 14},
-        {495, Mensaje(o::SCon), 496, 33},
-        {535, Mensaje(o::SCon) + Mensaje(o::SFlex), 536, 33},
-        {583, Mensaje(o::SNiv) + Mensaje(o::SCon), 584, 33},
-        {631, Mensaje(o::SSesiones), 631, 76},
+        Columna(171, Mensaje(o::SAula), 171, 155),
+        Columna(329, QStringLiteral("NALUM"), 326, 29),
+        Columna(368, QStringLiteral("NºH"), 365, 22),
+        Columna(400, Mensaje(o::SSesiones), 397, 77),
+        Columna(477, QStringLiteral("TIPO"), 475, 14),
+        Columna(495, Mensaje(o::SCon), 496, 33),
+        Columna(535, Mensaje(o::SCon) + Mensaje(o::SFlex), 536, 33),
+        Columna(583, Mensaje(o::SNiv) + Mensaje(o::SCon), 584, 33),
+        Columna(631, Mensaje(o::SSesiones), 631, 76),
     };
     const QStringList campos = Campos({"N", "ASIG", "GRUP", "PROF", "AULA0", "NALUM", "NHORAS", "SESI",
                                        "TIPO", "NCON", "NCONFLEX", "NIVELCON", "SESICON"});
@@ -192,20 +206,20 @@ void TFormEstructPr::Prepara()
         Titulo = Mensaje(o::SListaAulas);
         break;
     }
-    ColumnasBloque = {
-        {3, Mensaje(o::SNum), 1, 29},
-        {35, Mensaje(o::SAsig), 34, 191},
-        {229, Mensaje(o::SGrupo), 229, 90},
-        {326, Mensaje(o::SProf), 327, 90},
-        {428, Mensaje(o::SAula), 429, 180},
-        {614, QStringLiteral("NºH"), 616, 20},
-        {639, Mensaje(o::SSesiones), 638, 78},
-        {762, QStringLiteral("NALUM"), 761, 21},
-        {787, QStringLiteral("TIPO"), 787, 13},
-        {801, QStringLiteral("NCon"), 802, 31},
-        {834, QStringLiteral("NConFlex"), 835, 31},
-        {879, Mensaje(o::SNivel), 880, 31},
-        {925, Mensaje(o::SSesiones) + Mensaje(o::SCon), 925, 67},
+    Columnas = {
+        Columna(3, Mensaje(o::SNum), 1, 29),
+        Columna(35, Mensaje(o::SAsig), 34, 191),
+        Columna(229, Mensaje(o::SGrupo), 229, 90),
+        Columna(326, Mensaje(o::SProf), 327, 90),
+        Columna(428, Mensaje(o::SAula), 429, 180),
+        Columna(614, QStringLiteral("NºH"), 616, 20),
+        Columna(639, Mensaje(o::SSesiones), 638, 78),
+        Columna(762, QStringLiteral("NALUM"), 761, 21),
+        Columna(787, QStringLiteral("TIPO"), 787, 13),
+        Columna(801, QStringLiteral("NCon"), 802, 31),
+        Columna(834, QStringLiteral("NConFlex"), 835, 31),
+        Columna(879, Mensaje(o::SNivel), 880, 31),
+        Columna(925, Mensaje(o::SSesiones) + Mensaje(o::SCon), 925, 67),
     };
     // The subject names by abbreviation.
     std::map<QString, QString> nombres;

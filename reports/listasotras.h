@@ -22,26 +22,19 @@ struct BloqueListado
     std::vector<QStringList> Filas;
 };
 
-// A column of the entries under a heading: its title's left edge and
-// title, its data's left edge and width (report pixels from the band's
-// left edge).
-struct ColumnaBloque
-{
-    double IzquierdaTitulo;
-    QString Titulo;
-    double Izquierda, Ancho;
-};
-
+// A report of headings with their entries: its columns (Columnas) are the
+// entries', their titles under each heading (at IzquierdaTitulo).
 class MarcoBloques : public MarcoListado
 {
 public:
     std::vector<BloqueListado> Bloques;
-    std::vector<ColumnaBloque> ColumnasBloque;
 
 protected:
     // The pages: the page header, then each heading band (its heading at
     // `xCabecera`, its value at `xValor`, the column titles at `arribaTitulos`)
-    // followed by its entries' bands.
+    // followed by its entries' bands; entries wider than the page as the
+    // lists have them, drawn smaller or in column windows (each a pass over
+    // every heading with its entries).
     void ConstruyeBloques(double altoCabecera, double xCabecera, double xValor, double arribaTitulos,
                           double altoFila);
 };

@@ -1,6 +1,8 @@
 #pragma once
 // What the list report tests share: a picture of a report's preview, and a
-// report exported and read back as text.
+// report exported and read back as text and as a PDF.
+
+#include "impresion_pdf.h"
 
 #include "reports/exporta.h"
 #include "reports/informe.h"
@@ -36,5 +38,34 @@ inline QStringList CsvInforme(const Informe &r, const QString &ruta)
     QTextStream s(&f);
     QStringList lineas = s.readAll().split(QStringLiteral("\r\n"));
     if (!lineas.isEmpty() && lineas.back().isEmpty()) lineas.removeLast();
+    return lineas;
+}
+
+// The report exported to the PDF `ruta` and read back: as many pages as the
+// report's, every text of its pages and every word of the file within the
+// sheet's printable width. The words a line of text each, of every page
+// (and of the first one alone in `primera`); pdftotext runs close words into
+// one.
+inline QString PdfEnLaHoja(const Informe &r, const QString &ruta, QString *primera = nullptr)
+{
+    QString error;
+    EXPECT_TRUE(ExportaInforme(r, FormatoExporta::Pdf, ruta, &error)) << error.toStdString();
+    int paginas = 0;
+    const std::vector<Palabra> ps = LeePdf(ruta, paginas);
+    EXPECT_EQ(paginas, int(r.Paginas().size()));
+    const double derecha = r.AnchoPapel() - Informe::Px(r.Papel.MargenDer) + 1;
+    for (const PaginaInforme &pg : r.Paginas())
+        for (const ElementoInforme &e : pg.Elementos)
+            if (e.Clase == ElementoInforme::Tipo::Texto) {
+                EXPECT_LE(e.Caja.right(), derecha) << e.Texto.toStdString() << " past the edge";
+            }
+    QString lineas;
+    double y = -100;
+    for (const Palabra &w : ps) {
+        EXPECT_LT(w.x0, derecha) << w.texto.toStdString() << " past the edge";
+        lineas += (std::abs(w.y0 - y) < 3 ? QString() : QStringLiteral("\n")) + w.texto;
+        if (primera && w.pagina == 0) *primera = lineas;
+        y = w.y0;
+    }
     return lineas;
 }

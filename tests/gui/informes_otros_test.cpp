@@ -106,11 +106,21 @@ TEST_F(OtrosListados, TeachersGroupsAndRoomsWithTheirEntries)
             ++comprobados;
         }
         EXPECT_EQ(comprobados, NProf);
-        // On portrait paper the columns from NALUM on lie beyond the sheet.
-        const PaginaInforme &p = r.QR.Paginas().front();
-        ASSERT_FALSE(p.Busca(QStringLiteral("NALUM")).empty());
-        EXPECT_GE(p.Busca(QStringLiteral("NALUM"))[0]->Caja.left(), r.QR.AnchoPapel());
-        EXPECT_LT(p.Busca(QStringLiteral("Sesiones"))[0]->Caja.right(), r.QR.AnchoPapel() - Informe::Px(10));
+        // On portrait paper every column is on the sheet, drawn smaller
+        // (every text and every word of the PDF within the printable width),
+        // every title read back from the first page.
+        EXPECT_LT(r.EscalaColumnas, 1);
+        EXPECT_GE(r.EscalaColumnas, 2.0 / 3.0);
+        QString primera;
+        PdfEnLaHoja(r.QR, prog.Ruta("profesores.pdf"), &primera);
+        for (const ColumnaListado &c : r.Columnas)
+            EXPECT_TRUE(primera.contains(c.Titulo)) << c.Titulo.toStdString();
+        CapturaInforme(r.QR, QStringLiteral("listado_profesores_asignaturas"));
+        // The exports take a line per heading and per entry.
+        std::size_t filas = 1;
+        for (const BloqueListado &b : r.Bloques)
+            filas += 1 + b.Filas.size();
+        EXPECT_EQ(std::size_t(CsvInforme(r.QR, prog.Ruta("profesores.csv")).size()), filas);
     }
     {
         TFormEstructPr r(TFormEstructPr::Grupos, false, true);

@@ -257,28 +257,10 @@ TEST_F(ListasPequeno, WideListsPrintEveryColumn)
         SCOPED_TRACE(c.nombre);
         const std::unique_ptr<MarcoListado> l = c.crea();
         ASSERT_FALSE(l->Filas.empty());
-        const QString ruta = prog.Ruta(QStringLiteral("%1.pdf").arg(QLatin1String(c.nombre)));
-        QString error;
-        ASSERT_TRUE(ExportaInforme(l->QR, FormatoExporta::Pdf, ruta, &error)) << error.toStdString();
-        int paginas = 0;
-        const std::vector<Palabra> ps = LeePdf(ruta, paginas);
-        EXPECT_EQ(paginas, int(l->QR.Paginas().size()));
-        const double derecha = l->QR.AnchoPapel() - Informe::Px(l->QR.Papel.MargenDer) + 1;
-        for (const PaginaInforme &pg : l->QR.Paginas())
-            for (const ElementoInforme &e : pg.Elementos)
-                if (e.Clase == ElementoInforme::Tipo::Texto) {
-                    EXPECT_LE(e.Caja.right(), derecha) << e.Texto.toStdString() << " past the edge";
-                }
-        // Read back: nothing begins past the edge, every title is there
-        // (pdftotext runs close titles into one word).
-        QString lineas, primera;
-        double y = -100;
-        for (const Palabra &w : ps) {
-            EXPECT_LT(w.x0, derecha) << w.texto.toStdString() << " past the edge";
-            lineas += (std::abs(w.y0 - y) < 3 ? QString() : QStringLiteral("\n")) + w.texto;
-            if (w.pagina == 0) primera = lineas;
-            y = w.y0;
-        }
+        // Read back: every title is there.
+        QString primera;
+        const QString lineas =
+            PdfEnLaHoja(l->QR, prog.Ruta(QStringLiteral("%1.pdf").arg(QLatin1String(c.nombre))), &primera);
         int enPrimera = 0;
         for (const ColumnaListado &col : l->Columnas) {
             EXPECT_TRUE(lineas.contains(col.Titulo)) << col.Titulo.toStdString();
