@@ -15,7 +15,7 @@
 #include "engine/generar.h"
 #include "engine/regenera.h"
 #include "engine/sesiones.h"
-#include "gui/gen_run.h"
+#include "support/gen_run.h"
 #include "platform/codepage.h"
 #include "support/carpeta_programa.h"
 #include "support/interaccion_guionada.h"

@@ -2,7 +2,7 @@
 // menus: two files picked, their hours and start hours shown and edited,
 // the merged data set shown with its windows; closed early, nothing changes.
 
-#include "gen_run.h"
+#include "support/gen_run.h"
 #include "datos_abiertos.h"
 
 #include "core/config.h"

@@ -5,7 +5,7 @@
 // files, the layouts, the data-entry and solution windows' slots, and a used
 // teacher deleted answering each way.
 
-#include "gen_run.h"
+#include "support/gen_run.h"
 #include "app/interaccion_qt.h"
 #include "app/mainform.h"
 #include "bench/escuela/escuela.h"

@@ -3,7 +3,7 @@
 // teachers' counts around breaks; the comments tab; a report ordered by a
 // click on a column title; the commands of the report grids.
 
-#include "gen_run.h"
+#include "support/gen_run.h"
 #include "ventana_soluc.h"
 
 #include "core/archivo_datos.h"

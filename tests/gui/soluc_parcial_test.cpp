@@ -7,7 +7,7 @@
 // data-entry window takes a click on a cell cut by its panel's edge.
 
 #include "celdas_vista.h"
-#include "gen_run.h"
+#include "support/gen_run.h"
 #include "ventana_soluc.h"
 
 #include "app/mainform.h"

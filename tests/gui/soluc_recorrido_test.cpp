@@ -7,7 +7,7 @@
 // saved with "Salvar datos" and read back where it changed the data.
 
 #include "celdas_vista.h"
-#include "gen_run.h"
+#include "support/gen_run.h"
 #include "ventana_soluc.h"
 
 #include "app/mainform.h"

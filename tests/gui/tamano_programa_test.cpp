@@ -7,7 +7,7 @@
 // the solution window on every tab, in the generation dialog and in the
 // print options dialog. Pictures of each are left in the screenshots folder.
 
-#include "gen_run.h"
+#include "support/gen_run.h"
 #include "app/mainform.h"
 #include "bench/escuela/escuela.h"
 #include "core/archivo_datos.h"

@@ -1,5 +1,5 @@
 #pragma once
-// gen-run, the command-line generator, run by a window test on a data file.
+// gen-run, the command-line generator, run by a test on a data file.
 
 #include "core/archivo_datos.h"
 #include "core/modelo.h"
