@@ -639,11 +639,11 @@ void TMainForm::closeEvent(QCloseEvent *e)
 
 void TMainForm::FormClose(QCloseEvent *e)
 {
-    // Asked only when the data set holds unsaved work, what the data-entry
-    // window holds in its tab included, so that the question tells whether
-    // there is any. A failed write keeps the program open, so the unsaved
+    // Asked only when the data set holds unsaved work, what the open
+    // editors hold included, so that the question tells whether there is
+    // any. A failed write keeps the program open, so the unsaved
     // work is not lost with it.
-    if (!NombreDatos.isEmpty() && DatosCargados) VDatos().ConfirmaPagina();
+    if (!NombreDatos.isEmpty() && DatosCargados) ConfirmaEdiciones();
     if (!NombreDatos.isEmpty() && HayCambiosSinSalvar()) {
         bool salvado = false;
         const int r = PreguntaSalvarDatos(&salvado);
@@ -1396,7 +1396,7 @@ void TMainForm::ConectaOrdenes()
     // The wizard counts the sessions of what the user typed, and its request
     // runs from inside it.
     connect(MAsistenteGenerar, &QAction::triggered, this, [] {
-        VDatos().ConfirmaPagina();
+        ConfirmaEdiciones();
         AsistenteGenerar(1);
     });
     connect(MAsistenteEntrarDatos1, &QAction::triggered, this, [this] { MAsistenteEntrarDatosClick(false); });
@@ -1667,7 +1667,7 @@ void TMainForm::MSoloDatosClick()
 void TMainForm::MReorganizarSistemaClick()
 {
     Regenerado = 0;
-    VDatos().ConfirmaPagina();
+    ConfirmaEdiciones();
     if (MarcoDatos) VDatos().LeeTablas();
     if (CompruebaDatosGen())
         Reorganiza();
@@ -1791,7 +1791,7 @@ void TMainForm::MAsistenteCombinarHorariosClick(bool desdeDatos)
 
 void TMainForm::MExportarClick()
 {
-    VDatos().ConfirmaPagina();
+    ConfirmaEdiciones();
     ExportaDatos(this);
 }
 

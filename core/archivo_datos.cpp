@@ -204,8 +204,8 @@ int SalvaDatos(const QString &rutaPedida, ClaseCopia clase)
     // Nothing loaded (a refused file, or none yet): there is nothing that
     // could be written over a data file.
     if (!DatosCargados || ruta.isEmpty()) return 0;
-    // What the data-entry window holds in its tab goes into the file too.
-    VDatos().ConfirmaPagina();
+    // What the open editors hold goes into the file too.
+    ConfirmaEdiciones();
 
     if (QFileInfo(ruta).fileName().compare(QLatin1String("anonimo.dat"), Qt::CaseInsensitive) == 0) {
         const int r = plat::Ui().Caja(MensajeF(txt::Otros::SGuardaAnonimo, {NombreDatos}), TituloAdvertencia,

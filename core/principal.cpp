@@ -73,7 +73,7 @@ bool HayCambiosSinSalvar()
 
 bool PuedeDejarDatos()
 {
-    VDatos().ConfirmaPagina();
+    ConfirmaEdiciones();
     if (!HayCambiosSinSalvar()) return true;
     bool salvado = false;
     const int r = PreguntaSalvarDatos(&salvado);

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -89,7 +90,27 @@ std::int32_t AulaDeEntrada(const AsigRec &a)
     return BuscaAbrev(ListaAula, std::string(Texto(a.AULA[0], sizeof a.AULA[0])).c_str(), -1);
 }
 
+// The groups the solution gives each teacher of a pool are no column of the
+// table: a place whose row still names the same subject, level, course and
+// teacher there keeps its count.
+void ConservaCuentas(AsigProfRec &r, const AsigProfRec &antes)
+{
+    if (r.ID == IdVacio || antes.ID != r.ID || antes.IdNomAsg != r.IdNomAsg ||
+        std::memcmp(antes.NIVEL, r.NIVEL, sizeof r.NIVEL) != 0 ||
+        std::memcmp(antes.CURSO, r.CURSO, sizeof r.CURSO) != 0)
+        return;
+    for (int k = 0; k < 10; ++k)
+        if (r.IdPR[k] != IdVacio && r.IdPR[k] == antes.IdPR[k]) r.NGRSolucion[k] = antes.NGRSolucion[k];
+}
+
 } // namespace
+
+void ConservaBlancos(AsigRec &r, char tipo, char edificio)
+{
+    if (r.ID == IdVacio) return;
+    if (r.TIPO == '\0' && tipo == ' ') r.TIPO = ' ';
+    if (r.EDIFICIO == '\0' && edificio == ' ') r.EDIFICIO = ' ';
+}
 
 void LeeLineaAsig(plat::Tabla &t, int slot)
 {
@@ -99,6 +120,7 @@ void LeeLineaAsig(plat::Tabla &t, int slot)
         aux->Linea = limites::Acotado(t.FieldByName(QStringLiteral("N")).AsInteger(), 0, limites::kMaxLinea);
 
     AsigRec &r = ListaAsig[slot];
+    const char tipo = r.TIPO, edificio = r.EDIFICIO;
     VaciaAsig(r);
 
     Copia(r.ASIG, t, QStringLiteral("ASIG"));
@@ -132,6 +154,7 @@ void LeeLineaAsig(plat::Tabla &t, int slot)
     r.NCONFLEX = EnRango(Numero(t, QStringLiteral("NCONFLEX")), 1, 999);
     r.NIVELCON = EnRango(Numero(t, QStringLiteral("NIVELCON")), 1, 20);
     Copia(r.SESICON, t, QStringLiteral("SESICON"));
+    ConservaBlancos(r, tipo, edificio);
 
     if (slot >= NAsig) NAsig = slot + 1;
     CompletaLineaAsig(t, slot);
@@ -171,6 +194,7 @@ void LeeLineaAsigProf(int slot)
     if (asig.isEmpty() || asig == QLatin1String("-") || asig == QLatin1String(".")) return;
 
     AsigProfRec &r = ListaAsigProf[slot];
+    const AsigProfRec antes = r;
     std::memset(&r, 0, sizeof r);
     r.IdNomAsg = IdVacio;
     std::fill(std::begin(r.IdPR), std::end(r.IdPR), IdVacio);
@@ -192,6 +216,7 @@ void LeeLineaAsigProf(int slot)
         r.NGR[k] = std::uint8_t(limites::Acotado(Numero(t, QStringLiteral("NGR%1").arg(k + 1), true), 0,
                                                  limites::kMaxGruposProfesor));
     }
+    ConservaCuentas(r, antes);
     if (slot >= NAsigProf) NAsigProf = slot + 1;
 }
 
@@ -202,6 +227,7 @@ void LeeTablaAsigProf()
     if (!t.Active()) t.Open();
     if (t.State() == plat::EstadoTabla::Edicion || t.State() == plat::EstadoTabla::Insercion) t.Post();
     const plat::Marca marca = t.GetBookmark();
+    const std::vector<AsigProfRec> antes(ListaAsigProf, ListaAsigProf + MaxAsigProf);
     for (int i = 0; i < MaxAsigProf; ++i) {
         AsigProfRec &r = ListaAsigProf[i];
         std::memset(&r, 0, sizeof r);
@@ -220,6 +246,8 @@ void LeeTablaAsigProf()
         const QVariant v = t.Fields(id).Value();
         if (!v.isNull()) LeeLineaAsigProf(v.toInt());
     }
+    for (int i = 0; i < MaxAsigProf; ++i)
+        ConservaCuentas(ListaAsigProf[i], antes[std::size_t(i)]);
     t.GotoBookmarkIfValid(marca);
     CompruebaAsigProf();
     VDatos().AjustaPanelErrores();

@@ -12,6 +12,7 @@
 namespace plat {
 class Tabla;
 }
+struct AsigRec;
 
 #include <QString>
 //
@@ -98,6 +99,10 @@ void CompletaAsigProf();
 // take it in; the companion takes the row's N as its line. Clears the data
 // module's ActualizandoTablas, then completes the row (CompletaLineaAsig).
 void LeeLineaAsig(plat::Tabla &t, int slot);
+// A table cannot tell a blank type or building from none: an entry read back
+// from its row with the field empty keeps the blank `tipo` or `edificio` its
+// slot held before, so that an unchanged row reads back as it was.
+void ConservaBlancos(AsigRec &r, char tipo, char edificio);
 // Writes the derived columns of slot `slot` into the current row of `t` and
 // posts it: the packed rooms, the group, teacher and room ids in GRUPN,
 // PROFN and AULAN, and the connection numbers in their three digits. Does
@@ -107,7 +112,8 @@ void CompletaLineaAsig(plat::Tabla &t, int slot);
 // is "", "-" or "." is a placeholder and leaves the slot as it was): teacher
 // "*" stored empty, each teacher found by exact abbreviation with its group
 // count, an unknown one IdVacio with none. NAsigProf grows to take it in;
-// the line map takes the row's N.
+// the line map takes the row's N. The groups the solution gives each teacher
+// stay with the places that name the same teacher as before.
 void LeeLineaAsigProf(int slot);
 // Every pool rebuilt from AsigProf.DBF, then the pool checks.
 void LeeTablaAsigProf();

@@ -1,5 +1,9 @@
 #include "core/ventana_datos.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 QString OrdenAsig = QStringLiteral("ASIG");
 QString OrdenNomAsg = QStringLiteral("ABREV");
 QString OrdenAsigProf = QStringLiteral("ASIG");
@@ -13,6 +17,7 @@ int CambiosEnDatos = 0, CambiosEnPagina = 0;
 namespace {
 VentanaDatos gQuieta;
 VentanaDatos *gVentana = nullptr;
+std::vector<EdicionAbierta *> gEdiciones;
 } // namespace
 
 VentanaDatos &VDatos()
@@ -23,4 +28,25 @@ VentanaDatos &VDatos()
 void FijaVentanaDatos(VentanaDatos *v)
 {
     gVentana = v;
+}
+
+EdicionAbierta::EdicionAbierta(std::function<void()> confirma) : confirma_(std::move(confirma))
+{
+    gEdiciones.push_back(this);
+}
+
+EdicionAbierta::~EdicionAbierta()
+{
+    gEdiciones.erase(std::remove(gEdiciones.begin(), gEdiciones.end(), this), gEdiciones.end());
+}
+
+void ConfirmaEdiciones()
+{
+    VDatos().ConfirmaPagina();
+    // A commit may close or open an editor: the ones open now, each while it
+    // still is.
+    const std::vector<EdicionAbierta *> abiertas = gEdiciones;
+    for (EdicionAbierta *e : abiertas)
+        if (std::find(gEdiciones.begin(), gEdiciones.end(), e) != gEdiciones.end() && e->confirma_)
+            e->confirma_();
 }

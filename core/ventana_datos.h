@@ -5,6 +5,7 @@
 // installed (before the window is made, in headless runs and tests) every
 // call does nothing and no table counts as the window's current one.
 
+#include <functional>
 #include <QString>
 
 namespace plat {
@@ -50,7 +51,8 @@ public:
     // (the comment, a cell or box being typed into, a row not yet posted)
     // committed as leaving the tab would commit it, the user left on the
     // same tab, row and column. Every road that writes the data set or reads
-    // it whole runs it first; nothing while a modal dialog is up.
+    // it whole runs it first, through ConfirmaEdiciones; nothing while a
+    // modal dialog is up.
     virtual void ConfirmaPagina() {}
     // Whether a data-entry window is installed (the quiet stand-in is not).
     virtual bool Existe() const { return false; }
@@ -77,6 +79,31 @@ public:
 VentanaDatos &VDatos();
 // nullptr uninstalls. The caller keeps ownership.
 void FijaVentanaDatos(VentanaDatos *v);
+
+// An editor of another window whose text reaches the model only when the
+// user leaves it (a solution window's comments), known to ConfirmaEdiciones
+// for as long as the object lives. `confirma` commits what the user typed
+// and the model does not hold yet, as leaving would, and leaves the user
+// where they are; with nothing typed it does nothing.
+class EdicionAbierta
+{
+public:
+    explicit EdicionAbierta(std::function<void()> confirma);
+    ~EdicionAbierta();
+    EdicionAbierta(const EdicionAbierta &) = delete;
+    EdicionAbierta &operator=(const EdicionAbierta &) = delete;
+
+private:
+    friend void ConfirmaEdiciones();
+    std::function<void()> confirma_;
+};
+
+// What every open editor holds and the model does not yet, committed: the
+// data-entry window's tab (VentanaDatos::ConfirmaPagina), then every
+// EdicionAbierta. Every road that writes, closes or replaces the data set,
+// or reads it whole, runs it first, so that nothing typed is left out and
+// the question before dropping the data set sees it.
+void ConfirmaEdiciones();
 
 // The fields by which the data-entry window's tabs sort their tables: the
 // user changes them by a column title, and they keep the last choice for the

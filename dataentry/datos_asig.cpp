@@ -20,10 +20,12 @@
 #include "ui/principal.h"
 #include "ui/rejilladatos.h"
 
+#include <cstring>
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QToolButton>
-#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -189,8 +191,11 @@ void TMarcoDatos::LeeTablaAsig()
     if (asig.IsEmpty()) return;
     const plat::Marca marca = TablaActual == &asig ? asig.GetBookmark() : plat::Marca{};
 
+    // The blanks the table cannot tell from none, for the rows read back.
+    std::vector<std::pair<char, char>> blancos(static_cast<std::size_t>(MaxAsig));
     for (int i = 0; i < MaxAsig; ++i) {
         AsigRec &r = ListaAsig[i];
+        blancos[std::size_t(i)] = {r.TIPO, r.EDIFICIO};
         VaciaAsig(r);
     }
 
@@ -212,6 +217,8 @@ void TMarcoDatos::LeeTablaAsig()
         const QVariant id = asig.Fields(campoId).Value();
         if (!id.isNull() && id.toInt() >= 0 && id.toInt() < MaxAsig) LeeLineaAsig(id.toInt());
     }
+    for (int i = 0; i < MaxAsig; ++i)
+        ConservaBlancos(ListaAsig[i], blancos[std::size_t(i)].first, blancos[std::size_t(i)].second);
     AsignaClav();
     if (!criterios.empty()) {
         wwFilterDialogAsig->PonCriterios(std::move(criterios));

@@ -624,7 +624,7 @@ void TFormGenerar::FormClose()
 void GenerarHorario(const QString &modo)
 {
     // The run works on what the user typed, to the last cell.
-    VDatos().ConfirmaPagina();
+    ConfirmaEdiciones();
     if (!PreparaGeneracion(modo)) {
         if (HayErrores) MuestraErroresComprobacion();
         return;

@@ -21,6 +21,7 @@
 #include <deque>
 #include <map>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -724,6 +725,62 @@ void Anota(Regeneracion &r, std::uint32_t epocaAntes)
     gEpocaDespues = EpocaSolucion;
 }
 
+// Each ring of a stack as bytes that do not depend on where it stands: its
+// members' records in ring order from where the bytes come first,
+// without the link to the next member and the carried-over mark, each with
+// its cell of the connection matrix. Empty when a ring does not close.
+std::vector<std::string> AnillosSinPosicion(const SesionRec *pila, int n, const std::vector<int> &filas,
+                                            const std::vector<int> &columnas)
+{
+    std::vector<std::string> anillos;
+    std::vector<char> visto(std::size_t(std::max(n, 0)), 0);
+    auto miembro = [&](int i) {
+        SesionRec m = pila[i];
+        m.SigConectada = 0;
+        m.MarcaRegenera = 0;
+        std::string b(reinterpret_cast<const char *>(&m), sizeof m);
+        for (std::int32_t c : {filas[std::size_t(i)], columnas[std::size_t(i)]})
+            b.append(reinterpret_cast<const char *>(&c), sizeof c);
+        return b;
+    };
+    for (int x = 0; x < n; ++x) {
+        if (visto[std::size_t(x)]) continue;
+        std::vector<std::string> miembros;
+        int i = x;
+        do {
+            if (i < 0 || i >= n || visto[std::size_t(i)]) return {};
+            visto[std::size_t(i)] = 1;
+            miembros.push_back(miembro(i));
+            i = pila[i].SigConectada;
+        } while (i != x);
+        std::string anillo;
+        for (std::size_t desde = 0; desde < miembros.size(); ++desde) {
+            std::string giro;
+            for (std::size_t k = 0; k < miembros.size(); ++k)
+                giro += miembros[(desde + k) % miembros.size()];
+            if (desde == 0 || giro < anillo) anillo = std::move(giro);
+        }
+        anillos.push_back(std::move(anillo));
+    }
+    std::sort(anillos.begin(), anillos.end());
+    return anillos;
+}
+
+// The rebuilt stack holds the old one's rings, member for member, in another
+// order at most.
+bool MismasSesiones(const Regeneracion &r)
+{
+    if (UltimaSesion != r.viejaUltima || r.viejaUltima < 0) return false;
+    const int n = UltimaSesion + 1;
+    std::vector<int> filas(static_cast<std::size_t>(n)), columnas(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        filas[std::size_t(i)] = FilaMatriz(i);
+        columnas[std::size_t(i)] = ColMatriz(i);
+    }
+    const std::vector<std::string> nuevos = AnillosSinPosicion(Pila, n, filas, columnas);
+    return !nuevos.empty() && nuevos == AnillosSinPosicion(r.vieja.data(), n, r.filaVieja, r.colVieja);
+}
+
 // The edit state as it was before the stack was emptied (which empties
 // it): the free texts as they were, the rebuilding leaves them where they
 // are; the stored session (what a paste places, and what the panel's typed
@@ -834,9 +891,11 @@ int SesionGuardadaPerdida(std::uint32_t epoca)
     return epoca == gEpocaAntes && EpocaSolucion == gEpocaDespues ? gGuardadaPerdida : -1;
 }
 
-int Regenera()
+int Regenera(bool conserva)
 {
     Regeneracion r;
+    // The carried-over marks as the stack held them.
+    std::vector<std::int32_t> marcas;
     r.viejaUltima = Pila ? std::clamp(UltimaSesion, -1, MaxSesiones - 1) : -1;
     const std::size_t copiadas = std::size_t(r.viejaUltima + 1);
     const std::uint32_t epocaAntes = EpocaSolucion;
@@ -848,6 +907,9 @@ int Regenera()
     try {
         r.vieja.reserve(copiadas + 100);
         r.vieja.assign(Pila, Pila + copiadas);
+        marcas.resize(copiadas);
+        for (std::size_t i = 0; i < copiadas; ++i)
+            marcas[i] = Pila[i].MarcaRegenera;
         r.filaVieja.resize(copiadas);
         r.colVieja.resize(copiadas);
         r.nuevoIndice.assign(copiadas, -1);
@@ -879,12 +941,14 @@ int Regenera()
         return 0;
     }
     const std::int32_t desdeCero = SolucionDesdeCero;
-
-    SolucionDesdeCero = 0;
-    BorraSolucion(0);
-    if (!Numerar() || !Apila()) {
+    const std::uint8_t claves = ClavesPendientes;
+    // The timetable put back as it was before the rebuilding, index for
+    // index, and so is what the edit state names.
+    auto restaura = [&] {
         BorraSolucion(0);
         std::copy(r.vieja.begin(), r.vieja.end(), Pila);
+        for (std::size_t i = 0; i < copiadas; ++i)
+            Pila[i].MarcaRegenera = marcas[i];
         UltimaSesion = std::max(r.viejaUltima, 0);
         for (int i = 0; i <= r.viejaUltima; ++i)
             FijaCeldaMatriz(i, r.filaVieja[std::size_t(i)], r.colVieja[std::size_t(i)]);
@@ -896,12 +960,16 @@ int Regenera()
         InvalidaTablasRun();
         SolucionDesdeCero = desdeCero;
         ClavesPendientes = 1;
-        // The stack is the one it was, index for index, and so is what the
-        // edit state names.
         for (std::size_t i = 0; i < copiadas; ++i)
             r.nuevoIndice[i] = int(i);
         Anota(r, epocaAntes);
         std::copy(edicion.begin(), edicion.end(), Edicion);
+    };
+
+    SolucionDesdeCero = 0;
+    BorraSolucion(0);
+    if (!Numerar() || !Apila()) {
+        restaura();
         if (HayErrores)
             plat::Ui().Caja(Mensaje(txt::Otros::SNoReorganizado), TituloAtencion, plat::Icono::Exclamacion,
                             plat::Botones::Ok);
@@ -947,6 +1015,20 @@ int Regenera()
         HeredaAsigProf(i);
     // The stack's records changed behind the run's tables.
     InvalidaTablasRun();
+
+    // Data in step with the stack (a data file as read, a commit that
+    // changed nothing the sessions hold): the same rings, placed alike, only
+    // in the order a fresh stack takes.
+    if (conserva && MismasSesiones(r)) {
+        restaura();
+        // What the keys and companions were made from is what they were.
+        ClavesPendientes = claves;
+        SolucionDesdeCero = 1;
+        Regenerado = 1;
+        if (VersionDatos < 'K') VersionDatos = 'K';
+        SesionMovida = -1;
+        return 1;
+    }
 
     const int antes = SinColocar(r.vieja.data(), r.viejaUltima + 1);
     const int ahora = SinColocar(Pila, UltimaSesion + 1);

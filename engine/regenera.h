@@ -23,7 +23,12 @@
 // and the user is told the timetable was not reorganised; or memory ran
 // short) leaves the stack, its grids, the entries' companions and the
 // connections' matrices as they were: no placed session is lost.
-int Regenera();
+// With `conserva`, a stack in step with the data (the rebuilt one holds the
+// same rings, placed alike, in another order at most) is kept as it stood,
+// index for index: the automatic reorganisation of a solution window asks
+// for it, so that looking at a timetable read from a file changes nothing
+// in it. A run wants the fresh stack, in its order of difficulty.
+int Regenera(bool conserva = false);
 
 // The index in the stack of today of session `vieja` of the stack as it
 // stood at solution epoch `epoca` (the model's EpocaSolucion then): itself

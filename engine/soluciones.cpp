@@ -130,7 +130,7 @@ QString EligeSolucionAntigua()
 
 ResultadoNuevaSolucion NuevaSolucion(const std::function<void()> &cierraSoluciones)
 {
-    VDatos().ConfirmaPagina();
+    ConfirmaEdiciones();
     if (DatosModificados || SolucionModificada) {
         const int r = plat::Ui().Caja(MensajeF(txt::Otros::SArchivActModif, {NombreDatos}), TituloAdvertencia,
                                       plat::Icono::Pregunta, plat::Botones::SiNo);

@@ -394,7 +394,9 @@ bool TMarcoSoluc::ReorganizaAutomatica()
     static bool dicho = false;
     if (!HayErrores) {
         dicho = false;
-        if (Regenera()) {
+        // A timetable in step with its data stays as it is: only looked at,
+        // it is saved as it was read.
+        if (Regenera(true)) {
             // The panel shows the session it showed, where it is now.
             if (FormInfoSesion) FormInfoSesion->SigueSesiones();
             return true;

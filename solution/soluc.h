@@ -30,6 +30,7 @@
 
 #include "core/config.h"
 #include "core/modelo.h"
+#include "core/ventana_datos.h"
 #include "platform/dbf/tabla.h"
 #include "ui/foco.h"
 
@@ -317,6 +318,13 @@ public:
     void AnadeFilaInforme(int sesion, int fila);
     void TabComentShow();
     void TabComentExit();
+    // What the user typed into the comments (either memo, the pattern) and
+    // leaving the tab has not stored yet, stored as leaving would; the user
+    // stays where they are. The roads that write or drop the data set run it
+    // through ConfirmaEdiciones.
+    void ConfirmaComentarios();
+    // The comments as loaded or stored: nothing typed is pending.
+    void MarcaComentariosGuardados();
     // The captions of the search dialogs and the column titles of the ten
     // reports from the language file; the columns the data set does not use
     // (flexible connections, days and hours beyond the week) hidden.
@@ -483,4 +491,5 @@ private:
     bool creada_ = false;       // FormCreate has run
     bool cerrando_ = false;     // FormClose has run
     int cambiandoRegistro_ = 0; // the data-change handler moves its own table
+    EdicionAbierta comentarios_{[this] { ConfirmaComentarios(); }};
 };

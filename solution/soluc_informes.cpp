@@ -746,6 +746,7 @@ void TMarcoSoluc::TabComentShow()
         std::memset(ComentarioHorario, 0, sizeof ComentarioHorario);
     CargaMemo(MemoComentIndiv, ComentarioHorario, sizeof ComentarioHorario);
     EdAplicar->setText(hay ? plat::DesdeAnsi(Abrev(RecursosVista, RecursoActual)) : QString());
+    MarcaComentariosGuardados();
     OcultaPaneles();
 }
 
@@ -775,7 +776,23 @@ void TMarcoSoluc::TabComentExit()
         GuardaComentario(RecursosVista, i);
     }
     std::memcpy(ComentarioHorario, nuevo, sizeof nuevo);
+    MarcaComentariosGuardados();
     // Comments are saved with the solution: a change must not be lost
     // without the question before closing.
     if (cambio) SolucionModificada = 1;
+}
+
+void TMarcoSoluc::MarcaComentariosGuardados()
+{
+    MemoComent->document()->setModified(false);
+    MemoComentIndiv->document()->setModified(false);
+    EdAplicar->setModified(false);
+}
+
+void TMarcoSoluc::ConfirmaComentarios()
+{
+    if (cerrando_ || !MemoComent) return;
+    if (MemoComent->document()->isModified() || MemoComentIndiv->document()->isModified() ||
+        EdAplicar->isModified())
+        TabComentExit();
 }

@@ -106,6 +106,10 @@ bool TMarcoSoluc::EnHorario() const
 void TMarcoSoluc::PageControlChange()
 {
     if (!creada_) return;
+    // The comments tab left while the focus was in another window raised no
+    // exit: what was typed there is stored now, for the timetables of the
+    // view it was typed for.
+    ConfirmaComentarios();
     PageControl->setFocus();
     Principal *principal = PrincipalInstalada();
     if (principal) {

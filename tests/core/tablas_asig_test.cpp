@@ -148,6 +148,11 @@ TEST_F(LecturaEntradas, NumbersTextsAndWhatLivesInMemoryOnly)
     EXPECT_EQ(e.NALUM, 0);
     EXPECT_EQ(e.EDIFICIO, '\0');
     EXPECT_EQ(e.TIPO, '\0');
+    // A blank, which the table cannot tell from none, stays a blank.
+    e.EDIFICIO = e.TIPO = ' ';
+    Lee(4, {{"EDIFICIO", ""}, {"TIPO", ""}});
+    EXPECT_EQ(e.EDIFICIO, ' ');
+    EXPECT_EQ(e.TIPO, ' ');
 }
 
 TEST_F(LecturaEntradas, ARowOfANewSlotRaisesTheCountAndTakesItsLine)
@@ -213,6 +218,22 @@ TEST_F(LecturaPools, TeachersAndTheirGroupCounts)
     EXPECT_EQ(t.FieldByName("NGR1").AsString(), "");
     EXPECT_EQ(t.FieldByName("NGR2").AsString(), "3");
     EXPECT_EQ(t.FieldByName("NGR5").AsString(), "");
+}
+
+// The groups the solution gives each teacher are no column of the table: read
+// back, a place keeps its count while the row names the same teacher there.
+TEST_F(LecturaPools, TheSolutionsGroupCountsStayWithTheirTeachers)
+{
+    Cambia({{"PR1", "P1"}, {"PR2", "P2"}});
+    AsigProfRec &p = ListaAsigProf[0];
+    p.NGRSolucion[0] = 2;
+    p.NGRSolucion[1] = 1;
+    LeeTablaAsigProf();
+    EXPECT_EQ(p.NGRSolucion[0], 2);
+    EXPECT_EQ(p.NGRSolucion[1], 1);
+    Cambia({{"PR1", "P3"}});
+    EXPECT_EQ(p.NGRSolucion[0], 0) << "another teacher at the place";
+    EXPECT_EQ(p.NGRSolucion[1], 1);
 }
 
 TEST_F(LecturaPools, APlaceholderRowLeavesThePoolAsItWas)

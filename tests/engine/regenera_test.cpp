@@ -136,6 +136,41 @@ TEST_F(Regeneracion, UnchangedDataKeepEveryRingWithItsStartFlagsAndRoom)
     EXPECT_EQ(SolucionDesdeCero, 1);
 }
 
+// Asked to keep a stack in step with the data (as a solution window does),
+// the rebuilding leaves it as it stood, record for record, carried-over marks
+// and all; data that changed are rebuilt all the same.
+TEST_F(Regeneracion, AskedToKeepItAStackInStepStaysAsItStood)
+{
+    Texto(0, "MAT", "1A", "ANA", "A1", "3", "111");
+    Texto(1, "LEN", "1B", "LUIS", "A2", "2", "2");
+    ASSERT_NO_FATAL_FAILURE(Prepara());
+    AnilloEn(De(0)[0], 0, 0);
+    AnilloEn(De(0)[1], 1, 2);
+    AnilloEn(De(1)[0], 2, 4);
+    // What an earlier rebuilding left.
+    for (int s = 0; s <= UltimaSesion; ++s)
+        Pila[s].MarcaRegenera = s % 2;
+    const std::vector<SesionRec> antes(Pila, Pila + UltimaSesion + 1);
+    Regenerado = 0;
+
+    InteraccionGuionada ui;
+    ASSERT_EQ(Regenera(true), 1);
+    ASSERT_EQ(UltimaSesion + 1, int(antes.size()));
+    EXPECT_EQ(std::memcmp(Pila, antes.data(), antes.size() * sizeof(SesionRec)), 0);
+    EXPECT_EQ(Regenerado, 1);
+    EXPECT_EQ(Incoherencias(), "");
+
+    std::strcpy(ListaAsig[0].AULA[0], "A2");
+    ASSERT_EQ(Regenera(true), 1);
+    int colocadas = 0;
+    for (int s : De(0)) {
+        EXPECT_EQ(Pila[s].Aula, A2);
+        colocadas += Pila[s].Inicio >= 0;
+    }
+    EXPECT_EQ(colocadas, 2);
+    EXPECT_EQ(Incoherencias(), "");
+}
+
 TEST_F(Regeneracion, AChangedRoomIsCarriedOverByTheSecondPass)
 {
     Texto(0, "MAT", "1A", "ANA", "A1", "2", "11");

@@ -104,6 +104,24 @@ protected:
         QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(p->Indice()).center());
         QApplication::processEvents();
     }
+    // The same on a tab of a solution window (its own tabs or the other
+    // reports').
+    static void PulsaSoluc(Pagina *p)
+    {
+        QTabBar *pestanas = p->Control()->Pestanas();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(p->Indice()).center());
+        QApplication::processEvents();
+    }
+
+    // A click on the cell of column `campo` in row `fila` of a grid,
+    // scrolled into sight first.
+    static void ClickFila(RejillaDatos *g, int fila, const char *campo)
+    {
+        const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(QLatin1String(campo)));
+        g->scrollTo(i);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+        QApplication::processEvents();
+    }
 
     // The texts of one column of a grid, row by row.
     static QStringList Columna(RejillaDatos *g, const QString &campo)

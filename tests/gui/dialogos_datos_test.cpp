@@ -51,13 +51,6 @@ protected:
         w->PanelSBDatos->show();
         QApplication::processEvents();
     }
-    static void ClickFila(RejillaDatos *g, int fila, const char *campo)
-    {
-        const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(QLatin1String(campo)));
-        g->scrollTo(i);
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-        QApplication::processEvents();
-    }
 };
 
 // "Reemplazar todo" over the teachers of the subject entries: every further

@@ -43,14 +43,6 @@ private:
 class PreguntaSalvar : public DatosAbiertos
 {
 protected:
-    // A click on a tab of the solution window.
-    static void PulsaSoluc(Pagina *p)
-    {
-        QTabBar *pestanas = p->Control()->Pestanas();
-        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(p->Indice()).center());
-        QApplication::processEvents();
-    }
-
     // Every tab of the data-entry window, every view and report of the
     // solution window, the layout buttons and a click on a cell.
     void MiraTodo()

@@ -76,12 +76,6 @@ protected:
         SemillaGen.reset();
         DatosAbiertos::TearDown();
     }
-    static void PulsaSoluc(Pagina *p)
-    {
-        QTabBar *pestanas = p->Control()->Pestanas();
-        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(p->Indice()).center());
-        QApplication::processEvents();
-    }
     // The teachers' view of one teacher, as large as the window lets it be.
     void MuestraProfesor(int x)
     {

@@ -1,13 +1,17 @@
 #pragma once
 // gen-run, the command-line generator, run by a test on a data file.
 
+#include "bench/escuela/escuela.h"
 #include "core/archivo_datos.h"
 #include "core/modelo.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <utility>
 
 // What gen-run printed (its output and its errors) and its exit code; -1
 // when it did not end within `esperaMs`, which fails the test.
@@ -41,4 +45,20 @@ inline QString ResuelveConGenRun(const QString &entrada, const QString &salida, 
         GenRun({entrada, QStringLiteral("--seed"), QString::number(semilla), QStringLiteral("--out"), salida});
     EXPECT_EQ(r.codigo, 0) << r.texto.toStdString();
     return r.codigo == 0 ? salida : QString();
+}
+
+// The school of profile `perfil` and seed `semilla` solved by gen-run with the
+// same seed, once for the whole test program: the solved file's path (the
+// model is left empty).
+inline QString EscuelaResueltaUnaVez(escuela::Perfil perfil, int semilla)
+{
+    static QTemporaryDir dir;
+    static std::map<std::pair<int, int>, QString> hechas;
+    QString &ruta = hechas[{int(perfil), semilla}];
+    if (!ruta.isEmpty()) return ruta;
+    escuela::GeneraEscuela(perfil, semilla);
+    const QString base = QStringLiteral("escuela_%1_%2").arg(int(perfil)).arg(semilla);
+    ruta = ResuelveConGenRun(dir.filePath(base + QStringLiteral(".DAT")),
+                             dir.filePath(base + QStringLiteral("_resuelta.DAT")), semilla);
+    return ruta;
 }

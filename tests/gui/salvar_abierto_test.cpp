@@ -1,0 +1,392 @@
+// A solved data file open in the program. What the user typed into the
+// comments of the solution window reaches the file by the roads that write
+// it or leave it, without leaving the tab first; what the user only looked
+// at, or opened and left, leaves the file as it was read and asks nothing
+// when the program closes.
+
+#include "datos_abiertos.h"
+#include "gen_run.h"
+
+#include "core/comentarios.h"
+#include "core/instalacion.h"
+#include "dialogs/colornomasg.h"
+#include "dialogs/prefer.h"
+#include "engine/carga.h"
+#include "platform/codepage.h"
+#include "solution/soluc.h"
+#include "ui/formas.h"
+#include "ui/rejilladibujo.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+#include <tuple>
+
+namespace {
+
+QByteArray Bytes(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class SalvarAbierto : public DatosAbiertos
+{
+protected:
+    void SetUp() override
+    {
+        DatosAbiertos::SetUp();
+        original = EscuelaResueltaUnaVez(escuela::Perfil::Pequeno, 1);
+        ruta = prog.Ruta(QStringLiteral("pequena.DAT"));
+        ASSERT_NO_FATAL_FAILURE(AbreCopia(original, ruta));
+        ASSERT_TRUE(MarcoSoluc);
+    }
+
+    // The program closed as the user closes it: no question.
+    void CierraSinPregunta()
+    {
+        InteraccionGuionada ui; // fails on any box
+        EXPECT_TRUE(w->close());
+    }
+
+    // The saved file read back into the model.
+    void LeeGuardado()
+    {
+        BorraDatos();
+        ASSERT_EQ(LeeDatos(ruta), 1);
+    }
+
+    QString original, ruta;
+};
+
+// ---------------------------------------------------------------------------
+// The comments
+
+// Salvar datos; Salir, answered Sí; Abrir datos (another file), answered Sí.
+enum class Camino { Salvar, Salir, Abrir };
+
+struct Comentario
+{
+    const char *nombre;
+    bool solucion;        // the solution's comment, else the timetable's
+    const char *aplicarA; // typed into "Aplicar a:"; null: left as shown
+};
+
+const Comentario kComentarios[] = {
+    {"Solucion", true, nullptr},     // "Comentarios privados a toda la solución"
+    {"Horario", false, nullptr},     // the timetable's, for the timetable shown
+    {"HorarioAplicado", false, "*"}, // for the timetables "Aplicar a:" names
+};
+
+void PrintTo(const Comentario &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
+const char *Nombre(Camino c)
+{
+    return c == Camino::Salvar ? "Salvar" : c == Camino::Salir ? "Salir" : "Abrir";
+}
+void PrintTo(Camino c, std::ostream *os)
+{
+    *os << Nombre(c);
+}
+
+class ComentariosSalvados : public SalvarAbierto,
+                            public ::testing::WithParamInterface<std::tuple<Comentario, Camino>>
+{
+};
+
+TEST_P(ComentariosSalvados, ATextTypedWithoutLeavingTheTabReachesTheFile)
+{
+    const auto [c, camino] = GetParam();
+    TMarcoSoluc *m = MarcoSoluc;
+    PulsaSoluc(m->TabComent);
+    const QString texto = QStringLiteral("Guardia el martes");
+    Memo *memo = c.solucion ? m->MemoComent : m->MemoComentIndiv;
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+    QTest::keyClicks(memo, texto);
+    if (c.aplicarA) {
+        QTest::mouseClick(m->EdAplicar, Qt::LeftButton);
+        m->EdAplicar->selectAll();
+        QTest::keyClicks(m->EdAplicar, QLatin1String(c.aplicarA));
+    }
+    const QString aplicarA = m->EdAplicar->text();
+    ASSERT_FALSE(aplicarA.isEmpty());
+    const char tipo = TipoComentario(m->RecursosVista);
+
+    if (camino == Camino::Salvar) {
+        {
+            InteraccionGuionada ui; // fails on any box
+            w->MSalvarDatos->trigger();
+        }
+        // Where the user was.
+        EXPECT_EQ(m->PageControl->PaginaActiva(), m->TabComent);
+        EXPECT_EQ(memo->toPlainText(), texto);
+        CierraSinPregunta();
+    } else if (camino == Camino::Salir) {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("ha sido modificado"), plat::RespSi);
+        w->MSalir->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(w->isVisible());
+    } else {
+        const QString otro = prog.Ruta(QStringLiteral("otra.DAT"));
+        ASSERT_TRUE(QFile::copy(original, otro));
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("ha sido modificado"), plat::RespSi);
+        ui.EsperaAbrir(otro);
+        w->MAbrirDatos->trigger();
+        EXPECT_EQ(ArchivoDatos, otro);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(LeeGuardado());
+    if (c.solucion) {
+        EXPECT_EQ(plat::DesdeAnsiCampo(ComentarioSolucion, sizeof ComentarioSolucion), texto);
+        return;
+    }
+    const ProfRec *tabla = tipo == 'P' ? ListaProf : tipo == 'G' ? ListaGrup : ListaAula;
+    const int cuenta = tipo == 'P' ? NProf : tipo == 'G' ? NGrup : NAula;
+    int con = 0;
+    for (int i = 0; i < cuenta; ++i) {
+        if (tabla[i].ID == IdVacio) continue;
+        const QString abrev = plat::DesdeAnsiCampo(tabla[i].ABREV, sizeof tabla[i].ABREV);
+        const bool nombrada = aplicarA == QLatin1String("*") || abrev == aplicarA;
+        if (!nombrada) continue;
+        ASSERT_EQ(LeeComentario(tabla, i), 1) << qPrintable(abrev);
+        EXPECT_EQ(plat::DesdeAnsiCampo(ComentarioHorario, sizeof ComentarioHorario), texto);
+        ++con;
+    }
+    EXPECT_GE(con, aplicarA == QLatin1String("*") ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Caminos, ComentariosSalvados,
+                         ::testing::Combine(::testing::ValuesIn(kComentarios),
+                                            ::testing::Values(Camino::Salvar, Camino::Salir, Camino::Abrir)),
+                         [](const auto &i) {
+                             return std::string(std::get<0>(i.param).nombre) + Nombre(std::get<1>(i.param));
+                         });
+
+// ---------------------------------------------------------------------------
+// Looked at
+
+// Every tab of the solution window and of its other reports shown, the
+// comments too: the timetable is saved as it was read, byte for byte.
+TEST_F(SalvarAbierto, LookingAtEveryTabOfTheSolutionWindowSavesTheFileAsItWasRead)
+{
+    TMarcoSoluc *s = MarcoSoluc;
+    for (Pagina *p : {s->TabProfe, s->TabProfes, s->TabGrupo, s->TabGrupos, s->TabAula, s->TabAulas,
+                      s->TabSinColocar, s->TabColocadas, s->TabOtros, s->TabComent})
+        PulsaSoluc(p);
+    PulsaSoluc(s->TabOtros);
+    for (Pagina *p : {s->TabFijas, s->TabMarcadas, s->TabLibres, s->TabNoProhib, s->TabNoPrefer,
+                      s->TabNoAlter, s->TabInfHorProf, s->TabProfDisp})
+        PulsaSoluc(p);
+    PulsaSoluc(s->TabComent);
+    PulsaSoluc(s->TabProfe);
+    EXPECT_EQ(DatosModificados, 0);
+    EXPECT_EQ(SolucionModificada, 0);
+    {
+        InteraccionGuionada ui;
+        w->MSalvarDatos->trigger();
+    }
+    EXPECT_TRUE(Bytes(ruta) == Bytes(original)) << "the saved file differs from the one read";
+    CierraSinPregunta();
+}
+
+// ---------------------------------------------------------------------------
+// Dialogs opened and left
+
+class DialogosDejados;
+
+// A dialog of the menus and tool bars: how the user opens it (`abre`, with
+// the program's windows in front), the modal window that shows (its name)
+// and how they leave it without a change (`deja`; null: Escape).
+struct Dialogo
+{
+    const char *nombre;
+    const char *ventana;
+    void (*abre)(DialogosDejados &t);
+    void (*deja)(QWidget *ventana);
+};
+
+void PrintTo(const Dialogo &d, std::ostream *os)
+{
+    *os << d.nombre;
+}
+
+// Leaves a modal window with Escape, or with the button named `boton`.
+void Deja(QWidget *ventana, const char *boton = nullptr)
+{
+    // A window that stays open fails the test, and is closed so that the
+    // test goes on.
+    QPointer<QWidget> v(ventana);
+    QTimer::singleShot(3000, qApp, [v] {
+        if (!v || !v->isVisible()) return;
+        ADD_FAILURE() << qPrintable(v->objectName()) << " stayed open";
+        if (auto *d = qobject_cast<QDialog *>(v.data())) d->reject();
+    });
+    if (!boton) {
+        QTest::keyClick(ventana, Qt::Key_Escape);
+        return;
+    }
+    auto *b = ventana->findChild<QAbstractButton *>(QLatin1String(boton));
+    ASSERT_TRUE(b) << boton;
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+class DialogosDejados : public SalvarAbierto, public ::testing::WithParamInterface<Dialogo>
+{
+protected:
+    void SetUp() override
+    {
+        SalvarAbierto::SetUp();
+        // The templates the group and template editors read, as installed.
+        ASSERT_TRUE(CompletaDirPrograma(prog.Ruta(), DARTOMEL_SHARE_DIR));
+        FijaPlantillaActual(QStringLiteral("general"));
+    }
+
+public:
+    TMainForm &Principal() { return *w; }
+    using DatosAbiertos::ClickFila;
+    using DatosAbiertos::Pulsa;
+    using DatosAbiertos::PulsaSoluc;
+    // The first teacher's timetable in front, its tool bar shown.
+    void MuestraHorario() { PulsaSoluc(MarcoSoluc->TabProfe); }
+};
+
+const Dialogo kDialogos[] = {
+    {"ParametrosGenerales", "FormParaGen",
+     [](DialogosDejados &t) { t.Principal().MParametrosGenerales->trigger(); }, nullptr},
+    // Accepted as they were, the windows of the data set made again.
+    {"ParametrosGeneralesAceptados", "FormParaGen",
+     [](DialogosDejados &t) { t.Principal().MParametrosGenerales->trigger(); },
+     [](QWidget *m) { Deja(m, "BOK"); }},
+    {"Estructura", "FormParaGen", [](DialogosDejados &t) { t.Principal().MParametrosGenerales->trigger(); },
+     [](QWidget *paragen) {
+         {
+             RespuestaModal r([](QWidget *m) {
+                 EXPECT_EQ(m->objectName(), QStringLiteral("FormModifEstructHorario"));
+                 Deja(m);
+             });
+             auto *b = paragen->findChild<QAbstractButton *>(QStringLiteral("BEstructHor"));
+             ASSERT_TRUE(b);
+             QTest::mouseClick(b, Qt::LeftButton);
+         }
+         Deja(paragen);
+     }},
+    {"PonerTodas", "FormGenerar", [](DialogosDejados &t) { t.Principal().MPonerTodas->trigger(); },
+     [](QWidget *m) { Deja(m, "BSalir"); }},
+    {"MoverNoCondic", "FormGenerar", [](DialogosDejados &t) { t.Principal().MMoverNoCondic->trigger(); },
+     [](QWidget *m) { Deja(m, "BSalir"); }},
+    {"AsistenteGenerar", "FormAsistenteGenerar",
+     [](DialogosDejados &t) { t.Principal().MAsistenteGenerar->trigger(); }, nullptr},
+    {"HorarioAsignatura", "FormSelecAsig",
+     [](DialogosDejados &t) { t.Principal().MHorarioAsignat->trigger(); }, nullptr},
+    {"Fuente", "", [](DialogosDejados &t) { t.Principal().MFuente->trigger(); }, nullptr},
+    {"CopiaSeguridad", "FormRespaldo", [](DialogosDejados &t) { t.Principal().MCopiaSeguridad->trigger(); },
+     nullptr},
+    {"CambioIdioma", "FormCambioIdioma2", [](DialogosDejados &t) { t.Principal().MCambioIdioma->trigger(); },
+     nullptr},
+    {"TextosImpresion", "FormCambioIdioma",
+     [](DialogosDejados &t) { t.Principal().MCambioTextosImpHorarios->trigger(); }, nullptr},
+    {"Plantillas", "MarcoPlanti", [](DialogosDejados &t) { t.Principal().MConfigurarPlantillas->trigger(); },
+     nullptr},
+    {"EstadosAnteriores", "FormEstados",
+     [](DialogosDejados &t) { t.Principal().MRecuperarEstadosAnteriores->trigger(); }, nullptr},
+    {"AcercaDe", "FormAcercade", [](DialogosDejados &t) { t.Principal().MAcercaDe->trigger(); }, nullptr},
+    {"Exportar", "", [](DialogosDejados &t) { t.Principal().MExportar->trigger(); }, nullptr},
+    {"Imprimir", "FormSelecImprimir",
+     [](DialogosDejados &t) {
+         t.MuestraHorario();
+         t.Principal().MImprimir->trigger();
+     },
+     nullptr},
+    {"ConfigurarCelda", "FormConfCelda",
+     [](DialogosDejados &t) {
+         t.MuestraHorario();
+         t.Principal().SpeedButtonConfCelda->click();
+     },
+     nullptr},
+    {"Intercambiar", "FormIntercambiar",
+     [](DialogosDejados &t) {
+         t.MuestraHorario();
+         t.Principal().SpeedButtonIntercambiar->click();
+     },
+     nullptr},
+    {"ColorAsignatura", "FormColor",
+     [](DialogosDejados &t) {
+         t.Pulsa(MarcoDatos->TabNomAsg);
+         t.ClickFila(MarcoDatos->DBGridNomAsg, 2, "NOMBRE");
+         ASSERT_TRUE(FormColorNomAsg && FormColorNomAsg->isVisible());
+         QTest::mouseClick(FormColorNomAsg->BColorAsig, Qt::LeftButton);
+     },
+     nullptr},
+    {"BloqueProfesores", "FormAnadirProfes",
+     [](DialogosDejados &t) {
+         t.Pulsa(MarcoDatos->TabProfes);
+         QTest::mouseClick(MarcoDatos->BAnadirProfes, Qt::LeftButton);
+     },
+     [](QWidget *m) { Deja(m, "BCancelar"); }},
+    {"BloqueAulas", "FormAnadirAulas",
+     [](DialogosDejados &t) {
+         t.Pulsa(MarcoDatos->TabAulas);
+         QTest::mouseClick(MarcoDatos->BAnadirAulas, Qt::LeftButton);
+     },
+     [](QWidget *m) { Deja(m, "BCancelar"); }},
+    {"Grupo", "FormAnadirGrupo",
+     [](DialogosDejados &t) {
+         t.Pulsa(MarcoDatos->TabGrupos);
+         QTest::mouseClick(MarcoDatos->BAnadirGrupo, Qt::LeftButton);
+     },
+     [](QWidget *m) { Deja(m, "BSalir"); }},
+    {"AsistentePreferencias", "FormPrefAsist",
+     [](DialogosDejados &t) {
+         t.Pulsa(MarcoDatos->TabAsig);
+         t.ClickFila(MarcoDatos->DBGridAsig, 3, "ASIG");
+         ASSERT_TRUE(FormPref && FormPref->isVisible());
+         QTest::mouseClick(FormPref->gridPrefProf->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+         QApplication::processEvents();
+         QTest::mouseClick(FormPref->BAsistente, Qt::LeftButton);
+     },
+     [](QWidget *m) { Deja(m, "BCancelar"); }},
+};
+
+// Each dialog of the menus and tool bars opened and left without a change:
+// the data set is not marked changed, a save writes the file as it was read
+// and the program closes without a question.
+TEST_P(DialogosDejados, LeftWithoutAChangeTheDataSetIsAsItWasRead)
+{
+    const Dialogo &d = GetParam();
+    QString vista;
+    {
+        InteraccionGuionada ui; // fails on any box
+        RespuestaModal r([&](QWidget *m) {
+            vista = m->objectName();
+            if (d.deja)
+                d.deja(m);
+            else
+                Deja(m);
+        });
+        ASSERT_NO_FATAL_FAILURE(d.abre(*this));
+        QApplication::processEvents();
+    }
+    if (*d.ventana) {
+        EXPECT_EQ(vista, QLatin1String(d.ventana));
+    }
+    EXPECT_EQ(DatosModificados, 0);
+    EXPECT_EQ(SolucionModificada, 0);
+    {
+        InteraccionGuionada ui;
+        w->MSalvarDatos->trigger();
+    }
+    EXPECT_TRUE(Bytes(ruta) == Bytes(original)) << "the saved file differs from the one read";
+    CierraSinPregunta();
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, DialogosDejados, ::testing::ValuesIn(kDialogos),
+                         [](const auto &i) { return std::string(i.param.nombre); });
+
+} // namespace
