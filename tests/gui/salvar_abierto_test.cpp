@@ -5,7 +5,7 @@
 // when the program closes.
 
 #include "datos_abiertos.h"
-#include "gen_run.h"
+#include "support/gen_run.h"
 
 #include "core/comentarios.h"
 #include "core/instalacion.h"
