@@ -99,6 +99,9 @@ void LeeLineaAsig(plat::Tabla &t, int slot)
         aux->Linea = limites::Acotado(t.FieldByName(QStringLiteral("N")).AsInteger(), 0, limites::kMaxLinea);
 
     AsigRec &r = ListaAsig[slot];
+    // A blank type is a blank or no character in the record, and the table
+    // keeps no blank: the record keeps the form it had.
+    const char tipoAntes = r.TIPO;
     VaciaAsig(r);
 
     Copia(r.ASIG, t, QStringLiteral("ASIG"));
@@ -128,6 +131,7 @@ void LeeLineaAsig(plat::Tabla &t, int slot)
     Copia(r.NHORAS, t, QStringLiteral("NHORAS"));
     Copia(r.SESI, t, QStringLiteral("SESI"));
     r.TIPO = Caracter(t, "TIPO");
+    if (!r.TIPO && tipoAntes == ' ') r.TIPO = ' ';
     r.NCON = EnRango(Numero(t, QStringLiteral("NCON")), 1, 999);
     r.NCONFLEX = EnRango(Numero(t, QStringLiteral("NCONFLEX")), 1, 999);
     r.NIVELCON = EnRango(Numero(t, QStringLiteral("NIVELCON")), 1, 20);
