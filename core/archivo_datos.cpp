@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 QByteArray Firma = QByteArray(kFirmaDatos);
 char VersionDatos = kVersionActual;
@@ -120,12 +121,23 @@ QByteArray SerializaDatos(ClaseCopia clase)
             c.Filas = c.Columnas = 0; // rows and columns without a matrix
         e.EscribeRegistro(c);
     }
+    // A cell's start slot and session are a working copy of the timetable,
+    // filled from the sessions before every use (the connection panel when
+    // it loads a connection, the retry of flexible connections): the file
+    // keeps them empty, so that looking at a connection changes nothing
+    // that is saved.
+    std::vector<CeldaConexRec> fila;
     for (int k = 0; k < kMaxConex; ++k) {
         if (columnas[k] <= 0) continue;
         const ConexRec &c = ListaConex[k];
         const CeldaConexRec *m = AnexoConex[k].Matriz.data();
-        for (int f = 0; f <= c.Filas; ++f)
-            e.EscribeRegistros(m + std::size_t(f) * std::size_t(c.Columnas), std::size_t(columnas[k]) + 1);
+        for (int f = 0; f <= c.Filas; ++f) {
+            const CeldaConexRec *desde = m + std::size_t(f) * std::size_t(c.Columnas);
+            fila.assign(desde, desde + columnas[k] + 1);
+            for (CeldaConexRec &x : fila)
+                x.Inicio = x.Sesion = -1;
+            e.EscribeRegistros(fila.data(), fila.size());
+        }
     }
 
     e.Escribe(ComentarioDatos, sizeof ComentarioDatos);

@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -165,6 +166,30 @@ void TextoAPref(char *codigos, char *texto)
         if (n >= kItemsPref || cursor < 0 || cursor >= kLeidoTextoPref) break;
         if (!esAlt) ++cursor;
     }
+}
+
+bool TextoPrefLegible(const char *texto)
+{
+    std::string t(texto ? texto : "");
+    // Each item the text writes opens one range ("x(1,3)", and both ranges
+    // of an alternative pair), or is an alternation mark; the conversion
+    // makes one code of each.
+    int escritos = 0;
+    bool algo = false;
+    const std::size_t leido = std::min<std::size_t>(t.size(), kLeidoTextoPref);
+    for (std::size_t k = 0; k < leido; ++k) {
+        const unsigned char c = static_cast<unsigned char>(t[k]);
+        escritos += c == '(';
+        algo = algo || std::isalnum(c);
+        for (const char *alt : {"Alt", "alt", "ALT"})
+            if (t.compare(k, 3, alt) == 0) ++escritos;
+    }
+    char codigos[kAnchoPref];
+    TextoAPref(codigos, t.data());
+    int leidos = 0;
+    for (int i = 0; i < kItemsPref; ++i)
+        leidos += codigos[4 * i] != 0;
+    return leidos == escritos && (escritos > 0 || !algo);
 }
 
 std::string PrefATexto(const char *codigos)

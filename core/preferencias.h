@@ -22,6 +22,12 @@ inline constexpr int kAnchoTextoPref = 123;
 // What cannot be read ends the conversion; the items made so far stay.
 void TextoAPref(char *codigos, char *texto);
 
+// Whether TextoAPref reads every condition the text writes: false when an
+// item cannot be read (the conversion stops there and drops the rest), when
+// there are more items than the ten codes hold, or when the text holds
+// letters or digits but no condition at all.
+bool TextoPrefLegible(const char *texto);
+
 // The text of the codes into a buffer of at least kAnchoTextoPref bytes.
 void PrefATexto(const char *codigos, char *texto);
 std::string PrefATexto(const char *codigos);

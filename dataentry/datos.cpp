@@ -3,6 +3,7 @@
 
 #include "dataentry/datos.h"
 
+#include "core/archivo_datos.h"
 #include "core/config.h"
 #include "core/error.h"
 #include "core/modulo.h"
@@ -295,11 +296,15 @@ void TMarcoDatos::FormCreate()
     EventosDatos = 1;
     if (Principal *p = PrincipalInstalada()) p->PonTitulo();
     AbreMatIB();
+    huellaConfirmada_ = HuellaDatos();
 }
 
 void TMarcoDatos::FormActivate()
 {
-    ListaActual = ListaProf;
+    // The array of the tab in front: the tab's show handler below does not
+    // set it again when the tab already shows its grid.
+    Pagina *activa = PageControl->PaginaActiva();
+    ListaActual = activa == TabGrupos ? ListaGrup : activa == TabAulas ? ListaAula : ListaProf;
     if (!Traducido) {
         TraduceForm(this);
         Traduce();
@@ -319,7 +324,6 @@ void TMarcoDatos::FormActivate()
             p->HabilitaMando(m, HaySolucion || m == M::MAsistenteGenerar || m == M::MPonerTodas);
     }
     RecuperaRejilla();
-    Pagina *activa = PageControl->PaginaActiva();
     if (activa == TabProfes || activa == TabGrupos || activa == TabAulas || activa == TabAsig) {
         MuestraPanelPref();
         if (activa == TabProfes) TabProfesShow();

@@ -62,6 +62,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include <QByteArray>
 #include <QString>
 #include <QWidget>
 
@@ -318,7 +319,8 @@ public:
     // Every road that writes the data set or reads it whole runs it first
     // (VentanaDatos::ConfirmaPagina), so that nothing typed is left out.
     void ConfirmaPagina();
-    // An editor of a grid's cell is open: the user is typing into it.
+    // An editor of a grid's cell is open, or the side panel's preference
+    // box holds what is being typed: the user is typing into it.
     bool EditandoCelda() const;
     // Something typed is not in the model yet: a cell, box or panel box
     // being typed into, the comment, a row being edited.
@@ -815,6 +817,9 @@ private:
     bool cerrada_ = false;
     // ConfirmaPagina is running (a road it serves may come back to it).
     bool confirmando_ = false;
+    // The data set as the last commit of a tab left it (HuellaDatos): an
+    // edit that reached memory since then is still to be committed.
+    QByteArray huellaConfirmada_;
     // TablaAsig was inserting a row when last told of its state.
     bool insertandoAsig_ = false;
     // The same for TablaAsigEstruct.

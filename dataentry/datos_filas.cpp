@@ -97,7 +97,8 @@ void TMarcoDatos::DataChangeRecurso(int tipo)
 {
     ProfRec *lista = tipo == 1 ? ListaProf : tipo == 2 ? ListaGrup : ListaAula;
     plat::Tabla *maestra = tipo == 1 ? &DataMod->TablaProf : tipo == 2 ? &DataMod->TablaGrup : &DataMod->TablaAula;
-    if (!lista || ListaActual != lista || TablaMaestra != maestra) return;
+    // The tab in front is this master's: its edit boxes write the rows.
+    if (!lista || TablaMaestra != maestra) return;
     if (Cerrado()) return;
     plat::Tabla &m = *maestra;
     if (!m.Active()) return;

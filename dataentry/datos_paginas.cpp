@@ -5,12 +5,14 @@
 
 #include "dataentry/datos.h"
 
+#include "core/archivo_datos.h"
 #include "core/error.h"
 #include "core/modulo.h"
 #include "core/principal.h"
 #include "core/tablas_datos.h"
 #include "core/ventana_datos.h"
 #include "dataentry/datos_textos.h"
+#include "dialogs/prefer.h"
 #include "engine/edicion_textos.h"
 #include "engine/claves.h"
 #include "ui/combobusqueda.h"
@@ -71,6 +73,8 @@ void TMarcoDatos::CierraPagina()
         g->TerminaEdicion();
     for (EditorCampo *e : findChildren<EditorCampo *>())
         e->Escribe();
+    for (ComboBusqueda *c : findChildren<ComboBusqueda *>())
+        c->Escribe();
     if (PageControl->PaginaActiva() == TabPGA) TerminaEdicionPGA();
     // The rows typed in the four master tabs are on disk and in their lists
     // before the tab is committed.
@@ -95,6 +99,8 @@ bool TMarcoDatos::HayPendiente() const
     if (EditandoCelda() || ComentarioCambiado() || !modificadasPGA_.empty()) return true;
     for (const EditorCampo *e : findChildren<EditorCampo *>())
         if (e->Pendiente()) return true;
+    for (const ComboBusqueda *c : findChildren<ComboBusqueda *>())
+        if (c->Pendiente()) return true;
     for (const plat::Tabla *t : {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula,
                                  &DataMod->TablaAsig, &DataMod->TablaAsigEstruct, &DataMod->TablaAsigProf,
                                  &DataMod->TablaAsigDepart})
@@ -106,7 +112,7 @@ bool TMarcoDatos::EditandoCelda() const
 {
     for (const RejillaDatos *g : findChildren<RejillaDatos *>())
         if (g->Editando()) return true;
-    return false;
+    return FormPref && FormPref->TextoPendiente();
 }
 
 void TMarcoDatos::ConfirmaPagina()
@@ -118,10 +124,15 @@ void TMarcoDatos::ConfirmaPagina()
     if (confirmando_ || cerrada_ || !DataMod || DataMod->ActualizandoTablas || DataMod->Comprobando ||
         DataMod->Sincronizando || DataMod->IdNuevo >= 0 || QApplication::activeModalWidget())
         return;
+    // The side panel's preference texts go straight into their records.
+    if (FormPref) FormPref->ConfirmaTextos();
     // Everything else the user did is in the model already: edits reach
-    // their records row by row. Nothing pending, nothing to commit, and the
-    // window and the solution windows that follow it stay as they are.
-    if (!HayPendiente()) return;
+    // their records row by row, and the commit of the tab that follows them
+    // (numbering, names resolved, the tab's checks into the error pane)
+    // runs once they are all in. Nothing pending and nothing edited since
+    // the last commit: the window and the solution windows that follow it
+    // stay as they are.
+    if (!HayPendiente() && HuellaDatos() == huellaConfirmada_) return;
     confirmando_ = true;
     struct Vuelta
     {

@@ -174,6 +174,7 @@ void TMarcoDatos::ValidaPagina()
     }
     if (CambiosEnPagina || CambiosEnDatos) Regenerado = 0;
     CambiosEnPagina = 0;
+    huellaConfirmada_ = HuellaDatos();
     gridErrores->viewport()->update();
     if (HayErrores != antes)
         if (Principal *p = PrincipalInstalada()) p->AjustaPanelErrores();

@@ -3,12 +3,14 @@
 #include "core/busquedas.h"
 #include "core/horas.h"
 #include "core/preferencias.h"
+#include "core/principal.h"
 #include "dataentry/datos_textos.h"
 #include "dialogs/prefer_textos.h"
 #include "dialogs/preferasist.h"
 #include "engine/cuadros.h"
 #include "engine/edicion_textos.h"
 #include "platform/codepage.h"
+#include "platform/interfaz.h"
 #include "ui/ayuda.h"
 #include "ui/formas.h"
 #include "ui/lienzo.h"
@@ -28,6 +30,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <string>
 
@@ -486,8 +489,9 @@ void TFormPref::MuestraPreferencias()
     setWindowTitle(TituloPref + QStringLiteral(": "));
     std::memset(EdicionAsig, '.', sizeof EdicionAsig);
     HayPatron = 0;
-    for (Parte &p : partes_)
-        p.panel->hide();
+    // A part shown before and now stays shown: hidden even for a moment, it
+    // would lose the focus the user just put in its box.
+    bool vista[4] = {};
     const int usadas = std::min(CeldasEnUso(), kCeldasCuadro);
     char codigos[kAnchoPref];
     auto expande = [&](Parte &p) {
@@ -497,8 +501,10 @@ void TFormPref::MuestraPreferencias()
         ExpandePref(p.pref, codigos, kModoColocacion);
     };
     auto muestra = [&](Parte &p) {
+        vista[&p - partes_] = true;
         HayPatron = 1;
         p.edit->PonTextoCRLF(plat::DesdeAnsi(p.texto));
+        p.edit->document()->setModified(false);
         p.grid->viewport()->update();
         p.panel->show();
     };
@@ -521,8 +527,12 @@ void TFormPref::MuestraPreferencias()
             if (p.vista[i] == '.') p.vista[i] = p.cuad[i];
         muestra(p);
     }
+    for (int k = 0; k < 4; ++k)
+        if (!vista[k]) partes_[k].panel->hide();
     EditPref->setVisible(MacrosPref != 0);
     Recuenta();
+    // A part that kept the focus is still the one the buttons act on.
+    SigueEnParte();
 }
 
 void TFormPref::PonAnchoLeyenda(int ancho)
@@ -807,15 +817,46 @@ void TFormPref::ConfirmaTexto(Parte &p)
                     if (k >= 2) t[k - 2] = ' ';
                 }
     }
+    if (!TextoPrefLegible(t.c_str())) {
+        const QString tecleado = p.edit->toPlainText();
+        p.edit->PonTextoCRLF(plat::DesdeAnsi(p.texto));
+        p.edit->document()->setModified(false);
+        plat::Ui().Caja(MensajeF(txt::Otros::SPrefNoValida, {tecleado}), TituloAtencion,
+                        plat::Icono::Exclamacion, plat::Botones::Ok);
+        return;
+    }
     char codigos[kAnchoPref];
     TextoAPref(codigos, t.data());
     CopiaTexto(p.texto, 100, PrefATexto(codigos));
+    p.edit->document()->setModified(false);
+    char *pref = nullptr;
     if (p.tipo == 's') {
-        if (AsigActual) std::memcpy(AsigActual->PREF, codigos, kAnchoPref);
-        return;
+        if (AsigActual) pref = AsigActual->PREF;
+    } else if (const int id = RegistroDe(p); id != IdVacio) {
+        pref = p.lista[id].PREF;
     }
-    const int id = RegistroDe(p);
-    if (id != IdVacio) std::memcpy(p.lista[id].PREF, codigos, kAnchoPref);
+    if (!pref || std::memcmp(pref, codigos, kAnchoPref) == 0) return;
+    std::memcpy(pref, codigos, kAnchoPref);
+    DatosModificados = 1;
+}
+
+bool TFormPref::Pendiente(const Parte &p)
+{
+    // A part not shown (its abbreviation empty) holds nothing to commit.
+    return p.abrev[0] && p.edit->document()->isModified();
+}
+
+bool TFormPref::TextoPendiente() const
+{
+    return std::any_of(std::begin(partes_), std::end(partes_), [](const Parte &p) { return Pendiente(p); });
+}
+
+void TFormPref::ConfirmaTextos()
+{
+    if (mostrando_ || !TextoPendiente()) return;
+    for (Parte &p : partes_)
+        if (Pendiente(p)) ConfirmaTexto(p);
+    MuestraPreferencias();
 }
 
 void TFormPref::EditPrefExit()

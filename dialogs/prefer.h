@@ -124,6 +124,11 @@ public:
     void EditPrefEnter(Memo *edit);
     // The text of the part in focus committed to its record.
     void EditPrefExit();
+    // Whatever is typed into a box and not committed yet (the focus still in
+    // it) committed to its record, as leaving the box commits it: the data
+    // set's roads that write or drop it run this first.
+    void ConfirmaTextos();
+    bool TextoPendiente() const;
     void BCortarClick();
     void BCopiarClick();
     void BPegarClick();
@@ -179,8 +184,10 @@ private:
     void EscribeCuadro(Parte &p);
     // The record of a teacher, group or room part: its index, or IdVacio.
     int RegistroDe(const Parte &p) const;
-    // The text commit of one part.
+    // The text commit of one part. A text the conversion cannot read whole
+    // is refused, said so, and the box shows the part's text as it was.
     void ConfirmaTexto(Parte &p);
+    static bool Pendiente(const Parte &p);
 
     Parte partes_[4];
     // Set while the parts are being shown: a text box that loses the focus

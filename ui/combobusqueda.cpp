@@ -41,7 +41,7 @@ ComboBusqueda::ComboBusqueda(QWidget *padre)
     setFocusProxy(linea_);
     linea_->installEventFilter(this);
     connect(linea_, &QLineEdit::textEdited, this, [this] { Cambiado(); });
-    connect(linea_, &QLineEdit::editingFinished, this, [this] { EscribeCampo(); });
+    connect(linea_, &QLineEdit::editingFinished, this, [this] { Escribe(); });
     connect(boton_, &QToolButton::clicked, this, [this] { AbreLista(); });
 }
 
@@ -110,7 +110,7 @@ bool ComboBusqueda::AbreLista()
         linea_->setText(elegido);
         Cambiado();
     }
-    EscribeCampo();
+    Escribe();
     return true;
 }
 
@@ -137,7 +137,12 @@ void ComboBusqueda::MuestraCampo()
     PonTexto(c ? c->AsString() : QString());
 }
 
-void ComboBusqueda::EscribeCampo()
+bool ComboBusqueda::Pendiente() const
+{
+    return sucio_ && enlace_ && enlace_->TablaEnlazada();
+}
+
+void ComboBusqueda::Escribe()
 {
     plat::Tabla *t = enlace_ ? enlace_->TablaEnlazada() : nullptr;
     if (!t || !sucio_ || !t->Active()) return;
@@ -173,6 +178,6 @@ void ComboBusqueda::EntraFoco()
 
 void ComboBusqueda::SaleFoco()
 {
-    EscribeCampo();
+    Escribe();
     if (OnExit) OnExit();
 }

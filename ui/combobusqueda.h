@@ -69,6 +69,10 @@ public:
     // Shows the field of the cursor's current row and writes the user's
     // changes into it (the row put in edit state); null unbinds.
     void EnlazaCampo(plat::Tabla *tabla, const QString &campo);
+    // Bound: writes a pending change now (as leaving the combo does), and
+    // whether the user changed the text since it was last written or shown.
+    void Escribe();
+    bool Pendiente() const;
 
     // As the button: OnDropDown, then the list; true when a row was chosen.
     bool AbreLista();
@@ -88,7 +92,6 @@ private:
     struct Enlace;
     void Cambiado();
     void MuestraCampo();
-    void EscribeCampo();
 
     QLineEdit *linea_;
     QToolButton *boton_;

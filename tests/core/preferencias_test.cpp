@@ -75,6 +75,37 @@ TEST_F(Preferencias, TextToCodes)
     }
 }
 
+// A text is legible when the conversion reads every condition it writes.
+TEST_F(Preferencias, ATextIsLegibleWhenEveryConditionItWritesIsRead)
+{
+    std::string diez;
+    for (int i = 0; i < 10; ++i)
+        diez += "x(1,2) ";
+    const struct
+    {
+        std::string texto;
+        bool legible;
+    } casos[] = {
+        {"", true},
+        {" ,\r\n", true},
+        {"Lx(1,3), Alt, p(0,2)", true},
+        {"LI(1,2)M(2,3)", true},
+        {"x(0,2)---p(3,4)", true}, // a teacher's text with its alternative marker taken out
+        {"lx(1,3)", true},
+        {"Lq(1,2)", false},                // a kind that is none
+        {"Lx(1,3) Mq(1,2) p(0,2)", false}, // the rest would be dropped
+        {"LI(1,2)", false},                // an alternative without its second range
+        {"(1,2)", false},
+        {"Lunes", false}, // words, no condition
+        {diez, true},
+        {diez + "p(0,2)", false}, // more than the ten codes hold
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(TextoPrefLegible(c.texto.c_str()), c.legible);
+    }
+}
+
 TEST_F(Preferencias, LettersAreWrittenBackInTheCaseUnderstood)
 {
     std::string t = "lX(1,3) mi(1,2)j(2,3) lb(2) QP(1,2)";
