@@ -25,7 +25,7 @@
 #include "ui/rejilladibujo.h"
 
 #include "datos_abiertos.h"
-#include "gen_run.h"
+#include "support/gen_run.h"
 
 #include <cstring>
 #include <QComboBox>
