@@ -70,6 +70,21 @@ protected:
         EXPECT_TRUE(r.Hecha());
     }
 
+    // The teachers of MAT of 1A (P1) and LEN of 1A (P2) exchanged.
+    void IntercambiaMatLen()
+    {
+        Intercambia([](TFormIntercambiar *d) {
+            d->PageControl->PonPaginaActiva(d->TabTextoLibre);
+            d->wwDBLookupComboDlgNomAsg1->PonTexto(QStringLiteral("MAT"));
+            d->wwDBLookupComboDlgGrupos1->PonTexto(QStringLiteral("1A"));
+            d->wwDBLookupComboDlgProfes1->PonTexto(QStringLiteral("P1"));
+            d->wwDBLookupComboDlgNomAsg2->PonTexto(QStringLiteral("LEN"));
+            d->wwDBLookupComboDlgGrupos2->PonTexto(QStringLiteral("1A"));
+            d->wwDBLookupComboDlgProfes2->PonTexto(QStringLiteral("P2"));
+            d->BOKProfes->click();
+        });
+    }
+
     int mat = -1, len = -1, fq = -1, mat1b = -1;
 };
 
@@ -317,16 +332,7 @@ TEST_F(PermutarSoluc, TheTeachersOfTwoEntriesSwap)
     DatosModificados = 0;
     Celda(m->TabGrupo, "1A", 0, 0);
     Visor visor(plat::RespOk);
-    Intercambia([](TFormIntercambiar *d) {
-        d->PageControl->PonPaginaActiva(d->TabTextoLibre);
-        d->wwDBLookupComboDlgNomAsg1->PonTexto(QStringLiteral("MAT"));
-        d->wwDBLookupComboDlgGrupos1->PonTexto(QStringLiteral("1A"));
-        d->wwDBLookupComboDlgProfes1->PonTexto(QStringLiteral("P1"));
-        d->wwDBLookupComboDlgNomAsg2->PonTexto(QStringLiteral("LEN"));
-        d->wwDBLookupComboDlgGrupos2->PonTexto(QStringLiteral("1A"));
-        d->wwDBLookupComboDlgProfes2->PonTexto(QStringLiteral("P2"));
-        d->BOKProfes->click();
-    });
+    IntercambiaMatLen();
     EXPECT_EQ(visor.vistas, 0);
     EXPECT_EQ(Pila[mat].Prof, 1);
     EXPECT_EQ(Pila[len].Prof, 0);
@@ -365,16 +371,7 @@ TEST_F(PermutarSoluc, TheTeachersExchangeThroughItsDiagnosis)
     auto intercambia = [&](int respuesta) {
         Celda(m->TabGrupo, "1A", 0, 0);
         Visor visor(respuesta);
-        Intercambia([](TFormIntercambiar *d) {
-            d->PageControl->PonPaginaActiva(d->TabTextoLibre);
-            d->wwDBLookupComboDlgNomAsg1->PonTexto(QStringLiteral("MAT"));
-            d->wwDBLookupComboDlgGrupos1->PonTexto(QStringLiteral("1A"));
-            d->wwDBLookupComboDlgProfes1->PonTexto(QStringLiteral("P1"));
-            d->wwDBLookupComboDlgNomAsg2->PonTexto(QStringLiteral("LEN"));
-            d->wwDBLookupComboDlgGrupos2->PonTexto(QStringLiteral("1A"));
-            d->wwDBLookupComboDlgProfes2->PonTexto(QStringLiteral("P2"));
-            d->BOKProfes->click();
-        });
+        IntercambiaMatLen();
         EXPECT_EQ(visor.vistas, 1);
         EXPECT_FALSE(visor.imposible);
         EXPECT_TRUE(visor.lineas.contains(QStringLiteral("Más horas de las permitidas por profesor y día para  P1")))
