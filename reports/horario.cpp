@@ -180,7 +180,7 @@ std::vector<QStringList> TFormHorario::ListaAsignaturas(int x) const
     return filas;
 }
 
-void TFormHorario::Cabecera(const RegistroHorario &reg, int x, int numero)
+BandaInforme TFormHorario::Cabecera(const RegistroHorario &reg, int x, int numero)
 {
     const ConfCeldaRec &r = Conf.Rec;
     BandaInforme b;
@@ -270,15 +270,12 @@ void TFormHorario::Cabecera(const RegistroHorario &reg, int x, int numero)
         Corta(e, AnchoUtil);
     }
     b.Celdas << reg.Abrev;
-    // A timetable carried over to another page or column goes on under its
-    // header and day headings; the header itself stays with its first row.
-    QR.Continuacion = {};
-    if (r.UnoSolo) QR.NuevaPagina();
-    QR.Detalle(b, AltoFila);
-    QR.Continuacion = b;
+    for (int d = 0; d < NDias; ++d)
+        b.Celdas << NombresDias[d];
+    return b;
 }
 
-void TFormHorario::FilaHora(int x, int periodo, bool primera)
+BandaInforme TFormHorario::FilaHora(int x, int periodo, bool primera)
 {
     const ConfCeldaRec &r = Conf.Rec;
     const double e = Escala;
@@ -379,16 +376,15 @@ void TFormHorario::FilaHora(int x, int periodo, bool primera)
         }
         b.Celdas << textosCelda.join(QStringLiteral(" / "));
     }
-    QR.Detalle(b);
+    return b;
 }
 
-void TFormHorario::FilaComentario(int x)
+BandaInforme TFormHorario::FilaComentario(int x)
 {
     BandaInforme b;
     if (!Conf.Rec.Comentarios) {
         b.Alto = 4;
-        QR.Detalle(b);
-        return;
+        return b;
     }
     b.Alto = 6 * AltoLineaListado + 4;
     QString texto = LeeComentario(Tabla, x)
@@ -400,7 +396,7 @@ void TFormHorario::FilaComentario(int x)
                                  texto.isEmpty() ? QStringLiteral(" ") : texto, Fuente(25));
     e.Ajusta = true;
     b.Celdas << texto;
-    QR.Detalle(b);
+    return b;
 }
 
 void TFormHorario::Construye()
@@ -412,12 +408,13 @@ void TFormHorario::Construye()
         if (!Filtro.Deja(contador, reg.Abrev, reg.Depart, Tipo == 1)) continue;
         const int x = reg.X;
         if (x < 0 || x >= CuentaRecursos(Tabla)) continue;
-        Cabecera(reg, x, ++numero);
+        const BandaInforme cabecera = Cabecera(reg, x, ++numero);
+        std::vector<BandaInforme> bandas;
         const int paso = MediasHoras ? 1 : 2;
         for (int p = (PrimeraHora - 1) * 2; p < UltimaHora * 2; p += paso)
-            FilaHora(x, p, p == (PrimeraHora - 1) * 2);
+            bandas.push_back(FilaHora(x, p, p == (PrimeraHora - 1) * 2));
         const std::vector<QStringList> lista = r.ListaProf ? ListaAsignaturas(x) : std::vector<QStringList>{};
-        if (r.Comentarios || !lista.empty()) FilaComentario(x);
+        if (r.Comentarios || !lista.empty()) bandas.push_back(FilaComentario(x));
         const double cols[4][2] = {{0, 6}, {6, 30}, {36, 6}, {42, 30}};
         for (const QStringList &fila : lista) {
             BandaInforme b;
@@ -429,8 +426,22 @@ void TFormHorario::Construye()
                 Corta(e, AnchoUtil);
             }
             b.Celdas = fila;
-            QR.Detalle(b);
+            bandas.push_back(std::move(b));
         }
+        // A timetable that fits a page starts on a page that holds it
+        // whole; a longer one goes on to the next under its header and day
+        // headings, the header staying with its first row.
+        double resto = 0;
+        for (const BandaInforme &b : bandas)
+            resto += b.Alto;
+        if (cabecera.Alto + resto > QR.AbajoCuerpo() - QR.ArribaCuerpo())
+            resto = bandas.empty() ? 0 : bandas.front().Alto;
+        QR.Continuacion = {};
+        if (r.UnoSolo) QR.NuevaPagina();
+        QR.Detalle(cabecera, resto);
+        QR.Continuacion = cabecera;
+        for (const BandaInforme &b : bandas)
+            QR.Detalle(b);
         BandaInforme pie;
         pie.Alto = 17;
         QR.Continuacion = {};

@@ -90,9 +90,10 @@ public:
     int PrimeraHora = 1, UltimaHora = 0;
 
 private:
-    void Cabecera(const RegistroHorario &r, int x, int numero);
-    void FilaHora(int x, int periodo, bool primera);
-    void FilaComentario(int x);
+    // The bands of a timetable, laid by Construye.
+    BandaInforme Cabecera(const RegistroHorario &r, int x, int numero);
+    BandaInforme FilaHora(int x, int periodo, bool primera);
+    BandaInforme FilaComentario(int x);
     QFont Fuente(int i) const;
 };
 

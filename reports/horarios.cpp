@@ -75,7 +75,11 @@ void TFormHorarios::TextoCabecera(int pagina)
     b.Alto = std::trunc(r.AltoCabecera + 2 * AltoTextoCabecera);
     const QFont arial8(QStringLiteral("Arial"), 8);
     auto texto = [&](double x, double y, const QString &t, const QFont &f) -> ElementoInforme & {
-        return b.Texto(QRectF(x, y, AnchoTexto(t, f) + 4, AltoTexto(QStringLiteral("O"), f) + 2), t, f);
+        ElementoInforme &e =
+            b.Texto(QRectF(x, y, AnchoTexto(t, f) + 4, AltoTexto(QStringLiteral("O"), f) + 2), t, f);
+        // Measured for "P.: 999": a longer page number prints narrower.
+        e.Comprime = true;
+        return e;
     };
     bool dmk = false, cen = false;
     for (int i = 0; i < 10; ++i) {
@@ -116,19 +120,19 @@ void TFormHorarios::TextoCabecera(int pagina)
         if (j == 0 || desplaz == 0) {
             const int resto = std::min(HorasPorDia - desplaz, ColumnasPorPagina - j);
             ElementoInforme &d = b.Texto(QRectF(x, b.Alto - 2 * AltoTextoCabecera - 4,
-                                                resto * AnchoColumna - 4, AltoTextoCabecera - 4),
+                                                resto * AnchoColumna - 4, AltoTextoCabecera - 2),
                                          QLatin1Char(' ') + NombresDias[dia], Fuente(23));
             d.Comprime = true;
             estilo(d);
         }
         ElementoInforme &h =
-            b.Texto(QRectF(x, b.Alto - AltoTextoCabecera - 2, AnchoColumna - 4, AltoTextoCabecera - 4),
+            b.Texto(QRectF(x, b.Alto - AltoTextoCabecera - 2, AnchoColumna - 4, AltoTextoCabecera - 2),
                     QLatin1Char(' ') + TextoHora((r.HoraDesde + desplaz - 1) * 2), Fuente(23));
         estilo(h);
     }
 }
 
-void TFormHorarios::Fila(int x, int pagina)
+BandaInforme TFormHorarios::Fila(int x, int pagina)
 {
     const ConfCeldaRec &r = ConfImpresion.Rec;
     CeldasImpresas celdas(ConfImpresion, {TablaRecursos, x}, true);
@@ -163,10 +167,7 @@ void TFormHorarios::Fila(int x, int pagina)
     for (int w = 0; w < ColumnasPorPagina; ++w) {
         const int g = pagina * ColumnasPorPagina + w;
         const int dia = g / HorasPorDia, desplaz = g % HorasPorDia;
-        if (dia >= NDias) {
-            b.Celdas << QString();
-            continue;
-        }
+        if (dia >= NDias) continue;
         if (dia != diaLleno) {
             celdas.LlenaDia(dia);
             diaLleno = dia;
@@ -276,24 +277,45 @@ void TFormHorarios::Fila(int x, int pagina)
         }
         b.Celdas << textos.join(QStringLiteral(" / "));
     }
-    QR.Detalle(b);
+    return b;
 }
 
 void TFormHorarios::Construye()
 {
+    const ConfCeldaRec &r = ConfImpresion.Rec;
+    // The exports take each row once, whole: its name and every day and
+    // hour, under titles that say which.
+    QR.TitulosColumnas = QStringList{plat::DesdeAnsi(TipoInforme == kVistaProfes   ? TituloProfesor
+                                                     : TipoInforme == kVistaGrupos ? TituloGrupo
+                                                                                   : TituloAula)};
+    for (int d = 0; d < NDias; ++d)
+        for (int h = 0; h < HorasPorDia; ++h)
+            QR.TitulosColumnas << NombresDias[d] + QLatin1Char(' ') + TextoHora((r.HoraDesde + h - 1) * 2);
+    std::vector<std::vector<BandaInforme>> ventanas(std::size_t(std::max(NumPaginas, 0)));
+    int contador = 0;
+    for (int x : OrdenFilas) {
+        if (x < 0 || x >= CuentaRecursos(TablaRecursos)) continue;
+        ++contador;
+        const QString abrev = TextoCampo(TablaRecursos[x].ABREV);
+        if (!Filtro.Deja(contador, abrev, TextoCampo(TablaRecursos[x].DEPART), TipoInforme == kVistaProfes))
+            continue;
+        QStringList entera;
+        for (int p = 0; p < NumPaginas; ++p) {
+            BandaInforme b = Fila(x, p);
+            entera << (p == 0 ? b.Celdas : b.Celdas.mid(1));
+            ventanas[std::size_t(p)].push_back(std::move(b));
+        }
+        for (int p = 0; p < NumPaginas; ++p) {
+            BandaInforme &b = ventanas[std::size_t(p)].back();
+            b.Celdas = entera;
+            b.Exporta = p == 0;
+        }
+    }
     for (int p = 0; p < NumPaginas; ++p) {
         TextoCabecera(p);
         if (p > 0) QR.NuevaPagina();
-        int contador = 0;
-        for (int x : OrdenFilas) {
-            if (x < 0 || x >= CuentaRecursos(TablaRecursos)) continue;
-            ++contador;
-            const QString abrev = TextoCampo(TablaRecursos[x].ABREV);
-            if (!Filtro.Deja(contador, abrev, TextoCampo(TablaRecursos[x].DEPART),
-                             TipoInforme == kVistaProfes))
-                continue;
-            Fila(x, p);
-        }
+        for (const BandaInforme &b : ventanas[std::size_t(p)])
+            QR.Detalle(b);
     }
 }
 

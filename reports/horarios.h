@@ -45,7 +45,8 @@ private:
     // The header of column window p: the page-header elements and the day
     // and hour headings of its columns.
     void TextoCabecera(int pagina);
-    void Fila(int x, int pagina);
+    // The band of row x in column window `pagina`.
+    BandaInforme Fila(int x, int pagina);
     QFont Fuente(int i) const;
 };
 

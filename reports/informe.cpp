@@ -125,7 +125,8 @@ void Informe::Detalle(const BandaInforme &banda, double junto)
         siguiente();
         // What the full column was showing goes on under its heading.
         if (Continuacion.Alto > 0 || !Continuacion.Elementos.empty()) {
-            Coloca(Continuacion, IzquierdaColumna(columna_), y_, paginas_.back(), true);
+            // It gives the exports no row: they had it where it began.
+            Coloca(Continuacion, IzquierdaColumna(columna_), y_, paginas_.back(), false);
             y_ += Continuacion.Alto;
         }
     }

@@ -129,8 +129,8 @@ public:
     void Detalle(const BandaInforme &banda, double junto = 0);
     // Laid at the top of every column or page a detail band is carried to
     // when the one before is full (not after NuevaPagina or NuevaColumna):
-    // the heading of what goes on there. Empty (no elements, height 0):
-    // nothing.
+    // the heading of what goes on there; it gives the exports no row.
+    // Empty (no elements, height 0): nothing.
     BandaInforme Continuacion;
     // The next band goes to a new page; a new column when the page has
     // more than one (at the first band of a column, nothing).

@@ -226,7 +226,9 @@ void MarcoListado::Construye()
             for (std::size_t i = 0; i < v.Columnas.size(); ++i) {
                 if (v.Indices[i] >= std::size_t(fila.size())) continue;
                 const ColumnaListado &c = v.Columnas[i];
-                b.Texto({c.Izquierda, ArribaFilas, c.Ancho, alto}, fila[qsizetype(v.Indices[i])], fuente);
+                // A text longer than its column prints whole, narrower.
+                b.Texto({c.Izquierda, ArribaFilas, c.Ancho, alto}, fila[qsizetype(v.Indices[i])], fuente)
+                    .Comprime = true;
             }
             // The exports take each row once, whole.
             b.Celdas = fila;

@@ -98,7 +98,7 @@ void MarcoBloques::ConstruyeBloques(double altoCabecera, double xCabecera, doubl
                 for (std::size_t i = 0; i < columnas.size(); ++i) {
                     if (indices[i] >= std::size_t(fila.size())) continue;
                     const ColumnaListado &c = columnas[i];
-                    d.Texto({c.Izquierda, 4, c.Ancho, alto}, fila[qsizetype(indices[i])], arial);
+                    d.Texto({c.Izquierda, 4, c.Ancho, alto}, fila[qsizetype(indices[i])], arial).Comprime = true;
                 }
                 d.Celdas = fila;
                 d.Exporta = w == 0;

@@ -70,25 +70,6 @@ std::map<int, std::vector<Esperada>> Esperadas(const ProfRec *tabla, bool todas 
     return r;
 }
 
-// Every text of the report whole on its sheet: within the printable
-// width, and no wider than its box unless drawn narrower to fit it.
-void CompruebaTextos(const Informe &r)
-{
-    const double derecha = r.AnchoPapel() - Informe::Px(r.Papel.MargenDer) + 0.5;
-    int cortados = 0;
-    for (const PaginaInforme &p : r.Paginas())
-        for (const ElementoInforme &e : p.Elementos) {
-            if (e.Clase != ElementoInforme::Tipo::Texto || e.Texto.trimmed().isEmpty() || e.Ajusta) continue;
-            const bool cabe = AnchoTexto(e.Texto, e.Fuente) <= e.Caja.width() + 0.5;
-            if ((!cabe && !e.Comprime) || e.Caja.width() <= 0 || e.Caja.right() > derecha) {
-                if (++cortados <= 5)
-                    ADD_FAILURE() << "cut on page " << p.Numero << ": " << e.Texto.toStdString() << " in "
-                                  << e.Caja.width() << " px at " << e.Caja.left();
-            }
-        }
-    EXPECT_EQ(cortados, 0);
-}
-
 class HorariosPdf : public ProgramaAbierto
 {
 protected:

@@ -6,6 +6,7 @@
 // belongs to.
 
 #include "reports/copiaclip.h"
+#include "reports/informe.h"
 #include "reports/selecimp.h"
 #include "reports/vistaprevia.h"
 #include "solution/rejillahorario.h"
@@ -79,6 +80,25 @@ inline std::vector<Palabra> LeePdf(const QString &pdf, int &paginas)
                             m.captured(3).toDouble() * px, m.captured(4).toDouble() * px, t});
     }
     return palabras;
+}
+
+// Every text of the report whole on its sheet: within the printable
+// width, and no wider than its box unless drawn narrower to fit it.
+inline void CompruebaTextos(const Informe &r)
+{
+    const double derecha = r.AnchoPapel() - Informe::Px(r.Papel.MargenDer) + 0.5;
+    int cortados = 0;
+    for (const PaginaInforme &p : r.Paginas())
+        for (const ElementoInforme &e : p.Elementos) {
+            if (e.Clase != ElementoInforme::Tipo::Texto || e.Texto.trimmed().isEmpty() || e.Ajusta) continue;
+            const bool cabe = AnchoTexto(e.Texto, e.Fuente) <= e.Caja.width() + 0.5;
+            if ((!cabe && !e.Comprime) || e.Caja.width() <= 0 || e.Caja.right() > derecha) {
+                if (++cortados <= 5)
+                    ADD_FAILURE() << "cut on page " << p.Numero << ": " << e.Texto.toStdString() << " in "
+                                  << e.Caja.width() << " px at " << e.Caja.left();
+            }
+        }
+    EXPECT_EQ(cortados, 0);
 }
 
 // The printer dialog set as the user sets it: the PDF file printer, the

@@ -171,7 +171,8 @@ TEST_F(ImprimeHorarios, CommentAndSubjectList)
 
 // The filters: the range counts positions in the view's order; the list
 // takes whole abbreviations; the current timetable beats both; without one
-// timetable a sheet the timetables follow one another.
+// timetable a sheet the timetables follow one another, none split over two
+// pages when a page holds it.
 TEST_F(ImprimeHorarios, WhichTimetablesPrint)
 {
     ConfCelda &c = ConfCeldaGrupo;
@@ -213,8 +214,23 @@ TEST_F(ImprimeHorarios, WhichTimetablesPrint)
     actual.Actual = b;
     EXPECT_EQ(imprime(actual).first, 1);
 
+    // Without one timetable a sheet each starts on a page that holds it
+    // whole: its day headings once. Two hours a day let several share one.
     c.Rec.UnoSolo = 0;
-    EXPECT_LT(imprime(FiltroHorarios{}).first, int(todos.Registros.size()));
+    auto encabezados = [&] {
+        TFormHorario f(c, 2);
+        f.LeeRegistros();
+        f.PreparaPagina();
+        f.Construye();
+        int n = 0;
+        for (const PaginaInforme &p : f.QR.Paginas())
+            n += int(p.Busca(QStringLiteral(" ") + NombresDias[0]).size());
+        return std::make_pair(n, int(f.QR.Paginas().size()));
+    };
+    EXPECT_EQ(encabezados().first, int(todos.Registros.size()));
+    c.Rec.HoraHasta = 2;
+    EXPECT_EQ(encabezados().first, int(todos.Registros.size()));
+    EXPECT_LT(encabezados().second, int(todos.Registros.size()));
 }
 
 // All groups as one table: a row a group, column windows of the columns
@@ -265,6 +281,19 @@ TEST_F(ImprimeHorarios, AllGroupsInColumnWindows)
     for (const ElementoInforme *e : q.Busca(asig))
         hallada = hallada || std::abs(e->Caja.left() - izq) < 0.01;
     EXPECT_TRUE(hallada) << asig.toStdString();
+    // The day and hour headings whole in their boxes.
+    for (const ElementoInforme *e : p.Busca(QStringLiteral(" ") + NombresDias[0]))
+        EXPECT_GE(e->Caja.height() + 0.01, AltoTexto(e->Texto, e->Fuente));
+    // The exports take each row once, whole, under the titles of its day
+    // and hour columns: the first group's session in its column.
+    const QStringList lineas = TextoInforme(f.QR, true).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lineas.size(), qsizetype(filas.size()) + 1);
+    const QStringList titulos = lineas[0].split(';'), fila0 = lineas[1].split(';');
+    ASSERT_EQ(titulos.size(), NDias * NHoras + 1);
+    EXPECT_EQ(titulos[col + 1], NombresDias[dia] + QStringLiteral(" ") + TextoHora(hora * 2));
+    ASSERT_EQ(fila0.size(), titulos.size());
+    EXPECT_EQ(fila0[0], g0);
+    EXPECT_TRUE(fila0[col + 1].contains(asig)) << fila0[col + 1].toStdString();
     QDir().mkpath(QStringLiteral(DARTOMEL_SCREENSHOT_DIR));
     ASSERT_TRUE(ExportaInforme(f.QR, FormatoExporta::Png,
                                QStringLiteral(DARTOMEL_SCREENSHOT_DIR "/horarios_grupos.png")));

@@ -108,7 +108,7 @@ TEST(CapaInformes, ColumnsAndForcedBreaks)
 }
 
 // What goes on over a full page starts the next under its heading (the
-// continuation band), and a band kept with the height after it moves on
+// continuation band, which the exports do not take again), and a band kept with the height after it moves on
 // whole; a forced break lays no continuation, the caller heads its page.
 TEST(CapaInformes, AContinuedPartGoesOnUnderItsHeading)
 {
@@ -129,6 +129,8 @@ TEST(CapaInformes, AContinuedPartGoesOnUnderItsHeading)
     ASSERT_EQ(r.Paginas()[1].Busca("cabeza").size(), 1u);
     EXPECT_DOUBLE_EQ(r.Paginas()[1].Busca("cabeza")[0]->Caja.top(), r.ArribaCuerpo());
     EXPECT_DOUBLE_EQ(r.Paginas()[1].Busca("fila")[0]->Caja.top(), r.ArribaCuerpo() + cabeza.Alto);
+    // The exports take the heading once, where it began.
+    EXPECT_EQ(r.Paginas()[1].Filas.size(), 1u);
 
     // A heading that would stand alone at the foot of a page goes with the
     // row after it; a forced break repeats nothing.

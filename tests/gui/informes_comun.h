@@ -42,10 +42,10 @@ inline QStringList CsvInforme(const Informe &r, const QString &ruta)
 }
 
 // The report exported to the PDF `ruta` and read back: as many pages as the
-// report's, every text of its pages and every word of the file within the
-// sheet's printable width. The words a line of text each, of every page
-// (and of the first one alone in `primera`); pdftotext runs close words into
-// one.
+// report's, every text of its pages whole within the sheet's printable width
+// (CompruebaTextos) and every word of the file within it. The words a line
+// of text each, of every page (and of the first one alone in `primera`);
+// pdftotext runs close words into one.
 inline QString PdfEnLaHoja(const Informe &r, const QString &ruta, QString *primera = nullptr)
 {
     QString error;
@@ -54,11 +54,7 @@ inline QString PdfEnLaHoja(const Informe &r, const QString &ruta, QString *prime
     const std::vector<Palabra> ps = LeePdf(ruta, paginas);
     EXPECT_EQ(paginas, int(r.Paginas().size()));
     const double derecha = r.AnchoPapel() - Informe::Px(r.Papel.MargenDer) + 1;
-    for (const PaginaInforme &pg : r.Paginas())
-        for (const ElementoInforme &e : pg.Elementos)
-            if (e.Clase == ElementoInforme::Tipo::Texto) {
-                EXPECT_LE(e.Caja.right(), derecha) << e.Texto.toStdString() << " past the edge";
-            }
+    CompruebaTextos(r);
     QString lineas;
     double y = -100;
     for (const Palabra &w : ps) {
