@@ -312,6 +312,29 @@ void FusionHorarios::EnMediasHoras(Imagen &im)
         k += miembros;
     }
 
+    // An empty column of a connection list ('.') is a column of its block,
+    // an hour in whole hours: two columns of half an hour now, as the
+    // matrices take them, so that a rebuilt stack lays the block alike.
+    for (AsigRec &e : im.entradas) {
+        const std::string lista = Texto(e.SESICON);
+        if (lista.find('.') == std::string::npos) continue;
+        std::string doble;
+        for (char c : lista)
+            doble += c == '.' ? std::string("..") : std::string(1, c);
+        if (doble.size() < sizeof e.SESICON) plat::CopiaAnsiCampo(e.SESICON, sizeof e.SESICON, doble);
+    }
+
+    // A free text of an hour stands on both its halves.
+    std::vector<TextoLibreRec> textos;
+    textos.reserve(2 * im.textos.size());
+    for (const TextoLibreRec &t : im.textos) {
+        textos.push_back(t);
+        if (t.Celda < 0) continue;
+        textos.push_back(t);
+        ++textos.back().Celda;
+    }
+    im.textos = std::move(textos);
+
     for (int c = 0; c < kMaxConex; ++c) {
         ConexRec &conex = im.conex[std::size_t(c)];
         std::vector<CeldaConexRec> &vieja = im.matrices[std::size_t(c)];

@@ -16,8 +16,10 @@
 // A data set counts in half hours when either file does. The sessions of a
 // file of whole hours then become what a data set of half hours holds: each
 // part of one hour two parts of half an hour, in the same ring and at the
-// same place, and its connection matrices likewise; so every session keeps
-// its length and place, and a later rebuilding of the stack finds them.
+// same place, and its connection matrices likewise, an empty column ('.')
+// of a connection list two, a free text one on each half of its hour; so
+// every session keeps its length and place, and a later rebuilding of the
+// stack finds them.
 //
 //   FusionHorarios f;
 //   if (!CompruebaArchivoFusion(ruta1, &f.Horas1)) ...   // step 2 of the wizard

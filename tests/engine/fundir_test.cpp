@@ -12,6 +12,7 @@
 #include "core/busquedas.h"
 #include "core/error.h"
 #include "core/lectura.h"
+#include "engine/edicion.h"
 #include "engine/generar.h"
 #include "engine/regenera.h"
 #include "engine/sesiones.h"
@@ -23,6 +24,7 @@
 #include "support/revision_horario.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <QFile>
@@ -276,7 +278,9 @@ INSTANTIATE_TEST_SUITE_P(Fundir, FundirSolapados,
 // itself, on a closed cell, across a break or in part of its ring; the
 // sessions left unplaced are those the merge counts, each for its reason; a
 // rebuilding of the stack, which placing the unplaced ones begins with,
-// keeps every session placed.
+// keeps every session where it stood, also the blocks of a file of whole
+// hours whose connection lists leave a column empty, and a free text of an
+// hour stands on both its halves.
 struct CasoForma
 {
     const char *nombre;
@@ -288,6 +292,10 @@ struct CasoForma
     bool unProfesorComun;
     int cerrado1, cerrado2;
     bool cerradas, cortes, coinciden; // whether rings are left unplaced for each reason
+    // In the first file, the first entry of each connection has an empty
+    // column ('.') for its second session (solved again by gen-run), and
+    // its teacher 0 a free text in the second hour of Monday.
+    bool punto = false;
 };
 
 class FundirFormas : public Fundir, public ::testing::WithParamInterface<CasoForma>
@@ -302,9 +310,26 @@ protected:
         CeldasPorEntrada celdas;
     };
     Archivo EscribeForma(const QString &nombre, std::uint64_t semilla, bool medias, bool propios,
-                         const char *comun, int cerrado)
+                         const char *comun, int cerrado, bool punto = false)
     {
         escuela::GeneraEscuela(escuela::Perfil::Pequeno, semilla);
+        // The first entry of each connection leaves out its second session:
+        // an empty column ('.') of its block.
+        int puntos = 0;
+        std::set<int> vistas;
+        for (int i = 0; punto && i < NAsig; ++i) {
+            AsigRec &e = ListaAsig[i];
+            const std::string sesicon = Campo(e.SESICON);
+            if (EntradaLibre(e) || e.NCON < 1 || e.NCON >= kMaxConex || sesicon.size() < 2 ||
+                sesicon != Campo(e.SESI) || !vistas.insert(e.NCON).second)
+                continue;
+            plat::CopiaAnsiCampo(e.SESICON, sizeof e.SESICON, sesicon.substr(0, 1) + "." + sesicon.substr(2));
+            plat::CopiaAnsiCampo(e.SESI, sizeof e.SESI, sesicon.substr(0, 1) + sesicon.substr(2));
+            plat::CopiaAnsiCampo(e.NHORAS, sizeof e.NHORAS,
+                                 std::to_string(std::atoi(Campo(e.NHORAS).c_str()) - (sesicon[1] - '0')));
+            ++puntos;
+        }
+        EXPECT_EQ(puntos > 0, punto);
         std::map<std::string, std::string> nuevos;
         for (int i = 0; i < NProf; ++i)
             if (ListaProf[i].ID == i && (i == 0 ? comun != nullptr : propios))
@@ -341,8 +366,8 @@ protected:
                 if (!ocupadas.count(c)) ListaProf[0].CUAD[c] = 'z';
         }
         const QString ruta = prog.Ruta(nombre);
-        if (medias) {
-            MediasHoras = 1;
+        if (medias || punto) {
+            MediasHoras = medias;
             EXPECT_FALSE(ResuelveConGenRun(prog.Ruta("entrada.DAT"), ruta, 1).isEmpty());
         } else {
             EXPECT_TRUE(EscribeDatos(ruta));
@@ -350,6 +375,15 @@ protected:
         VaciaModelo();
         EXPECT_EQ(LeeDatos(ruta), 1);
         EXPECT_EQ(MediasHoras, medias ? 1 : 0);
+        if (punto) {
+            TextoLibreRec &t = *RegTextoLibre(NTextosLibres++);
+            t = TextoLibreRec{};
+            t.Celda = 2;
+            t.Prof = 0;
+            t.Grup = t.Aula = IdVacio;
+            plat::CopiaAnsiCampo(t.Lineas[0], sizeof t.Lineas[0], std::string_view("GUARDIA"));
+            EXPECT_TRUE(EscribeDatos(ruta));
+        }
         Archivo a{RevisaHorario(), CeldasColocadas()};
         VaciaModelo();
         return a;
@@ -366,7 +400,7 @@ TEST_P(FundirFormas, EverySessionKeepsItsPlaceAndLengthOrIsCountedWithItsReason)
 {
     const CasoForma c = GetParam();
     const char *comun = c.unProfesorComun ? "COMUN" : nullptr;
-    const Archivo a = EscribeForma(QStringLiteral("a.DAT"), 3, c.medias1, false, comun, c.cerrado1);
+    const Archivo a = EscribeForma(QStringLiteral("a.DAT"), 3, c.medias1, false, comun, c.cerrado1, c.punto);
     const Archivo b = EscribeForma(QStringLiteral("b.DAT"), 4, c.medias2, true, comun, c.cerrado2);
     for (const Archivo *x : {&a, &b}) {
         SCOPED_TRACE(::testing::PrintToString(x->revision));
@@ -419,9 +453,13 @@ TEST_P(FundirFormas, EverySessionKeepsItsPlaceAndLengthOrIsCountedWithItsReason)
             std::includes(esperadas[entrada].begin(), esperadas[entrada].end(), celdas.begin(), celdas.end()))
             << entrada << ": a session stands where its file did not have it";
 
+    for (int media = 2; c.punto && media <= 3; ++media)
+        EXPECT_GE(BuscaTextoLibre(0, media, ListaProf, 0), 0) << "the hour's free text on half " << media;
+
+    const CeldasPorEntrada antes = CeldasColocadas();
     InteraccionGuionada ui; // nothing is taken off
     ASSERT_EQ(Regenera(), 1);
-    EXPECT_EQ(RevisaHorario().colocadas, r.colocadas) << "the rebuilt stack keeps every session placed";
+    EXPECT_TRUE(CeldasColocadas() == antes) << "the rebuilt stack keeps every session where it stood";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -430,7 +468,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoForma{"MediasHorasYHoras", true, false, 9, false, -1, -1, false, false, false},
                       CasoForma{"HorasYMediasHorasALaVez", false, true, 1, true, 3, 1, true, false, true},
                       CasoForma{"ProfesorCerradoOtroDia", false, false, 1, true, 0, 1, true, false, true},
-                      CasoForma{"CortesAOtrasHoras", false, false, 2, false, -1, -1, false, true, true}),
+                      CasoForma{"CortesAOtrasHoras", false, false, 2, false, -1, -1, false, true, true},
+                      CasoForma{"ConexionConHuecoYMediasHoras", false, true, 9, false, -1, -1, false, false, false,
+                                true}),
     [](const auto &info) { return std::string(info.param.nombre); });
 
 TEST_F(Fundir, AFileThatCannotBeMergedLeavesNoDataSet)
