@@ -296,6 +296,7 @@ struct CasoForma
     // column ('.') for its second session (solved again by gen-run), and
     // its teacher 0 a free text in the second hour of Monday.
     bool punto = false;
+    int dias2 = 0; // the second file's days a week (solved again by gen-run); 0 as generated
 };
 
 class FundirFormas : public Fundir, public ::testing::WithParamInterface<CasoForma>
@@ -310,9 +311,10 @@ protected:
         CeldasPorEntrada celdas;
     };
     Archivo EscribeForma(const QString &nombre, std::uint64_t semilla, bool medias, bool propios,
-                         const char *comun, int cerrado, bool punto = false)
+                         const char *comun, int cerrado, bool punto = false, int dias = 0)
     {
         escuela::GeneraEscuela(escuela::Perfil::Pequeno, semilla);
+        if (dias > 0) NDias = dias;
         // The first entry of each connection leaves out its second session:
         // an empty column ('.') of its block.
         int puntos = 0;
@@ -366,7 +368,7 @@ protected:
                 if (!ocupadas.count(c)) ListaProf[0].CUAD[c] = 'z';
         }
         const QString ruta = prog.Ruta(nombre);
-        if (medias || punto) {
+        if (medias || punto || dias > 0) {
             MediasHoras = medias;
             EXPECT_FALSE(ResuelveConGenRun(prog.Ruta("entrada.DAT"), ruta, 1).isEmpty());
         } else {
@@ -401,7 +403,7 @@ TEST_P(FundirFormas, EverySessionKeepsItsPlaceAndLengthOrIsCountedWithItsReason)
     const CasoForma c = GetParam();
     const char *comun = c.unProfesorComun ? "COMUN" : nullptr;
     const Archivo a = EscribeForma(QStringLiteral("a.DAT"), 3, c.medias1, false, comun, c.cerrado1, c.punto);
-    const Archivo b = EscribeForma(QStringLiteral("b.DAT"), 4, c.medias2, true, comun, c.cerrado2);
+    const Archivo b = EscribeForma(QStringLiteral("b.DAT"), 4, c.medias2, true, comun, c.cerrado2, false, c.dias2);
     for (const Archivo *x : {&a, &b}) {
         SCOPED_TRACE(::testing::PrintToString(x->revision));
         ASSERT_EQ(x->revision.enCerradas + x->revision.cruzanCorte + x->revision.choques, 0)
@@ -470,7 +472,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoForma{"ProfesorCerradoOtroDia", false, false, 1, true, 0, 1, true, false, true},
                       CasoForma{"CortesAOtrasHoras", false, false, 2, false, -1, -1, false, true, true},
                       CasoForma{"ConexionConHuecoYMediasHoras", false, true, 9, false, -1, -1, false, false, false,
-                                true}),
+                                true},
+                      CasoForma{"SeisDias", false, false, 9, false, -1, -1, false, false, false, false, 6},
+                      CasoForma{"MediasHorasSeisDias", true, true, 9, false, -1, -1, false, false, false, false, 6},
+                      CasoForma{"SieteDiasALaVez", false, true, 1, true, -1, -1, false, false, true, false, 7}),
     [](const auto &info) { return std::string(info.param.nombre); });
 
 TEST_F(Fundir, AFileThatCannotBeMergedLeavesNoDataSet)
