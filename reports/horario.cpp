@@ -429,15 +429,15 @@ void TFormHorario::Construye()
             bandas.push_back(std::move(b));
         }
         // A timetable that fits a page starts on a page that holds it
-        // whole; a longer one goes on to the next under its header and day
-        // headings, the header staying with its first row.
+        // whole; a longer one starts a page of its own and goes on to the
+        // next under its header and day headings.
         double resto = 0;
         for (const BandaInforme &b : bandas)
             resto += b.Alto;
-        if (cabecera.Alto + resto > QR.AbajoCuerpo() - QR.ArribaCuerpo())
-            resto = bandas.empty() ? 0 : bandas.front().Alto;
+        const bool largo = cabecera.Alto + resto > QR.AbajoCuerpo() - QR.ArribaCuerpo();
+        if (largo) resto = bandas.empty() ? 0 : bandas.front().Alto;
         QR.Continuacion = {};
-        if (r.UnoSolo) QR.NuevaPagina();
+        if (r.UnoSolo || largo) QR.NuevaPagina();
         QR.Detalle(cabecera, resto);
         QR.Continuacion = cabecera;
         for (const BandaInforme &b : bandas)

@@ -172,7 +172,7 @@ TEST_F(ImprimeHorarios, CommentAndSubjectList)
 // The filters: the range counts positions in the view's order; the list
 // takes whole abbreviations; the current timetable beats both; without one
 // timetable a sheet the timetables follow one another, none split over two
-// pages when a page holds it.
+// pages when a page holds it, and a longer one starts a page.
 TEST_F(ImprimeHorarios, WhichTimetablesPrint)
 {
     ConfCelda &c = ConfCeldaGrupo;
@@ -228,6 +228,23 @@ TEST_F(ImprimeHorarios, WhichTimetablesPrint)
         return std::make_pair(n, int(f.QR.Paginas().size()));
     };
     EXPECT_EQ(encabezados().first, int(todos.Registros.size()));
+    // On a sheet lower than a timetable each starts a page of its own, and
+    // every page shows one.
+    c.Rec.AltoPapel = 120;
+    {
+        TFormHorario f(c, 2);
+        f.LeeRegistros();
+        f.PreparaPagina();
+        f.Construye();
+        ASSERT_GT(f.QR.Paginas().size(), todos.Registros.size());
+        for (const PaginaInforme &p : f.QR.Paginas()) {
+            int numeros = 0;
+            for (const QString &t : p.Textos())
+                numeros += t.startsWith(QStringLiteral("Nº "));
+            EXPECT_EQ(numeros, 1) << "page " << p.Numero;
+        }
+    }
+    c.Rec.AltoPapel = 297;
     c.Rec.HoraHasta = 2;
     EXPECT_EQ(encabezados().first, int(todos.Registros.size()));
     EXPECT_LT(encabezados().second, int(todos.Registros.size()));
