@@ -122,6 +122,8 @@ void Informe::Detalle(const BandaInforme &banda, double junto)
         siguiente();
     }
     if (enColumna_ && y_ + banda.Alto + junto > AbajoCuerpo()) {
+        // A space that does not fit starts no column or page of its own.
+        if (banda.Elementos.empty() && junto <= 0 && (banda.Celdas.isEmpty() || !banda.Exporta)) return;
         siguiente();
         // What the full column was showing goes on under its heading.
         if (Continuacion.Alto > 0 || !Continuacion.Elementos.empty()) {

@@ -123,9 +123,11 @@ public:
 
     // Lays a detail band below the last one of the current column; a band
     // that does not fit goes to the next column or page (a band higher than
-    // a whole column is laid all the same, cut by the sheet). `junto`: the
-    // height that must follow the band in the same column (the first row
-    // under a heading), or the band goes to the next column at once.
+    // a whole column is laid all the same, cut by the sheet), but for a mere
+    // space (no elements, no row for the exports), which is left out.
+    // `junto`: the height that must follow the band in the same column (the
+    // first row under a heading), or the band goes to the next column at
+    // once.
     void Detalle(const BandaInforme &banda, double junto = 0);
     // Laid at the top of every column or page a detail band is carried to
     // when the one before is full (not after NuevaPagina or NuevaColumna):

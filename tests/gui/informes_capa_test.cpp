@@ -105,6 +105,19 @@ TEST(CapaInformes, ColumnsAndForcedBreaks)
     s.NuevaPagina();
     s.Detalle(b);
     EXPECT_EQ(s.Paginas().size(), 1u);
+    // A space that does not fit at the foot starts no page: the page after
+    // begins with the next band.
+    Informe t = Lista(0);
+    while (t.YActual() + b.Alto <= t.AbajoCuerpo())
+        t.Detalle(b);
+    BandaInforme espacio;
+    espacio.Alto = 3 * b.Alto;
+    t.Detalle(espacio);
+    t.Detalle(espacio);
+    EXPECT_EQ(t.Paginas().size(), 1u);
+    t.Detalle(b);
+    ASSERT_EQ(t.Paginas().size(), 2u);
+    EXPECT_DOUBLE_EQ(t.Paginas()[1].Busca("c")[0]->Caja.top(), t.ArribaCuerpo());
 }
 
 // What goes on over a full page starts the next under its heading (the
