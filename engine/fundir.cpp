@@ -701,15 +701,30 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
         FijaCeldaMatriz(baseSesiones + int(i), im.celdas[i].first, im.celdas[i].second);
     }
 
-    // Free texts, and the timetables' comments (the first file's stands
-    // where both comment one timetable).
+    // Free texts, and the timetables' comments: the first file's stands
+    // where both comment one timetable, or put a text in one cell of a
+    // timetable (which shows one).
+    const int nTextos = NTextosLibres;
     for (TextoLibreRec t : im.textos) {
         if (NTextosLibres >= MaxTextosLibres) break;
         t.Prof = Traduce(n, Profesores, t.Prof);
         t.Grup = Traduce(n, Grupos, t.Grup);
         t.Aula = Traduce(n, Aulas, t.Aula);
         if (t.Celda >= 0) t.Celda = std::int16_t(desplaza(t.Celda));
-        if (!Valido(t.Prof) && !Valido(t.Grup) && !Valido(t.Aula)) t.Celda = -1;
+        bool tapada = false;
+        for (int i = 0; i < nTextos && t.Celda >= 0; ++i) {
+            const TextoLibreRec &o = *RegTextoLibre(i);
+            if (o.Celda != t.Celda) continue;
+            for (auto r : {&TextoLibreRec::Prof, &TextoLibreRec::Grup, &TextoLibreRec::Aula})
+                if (Valido(t.*r) && o.*r == t.*r) {
+                    t.*r = IdVacio;
+                    tapada = true;
+                }
+        }
+        if (!Valido(t.Prof) && !Valido(t.Grup) && !Valido(t.Aula)) {
+            if (tapada) continue;
+            t.Celda = -1;
+        }
         *RegTextoLibre(NTextosLibres++) = t;
     }
     for (ComentarioHorarioRec c : im.comentarios) {

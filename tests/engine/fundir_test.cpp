@@ -30,12 +30,13 @@
 #include <QFile>
 #include <set>
 #include <string>
+#include <tuple>
 
 namespace {
 
 struct Recuento
 {
-    int horas = 0, grupos = 0, entradas = 0, colocadas = 0, pools = 0;
+    int horas = 0, grupos = 0, entradas = 0, colocadas = 0, pools = 0, textos = 0;
     std::set<std::string> profes;
     std::set<int> conexiones;
 };
@@ -72,6 +73,8 @@ protected:
         for (int i = 0; i < NAsigProf; ++i)
             r.pools += ListaAsigProf[i].ID == i;
         r.colocadas = Colocadas();
+        for (int i = 0; i < NTextosLibres; ++i)
+            r.textos += RegTextoLibre(i)->Celda >= 0;
         return r;
     }
     // A school written to a file; the second one's groups renamed so that
@@ -258,6 +261,19 @@ TEST_P(FundirSolapados, EveryEntryIsKeptAndNoRingIsLaidOverAnotherOrPastItsDay)
             std::string(ListaAsigProf[i].ASIG) + "/" + ListaAsigProf[i].NIVEL + "/" + ListaAsigProf[i].CURSO;
         EXPECT_TRUE(claves.insert(clave).second) << "one pool for each subject, level and course";
     }
+    // A timetable's cell shows one free text: the first file's stands.
+    std::set<std::tuple<int, int, int>> celdas;
+    int textos = 0;
+    for (int i = 0; i < NTextosLibres; ++i) {
+        const TextoLibreRec &t = *RegTextoLibre(i);
+        for (int k = 0; k < 3 && t.Celda >= 0; ++k) {
+            const std::int32_t id = k == 0 ? t.Prof : k == 1 ? t.Grup : t.Aula;
+            EXPECT_TRUE(id < 0 || id >= IdVarios || celdas.insert({t.Celda, k, id}).second)
+                << "two free texts on one cell of a timetable";
+        }
+        textos += t.Celda >= 0;
+    }
+    EXPECT_GE(textos, a.textos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fundir, FundirSolapados,
