@@ -1427,11 +1427,15 @@ void TMainForm::ConectaOrdenes()
         AplicaFuenteRejilla();
     });
     // The Edit menu and the data tool buttons act in the data-entry window
-    // while its tool buttons are shown.
+    // while its tool buttons are shown, on the rows as the user sees them:
+    // what is being typed into a cell or box reaches its own row first,
+    // before the command moves, copies or inserts rows.
     using Orden = std::function<void(TMarcoDatos &)>;
     auto datos = [this](Orden orden) {
         return [this, orden] {
-            if (MarcoDatos && !PanelSBDatos->isHidden()) orden(*MarcoDatos);
+            if (!MarcoDatos || PanelSBDatos->isHidden()) return;
+            MarcoDatos->TerminaEdiciones();
+            orden(*MarcoDatos);
         };
     };
     const Orden corta = &TMarcoDatos::CortaLineas, copia = &TMarcoDatos::CopiaLineas,
@@ -1718,6 +1722,10 @@ void TMainForm::MAcercaDeClick()
 
 void TMainForm::MParametrosGeneralesClick()
 {
+    // Accepted, the dialog makes the windows again from the model: what
+    // they hold goes into it first, while the week is the one it was typed
+    // for.
+    ConfirmaEdiciones();
     if (MuestraParaGen(this) != plat::RespOk) return;
     // The windows were made for the old week and options: made again, over
     // tables written anew from memory.

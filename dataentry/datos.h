@@ -315,6 +315,11 @@ public:
     // edited posted, the tab committed (ValidaPagina) and the error pane
     // following the checks.
     void CierraPagina();
+    // What is still being typed (a grid's cell, a box of a master or of the
+    // cross table's panel) written into its row or entry, the user left in
+    // it: the first step of CierraPagina, and what the edit commands do
+    // before they act on the rows.
+    void TerminaEdiciones();
     // The same without leaving: the user stays on the tab, row and column.
     // Every road that writes the data set or reads it whole runs it first
     // (VentanaDatos::ConfirmaPagina), so that nothing typed is left out.

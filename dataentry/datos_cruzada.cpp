@@ -393,7 +393,9 @@ void TMarcoDatos::TabPGAExit() {}
 
 void TMarcoDatos::TerminaEdicionPGA()
 {
-    QWidget *foco = QApplication::focusWidget();
+    // The box the window's focus is in, also while another window or
+    // program is in front (the program closed from outside).
+    QWidget *foco = window()->focusWidget();
     if (!foco || !Draw3D4 || !Draw3D4->isAncestorOf(foco)) return;
     const auto sale = [foco](QWidget *caja, const std::function<void()> &onExit) {
         if (caja != foco && !caja->isAncestorOf(foco)) return false;

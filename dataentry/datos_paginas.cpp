@@ -66,9 +66,8 @@ void TMarcoDatos::PageControlChanging()
     }
 }
 
-void TMarcoDatos::CierraPagina()
+void TMarcoDatos::TerminaEdiciones()
 {
-    // What is still being typed reaches its row or entry.
     for (RejillaDatos *g : findChildren<RejillaDatos *>())
         g->TerminaEdicion();
     for (EditorCampo *e : findChildren<EditorCampo *>())
@@ -76,6 +75,11 @@ void TMarcoDatos::CierraPagina()
     for (ComboBusqueda *c : findChildren<ComboBusqueda *>())
         c->Escribe();
     if (PageControl->PaginaActiva() == TabPGA) TerminaEdicionPGA();
+}
+
+void TMarcoDatos::CierraPagina()
+{
+    TerminaEdiciones();
     // The rows typed in the four master tabs are on disk and in their lists
     // before the tab is committed.
     try {

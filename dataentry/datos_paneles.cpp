@@ -162,6 +162,10 @@ void TMarcoDatos::PreparaPref()
 {
     TFormPref *f = FormPref;
     if (!f || (TablaMaestra && TablaMaestra == &DataMod->TablaDepart)) return;
+    // Whatever shows the panel again (another row, a language change, a
+    // command of the Edit menu) finds a text being typed: it goes to the
+    // record it was typed for, as leaving its box does.
+    f->ConfirmaTextos();
     f->VaciaBuffers();
     Pagina *activa = PageControl->PaginaActiva();
 

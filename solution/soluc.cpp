@@ -452,6 +452,9 @@ void TMarcoSoluc::FormDeactivate()
 void TMarcoSoluc::FormClose()
 {
     if (cerrando_) return;
+    // A window closed keeps what was typed into its comments, as leaving
+    // their tab does.
+    ConfirmaComentarios();
     cerrando_ = true;
     if (Principal *p = PrincipalInstalada(); p && Tag >= 0 && Tag < 10) p->SolucAbierta[Tag] = 0;
     TMarcoSoluc *cero = ListaMarcoSoluc[0];

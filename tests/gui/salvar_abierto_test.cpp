@@ -13,11 +13,15 @@
 #include "dialogs/prefer.h"
 #include "engine/carga.h"
 #include "platform/codepage.h"
+#include "solution/districonex.h"
+#include "solution/infosesion.h"
+#include "solution/rejillahorario.h"
 #include "solution/soluc.h"
 #include "ui/formas.h"
 #include "ui/rejilladibujo.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -210,6 +214,10 @@ struct Dialogo
     const char *ventana;
     void (*abre)(DialogosDejados &t);
     void (*deja)(QWidget *ventana);
+    // What the user did before (marked sessions); null: nothing.
+    void (*antes)(DialogosDejados &t) = nullptr;
+    // A message the program shows once the dialog is left; null: none.
+    const char *aviso = nullptr;
 };
 
 void PrintTo(const Dialogo &d, std::ostream *os)
@@ -255,6 +263,29 @@ public:
     using DatosAbiertos::PulsaSoluc;
     // The first teacher's timetable in front, its tool bar shown.
     void MuestraHorario() { PulsaSoluc(MarcoSoluc->TabProfe); }
+    // A click on the cell of the `n`-th session of that timetable (from 0)
+    // in sight.
+    void ClicSesion(int n)
+    {
+        MuestraHorario();
+        RejillaHorario *g = MarcoSoluc->RejillaActual;
+        const std::int32_t *o = OcupProf(MarcoSoluc->RecursoActual);
+        ASSERT_TRUE(g && o);
+        for (int c = 0; c < NDias * NHoras * 2; c += 2) {
+            const QRect r = g->RectCelda(c / (NHoras * 2) + 1, c % (NHoras * 2) / 2 + 1);
+            if (o[c] < 0 || !g->viewport()->rect().contains(r) || n-- > 0) continue;
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+            QApplication::processEvents();
+            return;
+        }
+        FAIL() << "no session in sight";
+    }
+    // The permutation dialog of the current cell answered with "Marcar".
+    void MarcaSesion()
+    {
+        RespuestaModal r([](QWidget *m) { Deja(m, "BMarcar"); });
+        Principal().SpeedButtonPermutar->click();
+    }
 };
 
 const Dialogo kDialogos[] = {
@@ -342,6 +373,92 @@ const Dialogo kDialogos[] = {
          QTest::mouseClick(MarcoDatos->BAnadirGrupo, Qt::LeftButton);
      },
      [](QWidget *m) { Deja(m, "BSalir"); }},
+    // With two sessions marked for a permutation, the marks kept.
+    {"PermutarConMarcas", "FormPermutar",
+     [](DialogosDejados &t) {
+         t.ClicSesion(2);
+         t.Principal().SpeedButtonPermutar->click();
+     },
+     [](QWidget *m) { Deja(m, "BCerrar"); },
+     [](DialogosDejados &t) {
+         for (int n : {0, 1}) {
+             t.ClicSesion(n);
+             t.MarcaSesion();
+         }
+     }},
+    {"EditarSesion", "FormEditarSesion1",
+     [](DialogosDejados &t) {
+         t.ClicSesion(0);
+         t.Principal().SpeedButtonEditar->click();
+     },
+     nullptr},
+    {"BuscarSesion", "FormBuscarSesion",
+     [](DialogosDejados &t) {
+         t.ClicSesion(0);
+         ASSERT_TRUE(FormInfoSesion);
+         QTest::mouseClick(FormInfoSesion->BBuscaSesion, Qt::LeftButton);
+     },
+     nullptr},
+    {"CopiarHorarios", "FormSelecClip",
+     [](DialogosDejados &t) {
+         t.MuestraHorario();
+         t.Principal().SpeedButtonCopiaClip->click();
+     },
+     nullptr},
+    // A list's paper, with a report tab in front.
+    {"ImprimirInforme", "FormConfImp",
+     [](DialogosDejados &t) {
+         t.PulsaSoluc(MarcoSoluc->TabSinColocar);
+         t.Principal().MImprimir->trigger();
+     },
+     nullptr},
+    // The print preview of the timetables, closed.
+    {"VistaPrevia", "FormSelecImprimir",
+     [](DialogosDejados &t) {
+         t.MuestraHorario();
+         t.Principal().MImprimir->trigger();
+     },
+     [](QWidget *selec) {
+         RespuestaModal r([](QWidget *m) {
+             EXPECT_EQ(m->objectName(), QStringLiteral("FormVistaPrevia"));
+             m->close();
+         });
+         Deja(selec, "BOK");
+     }},
+    {"Filtro", "FilterDialog",
+     [](DialogosDejados &t) {
+         t.Pulsa(MarcoDatos->TabAsig);
+         t.ClickFila(MarcoDatos->DBGridAsig, 1, "ASIG");
+         t.Principal().MFiltro->trigger();
+     },
+     nullptr, nullptr, "Filtro"},
+    {"TextosImpresionAceptados", "FormCambioIdioma",
+     [](DialogosDejados &t) { t.Principal().MCambioTextosImpHorarios->trigger(); },
+     [](QWidget *m) { Deja(m, "BOK"); }},
+    // A section of the language shown, and the editor left with its button.
+    {"CambioIdiomaSeccion", "FormCambioIdioma2",
+     [](DialogosDejados &t) { t.Principal().MCambioIdioma->trigger(); },
+     [](QWidget *m) {
+         auto *c = m->findChild<QComboBox *>(QStringLiteral("ComboBoxSecciones"));
+         ASSERT_TRUE(c);
+         c->setCurrentIndex(0);
+         Deja(m, "BSalir");
+     }},
+    {"AsistenteEntrarDatos", "FormAsistenteEntrarDatos",
+     [](DialogosDejados &t) { t.Principal().MAsistenteEntrarDatos2->trigger(); }, nullptr},
+    // The merge wizard closed without a merge: the data set comes back.
+    {"AsistenteFundir", "",
+     [](DialogosDejados &t) { t.Principal().MAsistenteCombinarHorarios2->trigger(); },
+     [](QWidget *m) { Deja(m, "BCerrar"); }},
+    {"PonerNoColocadas", "FormGenerar", [](DialogosDejados &t) { t.Principal().MPonerNoColocadas->trigger(); },
+     [](QWidget *m) { Deja(m, "BSalir"); }},
+    {"ColorConexion", "FormColor",
+     [](DialogosDejados &t) {
+         t.Pulsa(MarcoDatos->TabConex);
+         ASSERT_TRUE(FormDistriConex && FormDistriConex->isVisible());
+         QTest::mouseClick(FormDistriConex->BColorConex, Qt::LeftButton);
+     },
+     nullptr},
     {"AsistentePreferencias", "FormPrefAsist",
      [](DialogosDejados &t) {
          t.Pulsa(MarcoDatos->TabAsig);
@@ -360,9 +477,13 @@ const Dialogo kDialogos[] = {
 TEST_P(DialogosDejados, LeftWithoutAChangeTheDataSetIsAsItWasRead)
 {
     const Dialogo &d = GetParam();
+    if (d.antes) {
+        ASSERT_NO_FATAL_FAILURE(d.antes(*this));
+    }
     QString vista;
     {
-        InteraccionGuionada ui; // fails on any box
+        InteraccionGuionada ui; // fails on any other box
+        if (d.aviso) ui.EsperaCaja(QLatin1String(d.aviso), plat::RespOk);
         RespuestaModal r([&](QWidget *m) {
             vista = m->objectName();
             if (d.deja)
