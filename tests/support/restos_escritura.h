@@ -27,16 +27,16 @@ namespace ocupantes {
 
 inline constexpr const char *kContenido = "medio archivo";
 
-inline void Escribe(const QString &ruta)
+inline void Escribe(const QString &ruta, const QByteArray &contenido = kContenido)
 {
     QFile f(ruta);
-    if (f.open(QIODevice::WriteOnly)) f.write(kContenido);
+    if (f.open(QIODevice::WriteOnly)) f.write(contenido);
 }
 
-inline bool TieneContenido(const QString &ruta)
+inline bool TieneContenido(const QString &ruta, const QByteArray &contenido = kContenido)
 {
     QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) && f.readAll() == kContenido;
+    return f.open(QIODevice::ReadOnly) && f.readAll() == contenido;
 }
 
 // Another user, for the files given away.
@@ -45,15 +45,17 @@ inline uid_t OtroUsuario()
     return ::geteuid() + 4242;
 }
 
-// Makes `ruta` as `clase`; a link points at `destino`. False where it cannot
-// be: another user's file needs the power to give it away, and where it is
-// not at hand (a note says so) that case is left out.
-inline bool Haz(const QString &ruta, Ocupante clase, const QString &destino)
+// Makes `ruta` as `clase`, a file holding `contenido`; a link points at
+// `destino`. False where it cannot be: another user's file needs the power
+// to give it away, and where it is not at hand (a note says so) that case is
+// left out.
+inline bool Haz(const QString &ruta, Ocupante clase, const QString &destino,
+                const QByteArray &contenido = kContenido)
 {
     const QByteArray r = QFile::encodeName(ruta);
     switch (clase) {
     case Ocupante::Propio:
-        Escribe(ruta);
+        Escribe(ruta, contenido);
         return true;
     case Ocupante::Enlace:
         return ::symlink(QFile::encodeName(destino).constData(), r.constData()) == 0;
@@ -64,7 +66,7 @@ inline bool Haz(const QString &ruta, Ocupante clase, const QString &destino)
     case Ocupante::Carpeta:
         return QDir().mkdir(ruta);
     case Ocupante::DeOtro:
-        Escribe(ruta);
+        Escribe(ruta, contenido);
         if (::chown(r.constData(), OtroUsuario(), ::getegid()) == 0) return true;
         std::fprintf(stderr, "[ note ] another user's file left out: chown is not permitted here\n");
         QFile::remove(ruta);
@@ -75,17 +77,20 @@ inline bool Haz(const QString &ruta, Ocupante clase, const QString &destino)
 
 } // namespace ocupantes
 
-// One name of a folder made as one Ocupante. A link points at a file of a
-// folder of its own, which no road that lists the named folder sees.
+// One name of a folder made as one Ocupante, a file (or the file a link
+// points at) holding `contenido`. The link's file lies in a folder of its
+// own, which no road that lists the named folder sees.
 class NombreOcupado
 {
 public:
-    NombreOcupado(const QString &carpeta, const QString &nombre, Ocupante clase)
-        : ruta_(QDir(carpeta).filePath(nombre)), clase_(clase), otro_(std::make_unique<QTemporaryDir>())
+    NombreOcupado(const QString &carpeta, const QString &nombre, Ocupante clase,
+                  const QByteArray &contenido = ocupantes::kContenido)
+        : ruta_(QDir(carpeta).filePath(nombre)), contenido_(contenido), clase_(clase),
+          otro_(std::make_unique<QTemporaryDir>())
     {
         destino_ = otro_->filePath(QStringLiteral("destino del enlace"));
-        ocupantes::Escribe(destino_);
-        hecho_ = ocupantes::Haz(ruta_, clase, destino_);
+        ocupantes::Escribe(destino_, contenido);
+        hecho_ = ocupantes::Haz(ruta_, clase, destino_, contenido);
     }
 
     bool Hecho() const { return hecho_; }
@@ -99,13 +104,15 @@ public:
     bool Intacto() const
     {
         struct stat st{};
-        if (!ocupantes::TieneContenido(destino_) || ::lstat(QFile::encodeName(ruta_).constData(), &st) != 0)
+        if (!ocupantes::TieneContenido(destino_, contenido_) ||
+            ::lstat(QFile::encodeName(ruta_).constData(), &st) != 0)
             return false;
         switch (clase_) {
         case Ocupante::Propio:
-            return S_ISREG(st.st_mode) && ocupantes::TieneContenido(ruta_);
+            return S_ISREG(st.st_mode) && ocupantes::TieneContenido(ruta_, contenido_);
         case Ocupante::DeOtro:
-            return S_ISREG(st.st_mode) && st.st_uid == ocupantes::OtroUsuario() && ocupantes::TieneContenido(ruta_);
+            return S_ISREG(st.st_mode) && st.st_uid == ocupantes::OtroUsuario() &&
+                   ocupantes::TieneContenido(ruta_, contenido_);
         case Ocupante::Enlace:
             return S_ISLNK(st.st_mode) && QFile::symLinkTarget(ruta_) == QFileInfo(destino_).absoluteFilePath();
         case Ocupante::EnlaceRoto:
@@ -129,6 +136,7 @@ public:
 
 private:
     QString ruta_, destino_;
+    QByteArray contenido_;
     Ocupante clase_;
     std::unique_ptr<QTemporaryDir> otro_;
     bool hecho_ = false;
