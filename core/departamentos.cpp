@@ -493,7 +493,8 @@ void BorraVariantes(const QString &carpeta, const QString &nombre)
 bool CopiaEnCarpeta(const QString &carpeta, const QString &nombre, const QString &origen)
 {
     BorraVariantes(carpeta, nombre);
-    return plat::CopiaArchivo(QDir(carpeta).filePath(nombre), origen) == 1;
+    // One of another letter case that stayed is the file of that name.
+    return plat::CopiaArchivo(plat::BuscaArchivo(QDir(carpeta).filePath(nombre)), origen) == 1;
 }
 
 bool MismaCarpeta(const QString &a, const QString &b)
