@@ -200,14 +200,15 @@ bool EsCopiaAutomatica(const QString &ruta)
     return v == kMarcaCopiaAutomatica;
 }
 
-bool EscribeDatos(const QString &ruta, QString *error, plat::FalloEscritura *fallo, ClaseCopia clase)
+bool EscribeDatos(const QString &ruta, QString *error, plat::FalloEscritura *fallo, ClaseCopia clase,
+                 plat::Nombrado nombrado)
 {
     if (!ListaAsig) {
         if (error) *error = QStringLiteral("the model is not allocated");
         if (fallo) *fallo = plat::FalloEscritura::Escribir;
         return false;
     }
-    return plat::EscribeArchivoSeguro(ruta, SerializaDatos(clase), error, fallo);
+    return plat::EscribeArchivoSeguro(ruta, SerializaDatos(clase), error, fallo, nombrado);
 }
 
 int SalvaDatos(const QString &rutaPedida, ClaseCopia clase)
@@ -231,7 +232,8 @@ int SalvaDatos(const QString &rutaPedida, ClaseCopia clase)
     {
         plat::CursorOcupado cursor;
         plat::Prog().Estado(Mensaje(txt::Otros::STrabajando) + QStringLiteral(": ") + ruta);
-        escrito = EscribeDatos(ruta, &error, &fallo, clase);
+        escrito = EscribeDatos(ruta, &error, &fallo, clase,
+                               rutaPedida.isEmpty() ? plat::Nombrado::PorElUsuario : plat::Nombrado::PorElPrograma);
         plat::Prog().Estado(QString());
     }
     if (!escrito) {

@@ -43,12 +43,14 @@ QByteArray HuellaDatos();
 
 // Writes the data file to `ruta`: complete, or not at all (the old file
 // stays). False, the reason and the step that failed when it could not be
-// written.
+// written. A file the user named may be a link (plat::Nombrado).
 bool EscribeDatos(const QString &ruta, QString *error = nullptr, plat::FalloEscritura *fallo = nullptr,
-                 ClaseCopia clase = ClaseCopia::Datos);
+                 ClaseCopia clase = ClaseCopia::Datos, plat::Nombrado nombrado = plat::Nombrado::PorElUsuario);
 
 // Writes the data set to `ruta` (empty: the current data file, ArchivoDatos),
-// asking first when the file is ANONIMO.DAT. Only a write of the data set to
+// asking first when the file is ANONIMO.DAT. The current data file is the
+// one the user named; any other path (a kept state, the autosave copy) is
+// one the program names, replaced only when it is a file of this user. Only a write of the data set to
 // its own file clears DatosModificados and SolucionModificada; after every
 // write the data set's configuration file follows ArchivoDatos. 1 when the
 // file was written; 0 when the user declined, no data set is loaded, or it

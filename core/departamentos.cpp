@@ -478,20 +478,23 @@ std::vector<plat::DefIndice> IndicesCarpeta(int tabla)
 
 // Removes every file of `carpeta` whose name is `nombre` without regard to
 // letter case: on this system "Depart.dbf" and "depart.dbf" may both be
-// there, and a reader would find either.
+// there, and a reader would find either. Only files of this user go: a
+// link, a folder, a FIFO or another user's file of that name stays, and the
+// table or copy made after it is refused.
 void BorraVariantes(const QString &carpeta, const QString &nombre)
 {
     const QDir dir(carpeta);
-    for (const QFileInfo &f : dir.entryInfoList(QDir::Files | QDir::Hidden))
-        if (f.fileName().compare(nombre, Qt::CaseInsensitive) == 0) QFile::remove(f.absoluteFilePath());
+    for (const QString &f : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (f.compare(nombre, Qt::CaseInsensitive) == 0) plat::BorraArchivoPropio(dir.filePath(f));
 }
 
-// Copies `origen` into `carpeta` under `nombre`, replacing any file of that
-// name in any letter case. False when it could not be copied.
+// Copies `origen` into `carpeta` under `nombre`, replacing any file of this
+// user of that name in any letter case. False when it could not be copied.
 bool CopiaEnCarpeta(const QString &carpeta, const QString &nombre, const QString &origen)
 {
     BorraVariantes(carpeta, nombre);
-    return plat::CopiaArchivo(QDir(carpeta).filePath(nombre), origen) == 1;
+    // One of another letter case that stayed is the file of that name.
+    return plat::CopiaArchivo(plat::BuscaArchivo(QDir(carpeta).filePath(nombre)), origen) == 1;
 }
 
 bool MismaCarpeta(const QString &a, const QString &b)

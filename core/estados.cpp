@@ -5,12 +5,12 @@
 #include "core/modelo.h"
 #include "core/principal.h"
 #include "core/textos.h"
+#include "platform/escritura.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 
 #include <algorithm>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 QString CarpetaDatos()
@@ -40,7 +40,8 @@ std::vector<EstadoGuardado> ListaEstados()
     if (carpeta.isEmpty()) return estados;
     const QDir dir(carpeta);
     if (!dir.exists()) return estados;
-    for (const QFileInfo &f : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+    // Regular files only: a link of such a name is no copy the program kept.
+    for (const QFileInfo &f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
         const int n = NumeroEstado(f.fileName());
         if (n > 0) estados.push_back({n, f.absoluteFilePath(), f.lastModified()});
     }
@@ -65,9 +66,12 @@ QString LineaEstado(const EstadoGuardado &e)
 int SalvaEstadoActual()
 {
     if (!DatosCargados || CarpetaDatos().isEmpty() || !QDir(CarpetaDatos()).exists()) return 0;
+    // A number is taken by whatever has its name, a state or not: a link,
+    // a folder or a FIFO named so stays as it is.
     bool usado[100] = {};
-    for (const EstadoGuardado &e : ListaEstados())
-        usado[e.Numero] = true;
+    for (const QString &f : QDir(CarpetaDatos()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                           QDir::NoDotAndDotDot))
+        if (const int n = NumeroEstado(f); n > 0) usado[n] = true;
     int n = 1;
     while (n <= 99 && usado[n])
         ++n;
@@ -90,16 +94,25 @@ int BorraEstado(int n)
     const QString enUso = QFileInfo(ArchivoDatos).absoluteFilePath();
     int borrados = 0;
     bool suyo = false;
+    QStringList ajenos;
     for (const EstadoGuardado &e : ListaEstados()) {
         if (n != -1 && e.Numero != n) continue;
         if (QFileInfo(e.Ruta).absoluteFilePath() == enUso) {
             suyo = true;
             continue;
         }
-        if (QFile::remove(e.Ruta)) ++borrados;
+        // Another user's copy is theirs to delete.
+        if (!plat::EsArchivoPropio(e.Ruta)) {
+            ajenos << QFileInfo(e.Ruta).fileName();
+            continue;
+        }
+        if (plat::BorraArchivoPropio(e.Ruta)) ++borrados;
     }
     if (suyo)
         plat::Ui().Caja(MensajeF(txt::Otros::SEstadoEnUso, {QFileInfo(enUso).fileName()}), TituloAtencion,
+                        plat::Icono::Exclamacion, plat::Botones::Ok);
+    if (!ajenos.isEmpty())
+        plat::Ui().Caja(MensajeF(txt::Otros::SEstadoAjeno, {ajenos.join(QStringLiteral(", "))}), TituloAtencion,
                         plat::Icono::Exclamacion, plat::Botones::Ok);
     return borrados;
 }

@@ -22,8 +22,9 @@ QString CarpetaDatos();
 // of the data folder named like the data set with the extension .Z and two
 // digits (letter case ignored); -1 for any other file.
 int NumeroEstado(const QString &ruta);
-// The kept states of the current data set in the order of their numbers;
-// none when no data file is named or its folder cannot be listed.
+// The kept states of the current data set (regular files, not links) in
+// the order of their numbers; none when no data file is named or its folder
+// cannot be listed.
 std::vector<EstadoGuardado> ListaEstados();
 // Where kept state n is written: <data folder>/<NombreDatos>.Znn.
 QString RutaEstado(int n);
@@ -33,13 +34,14 @@ QString RutaEstado(int n);
 QString LineaEstado(const EstadoGuardado &e);
 
 // "Salvar estado actual": writes the data set under the first number from 1
-// to 99 that no kept state holds, through a temporary file like every data
-// file; the modified flags stay set, as the data file itself was not
-// written. The number kept, or 0 when nothing was written: no data set, all
+// to 99 whose name nothing in the folder has (a kept state, or a folder or
+// link so named), through a temporary file like every data file; the
+// modified flags stay set, as the data file itself was not written. The number kept, or 0 when nothing was written: no data set, all
 // 99 numbers taken or a failed write (the user has been told why).
 int SalvaEstadoActual();
 
 // Deletes kept state n (1 to 99), or every kept state of the data set with
 // -1; any other n does nothing. A state that is the data file in use (one
-// restored) stays, and the user is told. The number of files deleted.
+// restored) stays, and so does another user's: the user is told. The number
+// of files deleted.
 int BorraEstado(int n);

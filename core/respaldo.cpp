@@ -5,11 +5,11 @@
 #include "core/modelo.h"
 #include "core/principal.h"
 #include "core/textos.h"
+#include "platform/escritura.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QString>
 
 namespace {
@@ -29,7 +29,7 @@ TRelojRespaldo *IniciaRelojRespaldo(TRelojRespaldo *reloj, std::time_t ahora)
 
 QString ArchivoRespaldo(const QString &nombre)
 {
-    return plat::Une(plat::DirActual(), nombre + QStringLiteral(".DAT"));
+    return plat::BuscaArchivo(plat::Une(plat::DirActual(), nombre + QStringLiteral(".DAT")));
 }
 
 QString ArchivoRespaldo()
@@ -39,7 +39,7 @@ QString ArchivoRespaldo()
 
 bool DestinoRespaldoLibre(const QString &ruta)
 {
-    return !QFileInfo::exists(ruta) || EsCopiaAutomatica(ruta);
+    return !plat::HayEntrada(ruta) || (plat::EsArchivoPropio(ruta) && EsCopiaAutomatica(ruta));
 }
 
 int SalvaRespaldo()

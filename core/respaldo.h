@@ -24,13 +24,15 @@ TRelojRespaldo *IniciaRelojRespaldo(TRelojRespaldo *reloj, std::time_t ahora = s
 int CompruebaRespaldo(TRelojRespaldo &reloj, bool existeFormGenerar, std::time_t ahora = std::time(nullptr));
 
 // The autosave target in the current folder: NombreRespaldo's, or that of
-// the name `nombre`.
+// the name `nombre`; the file of that name in any letter case the folder
+// holds.
 QString ArchivoRespaldo();
 QString ArchivoRespaldo(const QString &nombre);
 
 // Whether the autosave may write `ruta`: nothing is there, or an autosave
-// copy. A data file of that name, another data set's or this one's, is never
-// replaced by it.
+// copy of this user. A data file of that name, another data set's or this
+// one's, is never replaced by it, nor a link, a folder or another user's
+// file.
 bool DestinoRespaldoLibre(const QString &ruta);
 
 // Writes the autosave copy of the data set to ArchivoRespaldo(), marked as

@@ -8,11 +8,11 @@
 #include "platform/dbf/almacen.h"
 #include "platform/dbf/basedatos.h"
 #include "platform/dbf/error.h"
+#include "platform/escritura.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -70,7 +70,8 @@ QStringList Archivos(const QString &carpeta)
 // under every spelling the folder holds (`entradas`: its files, Archivos,
 // before any table was made again). A file that a cursor holds open is
 // left alone, so that creating the table over it fails with a message that
-// names it; a deletion that fails is not an error.
+// names it; so is what is no file of this user (a link, a FIFO, another
+// user's file); a deletion that fails is not an error.
 void BorraArchivos(const QString &carpeta, const TablaTrabajo &t, const QStringList &entradas)
 {
     QStringList buscados{Base(t.nombre) + QLatin1String(".dbf")};
@@ -79,7 +80,7 @@ void BorraArchivos(const QString &carpeta, const TablaTrabajo &t, const QStringL
         for (const QString &b : buscados)
             if (e.compare(b, Qt::CaseInsensitive) == 0) {
                 const QString ruta = plat::Une(carpeta, e);
-                if (!plat::dbf::Almacen::Abierto(ruta)) QFile::remove(ruta);
+                if (!plat::dbf::Almacen::Abierto(ruta)) plat::BorraArchivoPropio(ruta);
             }
 }
 

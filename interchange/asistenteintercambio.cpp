@@ -2,12 +2,12 @@
 
 #include "core/principal.h"
 #include "interchange/asistenteintercambio_textos.h"
+#include "platform/escritura.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 #include "ui/traduccion.h"
 
 #include <QButtonGroup>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -204,13 +204,12 @@ void TFormAsistenteImportarDatos::Actua()
 {
     BAnterior->show();
     Tag = Elegido();
-    // The subject catalogue belongs to the first source only.
+    // The subject catalogue belongs to the first source only. A converter
+    // of this user made it: anything else of that name stays.
     if (Tag != 0) {
         const QString ztemp = plat::BuscaArchivo(plat::RutaLocal(QStringLiteral("C:\\ZTEMP")));
-        for (const char *n : {"MATIB.DBF", "MATIB.MDX"}) {
-            const QString ruta = plat::BuscaArchivo(plat::Une(ztemp, QLatin1String(n)));
-            if (QFile::exists(ruta)) QFile::remove(ruta);
-        }
+        for (const char *n : {"MATIB.DBF", "MATIB.MDX"})
+            plat::BorraArchivoPropio(plat::BuscaArchivo(plat::Une(ztemp, QLatin1String(n))));
     }
     if (Tag < 0 || Tag >= int(opciones_.size()) || Tag <= 3 || Tag == 20) {
         done(plat::RespOk);

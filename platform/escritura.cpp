@@ -76,6 +76,18 @@ void BorraRestos(const QString &carpeta, const QString &objetivo)
     }
 }
 
+// Why what stands at a name is not a file the program may remove or
+// replace, as the error the system gives for it: 0 for a regular file of
+// this user.
+int CodigoAjeno(const struct stat &st)
+{
+    if (S_ISLNK(st.st_mode)) return ELOOP;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode)) return EEXIST;
+    if (st.st_uid != ::geteuid()) return EPERM;
+    return 0;
+}
+
 // A file the user made read-only is not replaced, as the systems the files
 // come from refuse it. Its mode is looked at, not only the system's answer:
 // the superuser may write any file.
@@ -109,7 +121,7 @@ bool EscribeTodo(int fd, const char *p, qint64 n)
 // The new content under the temporary name, renamed over the target;
 // `sincroniza` waits until the disk holds it before the rename.
 bool Reemplaza(const QString &ruta, const QByteArray &datos, QString *error, bool sincroniza,
-               FalloEscritura *fallo = nullptr)
+               FalloEscritura *fallo, Nombrado nombrado)
 {
     if (fallo) *fallo = FalloEscritura::Ninguno;
     auto falla = [error, fallo](const QString &texto, FalloEscritura donde) {
@@ -117,9 +129,17 @@ bool Reemplaza(const QString &ruta, const QByteArray &datos, QString *error, boo
         if (fallo) *fallo = donde;
         return false;
     };
-    // A link is followed: the file it points at is replaced, the link stays.
     QFileInfo info(ruta);
-    if (info.isSymLink() && info.exists()) info = QFileInfo(info.canonicalFilePath());
+    // A link the user named is followed: the file it points at is replaced,
+    // the link stays. One that leads nowhere names no file.
+    if (nombrado == Nombrado::PorElUsuario && info.isSymLink()) {
+        if (!info.exists()) return falla(TextoError(ENOENT), FalloEscritura::Abrir);
+        info = QFileInfo(info.canonicalFilePath());
+    }
+    // Only a file of this user is replaced.
+    struct stat actual{};
+    if (::lstat(QFile::encodeName(info.absoluteFilePath()).constData(), &actual) == 0)
+        if (const int codigo = CodigoAjeno(actual)) return falla(TextoError(codigo), FalloEscritura::Abrir);
     const QString objetivo = info.absoluteFilePath();
     const QString carpeta = info.absolutePath(), nombre = info.fileName();
     // A folder thrown away at exit holds no leftovers of another run, and
@@ -172,15 +192,41 @@ bool EnCarpetaPasajera(const QString &ruta)
     return !gPasajera.isEmpty() && QDir::cleanPath(ruta).startsWith(gPasajera);
 }
 
-bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &datos, QString *error, FalloEscritura *fallo)
+bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &datos, QString *error, FalloEscritura *fallo,
+                          Nombrado nombrado)
 {
-    return Reemplaza(ruta, datos, error, !EnCarpetaPasajera(ruta), fallo);
+    return Reemplaza(ruta, datos, error, !EnCarpetaPasajera(ruta), fallo, nombrado);
 }
 
 bool EscribeArchivoProvisional(const QString &ruta, const QByteArray &datos, QString *error,
-                               FalloEscritura *fallo)
+                               FalloEscritura *fallo, Nombrado nombrado)
 {
-    return Reemplaza(ruta, datos, error, false, fallo);
+    return Reemplaza(ruta, datos, error, false, fallo, nombrado);
+}
+
+bool HayEntrada(const QString &ruta)
+{
+    struct stat st{};
+    return !ruta.isEmpty() && ::lstat(QFile::encodeName(ruta).constData(), &st) == 0;
+}
+
+bool EsArchivoPropio(const QString &ruta)
+{
+    struct stat st{};
+    return !ruta.isEmpty() && ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 && CodigoAjeno(st) == 0;
+}
+
+QString MotivoAjeno(const QString &ruta)
+{
+    struct stat st{};
+    if (ruta.isEmpty() || ::lstat(QFile::encodeName(ruta).constData(), &st) != 0) return {};
+    const int codigo = CodigoAjeno(st);
+    return codigo ? TextoError(codigo) : QString();
+}
+
+bool BorraArchivoPropio(const QString &ruta)
+{
+    return EsArchivoPropio(ruta) && ::unlink(QFile::encodeName(ruta).constData()) == 0;
 }
 
 void BorraRestosEscritura(const QString &carpeta)

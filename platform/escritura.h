@@ -15,18 +15,41 @@ namespace plat {
 // device). Either way the old file is as it was.
 enum class FalloEscritura { Ninguno, Abrir, Escribir };
 
+// Who named the file a write replaces. Only a regular file of this user is
+// replaced: a FIFO, a folder or another user's file is refused and stays as
+// it is. A file the program names itself (a configuration file, a kept
+// state, the autosave copy, a table, an index file, a copy) is refused as
+// well when it is a link, whose target is never touched. A file the user
+// chose by its name (the data file opened or saved as, a file named in a
+// save dialog or on the command line) may be a link: the file it points at
+// is replaced when it is one of this user's, and the link stays.
+enum class Nombrado { PorElPrograma, PorElUsuario };
+
 // The temporary file is "<target>.<process>.dartomel-tmp"; a process killed
 // before the rename leaves it behind, and the next write of the same target
 // removes it once that process is gone. Only a regular file of this user
 // named exactly so is taken for one: a link, a FIFO, another user's file or
-// a name in another letter case stays. A link as the target is followed.
+// a name in another letter case stays.
 bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &datos, QString *error = nullptr,
-                          FalloEscritura *fallo = nullptr);
+                          FalloEscritura *fallo = nullptr, Nombrado nombrado = Nombrado::PorElPrograma);
 // The same without waiting until the disk holds the file, for files the
 // program makes afresh at every start (the working tables): a failure of the
 // system may lose them, never leave half a file.
 bool EscribeArchivoProvisional(const QString &ruta, const QByteArray &datos, QString *error = nullptr,
-                               FalloEscritura *fallo = nullptr);
+                               FalloEscritura *fallo = nullptr, Nombrado nombrado = Nombrado::PorElPrograma);
+
+// Whether anything stands at the path, a link that leads nowhere included.
+bool HayEntrada(const QString &ruta);
+// Whether the path is a regular file of this user, not reached through a
+// link: a file the program may remove or replace.
+bool EsArchivoPropio(const QString &ruta);
+// Why the program leaves what stands at the path (a link, a folder, a FIFO
+// or another user's file), as the system words it; empty when nothing is
+// there or it is a regular file of this user.
+QString MotivoAjeno(const QString &ruta);
+// Removes the file when it is one of this user's (EsArchivoPropio); anything
+// else stays. Whether it was removed.
+bool BorraArchivoPropio(const QString &ruta);
 // A folder the process throws away when it ends (a tool's own program
 // folder): what EscribeArchivoSeguro writes inside it is written as
 // EscribeArchivoProvisional writes, since no failure of the system can make
@@ -40,7 +63,9 @@ bool EnCarpetaPasajera(const QString &ruta);
 void BorraRestosEscritura(const QString &carpeta);
 
 // Byte-for-byte copy, target first and source second as the program always
-// called it. 1 on success, 0 on any failure (missing source, unwritable target).
+// called it; the target is one the program names. 1 on success, 0 on any
+// failure (missing source, unwritable target, one that is no file of this
+// user).
 int CopiaArchivo(const QString &destino, const QString &origen, QString *error = nullptr);
 
 // Reads a whole file; false (and the reason) when it cannot.

@@ -2,7 +2,10 @@
 
 #include "reports/informe.h"
 
+#include "core/archivos_textos.h"
+#include "core/principal.h"
 #include "platform/escritura.h"
+#include "platform/interfaz.h"
 #include "reports/vistaprevia_textos.h"
 
 #include <QBuffer>
@@ -104,12 +107,25 @@ bool Pdf(const Informe &informe, const QString &ruta, QString *error)
         }
         p.end();
     }
-    return plat::EscribeArchivoSeguro(ruta, buffer.data(), error);
+    return plat::EscribeArchivoSeguro(ruta, buffer.data(), error, nullptr, plat::Nombrado::PorElUsuario);
 }
 
 bool Imagenes(const Informe &informe, const QString &ruta, const char *formato, QString *error)
 {
     const QFileInfo fi(ruta);
+    auto nombre = [&](int n) {
+        return n == 1 ? ruta : fi.dir().filePath(fi.completeBaseName() + QStringLiteral("_%1.").arg(n) + fi.suffix());
+    };
+    // The save dialog asked about the first file; the others, named after
+    // it, are asked about before anything is written. No is no failure.
+    for (int n = 2; n <= int(informe.Paginas().size()); ++n)
+        if (plat::HayEntrada(nombre(n)) &&
+            plat::Ui().Caja(MensajeF(txt::Otros::SArchivoExiste, {QDir::toNativeSeparators(nombre(n))}),
+                            TituloAdvertencia, plat::Icono::Pregunta, plat::Botones::SiNo,
+                            plat::RespNo) != plat::RespSi) {
+            if (error) error->clear();
+            return false;
+        }
     const double escala = 150 / 96.0; // 150 pixels per inch
     int n = 0;
     for (const PaginaInforme &pagina : informe.Paginas()) {
@@ -126,16 +142,16 @@ bool Imagenes(const Informe &informe, const QString &ruta, const char *formato, 
             p.scale(escala, escala);
             PintaPagina(p, informe, pagina);
         }
-        const QString destino =
-            n == 1 ? ruta
-                   : fi.dir().filePath(fi.completeBaseName() + QStringLiteral("_%1.").arg(n) + fi.suffix());
+        const QString destino = nombre(n);
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         if (!imagen.save(&buffer, formato)) {
             if (error) *error = MensajeF(txt::VistaPrevia::SNoImagen, {destino});
             return false;
         }
-        if (!plat::EscribeArchivoSeguro(destino, buffer.data(), error)) return false;
+        if (!plat::EscribeArchivoSeguro(destino, buffer.data(), error, nullptr,
+                                        n == 1 ? plat::Nombrado::PorElUsuario : plat::Nombrado::PorElPrograma))
+            return false;
     }
     return true;
 }
@@ -164,11 +180,11 @@ bool ExportaInforme(const Informe &informe, FormatoExporta formato, const QStrin
     case FormatoExporta::Bmp:
         return Imagenes(informe, ruta, "BMP", error);
     case FormatoExporta::Texto:
-        return plat::EscribeArchivoSeguro(ruta, TextoInforme(informe, false).toUtf8(), error);
+        return plat::EscribeArchivoSeguro(ruta, TextoInforme(informe, false).toUtf8(), error, nullptr, plat::Nombrado::PorElUsuario);
     case FormatoExporta::Csv:
-        return plat::EscribeArchivoSeguro(ruta, TextoInforme(informe, true).toUtf8(), error);
+        return plat::EscribeArchivoSeguro(ruta, TextoInforme(informe, true).toUtf8(), error, nullptr, plat::Nombrado::PorElUsuario);
     case FormatoExporta::Html:
-        return plat::EscribeArchivoSeguro(ruta, Html(informe).toUtf8(), error);
+        return plat::EscribeArchivoSeguro(ruta, Html(informe).toUtf8(), error, nullptr, plat::Nombrado::PorElUsuario);
     }
     return false;
 }

@@ -21,8 +21,9 @@ const std::vector<DescripcionFormato> &FormatosExporta();
 
 // Writes the report to `ruta` in the format, whole or not at all. Pictures
 // write one file per page: the first under `ruta`, the others with "_2",
-// "_3"... before the extension. False, and why, when a file could not be
-// written.
+// "_3"... before the extension, each of those that is there asked about
+// first. False, and why, when a file could not be written; false with no
+// reason when the user kept a file.
 bool ExportaInforme(const Informe &informe, FormatoExporta formato, const QString &ruta,
                     QString *error = nullptr);
 

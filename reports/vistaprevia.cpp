@@ -225,6 +225,7 @@ bool TFormVistaPrevia::Exporta(FormatoExporta formato, const QString &ruta)
 {
     QString error;
     if (ExportaInforme(informe_, formato, ruta, &error)) return true;
+    if (error.isEmpty()) return false; // the user kept a file
     plat::Ui().Caja(MensajeF(v::SNoExportado, {QFileInfo(ruta).fileName(), error}), TituloAtencion,
                     plat::Icono::Exclamacion, plat::Botones::Ok);
     return false;

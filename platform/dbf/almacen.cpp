@@ -104,6 +104,7 @@ std::shared_ptr<Almacen> Almacen::Abre(const QString &ruta)
     const QString canonica = Canonica(ruta);
     if (auto a = Abiertos().value(canonica).lock()) return a;
     std::shared_ptr<Almacen> a(new Almacen);
+    a->enlace_ = QFileInfo(ruta).isSymLink();
     a->Lee(canonica);
     Abiertos().insert(canonica, a);
     return a;
@@ -128,7 +129,7 @@ void Almacen::Lee(const QString &ruta)
     archivo_.setFileName(ruta);
     if (!QFileInfo(ruta).isFile())
         throw ErrorTabla(QStringLiteral("No existe la tabla %1.").arg(Visible(ruta)));
-    if (!archivo_.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+    if (enlace_ || !archivo_.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
         soloLectura_ = true;
         if (!archivo_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             throw ErrorTabla(QStringLiteral("No se puede abrir la tabla %1: %2.")
@@ -141,6 +142,7 @@ void Almacen::Lee(const QString &ruta)
     if (conEstado) {
         dispositivo_ = static_cast<std::uint64_t>(st.st_dev);
         inodo_ = static_cast<std::uint64_t>(st.st_ino);
+        propio_ = st.st_uid == ::geteuid();
     }
     const std::optional<Diferido> diferido =
         Diferidos().contains(ruta) ? std::optional(Diferidos().take(ruta)) : std::nullopt;
@@ -194,7 +196,7 @@ void Almacen::AbreMemo(std::uint8_t version)
     }
     QString error;
     // A memo file that cannot be read leaves the texts unread, never the rows.
-    if (!ruta.isEmpty()) memo_.Abre(ruta, formato, soloLectura_, error);
+    if (!ruta.isEmpty()) memo_.Abre(ruta, formato, soloLectura_ || QFileInfo(ruta).isSymLink(), error);
 }
 
 void Almacen::LeeIndiceProduccion()
@@ -614,6 +616,9 @@ void Almacen::Borra(std::uint32_t r)
 void Almacen::Vacia()
 {
     CompruebaEscritura();
+    if (!propio_)
+        throw ErrorTabla(QStringLiteral("No se ha podido vaciar la tabla %1: %2.")
+                             .arg(NombreVisible(), qt_error_string(EPERM)));
     EscribeCabecera(0);
     if (!archivo_.resize(longCabecera_))
         throw ErrorTabla(QStringLiteral("No se ha podido vaciar la tabla %1: %2.")

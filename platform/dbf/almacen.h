@@ -89,6 +89,8 @@ public:
     // The store of the table file at `ruta` (an existing path): the one
     // already open, or a new one read from the file. Throws ErrorTabla
     // naming the file and the fault when it cannot be read or is damaged.
+    // A table reached through a link is read, never written (the file it
+    // points at stays as it is); another user's table is never emptied.
     static std::shared_ptr<Almacen> Abre(const QString &ruta);
     // The store already open on `ruta`, if any.
     static std::shared_ptr<Almacen> Abierto(const QString &ruta);
@@ -179,6 +181,8 @@ private:
     QString ruta_;
     QFile archivo_;
     bool soloLectura_ = false;
+    bool enlace_ = false; // opened through a link
+    bool propio_ = true;  // a file of this user
     std::uint64_t dispositivo_ = 0, inodo_ = 0;
     std::string cabecera_; // the first 32 bytes as they are on disk
     int longCabecera_ = 0;

@@ -112,10 +112,12 @@ void CreaTabla(const QString &base, const QString &nombre, const std::vector<Def
     }
     std::string bytes = dbf::CabeceraCompleta(fisicos, 0);
     bytes.push_back(dbf::kFinArchivo);
+    // A file of the table that is no file of this user (a link, a folder,
+    // another user's) is refused and named.
     auto escribe = [&](const QString &destino, const QByteArray &datos) {
         if (!(provisional ? EscribeArchivoProvisional(destino, datos, &error)
                           : EscribeArchivoSeguro(destino, datos, &error)))
-            throw ErrorTabla(QStringLiteral("No se puede crear la tabla %1: %2.").arg(Visible(ruta), error));
+            throw ErrorTabla(QStringLiteral("No se puede crear la tabla %1: %2.").arg(Visible(destino), error));
     };
     // The companions first: a table never claims a file that is not there.
     const std::string nombreAnsi = AAnsi(QFileInfo(ruta).completeBaseName());
@@ -160,13 +162,18 @@ bool BorraTabla(const QString &base, const QString &nombre)
 {
     const QString ruta = RutaTabla(base, nombre);
     ExigeCerrada(ruta, QStringLiteral("borrar"));
+    QStringList archivos;
+    for (const QString &ext : {QStringLiteral(".mdx"), QStringLiteral(".dbt"), QStringLiteral(".fpt")})
+        if (const QString h = BuscaArchivo(CambiaExtension(ruta, ext)); HayEntrada(h)) archivos << h;
+    // Only files of this user are the table's to delete: nothing is deleted
+    // while one of them is something else.
+    for (const QString &a : archivos + QStringList{ruta})
+        if (const QString motivo = MotivoAjeno(a); !motivo.isEmpty())
+            throw ErrorTabla(QStringLiteral("No se puede borrar %1: %2.").arg(Visible(a), motivo));
+    for (const QString &h : archivos)
+        if (!QFile::remove(h)) throw ErrorTabla(QStringLiteral("No se puede borrar %1.").arg(Visible(h)));
     bool borrada = false;
-    for (const QString &ext : {QStringLiteral(".mdx"), QStringLiteral(".dbt"), QStringLiteral(".fpt")}) {
-        const QString h = dbf::Hermano(ruta, ext);
-        if (!h.isEmpty() && !QFile::remove(h))
-            throw ErrorTabla(QStringLiteral("No se puede borrar %1.").arg(Visible(h)));
-    }
-    if (QFileInfo(ruta).isFile()) {
+    if (HayEntrada(ruta)) {
         if (!QFile::remove(ruta))
             throw ErrorTabla(QStringLiteral("No se puede borrar la tabla %1.").arg(Visible(ruta)));
         borrada = true;
@@ -180,6 +187,8 @@ void RenombraTabla(const QString &base, const QString &nombre, const QString &nu
     const QString ruta = RutaTabla(base, nombre);
     if (!QFileInfo(ruta).isFile())
         throw ErrorTabla(QStringLiteral("No existe la tabla %1.").arg(Visible(ruta)));
+    if (const QString motivo = MotivoAjeno(ruta); !motivo.isEmpty())
+        throw ErrorTabla(QStringLiteral("No se puede renombrar la tabla %1: %2.").arg(Visible(ruta), motivo));
     ExigeCerrada(ruta, QStringLiteral("renombrar"));
     QString n = nuevo.trimmed();
     if (!EsNombrePlano(n))
@@ -187,9 +196,9 @@ void RenombraTabla(const QString &base, const QString &nombre, const QString &nu
     if (SeparaRuta(n).ext.isEmpty()) n += SeparaRuta(ruta).ext;
     const QString carpeta = SeparaRuta(ruta).dir;
     const QString destino = carpeta + n;
+    // Whatever stands at the new name stays: a rename would replace it.
     const QString existente = BuscaArchivo(destino);
-    if (QFileInfo(existente).isFile() &&
-        QFileInfo(existente).canonicalFilePath() != QFileInfo(ruta).canonicalFilePath())
+    if (HayEntrada(existente) && QFileInfo(existente).absoluteFilePath() != QFileInfo(ruta).absoluteFilePath())
         throw ErrorTabla(QStringLiteral("No se puede renombrar la tabla %1: ya existe %2.")
                              .arg(Visible(ruta), Visible(existente)));
     const QString mdx = dbf::Hermano(ruta, QStringLiteral(".mdx"));

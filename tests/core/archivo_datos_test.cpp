@@ -279,6 +279,40 @@ TEST_F(ArchivoDatosTest, TheAutosaveReplacesOnlyItsOwnCopy)
     NombreRespaldo = QStringLiteral("RESPALDO");
 }
 
+// The autosave's name standing as each of the look-alikes, each holding an
+// autosave copy: only the copy of this user that is a file of its own is
+// replaced; a link, a FIFO, a folder or another user's copy stays as it
+// was, and the user hears why. The name is found in any letter case.
+TEST_F(ArchivoDatosTest, TheAutosaveReplacesOnlyItsOwnCopyOfThisUser)
+{
+    CarpetaPrograma carpeta;
+    ArchivoDatos = carpeta.Ruta("curso.DAT");
+    const QByteArray copia = SerializaDatos(ClaseCopia::CopiaAutomatica);
+    plat::CopiaAnsiCampo(ComentarioDatos, 60, std::string_view("más tarde"));
+    int vez = 0;
+    for (const Ocupante clase : kOcupantes) {
+        const QString actual = carpeta.Ruta(QStringLiteral("caso%1").arg(++vez));
+        ASSERT_TRUE(QDir().mkpath(actual));
+        plat::FijaDirActual(actual);
+        NombreRespaldo = QStringLiteral("RESPALDO");
+        const NombreOcupado o(actual, QStringLiteral("respaldo.dat"), clase, copia);
+        if (!o.Hecho()) continue;
+        SCOPED_TRACE(o.Que());
+        EXPECT_EQ(ArchivoRespaldo(), o.Ruta());
+        EXPECT_EQ(DestinoRespaldoLibre(o.Ruta()), o.EsPropio());
+        InteraccionGuionada ui;
+        if (!o.EsPropio())
+            ui.EsperaCaja(QDir::toNativeSeparators(o.Ruta()) + QStringLiteral(" no es una copia de seguridad"),
+                          plat::RespOk);
+        EXPECT_EQ(SalvaRespaldo(), o.EsPropio() ? 1 : 0);
+        if (o.EsPropio())
+            EXPECT_EQ(Lee(o.Ruta()), SerializaDatos(ClaseCopia::CopiaAutomatica));
+        else
+            EXPECT_TRUE(o.Intacto());
+        EXPECT_EQ(DatosModificados, 1);
+    }
+}
+
 TEST_F(ArchivoDatosTest, NothingLoadedNothingWritten)
 {
     CarpetaPrograma carpeta;
@@ -328,6 +362,31 @@ TEST_F(ArchivoDatosTest, SaveAsSucceedsWhenTheCompanionCannotBeCopied)
     EXPECT_EQ(DatosModificados, 0);
     EXPECT_EQ(SolucionModificada, 0);
     EXPECT_TRUE(QFileInfo(carpeta.Ruta("nuevo.ZOM/dentro")).isDir());
+}
+
+// The comments companion of the new name standing as each of the
+// look-alikes: a file of this user takes the old comments, anything else
+// stays as it was, and the save is whole either way.
+TEST_F(ArchivoDatosTest, SaveAsCopiesTheCompanionOnlyOverAFileOfThisUser)
+{
+    for (const Ocupante clase : kOcupantes) {
+        CarpetaPrograma carpeta;
+        ArchivoDatos = carpeta.Ruta("viejo.DAT");
+        ASSERT_TRUE(plat::EscribeArchivoSeguro(carpeta.Ruta("viejo.ZOM"), QByteArray(14, 'v')));
+        const NombreOcupado o(carpeta.Ruta(), QStringLiteral("nuevo.ZOM"), clase);
+        if (!o.Hecho()) continue;
+        SCOPED_TRACE(o.Que());
+        DatosModificados = 1;
+        InteraccionGuionada ui;
+        ui.EsperaGuardar(carpeta.Ruta("nuevo.dat"));
+        EXPECT_EQ(SalvarDatosComo(), 1);
+        EXPECT_EQ(Lee(carpeta.Ruta("nuevo.dat")), SerializaDatos());
+        EXPECT_EQ(DatosModificados, 0);
+        if (o.EsPropio())
+            EXPECT_EQ(Lee(o.Ruta()), QByteArray(14, 'v'));
+        else
+            EXPECT_TRUE(o.Intacto());
+    }
 }
 
 TEST_F(ArchivoDatosTest, SaveOfAnAnonymousDataSetGoesThroughSaveAs)

@@ -4,8 +4,11 @@
 #include "core/visualizacion.h"
 #include "platform/escritura.h"
 #include "support/carpeta_programa.h"
+#include "support/restos_escritura.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -225,6 +228,42 @@ TEST_F(Config, WrongSignatureIsIgnoredAndKept)
     EXPECT_FALSE(LeeConfig(2));
     EXPECT_EQ(PesoHuecos, 77);
     EXPECT_TRUE(QFileInfo::exists(carpeta_.Ruta("CURSO.cfg")));
+}
+
+// The program's and the data set's configuration files standing as each of
+// the look-alikes, or as a file made read-only: only a file of this user
+// that may be written is replaced; the others stay as they were.
+TEST_F(Config, OnlyAConfigurationFileOfThisUserIsReplaced)
+{
+    int vez = 0;
+    for (const int modo : {1, 2})
+        for (const Ocupante clase : kOcupantes) {
+            const QString carpeta = carpeta_.Ruta(QStringLiteral("caso%1").arg(++vez));
+            ASSERT_TRUE(QDir().mkpath(carpeta));
+            plat::FijaDirPrograma(carpeta);
+            ArchivoDatos = carpeta + QStringLiteral("/curso.DAT");
+            const NombreOcupado o(carpeta, modo == 1 ? QStringLiteral("DARTOMEL.CFG") : QStringLiteral("curso.CFG"),
+                                  clase);
+            if (!o.Hecho()) continue;
+            SCOPED_TRACE(o.Que());
+            QString error;
+            EXPECT_EQ(SalvaConfig(modo, &error), o.EsPropio()) << error.toStdString();
+            QByteArray d;
+            if (o.EsPropio())
+                EXPECT_TRUE(plat::LeeArchivo(o.Ruta(), d) && d == DatosConfig(modo));
+            else
+                EXPECT_TRUE(o.Intacto());
+            if (!o.EsPropio()) continue;
+            // Made read-only, not even the superuser replaces it.
+            ASSERT_TRUE(QFile::setPermissions(o.Ruta(), QFile::ReadOwner));
+            const QByteArray antes = d;
+            PesoHuecos = PesoHuecos == 80 ? 81 : 80;
+            EXPECT_FALSE(SalvaConfig(modo, &error));
+            EXPECT_EQ(error, qt_error_string(EACCES));
+            EXPECT_TRUE(plat::LeeArchivo(o.Ruta(), d) && d == antes);
+            EXPECT_FALSE(QFileInfo(o.Ruta()).permissions() & QFile::WriteOwner);
+        }
+    plat::FijaDirPrograma(carpeta_.Ruta());
 }
 
 TEST_F(Config, ValuesAreHeldToTheirRanges)

@@ -8,6 +8,7 @@
 #include "platform/dbf/basedatos.h"
 #include "platform/rutas.h"
 
+#include "support/restos_escritura.h"
 #include "support/conjunto_datos.h"
 #include "support/otros_lectores.h"
 
@@ -521,6 +522,39 @@ TEST_F(CarpetaDepartamento, TheCopyToAFolderUsesLowerCaseNamesAndRefusesItsOwnFo
     EXPECT_EQ(CopiaCarpetaDepart(Carpeta()), CopiaDepart::MismaCarpeta);
     // The copies carry their indexes as another reader finds them.
     EXPECT_EQ(otros_lectores::Mdx(destino.filePath("profe.dbf"), "ABREV,NOMBRE").toStdString(), "");
+}
+
+// The department tables standing as each of the look-alikes, in the
+// department folder or in the folder the user copies it to: a file of this
+// user is replaced; anything else stays as it was. The export names what it
+// could not write; the copy passes over it.
+TEST_F(CarpetaDepartamento, TheExportAndItsCopyReplaceOnlyFilesOfThisUser)
+{
+    for (const Ocupante clase : kOcupantes) {
+        {
+            const NombreOcupado o(Carpeta(), QStringLiteral("profe.dbf"), clase);
+            if (!o.Hecho()) continue;
+            SCOPED_TRACE(o.Que() + " in the department folder");
+            QString error;
+            EXPECT_EQ(ExportaDepart(QStringLiteral("Matemáticas"), &error), o.EsPropio());
+            if (o.EsPropio()) {
+                EXPECT_EQ(Filas(QStringLiteral("Profe.dbf"), {"ABREV"}), (QStringList{"ANA", "LUIS"}));
+                EXPECT_FALSE(plat::HayEntrada(o.Ruta())) << "the other spelling is gone";
+            } else {
+                EXPECT_TRUE(error.contains(QDir::toNativeSeparators(o.Ruta()))) << error.toStdString();
+                EXPECT_TRUE(o.Intacto());
+                ASSERT_TRUE(QFile::remove(o.Ruta()) || QDir().rmdir(o.Ruta()));
+            }
+        }
+        ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
+        QTemporaryDir destino;
+        const NombreOcupado o(destino.path(), QStringLiteral("PROFE.DBF"), clase);
+        SCOPED_TRACE(o.Que() + " in the folder copied to");
+        EXPECT_EQ(CopiaCarpetaDepart(destino.path()), CopiaDepart::Hecha);
+        EXPECT_EQ(plat::HayEntrada(destino.filePath("profe.dbf")), o.EsPropio());
+        EXPECT_TRUE(o.EsPropio() || o.Intacto());
+        EXPECT_TRUE(QFileInfo(destino.filePath("asigdeprof.dbf")).isFile());
+    }
 }
 
 TEST_F(CarpetaDepartamento, TheFolderTablesCarryProductionIndexesKeptInStepWithTheirRows)

@@ -7,7 +7,9 @@
 #include "support/carpeta_programa.h"
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
+#include "support/restos_escritura.h"
 
+#include <cerrno>
 #include <QDir>
 #include <QFile>
 
@@ -106,9 +108,15 @@ TEST_F(Estados, WithNinetyNineStatesNothingIsWritten)
 
 TEST_F(Estados, AFailedWriteKeepsNothingAndTellsTheUser)
 {
-    ASSERT_TRUE(QDir(carpeta.Ruta()).mkpath("HORARIO.Z01")); // where the state would go
-    ui.EsperaCaja(QStringLiteral("Imposible abrir archivo."), plat::RespOk);
+    // A disk that is full.
+    plat::prueba::FijaEscribe([](int, const void *, unsigned long) -> long {
+        errno = ENOSPC;
+        return -1;
+    });
+    ui.EsperaCaja(QStringLiteral("No se ha podido escribir el archivo."), plat::RespOk);
     EXPECT_EQ(SalvaEstadoActual(), 0);
+    plat::prueba::FijaEscribe(nullptr);
+    EXPECT_FALSE(Existe("HORARIO.Z01"));
     EXPECT_EQ(DatosModificados, 1);
     // Nothing loaded: nothing kept.
     DatosCargados = 0;
@@ -129,6 +137,39 @@ TEST_F(Estados, DeletingTouchesOnlyTheStates)
     for (const char *n : {"HORARIO.ZOM", "HORARIO.Z7", "HORARIO.ZIP", "OTRO.Z02", "HORARIO.DAT"})
         EXPECT_TRUE(Existe(QString::fromLatin1(n))) << n;
     EXPECT_TRUE(ListaEstados().empty());
+}
+
+// The name of a kept state taken by each of the look-alikes: a new state
+// passes it over, and deleting takes only a file of this user; another
+// user's state is listed, kept and named, and a link, a FIFO or a folder is
+// neither listed nor touched.
+TEST_F(Estados, KeepingAndDeletingTakeOnlyTheStatesOfThisUser)
+{
+    int vez = 0;
+    for (const Ocupante clase : kOcupantes) {
+        const QString datos = carpeta.Ruta(QStringLiteral("caso%1").arg(++vez));
+        ASSERT_TRUE(QDir().mkpath(datos));
+        ArchivoDatos = datos + QStringLiteral("/HORARIO.DAT");
+        Crea(QStringLiteral("caso%1/HORARIO.Z01").arg(vez));
+        const NombreOcupado o(datos, QStringLiteral("HORARIO.Z02"), clase);
+        if (!o.Hecho()) continue;
+        SCOPED_TRACE(o.Que());
+        const bool listado = clase == Ocupante::Propio || clase == Ocupante::DeOtro;
+        EXPECT_EQ(Numeros(), listado ? (std::vector<int>{1, 2}) : (std::vector<int>{1}));
+        EXPECT_EQ(SalvaEstadoActual(), 3);
+        if (clase == Ocupante::DeOtro) {
+            ui.EsperaCaja(QStringLiteral("HORARIO.Z02 es de otro usuario: no se ha borrado."), plat::RespOk);
+            EXPECT_EQ(BorraEstado(2), 0);
+            ui.EsperaCaja(QStringLiteral("HORARIO.Z02 es de otro usuario"), plat::RespOk);
+        }
+        EXPECT_EQ(BorraEstado(-1), clase == Ocupante::Propio ? 3 : 2);
+        if (o.EsPropio())
+            EXPECT_FALSE(plat::HayEntrada(o.Ruta()));
+        else
+            EXPECT_TRUE(o.Intacto());
+        EXPECT_EQ(QDir(datos).entryList({"HORARIO.Z*"}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  o.EsPropio() ? QStringList{} : QStringList{"HORARIO.Z02"});
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // left, and what the export writes for a converter, read back with the dBase
 // layer.
 
+#include "support/restos_escritura.h"
 #include "support/impresion_qt.h"
 
 #include "core/config.h"
@@ -18,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QVariant>
+#include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -567,6 +570,44 @@ TEST_F(Exportacion, ThePeriodTextsAreWrittenIntoDiasHorast)
     ASSERT_TRUE(ExportaTablasZTemp());
     EXPECT_EQ(Filas(ZTemp(), "DiasHorast", {"DIA", "HORA", "HORADESDE", "HORAHASTA"}),
               QStringList({"1|1|8:00|09:00", "1|2|8:30|09:15", "1|3|00:00|", "1|4|nada|"}));
+}
+
+// The copies of the export standing as each of the look-alikes in the
+// Export and ZTEMP folders, or as a file made read-only: a file of this
+// user that may be written is replaced; anything else stays as it was and
+// the export stops naming it.
+TEST_F(Exportacion, TheExportReplacesOnlyCopiesOfThisUser)
+{
+    const std::pair<const char *, std::function<bool(QString *)>> caminos[] = {
+        {"Export/prof.dbf", [](QString *e) { return ExportaTablas(e); }},
+        {"ZTEMP/SOLUC.DBF", [](QString *e) { return ExportaTablasZTemp(e); }},
+    };
+    for (const auto &[nombre, exporta] : caminos)
+        for (const Ocupante clase : kOcupantes) {
+            const QFileInfo fi(prog.Ruta(QLatin1String(nombre)));
+            ASSERT_TRUE(QDir().mkpath(fi.path()));
+            const NombreOcupado o(fi.path(), fi.fileName(), clase);
+            if (!o.Hecho()) continue;
+            SCOPED_TRACE(o.Que());
+            QString error;
+            EXPECT_EQ(exporta(&error), o.EsPropio()) << error.toStdString();
+            if (!o.EsPropio()) {
+                EXPECT_TRUE(error.contains(QDir::toNativeSeparators(o.Ruta()))) << error.toStdString();
+                EXPECT_TRUE(o.Intacto());
+                ASSERT_TRUE(QFile::remove(o.Ruta()) || QDir().rmdir(o.Ruta()));
+                continue;
+            }
+            // Made read-only, the copy is refused as a save is, and stays.
+            ASSERT_TRUE(QFile::setPermissions(o.Ruta(), QFile::ReadOwner));
+            QByteArray antes;
+            ASSERT_TRUE(plat::LeeArchivo(o.Ruta(), antes));
+            EXPECT_FALSE(exporta(&error));
+            EXPECT_TRUE(error.contains(qt_error_string(EACCES))) << error.toStdString();
+            QByteArray despues;
+            ASSERT_TRUE(plat::LeeArchivo(o.Ruta(), despues));
+            EXPECT_EQ(despues, antes);
+            ASSERT_TRUE(QFile::remove(o.Ruta()));
+        }
 }
 
 TEST(HoraHasta, StartPlusMinutesAsHoursAndMinutes)

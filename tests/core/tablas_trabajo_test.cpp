@@ -10,6 +10,7 @@
 
 #include "support/carpeta_programa.h"
 #include "support/interaccion_guionada.h"
+#include "support/restos_escritura.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -237,6 +238,28 @@ TEST_F(TablasTrabajo_, ATableThatCannotBeMadeIsNamedAndTheOthersAreMade)
     EXPECT_EQ(abierta.RecordCount(), 1);
     EXPECT_EQ(Almacenados(prog.Ruta(), "inciden"), Declarados(DisposicionDe("inciden")));
     EXPECT_EQ(Almacenados(prog.Ruta(), "profTemp"), Declarados(DisposicionDe("Prof")));
+}
+
+// A working table's file or its index file standing as each of the
+// look-alikes: a file of this user is replaced; anything else stays as it
+// was and is named, and the other tables are made.
+TEST_F(TablasTrabajo_, TheRebuildReplacesOnlyFilesOfThisUser)
+{
+    for (const char *nombre : {"Prof.dbf", "Prof.mdx"})
+        for (const Ocupante clase : kOcupantes) {
+            CarpetaPrograma otra;
+            const NombreOcupado o(otra.Ruta(), QLatin1String(nombre), clase);
+            if (!o.Hecho()) continue;
+            SCOPED_TRACE(o.Que());
+            InteraccionGuionada avisos;
+            if (!o.EsPropio()) avisos.EsperaCaja(QDir::toNativeSeparators(o.Ruta()), plat::RespOk);
+            EXPECT_EQ(CreaTablasTrabajo(), o.EsPropio());
+            if (o.EsPropio())
+                EXPECT_EQ(Almacenados(otra.Ruta(), "Prof"), Declarados(DisposicionDe("Prof")));
+            else
+                EXPECT_TRUE(o.Intacto());
+            EXPECT_EQ(Almacenados(otra.Ruta(), "profTemp"), Declarados(DisposicionDe("Prof")));
+        }
 }
 
 TEST_F(TablasTrabajo_, CreaTablaAsigMakesOnlyTheSubjectEntries)

@@ -24,11 +24,13 @@
 #include "platform/codepage.h"
 #include "platform/dbf/basedatos.h"
 #include "platform/dbf/tabla.h"
+#include "platform/escritura.h"
 #include "platform/ini.h"
 #include "platform/rutas.h"
 #include "solution/soluc.h"
 
 #include "support/gui/programa_abierto.h"
+#include "support/restos_escritura.h"
 #include "support/gui/ventanas.h"
 
 #include <deque>
@@ -269,6 +271,28 @@ TEST_F(Asistentes, SourcesWithoutAConverterCloseAtOnceAndTheCatalogueStaysOnlyFo
         EXPECT_EQ(d.Tag, fuente);
         EXPECT_EQ(QFile::exists(z + "/MatIB.dbf"), fuente == 0);
         EXPECT_EQ(QFile::exists(z + "/MATIB.MDX"), fuente == 0);
+    }
+}
+
+// The catalogue's names standing as each of the look-alikes: the wizard
+// deletes only a file of this user; anything else stays as it was.
+TEST_F(Asistentes, TheCatalogueGoesOnlyWhenItIsAFileOfThisUser)
+{
+    const QString z = prog.Ruta("ZTEMP");
+    ASSERT_TRUE(QDir().mkpath(z));
+    for (const Ocupante clase : kOcupantes) {
+        const NombreOcupado dbf(z, QStringLiteral("MatIB.dbf"), clase), mdx(z, QStringLiteral("MATIB.MDX"), clase);
+        if (!dbf.Hecho()) continue;
+        SCOPED_TRACE(dbf.Que());
+        TFormAsistenteImportarDatos d;
+        d.Elige(1);
+        d.BSiguiente->click();
+        EXPECT_EQ(d.result(), plat::RespOk);
+        for (const NombreOcupado *o : {&dbf, &mdx}) {
+            EXPECT_EQ(plat::HayEntrada(o->Ruta()), !o->EsPropio());
+            EXPECT_TRUE(o->EsPropio() || o->Intacto());
+            if (!o->EsPropio()) ASSERT_TRUE(QFile::remove(o->Ruta()) || QDir().rmdir(o->Ruta()));
+        }
     }
 }
 

@@ -4,8 +4,10 @@
 #include "dbf_comun.h"
 
 #include "platform/codepage.h"
+#include "support/restos_escritura.h"
 #include "support/sin_superusuario.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <QFileInfo>
@@ -422,6 +424,96 @@ TEST_F(DbfArchivo, CreateDeleteRenameEmptyAndFieldDefinitions)
     // A text declared without a width holds one character.
     CreaTabla("Zelvar", "profdisp", {CampoTexto("L1", 0)});
     EXPECT_EQ(LeeCampos("Zelvar", "profdisp")[0].ancho, 1);
+}
+
+// A table's file or its index file standing as each of the look-alikes:
+// creating the table over it and deleting the table take a file of this
+// user; anything else is refused naming it, and stays as it was.
+TEST_F(DbfArchivo, CreatingAndDeletingATableTakeOnlyFilesOfThisUser)
+{
+    const std::vector<DefCampo> campos{CampoTexto("ABREV", 10)};
+    int vez = 0;
+    for (const char *nombre : {"prof.dbf", "prof.mdx"})
+        for (const Ocupante clase : kOcupantes) {
+            const QString base = carpeta.Ruta(QStringLiteral("caso%1").arg(++vez));
+            ASSERT_TRUE(QDir().mkpath(base));
+            const NombreOcupado o(base, QLatin1String(nombre), clase);
+            if (!o.Hecho()) continue;
+            SCOPED_TRACE(o.Que());
+            // Created with its index file.
+            try {
+                CreaTabla(base, "prof", campos, {Indice("ABREV")}, ArchivoIndice::Produccion);
+                EXPECT_TRUE(o.EsPropio());
+                EXPECT_EQ(LeeCampos(base, "prof").size(), 1u);
+                EXPECT_NE(Contenido(o.Ruta()), "medio archivo");
+            } catch (const ErrorTabla &e) {
+                EXPECT_FALSE(o.EsPropio()) << e.Texto().toStdString();
+                EXPECT_TRUE(e.Texto().contains(QDir::toNativeSeparators(o.Ruta()))) << e.Texto().toStdString();
+                EXPECT_TRUE(o.Intacto());
+            }
+        }
+    for (const char *nombre : {"prof.dbf", "prof.mdx"})
+        for (const Ocupante clase : kOcupantes) {
+            const QString base = carpeta.Ruta(QStringLiteral("caso%1").arg(++vez));
+            ASSERT_TRUE(QDir().mkpath(base));
+            if (QLatin1String(nombre) == QLatin1String("prof.mdx")) CreaTabla(base, "prof", campos);
+            const NombreOcupado o(base, QLatin1String(nombre), clase);
+            if (!o.Hecho()) continue;
+            SCOPED_TRACE(o.Que());
+            try {
+                BorraTabla(base, "prof");
+                EXPECT_TRUE(o.EsPropio());
+                EXPECT_FALSE(HayEntrada(o.Ruta()));
+                EXPECT_FALSE(HayEntrada(base + QStringLiteral("/prof.dbf")));
+            } catch (const ErrorTabla &e) {
+                EXPECT_FALSE(o.EsPropio()) << e.Texto().toStdString();
+                EXPECT_TRUE(e.Texto().contains(QDir::toNativeSeparators(o.Ruta()))) << e.Texto().toStdString();
+                EXPECT_TRUE(o.Intacto());
+            }
+        }
+    // Nor is a name taken by a rename.
+    CreaProfes({{"ANA", "Lengua"}});
+    const NombreOcupado fifo(carpeta.Ruta(), QStringLiteral("otra.dbf"), Ocupante::Fifo);
+    EXPECT_THROW(RenombraTabla("Zelvar", "prof", "otra"), ErrorTabla);
+    EXPECT_TRUE(fifo.Intacto());
+    EXPECT_TRUE(ExisteTabla("Zelvar", "prof"));
+}
+
+// A table reached through a link is read, and nothing of it is written: the
+// file the link points at keeps its bytes, its index file is not made. Nor
+// is another user's table emptied.
+TEST_F(DbfArchivo, ATableThroughALinkIsOnlyReadAndAnotherUsersIsNotEmptied)
+{
+    CreaProfes({{"ANA", "Lengua"}, {"LUIS", "Física"}});
+    QDir(carpeta.Ruta()).mkpath("enlaces");
+    const QString enlace = carpeta.Ruta("enlaces/prof.dbf");
+    ASSERT_EQ(::symlink(QFile::encodeName(RutaTabla("Zelvar", "prof")).constData(), QFile::encodeName(enlace)), 0);
+    const QByteArray antes = Contenido(RutaTabla("Zelvar", "prof"));
+    {
+        Tabla t(carpeta.Ruta("enlaces"), "prof");
+        t.Open();
+        EXPECT_EQ(Columna(t, "ABREV"), (QStringList{"ANA", "LUIS"}));
+        EXPECT_THROW(t.Append(), ErrorTabla);
+        t.First();
+        EXPECT_THROW(t.Edit(), ErrorTabla);
+        EXPECT_THROW(t.EmptyTable(), ErrorTabla);
+    }
+    EXPECT_THROW(VaciaTabla(carpeta.Ruta("enlaces"), "prof"), ErrorTabla);
+    GuardaIndices();
+    EXPECT_EQ(Contenido(RutaTabla("Zelvar", "prof")), antes);
+    EXPECT_EQ(QDir(carpeta.Ruta("enlaces")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{"prof.dbf"});
+
+    const QByteArray ruta = QFile::encodeName(RutaTabla("Zelvar", "prof"));
+    if (::chown(ruta.constData(), ::geteuid() + 4242, ::getegid()) != 0)
+        GTEST_SKIP() << "another user's table needs the power to give a file away";
+    try {
+        VaciaTabla("Zelvar", "prof");
+        ADD_FAILURE() << "another user's table was emptied";
+    } catch (const ErrorTabla &e) {
+        EXPECT_TRUE(e.Texto().contains(qt_error_string(EPERM))) << e.Texto().toStdString();
+    }
+    EXPECT_EQ(Contenido(RutaTabla("Zelvar", "prof")), antes);
 }
 
 TEST_F(DbfArchivo, NumbersOfAnyDeclaredWidthAndDecimalsArePaddedOrRefusedWhole)

@@ -16,10 +16,24 @@
 
 using namespace plat;
 
+namespace {
+
+// With or without waiting for the disk.
+using Escritor = std::function<bool(const QString &, const QByteArray &, QString *, FalloEscritura *)>;
+const Escritor kEscritores[] = {
+    [](const QString &r, const QByteArray &d, QString *e, FalloEscritura *f) {
+        return EscribeArchivoSeguro(r, d, e, f);
+    },
+    [](const QString &r, const QByteArray &d, QString *e, FalloEscritura *f) {
+        return EscribeArchivoProvisional(r, d, e, f);
+    },
+};
+
+} // namespace
+
 TEST(Escritura, ReplacesOnlyWhenComplete)
 {
-    // With or without waiting for the disk.
-    for (auto escribe : {&EscribeArchivoSeguro, &EscribeArchivoProvisional}) {
+    for (const Escritor &escribe : kEscritores) {
         QTemporaryDir d;
         const QString r = d.filePath("a.DAT");
         FalloEscritura fallo = FalloEscritura::Escribir;
@@ -64,7 +78,7 @@ TEST(Escritura, AFullDiskIsAFailedWriteThatLeavesTheOldFile)
         ASSERT_TRUE(EscribeArchivoSeguro(r, "viejo"));
     else
         ASSERT_TRUE(QFile(r).open(QIODevice::WriteOnly));
-    for (auto escribe : {&EscribeArchivoSeguro, &EscribeArchivoProvisional}) {
+    for (const Escritor &escribe : kEscritores) {
         QString error;
         FalloEscritura fallo = FalloEscritura::Ninguno;
         EXPECT_FALSE(escribe(r, QByteArray(256 * 1024, 'x'), &error, &fallo));
@@ -154,7 +168,7 @@ TEST(Escritura, TheCleanUpRemovesOnlyTheProgramsOwnLeftovers)
 }
 
 // A file without write permission is not replaced, also for the superuser,
-// nor through a link; the refusal is one of making the file.
+// nor through a link the user named; the refusal is one of making the file.
 TEST(Escritura, AReadOnlyFileIsRefusedAndLeftAsItWas)
 {
     QTemporaryDir d;
@@ -165,7 +179,7 @@ TEST(Escritura, AReadOnlyFileIsRefusedAndLeftAsItWas)
     for (const QString &ruta : {r, d.filePath("enlace")}) {
         QString error;
         FalloEscritura fallo = FalloEscritura::Ninguno;
-        EXPECT_FALSE(EscribeArchivoSeguro(ruta, "nuevo", &error, &fallo));
+        EXPECT_FALSE(EscribeArchivoSeguro(ruta, "nuevo", &error, &fallo, Nombrado::PorElUsuario));
         EXPECT_EQ(fallo, FalloEscritura::Abrir);
         EXPECT_EQ(error, qt_error_string(EACCES));
     }
@@ -176,6 +190,73 @@ TEST(Escritura, AReadOnlyFileIsRefusedAndLeftAsItWas)
     ASSERT_EQ(::stat(QFile::encodeName(r).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0444u);
     EXPECT_EQ(Archivos(d.path()), (QStringList{"a.DAT", "enlace"}));
+}
+
+// What stands at the name of a write: only a file of this user is
+// replaced; anything else is refused with the system's reason and stays as
+// it was, and what a link points at is touched only through a link the
+// user named, when that is a file of this user.
+TEST(Escritura, OnlyAFileOfThisUserIsReplaced)
+{
+    struct Caso
+    {
+        Nombrado nombrado;
+        Ocupante clase;
+        int codigo; // the refusal's reason; 0: written
+    };
+    const Caso casos[] = {
+        {Nombrado::PorElPrograma, Ocupante::Propio, 0},
+        {Nombrado::PorElPrograma, Ocupante::Enlace, ELOOP},
+        {Nombrado::PorElPrograma, Ocupante::EnlaceRoto, ELOOP},
+        {Nombrado::PorElPrograma, Ocupante::Fifo, EEXIST},
+        {Nombrado::PorElPrograma, Ocupante::Carpeta, EISDIR},
+        {Nombrado::PorElPrograma, Ocupante::DeOtro, EPERM},
+        {Nombrado::PorElUsuario, Ocupante::Propio, 0},
+        {Nombrado::PorElUsuario, Ocupante::Enlace, 0},
+        {Nombrado::PorElUsuario, Ocupante::EnlaceRoto, ENOENT},
+        {Nombrado::PorElUsuario, Ocupante::Fifo, EEXIST},
+        {Nombrado::PorElUsuario, Ocupante::Carpeta, EISDIR},
+        {Nombrado::PorElUsuario, Ocupante::DeOtro, EPERM},
+    };
+    for (const Caso &c : casos) {
+        QTemporaryDir d;
+        const NombreOcupado o(d.path(), QStringLiteral("x.CFG"), c.clase);
+        if (!o.Hecho()) continue;
+        const bool usuario = c.nombrado == Nombrado::PorElUsuario;
+        SCOPED_TRACE(o.Que() + (usuario ? ", named by the user" : ", named by the program"));
+        QString error;
+        FalloEscritura fallo = FalloEscritura::Ninguno;
+        EXPECT_EQ(EscribeArchivoSeguro(o.Ruta(), "nuevo", &error, &fallo, c.nombrado), c.codigo == 0);
+        if (c.codigo) {
+            EXPECT_EQ(error, qt_error_string(c.codigo));
+            EXPECT_EQ(fallo, FalloEscritura::Abrir);
+            EXPECT_TRUE(o.Intacto());
+        } else {
+            QByteArray leido;
+            ASSERT_TRUE(LeeArchivo(o.Ruta(), leido));
+            EXPECT_EQ(leido, "nuevo");
+            EXPECT_EQ(QFileInfo(o.Ruta()).isSymLink(), c.clase == Ocupante::Enlace) << "the link stays";
+        }
+        EXPECT_TRUE(QDir(d.path()).entryList({"*.dartomel-tmp"}, QDir::AllEntries | QDir::System).isEmpty());
+    }
+}
+
+// Removing takes only a file of this user; the look-alikes stay.
+TEST(Escritura, OnlyAFileOfThisUserIsRemoved)
+{
+    for (const Ocupante clase : kOcupantes) {
+        QTemporaryDir d;
+        const NombreOcupado o(d.path(), QStringLiteral("MATIB.DBF"), clase);
+        if (!o.Hecho()) continue;
+        SCOPED_TRACE(o.Que());
+        EXPECT_EQ(HayEntrada(o.Ruta()), true);
+        EXPECT_EQ(EsArchivoPropio(o.Ruta()), o.EsPropio());
+        EXPECT_EQ(MotivoAjeno(o.Ruta()).isEmpty(), o.EsPropio());
+        EXPECT_EQ(BorraArchivoPropio(o.Ruta()), o.EsPropio());
+        EXPECT_EQ(HayEntrada(o.Ruta()), !o.EsPropio());
+        EXPECT_TRUE(o.EsPropio() || o.Intacto());
+    }
+    EXPECT_FALSE(BorraArchivoPropio(QStringLiteral("/no/hay/tal")));
 }
 
 TEST(Escritura, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole)
