@@ -311,9 +311,13 @@ TEST_F(ImprimeHorarios, AllGroupsInColumnWindows)
     ASSERT_EQ(fila0.size(), titulos.size());
     EXPECT_EQ(fila0[0], g0);
     EXPECT_TRUE(fila0[col + 1].contains(asig)) << fila0[col + 1].toStdString();
-    QDir().mkpath(QStringLiteral(DARTOMEL_SCREENSHOT_DIR));
-    ASSERT_TRUE(ExportaInforme(f.QR, FormatoExporta::Png,
-                               QStringLiteral(DARTOMEL_SCREENSHOT_DIR "/horarios_grupos.png")));
+    // The pictures of an earlier run go first: the export asks about each
+    // page file it would replace.
+    QDir capturas(QStringLiteral(DARTOMEL_SCREENSHOT_DIR));
+    capturas.mkpath(QStringLiteral("."));
+    for (const QString &n : capturas.entryList({QStringLiteral("horarios_grupos*.png")}, QDir::Files))
+        capturas.remove(n);
+    ASSERT_TRUE(ExportaInforme(f.QR, FormatoExporta::Png, capturas.filePath(QStringLiteral("horarios_grupos.png"))));
 
     // A range of rows: the third to fifth of every window.
     TFormHorarios r(c, kVistaGrupos, filas);

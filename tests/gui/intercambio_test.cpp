@@ -291,7 +291,9 @@ TEST_F(Asistentes, TheCatalogueGoesOnlyWhenItIsAFileOfThisUser)
         for (const NombreOcupado *o : {&dbf, &mdx}) {
             EXPECT_EQ(plat::HayEntrada(o->Ruta()), !o->EsPropio());
             EXPECT_TRUE(o->EsPropio() || o->Intacto());
-            if (!o->EsPropio()) ASSERT_TRUE(QFile::remove(o->Ruta()) || QDir().rmdir(o->Ruta()));
+            if (!o->EsPropio()) {
+                ASSERT_TRUE(QFile::remove(o->Ruta()) || QDir().rmdir(o->Ruta()));
+            }
         }
     }
 }

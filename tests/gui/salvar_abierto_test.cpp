@@ -12,6 +12,7 @@
 #include "dialogs/colornomasg.h"
 #include "dialogs/prefer.h"
 #include "engine/carga.h"
+#include "interchange/asistenteentrardatos.h"
 #include "platform/codepage.h"
 #include "solution/districonex.h"
 #include "solution/infosesion.h"
@@ -27,6 +28,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
+#include <memory>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -206,8 +209,9 @@ TEST_F(SalvarAbierto, LookingAtEveryTabOfTheSolutionWindowSavesTheFileAsItWasRea
 class DialogosDejados;
 
 // A dialog of the menus and tool bars: how the user opens it (`abre`, with
-// the program's windows in front), the modal window that shows (its name)
-// and how they leave it without a change (`deja`; null: Escape).
+// the program's windows in front), the modal window that shows (its name;
+// null: none, `abre` leaves what it opened itself) and how they leave it
+// without a change (`deja`; null: Escape).
 struct Dialogo
 {
     const char *nombre;
@@ -419,9 +423,12 @@ const Dialogo kDialogos[] = {
          t.Principal().MImprimir->trigger();
      },
      [](QWidget *selec) {
-         RespuestaModal r([](QWidget *m) {
+         // The preview opens once the selector has closed.
+         static std::unique_ptr<RespuestaModal> previa;
+         previa = std::make_unique<RespuestaModal>([](QWidget *m) {
              EXPECT_EQ(m->objectName(), QStringLiteral("FormVistaPrevia"));
-             m->close();
+             Deja(m, "BCerrar");
+             previa.reset();
          });
          Deja(selec, "BOK");
      }},
@@ -444,8 +451,15 @@ const Dialogo kDialogos[] = {
          c->setCurrentIndex(0);
          Deja(m, "BSalir");
      }},
-    {"AsistenteEntrarDatos", "FormAsistenteEntrarDatos",
-     [](DialogosDejados &t) { t.Principal().MAsistenteEntrarDatos2->trigger(); }, nullptr},
+    // Not modal: the strip shown over the data-entry window, then closed.
+    {"AsistenteEntrarDatos", nullptr,
+     [](DialogosDejados &t) {
+         t.Principal().MAsistenteEntrarDatos2->trigger();
+         QApplication::processEvents();
+         ASSERT_TRUE(FormAsistenteEntrarDatos && FormAsistenteEntrarDatos->isVisible());
+         FormAsistenteEntrarDatos->BCerrar->click();
+     },
+     nullptr},
     // The merge wizard closed without a merge: the data set comes back.
     {"AsistenteFundir", "",
      [](DialogosDejados &t) { t.Principal().MAsistenteCombinarHorarios2->trigger(); },
@@ -484,17 +498,19 @@ TEST_P(DialogosDejados, LeftWithoutAChangeTheDataSetIsAsItWasRead)
     {
         InteraccionGuionada ui; // fails on any other box
         if (d.aviso) ui.EsperaCaja(QLatin1String(d.aviso), plat::RespOk);
-        RespuestaModal r([&](QWidget *m) {
-            vista = m->objectName();
-            if (d.deja)
-                d.deja(m);
-            else
-                Deja(m);
-        });
+        std::optional<RespuestaModal> r;
+        if (d.ventana)
+            r.emplace([&](QWidget *m) {
+                vista = m->objectName();
+                if (d.deja)
+                    d.deja(m);
+                else
+                    Deja(m);
+            });
         ASSERT_NO_FATAL_FAILURE(d.abre(*this));
         QApplication::processEvents();
     }
-    if (*d.ventana) {
+    if (d.ventana && *d.ventana) {
         EXPECT_EQ(vista, QLatin1String(d.ventana));
     }
     EXPECT_EQ(DatosModificados, 0);
