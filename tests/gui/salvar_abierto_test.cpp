@@ -21,6 +21,8 @@
 #include "ui/formas.h"
 #include "ui/rejilladibujo.h"
 
+#include <memory>
+#include <optional>
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
@@ -28,9 +30,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
-#include <memory>
-#include <optional>
 #include <tuple>
+#include <type_traits>
 
 namespace {
 
@@ -292,6 +293,18 @@ public:
     }
 };
 
+// The first teacher's timetable in front, then one of the main window's
+// commands: a menu item triggered or a tool button clicked.
+template <auto Orden> void EnHorario(DialogosDejados &t)
+{
+    t.MuestraHorario();
+    auto *orden = t.Principal().*Orden;
+    if constexpr (std::is_same_v<decltype(orden), QAction *>)
+        orden->trigger();
+    else
+        orden->click();
+}
+
 const Dialogo kDialogos[] = {
     {"ParametrosGenerales", "FormParaGen",
      [](DialogosDejados &t) { t.Principal().MParametrosGenerales->trigger(); }, nullptr},
@@ -333,24 +346,9 @@ const Dialogo kDialogos[] = {
      [](DialogosDejados &t) { t.Principal().MRecuperarEstadosAnteriores->trigger(); }, nullptr},
     {"AcercaDe", "FormAcercade", [](DialogosDejados &t) { t.Principal().MAcercaDe->trigger(); }, nullptr},
     {"Exportar", "", [](DialogosDejados &t) { t.Principal().MExportar->trigger(); }, nullptr},
-    {"Imprimir", "FormSelecImprimir",
-     [](DialogosDejados &t) {
-         t.MuestraHorario();
-         t.Principal().MImprimir->trigger();
-     },
-     nullptr},
-    {"ConfigurarCelda", "FormConfCelda",
-     [](DialogosDejados &t) {
-         t.MuestraHorario();
-         t.Principal().SpeedButtonConfCelda->click();
-     },
-     nullptr},
-    {"Intercambiar", "FormIntercambiar",
-     [](DialogosDejados &t) {
-         t.MuestraHorario();
-         t.Principal().SpeedButtonIntercambiar->click();
-     },
-     nullptr},
+    {"Imprimir", "FormSelecImprimir", EnHorario<&TMainForm::MImprimir>, nullptr},
+    {"ConfigurarCelda", "FormConfCelda", EnHorario<&TMainForm::SpeedButtonConfCelda>, nullptr},
+    {"Intercambiar", "FormIntercambiar", EnHorario<&TMainForm::SpeedButtonIntercambiar>, nullptr},
     {"ColorAsignatura", "FormColor",
      [](DialogosDejados &t) {
          t.Pulsa(MarcoDatos->TabNomAsg);
@@ -403,12 +401,7 @@ const Dialogo kDialogos[] = {
          QTest::mouseClick(FormInfoSesion->BBuscaSesion, Qt::LeftButton);
      },
      nullptr},
-    {"CopiarHorarios", "FormSelecClip",
-     [](DialogosDejados &t) {
-         t.MuestraHorario();
-         t.Principal().SpeedButtonCopiaClip->click();
-     },
-     nullptr},
+    {"CopiarHorarios", "FormSelecClip", EnHorario<&TMainForm::SpeedButtonCopiaClip>, nullptr},
     // A list's paper, with a report tab in front.
     {"ImprimirInforme", "FormConfImp",
      [](DialogosDejados &t) {
@@ -417,11 +410,7 @@ const Dialogo kDialogos[] = {
      },
      nullptr},
     // The print preview of the timetables, closed.
-    {"VistaPrevia", "FormSelecImprimir",
-     [](DialogosDejados &t) {
-         t.MuestraHorario();
-         t.Principal().MImprimir->trigger();
-     },
+    {"VistaPrevia", "FormSelecImprimir", EnHorario<&TMainForm::MImprimir>,
      [](QWidget *selec) {
          // The preview opens once the selector has closed.
          static std::unique_ptr<RespuestaModal> previa;
@@ -461,10 +450,10 @@ const Dialogo kDialogos[] = {
      },
      nullptr},
     // The merge wizard closed without a merge: the data set comes back.
-    {"AsistenteFundir", "",
-     [](DialogosDejados &t) { t.Principal().MAsistenteCombinarHorarios2->trigger(); },
+    {"AsistenteFundir", "", [](DialogosDejados &t) { t.Principal().MAsistenteCombinarHorarios2->trigger(); },
      [](QWidget *m) { Deja(m, "BCerrar"); }},
-    {"PonerNoColocadas", "FormGenerar", [](DialogosDejados &t) { t.Principal().MPonerNoColocadas->trigger(); },
+    {"PonerNoColocadas", "FormGenerar",
+     [](DialogosDejados &t) { t.Principal().MPonerNoColocadas->trigger(); },
      [](QWidget *m) { Deja(m, "BSalir"); }},
     {"ColorConexion", "FormColor",
      [](DialogosDejados &t) {
