@@ -60,6 +60,20 @@ protected:
         EXPECT_TRUE(w->close());
     }
 
+    // Nothing changed: no flag, a save writes the file as it was read and
+    // the program closes without a question.
+    void SinCambio()
+    {
+        EXPECT_EQ(DatosModificados, 0);
+        EXPECT_EQ(SolucionModificada, 0);
+        {
+            InteraccionGuionada ui;
+            w->MSalvarDatos->trigger();
+        }
+        EXPECT_TRUE(Bytes(ruta) == Bytes(original)) << "the saved file differs from the one read";
+        CierraSinPregunta();
+    }
+
     // The saved file read back into the model.
     void LeeGuardado()
     {
@@ -194,14 +208,7 @@ TEST_F(SalvarAbierto, LookingAtEveryTabOfTheSolutionWindowSavesTheFileAsItWasRea
         PulsaSoluc(p);
     PulsaSoluc(s->TabComent);
     PulsaSoluc(s->TabProfe);
-    EXPECT_EQ(DatosModificados, 0);
-    EXPECT_EQ(SolucionModificada, 0);
-    {
-        InteraccionGuionada ui;
-        w->MSalvarDatos->trigger();
-    }
-    EXPECT_TRUE(Bytes(ruta) == Bytes(original)) << "the saved file differs from the one read";
-    CierraSinPregunta();
+    SinCambio();
 }
 
 // ---------------------------------------------------------------------------
@@ -502,14 +509,7 @@ TEST_P(DialogosDejados, LeftWithoutAChangeTheDataSetIsAsItWasRead)
     if (d.ventana && *d.ventana) {
         EXPECT_EQ(vista, QLatin1String(d.ventana));
     }
-    EXPECT_EQ(DatosModificados, 0);
-    EXPECT_EQ(SolucionModificada, 0);
-    {
-        InteraccionGuionada ui;
-        w->MSalvarDatos->trigger();
-    }
-    EXPECT_TRUE(Bytes(ruta) == Bytes(original)) << "the saved file differs from the one read";
-    CierraSinPregunta();
+    SinCambio();
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, DialogosDejados, ::testing::ValuesIn(kDialogos),
