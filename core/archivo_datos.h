@@ -50,11 +50,12 @@ bool EscribeDatos(const QString &ruta, QString *error = nullptr, plat::FalloEscr
 // Writes the data set to `ruta` (empty: the current data file, ArchivoDatos),
 // asking first when the file is ANONIMO.DAT. The current data file is the
 // one the user named; any other path (a kept state, the autosave copy) is
-// one the program names, replaced only when it is a file of this user. Only a write of the data set to
-// its own file clears DatosModificados and SolucionModificada; after every
-// write the data set's configuration file follows ArchivoDatos. 1 when the
-// file was written; 0 when the user declined, no data set is loaded, or it
-// could not be written (the user has been told).
+// one the program names, replaced only when it is a file of this user. Only
+// a write of the data set to its own file clears DatosModificados and
+// SolucionModificada; after every write the data set's configuration file
+// follows ArchivoDatos. 1 when the file was written; 0 when the user
+// declined, no data set is loaded, or it could not be written (the user has
+// been told).
 int SalvaDatos(const QString &ruta = {}, ClaseCopia clase = ClaseCopia::Datos);
 
 // The command "Salvar datos": Save as while the data set is still ANONIMO.

@@ -36,8 +36,9 @@ QString LineaEstado(const EstadoGuardado &e);
 // "Salvar estado actual": writes the data set under the first number from 1
 // to 99 whose name nothing in the folder has (a kept state, or a folder or
 // link so named), through a temporary file like every data file; the
-// modified flags stay set, as the data file itself was not written. The number kept, or 0 when nothing was written: no data set, all
-// 99 numbers taken or a failed write (the user has been told why).
+// modified flags stay set, as the data file itself was not written. The
+// number kept, or 0 when nothing was written: no data set, all 99 numbers
+// taken or a failed write (the user has been told why).
 int SalvaEstadoActual();
 
 // Deletes kept state n (1 to 99), or every kept state of the data set with

@@ -170,6 +170,10 @@ QString TextoInforme(const Informe &informe, bool csv)
 
 bool ExportaInforme(const Informe &informe, FormatoExporta formato, const QString &ruta, QString *error)
 {
+    // The user named the file in the save dialog.
+    const auto escribe = [&](const QString &texto) {
+        return plat::EscribeArchivoSeguro(ruta, texto.toUtf8(), error, nullptr, plat::Nombrado::PorElUsuario);
+    };
     switch (formato) {
     case FormatoExporta::Pdf:
         return Pdf(informe, ruta, error);
@@ -180,11 +184,11 @@ bool ExportaInforme(const Informe &informe, FormatoExporta formato, const QStrin
     case FormatoExporta::Bmp:
         return Imagenes(informe, ruta, "BMP", error);
     case FormatoExporta::Texto:
-        return plat::EscribeArchivoSeguro(ruta, TextoInforme(informe, false).toUtf8(), error, nullptr, plat::Nombrado::PorElUsuario);
+        return escribe(TextoInforme(informe, false));
     case FormatoExporta::Csv:
-        return plat::EscribeArchivoSeguro(ruta, TextoInforme(informe, true).toUtf8(), error, nullptr, plat::Nombrado::PorElUsuario);
+        return escribe(TextoInforme(informe, true));
     case FormatoExporta::Html:
-        return plat::EscribeArchivoSeguro(ruta, Html(informe).toUtf8(), error, nullptr, plat::Nombrado::PorElUsuario);
+        return escribe(Html(informe));
     }
     return false;
 }
