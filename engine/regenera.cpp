@@ -663,11 +663,14 @@ void RehaceOcupacion()
         if (Colocada(Pila[n]) && (!CeldasLibres(n) || !OcupaSesion(n))) QuitaSesion(n);
 }
 
-int SinColocar(const SesionRec *s, int n)
+// The unplaced sessions of a stack, counting only those of the entries
+// marked in `entradas` when it is given: the sessions of entries new to the
+// data come unplaced without anything being taken off.
+int SinColocar(const SesionRec *s, int n, const std::vector<bool> *entradas = nullptr)
 {
     int c = 0;
     for (int i = 0; i < n; ++i)
-        if (TieneAsig(s[i]) && s[i].Inicio < 0) ++c;
+        if (TieneAsig(s[i]) && s[i].Inicio < 0 && (!entradas || (*entradas)[std::size_t(s[i].Asig)])) ++c;
     return c;
 }
 
@@ -1030,8 +1033,11 @@ int Regenera(bool conserva)
         return 1;
     }
 
+    std::vector<bool> entradasViejas(std::size_t(MaxAsig), false);
+    for (const SesionRec &s : r.vieja)
+        if (TieneAsig(s)) entradasViejas[std::size_t(s.Asig)] = true;
     const int antes = SinColocar(r.vieja.data(), r.viejaUltima + 1);
-    const int ahora = SinColocar(Pila, UltimaSesion + 1);
+    const int ahora = SinColocar(Pila, UltimaSesion + 1, &entradasViejas);
     if (r.viejaUltima > 0 && UltimaSesion > 0 && ahora > antes) {
         QString texto = Mensaje(txt::Otros::SQuitadoSes);
         if (ReorganizarAutomat) texto += Mensaje(txt::Otros::STengaEnCuenta);
