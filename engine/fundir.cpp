@@ -217,15 +217,11 @@ bool FusionHorarios::Lee(const QString &ruta, Imagen &im, int n)
     }
     // The conditions of every group, teacher and room as this file's week
     // reads them, before the merged week changes what a day is.
+    const ProfRec *const listas[3] = {ListaGrup, ListaProf, ListaAula};
+    const int cuentas[3] = {std::min(NGrup, MaxGrup), std::min(NProf, MaxProf), std::min(NAula, MaxAula)};
     for (int k = 0; k < 3; ++k) {
-        const ProfRec *lista = k == 0 ? ListaGrup : k == 1 ? ListaProf : ListaAula;
-        const int cuenta = std::min(k == 0   ? NGrup
-                                    : k == 1 ? NProf
-                                             : NAula,
-                                    k == 0   ? MaxGrup
-                                    : k == 1 ? MaxProf
-                                             : MaxAula);
-        for (int i = 0; i < cuenta; ++i) {
+        const ProfRec *lista = listas[k];
+        for (int i = 0; i < cuentas[k]; ++i) {
             std::array<char, kCeldasCuadro> prohibida, condicion;
             std::memcpy(prohibida.data(), lista[i].CUAD, kCeldasCuadro);
             AplicaPref(prohibida.data(), lista[i].PREF, kModoRestricciones);
@@ -940,11 +936,12 @@ void FusionHorarios::ColocaAnillos()
     // its grid with its preference items applied as the generator applies
     // them.
     std::vector<std::vector<char>> efectivas[3];
+    const ProfRec *const listas[3] = {ListaGrup, ListaProf, ListaAula};
+    const int cuentas[3] = {NGrup, NProf, NAula};
     for (int k = 0; k < 3; ++k) {
-        const ProfRec *lista = k == 0 ? ListaGrup : k == 1 ? ListaProf : ListaAula;
-        const int cuenta = k == 0 ? NGrup : k == 1 ? NProf : NAula;
-        efectivas[k].resize(std::size_t(std::max(cuenta, 0)));
-        for (int i = 0; i < cuenta; ++i) {
+        const ProfRec *lista = listas[k];
+        efectivas[k].resize(std::size_t(std::max(cuentas[k], 0)));
+        for (int i = 0; i < cuentas[k]; ++i) {
             std::vector<char> &e = efectivas[k][std::size_t(i)];
             e.assign(lista[i].CUAD, lista[i].CUAD + kCeldasCuadro);
             AplicaPref(e.data(), lista[i].PREF, kModoRestricciones);
