@@ -93,15 +93,18 @@ protected:
             Pagina *p = c->PaginaN(i);
             if (!p->TabVisible()) continue;
             Pulsa(p);
+            // The first two columns shown: the number and a field of the row.
             for (RejillaDatos *g : p->findChildren<RejillaDatos *>()) {
                 if (!g->isVisible() || !g->Modelo() || g->Modelo()->rowCount() == 0) continue;
-                int col = 0;
-                while (col < g->Modelo()->columnCount() && g->isColumnHidden(col))
-                    ++col;
-                const QModelIndex x = g->Modelo()->index(std::min(1, g->Modelo()->rowCount() - 1), col);
-                g->scrollTo(x);
-                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(x).center());
-                QApplication::processEvents();
+                const int fila = std::min(1, g->Modelo()->rowCount() - 1);
+                for (int col = 0, vistas = 0; col < g->Modelo()->columnCount() && vistas < 2; ++col) {
+                    if (g->isColumnHidden(col)) continue;
+                    ++vistas;
+                    const QModelIndex x = g->Modelo()->index(fila, col);
+                    g->scrollTo(x);
+                    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(x).center());
+                    QApplication::processEvents();
+                }
             }
             for (RejillaDibujo *g : p->findChildren<RejillaDibujo *>()) {
                 if (!g->isVisible()) continue;
