@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <QDate>
 #include <QDir>
@@ -73,6 +74,37 @@ QString Visible(const QString &ruta)
     return QDir::toNativeSeparators(ruta);
 }
 
+// Opens the regular file at `ruta` (or the one a link leads to) into
+// `archivo` without waiting: a FIFO put at a table's name would keep the
+// reader waiting for a writer for ever. False, and the reason, for
+// anything that is no regular file or cannot be opened so.
+bool AbreSinEsperar(QFile &archivo, const QString &ruta, bool escribe, QString &error)
+{
+    const int fd = ::open(QFile::encodeName(ruta).constData(),
+                          (escribe ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = qt_error_string(errno);
+        return false;
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = QStringLiteral("no es un archivo normal");
+        return false;
+    }
+    const int estado = ::fcntl(fd, F_GETFL);
+    if (estado != -1) (void)::fcntl(fd, F_SETFL, estado & ~O_NONBLOCK);
+    const auto modo = (escribe ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::Unbuffered;
+    if (!archivo.open(fd, modo, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        error = archivo.errorString();
+        return false;
+    }
+    return true;
+}
+
 bool EsFoxPro(std::uint8_t version)
 {
     return version == 0x30 || version == 0x31 || version == 0x32 || version == 0xF5 || version == 0xFB;
@@ -127,13 +159,18 @@ void Almacen::Lee(const QString &ruta)
 {
     ruta_ = ruta;
     archivo_.setFileName(ruta);
-    if (!QFileInfo(ruta).isFile())
-        throw ErrorTabla(QStringLiteral("No existe la tabla %1.").arg(Visible(ruta)));
-    if (enlace_ || !archivo_.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+    const QFileInfo info(ruta);
+    if (!info.exists()) throw ErrorTabla(QStringLiteral("No existe la tabla %1.").arg(Visible(ruta)));
+    // A FIFO, a device or a folder at a table's name is no table, and is
+    // not opened at all.
+    if (!info.isFile())
+        throw ErrorTabla(
+            QStringLiteral("No se puede abrir la tabla %1: no es un archivo normal.").arg(Visible(ruta)));
+    QString motivo;
+    if (enlace_ || !AbreSinEsperar(archivo_, ruta, true, motivo)) {
         soloLectura_ = true;
-        if (!archivo_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            throw ErrorTabla(QStringLiteral("No se puede abrir la tabla %1: %2.")
-                                 .arg(Visible(ruta), archivo_.errorString()));
+        if (!AbreSinEsperar(archivo_, ruta, false, motivo))
+            throw ErrorTabla(QStringLiteral("No se puede abrir la tabla %1: %2.").arg(Visible(ruta), motivo));
     }
     struct stat st
     {
