@@ -217,8 +217,9 @@ int SalvaDatos(const QString &rutaPedida, ClaseCopia clase)
     // Nothing loaded (a refused file, or none yet): there is nothing that
     // could be written over a data file.
     if (!DatosCargados || ruta.isEmpty()) return 0;
-    // What the open editors hold goes into the file too.
-    ConfirmaEdiciones();
+    // What the open editors hold goes into the file too; the autosave
+    // interrupts no one with what it could not store.
+    ConfirmaEdiciones(clase == ClaseCopia::CopiaAutomatica ? AvisoEdicion::Calla : AvisoEdicion::Avisa);
 
     if (QFileInfo(ruta).fileName().compare(QLatin1String("anonimo.dat"), Qt::CaseInsensitive) == 0) {
         const int r = plat::Ui().Caja(MensajeF(txt::Otros::SGuardaAnonimo, {NombreDatos}), TituloAdvertencia,
