@@ -71,7 +71,9 @@ void AvisaError(const QString &ruta, const QString &detalle, plat::FalloEscritur
     const TextoDef &que = fallo == plat::FalloEscritura::Escribir ? txt::Otros::SImposibleEscribir
                                                                   : txt::Otros::SImposibleAbrir;
     QString texto = Mensaje(que) + QLatin1Char('\n') + QDir::toNativeSeparators(ruta);
-    if (!detalle.isEmpty()) texto += QLatin1Char('\n') + detalle;
+    // The reason stands on a line of its own, as a sentence.
+    if (!detalle.isEmpty())
+        texto += QLatin1Char('\n') + detalle.front().toUpper() + detalle.mid(1) + QLatin1Char('.');
     plat::Ui().Caja(texto, TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
 }
 

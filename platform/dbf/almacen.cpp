@@ -4,6 +4,7 @@
 #include "platform/dbf/clave.h"
 #include "platform/dbf/error.h"
 #include "platform/dbf/mdx.h"
+#include "platform/errores.h"
 #include "platform/escritura.h"
 #include "platform/rutas.h"
 
@@ -133,7 +134,7 @@ void Almacen::Lee(const QString &ruta)
         soloLectura_ = true;
         if (!archivo_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             throw ErrorTabla(QStringLiteral("No se puede abrir la tabla %1: %2.")
-                                 .arg(Visible(ruta), archivo_.errorString()));
+                                 .arg(Visible(ruta), TextoErrorQt(archivo_.errorString())));
     }
     struct stat st
     {
@@ -149,7 +150,8 @@ void Almacen::Lee(const QString &ruta)
     const QByteArray todo = archivo_.readAll();
     if (archivo_.error() != QFileDevice::NoError)
         throw ErrorTabla(
-            QStringLiteral("No se puede leer la tabla %1: %2.").arg(Visible(ruta), archivo_.errorString()));
+            QStringLiteral("No se puede leer la tabla %1: %2.")
+                .arg(Visible(ruta), TextoErrorQt(archivo_.errorString())));
     Estructura e;
     QString error;
     if (!LeeEstructura(todo.constData(), static_cast<size_t>(todo.size()),
@@ -504,10 +506,12 @@ void Almacen::EscribeEn(qint64 pos, const char *datos, qint64 n)
     while (n > 0) {
         const ssize_t escritos = ::pwrite(archivo_.handle(), datos, static_cast<size_t>(n), pos);
         if (escritos < 0 && errno == EINTR) continue;
-        if (escritos <= 0)
+        if (escritos <= 0) {
+            // Nothing written and no error: the disk is full.
+            const int codigo = escritos < 0 ? errno : ENOSPC;
             throw ErrorTabla(QStringLiteral("No se ha podido escribir en la tabla %1: %2.")
-                                 .arg(NombreVisible(), escritos < 0 ? QString::fromLocal8Bit(std::strerror(errno))
-                                                                    : QStringLiteral("disco lleno")));
+                                 .arg(NombreVisible(), TextoError(codigo)));
+        }
         datos += escritos;
         n -= escritos;
         pos += escritos;
@@ -618,11 +622,11 @@ void Almacen::Vacia()
     CompruebaEscritura();
     if (!propio_)
         throw ErrorTabla(QStringLiteral("No se ha podido vaciar la tabla %1: %2.")
-                             .arg(NombreVisible(), qt_error_string(EPERM)));
+                             .arg(NombreVisible(), TextoError(Ajeno::DeOtroUsuario)));
     EscribeCabecera(0);
     if (!archivo_.resize(longCabecera_))
         throw ErrorTabla(QStringLiteral("No se ha podido vaciar la tabla %1: %2.")
-                             .arg(NombreVisible(), archivo_.errorString()));
+                             .arg(NombreVisible(), TextoErrorQt(archivo_.errorString())));
     EscribeEn(longCabecera_, &kFinArchivo, 1);
     datos_.clear();
     natural_.filas.clear();

@@ -152,7 +152,7 @@ TEST_F(ArchivoDatosTest, AFullDiskSaysTheFileCouldNotBeWritten)
         InteraccionGuionada ui;
         ui.EsperaCaja(QStringLiteral("No se ha podido escribir el archivo.\n") +
                           QDir::toNativeSeparators(ArchivoDatos) + QLatin1Char('\n') +
-                          qt_error_string(ENOSPC),
+                          QStringLiteral("No queda espacio en el dispositivo."),
                       plat::RespOk);
         EXPECT_EQ(SalvaDatos(), 0);
         ASSERT_EQ(ui.Vistas().size(), 1u);
