@@ -475,8 +475,9 @@ TEST_F(ParametrosGenerales, TheAutosaveNamedAfterAnotherDataFileLeavesIt)
     // finds the interval run out each time.
     for (int vez = 0; vez < 2; ++vez) {
         InteraccionGuionada ui;
-        if (vez == 0) ui.EsperaCaja(QStringLiteral("victima.DAT: es un archivo de datos, no una copia automática"),
-                                        plat::RespOk);
+        if (vez == 0)
+            ui.EsperaCaja(QStringLiteral("victima.DAT: es un archivo de datos, no una copia automática"),
+                          plat::RespOk);
         const std::time_t antes = std::time(nullptr) - 75;
         w->RelojRespaldo->UltimoRespaldo = antes;
         QTRY_VERIFY_WITH_TIMEOUT(w->RelojRespaldo->UltimoRespaldo > antes, 3000);
