@@ -1080,10 +1080,15 @@ void TMainForm::AplicaConfig()
     PonAltoPanelSol(::AltoPanelSol);
 }
 
-void TMainForm::SalvaConfig(int modo)
+void TMainForm::TomaConfig()
 {
     SincroActivo = CBSincro->isChecked() ? 1 : 0;
     if (FuenteRejilla) FuenteRejillaConf = FuenteDeQt(*FuenteRejilla, FuenteRejillaConf.Color);
+}
+
+void TMainForm::SalvaConfig(int modo)
+{
+    TomaConfig();
     ::SalvaConfig(modo);
 }
 
@@ -1735,7 +1740,20 @@ void TMainForm::MParametrosGeneralesClick()
 
 void TMainForm::MCopiaSeguridadClick()
 {
-    EditaRespaldo(this);
+    const QString nombre = NombreRespaldo;
+    const double minutos = MinutosRespaldo;
+    if (EditaRespaldo(this) != plat::RespOk || (NombreRespaldo == nombre && MinutosRespaldo == minutos)) return;
+    // The data set's configuration holds both settings too and is read again
+    // with it: written now, the next session of the data set finds what was
+    // accepted. A data set whose file is not written yet takes them with its
+    // first save; the program's configuration keeps them at the end.
+    if (!DatosCargados || !plat::ExisteArchivo(ArchivoDatos)) return;
+    TomaConfig();
+    QString error;
+    if (!::SalvaConfig(2, &error))
+        plat::Ui().Caja(MensajeF(txt::Otros::SRespaldoSinGuardar,
+                                 {QDir::toNativeSeparators(ArchivoConfig(2)), error}),
+                        TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
 }
 
 void TMainForm::MImportardatosClick()

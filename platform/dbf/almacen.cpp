@@ -4,6 +4,7 @@
 #include "platform/dbf/clave.h"
 #include "platform/dbf/error.h"
 #include "platform/dbf/mdx.h"
+#include "platform/errores.h"
 #include "platform/escritura.h"
 #include "platform/rutas.h"
 
@@ -83,7 +84,7 @@ bool AbreSinEsperar(QFile &archivo, const QString &ruta, bool escribe, QString &
     const int fd = ::open(QFile::encodeName(ruta).constData(),
                           (escribe ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        error = qt_error_string(errno);
+        error = TextoError(errno);
         return false;
     }
     struct stat st
@@ -91,7 +92,7 @@ bool AbreSinEsperar(QFile &archivo, const QString &ruta, bool escribe, QString &
     };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        error = QStringLiteral("no es un archivo normal");
+        error = TextoError(S_ISDIR(st.st_mode) ? Ajeno::Carpeta : S_ISFIFO(st.st_mode) ? Ajeno::Fifo : Ajeno::Especial);
         return false;
     }
     const int estado = ::fcntl(fd, F_GETFL);
@@ -99,7 +100,7 @@ bool AbreSinEsperar(QFile &archivo, const QString &ruta, bool escribe, QString &
     const auto modo = (escribe ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::Unbuffered;
     if (!archivo.open(fd, modo, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        error = archivo.errorString();
+        error = TextoErrorQt(archivo.errorString());
         return false;
     }
     return true;
@@ -186,7 +187,8 @@ void Almacen::Lee(const QString &ruta)
     const QByteArray todo = archivo_.readAll();
     if (archivo_.error() != QFileDevice::NoError)
         throw ErrorTabla(
-            QStringLiteral("No se puede leer la tabla %1: %2.").arg(Visible(ruta), archivo_.errorString()));
+            QStringLiteral("No se puede leer la tabla %1: %2.")
+                .arg(Visible(ruta), TextoErrorQt(archivo_.errorString())));
     Estructura e;
     QString error;
     if (!LeeEstructura(todo.constData(), static_cast<size_t>(todo.size()),
@@ -541,10 +543,12 @@ void Almacen::EscribeEn(qint64 pos, const char *datos, qint64 n)
     while (n > 0) {
         const ssize_t escritos = ::pwrite(archivo_.handle(), datos, static_cast<size_t>(n), pos);
         if (escritos < 0 && errno == EINTR) continue;
-        if (escritos <= 0)
+        if (escritos <= 0) {
+            // Nothing written and no error: the disk is full.
+            const int codigo = escritos < 0 ? errno : ENOSPC;
             throw ErrorTabla(QStringLiteral("No se ha podido escribir en la tabla %1: %2.")
-                                 .arg(NombreVisible(), escritos < 0 ? QString::fromLocal8Bit(std::strerror(errno))
-                                                                    : QStringLiteral("disco lleno")));
+                                 .arg(NombreVisible(), TextoError(codigo)));
+        }
         datos += escritos;
         n -= escritos;
         pos += escritos;
@@ -655,11 +659,11 @@ void Almacen::Vacia()
     CompruebaEscritura();
     if (!propio_)
         throw ErrorTabla(QStringLiteral("No se ha podido vaciar la tabla %1: %2.")
-                             .arg(NombreVisible(), qt_error_string(EPERM)));
+                             .arg(NombreVisible(), TextoError(Ajeno::DeOtroUsuario)));
     EscribeCabecera(0);
     if (!archivo_.resize(longCabecera_))
         throw ErrorTabla(QStringLiteral("No se ha podido vaciar la tabla %1: %2.")
-                             .arg(NombreVisible(), archivo_.errorString()));
+                             .arg(NombreVisible(), TextoErrorQt(archivo_.errorString())));
     EscribeEn(longCabecera_, &kFinArchivo, 1);
     datos_.clear();
     natural_.filas.clear();

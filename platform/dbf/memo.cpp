@@ -1,6 +1,7 @@
 #include "platform/dbf/memo.h"
 
 #include "platform/dbf/error.h"
+#include "platform/errores.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,14 +56,14 @@ bool ArchivoMemo::Abre(const QString &ruta, FormatoMemo formato, bool soloLectur
     const auto modo = soloLectura ? QIODevice::ReadOnly : QIODevice::ReadWrite | QIODevice::ExistingOnly;
     if (!archivo_.open(modo | QIODevice::Unbuffered)) {
         if (soloLectura || !archivo_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            error = archivo_.errorString();
+            error = TextoErrorQt(archivo_.errorString());
             return false;
         }
         soloLectura_ = true;
     }
     const QByteArray todo = archivo_.readAll();
     if (archivo_.error() != QFileDevice::NoError) {
-        error = archivo_.errorString();
+        error = TextoErrorQt(archivo_.errorString());
         archivo_.close();
         return false;
     }
@@ -197,13 +198,13 @@ void ArchivoMemo::Escribe(std::string_view texto, char *puntero, int ancho, cons
     const qint64 pos = static_cast<qint64>(siguiente * tamanoBloque_);
     if (!archivo_.seek(pos) || archivo_.write(bloque.data(), static_cast<qint64>(bloque.size())) !=
                                    static_cast<qint64>(bloque.size()))
-        falla(archivo_.errorString());
+        falla(TextoErrorQt(archivo_.errorString()));
     char cabecera[4];
     if (formato_ == FormatoMemo::FoxPro)
         Pon32Grande(cabecera, static_cast<std::uint32_t>(nuevo));
     else
         Pon32(cabecera, static_cast<std::uint32_t>(nuevo));
-    if (!archivo_.seek(0) || archivo_.write(cabecera, 4) != 4) falla(archivo_.errorString());
+    if (!archivo_.seek(0) || archivo_.write(cabecera, 4) != 4) falla(TextoErrorQt(archivo_.errorString()));
 
     if (datos_.size() < static_cast<size_t>(pos)) datos_.resize(static_cast<size_t>(pos), '\0');
     datos_.replace(static_cast<size_t>(pos), bloque.size(), bloque);
