@@ -240,11 +240,12 @@ int SalvaDatos(const QString &rutaPedida, ClaseCopia clase)
         AvisaError(ruta, error, fallo);
         return 0;
     }
-    if (MismoArchivo(ruta, ArchivoDatos)) {
+    const bool propio = MismoArchivo(ruta, ArchivoDatos);
+    if (propio) {
         SolucionModificada = 0;
         DatosModificados = 0;
     }
-    SalvaConfig(2);
+    if (SalvaConfig(2) && propio) ConfigModificada = 0;
     return 1;
 }
 
