@@ -228,6 +228,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
         Regenerado = 0;
         SolucionModificada = 0;
         DatosModificados = 0;
+        ConfigModificada = 0;
         EventosDatos = 1;
         ClavesPendientes = 1;
         Edicion[2] = -1;
@@ -1558,6 +1559,7 @@ bool TMainForm::FileNew()
     SolucionModificada = 0;
     Regenerado = 0;
     DatosModificados = 0;
+    ConfigModificada = 0;
     ClavesPendientes = 1;
     Avisa(Mensaje(txt::Otros::SHabilDatos), TituloInformacion, plat::Icono::Exclamacion);
     MuestraMarcoDatos(0);

@@ -242,11 +242,12 @@ int SalvaDatos(const QString &rutaPedida, ClaseCopia clase)
     }
     // A copy (the autosave's) leaves the work unsaved, whatever file it went
     // to.
-    if (clase == ClaseCopia::Datos && MismoArchivo(ruta, ArchivoDatos)) {
+    const bool propio = clase == ClaseCopia::Datos && MismoArchivo(ruta, ArchivoDatos);
+    if (propio) {
         SolucionModificada = 0;
         DatosModificados = 0;
     }
-    SalvaConfig(2);
+    if (SalvaConfig(2) && propio) ConfigModificada = 0;
     return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "interchange/importar.h"
 
 #include "core/archivo_datos.h"
+#include "core/config.h"
 #include "core/intercambio.h"
 #include "core/modelo.h"
 #include "core/principal.h"
@@ -34,6 +35,7 @@ void SinDatos()
     DatosCargados = 0;
     HaySolucion = 0;
     DatosModificados = 0;
+    ConfigModificada = 0;
     SolucionModificada = 0;
     ArchivoDatos.clear();
     NombreDatos.clear();
@@ -80,6 +82,7 @@ bool ImportaFuente(int rutina, QWidget *owner)
     SolucionModificada = 0;
     Regenerado = 0;
     DatosModificados = 0;
+    ConfigModificada = 0;
     ClavesPendientes = 1;
     if (Principal *p = PrincipalInstalada()) p->PonTitulo();
 
@@ -152,6 +155,7 @@ ResultadoImportacion ImportaDatos(Principal &p)
     SolucionModificada = 0;
     Regenerado = 0;
     DatosModificados = 0;
+    ConfigModificada = 0;
     ClavesPendientes = 1;
     // The new data-entry window reads the working tables into memory.
     p.MuestraMarcoDatos(1);
