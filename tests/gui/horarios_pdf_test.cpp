@@ -22,9 +22,11 @@
 #include "platform/escritura.h"
 #include "reports/celdaimpresa.h"
 #include "reports/gruporadio.h"
+#include "ui/combobusqueda.h"
 
 #include <map>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -551,21 +553,28 @@ TEST_F(HorariosPdf, AChoiceThatNamesNoTimetableIsToldAndNothingIsPrinted)
     ASSERT_NE(abrev.toLower(), abrev);
     const struct
     {
-        QString desde, hasta, lista, aviso;
+        QString desde, hasta, lista, depart, aviso;
     } casos[] = {
         {QString::number(n + 1),
          QString::number(n + 6),
+         {},
          {},
          QStringLiteral("no nombra ningún horario: el último es el nº %1.").arg(n)},
         {QStringLiteral("5"),
          QStringLiteral("2"),
          {},
+         {},
          QStringLiteral("el primer número es mayor que el segundo")},
-        {{}, {}, abrev.toLower(), QStringLiteral("«%1» no nombra ningún horario").arg(abrev.toLower())},
-        {{}, {}, QStringLiteral("ZZZ"), QStringLiteral("«ZZZ» no nombra ningún horario")},
-        {QStringLiteral("0"), QStringLiteral("3"), {}, QStringLiteral("«0» no es un número de horario")},
-        {QStringLiteral("a"), QStringLiteral("3"), {}, QStringLiteral("«a» no es un número de horario")},
-        {QStringLiteral("2"), {}, {}, QStringLiteral("Escriba los dos números del rango")},
+        {{}, {}, abrev.toLower(), {}, QStringLiteral("«%1» no nombra ningún horario").arg(abrev.toLower())},
+        {{}, {}, QStringLiteral("ZZZ"), {}, QStringLiteral("«ZZZ» no nombra ningún horario")},
+        {QStringLiteral("0"), QStringLiteral("3"), {}, {}, QStringLiteral("«0» no es un número de horario")},
+        {QStringLiteral("a"), QStringLiteral("3"), {}, {}, QStringLiteral("«a» no es un número de horario")},
+        {QStringLiteral("2"), {}, {}, {}, QStringLiteral("Escriba los dos números del rango")},
+        {{},
+         {},
+         {},
+         QStringLiteral("Cocina"),
+         QStringLiteral("Ningún profesor es del departamento «Cocina»")},
     };
     // A preview that opens all the same is counted and closed.
     int vistas = 0;
@@ -578,11 +587,12 @@ TEST_F(HorariosPdf, AChoiceThatNamesNoTimetableIsToldAndNothingIsPrinted)
     });
     guardia.start(20);
     // The choice typed, OK told what is wrong, the dialog still there, Escape.
-    const auto elige = [](QDialog &d, QLineEdit *desde, QLineEdit *hasta, QLineEdit *lista,
+    const auto elige = [](QDialog &d, QLineEdit *desde, QLineEdit *hasta, QLineEdit *lista, QLineEdit *depart,
                           QAbstractButton *ok, const auto &caso) {
         QTest::keyClicks(desde, caso.desde);
         QTest::keyClicks(hasta, caso.hasta);
         QTest::keyClicks(lista, caso.lista);
+        QTest::keyClicks(depart, caso.depart);
         {
             InteraccionGuionada ui;
             ui.EsperaCaja(caso.aviso, plat::RespOk);
@@ -600,7 +610,7 @@ TEST_F(HorariosPdf, AChoiceThatNamesNoTimetableIsToldAndNothingIsPrinted)
                 RespuestaModal r([&](QWidget *dialogo) {
                     auto *d = qobject_cast<TFormSelecImprimir *>(dialogo);
                     ASSERT_TRUE(d);
-                    elige(*d, d->EdDesde, d->EdHasta, d->EdAbrevHorarios, d->BOK, caso);
+                    elige(*d, d->EdDesde, d->EdHasta, d->EdAbrevHorarios, d->EdDepart->Linea(), d->BOK, caso);
                 });
                 w->MImprimir->trigger();
             }
@@ -609,7 +619,8 @@ TEST_F(HorariosPdf, AChoiceThatNamesNoTimetableIsToldAndNothingIsPrinted)
                 RespuestaModal r([&](QWidget *dialogo) {
                     auto *d = qobject_cast<TFormSelecClip *>(dialogo);
                     ASSERT_TRUE(d);
-                    elige(*d, d->EdDesde, d->EdHasta, d->EdAbrevHorarios, d->BOK, caso);
+                    elige(*d, d->EdDesde, d->EdHasta, d->EdAbrevHorarios, d->EdDepart->lineEdit(), d->BOK,
+                          caso);
                 });
                 QTest::mouseClick(w->SpeedButtonCopiaClip, Qt::LeftButton);
             }
