@@ -490,6 +490,10 @@ private:
                         bool saltaVarios);
     void PonEtiquetas();
     void LlenaFilasVista(plat::Tabla &t, bool saltaVarios);
+    // The window's teacher, group and room cursors take the index of the
+    // data-entry window's tables, so that the navigators, the all-rows
+    // views and the positions of a range follow its order.
+    void SigueOrdenDatos();
     plat::Tabla *TablaDeVista(int tipo);
 
     // The layout of each view's grid as PreparaRejilla worked it out, with
