@@ -793,7 +793,10 @@ void TMarcoSoluc::GuardaComentarios(AvisoEdicion aviso)
 
     QString sinHorario; // the pattern that names no timetable, when one does not
     bool pendiente = false;
-    if (MemoComentIndiv->document()->isModified() || EdAplicar->isModified()) {
+    // A pattern being typed names what it passes through ("*P1" is "*"
+    // first): the autosave leaves the comment to the user's next road.
+    const bool patronEnCurso = aviso == AvisoEdicion::Calla && EdAplicar->hasFocus();
+    if (!patronEnCurso && (MemoComentIndiv->document()->isModified() || EdAplicar->isModified())) {
         char nuevo[sizeof ComentarioHorario];
         GuardaMemo(MemoComentIndiv, nuevo, sizeof nuevo, 300);
         // An emptied comment removes the comments of the timetables named;

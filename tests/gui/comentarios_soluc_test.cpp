@@ -311,3 +311,39 @@ TEST_F(ComentariosSoluc, ACommentForAPatternThatNamesNoTimetableIsToldOnceAndSta
 }
 
 } // namespace
+
+namespace {
+
+// A pattern on its way to "<teacher>" passes through "*": an autosave in
+// between stores nothing of the comment (the autosave copy read back keeps
+// every teacher's own), and the comment reaches only the teacher the
+// finished pattern names.
+TEST_F(ComentariosSoluc, TheAutosaveLeavesACommentWhosePatternIsBeingTyped)
+{
+    TMarcoSoluc *s = acoplada;
+    const QString otro = Otro();
+    AnadeLinea(s->MemoComentIndiv, QStringLiteral("Guardia el martes"));
+    Aplica(s, QStringLiteral("*"));
+    ASSERT_TRUE(s->EdAplicar->hasFocus());
+    {
+        InteraccionGuionada ui; // fails on any box
+        TRelojRespaldo reloj;
+        IniciaRelojRespaldo(&reloj, 1000);
+        const std::time_t pasado = 1000 + static_cast<std::time_t>(MinutosRespaldo * 60) + 1;
+        ASSERT_EQ(CompruebaRespaldo(reloj, false, pasado), 1);
+    }
+    EXPECT_EQ(DelProfesor(otro), ComentarioDe(otro)) << "in memory";
+    QTest::keyClick(s->EdAplicar, Qt::Key_Backspace);
+    QTest::keyClicks(s->EdAplicar, actual);
+    Salva();
+    CierraSinPregunta();
+
+    ASSERT_NO_FATAL_FAILURE(Lee(ArchivoRespaldo()));
+    EXPECT_EQ(DelProfesor(otro), ComentarioDe(otro)) << "the autosave copy";
+    EXPECT_EQ(DelProfesor(actual), ComentarioDe(actual));
+    ASSERT_NO_FATAL_FAILURE(Lee(ruta));
+    EXPECT_EQ(DelProfesor(otro), ComentarioDe(otro));
+    EXPECT_EQ(DelProfesor(actual), ComentarioDe(actual) + "\r\nGuardia el martes");
+}
+
+} // namespace
