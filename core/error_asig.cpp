@@ -66,8 +66,9 @@ int SumaCaracteres(const std::string &texto, bool marcas)
     return suma;
 }
 
-// NUL bytes after the text up to position 2 x NDias, as the record has always
-// been left after the check.
+// NUL bytes after the text up to position 2 x NDias: the check clears what
+// an earlier, longer text left there, since the record is stored whole in the
+// data file.
 template <std::size_t N> void LimpiaTrasTexto(char (&campo)[N])
 {
     const std::size_t hasta = std::min<std::size_t>(std::size_t(std::max(2 * NDias, 0)), N - 1);

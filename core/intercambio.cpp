@@ -229,8 +229,8 @@ void AnadeQueFaltan(const QString &ztemp, const char *tabla, const char *clave, 
     }
 }
 
-// A field of a day-and-period row read as text: numbers as the program has
-// always shown them (1, not 1.0000).
+// A field of a day-and-period row read as text: numbers as the windows show
+// them (1, not 1.0000).
 QString ComoTexto(plat::Tabla &t, const char *campo)
 {
     return t.FieldByName(QLatin1String(campo)).AsString().trimmed();

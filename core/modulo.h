@@ -30,8 +30,8 @@ class TDatabase
 public:
     TDatabase(TDataMod *modulo, QString alias, QString relativa);
     const QString &DatabaseName() const { return alias_; }
-    // The folder, relative to the program folder as the program has always
-    // written it ("plantillas\general"; empty: the program folder itself).
+    // The folder, relative to the program folder as the program writes it
+    // ("plantillas\general"; empty: the program folder itself).
     const QString &Path() const { return relativa_; }
     void SetPath(const QString &relativa) { relativa_ = relativa; }
     // The folder the alias points at once open (found without regard to

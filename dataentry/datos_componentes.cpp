@@ -50,7 +50,7 @@ EditorCampo *Editor(QWidget *padre, const char *nombre, int caracteres)
 }
 
 // The navigator of a teacher, group or room: one row or ten at a time, and
-// its insert and delete buttons under the names they have always had.
+// its insert and delete buttons under the names given.
 Navegador *NavegadorMaestro(QWidget *padre, const char *nombre, const char *insertar, const char *borrar)
 {
     return new Navegador(padre, QLatin1String(nombre),

@@ -63,7 +63,7 @@ public:
     void CuentaGruposSin();
     int IndiceCuad(int fila, int columna) const { return ::IndiceCuad(fila, columna, NHORAS); }
 
-    // Components, by the names the tool has always given them.
+    // Components, by the names the tool's tests and layout find them by.
     QSplitter *SplitVert = nullptr;
     QSplitter *SplitHor = nullptr;
     QWidget *Panel1 = nullptr;

@@ -194,7 +194,7 @@ TFormGenerar::TFormGenerar(QWidget *padre) : QDialog(padre)
     EdTiempoParada = new QSpinBox(marco);
     EdTiempoParada->setObjectName(QStringLiteral("EdTiempoParada"));
     tiempos->addWidget(EdTiempoParada, 2, 1);
-    // Two characters, as the values have always been typed.
+    // Two characters, the width the stored values take.
     for (QSpinBox *s : {EdTiempoMaxSesion, EdTiempoParada})
         s->setRange(-9, 99);
 

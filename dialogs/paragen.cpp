@@ -147,7 +147,7 @@ TFormParaGen::TFormParaGen(QWidget *owner) : FormaModal(owner)
 
     auto casilla = [this](const TextoDef &texto) {
         auto *c = Nombra(new QCheckBox(this), texto);
-        // The caption at the left of its box, as the form has always shown it.
+        // The caption at the left of its box, where the form's layout puts it.
         c->setLayoutDirection(Qt::RightToLeft);
         return c;
     };

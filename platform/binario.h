@@ -1,6 +1,6 @@
 #pragma once
 // Little-endian readers and writers of the binary files. Records are stored
-// raw, as the program always wrote them; a reader that runs past the end
+// raw, as the file formats lay them out; a reader that runs past the end
 // fails instead of returning garbage, and remembers where.
 
 #include <QByteArray>

@@ -11,7 +11,7 @@ namespace plat {
 enum class Icono { Ninguno, Informacion, Exclamacion, Pregunta, Error };
 enum class Botones { Ok, OkCancelar, SiNo, SiNoCancelar, ReintentarCancelar };
 
-// The numbers the program has always compared answers with.
+// The numbers the windows compare answers with (a dialog's modal result).
 enum Respuesta : int {
     RespOk = 1,
     RespCancelar = 2,

@@ -14,7 +14,7 @@ std::int32_t ValorColorWindows(const QColor &c)
 
 Qt::BrushStyle EstiloBrocha(int estilo)
 {
-    // In the order the program has always numbered them: a forward diagonal
+    // In the order the stored styles number them: a forward diagonal
     // falls from left to right, a backward one rises.
     static constexpr Qt::BrushStyle estilos[] = {Qt::SolidPattern, Qt::NoBrush,         Qt::HorPattern,
                                                  Qt::VerPattern,   Qt::FDiagPattern,    Qt::BDiagPattern,

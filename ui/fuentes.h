@@ -14,7 +14,7 @@ FuenteRec FuenteDeQt(const QFont &fuente, std::int32_t color = kColorTextoVentan
 // The logical dots per inch of the screen (96 when there is none), by which
 // point sizes become pixels.
 int PixelesPorPulgada();
-// A font's height as the windows have always measured it: for a size in
+// A font's height as the stored font records measure it: for a size in
 // points, minus its pixel height (-points x dots per inch / 72, rounded);
 // for a size in pixels, the pixels.
 int AlturaFuente(const QFont &f);

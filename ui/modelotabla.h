@@ -6,7 +6,7 @@
 // cursor's file, whichever cursor made it. It never moves the cursor to
 // read: a grid of 20 000 rows costs one vector of record numbers. Editing a
 // cell moves the cursor to that row (posting the row left, as leaving a row
-// in a grid always did) and puts it in edit state; the row is posted when the
+// in a grid does) and puts it in edit state; the row is posted when the
 // grid moves to another row (IrAFila) or the owner posts it. While the cursor
 // inserts, its new row shows where it will stand until it is posted.
 //

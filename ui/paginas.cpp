@@ -102,8 +102,8 @@ ControlPaginas::ControlPaginas(QWidget *padre)
     pestanas_->setDrawBase(true);
     pestanas_->setExpanding(false);
     pestanas_->setUsesScrollButtons(true);
-    // A click on a tab takes the focus, as the page control always did: the
-    // page that held it is left before the change.
+    // A click on a tab takes the focus, so that the page that held it is
+    // left (and commits what it holds) before the change.
     pestanas_->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(pestanas_);
     pila_->setFrameShape(QFrame::StyledPanel);
@@ -216,7 +216,7 @@ void ControlPaginas::Muestra(int indice)
     pila_->show();
     // A focus inside the old page rests on the page itself while the new one
     // is shown, and then moves into the new one: the old page is left after
-    // the new one is shown, as the page control always did.
+    // the new one is shown, the order the windows' page handlers rely on.
     const Qt::FocusPolicy politica = vieja ? vieja->focusPolicy() : Qt::NoFocus;
     if (focoEnVieja) {
         vieja->setFocusPolicy(Qt::ClickFocus);

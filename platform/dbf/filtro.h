@@ -2,7 +2,7 @@
 // Filter conditions of a cursor.
 //
 // Two ways to state one, with the same meaning:
-// - a text in the small grammar the program has always written:
+// - a text in the small grammar the windows write:
 //       PROF='LUIS'
 //       NIVEL='ESO' AND CURSO='1'
 //       ((AULA0='A1') AND (AULA1='')) OR ((AULA0='') AND (AULA1='A1'))

@@ -153,7 +153,7 @@ TEST_F(TablasTrabajo_, AnEmptyFolderGetsEveryTableEmptyWithItsLayout)
         EXPECT_EQ(Almacenados(prog.Ruta(), t.nombre), Declarados(DisposicionDe(t.disposicion)));
         EXPECT_EQ(Filas(prog.Ruta(), t.nombre), 0);
     }
-    // Files under the names the program has always written; index files for
+    // Files under the names the program writes them; index files for
     // the tables the export copies for the converters only.
     for (const char *f :
          {"NomAsg.dbf", "Asig.dbf", "AsigTemp.dbf", "profTemp.dbf", "Errores.dbf", "inciden.dbf"})

@@ -308,7 +308,7 @@ TEST_F(ProgramaASuTamano, TheSessionPanelShowsEveryButtonWhole)
     }
 
     // With room, as wide as the program first makes it on a wider screen,
-    // the session buttons stand in two rows of three, as they always did.
+    // the session buttons stand in two rows of three.
     w->resize(1400, 900);
     AnchoPanel(1400 - 500);
     ASSERT_NO_FATAL_FAILURE(Elige(f->TabSesion));
