@@ -109,7 +109,7 @@ ResultadoImportacion ImportaDatos(Principal &p)
     p.CierraVentanas();
     EventosDatos = 1;
     CreaTablasTrabajo();
-    UltimoDir = plat::ArchivoIni(ArchivoIniPrograma()).LeeCadena(u"Path", u"Path", plat::DirPrograma());
+    UltimoDir = CarpetaIniPrograma(plat::DirPrograma());
     ArchivoDatos = QDir(UltimoDir).filePath(QStringLiteral("anonimo.dat"));
     HayErrores = 0;
     BorraDatos();

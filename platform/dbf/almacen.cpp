@@ -127,13 +127,17 @@ void Almacen::Lee(const QString &ruta)
 {
     ruta_ = ruta;
     archivo_.setFileName(ruta);
-    if (!QFileInfo(ruta).isFile())
-        throw ErrorTabla(QStringLiteral("No existe la tabla %1.").arg(Visible(ruta)));
-    if (enlace_ || !archivo_.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+    // Only a regular file is a table: a FIFO would keep the reader waiting.
+    QString motivo;
+    FalloLectura fallo = FalloLectura::Ninguno;
+    if (enlace_ || !AbreArchivoRegular(archivo_, QIODevice::ReadWrite | QIODevice::Unbuffered, &motivo, &fallo)) {
         soloLectura_ = true;
-        if (!archivo_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            throw ErrorTabla(QStringLiteral("No se puede abrir la tabla %1: %2.")
-                                 .arg(Visible(ruta), archivo_.errorString()));
+        if (fallo == FalloLectura::NoExiste ||
+            !AbreArchivoRegular(archivo_, QIODevice::ReadOnly | QIODevice::Unbuffered, &motivo, &fallo)) {
+            if (fallo == FalloLectura::NoExiste)
+                throw ErrorTabla(QStringLiteral("No existe la tabla %1.").arg(Visible(ruta)));
+            throw ErrorTabla(QStringLiteral("No se puede abrir la tabla %1: %2.").arg(Visible(ruta), motivo));
+        }
     }
     struct stat st
     {

@@ -307,6 +307,53 @@ TEST(Escritura, CopyReportsFailure)
     EXPECT_TRUE(c.isEmpty());
 }
 
+// What stands at a name the program reads: a file, or one a link leads to,
+// is read; anything else is refused at once with the reason a write gives
+// for it (a FIFO with no writer must not keep the reader), and the readers
+// that keep a file open (the tables) open it on the same terms.
+TEST(Escritura, OnlyAFileIsRead)
+{
+    struct Caso
+    {
+        Ocupante clase;
+        FalloLectura fallo;
+        int codigo; // the refusal's reason; 0 none
+    };
+    const Caso casos[] = {
+        {Ocupante::Propio, FalloLectura::Ninguno, 0},
+        {Ocupante::Enlace, FalloLectura::Ninguno, 0},
+        {Ocupante::DeOtro, FalloLectura::Ninguno, 0},
+        {Ocupante::EnlaceRoto, FalloLectura::NoExiste, ENOENT},
+        {Ocupante::Fifo, FalloLectura::NoEsArchivo, EEXIST},
+        {Ocupante::Carpeta, FalloLectura::NoEsArchivo, EISDIR},
+    };
+    for (const Caso &c : casos) {
+        QTemporaryDir d;
+        const NombreOcupado o(d.path(), QStringLiteral("x.CFG"), c.clase, "contenido");
+        if (!o.Hecho()) continue;
+        SCOPED_TRACE(o.Que());
+        QByteArray datos;
+        QString error;
+        FalloLectura fallo = FalloLectura::Leer;
+        EXPECT_EQ(LeeArchivo(o.Ruta(), datos, &error, &fallo), c.codigo == 0);
+        EXPECT_EQ(fallo, c.fallo);
+        EXPECT_EQ(error, c.codigo ? qt_error_string(c.codigo) : QString());
+        EXPECT_EQ(datos, c.codigo ? QByteArray() : QByteArray("contenido"));
+        datos.clear();
+        EXPECT_EQ(LeeInicioArchivo(o.Ruta(), 4, datos), c.codigo == 0);
+        EXPECT_EQ(datos, c.codigo ? QByteArray() : QByteArray("cont"));
+        QFile archivo(o.Ruta());
+        EXPECT_EQ(AbreArchivoRegular(archivo, QIODevice::ReadOnly, &error, &fallo), c.codigo == 0);
+        EXPECT_EQ(fallo, c.fallo);
+        EXPECT_EQ(archivo.isOpen() ? archivo.readAll() : QByteArray(), c.codigo ? QByteArray() : QByteArray("contenido"));
+        EXPECT_TRUE(o.Intacto());
+    }
+    QByteArray datos;
+    FalloLectura fallo = FalloLectura::Ninguno;
+    EXPECT_FALSE(LeeArchivo(QStringLiteral("/no/hay/tal"), datos, nullptr, &fallo));
+    EXPECT_EQ(fallo, FalloLectura::NoExiste);
+}
+
 TEST(Binario, ShortDataIsAnErrorNeverGarbage)
 {
     struct Reg {
