@@ -33,6 +33,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -135,9 +136,10 @@ TEST(TablasAjenas, ARefusedOpenLeavesNothingALaterRoadCrashesOn)
         {"NomAsg.mdx", Ocupante::Fifo, "NomAsg.mdx"},
         {nullptr, Ocupante::Propio, "NomAsg"},
     };
-    enum class Camino { Salir, Cierre, Abrir, Nuevo };
+    enum class Camino { Salir, Cierre, Abrir, Nuevo, Salvar, Respaldo };
     const std::pair<Camino, const char *> caminos[] = {
-        {Camino::Salir, "Salir"}, {Camino::Cierre, "the close box"}, {Camino::Abrir, "Abrir"}, {Camino::Nuevo, "Nuevo"}};
+        {Camino::Salir, "Salir"},   {Camino::Cierre, "the close box"}, {Camino::Abrir, "Abrir"},
+        {Camino::Nuevo, "Nuevo"}, {Camino::Salvar, "Ctrl+S"},        {Camino::Respaldo, "the autosave"}};
     for (const Caso &c : casos)
         for (const auto &[camino, nombreCamino] : caminos) {
             CarpetaPrograma prog;
@@ -194,13 +196,78 @@ TEST(TablasAjenas, ARefusedOpenLeavesNothingALaterRoadCrashesOn)
                     w.MNuevosDatos0->trigger();
                     break;
                 }
+                // With no data set there is nothing to write.
+                case Camino::Salvar:
+                    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+                    break;
+                case Camino::Respaldo:
+                    // The interval ran out; the next idle tick comes.
+                    w.RelojRespaldo->UltimoRespaldo = std::time(nullptr) - 11 * 60;
+                    w.RelojRespaldo->UltimoTic = 0;
+                    QTRY_VERIFY_WITH_TIMEOUT(w.RelojRespaldo->UltimoTic != 0, 3000);
+                    break;
                 }
+                EXPECT_EQ(QDir(datos.path()).entryList(QDir::Files), QStringList{"escuela.DAT"});
                 EXPECT_FALSE(ui.Pendientes());
                 EXPECT_EQ(MarcoDatos, nullptr);
                 EXPECT_EQ(DatosCargados, 0);
             }
             if (!c.nombre) PermiteCarpeta(prog.Ruta(), true);
         }
+}
+
+// The data set shown when a working table becomes another user's: "Abrir"
+// of another data file is refused and the data set comes back in memory
+// with its unsaved work; the autosave copies it, and Salir asks about it and
+// writes it.
+TEST(TablasAjenas, ARefusedOpenBringsBackTheDataSetItWasToReplace)
+{
+    CarpetaPrograma prog;
+    QTemporaryDir datos;
+    const QString a = CopiaEscuela(datos.path(), QStringLiteral("a.DAT"));
+    const QString b = CopiaEscuela(datos.path(), QStringLiteral("b.DAT"));
+    Programa p;
+    ASSERT_TRUE(p.w);
+    TMainForm &w = *p.w;
+    {
+        InteraccionGuionada ui;
+        ui.EsperaAbrir(a);
+        w.MAbrirDatos0->trigger();
+    }
+    ASSERT_TRUE(MarcoDatos);
+    DatosModificados = 1;
+    const QByteArray trabajo = SerializaDatos();
+    const QString aula = plat::BuscaArchivo(prog.Ruta(QStringLiteral("aula.dbf")));
+    ASSERT_TRUE(QFile::remove(aula));
+    const NombreOcupado ajena(prog.Ruta(), QFileInfo(aula).fileName(), Ocupante::DeOtro);
+    if (!ajena.Hecho()) GTEST_SKIP() << "another user's file cannot be made here";
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("Archivo actual (a) ha sido modificado"), plat::RespNo);
+        ui.EsperaAbrir(b);
+        ui.EsperaCaja(QFileInfo(aula).fileName(), plat::RespOk);
+        ui.EsperaCaja(QStringLiteral("No se pueden mostrar los datos"), plat::RespOk);
+        w.MAbrirDatos0->trigger();
+    }
+    EXPECT_EQ(MarcoDatos, nullptr);
+    EXPECT_EQ(ArchivoDatos, a);
+    EXPECT_EQ(DatosCargados, 1);
+    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(SerializaDatos(), trabajo);
+
+    w.RelojRespaldo->UltimoRespaldo = std::time(nullptr) - 11 * 60;
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QDir(datos.path()).filePath(QStringLiteral("RESPALDO.DAT"))), 3000);
+    EXPECT_TRUE(EsCopiaAutomatica(QDir(datos.path()).filePath(QStringLiteral("RESPALDO.DAT"))));
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("Archivo actual (a) ha sido modificado"), plat::RespSi);
+        w.MSalir0->trigger();
+    }
+    EXPECT_FALSE(w.isVisible());
+    QByteArray escrito;
+    ASSERT_TRUE(plat::LeeArchivo(a, escrito));
+    EXPECT_EQ(escrito, trabajo);
+    EXPECT_TRUE(ajena.Intacto());
 }
 
 // Where the program reads a file by a name it makes (the data set's
