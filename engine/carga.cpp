@@ -12,7 +12,6 @@
 #include "engine/sesiones.h"
 #include "engine/vistas.h"
 #include "platform/escritura.h"
-#include "platform/ini.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 

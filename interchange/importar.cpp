@@ -12,7 +12,6 @@
 #include "interchange/importar_textos.h"
 #include "interchange/transformador.h"
 #include "platform/dbf/error.h"
-#include "platform/ini.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 #include "ui/principal.h"

@@ -271,8 +271,8 @@ TEST(TablasAjenas, ARefusedOpenBringsBackTheDataSetItWasToReplace)
 }
 
 // Where the program reads a file by a name it makes (the data set's
-// configuration and comments companion, its own configuration and ini file,
-// a kept state), a FIFO or a folder is named and passed over, never waited
+// configuration and comments companion, its own configuration, ini and
+// language files, a kept state), a FIFO or a folder is named and passed over, never waited
 // for: the start, "Abrir" and gen-run end and say which file, and the data
 // file is read all the same. Another user's file is read as any.
 TEST(LecturasAjenas, WhatIsNoFileWhereTheProgramReadsIsNamedAndPassedOver)
@@ -290,6 +290,7 @@ TEST(LecturasAjenas, WhatIsNoFileWhereTheProgramReadsIsNamedAndPassedOver)
         {"escuela.ZOM", true, Camino::Abrir, true},
         {"Dartomel.ini", false, Camino::Abrir, false},
         {"DARTOMEL.CFG", false, Camino::Inicio, false},
+        {"Castellano.IDI", false, Camino::Inicio, false},
         {"escuela.Z01", true, Camino::Estado, false},
     };
     QByteArray escuela;
