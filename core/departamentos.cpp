@@ -428,6 +428,8 @@ namespace {
 const char *const kTablasCarpeta[] = {"Depart", "Profe", "asigdepart", "AsigDeProf"};
 // The places of a teacher's codes in CUAD1.
 constexpr int kLugaresCuad1 = 200;
+// A message that names files whole, whatever their folders' length.
+constexpr int kAvisoLargo = 4096;
 
 std::vector<plat::DefCampo> CamposCarpeta(int tabla)
 {
@@ -476,25 +478,163 @@ std::vector<plat::DefIndice> IndicesCarpeta(int tabla)
     }
 }
 
-// Removes every file of `carpeta` whose name is `nombre` without regard to
-// letter case: on this system "Depart.dbf" and "depart.dbf" may both be
-// there, and a reader would find either. Only files of this user go: a
-// link, a folder, a FIFO or another user's file of that name stays, and the
-// table or copy made after it is refused.
-void BorraVariantes(const QString &carpeta, const QString &nombre)
+// The entries of `carpeta` whose name is `nombre` without regard to letter
+// case: on this system "Depart.dbf" and "depart.dbf" may both be there, and
+// a reader would find either.
+QStringList Variantes(const QString &carpeta, const QString &nombre)
 {
     const QDir dir(carpeta);
+    QStringList r;
     for (const QString &f : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        if (f.compare(nombre, Qt::CaseInsensitive) == 0) plat::BorraArchivoPropio(dir.filePath(f));
+        if (f.compare(nombre, Qt::CaseInsensitive) == 0) r << dir.filePath(f);
+    return r;
 }
 
-// Copies `origen` into `carpeta` under `nombre`, replacing any file of this
-// user of that name in any letter case. False when it could not be copied.
-bool CopiaEnCarpeta(const QString &carpeta, const QString &nombre, const QString &origen)
+// What stands at `ruta`, for a message that says why it is not written
+// (`leer` false: a link, a folder, anything but a file, another user's file;
+// empty for a regular file of this user) or not read (`leer` true: a link
+// that leads nowhere, a folder, anything but a file; empty for a file or a
+// link to one).
+QString Motivo(const QString &ruta, bool leer)
 {
-    BorraVariantes(carpeta, nombre);
-    // One of another letter case that stayed is the file of that name.
-    return plat::CopiaArchivo(plat::BuscaArchivo(QDir(carpeta).filePath(nombre)), origen) == 1;
+    const QFileInfo f(ruta);
+    if (leer ? f.isFile() : plat::EsArchivoPropio(ruta)) return {};
+    if (f.isSymLink() && !f.exists()) return Mensaje(txt::Otros::SEnlaceRotoDepart);
+    if (f.isDir()) return Mensaje(txt::Otros::SEsCarpetaDepart);
+    if (f.isSymLink() && !leer) return Mensaje(txt::Otros::SEsEnlaceDepart);
+    if (!f.isFile()) return Mensaje(txt::Otros::SNoArchivoDepart);
+    return Mensaje(txt::Otros::SDeOtroDepart);
+}
+
+QString Linea(const QString &ruta, const QString &motivo)
+{
+    return QDir::toNativeSeparators(ruta) + QStringLiteral(": ") + motivo;
+}
+
+// What keeps the program from replacing the file `nombre` of `carpeta`: one
+// line for each entry of that name, in any letter case, that is no file of
+// this user (a link, a folder, a FIFO, another user's file), naming it and
+// why. Such an entry stays, and the table it belongs to is neither written
+// nor given an index beside it.
+QStringList Impiden(const QString &carpeta, const QString &nombre)
+{
+    QStringList r;
+    for (const QString &v : Variantes(carpeta, nombre))
+        if (const QString motivo = Motivo(v, false); !motivo.isEmpty()) r << Linea(v, motivo);
+    return r;
+}
+
+// Removes the files of this user named `nombre` in any letter case; what
+// Impiden names stays. With `salvoExacta` the one of that very spelling
+// stays too: the copy written over it replaces it in one step, and one
+// that fails leaves it as it was.
+void BorraVariantes(const QString &carpeta, const QString &nombre, bool salvoExacta = false)
+{
+    for (const QString &v : Variantes(carpeta, nombre))
+        if (!salvoExacta || QFileInfo(v).fileName() != nombre) plat::BorraArchivoPropio(v);
+}
+
+// One table of a folder copy: its data file and its production index go
+// together, so that no index is left beside a table it does not belong to.
+// A file of another kind is a unit of its own.
+struct UnidadCopia
+{
+    QString base;          // the name in lower case, without ".dbf" or ".mdx" for a table
+    bool tabla = false;    // a .dbf with its index
+    bool conDatos = false; // a table whose .dbf the source has (readable or not)
+    QStringList nombres;   // the names written, in lower case, the index first
+    QStringList origenes;  // the files read, in the same order
+    QStringList malos;     // files of the source that cannot be read: named
+};
+
+// The units of a copy from the entries `archivos` of a folder. With
+// `soloTablas` only tables are taken, and an index without its table is
+// left out. An entry that is no regular file (nor a link to one) is named
+// when it would be copied.
+std::vector<UnidadCopia> UnidadesCopia(const QFileInfoList &archivos, bool soloTablas)
+{
+    std::vector<UnidadCopia> unidades;
+    auto unidad = [&unidades](const QString &base, bool tabla) -> UnidadCopia & {
+        for (UnidadCopia &u : unidades)
+            if (u.base == base && u.tabla == tabla) return u;
+        unidades.push_back({base, tabla, false, {}, {}, {}});
+        return unidades.back();
+    };
+    for (const QFileInfo &f : archivos) {
+        const QString nombre = f.fileName().toLower();
+        const bool dbf = nombre.endsWith(QLatin1String(".dbf")), mdx = nombre.endsWith(QLatin1String(".mdx"));
+        if (soloTablas && !dbf && !mdx) continue;
+        UnidadCopia &u = dbf || mdx ? unidad(nombre.chopped(4), true) : unidad(nombre, false);
+        if (u.nombres.contains(nombre)) continue; // the same name in another letter case: the first
+        if (dbf) u.conDatos = true;
+        if (const QString motivo = Motivo(f.absoluteFilePath(), true); !motivo.isEmpty()) {
+            u.malos << Linea(f.absoluteFilePath(), motivo);
+            continue;
+        }
+        const qsizetype en = mdx ? 0 : u.nombres.size();
+        u.nombres.insert(en, nombre);
+        u.origenes.insert(en, f.absoluteFilePath());
+    }
+    // An index alone belongs to no table that is copied.
+    std::erase_if(unidades, [](const UnidadCopia &u) { return u.tabla && !u.conDatos; });
+    return unidades;
+}
+
+// Copies the units into `destino`: nothing when a source file cannot be
+// read or a name of the destination cannot be replaced (those are named in
+// `aviso`, headed by `SNoCopiaDepart`); otherwise each unit in turn, the
+// files of this user of its names in other letter cases (and a table's
+// index, when the table comes without one) removed first. What a unit that
+// fails on the way wrote is removed again, so that no new index stays
+// beside an old table, and the unit is named. The names written go to
+// `copiadas`.
+bool CopiaUnidades(const std::vector<UnidadCopia> &unidades, const QString &destino, QString *aviso,
+                   QStringList *copiadas = nullptr)
+{
+    const QString visible = QDir::toNativeSeparators(destino);
+    auto nombres = [](const UnidadCopia &u) {
+        QStringList n = u.nombres;
+        if (u.tabla && !n.contains(u.base + QStringLiteral(".mdx")))
+            n.prepend(u.base + QStringLiteral(".mdx"));
+        return n;
+    };
+    QStringList impiden;
+    for (const UnidadCopia &u : unidades) {
+        impiden << u.malos;
+        for (const QString &n : nombres(u))
+            impiden << Impiden(destino, n);
+    }
+    if (!impiden.isEmpty()) {
+        if (aviso)
+            *aviso = MensajeF(txt::Otros::SNoCopiaDepart, {visible}) + QStringLiteral("\n\n") +
+                     impiden.join(QLatin1Char('\n'));
+        return false;
+    }
+    QStringList fallidas;
+    for (const UnidadCopia &u : unidades) {
+        for (const QString &n : nombres(u))
+            BorraVariantes(destino, n, u.nombres.contains(n));
+        QStringList escritos;
+        QString error;
+        bool bien = true;
+        for (qsizetype i = 0; i < u.nombres.size() && bien; ++i) {
+            const QString ruta = plat::Une(destino, u.nombres[i]);
+            bien = plat::CopiaArchivo(ruta, u.origenes[i], &error) == 1;
+            if (bien) escritos << ruta;
+        }
+        if (bien) {
+            if (copiadas) *copiadas << u.nombres;
+            continue;
+        }
+        for (const QString &e : escritos)
+            plat::BorraArchivoPropio(e);
+        fallidas << Linea(plat::Une(destino, u.nombres.back()), error);
+    }
+    if (fallidas.isEmpty()) return true;
+    if (aviso)
+        *aviso = MensajeF(txt::Otros::SCopiaIncompletaDepart, {visible}) + QStringLiteral("\n\n") +
+                 fallidas.join(QLatin1Char('\n'));
+    return false;
 }
 
 bool MismaCarpeta(const QString &a, const QString &b)
@@ -530,6 +670,18 @@ bool ExportaDepart(const QString &departamento, QString *error)
     const QString carpeta = CarpetaDepartamentos();
     if (carpeta.isEmpty()) {
         if (error) *error = Mensaje(txt::Otros::SErrCarpetaDepart);
+        return false;
+    }
+    // The folder is written whole or not at all: a table of it that stays
+    // as it was would be copied beside the new ones.
+    QStringList impiden;
+    for (const char *tabla : kTablasCarpeta)
+        for (const char *ext : {".dbf", ".mdx"})
+            impiden << Impiden(carpeta, QString::fromLatin1(tabla) + QLatin1String(ext));
+    if (!impiden.isEmpty()) {
+        if (error)
+            *error = Mensaje(txt::Otros::SNoEscribeDepart) + QStringLiteral("\n\n") +
+                     impiden.join(QLatin1Char('\n'));
         return false;
     }
     const std::string depto = Depto(departamento);
@@ -629,40 +781,61 @@ bool ExportaDepart(const QString &departamento, QString *error)
                 }
         }
     } catch (const plat::ErrorTabla &e) {
-        if (error) *error = e.Texto();
+        if (error) *error = MensajeF(txt::Otros::SErrEscribeDepart, {e.Texto()}, kAvisoLargo);
         return false;
     }
     return true;
 }
 
-CopiaDepart CopiaCarpetaDepart(const QString &destino)
+CopiaDepart CopiaCarpetaDepart(const QString &destino, QString *aviso)
 {
     const QString carpeta = CarpetaDepartamentos();
     if (MismaCarpeta(destino, carpeta)) return CopiaDepart::MismaCarpeta;
-    for (const QFileInfo &f : QDir(carpeta).entryInfoList(QDir::Files))
-        CopiaEnCarpeta(destino, f.fileName().toLower(), f.absoluteFilePath());
-    return CopiaDepart::Hecha;
+    const std::vector<UnidadCopia> unidades = UnidadesCopia(QDir(carpeta).entryInfoList(QDir::Files), false);
+    return CopiaUnidades(unidades, destino, aviso) ? CopiaDepart::Hecha : CopiaDepart::Incompleta;
 }
 
 ResultadoImportaDepart ImportaDepart(const QString &departamento, const QString &origen)
 {
     ResultadoImportaDepart r;
     const QString carpeta = CarpetaDepartamentos();
+    // The tables read: all of the department folder, or, when a folder was
+    // chosen, those copied from it. A table the copy did not replace is
+    // never read for the department's answer.
+    auto seLee = [](const QStringList *copiadas, const char *tabla) {
+        return !copiadas || copiadas->contains(QString::fromLatin1(tabla).toLower() + QStringLiteral(".dbf"));
+    };
+    QStringList copiadas;
+    const QStringList *leidas = nullptr;
     if (!origen.isEmpty()) {
-        if (!plat::ExisteArchivo(plat::Une(origen, QStringLiteral("AsigDeProf.dbf")))) {
+        if (!plat::HayEntrada(plat::BuscaArchivo(plat::Une(origen, QStringLiteral("AsigDeProf.dbf"))))) {
             r.estado = ResultadoImportaDepart::SinDatos;
             return r;
         }
         // The department folder chosen as the source is read where it is:
         // a copy onto itself would empty its files.
-        if (!MismaCarpeta(origen, carpeta))
-            for (const QFileInfo &f : QDir(origen).entryInfoList(QDir::Files)) {
-                const QString nombre = f.fileName().toLower();
-                if (nombre.endsWith(QLatin1String(".dbf")) || nombre.endsWith(QLatin1String(".mdx")))
-                    CopiaEnCarpeta(carpeta, nombre, f.absoluteFilePath());
+        if (!MismaCarpeta(origen, carpeta)) {
+            if (carpeta.isEmpty()) {
+                r.estado = ResultadoImportaDepart::NoCopiada;
+                r.detalle = Mensaje(txt::Otros::SErrCarpetaDepart);
+                return r;
             }
+            const auto entradas = QDir(origen).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                             QDir::NoDotAndDotDot);
+            if (!CopiaUnidades(UnidadesCopia(entradas, true), carpeta, &r.detalle, &copiadas)) {
+                r.estado = ResultadoImportaDepart::NoCopiada;
+                r.detalle += QStringLiteral("\n\n") + Mensaje(txt::Otros::SNadaImportadoDepart);
+                return r;
+            }
+            leidas = &copiadas;
+        }
     }
-    if (carpeta.isEmpty() || !plat::ExisteTabla(carpeta, QStringLiteral("AsigDeProf.dbf"))) {
+    // Whatever stands at a table's name is opened, so that anything but a
+    // table is named; nothing at all is no table.
+    auto hay = [&carpeta](const char *tabla) {
+        return plat::HayEntrada(plat::RutaTabla(carpeta, QString::fromLatin1(tabla)));
+    };
+    if (carpeta.isEmpty() || !seLee(leidas, "AsigDeProf") || !hay("AsigDeProf.dbf")) {
         r.estado = ResultadoImportaDepart::SinDatos;
         return r;
     }
@@ -695,7 +868,7 @@ ResultadoImportaDepart ImportaDepart(const QString &departamento, const QString 
                 if (!g.prof.empty() && g.grupos != 0) grupos.push_back(std::move(g));
             }
         }
-        if (plat::ExisteTabla(carpeta, QStringLiteral("Profe.dbf"))) {
+        if (seLee(leidas, "Profe") && hay("Profe.dbf")) {
             plat::Tabla t(carpeta, QStringLiteral("Profe.dbf"));
             t.Open();
             for (t.First(); !t.Eof(); t.Next())
@@ -704,7 +877,7 @@ ResultadoImportaDepart ImportaDepart(const QString &departamento, const QString 
                                        t.FieldByName(QStringLiteral("CUAD1")).AsAnsi(),
                                        t.FieldByName(QStringLiteral("CUAD2")).AsAnsi()});
         }
-        if (plat::ExisteTabla(carpeta, QStringLiteral("Depart.dbf"))) {
+        if (seLee(leidas, "Depart") && hay("Depart.dbf")) {
             plat::Tabla t(carpeta, QStringLiteral("Depart.dbf"));
             t.Open();
             t.First();

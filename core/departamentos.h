@@ -91,18 +91,24 @@ QString CarpetaDepartamentos();
 // previous tables deleted first: the week, the department's teachers in
 // abbreviation order with their availability codes, and its active lines in
 // the order of their numbers, each line with every teacher. False, and the
-// reason in `error`, when a table cannot be written.
+// message for the user in `error`, when a table cannot be written; when a
+// name of a table or its index is taken by what the program may not
+// replace (a link, a folder, a FIFO, another user's file) nothing is
+// written, and every such name is in the message.
 bool ExportaDepart(const QString &departamento, QString *error = nullptr);
 
 // How the folder's copy to the user's folder went.
 enum class CopiaDepart {
     Hecha,
     MismaCarpeta, // the user chose the department folder itself
+    Incompleta,   // tables not copied: named in the message
 };
 // Copies every file of the department folder into `destino` under its name
-// in lower case, replacing a file of that name (whatever its letter case).
-// A file that cannot be copied is passed over.
-CopiaDepart CopiaCarpetaDepart(const QString &destino);
+// in lower case, replacing a file of this user of that name (whatever its
+// letter case); a table and its index go together. When a name cannot be
+// replaced nothing is copied; a table whose copy fails on the way is left
+// out whole. Either way `aviso` names the tables not copied and why.
+CopiaDepart CopiaCarpetaDepart(const QString &destino, QString *aviso = nullptr);
 
 struct ResultadoImportaDepart
 {
@@ -111,6 +117,7 @@ struct ResultadoImportaDepart
         SinDatos,      // the source folder has no AsigDeProf.dbf: nothing done
         NadaDelDepart, // nothing of the department matched: nothing changed
         Danada,        // a table could not be read (detalle): nothing changed
+        NoCopiada,     // tables of the source not copied in (named in detalle): nothing read
     } estado = Hecha;
     int grupos = 0;              // group counts carried into lines
     std::vector<int> lineas;     // the slots of the lines that took them
@@ -119,7 +126,12 @@ struct ResultadoImportaDepart
     QString detalle;
 };
 // Reads the department folder back: first, when `origen` is not empty, its
-// .dbf and .mdx files are copied in under their names in lower case. The
+// .dbf and .mdx files are copied in under their names in lower case, each
+// table with its index (an index without its table is left out, and one of
+// the folder that a table copied comes without is removed). When a table
+// cannot be copied in (what stands at its name in either folder is no file
+// of the program's), nothing is read. Only the tables copied are read then:
+// one the source lacks stays as it was and unread. The
 // group counts of AsigDeProf.dbf go into the active lines of the department
 // (the teacher's slot, or the first free one), the codes of Profe.dbf into
 // the teachers of the department (the places of CUAD1 from the first, those

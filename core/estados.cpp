@@ -94,7 +94,7 @@ int BorraEstado(int n)
     const QString enUso = QFileInfo(ArchivoDatos).absoluteFilePath();
     int borrados = 0;
     bool suyo = false;
-    QStringList ajenos;
+    QStringList ajenos, soloLectura;
     for (const EstadoGuardado &e : ListaEstados()) {
         if (n != -1 && e.Numero != n) continue;
         if (QFileInfo(e.Ruta).absoluteFilePath() == enUso) {
@@ -106,13 +106,21 @@ int BorraEstado(int n)
             ajenos << QFileInfo(e.Ruta).fileName();
             continue;
         }
+        // A state the user made read-only is kept as a save keeps it.
+        if (plat::EsSoloLectura(e.Ruta)) {
+            soloLectura << QFileInfo(e.Ruta).fileName();
+            continue;
+        }
         if (plat::BorraArchivoPropio(e.Ruta)) ++borrados;
     }
-    if (suyo)
-        plat::Ui().Caja(MensajeF(txt::Otros::SEstadoEnUso, {QFileInfo(enUso).fileName()}), TituloAtencion,
-                        plat::Icono::Exclamacion, plat::Botones::Ok);
-    if (!ajenos.isEmpty())
-        plat::Ui().Caja(MensajeF(txt::Otros::SEstadoAjeno, {ajenos.join(QStringLiteral(", "))}), TituloAtencion,
-                        plat::Icono::Exclamacion, plat::Botones::Ok);
+    // One message names every state kept, each with its reason.
+    QStringList quedan;
+    if (suyo) quedan << MensajeF(txt::Otros::SEstadoEnUso, {QFileInfo(enUso).fileName()});
+    if (!ajenos.isEmpty()) quedan << MensajeF(txt::Otros::SEstadoAjeno, {ajenos.join(QStringLiteral(", "))});
+    if (!soloLectura.isEmpty())
+        quedan << MensajeF(txt::Otros::SEstadoSoloLectura, {soloLectura.join(QStringLiteral(", "))});
+    if (!quedan.isEmpty())
+        plat::Ui().Caja(quedan.join(QLatin1Char('\n')), TituloAtencion, plat::Icono::Exclamacion,
+                        plat::Botones::Ok);
     return borrados;
 }

@@ -43,6 +43,7 @@ int SalvaEstadoActual();
 
 // Deletes kept state n (1 to 99), or every kept state of the data set with
 // -1; any other n does nothing. A state that is the data file in use (one
-// restored) stays, and so does another user's: the user is told. The number
-// of files deleted.
+// restored) stays, and so do another user's and one made read-only (no
+// write bits, whoever runs the program), which a save would not replace
+// either: one message names them and why. The number of files deleted.
 int BorraEstado(int n);

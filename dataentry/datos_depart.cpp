@@ -527,9 +527,16 @@ void TMarcoDatos::BExportarDepartClick()
     }
     const QString destino = EligeCarpetaDepart(this, Mensaje(txt::Otros::SSelecDestino));
     if (destino.isEmpty()) return;
-    if (CopiaCarpetaDepart(destino) == CopiaDepart::MismaCarpeta) {
+    QString aviso;
+    switch (CopiaCarpetaDepart(destino, &aviso)) {
+    case CopiaDepart::MismaCarpeta:
         Aviso(Mensaje(txt::Otros::SNoExpCarpeta));
         return;
+    case CopiaDepart::Incompleta:
+        Aviso(aviso);
+        return;
+    case CopiaDepart::Hecha:
+        break;
     }
     Informa(Mensaje(txt::Otros::SProcesoFin));
 }
@@ -551,6 +558,9 @@ void TMarcoDatos::BImportarDepartClick()
         return;
     case ResultadoImportaDepart::Danada:
         Aviso(MensajeF(txt::Otros::SErrTablaDepart, {r.detalle}));
+        return;
+    case ResultadoImportaDepart::NoCopiada:
+        Aviso(r.detalle);
         return;
     case ResultadoImportaDepart::NadaDelDepart:
         Aviso(Mensaje(txt::Otros::SNoDatosDepart));

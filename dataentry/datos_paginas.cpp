@@ -269,7 +269,10 @@ void TMarcoDatos::RecuperaRejilla()
 void TMarcoDatos::PageControlExit()
 {
     OcultaBuscar();
-    if (CambiosEnDatos || CambiosEnPagina || DatosModificados) Regenerado = 0;
+    // Edits not yet committed put the timetable out of step; the data as the
+    // last commit left them do not.
+    if ((CambiosEnDatos || CambiosEnPagina || DatosModificados) && HuellaDatos() != huellaConfirmada_)
+        Regenerado = 0;
     if (Principal *p = P()) p->HabilitaMando(M::SBLayout3, HayErrores == 0);
 }
 

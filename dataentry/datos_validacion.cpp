@@ -168,13 +168,17 @@ void TMarcoDatos::ValidaPagina()
         GuardaComentario();
     }
 
+    const QByteArray datos = HuellaDatos();
     if (HayErrores == 0) {
         CambiosEnDatos = 0;
-        if (HuellaDatos() != datosAntes) DatosModificados = 1;
+        if (datos != datosAntes) DatosModificados = 1;
     }
-    if (CambiosEnPagina || CambiosEnDatos) Regenerado = 0;
+    // The timetable is out of step only with data that changed since the
+    // last commit (edits reach memory before it): a commit of a tab only
+    // looked at leaves it as it is.
+    if ((CambiosEnPagina || CambiosEnDatos) && datos != huellaConfirmada_) Regenerado = 0;
     CambiosEnPagina = 0;
-    huellaConfirmada_ = HuellaDatos();
+    huellaConfirmada_ = datos;
     gridErrores->viewport()->update();
     if (HayErrores != antes)
         if (Principal *p = PrincipalInstalada()) p->AjustaPanelErrores();

@@ -3,6 +3,7 @@
 #include "platform/dbf/basedatos.h"
 #include "platform/dbf/error.h"
 #include "platform/dbf/filtro.h"
+#include "platform/escritura.h"
 
 #include <algorithm>
 #include <cmath>
@@ -205,7 +206,10 @@ bool CarpetaDepart::Abre(const QString &carpeta, QString *error)
         for (const DefTabla &d : Tablas()) {
             plat::Tabla &t = this->*d.tabla;
             const QString archivo = QString::fromLatin1(d.archivo);
-            if (!plat::ExisteTabla(carpeta, archivo))
+            // Whatever stands at the name is opened, so that a FIFO, a
+            // folder or a link that leads nowhere is named for what it is
+            // (opening does not wait for a FIFO); nothing at all is missing.
+            if (!plat::HayEntrada(plat::RutaTabla(carpeta, archivo)))
                 return falla(QStringLiteral("No se encuentra la tabla %1 en la carpeta %2.\n\n"
                                             "ZelvarDep trabaja en la carpeta de un departamento: la que "
                                             "Dartomel escribe con «Exportar hacia ZelvarDep». Inícielo "

@@ -29,6 +29,8 @@
 #include <functional>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
+#include <set>
 #include <string>
 
 namespace {
@@ -93,7 +95,7 @@ void CalculaBloques()
 
 // ---------------------------------------------------------------- the test of a file
 
-int CompruebaArchivoFusion(const QString &ruta, int *horas)
+int CompruebaArchivoFusion(const QString &ruta, int *horas, int n)
 {
     QByteArray datos;
     if (ruta.isEmpty() || !plat::LeeArchivo(plat::BuscaArchivo(ruta), datos)) {
@@ -114,7 +116,9 @@ int CompruebaArchivoFusion(const QString &ruta, int *horas)
         Error(Mensaje(txt::Otros::SArchivNoComp));
         return 0;
     }
-    if (ultima <= 0) {
+    // The first file's timetable is the one the other joins; the second's
+    // entries may come without sessions.
+    if (ultima <= 0 && n == 1) {
         SinHorario(ruta);
         return 0;
     }
@@ -143,8 +147,19 @@ struct FusionHorarios::Imagen
     // The matrix cell of each session (row, column).
     std::vector<std::pair<int, int>> celdas;
     std::vector<TextoLibreRec> textos;
+    // The free text of the file each of `textos` is (a text of an hour
+    // stands on both halves in half hours).
+    std::vector<int> origenTexto;
     std::vector<ComentarioHorarioRec> comentarios;
     int mayorGrupoPartes = -1;
+    // No session of the file has an entry: its timetable was never made.
+    bool sinHorario = false;
+    // For each group, teacher and room of the file (0, 1, 2), by its number
+    // there, read in the file's own week: its grid with its preference items
+    // applied as the generator applies them (restrictions only), and its
+    // items that name days written into a free grid as the generator
+    // expands them (every kind).
+    std::vector<std::array<char, kCeldasCuadro>> prohibidas[3], condiciones[3];
 };
 
 void FusionHorarios::CalculaCombinado()
@@ -161,7 +176,7 @@ bool FusionHorarios::Solapadas() const
     return Archivos == 2 && Comienzo2 < Comienzo1 + Horas1;
 }
 
-bool FusionHorarios::Lee(const QString &ruta, Imagen &im)
+bool FusionHorarios::Lee(const QString &ruta, Imagen &im, int n)
 {
     QByteArray datos;
     const QString archivo = plat::BuscaArchivo(ruta);
@@ -191,10 +206,30 @@ bool FusionHorarios::Lee(const QString &ruta, Imagen &im)
         Error(Mensaje(txt::Otros::SArchivNoComp));
         return false;
     }
-    if (UltimaSesion <= 0) {
+    bool conEntrada = false;
+    for (int i = 0; i <= UltimaSesion && i < MaxSesiones && !conEntrada; ++i)
+        conEntrada = Valido(RegSesion(i)->Asig);
+    im.sinHorario = UltimaSesion <= 0 && !conEntrada;
+    if (im.sinHorario && n == 0) {
         VaciaModelo();
         SinHorario(ruta);
         return false;
+    }
+    // The conditions of every group, teacher and room as this file's week
+    // reads them, before the merged week changes what a day is.
+    const ProfRec *const listas[3] = {ListaGrup, ListaProf, ListaAula};
+    const int cuentas[3] = {std::min(NGrup, MaxGrup), std::min(NProf, MaxProf), std::min(NAula, MaxAula)};
+    for (int k = 0; k < 3; ++k) {
+        const ProfRec *lista = listas[k];
+        for (int i = 0; i < cuentas[k]; ++i) {
+            std::array<char, kCeldasCuadro> prohibida, condicion;
+            std::memcpy(prohibida.data(), lista[i].CUAD, kCeldasCuadro);
+            AplicaPref(prohibida.data(), lista[i].PREF, kModoRestricciones);
+            condicion.fill('.');
+            ExpandePref(condicion.data(), lista[i].PREF, kModoTodo);
+            im.prohibidas[k].push_back(prohibida);
+            im.condiciones[k].push_back(condicion);
+        }
     }
     im.dias = NDias;
     im.horas = NHoras;
@@ -234,8 +269,10 @@ bool FusionHorarios::Lee(const QString &ruta, Imagen &im)
         for (const CeldaConexRec &c : m)
             if (c.GrupoPartes >= 0 && c.GrupoPartes < std::int16_t(IdVacio))
                 im.mayorGrupoPartes = std::max<int>(im.mayorGrupoPartes, c.GrupoPartes);
-    for (int i = 0; i < std::min(NTextosLibres, MaxTextosLibres); ++i)
+    for (int i = 0; i < std::min(NTextosLibres, MaxTextosLibres); ++i) {
         im.textos.push_back(*RegTextoLibre(i));
+        im.origenTexto.push_back(i);
+    }
     for (int i = 0; i < NumComentariosHorarios(); ++i)
         if (ComentariosHorarios[i].Id != IdVacio) im.comentarios.push_back(ComentariosHorarios[i]);
     VaciaModelo();
@@ -326,13 +363,18 @@ void FusionHorarios::EnMediasHoras(Imagen &im)
 
     // A free text of an hour stands on both its halves.
     std::vector<TextoLibreRec> textos;
+    std::vector<int> origen;
     textos.reserve(2 * im.textos.size());
-    for (const TextoLibreRec &t : im.textos) {
+    for (std::size_t i = 0; i < im.textos.size(); ++i) {
+        const TextoLibreRec &t = im.textos[i];
         textos.push_back(t);
+        origen.push_back(im.origenTexto[i]);
         if (t.Celda < 0) continue;
         textos.push_back(t);
         ++textos.back().Celda;
+        origen.push_back(im.origenTexto[i]);
     }
+    im.origenTexto = std::move(origen);
     im.textos = std::move(textos);
 
     for (int c = 0; c < kMaxConex; ++c) {
@@ -397,15 +439,43 @@ int FusionHorarios::Desplaza(int n, int slot, int horasArchivo) const
 
 namespace {
 
-bool Restriccion(char c)
+// How strict a grid code is, by what it leaves of the cell for the
+// resource's sessions (what the generator reads in each code):
+//   'z'  absolute prohibition: no session, no place in a room;
+//   'x'  prohibition: the cell is not available;
+//   'p'  available, but to be avoided;
+//   '1' to '9'  a room's sessions at once: the smaller, the stricter;
+//   '0'  a room's cell with no limit;
+//   'o'  obligatory, then 'a' and 'd' (at the start, at the end of the
+//        interval): available, they only draw sessions to the cell, 'o'
+//        over the other two as the generator merges them;
+//   '.'  free: nothing said, so the other file's code stands.
+// A digit stands over a placement code: the capacity is what the room
+// states of the cell. Two codes of one rank ('a' and 'd') keep the first.
+int Rigor(char c)
 {
-    return c == '.' || c == 'p' || c == 'x' || c == 'z';
+    switch (c) {
+    case 'z':
+        return 100;
+    case 'x':
+        return 90;
+    case 'p':
+        return 80;
+    case 'o':
+        return 30;
+    case 'a':
+    case 'd':
+        return 20;
+    case '0':
+        return 40;
+    default:
+        return c >= '1' && c <= '9' ? 70 - (c - '1') : 0;
+    }
 }
 
 // A grid of the file, its week moved to its band of the combined day: into
 // every cell, or, for a record both files share, combined with the other
-// file's: a free cell takes this file's code, the stricter of two
-// restrictions stands, and a cell either file closes ('z') is closed.
+// file's: each cell takes the stricter of the two codes.
 void CopiaCuadro(char *destino, const char *origen, int dias, int horas, bool combina,
                  const std::function<int(int)> &desplaza)
 {
@@ -416,8 +486,15 @@ void CopiaCuadro(char *destino, const char *origen, int dias, int horas, bool co
             if (de >= kCeldasCuadro || a < 0 || a >= kCeldasCuadro) continue;
             const char o = origen[de];
             char &x = destino[a];
-            if (!combina || x == '.' || o == 'z' || (Restriccion(x) && Restriccion(o) && o > x)) x = o;
+            if (!combina || Rigor(o) > Rigor(x)) x = o;
         }
+}
+
+// Whether a preference item is one the generator writes into a grid: a
+// grid-code kind on a day, or on every day ('@').
+bool SeExpande(const char *item)
+{
+    return item[1] != 'B' && item[1] != 'I' && item[1] != 'i' && item[0] >= '@' && item[0] <= 'G';
 }
 
 // The preference items' half-slot ranges moved with the band; free blocks
@@ -432,6 +509,53 @@ void DesplazaPref(char *pref, int desplazamiento)
         for (int j : {2, 3})
             if (item[j] >= '0') item[j] = char(std::min(item[j] + desplazamiento, tope));
     }
+}
+
+// The items of `origen` (another file's record of the same abbreviation)
+// that no grid holds, moved with its band, joined after the items of
+// `destino`: counts of days, free blocks, alternative pairs (both ranges
+// together) and the alternation mark; one already there is not written
+// twice. False when they do not all fit in the ten; those that fit are
+// written.
+bool UnePref(char *destino, const char *origen, int desplazamiento)
+{
+    std::vector<std::array<char, 4>> items;
+    auto anade = [&](const char *item) {
+        std::array<char, 4> x;
+        std::memcpy(x.data(), item, 4);
+        items.push_back(x);
+    };
+    for (int i = 0; i < kItemsPref; ++i)
+        if (destino[4 * i] && destino[4 * i + 1]) anade(destino + 4 * i);
+    char movidas[4 * kItemsPref + 1];
+    std::memcpy(movidas, origen, sizeof movidas);
+    DesplazaPref(movidas, desplazamiento);
+    bool caben = true;
+    for (int i = 0; i < kItemsPref; ++i) {
+        const char *item = movidas + 4 * i;
+        if (!item[0] || !item[1] || SeExpande(item)) continue;
+        const bool par = ParAlternativo(movidas, i);
+        // An "I" without its "i", or an "i" alone, is no condition.
+        if (!par && (item[1] == 'I' || item[1] == 'i')) continue;
+        const std::size_t largo = par ? 2 : 1;
+        bool esta = false;
+        for (std::size_t k = 0; k + largo <= items.size() && !esta; ++k)
+            esta = std::memcmp(items[k].data(), item, 4) == 0 &&
+                   (!par || std::memcmp(items[k + 1].data(), item + 4, 4) == 0);
+        if (!esta) {
+            if (items.size() + largo > std::size_t(kItemsPref)) {
+                caben = false;
+            } else {
+                anade(item);
+                if (par) anade(item + 4);
+            }
+        }
+        if (par) ++i;
+    }
+    std::memset(destino, 0, 4 * kItemsPref);
+    for (std::size_t k = 0; k < items.size(); ++k)
+        std::memcpy(destino + 4 * k, items[k].data(), 4);
+    return caben;
 }
 
 // Whether an entry of the model from `desde` on draws on the pool of p's
@@ -480,12 +604,6 @@ bool UnePool(AsigProfRec &pool, const AsigProfRec &otro)
     return true;
 }
 
-// The record of a resource a session occupies (-1: none).
-const ProfRec *RecursoDe(const ProfRec *tabla, int id)
-{
-    return id >= 0 ? tabla + id : nullptr;
-}
-
 bool TienePref(const char *pref)
 {
     for (int i = 0; i < kItemsPref; ++i)
@@ -524,8 +642,10 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
     // items moved with the band.
     auto recursos = [&](Tipo tipo, const std::vector<ProfRec> &origen, ProfRec *lista, std::int32_t &cuenta) {
         const int antes = cuenta;
+        const std::size_t k = std::size_t(tipo - Grupos);
         std::vector<std::int32_t> &mapa = Mapa[n][tipo];
         mapa.assign(origen.size(), -1);
+        std::vector<std::vector<char>> &prohibidas = Prohibidas[n][k];
         for (std::size_t i = 0; i < origen.size(); ++i) {
             const ProfRec &r = origen[i];
             if (r.ID == IdVacio || r.ABREV[0] == '\0') continue;
@@ -533,19 +653,28 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
             while (j < antes && !(lista[j].ID == j && Texto(lista[j].ABREV) == Texto(r.ABREV)))
                 ++j;
             if (j < antes) {
-                // Shared: the other file's conditions of its band join its own.
+                // Shared: the other file's conditions of its band join its
+                // own, those on days written into the grid (its items read
+                // in its own week), the others among the items.
                 CopiaCuadro(lista[j].CUAD, r.CUAD, im.dias, im.horas, true, desplaza);
+                CopiaCuadro(lista[j].CUAD, im.condiciones[k][i].data(), im.dias, im.horas, true, desplaza);
+                if (!UnePref(lista[j].PREF, r.PREF, desplazamiento))
+                    CondicionesFuera.push_back({tipo, plat::DesdeAnsiCampo(r.ABREV, sizeof r.ABREV)});
                 mapa[i] = j;
-                continue;
+            } else {
+                ProfRec &nuevo = lista[cuenta];
+                nuevo = r;
+                nuevo.ID = cuenta;
+                nuevo.RefOcupacion = 0;
+                std::memset(nuevo.CUAD, '.', sizeof nuevo.CUAD);
+                CopiaCuadro(nuevo.CUAD, r.CUAD, im.dias, im.horas, false, desplaza);
+                DesplazaPref(nuevo.PREF, desplazamiento);
+                mapa[i] = j = cuenta++;
             }
-            ProfRec &nuevo = lista[cuenta];
-            nuevo = r;
-            nuevo.ID = cuenta;
-            nuevo.RefOcupacion = 0;
-            std::memset(nuevo.CUAD, '.', sizeof nuevo.CUAD);
-            CopiaCuadro(nuevo.CUAD, r.CUAD, im.dias, im.horas, false, desplaza);
-            DesplazaPref(nuevo.PREF, desplazamiento);
-            mapa[i] = cuenta++;
+            if (prohibidas.size() <= std::size_t(j)) prohibidas.resize(std::size_t(j) + 1);
+            prohibidas[std::size_t(j)].assign(kCeldasCuadro, '.');
+            CopiaCuadro(prohibidas[std::size_t(j)].data(), im.prohibidas[k][i].data(), im.dias, im.horas,
+                        false, desplaza);
         }
     };
     recursos(Grupos, im.grupos, ListaGrup, NGrup);
@@ -649,7 +778,15 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
                 repetida = ListaAsigDepart[j].IdNomAsg == d.IdNomAsg &&
                            Texto(ListaAsigDepart[j].NIVEL) == Texto(d.NIVEL) &&
                            Texto(ListaAsigDepart[j].CURSO) == Texto(d.CURSO);
-        if (repetida) continue;
+        if (repetida) {
+            QStringList clave;
+            for (const QString &x :
+                 {plat::DesdeAnsiCampo(d.ASIG, sizeof d.ASIG), plat::DesdeAnsiCampo(d.NIVEL, sizeof d.NIVEL),
+                  plat::DesdeAnsiCampo(d.CURSO, sizeof d.CURSO)})
+                if (!x.trimmed().isEmpty()) clave << x.trimmed();
+            LineasFuera.push_back(clave.join(QLatin1Char(' ')));
+            continue;
+        }
         d.ID = NAsigDepart;
         ListaAsigDepart[NAsigDepart] = d;
         if (std::size_t(NAsigDepart) < LineasAsigDepart.size())
@@ -705,12 +842,17 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
     // where both comment one timetable, or put a text in one cell of a
     // timetable (which shows one).
     const int nTextos = NTextosLibres;
-    for (TextoLibreRec t : im.textos) {
+    std::set<int> fuera;
+    for (std::size_t k = 0; k < im.textos.size(); ++k) {
+        TextoLibreRec t = im.textos[k];
         if (NTextosLibres >= MaxTextosLibres) break;
         t.Prof = Traduce(n, Profesores, t.Prof);
         t.Grup = Traduce(n, Grupos, t.Grup);
         t.Aula = Traduce(n, Aulas, t.Aula);
-        if (t.Celda >= 0) t.Celda = std::int16_t(desplaza(t.Celda));
+        if (t.Celda >= 0) {
+            t.Celda = std::int16_t(desplaza(t.Celda));
+            if (t.Celda < 0) fuera.insert(im.origenTexto[k]);
+        }
         bool tapada = false;
         for (int i = 0; i < nTextos && t.Celda >= 0; ++i) {
             const TextoLibreRec &o = *RegTextoLibre(i);
@@ -744,6 +886,7 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
         }
         if (!hay && libre >= 0) ComentariosHorarios[libre] = c;
     }
+    TextosFuera += int(fuera.size());
 }
 
 void FusionHorarios::Matrices(const Imagen &im, int n, int baseSesiones, int baseGrupoPartes)
@@ -789,6 +932,31 @@ void FusionHorarios::ColocaAnillos()
     const int n = UltimaSesion + 1;
     const int dia = CeldasDia(), u = UnidadHora();
     const CortesDia cortes;
+    // The cells each group, teacher and room forbids in the merged data set,
+    // its grid with its preference items applied as the generator applies
+    // them.
+    std::vector<std::vector<char>> efectivas[3];
+    const ProfRec *const listas[3] = {ListaGrup, ListaProf, ListaAula};
+    const int cuentas[3] = {NGrup, NProf, NAula};
+    for (int k = 0; k < 3; ++k) {
+        const ProfRec *lista = listas[k];
+        efectivas[k].resize(std::size_t(std::max(cuentas[k], 0)));
+        for (int i = 0; i < cuentas[k]; ++i) {
+            std::vector<char> &e = efectivas[k][std::size_t(i)];
+            e.assign(lista[i].CUAD, lista[i].CUAD + kCeldasCuadro);
+            AplicaPref(e.data(), lista[i].PREF, kModoRestricciones);
+        }
+    }
+    // Whether cell c is closed to a ring of file f on resource r of kind k.
+    auto cerradaA = [&](int f, int k, int r, int c) {
+        if (r < 0 || std::size_t(r) >= efectivas[k].size() || c < 0 || c >= kCeldasCuadro) return false;
+        const char e = efectivas[k][std::size_t(r)][std::size_t(c)];
+        if (e == 'z') return true;
+        if (e < 'x') return false;
+        const std::vector<std::vector<char>> &propias = Prohibidas[f][k];
+        return std::size_t(r) >= propias.size() || propias[std::size_t(r)].empty() ||
+               propias[std::size_t(r)][std::size_t(c)] < 'x';
+    };
     plat::Prog().Medidor(0);
     int medido = 0;
     std::vector<bool> visto(std::size_t(std::max(n, 0)), false);
@@ -844,18 +1012,19 @@ void FusionHorarios::ColocaAnillos()
         }
         // Nor across a break of the combined day (the other file's breaks
         // among them), nor on a cell closed to one of its resources in the
-        // merged grids (a teacher or group of both files is closed where
-        // either file closed it).
+        // merged data set (a teacher or group of both files is closed where
+        // either file closed it, by its grid or by a condition).
+        const int archivo = miembros.front() < Base2 ? 0 : 1;
         bool cruza = false, cerrada = false;
         for (int i : miembros) {
             const SesionRec &m = Pila[i];
             const int a = InicioMiembro(m, inicio);
             const int L = m.Duracion > u ? m.Duracion : (m.NPartes - m.Parte) * u;
             cruza = cruza || cortes.Cruza(a % dia, L);
-            for (const ProfRec *r : {RecursoDe(ListaGrup, GrupSesion(m)), RecursoDe(ListaProf, ProfSesion(m)),
-                                     RecursoDe(ListaAula, AulaSesion(m))})
-                for (int c = a; r && c < a + m.Duracion && !cerrada; ++c)
-                    cerrada = r->CUAD[c] == 'z';
+            const int recursos[3] = {GrupSesion(m), ProfSesion(m), AulaSesion(m)};
+            for (int k = 0; k < 3; ++k)
+                for (int c = a; c < a + m.Duracion && !cerrada; ++c)
+                    cerrada = cerradaA(archivo, k, recursos[k], c);
         }
         if (cruza) {
             quita(CruzanCorte);
@@ -883,6 +1052,14 @@ int FusionHorarios::Funde(const QString &ruta1, const QString &ruta2)
 {
     plat::CursorOcupado cursor;
     FueraDelDia = CruzanCorte = Cerradas = Coinciden = 0;
+    SinHorario2 = false;
+    CortesFuera.clear();
+    TextosFuera = 0;
+    LineasFuera.clear();
+    CondicionesFuera.clear();
+    for (auto &porArchivo : Prohibidas)
+        for (std::vector<std::vector<char>> &p : porArchivo)
+            p.clear();
     for (auto &porArchivo : Mapa)
         for (std::vector<std::int32_t> &m : porArchivo)
             m.clear();
@@ -892,12 +1069,13 @@ int FusionHorarios::Funde(const QString &ruta1, const QString &ruta2)
     // Both files are read before the model takes anything: one that fails
     // leaves no half-merged data set.
     Imagen im[2];
-    const bool leido1 = Lee(ruta1, im[0]);
-    const bool leido2 = Lee(ruta2, im[1]);
+    const bool leido1 = Lee(ruta1, im[0], 0);
+    const bool leido2 = Lee(ruta2, im[1], 1);
     VaciaModelo();
     for (std::int32_t &e : Edicion)
         e = -1;
     if (!leido1 || !leido2) return 0;
+    SinHorario2 = im[1].sinHorario;
     // Half hours when either file counts in them: a file of whole hours
     // then takes the shape of half hours.
     const bool medias = im[0].medias || im[1].medias;
@@ -937,6 +1115,7 @@ int FusionHorarios::Funde(const QString &ruta1, const QString &ruta2)
         }
     std::sort(cortes.begin(), cortes.end());
     cortes.erase(std::unique(cortes.begin(), cortes.end()), cortes.end());
+    if (cortes.size() > 6) CortesFuera.assign(cortes.begin() + 6, cortes.end());
     cortes.resize(6, 0);
     Corte1 = cortes[0];
     Corte2 = cortes[1];
@@ -948,6 +1127,7 @@ int FusionHorarios::Funde(const QString &ruta1, const QString &ruta2)
     LineasAsigDepart.assign(std::size_t(MaxAsigDepart), 0);
 
     const int base2 = int(im[0].sesiones.size());
+    Base2 = base2;
     const int grupoPartes2 = im[0].mayorGrupoPartes + 1;
     ColocadaEnArchivo.assign(im[0].sesiones.size() + im[1].sesiones.size(), false);
     Anade(im[0], 0, 0, 0);

@@ -9,9 +9,17 @@
 // second file's connection numbers that the first uses are renumbered, and
 // the placed sessions are laid in the grids again, ring by ring: a ring that
 // no longer fits its day, crosses a break of the combined day, stands on a
-// cell closed ('z') to one of its groups, teachers or rooms, or meets a ring
-// laid before it, is left unplaced whole (FueraDelDia, CruzanCorte,
-// Cerradas, Coinciden say how many sessions).
+// cell closed to one of its groups, teachers or rooms, or meets a ring laid
+// before it, is left unplaced whole (FueraDelDia, CruzanCorte, Cerradas,
+// Coinciden say how many sessions).
+//
+// A group, teacher or room of both files keeps the conditions of both: its
+// grid takes, cell by cell, the stricter code of the two files' grids and of
+// the second file's preference items that name days (written into the grid
+// as the generator expands them); the second file's other items (counts of
+// days, free blocks, alternative pairs, alternation) join the first file's
+// items where the ten fit, and the record is named (CondicionesFuera) where
+// they do not.
 //
 // A data set counts in half hours when either file does. The sessions of a
 // file of whole hours then become what a data set of half hours holds: each
@@ -36,12 +44,13 @@
 #include <QString>
 #include <vector>
 
-// The test of a file before the merge (the wizard's step 2): a data file of
-// version I or later that holds a timetable (its sessions were made). Its
-// hours per day go to `horas`. 1 when it can be merged; 0 after telling the
-// user why ("Imposible abrir archivo. (ruta)", "Archivo incompatible.", or
-// that the file has no timetable yet).
-int CompruebaArchivoFusion(const QString &ruta, int *horas);
+// The test of file n (1 the first, 2 the second) before the merge (the
+// wizard's step 2): a data file of version I or later; the first must hold
+// a timetable (its sessions were made), the second's entries may come
+// without one. Its hours per day go to `horas`. 1 when it can be merged; 0
+// after telling the user why ("Imposible abrir archivo. (ruta)", "Archivo
+// incompatible.", or that the first file has no timetable yet).
+int CompruebaArchivoFusion(const QString &ruta, int *horas, int n = 1);
 
 class FusionHorarios
 {
@@ -83,19 +92,49 @@ public:
     // The sessions placed in their file that the merge left unplaced, each
     // with its whole ring: those whose ring no longer fits its day in the
     // combined one (past hour 20, or past the end of the day), crosses one
-    // of its breaks, stands on a cell closed ('z') in the merged grid of one
-    // of its groups, teachers or rooms, or meets, in a group, a teacher or a
-    // room, a ring laid before it (the first file's are laid first). Counted
-    // as the merged data set holds them (in half hours, a session of a file
-    // of whole hours is two).
+    // of its breaks, stands on a cell closed to one of its groups, teachers
+    // or rooms, or meets, in a group, a teacher or a room, a ring laid before
+    // it (the first file's are laid first). A cell is closed to a ring where
+    // the merged grid of the resource, its preference items expanded as the
+    // generator expands them, says 'z', or says 'x' where the ring's own file
+    // did not forbid it (an 'x' its own file had there is the file's own
+    // choice, as its timetable stood). Counted as the merged data set holds
+    // them (in half hours, a session of a file of whole hours is two).
     int FueraDelDia = 0, CruzanCorte = 0, Cerradas = 0, Coinciden = 0;
     int SinColocar() const { return FueraDelDia + CruzanCorte + Cerradas + Coinciden; }
+
+    // What else the merge could not keep as the files had it, for the user
+    // to be told: the second file holds no timetable (its entries come
+    // without sessions, which the next rebuilding of the stack makes, all
+    // unplaced); the breaks of the combined day past the sixth (their hours);
+    // the free texts placed in their file whose cell falls past the combined
+    // day; the department lines of the second file that overlapping bands
+    // leave out, one of the first file standing for the same subject, level
+    // and course ("ASIG NIVEL CURSO"); and the groups, teachers and rooms of
+    // both files whose second file's preference items do not fit beside the
+    // first file's.
+    bool SinHorario2 = false;
+    std::vector<int> CortesFuera;
+    int TextosFuera = 0;
+    std::vector<QString> LineasFuera;
+    struct Nombrado
+    {
+        Tipo tipo;
+        QString abrev;
+    };
+    std::vector<Nombrado> CondicionesFuera;
 
 private:
     struct Imagen;
     // Whether each session of the merged stack was placed in its file.
     std::vector<bool> ColocadaEnArchivo;
-    bool Lee(const QString &ruta, Imagen &im);
+    // Where the second file's sessions begin in the merged stack.
+    int Base2 = 0;
+    // For each file, the cells each group, teacher and room (by merged
+    // number) had forbidden there ('x' or 'z', its grid and preference
+    // items read as the generator reads them), moved to its band.
+    std::vector<std::vector<char>> Prohibidas[2][3];
+    bool Lee(const QString &ruta, Imagen &im, int n);
     static void EnMediasHoras(Imagen &im);
     void Anade(const Imagen &im, int n, int baseSesiones, int baseGrupoPartes);
     void Matrices(const Imagen &im, int n, int baseSesiones, int baseGrupoPartes);

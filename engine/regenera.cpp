@@ -663,11 +663,14 @@ void RehaceOcupacion()
         if (Colocada(Pila[n]) && (!CeldasLibres(n) || !OcupaSesion(n))) QuitaSesion(n);
 }
 
-int SinColocar(const SesionRec *s, int n)
+// The unplaced sessions of a stack, counting only those of the entries
+// marked in `entradas` when it is given: the sessions of entries new to the
+// data come unplaced without anything being taken off.
+int SinColocar(const SesionRec *s, int n, const std::vector<bool> *entradas = nullptr)
 {
     int c = 0;
     for (int i = 0; i < n; ++i)
-        if (TieneAsig(s[i]) && s[i].Inicio < 0) ++c;
+        if (TieneAsig(s[i]) && s[i].Inicio < 0 && (!entradas || (*entradas)[std::size_t(s[i].Asig)])) ++c;
     return c;
 }
 
@@ -725,10 +728,21 @@ void Anota(Regeneracion &r, std::uint32_t epocaAntes)
     gEpocaDespues = EpocaSolucion;
 }
 
+// A session of its entry's own, outside every connection: its matrix cell
+// is only its running number among the entry's sessions.
+bool Propia(const SesionRec &s)
+{
+    return TieneAsig(s) && s.NCon == IdVacio && s.NConFlex == IdVacio;
+}
+
 // Each ring of a stack as bytes that do not depend on where it stands: its
 // members' records in ring order from where the bytes come first,
 // without the link to the next member and the carried-over mark, each with
 // its cell of the connection matrix. Empty when a ring does not close.
+// Alike sessions of one entry are one and the same to the timetable,
+// whichever of them holds a start: a session of its own is compared
+// without its running number, so that two stacks that place them alike,
+// the starts dealt to them in another order, compare equal.
 std::vector<std::string> AnillosSinPosicion(const SesionRec *pila, int n, const std::vector<int> &filas,
                                             const std::vector<int> &columnas)
 {
@@ -738,9 +752,13 @@ std::vector<std::string> AnillosSinPosicion(const SesionRec *pila, int n, const 
         SesionRec m = pila[i];
         m.SigConectada = 0;
         m.MarcaRegenera = 0;
+        std::int32_t celda[2] = {filas[std::size_t(i)], columnas[std::size_t(i)]};
+        if (Propia(m)) {
+            m.FilaMatriz = m.ColMatriz = 0;
+            celda[0] = celda[1] = 0;
+        }
         std::string b(reinterpret_cast<const char *>(&m), sizeof m);
-        for (std::int32_t c : {filas[std::size_t(i)], columnas[std::size_t(i)]})
-            b.append(reinterpret_cast<const char *>(&c), sizeof c);
+        b.append(reinterpret_cast<const char *>(celda), sizeof celda);
         return b;
     };
     for (int x = 0; x < n; ++x) {
@@ -779,6 +797,13 @@ bool MismasSesiones(const Regeneracion &r)
     }
     const std::vector<std::string> nuevos = AnillosSinPosicion(Pila, n, filas, columnas);
     return !nuevos.empty() && nuevos == AnillosSinPosicion(r.vieja.data(), n, r.filaVieja, r.colVieja);
+}
+
+// The old stack holds no session: a data set never laid out, as its file
+// keeps it (the one record of an emptied stack).
+bool SinSesiones(const Regeneracion &r)
+{
+    return std::none_of(r.vieja.begin(), r.vieja.end(), TieneAsig);
 }
 
 // The edit state as it was before the stack was emptied (which empties
@@ -1018,8 +1043,10 @@ int Regenera(bool conserva)
 
     // Data in step with the stack (a data file as read, a commit that
     // changed nothing the sessions hold): the same rings, placed alike, only
-    // in the order a fresh stack takes.
-    if (conserva && MismasSesiones(r)) {
+    // in the order a fresh stack takes. A data set without a timetable, its
+    // data as they were read or saved, keeps its empty stack: the rebuilt
+    // one would place nothing either.
+    if (conserva && (MismasSesiones(r) || (SinSesiones(r) && !DatosModificados))) {
         restaura();
         // What the keys and companions were made from is what they were.
         ClavesPendientes = claves;
@@ -1030,8 +1057,11 @@ int Regenera(bool conserva)
         return 1;
     }
 
+    std::vector<bool> entradasViejas(std::size_t(MaxAsig), false);
+    for (const SesionRec &s : r.vieja)
+        if (TieneAsig(s)) entradasViejas[std::size_t(s.Asig)] = true;
     const int antes = SinColocar(r.vieja.data(), r.viejaUltima + 1);
-    const int ahora = SinColocar(Pila, UltimaSesion + 1);
+    const int ahora = SinColocar(Pila, UltimaSesion + 1, &entradasViejas);
     if (r.viejaUltima > 0 && UltimaSesion > 0 && ahora > antes) {
         QString texto = Mensaje(txt::Otros::SQuitadoSes);
         if (ReorganizarAutomat) texto += Mensaje(txt::Otros::STengaEnCuenta);

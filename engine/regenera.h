@@ -24,10 +24,13 @@
 // short) leaves the stack, its grids, the entries' companions and the
 // connections' matrices as they were: no placed session is lost.
 // With `conserva`, a stack in step with the data (the rebuilt one holds the
-// same rings, placed alike, in another order at most) is kept as it stood,
-// index for index: the automatic reorganisation of a solution window asks
-// for it, so that looking at a timetable read from a file changes nothing
-// in it. A run wants the fresh stack, in its order of difficulty.
+// same rings, placed alike, in another order at most, alike sessions of one
+// entry placed in another order among them included) is kept as it stood,
+// index for index, and so is the empty stack of a data set never laid out
+// while its data are as read or saved: the automatic reorganisation of a
+// solution window asks for it, so that looking at a timetable read from a
+// file changes nothing in it. A run wants the fresh stack, in its order of
+// difficulty.
 int Regenera(bool conserva = false);
 
 // The index in the stack of today of session `vieja` of the stack as it

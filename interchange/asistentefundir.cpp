@@ -156,9 +156,9 @@ TFormAsistenteFundirHorarios::~TFormAsistenteFundirHorarios()
     if (FormAsistenteFundirHorarios == this) FormAsistenteFundirHorarios = nullptr;
 }
 
-int TFormAsistenteFundirHorarios::CompruebaArchivo(const QString &ruta)
+int TFormAsistenteFundirHorarios::CompruebaArchivo(const QString &ruta, int n)
 {
-    return CompruebaArchivoFusion(ruta, &HorasLeidas);
+    return CompruebaArchivoFusion(ruta, &HorasLeidas, n);
 }
 
 void TFormAsistenteFundirHorarios::BHorario1Click(QPushButton *boton)
@@ -217,14 +217,14 @@ void TFormAsistenteFundirHorarios::MuestraPaso()
         // Both files are tested (the second also after the first failed),
         // each saying why it cannot be merged.
         bool cierra = false;
-        if (CompruebaArchivo(ruta1)) {
+        if (CompruebaArchivo(ruta1, 1)) {
             f.Horas1 = HorasLeidas;
             f.Comienzo1 = 1;
             f.Archivos = 1;
         } else {
             cierra = true;
         }
-        if (CompruebaArchivo(ruta2)) {
+        if (CompruebaArchivo(ruta2, 2)) {
             f.Horas2 = HorasLeidas;
             f.Comienzo2 = f.Horas1 + 1;
             f.Archivos = 2;
@@ -256,7 +256,7 @@ void TFormAsistenteFundirHorarios::MuestraPaso()
     if (!f.Funde(ruta1, ruta2)) {
         previos.Restaura();
         Tag = 0;
-    } else if (AvisaSinColocar(); !ComprueboFusion()) {
+    } else if (AvisaFusion(QFileInfo(ruta2).fileName()); !ComprueboFusion()) {
         previos.Restaura();
         Fundido = false;
         Tag = 0;
@@ -264,18 +264,61 @@ void TFormAsistenteFundirHorarios::MuestraPaso()
     done(Tag == 1 ? plat::RespOk : plat::RespCancelar);
 }
 
-void TFormAsistenteFundirHorarios::AvisaSinColocar()
+namespace {
+
+// Room for the lists a message names: the message buffer's width would cut
+// them.
+constexpr int kTextoLista = 8000;
+
+// The names, one a line, at most ten, and how many more.
+QString Lista(const QStringList &nombres)
+{
+    QStringList lineas = nombres.mid(0, 10);
+    if (nombres.size() > 10) lineas << MensajeF(txt::Otros::SYMas, {int(nombres.size() - 10)});
+    return lineas.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void TFormAsistenteFundirHorarios::AvisaFusion(const QString &archivo2)
 {
     const FusionHorarios &f = MapaIds;
-    if (f.SinColocar() == 0) return;
-    QStringList motivos;
-    if (f.FueraDelDia > 0) motivos << MensajeF(txt::Otros::SFusionFueraDia, {f.FueraDelDia, NHoras});
-    if (f.CruzanCorte > 0) motivos << MensajeF(txt::Otros::SFusionCruzanCorte, {f.CruzanCorte});
-    if (f.Cerradas > 0) motivos << MensajeF(txt::Otros::SFusionCerradas, {f.Cerradas});
-    if (f.Coinciden > 0) motivos << MensajeF(txt::Otros::SFusionCoinciden, {f.Coinciden});
-    plat::Ui().Caja(
-        MensajeF(txt::Otros::SFusionSinColocar, {f.SinColocar(), motivos.join(QLatin1Char('\n'))}),
-        TituloInformacion, plat::Icono::Informacion, plat::Botones::Ok);
+    QStringList parrafos;
+    if (f.SinColocar() > 0) {
+        QStringList motivos;
+        if (f.FueraDelDia > 0) motivos << MensajeF(txt::Otros::SFusionFueraDia, {f.FueraDelDia, NHoras});
+        if (f.CruzanCorte > 0) motivos << MensajeF(txt::Otros::SFusionCruzanCorte, {f.CruzanCorte});
+        if (f.Cerradas > 0) motivos << MensajeF(txt::Otros::SFusionCerradas, {f.Cerradas});
+        if (f.Coinciden > 0) motivos << MensajeF(txt::Otros::SFusionCoinciden, {f.Coinciden});
+        parrafos << MensajeF(txt::Otros::SFusionSinColocar, {f.SinColocar(), motivos.join(QLatin1Char('\n'))},
+                             kTextoLista);
+    }
+    if (f.SinHorario2) parrafos << MensajeF(txt::Otros::SFusionSegundoSinHorario, {archivo2}, kTextoLista);
+    if (!f.CortesFuera.empty()) {
+        QStringList horas;
+        for (int h : f.CortesFuera)
+            horas << QString::number(h);
+        parrafos << MensajeF(txt::Otros::SFusionCortesFuera, {horas.join(QStringLiteral(", "))});
+    }
+    if (f.TextosFuera > 0) parrafos << MensajeF(txt::Otros::SFusionTextosFuera, {NHoras, f.TextosFuera});
+    if (!f.LineasFuera.empty())
+        parrafos << MensajeF(
+            txt::Otros::SFusionLineasFuera,
+            {int(f.LineasFuera.size()), Lista(QStringList(f.LineasFuera.begin(), f.LineasFuera.end()))},
+            kTextoLista);
+    if (!f.CondicionesFuera.empty()) {
+        QStringList registros;
+        for (const FusionHorarios::Nombrado &r : f.CondicionesFuera) {
+            const TextoDef &clase = r.tipo == FusionHorarios::Profesores ? txt::Otros::SFusionProfesor
+                                    : r.tipo == FusionHorarios::Grupos   ? txt::Otros::SFusionGrupo
+                                                                         : txt::Otros::SFusionAula;
+            registros << MensajeF(clase, {r.abrev.trimmed()});
+        }
+        parrafos << MensajeF(txt::Otros::SFusionCondicionesFuera, {Lista(registros)}, kTextoLista);
+    }
+    if (parrafos.isEmpty()) return;
+    plat::Ui().Caja(parrafos.join(QStringLiteral("\n\n")), TituloInformacion, plat::Icono::Informacion,
+                    plat::Botones::Ok);
 }
 
 bool TFormAsistenteFundirHorarios::ComprueboFusion()

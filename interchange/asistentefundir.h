@@ -39,17 +39,20 @@ public:
     QLabel *LTexto3;
 
     void MuestraPaso() override;
-    // 1 when the file can be merged (HorasLeidas its hours per day).
-    int CompruebaArchivo(const QString &ruta);
+    // 1 when file n (1 or 2) can be merged (HorasLeidas its hours per day).
+    int CompruebaArchivo(const QString &ruta, int n);
     // The file picked for the button, in its path label.
     void BHorario1Click(QPushButton *boton);
     // A start hour typed: kept when positive, put back when not.
     void EdComChange();
     // The combined day into its labels.
     void MuestraCombinado();
-    // Tells how many sessions placed in their files the merge left
-    // unplaced, and why; nothing when it left none.
-    void AvisaSinColocar();
+    // The merge's last message: how many sessions placed in their files it
+    // left unplaced, and why; that the second file (`archivo2`) holds no
+    // timetable; the breaks, free texts and department lines it left out,
+    // and the records whose conditions it could not all keep. Nothing when
+    // it kept everything.
+    void AvisaFusion(const QString &archivo2);
     // The merged data set through the checks of a generation request: true
     // when it passes, or when the user keeps it after being told what does
     // not pass (the rows stay in the errors table).

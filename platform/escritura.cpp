@@ -225,6 +225,22 @@ QString MotivoAjeno(const QString &ruta)
     return codigo ? TextoError(codigo) : QString();
 }
 
+bool EsSoloLectura(const QString &ruta)
+{
+    const QByteArray local = QFile::encodeName(ruta);
+    struct stat st
+    {
+    };
+    return !ruta.isEmpty() && ::stat(local.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           SoloLectura(local, st);
+}
+
+QString MotivoNoReemplaza(const QString &ruta)
+{
+    if (const QString motivo = MotivoAjeno(ruta); !motivo.isEmpty()) return motivo;
+    return EsSoloLectura(ruta) ? TextoError(EACCES) : QString();
+}
+
 bool BorraArchivoPropio(const QString &ruta)
 {
     return EsArchivoPropio(ruta) && ::unlink(QFile::encodeName(ruta).constData()) == 0;

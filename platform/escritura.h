@@ -48,6 +48,16 @@ bool EsArchivoPropio(const QString &ruta);
 // or another user's file), as the system words it; empty when nothing is
 // there or it is a regular file of this user.
 QString MotivoAjeno(const QString &ruta);
+// Whether the path is a file the user made read-only: no write bits, or
+// none that this user holds. The mode is looked at, not only the system's
+// answer, since the superuser may write any file. A write does not replace
+// such a file.
+bool EsSoloLectura(const QString &ruta);
+// Why a write would not replace what stands at the path: MotivoAjeno, or a
+// file made read-only. Empty when nothing is there or it may be replaced.
+// A road that writes several files asks it of every one before it writes
+// the first, so that none is left beside files it does not belong to.
+QString MotivoNoReemplaza(const QString &ruta);
 // Removes the file when it is one of this user's (EsArchivoPropio); anything
 // else stays. Whether it was removed.
 bool BorraArchivoPropio(const QString &ruta);

@@ -127,17 +127,21 @@ void Almacen::Lee(const QString &ruta)
 {
     ruta_ = ruta;
     archivo_.setFileName(ruta);
-    // Only a regular file is a table: a FIFO would keep the reader waiting.
+    // A FIFO, a device or a folder at a table's name is no table: it is
+    // refused without waiting for a writer.
     QString motivo;
     FalloLectura fallo = FalloLectura::Ninguno;
+    const auto rechaza = [&] {
+        if (fallo == FalloLectura::NoExiste) throw ErrorTabla(QStringLiteral("No existe la tabla %1.").arg(Visible(ruta)));
+        if (fallo == FalloLectura::NoEsArchivo)
+            throw ErrorTabla(
+                QStringLiteral("No se puede abrir la tabla %1: no es un archivo normal.").arg(Visible(ruta)));
+        throw ErrorTabla(QStringLiteral("No se puede abrir la tabla %1: %2.").arg(Visible(ruta), motivo));
+    };
     if (enlace_ || !AbreArchivoRegular(archivo_, QIODevice::ReadWrite | QIODevice::Unbuffered, &motivo, &fallo)) {
+        if (fallo == FalloLectura::NoExiste || fallo == FalloLectura::NoEsArchivo) rechaza();
         soloLectura_ = true;
-        if (fallo == FalloLectura::NoExiste ||
-            !AbreArchivoRegular(archivo_, QIODevice::ReadOnly | QIODevice::Unbuffered, &motivo, &fallo)) {
-            if (fallo == FalloLectura::NoExiste)
-                throw ErrorTabla(QStringLiteral("No existe la tabla %1.").arg(Visible(ruta)));
-            throw ErrorTabla(QStringLiteral("No se puede abrir la tabla %1: %2.").arg(Visible(ruta), motivo));
-        }
+        if (!AbreArchivoRegular(archivo_, QIODevice::ReadOnly | QIODevice::Unbuffered, &motivo, &fallo)) rechaza();
     }
     struct stat st
     {

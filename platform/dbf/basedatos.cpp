@@ -112,16 +112,35 @@ void CreaTabla(const QString &base, const QString &nombre, const std::vector<Def
     }
     std::string bytes = dbf::CabeceraCompleta(fisicos, 0);
     bytes.push_back(dbf::kFinArchivo);
-    // A file of the table that is no file of this user (a link, a folder,
-    // another user's) is refused and named.
+    const bool conIndice = archivo == ArchivoIndice::Produccion && !indices.empty();
+    const bool conMemo =
+        std::any_of(fisicos.begin(), fisicos.end(), [](const dbf::CampoFisico &c) { return c.tipo == 'M'; });
+    const QString rutaMdx = conIndice ? dbf::RutaHermano(ruta, QStringLiteral(".mdx")) : QString();
+    const QString rutaDbt = conMemo ? dbf::RutaHermano(ruta, QStringLiteral(".dbt")) : QString();
+    // A file of the table that the program may not replace (a link, a
+    // folder, a FIFO, another user's, a read-only one) is named before any
+    // is written: no new index or memo file is left beside a table that
+    // stays as it was.
+    for (const QString &destino : {rutaMdx, rutaDbt, ruta})
+        if (const QString motivo = destino.isEmpty() ? QString() : MotivoNoReemplaza(destino);
+            !motivo.isEmpty())
+            throw ErrorTabla(
+                QStringLiteral("No se puede crear la tabla %1: %2.").arg(Visible(destino), motivo));
+    QStringList escritos;
     auto escribe = [&](const QString &destino, const QByteArray &datos) {
-        if (!(provisional ? EscribeArchivoProvisional(destino, datos, &error)
-                          : EscribeArchivoSeguro(destino, datos, &error)))
-            throw ErrorTabla(QStringLiteral("No se puede crear la tabla %1: %2.").arg(Visible(destino), error));
+        if (provisional ? EscribeArchivoProvisional(destino, datos, &error)
+                        : EscribeArchivoSeguro(destino, datos, &error)) {
+            escritos << destino;
+            return;
+        }
+        // The companions written for it belong to no table.
+        for (const QString &e : escritos)
+            BorraArchivoPropio(e);
+        throw ErrorTabla(QStringLiteral("No se puede crear la tabla %1: %2.").arg(Visible(destino), error));
     };
     // The companions first: a table never claims a file that is not there.
     const std::string nombreAnsi = AAnsi(QFileInfo(ruta).completeBaseName());
-    if (archivo == ArchivoIndice::Produccion && !indices.empty()) {
+    if (conIndice) {
         std::vector<dbf::EtiquetaMdx> etiquetas;
         for (const DefIndice &d : indices) {
             dbf::EtiquetaMdx e;
@@ -138,13 +157,12 @@ void CreaTabla(const QString &base, const QString &nombre, const std::vector<Def
             throw ErrorTabla(
                 QStringLiteral("No se puede crear la tabla %1: un archivo de índices admite 47 índices.")
                     .arg(Visible(ruta)));
-        escribe(dbf::RutaHermano(ruta, QStringLiteral(".mdx")), dbf::EscribeMdx(nombreAnsi, etiquetas, fisicos, {}));
+        escribe(rutaMdx, dbf::EscribeMdx(nombreAnsi, etiquetas, fisicos, {}));
         bytes[dbf::kOffsetMarcaIndice] = 1;
     }
-    if (std::any_of(fisicos.begin(), fisicos.end(), [](const dbf::CampoFisico &c) { return c.tipo == 'M'; })) {
+    if (conMemo) {
         const std::string memo = dbf::CabeceraMemo(nombreAnsi);
-        escribe(dbf::RutaHermano(ruta, QStringLiteral(".dbt")),
-                QByteArray(memo.data(), static_cast<qsizetype>(memo.size())));
+        escribe(rutaDbt, QByteArray(memo.data(), static_cast<qsizetype>(memo.size())));
     }
     escribe(ruta, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     std::vector<DefIndice> guardados = indices;
@@ -201,14 +219,32 @@ void RenombraTabla(const QString &base, const QString &nombre, const QString &nu
     if (HayEntrada(existente) && QFileInfo(existente).absoluteFilePath() != QFileInfo(ruta).absoluteFilePath())
         throw ErrorTabla(QStringLiteral("No se puede renombrar la tabla %1: ya existe %2.")
                              .arg(Visible(ruta), Visible(existente)));
-    const QString mdx = dbf::Hermano(ruta, QStringLiteral(".mdx"));
-    const QString dbt = dbf::Hermano(ruta, QStringLiteral(".dbt"));
-    const QString fpt = dbf::Hermano(ruta, QStringLiteral(".fpt"));
+    // The companions go with it, and only files of this user are moved: a
+    // link, a FIFO, a folder or another user's file of a companion's name
+    // stays, and so does the table, whose index would otherwise be left
+    // behind. Nothing is moved onto a name something stands at.
+    QStringList companeros;
+    for (const QString &ext : {QStringLiteral(".mdx"), QStringLiteral(".dbt"), QStringLiteral(".fpt")}) {
+        const QString h = BuscaArchivo(CambiaExtension(ruta, ext));
+        if (!HayEntrada(h)) continue;
+        if (const QString motivo = MotivoAjeno(h); !motivo.isEmpty())
+            throw ErrorTabla(QStringLiteral("No se puede renombrar la tabla %1: %2: %3.")
+                                 .arg(Visible(ruta), Visible(h), motivo));
+        const QString nuevoH = BuscaArchivo(CambiaExtension(destino, SeparaRuta(h).ext));
+        if (HayEntrada(nuevoH) && QFileInfo(nuevoH).absoluteFilePath() != QFileInfo(h).absoluteFilePath())
+            throw ErrorTabla(QStringLiteral("No se puede renombrar la tabla %1: ya existe %2.")
+                                 .arg(Visible(ruta), Visible(nuevoH)));
+        companeros << h;
+    }
     if (!QFile::rename(ruta, destino))
         throw ErrorTabla(QStringLiteral("No se puede renombrar la tabla %1 como %2.").arg(Visible(ruta), n));
     dbf::Almacen::MueveIndices(ruta, destino);
-    for (const QString &h : {mdx, dbt, fpt})
-        if (!h.isEmpty()) QFile::rename(h, CambiaExtension(destino, SeparaRuta(h).ext));
+    QStringList fallidos;
+    for (const QString &h : companeros)
+        if (!QFile::rename(h, CambiaExtension(destino, SeparaRuta(h).ext))) fallidos << Visible(h);
+    if (!fallidos.isEmpty())
+        throw ErrorTabla(QStringLiteral("La tabla %1 se ha renombrado como %2, pero no %3.")
+                             .arg(Visible(ruta), n, fallidos.join(QStringLiteral(", "))));
 }
 
 void VaciaTabla(const QString &base, const QString &nombre)

@@ -34,13 +34,15 @@ bool ExisteTabla(const QString &base, const QString &nombre);
 enum class ArchivoIndice { Ninguno, Produccion };
 
 // Creates (or replaces) an empty table, with its memo file (.dbt) when it
-// has memo fields. The tags are kept for the table in this run; with
-// ArchivoIndice::Produccion they are also written to its .mdx, which the
-// table then keeps in step with its rows (an .mdx of another table of that
-// name is otherwise left alone). Every tag must fit in the file then: text
-// fields alone or joined, or one number field. Refused while a cursor has
-// the table open. A table made afresh at every start need not wait for the
-// disk to hold its files (`provisional`, plat::EscribeArchivoProvisional).
+// has memo fields. When one of its files may not be replaced (a link, a
+// FIFO, a folder, another user's or a read-only file) none is written. The
+// tags are kept for the table in this run; with ArchivoIndice::Produccion
+// they are also written to its .mdx, which the table then keeps in step
+// with its rows (an .mdx of another table of that name is otherwise left
+// alone). Every tag must fit in the file then: text fields alone or joined,
+// or one number field. Refused while a cursor has the table open. A table
+// made afresh at every start need not wait for the disk to hold its files
+// (`provisional`, plat::EscribeArchivoProvisional).
 void CreaTabla(const QString &base, const QString &nombre, const std::vector<DefCampo> &campos,
                const std::vector<DefIndice> &indices = {}, ArchivoIndice archivo = ArchivoIndice::Ninguno,
                bool provisional = false);
@@ -51,7 +53,11 @@ void GuardaIndices();
 // Deletes the table's .dbf and, when present, its .mdx, .dbt and .fpt. False
 // when there was nothing to delete. Refused while a cursor has the table open.
 bool BorraTabla(const QString &base, const QString &nombre);
-// Renames the table (and its .mdx, .dbt and .fpt when present) inside its folder.
+// Renames the table (and its .mdx, .dbt and .fpt when present) inside its
+// folder. Only regular files of this user are renamed: when the table or a
+// companion is anything else (a link, a FIFO, a folder, another user's
+// file), or something stands at one of the new names, nothing is renamed
+// and the error names it.
 void RenombraTabla(const QString &base, const QString &nombre, const QString &nuevo);
 // Leaves the table without rows, keeping its fields; open cursors see it empty.
 void VaciaTabla(const QString &base, const QString &nombre);

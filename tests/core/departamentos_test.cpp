@@ -6,16 +6,19 @@
 #include "core/departamentos_textos.h"
 #include "core/error_textos.h"
 #include "platform/dbf/basedatos.h"
+#include "platform/escritura.h"
 #include "platform/rutas.h"
 
 #include "support/restos_escritura.h"
 #include "support/conjunto_datos.h"
 #include "support/otros_lectores.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 
 namespace {
@@ -524,37 +527,122 @@ TEST_F(CarpetaDepartamento, TheCopyToAFolderUsesLowerCaseNamesAndRefusesItsOwnFo
     EXPECT_EQ(otros_lectores::Mdx(destino.filePath("profe.dbf"), "ABREV,NOMBRE").toStdString(), "");
 }
 
-// The department tables standing as each of the look-alikes, in the
-// department folder or in the folder the user copies it to: a file of this
-// user is replaced; anything else stays as it was. The export names what it
-// could not write; the copy passes over it.
-TEST_F(CarpetaDepartamento, TheExportAndItsCopyReplaceOnlyFilesOfThisUser)
+// What a folder holds, entry by entry: a file's bytes, where a link points,
+// or the kind of anything else; so that a road that must leave a folder as
+// it was is checked whole.
+QMap<QString, QByteArray> Contenido(const QString &dir)
 {
-    for (const Ocupante clase : kOcupantes) {
-        {
-            const NombreOcupado o(Carpeta(), QStringLiteral("profe.dbf"), clase);
-            if (!o.Hecho()) continue;
-            SCOPED_TRACE(o.Que() + " in the department folder");
-            QString error;
-            EXPECT_EQ(ExportaDepart(QStringLiteral("Matemáticas"), &error), o.EsPropio());
+    QMap<QString, QByteArray> m;
+    for (const QFileInfo &f :
+         QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        QByteArray v;
+        if (f.isSymLink()) {
+            v = "enlace a " + f.symLinkTarget().toUtf8();
+        } else if (f.isDir()) {
+            v = "carpeta";
+        } else if (!f.isFile()) {
+            v = "otra cosa";
+        } else {
+            QFile a(f.filePath());
+            v = a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray("ilegible");
+        }
+        m.insert(f.fileName(), v);
+    }
+    return m;
+}
+
+std::string Nombres(const QMap<QString, QByteArray> &m)
+{
+    return m.keys().join(QLatin1Char(' ')).toStdString();
+}
+
+// A name of a table or of its index taken by each of the look-alikes, in
+// the department folder or in the folder the user copies it to (which holds
+// an earlier copy). A file of this user is replaced; anything else is named,
+// and the road writes nothing at all: no table, no index beside it.
+TEST_F(CarpetaDepartamento, TheExportAndItsCopyWriteNothingBesideWhatTheyMayNotReplace)
+{
+    for (const Ocupante clase : kOcupantes)
+        for (const char *nombre : {"profe.dbf", "PROFE.MDX"}) {
+            ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
+            {
+                const NombreOcupado o(Carpeta(), QString::fromLatin1(nombre), clase);
+                if (!o.Hecho()) continue;
+                SCOPED_TRACE(o.Que() + " in the department folder");
+                const auto antes = Contenido(Carpeta());
+                QString error;
+                EXPECT_EQ(ExportaDepart(QStringLiteral("Matemáticas"), &error), o.EsPropio());
+                if (o.EsPropio()) {
+                    EXPECT_FALSE(plat::HayEntrada(o.Ruta())) << "the other spelling is gone";
+                    EXPECT_EQ(Filas(QStringLiteral("Profe.dbf"), {"ABREV"}), (QStringList{"ANA", "LUIS"}));
+                } else {
+                    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(o.Ruta()))) << error.toStdString();
+                    EXPECT_TRUE(error.contains(QStringLiteral("no se ha exportado nada")))
+                        << error.toStdString();
+                    EXPECT_TRUE(o.Intacto());
+                    EXPECT_TRUE(Contenido(Carpeta()) == antes) << Nombres(Contenido(Carpeta()));
+                    ASSERT_TRUE(QFile::remove(o.Ruta()) || QDir().rmdir(o.Ruta()));
+                }
+            }
+            ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
+            QTemporaryDir destino;
+            ASSERT_EQ(CopiaCarpetaDepart(destino.path()), CopiaDepart::Hecha);
+            DaGrupos(QStringLiteral("ANA"), QStringLiteral("MAT"), 2); // the copy is now behind
+            QFile::remove(destino.filePath(QString::fromLatin1(nombre)));
+            const NombreOcupado o(destino.path(), QString::fromLatin1(nombre), clase);
+            ASSERT_TRUE(o.Hecho());
+            SCOPED_TRACE(o.Que() + " in the folder copied to");
+            const auto antes = Contenido(destino.path());
+            QString aviso;
+            EXPECT_EQ(CopiaCarpetaDepart(destino.path(), &aviso),
+                      o.EsPropio() ? CopiaDepart::Hecha : CopiaDepart::Incompleta);
             if (o.EsPropio()) {
-                EXPECT_EQ(Filas(QStringLiteral("Profe.dbf"), {"ABREV"}), (QStringList{"ANA", "LUIS"}));
-                EXPECT_FALSE(plat::HayEntrada(o.Ruta())) << "the other spelling is gone";
+                EXPECT_TRUE(aviso.isEmpty()) << aviso.toStdString();
+                EXPECT_EQ(Nombres(Contenido(destino.path())),
+                          "asigdepart.dbf asigdepart.mdx asigdeprof.dbf "
+                          "asigdeprof.mdx depart.dbf profe.dbf profe.mdx");
             } else {
-                EXPECT_TRUE(error.contains(QDir::toNativeSeparators(o.Ruta()))) << error.toStdString();
+                EXPECT_TRUE(aviso.contains(QDir::toNativeSeparators(o.Ruta()))) << aviso.toStdString();
+                EXPECT_TRUE(aviso.startsWith(QStringLiteral("No se ha copiado ninguna tabla")))
+                    << aviso.toStdString();
                 EXPECT_TRUE(o.Intacto());
-                ASSERT_TRUE(QFile::remove(o.Ruta()) || QDir().rmdir(o.Ruta()));
+                EXPECT_TRUE(Contenido(destino.path()) == antes) << Nombres(Contenido(destino.path()));
             }
         }
-        ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
-        QTemporaryDir destino;
-        const NombreOcupado o(destino.path(), QStringLiteral("PROFE.DBF"), clase);
-        SCOPED_TRACE(o.Que() + " in the folder copied to");
-        EXPECT_EQ(CopiaCarpetaDepart(destino.path()), CopiaDepart::Hecha);
-        EXPECT_EQ(plat::HayEntrada(destino.filePath("profe.dbf")), o.EsPropio());
-        EXPECT_TRUE(o.EsPropio() || o.Intacto());
-        EXPECT_TRUE(QFileInfo(destino.filePath("asigdeprof.dbf")).isFile());
-    }
+}
+
+// A write that fails on the way (a full disk) names every table it left
+// out, and no index of them is left beside the old tables.
+TEST_F(CarpetaDepartamento, ACopyThatFailsOnTheWayNamesTheTablesLeftOut)
+{
+    ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
+    QTemporaryDir destino;
+    ASSERT_EQ(CopiaCarpetaDepart(destino.path()), CopiaDepart::Hecha);
+    DaGrupos(QStringLiteral("ANA"), QStringLiteral("MAT"), 2);
+    const auto antes = Contenido(destino.path());
+    // The disk fills up after the first of the files.
+    static int escritos;
+    escritos = 0;
+    plat::prueba::FijaEscribe([](int fd, const void *datos, unsigned long n) -> long {
+        if (escritos++ > 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return ::write(fd, datos, n);
+    });
+    QString aviso;
+    const CopiaDepart r = CopiaCarpetaDepart(destino.path(), &aviso);
+    plat::prueba::FijaEscribe(nullptr);
+    EXPECT_EQ(r, CopiaDepart::Incompleta);
+    EXPECT_TRUE(aviso.startsWith(QStringLiteral("No se han copiado estas tablas"))) << aviso.toStdString();
+    for (const char *tabla : {"asigdepart.dbf", "asigdeprof.dbf", "depart.dbf", "profe.dbf"})
+        EXPECT_TRUE(aviso.contains(QDir::toNativeSeparators(destino.filePath(tabla)))) << tabla;
+    // Each table is as it was, with its own index; the one whose new index
+    // was written lost it rather than keep one that is not its own.
+    const auto despues = Contenido(destino.path());
+    for (auto it = despues.begin(); it != despues.end(); ++it)
+        EXPECT_TRUE(it.value() == antes.value(it.key())) << it.key().toStdString();
+    EXPECT_FALSE(despues.contains(QStringLiteral("asigdepart.mdx")));
 }
 
 TEST_F(CarpetaDepartamento, TheFolderTablesCarryProductionIndexesKeptInStepWithTheirRows)
@@ -635,6 +723,84 @@ TEST_F(CarpetaDepartamento, TheImportCarriesGroupCountsAndAvailabilityBack)
     EXPECT_EQ(r2.estado, ResultadoImportaDepart::Hecha);
     EXPECT_EQ(r2.grupos, 0);
     EXPECT_EQ(ListaAsigDepart[0].NGR[1], 7);
+}
+
+// The tool's copy read back while one of its tables, in the copy or in the
+// department folder it is copied into, stands as each of the look-alikes.
+// The department folder holds an earlier export, which is no answer of the
+// department's: when a table cannot be copied in, it is named and nothing
+// is read or changed, and no index is copied beside the table that stayed.
+// A link to a file or another user's file in the copy is read like a file.
+TEST_F(CarpetaDepartamento, TheImportReadsNothingWhenATableIsNotCopiedIn)
+{
+    for (const Ocupante clase : kOcupantes)
+        for (const bool enCopia : {true, false}) {
+            // The tool gave ANA two groups in the copy; the department folder
+            // is written again, as it was before the tool.
+            ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
+            DaGrupos(QStringLiteral("ANA"), QStringLiteral("MAT"), 2);
+            QTemporaryDir fuera;
+            ASSERT_EQ(CopiaCarpetaDepart(fuera.path()), CopiaDepart::Hecha);
+            ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
+            const QString carpeta = enCopia ? fuera.path() : Carpeta();
+            const QString tabla =
+                plat::BuscaArchivo(QDir(carpeta).filePath(QStringLiteral("asigdeprof.dbf")));
+            QByteArray bytes;
+            ASSERT_TRUE(plat::LeeArchivo(tabla, bytes));
+            ASSERT_TRUE(QFile::remove(tabla));
+            const NombreOcupado o(carpeta, QFileInfo(tabla).fileName(), clase, bytes);
+            if (!o.Hecho()) continue;
+            SCOPED_TRACE(o.Que() + (enCopia ? " in the copy" : " in the department folder"));
+            const auto antes = Contenido(Carpeta());
+            const AsigDepartRec linea = ListaAsigDepart[0];
+            const bool leida =
+                o.EsPropio() || (enCopia && (clase == Ocupante::Enlace || clase == Ocupante::DeOtro));
+            const ResultadoImportaDepart r = ImportaDepart(QStringLiteral("Matemáticas"), fuera.path());
+            if (leida) {
+                EXPECT_EQ(r.estado, ResultadoImportaDepart::Hecha) << r.detalle.toStdString();
+                EXPECT_EQ(T(ListaAsigDepart[0].PR[1]), "ANA");
+                EXPECT_EQ(ListaAsigDepart[0].NGR[1], 2);
+            } else {
+                EXPECT_EQ(r.estado, ResultadoImportaDepart::NoCopiada);
+                EXPECT_TRUE(r.detalle.contains(QDir::toNativeSeparators(o.Ruta())))
+                    << r.detalle.toStdString();
+                EXPECT_TRUE(r.detalle.endsWith(QStringLiteral("No se ha importado nada.")))
+                    << r.detalle.toStdString();
+                EXPECT_TRUE(o.Intacto());
+                EXPECT_TRUE(Contenido(Carpeta()) == antes) << Nombres(Contenido(Carpeta()));
+                EXPECT_EQ(T(ListaAsigDepart[0].PR[1]), "") << "the line as it was";
+                EXPECT_EQ(ListaAsigDepart[0].NGR[0], 2);
+            }
+            ListaAsigDepart[0] = linea;
+            if (!o.EsPropio() && !enCopia) {
+                ASSERT_TRUE(QFile::remove(o.Ruta()) || QDir().rmdir(o.Ruta()));
+            }
+        }
+}
+
+// A copy that lacks a table leaves the department folder's own unread: its
+// codes are the data set's of the last export, no answer of the tool's.
+TEST_F(CarpetaDepartamento, ATableTheCopyLacksIsNotRead)
+{
+    ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
+    PonCodigos(QStringLiteral("ANA"), "zzzz", "");
+    DaGrupos(QStringLiteral("ANA"), QStringLiteral("MAT"), 2);
+    QTemporaryDir fuera;
+    ASSERT_EQ(CopiaCarpetaDepart(fuera.path()), CopiaDepart::Hecha);
+    ASSERT_TRUE(QFile::remove(fuera.filePath("profe.dbf")));
+    ASSERT_TRUE(QFile::remove(fuera.filePath("profe.mdx")));
+    const ResultadoImportaDepart r = ImportaDepart(QStringLiteral("Matemáticas"), fuera.path());
+    EXPECT_EQ(r.estado, ResultadoImportaDepart::Hecha);
+    EXPECT_EQ(r.grupos, 1);
+    EXPECT_EQ(r.cuadros, 0);
+    EXPECT_EQ(std::string(ListaProf[0].CUAD, 4), "...x");
+    // A copy without an index: the old index of the folder does not stay
+    // beside the table copied.
+    ASSERT_TRUE(QFile::remove(fuera.filePath("asigdeprof.mdx")));
+    EXPECT_EQ(ImportaDepart(QStringLiteral("Matemáticas"), fuera.path()).estado,
+              ResultadoImportaDepart::Hecha);
+    EXPECT_FALSE(
+        plat::HayEntrada(plat::BuscaArchivo(plat::Une(Carpeta(), QStringLiteral("asigdeprof.mdx")))));
 }
 
 TEST_F(CarpetaDepartamento, GroupCountsBeyondTheirRangeAreHeldAsTheyAreRead)
@@ -718,6 +884,15 @@ TEST_F(CarpetaDepartamento, AFolderOfAnotherWeekOrWithoutDataChangesNothing)
     f.write("no es una tabla");
     f.close();
     EXPECT_EQ(ImportaDepart(QStringLiteral("Matemáticas"), QString()).estado, ResultadoImportaDepart::Danada);
+    // Read where it stands, a table that is no file is named, and a FIFO is
+    // not waited for.
+    ASSERT_TRUE(f.remove());
+    const NombreOcupado fifo(Carpeta(), QStringLiteral("AsigDeProf.dbf"), Ocupante::Fifo);
+    const ResultadoImportaDepart r2 = ImportaDepart(QStringLiteral("Matemáticas"), QString());
+    EXPECT_EQ(r2.estado, ResultadoImportaDepart::Danada);
+    EXPECT_TRUE(r2.detalle.contains(QDir::toNativeSeparators(fifo.Ruta()))) << r2.detalle.toStdString();
+    EXPECT_TRUE(fifo.Intacto());
+    ASSERT_TRUE(QFile::remove(fifo.Ruta()));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "depttool/zelvardep.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
+#include "support/restos_escritura.h"
 #include "support/sin_superusuario.h"
 
 #include <gtest/gtest.h>
@@ -707,6 +708,44 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "necesita 60 y 0"}),
     [](const testing::TestParamInfo<CasoCarpeta> &i) { return std::string(i.param.nombre); });
+
+// The teachers' table of the folder standing as each of the look-alikes: a
+// link to a table or another user's table is read as a table; anything else
+// (a FIFO, which is not waited for, a folder, a link that leads nowhere) is
+// named, and the tool does not start and changes nothing.
+TEST(ZelvarDepTablas, ATableThatIsNoFileIsNamedAndNotWaitedFor)
+{
+    for (const Ocupante clase : kOcupantes) {
+        CarpetaPrueba c;
+        c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);
+        c.Todas(TresProfes(), DosAsignaturas());
+        const QString ruta = c.Ruta() + QStringLiteral("/profe.dbf");
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray tabla = f.readAll();
+        f.close();
+        ASSERT_TRUE(QFile::remove(ruta));
+        const NombreOcupado o(c.Ruta(), QStringLiteral("profe.dbf"), clase, tabla);
+        if (!o.Hecho()) continue;
+        SCOPED_TRACE(o.Que());
+        const auto antes = Archivos(c.Ruta());
+        InteraccionGuionada ui;
+        if (clase == Ocupante::Propio || clase == Ocupante::Enlace || clase == Ocupante::DeOtro) {
+            ui.PermiteOtras(true); // a table the tool may not write is shown as such
+            TFormZelvarDep w(c.Ruta());
+            EXPECT_TRUE(w.Abierta()) << w.ErrorApertura().toStdString();
+            EXPECT_EQ(w.wwDBGridProfes->model()->rowCount(), 3);
+            continue;
+        }
+        ui.EsperaCaja(QDir::toNativeSeparators(ruta), plat::RespOk);
+        EXPECT_EQ(EjecutaZelvarDep(c.Ruta()), 1);
+        EXPECT_FALSE(ui.Pendientes());
+        ASSERT_EQ(ui.Vistas().size(), 1u);
+        EXPECT_TRUE(ui.Vistas()[0].texto.contains(QStringLiteral("No se ha cambiado nada")));
+        EXPECT_TRUE(o.Intacto());
+        EXPECT_EQ(Archivos(c.Ruta()), antes);
+    }
+}
 
 TEST_F(ZelvarDep, AReadOnlyFolderIsShownAndNotChanged)
 {

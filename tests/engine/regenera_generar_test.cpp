@@ -137,10 +137,11 @@ TEST_F(RegeneraGenerar, AChangedSchoolIsPlacedAgainWholeAndSound)
         if (ProfSesion(Pila[s]) == profesor) tocadas.insert(Pila[s].Asig);
     tocadas.insert(cambiada);
 
-    // The placement carried over: untouched sessions and the changed room keep their slots.
+    // The placement carried over: untouched sessions and the changed room
+    // keep their slots. Nothing placed is taken off (the new entry's session
+    // comes unplaced), so nothing is said.
     {
         InteraccionGuionada ui;
-        ui.EsperaCaja("Se han quitado", plat::RespOk);
         ASSERT_EQ(Regenera(), 1);
     }
     EXPECT_EQ(Colocadas(), antes);

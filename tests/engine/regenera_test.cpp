@@ -138,14 +138,16 @@ TEST_F(Regeneracion, UnchangedDataKeepEveryRingWithItsStartFlagsAndRoom)
 
 // Asked to keep a stack in step with the data (as a solution window does),
 // the rebuilding leaves it as it stood, record for record, carried-over marks
-// and all; data that changed are rebuilt all the same.
+// and all, also when alike sessions of an entry hold their starts in
+// another order than the carrying over deals them (the first unplaced, the
+// later ones placed); data that changed are rebuilt all the same.
 TEST_F(Regeneracion, AskedToKeepItAStackInStepStaysAsItStood)
 {
     Texto(0, "MAT", "1A", "ANA", "A1", "3", "111");
     Texto(1, "LEN", "1B", "LUIS", "A2", "2", "2");
     ASSERT_NO_FATAL_FAILURE(Prepara());
-    AnilloEn(De(0)[0], 0, 0);
-    AnilloEn(De(0)[1], 1, 2);
+    AnilloEn(De(0)[1], 0, 0);
+    AnilloEn(De(0)[2], 1, 2);
     AnilloEn(De(1)[0], 2, 4);
     // What an earlier rebuilding left.
     for (int s = 0; s <= UltimaSesion; ++s)
@@ -349,6 +351,33 @@ TEST_F(Regeneracion, AnEmptyPreviousStackNeverTells)
     InteraccionGuionada ui;
     ASSERT_EQ(Regenera(), 1);
     EXPECT_EQ(SinColocar(), 2);
+}
+
+// The emptied stack of a data set never laid out (its one record), asked to
+// be kept: kept while the data are as read or saved, rebuilt with every
+// session unplaced once they changed, as it is when not asked.
+TEST_F(Regeneracion, AnEmptyStackIsKeptWhileTheDataAreAsSaved)
+{
+    Texto(0, "MAT", "1A", "ANA", "A1", "2", "11");
+    const struct
+    {
+        bool conserva;
+        std::uint8_t modificados;
+        bool vacia;
+    } casos[] = {{true, 0, true}, {true, 1, false}, {false, 0, false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(testing::Message()
+                     << "conserva " << c.conserva << ", modificados " << int(c.modificados));
+        BorraSolucion(1);
+        DatosModificados = c.modificados;
+        Regenerado = 0;
+        InteraccionGuionada ui;
+        ASSERT_EQ(Regenera(c.conserva), 1);
+        EXPECT_EQ(Regenerado, 1);
+        EXPECT_EQ(UltimaSesion == 0 && Pila[0].Asig == IdVacio, c.vacia);
+        EXPECT_EQ(SinColocar(), c.vacia ? 0 : 2);
+    }
+    DatosModificados = 0;
 }
 
 TEST_F(Regeneracion, ALongSessionOfOldDataFeedsBothParts)

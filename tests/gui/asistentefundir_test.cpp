@@ -2,18 +2,22 @@
 // menus: two files picked, their hours and start hours shown and edited,
 // the merged data set shown with its windows; closed early, nothing changes.
 
-#include "support/gen_run.h"
 #include "datos_abiertos.h"
+#include "support/gen_run.h"
 
 #include "core/config.h"
+#include "core/modulo.h"
 #include "engine/carga.h"
+#include "engine/sesiones.h"
 #include "interchange/asistentefundir.h"
+#include "platform/codepage.h"
 #include "solution/rejillahorario.h"
 #include "solution/soluc.h"
 #include "support/gui/ventanas.h"
 #include "support/revision_horario.h"
 #include "ui/paginas.h"
 
+#include <cstring>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -91,22 +95,17 @@ protected:
         QTest::mouseClick(a->BSiguiente, Qt::LeftButton);
     }
     static void Combina(QWidget *m) { CombinaDesde(m, 0); }
-    // The number of sessions the wizard said it left unplaced (-1: it said
-    // nothing), and a picture of its message as the program shows it.
-    static int SinColocarDichas(const InteraccionGuionada &ui, const QString &captura)
+    // The number of sessions a message of the wizard says it left unplaced
+    // (0: none), and a picture of the message as the program shows it.
+    static int SinColocarDichas(const InteraccionGuionada::CajaVista &v, const QString &captura)
     {
-        for (const InteraccionGuionada::CajaVista &v : ui.Vistas()) {
-            const QRegularExpressionMatch m =
-                QRegularExpression(QStringLiteral("Se han dejado sin colocar (\\d+) sesiones"))
-                    .match(v.texto);
-            if (!m.hasMatch()) continue;
-            QMessageBox caja(QMessageBox::Information, v.titulo, v.texto);
-            caja.show();
-            QApplication::processEvents();
-            GuardaCaptura(&caja, captura);
-            return m.captured(1).toInt();
-        }
-        return -1;
+        QMessageBox caja(QMessageBox::Information, v.titulo, v.texto);
+        caja.show();
+        QApplication::processEvents();
+        GuardaCaptura(&caja, captura);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("Se han dejado sin colocar (\\d+) sesiones")).match(v.texto);
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
     }
     // The merged data set saved as the user saves it and read back with the
     // program's reader, then reviewed.
@@ -130,52 +129,172 @@ protected:
     int horas1 = 0, horas2 = 0, entradas = 0;
 };
 
-// Two halves of a school timetabled apart in the same hours, merged from
-// the data menu while a data set is open: the merge asks nothing of the
-// tables the open data set held, keeps every entry of both files, leaves
-// unplaced whole the rings that would meet one laid before them and says
-// how many; what is saved has no clash and no session without its entry.
-TEST_F(AsistenteFundir, TwoTimetablesOfTheSameHoursMergedFromTheDataMenuKeepEveryEntryAndStoreNoClash)
+// Merges through the wizard of files that do not merge whole, each picked
+// and merged as the user does, its last message read, the merged data set
+// saved and opened again:
+// - two halves of a school timetabled apart in the same hours, merged from
+//   the data menu while a data set is open (its windows, a second timetable
+//   window among them, close before the wizard shows, and the tables they
+//   held are made again without a word), the second half's teacher P001
+//   closed by conditions on the half hours it has free on Monday: the rings
+//   that would meet one laid before them, or stand where the other half
+//   closed their teacher, are left unplaced;
+// - a school of two shifts and three breaks over the same hours as a small
+//   school of other breaks: the rings that would cross a break of the
+//   combined day are left unplaced;
+// - a timetable merged with itself, the second day from hour 16: the day is
+//   cut at hour 20, and the rings and the free text that no longer fit are
+//   left unplaced, the free text out;
+// - a second file whose timetable was never made: merged, its sessions come
+//   unplaced, and the message says so.
+// The message says each reason; what is saved holds every entry of both
+// files, no clash, no session past its day, across a break or on a closed
+// cell, no ring in part, and the solution window's list of the sessions
+// that break a prohibition is empty; every session placed in its file is
+// placed, or among those the message counts.
+enum class Archivos { MitadesMismasHoras, OtrosCortes, MismoHastaLaHora20, SegundoSinHorario };
+struct CasoAsistente
 {
-    const int placed =
-        Resuelta(3, QStringLiteral("parte1.DAT"), false) + Resuelta(4, QStringLiteral("parte2.DAT"), false);
-    int entradasAmbos = 0;
-    for (const char *f : {"parte1.DAT", "parte2.DAT"}) {
-        ASSERT_EQ(LeeDatos(prog.Ruta(f)), 1);
-        entradasAmbos += RevisaHorario().entradas;
+    const char *nombre;
+    Archivos archivos;
+    bool desdeDatos; // with a data set open, from the data menu
+    int comienzo2;   // typed as the second file's start hour (0: as shown)
+    std::vector<const char *> dice;
+};
+
+void PrintTo(const CasoAsistente &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
+
+class AsistenteFundirCasos : public AsistenteFundir, public ::testing::WithParamInterface<CasoAsistente>
+{
+protected:
+    // The two files of the case written; their names.
+    std::pair<QString, QString> Escribe(Archivos archivos)
+    {
+        switch (archivos) {
+        case Archivos::MitadesMismasHoras: {
+            Resuelta(3, QStringLiteral("parte1.DAT"), false);
+            Resuelta(4, QStringLiteral("parte2.DAT"), false);
+            // P001 of the second half closed on Monday where it is free there.
+            const QString ruta = prog.Ruta("parte2.DAT");
+            EXPECT_EQ(LeeDatos(ruta), 1);
+            std::vector<bool> ocupada(std::size_t(2 * NHoras), false);
+            for (int s = 0; s <= UltimaSesion; ++s)
+                for (int c = Pila[s].Inicio; Pila[s].Inicio >= 0 && c < Pila[s].Inicio + Pila[s].Duracion;
+                     ++c)
+                    if (ProfSesion(Pila[s]) == 0 && c < 2 * NHoras) ocupada[std::size_t(c)] = true;
+            std::string codigos;
+            for (int h = 0; h < 2 * NHoras;) {
+                if (ocupada[std::size_t(h)]) {
+                    ++h;
+                    continue;
+                }
+                int fin = h;
+                while (fin < 2 * NHoras && !ocupada[std::size_t(fin)])
+                    ++fin;
+                codigos += {'A', 'z', char('0' + h), char('0' + fin)};
+                h = fin;
+            }
+            EXPECT_FALSE(codigos.empty());
+            EXPECT_LE(codigos.size(), std::size_t(4 * kItemsPref));
+            std::memset(ListaProf[0].PREF, 0, sizeof ListaProf[0].PREF);
+            std::memcpy(ListaProf[0].PREF, codigos.data(),
+                        std::min(codigos.size(), std::size_t(4 * kItemsPref)));
+            MacrosPref = 1;
+            EXPECT_TRUE(EscribeDatos(ruta));
+            return {QStringLiteral("parte1.DAT"), QStringLiteral("parte2.DAT")};
+        }
+        case Archivos::OtrosCortes:
+            escuela::GeneraEscuela(escuela::Perfil::Densa, 1);
+            EXPECT_TRUE(EscribeDatos(prog.Ruta("turnos.DAT")));
+            escuela::GeneraEscuela(escuela::Perfil::Pequeno, 2);
+            EXPECT_TRUE(EscribeDatos(prog.Ruta("pequena.DAT")));
+            return {QStringLiteral("turnos.DAT"), QStringLiteral("pequena.DAT")};
+        case Archivos::MismoHastaLaHora20: {
+            Resuelta(3, QStringLiteral("manana.DAT"));
+            // A free text in the last hour of Monday, which the second day,
+            // from hour 16, takes past hour 20.
+            const QString ruta = prog.Ruta("manana.DAT");
+            EXPECT_EQ(LeeDatos(ruta), 1);
+            TextoLibreRec &t = *RegTextoLibre(NTextosLibres++);
+            t = TextoLibreRec{};
+            t.Celda = std::int16_t(2 * NHoras - 2);
+            t.Prof = 0;
+            t.Grup = t.Aula = IdVacio;
+            plat::CopiaAnsiCampo(t.Lineas[0], sizeof t.Lineas[0], std::string_view("GUARDIA"));
+            EXPECT_TRUE(EscribeDatos(ruta));
+            return {QStringLiteral("manana.DAT"), QStringLiteral("manana.DAT")};
+        }
+        case Archivos::SegundoSinHorario:
+            Resuelta(1, QStringLiteral("manana.DAT"));
+            escuela::GeneraEscuela(escuela::Perfil::Pequeno, 5);
+            BorraSolucion(1);
+            EXPECT_TRUE(EscribeDatos(prog.Ruta("sinhorario.DAT")));
+            return {QStringLiteral("manana.DAT"), QStringLiteral("sinhorario.DAT")};
+        }
+        return {};
     }
-    AbreEscuela(escuela::Perfil::Pequeno);
-    // The user has been through the tabs whose tables the merge makes again.
-    for (Pagina *p :
-         {MarcoDatos->TabProfes, MarcoDatos->TabGrupos, MarcoDatos->TabAulas, MarcoDatos->TabNomAsg})
-        Pulsa(p);
-    ASSERT_TRUE(MarcoSoluc);
-    // And has a second timetable window open beside the docked one.
-    w->MMarcoSoluciones->trigger();
-    ASSERT_EQ(w->SolucAbierta[1], 1);
+};
+
+TEST_P(AsistenteFundirCasos, EverySessionPlacedInItsFileIsPlacedOrCountedInTheLastMessage)
+{
+    const CasoAsistente c = GetParam();
+    const auto [archivo1, archivo2] = Escribe(c.archivos);
+    // What each file holds, as the program reads it.
+    int entradasAmbos = 0, placed = 0;
+    for (const QString &f : {archivo1, archivo2}) {
+        ASSERT_EQ(LeeDatos(prog.Ruta(f)), 1);
+        const RevisionHorario r = RevisaHorario();
+        entradasAmbos += r.entradas;
+        placed += r.colocadas;
+    }
+    BorraDatos();
+    BorraSolucion(1);
+    DatosCargados = HaySolucion = DatosModificados = SolucionModificada = 0;
+    if (c.desdeDatos) {
+        AbreEscuela(escuela::Perfil::Pequeno);
+        // The user has been through the tabs whose tables the merge makes again.
+        for (Pagina *p :
+             {MarcoDatos->TabProfes, MarcoDatos->TabGrupos, MarcoDatos->TabAulas, MarcoDatos->TabNomAsg})
+            Pulsa(p);
+        ASSERT_TRUE(MarcoSoluc);
+        // And has a second timetable window open beside the docked one.
+        w->MMarcoSoluciones->trigger();
+        ASSERT_EQ(w->SolucAbierta[1], 1);
+    }
 
     InteraccionGuionada ui;
     if (DatosModificados) ui.EsperaCaja(QStringLiteral("ha sido modificado"), plat::RespNo);
-    ui.EsperaAbrir(prog.Ruta("parte1.DAT"));
-    ui.EsperaAbrir(prog.Ruta("parte2.DAT"));
-    ui.EsperaCaja(QStringLiteral("coincidirían con sesiones ya colocadas del mismo grupo, profesor o aula"),
-                  plat::RespOk);
-    bool grilla = false;
+    ui.EsperaAbrir(prog.Ruta(archivo1));
+    ui.EsperaAbrir(prog.Ruta(archivo2));
+    ui.EsperaCaja(QString::fromUtf8(c.dice.front()), plat::RespOk);
+    bool ventanas = false;
     RespuestaModal r([&](QWidget *m) {
-        // The data set's windows are gone before the wizard shows.
-        grilla = MarcoDatos != nullptr;
-        CombinaDesde(m, 1);
+        ventanas = MarcoDatos || MarcoSoluc;
+        CombinaDesde(m, c.comienzo2);
     });
-    w->MAsistenteCombinarHorarios2->trigger();
+    (c.desdeDatos ? w->MAsistenteCombinarHorarios2 : w->MAsistenteCombinarHorarios1)->trigger();
     ASSERT_TRUE(r.Hecha());
-    EXPECT_FALSE(grilla) << "the data set's windows closed before the wizard";
-    for (const InteraccionGuionada::CajaVista &v : ui.Vistas())
-        EXPECT_FALSE(v.texto.contains(QStringLiteral("No se han podido crear"))) << v.texto.toStdString();
+    EXPECT_FALSE(ventanas) << "the data set's windows closed before the wizard";
     ASSERT_EQ(DatosCargados, 1);
     ASSERT_TRUE(MarcoDatos);
     EXPECT_TRUE(ArchivoDatos.endsWith(QStringLiteral("anonimo.dat")));
-    const int dichas = SinColocarDichas(ui, QStringLiteral("asistente_fundir_sin_colocar"));
-    EXPECT_GT(dichas, 0);
+    int dichas = 0;
+    bool visto = false;
+    for (const InteraccionGuionada::CajaVista &v : ui.Vistas()) {
+        EXPECT_FALSE(v.texto.contains(QStringLiteral("No se han podido crear"))) << v.texto.toStdString();
+        if (!v.texto.contains(QString::fromUtf8(c.dice.front()))) continue;
+        visto = true;
+        for (const char *d : c.dice)
+            EXPECT_TRUE(v.texto.contains(QString::fromUtf8(d))) << d << " in " << v.texto.toStdString();
+        dichas = SinColocarDichas(v, QStringLiteral("asistente_fundir_%1").arg(QLatin1String(c.nombre)));
+    }
+    ASSERT_TRUE(visto);
+    if (c.comienzo2 >= 16) {
+        EXPECT_EQ(NHoras, 20);
+    }
 
     const RevisionHorario rev = GuardaYRevisa(ui);
     SCOPED_TRACE(::testing::PrintToString(rev));
@@ -183,49 +302,43 @@ TEST_F(AsistenteFundir, TwoTimetablesOfTheSameHoursMergedFromTheDataMenuKeepEver
     EXPECT_EQ(rev.sinEntrada, 0);
     EXPECT_EQ(rev.huecasColocadas, 0);
     EXPECT_EQ(rev.choques, 0);
+    EXPECT_EQ(rev.solapadas, 0);
     EXPECT_EQ(rev.fueraDelDia, 0);
-    EXPECT_EQ(rev.anillosPartidos, 0);
-    EXPECT_EQ(rev.colocadas + dichas, placed) << "the message gave every session left unplaced";
-}
-
-// A school of two shifts and three breaks merged over the same hours with a
-// small school of other breaks, each as its generator timetabled it: the
-// rings that would cross a break of the combined day, stand on an hour
-// closed to one of their resources or meet a ring laid before are left
-// unplaced whole and the message counts them, each reason on its line; what
-// is saved holds none of them.
-TEST_F(AsistenteFundir, ASchoolOfOtherBreaksMergedOverTheSameHoursKeepsNoSessionAcrossABreak)
-{
-    escuela::GeneraEscuela(escuela::Perfil::Densa, 1);
-    int placed = Colocadas();
-    ASSERT_TRUE(EscribeDatos(prog.Ruta("turnos.DAT")));
-    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 2);
-    placed += Colocadas();
-    ASSERT_TRUE(EscribeDatos(prog.Ruta("pequena.DAT")));
-    BorraDatos();
-    BorraSolucion(1);
-    DatosCargados = HaySolucion = DatosModificados = SolucionModificada = 0;
-
-    InteraccionGuionada ui;
-    ui.EsperaAbrir(prog.Ruta("turnos.DAT"));
-    ui.EsperaAbrir(prog.Ruta("pequena.DAT"));
-    ui.EsperaCaja(QStringLiteral("cruzarían un corte del horario combinado"), plat::RespOk);
-    RespuestaModal r([&](QWidget *m) { CombinaDesde(m, 1); });
-    w->MAsistenteCombinarHorarios1->trigger();
-    ASSERT_TRUE(r.Hecha());
-    ASSERT_EQ(DatosCargados, 1);
-    const int dichas = SinColocarDichas(ui, QStringLiteral("asistente_fundir_cortes"));
-    EXPECT_GT(dichas, 0);
-
-    const RevisionHorario rev = GuardaYRevisa(ui);
-    SCOPED_TRACE(::testing::PrintToString(rev));
     EXPECT_EQ(rev.cruzanCorte, 0);
     EXPECT_EQ(rev.enCerradas, 0);
-    EXPECT_EQ(rev.choques, 0);
-    EXPECT_EQ(rev.solapadas, 0);
     EXPECT_EQ(rev.anillosPartidos, 0);
     EXPECT_EQ(rev.colocadas + dichas, placed) << "the message gave every session left unplaced";
+    ASSERT_TRUE(MarcoSoluc);
+    PulsaSoluc(MarcoSoluc->TabOtros);
+    PulsaSoluc(MarcoSoluc->TabNoProhib);
+    ASSERT_TRUE(DataMod->TablaNoProhib.Active());
+    EXPECT_EQ(DataMod->TablaNoProhib.RecordCount(), 0) << "\"No cumplen prohib.\" lists sessions";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    AsistenteFundir, AsistenteFundirCasos,
+    ::testing::Values(
+        CasoAsistente{"MitadesMismasHorasDesdeElMenuDeDatos",
+                      Archivos::MitadesMismasHoras,
+                      true,
+                      1,
+                      {"coincidirían con sesiones ya colocadas del mismo grupo, profesor o aula",
+                       "tiene cerradas (z) en el horario combinado"}},
+        CasoAsistente{
+            "OtrosCortes", Archivos::OtrosCortes, false, 1, {"cruzarían un corte del horario combinado"}},
+        CasoAsistente{
+            "DiaCortadoEnLaHora20",
+            Archivos::MismoHastaLaHora20,
+            false,
+            16,
+            {"no caben en su día del horario combinado, que termina en la hora 20",
+             "Textos libres quitados por caer después de la última hora del horario combinado (la 20): 1."}},
+        CasoAsistente{"SegundoSinHorario",
+                      Archivos::SegundoSinHorario,
+                      false,
+                      0,
+                      {"sinhorario.DAT no tiene horario: sus sesiones quedan sin colocar"}}),
+    [](const auto &info) { return std::string(info.param.nombre); });
 
 // The start menu's item, should it be reached while a data set's windows
 // are open, closes them too before the working tables are made again: no
@@ -251,42 +364,6 @@ TEST_F(AsistenteFundir, TheStartMenusItemWithADataSetOpenClosesItsWindowsFirst)
     EXPECT_EQ(NAsig, entradas);
     ASSERT_TRUE(MarcoDatos);
     EXPECT_TRUE(ArchivoDatos.endsWith(QStringLiteral("anonimo.dat")));
-}
-
-// A timetable merged with itself, the second day from hour 16: the combined
-// day is cut at hour 20, and each ring that no longer fits is left unplaced
-// whole, counted in the message; no session runs past its day.
-TEST_F(AsistenteFundir, ADayCutAtHourTwentyLeavesWholeRingsUnplacedAndSaysHowMany)
-{
-    const int placed = Resuelta(3, QStringLiteral("manana.DAT"));
-    BorraDatos();
-    BorraSolucion(1);
-    DatosCargados = HaySolucion = DatosModificados = SolucionModificada = 0;
-
-    InteraccionGuionada ui;
-    ui.EsperaAbrir(prog.Ruta("manana.DAT"));
-    ui.EsperaAbrir(prog.Ruta("manana.DAT"));
-    ui.EsperaCaja(QStringLiteral("no caben en su día del horario combinado, que termina en la hora 20"),
-                  plat::RespOk);
-    RespuestaModal r([&](QWidget *m) { CombinaDesde(m, 16); });
-    w->MAsistenteCombinarHorarios1->trigger();
-    ASSERT_TRUE(r.Hecha());
-    ASSERT_EQ(DatosCargados, 1);
-    EXPECT_EQ(NHoras, 20);
-    const int dichas = SinColocarDichas(ui, QStringLiteral("asistente_fundir_hora_20"));
-    EXPECT_GT(dichas, 0);
-
-    const RevisionHorario rev = GuardaYRevisa(ui);
-    SCOPED_TRACE(::testing::PrintToString(rev));
-    EXPECT_EQ(rev.fueraDelDia, 0);
-    EXPECT_EQ(rev.anillosPartidos, 0);
-    EXPECT_EQ(rev.choques, 0);
-    EXPECT_EQ(rev.sinEntrada, 0);
-    EXPECT_EQ(rev.colocadas + dichas, 2 * placed);
-    for (int s = 0; s <= UltimaSesion; ++s) {
-        if (Pila[s].Inicio < 0) continue;
-        EXPECT_LE(Pila[s].Inicio % (2 * NHoras) + Pila[s].Duracion, 2 * NHoras) << s;
-    }
 }
 
 // A school made in two parts, the morning and the afternoon, each solved by
@@ -364,7 +441,8 @@ TEST_F(AsistenteFundir, AMergeThatFailsTheChecksIsToldAndTheOpenDataSetStaysWhen
     ASSERT_TRUE(r.Hecha());
     EXPECT_FALSE(ui.Pendientes());
     ASSERT_EQ(ui.Vistas().size(), 1u);
-    EXPECT_TRUE(ui.Vistas().back().texto.contains(QStringLiteral("Suma de grupos en línea"))) << "what does not pass";
+    EXPECT_TRUE(ui.Vistas().back().texto.contains(QStringLiteral("Suma de grupos en línea")))
+        << "what does not pass";
     EXPECT_EQ(ArchivoDatos, abierto);
     EXPECT_EQ(NAsig, entradasAntes);
     EXPECT_EQ(Colocadas(), colocadasAntes);
@@ -464,15 +542,15 @@ TEST_F(AsistenteFundir, ClosedBeforeMergingTheDataSetComesBack)
 TEST_F(AsistenteFundir, AFileThatFailsItsTestClosesTheWizardWithNothingLoaded)
 {
     EscribeEscuelas();
-    // A data file whose sessions were never made, first or second: refused
-    // at step 2, saying why.
+    // A first data file whose sessions were never made: refused at step 2,
+    // saying why.
     escuela::GeneraEscuela(escuela::Perfil::Pequeno, 5);
     BorraSolucion(1);
     ASSERT_TRUE(EscribeDatos(prog.Ruta("sinhorario.DAT")));
     BorraDatos();
     DatosCargados = HaySolucion = DatosModificados = SolucionModificada = 0;
-    for (const auto &archivos :
-         {std::pair{"sinhorario.DAT", "manana.DAT"}, std::pair{"manana.DAT", "sinhorario.DAT"}}) {
+    {
+        const std::pair archivos{"sinhorario.DAT", "manana.DAT"};
         InteraccionGuionada ui;
         ui.EsperaCaja(QStringLiteral("sinhorario.DAT no tiene horario"), plat::RespOk);
         bool abierto = true;

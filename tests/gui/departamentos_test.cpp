@@ -14,8 +14,11 @@
 #include "depttool/zelvardep.h"
 #include "platform/codepage.h"
 #include "platform/dbf/tabla.h"
+#include "platform/escritura.h"
+#include "platform/rutas.h"
 #include "support/gui/ventanas.h"
 #include "support/otros_lectores.h"
+#include "support/restos_escritura.h"
 #include "ui/busqueda.h"
 #include "ui/dialogolista.h"
 #include "ui/navegador.h"
@@ -326,6 +329,94 @@ TEST_F(Departamento, ALineGivenMoreGroupsThanItHasInTheToolIsNamedWhenItComesBac
     caja.show();
     QApplication::processEvents();
     GuardaCaptura(&caja, QStringLiteral("departamento_demasiados_grupos_aviso"));
+}
+
+// A table of the folder the export copies to, or of the department folder
+// the tool's copy comes back into, standing as a link, a FIFO or another
+// user's file: each road names it, never says "Proceso terminado", writes
+// nothing beside it, and the lines keep what they had; with it gone, the
+// same copy comes back.
+TEST_F(Departamento, ATableThatCannotBeReplacedIsNamedAndNothingIsCopied)
+{
+    AbreMatematicas();
+    MarcoDatos->BReconstruirDepart->click();
+    MarcoDatos->BMarcarDepart->click();
+    QApplication::processEvents();
+    QTemporaryDir fuera;
+    carpeta = fuera.path();
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("Proceso terminado"), plat::RespOk);
+        MarcoDatos->BExportarDepart->click();
+    }
+    // The tool's answer: the first teacher takes a group of the first subject.
+    {
+        plat::Tabla t(fuera.path(), QStringLiteral("asigdeprof.dbf"));
+        t.Open();
+        t.First();
+        t.Edit();
+        t.FieldByName(QStringLiteral("NGRUPOSPROF")).SetAsInteger(1);
+        t.Post();
+    }
+    const auto lineas = [] {
+        QStringList v;
+        for (int s : Lineas())
+            for (int k = 0; k < 10; ++k)
+                v << QStringLiteral("%1:%2=%3")
+                         .arg(s)
+                         .arg(QString::fromLatin1(ListaAsigDepart[s].PR[k]))
+                         .arg(ListaAsigDepart[s].NGR[k]);
+        return v;
+    };
+    const QStringList antes = lineas();
+    const auto entradas = [](const QString &dir) {
+        return QDir(dir).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    for (const Ocupante clase : {Ocupante::Enlace, Ocupante::Fifo, Ocupante::DeOtro}) {
+        {
+            QTemporaryDir destino;
+            carpeta = destino.path();
+            const NombreOcupado o(destino.path(), QStringLiteral("profe.dbf"), clase);
+            if (!o.Hecho()) continue;
+            SCOPED_TRACE(o.Que() + " where the export copies to");
+            InteraccionGuionada ui;
+            ui.EsperaCaja(QDir::toNativeSeparators(o.Ruta()), plat::RespOk);
+            MarcoDatos->BExportarDepart->click();
+            EXPECT_FALSE(ui.Pendientes());
+            EXPECT_TRUE(o.Intacto());
+            EXPECT_EQ(entradas(destino.path()), QStringList{QStringLiteral("profe.dbf")});
+        }
+        carpeta = fuera.path();
+        const QString tabla =
+            plat::BuscaArchivo(QDir(CarpetaDepartamentos()).filePath(QStringLiteral("asigdeprof.dbf")));
+        QByteArray bytes;
+        ASSERT_TRUE(plat::LeeArchivo(tabla, bytes));
+        ASSERT_TRUE(QFile::remove(tabla));
+        const NombreOcupado o(CarpetaDepartamentos(), QFileInfo(tabla).fileName(), clase, bytes);
+        ASSERT_TRUE(o.Hecho());
+        SCOPED_TRACE(o.Que() + " in the department folder");
+        const QStringList departamentos = entradas(CarpetaDepartamentos());
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QDir::toNativeSeparators(o.Ruta()), plat::RespOk);
+        MarcoDatos->BImportarDepart->click();
+        EXPECT_FALSE(ui.Pendientes());
+        ASSERT_EQ(ui.Vistas().size(), 1u);
+        EXPECT_TRUE(ui.Vistas()[0].texto.contains(QStringLiteral("No se ha importado nada.")));
+        EXPECT_TRUE(o.Intacto());
+        EXPECT_EQ(entradas(CarpetaDepartamentos()), departamentos);
+        EXPECT_EQ(lineas(), antes);
+        if (clase == Ocupante::Fifo) {
+            QMessageBox caja(QMessageBox::Warning, ui.Vistas()[0].titulo, ui.Vistas()[0].texto);
+            caja.show();
+            QApplication::processEvents();
+            GuardaCaptura(&caja, QStringLiteral("departamento_tabla_no_copiada"));
+        }
+        ASSERT_TRUE(QFile::remove(o.Ruta()));
+    }
+    InteraccionGuionada ui;
+    ui.EsperaCaja(QStringLiteral("Proceso terminado"), plat::RespOk);
+    MarcoDatos->BImportarDepart->click();
+    EXPECT_NE(lineas(), antes) << "the copy's group count";
 }
 
 TEST_F(Departamento, LinesInErrorAreListedAndCreateNothing)

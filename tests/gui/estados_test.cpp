@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 // Kept states through the main window's commands and the dialog "Estados
 // anteriores", and the Open command on an older data file with its old
@@ -254,6 +255,54 @@ TEST_F(EstadosVentana, TheStateInUseIsNotDeleted)
         EXPECT_EQ(guardado, restaurado);
         for (const char *z : {"HORARIO.Z01", "HORARIO.Z02"})
             QFile::remove(prog.Ruta(z));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A kept state made read-only (no write bits, whoever runs the program) is
+// one a save would not replace, and neither "Borrar" on its line nor
+// "Borrar todos" removes it: the user is told which state stayed and why,
+// and the list still shows it.
+TEST_F(EstadosVentana, AReadOnlyStateIsKeptAndNamed)
+{
+    for (const bool todos : {false, true}) {
+        SCOPED_TRACE(todos ? "Borrar todos" : "Borrar");
+        AbreHorario();
+        w->MSalvarestadoactual->trigger();
+        w->MSalvarestadoactual->trigger();
+        ASSERT_TRUE(Existe("HORARIO.Z02"));
+        ASSERT_TRUE(QFile::setPermissions(prog.Ruta("HORARIO.Z01"),
+                                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QStringList quedan;
+        {
+            InteraccionGuionada ui;
+            ui.EsperaCaja(QStringLiteral("HORARIO.Z01 es de solo lectura: no se ha borrado."), plat::RespOk);
+            RespuestaModal r([&](QWidget *m) {
+                auto *d = dynamic_cast<TFormEstados *>(m);
+                ASSERT_TRUE(d);
+                QListWidget *lista = d->ListBoxEstados;
+                QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                                  lista->visualItemRect(lista->item(0)).center());
+                ASSERT_TRUE(d->BBorrar->isEnabled());
+                QTest::mouseClick(todos ? d->BBorrartodos : d->BBorrar, Qt::LeftButton);
+                quedan = Lineas(d);
+                QTest::mouseClick(d->BCancelar, Qt::LeftButton);
+            });
+            w->MRecuperarEstadosAnteriores->trigger();
+            ASSERT_TRUE(r.Hecha());
+            EXPECT_FALSE(ui.Pendientes());
+        }
+        EXPECT_TRUE(Existe("HORARIO.Z01"));
+        EXPECT_EQ(Existe("HORARIO.Z02"), !todos);
+        ASSERT_EQ(quedan.size(), todos ? 1 : 2);
+        EXPECT_TRUE(quedan.front().startsWith(QLatin1String("01"))) << "still listed";
+        for (const char *z : {"HORARIO.Z01", "HORARIO.Z02"}) {
+            QFile::setPermissions(prog.Ruta(z), QFile::ReadOwner | QFile::WriteOwner);
+            QFile::remove(prog.Ruta(z));
+        }
     }
 }
 

@@ -450,6 +450,9 @@ TEST_F(DbfArchivo, CreatingAndDeletingATableTakeOnlyFilesOfThisUser)
                 EXPECT_FALSE(o.EsPropio()) << e.Texto().toStdString();
                 EXPECT_TRUE(e.Texto().contains(QDir::toNativeSeparators(o.Ruta()))) << e.Texto().toStdString();
                 EXPECT_TRUE(o.Intacto());
+                // Nothing of the table was written beside it.
+                EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                          QStringList{QLatin1String(nombre)});
             }
         }
     for (const char *nombre : {"prof.dbf", "prof.mdx"})
@@ -477,6 +480,43 @@ TEST_F(DbfArchivo, CreatingAndDeletingATableTakeOnlyFilesOfThisUser)
     EXPECT_THROW(RenombraTabla("Zelvar", "prof", "otra"), ErrorTabla);
     EXPECT_TRUE(fifo.Intacto());
     EXPECT_TRUE(ExisteTabla("Zelvar", "prof"));
+}
+
+// A companion of a table (its index file) standing as each of the
+// look-alikes, or its new name taken by one: a rename moves a table's files
+// of this user together onto free names; anything else is named, and
+// nothing is renamed.
+TEST_F(DbfArchivo, RenamingATableMovesOnlyFilesOfThisUser)
+{
+    const std::vector<DefCampo> campos{CampoTexto("ABREV", 10)};
+    int vez = 0;
+    for (const char *nombre : {"prof.mdx", "otra.mdx"})
+        for (const Ocupante clase : kOcupantes) {
+            const QString base = carpeta.Ruta(QStringLiteral("renombre%1").arg(++vez));
+            ASSERT_TRUE(QDir().mkpath(base));
+            CreaTabla(base, "prof", campos, {Indice("ABREV")}, ArchivoIndice::Produccion);
+            if (QLatin1String(nombre) == QLatin1String("prof.mdx")) {
+                ASSERT_TRUE(QFile::remove(base + "/prof.mdx"));
+            }
+            const NombreOcupado o(base, QLatin1String(nombre), clase);
+            if (!o.Hecho()) continue;
+            SCOPED_TRACE(o.Que());
+            const bool propio = o.EsPropio() && QLatin1String(nombre) == QLatin1String("prof.mdx");
+            try {
+                RenombraTabla(base, "prof", "otra");
+                EXPECT_TRUE(propio);
+                EXPECT_EQ(Contenido(base + QStringLiteral("/otra.mdx")), "medio archivo");
+                EXPECT_EQ(LeeCampos(base, "otra").size(), 1u);
+                EXPECT_FALSE(HayEntrada(o.Ruta()));
+            } catch (const ErrorTabla &e) {
+                EXPECT_FALSE(propio) << e.Texto().toStdString();
+                EXPECT_TRUE(e.Texto().contains(QDir::toNativeSeparators(o.Ruta())))
+                    << e.Texto().toStdString();
+                EXPECT_TRUE(o.Intacto());
+                EXPECT_TRUE(ExisteTabla(base, "prof"));
+                EXPECT_FALSE(HayEntrada(base + QStringLiteral("/otra.dbf")));
+            }
+        }
 }
 
 // A table reached through a link is read, and nothing of it is written: the
