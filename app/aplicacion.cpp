@@ -1,6 +1,7 @@
 #include "app/aplicacion.h"
 
 #include "platform/dbf/error.h"
+#include "platform/errores.h"
 #include "platform/interfaz.h"
 #include "ui/traduccion.h"
 
@@ -26,7 +27,7 @@ bool EntregaProtegida(const std::function<bool()> &entrega)
     } catch (const plat::ErrorTabla &e) {
         MuestraErrorInesperado(e.Texto());
     } catch (const std::exception &e) {
-        MuestraErrorInesperado(QString::fromLocal8Bit(e.what()));
+        MuestraErrorInesperado(plat::TextoExcepcion(e));
     } catch (...) {
         MuestraErrorInesperado(QStringLiteral("Error inesperado"));
     }

@@ -3,6 +3,7 @@
 #include "app/interaccion_qt.h"
 #include "core/instalacion.h"
 #include "core/modulo.h"
+#include "platform/errores.h"
 #include "platform/rutas.h"
 
 #include <exception>
@@ -37,7 +38,7 @@ int main(int argc, char **argv)
     } catch (const std::exception &e) {
         // An error that escapes the start-up ends the program after saying so.
         QMessageBox::critical(nullptr, QString::fromUtf8(kTituloAplicacion),
-                              QString::fromLocal8Bit(e.what()));
+                              plat::TextoExcepcion(e));
         r = 0;
     }
     plat::FijaInteraccion(nullptr);

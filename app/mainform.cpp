@@ -230,6 +230,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
         Regenerado = 0;
         SolucionModificada = 0;
         DatosModificados = 0;
+        ConfigModificada = 0;
         EventosDatos = 1;
         ClavesPendientes = 1;
         Edicion[2] = -1;
@@ -1114,10 +1115,15 @@ void TMainForm::AplicaConfig()
     PonAltoPanelSol(::AltoPanelSol);
 }
 
-void TMainForm::SalvaConfig(int modo)
+void TMainForm::TomaConfig()
 {
     SincroActivo = CBSincro->isChecked() ? 1 : 0;
     if (FuenteRejilla) FuenteRejillaConf = FuenteDeQt(*FuenteRejilla, FuenteRejillaConf.Color);
+}
+
+void TMainForm::SalvaConfig(int modo)
+{
+    TomaConfig();
     SalvaConfigAvisando(modo);
 }
 
@@ -1597,6 +1603,7 @@ bool TMainForm::FileNew()
     SolucionModificada = 0;
     Regenerado = 0;
     DatosModificados = 0;
+    ConfigModificada = 0;
     ClavesPendientes = 1;
     Avisa(Mensaje(txt::Otros::SHabilDatos), TituloInformacion, plat::Icono::Exclamacion);
     MuestraMarcoDatos(0);
@@ -1788,7 +1795,20 @@ void TMainForm::MParametrosGeneralesClick()
 
 void TMainForm::MCopiaSeguridadClick()
 {
-    EditaRespaldo(this);
+    const QString nombre = NombreRespaldo;
+    const double minutos = MinutosRespaldo;
+    if (EditaRespaldo(this) != plat::RespOk || (NombreRespaldo == nombre && MinutosRespaldo == minutos)) return;
+    // The data set's configuration holds both settings too and is read again
+    // with it: written now, the next session of the data set finds what was
+    // accepted. A data set whose file is not written yet takes them with its
+    // first save; the program's configuration keeps them at the end.
+    if (!DatosCargados || !plat::ExisteArchivo(ArchivoDatos)) return;
+    TomaConfig();
+    QString error;
+    if (!::SalvaConfig(2, &error))
+        plat::Ui().Caja(MensajeF(txt::Otros::SRespaldoSinGuardar,
+                                 {QDir::toNativeSeparators(ArchivoConfig(2)), error}),
+                        TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
 }
 
 void TMainForm::MImportardatosClick()

@@ -73,6 +73,8 @@ public:
     // from it and gives them to it.
     void LeeConfig(int modo);
     void SalvaConfig(int modo) override;
+    // What the configuration takes of the window: the grid font and CBSincro.
+    void TomaConfig();
     void TraduceVentanas() override;
     // What the window takes of the configuration in force.
     void AplicaConfig();
@@ -134,7 +136,8 @@ public:
     // changed the data set, its windows closed and made again over tables
     // rebuilt from memory.
     void MParametrosGeneralesClick();
-    // "Copia de Seguridad": the autosave's file name and interval.
+    // "Copia de Seguridad": the autosave's file name and interval; accepted
+    // with a change, written to the data set's configuration at once.
     void MCopiaSeguridadClick();
     // "Importar Datos": the data set replaced by one read from the
     // interchange tables, its windows and a new solution; with nothing

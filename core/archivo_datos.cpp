@@ -52,17 +52,6 @@ int ColumnasGuardadas(int k)
     return ultima + 1 > 0 ? ultima + 1 : 1;
 }
 
-// Whether two paths name one file. Here two spellings that differ in
-// letter case are two files: a data set named "respaldo.dat" beside the
-// autosave's "RESPALDO.DAT" is not saved when the autosave is written.
-bool MismoArchivo(const QString &a, const QString &b)
-{
-    if (a.isEmpty() || b.isEmpty()) return false;
-    const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
-}
-
 // A file that could not be made says so; one that was made but could not
 // be written (a full disk) says that instead.
 void AvisaError(const QString &ruta, const QString &detalle, plat::FalloEscritura fallo)
@@ -70,11 +59,21 @@ void AvisaError(const QString &ruta, const QString &detalle, plat::FalloEscritur
     const TextoDef &que = fallo == plat::FalloEscritura::Escribir ? txt::Otros::SImposibleEscribir
                                                                   : txt::Otros::SImposibleAbrir;
     QString texto = Mensaje(que) + QLatin1Char('\n') + QDir::toNativeSeparators(ruta);
-    if (!detalle.isEmpty()) texto += QLatin1Char('\n') + detalle;
+    // The reason stands on a line of its own, as a sentence.
+    if (!detalle.isEmpty())
+        texto += QLatin1Char('\n') + detalle.front().toUpper() + detalle.mid(1) + QLatin1Char('.');
     plat::Ui().Caja(texto, TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
 }
 
 } // namespace
+
+bool MismoArchivo(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty()) return false;
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
 
 QByteArray SerializaDatos(ClaseCopia clase)
 {
@@ -216,8 +215,9 @@ int SalvaDatos(const QString &rutaPedida, ClaseCopia clase)
     // Nothing loaded (a refused file, or none yet): there is nothing that
     // could be written over a data file.
     if (!DatosCargados || ruta.isEmpty()) return 0;
-    // What the open editors hold goes into the file too.
-    ConfirmaEdiciones();
+    // What the open editors hold goes into the file too; the autosave
+    // interrupts no one with what it could not store.
+    ConfirmaEdiciones(clase == ClaseCopia::CopiaAutomatica ? AvisoEdicion::Calla : AvisoEdicion::Avisa);
 
     if (QFileInfo(ruta).fileName().compare(QLatin1String("anonimo.dat"), Qt::CaseInsensitive) == 0) {
         const int r = plat::Ui().Caja(MensajeF(txt::Otros::SGuardaAnonimo, {NombreDatos}), TituloAdvertencia,
@@ -239,7 +239,10 @@ int SalvaDatos(const QString &rutaPedida, ClaseCopia clase)
         AvisaError(ruta, error, fallo);
         return 0;
     }
-    if (MismoArchivo(ruta, ArchivoDatos)) {
+    // A copy (the autosave's) leaves the work unsaved, whatever file it went
+    // to.
+    const bool propio = clase == ClaseCopia::Datos && MismoArchivo(ruta, ArchivoDatos);
+    if (propio) {
         SolucionModificada = 0;
         DatosModificados = 0;
     }
@@ -250,6 +253,7 @@ int SalvaDatos(const QString &rutaPedida, ClaseCopia clase)
     static QString avisoRespaldo;
     QString motivo;
     const bool configurado = SalvaConfig(2, &motivo);
+    if (configurado && propio) ConfigModificada = 0;
     const QString config = ArchivoConfig(2), aviso = configurado ? QString() : config + QLatin1Char('\n') + motivo;
     if (!configurado && !config.isEmpty() && (clase != ClaseCopia::CopiaAutomatica || aviso != avisoRespaldo))
         AvisaConfigNoGuardada(config, motivo);
@@ -320,12 +324,21 @@ int SalvarDatosComo()
         return 0;
 
     const QString companero = plat::BuscaArchivo(plat::CambiaExtension(ArchivoDatos, QStringLiteral(".ZOM")));
+    const QString anterior = ArchivoDatos;
     ArchivoDatos = destino;
     TituloDatos();
     UltimoDir = QDir::cleanPath(QFileInfo(ArchivoDatos).absolutePath());
     GuardaCarpetaIniPrograma(UltimoDir);
 
-    if (SalvaDatos() != 1) return 0;
+    // The data set takes the new name only with a file written under it: a
+    // refused write (a folder or a read-only file there, a name too long)
+    // leaves it named after the file it came from, which Salvar and the
+    // close question go on writing.
+    if (SalvaDatos() != 1) {
+        ArchivoDatos = anterior;
+        TituloDatos();
+        return 0;
+    }
 
     // The old comments go with the data set, over those of a data file it
     // replaced (found, like the data file, without regard to letter case).

@@ -47,15 +47,20 @@ QByteArray HuellaDatos();
 bool EscribeDatos(const QString &ruta, QString *error = nullptr, plat::FalloEscritura *fallo = nullptr,
                  ClaseCopia clase = ClaseCopia::Datos, plat::Nombrado nombrado = plat::Nombrado::PorElUsuario);
 
+// Whether two paths name one file. Here two spellings that differ in
+// letter case are two files: a data set named "respaldo.dat" beside the
+// autosave's "RESPALDO.DAT" is not saved when the autosave is written.
+bool MismoArchivo(const QString &a, const QString &b);
+
 // Writes the data set to `ruta` (empty: the current data file, ArchivoDatos),
 // asking first when the file is ANONIMO.DAT. The current data file is the
 // one the user named; any other path (a kept state, the autosave copy) is
 // one the program names, replaced only when it is a file of this user. Only
-// a write of the data set to its own file clears DatosModificados and
-// SolucionModificada; after every write the data set's configuration file
-// follows ArchivoDatos. 1 when the file was written; 0 when the user
-// declined, no data set is loaded, or it could not be written (the user has
-// been told).
+// a write of the data set to its own file as a data file (not as the
+// autosave's copy) clears DatosModificados and SolucionModificada; after
+// every write the data set's configuration file follows ArchivoDatos. 1
+// when the file was written; 0 when the user declined, no data set is
+// loaded, or it could not be written (the user has been told).
 int SalvaDatos(const QString &ruta = {}, ClaseCopia clase = ClaseCopia::Datos);
 
 // The command "Salvar datos": Save as while the data set is still ANONIMO.
@@ -64,7 +69,7 @@ int SalvarDatos();
 // under it (extension DAT) and moves the old comments companion along. A
 // file of the folder whose name differs from the one typed only in letter
 // case is that data file: it is asked about and replaced. 1 when the data
-// set was written.
+// set was written; otherwise the data set keeps the name it had.
 int SalvarDatosComo();
 
 // Dartomel.ini in the program folder.

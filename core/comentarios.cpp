@@ -88,6 +88,22 @@ void GuardaComentario(const ProfRec *tabla, int indice)
     c.Texto[sizeof c.Texto - 1] = '\0';
 }
 
+bool BorraComentario(const ProfRec *tabla, int indice)
+{
+    const char tipo = TipoComentario(tabla);
+    const std::int32_t id = IdRecurso(tabla, indice);
+    if (!tipo || id == IdVacio) return false;
+    bool tenia = false;
+    const int n = ComentariosEnUso();
+    for (int i = 0; i < n; ++i) {
+        ComentarioHorarioRec &c = ComentariosHorarios[i];
+        if (c.Tipo != tipo || c.Id != id) continue;
+        LiberaComentario(c);
+        tenia = true;
+    }
+    return tenia;
+}
+
 int FundeComentariosCompanero(const QByteArray &datos)
 {
     const int capacidad = NumComentariosHorarios();

@@ -28,6 +28,10 @@ int LeeComentario(const ProfRec *tabla, int indice);
 // resource keeps the comment it has.
 void GuardaComentario(const ProfRec *tabla, int indice);
 
+// Removes the comment of resource `indice` of `tabla`: its records among
+// those in use become free. Returns whether it had one.
+bool BorraComentario(const ProfRec *tabla, int indice);
+
 // Takes the records of an old comments companion (".ZOM": 14 header bytes,
 // then records of 316 bytes) into the pool from record 0 on, until the data
 // end, a record of an unknown kind or the pool is full. Abbreviations are

@@ -30,6 +30,7 @@ std::int32_t AnchoPanelInfo = 0, AltoPanelSol = 0, AltoPanelSolGuardado = 0;
 std::int32_t PosSplitNomAsgPl = 450, PosSplitCursosPl = 540;
 std::int32_t PesoHuecos = 50, PesoProhib = 20, PesoPrefer = 10, PesoPonder = 5, PesoAlter = 50;
 QString ArchivosRecientes[6];
+std::uint8_t ConfigModificada = 0;
 
 namespace {
 

@@ -196,6 +196,12 @@ std::int32_t PesoValido(long long peso);
 // The recent data files, slot 4 the newest; slot 5 is never shown.
 extern QString ArchivosRecientes[6];
 
+// Settings kept in the data set's configuration file were accepted since
+// that file was last written by a save of the data set (the texts of the
+// printed timetables): leaving the data set asks first, as a change of its
+// data does, so that what a dialog accepted is saved or dropped knowingly.
+extern std::uint8_t ConfigModificada;
+
 // The configuration file of a mode: the program's own, or the data set's
 // (beside ArchivoDatos; empty when no data file is named).
 QString ArchivoConfig(int modo);

@@ -3,6 +3,7 @@
 #include "core/archivo_datos.h"
 #include "core/busquedas.h"
 #include "core/comentarios.h"
+#include "core/config.h"
 #include "core/lectura_antigua.h"
 #include "core/lectura_comun.h"
 #include "core/limites.h"
@@ -777,6 +778,7 @@ void TerminaLectura(bool conSolucion)
     SolucionModificada = 0;
     Regenerado = 0;
     DatosModificados = 0;
+    ConfigModificada = 0;
     ClavesPendientes = 1;
 }
 

@@ -1,6 +1,7 @@
 #include "core/principal.h"
 
 #include "core/archivo_datos.h"
+#include "core/config.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "core/principal_textos.h"
@@ -70,8 +71,9 @@ void VaciaErrores()
 
 bool HayCambiosSinSalvar()
 {
-    // A timetable made or edited by hand is work too.
-    return DatosModificados || SolucionModificada;
+    // A timetable made or edited by hand is work too, and so are the
+    // settings the data set's configuration file keeps.
+    return DatosModificados || SolucionModificada || ConfigModificada;
 }
 
 bool PuedeDejarDatos()

@@ -37,8 +37,8 @@ void VaciaErrores();
 // this returns, and `salvado` tells whether that write succeeded.
 int PreguntaSalvarDatos(bool *salvado = nullptr);
 
-// Whether the data set or its timetable changed since it was last read or
-// written to its own file.
+// Whether the data set, its timetable or the settings of its configuration
+// file changed since it was last read or written to its own file.
 bool HayCambiosSinSalvar();
 
 // Before the data set in memory gives way to another: what the data-entry

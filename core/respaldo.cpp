@@ -5,18 +5,27 @@
 #include "core/modelo.h"
 #include "core/principal.h"
 #include "core/textos.h"
+#include "platform/errores.h"
 #include "platform/escritura.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 
 #include <QDir>
+#include <QFile>
 #include <QString>
 
 namespace {
 
-// The autosave target last refused: the user hears of it once, not at every
-// interval.
+// What the user last heard of a refused autosave: the same target refused
+// for the same reason is told once, not at every interval.
 QString gRehusado;
+
+void AvisaRehusado(const QString &texto)
+{
+    if (texto == gRehusado) return;
+    gRehusado = texto;
+    plat::Ui().Caja(texto, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+}
 
 } // namespace
 
@@ -37,20 +46,33 @@ QString ArchivoRespaldo()
     return ArchivoRespaldo(NombreRespaldo);
 }
 
+QString MotivoRespaldoOcupado(const QString &ruta)
+{
+    if (const QString motivo = plat::MotivoNoEscribible(ruta); !motivo.isEmpty()) return motivo;
+    if (!plat::HayEntrada(ruta) || EsCopiaAutomatica(ruta)) return {};
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return plat::TextoErrorQt(f.errorString());
+    const bool datos = f.read(8).toUpper() == QByteArray(kFirmaDatos, 8);
+    return Mensaje(datos ? txt::Otros::SRespaldoDatos : txt::Otros::SRespaldoOtro);
+}
+
 bool DestinoRespaldoLibre(const QString &ruta)
 {
-    return !plat::HayEntrada(ruta) || (plat::EsArchivoPropio(ruta) && EsCopiaAutomatica(ruta));
+    return MotivoRespaldoOcupado(ruta).isEmpty();
 }
 
 int SalvaRespaldo()
 {
     const QString ruta = ArchivoRespaldo();
-    if (!DestinoRespaldoLibre(ruta)) {
-        if (ruta != gRehusado) {
-            gRehusado = ruta;
-            plat::Ui().Caja(MensajeF(txt::Otros::SRespaldoAjeno, {QDir::toNativeSeparators(ruta)}), TituloAtencion,
-                            plat::Icono::Exclamacion, plat::Botones::Ok);
-        }
+    // The autosave copy opened as the data set holds the user's work, which
+    // only "Salvar datos" writes (and unmarks): written as a copy it would
+    // stay one, and another data set's autosave would replace it.
+    if (MismoArchivo(ruta, ArchivoDatos)) {
+        AvisaRehusado(MensajeF(txt::Otros::SRespaldoAbierto, {QDir::toNativeSeparators(ruta)}));
+        return 0;
+    }
+    if (const QString motivo = MotivoRespaldoOcupado(ruta); !motivo.isEmpty()) {
+        AvisaRehusado(MensajeF(txt::Otros::SRespaldoAjeno, {QDir::toNativeSeparators(ruta), motivo}));
         return 0;
     }
     gRehusado.clear();

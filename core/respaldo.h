@@ -29,13 +29,16 @@ int CompruebaRespaldo(TRelojRespaldo &reloj, bool existeFormGenerar, std::time_t
 QString ArchivoRespaldo();
 QString ArchivoRespaldo(const QString &nombre);
 
-// Whether the autosave may write `ruta`: nothing is there, or an autosave
-// copy of this user. A data file of that name, another data set's or this
-// one's, is never replaced by it, nor a link, a folder or another user's
-// file.
+// Why the autosave may not write `ruta`, in words for the user; empty when
+// nothing is there or an autosave copy of this user that it may replace. A
+// data file of that name, another data set's or this one's, is never
+// replaced by it, nor a link, a FIFO, a folder, another user's file or a
+// read-only one; nor is a name written that is too long for the folder.
+QString MotivoRespaldoOcupado(const QString &ruta);
 bool DestinoRespaldoLibre(const QString &ruta);
 
 // Writes the autosave copy of the data set to ArchivoRespaldo(), marked as
-// such, when the target is free; else tells the user (once for that target)
-// and writes nothing. The write's result.
+// such, when the target is free and is not the file open as the data set;
+// else tells the user why (once for that target and reason) and writes
+// nothing. The copy leaves the data set unsaved. The write's result.
 int SalvaRespaldo();

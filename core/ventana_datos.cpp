@@ -30,7 +30,7 @@ void FijaVentanaDatos(VentanaDatos *v)
     gVentana = v;
 }
 
-EdicionAbierta::EdicionAbierta(std::function<void()> confirma) : confirma_(std::move(confirma))
+EdicionAbierta::EdicionAbierta(std::function<void(AvisoEdicion)> confirma) : confirma_(std::move(confirma))
 {
     gEdiciones.push_back(this);
 }
@@ -40,7 +40,7 @@ EdicionAbierta::~EdicionAbierta()
     gEdiciones.erase(std::remove(gEdiciones.begin(), gEdiciones.end(), this), gEdiciones.end());
 }
 
-void ConfirmaEdiciones()
+void ConfirmaEdiciones(AvisoEdicion aviso)
 {
     VDatos().ConfirmaPagina();
     // A commit may close or open an editor: the ones open now, each while it
@@ -48,5 +48,5 @@ void ConfirmaEdiciones()
     const std::vector<EdicionAbierta *> abiertas = gEdiciones;
     for (EdicionAbierta *e : abiertas)
         if (std::find(gEdiciones.begin(), gEdiciones.end(), e) != gEdiciones.end() && e->confirma_)
-            e->confirma_();
+            e->confirma_(aviso);
 }

@@ -80,6 +80,13 @@ VentanaDatos &VDatos();
 // nullptr uninstalls. The caller keeps ownership.
 void FijaVentanaDatos(VentanaDatos *v);
 
+// Whether a commit may tell the user what it could not store. The roads the
+// user takes tell it (once, not again on the next road while nothing
+// changed); the autosave, which runs by itself while the user may be in the
+// middle of typing, stores what it can and leaves the telling to the next
+// road the user takes.
+enum class AvisoEdicion { Avisa, Calla };
+
 // An editor of another window whose text reaches the model only when the
 // user leaves it (a solution window's comments), known to ConfirmaEdiciones
 // for as long as the object lives. `confirma` commits what the user typed
@@ -88,14 +95,14 @@ void FijaVentanaDatos(VentanaDatos *v);
 class EdicionAbierta
 {
 public:
-    explicit EdicionAbierta(std::function<void()> confirma);
+    explicit EdicionAbierta(std::function<void(AvisoEdicion)> confirma);
     ~EdicionAbierta();
     EdicionAbierta(const EdicionAbierta &) = delete;
     EdicionAbierta &operator=(const EdicionAbierta &) = delete;
 
 private:
-    friend void ConfirmaEdiciones();
-    std::function<void()> confirma_;
+    friend void ConfirmaEdiciones(AvisoEdicion);
+    std::function<void(AvisoEdicion)> confirma_;
 };
 
 // What every open editor holds and the model does not yet, committed: the
@@ -103,7 +110,7 @@ private:
 // EdicionAbierta. Every road that writes, closes or replaces the data set,
 // or reads it whole, runs it first, so that nothing typed is left out and
 // the question before dropping the data set sees it.
-void ConfirmaEdiciones();
+void ConfirmaEdiciones(AvisoEdicion aviso = AvisoEdicion::Avisa);
 
 // The fields by which the data-entry window's tabs sort their tables: the
 // user changes them by a column title, and they keep the last choice for the

@@ -1,17 +1,19 @@
 #pragma once
 // What the fields of a subject entry take, for every box that edits one
-// (the entry grids and the cross table's entry panel): the input masks, by
-// the widths of the record, and the lists of the hour type and the level of
-// a flexible connection.
+// (the entry grids and the cross table's entry panel): the input masks and
+// the ranges of the numbers, by the widths of the record, and the lists of
+// the hour type and the level of a flexible connection.
 
 #include <QString>
 #include <QStringList>
 
 namespace campos_asig {
 
-// Pupils and connection numbers: up to three digits.
-inline const QString kMascaraNAlum = QStringLiteral("#[#][#]");
-inline const QString kMascaraNCon = QStringLiteral("#[#][#]");
+// Pupils and connection numbers: up to three digits (connections are
+// numbered from 1: 0, as an empty cell, is none). They are checked whole as
+// their cell or box is left.
+inline constexpr int kMaxNAlum = 999;
+inline constexpr int kMaxNCon = 999;
 // Weekly hours: up to three characters, digits and the half sign.
 inline const QString kMascaraNHoras = QStringLiteral("*3[#,\u00BD]");
 // The sessions texts: up to 28 characters.

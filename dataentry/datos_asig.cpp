@@ -66,13 +66,19 @@ void TMarcoDatos::PreparaEdicionAsig()
     {
         const char *campo;
         const QString &mascara;
-    } mascaras[] = {{"NALUM", kMascaraNAlum},   {"NCON", kMascaraNCon}, {"NCONFLEX", kMascaraNCon},
-                    {"NHORAS", kMascaraNHoras}, {"SESI", kMascaraSesi}, {"SESICON", kMascaraSesiCon}};
+    } mascaras[] = {{"NHORAS", kMascaraNHoras}, {"SESI", kMascaraSesi}, {"SESICON", kMascaraSesiCon}};
+    const struct
+    {
+        const char *campo;
+        int desde, hasta;
+    } numeros[] = {{"NALUM", 0, kMaxNAlum}, {"NCON", 0, kMaxNCon}, {"NCONFLEX", 0, kMaxNCon}};
     const QStringList niveles = NivelesConexion();
     for (RejillaDatos *g : {DBGridAsig, DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridConex}) {
         for (const auto &m : mascaras)
-            if (g == DBGridAsig || std::strcmp(m.campo, "NCONFLEX") != 0)
-                g->PonEditorMascara(QLatin1String(m.campo), m.mascara);
+            g->PonEditorMascara(QLatin1String(m.campo), m.mascara);
+        for (const auto &n : numeros)
+            if (g == DBGridAsig || std::strcmp(n.campo, "NCONFLEX") != 0)
+                g->PonEditorNumero(QLatin1String(n.campo), n.desde, n.hasta);
         g->PonEditorLista(QStringLiteral("TIPO"), TiposHora());
         g->PonEditorLista(QStringLiteral("NIVELCON"), niveles);
     }

@@ -5,6 +5,7 @@
 
 #include "dataentry/datos.h"
 
+#include "core/limites.h"
 #include "core/modulo.h"
 #include "core/tablas_datos.h"
 #include "core/ventana_datos.h"
@@ -18,6 +19,7 @@ void TMarcoDatos::PreparaEdicionAsigProf()
         const QString grupo = QString::number(k);
         g->PonGrupoColumna(QStringLiteral("PR%1").arg(k), grupo);
         g->PonGrupoColumna(QStringLiteral("NGR%1").arg(k), grupo);
+        g->PonEditorNumero(QStringLiteral("NGR%1").arg(k), 0, limites::kMaxGruposProfesor);
     }
     g->PonSoloLectura(false);
     plat::Tabla &t = DataMod->TablaAsigProf;

@@ -18,6 +18,7 @@
 #include "dataentry/datos_campos_textos.h"
 #include "platform/codepage.h"
 #include "platform/interfaz.h"
+#include "ui/mascara.h"
 
 #include <QTimer>
 #include <cstring>
@@ -75,12 +76,6 @@ int NumeroDeFila(plat::Tabla &t, int id, int otra)
             break;
         }
     return otra;
-}
-
-// A number of a numeric field outside `desde`..`hasta`.
-QString FueraDeMargen(const QString &valor, int desde, int hasta)
-{
-    return MensajeF(o::SValorFueraDeMargen, {valor, desde, hasta});
 }
 
 // Hours typed into an entry or a department line that the week cannot hold.

@@ -492,8 +492,9 @@ void TMarcoDatos::EnlazaTablas()
                                     (InsertaYBorra(DataMod->TablaNomAsg)
                                          ? RejillaDatos::kPermiteInsertar | RejillaDatos::kPermiteBorrar
                                          : 0));
-    DBGridNomAsg->PonEditorMascara(QStringLiteral("POND"), QStringLiteral("#"));
-    DBGridNomAsg->PonEditorMascara(QStringLiteral("ACTIV"), QStringLiteral("#"));
+    // A weighting of 1 to 5; the mark of a name that serves as an activity.
+    DBGridNomAsg->PonEditorNumero(QStringLiteral("POND"), 1, 5);
+    DBGridNomAsg->PonEditorNumero(QStringLiteral("ACTIV"), 0, 1);
 
     // The entries are shown; their editing comes with the entries' own
     // synchronisation.

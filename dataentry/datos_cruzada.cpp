@@ -248,12 +248,13 @@ void TMarcoDatos::CreaPaginaPGA()
         busqueda("wwDBLookupComboDlgAulas2", &DataMod->TablaAulaList, txt::Otros::SListaAulas);
     wwDBLookupComboDlgNomActiv2 =
         busqueda("wwDBLookupComboDlgNomActiv2", &DataMod->TablaNomAsgList, txt::Otros::SListaNomAsig);
-    EdNAlum = caja("EdNAlum", c::kMascaraNAlum, 3);
+    // The numbers are checked whole as their box is left.
+    EdNAlum = caja("EdNAlum", {}, kLargoNumero);
     EdEdificio = caja("EdEdificio", {}, 1);
     EdNHoras = caja("EdNHoras", c::kMascaraNHoras, 3);
     EdSesion = caja("EdSesion", c::kMascaraSesi, 28);
-    EdNCon = caja("EdNCon", c::kMascaraNCon, 3);
-    EdNConFlex = caja("EdNConFlex", c::kMascaraNCon, 3);
+    EdNCon = caja("EdNCon", {}, kLargoNumero);
+    EdNConFlex = caja("EdNConFlex", {}, kLargoNumero);
     EdSesicon = caja("EdSesicon", c::kMascaraSesiCon, 28);
     wwDBComboTipoHora2 = lista("wwDBComboTipoHora2", c::TiposHora());
     wwDBComboBoxNivelCon2 = lista("wwDBComboBoxNivelCon2", c::NivelesConexion());

@@ -9,9 +9,13 @@
 
 #include "core/busquedas.h"
 #include "core/modulo.h"
+#include "core/principal.h"
 #include "core/ventana_datos.h"
+#include "dataentry/campos_asig.h"
 #include "platform/codepage.h"
+#include "platform/interfaz.h"
 #include "ui/combobusqueda.h"
+#include "ui/mascara.h"
 #include "ui/principal.h"
 #include "ui/rejilladibujo.h"
 
@@ -20,6 +24,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace {
 
@@ -161,6 +166,34 @@ void TMarcoDatos::EditValoresPGAEnter(QWidget *caja)
 
 void TMarcoDatos::EditValoresPGAExit(QWidget *caja)
 {
+    // A number box takes what was typed whole: a text that is no number of
+    // its range is refused, and the box shows the entry's value again.
+    const struct
+    {
+        QLineEdit *caja;
+        int desde, hasta;
+    } numeros[] = {{EdNAlum, 0, campos_asig::kMaxNAlum},
+                   {EdNCon, 0, campos_asig::kMaxNCon},
+                   {EdNConFlex, 0, campos_asig::kMaxNCon}};
+    for (const auto &n : numeros) {
+        if (n.caja != caja) continue;
+        const QString rechazo = RechazoNumero(n.caja->text(), n.desde, n.hasta);
+        if (rechazo.isEmpty()) break;
+        const AsigRec *a = RegAsig(SesionDeCelda(FilaActualPGA, ColActualPGA));
+        const std::int32_t valor = !a                ? -1
+                                   : caja == EdNAlum ? a->NALUM
+                                   : caja == EdNCon  ? a->NCON
+                                                     : a->NCONFLEX;
+        n.caja->setText(valor < 0 || (caja != EdNAlum && valor >= IdVarios) ? QString()
+                                                                            : QString::number(valor));
+        modificadasPGA_.erase(std::remove(modificadasPGA_.begin(), modificadasPGA_.end(), caja),
+                              modificadasPGA_.end());
+        // Told once the focus has gone where the user sent it.
+        QTimer::singleShot(0, this, [rechazo] {
+            plat::Ui().Caja(rechazo, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+        });
+        break;
+    }
     OvcTablePGADoneEdit(FilaActualPGA, ColActualPGA);
     if (std::find(modificadasPGA_.begin(), modificadasPGA_.end(), caja) != modificadasPGA_.end())
         CambiosEnPagina = CambiosEnDatos = DatosModificados = 1;

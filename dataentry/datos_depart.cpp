@@ -11,6 +11,7 @@
 #include "core/departamentos_textos.h"
 #include "core/error.h"
 #include "core/error_textos.h"
+#include "core/limites.h"
 #include "core/modulo.h"
 #include "core/principal.h"
 #include "core/tablas_datos.h"
@@ -18,8 +19,8 @@
 #include "dataentry/campos_asig.h"
 #include "dataentry/datos_depart_textos.h"
 #include "dataentry/datos_textos.h"
-#include "interchange/asistenteintercambio_textos.h"
 #include "engine/edicion_textos.h"
+#include "interchange/asistenteintercambio_textos.h"
 #include "platform/codepage.h"
 #include "platform/interfaz.h"
 #include "ui/busqueda.h"
@@ -203,9 +204,9 @@ void TMarcoDatos::EnlazaDepart()
                               : 0));
     g->PonEditorMascara(QStringLiteral("NHORAS"), campos_asig::kMascaraNHoras);
     g->PonEditorMascara(QStringLiteral("SESI"), campos_asig::kMascaraSesi);
-    g->PonEditorMascara(QStringLiteral("NGRUPOS"), QStringLiteral("#[#]"));
+    g->PonEditorNumero(QStringLiteral("NGRUPOS"), 0, limites::kMaxGruposProfesor);
     for (int k = 1; k <= 10; ++k) {
-        g->PonEditorMascara(QStringLiteral("NGR%1").arg(k), QStringLiteral("#[#]"));
+        g->PonEditorNumero(QStringLiteral("NGR%1").arg(k), 0, limites::kMaxGruposProfesor);
         g->PonEditor(QStringLiteral("PR%1").arg(k), wwDBLookupComboDlgProfes3);
     }
     g->PonEditorLista(QStringLiteral("TIPO"), campos_asig::TiposHora());

@@ -333,8 +333,8 @@ QChar TMarcoDatos::FiltraTeclaAsig(const QString &campo, QChar tecla)
     if (tecla == QChar(0x08)) return tecla;
     const bool cifra = tecla >= QLatin1Char('0') && tecla <= QLatin1Char('9');
     const QChar media(0x00BD);
-    if (campo == QLatin1String("NALUM") || campo == QLatin1String("NCON") || campo == QLatin1String("NCONFLEX"))
-        return cifra ? tecla : QChar();
+    // The numbers are taken whole and checked as the cell is left: a minus
+    // dropped here would leave the rest to be taken as another number.
     if (campo == QLatin1String("NHORAS"))
         return cifra ? tecla : tecla == QLatin1Char('"') ? media : QChar();
     if (campo == QLatin1String("SESI"))

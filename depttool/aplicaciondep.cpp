@@ -2,6 +2,7 @@
 
 #include "depttool/zelvardep.h"
 #include "platform/dbf/error.h"
+#include "platform/errores.h"
 
 #include <exception>
 #include <QLibraryInfo>
@@ -32,7 +33,7 @@ bool AplicacionDep::notify(QObject *receptor, QEvent *evento)
     } catch (const plat::ErrorTabla &e) {
         error = e.Texto();
     } catch (const std::exception &e) {
-        error = QString::fromLocal8Bit(e.what());
+        error = plat::TextoExcepcion(e);
     } catch (...) {
         error = QStringLiteral("Error inesperado");
     }

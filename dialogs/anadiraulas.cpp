@@ -1,5 +1,6 @@
 #include "dialogs/anadiraulas.h"
 
+#include "core/limites.h"
 #include "dataentry/datos_textos.h"
 #include "dialogs/anadirbloque_textos.h"
 #include "engine/edicion_textos.h"
@@ -56,6 +57,8 @@ TFormAnadirAulas::TFormAnadirAulas(QWidget *owner) : FormaAnadirBloque(owner, fa
                {QStringLiteral("NOMBRE"), QString(), 30},
                {QStringLiteral("MAXALUM"), QString(), 6},
                {QStringLiteral("EDIFICIO"), QString(), 4}});
+    // The pupils the rooms' tab takes.
+    Grid->PonEditorNumero(QStringLiteral("MAXALUM"), 0, limites::kMaxAlumnos);
     Traduce();
     resize(688, 471);
     FormAnadirAulas = this;

@@ -1,5 +1,6 @@
 #include "dialogs/anadirprofes.h"
 
+#include "core/limites.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "dataentry/datos_textos.h"
@@ -12,11 +13,13 @@
 #include "ui/rejilladatos.h"
 #include "ui/traduccion.h"
 
+#include <algorithm>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <utility>
 
 TFormAnadirProfes *FormAnadirProfes = nullptr;
 
@@ -68,6 +71,11 @@ TFormAnadirProfes::TFormAnadirProfes(QWidget *owner) : FormaAnadirBloque(owner, 
                {QStringLiteral("DEPART"), Mensaje(t::ColDepart), 16},
                {QStringLiteral("MAXHDIA"), Mensaje(t::ColMaxHDia), 7},
                {QStringLiteral("MINHDIA"), Mensaje(t::ColMinHDia), 7}});
+    // The daily limits the teachers' tab takes: none beyond the hours of a day.
+    for (const char *campo : {"MAXHDIA", "MINHDIA"})
+        Grid->PonEditorNumero(QLatin1String(campo), [] {
+            return std::pair{0, std::min<int>(NHoras, limites::kMaxHorasDia)};
+        });
     resize(835, 471);
     FormAnadirProfes = this;
 }

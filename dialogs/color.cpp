@@ -256,6 +256,15 @@ TFormColor::TFormColor(QWidget *owner) : FormaModal(owner)
 
     connect(BOK, &QPushButton::clicked, this, [this] { done(plat::RespOk); });
     connect(BCancelar, &QPushButton::clicked, this, [this] { done(plat::RespCancelar); });
+    // The colour highlighted in a list, however the user got there (a
+    // click, the arrow keys, a double click), is the one shown and the one
+    // OK applies.
+    connect(fcColorListFondo, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!eligiendo_) fcColorListFondoDblClick();
+    });
+    connect(fcColorListLetra, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!eligiendo_) fcColorListLetraDblClick();
+    });
     connect(fcColorListFondo, &QListWidget::itemDoubleClicked, this, [this] { fcColorListFondoDblClick(); });
     connect(fcColorListLetra, &QListWidget::itemDoubleClicked, this, [this] { fcColorListLetraDblClick(); });
     connect(ComboBoxEstilo, &QComboBox::activated, this, [this] { ComboBoxEstiloChange(); });
@@ -280,8 +289,10 @@ void TFormColor::FormActivate()
     ShapeMuestraSolido->PonBrocha(ColorFondo, 0);
     PonColorTexto(LabelMuestra, ColorFuente);
     PonColorTexto(LabelMuestraSolido, ColorFuente);
+    eligiendo_ = true;
     fcColorListFondo->Selecciona(ColorFondo);
     fcColorListLetra->Selecciona(ColorFuente);
+    eligiendo_ = false;
     namespace o = txt::Otros;
     ComboBoxEstilo->clear();
     for (const TextoDef *s : {&o::SSolido, &o::SLimpio, &o::SHorizontal, &o::SVertical, &o::SDiagonal,
@@ -328,7 +339,9 @@ void TFormColor::BOtrosColoresClick()
     ColorFondo = Guardable(ColorDialog.selectedColor());
     ShapeMuestra->PonColor(ColorFondo);
     ShapeMuestraSolido->PonColor(ColorFondo);
+    eligiendo_ = true;
     fcColorListFondo->Selecciona(ColorFondo);
+    eligiendo_ = false;
 }
 
 // ---------------------------------------------------------------- the callers' protocol

@@ -8,9 +8,9 @@
 // from the current row of their table (COLORFONDO and COLORFUENT as decimal
 // texts, ESTILOFOND as an integer), shown modally and, on OK, the three
 // values are written back into the row and posted; on Cancel nothing is
-// written. A colour is taken from a list by a double click; a single click
-// only moves the list's selection. White is kept as 16777214: the value
-// above it means "no colour" to the rest of the program.
+// written. The colour highlighted in a list is the one taken, whether it was
+// clicked, double-clicked or reached with the arrow keys. White is kept as
+// 16777214: the value above it means "no colour" to the rest of the program.
 
 #include "core/textos.h"
 #include "ui/formas.h"
@@ -111,6 +111,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+
+private:
+    // The lists are being set to the colours held: no choice of the user.
+    bool eligiendo_ = false;
 };
 
 // The picker while it exists; null otherwise.

@@ -84,11 +84,13 @@ void TFormRespaldo::BOKClick()
         EdArchivo->selectAll();
         return;
     }
-    // Nor the name of a data file the autosave would not replace.
+    // Nor a name the autosave could not write: one too long for the folder,
+    // or that of a file it would not replace (a data file, a link, a
+    // folder...).
     const QString ruta = ArchivoRespaldo(EdArchivo->text().trimmed());
-    if (!DestinoRespaldoLibre(ruta)) {
-        plat::Ui().Caja(MensajeF(txt::Otros::SNombreRespaldoAjeno, {QDir::toNativeSeparators(ruta)}), TituloAtencion,
-                        plat::Icono::Exclamacion, plat::Botones::Ok);
+    if (const QString motivo = MotivoRespaldoOcupado(ruta); !motivo.isEmpty()) {
+        plat::Ui().Caja(MensajeF(txt::Otros::SNombreRespaldoAjeno, {QDir::toNativeSeparators(ruta), motivo}),
+                        TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
         EdArchivo->setFocus();
         EdArchivo->selectAll();
         return;

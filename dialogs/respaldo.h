@@ -24,9 +24,10 @@ public:
     QPushButton *BOK, *BCancelar;
 
 private:
-    // OK takes only a plain file name, and not that of a data file of the
-    // current folder that is no autosave copy; another is refused with a
-    // message and the dialog stays.
+    // OK takes only a plain file name whose copy the autosave can write in
+    // the current folder: not too long for it, and not that of a file it
+    // would not replace (a data file that is no autosave copy, a link, a
+    // folder...); another is refused with the reason and the dialog stays.
     void BOKClick();
 };
 

@@ -92,8 +92,10 @@ bool LeeArchivoDatos(const QString &ruta, QByteArray &datos)
         plat::BorraRestosEscritura(QFileInfo(archivo).absolutePath());
         return true;
     }
-    Error(Mensaje(txt::Otros::SImposibleAbrir) + QLatin1Char('\n') + QDir::toNativeSeparators(ruta) +
-          QLatin1Char('\n') + error);
+    // The reason stands on a line of its own, as a sentence.
+    QString texto = Mensaje(txt::Otros::SImposibleAbrir) + QLatin1Char('\n') + QDir::toNativeSeparators(ruta);
+    if (!error.isEmpty()) texto += QLatin1Char('\n') + error.front().toUpper() + error.mid(1) + QLatin1Char('.');
+    Error(texto);
     return false;
 }
 

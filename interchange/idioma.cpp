@@ -18,6 +18,7 @@
 #include "ui/principal.h"
 #include "ui/traduccion.h"
 
+#include <cstring>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -248,6 +249,7 @@ TFormCambioIdioma::TFormCambioIdioma(QWidget *owner) : FormaModal(owner)
     // 768 lines; the grid of days and hours scrolls.
     resize(880, 660);
     FormCambioIdioma = this;
+    iniciales_ = TextosActuales();
     FormCreate();
 }
 
@@ -349,7 +351,56 @@ void TFormCambioIdioma::BOKClick()
     if (!bien)
         plat::Ui().Caja(MensajeF(txt::Otros::SErrGuardaIdioma, {idioma.Ruta(), idioma.Error()}),
                         TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+    // The titles, periods and cell labels are kept in the data set's
+    // configuration file too, which only a save of the data set writes.
+    if (DatosCargados && !NombreDatos.isEmpty() && !Iguales(TextosActuales(), iniciales_))
+        ConfigModificada = 1;
     done(plat::RespOk);
+}
+
+void TFormCambioIdioma::done(int resultado)
+{
+    if (resultado != plat::RespOk) {
+        // A cell still being typed into, committed as its editor loses the
+        // focus while the dialog closes, is dropped with the rest.
+        llenando_ = true;
+        PonTextos(iniciales_);
+    }
+    FormaModal::done(resultado);
+}
+
+TFormCambioIdioma::Textos TFormCambioIdioma::TextosActuales()
+{
+    Textos t;
+    std::memcpy(t.titulos[0], TituloHorario, 21);
+    std::memcpy(t.titulos[1], TituloProfesor, 21);
+    std::memcpy(t.titulos[2], TituloGrupo, 21);
+    std::memcpy(t.titulos[3], TituloAula, 21);
+    for (int d = 0; d < 7; ++d)
+        t.dias[d] = NombresDias[d];
+    std::memcpy(t.horas, TextosHoras, sizeof t.horas);
+    std::memcpy(t.etiquetas, EtiquetasCelda, sizeof t.etiquetas);
+    return t;
+}
+
+void TFormCambioIdioma::PonTextos(const Textos &t)
+{
+    std::memcpy(TituloHorario, t.titulos[0], 21);
+    std::memcpy(TituloProfesor, t.titulos[1], 21);
+    std::memcpy(TituloGrupo, t.titulos[2], 21);
+    std::memcpy(TituloAula, t.titulos[3], 21);
+    for (int d = 0; d < 7; ++d)
+        NombresDias[d] = t.dias[d];
+    std::memcpy(TextosHoras, t.horas, sizeof t.horas);
+    std::memcpy(EtiquetasCelda, t.etiquetas, sizeof t.etiquetas);
+}
+
+bool TFormCambioIdioma::Iguales(const Textos &a, const Textos &b)
+{
+    // The day names are the language file's, which OK has written.
+    return std::memcmp(a.titulos, b.titulos, sizeof a.titulos) == 0 &&
+           std::memcmp(a.horas, b.horas, sizeof a.horas) == 0 &&
+           std::memcmp(a.etiquetas, b.etiquetas, sizeof a.etiquetas) == 0;
 }
 
 int MuestraCambioTextosImpresion(QWidget *owner)

@@ -4,10 +4,16 @@
 // seven day names belong to the language and are written to section
 // "Otros" of the language file on OK; the texts of the 40 half-hour periods
 // (number, text, start time, length in minutes) and the 7 x 40 cell labels
-// are edited in memory as they are typed and reach the program's
-// configuration file when it is next written.
+// are edited in memory as they are typed and reach the configuration files
+// when they are next written. The dialog has no Cancel: Escape and the
+// close box cancel it, and what was typed is then taken back; texts
+// accepted with OK while a data set is open are kept by its next save, and
+// leaving the data set asks first.
 
+#include "core/config.h"
 #include "ui/formas.h"
+
+#include <QString>
 
 class QLabel;
 class QLineEdit;
@@ -38,11 +44,27 @@ public:
     // closes with OK.
     void BOKClick();
 
+    // Cancelled: the texts in memory as they were when it opened.
+    void done(int resultado) override;
+
 private:
     void FormCreate();
     void LlenaTablas();
     void CeldaEditada(QTableWidget *tabla, int fila, int columna);
     bool llenando_ = false;
+
+    // What the dialog edits in place, as it was when it opened.
+    struct Textos
+    {
+        char titulos[4][21];
+        QString dias[7];
+        HoraRec horas[40];
+        char etiquetas[7][40][21];
+    };
+    static Textos TextosActuales();
+    static void PonTextos(const Textos &t);
+    static bool Iguales(const Textos &a, const Textos &b);
+    Textos iniciales_{};
 };
 
 // The dialog while it exists; null otherwise.

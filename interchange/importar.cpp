@@ -1,6 +1,7 @@
 #include "interchange/importar.h"
 
 #include "core/archivo_datos.h"
+#include "core/config.h"
 #include "core/intercambio.h"
 #include "core/modelo.h"
 #include "core/principal.h"
@@ -33,6 +34,7 @@ void SinDatos()
     DatosCargados = 0;
     HaySolucion = 0;
     DatosModificados = 0;
+    ConfigModificada = 0;
     SolucionModificada = 0;
     ArchivoDatos.clear();
     NombreDatos.clear();
@@ -79,6 +81,7 @@ bool ImportaFuente(int rutina, QWidget *owner)
     SolucionModificada = 0;
     Regenerado = 0;
     DatosModificados = 0;
+    ConfigModificada = 0;
     ClavesPendientes = 1;
     if (Principal *p = PrincipalInstalada()) p->PonTitulo();
 
@@ -151,6 +154,7 @@ ResultadoImportacion ImportaDatos(Principal &p)
     SolucionModificada = 0;
     Regenerado = 0;
     DatosModificados = 0;
+    ConfigModificada = 0;
     ClavesPendientes = 1;
     // The new data-entry window reads the working tables into memory.
     p.MuestraMarcoDatos(1);

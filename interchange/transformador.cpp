@@ -3,6 +3,7 @@
 #include "core/archivo_datos.h"
 #include "core/textos.h"
 #include "interchange/asistenteintercambio_textos.h"
+#include "platform/errores.h"
 #include "platform/ini.h"
 #include "platform/rutas.h"
 
@@ -86,7 +87,7 @@ bool ProcesoTransformador::Lanza(const Transformador &t, const QString &argument
     p->setStandardInputFile(QProcess::nullDevice());
     p->start();
     if (!p->waitForStarted(10000)) {
-        if (error) *error = MensajeF(txt::Otros::SErrTransformador, {programa, p->errorString()});
+        if (error) *error = MensajeF(txt::Otros::SErrTransformador, {programa, plat::TextoErrorQt(p->errorString())});
         p->kill();
         p->waitForFinished(1000);
         p->deleteLater();

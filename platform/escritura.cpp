@@ -1,12 +1,16 @@
 #include "platform/escritura.h"
 
+#include "platform/errores.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,9 +26,64 @@ QString gPasajera; // with its closing separator; empty none
 // (or the next start) whether its writer is gone.
 const QString kSufijoTemporal = QStringLiteral(".dartomel-tmp");
 
-QString NombreTemporal(const QString &objetivo, qint64 proceso)
+// The widest process number a temporary name may carry (a pid_t).
+constexpr qsizetype kCifrasProceso = 10;
+
+// The longest file name the folder takes, in bytes.
+qsizetype LargoMaximo(const QString &carpeta)
 {
-    return objetivo + QLatin1Char('.') + QString::number(proceso) + kSufijoTemporal;
+    const long n = ::pathconf(QFile::encodeName(carpeta).constData(), _PC_NAME_MAX);
+    return n > 0 ? qsizetype(n) : qsizetype(NAME_MAX);
+}
+
+// A digest of the name that stays the same from one run to the next (the
+// next run removes what this one left), as eight hexadecimal digits.
+QString Digesto(const QByteArray &nombre)
+{
+    std::uint32_t h = 2166136261u;
+    for (const char c : nombre) {
+        h ^= std::uint8_t(c);
+        h *= 16777619u;
+    }
+    return QStringLiteral("%1").arg(h, 8, 16, QLatin1Char('0'));
+}
+
+// What a temporary name of the target `nombre` in `carpeta` holds before
+// ".<process>.dartomel-tmp": the target's name, or, where that would pass
+// the longest name the folder takes, its beginning with "~" and a digest of
+// the whole name, so that a file of any name that opens can be saved and
+// the next write of the same target still knows the leftovers as its own.
+QString BaseTemporal(const QString &carpeta, const QString &nombre)
+{
+    const qsizetype cola = 1 + kCifrasProceso + kSufijoTemporal.size();
+    const qsizetype maximo = LargoMaximo(carpeta);
+    const QByteArray bytes = QFile::encodeName(nombre);
+    if (bytes.size() + cola <= maximo) return nombre;
+    const QString firma = QLatin1Char('~') + Digesto(bytes);
+    QString base = nombre;
+    while (!base.isEmpty() && QFile::encodeName(base).size() + firma.size() + cola > maximo) {
+        base.chop(1);
+        if (!base.isEmpty() && base.back().isHighSurrogate()) base.chop(1);
+    }
+    return base + firma;
+}
+
+QString NombreTemporal(const QString &carpeta, const QString &nombre, qint64 proceso)
+{
+    return QDir(carpeta).filePath(BaseTemporal(carpeta, nombre) + QLatin1Char('.') + QString::number(proceso) +
+                                  kSufijoTemporal);
+}
+
+// Why what stands at a name is not a file the program may remove or
+// replace: Ninguno for a regular file of this user.
+Ajeno ClaseAjena(const struct stat &st)
+{
+    if (S_ISLNK(st.st_mode)) return Ajeno::Enlace;
+    if (S_ISDIR(st.st_mode)) return Ajeno::Carpeta;
+    if (S_ISFIFO(st.st_mode)) return Ajeno::Fifo;
+    if (!S_ISREG(st.st_mode)) return Ajeno::Especial;
+    if (st.st_uid != ::geteuid()) return Ajeno::DeOtroUsuario;
+    return Ajeno::Ninguno;
 }
 
 bool ProcesoVivo(qint64 proceso)
@@ -45,7 +104,7 @@ bool EsNombreTemporal(const QString &nombre, QString &objetivo, qint64 &proceso)
     const qsizetype punto = resto.lastIndexOf(QLatin1Char('.'));
     if (punto <= 0) return false;
     const QStringView numero = QStringView(resto).mid(punto + 1);
-    if (numero.isEmpty() || numero.size() > 10 || numero.front() == QLatin1Char('0')) return false;
+    if (numero.isEmpty() || numero.size() > kCifrasProceso || numero.front() == QLatin1Char('0')) return false;
     for (const QChar c : numero)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     proceso = numero.toLongLong();
@@ -55,7 +114,8 @@ bool EsNombreTemporal(const QString &nombre, QString &objetivo, qint64 &proceso)
 }
 
 // Removes the temporary files of `carpeta` whose writer is gone, of the
-// target named `objetivo` only when it is given. This process's own name
+// target named `objetivo` only when it is given (by the name its
+// temporary files carry, BaseTemporal). This process's own name
 // for that target is removed too: a write of it is about to begin. Only
 // what a write leaves is removed: a regular file of this user. A link, a
 // FIFO, a folder or another user's file of such a name is not ours.
@@ -63,43 +123,31 @@ void BorraRestos(const QString &carpeta, const QString &objetivo)
 {
     const QDir dir(carpeta);
     const QStringList filtro{QStringLiteral("*") + kSufijoTemporal};
+    const QString base = objetivo.isEmpty() ? QString() : BaseTemporal(carpeta, objetivo);
     const auto filtros = QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive;
     for (const QString &nombre : dir.entryList(filtro, filtros)) {
         QString de;
         qint64 proceso = 0;
-        if (!EsNombreTemporal(nombre, de, proceso) || (!objetivo.isEmpty() && de != objetivo)) continue;
+        if (!EsNombreTemporal(nombre, de, proceso) || (!base.isEmpty() && de != base)) continue;
         const bool mio = !objetivo.isEmpty() && proceso == getpid();
         if (!mio && ProcesoVivo(proceso)) continue;
         const QByteArray ruta = QFile::encodeName(dir.filePath(nombre));
         struct stat st{};
-        if (::lstat(ruta.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (::lstat(ruta.constData(), &st) != 0 || ClaseAjena(st) != Ajeno::Ninguno) continue;
         ::unlink(ruta.constData());
     }
 }
 
-// Why what stands at a name is not a file the program may remove or
-// replace, as the error the system gives for it: 0 for a regular file of
-// this user.
-int CodigoAjeno(const struct stat &st)
-{
-    if (S_ISLNK(st.st_mode)) return ELOOP;
-    if (S_ISDIR(st.st_mode)) return EISDIR;
-    if (!S_ISREG(st.st_mode)) return EEXIST;
-    if (st.st_uid != ::geteuid()) return EPERM;
-    return 0;
-}
-
 // A file the user made read-only is not replaced, as the systems the files
 // come from refuse it. Its mode is looked at, not only the system's answer:
-// the superuser may write any file.
-bool SoloLectura(const QByteArray &ruta, const struct stat &st)
+// the superuser may write any file. Why it may not be written; empty when
+// it may.
+QString MotivoSinEscritura(const QByteArray &ruta, const struct stat &st)
 {
-    return (st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, ruta.constData(), W_OK, AT_EACCESS) != 0;
-}
-
-QString TextoError(int codigo)
-{
-    return qt_error_string(codigo);
+    if ((st.st_mode & 0222) == 0) return TextoError(Ajeno::SoloLectura);
+    if (::faccessat(AT_FDCWD, ruta.constData(), W_OK, AT_EACCESS) != 0)
+        return errno == EACCES ? TextoError(Ajeno::SoloLectura) : TextoError(errno);
+    return {};
 }
 
 prueba::FuncionEscribe gEscribe = nullptr;
@@ -140,9 +188,13 @@ bool Reemplaza(const QString &ruta, const QByteArray &datos, QString *error, boo
     // Only a file of this user is replaced.
     struct stat actual{};
     if (::lstat(QFile::encodeName(info.absoluteFilePath()).constData(), &actual) == 0)
-        if (const int codigo = CodigoAjeno(actual)) return falla(TextoError(codigo), FalloEscritura::Abrir);
+        if (const Ajeno clase = ClaseAjena(actual); clase != Ajeno::Ninguno)
+            return falla(TextoError(clase), FalloEscritura::Abrir);
     const QString objetivo = info.absoluteFilePath();
     const QString carpeta = info.absolutePath(), nombre = info.fileName();
+    // A name longer than the folder takes is told as such before anything
+    // is written.
+    if (!NombreCabe(objetivo)) return falla(TextoError(ENAMETOOLONG), FalloEscritura::Abrir);
     // A folder thrown away at exit holds no leftovers of another run, and
     // listing it at every write of a table was most of a run's set-up.
     if (!EnCarpetaPasajera(objetivo)) BorraRestos(carpeta, nombre);
@@ -153,8 +205,10 @@ bool Reemplaza(const QString &ruta, const QByteArray &datos, QString *error, boo
     const QByteArray rutaObjetivo = QFile::encodeName(objetivo);
     struct stat anterior{};
     const bool reemplaza = ::stat(rutaObjetivo.constData(), &anterior) == 0 && S_ISREG(anterior.st_mode);
-    if (reemplaza && SoloLectura(rutaObjetivo, anterior)) return falla(TextoError(EACCES), FalloEscritura::Abrir);
-    const QString temporal = NombreTemporal(objetivo, getpid());
+    if (reemplaza)
+        if (const QString motivo = MotivoSinEscritura(rutaObjetivo, anterior); !motivo.isEmpty())
+            return falla(motivo, FalloEscritura::Abrir);
+    const QString temporal = NombreTemporal(carpeta, nombre, getpid());
     const QByteArray rutaTemporal = QFile::encodeName(temporal);
     const int fd = ::open(rutaTemporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return falla(TextoError(errno), FalloEscritura::Abrir);
@@ -205,6 +259,12 @@ bool EscribeArchivoProvisional(const QString &ruta, const QByteArray &datos, QSt
     return Reemplaza(ruta, datos, error, false, fallo, nombrado);
 }
 
+bool NombreCabe(const QString &ruta)
+{
+    const QFileInfo info(ruta);
+    return QFile::encodeName(info.fileName()).size() <= LargoMaximo(info.absolutePath());
+}
+
 bool HayEntrada(const QString &ruta)
 {
     struct stat st{};
@@ -214,15 +274,25 @@ bool HayEntrada(const QString &ruta)
 bool EsArchivoPropio(const QString &ruta)
 {
     struct stat st{};
-    return !ruta.isEmpty() && ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 && CodigoAjeno(st) == 0;
+    return !ruta.isEmpty() && ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 &&
+           ClaseAjena(st) == Ajeno::Ninguno;
 }
 
 QString MotivoAjeno(const QString &ruta)
 {
     struct stat st{};
     if (ruta.isEmpty() || ::lstat(QFile::encodeName(ruta).constData(), &st) != 0) return {};
-    const int codigo = CodigoAjeno(st);
-    return codigo ? TextoError(codigo) : QString();
+    return TextoError(ClaseAjena(st));
+}
+
+QString MotivoNoEscribible(const QString &ruta)
+{
+    if (!NombreCabe(ruta)) return TextoError(ENAMETOOLONG);
+    const QByteArray r = QFile::encodeName(ruta);
+    struct stat st{};
+    if (ruta.isEmpty() || ::lstat(r.constData(), &st) != 0) return {};
+    if (const Ajeno clase = ClaseAjena(st); clase != Ajeno::Ninguno) return TextoError(clase);
+    return MotivoSinEscritura(r, st);
 }
 
 bool EsSoloLectura(const QString &ruta)
@@ -232,13 +302,7 @@ bool EsSoloLectura(const QString &ruta)
     {
     };
     return !ruta.isEmpty() && ::stat(local.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-           SoloLectura(local, st);
-}
-
-QString MotivoNoReemplaza(const QString &ruta)
-{
-    if (const QString motivo = MotivoAjeno(ruta); !motivo.isEmpty()) return motivo;
-    return EsSoloLectura(ruta) ? TextoError(EACCES) : QString();
+           !MotivoSinEscritura(local, st).isEmpty();
 }
 
 bool BorraArchivoPropio(const QString &ruta)
@@ -259,8 +323,8 @@ namespace {
 // otherwise.
 int AbreRegular(const QString &ruta, int flags, QString *error, FalloLectura *fallo)
 {
-    auto falla = [error, fallo](int codigo, FalloLectura que) {
-        if (error) *error = TextoError(codigo);
+    auto falla = [error, fallo](const QString &motivo, FalloLectura que) {
+        if (error) *error = motivo;
         if (fallo) *fallo = que;
         return -1;
     };
@@ -269,22 +333,22 @@ int AbreRegular(const QString &ruta, int flags, QString *error, FalloLectura *fa
     const int fd = ruta.isEmpty() ? -1 : ::open(r.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int codigo = ruta.isEmpty() ? ENOENT : errno;
-        if (codigo == ENOENT) return falla(codigo, FalloLectura::NoExiste);
+        if (codigo == ENOENT) return falla(TextoError(codigo), FalloLectura::NoExiste);
         // A folder opened for writing, a socket: no file either.
         struct stat st{};
         if (::stat(r.constData(), &st) == 0 && !S_ISREG(st.st_mode))
-            return falla(CodigoAjeno(st), FalloLectura::NoEsArchivo);
-        return falla(codigo, FalloLectura::Leer);
+            return falla(TextoError(ClaseAjena(st)), FalloLectura::NoEsArchivo);
+        return falla(TextoError(codigo), FalloLectura::Leer);
     }
     struct stat st{};
     if (::fstat(fd, &st) != 0) {
         const int codigo = errno;
         ::close(fd);
-        return falla(codigo, FalloLectura::Leer);
+        return falla(TextoError(codigo), FalloLectura::Leer);
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return falla(CodigoAjeno(st), FalloLectura::NoEsArchivo);
+        return falla(TextoError(ClaseAjena(st)), FalloLectura::NoEsArchivo);
     }
     const int estado = ::fcntl(fd, F_GETFL);
     if (estado != -1) (void)::fcntl(fd, F_SETFL, estado & ~O_NONBLOCK);
@@ -338,7 +402,7 @@ bool AbreArchivoRegular(QFile &archivo, QIODevice::OpenMode modo, QString *error
     if (fd < 0) return false;
     if (!archivo.open(fd, modo, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        if (error) *error = archivo.errorString();
+        if (error) *error = TextoErrorQt(archivo.errorString());
         if (fallo) *fallo = FalloLectura::Leer;
         return false;
     }

@@ -26,11 +26,15 @@ enum class FalloEscritura { Ninguno, Abrir, Escribir };
 // is replaced when it is one of this user's, and the link stays.
 enum class Nombrado { PorElPrograma, PorElUsuario };
 
-// The temporary file is "<target>.<process>.dartomel-tmp"; a process killed
+// The temporary file is "<target>.<process>.dartomel-tmp"; where that name
+// would be longer than the folder takes, the target's part is its beginning
+// with "~" and a digest of the whole name ("<begin>~1a2b3c4d.<process>.
+// dartomel-tmp"), so every name that opens can be saved. A process killed
 // before the rename leaves it behind, and the next write of the same target
 // removes it once that process is gone. Only a regular file of this user
 // named exactly so is taken for one: a link, a FIFO, another user's file or
-// a name in another letter case stays.
+// a name in another letter case stays. The error text is Spanish
+// (platform/errores.h).
 bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &datos, QString *error = nullptr,
                           FalloEscritura *fallo = nullptr, Nombrado nombrado = Nombrado::PorElPrograma);
 // The same without waiting until the disk holds the file, for files the
@@ -39,25 +43,29 @@ bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &datos, QString 
 bool EscribeArchivoProvisional(const QString &ruta, const QByteArray &datos, QString *error = nullptr,
                                FalloEscritura *fallo = nullptr, Nombrado nombrado = Nombrado::PorElPrograma);
 
+// Whether the file name of the path is within the longest name its folder
+// takes: a file of that name can be made there.
+bool NombreCabe(const QString &ruta);
+
 // Whether anything stands at the path, a link that leads nowhere included.
 bool HayEntrada(const QString &ruta);
 // Whether the path is a regular file of this user, not reached through a
 // link: a file the program may remove or replace.
 bool EsArchivoPropio(const QString &ruta);
-// Why the program leaves what stands at the path (a link, a folder, a FIFO
-// or another user's file), as the system words it; empty when nothing is
-// there or it is a regular file of this user.
+// Why the program leaves what stands at the path (a link, a folder, a FIFO,
+// a device or another user's file), in words for the user
+// (TextoError(Ajeno)); empty when nothing is there or it is a regular file
+// of this user.
 QString MotivoAjeno(const QString &ruta);
 // Whether the path is a file the user made read-only: no write bits, or
 // none that this user holds. The mode is looked at, not only the system's
 // answer, since the superuser may write any file. A write does not replace
-// such a file.
+// such a file, nor does a deletion of the program's remove it.
 bool EsSoloLectura(const QString &ruta);
-// Why a write would not replace what stands at the path: MotivoAjeno, or a
-// file made read-only. Empty when nothing is there or it may be replaced.
-// A road that writes several files asks it of every one before it writes
-// the first, so that none is left beside files it does not belong to.
-QString MotivoNoReemplaza(const QString &ruta);
+// Why a write of the program would refuse the path before writing a byte:
+// its name is too long for the folder, it is no file of this user
+// (MotivoAjeno), or a read-only one; empty when nothing stands in the way.
+QString MotivoNoEscribible(const QString &ruta);
 // Removes the file when it is one of this user's (EsArchivoPropio); anything
 // else stays. Whether it was removed.
 bool BorraArchivoPropio(const QString &ruta);

@@ -7,7 +7,9 @@
 #include "engine/vistas.h"
 #include "platform/codepage.h"
 #include "platform/dbf/tabla.h"
+#include "platform/interfaz.h"
 #include "reports/horario.h"
+#include "reports/horario_textos.h"
 #include "reports/selecclip_textos.h"
 #include "solution/soluc.h"
 #include "ui/ayuda.h"
@@ -351,6 +353,41 @@ struct Copia
 
 } // namespace
 
+namespace {
+
+// The timetable window m shows in its view, when it shows one.
+bool HayActual(const TMarcoSoluc &m)
+{
+    const ProfRec *tabla = TablaDeVista(m.TipoVista);
+    return m.RecursoActual >= 0 && m.RecursoActual < CuentaDeVista(m.TipoVista) &&
+           tabla[m.RecursoActual].ID < IdVacio;
+}
+
+// The options of a copy as a filter of timetables: every filter given
+// must let a timetable through.
+FiltroHorarios FiltroCopia(const TMarcoSoluc &m, const OpcionesClip &o)
+{
+    FiltroHorarios f;
+    f.Todos = true;
+    f.SoloActual = o.soloActual;
+    if (HayActual(m)) f.Actual = plat::DesdeAnsi(Campo(TablaDeVista(m.TipoVista)[m.RecursoActual].ABREV));
+    f.Desde = o.desde;
+    f.Hasta = o.hasta;
+    f.Lista = o.abreviaturas;
+    f.Depart = o.departamento.trimmed();
+    return f;
+}
+
+} // namespace
+
+std::vector<int> RecursosCopia(TMarcoSoluc &m, const OpcionesClip &o)
+{
+    const int tipo = m.TipoVista;
+    if (tipo < kVistaProf || tipo > kVistaAulas) return {};
+    if (tipo < kVistaProfes && !HayActual(m)) return {};
+    return HorariosElegidos(&m, tipo, FiltroCopia(m, o));
+}
+
 std::string TextoCopiaClip(TMarcoSoluc &m, const OpcionesClip &o)
 {
     const int tipo = m.TipoVista;
@@ -358,13 +395,7 @@ std::string TextoCopiaClip(TMarcoSoluc &m, const OpcionesClip &o)
     AjustaVistaADatos(*m.ConfVista);
     const bool todos = tipo >= kVistaProfes;
     const ProfRec *tabla = TablaDeVista(tipo);
-    const int cuenta = CuentaDeVista(tipo);
-    const bool hayActual =
-        m.RecursoActual >= 0 && m.RecursoActual < cuenta && tabla[m.RecursoActual].ID < IdVacio;
-    if (!todos && !hayActual) return {};
-    const std::string actual = hayActual ? std::string(Campo(tabla[m.RecursoActual].ABREV)) : std::string();
-    const std::string abrevs = plat::AAnsi(o.abreviaturas);
-    const std::string depart = plat::AAnsi(o.departamento.trimmed());
+    if (!todos && !HayActual(m)) return {};
     const bool profesores = tabla == ListaProf;
 
     Copia c(m.ConfVista->Rec, tipo);
@@ -393,15 +424,9 @@ std::string TextoCopiaClip(TMarcoSoluc &m, const OpcionesClip &o)
         }
     }
 
-    int posicion = 0;
-    for (const int x : RecursosEnOrden(&m, tipo)) {
+    for (const int x : RecursosCopia(m, o)) {
         const ProfRec &r = tabla[x];
-        ++posicion;
         const std::string abrev(Campo(r.ABREV));
-        if (o.desde >= 1 && o.hasta >= 1 && (posicion < o.desde || posicion > o.hasta)) continue;
-        if (!abrevs.empty() && abrevs.find("," + abrev + ",") == std::string::npos) continue;
-        if (o.soloActual && abrev != actual) continue;
-        if (profesores && !depart.empty() && Campo(r.DEPART) != depart) continue;
         c.Prepara(x);
 
         if (todos) {
@@ -549,7 +574,9 @@ TFormSelecClip::TFormSelecClip(QWidget *propietario, int tipoVista)
     LDepart->setVisible(profesores);
     EdDepart->setVisible(profesores);
     connect(CBMarcas, &QCheckBox::clicked, this, &TFormSelecClip::CBMarcasClick);
-    connect(BOK, &QPushButton::clicked, this, &FormaModal::accept);
+    connect(BOK, &QPushButton::clicked, this, [this] {
+        if (BOKClick()) accept();
+    });
     connect(BCancelar, &QPushButton::clicked, this, &FormaModal::reject);
     FormSelecClip = this;
 }
@@ -576,12 +603,25 @@ void TFormSelecClip::CBMarcasClick()
         c->setChecked(false);
 }
 
+bool TFormSelecClip::BOKClick()
+{
+    FiltroHorarios f;
+    if (!CompruebaEleccion(EdDesde, EdHasta, nullptr, tipoVista_, f)) return false;
+    if (!Marco || !RecursosCopia(*Marco, Opciones()).empty()) return true;
+    const bool sinActual = tipoVista_ < kVistaProfes && !HayActual(*Marco);
+    plat::Ui().Caja(sinActual ? Mensaje(txt::Otros::SSinHorarioActual)
+                              : MotivoSinHorarios(Marco, tipoVista_, FiltroCopia(*Marco, Opciones())),
+                    TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+    return false;
+}
+
 OpcionesClip TFormSelecClip::Opciones() const
 {
     OpcionesClip o;
     o.soloActual = CBHorActual->isChecked();
-    o.desde = EdDesde->text().trimmed().toInt();
-    o.hasta = EdHasta->text().trimmed().toInt();
+    const RangoHorarios rango = LeeRangoHorarios(EdDesde->text(), EdHasta->text());
+    o.desde = rango.Desde;
+    o.hasta = rango.Hasta;
     o.abreviaturas = FiltroHorarios::ListaDe(EdAbrevHorarios->text());
     if (!EdDepart->isHidden()) o.departamento = EdDepart->currentText();
     o.marcas = !CBMarcas->isHidden() && CBMarcas->isChecked();
@@ -601,6 +641,7 @@ void CopiaPortapapeles(TMarcoSoluc &m, bool todos)
     OpcionesClip o;
     {
         TFormSelecClip d(&m, m.TipoVista);
+        d.Marco = &m;
         TraduceForm(&d);
         if (todos) {
             d.CBMarcas->setChecked(false);
@@ -611,14 +652,14 @@ void CopiaPortapapeles(TMarcoSoluc &m, bool todos)
         o = d.Opciones();
         if (r != plat::RespOk) return;
     }
-    QClipboard *portapapeles = QGuiApplication::clipboard();
-    portapapeles->clear();
+    // A copy that names nothing was refused in the dialog; what the
+    // clipboard held stays there.
     const std::string texto = TextoCopiaClip(m, o);
     if (texto.empty()) return;
     auto *datos = new QMimeData;
     datos->setText(plat::DesdeAnsi(texto));
     datos->setHtml(HtmlCopiaClip(texto));
-    portapapeles->setMimeData(datos);
+    QGuiApplication::clipboard()->setMimeData(datos);
 }
 
 } // namespace

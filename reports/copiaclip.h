@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -51,8 +52,15 @@ public:
     QComboBox *EdDepart;
     QPushButton *BOK, *BCancelar;
 
+    // The solution window copying: given, OK refuses a choice that names
+    // none of its view's timetables.
+    TMarcoSoluc *Marco = nullptr;
+
     void CBMarcasClick();
-    // The options as the dialog holds them.
+    // False, after telling why, when the range of timetables is wrong or
+    // the choice names no timetable (see Marco).
+    bool BOKClick();
+    // The options as the dialog holds them (a wrong range as none).
     OpcionesClip Opciones() const;
 
 protected:
@@ -76,6 +84,11 @@ extern TFormSelecClip *FormSelecClip;
 int TextoCeldaClip(const ConfCeldaRec &L, int tipoVista, const std::int32_t *filas, int nFilas,
                    std::string &salida, char fin, char sep, int linea, int hora, int dia, int recurso,
                    int mitad);
+
+// The teachers, groups or rooms a copy of window m's view takes, in the
+// order of the view: those every filter given lets through (none in a
+// one-timetable view that shows no timetable).
+std::vector<int> RecursosCopia(TMarcoSoluc &m, const OpcionesClip &o);
 
 // The text a copy of window m's view puts in the clipboard (Windows-1252
 // bytes), for the options given; empty when the view copies nothing.

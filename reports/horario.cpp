@@ -57,11 +57,49 @@ QString FiltroHorarios::ListaDe(const QString &texto)
 
 bool FiltroHorarios::Deja(int posicion, const QString &abrev, const QString &depart, bool profes) const
 {
-    if (SoloActual) return abrev == Actual;
-    if (Desde >= 1 && Hasta >= 1) return posicion >= Desde && posicion <= Hasta;
-    if (!Lista.isEmpty()) return Lista.contains(QLatin1Char(',') + abrev + QLatin1Char(','));
-    if (profes && !Depart.isEmpty()) return depart.compare(Depart, Qt::CaseInsensitive) == 0;
+    const bool rango = Desde >= 1 && Hasta >= 1, lista = !Lista.isEmpty(),
+               departamento = profes && !Depart.isEmpty();
+    const bool actual = abrev == Actual, enRango = posicion >= Desde && posicion <= Hasta,
+               enLista = Lista.contains(QLatin1Char(',') + abrev + QLatin1Char(',')),
+               delDepart = depart.trimmed().compare(Depart, Qt::CaseInsensitive) == 0;
+    if (Todos)
+        return (!SoloActual || actual) && (!rango || enRango) && (!lista || enLista) &&
+               (!departamento || delDepart);
+    if (SoloActual) return actual;
+    if (rango) return enRango;
+    if (lista) return enLista;
+    if (departamento) return delDepart;
     return true;
+}
+
+RangoHorarios LeeRangoHorarios(const QString &desde, const QString &hasta)
+{
+    namespace o = txt::Otros;
+    RangoHorarios r;
+    const QString textos[2] = {desde.trimmed(), hasta.trimmed()};
+    if (textos[0].isEmpty() && textos[1].isEmpty()) return r;
+    int numeros[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        r.Campo = i;
+        if (textos[i].isEmpty()) {
+            r.Error = Mensaje(o::SRangoIncompleto);
+            return r;
+        }
+        bool ok = false;
+        numeros[i] = textos[i].toInt(&ok);
+        if (!ok || numeros[i] < 1) {
+            r.Error = MensajeF(o::SRangoNoNumero, {textos[i]});
+            return r;
+        }
+    }
+    if (numeros[0] > numeros[1]) {
+        r.Error = MensajeF(o::SRangoInvertido, {numeros[0], numeros[1]});
+        return r;
+    }
+    r.Campo = -1;
+    r.Desde = numeros[0];
+    r.Hasta = numeros[1];
+    return r;
 }
 
 TFormHorario::TFormHorario(ConfCelda &conf, int tipo)
@@ -94,9 +132,16 @@ std::vector<int> RecursosEnOrden(TMarcoSoluc *m, int tipo)
         visto[std::size_t(x)] = true;
         orden.push_back(x);
     };
-    plat::Tabla *t = !m ? nullptr : k == 0 ? &m->TablaProf : k == 1 ? &m->TablaGrup : &m->TablaAula;
-    const plat::Campo *id = t && t->Active() ? t->FindField(QStringLiteral("ID")) : nullptr;
-    if (id) {
+    // The data-entry window's table in its order, else the window's own
+    // cursor (which follows it when a view comes to the front).
+    plat::Tabla *datos = !DataMod ? nullptr
+                         : k == 0 ? &DataMod->TablaProf
+                         : k == 1 ? &DataMod->TablaGrup
+                                  : &DataMod->TablaAula;
+    plat::Tabla *propia = !m ? nullptr : k == 0 ? &m->TablaProf : k == 1 ? &m->TablaGrup : &m->TablaAula;
+    for (plat::Tabla *t : {datos, propia}) {
+        const plat::Campo *id = t && t->Active() ? t->FindField(QStringLiteral("ID")) : nullptr;
+        if (!id) continue;
         for (std::uint32_t reg : t->Filas())
             anade(t->ValorGuardado(reg, id->Index()).toInt());
         return orden;
@@ -104,6 +149,83 @@ std::vector<int> RecursosEnOrden(TMarcoSoluc *m, int tipo)
     for (int x = 0; x < cuenta; ++x)
         anade(x);
     return orden;
+}
+
+QString AbrevActual(TMarcoSoluc *m, int tipo)
+{
+    if (!m) return {};
+    const int k = (tipo - 1) % 3;
+    plat::Tabla &t = k == 0 ? m->TablaProf : k == 1 ? m->TablaGrup : m->TablaAula;
+    if (!t.Active() || t.RecNo() < 0) return {};
+    return t.FieldByName(QStringLiteral("ABREV")).AsString().trimmed();
+}
+
+std::vector<int> HorariosElegidos(TMarcoSoluc *m, int tipo, const FiltroHorarios &f)
+{
+    const int k = (tipo - 1) % 3;
+    const ProfRec *lista = k == 0 ? ListaProf : k == 1 ? ListaGrup : ListaAula;
+    std::vector<int> r;
+    int posicion = 0;
+    for (int x : RecursosEnOrden(m, tipo))
+        if (f.Deja(++posicion, TextoCampo(lista[x].ABREV).trimmed(), TextoCampo(lista[x].DEPART).trimmed(),
+                   k == 0))
+            r.push_back(x);
+    return r;
+}
+
+QString MotivoSinHorarios(TMarcoSoluc *m, int tipo, const FiltroHorarios &f)
+{
+    namespace o = txt::Otros;
+    const int cuantos = int(RecursosEnOrden(m, tipo).size());
+    if (cuantos == 0) return Mensaje(o::SVistaSinHorarios);
+    // The filters given, in the order a print takes them, each alone with
+    // what it is told when it names none.
+    std::vector<std::pair<FiltroHorarios, QString>> dados;
+    if (f.SoloActual) {
+        FiltroHorarios s;
+        s.SoloActual = true;
+        s.Actual = f.Actual;
+        dados.emplace_back(s, Mensaje(o::SSinHorarioActual));
+    }
+    if (f.Desde >= 1 && f.Hasta >= 1) {
+        FiltroHorarios s;
+        s.Desde = f.Desde;
+        s.Hasta = f.Hasta;
+        dados.emplace_back(s, MensajeF(o::SRangoFuera, {f.Desde, f.Hasta, cuantos}));
+    }
+    if (!f.Lista.isEmpty()) {
+        FiltroHorarios s;
+        s.Lista = f.Lista;
+        dados.emplace_back(s, MensajeF(o::SListaSinHorarios, {f.Lista.mid(1, f.Lista.size() - 2)}));
+    }
+    if (!f.Depart.isEmpty() && (tipo - 1) % 3 == 0) {
+        FiltroHorarios s;
+        s.Depart = f.Depart;
+        dados.emplace_back(s, MensajeF(o::SDepartSinHorarios, {f.Depart}));
+    }
+    if (dados.empty()) return Mensaje(o::SVistaSinHorarios);
+    if (!f.Todos) return dados.front().second;
+    for (const auto &[s, motivo] : dados)
+        if (HorariosElegidos(m, tipo, s).empty()) return motivo;
+    return Mensaje(o::SEleccionSinHorarios);
+}
+
+bool CompruebaEleccion(QLineEdit *desde, QLineEdit *hasta, TMarcoSoluc *m, int tipo, FiltroHorarios &f)
+{
+    const RangoHorarios r = LeeRangoHorarios(desde->text(), hasta->text());
+    if (!r.Error.isEmpty()) {
+        plat::Ui().Caja(r.Error, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+        QLineEdit *e = r.Campo == 1 ? hasta : desde;
+        e->setFocus();
+        e->selectAll();
+        return false;
+    }
+    f.Desde = r.Desde;
+    f.Hasta = r.Hasta;
+    if (!m || !HorariosElegidos(m, tipo, f).empty()) return true;
+    plat::Ui().Caja(MotivoSinHorarios(m, tipo, f), TituloAtencion, plat::Icono::Exclamacion,
+                    plat::Botones::Ok);
+    return false;
 }
 
 void TFormHorario::LeeRegistros()
@@ -463,14 +585,11 @@ void ImprimeVistaAlFrente(
     FiltroHorarios filtro;
     {
         TFormSelecImprimir d(duena, conf, tipo);
+        // Its OK refuses a choice that names no timetable of the window.
+        d.Marco = m;
         TraduceForm(&d);
         if (d.exec() != plat::RespOk) return;
-        // Only the print of one timetable offers the one on screen.
-        if (tipo >= kVistaProf && tipo <= kVistaAula) filtro.SoloActual = d.CBHorActual->isChecked();
-        filtro.Desde = d.EdDesde->text().trimmed().toInt();
-        filtro.Hasta = d.EdHasta->text().trimmed().toInt();
-        filtro.Lista = FiltroHorarios::ListaDe(d.EdAbrevHorarios->text());
-        if (tipo == kVistaProf || tipo == kVistaProfes) filtro.Depart = d.EdDepart->Texto().trimmed();
+        filtro = d.Eleccion;
     }
     QApplication::processEvents();
 
@@ -482,11 +601,6 @@ void ImprimeHorario(QWidget *duena)
 {
     // The view is the timetable tab in front.
     const auto imprime = [duena](int tipo, ConfCelda &conf, FiltroHorarios &filtro) {
-        TMarcoSoluc *m = MarcoSoluc;
-        plat::Tabla &t = tipo == kVistaProf ? m->TablaProf : tipo == kVistaGrup ? m->TablaGrup : m->TablaAula;
-        if (t.Active() && t.RecNo() >= 0)
-            filtro.Actual = t.FieldByName(QStringLiteral("ABREV")).AsString().trimmed();
-
         TFormHorario f(conf, tipo);
         f.Filtro = filtro;
         f.LeeRegistros();

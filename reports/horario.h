@@ -20,10 +20,12 @@
 #include <QStringList>
 #include <vector>
 
+class QLineEdit;
 class QWidget;
 class TMarcoSoluc;
 
-// Which timetables a print takes: the first filter given decides.
+// Which timetables a print or a copy takes: in a print the first filter
+// given decides; in a copy (Todos) every filter given must let it through.
 struct FiltroHorarios
 {
     bool SoloActual = false;
@@ -31,6 +33,7 @@ struct FiltroHorarios
     int Desde = 0, Hasta = 0; // a range of positions when both are 1 or more
     QString Lista;            // ",A,B," or empty
     QString Depart;           // teachers of one department, or empty
+    bool Todos = false;
 
     // The framed list of a typed text: its items without the blanks
     // around them ("1A, 2B" gives ",1A,2B,"); empty when it names none.
@@ -41,12 +44,45 @@ struct FiltroHorarios
 };
 
 // The teachers, groups or rooms of view kind `tipo` (see soluc.h) in the
-// order solution window `m` lists them (its table of the kind, which takes
-// the data-entry window's order), each once; the record "*" of undetermined
-// teachers or rooms, which names none, is not among them. A range of
-// timetables counts its positions in this order, in every print and copy
-// of a view. In slot order without the window's table.
+// order the data-entry window lists them (its table of the kind; else the
+// table of solution window `m`, which takes that order), each once; the
+// record "*" of undetermined teachers or rooms, which names none, is not
+// among them. A range of timetables counts its positions in this order, in
+// every print and copy of a view. In slot order without either table.
 std::vector<int> RecursosEnOrden(TMarcoSoluc *m, int tipo);
+
+// The range typed in the two fields of a choice of timetables ("Desde
+// horario nº", "hasta horario nº"): both empty give no range (0 and 0);
+// otherwise both must be whole numbers from 1, the first not above the
+// second. When they are not, Error tells the user what is wrong and Campo
+// is the field to mend (0 the first, 1 the second).
+struct RangoHorarios
+{
+    int Desde = 0, Hasta = 0;
+    QString Error;
+    int Campo = -1;
+};
+RangoHorarios LeeRangoHorarios(const QString &desde, const QString &hasta);
+
+// The abbreviation of the timetable that solution window `m` shows in view
+// kind `tipo` (its navigator's record of the kind); empty when none.
+QString AbrevActual(TMarcoSoluc *m, int tipo);
+
+// The timetables of view kind `tipo` that a filter lets through, in the
+// order of the view (RecursosEnOrden).
+std::vector<int> HorariosElegidos(TMarcoSoluc *m, int tipo, const FiltroHorarios &f);
+
+// Why a filter lets no timetable of view kind `tipo` through, for the user:
+// the filter that names none (in a copy the first given that names none
+// alone, else all of them together).
+QString MotivoSinHorarios(TMarcoSoluc *m, int tipo, const FiltroHorarios &f);
+
+// The check of an options dialog's choice of timetables at its OK: the
+// range read from `desde` and `hasta` into `f`, and `f` naming at least one
+// timetable of the view. False, after telling the user what is wrong (the
+// focus on the field to mend), otherwise: nothing is printed or copied.
+// Without a window (`m` null) only the range is checked.
+bool CompruebaEleccion(QLineEdit *desde, QLineEdit *hasta, TMarcoSoluc *m, int tipo, FiltroHorarios &f);
 
 // A teacher, group or room as the print shows it.
 struct RegistroHorario

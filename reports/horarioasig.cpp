@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "platform/dbf/basedatos.h"
 #include "platform/dbf/tabla.h"
+#include "platform/interfaz.h"
 #include "platform/rutas.h"
 #include "reports/horarioasig_textos.h"
 #include "reports/listado.h"
@@ -303,11 +304,18 @@ TFormSelecAsig::~TFormSelecAsig()
 
 void TFormSelecAsig::BOKClick()
 {
-    if (ConstruyeHorarioAsig(wwDBLookupComboDlgNomAsg->Texto().trimmed(), Tabla)) {
-        NombreAsignatura = Tabla.NombreAsignatura;
-        MaxEntradas = Tabla.MaxEntradas;
-        TFormHorarioPorAsig informe(Tabla);
-        informe.Previsualiza(this);
+    const QString abrev = wwDBLookupComboDlgNomAsg->Texto().trimmed();
+    if (!ConstruyeHorarioAsig(abrev, Tabla)) {
+        // Nothing is printed; the picker stays for another choice.
+        plat::Ui().Caja(abrev.isEmpty() ? Mensaje(txt::SelecAsig::SEligeAsignatura)
+                                        : MensajeF(txt::SelecAsig::SSinAsignatura, {abrev}),
+                        TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+        wwDBLookupComboDlgNomAsg->setFocus();
+        return;
     }
+    NombreAsignatura = Tabla.NombreAsignatura;
+    MaxEntradas = Tabla.MaxEntradas;
+    TFormHorarioPorAsig informe(Tabla);
+    informe.Previsualiza(this);
     accept();
 }

@@ -112,6 +112,31 @@ void MarcoListado::ConstruyeCabecera(const std::vector<ColumnaListado> &columnas
     PonTitulos(cab, columnas, arriba, AltoLetra, Fuente);
 }
 
+namespace {
+
+// What keeps two columns apart: a blank of the font they are drawn in, at
+// least 2 pixels.
+double Separacion(const QFont &fuente)
+{
+    return std::max(2.0, AnchoTexto(QStringLiteral(" "), fuente));
+}
+
+} // namespace
+
+double MarcoListado::AnchoUtil(const std::vector<ColumnaListado> &columnas, std::size_t i,
+                               const QFont &fuente, bool titulos)
+{
+    const auto izquierda = [titulos](const ColumnaListado &c) {
+        return titulos ? c.IzquierdaTitulo.value_or(c.Izquierda) : c.Izquierda;
+    };
+    const ColumnaListado &c = columnas[i];
+    const double x = izquierda(c);
+    double derecha = x + c.Ancho;
+    for (const ColumnaListado &o : columnas)
+        if (izquierda(o) > x) derecha = std::min(derecha, izquierda(o) - Separacion(fuente));
+    return std::max(derecha - x, 1.0);
+}
+
 void MarcoListado::PonTitulos(BandaInforme &banda, const std::vector<ColumnaListado> &columnas, double arriba,
                               double alto, const QFont &fuente) const
 {
@@ -122,13 +147,14 @@ void MarcoListado::PonTitulos(BandaInforme &banda, const std::vector<ColumnaList
         // A title longer than its column is set smaller, so that the narrow
         // columns keep their titles readable, and drawn narrower where even
         // that is too wide.
-        QFont f = FuenteQueCabe(c.Titulo, fuente, c.Ancho - 1);
-        double a = c.Ancho;
+        double a = AnchoUtil(columnas, i, fuente, true);
+        QFont f = FuenteQueCabe(c.Titulo, fuente, a - 1);
         if (TitulosAjustados) {
             // As wide as its text; a text that would run into the next title
             // is set smaller.
             const ColumnaListado *s = i + 1 < columnas.size() ? &columnas[i + 1] : nullptr;
-            const double sitio = (s ? s->IzquierdaTitulo.value_or(s->Izquierda) : ancho) - izquierda - 2;
+            const double sitio =
+                (s ? s->IzquierdaTitulo.value_or(s->Izquierda) : ancho) - izquierda - Separacion(fuente);
             f = FuenteQueCabe(c.Titulo, fuente, sitio);
             a = std::min(AnchoTexto(c.Titulo, f), std::max(sitio, 1.0));
         }
@@ -218,6 +244,9 @@ void MarcoListado::Construye()
     const double alto = AltoFilas < 0 ? AltoDetalle - ArribaFilas : AltoFilas;
     for (std::size_t w = 0; w < ventanas.size(); ++w) {
         const VentanaColumnas &v = ventanas[w];
+        std::vector<double> anchos;
+        for (std::size_t i = 0; i < v.Columnas.size(); ++i)
+            anchos.push_back(AnchoUtil(v.Columnas, i, fuente));
         ConstruyeCabecera(v.Columnas);
         if (w > 0) QR.NuevaPagina();
         for (const QStringList &fila : Filas) {
@@ -227,7 +256,7 @@ void MarcoListado::Construye()
                 if (v.Indices[i] >= std::size_t(fila.size())) continue;
                 const ColumnaListado &c = v.Columnas[i];
                 // A text longer than its column prints whole, narrower.
-                b.Texto({c.Izquierda, ArribaFilas, c.Ancho, alto}, fila[qsizetype(v.Indices[i])], fuente)
+                b.Texto({c.Izquierda, ArribaFilas, anchos[i], alto}, fila[qsizetype(v.Indices[i])], fuente)
                     .Comprime = true;
             }
             // The exports take each row once, whole.

@@ -118,9 +118,15 @@ protected:
     std::vector<VentanaColumnas> Encaja();
     // The titles of `columnas` on a band, at `arriba`, `alto` high, in
     // `fuente` or smaller: each as wide as its column, or as its text
-    // (TitulosAjustados) up to the next title.
+    // (TitulosAjustados) up to the next title, a gap short of it.
     void PonTitulos(BandaInforme &banda, const std::vector<ColumnaListado> &columnas, double arriba,
                     double alto, const QFont &fuente) const;
+    // The width the texts of column i of `columnas` take in `fuente`: the
+    // column's, short of a gap before the column that begins next to its
+    // right (its title's place with `titulos`), so that a full column never
+    // runs into the next one at any scale.
+    static double AnchoUtil(const std::vector<ColumnaListado> &columnas, std::size_t i, const QFont &fuente,
+                            bool titulos = false);
 
     double x_ = 5;
 };

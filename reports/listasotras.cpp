@@ -81,6 +81,9 @@ void MarcoBloques::ConstruyeBloques(double altoCabecera, double xCabecera, doubl
     for (std::size_t w = 0; w < ventanas.size(); ++w) {
         const std::vector<ColumnaListado> &columnas = ventanas[w].Columnas;
         const std::vector<std::size_t> &indices = ventanas[w].Indices;
+        std::vector<double> anchos;
+        for (std::size_t i = 0; i < columnas.size(); ++i)
+            anchos.push_back(AnchoUtil(columnas, i, arial));
         if (w > 0) QR.NuevaPagina();
         for (const BloqueListado &b : Bloques) {
             BandaInforme cab;
@@ -91,19 +94,29 @@ void MarcoBloques::ConstruyeBloques(double altoCabecera, double xCabecera, doubl
             // The exports take each heading and entry once, whole.
             cab.Celdas = QStringList{b.Cabecera, b.Valor};
             cab.Exporta = w == 0;
-            QR.Detalle(cab);
+            // The heading goes to the next page with its first entry rather
+            // than stand alone at the foot of one.
+            QR.Continuacion = {};
+            QR.Detalle(cab, b.Filas.empty() ? 0 : altoFila);
+            // Entries carried to the next page go on under their heading
+            // and the column titles again, which the exports had already.
+            BandaInforme sigue = cab;
+            sigue.Exporta = false;
+            QR.Continuacion = sigue;
             for (const QStringList &fila : b.Filas) {
                 BandaInforme d;
                 d.Alto = altoFila;
                 for (std::size_t i = 0; i < columnas.size(); ++i) {
                     if (indices[i] >= std::size_t(fila.size())) continue;
                     const ColumnaListado &c = columnas[i];
-                    d.Texto({c.Izquierda, 4, c.Ancho, alto}, fila[qsizetype(indices[i])], arial).Comprime = true;
+                    d.Texto({c.Izquierda, 4, anchos[i], alto}, fila[qsizetype(indices[i])], arial).Comprime =
+                        true;
                 }
                 d.Celdas = fila;
                 d.Exporta = w == 0;
                 QR.Detalle(d);
             }
+            QR.Continuacion = {};
         }
     }
 }

@@ -586,8 +586,13 @@ void TFormSelecImprimir::CBTamPapelChange()
 {
     const int i = CBTamPapel->currentIndex();
     if (i < 0) return;
-    double ancho = TablaPapeles[i].Ancho, alto = TablaPapeles[i].Alto;
-    if (RGOrienta->ItemIndex() == 1) std::swap(ancho, alto);
+    // A portrait sheet is taller than wide, a landscape one wider than
+    // tall, whichever side the paper table names first (Letter, Legal and
+    // Tabloid give their longer side first).
+    const double corto = std::min(TablaPapeles[i].Ancho, TablaPapeles[i].Alto),
+                 largo = std::max(TablaPapeles[i].Ancho, TablaPapeles[i].Alto);
+    const bool apaisado = RGOrienta->ItemIndex() == 1;
+    const double ancho = apaisado ? largo : corto, alto = apaisado ? corto : largo;
     EditAncho->setText(Numero(ancho));
     EditAlto->setText(Numero(alto));
 }
@@ -685,6 +690,18 @@ void TFormSelecImprimir::EligeFuente(QPushButton *b)
 
 bool TFormSelecImprimir::BOKClick()
 {
+    // The choice first: one that names nothing stores nothing.
+    FiltroHorarios eleccion;
+    // Only the print of one timetable offers the one on screen.
+    if (Individual(tipo_)) {
+        eleccion.SoloActual = CBHorActual->isChecked();
+        eleccion.Actual = AbrevActual(Marco, tipo_);
+    }
+    eleccion.Lista = FiltroHorarios::ListaDe(EdAbrevHorarios->text());
+    if (tipo_ == kVistaProf || tipo_ == kVistaProfes) eleccion.Depart = EdDepart->Texto().trimmed();
+    if (!CompruebaEleccion(EdDesde, EdHasta, Marco, tipo_, eleccion)) return false;
+    Eleccion = eleccion;
+
     ConfCeldaRec &r = conf_.Rec;
     r.Lineas = CBLineas->isChecked();
     r.Borrador = CBBorrador->isChecked();
@@ -713,6 +730,10 @@ bool TFormSelecImprimir::BOKClick()
     const double alto = decimal(EditAlto, ok);
     if (!ok) return falla(txt::Otros::SNoEsNumero, EditAlto);
     r.AltoPapel = float(alto);
+    // The orientation chosen decides which side is the longer, whatever
+    // the sizes typed or kept from an earlier print say.
+    if ((r.Orientacion == 1) != (r.AnchoPapel > r.AltoPapel) && r.AnchoPapel != r.AltoPapel)
+        std::swap(r.AnchoPapel, r.AltoPapel);
     const int columnas = EditColumnas->text().trimmed().toInt(&ok);
     if (!ok) return falla(txt::Otros::SNoEsEntero, EditColumnas);
     r.Columnas = columnas;

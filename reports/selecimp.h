@@ -11,6 +11,7 @@
 //   if (d.exec() == plat::RespOk) ... d.EdDesde->text() ...
 
 #include "core/config.h"
+#include "reports/horario.h"
 #include "reports/paginahorario.h"
 #include "ui/formas.h"
 
@@ -32,6 +33,7 @@ class QMouseEvent;
 class QShowEvent;
 class QPushButton;
 class QScrollArea;
+class TMarcoSoluc;
 
 class TFormSelecImprimir;
 
@@ -58,7 +60,7 @@ public:
     TFormSelecImprimir(QWidget *duena, ConfCelda &conf, int tipoVista);
     ~TFormSelecImprimir() override;
 
-    // Which timetables: read by the print after OK.
+    // Which timetables: read into Eleccion by OK.
     QCheckBox *CBHorActual;
     QLabel *LDesde, *Lhasta, *LabAbrev, *LDepart;
     QLineEdit *EdDesde, *EdHasta, *EdAbrevHorarios;
@@ -117,7 +119,15 @@ public:
     void BFuenteClick();
     void FontComboChange();
     void FontSizeComboChange();
-    // False, after telling why, when a number of the paper is not one.
+    // The solution window printing: given, OK refuses a choice that names
+    // none of its view's timetables.
+    TMarcoSoluc *Marco = nullptr;
+    // The choice of timetables that OK accepted.
+    FiltroHorarios Eleccion;
+
+    // False, after telling why, when the range of timetables is wrong, the
+    // choice names no timetable (see Marco) or a number of the paper is not
+    // one; a wrong choice leaves the record as it was.
     bool BOKClick();
 
     ConfCelda &Conf() { return conf_; }

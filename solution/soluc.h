@@ -316,15 +316,16 @@ public:
     // Appends the row of session `sesion` as row `fila` (from 0) of the
     // session report named by NombreInforme; nothing for another name.
     void AnadeFilaInforme(int sesion, int fila);
+    // Shown, the tab shows the comments as the model holds them, except
+    // what the user typed there and has not been stored yet.
     void TabComentShow();
+    // Left, the tab stores what the user typed (GuardaComentarios).
     void TabComentExit();
     // What the user typed into the comments (either memo, the pattern) and
     // leaving the tab has not stored yet, stored as leaving would; the user
     // stays where they are. The roads that write or drop the data set run it
     // through ConfirmaEdiciones.
-    void ConfirmaComentarios();
-    // The comments as loaded or stored: nothing typed is pending.
-    void MarcaComentariosGuardados();
+    void ConfirmaComentarios(AvisoEdicion aviso = AvisoEdicion::Avisa);
     // The captions of the search dialogs and the column titles of the ten
     // reports from the language file; the columns the data set does not use
     // (flexible connections, days and hours beyond the week) hidden.
@@ -444,6 +445,7 @@ protected:
     void EntraFoco() override;
     void SaleFoco() override;
     bool event(QEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
@@ -456,6 +458,27 @@ private:
     void FijaOMarca(void (*operacion)(const ProfRec *, int, int, int));
     void CreaInformes();
     void CreaComentarios();
+    // Stores what the user typed into the comments and the model does not
+    // hold yet: the solution's comment, and the timetable's comment for
+    // every timetable of the view that "Aplicar a:" names (an emptied one
+    // removes theirs). A comment for a pattern that names none stays typed,
+    // and is told once (`aviso`) until the user changes it. The other
+    // windows then show what was stored.
+    void GuardaComentarios(AvisoEdicion aviso);
+    // The memos and the pattern loaded from the model, each unless it holds
+    // what the user typed and has not been stored: the solution's comment,
+    // the comment of the current timetable, its abbreviation as the pattern.
+    void CargaComentarios();
+    // The user enters this window's comments: what another window holds
+    // typed is stored first, so that this one shows it before the user types
+    // on.
+    void EntraComentarios();
+    // The pattern and the timetable's comment last told to name no
+    // timetable; empty when nothing is pending.
+    QString avisado_;
+    // The timetables (ListaProf, ListaGrup, ListaAula) of the comment that
+    // went nowhere and stays typed; null when none does.
+    const ProfRec *tablaPendiente_ = nullptr;
     void LlenaInformeSesiones(int informe);
     void LlenaInformeProfesores(int informe);
     void RepintaInforme();
@@ -467,6 +490,10 @@ private:
                         bool saltaVarios);
     void PonEtiquetas();
     void LlenaFilasVista(plat::Tabla &t, bool saltaVarios);
+    // The window's teacher, group and room cursors take the index of the
+    // data-entry window's tables, so that the navigators, the all-rows
+    // views and the positions of a range follow its order.
+    void SigueOrdenDatos();
     plat::Tabla *TablaDeVista(int tipo);
 
     // The layout of each view's grid as PreparaRejilla worked it out, with
@@ -491,5 +518,5 @@ private:
     bool creada_ = false;       // FormCreate has run
     bool cerrando_ = false;     // FormClose has run
     int cambiandoRegistro_ = 0; // the data-change handler moves its own table
-    EdicionAbierta comentarios_{[this] { ConfirmaComentarios(); }};
+    EdicionAbierta comentarios_{[this](AvisoEdicion aviso) { ConfirmaComentarios(aviso); }};
 };

@@ -34,6 +34,7 @@
 #include "ui/rejilladatos.h"
 #include "ui/traduccion.h"
 
+#include <algorithm>
 #include <cstring>
 #include <QAction>
 #include <QGridLayout>
@@ -41,6 +42,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 const InformeSolucDef kInformesSoluc[kNumInformes] = {
@@ -416,6 +418,9 @@ void TMarcoSoluc::CreaComentarios()
 
     TabComent->OnShow = [this](Pagina &) { TabComentShow(); };
     TabComent->OnExit = [this](Pagina &) { TabComentExit(); };
+    for (QWidget *w : {static_cast<QWidget *>(MemoComent), static_cast<QWidget *>(MemoComentIndiv),
+                       static_cast<QWidget *>(EdAplicar)})
+        w->installEventFilter(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -737,62 +742,144 @@ void TMarcoSoluc::TabComentShow()
     for (const ProfRec *tabla : {ListaProf, ListaGrup, ListaAula})
         for (int i = 0; tabla && i < CuentaRecursos(tabla); ++i)
             LeeComentario(tabla, i);
-    CargaMemo(MemoComent, ComentarioSolucion, sizeof ComentarioSolucion);
+    CargaComentarios();
+    OcultaPaneles();
+}
+
+void TMarcoSoluc::CargaComentarios()
+{
+    // A memo reloaded keeps its cursor where it can: the user may be in it.
+    auto carga = [](Memo *m, const char *texto, std::size_t ancho) {
+        const int cursor = m->textCursor().position();
+        CargaMemo(m, texto, ancho);
+        QTextCursor c = m->textCursor();
+        c.setPosition(std::min(cursor, m->document()->characterCount() - 1));
+        m->setTextCursor(c);
+        m->document()->setModified(false);
+    };
+    if (!MemoComent->document()->isModified())
+        carga(MemoComent, ComentarioSolucion, sizeof ComentarioSolucion);
+    if (MemoComentIndiv->document()->isModified() || EdAplicar->isModified()) return;
     const int cuenta = CuentaRecursos(RecursosVista);
     const bool hay = RecursoActual >= 0 && RecursoActual < cuenta;
     if (hay)
         LeeComentario(RecursosVista, RecursoActual);
     else
         std::memset(ComentarioHorario, 0, sizeof ComentarioHorario);
-    CargaMemo(MemoComentIndiv, ComentarioHorario, sizeof ComentarioHorario);
+    carga(MemoComentIndiv, ComentarioHorario, sizeof ComentarioHorario);
     EdAplicar->setText(hay ? plat::DesdeAnsi(Abrev(RecursosVista, RecursoActual)) : QString());
-    MarcaComentariosGuardados();
-    OcultaPaneles();
+    EdAplicar->setModified(false);
+    avisado_.clear();
+    tablaPendiente_ = nullptr;
 }
 
 void TMarcoSoluc::TabComentExit()
 {
-    char solucion[sizeof ComentarioSolucion];
-    std::memcpy(solucion, ComentarioSolucion, sizeof solucion);
-    GuardaMemo(MemoComent, ComentarioSolucion, sizeof ComentarioSolucion, 1190);
-    GuardaMemo(MemoComentIndiv, ComentarioHorario, sizeof ComentarioHorario, 300);
-    bool cambio = std::memcmp(solucion, ComentarioSolucion, sizeof solucion) != 0;
+    GuardaComentarios(AvisoEdicion::Avisa);
+}
 
-    const std::string patron = plat::AAnsi(EdAplicar->text().left(10));
-    char nuevo[sizeof ComentarioHorario];
-    std::memcpy(nuevo, ComentarioHorario, sizeof nuevo);
-    // The comment stored for each timetable the pattern names; an emptied
-    // one stores nothing, so that a pattern such as "*" never wipes the
-    // comments of timetables the user is not looking at.
-    const int cuenta = nuevo[0] ? CuentaRecursos(RecursosVista) : 0;
-    for (int i = 0; i < cuenta; ++i) {
-        const ProfRec &r = RecursosVista[i];
-        if (r.ID == IdVacio) continue;
-        const std::string abrev(Abrev(RecursosVista, i));
-        if (!CoincideComodin(patron.c_str(), abrev.c_str(), 0)) continue;
-        const bool tenia = LeeComentario(RecursosVista, i) != 0;
-        cambio = cambio || !tenia || std::memcmp(ComentarioHorario, nuevo, sizeof nuevo) != 0;
-        std::memcpy(ComentarioHorario, nuevo, sizeof nuevo);
-        GuardaComentario(RecursosVista, i);
+void TMarcoSoluc::GuardaComentarios(AvisoEdicion aviso)
+{
+    // Only what the user typed is stored: a memo as it was loaded may be
+    // behind what another window stored since.
+    bool cambio = false;
+    if (MemoComent->document()->isModified()) {
+        char antes[sizeof ComentarioSolucion];
+        std::memcpy(antes, ComentarioSolucion, sizeof antes);
+        GuardaMemo(MemoComent, ComentarioSolucion, sizeof ComentarioSolucion, 1190);
+        cambio = std::memcmp(antes, ComentarioSolucion, sizeof antes) != 0;
+        MemoComent->document()->setModified(false);
     }
-    std::memcpy(ComentarioHorario, nuevo, sizeof nuevo);
-    MarcaComentariosGuardados();
+
+    QString sinHorario; // the pattern that names no timetable, when one does not
+    bool pendiente = false;
+    if (MemoComentIndiv->document()->isModified() || EdAplicar->isModified()) {
+        char nuevo[sizeof ComentarioHorario];
+        GuardaMemo(MemoComentIndiv, nuevo, sizeof nuevo, 300);
+        // An emptied comment removes the comments of the timetables named;
+        // an empty one the user did not touch stores nothing, so that a
+        // pattern typed first never wipes comments before the text comes.
+        const bool vaciado = !nuevo[0] && MemoComentIndiv->document()->isModified();
+        if (nuevo[0] || vaciado) {
+            // A comment that went nowhere stays meant for the kind of
+            // timetable it was typed for, whatever the window shows since.
+            const ProfRec *tabla = tablaPendiente_ ? tablaPendiente_ : RecursosVista;
+            const QString aplicarA = EdAplicar->text().left(10);
+            const std::string patron = plat::AAnsi(aplicarA);
+            int nombrados = 0;
+            const int cuenta = CuentaRecursos(tabla);
+            for (int i = 0; i < cuenta; ++i) {
+                if (tabla[i].ID == IdVacio) continue;
+                const std::string abrev(Abrev(tabla, i));
+                if (!CoincideComodin(patron.c_str(), abrev.c_str(), 0)) continue;
+                ++nombrados;
+                if (vaciado) {
+                    cambio = BorraComentario(tabla, i) || cambio;
+                    continue;
+                }
+                const bool tenia = LeeComentario(tabla, i) != 0;
+                cambio = cambio || !tenia || std::memcmp(ComentarioHorario, nuevo, sizeof nuevo) != 0;
+                std::memcpy(ComentarioHorario, nuevo, sizeof nuevo);
+                GuardaComentario(tabla, i);
+            }
+            pendiente = nombrados == 0;
+            if (pendiente) {
+                sinHorario = aplicarA;
+                tablaPendiente_ = tabla;
+            }
+        }
+        std::memcpy(ComentarioHorario, nuevo, sizeof nuevo);
+        if (!pendiente) {
+            MemoComentIndiv->document()->setModified(false);
+            EdAplicar->setModified(false);
+            avisado_.clear();
+            tablaPendiente_ = nullptr;
+        }
+    }
     // Comments are saved with the solution: a change must not be lost
-    // without the question before closing.
-    if (cambio) SolucionModificada = 1;
+    // without the question before closing, nor a comment that went nowhere
+    // and stays typed.
+    if (cambio || pendiente) SolucionModificada = 1;
+
+    if (cambio) {
+        // The other windows show what was stored; what they hold typed stays.
+        char horario[sizeof ComentarioHorario];
+        std::memcpy(horario, ComentarioHorario, sizeof horario);
+        for (TMarcoSoluc *m : ListaMarcoSoluc)
+            if (m && m != this && m->creada_ && !m->cerrando_ && m->MemoComent &&
+                m->PageControl->PaginaActiva() == m->TabComent)
+                m->CargaComentarios();
+        std::memcpy(ComentarioHorario, horario, sizeof horario);
+    }
+
+    // Told last, with the model and the memos as they stay: a road that runs
+    // while the box is up finds the comment told and says nothing more.
+    if (!pendiente || aviso == AvisoEdicion::Calla) return;
+    const QString dicho = sinHorario + QChar(0) + MemoComentIndiv->toPlainText();
+    if (dicho == avisado_) return;
+    avisado_ = dicho;
+    const TextoDef &texto = tablaPendiente_ == ListaGrup   ? txt::Otros::SAplicarSinGrup
+                            : tablaPendiente_ == ListaAula ? txt::Otros::SAplicarSinAula
+                                                           : txt::Otros::SAplicarSinProf;
+    plat::Ui().Caja(sinHorario.isEmpty() ? Mensaje(txt::Otros::SAplicarVacio) : MensajeF(texto, {sinHorario}),
+                    TituloAdvertencia, plat::Icono::Exclamacion, plat::Botones::Ok);
 }
 
-void TMarcoSoluc::MarcaComentariosGuardados()
+void TMarcoSoluc::ConfirmaComentarios(AvisoEdicion aviso)
 {
-    MemoComent->document()->setModified(false);
-    MemoComentIndiv->document()->setModified(false);
-    EdAplicar->setModified(false);
+    if (!cerrando_ && MemoComent) GuardaComentarios(aviso);
 }
 
-void TMarcoSoluc::ConfirmaComentarios()
+void TMarcoSoluc::EntraComentarios()
 {
-    if (cerrando_ || !MemoComent) return;
-    if (MemoComent->document()->isModified() || MemoComentIndiv->document()->isModified() ||
-        EdAplicar->isModified())
-        TabComentExit();
+    for (TMarcoSoluc *m : ListaMarcoSoluc)
+        if (m && m != this && m->creada_) m->ConfirmaComentarios(AvisoEdicion::Avisa);
+}
+
+bool TMarcoSoluc::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::FocusIn && creada_ && !cerrando_ &&
+        (o == MemoComent || o == MemoComentIndiv || o == EdAplicar))
+        EntraComentarios();
+    return QWidget::eventFilter(o, e);
 }

@@ -119,6 +119,9 @@ void TMarcoSoluc::PageControlChange()
     Pagina *pagina = PageControl->PaginaActiva();
     const int tipo = VistaDePagina(pagina);
     plat::Tabla *refresca = nullptr;
+    // The navigators and the rows come in the data-entry window's order,
+    // whether or not the focus has come into this window since it changed.
+    if (tipo >= kVistaProf) SigueOrdenDatos();
     if (tipo >= kVistaProf && tipo <= kVistaAula) {
         ConfVista = ConfDeVista(tipo);
         RejillaActual = RejillaDeVista(tipo);
@@ -162,6 +165,25 @@ void TMarcoSoluc::PageControlChange()
     }
 }
 
+void TMarcoSoluc::SigueOrdenDatos()
+{
+    if (!DataMod) return;
+    const std::pair<plat::Tabla *, plat::Tabla *> pares[] = {{&TablaProf, &DataMod->TablaProf},
+                                                             {&TablaGrup, &DataMod->TablaGrup},
+                                                             {&TablaAula, &DataMod->TablaAula}};
+    for (const auto &[mia, suya] : pares) {
+        const QString indice = suya->IndexName();
+        if (!indice.isEmpty() && mia->IndexName() != indice) {
+            ++cambiandoRegistro_;
+            try {
+                mia->SetIndexName(indice);
+            } catch (const plat::ErrorTabla &) {
+            }
+            --cambiandoRegistro_;
+        }
+    }
+}
+
 void TMarcoSoluc::LlenaFilasVista(plat::Tabla &t, bool saltaVarios)
 {
     FilasVista.fill(-1);
@@ -192,23 +214,7 @@ void TMarcoSoluc::PageControlEnter()
         if (MarcoDatos) MarcoDatos->setFocus();
         return;
     }
-    // The navigators and all-rows views follow the data-entry window's order.
-    if (DataMod) {
-        const std::pair<plat::Tabla *, plat::Tabla *> pares[] = {{&TablaProf, &DataMod->TablaProf},
-                                                                 {&TablaGrup, &DataMod->TablaGrup},
-                                                                 {&TablaAula, &DataMod->TablaAula}};
-        for (const auto &[mia, suya] : pares) {
-            const QString indice = suya->IndexName();
-            if (!indice.isEmpty() && mia->IndexName() != indice) {
-                ++cambiandoRegistro_;
-                try {
-                    mia->SetIndexName(indice);
-                } catch (const plat::ErrorTabla &) {
-                }
-                --cambiandoRegistro_;
-            }
-        }
-    }
+    SigueOrdenDatos();
     if (ReorganizarAutomat && !Regenerado) {
         plat::Tabla *asig = DataMod ? &DataMod->TablaAsig : nullptr;
         plat::Marca marca;

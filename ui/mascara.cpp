@@ -197,6 +197,26 @@ QValidator::State ValidadorMascara::validate(QString &texto, int &posicion) cons
     return Invalid;
 }
 
+QString FueraDeMargen(const QString &valor, int desde, int hasta)
+{
+    return MensajeF(txt::Otros::SValorFueraDeMargen, {valor, desde, hasta});
+}
+
+QString RechazoNumero(const QString &texto, int desde, int hasta)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return {};
+    // Digits with a minus in front, nothing else (no plus, no blanks, no
+    // decimal point).
+    bool digitos = true;
+    for (qsizetype i = t.startsWith(QLatin1Char('-')) ? 1 : 0; i < t.size(); ++i)
+        digitos = digitos && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9');
+    bool ok = false;
+    const long long n = digitos ? t.toLongLong(&ok) : 0;
+    if (ok && n >= desde && n <= hasta) return {};
+    return FueraDeMargen(t, desde, hasta);
+}
+
 void AvisaTeclaRechazada(QWidget *campo, QRect zona)
 {
     if (!campo) return;

@@ -63,6 +63,18 @@ private:
 
 class QWidget;
 
+// A number field takes what is typed whole and checks it when the typing
+// ends: a minus or a letter dropped as it is typed would leave the rest to
+// be taken as another number. The message that refuses `texto` (blanks
+// around it ignored): empty when it is empty or a whole number of
+// `desde`..`hasta`.
+QString RechazoNumero(const QString &texto, int desde, int hasta);
+// The message that refuses `valor` as a number of `desde`..`hasta`.
+QString FueraDeMargen(const QString &valor, int desde, int hasta);
+// The longest text a number field takes: any longer one is no number of
+// its range, and is refused whole rather than cut.
+inline constexpr int kLargoNumero = 12;
+
 // A key the field does not take (a letter in a number, a character its mask
 // refuses) is shown as refused under the field (or under `zona` of it) for a
 // moment, so that the typing is not lost without a word.

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
 #include <unordered_map>
 
@@ -172,8 +173,9 @@ class DelegadoRejilla : public QStyledItemDelegate
 public:
     struct Editor
     {
-        enum class Tipo { Mascara, Lista, Control } tipo = Tipo::Mascara;
+        enum class Tipo { Mascara, Lista, Control, Numero } tipo = Tipo::Mascara;
         Mascara mascara;
+        std::function<std::pair<int, int>()> rango; // of a number
         QStringList elementos;
         QPointer<QWidget> control;
         QPointer<QWidget> dueno; // the control's own parent
@@ -186,6 +188,24 @@ public:
     {
         auto it = editores.find(campo.toUpper().toStdString());
         return it == editores.end() ? nullptr : &it->second;
+    }
+    // A cell of a number: one given a number editor, or of a number field
+    // given no editor of another kind.
+    static bool EsNumero(const Editor *e, const plat::Campo &f)
+    {
+        if (e) return e->tipo == Editor::Tipo::Numero;
+        return f.Tipo() == TipoCampo::Entero || f.Tipo() == TipoCampo::EnteroCorto;
+    }
+    // The range of a number cell: the editor's, or what the field's width
+    // holds.
+    static std::pair<int, int> Rango(const Editor *e, const plat::Campo &f)
+    {
+        if (e && e->rango) return e->rango();
+        long long hasta = 1;
+        for (int k = 0; k < std::clamp(f.Ancho(), 1, 10); ++k)
+            hasta *= 10;
+        hasta = std::min<long long>(hasta - 1, std::numeric_limits<int>::max());
+        return {int(-std::min<long long>(hasta / 10, std::numeric_limits<int>::max())), int(hasta)};
     }
     bool EsControl(const QWidget *w) const
     {
@@ -238,11 +258,11 @@ protected:
             l->setFrame(false);
             QObject::connect(l, &QLineEdit::inputRejected, l, [l] { AvisaTeclaRechazada(l); });
             if (f->Ancho() > 0) l->setMaxLength(f->Ancho());
-            if (e && e->tipo == Editor::Tipo::Mascara) {
+            if (EsNumero(e, *f)) {
+                // Checked whole when the cell is left (setModelData).
+                l->setMaxLength(kLargoNumero);
+            } else if (e && e->tipo == Editor::Tipo::Mascara) {
                 l->setValidator(new ValidadorMascara(e->mascara, l));
-            } else if (f->Tipo() == TipoCampo::Entero || f->Tipo() == TipoCampo::EnteroCorto) {
-                l->setValidator(
-                    new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*")), l));
             } else if (f->Tipo() == TipoCampo::Real) {
                 l->setValidator(new QRegularExpressionValidator(
                     QRegularExpression(QStringLiteral("-?\\d*[.,]?\\d*")), l));
@@ -275,6 +295,23 @@ protected:
             texto = p.read(w).toString();
         // Nothing typed changes nothing: the row is not put in edit state.
         if (texto == i.data(Qt::EditRole).toString()) return;
+        const QString campo = rejilla_->CampoDeColumna(i.column());
+        plat::Tabla *t = rejilla_->TablaDatos();
+        const plat::Campo *f = t && t->Active() ? t->FindField(campo) : nullptr;
+        if (f && EsNumero(EditorDe(campo), *f)) {
+            const auto [desde, hasta] = Rango(EditorDe(campo), *f);
+            const QString rechazo = RechazoNumero(texto, desde, hasta);
+            if (!rechazo.isEmpty()) {
+                // The cell keeps its value; told once the editor has closed,
+                // so that the box does not take the focus from it.
+                QTimer::singleShot(0, rejilla_, [rechazo] {
+                    plat::Ui().Caja(rechazo, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+                });
+                return;
+            }
+            texto = texto.trimmed();
+            if (texto == i.data(Qt::EditRole).toString()) return;
+        }
         m->setData(i, texto, Qt::EditRole);
     }
 
@@ -1205,6 +1242,19 @@ void RejillaDatos::PonEditorMascara(const QString &campo, const QString &mascara
     DelegadoRejilla::Editor e;
     e.tipo = DelegadoRejilla::Editor::Tipo::Mascara;
     e.mascara = Mascara(mascara);
+    delegado_->editores[campo.toUpper().toStdString()] = e;
+}
+
+void RejillaDatos::PonEditorNumero(const QString &campo, int desde, int hasta)
+{
+    PonEditorNumero(campo, [desde, hasta] { return std::pair{desde, hasta}; });
+}
+
+void RejillaDatos::PonEditorNumero(const QString &campo, std::function<std::pair<int, int>()> rango)
+{
+    DelegadoRejilla::Editor e;
+    e.tipo = DelegadoRejilla::Editor::Tipo::Numero;
+    e.rango = std::move(rango);
     delegado_->editores[campo.toUpper().toStdString()] = e;
 }
 

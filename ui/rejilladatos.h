@@ -67,6 +67,7 @@
 #include <QStringList>
 #include <QTableView>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class QToolButton;
@@ -168,8 +169,16 @@ public:
     void OrdenaSeleccion();
 
     // In-place editors by column. Without one a column is edited in a line
-    // of the field's width (numbers: digits only; logical fields: a check).
+    // of the field's width (a number field as a number of what its width
+    // holds; logical fields: a check).
     void PonEditorMascara(const QString &campo, const QString &mascara);
+    // A whole number of `desde`..`hasta`, or nothing. What is typed is taken
+    // whole when the cell is left: a text that is no number of the range (a
+    // letter, a minus, a number too large) is refused with a message and the
+    // cell keeps its value. `rango` gives the range when the cell is left,
+    // for a range that follows the data set.
+    void PonEditorNumero(const QString &campo, int desde, int hasta);
+    void PonEditorNumero(const QString &campo, std::function<std::pair<int, int>()> rango);
     // A list of fixed items; the typed text must be one of them.
     void PonEditorLista(const QString &campo, const QStringList &elementos);
     // A control of the window (a lookup combo) that edits the column's cells

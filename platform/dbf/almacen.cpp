@@ -4,6 +4,7 @@
 #include "platform/dbf/clave.h"
 #include "platform/dbf/error.h"
 #include "platform/dbf/mdx.h"
+#include "platform/errores.h"
 #include "platform/escritura.h"
 #include "platform/rutas.h"
 
@@ -133,9 +134,6 @@ void Almacen::Lee(const QString &ruta)
     FalloLectura fallo = FalloLectura::Ninguno;
     const auto rechaza = [&] {
         if (fallo == FalloLectura::NoExiste) throw ErrorTabla(QStringLiteral("No existe la tabla %1.").arg(Visible(ruta)));
-        if (fallo == FalloLectura::NoEsArchivo)
-            throw ErrorTabla(
-                QStringLiteral("No se puede abrir la tabla %1: no es un archivo normal.").arg(Visible(ruta)));
         throw ErrorTabla(QStringLiteral("No se puede abrir la tabla %1: %2.").arg(Visible(ruta), motivo));
     };
     if (enlace_ || !AbreArchivoRegular(archivo_, QIODevice::ReadWrite | QIODevice::Unbuffered, &motivo, &fallo)) {
@@ -157,7 +155,8 @@ void Almacen::Lee(const QString &ruta)
     const QByteArray todo = archivo_.readAll();
     if (archivo_.error() != QFileDevice::NoError)
         throw ErrorTabla(
-            QStringLiteral("No se puede leer la tabla %1: %2.").arg(Visible(ruta), archivo_.errorString()));
+            QStringLiteral("No se puede leer la tabla %1: %2.")
+                .arg(Visible(ruta), TextoErrorQt(archivo_.errorString())));
     Estructura e;
     QString error;
     if (!LeeEstructura(todo.constData(), static_cast<size_t>(todo.size()),
@@ -512,10 +511,12 @@ void Almacen::EscribeEn(qint64 pos, const char *datos, qint64 n)
     while (n > 0) {
         const ssize_t escritos = ::pwrite(archivo_.handle(), datos, static_cast<size_t>(n), pos);
         if (escritos < 0 && errno == EINTR) continue;
-        if (escritos <= 0)
+        if (escritos <= 0) {
+            // Nothing written and no error: the disk is full.
+            const int codigo = escritos < 0 ? errno : ENOSPC;
             throw ErrorTabla(QStringLiteral("No se ha podido escribir en la tabla %1: %2.")
-                                 .arg(NombreVisible(), escritos < 0 ? QString::fromLocal8Bit(std::strerror(errno))
-                                                                    : QStringLiteral("disco lleno")));
+                                 .arg(NombreVisible(), TextoError(codigo)));
+        }
         datos += escritos;
         n -= escritos;
         pos += escritos;
@@ -626,11 +627,11 @@ void Almacen::Vacia()
     CompruebaEscritura();
     if (!propio_)
         throw ErrorTabla(QStringLiteral("No se ha podido vaciar la tabla %1: %2.")
-                             .arg(NombreVisible(), qt_error_string(EPERM)));
+                             .arg(NombreVisible(), TextoError(Ajeno::DeOtroUsuario)));
     EscribeCabecera(0);
     if (!archivo_.resize(longCabecera_))
         throw ErrorTabla(QStringLiteral("No se ha podido vaciar la tabla %1: %2.")
-                             .arg(NombreVisible(), archivo_.errorString()));
+                             .arg(NombreVisible(), TextoErrorQt(archivo_.errorString())));
     EscribeEn(longCabecera_, &kFinArchivo, 1);
     datos_.clear();
     natural_.filas.clear();

@@ -122,7 +122,7 @@ void CreaTabla(const QString &base, const QString &nombre, const std::vector<Def
     // is written: no new index or memo file is left beside a table that
     // stays as it was.
     for (const QString &destino : {rutaMdx, rutaDbt, ruta})
-        if (const QString motivo = destino.isEmpty() ? QString() : MotivoNoReemplaza(destino);
+        if (const QString motivo = destino.isEmpty() ? QString() : MotivoNoEscribible(destino);
             !motivo.isEmpty())
             throw ErrorTabla(
                 QStringLiteral("No se puede crear la tabla %1: %2.").arg(Visible(destino), motivo));

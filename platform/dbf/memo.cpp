@@ -1,6 +1,7 @@
 #include "platform/dbf/memo.h"
 
 #include "platform/dbf/error.h"
+#include "platform/errores.h"
 #include "platform/escritura.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ bool ArchivoMemo::Abre(const QString &ruta, FormatoMemo formato, bool soloLectur
     }
     const QByteArray todo = archivo_.readAll();
     if (archivo_.error() != QFileDevice::NoError) {
-        error = archivo_.errorString();
+        error = TextoErrorQt(archivo_.errorString());
         archivo_.close();
         return false;
     }
@@ -196,13 +197,13 @@ void ArchivoMemo::Escribe(std::string_view texto, char *puntero, int ancho, cons
     const qint64 pos = static_cast<qint64>(siguiente * tamanoBloque_);
     if (!archivo_.seek(pos) || archivo_.write(bloque.data(), static_cast<qint64>(bloque.size())) !=
                                    static_cast<qint64>(bloque.size()))
-        falla(archivo_.errorString());
+        falla(TextoErrorQt(archivo_.errorString()));
     char cabecera[4];
     if (formato_ == FormatoMemo::FoxPro)
         Pon32Grande(cabecera, static_cast<std::uint32_t>(nuevo));
     else
         Pon32(cabecera, static_cast<std::uint32_t>(nuevo));
-    if (!archivo_.seek(0) || archivo_.write(cabecera, 4) != 4) falla(archivo_.errorString());
+    if (!archivo_.seek(0) || archivo_.write(cabecera, 4) != 4) falla(TextoErrorQt(archivo_.errorString()));
 
     if (datos_.size() < static_cast<size_t>(pos)) datos_.resize(static_cast<size_t>(pos), '\0');
     datos_.replace(static_cast<size_t>(pos), bloque.size(), bloque);

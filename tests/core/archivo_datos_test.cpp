@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <map>
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST_F(ArchivoDatosTest, AFullDiskSaysTheFileCouldNotBeWritten)
         InteraccionGuionada ui;
         ui.EsperaCaja(QStringLiteral("No se ha podido escribir el archivo.\n") +
                           QDir::toNativeSeparators(ArchivoDatos) + QLatin1Char('\n') +
-                          qt_error_string(ENOSPC),
+                          QStringLiteral("No queda espacio en el dispositivo."),
                       plat::RespOk);
         EXPECT_EQ(SalvaDatos(), 0);
         ASSERT_EQ(ui.Vistas().size(), 1u);
@@ -265,7 +266,10 @@ TEST_F(ArchivoDatosTest, TheAutosaveReplacesOnlyItsOwnCopy)
         const QByteArray antes = Lee(destino);
         {
             InteraccionGuionada ui;
-            ui.EsperaCaja(QDir::toNativeSeparators(destino) + QStringLiteral(" no es una copia de seguridad"),
+            ui.EsperaCaja(QDir::toNativeSeparators(destino) +
+                              (destino == ArchivoDatos
+                                   ? QStringLiteral(": es el archivo de datos abierto")
+                                   : QStringLiteral(": es un archivo de datos, no una copia automática")),
                           plat::RespOk);
             EXPECT_EQ(SalvaRespaldo(), 0);
         }
@@ -281,14 +285,22 @@ TEST_F(ArchivoDatosTest, TheAutosaveReplacesOnlyItsOwnCopy)
 
 // The autosave's name standing as each of the look-alikes, each holding an
 // autosave copy: only the copy of this user that is a file of its own is
-// replaced; a link, a FIFO, a folder or another user's copy stays as it
-// was, and the user hears why. The name is found in any letter case.
+// replaced; a link, a FIFO, a folder, another user's copy or a read-only
+// one stays as it was, and the user hears why. The name is found in any
+// letter case.
 TEST_F(ArchivoDatosTest, TheAutosaveReplacesOnlyItsOwnCopyOfThisUser)
 {
     CarpetaPrograma carpeta;
     ArchivoDatos = carpeta.Ruta("curso.DAT");
     const QByteArray copia = SerializaDatos(ClaseCopia::CopiaAutomatica);
     plat::CopiaAnsiCampo(ComentarioDatos, 60, std::string_view("más tarde"));
+    const std::map<Ocupante, QString> motivos = {
+        {Ocupante::Enlace, "es un enlace simbólico, no un archivo"},
+        {Ocupante::EnlaceRoto, "es un enlace simbólico, no un archivo"},
+        {Ocupante::Fifo, "es una tubería con nombre (FIFO), no un archivo"},
+        {Ocupante::Carpeta, "es una carpeta"},
+        {Ocupante::DeOtro, "es un archivo de otro usuario"},
+    };
     int vez = 0;
     for (const Ocupante clase : kOcupantes) {
         const QString actual = carpeta.Ruta(QStringLiteral("caso%1").arg(++vez));
@@ -302,7 +314,7 @@ TEST_F(ArchivoDatosTest, TheAutosaveReplacesOnlyItsOwnCopyOfThisUser)
         EXPECT_EQ(DestinoRespaldoLibre(o.Ruta()), o.EsPropio());
         InteraccionGuionada ui;
         if (!o.EsPropio())
-            ui.EsperaCaja(QDir::toNativeSeparators(o.Ruta()) + QStringLiteral(" no es una copia de seguridad"),
+            ui.EsperaCaja(QDir::toNativeSeparators(o.Ruta()) + QStringLiteral(": ") + motivos.at(clase),
                           plat::RespOk);
         EXPECT_EQ(SalvaRespaldo(), o.EsPropio() ? 1 : 0);
         if (o.EsPropio())
@@ -310,6 +322,16 @@ TEST_F(ArchivoDatosTest, TheAutosaveReplacesOnlyItsOwnCopyOfThisUser)
         else
             EXPECT_TRUE(o.Intacto());
         EXPECT_EQ(DatosModificados, 1);
+        if (!o.EsPropio()) continue;
+        // Made read-only, the copy is left and the user hears why.
+        ASSERT_TRUE(QFile::setPermissions(o.Ruta(), QFile::ReadOwner));
+        const QByteArray antes = Lee(o.Ruta());
+        plat::CopiaAnsiCampo(ComentarioDatos, 60, std::string_view("aún más tarde"));
+        InteraccionGuionada soloLectura;
+        soloLectura.EsperaCaja(QDir::toNativeSeparators(o.Ruta()) + QStringLiteral(": el archivo es de solo lectura"),
+                               plat::RespOk);
+        EXPECT_EQ(SalvaRespaldo(), 0);
+        EXPECT_EQ(Lee(o.Ruta()), antes);
     }
 }
 

@@ -72,6 +72,23 @@ TEST_F(Comentarios, StoreUsesOwnRecordThenFirstFreeAndAnEmptyOneStoresNothing)
     EXPECT_EQ(LeeComentario(ListaProf, 0), 1) << "other comments stay";
 }
 
+TEST_F(Comentarios, RemoveFreesTheResourcesRecordsAndLeavesTheOthers)
+{
+    Pon(0, 'G', 3, "grupo tres");
+    Pon(1, 'P', 3, "profesor tres");
+    Pon(2, 'G', 3, "repetido");
+    EXPECT_TRUE(BorraComentario(ListaGrup, 3));
+    EXPECT_EQ(LeeComentario(ListaGrup, 3), 0);
+    EXPECT_EQ(ComentariosHorarios[2].Id, IdVacio) << "the duplicate goes too";
+    EXPECT_EQ(ComentariosHorarios[1].Id, 3) << "another kind's record stays";
+    EXPECT_FALSE(BorraComentario(ListaGrup, 3));
+
+    Buffer("nuevo");
+    GuardaComentario(ListaGrup, 4);
+    ASSERT_EQ(LeeComentario(ListaGrup, 4), 1) << "a freed record takes a comment again";
+    EXPECT_STREQ(ComentarioHorario, "nuevo");
+}
+
 TEST_F(Comentarios, StoreDoesNothingWhenEveryRecordInUseIsTaken)
 {
     // 6 groups + 1 teacher + 1 room: eight records take part.

@@ -2,6 +2,7 @@
 #include "core/modelo.h"
 #include "core/principal.h"
 #include "core/visualizacion.h"
+#include "platform/errores.h"
 #include "platform/escritura.h"
 #include "support/carpeta_programa.h"
 #include "support/restos_escritura.h"
@@ -259,7 +260,7 @@ TEST_F(Config, OnlyAConfigurationFileOfThisUserIsReplaced)
             const QByteArray antes = d;
             PesoHuecos = PesoHuecos == 80 ? 81 : 80;
             EXPECT_FALSE(SalvaConfig(modo, &error));
-            EXPECT_EQ(error, qt_error_string(EACCES));
+            EXPECT_EQ(error, plat::TextoError(plat::Ajeno::SoloLectura));
             EXPECT_TRUE(plat::LeeArchivo(o.Ruta(), d) && d == antes);
             EXPECT_FALSE(QFileInfo(o.Ruta()).permissions() & QFile::WriteOwner);
         }

@@ -11,6 +11,7 @@
 #include "core/intercambio.h"
 #include "core/principal.h"
 #include "platform/dbf/basedatos.h"
+#include "platform/errores.h"
 #include "platform/dbf/tabla.h"
 #include "support/conjunto_datos.h"
 #include "support/otros_lectores.h"
@@ -602,7 +603,7 @@ TEST_F(Exportacion, TheExportReplacesOnlyCopiesOfThisUser)
             QByteArray antes;
             ASSERT_TRUE(plat::LeeArchivo(o.Ruta(), antes));
             EXPECT_FALSE(exporta(&error));
-            EXPECT_TRUE(error.contains(qt_error_string(EACCES))) << error.toStdString();
+            EXPECT_TRUE(error.contains(plat::TextoError(plat::Ajeno::SoloLectura))) << error.toStdString();
             QByteArray despues;
             ASSERT_TRUE(plat::LeeArchivo(o.Ruta(), despues));
             EXPECT_EQ(despues, antes);

@@ -8,11 +8,13 @@
 // written); the saved file is read back by the program's reader. Besides:
 // looking at every tab writes the file opened byte for byte; hours that
 // disagree with the sessions are named by the error pane; a preference text
-// that is no condition is refused; the autosave, a kept state and another
-// file take the preference text typed. On the small school of seed 1,
-// solved by gen-run.
+// that is no condition is refused; a number cell of the tabs and of the
+// block dialogs refuses what is no number of its range; the autosave, a
+// kept state and another file take the preference text typed. On the small
+// school of seed 1, solved by gen-run.
 
 #include "core/estados.h"
+#include "core/modelo.h"
 #include "core/preferencias.h"
 #include "core/respaldo.h"
 #include "dialogs/prefer.h"
@@ -27,10 +29,14 @@
 #include "datos_abiertos.h"
 #include "support/gen_run.h"
 
+#include <algorithm>
 #include <cstring>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace {
@@ -555,6 +561,142 @@ TEST_F(CamposDatos, OtherRoadsAndAMoveTakeThePreferenceTextTyped)
     BorraDatos();
     ASSERT_TRUE(LeeDatos(respaldo));
     EXPECT_EQ(Pref(ListaProf[primero].PREF), "Lx(1,2)");
+}
+
+// A number cell refuses what is no number of its range (a letter, a minus,
+// a number too large) with the message, and keeps its value: in the cell,
+// in memory and in the file saved afterwards. The cells of the tabs, then
+// those of the block dialogs, whose rows reach the data set on OK.
+TEST_F(CamposDatos, ANumberCellRefusesWhatIsNoNumberOfItsRange)
+{
+    const struct
+    {
+        Campo campo;
+        const char *margen;
+    } casos[] = {
+        {{"TabAsigProf", "DBGridAsigDeProf", "NGR1", 0, "a",
+          [](int i) { return N(ListaAsigProf[i].NGR[0]); }},
+         "entre 0 y 99"},
+        {{"TabAsigProf", "DBGridAsigDeProf", "NGR2", 1, "-3",
+          [](int i) { return N(ListaAsigProf[i].NGR[1]); }},
+         "entre 0 y 99"},
+        {{"TabAsig", "DBGridAsig", "NCON", 1, "-3", [](int i) { return N(ListaAsig[i].NCON); }},
+         "entre 0 y 999"},
+        {{"TabAsig", "DBGridAsig", "NCON", 2, "1.5", [](int i) { return N(ListaAsig[i].NCON); }},
+         "entre 0 y 999"},
+        {{"TabAsig", "DBGridAsig", "NCONFLEX", 3, "1000", [](int i) { return N(ListaAsig[i].NCONFLEX); }},
+         "entre 0 y 999"},
+        {{"TabAsig", "DBGridAsig", "NALUM", 4, "2x", [](int i) { return N(ListaAsig[i].NALUM); }},
+         "entre 0 y 999"},
+        {{"TabProfes", "DBGridAsigProf", "NALUM", 0, "-1", [](int i) { return N(ListaAsig[i].NALUM); }},
+         "entre 0 y 999"},
+        {{"TabConex", "DBGridConex", "NCON", 0, "x", [](int i) { return N(ListaAsig[i].NCON); }},
+         "entre 0 y 999"},
+        {{"TabNomAsg", "DBGridNomAsg", "POND", 1, "7", [](int i) { return N(ListaNomAsg[i].POND); }},
+         "entre 1 y 5"},
+        {{"TabNomAsg", "DBGridNomAsg", "ACTIV", 2, "-", [](int i) { return N(ListaNomAsg[i].ACTIV); }},
+         "entre 0 y 1"},
+        {{"TabDepart", "DBGridAsigDepart", "NGRUPOS", 0, "-2",
+          [](int i) { return N(ListaAsigDepart[i].NGRUPOS); }},
+         "entre 0 y 99"},
+        {{"TabDepart", "DBGridAsigDepart", "NGR1", 0, "b",
+          [](int i) { return N(ListaAsigDepart[i].NGR[0]); }},
+         "entre 0 y 99"},
+    };
+    std::vector<std::pair<int, QString>> antes;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.campo.control) + " " + c.campo.campo + " " + c.campo.tecleado);
+        const int id = Teclea(c.campo);
+        ASSERT_GE(id, 0);
+        antes.emplace_back(id, c.campo.leido(id));
+        auto *g = MarcoDatos->findChild<RejillaDatos *>(QLatin1String(c.campo.control));
+        ASSERT_TRUE(g);
+        const QString celda = Columna(g, QLatin1String(c.campo.campo)).value(c.campo.fila);
+        {
+            InteraccionGuionada ui;
+            ui.EsperaCaja(QStringLiteral("El valor %1 no es válido aquí: debe estar ")
+                                  .arg(QLatin1String(c.campo.tecleado)) +
+                              QLatin1String(c.margen),
+                          plat::RespOk);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(Columna(g, QLatin1String(c.campo.campo)).value(c.campo.fila), celda);
+    }
+
+    // The block dialogs: a teacher's daily maximum (no more than the hours
+    // of a day) and a room's pupils.
+    const struct
+    {
+        const char *pagina, *boton, *rejilla, *campo, *tecleado;
+        int hasta;
+        QString (*leido)(const QString &abrev);
+    } bloques[] = {
+        {"TabProfes", "BAnadirProfes", "DBGridProfes", "MAXHDIA", "-3", std::min(NHoras, 20),
+         [](const QString &a) {
+             for (int i = 0; i < NProf; ++i)
+                 if (ListaProf[i].ID == i && T(ListaProf[i].ABREV) == a) return N(ListaProf[i].MAXHDIA);
+             return QString();
+         }},
+        {"TabAulas", "BAnadirAulas", "DBGridAulas", "MAXALUM", "x", 9999,
+         [](const QString &a) {
+             for (int i = 0; i < NAula; ++i)
+                 if (ListaAula[i].ID == i && T(ListaAula[i].ABREV) == a) return N(ListaAula[i].MAXALUM);
+             return QString();
+         }},
+    };
+    std::vector<std::pair<QString, QString>> antesBloques;
+    TMarcoDatos &m = *MarcoDatos;
+    for (const auto &b : bloques) {
+        SCOPED_TRACE(std::string(b.boton) + " " + b.campo);
+        Pulsa(m.findChild<Pagina *>(QLatin1String(b.pagina)));
+        auto *boton = m.findChild<QAbstractButton *>(QLatin1String(b.boton));
+        ASSERT_TRUE(boton);
+        RespuestaModal r([&](QWidget *d) {
+            const auto cierra = qScopeGuard([d] {
+                if (d->isVisible()) static_cast<QDialog *>(d)->reject();
+            });
+            d->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            auto *g = d->findChild<RejillaDatos *>(QLatin1String(b.rejilla));
+            ASSERT_TRUE(g);
+            const int fila = g->Modelo()->rowCount() - 1;
+            const QString abrev = Columna(g, QStringLiteral("ABREV")).value(fila);
+            antesBloques.emplace_back(abrev, b.leido(abrev));
+            ClicCelda(g, fila, b.campo);
+            QTest::keyClick(g, Qt::Key_F2);
+            QWidget *editor = QApplication::focusWidget();
+            ASSERT_TRUE(editor && editor != g);
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, QLatin1String(b.tecleado));
+            {
+                InteraccionGuionada ui;
+                ui.EsperaCaja(QStringLiteral("El valor %1 no es válido aquí: debe estar entre 0 y %2")
+                                  .arg(QLatin1String(b.tecleado))
+                                  .arg(b.hasta),
+                              plat::RespOk);
+                QTest::keyClick(editor, Qt::Key_Return);
+                QApplication::processEvents();
+            }
+            EXPECT_EQ(Columna(g, QLatin1String(b.campo)).value(fila), antesBloques.back().second);
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BOK")), Qt::LeftButton);
+        });
+        QTest::mouseClick(boton, Qt::LeftButton);
+        EXPECT_TRUE(r.Hecha());
+    }
+
+    {
+        InteraccionGuionada ui;
+        w->MSalvarDatos->trigger();
+    }
+    BorraDatos();
+    ASSERT_TRUE(LeeDatos(ruta_));
+    for (std::size_t k = 0; k < antes.size(); ++k)
+        EXPECT_EQ(casos[k].campo.leido(antes[k].first), antes[k].second)
+            << casos[k].campo.control << " " << casos[k].campo.campo;
+    for (std::size_t k = 0; k < antesBloques.size(); ++k)
+        EXPECT_EQ(bloques[k].leido(antesBloques[k].first), antesBloques[k].second)
+            << bloques[k].campo << " " << qPrintable(antesBloques[k].first);
 }
 
 std::string NombreVia(const ::testing::TestParamInfo<Via> &i)

@@ -1,7 +1,8 @@
 // The colour picker run from the subject-colour panel: the colours chosen
 // reach the subject name's row, its record and the panel's sample, and the
 // painted timetable shows them; Cancel, a single click, an empty colour, a
-// colour that is no number and an empty table.
+// colour that is no number and an empty table. (dialogos_aceptados_test
+// walks the ways of highlighting a colour to the saved file.)
 
 #include "ventana_soluc.h"
 
@@ -187,9 +188,9 @@ TEST_F(ColorAsig, ASubjectsColourChosenIsSeenInThePaintedTimetable)
     EXPECT_TRUE(texto);
 }
 
-// The picker opens on the row's colours (black for an empty one); a single
-// click does not choose; Cancel writes nothing; OK writes what was shown.
-TEST_F(ColorAsig, CancelAndASingleClickChooseNothing)
+// The picker opens on the row's colours (black for an empty one); Cancel
+// writes nothing; a single click chooses the colour OK writes.
+TEST_F(ColorAsig, CancelWritesNothingAndASingleClickChooses)
 {
     panel->MuestraColores({0x0000FF, 0, 0x0000FF});
     modulo->TablaNomAsg.Edit();
@@ -220,12 +221,13 @@ TEST_F(ColorAsig, CancelAndASingleClickChooseNothing)
             ASSERT_TRUE(w);
             ListaColores *l = w->fcColorListFondo;
             QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(3)).center());
-            EXPECT_EQ(w->ColorFondo, 0);
+            EXPECT_EQ(w->ColorFondo, l->ColorDe(3));
+            EXPECT_EQ(w->ShapeMuestraSolido->Color, l->ColorDe(3));
             w->BOK->click();
         });
         panel->BColorAsig->click();
     }
-    EXPECT_EQ(Campo("COLORFONDO"), QStringLiteral("0"));
+    EXPECT_EQ(Campo("COLORFONDO"), QString::number(0x008080));
     EXPECT_EQ(Campo("COLORFUENT"), QStringLiteral("65280"));
 }
 

@@ -293,9 +293,6 @@ TEST_F(TablaCruzada, TheBoxesTakeWhatAnEntryHolds)
         int pos = 0;
         return e->validator()->validate(t, pos) == QValidator::Acceptable;
     };
-    EXPECT_TRUE(acepta(m->EdNAlum, "120"));
-    EXPECT_FALSE(acepta(m->EdNAlum, "1200"));
-    EXPECT_FALSE(acepta(m->EdNAlum, "1a"));
     EXPECT_TRUE(acepta(m->EdNHoras, "2\u00BD"));
     EXPECT_TRUE(acepta(m->EdSesion, QString(28, '1')));
     EXPECT_FALSE(acepta(m->EdSesion, QString(29, '1')));
@@ -303,6 +300,34 @@ TEST_F(TablaCruzada, TheBoxesTakeWhatAnEntryHolds)
     EXPECT_EQ(m->wwDBComboBoxNivelCon2->count(), 21);
     EXPECT_EQ(m->wwDBComboBoxNivelCon2->itemText(20), "20");
     EXPECT_EQ(m->wwDBComboTipoHora2->count(), 3);
+
+    // The numbers are taken whole as their box is left: what is no number
+    // of its range is refused, and the box and the entry keep their value.
+    const QPoint llena = Celda(m, true);
+    ASSERT_GE(llena.x(), 1);
+    Clic(llena.y(), llena.x());
+    Clic(llena.y(), llena.x());
+    const AsigRec &e = ListaAsig[m->SesionDeCelda(llena.y(), llena.x())];
+    const AsigRec antes = e;
+    const struct
+    {
+        QLineEdit *caja;
+        const char *texto;
+    } casos[] = {{m->EdNAlum, "1a"}, {m->EdNAlum, "1200"}, {m->EdNCon, "-3"}, {m->EdNConFlex, "x"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QString viejo = c.caja->text();
+        Escribe(c.caja, QLatin1String(c.texto));
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("El valor %1 no es válido aquí: debe estar entre 0 y 999")
+                          .arg(QLatin1String(c.texto)),
+                      plat::RespOk);
+        Escribe(m->EdEdificio, QString(QChar(antes.EDIFICIO ? antes.EDIFICIO : ' ')).trimmed());
+        EXPECT_EQ(c.caja->text(), viejo);
+    }
+    EXPECT_EQ(e.NALUM, antes.NALUM);
+    EXPECT_EQ(e.NCON, antes.NCON);
+    EXPECT_EQ(e.NCONFLEX, antes.NCONFLEX);
 }
 
 TEST_F(TablaCruzada, AnEntryDraggedToAnotherTeacherTakesItsTeacherAndTheLowestFreeSlot)

@@ -451,11 +451,26 @@ TEST(TeclasEntradas, TheKeyFilterOfTheEntryGrids)
         const char *campo;
         QChar tecla, sale;
     } casos[] = {
-        {"NALUM", '7', '7'},     {"NALUM", 'a', nada},     {"NALUM", ' ', nada},    {"NCON", '"', nada},
-        {"NCONFLEX", '.', nada}, {"NHORAS", '"', media},   {"NHORAS", '.', nada},   {"NHORAS", '3', '3'},
-        {"SESI", '.', '.'},      {"SESI", '(', nada},      {"SESI", '"', media},    {"SESICON", '(', '('},
-        {"SESICON", ')', ')'},   {"SESICON", ' ', nada},   {"ASIG", '"', '"'},      {"ASIG", ' ', ' '},
-        {"NHORAS", QChar(0xE1), nada}, {"PROF", QChar(0xE1), QChar(0xE1)}, {"NALUM", QChar(0x08), QChar(0x08)},
+        // The numbers are checked whole as the cell is left: every key reaches them.
+        {"NALUM", '7', '7'},
+        {"NALUM", 'a', 'a'},
+        {"NCON", '-', '-'},
+        {"NCON", '"', '"'},
+        {"NCONFLEX", '.', '.'},
+        {"NHORAS", '"', media},
+        {"NHORAS", '.', nada},
+        {"NHORAS", '3', '3'},
+        {"SESI", '.', '.'},
+        {"SESI", '(', nada},
+        {"SESI", '"', media},
+        {"SESICON", '(', '('},
+        {"SESICON", ')', ')'},
+        {"SESICON", ' ', nada},
+        {"ASIG", '"', '"'},
+        {"ASIG", ' ', ' '},
+        {"NHORAS", QChar(0xE1), nada},
+        {"PROF", QChar(0xE1), QChar(0xE1)},
+        {"NALUM", QChar(0x08), QChar(0x08)},
     };
     for (const auto &c : casos)
         EXPECT_EQ(TMarcoDatos::FiltraTeclaAsig(QLatin1String(c.campo), c.tecla), c.sale)

@@ -13,6 +13,7 @@
 #include "reports/horarioasig.h"
 #include "reports/vistaprevia.h"
 #include "support/gui/ventanas.h"
+#include "support/interaccion_guionada.h"
 #include "support/otros_lectores.h"
 #include "ui/combobusqueda.h"
 
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -144,8 +146,9 @@ TEST_F(HorarioAsig, ASubjectWithNothingPlacedPrintsEmptyRows)
     EXPECT_EQ(FilasInforme(r.QR), NHoras);
 }
 
-// The picker: the subject typed, OK, the preview of its report (pictured),
-// then the picker closes.
+// The picker: no subject, or one that does not exist, is told at OK and
+// the picker stays; the subject typed, OK, the preview of its report
+// (pictured), then the picker closes.
 TEST_F(HorarioAsig, ThePickerPreviewsTheReport)
 {
     Escuela(escuela::Perfil::Escuela, 2);
@@ -153,6 +156,21 @@ TEST_F(HorarioAsig, ThePickerPreviewsTheReport)
     const QString abrev = plat::DesdeAnsi(ListaNomAsg[n].ABREV);
     TFormSelecAsig d(nullptr);
     d.show();
+    const struct
+    {
+        const char *tecleado, *aviso;
+    } nada[] = {{"", "Elija la asignatura"}, {"ZZZ", "Ninguna asignatura tiene la abreviatura «ZZZ»"}};
+    for (const auto &c : nada) {
+        d.wwDBLookupComboDlgNomAsg->Linea()->clear();
+        QTest::keyClicks(d.wwDBLookupComboDlgNomAsg->Linea(), QString::fromUtf8(c.tecleado));
+        {
+            InteraccionGuionada ui;
+            ui.EsperaCaja(QString::fromUtf8(c.aviso), plat::RespOk);
+            QTest::mouseClick(d.BOK, Qt::LeftButton);
+        }
+        EXPECT_TRUE(d.isVisible()) << c.tecleado;
+        EXPECT_EQ(d.result(), 0);
+    }
     d.wwDBLookupComboDlgNomAsg->PonTexto(abrev);
     GuardaCaptura(&d, QStringLiteral("selecasig"));
     int filas = 0;

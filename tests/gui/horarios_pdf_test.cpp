@@ -6,7 +6,9 @@
 // with its subject and its group, whole, in its timetable's day and hour,
 // every day heading on every page a timetable goes on, a chosen page range
 // printed alone; the copy of the groups' timetables holds every group whole;
-// a range of timetables names the same ones in every print and copy.
+// a range of timetables names the same ones in every print and copy, at the
+// positions the data file gives them; a choice that names none is told and
+// prints or copies nothing.
 
 #include "ventana_soluc.h"
 
@@ -19,15 +21,20 @@
 #include "platform/codepage.h"
 #include "platform/escritura.h"
 #include "reports/celdaimpresa.h"
+#include "reports/gruporadio.h"
+#include "ui/combobusqueda.h"
 
 #include <map>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <random>
 #include <set>
 
 namespace {
@@ -35,6 +42,18 @@ namespace {
 QString Abrev(const ProfRec &r)
 {
     return plat::DesdeAnsiCampo(r.ABREV, sizeof r.ABREV);
+}
+
+// The teachers, groups or rooms in the order the data-entry window lists
+// them, as the data file gives it: by their line N. The undetermined "*"
+// is none of them.
+std::vector<int> OrdenDeDatos(const ProfRec *tabla)
+{
+    std::vector<int> r;
+    for (int x = 0; x < CuentaRecursos(tabla); ++x)
+        if (tabla[x].ID < IdVacio && tabla[x].ABREV[0] != '*') r.push_back(x);
+    std::stable_sort(r.begin(), r.end(), [tabla](int a, int b) { return tabla[a].N < tabla[b].N; });
+    return r;
 }
 
 int Recurso(const ProfRec *tabla, const SesionRec &s)
@@ -80,6 +99,17 @@ protected:
         // session placed; its data file alone, no configuration beside it.
         escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
         ASSERT_EQ(NHoras, 7);
+        // The lines of the data-entry window in an order of their own,
+        // neither the slots' nor the abbreviations'.
+        std::mt19937 azar(7);
+        for (ProfRec *tabla : {ListaProf, ListaGrup, ListaAula}) {
+            std::vector<std::int32_t> lineas;
+            for (int x = 0; x < CuentaRecursos(tabla); ++x)
+                if (tabla[x].ID < IdVacio) lineas.push_back(tabla[x].N);
+            std::shuffle(lineas.begin(), lineas.end(), azar);
+            for (int x = 0, k = 0; x < CuentaRecursos(tabla); ++x)
+                if (tabla[x].ID < IdVacio) tabla[x].N = lineas[std::size_t(k++)];
+        }
         ASSERT_TRUE(plat::EscribeArchivoSeguro(prog.Ruta("colegio.DAT"), SerializaDatos()));
         // The program as it started, with its 6-hour week.
         VaciaModelo();
@@ -435,9 +465,10 @@ TEST_F(HorariosPdf, CopiedTimetablesHoldEveryGroupWhole)
 }
 
 // A range typed in the options names the timetables at those positions
-// of the view's list (the rows of its all-rows view, where the undetermined
-// teacher or room "*" has none): the first, the last, some in the middle,
-// alike in the one-timetable and all-rows prints and copies.
+// of the data-entry window's list, by the lines the data file gives them
+// (where the undetermined teacher or room "*" has none): the first, the
+// last, some in the middle, alike in the one-timetable and all-rows prints
+// and copies.
 TEST_F(HorariosPdf, ARangeNamesTheSameTimetablesInEveryPrintAndCopy)
 {
     ASSERT_TRUE(ProfIndet && AulaIndet) << "the data set has the records \"*\"";
@@ -450,10 +481,13 @@ TEST_F(HorariosPdf, ARangeNamesTheSameTimetablesInEveryPrintAndCopy)
                   {m->TabAula, m->TabAulas, ListaAula, "aulas"}};
     QDir().mkpath(QStringLiteral(DARTOMEL_SCREENSHOT_DIR));
     for (const auto &v : vistas) {
-        MuestraVista(m, v.todas);
-        const std::vector<int> lista(m->FilasVista.begin(), m->FilasVista.begin() + m->NFilasVista);
+        const std::vector<int> lista = OrdenDeDatos(v.tabla);
         const int n = int(lista.size());
         ASSERT_GE(n, 6);
+        ASSERT_FALSE(std::is_sorted(lista.begin(), lista.end())) << "the lines are not the slots' order";
+        // The all-rows view shows them in that order.
+        MuestraVista(m, v.todas);
+        EXPECT_EQ(std::vector<int>(m->FilasVista.begin(), m->FilasVista.begin() + m->NFilasVista), lista);
         // One-timetable prints and copies name a timetable by its
         // abbreviation, the all-rows ones a teacher by the name.
         std::map<QString, int> abrevs, nombres;
@@ -504,6 +538,136 @@ TEST_F(HorariosPdf, ARangeNamesTheSameTimetablesInEveryPrintAndCopy)
             }
         }
     }
+}
+
+// A choice of timetables that names none, or a range that is not one,
+// typed in the options of a print or a copy (of one timetable and of all
+// rows): told at OK, the options stay for another choice; cancelled with
+// Escape, nothing is previewed and the clipboard keeps what it held.
+TEST_F(HorariosPdf, AChoiceThatNamesNoTimetableIsToldAndNothingIsPrinted)
+{
+    const std::vector<int> orden = OrdenDeDatos(ListaProf);
+    const int n = int(orden.size());
+    // An abbreviation as the user might mistype it: in small letters.
+    const QString abrev = Abrev(ListaProf[orden[0]]).trimmed();
+    ASSERT_NE(abrev.toLower(), abrev);
+    const struct
+    {
+        QString desde, hasta, lista, depart, aviso;
+    } casos[] = {
+        {QString::number(n + 1),
+         QString::number(n + 6),
+         {},
+         {},
+         QStringLiteral("no nombra ningún horario: el último es el nº %1.").arg(n)},
+        {QStringLiteral("5"),
+         QStringLiteral("2"),
+         {},
+         {},
+         QStringLiteral("el primer número es mayor que el segundo")},
+        {{}, {}, abrev.toLower(), {}, QStringLiteral("«%1» no nombra ningún horario").arg(abrev.toLower())},
+        {{}, {}, QStringLiteral("ZZZ"), {}, QStringLiteral("«ZZZ» no nombra ningún horario")},
+        {QStringLiteral("0"), QStringLiteral("3"), {}, {}, QStringLiteral("«0» no es un número de horario")},
+        {QStringLiteral("a"), QStringLiteral("3"), {}, {}, QStringLiteral("«a» no es un número de horario")},
+        {QStringLiteral("2"), {}, {}, {}, QStringLiteral("Escriba los dos números del rango")},
+        {{},
+         {},
+         {},
+         QStringLiteral("Cocina"),
+         QStringLiteral("Ningún profesor es del departamento «Cocina»")},
+    };
+    // A preview that opens all the same is counted and closed.
+    int vistas = 0;
+    QTimer guardia;
+    QObject::connect(&guardia, &QTimer::timeout, [&] {
+        if (auto *v = qobject_cast<TFormVistaPrevia *>(QApplication::activeModalWidget())) {
+            ++vistas;
+            v->close();
+        }
+    });
+    guardia.start(20);
+    // The choice typed, OK told what is wrong, the dialog still there, Escape.
+    const auto elige = [](QDialog &d, QLineEdit *desde, QLineEdit *hasta, QLineEdit *lista, QLineEdit *depart,
+                          QAbstractButton *ok, const auto &caso) {
+        QTest::keyClicks(desde, caso.desde);
+        QTest::keyClicks(hasta, caso.hasta);
+        QTest::keyClicks(lista, caso.lista);
+        QTest::keyClicks(depart, caso.depart);
+        {
+            InteraccionGuionada ui;
+            ui.EsperaCaja(caso.aviso, plat::RespOk);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        }
+        EXPECT_TRUE(d.isVisible()) << "the options stay for another choice";
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    };
+    for (Pagina *p : {m->TabProfe, m->TabProfes}) {
+        MuestraVista(m, p);
+        for (const auto &caso : casos) {
+            SCOPED_TRACE((p == m->TabProfe ? "one " : "all ") + caso.aviso.toStdString());
+            {
+                RespuestaModal r([&](QWidget *dialogo) {
+                    auto *d = qobject_cast<TFormSelecImprimir *>(dialogo);
+                    ASSERT_TRUE(d);
+                    elige(*d, d->EdDesde, d->EdHasta, d->EdAbrevHorarios, d->EdDepart->Linea(), d->BOK, caso);
+                });
+                w->MImprimir->trigger();
+            }
+            QGuiApplication::clipboard()->setText(QStringLiteral("lo que había"));
+            {
+                RespuestaModal r([&](QWidget *dialogo) {
+                    auto *d = qobject_cast<TFormSelecClip *>(dialogo);
+                    ASSERT_TRUE(d);
+                    elige(*d, d->EdDesde, d->EdHasta, d->EdAbrevHorarios, d->EdDepart->lineEdit(), d->BOK,
+                          caso);
+                });
+                QTest::mouseClick(w->SpeedButtonCopiaClip, Qt::LeftButton);
+            }
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("lo que había"));
+        }
+    }
+    EXPECT_EQ(vistas, 0) << "nothing previewed";
+}
+
+// The paper chosen in the options of a print, upright or lying, and the
+// timetable on screen printed to PDF: an upright sheet is taller than wide
+// and a lying one wider than tall on every paper, Letter, Legal and Tabloid
+// (which the list names by their longer side first) as A4.
+TEST_F(HorariosPdf, AnUprightSheetIsTallerThanWideOnEveryPaper)
+{
+    MuestraVista(m, m->TabProfe);
+    QDir().mkpath(QStringLiteral(DARTOMEL_SCREENSHOT_DIR));
+    const struct
+    {
+        const char *papel;
+        double corto, largo;
+    } papeles[] = {{"A4", 210, 297}, {"Letter", 216, 279}, {"Legal", 216, 356}, {"Tabloid", 279, 432}};
+    for (const auto &p : papeles)
+        for (const int orientacion : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << p.papel << (orientacion ? " lying" : " upright"));
+            const QString ruta = QStringLiteral(DARTOMEL_SCREENSHOT_DIR "/papel_%1_%2.pdf")
+                                     .arg(QLatin1String(p.papel))
+                                     .arg(orientacion);
+            QFile::remove(ruta);
+            ImprimePorOrden(w->MImprimir, ruta, [&](TFormSelecImprimir &o) {
+                // The timetable on screen alone; the paper found by typing
+                // its name in the list; the sheet's picture (each button's
+                // round mark, left of it).
+                QTest::mouseClick(o.CBHorActual, Qt::LeftButton, {}, QPoint(8, o.CBHorActual->height() / 2));
+                o.CBTamPapel->setFocus();
+                QTest::keyClicks(o.CBTamPapel, QLatin1String(p.papel));
+                ASSERT_TRUE(o.CBTamPapel->currentText().startsWith(QLatin1String(p.papel)));
+                QRadioButton *hoja = o.RGOrienta->Item(orientacion);
+                QTest::mouseClick(hoja, Qt::LeftButton, {}, QPoint(8, hoja->height() / 2));
+                ASSERT_EQ(o.RGOrienta->ItemIndex(), orientacion);
+            });
+            const QSizeF hoja = TamanoPdf(ruta);
+            EXPECT_NEAR(std::min(hoja.width(), hoja.height()), p.corto, 1.5);
+            EXPECT_NEAR(std::max(hoja.width(), hoja.height()), p.largo, 1.5);
+            EXPECT_EQ(hoja.width() < hoja.height(), orientacion == 0)
+                << hoja.width() << " x " << hoja.height();
+        }
 }
 
 } // namespace

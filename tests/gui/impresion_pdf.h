@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSizeF>
 #include <QSpinBox>
 #include <QString>
 #include <QTabBar>
@@ -80,6 +81,23 @@ inline std::vector<Palabra> LeePdf(const QString &pdf, int &paginas)
                             m.captured(3).toDouble() * px, m.captured(4).toDouble() * px, t});
     }
     return palabras;
+}
+
+// The size of the first page of a PDF in millimetres, as pdfinfo
+// (poppler-utils) reads it; empty when it cannot.
+inline QSizeF TamanoPdf(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "pdfinfo (poppler-utils) could not read " << pdf.toStdString();
+        return {};
+    }
+    static const QRegularExpression re(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"));
+    const auto m = re.match(QString::fromUtf8(p.readAllStandardOutput()));
+    if (!m.hasMatch()) return {};
+    const double mm = 25.4 / 72.0;
+    return {m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm};
 }
 
 // Every text of the report whole on its sheet: within the printable

@@ -200,7 +200,9 @@ TEST_F(ListasSoluc, TheTeacherReportsTakeTheirColumnsFromTheTable)
     TFormListasE e(kInfProfDisp, false, true);
     const auto nombre = e.QR.Paginas().front().Busca(largo);
     ASSERT_EQ(nombre.size(), 1u);
-    EXPECT_DOUBLE_EQ(nombre[0]->Caja.width(), 20 * e.AnchoCaracter);
+    // Within its column, a little short of the next one.
+    EXPECT_LT(nombre[0]->Caja.width(), 20 * e.AnchoCaracter);
+    EXPECT_GT(nombre[0]->Caja.width(), 19 * e.AnchoCaracter);
     EXPECT_LT(nombre[0]->Caja.width(), AnchoTexto(largo, nombre[0]->Fuente));
     CapturaInforme(e.QR, QStringLiteral("listado_profdisp"));
 }

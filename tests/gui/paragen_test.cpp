@@ -475,7 +475,9 @@ TEST_F(ParametrosGenerales, TheAutosaveNamedAfterAnotherDataFileLeavesIt)
     // finds the interval run out each time.
     for (int vez = 0; vez < 2; ++vez) {
         InteraccionGuionada ui;
-        if (vez == 0) ui.EsperaCaja(QStringLiteral("victima.DAT no es una copia de seguridad"), plat::RespOk);
+        if (vez == 0)
+            ui.EsperaCaja(QStringLiteral("victima.DAT: es un archivo de datos, no una copia automática"),
+                          plat::RespOk);
         const std::time_t antes = std::time(nullptr) - 75;
         w->RelojRespaldo->UltimoRespaldo = antes;
         QTRY_VERIFY_WITH_TIMEOUT(w->RelojRespaldo->UltimoRespaldo > antes, 3000);
@@ -491,7 +493,8 @@ TEST_F(ParametrosGenerales, TheAutosaveNamedAfterAnotherDataFileLeavesIt)
         EXPECT_EQ(d->EdArchivo->text(), "victima");
         {
             InteraccionGuionada ui;
-            ui.EsperaCaja(QStringLiteral("victima.DAT que no es una copia de seguridad"), plat::RespOk);
+            ui.EsperaCaja(QStringLiteral("victima.DAT: es un archivo de datos, no una copia automática"),
+                          plat::RespOk);
             QTest::mouseClick(d->BOK, Qt::LeftButton);
         }
         EXPECT_TRUE(d->isVisible());

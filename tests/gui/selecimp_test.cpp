@@ -91,22 +91,35 @@ TEST_F(SelecImp, TheCaptionFollowsTheLanguageFile)
     EXPECT_EQ(d.BOK->text(), "Aceptar");
 }
 
+// An upright sheet is taller than wide and a lying one wider than tall on
+// every paper, Letter, Legal and Tabloid (which the list names by their
+// longer side first) as A4; sizes typed against the orientation chosen
+// are stored turned.
 TEST_F(SelecImp, PaperSizesFollowTheListAndTheOrientation)
 {
     TFormSelecImprimir d(nullptr, ConfCeldaGrupo, kVistaGrup);
     EXPECT_EQ(d.CBTamPapel->count(), 43);
     EXPECT_EQ(d.CBTamPapel->itemText(38), QString::fromUtf8("Cuartilla  160 × 220"));
-    d.CBTamPapel->setCurrentIndex(7);
-    d.RGOrienta->SetItemIndex(1);
-    d.CBTamPapelChange();
-    EXPECT_EQ(d.EditAncho->text(), "297");
-    EXPECT_EQ(d.EditAlto->text(), "210");
+    const struct
+    {
+        int papel, orientacion;
+        const char *ancho, *alto;
+    } casos[] = {{7, 0, "210", "297"},  {7, 1, "297", "210"},  {40, 0, "216", "279"}, {40, 1, "279", "216"},
+                 {41, 0, "216", "356"}, {41, 1, "356", "216"}, {42, 0, "279", "432"}, {42, 1, "432", "279"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.papel << " " << c.orientacion);
+        d.RGOrienta->SetItemIndex(c.orientacion);
+        d.CBTamPapel->setCurrentIndex(c.papel);
+        d.CBTamPapelChange();
+        EXPECT_EQ(d.EditAncho->text(), c.ancho);
+        EXPECT_EQ(d.EditAlto->text(), c.alto);
+    }
+    // OK stores what the boxes say, colour off in draft; a lying size typed
+    // for an upright sheet is stored turned.
     d.RGOrienta->SetItemIndex(0);
     d.CBTamPapel->setCurrentIndex(40);
-    d.CBTamPapelChange();
-    EXPECT_EQ(d.EditAncho->text(), "279");
-    EXPECT_EQ(d.EditAlto->text(), "216");
-    // OK stores what the boxes say, colour off in draft.
+    d.EditAncho->setText("279");
+    d.EditAlto->setText("216");
     d.CBBorrador->setChecked(true);
     d.CBColor->setChecked(true);
     d.EditMargenIzq->setText("15");
@@ -115,8 +128,8 @@ TEST_F(SelecImp, PaperSizesFollowTheListAndTheOrientation)
     const ConfCeldaRec &r = ConfCeldaGrupo.Rec;
     EXPECT_EQ(r.Papel, 40);
     EXPECT_EQ(r.Orientacion, 0);
-    EXPECT_FLOAT_EQ(r.AnchoPapel, 279);
-    EXPECT_FLOAT_EQ(r.AltoPapel, 216);
+    EXPECT_FLOAT_EQ(r.AnchoPapel, 216);
+    EXPECT_FLOAT_EQ(r.AltoPapel, 279);
     EXPECT_FLOAT_EQ(r.MargenIzq, 15);
     EXPECT_EQ(r.Columnas, 2);
     EXPECT_EQ(r.Borrador, 1);

@@ -477,16 +477,16 @@ TEST_F(InformesPequeno, TheReportRowsGoToTheGeneratorFromTheirPopups)
 }
 
 // The comments tab: the solution's comment, and an individual comment stored
-// for the timetables the pattern names; emptied, it leaves theirs as they
-// were.
-TEST_F(InformesPequeno, CommentsAreStoredAndAnEmptiedOneLeavesThem)
+// for the timetables the pattern names; emptied, it removes theirs.
+TEST_F(InformesPequeno, CommentsAreStoredForTheTimetablesNamedAndAnEmptiedOneRemovesTheirs)
 {
     Elige(m->TabProfe);
     Muestra(m->TabComent);
     EXPECT_EQ(m->EdAplicar->text(), QStringLiteral("P1"));
-    m->MemoComent->setPlainText(QStringLiteral("Revisar los lunes"));
-    m->MemoComentIndiv->setPlainText(QStringLiteral("Guardia el martes"));
-    m->EdAplicar->setText(QStringLiteral("*"));
+    QTest::keyClicks(m->MemoComent, QStringLiteral("Revisar los lunes"));
+    QTest::keyClicks(m->MemoComentIndiv, QStringLiteral("Guardia el martes"));
+    m->EdAplicar->selectAll();
+    QTest::keyClicks(m->EdAplicar, QStringLiteral("*"));
     SolucionModificada = 0;
     m->TabComentExit();
     EXPECT_STREQ(ComentarioSolucion, "Revisar los lunes");
@@ -500,15 +500,15 @@ TEST_F(InformesPequeno, CommentsAreStoredAndAnEmptiedOneLeavesThem)
     Muestra(m->TabSinColocar);
     Muestra(m->TabComent);
     EXPECT_EQ(m->MemoComentIndiv->toPlainText(), QStringLiteral("Guardia el martes"));
-    m->MemoComentIndiv->clear();
-    m->EdAplicar->setText(QStringLiteral("P*"));
+    QTest::keyClick(m->MemoComentIndiv, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m->MemoComentIndiv, Qt::Key_Delete);
+    m->EdAplicar->selectAll();
+    QTest::keyClicks(m->EdAplicar, QStringLiteral("P*"));
     SolucionModificada = 0;
     m->TabComentExit();
-    for (int p = 0; p < NProf; ++p) {
-        ASSERT_EQ(LeeComentario(ListaProf, p), 1) << p;
-        EXPECT_STREQ(ComentarioHorario, "Guardia el martes");
-    }
-    EXPECT_EQ(SolucionModificada, 0) << "nothing changed";
+    for (int p = 0; p < NProf; ++p)
+        EXPECT_EQ(LeeComentario(ListaProf, p), 0) << p;
+    EXPECT_EQ(SolucionModificada, 1);
 }
 
 } // namespace

@@ -319,18 +319,24 @@ TEST_P(Recorrido, TheEditButtonWritesTheFreeTextOfTheChosenRow)
     for (int v : {kVistaProfes, kVistaGrupos, kVistaAulas}) {
         SCOPED_TRACE(NombreVista(v));
         ASSERT_NO_FATAL_FAILURE(Elige(PaginaDe(m, v)));
-        // An empty whole cell on a row other than the navigator's record.
+        // An empty cell on a row other than the navigator's record, brought
+        // into sight whole.
         const int navegador = m->RecursoActual;
         Celda c;
         for (int f = 2; f < G()->NumFilas() && c.col < 0; ++f)
             for (int k = 1; k < G()->NumColumnas() && c.col < 0; ++k) {
-                if (!Entera(k, f)) continue;
                 const Celda x = Describe(k, f);
                 if (x.sesion < 0 && x.recurso != navegador && x.recurso >= 0 &&
                     BuscaTextoLibre(x.dia, x.hora * 2, m->RecursosVista, x.recurso) < 0)
                     c = x;
             }
         ASSERT_GE(c.col, 0);
+        if (!Entera(c.col, c.fila)) {
+            G()->PonPrimeraFilaVisible(c.fila);
+            G()->PonPrimeraColumnaVisible(c.col);
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(Entera(c.col, c.fila));
         Clic(c);
         EsperaDobleClic();
         ASSERT_NO_FATAL_FAILURE(Elige(PaginaDe(m, v - 3)));

@@ -4,6 +4,7 @@
 #include "dbf_comun.h"
 
 #include "platform/codepage.h"
+#include "platform/errores.h"
 #include "support/restos_escritura.h"
 #include "support/sin_superusuario.h"
 
@@ -551,7 +552,7 @@ TEST_F(DbfArchivo, ATableThroughALinkIsOnlyReadAndAnotherUsersIsNotEmptied)
         VaciaTabla("Zelvar", "prof");
         ADD_FAILURE() << "another user's table was emptied";
     } catch (const ErrorTabla &e) {
-        EXPECT_TRUE(e.Texto().contains(qt_error_string(EPERM))) << e.Texto().toStdString();
+        EXPECT_TRUE(e.Texto().contains(TextoError(Ajeno::DeOtroUsuario))) << e.Texto().toStdString();
     }
     EXPECT_EQ(Contenido(RutaTabla("Zelvar", "prof")), antes);
 }

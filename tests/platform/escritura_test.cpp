@@ -1,4 +1,5 @@
 #include "platform/binario.h"
+#include "platform/errores.h"
 #include "platform/escritura.h"
 #include "support/restos_escritura.h"
 
@@ -7,8 +8,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cerrno>
+#include <clocale>
 #include <functional>
 #include <csignal>
+#include <new>
+#include <system_error>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -83,7 +87,7 @@ TEST(Escritura, AFullDiskIsAFailedWriteThatLeavesTheOldFile)
         FalloEscritura fallo = FalloEscritura::Ninguno;
         EXPECT_FALSE(escribe(r, QByteArray(256 * 1024, 'x'), &error, &fallo));
         EXPECT_EQ(fallo, FalloEscritura::Escribir);
-        EXPECT_EQ(error, qt_error_string(ENOSPC));
+        EXPECT_EQ(error, TextoError(ENOSPC));
         EXPECT_EQ(QDir(carpeta).entryList(QDir::Files), QStringList({"a.DAT"}));
         QByteArray c;
         ASSERT_TRUE(LeeArchivo(r, c));
@@ -181,7 +185,7 @@ TEST(Escritura, AReadOnlyFileIsRefusedAndLeftAsItWas)
         FalloEscritura fallo = FalloEscritura::Ninguno;
         EXPECT_FALSE(EscribeArchivoSeguro(ruta, "nuevo", &error, &fallo, Nombrado::PorElUsuario));
         EXPECT_EQ(fallo, FalloEscritura::Abrir);
-        EXPECT_EQ(error, qt_error_string(EACCES));
+        EXPECT_EQ(error, TextoError(Ajeno::SoloLectura));
     }
     QByteArray c;
     ASSERT_TRUE(LeeArchivo(r, c));
@@ -193,30 +197,30 @@ TEST(Escritura, AReadOnlyFileIsRefusedAndLeftAsItWas)
 }
 
 // What stands at the name of a write: only a file of this user is
-// replaced; anything else is refused with the system's reason and stays as
-// it was, and what a link points at is touched only through a link the
-// user named, when that is a file of this user.
+// replaced; anything else is refused with its reason and stays as it was,
+// and what a link points at is touched only through a link the user named,
+// when that is a file of this user.
 TEST(Escritura, OnlyAFileOfThisUserIsReplaced)
 {
     struct Caso
     {
         Nombrado nombrado;
         Ocupante clase;
-        int codigo; // the refusal's reason; 0: written
+        QString motivo; // the refusal's reason; empty: written
     };
     const Caso casos[] = {
-        {Nombrado::PorElPrograma, Ocupante::Propio, 0},
-        {Nombrado::PorElPrograma, Ocupante::Enlace, ELOOP},
-        {Nombrado::PorElPrograma, Ocupante::EnlaceRoto, ELOOP},
-        {Nombrado::PorElPrograma, Ocupante::Fifo, EEXIST},
-        {Nombrado::PorElPrograma, Ocupante::Carpeta, EISDIR},
-        {Nombrado::PorElPrograma, Ocupante::DeOtro, EPERM},
-        {Nombrado::PorElUsuario, Ocupante::Propio, 0},
-        {Nombrado::PorElUsuario, Ocupante::Enlace, 0},
-        {Nombrado::PorElUsuario, Ocupante::EnlaceRoto, ENOENT},
-        {Nombrado::PorElUsuario, Ocupante::Fifo, EEXIST},
-        {Nombrado::PorElUsuario, Ocupante::Carpeta, EISDIR},
-        {Nombrado::PorElUsuario, Ocupante::DeOtro, EPERM},
+        {Nombrado::PorElPrograma, Ocupante::Propio, {}},
+        {Nombrado::PorElPrograma, Ocupante::Enlace, "es un enlace simbólico, no un archivo"},
+        {Nombrado::PorElPrograma, Ocupante::EnlaceRoto, "es un enlace simbólico, no un archivo"},
+        {Nombrado::PorElPrograma, Ocupante::Fifo, "es una tubería con nombre (FIFO), no un archivo"},
+        {Nombrado::PorElPrograma, Ocupante::Carpeta, "es una carpeta"},
+        {Nombrado::PorElPrograma, Ocupante::DeOtro, "es un archivo de otro usuario"},
+        {Nombrado::PorElUsuario, Ocupante::Propio, {}},
+        {Nombrado::PorElUsuario, Ocupante::Enlace, {}},
+        {Nombrado::PorElUsuario, Ocupante::EnlaceRoto, "no existe el archivo o la carpeta"},
+        {Nombrado::PorElUsuario, Ocupante::Fifo, "es una tubería con nombre (FIFO), no un archivo"},
+        {Nombrado::PorElUsuario, Ocupante::Carpeta, "es una carpeta"},
+        {Nombrado::PorElUsuario, Ocupante::DeOtro, "es un archivo de otro usuario"},
     };
     for (const Caso &c : casos) {
         QTemporaryDir d;
@@ -226,9 +230,9 @@ TEST(Escritura, OnlyAFileOfThisUserIsReplaced)
         SCOPED_TRACE(o.Que() + (usuario ? ", named by the user" : ", named by the program"));
         QString error;
         FalloEscritura fallo = FalloEscritura::Ninguno;
-        EXPECT_EQ(EscribeArchivoSeguro(o.Ruta(), "nuevo", &error, &fallo, c.nombrado), c.codigo == 0);
-        if (c.codigo) {
-            EXPECT_EQ(error, qt_error_string(c.codigo));
+        EXPECT_EQ(EscribeArchivoSeguro(o.Ruta(), "nuevo", &error, &fallo, c.nombrado), c.motivo.isEmpty());
+        if (!c.motivo.isEmpty()) {
+            EXPECT_EQ(error, c.motivo);
             EXPECT_EQ(fallo, FalloEscritura::Abrir);
             EXPECT_TRUE(o.Intacto());
         } else {
@@ -252,11 +256,138 @@ TEST(Escritura, OnlyAFileOfThisUserIsRemoved)
         EXPECT_EQ(HayEntrada(o.Ruta()), true);
         EXPECT_EQ(EsArchivoPropio(o.Ruta()), o.EsPropio());
         EXPECT_EQ(MotivoAjeno(o.Ruta()).isEmpty(), o.EsPropio());
+        EXPECT_EQ(MotivoNoEscribible(o.Ruta()), MotivoAjeno(o.Ruta()));
         EXPECT_EQ(BorraArchivoPropio(o.Ruta()), o.EsPropio());
         EXPECT_EQ(HayEntrada(o.Ruta()), !o.EsPropio());
         EXPECT_TRUE(o.EsPropio() || o.Intacto());
     }
     EXPECT_FALSE(BorraArchivoPropio(QStringLiteral("/no/hay/tal")));
+}
+
+namespace {
+
+// A name of `bytes` bytes as the file system counts them (UTF-8), ending in
+// ".DAT"; with `ene` the letters are "ñ" (two bytes each) where they fit.
+QString NombreDeBytes(int bytes, bool ene = false)
+{
+    QString n;
+    int resto = bytes - 4;
+    for (; ene && resto >= 2; resto -= 2)
+        n += QChar(0x00F1);
+    n += QString(resto, QLatin1Char('a'));
+    return n + QStringLiteral(".DAT");
+}
+
+// What a writer that ends before its rename leaves of the target `ruta`:
+// the path of its temporary file, empty when it left none.
+QString RestoDeUnaEscrituraCortada(const QString &ruta)
+{
+    const QString carpeta = QFileInfo(ruta).absolutePath();
+    const QStringList antes = QDir(carpeta).entryList(QDir::Files);
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        prueba::FijaEscribe([](int, const void *, unsigned long) -> long { _exit(0); });
+        EscribeArchivoSeguro(ruta, "a medias");
+        _exit(1);
+    }
+    waitpid(hijo, nullptr, 0);
+    for (const QString &n : QDir(carpeta).entryList(QDir::Files))
+        if (!antes.contains(n)) return QDir(carpeta).filePath(n);
+    return {};
+}
+
+} // namespace
+
+// Every name the file system takes, up to its longest, is written and
+// replaced, in one or two bytes a letter, and leaves nothing beside it; a
+// longer one is refused as too long before a byte is written.
+TEST(Escritura, EveryNameTheFolderTakesIsWritten)
+{
+    for (const bool ene : {false, true})
+        for (const int bytes : {12, 231, 232, 236, 237, 240, 255}) {
+            QTemporaryDir d;
+            const QString r = d.filePath(NombreDeBytes(bytes, ene));
+            ASSERT_EQ(QFile::encodeName(QFileInfo(r).fileName()).size(), bytes);
+            SCOPED_TRACE(std::to_string(bytes) + (ene ? " bytes of ñ" : " bytes"));
+            EXPECT_TRUE(NombreCabe(r));
+            for (const char *contenido : {"viejo", "nuevo"}) {
+                QString error;
+                EXPECT_TRUE(EscribeArchivoSeguro(r, contenido, &error)) << error.toStdString();
+                QByteArray c;
+                ASSERT_TRUE(LeeArchivo(r, c));
+                EXPECT_EQ(c, contenido);
+            }
+            EXPECT_EQ(Archivos(d.path()), QStringList{QFileInfo(r).fileName()});
+        }
+    QTemporaryDir d;
+    const QString largo = d.filePath(NombreDeBytes(256));
+    EXPECT_FALSE(NombreCabe(largo));
+    EXPECT_EQ(MotivoNoEscribible(largo), TextoError(ENAMETOOLONG));
+    QString error;
+    FalloEscritura fallo = FalloEscritura::Ninguno;
+    EXPECT_FALSE(EscribeArchivoSeguro(largo, "x", &error, &fallo));
+    EXPECT_EQ(error, TextoError(ENAMETOOLONG));
+    EXPECT_EQ(fallo, FalloEscritura::Abrir);
+    EXPECT_TRUE(Archivos(d.path()).isEmpty());
+}
+
+// A save of a name near the longest cut short by the end of its process:
+// its leftover is taken for one by the next save of that name and by the
+// clean-up of a start, and what only looks like it under the same shortened
+// name stays.
+TEST(Escritura, TheCleanUpKnowsTheLeftoversOfALongName)
+{
+    const std::pair<const char *, std::function<void(const QString &)>> caminos[] = {
+        {"a save", [](const QString &r) { ASSERT_TRUE(EscribeArchivoSeguro(r, "nuevo")); }},
+        {"a start or an open", [](const QString &r) { BorraRestosEscritura(QFileInfo(r).absolutePath()); }},
+    };
+    for (const auto &[camino, limpia] : caminos) {
+        QTemporaryDir d;
+        const QString r = d.filePath(NombreDeBytes(240));
+        ASSERT_TRUE(EscribeArchivoSeguro(r, "viejo"));
+        const QString resto = RestoDeUnaEscrituraCortada(r);
+        ASSERT_FALSE(resto.isEmpty());
+        QByteArray c;
+        ASSERT_TRUE(LeeArchivo(r, c));
+        EXPECT_EQ(c, "viejo");
+        // "<target's part>.<process>.dartomel-tmp", within the folder's limit.
+        const QString nombre = QFileInfo(resto).fileName();
+        ASSERT_TRUE(nombre.endsWith(".dartomel-tmp"));
+        const QString base = nombre.left(nombre.lastIndexOf('.', nombre.size() - 14));
+        const RestosDeEscritura parecidos(d.path(), base);
+        ASSERT_EQ(parecidos.Genuinos().size(), 2);
+        limpia(r);
+        EXPECT_FALSE(HayEntrada(resto)) << camino;
+        EXPECT_EQ(parecidos.Quedan(), parecidos.Ajenos()) << camino;
+        EXPECT_TRUE(parecidos.DestinoIntacto()) << camino;
+    }
+}
+
+// The reasons of the system reach the user in Spanish whatever the
+// machine's language, alone or after Qt's own words.
+TEST(Escritura, TheSystemsReasonsAreSpanishUnderTheCLocale)
+{
+    const std::string antes = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "C");
+    const std::pair<int, const char *> casos[] = {
+        {ELOOP, "demasiados niveles de enlaces simbólicos"},
+        {ENAMETOOLONG, "el nombre del archivo es demasiado largo"},
+        {EROFS, "el sistema de archivos es de solo lectura"},
+        {EPERM, "operación no permitida"},
+        {EACCES, "permiso denegado"},
+    };
+    for (const auto &[codigo, texto] : casos) {
+        const QString sistema = qt_error_string(codigo);
+        SCOPED_TRACE(sistema.toStdString());
+        EXPECT_EQ(TextoError(codigo), QString::fromUtf8(texto));
+        EXPECT_EQ(TextoErrorQt(sistema), QString::fromUtf8(texto));
+        EXPECT_EQ(TextoErrorQt("No se pudo iniciar el proceso: " + sistema),
+                  "No se pudo iniciar el proceso: " + QString::fromUtf8(texto));
+    }
+    EXPECT_EQ(TextoError(4321), "error del sistema número 4321");
+    EXPECT_EQ(TextoExcepcion(std::system_error(ENOSPC, std::generic_category())), TextoError(ENOSPC));
+    EXPECT_EQ(TextoExcepcion(std::bad_alloc()), "memoria insuficiente");
+    std::setlocale(LC_ALL, antes.c_str());
 }
 
 TEST(Escritura, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole)
@@ -317,15 +448,15 @@ TEST(Escritura, OnlyAFileIsRead)
     {
         Ocupante clase;
         FalloLectura fallo;
-        int codigo; // the refusal's reason; 0 none
+        QString motivo; // the refusal's reason; empty: read
     };
     const Caso casos[] = {
-        {Ocupante::Propio, FalloLectura::Ninguno, 0},
-        {Ocupante::Enlace, FalloLectura::Ninguno, 0},
-        {Ocupante::DeOtro, FalloLectura::Ninguno, 0},
-        {Ocupante::EnlaceRoto, FalloLectura::NoExiste, ENOENT},
-        {Ocupante::Fifo, FalloLectura::NoEsArchivo, EEXIST},
-        {Ocupante::Carpeta, FalloLectura::NoEsArchivo, EISDIR},
+        {Ocupante::Propio, FalloLectura::Ninguno, {}},
+        {Ocupante::Enlace, FalloLectura::Ninguno, {}},
+        {Ocupante::DeOtro, FalloLectura::Ninguno, {}},
+        {Ocupante::EnlaceRoto, FalloLectura::NoExiste, TextoError(ENOENT)},
+        {Ocupante::Fifo, FalloLectura::NoEsArchivo, TextoError(Ajeno::Fifo)},
+        {Ocupante::Carpeta, FalloLectura::NoEsArchivo, TextoError(Ajeno::Carpeta)},
     };
     for (const Caso &c : casos) {
         QTemporaryDir d;
@@ -335,17 +466,18 @@ TEST(Escritura, OnlyAFileIsRead)
         QByteArray datos;
         QString error;
         FalloLectura fallo = FalloLectura::Leer;
-        EXPECT_EQ(LeeArchivo(o.Ruta(), datos, &error, &fallo), c.codigo == 0);
+        const bool lee = c.motivo.isEmpty();
+        EXPECT_EQ(LeeArchivo(o.Ruta(), datos, &error, &fallo), lee);
         EXPECT_EQ(fallo, c.fallo);
-        EXPECT_EQ(error, c.codigo ? qt_error_string(c.codigo) : QString());
-        EXPECT_EQ(datos, c.codigo ? QByteArray() : QByteArray("contenido"));
+        EXPECT_EQ(error, c.motivo);
+        EXPECT_EQ(datos, lee ? QByteArray("contenido") : QByteArray());
         datos.clear();
-        EXPECT_EQ(LeeInicioArchivo(o.Ruta(), 4, datos), c.codigo == 0);
-        EXPECT_EQ(datos, c.codigo ? QByteArray() : QByteArray("cont"));
+        EXPECT_EQ(LeeInicioArchivo(o.Ruta(), 4, datos), lee);
+        EXPECT_EQ(datos, lee ? QByteArray("cont") : QByteArray());
         QFile archivo(o.Ruta());
-        EXPECT_EQ(AbreArchivoRegular(archivo, QIODevice::ReadOnly, &error, &fallo), c.codigo == 0);
+        EXPECT_EQ(AbreArchivoRegular(archivo, QIODevice::ReadOnly, &error, &fallo), lee);
         EXPECT_EQ(fallo, c.fallo);
-        EXPECT_EQ(archivo.isOpen() ? archivo.readAll() : QByteArray(), c.codigo ? QByteArray() : QByteArray("contenido"));
+        EXPECT_EQ(archivo.isOpen() ? archivo.readAll() : QByteArray(), lee ? QByteArray("contenido") : QByteArray());
         EXPECT_TRUE(o.Intacto());
     }
     QByteArray datos;

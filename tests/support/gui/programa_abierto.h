@@ -5,6 +5,7 @@
 
 #include "app/arranque.h"
 #include "app/mainform.h"
+#include "core/config.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "support/carpeta_programa.h"
@@ -30,7 +31,7 @@ protected:
     {
         ArchivoDatos.clear();
         NombreDatos.clear();
-        DatosCargados = DatosModificados = SolucionModificada = 0;
+        DatosCargados = DatosModificados = SolucionModificada = ConfigModificada = 0;
         if (w) {
             InteraccionGuionada ui;
             ui.PermiteOtras(true);

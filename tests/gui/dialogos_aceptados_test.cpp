@@ -1,0 +1,256 @@
+// What a dialog accepts reaches the data set's files, or is asked about when
+// the program is left; what it cancels is gone, from memory and from the
+// files. "Cambio de textos en impresión de horarios": a period's text and a
+// cell label typed, the dialog left by Escape, its close box or OK, then
+// "Salvar" or "Salir" answered Sí or No: the configuration file beside the
+// data file read back, and the texts of the next session. The colour picker
+// of a subject name: the colour highlighted by a click, the arrow keys or a
+// double click is the one OK applies, Cancel none; the saved file read back.
+// On the small generated school, through the main window's menus and the
+// mouse and keys.
+
+#include "datos_abiertos.h"
+
+#include "core/config.h"
+#include "core/principal.h"
+#include "dialogs/color.h"
+#include "dialogs/colornomasg.h"
+#include "engine/carga.h"
+#include "interchange/idioma.h"
+#include "platform/codepage.h"
+#include "platform/rutas.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableWidget>
+
+namespace {
+
+class DialogosAceptados : public DatosAbiertos
+{
+protected:
+    void SetUp() override
+    {
+        DatosAbiertos::SetUp();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_NO_FATAL_FAILURE(AbreEscuela(escuela::Perfil::Pequeno));
+        ruta_ = ArchivoDatos;
+        // The data set with a configuration file of its own.
+        InteraccionGuionada ui;
+        w->MSalvarDatos->trigger();
+        ASSERT_TRUE(QFile::exists(Cfg()));
+    }
+
+    QString Cfg() const { return plat::CambiaExtension(ruta_, QStringLiteral(".CFG")); }
+    static QByteArray Lee(const QString &ruta)
+    {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The program started again and the data file opened in it.
+    void Reabre()
+    {
+        w.reset();
+        w = CreaVentanaPrincipal();
+        ASSERT_TRUE(w);
+        w->resize(1280, 860);
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        InteraccionGuionada ui;
+        ui.EsperaAbrir(ruta_);
+        w->MAbrirDatos0->trigger();
+        ASSERT_TRUE(MarcoDatos);
+        QApplication::processEvents();
+    }
+
+    // A text typed into a cell of a table of the printed texts' dialog.
+    static void TecleaCelda(QTableWidget *t, int fila, int columna, const QString &texto)
+    {
+        const QRect r = t->visualItemRect(t->item(fila, columna));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::keyClick(t, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != t);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, texto);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+
+    QString ruta_;
+};
+
+QString Campo(const char *c, std::size_t n)
+{
+    return plat::DesdeAnsiCampo(c, n);
+}
+
+TEST_F(DialogosAceptados, PrintedTextsCancelledAreGoneAndAcceptedOnesAreKeptOrAskedAbout)
+{
+    enum class Salida { Escape, CierreVentana, Ok };
+    const struct
+    {
+        Salida salida;
+        int respuesta; // to the question on leaving; 0: none asked
+        const char *hora, *etiqueta;
+    } casos[] = {
+        {Salida::Escape, 0, "Primera", "Entrada"},
+        {Salida::CierreVentana, 0, "Segunda", "Llegada"},
+        {Salida::Ok, plat::RespSi, "Tercera", "Acogida"},
+        {Salida::Ok, plat::RespNo, "Cuarta", "Recibida"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.hora);
+        const QByteArray cfg = Lee(Cfg());
+        const QString hora = Campo(TextosHoras[0].TEXTOHOR, 21), etiqueta = Campo(EtiquetasCelda[1][0], 21);
+        {
+            RespuestaModal r([&](QWidget *m) {
+                auto *d = qobject_cast<TFormCambioIdioma *>(m);
+                ASSERT_TRUE(d);
+                // Closed whatever the test found.
+                const auto cierra = qScopeGuard([d] {
+                    if (d->isVisible()) d->reject();
+                });
+                d->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+                ASSERT_NO_FATAL_FAILURE(TecleaCelda(d->OvcTableHoras, 0, 1, QLatin1String(c.hora)));
+                ASSERT_NO_FATAL_FAILURE(TecleaCelda(d->OvcTableDiasHoras, 0, 2, QLatin1String(c.etiqueta)));
+                if (c.salida == Salida::Escape)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                else if (c.salida == Salida::CierreVentana)
+                    d->close();
+                else
+                    QTest::mouseClick(d->BOK, Qt::LeftButton);
+            });
+            w->MCambioTextosImpHorarios->trigger();
+            ASSERT_TRUE(r.Hecha());
+        }
+        const bool aceptado = c.salida == Salida::Ok;
+        EXPECT_EQ(Campo(TextosHoras[0].TEXTOHOR, 21), aceptado ? QLatin1String(c.hora) : hora);
+        EXPECT_EQ(Campo(EtiquetasCelda[1][0], 21), aceptado ? QLatin1String(c.etiqueta) : etiqueta);
+        if (!aceptado) {
+            InteraccionGuionada ui;
+            w->MSalvarDatos->trigger();
+            EXPECT_EQ(Lee(Cfg()), cfg) << "nothing cancelled is saved";
+        }
+        {
+            InteraccionGuionada ui;
+            if (c.respuesta) ui.EsperaCaja(QStringLiteral("ha sido modificado"), c.respuesta);
+            EXPECT_TRUE(w->close());
+        }
+        const bool guardado = c.respuesta == plat::RespSi;
+        EXPECT_EQ(Lee(Cfg()).contains(c.hora), guardado);
+        if (!guardado) {
+            EXPECT_EQ(Lee(Cfg()), cfg);
+        }
+
+        // The next session shows what the data set's files hold.
+        ASSERT_NO_FATAL_FAILURE(Reabre());
+        const QString esperada = guardado ? QLatin1String(c.hora) : hora;
+        EXPECT_EQ(Campo(TextosHoras[0].TEXTOHOR, 21), esperada);
+        EXPECT_EQ(Campo(EtiquetasCelda[1][0], 21), guardado ? QLatin1String(c.etiqueta) : etiqueta);
+        RespuestaModal r([&](QWidget *m) {
+            auto *d = qobject_cast<TFormCambioIdioma *>(m);
+            ASSERT_TRUE(d);
+            const auto cierra = qScopeGuard([d] {
+                if (d->isVisible()) d->reject();
+            });
+            d->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            EXPECT_EQ(d->OvcTableHoras->item(0, 1)->text(), esperada);
+            if (c.respuesta == plat::RespSi) GuardaCaptura(d, QStringLiteral("textos_impresion_guardados"));
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        w->MCambioTextosImpHorarios->trigger();
+        EXPECT_TRUE(r.Hecha());
+    }
+}
+
+TEST_F(DialogosAceptados, TheColourHighlightedIsTheOneOkApplies)
+{
+    enum class Modo { Clic, Flechas, DobleClic };
+    const struct
+    {
+        const char *lista;
+        Modo modo;
+        bool ok;
+    } casos[] = {
+        {"fcColorListFondo", Modo::Clic, true},      {"fcColorListLetra", Modo::Clic, true},
+        {"fcColorListFondo", Modo::Flechas, true},   {"fcColorListLetra", Modo::Flechas, true},
+        {"fcColorListFondo", Modo::DobleClic, true}, {"fcColorListFondo", Modo::Clic, false},
+    };
+    TMarcoDatos &m = *MarcoDatos;
+    Pulsa(m.TabNomAsg);
+    struct Visto
+    {
+        int id;
+        std::int32_t fondo, letra;
+    };
+    std::vector<Visto> vistos;
+    for (int k = 0; k < int(std::size(casos)); ++k) {
+        const auto &c = casos[k];
+        SCOPED_TRACE(k);
+        ClickFila(m.DBGridNomAsg, k, "NOMBRE");
+        ASSERT_TRUE(FormColorNomAsg && FormColorNomAsg->isVisible());
+        const int id = DataMod->TablaNomAsg.FieldByName("ID").AsInteger();
+        Visto v{id, ListaNomAsg[id].COLORFONDO, ListaNomAsg[id].COLORFUENT};
+        const bool fondo = QLatin1String(c.lista) == QLatin1String("fcColorListFondo");
+        RespuestaModal r([&](QWidget *d) {
+            auto *p = qobject_cast<TFormColor *>(d);
+            ASSERT_TRUE(p);
+            const auto cierra = qScopeGuard([p] {
+                if (p->isVisible()) p->reject();
+            });
+            p->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+            auto *l = p->findChild<ListaColores *>(QLatin1String(c.lista));
+            ASSERT_TRUE(l);
+            const std::int32_t inicial = fondo ? p->ColorFondo : p->ColorFuente;
+            std::int32_t elegido = -1;
+            if (c.modo == Modo::Flechas) {
+                // From the colour it holds (or the top) two rows down.
+                l->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(l, Qt::Key_Down);
+                QTest::keyClick(l, Qt::Key_Down);
+                elegido = l->Seleccionado();
+            } else {
+                // "Rojo", or "Azul" when it holds red already.
+                const int fila = l->ColorDe(9) == inicial ? 12 : 9;
+                l->scrollToItem(l->item(fila));
+                const QPoint punto = l->visualItemRect(l->item(fila)).center();
+                if (c.modo == Modo::Clic)
+                    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, punto);
+                else
+                    QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, punto);
+                elegido = l->ColorDe(fila);
+            }
+            ASSERT_GE(elegido, 0);
+            ASSERT_NE(elegido, inicial);
+            // The sample shows what OK applies.
+            EXPECT_EQ(fondo ? p->ShapeMuestraSolido->Color : ColorTexto(p->LabelMuestra), elegido);
+            if (c.ok) (fondo ? v.fondo : v.letra) = elegido;
+            QTest::mouseClick(c.ok ? p->BOK : p->BCancelar, Qt::LeftButton);
+        });
+        QTest::mouseClick(FormColorNomAsg->BColorAsig, Qt::LeftButton);
+        ASSERT_TRUE(r.Hecha());
+        EXPECT_EQ(ListaNomAsg[id].COLORFONDO, v.fondo);
+        EXPECT_EQ(ListaNomAsg[id].COLORFUENT, v.letra);
+        EXPECT_EQ(FormColorNomAsg->ShapeMuestraSolido->Color, v.fondo);
+        vistos.push_back(v);
+    }
+    {
+        InteraccionGuionada ui;
+        w->MSalvarDatos->trigger();
+    }
+    BorraDatos();
+    ASSERT_TRUE(LeeDatos(ruta_));
+    for (const Visto &v : vistos) {
+        EXPECT_EQ(ListaNomAsg[v.id].COLORFONDO, v.fondo) << v.id;
+        EXPECT_EQ(ListaNomAsg[v.id].COLORFUENT, v.letra) << v.id;
+    }
+}
+
+} // namespace

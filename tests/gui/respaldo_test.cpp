@@ -1,0 +1,422 @@
+// The autosave and the saves beside it, through the main window: the
+// autosave copy opened and typed into keeps that work; a refused "Salvar
+// datos como..." leaves the data set on its old name and says why in
+// Spanish under any locale; a name as long as the folder takes is written
+// by every road; what "Copia de seguridad" accepts is what the next session
+// finds. The files are read back.
+
+#include "core/archivo_datos.h"
+#include "core/config.h"
+#include "core/principal.h"
+#include "core/respaldo.h"
+#include "dialogs/respaldo.h"
+#include "platform/escritura.h"
+#include "platform/rutas.h"
+
+#include "datos_abiertos.h"
+#include "support/gen_run.h"
+#include "support/gui/ventanas.h"
+#include "support/restos_escritura.h"
+
+#include <clocale>
+#include <ctime>
+#include <string>
+#include <QAction>
+#include <QLineEdit>
+#include <QSpinBox>
+
+namespace {
+
+QByteArray Lee(const QString &ruta)
+{
+    QByteArray d;
+    plat::LeeArchivo(ruta, d);
+    return d;
+}
+
+// A file name of `bytes` bytes ending in ".DAT".
+QString NombreLargo(int bytes)
+{
+    return QString(bytes - 4, QLatin1Char('n')) + QStringLiteral(".DAT");
+}
+
+class Respaldos : public DatosAbiertos
+{
+protected:
+    void TearDown() override
+    {
+        NombreRespaldo = QStringLiteral("RESPALDO");
+        MinutosRespaldo = 10;
+        DatosAbiertos::TearDown();
+    }
+
+    // More than the interval passes: the idle timer finds it run out.
+    void PasaIntervalo()
+    {
+        const std::time_t antes = std::time(nullptr) - std::time_t(MinutosRespaldo * 60) - 5;
+        w->RelojRespaldo->UltimoRespaldo = antes;
+        QTRY_VERIFY_WITH_TIMEOUT(w->RelojRespaldo->UltimoRespaldo > antes, 3000);
+    }
+    // The data file `ruta` opened with "Abrir datos...".
+    void Abre(const QString &ruta)
+    {
+        InteraccionGuionada ui;
+        ui.EsperaAbrir(ruta);
+        w->MAbrirDatos->trigger();
+        ASSERT_TRUE(MarcoDatos);
+        ASSERT_EQ(ArchivoDatos, ruta);
+    }
+    // A subject's name typed over that of the first row.
+    static void TecleaAsignatura(const QString &texto)
+    {
+        Pulsa(MarcoDatos->TabNomAsg);
+        ClickFila(MarcoDatos->DBGridNomAsg, 0, "NOMBRE");
+        Teclea(MarcoDatos->DBGridNomAsg, "NOMBRE", texto);
+    }
+    // "Salir", the question expected (answered `respuesta`) or none.
+    void Salir(const QString &pregunta = {}, int respuesta = plat::RespSi)
+    {
+        InteraccionGuionada ui;
+        if (!pregunta.isEmpty()) ui.EsperaCaja(pregunta, respuesta);
+        w->MSalir->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(w->isVisible());
+    }
+    // A new session of the program in the same folder.
+    void OtraSesion()
+    {
+        w.reset();
+        w = CreaVentanaPrincipal();
+        ASSERT_TRUE(w);
+        w->resize(1280, 860);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    // "Copia de seguridad" with the name and interval typed, then left by
+    // `deja`.
+    void CopiaDeSeguridad(const QString &nombre, int minutos, const std::function<void(TFormRespaldo *)> &deja)
+    {
+        RespuestaModal r([&](QWidget *m) {
+            auto *d = qobject_cast<TFormRespaldo *>(m);
+            ASSERT_TRUE(d);
+            QTest::keyClick(d->EdArchivo, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(d->EdArchivo, nombre);
+            QTest::keyClick(d->SpinIntervalo, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(d->SpinIntervalo, QString::number(minutos));
+            GuardaCaptura(d, QStringLiteral("respaldo_copia_de_seguridad"));
+            deja(d);
+        });
+        w->MCopiaSeguridad->trigger();
+    }
+};
+
+// The autosave copy opened to recover the work and typed into: the
+// autosave never writes it as a copy (it says why, once), "Salir" asks, and
+// on Yes the work is saved as a data file, which the autosave of another
+// data set in that folder then leaves as it is.
+TEST_F(Respaldos, TheAutosaveCopyOpenedKeepsTheWorkTypedIntoIt)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    const QString copia = prog.Ruta("RESPALDO.DAT");
+    {
+        InteraccionGuionada sinPreguntas;
+        PasaIntervalo();
+    }
+    ASSERT_TRUE(EsCopiaAutomatica(copia));
+
+    Abre(copia);
+    TecleaAsignatura(QStringLiteral("Recuperada de la copia"));
+    ASSERT_TRUE(HayCambiosSinSalvar());
+    const QByteArray abierta = Lee(copia);
+    for (int vez = 0; vez < 2; ++vez) {
+        InteraccionGuionada ui;
+        if (vez == 0)
+            ui.EsperaCaja(QDir::toNativeSeparators(copia) + QStringLiteral(": es el archivo de datos abierto"),
+                          plat::RespOk);
+        PasaIntervalo();
+    }
+    EXPECT_EQ(Lee(copia), abierta);
+    EXPECT_TRUE(HayCambiosSinSalvar());
+
+    Salir(QStringLiteral("Archivo actual (RESPALDO) ha sido modificado"), plat::RespSi);
+    const QByteArray guardada = Lee(copia);
+    EXPECT_FALSE(EsCopiaAutomatica(copia));
+    EXPECT_TRUE(guardada.contains("Recuperada de la copia"));
+
+    // The next session works on another data set of the folder.
+    OtraSesion();
+    AbreEscuela(escuela::Perfil::Pequeno, {}, QStringLiteral("otra.DAT"));
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("no reemplaza el archivo ") + QDir::toNativeSeparators(copia) +
+                          QStringLiteral(": es un archivo de datos, no una copia automática"),
+                      plat::RespOk);
+        PasaIntervalo();
+    }
+    EXPECT_EQ(Lee(copia), guardada);
+}
+
+// What stands where "Salvar datos como..." writes, the refusal's reason
+// as the message words it.
+struct Rehusado
+{
+    const char *nombre;
+    // Makes the target in `carpeta`; its path, empty where the case cannot
+    // be made here.
+    QString (*prepara)(const QString &carpeta);
+    const char *motivo;
+};
+
+void PrintTo(const Rehusado &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
+
+const Rehusado kRehusados[] = {
+    {"Carpeta",
+     [](const QString &carpeta) {
+         const QString r = carpeta + QStringLiteral("/nuevo.DAT");
+         return QDir().mkdir(r) ? r : QString();
+     },
+     "Es una carpeta."},
+    {"SoloLectura",
+     [](const QString &carpeta) {
+         const QString r = carpeta + QStringLiteral("/nuevo.DAT");
+         ocupantes::Escribe(r);
+         return QFile::setPermissions(r, QFile::ReadOwner) ? r : QString();
+     },
+     "El archivo es de solo lectura."},
+    {"NombreDemasiadoLargo", [](const QString &carpeta) { return carpeta + QLatin1Char('/') + NombreLargo(300); },
+     "El nombre del archivo es demasiado largo."},
+    // A link the user names is followed, to another user's file.
+    {"EnlaceAUnArchivoDeOtroUsuario",
+     [](const QString &carpeta) {
+         const QString destino = carpeta + QStringLiteral("/ajeno/suyo.DAT");
+         QDir().mkpath(QFileInfo(destino).absolutePath());
+         if (!ocupantes::Haz(destino, Ocupante::DeOtro, {})) return QString();
+         const QString r = carpeta + QStringLiteral("/nuevo.DAT");
+         return QFile::link(destino, r) ? r : QString();
+     },
+     "Es un archivo de otro usuario."},
+};
+
+class SalvarComoRehusado : public Respaldos, public ::testing::WithParamInterface<Rehusado>
+{
+protected:
+    void SetUp() override
+    {
+        Respaldos::SetUp();
+        // The machine's language is C: the system words its errors in English.
+        antes_ = std::setlocale(LC_ALL, nullptr);
+        lang_ = qgetenv("LANG");
+        lcAll_ = qgetenv("LC_ALL");
+        qputenv("LANG", "C");
+        qputenv("LC_ALL", "C");
+        std::setlocale(LC_ALL, "C");
+    }
+    void TearDown() override
+    {
+        std::setlocale(LC_ALL, antes_.c_str());
+        qputenv("LANG", lang_);
+        qputenv("LC_ALL", lcAll_);
+        Respaldos::TearDown();
+    }
+
+private:
+    std::string antes_;
+    QByteArray lang_, lcAll_;
+};
+
+// The save refused with its reason in Spanish; the data set keeps its name
+// in the caption, the recent files and the close question, whose Yes
+// writes the old file with what was typed.
+TEST_P(SalvarComoRehusado, TheDataSetKeepsItsNameAndHearsWhyInSpanish)
+{
+    const Rehusado &c = GetParam();
+    AbreEscuela(escuela::Perfil::Pequeno);
+    const QString escuela = prog.Ruta("escuela.DAT");
+    const QString destino = c.prepara(prog.Ruta());
+    if (destino.isEmpty()) GTEST_SKIP() << "the case cannot be made here";
+    const QString titulo = w->windowTitle();
+    TecleaAsignatura(QStringLiteral("Tecleada antes de salvar"));
+    {
+        InteraccionGuionada ui;
+        ui.EsperaGuardar(destino);
+        ui.EsperaCaja(QStringLiteral("Imposible abrir archivo.\n") + QDir::toNativeSeparators(destino) +
+                          QLatin1Char('\n') + QString::fromUtf8(c.motivo),
+                      plat::RespOk);
+        w->MSalvarDatosComo->trigger();
+        ASSERT_EQ(ui.Vistas().size(), 1u);
+        EXPECT_EQ(ui.Vistas()[0].texto, QStringLiteral("Imposible abrir archivo.\n") +
+                                            QDir::toNativeSeparators(destino) + QLatin1Char('\n') +
+                                            QString::fromUtf8(c.motivo));
+    }
+    EXPECT_EQ(ArchivoDatos, escuela);
+    EXPECT_EQ(w->windowTitle(), titulo);
+    for (const QString &r : ArchivosRecientes)
+        EXPECT_NE(r, destino);
+    Salir(QStringLiteral("Archivo actual (escuela) ha sido modificado"), plat::RespSi);
+    EXPECT_TRUE(Lee(escuela).contains("Tecleada antes de salvar"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinos, SalvarComoRehusado, ::testing::ValuesIn(kRehusados),
+                         [](const auto &i) { return std::string(i.param.nombre); });
+
+// A data file of a name 240 bytes long, as the folder allows, written by
+// each road that writes one: what was typed is in it and nothing is left
+// beside it. The backup settings refuse a name whose copy the folder could
+// not hold.
+struct CaminoLargo
+{
+    const char *nombre;
+    // Writes the file of the long name `ruta` from the data set open.
+    void (*escribe)(Respaldos &t, const QString &ruta);
+};
+
+void PrintTo(const CaminoLargo &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
+
+class NombresLargos : public Respaldos, public ::testing::WithParamInterface<CaminoLargo>
+{
+public:
+    using Respaldos::Abre;
+    using Respaldos::CopiaDeSeguridad;
+    using Respaldos::PasaIntervalo;
+    using Respaldos::TecleaAsignatura;
+    TMainForm &Principal() { return *w; }
+};
+
+const CaminoLargo kCaminosLargos[] = {
+    {"Salvar",
+     [](Respaldos &t, const QString &ruta) {
+         auto &n = static_cast<NombresLargos &>(t);
+         ASSERT_TRUE(QFile::copy(ArchivoDatos, ruta));
+         n.Abre(ruta);
+         n.TecleaAsignatura(QStringLiteral("Tecleada en el nombre largo"));
+         InteraccionGuionada sinPreguntas;
+         n.Principal().MSalvarDatos->trigger();
+         EXPECT_FALSE(HayCambiosSinSalvar());
+     }},
+    {"CopiaAutomatica",
+     [](Respaldos &t, const QString &ruta) {
+         auto &n = static_cast<NombresLargos &>(t);
+         n.TecleaAsignatura(QStringLiteral("Tecleada en el nombre largo"));
+         const QString demasiado = NombreLargo(256).chopped(4);
+         n.CopiaDeSeguridad(demasiado, 5, [&](TFormRespaldo *d) {
+             {
+                 InteraccionGuionada ui;
+                 ui.EsperaCaja(QStringLiteral(".DAT: el nombre del archivo es demasiado largo"), plat::RespOk);
+                 QTest::mouseClick(d->BOK, Qt::LeftButton);
+             }
+             EXPECT_TRUE(d->isVisible());
+             QTest::keyClick(d->EdArchivo, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(d->EdArchivo, QFileInfo(ruta).completeBaseName());
+             QTest::mouseClick(d->BOK, Qt::LeftButton);
+         });
+         ASSERT_EQ(ArchivoRespaldo(), ruta);
+         InteraccionGuionada sinPreguntas;
+         n.PasaIntervalo();
+         EXPECT_TRUE(EsCopiaAutomatica(ruta));
+     }},
+    {"GenRun",
+     [](Respaldos &t, const QString &ruta) {
+         auto &n = static_cast<NombresLargos &>(t);
+         n.TecleaAsignatura(QStringLiteral("Tecleada en el nombre largo"));
+         {
+             InteraccionGuionada sinPreguntas;
+             n.Principal().MSalvarDatos->trigger();
+         }
+         const SalidaGenRun r = GenRun({ArchivoDatos, QStringLiteral("--out"), ruta});
+         EXPECT_EQ(r.codigo, 0) << r.texto.toStdString();
+         EXPECT_EQ(Lee(plat::CambiaExtension(ruta, QStringLiteral(".CFG"))),
+                   Lee(plat::CambiaExtension(ArchivoDatos, QStringLiteral(".CFG"))));
+     }},
+};
+
+TEST_P(NombresLargos, EveryRoadWritesANameAsLongAsTheFolderTakes)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    const QString carpeta = prog.Ruta("largos");
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString ruta = carpeta + QLatin1Char('/') + NombreLargo(240);
+    ASSERT_EQ(QFile::encodeName(QFileInfo(ruta).fileName()).size(), 240);
+    plat::FijaDirActual(carpeta);
+    GetParam().escribe(*this, ruta);
+    EXPECT_TRUE(Lee(ruta).contains("Tecleada en el nombre largo"));
+    for (const QString &n : QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        EXPECT_FALSE(n.endsWith(QStringLiteral(".dartomel-tmp"))) << n.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Caminos, NombresLargos, ::testing::ValuesIn(kCaminosLargos),
+                         [](const auto &i) { return std::string(i.param.nombre); });
+
+// "Copia de seguridad" left each way over a data set with its own
+// configuration: what OK takes is written there at once (or the user hears
+// why not), so that after "Salir", which has nothing to ask, the next
+// session of the data set finds it; Escape and "Cancelar" change nothing.
+struct Dejada
+{
+    const char *nombre;
+    void (*deja)(TFormRespaldo *d);
+    bool acepta;
+    bool configSoloLectura;
+};
+
+void PrintTo(const Dejada &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
+
+const Dejada kDejadas[] = {
+    {"OK", [](TFormRespaldo *d) { QTest::mouseClick(d->BOK, Qt::LeftButton); }, true, false},
+    {"Escape", [](TFormRespaldo *d) { QTest::keyClick(d->EdArchivo, Qt::Key_Escape); }, false, false},
+    {"Cancelar", [](TFormRespaldo *d) { QTest::mouseClick(d->BCancelar, Qt::LeftButton); }, false, false},
+    {"OKConfiguracionDeSoloLectura", [](TFormRespaldo *d) { QTest::mouseClick(d->BOK, Qt::LeftButton); }, true,
+     true},
+};
+
+class CopiaDejada : public Respaldos, public ::testing::WithParamInterface<Dejada>
+{
+};
+
+TEST_P(CopiaDejada, WhatOKTakesIsWhatTheNextSessionFinds)
+{
+    const Dejada &c = GetParam();
+    AbreEscuela(escuela::Perfil::Pequeno);
+    const QString escuela = ArchivoDatos;
+    const QString config = plat::CambiaExtension(escuela, QStringLiteral(".CFG"));
+    {
+        InteraccionGuionada sinPreguntas;
+        w->MSalvarDatos->trigger();
+    }
+    ASSERT_TRUE(QFileInfo::exists(config));
+    if (c.configSoloLectura) {
+        ASSERT_TRUE(QFile::setPermissions(config, QFile::ReadOwner));
+    }
+    const QByteArray antes = Lee(config);
+    {
+        InteraccionGuionada ui;
+        if (c.configSoloLectura)
+            ui.EsperaCaja(QStringLiteral("no se han podido guardar en ") + QDir::toNativeSeparators(config) +
+                              QStringLiteral(": el archivo es de solo lectura"),
+                          plat::RespOk);
+        CopiaDeSeguridad(QStringLiteral("Copia del curso"), 25, c.deja);
+    }
+    EXPECT_EQ(NombreRespaldo, c.acepta ? "Copia del curso" : "RESPALDO");
+    EXPECT_EQ(MinutosRespaldo, c.acepta ? 25.0 : 10.0);
+    EXPECT_EQ(Lee(config) == antes, !c.acepta || c.configSoloLectura);
+
+    Salir();
+    OtraSesion();
+    Abre(escuela);
+    const bool guardada = c.acepta && !c.configSoloLectura;
+    EXPECT_EQ(NombreRespaldo, guardada ? "Copia del curso" : "RESPALDO");
+    EXPECT_EQ(MinutosRespaldo, guardada ? 25.0 : 10.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Salidas, CopiaDejada, ::testing::ValuesIn(kDejadas),
+                         [](const auto &i) { return std::string(i.param.nombre); });
+
+} // namespace
