@@ -787,8 +787,8 @@ void TMainForm::MuestraMarcoDatos(int direccion)
             for (QWidget *p : {PanelSBDatos, PanelSBGuardar, PanelSBSoluc})
                 p->hide();
             PonMenu(MenuInicio);
-            plat::Ui().Caja(MensajeF(txt::Otros::SSinVentanaDatos, {e.Texto()}), TituloAtencion, plat::Icono::Error,
-                            plat::Botones::Ok);
+            plat::Ui().Caja(MensajeF(txt::Otros::SSinVentanaDatos, {e.Texto()}), TituloAtencion,
+                            plat::Icono::Error, plat::Botones::Ok);
             return;
         }
     }

@@ -228,11 +228,12 @@ int main(int argc, char **argv)
         // the program opens the output with its own layouts.
         // One that is no file was named when the input was read.
         const QString config = plat::BuscaArchivo(plat::CambiaExtension(rutaEntrada, QStringLiteral(".CFG")));
-        const QString configSalida = plat::BuscaArchivo(plat::CambiaExtension(rutaSalida, QStringLiteral(".CFG")));
+        const QString configSalida =
+            plat::BuscaArchivo(plat::CambiaExtension(rutaSalida, QStringLiteral(".CFG")));
         QByteArray bytes;
         if (plat::LeeArchivo(config, bytes) && !plat::EscribeArchivoSeguro(configSalida, bytes, &error)) {
-            std::fprintf(stderr, "gen-run: %s was written, but not its configuration %s: %s\n", qPrintable(salida),
-                         qPrintable(configSalida), qPrintable(error));
+            std::fprintf(stderr, "gen-run: %s was written, but not its configuration %s: %s\n",
+                         qPrintable(salida), qPrintable(configSalida), qPrintable(error));
             return 1;
         }
     }

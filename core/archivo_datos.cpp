@@ -254,7 +254,8 @@ int SalvaDatos(const QString &rutaPedida, ClaseCopia clase)
     QString motivo;
     const bool configurado = SalvaConfig(2, &motivo);
     if (configurado && propio) ConfigModificada = 0;
-    const QString config = ArchivoConfig(2), aviso = configurado ? QString() : config + QLatin1Char('\n') + motivo;
+    const QString config = ArchivoConfig(2),
+                  aviso = configurado ? QString() : config + QLatin1Char('\n') + motivo;
     if (!configurado && !config.isEmpty() && (clase != ClaseCopia::CopiaAutomatica || aviso != avisoRespaldo))
         AvisaConfigNoGuardada(config, motivo);
     if (clase == ClaseCopia::CopiaAutomatica) avisoRespaldo = aviso;

@@ -105,8 +105,8 @@ bool LeeArchivoPrograma(const QString &ruta, QByteArray &datos)
 
 void AvisaNoLeido(const QString &ruta, const QString &motivo)
 {
-    plat::Ui().Caja(MensajeF(txt::Otros::SArchivoNoLeido, {QDir::toNativeSeparators(ruta), motivo}), TituloAtencion,
-                    plat::Icono::Exclamacion, plat::Botones::Ok);
+    plat::Ui().Caja(MensajeF(txt::Otros::SArchivoNoLeido, {QDir::toNativeSeparators(ruta), motivo}),
+                    TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
 }
 
 void AvisaConfigNoGuardada(const QString &ruta, const QString &motivo)

@@ -94,7 +94,8 @@ bool LeeArchivoDatos(const QString &ruta, QByteArray &datos)
     }
     // The reason stands on a line of its own, as a sentence.
     QString texto = Mensaje(txt::Otros::SImposibleAbrir) + QLatin1Char('\n') + QDir::toNativeSeparators(ruta);
-    if (!error.isEmpty()) texto += QLatin1Char('\n') + error.front().toUpper() + error.mid(1) + QLatin1Char('.');
+    if (!error.isEmpty())
+        texto += QLatin1Char('\n') + error.front().toUpper() + error.mid(1) + QLatin1Char('.');
     Error(texto);
     return false;
 }

@@ -335,12 +335,16 @@ int AbreRegular(const QString &ruta, int flags, QString *error, FalloLectura *fa
         const int codigo = ruta.isEmpty() ? ENOENT : errno;
         if (codigo == ENOENT) return falla(TextoError(codigo), FalloLectura::NoExiste);
         // A folder opened for writing, a socket: no file either.
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (::stat(r.constData(), &st) == 0 && !S_ISREG(st.st_mode))
             return falla(TextoError(ClaseAjena(st)), FalloLectura::NoEsArchivo);
         return falla(TextoError(codigo), FalloLectura::Leer);
     }
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0) {
         const int codigo = errno;
         ::close(fd);
@@ -363,7 +367,8 @@ bool Lee(const QString &ruta, qint64 maximo, QByteArray &datos, QString *error, 
     QByteArray leidos;
     char bloque[65536];
     while (maximo < 0 || leidos.size() < maximo) {
-        const qint64 pide = maximo < 0 ? qint64(sizeof bloque) : std::min<qint64>(sizeof bloque, maximo - leidos.size());
+        const qint64 pide =
+            maximo < 0 ? qint64(sizeof bloque) : std::min<qint64>(sizeof bloque, maximo - leidos.size());
         const ssize_t k = ::read(fd, bloque, static_cast<size_t>(pide));
         if (k < 0) {
             if (errno == EINTR) continue;

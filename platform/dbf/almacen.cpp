@@ -133,13 +133,16 @@ void Almacen::Lee(const QString &ruta)
     QString motivo;
     FalloLectura fallo = FalloLectura::Ninguno;
     const auto rechaza = [&] {
-        if (fallo == FalloLectura::NoExiste) throw ErrorTabla(QStringLiteral("No existe la tabla %1.").arg(Visible(ruta)));
+        if (fallo == FalloLectura::NoExiste)
+            throw ErrorTabla(QStringLiteral("No existe la tabla %1.").arg(Visible(ruta)));
         throw ErrorTabla(QStringLiteral("No se puede abrir la tabla %1: %2.").arg(Visible(ruta), motivo));
     };
-    if (enlace_ || !AbreArchivoRegular(archivo_, QIODevice::ReadWrite | QIODevice::Unbuffered, &motivo, &fallo)) {
+    if (enlace_ ||
+        !AbreArchivoRegular(archivo_, QIODevice::ReadWrite | QIODevice::Unbuffered, &motivo, &fallo)) {
         if (fallo == FalloLectura::NoExiste || fallo == FalloLectura::NoEsArchivo) rechaza();
         soloLectura_ = true;
-        if (!AbreArchivoRegular(archivo_, QIODevice::ReadOnly | QIODevice::Unbuffered, &motivo, &fallo)) rechaza();
+        if (!AbreArchivoRegular(archivo_, QIODevice::ReadOnly | QIODevice::Unbuffered, &motivo, &fallo))
+            rechaza();
     }
     struct stat st
     {

@@ -138,7 +138,7 @@ TEST(TablasAjenas, ARefusedOpenLeavesNothingALaterRoadCrashesOn)
     };
     enum class Camino { Salir, Cierre, Abrir, Nuevo, Salvar, Respaldo };
     const std::pair<Camino, const char *> caminos[] = {
-        {Camino::Salir, "Salir"},   {Camino::Cierre, "the close box"}, {Camino::Abrir, "Abrir"},
+        {Camino::Salir, "Salir"}, {Camino::Cierre, "the close box"}, {Camino::Abrir, "Abrir"},
         {Camino::Nuevo, "Nuevo"}, {Camino::Salvar, "Ctrl+S"},        {Camino::Respaldo, "the autosave"}};
     for (const Caso &c : casos)
         for (const auto &[camino, nombreCamino] : caminos) {
@@ -150,7 +150,9 @@ TEST(TablasAjenas, ARefusedOpenLeavesNothingALaterRoadCrashesOn)
                 ocupado.emplace(prog.Ruta(), QString::fromLatin1(c.nombre), c.clase);
                 if (!ocupado->Hecho()) break;
             } else {
-                { Programa primera; }
+                {
+                    Programa primera;
+                }
                 PermiteCarpeta(prog.Ruta(), false);
             }
             SCOPED_TRACE(std::string(c.nombre ? ocupado->Que() : "a read-only program folder") + ", then " +
@@ -256,7 +258,8 @@ TEST(TablasAjenas, ARefusedOpenBringsBackTheDataSetItWasToReplace)
     EXPECT_EQ(SerializaDatos(), trabajo);
 
     w.RelojRespaldo->UltimoRespaldo = std::time(nullptr) - 11 * 60;
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QDir(datos.path()).filePath(QStringLiteral("RESPALDO.DAT"))), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QDir(datos.path()).filePath(QStringLiteral("RESPALDO.DAT"))),
+                             3000);
     EXPECT_TRUE(EsCopiaAutomatica(QDir(datos.path()).filePath(QStringLiteral("RESPALDO.DAT"))));
     {
         InteraccionGuionada ui;
@@ -286,12 +289,9 @@ TEST(LecturasAjenas, WhatIsNoFileWhereTheProgramReadsIsNamedAndPassedOver)
         bool genRun; // gen-run reads it too
     };
     const Lugar lugares[] = {
-        {"escuela.CFG", true, Camino::Abrir, true},
-        {"escuela.ZOM", true, Camino::Abrir, true},
-        {"Dartomel.ini", false, Camino::Abrir, false},
-        {"DARTOMEL.CFG", false, Camino::Inicio, false},
-        {"Castellano.IDI", false, Camino::Inicio, false},
-        {"escuela.Z01", true, Camino::Estado, false},
+        {"escuela.CFG", true, Camino::Abrir, true},       {"escuela.ZOM", true, Camino::Abrir, true},
+        {"Dartomel.ini", false, Camino::Abrir, false},    {"DARTOMEL.CFG", false, Camino::Inicio, false},
+        {"Castellano.IDI", false, Camino::Inicio, false}, {"escuela.Z01", true, Camino::Estado, false},
     };
     QByteArray escuela;
     ASSERT_TRUE(plat::LeeArchivo(EscuelaResuelta(), escuela));
@@ -315,12 +315,16 @@ TEST(LecturasAjenas, WhatIsNoFileWhereTheProgramReadsIsNamedAndPassedOver)
             {
                 InteraccionGuionada ui;
                 const bool ini = nombre == QLatin1String("Dartomel.ini");
-                if (ini && nombrado) ui.EsperaCaja(QStringLiteral("No se ha leído el archivo ") + o.Ruta(), plat::RespOk);
+                if (ini && nombrado)
+                    ui.EsperaCaja(QStringLiteral("No se ha leído el archivo ") + o.Ruta(), plat::RespOk);
                 ui.EsperaAbrir(dat);
                 if (l.camino == Camino::Abrir && !ini && nombrado)
                     ui.EsperaCaja(QStringLiteral("No se ha leído el archivo ") + o.Ruta(), plat::RespOk);
                 // The folder of the file opened is kept there, and cannot be.
-                if (ini) ui.EsperaCaja(QStringLiteral("No se ha podido guardar la configuración en el archivo ") + o.Ruta(), plat::RespOk);
+                if (ini)
+                    ui.EsperaCaja(QStringLiteral("No se ha podido guardar la configuración en el archivo ") +
+                                      o.Ruta(),
+                                  plat::RespOk);
                 p.w->MAbrirDatos0->trigger();
             }
             ASSERT_TRUE(MarcoDatos);
@@ -334,7 +338,8 @@ TEST(LecturasAjenas, WhatIsNoFileWhereTheProgramReadsIsNamedAndPassedOver)
             }
             EXPECT_TRUE(o.Intacto());
             if (l.genRun) {
-                const SalidaGenRun r = GenRun({dat, QStringLiteral("--mode"), QStringLiteral("PonerNoColocadas")}, 60000);
+                const SalidaGenRun r =
+                    GenRun({dat, QStringLiteral("--mode"), QStringLiteral("PonerNoColocadas")}, 60000);
                 EXPECT_EQ(r.codigo, 0) << r.texto.toStdString();
                 EXPECT_EQ(r.texto.contains(QStringLiteral("No se ha leído el archivo ") + o.Ruta()), nombrado)
                     << r.texto.toStdString();
@@ -423,8 +428,9 @@ TEST(ConfiguracionAjena, ASettingsFileThatCannotBeWrittenIsTold)
         const QString entrada = CopiaEscuela(salida.path(), QStringLiteral("entrada.DAT"));
         ASSERT_TRUE(plat::EscribeArchivoSeguro(QDir(salida.path()).filePath("entrada.CFG"), config));
         const QString fuera = QDir(salida.path()).filePath("salida.DAT");
-        const SalidaGenRun r =
-            GenRun({entrada, QStringLiteral("--mode"), QStringLiteral("PonerNoColocadas"), QStringLiteral("--out"), fuera}, 60000);
+        const SalidaGenRun r = GenRun({entrada, QStringLiteral("--mode"), QStringLiteral("PonerNoColocadas"),
+                                       QStringLiteral("--out"), fuera},
+                                      60000);
         EXPECT_EQ(r.codigo, 1) << r.texto.toStdString();
         EXPECT_TRUE(r.texto.contains(ocupados[3]->Ruta())) << r.texto.toStdString();
         QByteArray escrito;

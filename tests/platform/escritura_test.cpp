@@ -477,7 +477,8 @@ TEST(Escritura, OnlyAFileIsRead)
         QFile archivo(o.Ruta());
         EXPECT_EQ(AbreArchivoRegular(archivo, QIODevice::ReadOnly, &error, &fallo), lee);
         EXPECT_EQ(fallo, c.fallo);
-        EXPECT_EQ(archivo.isOpen() ? archivo.readAll() : QByteArray(), lee ? QByteArray("contenido") : QByteArray());
+        EXPECT_EQ(archivo.isOpen() ? archivo.readAll() : QByteArray(),
+                  lee ? QByteArray("contenido") : QByteArray());
         EXPECT_TRUE(o.Intacto());
     }
     QByteArray datos;
