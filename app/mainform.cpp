@@ -37,6 +37,8 @@
 #include "interchange/idioma2.h"
 #include "interchange/importar.h"
 #include "interchange/importar_textos.h"
+#include "platform/dbf/error.h"
+#include "platform/escritura.h"
 #include "platform/ini.h"
 #include "platform/rutas.h"
 #include "reports/copiaclip.h"
@@ -621,6 +623,10 @@ void TMainForm::FormCreate()
     connect(inactivo_, &QTimer::timeout, this, &TMainForm::AppIdle);
     inactivo_->start();
     AbreArchivoIdioma(RutaArchivoIdioma());
+    // A language file that cannot be read (a FIFO, a folder at its name)
+    // leaves the built-in texts.
+    if (const QString error = ArchivoIdioma()->ErrorLectura(); !error.isEmpty())
+        AvisaNoLeido(ArchivoIdioma()->Ruta(), error);
     // The help pages are read from the program folder's "Ayuda" when the
     // help window opens (ui/ayuda.h).
     plat::FijaProgreso(this);
@@ -654,6 +660,11 @@ void TMainForm::FormClose(QCloseEvent *e)
         }
     }
     e->accept();
+    // The program's configuration is written as the window closes, while a
+    // file that cannot take it can still be told about with the window in
+    // front; the destruction then writes it only for a window never closed.
+    if (modeloReservado_ && !configCerrada_) SalvaConfig(1);
+    configCerrada_ = true;
 }
 
 void TMainForm::FormDestroy()
@@ -663,7 +674,7 @@ void TMainForm::FormDestroy()
         CursorEspera(false);
     if (inactivo_) inactivo_->stop();
     RelojRespaldo.reset();
-    if (modeloReservado_) SalvaConfig(1);
+    if (modeloReservado_ && !configCerrada_) SalvaConfig(1);
     // The data set's windows go before the model they show.
     EventosDatos = 0;
     CierraVentanas();
@@ -680,6 +691,10 @@ bool TMainForm::event(QEvent *e)
     case QEvent::StatusTip:
         ShowHint(static_cast<QStatusTipEvent *>(e)->tip());
         return true;
+    case QEvent::Show:
+        // Shown again after a close: its configuration is written at the end.
+        configCerrada_ = false;
+        return QMainWindow::event(e);
     case QEvent::WindowActivate: {
         const bool r = QMainWindow::event(e);
         FormActivate();
@@ -759,7 +774,24 @@ void TMainForm::MuestraMarcoDatos(int direccion)
     const std::int32_t errores = HayErrores;
     if (direccion == 0) AsignaClav();
     Tag = direccion;
-    if (FabricaMarcoDatos) MarcoDatos = FabricaMarcoDatos(this);
+    if (FabricaMarcoDatos) {
+        try {
+            MarcoDatos = FabricaMarcoDatos(this);
+        } catch (const plat::ErrorTabla &e) {
+            // The working tables it shows cannot be used (another user's
+            // table in the program folder, a folder that cannot be written):
+            // the data set stays in memory without windows, as before any
+            // data set was shown, and the user is told why.
+            MarcoDatos = nullptr;
+            HayErrores = errores;
+            for (QWidget *p : {PanelSBDatos, PanelSBGuardar, PanelSBSoluc})
+                p->hide();
+            PonMenu(MenuInicio);
+            plat::Ui().Caja(MensajeF(txt::Otros::SSinVentanaDatos, {e.Texto()}), TituloAtencion,
+                            plat::Icono::Error, plat::Botones::Ok);
+            return;
+        }
+    }
     if (MarcoDatos) {
         TraduceForm(MarcoDatos);
         Acopla(MarcoDatos, Panel::Dat);
@@ -774,6 +806,8 @@ void TMainForm::MuestraMarcoDatos(int direccion)
 void TMainForm::AbreMarcoSoluc()
 {
     if (!MarcoDatos) MuestraMarcoDatos(0);
+    // A data set that cannot be shown has no timetable window either.
+    if (!MarcoDatos && FabricaMarcoDatos) return;
     MSoluciones->menuAction()->setEnabled(true);
     for (QAction *a : {MMarcoSoluciones, MExportar, MHorarioAsignat})
         if (Construido(a)) a->setEnabled(true);
@@ -1090,7 +1124,7 @@ void TMainForm::TomaConfig()
 void TMainForm::SalvaConfig(int modo)
 {
     TomaConfig();
-    ::SalvaConfig(modo);
+    SalvaConfigAvisando(modo);
 }
 
 void TMainForm::TraduceVentanas()
@@ -1148,9 +1182,10 @@ int TMainForm::LeeDatos(const QString &ruta)
     return leido;
 }
 
-void TMainForm::MuestraDatosLeidos()
+bool TMainForm::MuestraDatosLeidos()
 {
     MuestraMarcoDatos(0);
+    if (!MarcoDatos && FabricaMarcoDatos) return false;
     if (VersionDatos >= 'H')
         AbreMarcoSoluc();
     else
@@ -1158,21 +1193,33 @@ void TMainForm::MuestraDatosLeidos()
     if (!HaySolucion) NuevaSolucClick();
     PonTitulo();
     if (MarcoDatos) MarcoDatos->setFocus();
+    return true;
+}
+
+int TMainForm::LeeYMuestra(const std::function<int()> &lee, bool &sinVentanas)
+{
+    if (!lee()) return 0;
+    if (MuestraDatosLeidos()) return 1;
+    // A data set that cannot be shown is refused as one that fails to read:
+    // the one before comes back in memory. Its windows cannot be made
+    // either, so none is tried again.
+    sinVentanas = true;
+    EventosDatos = 0;
+    CierraVentanas();
+    EventosDatos = 1;
+    return 0;
 }
 
 void TMainForm::FileOpen()
 {
-    bool cerradas = false;
+    bool cerradas = false, sinVentanas = false;
     const int leido = AbreDatos(
         [&] {
             cerradas = true;
             CierraDatos();
         },
-        [this] { return LeeDatos(); });
-    if (leido)
-        MuestraDatosLeidos();
-    else if (cerradas)
-        MuestraDatosRecuperados();
+        [&] { return LeeYMuestra([this] { return LeeDatos(); }, sinVentanas); });
+    if (!leido && cerradas && !sinVentanas) MuestraDatosRecuperados();
     PonTitulo();
 }
 
@@ -1190,26 +1237,24 @@ void TMainForm::MRecuperarEstadosAnterioresClick()
 void TMainForm::RecuperaEstado(const QString &ruta)
 {
     if (!PuedeDejarDatos()) return;
-    // A state that has gone since it was listed closes nothing.
-    if (!QFileInfo(ruta).isFile()) {
+    // A state that has gone since it was listed closes nothing; what stands
+    // in its place and is no file is refused by the reading, naming why.
+    if (!plat::HayEntrada(ruta)) {
         plat::Ui().Caja(MensajeF(txt::Otros::SEstadoNoExiste, {QFileInfo(ruta).fileName()}), TituloAtencion,
                         plat::Icono::Exclamacion, plat::Botones::Ok);
         return;
     }
     // The state is read under the data set's configuration and becomes the
     // current data file; one that fails to read brings the data set back.
-    bool cerradas = false;
+    bool cerradas = false, sinVentanas = false;
     const int leido = CambiaDatos(
         ruta,
         [&] {
             cerradas = true;
             CierraDatos();
         },
-        [this, ruta] { return LeeDatos(ruta); });
-    if (leido)
-        MuestraDatosLeidos();
-    else if (cerradas)
-        MuestraDatosRecuperados();
+        [&] { return LeeYMuestra([this, ruta] { return LeeDatos(ruta); }, sinVentanas); });
+    if (!leido && cerradas && !sinVentanas) MuestraDatosRecuperados();
 }
 
 void TMainForm::NuevaSolucClick()
@@ -1540,8 +1585,7 @@ bool TMainForm::FileNew()
     Firma = QByteArray(kFirmaDatos);
     VersionDatos = kVersionActual;
     CierraDatos();
-    const QString carpeta =
-        plat::ArchivoIni(ArchivoIniPrograma()).LeeCadena(u"Path", u"Path", plat::DirPrograma());
+    const QString carpeta = CarpetaIniPrograma(plat::DirPrograma());
     UltimoDir = carpeta;
     ArchivoDatos = QDir(carpeta).filePath(QStringLiteral("anonimo.dat"));
     HayErrores = 0;
@@ -1563,6 +1607,14 @@ bool TMainForm::FileNew()
     ClavesPendientes = 1;
     Avisa(Mensaje(txt::Otros::SHabilDatos), TituloInformacion, plat::Icono::Exclamacion);
     MuestraMarcoDatos(0);
+    if (!MarcoDatos && FabricaMarcoDatos) {
+        // A data set that cannot be shown is not made: nothing is left
+        // named that a save could write.
+        VaciaModelo();
+        ArchivoDatos.clear();
+        PonTitulo();
+        return false;
+    }
     AbreMarcoSoluc();
     PonTitulo();
     ::AnchoPanelInfo = width() - 500;
@@ -1620,21 +1672,22 @@ void TMainForm::MHistClick(QAction *item)
         Avisa(Mensaje(txt::Otros::SExtension) + QStringLiteral(" 'DAT'"), TituloAtencion, plat::Icono::Error);
         return;
     }
-    bool cerradas = false;
+    bool cerradas = false, sinVentanas = false;
     const int leido = CambiaDatos(
         ruta,
         [&] {
             cerradas = true;
             CierraDatos();
         },
-        [this, ruta] {
-            ArchivoDatos = ruta;
-            return LeeDatos();
+        [&] {
+            return LeeYMuestra(
+                [this, ruta] {
+                    ArchivoDatos = ruta;
+                    return LeeDatos();
+                },
+                sinVentanas);
         });
-    if (leido)
-        MuestraDatosLeidos();
-    else if (cerradas)
-        MuestraDatosRecuperados();
+    if (!leido && cerradas && !sinVentanas) MuestraDatosRecuperados();
     PonTitulo();
 }
 

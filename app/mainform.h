@@ -87,8 +87,9 @@ public:
     // 1 when the data set was read.
     int LeeDatos(const QString &ruta = {});
     // After a data set was read: its windows, and its solution (that of an
-    // older data set from its old solution file, or a new one).
-    void MuestraDatosLeidos();
+    // older data set from its old solution file, or a new one). False when
+    // the data-entry window could not be made (the user has been told).
+    bool MuestraDatosLeidos();
     // "Abrir datos...", "Salvar datos" and "Salvar datos como...".
     void FileOpen();
     void MSalvarDatosClick() override;
@@ -264,6 +265,11 @@ private:
     void CierraDatos();
     // The windows of the data set that a failed read brought back.
     void MuestraDatosRecuperados();
+    // A data set read by `lee` in place of the current one, and shown; one
+    // whose data-entry window cannot be made counts as not read, and
+    // `sinVentanas` tells the caller not to make windows again for the data
+    // set that comes back. 1 when it was read and shown.
+    int LeeYMuestra(const std::function<int()> &lee, bool &sinVentanas);
     void SplitHorMoved();
     void SplitVertMoved();
     // The focus entered the solution panel: the data-entry window's tab is
@@ -277,6 +283,8 @@ private:
     QStackedWidget *menus_ = nullptr;
     QTimer *inactivo_ = nullptr;
     bool modeloReservado_ = false;
+    // The program's configuration was written as the window closed.
+    bool configCerrada_ = false;
     int cursores_ = 0;
 };
 

@@ -226,13 +226,14 @@ int main(int argc, char **argv)
         // The input's configuration goes with the output, as the program
         // keeps it when it saves a data set under another name; without one
         // the program opens the output with its own layouts.
+        // One that is no file was named when the input was read.
         const QString config = plat::BuscaArchivo(plat::CambiaExtension(rutaEntrada, QStringLiteral(".CFG")));
+        const QString configSalida =
+            plat::BuscaArchivo(plat::CambiaExtension(rutaSalida, QStringLiteral(".CFG")));
         QByteArray bytes;
-        if (plat::ExisteArchivo(config) && plat::LeeArchivo(config, bytes) &&
-            !plat::EscribeArchivoSeguro(plat::BuscaArchivo(plat::CambiaExtension(rutaSalida, QStringLiteral(".CFG"))),
-                                        bytes, &error)) {
-            std::fprintf(stderr, "gen-run: cannot write the configuration of %s: %s\n", qPrintable(salida),
-                         qPrintable(error));
+        if (plat::LeeArchivo(config, bytes) && !plat::EscribeArchivoSeguro(configSalida, bytes, &error)) {
+            std::fprintf(stderr, "gen-run: %s was written, but not its configuration %s: %s\n",
+                         qPrintable(salida), qPrintable(configSalida), qPrintable(error));
             return 1;
         }
     }

@@ -16,7 +16,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
@@ -186,10 +185,10 @@ QByteArray HuellaDatos()
 
 bool EsCopiaAutomatica(const QString &ruta)
 {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    // The signature and 28 numbers fit well within this.
-    const QByteArray inicio = f.read(1024);
+    // The signature and 28 numbers fit well within this. Only a file is
+    // looked into: a FIFO would keep the reader waiting.
+    QByteArray inicio;
+    if (!plat::LeeInicioArchivo(ruta, 1024, inicio)) return false;
     qsizetype i = 0;
     const QByteArray firma = lectura::FirmaCabecera(inicio, i);
     if (firma.size() < 9 || firma.left(8).toUpper() != QByteArray(kFirmaDatos, 8)) return false;
@@ -247,7 +246,19 @@ int SalvaDatos(const QString &rutaPedida, ClaseCopia clase)
         SolucionModificada = 0;
         DatosModificados = 0;
     }
-    if (SalvaConfig(2) && propio) ConfigModificada = 0;
+    // The settings follow the data file; the file written stays written
+    // when they cannot, and the user is told which file did not take them.
+    // The autosave comes back every few minutes: it tells the same failure
+    // once, not at every copy.
+    static QString avisoRespaldo;
+    QString motivo;
+    const bool configurado = SalvaConfig(2, &motivo);
+    if (configurado && propio) ConfigModificada = 0;
+    const QString config = ArchivoConfig(2),
+                  aviso = configurado ? QString() : config + QLatin1Char('\n') + motivo;
+    if (!configurado && !config.isEmpty() && (clase != ClaseCopia::CopiaAutomatica || aviso != avisoRespaldo))
+        AvisaConfigNoGuardada(config, motivo);
+    if (clase == ClaseCopia::CopiaAutomatica) avisoRespaldo = aviso;
     return 1;
 }
 
@@ -270,6 +281,22 @@ void BorraRestosDeGuardados()
 QString ArchivoIniPrograma()
 {
     return plat::BuscaArchivo(plat::Une(plat::DirPrograma(), QStringLiteral("Dartomel.ini")));
+}
+
+QString CarpetaIniPrograma(const QString &defecto)
+{
+    const plat::ArchivoIni ini(ArchivoIniPrograma());
+    const QString carpeta = ini.LeeCadena(u"Path", u"Path", defecto);
+    if (!ini.ErrorLectura().isEmpty()) AvisaNoLeido(ini.Ruta(), ini.ErrorLectura());
+    return carpeta;
+}
+
+bool GuardaCarpetaIniPrograma(const QString &carpeta)
+{
+    plat::ArchivoIni ini(ArchivoIniPrograma());
+    if (ini.Escribe(u"Path", u"Path", carpeta)) return true;
+    AvisaConfigNoGuardada(ini.Ruta(), ini.Error());
+    return false;
 }
 
 int SalvarDatosComo()
@@ -302,7 +329,7 @@ int SalvarDatosComo()
     ArchivoDatos = destino;
     TituloDatos();
     UltimoDir = QDir::cleanPath(QFileInfo(ArchivoDatos).absolutePath());
-    plat::ArchivoIni(ArchivoIniPrograma()).Escribe(u"Path", u"Path", UltimoDir);
+    GuardaCarpetaIniPrograma(UltimoDir);
 
     // The data set takes the new name only with a file written under it: a
     // refused write (a folder or a read-only file there, a name too long)

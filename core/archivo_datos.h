@@ -74,6 +74,13 @@ int SalvarDatosComo();
 
 // Dartomel.ini in the program folder.
 QString ArchivoIniPrograma();
+// The folder Dartomel.ini remembers for the file dialogs (key "Path" of
+// section "Path"), `defecto` when it names none. What stands at its name
+// and cannot be read (a FIFO, a folder) is told and passed over.
+QString CarpetaIniPrograma(const QString &defecto);
+// Remembers `carpeta` there. A file that cannot take it (a link, another
+// user's file, a read-only file, a folder) is told, naming it and why.
+bool GuardaCarpetaIniPrograma(const QString &carpeta);
 
 // At start: what saves cut short by the end of their process left behind
 // (their temporary files) removed from the program folder and from the

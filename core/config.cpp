@@ -553,7 +553,7 @@ bool LeeConfig(int modo)
     if (modo == 1) ConfigPorDefecto();
     const QString ruta = ArchivoConfig(modo);
     QByteArray datos;
-    return !ruta.isEmpty() && plat::LeeArchivo(ruta, datos) && LeeDatosConfig(datos, modo);
+    return !ruta.isEmpty() && LeeArchivoPrograma(ruta, datos) && LeeDatosConfig(datos, modo);
 }
 
 bool LeeDatosConfig(const QByteArray &datos, int modo)
@@ -686,6 +686,15 @@ bool SalvaConfig(int modo, QString *error)
         return false;
     }
     return plat::EscribeArchivoSeguro(ruta, DatosConfig(modo), error);
+}
+
+bool SalvaConfigAvisando(int modo)
+{
+    QString error;
+    if (SalvaConfig(modo, &error)) return true;
+    const QString ruta = ArchivoConfig(modo);
+    if (!ruta.isEmpty()) AvisaConfigNoGuardada(ruta, error);
+    return false;
 }
 
 std::int32_t PesoValido(long long peso)

@@ -224,6 +224,10 @@ bool LeeDatosConfig(const QByteArray &datos, int modo);
 // Writes the configuration file of `modo` (complete or not at all). False,
 // and why, when it could not be written.
 bool SalvaConfig(int modo, QString *error = nullptr);
+// The same, telling the user which file was not written and why (a link,
+// another user's file, a read-only file, a folder at its name): what it
+// keeps would be lost without a word. False when it was not written.
+bool SalvaConfigAvisando(int modo);
 
 // The bytes of the configuration file of `modo`.
 QByteArray DatosConfig(int modo);

@@ -704,8 +704,7 @@ ResultadoLectura Lector::Lee(QString *detalle)
         // The comments of older data sets, then those of the file over them.
         QByteArray zom;
         const QString companero = plat::BuscaArchivo(plat::CambiaExtension(ArchivoDatos, QStringLiteral(".ZOM")));
-        if (!ArchivoDatos.isEmpty() && plat::ExisteArchivo(companero) && plat::LeeArchivo(companero, zom))
-            FundeComentariosCompanero(zom);
+        if (!ArchivoDatos.isEmpty() && LeeArchivoPrograma(companero, zom)) FundeComentariosCompanero(zom);
         Comentarios();
         return ResultadoLectura::Leido;
     } catch (const Fallo &f) {

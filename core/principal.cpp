@@ -7,8 +7,11 @@
 #include "core/principal_textos.h"
 #include "core/textos.h"
 #include "core/ventana_datos.h"
+#include "platform/escritura.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
+
+#include <QDir>
 
 QString TituloAtencion = txt::Otros::SAtencion.Defecto();
 QString TituloAdvertencia = txt::Otros::SAdvertencia.Defecto();
@@ -89,4 +92,25 @@ int PreguntaSalvarDatos(bool *salvado)
     const bool bien = r == plat::RespSi && SalvaDatos() == 1;
     if (salvado) *salvado = bien;
     return r;
+}
+
+bool LeeArchivoPrograma(const QString &ruta, QByteArray &datos)
+{
+    QString error;
+    plat::FalloLectura fallo = plat::FalloLectura::Ninguno;
+    if (plat::LeeArchivo(ruta, datos, &error, &fallo)) return true;
+    if (fallo != plat::FalloLectura::NoExiste) AvisaNoLeido(ruta, error);
+    return false;
+}
+
+void AvisaNoLeido(const QString &ruta, const QString &motivo)
+{
+    plat::Ui().Caja(MensajeF(txt::Otros::SArchivoNoLeido, {QDir::toNativeSeparators(ruta), motivo}),
+                    TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+}
+
+void AvisaConfigNoGuardada(const QString &ruta, const QString &motivo)
+{
+    plat::Ui().Caja(MensajeF(txt::Otros::SConfigNoGuardada, {QDir::toNativeSeparators(ruta), motivo}),
+                    TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
 }

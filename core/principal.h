@@ -3,6 +3,7 @@
 // headless side: the out-of-memory notice, emptying the errors table, the
 // question before the current data set is dropped.
 
+#include <QByteArray>
 #include <QString>
 
 // The message-box captions ("Atención" for errors and notices, "Advertencia"
@@ -45,3 +46,14 @@ bool HayCambiosSinSalvar();
 // unsaved changes the question above is asked. False when the data set is
 // to stay (Cancel, or a save that failed).
 bool PuedeDejarDatos();
+
+// Reads a file the program names itself (a configuration file, the comments
+// companion): false when there is none, and when what stands at its name is
+// no file (a FIFO, a folder: it is not waited for) or cannot be read; the
+// user is then told which file and why, and the road goes on without it.
+bool LeeArchivoPrograma(const QString &ruta, QByteArray &datos);
+// The user told that the file at `ruta` was not read, and why.
+void AvisaNoLeido(const QString &ruta, const QString &motivo);
+// The user told that the settings could not be written to the file at
+// `ruta`, and why.
+void AvisaConfigNoGuardada(const QString &ruta, const QString &motivo);

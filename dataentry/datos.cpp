@@ -172,7 +172,16 @@ TMarcoDatos::TMarcoDatos(QWidget *owner) : QWidget(owner), ventana_(std::make_un
     CreaComponentes();
     ConectaEventos();
     FijaVentanaDatos(ventana_.get());
-    FormCreate();
+    try {
+        FormCreate();
+    } catch (...) {
+        // A window whose tables cannot be opened is not made: nothing of it
+        // stays behind for the roads that follow (the commit before a save
+        // or a close, the edit commands), and the data set's events run again.
+        FormDestroy();
+        EventosDatos = 1;
+        throw;
+    }
 }
 
 TMarcoDatos::~TMarcoDatos()

@@ -12,7 +12,6 @@
 #include "engine/sesiones.h"
 #include "engine/vistas.h"
 #include "platform/escritura.h"
-#include "platform/ini.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 
@@ -85,14 +84,19 @@ int LeeBytes(const QByteArray &datos)
 bool LeeArchivoDatos(const QString &ruta, QByteArray &datos)
 {
     const QString archivo = plat::BuscaArchivo(ruta);
-    if (plat::LeeArchivo(archivo, datos)) {
+    QString error;
+    if (plat::LeeArchivo(archivo, datos, &error)) {
         // A save of this file, its configuration or its kept states killed
         // before its rename left its temporary file here; a start finds only
         // those beside the recent files.
         plat::BorraRestosEscritura(QFileInfo(archivo).absolutePath());
         return true;
     }
-    Error(Mensaje(txt::Otros::SImposibleAbrir) + QLatin1Char('\n') + QDir::toNativeSeparators(ruta));
+    // The reason stands on a line of its own, as a sentence.
+    QString texto = Mensaje(txt::Otros::SImposibleAbrir) + QLatin1Char('\n') + QDir::toNativeSeparators(ruta);
+    if (!error.isEmpty())
+        texto += QLatin1Char('\n') + error.front().toUpper() + error.mid(1) + QLatin1Char('.');
+    Error(texto);
     return false;
 }
 
@@ -241,10 +245,8 @@ int AbreDatos(const std::function<void()> &antesDeLeer, const std::function<int(
 {
     if (!PuedeDejarDatos()) return 0;
 
-    plat::ArchivoIni ini(ArchivoIniPrograma());
-    const QString carpeta = ini.LeeCadena(u"Path", u"Path", plat::DirPrograma());
     plat::DialogoArchivo d;
-    d.carpeta = carpeta;
+    d.carpeta = CarpetaIniPrograma(plat::DirPrograma());
     d.filtros = {Mensaje(txt::Otros::SArchiDatos).trimmed() + QStringLiteral(" (*.dat *.DAT)")};
     const QString elegido = plat::EligeArchivoAbrir(d);
     if (elegido.isEmpty()) return 0;
@@ -260,6 +262,6 @@ int AbreDatos(const std::function<void()> &antesDeLeer, const std::function<int(
     };
     if (!CambiaDatos(elegido, antesDeLeer, leeElegido)) return 0;
     UltimoDir = CarpetaDe(elegido);
-    ini.Escribe(u"Path", u"Path", UltimoDir);
+    GuardaCarpetaIniPrograma(UltimoDir);
     return 1;
 }

@@ -250,12 +250,12 @@ void TFormCambioIdioma2::BSalirClick()
         if (p)
             p->SalvaConfig(1);
         else
-            ::SalvaConfig(1);
+            SalvaConfigAvisando(1);
         if (DatosCargados) {
             if (p)
                 p->SalvaConfig(2);
             else
-                ::SalvaConfig(2);
+                SalvaConfigAvisando(2);
         }
     }
     done(plat::RespCancelar);

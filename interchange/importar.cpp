@@ -13,7 +13,6 @@
 #include "interchange/importar_textos.h"
 #include "interchange/transformador.h"
 #include "platform/dbf/error.h"
-#include "platform/ini.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 #include "ui/principal.h"
@@ -112,7 +111,7 @@ ResultadoImportacion ImportaDatos(Principal &p)
     p.CierraVentanas();
     EventosDatos = 1;
     CreaTablasTrabajo();
-    UltimoDir = plat::ArchivoIni(ArchivoIniPrograma()).LeeCadena(u"Path", u"Path", plat::DirPrograma());
+    UltimoDir = CarpetaIniPrograma(plat::DirPrograma());
     ArchivoDatos = QDir(UltimoDir).filePath(QStringLiteral("anonimo.dat"));
     HayErrores = 0;
     BorraDatos();

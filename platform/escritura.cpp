@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -314,18 +315,100 @@ void BorraRestosEscritura(const QString &carpeta)
     if (!carpeta.isEmpty()) BorraRestos(carpeta, QString());
 }
 
-bool LeeArchivo(const QString &ruta, QByteArray &datos, QString *error)
+namespace {
+
+// A descriptor of the regular file at `ruta` (or the one a link leads to)
+// opened with `flags`, without waiting for a FIFO's writer or a device;
+// reads and writes through it wait as usual. -1, the reason and why
+// otherwise.
+int AbreRegular(const QString &ruta, int flags, QString *error, FalloLectura *fallo)
 {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = TextoErrorQt(f.errorString());
-        return false;
+    auto falla = [error, fallo](const QString &motivo, FalloLectura que) {
+        if (error) *error = motivo;
+        if (fallo) *fallo = que;
+        return -1;
+    };
+    if (fallo) *fallo = FalloLectura::Ninguno;
+    const QByteArray r = QFile::encodeName(ruta);
+    const int fd = ruta.isEmpty() ? -1 : ::open(r.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int codigo = ruta.isEmpty() ? ENOENT : errno;
+        if (codigo == ENOENT) return falla(TextoError(codigo), FalloLectura::NoExiste);
+        // A folder opened for writing, a socket: no file either.
+        struct stat st
+        {
+        };
+        if (::stat(r.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            return falla(TextoError(ClaseAjena(st)), FalloLectura::NoEsArchivo);
+        return falla(TextoError(codigo), FalloLectura::Leer);
     }
-    datos = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = TextoErrorQt(f.errorString());
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0) {
+        const int codigo = errno;
+        ::close(fd);
+        return falla(TextoError(codigo), FalloLectura::Leer);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return falla(TextoError(ClaseAjena(st)), FalloLectura::NoEsArchivo);
+    }
+    const int estado = ::fcntl(fd, F_GETFL);
+    if (estado != -1) (void)::fcntl(fd, F_SETFL, estado & ~O_NONBLOCK);
+    return fd;
+}
+
+// Up to `maximo` bytes of the file (all of it when negative).
+bool Lee(const QString &ruta, qint64 maximo, QByteArray &datos, QString *error, FalloLectura *fallo)
+{
+    const int fd = AbreRegular(ruta, O_RDONLY, error, fallo);
+    if (fd < 0) return false;
+    QByteArray leidos;
+    char bloque[65536];
+    while (maximo < 0 || leidos.size() < maximo) {
+        const qint64 pide =
+            maximo < 0 ? qint64(sizeof bloque) : std::min<qint64>(sizeof bloque, maximo - leidos.size());
+        const ssize_t k = ::read(fd, bloque, static_cast<size_t>(pide));
+        if (k < 0) {
+            if (errno == EINTR) continue;
+            const int codigo = errno;
+            ::close(fd);
+            if (error) *error = TextoError(codigo);
+            if (fallo) *fallo = FalloLectura::Leer;
+            return false;
+        }
+        if (k == 0) break;
+        leidos.append(bloque, k);
+    }
+    ::close(fd);
+    datos = std::move(leidos);
+    return true;
+}
+
+} // namespace
+
+bool LeeArchivo(const QString &ruta, QByteArray &datos, QString *error, FalloLectura *fallo)
+{
+    return Lee(ruta, -1, datos, error, fallo);
+}
+
+bool LeeInicioArchivo(const QString &ruta, qint64 maximo, QByteArray &datos, QString *error,
+                      FalloLectura *fallo)
+{
+    return Lee(ruta, std::max<qint64>(maximo, 0), datos, error, fallo);
+}
+
+bool AbreArchivoRegular(QFile &archivo, QIODevice::OpenMode modo, QString *error, FalloLectura *fallo)
+{
+    const bool lee = modo & QIODevice::ReadOnly, escribe = modo & QIODevice::WriteOnly;
+    const int flags = lee && escribe ? O_RDWR : escribe ? O_WRONLY : O_RDONLY;
+    const int fd = AbreRegular(archivo.fileName(), flags, error, fallo);
+    if (fd < 0) return false;
+    if (!archivo.open(fd, modo, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (error) *error = TextoErrorQt(archivo.errorString());
+        if (fallo) *fallo = FalloLectura::Leer;
         return false;
     }
     return true;

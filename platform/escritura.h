@@ -4,6 +4,7 @@
 // write leaves the old file as it was.
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 namespace plat {
@@ -86,8 +87,26 @@ void BorraRestosEscritura(const QString &carpeta);
 // user).
 int CopiaArchivo(const QString &destino, const QString &origen, QString *error = nullptr);
 
-// Reads a whole file; false (and the reason) when it cannot.
-bool LeeArchivo(const QString &ruta, QByteArray &datos, QString *error = nullptr);
+// Why a file was not read: nothing at its name, something that is no
+// file (a folder, a FIFO, a device: what a link leads to counts), or the
+// system refused it or failed while reading.
+enum class FalloLectura { Ninguno, NoExiste, NoEsArchivo, Leer };
+
+// Reads a whole file; false (the reason and why) when it cannot. Only a
+// regular file is read, or one a link leads to: anything else is refused
+// without waiting for it (a FIFO with no writer would keep the reader
+// forever), with the same reason a write gives for it.
+bool LeeArchivo(const QString &ruta, QByteArray &datos, QString *error = nullptr,
+                FalloLectura *fallo = nullptr);
+// The first `maximo` bytes of a file (fewer when it is shorter), on the
+// same terms.
+bool LeeInicioArchivo(const QString &ruta, qint64 maximo, QByteArray &datos, QString *error = nullptr,
+                      FalloLectura *fallo = nullptr);
+// Opens `archivo` (its name set) in `modo` on the same terms: a regular
+// file, or one a link leads to, opened without waiting; anything else is
+// refused. False and the reason when it is not open.
+bool AbreArchivoRegular(QFile &archivo, QIODevice::OpenMode modo, QString *error = nullptr,
+                        FalloLectura *fallo = nullptr);
 
 namespace prueba {
 // Tests put a write of their own in the place of the system's, to meet a

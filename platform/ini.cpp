@@ -76,6 +76,7 @@ void ArchivoIni::Carga() const
     const QByteArray local = QFile::encodeName(ruta_);
     if (::stat(local.constData(), &st) != 0) {
         lineas_.clear();
+        errorLectura_.clear();
         marcaTiempo_ = -1;
         tamano_ = -1;
         return;
@@ -84,10 +85,17 @@ void ArchivoIni::Carga() const
     if (marca == marcaTiempo_ && static_cast<long long>(st.st_size) == tamano_)
         return;
     lineas_.clear();
-    QFile f(ruta_);
-    if (!f.open(QIODevice::ReadOnly))
+    errorLectura_.clear();
+    // A FIFO or a folder at the name holds no entries: it is not waited for.
+    QByteArray datos;
+    QString error;
+    FalloLectura fallo = FalloLectura::Ninguno;
+    if (!LeeArchivo(ruta_, datos, &error, &fallo)) {
+        if (fallo != FalloLectura::NoExiste) errorLectura_ = error;
+        marcaTiempo_ = -1;
+        tamano_ = -1;
         return;
-    const QByteArray datos = f.readAll();
+    }
     marcaTiempo_ = marca;
     tamano_ = st.st_size;
     finLinea_ = datos.contains("\r\n") || !datos.contains('\n') ? "\r\n" : "\n";

@@ -41,6 +41,14 @@ public:
 
     // Last error of a write, for the message the caller shows.
     const QString &Error() const { return error_; }
+    // Why the file at the name was not read (a FIFO, a folder, a file the
+    // system refused): it is taken as empty. Empty when it was read or
+    // there is none. Known after a lookup.
+    const QString &ErrorLectura() const
+    {
+        Carga();
+        return errorLectura_;
+    }
 
 private:
     struct Linea {
@@ -54,6 +62,7 @@ private:
 
     QString ruta_;
     QString error_;
+    mutable QString errorLectura_;
     mutable std::vector<Linea> lineas_;
     mutable std::string finLinea_ = "\r\n";
     mutable long long marcaTiempo_ = -1;

@@ -1,6 +1,7 @@
 #include "ui/ayuda.h"
 
 #include "core/textos.h"
+#include "platform/escritura.h"
 #include "platform/rutas.h"
 #include "ui/ayuda_textos.h"
 #include "ui/principal.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -73,15 +73,48 @@ std::map<QString, QString> Atributos(const QString &etiqueta)
     return r;
 }
 
-QString LeeHtml(const QString &ruta)
+QString DecodificaHtml(const QByteArray &datos)
 {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray datos = f.readAll();
     QStringDecoder d = QStringDecoder::decoderForHtml(datos);
     if (!d.isValid()) d = QStringDecoder(QStringDecoder::Utf8);
     return d.decode(datos);
 }
+
+// A page, a picture or the style sheet is read only when it is a file: a
+// FIFO in the help folder would keep the window waiting.
+QString LeeHtml(const QString &ruta)
+{
+    QByteArray datos;
+    return plat::LeeArchivo(ruta, datos) ? DecodificaHtml(datos) : QString();
+}
+
+// The page view, which reads the files of the help folder itself, on the
+// same terms.
+class NavegadorAyuda final : public QTextBrowser
+{
+public:
+    explicit NavegadorAyuda(const QString &carpeta) : carpeta_(carpeta) {}
+
+    QVariant loadResource(int tipo, const QUrl &nombre) override
+    {
+        QUrl url = nombre;
+        if (url.isRelative() && source().isLocalFile()) url = source().resolved(url);
+        QString ruta;
+        if (url.isLocalFile())
+            ruta = url.toLocalFile();
+        else if (url.scheme().isEmpty())
+            ruta = QDir(carpeta_).filePath(url.path());
+        if (ruta.isEmpty()) return QTextBrowser::loadResource(tipo, nombre);
+        QByteArray datos;
+        if (!plat::LeeArchivo(ruta, datos)) return {};
+        if (tipo == QTextDocument::HtmlResource) return DecodificaHtml(datos);
+        if (tipo == QTextDocument::StyleSheetResource) return QString::fromUtf8(datos);
+        return datos;
+    }
+
+private:
+    QString carpeta_;
+};
 
 } // namespace
 
@@ -278,12 +311,13 @@ TFormAyuda::TFormAyuda(QWidget *padre) : QWidget(padre, Qt::Window), biblioteca_
     }
     barra->addStretch(1);
     vd->addLayout(barra);
-    Pagina = nombra(new QTextBrowser, "Pagina");
+    Pagina = nombra(new NavegadorAyuda(biblioteca_.Carpeta()), "Pagina");
     Pagina->setOpenExternalLinks(false);
     Pagina->setSearchPaths({biblioteca_.Carpeta()});
     // The pages' look, for every page shown.
-    QFile estilo(QDir(biblioteca_.Carpeta()).filePath(QStringLiteral("estilo.css")));
-    if (estilo.open(QIODevice::ReadOnly)) Pagina->document()->setDefaultStyleSheet(QString::fromUtf8(estilo.readAll()));
+    QByteArray estilo;
+    if (plat::LeeArchivo(QDir(biblioteca_.Carpeta()).filePath(QStringLiteral("estilo.css")), estilo))
+        Pagina->document()->setDefaultStyleSheet(QString::fromUtf8(estilo));
     vd->addWidget(Pagina, 1);
 
     auto *division = new QSplitter(Qt::Horizontal);

@@ -23,7 +23,7 @@ void Principal::Flota(QWidget *ventana)
 
 void Principal::SalvaConfig(int modo)
 {
-    ::SalvaConfig(modo);
+    SalvaConfigAvisando(modo);
 }
 
 void Principal::TraduceVentanas()

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <QDate>
 #include <QDir>
@@ -75,37 +74,6 @@ QString Visible(const QString &ruta)
     return QDir::toNativeSeparators(ruta);
 }
 
-// Opens the regular file at `ruta` (or the one a link leads to) into
-// `archivo` without waiting: a FIFO put at a table's name would keep the
-// reader waiting for a writer for ever. False, and the reason, for
-// anything that is no regular file or cannot be opened so.
-bool AbreSinEsperar(QFile &archivo, const QString &ruta, bool escribe, QString &error)
-{
-    const int fd = ::open(QFile::encodeName(ruta).constData(),
-                          (escribe ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        error = TextoError(errno);
-        return false;
-    }
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        error = TextoError(S_ISDIR(st.st_mode) ? Ajeno::Carpeta : S_ISFIFO(st.st_mode) ? Ajeno::Fifo : Ajeno::Especial);
-        return false;
-    }
-    const int estado = ::fcntl(fd, F_GETFL);
-    if (estado != -1) (void)::fcntl(fd, F_SETFL, estado & ~O_NONBLOCK);
-    const auto modo = (escribe ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::Unbuffered;
-    if (!archivo.open(fd, modo, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        error = TextoErrorQt(archivo.errorString());
-        return false;
-    }
-    return true;
-}
-
 bool EsFoxPro(std::uint8_t version)
 {
     return version == 0x30 || version == 0x31 || version == 0x32 || version == 0xF5 || version == 0xFB;
@@ -160,18 +128,21 @@ void Almacen::Lee(const QString &ruta)
 {
     ruta_ = ruta;
     archivo_.setFileName(ruta);
-    const QFileInfo info(ruta);
-    if (!info.exists()) throw ErrorTabla(QStringLiteral("No existe la tabla %1.").arg(Visible(ruta)));
-    // A FIFO, a device or a folder at a table's name is no table, and is
-    // not opened at all.
-    if (!info.isFile())
-        throw ErrorTabla(
-            QStringLiteral("No se puede abrir la tabla %1: no es un archivo normal.").arg(Visible(ruta)));
+    // A FIFO, a device or a folder at a table's name is no table: it is
+    // refused without waiting for a writer.
     QString motivo;
-    if (enlace_ || !AbreSinEsperar(archivo_, ruta, true, motivo)) {
+    FalloLectura fallo = FalloLectura::Ninguno;
+    const auto rechaza = [&] {
+        if (fallo == FalloLectura::NoExiste)
+            throw ErrorTabla(QStringLiteral("No existe la tabla %1.").arg(Visible(ruta)));
+        throw ErrorTabla(QStringLiteral("No se puede abrir la tabla %1: %2.").arg(Visible(ruta), motivo));
+    };
+    if (enlace_ ||
+        !AbreArchivoRegular(archivo_, QIODevice::ReadWrite | QIODevice::Unbuffered, &motivo, &fallo)) {
+        if (fallo == FalloLectura::NoExiste || fallo == FalloLectura::NoEsArchivo) rechaza();
         soloLectura_ = true;
-        if (!AbreSinEsperar(archivo_, ruta, false, motivo))
-            throw ErrorTabla(QStringLiteral("No se puede abrir la tabla %1: %2.").arg(Visible(ruta), motivo));
+        if (!AbreArchivoRegular(archivo_, QIODevice::ReadOnly | QIODevice::Unbuffered, &motivo, &fallo))
+            rechaza();
     }
     struct stat st
     {

@@ -2,6 +2,7 @@
 
 #include "platform/dbf/error.h"
 #include "platform/errores.h"
+#include "platform/escritura.h"
 
 #include <algorithm>
 #include <cstring>
@@ -53,12 +54,10 @@ bool ArchivoMemo::Abre(const QString &ruta, FormatoMemo formato, bool soloLectur
     formato_ = formato;
     soloLectura_ = soloLectura;
     archivo_.setFileName(ruta);
-    const auto modo = soloLectura ? QIODevice::ReadOnly : QIODevice::ReadWrite | QIODevice::ExistingOnly;
-    if (!archivo_.open(modo | QIODevice::Unbuffered)) {
-        if (soloLectura || !archivo_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            error = TextoErrorQt(archivo_.errorString());
+    const auto modo = soloLectura ? QIODevice::ReadOnly : QIODevice::ReadWrite;
+    if (!AbreArchivoRegular(archivo_, modo | QIODevice::Unbuffered, &error)) {
+        if (soloLectura || !AbreArchivoRegular(archivo_, QIODevice::ReadOnly | QIODevice::Unbuffered, &error))
             return false;
-        }
         soloLectura_ = true;
     }
     const QByteArray todo = archivo_.readAll();

@@ -438,6 +438,55 @@ TEST(Escritura, CopyReportsFailure)
     EXPECT_TRUE(c.isEmpty());
 }
 
+// What stands at a name the program reads: a file, or one a link leads to,
+// is read; anything else is refused at once with the reason a write gives
+// for it (a FIFO with no writer must not keep the reader), and the readers
+// that keep a file open (the tables) open it on the same terms.
+TEST(Escritura, OnlyAFileIsRead)
+{
+    struct Caso
+    {
+        Ocupante clase;
+        FalloLectura fallo;
+        QString motivo; // the refusal's reason; empty: read
+    };
+    const Caso casos[] = {
+        {Ocupante::Propio, FalloLectura::Ninguno, {}},
+        {Ocupante::Enlace, FalloLectura::Ninguno, {}},
+        {Ocupante::DeOtro, FalloLectura::Ninguno, {}},
+        {Ocupante::EnlaceRoto, FalloLectura::NoExiste, TextoError(ENOENT)},
+        {Ocupante::Fifo, FalloLectura::NoEsArchivo, TextoError(Ajeno::Fifo)},
+        {Ocupante::Carpeta, FalloLectura::NoEsArchivo, TextoError(Ajeno::Carpeta)},
+    };
+    for (const Caso &c : casos) {
+        QTemporaryDir d;
+        const NombreOcupado o(d.path(), QStringLiteral("x.CFG"), c.clase, "contenido");
+        if (!o.Hecho()) continue;
+        SCOPED_TRACE(o.Que());
+        QByteArray datos;
+        QString error;
+        FalloLectura fallo = FalloLectura::Leer;
+        const bool lee = c.motivo.isEmpty();
+        EXPECT_EQ(LeeArchivo(o.Ruta(), datos, &error, &fallo), lee);
+        EXPECT_EQ(fallo, c.fallo);
+        EXPECT_EQ(error, c.motivo);
+        EXPECT_EQ(datos, lee ? QByteArray("contenido") : QByteArray());
+        datos.clear();
+        EXPECT_EQ(LeeInicioArchivo(o.Ruta(), 4, datos), lee);
+        EXPECT_EQ(datos, lee ? QByteArray("cont") : QByteArray());
+        QFile archivo(o.Ruta());
+        EXPECT_EQ(AbreArchivoRegular(archivo, QIODevice::ReadOnly, &error, &fallo), lee);
+        EXPECT_EQ(fallo, c.fallo);
+        EXPECT_EQ(archivo.isOpen() ? archivo.readAll() : QByteArray(),
+                  lee ? QByteArray("contenido") : QByteArray());
+        EXPECT_TRUE(o.Intacto());
+    }
+    QByteArray datos;
+    FalloLectura fallo = FalloLectura::Ninguno;
+    EXPECT_FALSE(LeeArchivo(QStringLiteral("/no/hay/tal"), datos, nullptr, &fallo));
+    EXPECT_EQ(fallo, FalloLectura::NoExiste);
+}
+
 TEST(Binario, ShortDataIsAnErrorNeverGarbage)
 {
     struct Reg {
