@@ -81,8 +81,8 @@ bool EnCarpetaPasajera(const QString &ruta);
 // gone (whatever their target): what a start finds of the last run.
 void BorraRestosEscritura(const QString &carpeta);
 
-// Byte-for-byte copy, target first and source second as the program always
-// called it; the target is one the program names. 1 on success, 0 on any
+// Byte-for-byte copy, target first and source second, the order of the
+// callers' file operations; the target is one the program names. 1 on success, 0 on any
 // failure (missing source, unwritable target, one that is no file of this
 // user).
 int CopiaArchivo(const QString &destino, const QString &origen, QString *error = nullptr);

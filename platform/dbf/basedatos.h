@@ -6,7 +6,7 @@
 // already open stay on their files), or by a folder path; an empty name is
 // the current folder. Alias and table names are matched without regard to
 // letter case; a table name may come with or without ".dbf" and with the
-// leading backslash the program has always written ("\nomasg.dbf").
+// leading backslash the windows write ("\nomasg.dbf").
 //
 // The operations throw ErrorTabla naming the table and the fault.
 
