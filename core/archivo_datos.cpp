@@ -202,7 +202,7 @@ bool EscribeDatos(const QString &ruta, QString *error, plat::FalloEscritura *fal
                  plat::Nombrado nombrado)
 {
     if (!ListaAsig) {
-        if (error) *error = QStringLiteral("the model is not allocated");
+        if (error) *error = QStringLiteral("no hay memoria reservada para los datos");
         if (fallo) *fallo = plat::FalloEscritura::Escribir;
         return false;
     }

@@ -682,7 +682,7 @@ bool SalvaConfig(int modo, QString *error)
 {
     const QString ruta = ArchivoConfig(modo);
     if (ruta.isEmpty()) {
-        if (error) *error = QStringLiteral("no data file is named");
+        if (error) *error = QStringLiteral("no hay ningún archivo de datos con nombre");
         return false;
     }
     return plat::EscribeArchivoSeguro(ruta, DatosConfig(modo), error);

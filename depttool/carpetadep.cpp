@@ -4,6 +4,7 @@
 #include "platform/dbf/error.h"
 #include "platform/dbf/filtro.h"
 #include "platform/escritura.h"
+#include "platform/rutas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -196,6 +197,7 @@ bool CarpetaDepart::Abre(const QString &carpeta, QString *error)
     Cierra();
     carpeta_ = carpeta;
     soloLectura_ = false;
+    motivoSoloLectura_.clear();
     const QString carpetaVisible = QDir::toNativeSeparators(QDir(carpeta).absolutePath());
     auto falla = [&](const QString &texto) {
         Cierra();
@@ -237,7 +239,17 @@ bool CarpetaDepart::Abre(const QString &carpeta, QString *error)
                                      .arg(campo, t.Ruta()));
             }
             if (*d.indice) t.SetIndexName(QString::fromLatin1(d.indice));
-            if (!QFileInfo(t.Ruta()).isWritable()) soloLectura_ = true;
+            // A table the tool may not write in place (a link, another
+            // user's file, one without write permission, or so its index)
+            // is only shown: a post would change a file that is not the
+            // department's own.
+            const QString enCarpeta = plat::RutaTabla(carpeta, archivo);
+            for (const QString &f : {enCarpeta, plat::BuscaArchivo(plat::CambiaExtension(enCarpeta, ".mdx"))}) {
+                const QString motivo = plat::MotivoNoEscribible(f);
+                if (motivo.isEmpty()) continue;
+                if (!soloLectura_) motivoSoloLectura_ = QFileInfo(f).fileName() + QStringLiteral(": ") + motivo;
+                soloLectura_ = true;
+            }
         }
         // The codes of a week must fit in the teachers' two texts, or an
         // edit would cut them off without a word.

@@ -68,9 +68,11 @@ public:
     // table is missing, damaged or not a department folder's.
     bool Abre(const QString &carpeta, QString *error);
     bool Abierta() const { return abierta_; }
-    // True when a table of the folder cannot be written (a read-only file or
-    // folder): the tool then only shows.
+    // True when a table of the folder cannot be written in place (a
+    // read-only file, a link, another user's file): the tool then only
+    // shows. The first such file and why, for the user.
     bool SoloLectura() const { return soloLectura_; }
+    const QString &MotivoSoloLectura() const { return motivoSoloLectura_; }
 
     // The week of the first record of Depart.dbf (0, 0, 0 without one).
     // `valida` is false, with the week left empty, when the record holds a
@@ -115,4 +117,5 @@ private:
     QString carpeta_;
     bool abierta_ = false;
     bool soloLectura_ = false;
+    QString motivoSoloLectura_;
 };

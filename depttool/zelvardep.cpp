@@ -118,8 +118,9 @@ TFormZelvarDep::TFormZelvarDep(const QString &carpeta, QWidget *parent) : QWidge
     CreaComponentes();
     Protege([this] { FormCreate(); });
     if (Carpeta.SoloLectura())
-        Avisa(QStringLiteral("Las tablas de esta carpeta son de solo lectura: ZelvarDep las muestra, pero no "
-                             "se pueden cambiar los grupos ni las preferencias."));
+        Avisa(QStringLiteral("Las tablas de esta carpeta son de solo lectura (%1): ZelvarDep las muestra, "
+                             "pero no se pueden cambiar los grupos ni las preferencias.")
+                  .arg(Carpeta.MotivoSoloLectura()));
 }
 
 TFormZelvarDep::~TFormZelvarDep()

@@ -98,7 +98,8 @@ void AsistenteIntercambio::MuestraPaso()
         RadioGroup1->show();
         LTexto11->show();
         BSiguiente->show();
-        PonTransformado(0);
+        // Told when a converter is to be waited for (Reinicia).
+        PonTransformado(0, false);
         return;
     }
     Actua();
@@ -117,6 +118,13 @@ void AsistenteIntercambio::BCerrarClick()
     TerminaEspera();
     EsperaCancelada = true;
     done(plat::RespCancelar);
+}
+
+bool AsistenteIntercambio::Reinicia()
+{
+    // A key that cannot be put back to 0 may still hold the answer of an
+    // earlier run, which would pass for this converter's.
+    return PonTransformado(0);
 }
 
 bool AsistenteIntercambio::LanzaTransformador(const Transformador &t)
@@ -216,7 +224,7 @@ void TFormAsistenteImportarDatos::Actua()
         return;
     }
     const Transformador &t = opciones_[size_t(Tag)].transformador;
-    if (t.programa && !LanzaTransformador(t)) {
+    if (!Reinicia() || (t.programa && !LanzaTransformador(t))) {
         Paso = 1;
         MuestraPaso();
         return;
@@ -300,7 +308,7 @@ void TFormAsistenteExportar::Actua()
     // With no target chosen nothing is started; the wait still runs.
     const Transformador t =
         i >= 0 && i < int(opciones_.size()) ? opciones_[size_t(i)].transformador : Transformador{};
-    if (t.programa && !LanzaTransformador(t)) {
+    if (!Reinicia() || (t.programa && !LanzaTransformador(t))) {
         Paso = 1;
         MuestraPaso();
         return;

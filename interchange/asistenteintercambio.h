@@ -51,6 +51,9 @@ public:
     void BCerrarClick() override;
     // Starts the converter of an option with the wizard's word; false (and
     // the user told why) when it cannot be.
+    // The hand-shake key put to 0 before a converter is waited for; false,
+    // the user told, when it cannot be.
+    bool Reinicia();
     bool LanzaTransformador(const Transformador &t);
 
 protected:

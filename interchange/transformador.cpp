@@ -1,6 +1,7 @@
 #include "interchange/transformador.h"
 
 #include "core/archivo_datos.h"
+#include "core/principal.h"
 #include "core/textos.h"
 #include "interchange/asistenteintercambio_textos.h"
 #include "platform/errores.h"
@@ -12,10 +13,12 @@
 #include <QFileInfo>
 #include <QProcess>
 
-void PonTransformado(int valor)
+bool PonTransformado(int valor, bool avisa)
 {
-    plat::ArchivoIni(ArchivoIniPrograma())
-        .Escribe(u"Transformadores", u"Transformado", QString::number(valor));
+    plat::ArchivoIni ini(ArchivoIniPrograma());
+    if (ini.Escribe(u"Transformadores", u"Transformado", QString::number(valor))) return true;
+    if (avisa) AvisaConfigNoGuardada(ini.Ruta(), ini.Error());
+    return false;
 }
 
 int LeeTransformado()

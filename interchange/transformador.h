@@ -27,8 +27,9 @@
 class QProcess;
 
 // The hand-shake key: written and read afresh every time, so that what the
-// converter wrote is seen at the next read.
-void PonTransformado(int valor);
+// converter wrote is seen at the next read. False when it could not be
+// written, the user told which file and why when `avisa`.
+bool PonTransformado(int valor, bool avisa = true);
 int LeeTransformado();
 
 struct Transformador

@@ -710,7 +710,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CasoCarpeta> &i) { return std::string(i.param.nombre); });
 
 // The teachers' table of the folder standing as each of the look-alikes: a
-// link to a table or another user's table is read as a table; anything else
+// link to a table or another user's table is read as a table and only shown,
+// named with its reason, since a post would write through the link or into
+// another user's file; anything else
 // (a FIFO, which is not waited for, a folder, a link that leads nowhere) is
 // named, and the tool does not start and changes nothing.
 TEST(ZelvarDepTablas, ATableThatIsNoFileIsNamedAndNotWaitedFor)
@@ -731,10 +733,15 @@ TEST(ZelvarDepTablas, ATableThatIsNoFileIsNamedAndNotWaitedFor)
         const auto antes = Archivos(c.Ruta());
         InteraccionGuionada ui;
         if (clase == Ocupante::Propio || clase == Ocupante::Enlace || clase == Ocupante::DeOtro) {
-            ui.PermiteOtras(true); // a table the tool may not write is shown as such
+            const bool soloMostrada = clase != Ocupante::Propio;
+            if (soloMostrada) ui.EsperaCaja(QStringLiteral("solo lectura (profe.dbf: "), plat::RespOk);
             TFormZelvarDep w(c.Ruta());
             EXPECT_TRUE(w.Abierta()) << w.ErrorApertura().toStdString();
+            w.show();
+            QApplication::processEvents();
             EXPECT_EQ(w.wwDBGridProfes->model()->rowCount(), 3);
+            EXPECT_FALSE(ui.Pendientes());
+            EXPECT_EQ(w.Carpeta.SoloLectura(), soloMostrada);
             continue;
         }
         ui.EsperaCaja(QDir::toNativeSeparators(ruta), plat::RespOk);

@@ -333,6 +333,36 @@ TEST_F(Asistentes, TheExportWizardTellsTheProcessIsDoneOrWaitsForTheConverter)
     EXPECT_FALSE(Vivo(Lee(prog.Ruta("pid.txt"))));
 }
 
+// A Dartomel.ini that cannot be written keeps what an earlier run left
+// under the hand-shake key: each wizard names the file and starts no
+// converter, so that a stale 1 never passes for the converter's answer.
+TEST_F(Asistentes, AHandShakeKeyThatCannotBePutBackIsToldAndNoConverterStarts)
+{
+    EscribeTransformador(prog.Ruta("TransZelvarDelphos"), prog.Ruta(), 1);
+    ASSERT_TRUE(plat::ArchivoIni(Ini()).Escribe(u"Transformadores", u"Transformado", u"1"));
+    ASSERT_TRUE(QFile::setPermissions(Ini(), QFile::ReadOwner | QFile::ReadGroup));
+    auto intenta = [&](AsistenteIntercambio &d, int opcion) {
+        ui.EsperaCaja(QStringLiteral("Dartomel.ini"), plat::RespOk);
+        d.show();
+        d.Elige(opcion);
+        d.BSiguiente->click();
+        EXPECT_FALSE(ui.Pendientes());
+        EXPECT_EQ(d.Paso, 1) << "the choice is shown again";
+        EXPECT_FALSE(d.Esperando());
+        EXPECT_EQ(d.result(), 0);
+        EXPECT_FALSE(QFile::exists(prog.Ruta("pid.txt"))) << "no converter started";
+    };
+    {
+        TFormAsistenteImportarDatos d;
+        intenta(d, 4);
+    }
+    {
+        TFormAsistenteExportar d;
+        intenta(d, 3);
+    }
+    EXPECT_EQ(Bandera(), 1);
+}
+
 // ------------------------------------------------------ the commands
 
 // Answers the modal windows of a command one after another from inside their
