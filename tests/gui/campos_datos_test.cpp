@@ -240,24 +240,13 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(original_);
         }
-        DatosModificados = SolucionModificada = 0;
-        InteraccionGuionada ui;
-        ui.EsperaAbrir(ruta_);
-        w->MAbrirDatos0->trigger();
-        ASSERT_TRUE(MarcoDatos);
-        QApplication::processEvents();
+        AbreArchivo(ruta_);
     }
 
     // The same in a new program.
     void Reabre()
     {
-        w.reset();
-        w = CreaVentanaPrincipal();
-        ASSERT_TRUE(w);
-        w->resize(1280, 860);
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_NO_FATAL_FAILURE(NuevoPrograma());
         Abre();
     }
 

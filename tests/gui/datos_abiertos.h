@@ -68,13 +68,31 @@ protected:
         const QString ruta = prog.Ruta(nombre);
         ASSERT_TRUE(EscribeDatos(ruta));
         BorraDatos();
-        // Whatever the last data set left is dropped without the question.
+        AbreArchivo(ruta);
+    }
+
+    // The data file opened as the user opens one; whatever the last data
+    // set left is dropped without the question.
+    void AbreArchivo(const QString &ruta)
+    {
         DatosModificados = SolucionModificada = 0;
         InteraccionGuionada ui;
         ui.EsperaAbrir(ruta);
         w->MAbrirDatos0->trigger();
         ASSERT_TRUE(MarcoDatos);
         QApplication::processEvents();
+    }
+
+    // The program started again, its main window shown and active.
+    void NuevoPrograma()
+    {
+        w.reset();
+        w = CreaVentanaPrincipal();
+        ASSERT_TRUE(w);
+        w->resize(tamano_);
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
 
     // Generar > Poner > Todas las sesiones, run to its end with seed 1.

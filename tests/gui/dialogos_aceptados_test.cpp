@@ -53,18 +53,8 @@ protected:
     // The program started again and the data file opened in it.
     void Reabre()
     {
-        w.reset();
-        w = CreaVentanaPrincipal();
-        ASSERT_TRUE(w);
-        w->resize(1280, 860);
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        InteraccionGuionada ui;
-        ui.EsperaAbrir(ruta_);
-        w->MAbrirDatos0->trigger();
-        ASSERT_TRUE(MarcoDatos);
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(NuevoPrograma());
+        AbreArchivo(ruta_);
     }
 
     // A text typed into a cell of a table of the printed texts' dialog.

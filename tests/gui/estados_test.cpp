@@ -205,18 +205,34 @@ TEST_F(EstadosVentana, OpeningAnOlderDataFileReadsItsOldSolution)
 
 namespace {
 
-// The state restored is the data file in use: neither "Borrar" on its line
-// nor "Borrar todos" deletes it, so that the work restored still has its
-// file; the other states go.
-TEST_F(EstadosVentana, TheStateInUseIsNotDeleted)
+// A kept state that "Borrar" on its line and "Borrar todos" leave: the state
+// restored, which is the data file in use, so that the work restored still
+// has its file; and a state made read-only (no write bits, whoever runs the
+// program), which a save would not replace either. The user is told which
+// state stayed and why, the list still shows it, the other state goes.
+struct Conservado
 {
+    const char *nombre;
+    int fila;              // of the state kept: 0 is HORARIO.Z01, 1 HORARIO.Z02
+    const char *mensaje;
+};
+
+class EstadoConservado : public EstadosVentana, public ::testing::WithParamInterface<Conservado>
+{
+};
+
+TEST_P(EstadoConservado, IsNotDeletedAndIsNamed)
+{
+    const Conservado &c = GetParam();
+    const QString conservado = QStringLiteral("HORARIO.Z0%1").arg(c.fila + 1);
+    const QString otro = QStringLiteral("HORARIO.Z0%1").arg(2 - c.fila);
     for (const bool todos : {false, true}) {
         SCOPED_TRACE(todos ? "Borrar todos" : "Borrar");
         AbreHorario();
         w->MSalvarestadoactual->trigger();
         w->MSalvarestadoactual->trigger();
         ASSERT_TRUE(Existe("HORARIO.Z02"));
-        {
+        if (c.fila == 1) {
             RespuestaModal r([](QWidget *m) {
                 auto *d = dynamic_cast<TFormEstados *>(m);
                 ASSERT_TRUE(d);
@@ -225,67 +241,24 @@ TEST_F(EstadosVentana, TheStateInUseIsNotDeleted)
             });
             w->MRecuperarEstadosAnteriores->trigger();
             ASSERT_TRUE(r.Hecha());
+            ASSERT_EQ(ArchivoDatos, prog.Ruta(conservado));
+        } else {
+            ASSERT_TRUE(QFile::setPermissions(prog.Ruta(conservado),
+                                              QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         }
-        ASSERT_EQ(ArchivoDatos, prog.Ruta("HORARIO.Z02"));
-        QByteArray restaurado;
-        ASSERT_TRUE(plat::LeeArchivo(prog.Ruta("HORARIO.Z02"), restaurado));
+        QByteArray antes;
+        ASSERT_TRUE(plat::LeeArchivo(prog.Ruta(conservado), antes));
         QStringList quedan;
         {
             InteraccionGuionada ui;
-            ui.EsperaCaja(QStringLiteral("HORARIO.Z02 es el archivo de datos en uso: no se ha borrado."),
-                          plat::RespOk);
+            ui.EsperaCaja(QLatin1String(c.mensaje), plat::RespOk);
             RespuestaModal r([&](QWidget *m) {
                 auto *d = dynamic_cast<TFormEstados *>(m);
                 ASSERT_TRUE(d);
-                d->ListBoxEstados->setCurrentRow(1);
-                (todos ? d->BBorrartodos : d->BBorrar)->click();
-                quedan = Lineas(d);
-                d->BCancelar->click();
-            });
-            w->MRecuperarEstadosAnteriores->trigger();
-            ASSERT_TRUE(r.Hecha());
-        }
-        EXPECT_TRUE(Existe("HORARIO.Z02")) << "the data file in use";
-        EXPECT_EQ(Existe("HORARIO.Z01"), !todos);
-        ASSERT_EQ(quedan.size(), todos ? 1 : 2);
-        EXPECT_TRUE(quedan.back().startsWith(QLatin1String("02"))) << "still listed";
-        // The file of the work restored is left as it was.
-        QByteArray guardado;
-        ASSERT_TRUE(plat::LeeArchivo(prog.Ruta("HORARIO.Z02"), guardado));
-        EXPECT_EQ(guardado, restaurado);
-        for (const char *z : {"HORARIO.Z01", "HORARIO.Z02"})
-            QFile::remove(prog.Ruta(z));
-    }
-}
-
-} // namespace
-
-namespace {
-
-// A kept state made read-only (no write bits, whoever runs the program) is
-// one a save would not replace, and neither "Borrar" on its line nor
-// "Borrar todos" removes it: the user is told which state stayed and why,
-// and the list still shows it.
-TEST_F(EstadosVentana, AReadOnlyStateIsKeptAndNamed)
-{
-    for (const bool todos : {false, true}) {
-        SCOPED_TRACE(todos ? "Borrar todos" : "Borrar");
-        AbreHorario();
-        w->MSalvarestadoactual->trigger();
-        w->MSalvarestadoactual->trigger();
-        ASSERT_TRUE(Existe("HORARIO.Z02"));
-        ASSERT_TRUE(QFile::setPermissions(prog.Ruta("HORARIO.Z01"),
-                                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        QStringList quedan;
-        {
-            InteraccionGuionada ui;
-            ui.EsperaCaja(QStringLiteral("HORARIO.Z01 es de solo lectura: no se ha borrado."), plat::RespOk);
-            RespuestaModal r([&](QWidget *m) {
-                auto *d = dynamic_cast<TFormEstados *>(m);
-                ASSERT_TRUE(d);
+                // The state kept chosen: "Borrar" on its line is refused.
                 QListWidget *lista = d->ListBoxEstados;
                 QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
-                                  lista->visualItemRect(lista->item(0)).center());
+                                  lista->visualItemRect(lista->item(c.fila)).center());
                 ASSERT_TRUE(d->BBorrar->isEnabled());
                 QTest::mouseClick(todos ? d->BBorrartodos : d->BBorrar, Qt::LeftButton);
                 quedan = Lineas(d);
@@ -295,15 +268,26 @@ TEST_F(EstadosVentana, AReadOnlyStateIsKeptAndNamed)
             ASSERT_TRUE(r.Hecha());
             EXPECT_FALSE(ui.Pendientes());
         }
-        EXPECT_TRUE(Existe("HORARIO.Z01"));
-        EXPECT_EQ(Existe("HORARIO.Z02"), !todos);
+        EXPECT_TRUE(Existe(conservado));
+        EXPECT_EQ(Existe(otro), !todos);
         ASSERT_EQ(quedan.size(), todos ? 1 : 2);
-        EXPECT_TRUE(quedan.front().startsWith(QLatin1String("01"))) << "still listed";
-        for (const char *z : {"HORARIO.Z01", "HORARIO.Z02"}) {
+        EXPECT_TRUE(quedan[todos ? 0 : c.fila].startsWith(QStringLiteral("0%1").arg(c.fila + 1)))
+            << "still listed";
+        QByteArray despues;
+        ASSERT_TRUE(plat::LeeArchivo(prog.Ruta(conservado), despues));
+        EXPECT_EQ(despues, antes) << "left as it was";
+        for (const QString &z : {conservado, otro}) {
             QFile::setPermissions(prog.Ruta(z), QFile::ReadOwner | QFile::WriteOwner);
             QFile::remove(prog.Ruta(z));
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Estados, EstadoConservado,
+                         ::testing::Values(Conservado{"EnUso", 1,
+                                                      "HORARIO.Z02 es el archivo de datos en uso: no se ha borrado."},
+                                           Conservado{"SoloLectura", 0,
+                                                      "HORARIO.Z01 es de solo lectura: no se ha borrado."}),
+                         [](const ::testing::TestParamInfo<Conservado> &i) { return std::string(i.param.nombre); });
 
 } // namespace

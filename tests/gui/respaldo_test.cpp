@@ -82,16 +82,6 @@ protected:
         QApplication::processEvents();
         EXPECT_FALSE(w->isVisible());
     }
-    // A new session of the program in the same folder.
-    void OtraSesion()
-    {
-        w.reset();
-        w = CreaVentanaPrincipal();
-        ASSERT_TRUE(w);
-        w->resize(1280, 860);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    }
     // "Copia de seguridad" with the name and interval typed, then left by
     // `deja`.
     void CopiaDeSeguridad(const QString &nombre, int minutos, const std::function<void(TFormRespaldo *)> &deja)
@@ -144,7 +134,7 @@ TEST_F(Respaldos, TheAutosaveCopyOpenedKeepsTheWorkTypedIntoIt)
     EXPECT_TRUE(guardada.contains("Recuperada de la copia"));
 
     // The next session works on another data set of the folder.
-    OtraSesion();
+    NuevoPrograma();
     AbreEscuela(escuela::Perfil::Pequeno, {}, QStringLiteral("otra.DAT"));
     {
         InteraccionGuionada ui;
@@ -409,7 +399,7 @@ TEST_P(CopiaDejada, WhatOKTakesIsWhatTheNextSessionFinds)
     EXPECT_EQ(Lee(config) == antes, !c.acepta || c.configSoloLectura);
 
     Salir();
-    OtraSesion();
+    NuevoPrograma();
     Abre(escuela);
     const bool guardada = c.acepta && !c.configSoloLectura;
     EXPECT_EQ(NombreRespaldo, guardada ? "Copia del curso" : "RESPALDO");
