@@ -57,6 +57,24 @@ protected:
         AbreArchivo(ruta_);
     }
 
+    // "Cambio de textos en impresión de horarios" opened from its menu,
+    // active, and handed to `haz`; closed whatever `haz` found.
+    void TextosImpresion(const std::function<void(TFormCambioIdioma *)> &haz)
+    {
+        RespuestaModal r([&](QWidget *m) {
+            auto *d = qobject_cast<TFormCambioIdioma *>(m);
+            ASSERT_TRUE(d);
+            const auto cierra = qScopeGuard([d] {
+                if (d->isVisible()) d->reject();
+            });
+            d->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            haz(d);
+        });
+        w->MCambioTextosImpHorarios->trigger();
+        ASSERT_TRUE(r.Hecha());
+    }
+
     // A text typed into a cell of a table of the printed texts' dialog.
     static void TecleaCelda(QTableWidget *t, int fila, int columna, const QString &texto)
     {
@@ -96,28 +114,16 @@ TEST_F(DialogosAceptados, PrintedTextsCancelledAreGoneAndAcceptedOnesAreKeptOrAs
         SCOPED_TRACE(c.hora);
         const QByteArray cfg = Lee(Cfg());
         const QString hora = Campo(TextosHoras[0].TEXTOHOR, 21), etiqueta = Campo(EtiquetasCelda[1][0], 21);
-        {
-            RespuestaModal r([&](QWidget *m) {
-                auto *d = qobject_cast<TFormCambioIdioma *>(m);
-                ASSERT_TRUE(d);
-                // Closed whatever the test found.
-                const auto cierra = qScopeGuard([d] {
-                    if (d->isVisible()) d->reject();
-                });
-                d->activateWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-                ASSERT_NO_FATAL_FAILURE(TecleaCelda(d->OvcTableHoras, 0, 1, QLatin1String(c.hora)));
-                ASSERT_NO_FATAL_FAILURE(TecleaCelda(d->OvcTableDiasHoras, 0, 2, QLatin1String(c.etiqueta)));
-                if (c.salida == Salida::Escape)
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-                else if (c.salida == Salida::CierreVentana)
-                    d->close();
-                else
-                    QTest::mouseClick(d->BOK, Qt::LeftButton);
-            });
-            w->MCambioTextosImpHorarios->trigger();
-            ASSERT_TRUE(r.Hecha());
-        }
+        TextosImpresion([&](TFormCambioIdioma *d) {
+            ASSERT_NO_FATAL_FAILURE(TecleaCelda(d->OvcTableHoras, 0, 1, QLatin1String(c.hora)));
+            ASSERT_NO_FATAL_FAILURE(TecleaCelda(d->OvcTableDiasHoras, 0, 2, QLatin1String(c.etiqueta)));
+            if (c.salida == Salida::Escape)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            else if (c.salida == Salida::CierreVentana)
+                d->close();
+            else
+                QTest::mouseClick(d->BOK, Qt::LeftButton);
+        });
         const bool aceptado = c.salida == Salida::Ok;
         EXPECT_EQ(Campo(TextosHoras[0].TEXTOHOR, 21), aceptado ? QLatin1String(c.hora) : hora);
         EXPECT_EQ(Campo(EtiquetasCelda[1][0], 21), aceptado ? QLatin1String(c.etiqueta) : etiqueta);
@@ -142,20 +148,11 @@ TEST_F(DialogosAceptados, PrintedTextsCancelledAreGoneAndAcceptedOnesAreKeptOrAs
         const QString esperada = guardado ? QLatin1String(c.hora) : hora;
         EXPECT_EQ(Campo(TextosHoras[0].TEXTOHOR, 21), esperada);
         EXPECT_EQ(Campo(EtiquetasCelda[1][0], 21), guardado ? QLatin1String(c.etiqueta) : etiqueta);
-        RespuestaModal r([&](QWidget *m) {
-            auto *d = qobject_cast<TFormCambioIdioma *>(m);
-            ASSERT_TRUE(d);
-            const auto cierra = qScopeGuard([d] {
-                if (d->isVisible()) d->reject();
-            });
-            d->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        TextosImpresion([&](TFormCambioIdioma *d) {
             EXPECT_EQ(d->OvcTableHoras->item(0, 1)->text(), esperada);
             if (c.respuesta == plat::RespSi) GuardaCaptura(d, QStringLiteral("textos_impresion_guardados"));
             QTest::keyClick(d, Qt::Key_Escape);
         });
-        w->MCambioTextosImpHorarios->trigger();
-        EXPECT_TRUE(r.Hecha());
     }
 }
 
