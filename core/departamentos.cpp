@@ -490,20 +490,17 @@ QStringList Variantes(const QString &carpeta, const QString &nombre)
     return r;
 }
 
-// What stands at `ruta`, for a message that says why it is not written
-// (`leer` false: a link, a folder, anything but a file, another user's file;
-// empty for a regular file of this user) or not read (`leer` true: a link
-// that leads nowhere, a folder, anything but a file; empty for a file or a
-// link to one).
+// Why `ruta` is not written (`leer` false: anything but a regular file of
+// this user that may be written, named by the file layer's reasons; empty
+// when it may be replaced) or not read (`leer` true: a link that leads
+// nowhere, a folder, anything but a file; empty for a file or a link to one).
 QString Motivo(const QString &ruta, bool leer)
 {
+    if (!leer) return plat::MotivoNoEscribible(ruta);
     const QFileInfo f(ruta);
-    if (leer ? f.isFile() : plat::EsArchivoPropio(ruta)) return {};
+    if (f.isFile()) return {};
     if (f.isSymLink() && !f.exists()) return Mensaje(txt::Otros::SEnlaceRotoDepart);
-    if (f.isDir()) return Mensaje(txt::Otros::SEsCarpetaDepart);
-    if (f.isSymLink() && !leer) return Mensaje(txt::Otros::SEsEnlaceDepart);
-    if (!f.isFile()) return Mensaje(txt::Otros::SNoArchivoDepart);
-    return Mensaje(txt::Otros::SDeOtroDepart);
+    return plat::MotivoAjeno(ruta);
 }
 
 QString Linea(const QString &ruta, const QString &motivo)
