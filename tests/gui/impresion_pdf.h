@@ -222,6 +222,28 @@ template <class Dialogo> void EscribeRango(Dialogo &d, int desde, int hasta)
     QTest::keyClicks(d.EdHasta, QString::number(hasta));
 }
 
+// The lines of a page (from `desde` down): its words top to bottom, a
+// line being the words within 3 points of its first one's top, each line
+// left to right.
+inline std::vector<std::vector<const Palabra *>> LineasPagina(const std::vector<Palabra> &ps, int pagina,
+                                                              double desde = -1e9)
+{
+    std::vector<const Palabra *> enOrden;
+    for (const Palabra &w : ps)
+        if (w.pagina == pagina && w.y0 >= desde) enOrden.push_back(&w);
+    std::stable_sort(enOrden.begin(), enOrden.end(),
+                     [](const Palabra *a, const Palabra *b) { return a->y0 < b->y0; });
+    std::vector<std::vector<const Palabra *>> lineas;
+    for (const Palabra *w : enOrden)
+        if (!lineas.empty() && w->y0 - lineas.back().front()->y0 < 3)
+            lineas.back().push_back(w);
+        else
+            lineas.push_back({w});
+    for (auto &l : lineas)
+        std::sort(l.begin(), l.end(), [](const Palabra *a, const Palabra *b) { return a->x0 < b->x0; });
+    return lineas;
+}
+
 // A timetable's part of a printed page: from the line that names it down
 // to the next line that names one.
 struct Tramo
@@ -241,20 +263,7 @@ inline std::vector<Tramo> Tramos(const std::vector<Palabra> &ps, int paginas,
     std::vector<Tramo> tramos;
     for (int p = 0; p < paginas; ++p) {
         std::vector<Tramo> enPagina;
-        // The page's lines, top to bottom, each left to right.
-        std::vector<const Palabra *> enOrden;
-        for (const Palabra &w : ps)
-            if (w.pagina == p) enOrden.push_back(&w);
-        std::stable_sort(enOrden.begin(), enOrden.end(),
-                         [](const Palabra *a, const Palabra *b) { return a->y0 < b->y0; });
-        std::vector<std::vector<const Palabra *>> lineas;
-        for (const Palabra *w : enOrden)
-            if (!lineas.empty() && w->y0 - lineas.back().front()->y0 < 3)
-                lineas.back().push_back(w);
-            else
-                lineas.push_back({w});
-        for (auto &l : lineas) {
-            std::sort(l.begin(), l.end(), [](const Palabra *a, const Palabra *b) { return a->x0 < b->x0; });
+        for (const auto &l : LineasPagina(ps, p)) {
             if (todas) {
                 if (l.front()->x0 >= 80) continue;
                 // The longest run of words from the left edge that is a name.

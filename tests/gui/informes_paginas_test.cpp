@@ -62,20 +62,8 @@ protected:
 // The lines of a PDF page: its words top to bottom, each line left to right.
 std::vector<QStringList> Lineas(const std::vector<Palabra> &ps, int pagina, double desde)
 {
-    std::vector<const Palabra *> enPagina;
-    for (const Palabra &w : ps)
-        if (w.pagina == pagina && w.y0 >= desde) enPagina.push_back(&w);
-    std::stable_sort(enPagina.begin(), enPagina.end(),
-                     [](const Palabra *a, const Palabra *b) { return a->y0 < b->y0; });
-    std::vector<std::vector<const Palabra *>> lineas;
-    for (const Palabra *w : enPagina)
-        if (!lineas.empty() && w->y0 - lineas.back().front()->y0 < 3)
-            lineas.back().push_back(w);
-        else
-            lineas.push_back({w});
     std::vector<QStringList> r;
-    for (auto &l : lineas) {
-        std::sort(l.begin(), l.end(), [](const Palabra *a, const Palabra *b) { return a->x0 < b->x0; });
+    for (const auto &l : LineasPagina(ps, pagina, desde)) {
         QStringList t;
         for (const Palabra *w : l)
             t << w->texto;
