@@ -5,13 +5,11 @@
 #include "core/modelo.h"
 #include "core/principal.h"
 #include "core/textos.h"
-#include "platform/errores.h"
 #include "platform/escritura.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 
 #include <QDir>
-#include <QFile>
 #include <QString>
 
 namespace {
@@ -50,15 +48,11 @@ QString MotivoRespaldoOcupado(const QString &ruta)
 {
     if (const QString motivo = plat::MotivoNoEscribible(ruta); !motivo.isEmpty()) return motivo;
     if (!plat::HayEntrada(ruta) || EsCopiaAutomatica(ruta)) return {};
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return plat::TextoErrorQt(f.errorString());
-    const bool datos = f.read(8).toUpper() == QByteArray(kFirmaDatos, 8);
+    QByteArray firma;
+    QString error;
+    if (!plat::LeeInicioArchivo(ruta, 8, firma, &error)) return error;
+    const bool datos = firma.toUpper() == QByteArray(kFirmaDatos, 8);
     return Mensaje(datos ? txt::Otros::SRespaldoDatos : txt::Otros::SRespaldoOtro);
-}
-
-bool DestinoRespaldoLibre(const QString &ruta)
-{
-    return MotivoRespaldoOcupado(ruta).isEmpty();
 }
 
 int SalvaRespaldo()

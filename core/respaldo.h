@@ -35,7 +35,6 @@ QString ArchivoRespaldo(const QString &nombre);
 // replaced by it, nor a link, a FIFO, a folder, another user's file or a
 // read-only one; nor is a name written that is too long for the folder.
 QString MotivoRespaldoOcupado(const QString &ruta);
-bool DestinoRespaldoLibre(const QString &ruta);
 
 // Writes the autosave copy of the data set to ArchivoRespaldo(), marked as
 // such, when the target is free and is not the file open as the data set;

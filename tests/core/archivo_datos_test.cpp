@@ -311,7 +311,7 @@ TEST_F(ArchivoDatosTest, TheAutosaveReplacesOnlyItsOwnCopyOfThisUser)
         if (!o.Hecho()) continue;
         SCOPED_TRACE(o.Que());
         EXPECT_EQ(ArchivoRespaldo(), o.Ruta());
-        EXPECT_EQ(DestinoRespaldoLibre(o.Ruta()), o.EsPropio());
+        EXPECT_EQ(MotivoRespaldoOcupado(o.Ruta()).isEmpty(), o.EsPropio());
         InteraccionGuionada ui;
         if (!o.EsPropio())
             ui.EsperaCaja(QDir::toNativeSeparators(o.Ruta()) + QStringLiteral(": ") + motivos.at(clase),
