@@ -688,6 +688,27 @@ TEST_F(CamposDatos, ANumberCellRefusesWhatIsNoNumberOfItsRange)
             << bloques[k].campo << " " << qPrintable(antesBloques[k].first);
 }
 
+// A number typed and not left: the save that commits it refuses it with
+// the same message, and the file keeps the value the cell had.
+TEST_F(CamposDatos, ANumberSavedWithoutLeavingItsCellIsRefusedAndTheOldValueSaved)
+{
+    const Campo c{"TabAsigProf", "DBGridAsigDeProf", "NGR1", 0, "-3",
+                  [](int i) { return N(ListaAsigProf[i].NGR[0]); }};
+    const int id = Teclea(c);
+    ASSERT_GE(id, 0);
+    const QString antes = c.leido(id);
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("El valor -3 no es válido aquí: debe estar entre 0 y 99"), plat::RespOk);
+        w->MSalvarDatos->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(ui.Pendientes());
+    }
+    BorraDatos();
+    ASSERT_TRUE(LeeDatos(ruta_));
+    EXPECT_EQ(c.leido(id), antes);
+}
+
 std::string NombreVia(const ::testing::TestParamInfo<Via> &i)
 {
     static const char *const nombres[] = {"Salvar", "CtrlS", "SalirSi", "SalirNo"};
