@@ -38,7 +38,9 @@
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -127,7 +129,10 @@ int main(int argc, char **argv)
         bool bien = true;
         if (a == QLatin1String("--mode")) {
             modo = valor();
-            bien = !modo.isEmpty();
+            static const char *const kModos[] = {kPonerTodas,   kPonerNoColocadas, kPonerEditada, kPonerDesplazadas,
+                                                 kMoverNoCondic, kMoverMarcadas,    kMoverEditada};
+            bien = std::any_of(std::begin(kModos), std::end(kModos),
+                               [&](const char *m) { return modo == QLatin1String(m); });
         } else if (a == QLatin1String("--seed")) {
             semilla = valor().toULongLong(&bien);
         } else if (a == QLatin1String("--power")) {

@@ -139,3 +139,23 @@ TEST_F(GenRun, ADataSetOfMoreSessionsThanTheStackHoldsIsToldWhichLimit)
 }
 
 } // namespace
+
+// A command line gen-run cannot take is refused with exit code 2 before
+// anything runs, whichever option is wrong.
+TEST_F(GenRun, AWrongCommandLineExitsWithTwo)
+{
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
+    const QList<QStringList> casos = {
+        {QStringLiteral("--mode"), QStringLiteral("Bogus")},
+        {QStringLiteral("--mode"), QStringLiteral("ponertodas")},
+        {QStringLiteral("--power"), QStringLiteral("7")},
+        {QStringLiteral("--seed"), QStringLiteral("x")},
+        {QStringLiteral("--levels"), QStringLiteral("1,2")},
+        {QStringLiteral("--unknown")},
+    };
+    for (const QStringList &c : casos) {
+        SCOPED_TRACE(c.join(QLatin1Char(' ')).toStdString());
+        const Salida s = Ejecuta(c);
+        EXPECT_EQ(s.codigo, 2) << s.texto.toStdString();
+    }
+}
