@@ -703,6 +703,10 @@ void FusionHorarios::AnadeRecursosDe(const Imagen &im, int n, Tipo tipo, const s
             CopiaCuadro(lista[j].CUAD, im.condiciones[k][i].data(), im.dias, im.horas, true, desplaza);
             if (!UnePref(lista[j].PREF, r.PREF, desplazamiento))
                 CondicionesFuera.push_back({tipo, plat::DesdeAnsiCampo(r.ABREV, sizeof r.ABREV)});
+            // A room takes no more pupils than either file lets it: the
+            // smaller capacity of the two (0 states none).
+            if (tipo == Aulas && r.MAXALUM > 0 && (lista[j].MAXALUM <= 0 || r.MAXALUM < lista[j].MAXALUM))
+                lista[j].MAXALUM = r.MAXALUM;
             mapa[i] = j;
         } else {
             ProfRec &nuevo = lista[cuenta];

@@ -13,10 +13,11 @@
 // before it, is left unplaced whole (FueraDelDia, CruzanCorte, Cerradas,
 // Coinciden say how many sessions).
 //
-// A group, teacher or room of both files keeps the conditions of both: its
-// grid takes, cell by cell, the stricter code of the two files' grids and of
-// the second file's preference items that name days (written into the grid
-// as the generator expands them); the second file's other items (counts of
+// A group, teacher or room of both files keeps the conditions of both (a
+// room the smaller of the capacities the files state): its grid takes, cell
+// by cell, the stricter code of the two files' grids and of the second
+// file's preference items that name days (written into the grid as the
+// generator expands them); the second file's other items (counts of
 // days, free blocks, alternative pairs, alternation) join the first file's
 // items where the ten fit, and the record is named (CondicionesFuera) where
 // they do not.
