@@ -414,8 +414,8 @@ void ModeloCelda(ConfCelda &c, int modelo, const AnchosModelo &minimos)
     ConfCeldaRec &r = c.Rec;
     const bool grande = modelo == 2;
     // Subject, teacher and group side by side, 40 pixels each (80 in the
-    // large model) 4 apart, each at least as wide as asked; all groups
-    // keeps the narrower subject it always had.
+    // large model) 4 apart, each at least as wide as asked; the small
+    // model of all groups gives the subject 2 pixels less.
     const int ancho = grande ? 80 : 40;
     const int asig = std::max(!grande && c.Tipo == 'G' && !c.Individual ? ancho - 2 : ancho, minimos.Asig);
     r.NLineas = std::clamp(minimos.Lineas, 2, 10);

@@ -40,8 +40,8 @@ public:
         MaxMin(r, U16(p, 26));
     }
 
-    // The name of a group of these versions is no longer used: its parts
-    // come from its abbreviation.
+    // The name a group has in these versions is not taken: its parts come
+    // from its abbreviation.
     void ArreglaGrupo(ProfRec &r, char) const override { std::memset(r.NOMBRE, 0, sizeof r.NOMBRE); }
 
     bool CuadroPorHoras() const override { return true; }

@@ -46,6 +46,22 @@ const std::vector<NodoCondicionDef> &NodosCondicion()
     return nodos;
 }
 
+namespace {
+
+// The built-in caption of a choice: its own key's, or, for a choice that
+// keeps the caption of its tree, the one the choice of that key text has in
+// another node ("Sí" for "Si"), else its key text.
+QString TituloOrigen(const TextoDef *titulo, const char *hijo)
+{
+    if (titulo) return titulo->Defecto();
+    for (const NodoCondicionDef &d : NodosCondicion())
+        for (std::size_t h = 0; h < d.hijos.size(); ++h)
+            if (d.titulosHijos[h] && qstrcmp(d.hijos[h], hijo) == 0) return d.titulosHijos[h]->Defecto();
+    return QString::fromUtf8(hijo);
+}
+
+} // namespace
+
 std::vector<ItemArbolCond> ArbolCondOrigen()
 {
     std::vector<ItemArbolCond> items;
@@ -58,9 +74,8 @@ std::vector<ItemArbolCond> ArbolCondOrigen()
         const int primero = n == kNodoPonderAlta ? 3 : 0;
         for (std::size_t h = 0; h < d.hijos.size(); ++h) {
             const QString hijo = QString::fromUtf8(d.hijos[h]);
-            const TextoDef *t = d.titulosHijos[h];
             const int icono = primero + int(h);
-            items.push_back({1, hijo, t ? t->Defecto() : hijo, icono, icono, 0, false});
+            items.push_back({1, hijo, TituloOrigen(d.titulosHijos[h], d.hijos[h]), icono, icono, 0, false});
         }
         ++n;
     }

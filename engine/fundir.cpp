@@ -611,15 +611,46 @@ bool TienePref(const char *pref)
     return false;
 }
 
+// The record of `abrev` among the `cuenta` records of `lista` merged so far.
+std::int32_t BuscaEn(ProfRec *lista, std::int32_t *cuenta, const char *abrev)
+{
+    NBuscaAbrev = cuenta;
+    return BuscaAbrev(lista, abrev, -1);
+}
+
+// The merged teachers of a pool's or a line's ten abbreviations.
+void BuscaProfesores(std::int32_t *ids, const char (*pr)[11])
+{
+    for (int k = 0; k < 10; ++k)
+        ids[k] = pr[k][0] ? BuscaEn(ListaProf, &NProf, pr[k]) : IdVacio;
+}
+
 } // namespace
 
 void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGrupoPartes)
 {
-    const int desplazamiento = 2 * ((n == 0 ? Comienzo1 : Comienzo2) - 1);
-    auto desplaza = [&](int slot) { return Desplaza(n, slot, im.horas); };
-    const bool solapadas = n == 1 && Solapadas();
+    AnadeNombres(im, n);
+    AnadeRecursos(im, n);
+    // The pools look at the entries this file brings.
+    const int entradasAntes = NAsig;
+    AnadeEntradas(im, n);
+    AnadePools(im, n, entradasAntes);
+    AnadeLineas(im, n);
+    UneComentario(ComentarioDatos, im.comentarioDatos, n == 0);
+    UneComentario(ComentarioSolucion, im.comentarioSolucion, n == 0);
+    AnadeSesiones(im, n, baseSesiones, baseGrupoPartes);
+    AnadeTextos(im, n);
+    AnadeComentariosHorarios(im, n);
+}
 
-    // Subject names: one of the same abbreviation that was there is shared.
+int FusionHorarios::Desplazamiento(int n) const
+{
+    return 2 * ((n == 0 ? Comienzo1 : Comienzo2) - 1);
+}
+
+void FusionHorarios::AnadeNombres(const Imagen &im, int n)
+{
+    // One of the same abbreviation that was there is shared.
     const int nNombres = NNomAsg;
     std::vector<std::int32_t> &nombres = Mapa[n][Nombres];
     nombres.assign(im.nombres.size(), -1);
@@ -637,95 +668,83 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
         ListaNomAsg[NNomAsg].ID = NNomAsg;
         nombres[i] = NNomAsg++;
     }
+}
 
-    // Groups, teachers and rooms, the same way; their grids and preference
-    // items moved with the band.
-    auto recursos = [&](Tipo tipo, const std::vector<ProfRec> &origen, ProfRec *lista, std::int32_t &cuenta) {
-        const int antes = cuenta;
-        const std::size_t k = std::size_t(tipo - Grupos);
-        std::vector<std::int32_t> &mapa = Mapa[n][tipo];
-        mapa.assign(origen.size(), -1);
-        std::vector<std::vector<char>> &prohibidas = Prohibidas[n][k];
-        for (std::size_t i = 0; i < origen.size(); ++i) {
-            const ProfRec &r = origen[i];
-            if (r.ID == IdVacio || r.ABREV[0] == '\0') continue;
-            int j = 0;
-            while (j < antes && !(lista[j].ID == j && Texto(lista[j].ABREV) == Texto(r.ABREV)))
-                ++j;
-            if (j < antes) {
-                // Shared: the other file's conditions of its band join its
-                // own, those on days written into the grid (its items read
-                // in its own week), the others among the items.
-                CopiaCuadro(lista[j].CUAD, r.CUAD, im.dias, im.horas, true, desplaza);
-                CopiaCuadro(lista[j].CUAD, im.condiciones[k][i].data(), im.dias, im.horas, true, desplaza);
-                if (!UnePref(lista[j].PREF, r.PREF, desplazamiento))
-                    CondicionesFuera.push_back({tipo, plat::DesdeAnsiCampo(r.ABREV, sizeof r.ABREV)});
-                mapa[i] = j;
-            } else {
-                ProfRec &nuevo = lista[cuenta];
-                nuevo = r;
-                nuevo.ID = cuenta;
-                nuevo.RefOcupacion = 0;
-                std::memset(nuevo.CUAD, '.', sizeof nuevo.CUAD);
-                CopiaCuadro(nuevo.CUAD, r.CUAD, im.dias, im.horas, false, desplaza);
-                DesplazaPref(nuevo.PREF, desplazamiento);
-                mapa[i] = j = cuenta++;
-            }
-            if (prohibidas.size() <= std::size_t(j)) prohibidas.resize(std::size_t(j) + 1);
-            prohibidas[std::size_t(j)].assign(kCeldasCuadro, '.');
-            CopiaCuadro(prohibidas[std::size_t(j)].data(), im.prohibidas[k][i].data(), im.dias, im.horas,
-                        false, desplaza);
+void FusionHorarios::AnadeRecursos(const Imagen &im, int n)
+{
+    AnadeRecursosDe(im, n, Grupos, im.grupos, ListaGrup, NGrup);
+    AnadeRecursosDe(im, n, Profesores, im.profes, ListaProf, NProf);
+    AnadeRecursosDe(im, n, Aulas, im.aulas, ListaAula, NAula);
+}
+
+void FusionHorarios::AnadeRecursosDe(const Imagen &im, int n, Tipo tipo, const std::vector<ProfRec> &origen,
+                                     ProfRec *lista, std::int32_t &cuenta)
+{
+    // Shared by abbreviation as the names; their grids and preference items
+    // moved with the band.
+    const int desplazamiento = Desplazamiento(n);
+    auto desplaza = [&](int slot) { return Desplaza(n, slot, im.horas); };
+    const int antes = cuenta;
+    const std::size_t k = std::size_t(tipo - Grupos);
+    std::vector<std::int32_t> &mapa = Mapa[n][tipo];
+    mapa.assign(origen.size(), -1);
+    std::vector<std::vector<char>> &prohibidas = Prohibidas[n][k];
+    for (std::size_t i = 0; i < origen.size(); ++i) {
+        const ProfRec &r = origen[i];
+        if (r.ID == IdVacio || r.ABREV[0] == '\0') continue;
+        int j = 0;
+        while (j < antes && !(lista[j].ID == j && Texto(lista[j].ABREV) == Texto(r.ABREV)))
+            ++j;
+        if (j < antes) {
+            // Shared: the other file's conditions of its band join its
+            // own, those on days written into the grid (its items read
+            // in its own week), the others among the items.
+            CopiaCuadro(lista[j].CUAD, r.CUAD, im.dias, im.horas, true, desplaza);
+            CopiaCuadro(lista[j].CUAD, im.condiciones[k][i].data(), im.dias, im.horas, true, desplaza);
+            if (!UnePref(lista[j].PREF, r.PREF, desplazamiento))
+                CondicionesFuera.push_back({tipo, plat::DesdeAnsiCampo(r.ABREV, sizeof r.ABREV)});
+            // A room takes no more pupils than either file lets it: the
+            // smaller capacity of the two (0 states none).
+            if (tipo == Aulas && r.MAXALUM > 0 && (lista[j].MAXALUM <= 0 || r.MAXALUM < lista[j].MAXALUM))
+                lista[j].MAXALUM = r.MAXALUM;
+            mapa[i] = j;
+        } else {
+            ProfRec &nuevo = lista[cuenta];
+            nuevo = r;
+            nuevo.ID = cuenta;
+            nuevo.RefOcupacion = 0;
+            std::memset(nuevo.CUAD, '.', sizeof nuevo.CUAD);
+            CopiaCuadro(nuevo.CUAD, r.CUAD, im.dias, im.horas, false, desplaza);
+            DesplazaPref(nuevo.PREF, desplazamiento);
+            mapa[i] = j = cuenta++;
         }
-    };
-    recursos(Grupos, im.grupos, ListaGrup, NGrup);
-    recursos(Profesores, im.profes, ListaProf, NProf);
-    recursos(Aulas, im.aulas, ListaAula, NAula);
+        if (prohibidas.size() <= std::size_t(j)) prohibidas.resize(std::size_t(j) + 1);
+        prohibidas[std::size_t(j)].assign(kCeldasCuadro, '.');
+        CopiaCuadro(prohibidas[std::size_t(j)].data(), im.prohibidas[k][i].data(), im.dias, im.horas, false,
+                    desplaza);
+    }
+}
 
-    // Subject entries, their names found again among the merged records.
-    auto busca = [](ProfRec *lista, std::int32_t *cuenta, const char *abrev) {
-        NBuscaAbrev = cuenta;
-        return BuscaAbrev(lista, abrev, -1);
-    };
-    const int nEntradas = NAsig;
+void FusionHorarios::AnadeEntradas(const Imagen &im, int n)
+{
+    // Every entry is appended, its names found again among the merged
+    // records: also one of the same subject, group, teacher and room as an
+    // entry of the first file, for the second file's sessions are its own
+    // and an entry stands for the sessions that point at it.
+    const int desplazamiento = Desplazamiento(n);
+    auto desplaza = [&](int slot) { return Desplaza(n, slot, im.horas); };
     std::vector<std::int32_t> &entradas = Mapa[n][Entradas];
     entradas.assign(im.entradas.size(), -1);
     for (std::size_t i = 0; i < im.entradas.size(); ++i) {
         AsigRec e = im.entradas[i];
         if (e.ID == IdVacio || e.ASIG[0] == '\0') continue;
         e.IdNomAsg = BuscaNomAsg(e.ASIG, -1);
-        e.IdGrup = busca(ListaGrup, &NGrup, e.GRUP);
-        e.IdProf = busca(ListaProf, &NProf, e.PROF);
-        e.IdAula = busca(ListaAula, &NAula, e.AULA[0]);
+        e.IdGrup = BuscaEn(ListaGrup, &NGrup, e.GRUP);
+        e.IdProf = BuscaEn(ListaProf, &NProf, e.PROF);
+        e.IdAula = BuscaEn(ListaAula, &NAula, e.AULA[0]);
         e.IdActiv = BuscaNomAsg(e.ACTIV, -1);
-        // Appended also when the first file has one of the same subject,
-        // group, teacher and room: the second file's sessions are its own,
-        // and an entry stands for the sessions that point at it.
-        for (std::int16_t *c : {&e.NCON, &e.NCONFLEX}) {
-            if (*c < 1 || *c >= kMaxConex) continue;
-            if (n == 0) {
-                Ocupada[std::size_t(*c)] = true;
-                continue;
-            }
-            std::int32_t &nuevo = Renumerada[std::size_t(*c)];
-            if (nuevo < 0) {
-                if (!Ocupada[std::size_t(*c)]) {
-                    nuevo = *c;
-                    Ocupada[std::size_t(*c)] = true;
-                } else {
-                    int d = 1;
-                    while (d < kMaxConex && Ocupada[std::size_t(d)])
-                        ++d;
-                    if (d == kMaxConex) {
-                        // No number left: the entry leaves the connection.
-                        *c = std::int16_t(IdVacio);
-                        continue;
-                    }
-                    Ocupada[std::size_t(d)] = true;
-                    nuevo = d;
-                }
-            }
-            *c = std::int16_t(nuevo);
-        }
+        for (std::int16_t *c : {&e.NCON, &e.NCONFLEX})
+            NumeraConexion(*c, n);
         std::memset(e.CUAD, '.', sizeof e.CUAD);
         CopiaCuadro(e.CUAD, im.entradas[i].CUAD, im.dias, im.horas, false, desplaza);
         DesplazaPref(e.PREF, desplazamiento);
@@ -733,13 +752,42 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
         *RegAsig(NAsig) = e;
         entradas[i] = NAsig++;
     }
+}
 
-    // Teacher pools and department lines; in overlapping bands one of the
-    // same subject, level and course stands for both.
-    auto profesores = [&](std::int32_t *ids, const char(*pr)[11]) {
-        for (int k = 0; k < 10; ++k)
-            ids[k] = pr[k][0] ? busca(ListaProf, &NProf, pr[k]) : IdVacio;
-    };
+void FusionHorarios::NumeraConexion(std::int16_t &c, int n)
+{
+    if (c < 1 || c >= kMaxConex) return;
+    if (n == 0) {
+        Ocupada[std::size_t(c)] = true;
+        return;
+    }
+    std::int32_t &nuevo = Renumerada[std::size_t(c)];
+    if (nuevo < 0) {
+        if (!Ocupada[std::size_t(c)]) {
+            nuevo = c;
+            Ocupada[std::size_t(c)] = true;
+        } else {
+            int d = 1;
+            while (d < kMaxConex && Ocupada[std::size_t(d)])
+                ++d;
+            if (d == kMaxConex) {
+                // No number left: the entry leaves the connection.
+                c = std::int16_t(IdVacio);
+                return;
+            }
+            Ocupada[std::size_t(d)] = true;
+            nuevo = d;
+        }
+    }
+    c = std::int16_t(nuevo);
+}
+
+void FusionHorarios::AnadePools(const Imagen &im, int n, int entradasAntes)
+{
+    // One subject, level and course has one pool, which every entry of both
+    // files that draws on it counts against: the first file's stands for
+    // both when none of this file's entries draws on it, else it takes this
+    // file's teachers and groups too.
     const int nPools = NAsigProf;
     std::vector<std::int32_t> &pools = Mapa[n][Pools];
     pools.assign(im.pools.size(), -1);
@@ -747,17 +795,13 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
         AsigProfRec p = im.pools[i];
         if (p.ID == IdVacio || p.ASIG[0] == '\0') continue;
         p.IdNomAsg = BuscaNomAsg(p.ASIG, -1);
-        profesores(p.IdPR, p.PR);
+        BuscaProfesores(p.IdPR, p.PR);
         int j = 0;
         while (j < nPools &&
                !(ListaAsigProf[j].IdNomAsg == p.IdNomAsg && Texto(ListaAsigProf[j].NIVEL) == Texto(p.NIVEL) &&
                  Texto(ListaAsigProf[j].CURSO) == Texto(p.CURSO)))
             ++j;
-        // One subject, level and course has one pool, which every entry of
-        // both files that draws on it counts against: the first file's
-        // stands for both when none of this file's entries draws on it, else
-        // it takes this file's teachers and groups too.
-        if (j < nPools && (!TomaDelPool(p, nEntradas) || UnePool(ListaAsigProf[j], p))) {
+        if (j < nPools && (!TomaDelPool(p, entradasAntes) || UnePool(ListaAsigProf[j], p))) {
             pools[i] = j;
             continue;
         }
@@ -766,12 +810,19 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
         ListaAsigProf[NAsigProf] = p;
         pools[i] = NAsigProf++;
     }
+}
+
+void FusionHorarios::AnadeLineas(const Imagen &im, int n)
+{
+    // In overlapping bands a line of the same subject, level and course as
+    // one of the first file stands for both, and the second's is named.
+    const bool solapadas = n == 1 && Solapadas();
     const int nLineas = NAsigDepart;
     for (const AsigDepartRec &origen : im.lineas) {
         AsigDepartRec d = origen;
         if (d.ID == IdVacio || d.ASIG[0] == '\0') continue;
         d.IdNomAsg = BuscaNomAsg(d.ASIG, -1);
-        profesores(d.IdPR, d.PR);
+        BuscaProfesores(d.IdPR, d.PR);
         bool repetida = false;
         if (solapadas)
             for (int j = 0; j < nLineas && !repetida; ++j)
@@ -793,18 +844,18 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
             LineasAsigDepart[std::size_t(NAsigDepart)] = NAsigDepart + 1;
         ++NAsigDepart;
     }
+}
 
-    UneComentario(ComentarioDatos, im.comentarioDatos, n == 0);
-    UneComentario(ComentarioSolucion, im.comentarioSolucion, n == 0);
-
-    // The sessions, after the first file's: their rings, references, starts
-    // and connection numbers translated.
+void FusionHorarios::AnadeSesiones(const Imagen &im, int n, int baseSesiones, int baseGrupoPartes)
+{
+    // After the first file's: their rings, references, starts and
+    // connection numbers translated.
     for (std::size_t i = 0; i < im.sesiones.size(); ++i) {
         SesionRec s = im.sesiones[i];
         const bool colocada = s.Inicio >= 0;
         // Its place in the combined day, -1 past its end; whether the ring
         // is laid there is told when every ring is laid (ColocaAnillos).
-        if (colocada) s.Inicio = desplaza(s.Inicio);
+        if (colocada) s.Inicio = Desplaza(n, s.Inicio, im.horas);
         ColocadaEnArchivo[std::size_t(baseSesiones) + i] = colocada;
         if (n == 1)
             for (std::int16_t *c : {&s.NCon, &s.NConFlex})
@@ -837,10 +888,12 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
         *RegSesion(baseSesiones + int(i)) = s;
         FijaCeldaMatriz(baseSesiones + int(i), im.celdas[i].first, im.celdas[i].second);
     }
+}
 
-    // Free texts, and the timetables' comments: the first file's stands
-    // where both comment one timetable, or put a text in one cell of a
-    // timetable (which shows one).
+void FusionHorarios::AnadeTextos(const Imagen &im, int n)
+{
+    // Where both files put a text in one cell of a timetable (which shows
+    // one), the first file's stands.
     const int nTextos = NTextosLibres;
     std::set<int> fuera;
     for (std::size_t k = 0; k < im.textos.size(); ++k) {
@@ -850,7 +903,7 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
         t.Grup = Traduce(n, Grupos, t.Grup);
         t.Aula = Traduce(n, Aulas, t.Aula);
         if (t.Celda >= 0) {
-            t.Celda = std::int16_t(desplaza(t.Celda));
+            t.Celda = std::int16_t(Desplaza(n, t.Celda, im.horas));
             if (t.Celda < 0) fuera.insert(im.origenTexto[k]);
         }
         bool tapada = false;
@@ -869,6 +922,12 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
         }
         *RegTextoLibre(NTextosLibres++) = t;
     }
+    TextosFuera += int(fuera.size());
+}
+
+void FusionHorarios::AnadeComentariosHorarios(const Imagen &im, int n)
+{
+    // Where both files comment one timetable, the first file's stands.
     for (ComentarioHorarioRec c : im.comentarios) {
         const Tipo tipo = c.Tipo == 'P' ? Profesores : c.Tipo == 'G' ? Grupos : Aulas;
         if (c.Tipo != 'P' && c.Tipo != 'G' && c.Tipo != 'A') continue;
@@ -886,7 +945,6 @@ void FusionHorarios::Anade(const Imagen &im, int n, int baseSesiones, int baseGr
         }
         if (!hay && libre >= 0) ComentariosHorarios[libre] = c;
     }
-    TextosFuera += int(fuera.size());
 }
 
 void FusionHorarios::Matrices(const Imagen &im, int n, int baseSesiones, int baseGrupoPartes)

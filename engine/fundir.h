@@ -13,10 +13,11 @@
 // before it, is left unplaced whole (FueraDelDia, CruzanCorte, Cerradas,
 // Coinciden say how many sessions).
 //
-// A group, teacher or room of both files keeps the conditions of both: its
-// grid takes, cell by cell, the stricter code of the two files' grids and of
-// the second file's preference items that name days (written into the grid
-// as the generator expands them); the second file's other items (counts of
+// A group, teacher or room of both files keeps the conditions of both (a
+// room the smaller of the capacities the files state): its grid takes, cell
+// by cell, the stricter code of the two files' grids and of the second
+// file's preference items that name days (written into the grid as the
+// generator expands them); the second file's other items (counts of
 // days, free blocks, alternative pairs, alternation) join the first file's
 // items where the ten fit, and the record is named (CondicionesFuera) where
 // they do not.
@@ -43,6 +44,8 @@
 #include <cstdint>
 #include <QString>
 #include <vector>
+
+struct ProfRec;
 
 // The test of file n (1 the first, 2 the second) before the merge (the
 // wizard's step 2): a data file of version I or later; the first must hold
@@ -136,7 +139,27 @@ private:
     std::vector<std::vector<char>> Prohibidas[2][3];
     bool Lee(const QString &ruta, Imagen &im, int n);
     static void EnMediasHoras(Imagen &im);
+    // File n (0 or 1) appended to the model, step by step: its subject
+    // names, its groups, teachers and rooms, its subject entries (their
+    // connection numbers renumbered), its teacher pools and department
+    // lines, its comments, its sessions, its free texts and the comments of
+    // its timetables.
     void Anade(const Imagen &im, int n, int baseSesiones, int baseGrupoPartes);
+    void AnadeNombres(const Imagen &im, int n);
+    void AnadeRecursos(const Imagen &im, int n);
+    void AnadeRecursosDe(const Imagen &im, int n, Tipo tipo, const std::vector<ProfRec> &origen,
+                         ProfRec *lista, std::int32_t &cuenta);
+    void AnadeEntradas(const Imagen &im, int n);
+    // The number connection `c` of file n takes in the merged data set.
+    void NumeraConexion(std::int16_t &c, int n);
+    // `entradasAntes`: the first entry file n brought.
+    void AnadePools(const Imagen &im, int n, int entradasAntes);
+    void AnadeLineas(const Imagen &im, int n);
+    void AnadeSesiones(const Imagen &im, int n, int baseSesiones, int baseGrupoPartes);
+    void AnadeTextos(const Imagen &im, int n);
+    void AnadeComentariosHorarios(const Imagen &im, int n);
+    // How many half-hour slots file n's band is moved by.
+    int Desplazamiento(int n) const;
     void Matrices(const Imagen &im, int n, int baseSesiones, int baseGrupoPartes);
     void ColocaAnillos();
     int Traduce(int n, Tipo t, std::int32_t id) const;

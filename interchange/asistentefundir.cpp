@@ -161,6 +161,16 @@ int TFormAsistenteFundirHorarios::CompruebaArchivo(const QString &ruta, int n)
     return CompruebaArchivoFusion(ruta, &HorasLeidas, n);
 }
 
+void TFormAsistenteFundirHorarios::BSiguienteClick()
+{
+    if (Paso == 1 && (LHorario11->text().isEmpty() || LHorario12->text().isEmpty())) {
+        plat::Ui().Caja(Mensaje(txt::Otros::SFusionSinElegir), TituloAtencion, plat::Icono::Exclamacion,
+                        plat::Botones::Ok);
+        return;
+    }
+    Asistente::BSiguienteClick();
+}
+
 void TFormAsistenteFundirHorarios::BHorario1Click(QPushButton *boton)
 {
     plat::DialogoArchivo d;

@@ -39,6 +39,9 @@ public:
     QLabel *LTexto3;
 
     void MuestraPaso() override;
+    // From step 1 only with both files chosen: else the user is told and
+    // the wizard stays there.
+    void BSiguienteClick() override;
     // 1 when file n (1 or 2) can be merged (HorasLeidas its hours per day).
     int CompruebaArchivo(const QString &ruta, int n);
     // The file picked for the button, in its path label.

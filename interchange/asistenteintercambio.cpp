@@ -1,5 +1,6 @@
 #include "interchange/asistenteintercambio.h"
 
+#include "core/intercambio.h"
 #include "core/principal.h"
 #include "interchange/asistenteintercambio_textos.h"
 #include "platform/escritura.h"
@@ -8,6 +9,7 @@
 #include "ui/traduccion.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -305,9 +307,16 @@ void TFormAsistenteExportar::Actua()
         done(plat::RespOk);
         return;
     }
-    // With no target chosen nothing is started; the wait still runs.
-    const Transformador t =
-        i >= 0 && i < int(opciones_.size()) ? opciones_[size_t(i)].transformador : Transformador{};
+    if (i < 0 || i >= int(opciones_.size())) {
+        // No target: nothing would ever answer a wait. The export wrote its
+        // tables before the wizard showed; the user is told where.
+        plat::Ui().Caja(MensajeF(txt::Otros::SExportarSinDestino, {QDir::toNativeSeparators(CarpetaExport()),
+                                                                   QDir::toNativeSeparators(CarpetaZTemp())}),
+                        TituloInformacion, plat::Icono::Informacion, plat::Botones::Ok);
+        done(plat::RespOk);
+        return;
+    }
+    const Transformador &t = opciones_[size_t(i)].transformador;
     if (!Reinicia() || (t.programa && !LanzaTransformador(t))) {
         Paso = 1;
         MuestraPaso();

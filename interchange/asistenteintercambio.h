@@ -7,7 +7,9 @@
 //
 // Step 1 shows the choice and writes 0 to the hand-shake key; "Siguiente"
 // acts on the choice (step 2): it closes the wizard, tells that the process
-// is done, or starts the converter and waits. "Anterior" ends the converter
+// is done, or starts the converter and waits. The export without a target
+// chosen starts and waits for nothing: it tells where the tables are and
+// closes. "Anterior" ends the converter
 // and the wait and shows the choice again. A converter that cannot be found
 // or started is reported and the choice is shown again.
 

@@ -99,7 +99,7 @@ TEST_F(Estados, WithNinetyNineStatesNothingIsWritten)
 {
     for (int n = 1; n <= 99; ++n)
         Crea(QStringLiteral("HORARIO.Z%1").arg(n, 2, 10, QLatin1Char('0')));
-    ui.EsperaCaja(QStringLiteral("Se ha alcanzado el limite de estados"), plat::RespOk);
+    ui.EsperaCaja(QStringLiteral("Se ha alcanzado el límite de estados"), plat::RespOk);
     EXPECT_EQ(SalvaEstadoActual(), 0);
     QByteArray d;
     ASSERT_TRUE(plat::LeeArchivo(carpeta.Ruta("HORARIO.Z50"), d));

@@ -99,14 +99,14 @@ TEST_F(Validacion, TeacherGroupAndRoomRules)
         {"a wrong code in the third slot of a teacher's grid",
          "Prof",
          [] { ListaProf[1].CUAD[2] = 'q'; },
-         {Fila("Caracter incorrecto en el cuadro horario Nº 2", "PROFES", 1, -1)}},
+         {Fila("Carácter incorrecto en el cuadro horario Nº 2", "PROFES", 1, -1)}},
         {"a teacher's grid takes no room capacity",
          "Prof",
          [] {
              ListaProf[0].CUAD[0] = '5';
              ListaProf[0].CUAD[1] = 'x';
          },
-         {Fila("Caracter incorrecto en el cuadro horario Nº 1", "PROFES", 0, -1)}},
+         {Fila("Carácter incorrecto en el cuadro horario Nº 1", "PROFES", 0, -1)}},
         {"codes past the week in use are not looked at", "Prof", [] { ListaProf[0].CUAD[60] = 'q'; }, {}},
         {"a room's grid may hold capacities",
          "Aula",
@@ -121,8 +121,8 @@ TEST_F(Validacion, TeacherGroupAndRoomRules)
              ListaAula[2].CUAD[0] = 'q';
              ListaAula[2].CUAD[7] = 'Q';
          },
-         {Fila("Caracter incorrecto en el cuadro horario Nº 3", "AULAS", 2, -1),
-          Fila("Caracter incorrecto en el cuadro horario Nº 3", "AULAS", 2, -1)}},
+         {Fila("Carácter incorrecto en el cuadro horario Nº 3", "AULAS", 2, -1),
+          Fila("Carácter incorrecto en el cuadro horario Nº 3", "AULAS", 2, -1)}},
         {"the abbreviation '*' is reserved",
          "Prof",
          [] { Prof(2, "*"); },
@@ -161,7 +161,7 @@ TEST_F(Validacion, TeacherGroupAndRoomRules)
              AulaIndet = 1;
              ListaAula[0].CUAD[0] = 'q';
          },
-         {Fila("Caracter incorrecto en el cuadro horario Nº 2", "AULAS", 1, -1)}},
+         {Fila("Carácter incorrecto en el cuadro horario Nº 2", "AULAS", 1, -1)}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -819,7 +819,7 @@ protected:
 
 TEST_F(ReglasPool, LinesAndSums)
 {
-    const LineaError suma10 = F("Suma de grupos en línea 1 incorrecto (puestos: 1; en asignaturas:0)", 0);
+    const LineaError suma10 = F("Suma de grupos en línea 1 incorrecta (puestos: 1; en asignaturas: 0)", 0);
     Prueba(
         "valid", [] {}, {}, 0);
     Prueba(
@@ -837,7 +837,7 @@ TEST_F(ReglasPool, LinesAndSums)
     Prueba(
         "no groups given", [] { ListaAsigProf[0].NGR[0] = 0; },
         {F("No se ha asignado ningún Nº de grupos en línea nº 1", 0),
-         F("Suma de grupos en línea 1 incorrecto (puestos: 0; en asignaturas:1)", 0)},
+         F("Suma de grupos en línea 1 incorrecta (puestos: 0; en asignaturas: 1)", 0)},
         1);
     Prueba(
         "groups for a column without teacher",
@@ -846,7 +846,7 @@ TEST_F(ReglasPool, LinesAndSums)
             ListaAsigProf[0].NGR[0] = 2;
         },
         {F("No se ha asignado ningún profesor en línea nº 1", 0), F("Sin profesor en columna 1, línea 1.", 0),
-         F("Suma de grupos en línea 1 incorrecto (puestos: 2; en asignaturas:1)", 0)},
+         F("Suma de grupos en línea 1 incorrecta (puestos: 2; en asignaturas: 1)", 0)},
         1);
     Prueba(
         "an unknown teacher", [] { Pon(ListaAsigProf[0].PR[0], "PX"); },
@@ -854,7 +854,7 @@ TEST_F(ReglasPool, LinesAndSums)
     Prueba(
         "a negative count lowers the sum and needs no teacher", [] { PoolProf(ListaAsigProf[0], 3, "", -1); },
         {F("No se ha asignado ningún Nº de grupos en línea nº 1", 0),
-         F("Suma de grupos en línea 1 incorrecto (puestos: 0; en asignaturas:1)", 0)},
+         F("Suma de grupos en línea 1 incorrecta (puestos: 0; en asignaturas: 1)", 0)},
         1);
     Prueba(
         "three entries on two teachers of one group each",
@@ -863,7 +863,7 @@ TEST_F(ReglasPool, LinesAndSums)
             Tira(5, "1A");
             Tira(6, "1B");
         },
-        {F("Suma de grupos en línea 1 incorrecto (puestos: 2; en asignaturas:3)", 0)}, 1);
+        {F("Suma de grupos en línea 1 incorrecta (puestos: 2; en asignaturas: 3)", 0)}, 1);
     Prueba(
         "a group that does not exist draws on no pool", [] { Tira(5, "9Z"); }, {}, 0);
     Prueba(

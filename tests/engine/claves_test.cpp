@@ -234,7 +234,7 @@ TEST_F(Claves, AHundredEntriesInOneConnectionStopTheAssignment)
     ASSERT_EQ(ui.Vistas().size(), 1u);
     EXPECT_EQ(ui.Vistas()[0].icono, plat::Icono::Error);
     EXPECT_EQ(ui.Vistas()[0].texto,
-              QStringLiteral("Demasiadas asignaturas conectadas (mas de 100) en conexión 8"));
+              QStringLiteral("Demasiadas asignaturas conectadas (más de 100) en conexión 8"));
     EXPECT_EQ(ListaAuxAsig[0].NItems, 0); // every companion zeroed
 }
 

@@ -86,7 +86,7 @@ TEST_F(Comprobacion, ValidationErrorsStopTheRunAndAllChecksRun)
     // Sorted by subject, XX comes last.
     EXPECT_EQ(Con("Asignatura desconocida"),
               (std::vector<LineaError>{Fila("Asignatura desconocida en línea nº 5", "ASIG", 4, 0)}));
-    EXPECT_EQ(Con("Caracter incorrecto").size(), 1u);
+    EXPECT_EQ(Con("Carácter incorrecto").size(), 1u);
 }
 
 TEST_F(Comprobacion, TheFillsOfTheTablesOfThePreparation)
@@ -188,7 +188,7 @@ TEST_F(Comprobacion, FewPermittedEntriesAtAnHourOfAGroup)
     EXPECT_EQ(
         Con("Nº de asig. permitidas"),
         (std::vector<LineaError>{Fila(
-            "Nº de asig. permitidas ['.' o 'p'] en grupo 2A, dia Lunes a hora: 1.0 es 0", "GRUPOS", 2, -1)}));
+            "Nº de asig. permitidas ['.' o 'p'] en grupo 2A, día Lunes a hora: 1.0 es 0", "GRUPOS", 2, -1)}));
 }
 
 TEST_F(Comprobacion, FewFreeDaysForTheConnectedSessions)
@@ -203,9 +203,9 @@ TEST_F(Comprobacion, FewFreeDaysForTheConnectedSessions)
     ui.EsperaCaja("HACER COMPROBACIONES", plat::RespSi);
     EXPECT_EQ(CompruebaGeneracion(), 0);
     // Sorted by subject: EF, FQ, LEN, LEN, MAT, MAT.
-    EXPECT_EQ(Con("Nº de dias"),
+    EXPECT_EQ(Con("Nº de días"),
               (std::vector<LineaError>{
-                  Fila("Nº de dias libres insuf. para las sesiones de asig nº  4", "ASIG", 3, -1)}));
+                  Fila("Nº de días libres insuf. para las sesiones de asig nº  4", "ASIG", 3, -1)}));
 }
 
 } // namespace

@@ -141,7 +141,7 @@ TEST_F(Diagnostico, ARingStopsAtItsFirstImpossibleMember)
     ASSERT_EQ(v.Lineas.size(), 3);
     EXPECT_TRUE(v.Lineas[0].startsWith(QStringLiteral("Para poner MAT  1A   ANA  A1")))
         << v.Lineas[0].toStdString();
-    EXPECT_TRUE(v.Lineas[0].endsWith(QStringLiteral(" -> Miercoles(3.0)")));
+    EXPECT_TRUE(v.Lineas[0].endsWith(QStringLiteral(" -> Miércoles(3.0)")));
     EXPECT_TRUE(v.Lineas[1].startsWith(QStringLiteral("Para poner ING  1C   EVA  LAB")));
     EXPECT_TRUE(
         v.Lineas[2].startsWith(QStringLiteral("Es necesario desplazar una sesión fija: (FIS  1D   EVA  A3")));
@@ -253,7 +253,7 @@ TEST_F(Diagnostico, AFreeTextDeletesTheTextOfTheSameTeacherAtTheTarget)
     ASSERT_EQ(v.Lineas.size(), 2);
     EXPECT_EQ(v.Lineas[0], QStringLiteral("Celda prohibida para el profesor ANA"));
     EXPECT_EQ(v.Lineas[1],
-              QStringLiteral("Se eliminará un texto del prof: ANA grupo:  y aula: . dia: 1 hora: 3.0"));
+              QStringLiteral("Se eliminará un texto del prof: ANA grupo:  y aula: . día: 1 hora: 3.0"));
     ASSERT_EQ(NMovimientos, 1);
     EXPECT_EQ(Movimientos[0].Cabeza, kMovTexto);
     EXPECT_EQ(Movimientos[0].Origen, Celda(0, 4));

@@ -355,8 +355,10 @@ struct CasoForma
     bool unProfesorComun = false;
     Cierre cierre1{}, cierre2{};
     // The places of the sports room DEP1 (in both files) in each file: its
-    // digit on every cell; 0 as generated.
+    // digit on every cell, and the pupils it takes (Capacidad); 0 as
+    // generated.
     int aula1 = 0, aula2 = 0;
+    int alumnos1 = 0, alumnos2 = 0;
     bool cerradas = false, cortes = false,
          coinciden = false; // whether rings are left unplaced for each reason
     // In the first file, the first entry of each connection has an empty
@@ -405,12 +407,13 @@ protected:
     // The school of `semilla` written as `nombre`: in half hours when asked,
     // its teacher 0 named `comun` and closed as `cierre` tells, the room
     // DEP1 given `aula` places, the other groups and teachers renamed when
-    // `propios`. What its file holds.
+    // `propios`, taking `alumnos` pupils when given. What its file holds.
     struct Registro
     {
         std::array<char, kCeldasCuadro> prohibe;
         std::array<char, kCeldasCuadro> cuadro;
         bool alternancia = false;
+        int alumnos = 0;
     };
     struct Archivo
     {
@@ -423,8 +426,8 @@ protected:
         std::map<std::string, Registro> registros[3];
     };
     Archivo EscribeForma(const QString &nombre, std::uint64_t semilla, bool medias, bool propios,
-                         const char *comun, Cierre cierre, int aula, bool punto = false, int dias = 0,
-                         bool sinHorario = false, bool muchosCortes = false)
+                         const char *comun, Cierre cierre, int aula, int alumnos, bool punto = false,
+                         int dias = 0, bool sinHorario = false, bool muchosCortes = false)
     {
         escuela::GeneraEscuela(escuela::Perfil::Pequeno, semilla);
         if (dias > 0) NDias = dias;
@@ -509,6 +512,11 @@ protected:
             for (int c = 0; r >= 0 && c < CeldasUsadas(); ++c)
                 ListaAula[r].CUAD[c] = char('0' + aula);
         }
+        if (alumnos > 0) {
+            const int r = Busca(ListaAula, NAula, "DEP1");
+            EXPECT_GE(r, 0);
+            if (r >= 0) ListaAula[r].MAXALUM = alumnos;
+        }
         if (muchosCortes) {
             Corte1 = 1;
             Corte2 = 2;
@@ -551,6 +559,7 @@ protected:
                 Registro &r = a.registros[k][Campo(lista[i].ABREV)];
                 r.prohibe = Prohibe(lista[i]);
                 std::memcpy(r.cuadro.data(), lista[i].CUAD, kCeldasCuadro);
+                r.alumnos = lista[i].MAXALUM;
                 for (int j = 0; j < kItemsPref; ++j)
                     r.alternancia = r.alternancia || lista[i].PREF[4 * j] == 'T';
             }
@@ -577,9 +586,9 @@ TEST_P(FundirFormas, EverySessionKeepsItsPlaceAndLengthOrIsCountedWithItsReason)
     const CasoForma c = GetParam();
     const char *comun = c.unProfesorComun ? "COMUN" : nullptr;
     const Archivo a = EscribeForma(QStringLiteral("a.DAT"), 3, c.medias1, false, comun, c.cierre1, c.aula1,
-                                   c.punto, 0, false, c.muchosCortes);
+                                   c.alumnos1, c.punto, 0, false, c.muchosCortes);
     const Archivo b = EscribeForma(QStringLiteral("b.DAT"), 4, c.medias2, true, comun, c.cierre2, c.aula2,
-                                   false, c.dias2, c.sinHorario2, c.muchosCortes);
+                                   c.alumnos2, false, c.dias2, c.sinHorario2, c.muchosCortes);
     for (const Archivo *x : {&a, &b}) {
         SCOPED_TRACE(::testing::PrintToString(x->revision));
         ASSERT_EQ(x->revision.enCerradas + x->revision.cruzanCorte + x->revision.choques + x->noCumplen, 0)
@@ -678,6 +687,26 @@ TEST_P(FundirFormas, EverySessionKeepsItsPlaceAndLengthOrIsCountedWithItsReason)
         }
     EXPECT_TRUE(perdidas.empty()) << perdidas.size() << " conditions lost, the first: " << perdidas.front();
 
+    // A room takes at most the pupils each file that holds it states (0
+    // states none): the smaller of the two.
+    std::map<std::string, int> alumnos;
+    for (const Archivo *x : {&a, &b})
+        for (const auto &[abrev, registro] : x->registros[2]) {
+            int &menor = alumnos[abrev];
+            if (registro.alumnos > 0 && (menor == 0 || registro.alumnos < menor)) menor = registro.alumnos;
+        }
+    for (const auto &[abrev, menor] : alumnos) {
+        const int i = Busca(ListaAula, NAula, abrev.c_str());
+        if (i >= 0) {
+            EXPECT_EQ(ListaAula[i].MAXALUM, menor) << abrev;
+        }
+    }
+    if (c.alumnos1 > 0 && c.alumnos2 > 0) {
+        const int i = Busca(ListaAula, NAula, "DEP1");
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(ListaAula[i].MAXALUM, std::min(c.alumnos1, c.alumnos2));
+    }
+
     // Where each file's sessions were, moved with its band.
     CeldasPorEntrada esperadas;
     for (const auto &[archivo, comienzo] : {std::pair{&a, 1}, std::pair{&b, c.comienzo2}})
@@ -763,11 +792,15 @@ INSTANTIATE_TEST_SUITE_P(
                   .comienzo2 = 1,
                   .aula1 = 3,
                   .aula2 = 2,
+                  .alumnos1 = 30,
+                  .alumnos2 = 20,
                   .coinciden = true},
         CasoForma{.nombre = "AulaConMasPlazasEnElSegundo",
                   .comienzo2 = 1,
                   .aula1 = 2,
                   .aula2 = 3,
+                  .alumnos1 = 15,
+                  .alumnos2 = 30,
                   .coinciden = true},
         CasoForma{.nombre = "CortesAOtrasHoras", .comienzo2 = 2, .cortes = true, .coinciden = true},
         CasoForma{.nombre = "MasDeSeisCortes", .cortes = true, .muchosCortes = true},

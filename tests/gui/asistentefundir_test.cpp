@@ -539,49 +539,71 @@ TEST_F(AsistenteFundir, ClosedBeforeMergingTheDataSetComesBack)
     EXPECT_EQ(w->MenuActual(), w->MenuDatos);
 }
 
-TEST_F(AsistenteFundir, AFileThatFailsItsTestClosesTheWizardWithNothingLoaded)
+// Siguiente from step 1 with files that cannot be merged, picked or not:
+// one message says why; a file that fails its test closes the wizard at
+// step 2, a file not chosen keeps it at step 1, where the user can still
+// choose. Nothing is loaded either way.
+struct CasoSinFundir
 {
+    const char *nombre;
+    const char *archivo1, *archivo2; // null: not chosen
+    const char *dice;
+    bool cierra; // the wizard closes (else it stays at step 1)
+};
+
+void PrintTo(const CasoSinFundir &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
+
+class AsistenteFundirSinFundir : public AsistenteFundir, public ::testing::WithParamInterface<CasoSinFundir>
+{
+};
+
+TEST_P(AsistenteFundirSinFundir, OneMessageSaysWhyAndNothingIsLoaded)
+{
+    const CasoSinFundir c = GetParam();
     EscribeEscuelas();
-    // A first data file whose sessions were never made: refused at step 2,
-    // saying why.
+    // A first data file whose sessions were never made.
     escuela::GeneraEscuela(escuela::Perfil::Pequeno, 5);
     BorraSolucion(1);
     ASSERT_TRUE(EscribeDatos(prog.Ruta("sinhorario.DAT")));
     BorraDatos();
     DatosCargados = HaySolucion = DatosModificados = SolucionModificada = 0;
-    {
-        const std::pair archivos{"sinhorario.DAT", "manana.DAT"};
-        InteraccionGuionada ui;
-        ui.EsperaCaja(QStringLiteral("sinhorario.DAT no tiene horario"), plat::RespOk);
-        bool abierto = true;
-        RespuestaModal r([&](QWidget *m) {
-            auto *a = qobject_cast<TFormAsistenteFundirHorarios *>(m);
-            ASSERT_TRUE(a);
-            a->LHorario11->setText(prog.Ruta(archivos.first));
-            a->LHorario12->setText(prog.Ruta(archivos.second));
-            QTest::mouseClick(a->BSiguiente, Qt::LeftButton);
-            abierto = a->isVisible();
-        });
-        w->MAsistenteCombinarHorarios1->trigger();
-        ASSERT_TRUE(r.Hecha());
-        EXPECT_FALSE(abierto) << "the wizard closed at step 2";
-        EXPECT_FALSE(ui.Pendientes());
-        EXPECT_EQ(DatosCargados, 0);
-    }
-    {
-        InteraccionGuionada ui;
-        // Step 2 with no second file: its message, and the wizard closes.
-        ui.EsperaCaja(QStringLiteral("Imposible abrir archivo."), plat::RespOk);
-        RespuestaModal r([&](QWidget *m) {
-            auto *a = qobject_cast<TFormAsistenteFundirHorarios *>(m);
-            ASSERT_TRUE(a);
-            a->LHorario11->setText(prog.Ruta("manana.DAT"));
-            a->BSiguiente->click();
-        });
-        w->MAsistenteCombinarHorarios1->trigger();
-    }
+
+    InteraccionGuionada ui;
+    ui.EsperaCaja(QString::fromUtf8(c.dice), plat::RespOk);
+    bool abierto = false, paso1 = false;
+    RespuestaModal r([&](QWidget *m) {
+        auto *a = qobject_cast<TFormAsistenteFundirHorarios *>(m);
+        ASSERT_TRUE(a);
+        if (c.archivo1) a->LHorario11->setText(prog.Ruta(c.archivo1));
+        if (c.archivo2) a->LHorario12->setText(prog.Ruta(c.archivo2));
+        QTest::mouseClick(a->BSiguiente, Qt::LeftButton);
+        abierto = a->isVisible();
+        paso1 = a->Paso == 1 && a->Draw3D1->isVisible();
+        if (abierto) {
+            GuardaCaptura(a, QStringLiteral("asistente_fundir_%1").arg(QLatin1String(c.nombre)));
+            QTest::mouseClick(a->BCerrar, Qt::LeftButton);
+        }
+    });
+    w->MAsistenteCombinarHorarios1->trigger();
+    ASSERT_TRUE(r.Hecha());
+    EXPECT_EQ(abierto, !c.cierra);
+    EXPECT_EQ(paso1, !c.cierra) << "the wizard stays at step 1";
+    EXPECT_FALSE(ui.Pendientes());
+    EXPECT_EQ(ui.Vistas().size(), 1u) << "one message";
     EXPECT_EQ(DatosCargados, 0);
     EXPECT_EQ(w->MenuActual(), w->MenuInicio);
 }
+
+INSTANTIATE_TEST_SUITE_P(AsistenteFundir, AsistenteFundirSinFundir,
+                         ::testing::Values(CasoSinFundir{"PrimeroSinHorario", "sinhorario.DAT", "manana.DAT",
+                                                         "sinhorario.DAT no tiene horario", true},
+                                           CasoSinFundir{"SegundoSinElegir", "manana.DAT", nullptr,
+                                                         "No se han elegido los dos horarios", false},
+                                           CasoSinFundir{"NingunoElegido", nullptr, nullptr,
+                                                         "No se han elegido los dos horarios", false}),
+                         [](const auto &info) { return std::string(info.param.nombre); });
 
 } // namespace

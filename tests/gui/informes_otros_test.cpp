@@ -39,7 +39,7 @@ TEST_F(OtrosListados, EachConnectionListsTheEntriesItJoins)
 {
     AbreEscuela(escuela::Perfil::Escuela);
     TFormConexPrint c(false, false);
-    EXPECT_EQ(c.Titulo, QStringLiteral("Conexiónes"));
+    EXPECT_EQ(c.Titulo, QStringLiteral("Conexiones"));
     ASSERT_GT(c.Bloques.size(), 3u);
     int flexibles = 0, ordinarias = 0, filas = 0;
     for (const BloqueListado &b : c.Bloques) {

@@ -155,7 +155,7 @@ TEST_F(ListasSoluc, TheTeacherReportsTakeTheirColumnsFromTheTable)
         }
         EXPECT_EQ(titulos.join(QLatin1Char('|')),
                   QStringLiteral("Nº|Prof|Nombre|Puestas|Sin poner|Huecos|Permanencia|H.Disp.Exteriores|"
-                                 "Cumple Max/Min.Ses.Prof"));
+                                 "Cumple Máx/Mín.Ses.Prof"));
         EXPECT_EQ(anchos, std::vector<double>({5, 10, 20, 7, 7, 7, 7, 7, 7}));
         EXPECT_EQ(e.AnchoCaracter, e.AnchoLetra) << "the full width of O";
         ASSERT_EQ(int(e.Filas.size()), NProf);

@@ -306,16 +306,30 @@ TEST_F(Asistentes, TheExportWizardTellsTheProcessIsDoneOrWaitsForTheConverter)
         EXPECT_EQ(d.Elegido(), -1) << "no target chosen at first";
         d.show();
         GuardaCaptura(&d, "asistente_exportar");
-        for (int destino : {0, 1, 2, 15, 21}) {
-            SCOPED_TRACE(destino);
+        // The targets without a converter, and none chosen, which has
+        // nothing to wait for: each closes after its message, none chosen
+        // saying where the tables are.
+        struct Caso
+        {
+            int destino; // -1: none chosen
+            QString dice;
+        };
+        const QString exportadas = QDir::toNativeSeparators(CarpetaExport());
+        for (const Caso &c :
+             {Caso{0, "Proceso terminado"}, Caso{1, "Proceso terminado"}, Caso{2, "Proceso terminado"},
+              Caso{15, "Proceso terminado"}, Caso{21, "Proceso terminado"}, Caso{-1, exportadas}}) {
+            SCOPED_TRACE(c.destino);
             TFormAsistenteExportar e;
-            ui.EsperaCaja("Proceso terminado", plat::RespOk);
-            e.Elige(destino);
+            ui.EsperaCaja(c.dice, plat::RespOk);
+            if (c.destino >= 0) e.Elige(c.destino);
             e.BSiguiente->click();
+            EXPECT_FALSE(e.Esperando());
             EXPECT_EQ(e.result(), plat::RespOk);
             EXPECT_FALSE(ui.Pendientes());
         }
-        // None chosen: a wait without a converter, until Cerrar.
+        EXPECT_TRUE(ui.Vistas().back().texto.contains(QDir::toNativeSeparators(CarpetaZTemp())));
+        // Alborán: a wait without a converter, until Cerrar.
+        d.Elige(20);
         d.BSiguiente->click();
         EXPECT_TRUE(d.Esperando());
         EXPECT_EQ(d.result(), 0);

@@ -993,7 +993,7 @@ TEST_F(Ordenes, PrintListsTheTabInFrontAfterThePaper)
     {
         Modales m;
         m.Espera(aceptaPapel);
-        m.Espera(previa("Conexiónes"));
+        m.Espera(previa("Conexiones"));
         w->MImprimir->trigger();
         EXPECT_EQ(m.Vistas(), QStringList({"FormConfImp", "FormVistaPrevia"}));
     }

@@ -207,7 +207,7 @@ TEST_F(InformesEscuela, EveryReportAgreesWithTheModel)
         const double permanencia = f.at(QStringLiteral("PERMANEN")).toDouble();
         EXPECT_GE(permanencia, f.at(QStringLiteral("PUESTAS")).toDouble());
         EXPECT_DOUBLE_EQ(f.at(QStringLiteral("HDISPEXT")).toDouble(), NDias * NHoras - int(permanencia));
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^(Si|No) / (Si|No)$"))
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^(Sí|No) / (Sí|No)$"))
                         .match(f.at(QStringLiteral("MAXMIN")))
                         .hasMatch())
             << f.at(QStringLiteral("MAXMIN")).toStdString();

@@ -610,7 +610,7 @@ TEST_F(BuscaSes, ASessionIsFoundByItsTypedDescription)
         v->BOK->click();
     });
     ASSERT_EQ(PreguntaSesionEscrita(nullptr), 1);
-    EXPECT_EQ(titulo, QStringLiteral("Buscar sesion"));
+    EXPECT_EQ(titulo, QStringLiteral("Buscar sesión"));
     EXPECT_EQ(tituloLista, QStringLiteral("Lista de grupos"));
     EXPECT_EQ(SesionEscrita.Asig, QStringLiteral("MAT"));
     EXPECT_EQ(SesionEscrita.Prof, QStringLiteral("P1"));
