@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <new>
-#include <system_error>
 #include <QByteArray>
 #include <QDir>
+#include <system_error>
 
 namespace plat {
 namespace {

@@ -80,8 +80,8 @@ QString BaseTemporal(const QString &carpeta, const QString &nombre)
 QString NombreTemporal(const QString &carpeta, const QString &nombre, qint64 proceso,
                        const QString &sufijo = kSufijoTemporal)
 {
-    return QDir(carpeta).filePath(BaseTemporal(carpeta, nombre) + QLatin1Char('.') + QString::number(proceso) +
-                                  sufijo);
+    return QDir(carpeta).filePath(BaseTemporal(carpeta, nombre) + QLatin1Char('.') +
+                                  QString::number(proceso) + sufijo);
 }
 
 // Why what stands at a name is no file at all: Ninguno for a regular file,
@@ -206,7 +206,9 @@ bool EscribeTodo(int fd, const char *p, qint64 n)
 // carries all three.
 bool TomaDuenoYModo(int fd, const struct stat &anterior)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0) return false;
     if (st.st_uid != anterior.st_uid || st.st_gid != anterior.st_gid)
         (void)::fchown(fd, st.st_uid == anterior.st_uid ? uid_t(-1) : anterior.st_uid,
@@ -264,7 +266,9 @@ bool CopiaEnSuSitio(const QString &carpeta, const QString &nombre, const QByteAr
     // its place is not waited for, a link is not followed.
     const int fd =
         ::open(rutaObjetivo.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat st{};
+    struct stat st
+    {
+    };
     QString motivo;
     if (fd < 0 && errno == ELOOP)
         motivo = TextoError(Ajeno::Enlace);
@@ -277,7 +281,8 @@ bool CopiaEnSuSitio(const QString &carpeta, const QString &nombre, const QByteAr
         ::unlink(rutaCompleto.constData());
         return falla(motivo, FalloEscritura::Abrir);
     }
-    if (const int estado = ::fcntl(fd, F_GETFL); estado != -1) (void)::fcntl(fd, F_SETFL, estado & ~O_NONBLOCK);
+    if (const int estado = ::fcntl(fd, F_GETFL); estado != -1)
+        (void)::fcntl(fd, F_SETFL, estado & ~O_NONBLOCK);
     if (datos.size() > st.st_size &&
         ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(datos.size())) != 0 &&
         (errno == ENOSPC || errno == EDQUOT)) {
@@ -287,7 +292,8 @@ bool CopiaEnSuSitio(const QString &carpeta, const QString &nombre, const QByteAr
         return falla(TextoError(codigo), FalloEscritura::Escribir);
     }
     bool bien = EscribeTodo(fd, datos.constData(), datos.size()) &&
-                ::ftruncate(fd, static_cast<off_t>(datos.size())) == 0 && (!sincroniza || ::fdatasync(fd) == 0);
+                ::ftruncate(fd, static_cast<off_t>(datos.size())) == 0 &&
+                (!sincroniza || ::fdatasync(fd) == 0);
     int codigo = bien ? 0 : errno;
     if (::close(fd) != 0 && bien) {
         bien = false;
@@ -323,7 +329,9 @@ bool Reemplaza(const QString &ruta, const QByteArray &datos, QString *error, boo
     const QString carpeta = info.absolutePath(), nombre = info.fileName();
     const QByteArray rutaObjetivo = QFile::encodeName(objetivo);
     // Only a regular file is replaced, and only one this user may write.
-    struct stat anterior{};
+    struct stat anterior
+    {
+    };
     const bool reemplaza = ::lstat(rutaObjetivo.constData(), &anterior) == 0;
     if (reemplaza)
         if (const Ajeno clase = ClaseNoArchivo(anterior); clase != Ajeno::Ninguno)
@@ -349,9 +357,9 @@ bool Reemplaza(const QString &ruta, const QByteArray &datos, QString *error, boo
     if (fd < 0) return falla(TextoError(errno), FalloEscritura::Abrir);
     bool bien = EscribeTodo(fd, datos.constData(), datos.size()) && (!sincroniza || ::fdatasync(fd) == 0);
     int codigo = bien ? 0 : errno;
-    // Once the content is whole: a process killed before the rename leaves
-    // a file that a clean-up of this user can still remove only while it
-    // is theirs.
+    // The owner, group and mode only once the content is whole: a temporary
+    // file the superuser gave another user is no longer this user's, and
+    // one a kill leaves then (between here and the rename) stays for good.
     const bool enSuSitio = bien && reemplaza && !TomaDuenoYModo(fd, anterior);
     if (::close(fd) != 0 && bien) {
         bien = false;

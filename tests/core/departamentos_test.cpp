@@ -9,10 +9,10 @@
 #include "platform/escritura.h"
 #include "platform/rutas.h"
 
-#include "support/restos_escritura.h"
-#include "support/sin_superusuario.h"
 #include "support/conjunto_datos.h"
 #include "support/otros_lectores.h"
+#include "support/restos_escritura.h"
+#include "support/sin_superusuario.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -651,8 +651,9 @@ TEST_F(CarpetaDepartamento, TheCopyOverAColleaguesTablesOfTheGroupKeepsTheirOwne
     EXPECT_EQ(CopiaCarpetaDepart(destino.path(), &aviso, ReemplazoDepart::Reemplazar), CopiaDepart::Hecha)
         << aviso.toStdString();
     const auto copia = Contenido(destino.path());
-    EXPECT_EQ(Nombres(copia), "asigdepart.dbf asigdepart.mdx asigdeprof.dbf asigdeprof.mdx depart.dbf profe.dbf "
-                              "profe.mdx");
+    EXPECT_EQ(Nombres(copia),
+              "asigdepart.dbf asigdepart.mdx asigdeprof.dbf asigdeprof.mdx depart.dbf profe.dbf "
+              "profe.mdx");
     EXPECT_EQ(copia.value("asigdeprof.dbf"), Contenido(Carpeta()).value("AsigDeProf.dbf"));
     for (const QString &n : copia.keys())
         EXPECT_TRUE(prueba::EsArchivoCompartido(destino.filePath(n))) << n.toStdString();
@@ -803,8 +804,9 @@ TEST_F(CarpetaDepartamento, TheImportReadsNothingWhenATableIsNotCopiedIn)
             SCOPED_TRACE(o.Que() + (enCopia ? " in the copy" : " in the department folder"));
             const auto antes = Contenido(Carpeta());
             const AsigDepartRec linea = ListaAsigDepart[0];
-            const bool leida = o.EsPropio() || (enCopia && (clase == Ocupante::Enlace || clase == Ocupante::DeOtro ||
-                                                            clase == Ocupante::DeOtroEscribible));
+            const bool leida =
+                o.EsPropio() || (enCopia && (clase == Ocupante::Enlace || clase == Ocupante::DeOtro ||
+                                             clase == Ocupante::DeOtroEscribible));
             const ResultadoImportaDepart r = ImportaDepart(QStringLiteral("Matemáticas"), fuera.path());
             if (leida) {
                 EXPECT_EQ(r.estado, ResultadoImportaDepart::Hecha) << r.detalle.toStdString();

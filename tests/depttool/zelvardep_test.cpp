@@ -789,7 +789,8 @@ TEST_F(ZelvarDep, TheDepartmentHeadWorksOnTheFilesOfAFolderTheGroupShares)
         EXPECT_TRUE(prueba::EsArchivoCompartido(c.Ruta() + QLatin1Char('/') + n));
         // A table claims its index again only once that index was written.
         QFile f(c.Ruta() + QLatin1Char('/') + n);
-        if (n.endsWith(QLatin1String(".dbf")) && n != QLatin1String("depart.dbf") && f.open(QIODevice::ReadOnly)) {
+        if (n.endsWith(QLatin1String(".dbf")) && n != QLatin1String("depart.dbf") &&
+            f.open(QIODevice::ReadOnly)) {
             EXPECT_EQ(f.read(29).back(), '\1');
         }
     }

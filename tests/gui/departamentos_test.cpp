@@ -455,7 +455,8 @@ TEST_F(Departamento, TheExportNeedsAnActiveLineAndAsksBeforeReplacingTheDepartme
     const auto enDepartamentos = Contenido(departamentos);
     {
         InteraccionGuionada ui;
-        ui.EsperaCaja(QStringLiteral("Ninguna línea del departamento Matemáticas está activa: no se ha exportado nada."),
+        ui.EsperaCaja(QStringLiteral(
+                          "Ninguna línea del departamento Matemáticas está activa: no se ha exportado nada."),
                       plat::RespOk);
         MarcoDatos->BExportarDepart->click();
         EXPECT_FALSE(ui.Pendientes());

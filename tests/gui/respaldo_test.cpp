@@ -176,7 +176,8 @@ const Rehusado kRehusados[] = {
          return QFile::setPermissions(r, QFile::ReadOwner) ? r : QString();
      },
      "El archivo es de solo lectura."},
-    {"NombreDemasiadoLargo", [](const QString &carpeta) { return carpeta + QLatin1Char('/') + NombreLargo(300); },
+    {"NombreDemasiadoLargo",
+     [](const QString &carpeta) { return carpeta + QLatin1Char('/') + NombreLargo(300); },
      "El nombre del archivo es demasiado largo."},
     // A link the user names is followed, to another user's file that this
     // user may not write.

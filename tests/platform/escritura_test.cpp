@@ -218,14 +218,16 @@ TEST(Escritura, OnlyARegularFileThisUserMayWriteIsReplaced)
         {Nombrado::PorElPrograma, Ocupante::EnlaceRoto, "es un enlace simbólico, no un archivo"},
         {Nombrado::PorElPrograma, Ocupante::Fifo, "es una tubería con nombre (FIFO), no un archivo"},
         {Nombrado::PorElPrograma, Ocupante::Carpeta, "es una carpeta"},
-        {Nombrado::PorElPrograma, Ocupante::DeOtro, "es un archivo de otro usuario que usted no puede escribir"},
+        {Nombrado::PorElPrograma, Ocupante::DeOtro,
+         "es un archivo de otro usuario que usted no puede escribir"},
         {Nombrado::PorElPrograma, Ocupante::DeOtroEscribible, {}},
         {Nombrado::PorElUsuario, Ocupante::Propio, {}},
         {Nombrado::PorElUsuario, Ocupante::Enlace, {}},
         {Nombrado::PorElUsuario, Ocupante::EnlaceRoto, "no existe el archivo o la carpeta"},
         {Nombrado::PorElUsuario, Ocupante::Fifo, "es una tubería con nombre (FIFO), no un archivo"},
         {Nombrado::PorElUsuario, Ocupante::Carpeta, "es una carpeta"},
-        {Nombrado::PorElUsuario, Ocupante::DeOtro, "es un archivo de otro usuario que usted no puede escribir"},
+        {Nombrado::PorElUsuario, Ocupante::DeOtro,
+         "es un archivo de otro usuario que usted no puede escribir"},
         {Nombrado::PorElUsuario, Ocupante::DeOtroEscribible, {}},
     };
     FilasSinProbar filas;
@@ -520,7 +522,6 @@ long EscribeHastaElCorte(int fd, const void *datos, unsigned long n)
         }
         if (gCorteMitad) (void)::write(fd, datos, n / 2);
         _exit(9); // as a kill ends it: without a word
-
     }
     return ::write(fd, datos, n);
 }

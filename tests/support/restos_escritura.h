@@ -12,26 +12,26 @@
 // Another user's file needs the power to give a file away: where a run
 // lacks it, the row says so (FilasSinProbar).
 
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <memory>
 #include <string>
-#include <vector>
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 // DeOtro: another user's file that this user may not write (no write bit,
 // which binds the superuser too); DeOtroEscribible: another user's file of
 // this user's group, writable by the group (0664).
 enum class Ocupante { Propio, Enlace, EnlaceRoto, Fifo, Carpeta, DeOtro, DeOtroEscribible };
-inline constexpr Ocupante kOcupantes[] = {Ocupante::Propio,  Ocupante::Enlace, Ocupante::EnlaceRoto,
-                                          Ocupante::Fifo,    Ocupante::Carpeta, Ocupante::DeOtro,
-                                          Ocupante::DeOtroEscribible};
+inline constexpr Ocupante kOcupantes[] = {
+    Ocupante::Propio,  Ocupante::Enlace, Ocupante::EnlaceRoto,      Ocupante::Fifo,
+    Ocupante::Carpeta, Ocupante::DeOtro, Ocupante::DeOtroEscribible};
 
 namespace ocupantes {
 
@@ -131,7 +131,9 @@ public:
     // was made with, whatever it holds now.
     bool DuenoYModoIntactos() const
     {
-        struct stat st{};
+        struct stat st
+        {
+        };
         return ::lstat(QFile::encodeName(ruta_).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
                st.st_uid == ocupantes::OtroUsuario() && st.st_gid == ::getegid() &&
                (st.st_mode & 07777) == ocupantes::ModoDeOtro(clase_);
@@ -219,9 +221,9 @@ private:
     std::vector<std::string> filas_;
 };
 
-#define SALTA_FILAS_SIN_PROBAR(filas)                                                                     \
-    do {                                                                                                  \
-        if (!(filas).Vacia()) GTEST_SKIP() << (filas).Resumen();                                          \
+#define SALTA_FILAS_SIN_PROBAR(filas)                                                                        \
+    do {                                                                                                     \
+        if (!(filas).Vacia()) GTEST_SKIP() << (filas).Resumen();                                             \
     } while (false)
 
 class RestosDeEscritura

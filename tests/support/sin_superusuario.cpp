@@ -1,12 +1,12 @@
 #include "support/sin_superusuario.h"
 
+#include <grp.h>
+#include <linux/capability.h>
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <grp.h>
-#include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -39,8 +39,7 @@ bool DejaLasCapacidades()
 // Runs the current test again in a child process of this program marked by
 // the variable `hijo`, and takes its result as this test's: Hecho when it
 // ran (a failure is this test's), Imposible when it was skipped.
-template <typename T>
-T EnUnHijo(const char *hijo, const char *quien)
+template <typename T> T EnUnHijo(const char *hijo, const char *quien)
 {
     const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString prueba = QString::fromUtf8(info->test_suite_name()) + QLatin1Char('.') +
@@ -90,7 +89,8 @@ bool ComparteCarpeta(const QString &carpeta)
 {
     auto da = [](const QString &ruta, mode_t modo) {
         const QByteArray r = QFile::encodeName(ruta);
-        return ::lchown(r.constData(), kDuenoCompartido, kGrupoCompartido) == 0 && ::chmod(r.constData(), modo) == 0;
+        return ::lchown(r.constData(), kDuenoCompartido, kGrupoCompartido) == 0 &&
+               ::chmod(r.constData(), modo) == 0;
     };
     if (!da(carpeta, 0775)) return false;
     QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -104,7 +104,9 @@ bool ComparteCarpeta(const QString &carpeta)
 
 bool EsArchivoCompartido(const QString &ruta)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
            st.st_uid == kDuenoCompartido && st.st_gid == kGrupoCompartido && (st.st_mode & 07777) == 0664;
 }

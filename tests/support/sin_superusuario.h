@@ -80,14 +80,15 @@ private:
 
 } // namespace prueba
 
-#define COMO_COLEGA()                                                                                          \
-    ::prueba::Colega colega_del_grupo_;                                                                        \
-    switch (colega_del_grupo_.Empieza()) {                                                                     \
-    case ::prueba::ComoColega::Sigue:                                                                          \
-        break;                                                                                                 \
-    case ::prueba::ComoColega::Hecho:                                                                          \
-        return;                                                                                                \
-    case ::prueba::ComoColega::Imposible:                                                                      \
-        GTEST_SKIP() << "acting as a colleague of a shared folder needs the superuser to make its files and "  \
-                        "take the colleague's ids (run the tests as root)";                                    \
+#define COMO_COLEGA()                                                                                        \
+    ::prueba::Colega colega_del_grupo_;                                                                      \
+    switch (colega_del_grupo_.Empieza()) {                                                                   \
+    case ::prueba::ComoColega::Sigue:                                                                        \
+        break;                                                                                               \
+    case ::prueba::ComoColega::Hecho:                                                                        \
+        return;                                                                                              \
+    case ::prueba::ComoColega::Imposible:                                                                    \
+        GTEST_SKIP()                                                                                         \
+            << "acting as a colleague of a shared folder needs the superuser to make its files and "         \
+               "take the colleague's ids (run the tests as root)";                                           \
     }
