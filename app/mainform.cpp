@@ -779,7 +779,8 @@ void TMainForm::MuestraMarcoDatos(int direccion)
             MarcoDatos = FabricaMarcoDatos(this);
         } catch (const plat::ErrorTabla &e) {
             // The working tables it shows cannot be used (another user's
-            // table in the program folder, a folder that cannot be written):
+            // table in the program folder that this user may not write, a
+            // folder that cannot be written):
             // the data set stays in memory without windows, as before any
             // data set was shown, and the user is told why.
             MarcoDatos = nullptr;

@@ -225,7 +225,7 @@ bool LeeDatosConfig(const QByteArray &datos, int modo);
 // and why, when it could not be written.
 bool SalvaConfig(int modo, QString *error = nullptr);
 // The same, telling the user which file was not written and why (a link,
-// another user's file, a read-only file, a folder at its name): what it
+// a file this user may not write, a folder at its name): what it
 // keeps would be lost without a word. False when it was not written.
 bool SalvaConfigAvisando(int modo);
 

@@ -490,10 +490,11 @@ QStringList Variantes(const QString &carpeta, const QString &nombre)
     return r;
 }
 
-// Why `ruta` is not written (`leer` false: anything but a regular file of
-// this user that may be written, named by the file layer's reasons; empty
-// when it may be replaced) or not read (`leer` true: a link that leads
-// nowhere, a folder, anything but a file; empty for a file or a link to one).
+// Why `ruta` is not written (`leer` false: anything but a regular file
+// that this user may write, whoever owns it, named by the file layer's
+// reasons; empty when it may be replaced) or not read (`leer` true: a link
+// that leads nowhere, a folder, anything but a file; empty for a file or a
+// link to one).
 QString Motivo(const QString &ruta, bool leer)
 {
     if (!leer) return plat::MotivoNoEscribible(ruta);
@@ -503,21 +504,35 @@ QString Motivo(const QString &ruta, bool leer)
     return plat::MotivoAjeno(ruta);
 }
 
+// Why `ruta` is not removed: anything but a regular file of this user (a
+// colleague's file is never taken away, whatever its permissions), or one
+// of this user's without write permission.
+QString MotivoBorrar(const QString &ruta)
+{
+    if (const QString motivo = plat::MotivoAjeno(ruta); !motivo.isEmpty()) return motivo;
+    return Motivo(ruta, false);
+}
+
 QString Linea(const QString &ruta, const QString &motivo)
 {
     return QDir::toNativeSeparators(ruta) + QStringLiteral(": ") + motivo;
 }
 
-// What keeps the program from replacing the file `nombre` of `carpeta`: one
-// line for each entry of that name, in any letter case, that is no file of
-// this user (a link, a folder, a FIFO, another user's file), naming it and
-// why. Such an entry stays, and the table it belongs to is neither written
-// nor given an index beside it.
-QStringList Impiden(const QString &carpeta, const QString &nombre)
+// What keeps the program from putting the file `nombre` into `carpeta`:
+// one line for each entry of that name, in any letter case, that stands in
+// the way, naming it and why. The entry of that very spelling is written
+// over when `seEscribe` (and must be a file this user may write, whoever's
+// it is); every other one is removed (and must be a file of this user).
+// Such an entry stays, and the table it belongs to is neither written nor
+// given an index beside it.
+QStringList Impiden(const QString &carpeta, const QString &nombre, bool seEscribe)
 {
     QStringList r;
-    for (const QString &v : Variantes(carpeta, nombre))
-        if (const QString motivo = Motivo(v, false); !motivo.isEmpty()) r << Linea(v, motivo);
+    for (const QString &v : Variantes(carpeta, nombre)) {
+        const bool escrita = seEscribe && QFileInfo(v).fileName() == nombre;
+        if (const QString motivo = escrita ? Motivo(v, false) : MotivoBorrar(v); !motivo.isEmpty())
+            r << Linea(v, motivo);
+    }
     return r;
 }
 
@@ -599,7 +614,7 @@ bool CopiaUnidades(const std::vector<UnidadCopia> &unidades, const QString &dest
     for (const UnidadCopia &u : unidades) {
         impiden << u.malos;
         for (const QString &n : nombres(u))
-            impiden << Impiden(destino, n);
+            impiden << Impiden(destino, n, u.nombres.contains(n));
     }
     if (!impiden.isEmpty()) {
         if (aviso)
@@ -664,6 +679,19 @@ QString CarpetaDepartamentos()
 
 bool ExportaDepart(const QString &departamento, QString *error)
 {
+    const std::string depto = Depto(departamento);
+    // The active lines of the department in the order of their numbers. A
+    // folder without subjects gives the department nothing to share out:
+    // nothing is written, the folder the tool works in included.
+    std::vector<int> lineas;
+    for (int s : LineasEnOrden()) {
+        const AsigDepartRec &d = ListaAsigDepart[s];
+        if (d.MARCA && SinBlancosFinales(Texto(d.DEPART)) == depto) lineas.push_back(s);
+    }
+    if (lineas.empty()) {
+        if (error) *error = MensajeF(txt::Otros::SSinLineasDepart, {departamento.trimmed()});
+        return false;
+    }
     const QString carpeta = CarpetaDepartamentos();
     if (carpeta.isEmpty()) {
         if (error) *error = Mensaje(txt::Otros::SErrCarpetaDepart);
@@ -672,16 +700,17 @@ bool ExportaDepart(const QString &departamento, QString *error)
     // The folder is written whole or not at all: a table of it that stays
     // as it was would be copied beside the new ones.
     QStringList impiden;
-    for (const char *tabla : kTablasCarpeta)
-        for (const char *ext : {".dbf", ".mdx"})
-            impiden << Impiden(carpeta, QString::fromLatin1(tabla) + QLatin1String(ext));
+    for (int i = 0; i < 4; ++i) {
+        const QString tabla = QString::fromLatin1(kTablasCarpeta[i]);
+        impiden << Impiden(carpeta, tabla + QStringLiteral(".dbf"), true);
+        impiden << Impiden(carpeta, tabla + QStringLiteral(".mdx"), !IndicesCarpeta(i).empty());
+    }
     if (!impiden.isEmpty()) {
         if (error)
             *error = Mensaje(txt::Otros::SNoEscribeDepart) + QStringLiteral("\n\n") +
                      impiden.join(QLatin1Char('\n'));
         return false;
     }
-    const std::string depto = Depto(departamento);
     const int lugares = std::clamp(2 * NDias * NHoras, 0, kCeldasCuadro);
     try {
         for (int i = 0; i < 4; ++i) {
@@ -703,12 +732,6 @@ bool ExportaDepart(const QString &departamento, QString *error)
                 t.FieldByName(QStringLiteral("HORA%1").arg(k))
                     .SetAsAnsi(Texto(TextosHoras[2 * (k - 1)].TEXTOHOR));
             t.Post();
-        }
-        // The active lines of the department in the order of their numbers.
-        std::vector<int> lineas;
-        for (int s : LineasEnOrden()) {
-            const AsigDepartRec &d = ListaAsigDepart[s];
-            if (d.MARCA && SinBlancosFinales(Texto(d.DEPART)) == depto) lineas.push_back(s);
         }
         {
             plat::Tabla t(carpeta, QStringLiteral("asigdepart.dbf"));
@@ -784,10 +807,14 @@ bool ExportaDepart(const QString &departamento, QString *error)
     return true;
 }
 
-CopiaDepart CopiaCarpetaDepart(const QString &destino, QString *aviso)
+CopiaDepart CopiaCarpetaDepart(const QString &destino, QString *aviso, ReemplazoDepart reemplazo)
 {
     const QString carpeta = CarpetaDepartamentos();
     if (MismaCarpeta(destino, carpeta)) return CopiaDepart::MismaCarpeta;
+    if (reemplazo == ReemplazoDepart::Preguntar)
+        for (const char *tabla : kTablasCarpeta)
+            for (const QString &v : Variantes(destino, QString::fromLatin1(tabla) + QStringLiteral(".dbf")))
+                if (QFileInfo(v).isFile()) return CopiaDepart::ConTablas;
     const std::vector<UnidadCopia> unidades = UnidadesCopia(QDir(carpeta).entryInfoList(QDir::Files), false);
     return CopiaUnidades(unidades, destino, aviso) ? CopiaDepart::Hecha : CopiaDepart::Incompleta;
 }

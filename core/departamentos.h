@@ -93,22 +93,34 @@ QString CarpetaDepartamentos();
 // the order of their numbers, each line with every teacher. False, and the
 // message for the user in `error`, when a table cannot be written; when a
 // name of a table or its index is taken by what the program may not
-// replace (a link, a folder, a FIFO, another user's file) nothing is
-// written, and every such name is in the message.
+// replace (a link, a folder, a FIFO, a file this user may not write) or
+// remove (the same, or another user's file in another letter case) nothing
+// is written, and every such name is in the message. A colleague's table
+// this user may write is written in place and keeps its owner, group and
+// mode.
 bool ExportaDepart(const QString &departamento, QString *error = nullptr);
 
 // How the folder's copy to the user's folder went.
 enum class CopiaDepart {
     Hecha,
     MismaCarpeta, // the user chose the department folder itself
+    ConTablas,    // the folder holds a department's tables: nothing copied
     Incompleta,   // tables not copied: named in the message
 };
+// Whether a copy replaces the tables of a department the chosen folder
+// holds: they may hold the work the department did in ZelvarDep, so the
+// user is asked first.
+enum class ReemplazoDepart { Preguntar, Reemplazar };
 // Copies every file of the department folder into `destino` under its name
-// in lower case, replacing a file of this user of that name (whatever its
-// letter case); a table and its index go together. When a name cannot be
-// replaced nothing is copied; a table whose copy fails on the way is left
-// out whole. Either way `aviso` names the tables not copied and why.
-CopiaDepart CopiaCarpetaDepart(const QString &destino, QString *aviso = nullptr);
+// in lower case, replacing the file of that name (whatever its letter case:
+// one of this user's, or that name's own spelling when this user may write
+// it, which keeps its owner, group and mode); a table and its index go
+// together. A folder that holds any of the four tables is left alone with
+// ReemplazoDepart::Preguntar (ConTablas). When a name cannot be replaced
+// nothing is copied; a table whose copy fails on the way is left out whole.
+// Either way `aviso` names the tables not copied and why.
+CopiaDepart CopiaCarpetaDepart(const QString &destino, QString *aviso = nullptr,
+                               ReemplazoDepart reemplazo = ReemplazoDepart::Preguntar);
 
 struct ResultadoImportaDepart
 {

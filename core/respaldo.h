@@ -32,8 +32,8 @@ QString ArchivoRespaldo(const QString &nombre);
 // Why the autosave may not write `ruta`, in words for the user; empty when
 // nothing is there or an autosave copy of this user that it may replace. A
 // data file of that name, another data set's or this one's, is never
-// replaced by it, nor a link, a FIFO, a folder, another user's file or a
-// read-only one; nor is a name written that is too long for the folder.
+// replaced by it, nor a link, a FIFO, a folder or a file this user may not
+// write; nor is a name written that is too long for the folder.
 QString MotivoRespaldoOcupado(const QString &ruta);
 
 // Writes the autosave copy of the data set to ArchivoRespaldo(), marked as

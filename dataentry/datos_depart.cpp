@@ -33,6 +33,7 @@
 #include "ui/rejilladibujo.h"
 #include "ui/traduccion.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -529,13 +530,24 @@ void TMarcoDatos::BExportarDepartClick()
     const QString destino = EligeCarpetaDepart(this, Mensaje(txt::Otros::SSelecDestino));
     if (destino.isEmpty()) return;
     QString aviso;
-    switch (CopiaCarpetaDepart(destino, &aviso)) {
+    CopiaDepart r = CopiaCarpetaDepart(destino, &aviso);
+    // The department's tables there may hold what it did in ZelvarDep:
+    // replaced only when the user says so, and No writes nothing.
+    if (r == CopiaDepart::ConTablas) {
+        if (plat::Ui().Caja(MensajeF(txt::Otros::SReemplazaDepart, {QDir::toNativeSeparators(destino)}),
+                            TituloAdvertencia, plat::Icono::Pregunta, plat::Botones::SiNo,
+                            plat::RespNo) != plat::RespSi)
+            return;
+        r = CopiaCarpetaDepart(destino, &aviso, ReemplazoDepart::Reemplazar);
+    }
+    switch (r) {
     case CopiaDepart::MismaCarpeta:
         Aviso(Mensaje(txt::Otros::SNoExpCarpeta));
         return;
     case CopiaDepart::Incompleta:
         Aviso(aviso);
         return;
+    case CopiaDepart::ConTablas:
     case CopiaDepart::Hecha:
         break;
     }

@@ -239,10 +239,12 @@ bool CarpetaDepart::Abre(const QString &carpeta, QString *error)
                                      .arg(campo, t.Ruta()));
             }
             if (*d.indice) t.SetIndexName(QString::fromLatin1(d.indice));
-            // A table the tool may not write in place (a link, another
-            // user's file, one without write permission, or so its index)
-            // is only shown: a post would change a file that is not the
-            // department's own.
+            // A table the tool may not write in place (a link, or a file
+            // this user may not write, or so its index) is only shown: a
+            // post would change a file that is not the department's own.
+            // A colleague's table this user may write (a folder shared by
+            // the department's group) is the department's: it is written
+            // in place and keeps its owner, group and mode.
             const QString enCarpeta = plat::RutaTabla(carpeta, archivo);
             for (const QString &f : {enCarpeta, plat::BuscaArchivo(plat::CambiaExtension(enCarpeta, ".mdx"))}) {
                 const QString motivo = plat::MotivoNoEscribible(f);

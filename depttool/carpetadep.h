@@ -68,9 +68,9 @@ public:
     // table is missing, damaged or not a department folder's.
     bool Abre(const QString &carpeta, QString *error);
     bool Abierta() const { return abierta_; }
-    // True when a table of the folder cannot be written in place (a
-    // read-only file, a link, another user's file): the tool then only
-    // shows. The first such file and why, for the user.
+    // True when a table of the folder cannot be written in place (a link,
+    // a file this user may not write): the tool then only shows. The first
+    // such file and why, for the user.
     bool SoloLectura() const { return soloLectura_; }
     const QString &MotivoSoloLectura() const { return motivoSoloLectura_; }
 

@@ -2,8 +2,9 @@
 
 #include <cerrno>
 #include <new>
-#include <system_error>
 #include <QByteArray>
+#include <QDir>
+#include <system_error>
 
 namespace plat {
 namespace {
@@ -110,8 +111,16 @@ QString TextoError(Ajeno motivo)
         return QStringLiteral("es un archivo de otro usuario");
     case Ajeno::SoloLectura:
         return QStringLiteral("el archivo es de solo lectura");
+    case Ajeno::DeOtroSinEscritura:
+        return QStringLiteral("es un archivo de otro usuario que usted no puede escribir");
     }
     return {};
+}
+
+QString TextoErrorEnSuSitio(int codigo, const QString &copia)
+{
+    return QStringLiteral("%1; el archivo ha quedado a medio escribir y el contenido nuevo está entero en %2")
+        .arg(TextoError(codigo), QDir::toNativeSeparators(copia));
 }
 
 QString TextoErrorQt(const QString &texto)

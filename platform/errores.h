@@ -13,21 +13,25 @@
 namespace plat {
 
 // Why the program leaves alone what stands at a name it would replace or
-// remove: none of these is a file it wrote.
+// remove: none of these is a file it may write or take away.
 enum class Ajeno {
-    Ninguno,       // a regular file of this user: the program's to replace
-    Enlace,        // a symbolic link, whose target is never touched
-    Carpeta,       // a folder
-    Fifo,          // a named pipe: reading it would wait for a writer
-    Especial,      // a device or a socket
-    DeOtroUsuario, // a regular file of another user
-    SoloLectura,   // a file of this user without write permission
+    Ninguno,            // a regular file of this user: the program's to replace
+    Enlace,             // a symbolic link, whose target is never touched
+    Carpeta,            // a folder
+    Fifo,               // a named pipe: reading it would wait for a writer
+    Especial,           // a device or a socket
+    DeOtroUsuario,      // a regular file of another user, which is never removed
+    SoloLectura,        // a file of this user without write permission
+    DeOtroSinEscritura, // a file of another user that this user may not write
 };
 
 // The system's error number (errno) in words; empty for 0.
 QString TextoError(int codigo);
 // The reason in words; empty for Ajeno::Ninguno.
 QString TextoError(Ajeno motivo);
+// Why a write failed after it began to change the file in place (the
+// system's error number), and where the whole new content stays beside it.
+QString TextoErrorEnSuSitio(int codigo, const QString &copia);
 // A text Qt made of a system error (QFileDevice::errorString,
 // QProcess::errorString) with the system's part in the words above; any
 // other text as it stands (Qt's own texts come in Spanish from its

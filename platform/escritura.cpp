@@ -25,6 +25,15 @@ QString gPasajera; // with its closing separator; empty none
 // creation and the rename leaves it behind; the number tells the next write
 // (or the next start) whether its writer is gone.
 const QString kSufijoTemporal = QStringLiteral(".dartomel-tmp");
+// A temporary file whose content is whole and which is being copied into
+// its target in place (a file the rename could not give its owner, group
+// and mode): "DATOS.DAT.1234.dartomel-new". A process killed while it
+// copies leaves it as the only whole copy of what it was saving, so no
+// clean-up removes it: only the next write of its target that succeeds.
+// Both suffixes are of one length, so a target's temporary names share its
+// shortened part (BaseTemporal).
+const QString kSufijoCompleto = QStringLiteral(".dartomel-new");
+static_assert(sizeof(".dartomel-tmp") == sizeof(".dartomel-new"));
 
 // The widest process number a temporary name may carry (a pid_t).
 constexpr qsizetype kCifrasProceso = 10;
@@ -68,20 +77,30 @@ QString BaseTemporal(const QString &carpeta, const QString &nombre)
     return base + firma;
 }
 
-QString NombreTemporal(const QString &carpeta, const QString &nombre, qint64 proceso)
+QString NombreTemporal(const QString &carpeta, const QString &nombre, qint64 proceso,
+                       const QString &sufijo = kSufijoTemporal)
 {
-    return QDir(carpeta).filePath(BaseTemporal(carpeta, nombre) + QLatin1Char('.') + QString::number(proceso) +
-                                  kSufijoTemporal);
+    return QDir(carpeta).filePath(BaseTemporal(carpeta, nombre) + QLatin1Char('.') +
+                                  QString::number(proceso) + sufijo);
 }
 
-// Why what stands at a name is not a file the program may remove or
-// replace: Ninguno for a regular file of this user.
-Ajeno ClaseAjena(const struct stat &st)
+// Why what stands at a name is no file at all: Ninguno for a regular file,
+// whoever's it is (whether it may be written is its permissions' to say).
+Ajeno ClaseNoArchivo(const struct stat &st)
 {
     if (S_ISLNK(st.st_mode)) return Ajeno::Enlace;
     if (S_ISDIR(st.st_mode)) return Ajeno::Carpeta;
     if (S_ISFIFO(st.st_mode)) return Ajeno::Fifo;
     if (!S_ISREG(st.st_mode)) return Ajeno::Especial;
+    return Ajeno::Ninguno;
+}
+
+// Why what stands at a name is not a file the program may remove: Ninguno
+// for a regular file of this user. Another user's file is never taken away,
+// whatever its permissions.
+Ajeno ClaseAjena(const struct stat &st)
+{
+    if (const Ajeno clase = ClaseNoArchivo(st); clase != Ajeno::Ninguno) return clase;
     if (st.st_uid != ::geteuid()) return Ajeno::DeOtroUsuario;
     return Ajeno::Ninguno;
 }
@@ -94,12 +113,13 @@ bool ProcesoVivo(qint64 proceso)
 }
 
 // Whether `nombre` is a name this program gives the temporary file of a
-// write: "<target>.<process>.dartomel-tmp" in this letter case, the process
-// above 0 and written as the program writes it (no leading zeros). Its
-// target and process when it is.
-bool EsNombreTemporal(const QString &nombre, QString &objetivo, qint64 &proceso)
+// write: "<target>.<process>.dartomel-tmp" (or "-new", `completo`) in this
+// letter case, the process above 0 and written as the program writes it (no
+// leading zeros). Its target and process when it is.
+bool EsNombreTemporal(const QString &nombre, QString &objetivo, qint64 &proceso, bool &completo)
 {
-    if (!nombre.endsWith(kSufijoTemporal, Qt::CaseSensitive)) return false;
+    completo = nombre.endsWith(kSufijoCompleto, Qt::CaseSensitive);
+    if (!completo && !nombre.endsWith(kSufijoTemporal, Qt::CaseSensitive)) return false;
     const QString resto = nombre.chopped(kSufijoTemporal.size());
     const qsizetype punto = resto.lastIndexOf(QLatin1Char('.'));
     if (punto <= 0) return false;
@@ -119,34 +139,45 @@ bool EsNombreTemporal(const QString &nombre, QString &objetivo, qint64 &proceso)
 // for that target is removed too: a write of it is about to begin. Only
 // what a write leaves is removed: a regular file of this user. A link, a
 // FIFO, a folder or another user's file of such a name is not ours.
-void BorraRestos(const QString &carpeta, const QString &objetivo)
+// A whole copy left by a copy in place that was cut stays: its paths go to
+// `completos` (of the target given), for the write to remove once it has
+// put a newer content in place.
+void BorraRestos(const QString &carpeta, const QString &objetivo, QStringList *completos = nullptr)
 {
     const QDir dir(carpeta);
-    const QStringList filtro{QStringLiteral("*") + kSufijoTemporal};
+    const QStringList filtro{QStringLiteral("*") + kSufijoTemporal, QStringLiteral("*") + kSufijoCompleto};
     const QString base = objetivo.isEmpty() ? QString() : BaseTemporal(carpeta, objetivo);
     const auto filtros = QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive;
     for (const QString &nombre : dir.entryList(filtro, filtros)) {
         QString de;
         qint64 proceso = 0;
-        if (!EsNombreTemporal(nombre, de, proceso) || (!base.isEmpty() && de != base)) continue;
+        bool completo = false;
+        if (!EsNombreTemporal(nombre, de, proceso, completo) || (!base.isEmpty() && de != base)) continue;
         const bool mio = !objetivo.isEmpty() && proceso == getpid();
         if (!mio && ProcesoVivo(proceso)) continue;
         const QByteArray ruta = QFile::encodeName(dir.filePath(nombre));
         struct stat st{};
         if (::lstat(ruta.constData(), &st) != 0 || ClaseAjena(st) != Ajeno::Ninguno) continue;
-        ::unlink(ruta.constData());
+        if (!completo)
+            ::unlink(ruta.constData());
+        else if (completos && !base.isEmpty())
+            *completos << dir.filePath(nombre);
     }
 }
 
 // A file the user made read-only is not replaced, as the systems the files
 // come from refuse it. Its mode is looked at, not only the system's answer:
-// the superuser may write any file. Why it may not be written; empty when
-// it may.
+// the superuser may write any file, and is refused one without any write
+// bit. Whether this user may write it is the system's to say from the mode
+// and the user's groups, whoever owns the file. Why it may not be written;
+// empty when it may.
 QString MotivoSinEscritura(const QByteArray &ruta, const struct stat &st)
 {
-    if ((st.st_mode & 0222) == 0) return TextoError(Ajeno::SoloLectura);
+    const QString sinPermiso =
+        TextoError(st.st_uid == ::geteuid() ? Ajeno::SoloLectura : Ajeno::DeOtroSinEscritura);
+    if ((st.st_mode & 0222) == 0) return sinPermiso;
     if (::faccessat(AT_FDCWD, ruta.constData(), W_OK, AT_EACCESS) != 0)
-        return errno == EACCES ? TextoError(Ajeno::SoloLectura) : TextoError(errno);
+        return errno == EACCES ? sinPermiso : TextoError(errno);
     return {};
 }
 
@@ -167,8 +198,117 @@ bool EscribeTodo(int fd, const char *p, qint64 n)
     return true;
 }
 
+// Gives the temporary file `fd` the owner, group and mode of the file it
+// replaces, `anterior`, so that the rename changes nothing but the content:
+// a file of a colleague in a shared folder stays theirs, with its group and
+// permissions. The superuser can give it any owner; another user can give
+// it only a group they belong to, and never another owner. Whether it
+// carries all three.
+bool TomaDuenoYModo(int fd, const struct stat &anterior)
+{
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0) return false;
+    if (st.st_uid != anterior.st_uid || st.st_gid != anterior.st_gid)
+        (void)::fchown(fd, st.st_uid == anterior.st_uid ? uid_t(-1) : anterior.st_uid,
+                       st.st_gid == anterior.st_gid ? gid_t(-1) : anterior.st_gid);
+    // After the owner: a change of owner clears the set-id bits.
+    (void)::fchmod(fd, anterior.st_mode & 07777);
+    return ::fstat(fd, &st) == 0 && st.st_uid == anterior.st_uid && st.st_gid == anterior.st_gid &&
+           (st.st_mode & 07777) == (anterior.st_mode & 07777);
+}
+
+// Waits until the disk holds the entries of the folder (a rename in it).
+void SincronizaCarpeta(const QString &carpeta)
+{
+    const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+// Copies the whole new content into the target itself, for a target whose
+// owner, group or mode the temporary file could not take: the file keeps
+// them, as it keeps its inode. The content is first whole beside it, under
+// the temporary name `temporal` (written, and on disk when `sincroniza`);
+// what a kill leaves at each step:
+//   - before the temporary file is renamed: the old target whole, and a
+//     temporary file that the next write or start removes;
+//   - after it is renamed to the whole copy's name ("-new"), before or
+//     while the target is written: the old target, or one written in part,
+//     and beside it the whole copy, which no clean-up removes (the user
+//     keeps the new content whole); the next write of the target that
+//     succeeds removes it;
+//   - after the target is written, before the whole copy is removed: the
+//     new target, and a copy of it beside, removed the same way.
+// A full disk is met, where the file system can tell, before the target
+// is touched. A failure once its writing began leaves the whole copy and
+// says where it is.
+bool CopiaEnSuSitio(const QString &carpeta, const QString &nombre, const QByteArray &rutaObjetivo,
+                    const QByteArray &rutaTemporal, const QByteArray &datos, bool sincroniza, QString *error,
+                    FalloEscritura *fallo)
+{
+    auto falla = [error, fallo](const QString &texto, FalloEscritura donde) {
+        if (error) *error = texto;
+        if (fallo) *fallo = donde;
+        return false;
+    };
+    const QString completo = NombreTemporal(carpeta, nombre, getpid(), kSufijoCompleto);
+    const QByteArray rutaCompleto = QFile::encodeName(completo);
+    if (::rename(rutaTemporal.constData(), rutaCompleto.constData()) != 0) {
+        const int codigo = errno;
+        ::unlink(rutaTemporal.constData());
+        return falla(TextoError(codigo), FalloEscritura::Escribir);
+    }
+    if (sincroniza) SincronizaCarpeta(carpeta);
+    // Whatever stands there now must still be a regular file: a FIFO put in
+    // its place is not waited for, a link is not followed.
+    const int fd =
+        ::open(rutaObjetivo.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st
+    {
+    };
+    QString motivo;
+    if (fd < 0 && errno == ELOOP)
+        motivo = TextoError(Ajeno::Enlace);
+    else if (fd < 0 || ::fstat(fd, &st) != 0)
+        motivo = TextoError(errno);
+    else if (!S_ISREG(st.st_mode))
+        motivo = TextoError(ClaseNoArchivo(st));
+    if (!motivo.isEmpty()) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(rutaCompleto.constData());
+        return falla(motivo, FalloEscritura::Abrir);
+    }
+    if (const int estado = ::fcntl(fd, F_GETFL); estado != -1)
+        (void)::fcntl(fd, F_SETFL, estado & ~O_NONBLOCK);
+    if (datos.size() > st.st_size &&
+        ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(datos.size())) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT)) {
+        const int codigo = errno;
+        ::close(fd);
+        ::unlink(rutaCompleto.constData());
+        return falla(TextoError(codigo), FalloEscritura::Escribir);
+    }
+    bool bien = EscribeTodo(fd, datos.constData(), datos.size()) &&
+                ::ftruncate(fd, static_cast<off_t>(datos.size())) == 0 &&
+                (!sincroniza || ::fdatasync(fd) == 0);
+    int codigo = bien ? 0 : errno;
+    if (::close(fd) != 0 && bien) {
+        bien = false;
+        codigo = errno;
+    }
+    if (!bien) return falla(TextoErrorEnSuSitio(codigo, completo), FalloEscritura::Escribir);
+    ::unlink(rutaCompleto.constData());
+    return true;
+}
+
 // The new content under the temporary name, renamed over the target;
-// `sincroniza` waits until the disk holds it before the rename.
+// `sincroniza` waits until the disk holds it before the rename. A regular
+// file is replaced, whoever owns it, when this user may write it; it keeps
+// its owner, group and mode (CopiaEnSuSitio where the temporary file cannot
+// take them).
 bool Reemplaza(const QString &ruta, const QByteArray &datos, QString *error, bool sincroniza,
                FalloEscritura *fallo, Nombrado nombrado)
 {
@@ -185,37 +325,42 @@ bool Reemplaza(const QString &ruta, const QByteArray &datos, QString *error, boo
         if (!info.exists()) return falla(TextoError(ENOENT), FalloEscritura::Abrir);
         info = QFileInfo(info.canonicalFilePath());
     }
-    // Only a file of this user is replaced.
-    struct stat actual{};
-    if (::lstat(QFile::encodeName(info.absoluteFilePath()).constData(), &actual) == 0)
-        if (const Ajeno clase = ClaseAjena(actual); clase != Ajeno::Ninguno)
-            return falla(TextoError(clase), FalloEscritura::Abrir);
     const QString objetivo = info.absoluteFilePath();
     const QString carpeta = info.absolutePath(), nombre = info.fileName();
+    const QByteArray rutaObjetivo = QFile::encodeName(objetivo);
+    // Only a regular file is replaced, and only one this user may write.
+    struct stat anterior
+    {
+    };
+    const bool reemplaza = ::lstat(rutaObjetivo.constData(), &anterior) == 0;
+    if (reemplaza)
+        if (const Ajeno clase = ClaseNoArchivo(anterior); clase != Ajeno::Ninguno)
+            return falla(TextoError(clase), FalloEscritura::Abrir);
     // A name longer than the folder takes is told as such before anything
     // is written.
     if (!NombreCabe(objetivo)) return falla(TextoError(ENAMETOOLONG), FalloEscritura::Abrir);
-    // A folder thrown away at exit holds no leftovers of another run, and
-    // listing it at every write of a table was most of a run's set-up.
-    if (!EnCarpetaPasajera(objetivo)) BorraRestos(carpeta, nombre);
-
-    // The temporary file beside the target, so that the rename replaces it
-    // in one step. The folder may not allow one: writing in place would
-    // risk the old content, so that is an error too.
-    const QByteArray rutaObjetivo = QFile::encodeName(objetivo);
-    struct stat anterior{};
-    const bool reemplaza = ::stat(rutaObjetivo.constData(), &anterior) == 0 && S_ISREG(anterior.st_mode);
     if (reemplaza)
         if (const QString motivo = MotivoSinEscritura(rutaObjetivo, anterior); !motivo.isEmpty())
             return falla(motivo, FalloEscritura::Abrir);
+    // A folder thrown away at exit holds no leftovers of another run, and
+    // listing it at every write of a table was most of a run's set-up.
+    QStringList completos;
+    if (!EnCarpetaPasajera(objetivo)) BorraRestos(carpeta, nombre, &completos);
+
+    // The temporary file beside the target, so that the rename replaces it
+    // in one step. The folder may not allow one: writing in place without
+    // the whole new content beside it would risk the old content, so that
+    // is an error too.
     const QString temporal = NombreTemporal(carpeta, nombre, getpid());
     const QByteArray rutaTemporal = QFile::encodeName(temporal);
     const int fd = ::open(rutaTemporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return falla(TextoError(errno), FalloEscritura::Abrir);
-    // The new file keeps the permissions of the one it replaces.
-    if (reemplaza) (void)::fchmod(fd, anterior.st_mode & 07777);
     bool bien = EscribeTodo(fd, datos.constData(), datos.size()) && (!sincroniza || ::fdatasync(fd) == 0);
     int codigo = bien ? 0 : errno;
+    // The owner, group and mode only once the content is whole: a temporary
+    // file the superuser gave another user is no longer this user's, and
+    // one a kill leaves then (between here and the rename) stays for good.
+    const bool enSuSitio = bien && reemplaza && !TomaDuenoYModo(fd, anterior);
     if (::close(fd) != 0 && bien) {
         bien = false;
         codigo = errno;
@@ -223,7 +368,10 @@ bool Reemplaza(const QString &ruta, const QByteArray &datos, QString *error, boo
     // The content could not be written (a full disk), or the target could
     // not be replaced by it (a folder stands there, say).
     FalloEscritura donde = FalloEscritura::Escribir;
-    if (bien && ::rename(rutaTemporal.constData(), rutaObjetivo.constData()) != 0) {
+    if (bien && enSuSitio) {
+        if (!CopiaEnSuSitio(carpeta, nombre, rutaObjetivo, rutaTemporal, datos, sincroniza, error, fallo))
+            return false;
+    } else if (bien && ::rename(rutaTemporal.constData(), rutaObjetivo.constData()) != 0) {
         bien = false;
         codigo = errno;
         donde = FalloEscritura::Abrir;
@@ -232,6 +380,10 @@ bool Reemplaza(const QString &ruta, const QByteArray &datos, QString *error, boo
         ::unlink(rutaTemporal.constData());
         return falla(TextoError(codigo), donde);
     }
+    // The target holds the newest content now: what a cut copy in place
+    // left of it is out of date.
+    for (const QString &c : completos)
+        ::unlink(QFile::encodeName(c).constData());
     return true;
 }
 
@@ -291,7 +443,7 @@ QString MotivoNoEscribible(const QString &ruta)
     const QByteArray r = QFile::encodeName(ruta);
     struct stat st{};
     if (ruta.isEmpty() || ::lstat(r.constData(), &st) != 0) return {};
-    if (const Ajeno clase = ClaseAjena(st); clase != Ajeno::Ninguno) return TextoError(clase);
+    if (const Ajeno clase = ClaseNoArchivo(st); clase != Ajeno::Ninguno) return TextoError(clase);
     return MotivoSinEscritura(r, st);
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // Files are replaced only when the new content is complete: written to a
 // temporary name in the same folder and renamed over the target. A failed
-// write leaves the old file as it was.
+// write leaves the old file as it was. The file replaced keeps its owner,
+// group and mode; where the temporary file cannot take them (a file of a
+// colleague in a shared folder: only the superuser gives a file away) the
+// whole content is first beside it and then copied into it in place, and a
+// failure on the way leaves that whole copy and says where it is.
 
 #include <QByteArray>
 #include <QFile>
@@ -13,17 +17,19 @@ namespace plat {
 // made (the folder, or the file it replaces, cannot be written: a file
 // without write permission is refused even to the superuser), or its
 // content could not be written and put in place (a full disk, a failing
-// device). Either way the old file is as it was.
+// device). Either way the old file is as it was, but for a copy in place
+// cut on the way, whose message names the whole copy left beside it.
 enum class FalloEscritura { Ninguno, Abrir, Escribir };
 
-// Who named the file a write replaces. Only a regular file of this user is
-// replaced: a FIFO, a folder or another user's file is refused and stays as
-// it is. A file the program names itself (a configuration file, a kept
-// state, the autosave copy, a table, an index file, a copy) is refused as
-// well when it is a link, whose target is never touched. A file the user
-// chose by its name (the data file opened or saved as, a file named in a
-// save dialog or on the command line) may be a link: the file it points at
-// is replaced when it is one of this user's, and the link stays.
+// Who named the file a write replaces. Only a regular file that this user
+// may write is replaced, whoever owns it: a FIFO, a folder or a file
+// without write permission is refused and stays as it is. A file the
+// program names itself (a configuration file, a kept state, the autosave
+// copy, a table, an index file, a copy) is refused as well when it is a
+// link, whose target is never touched. A file the user chose by its name
+// (the data file opened or saved as, a file named in a save dialog or on
+// the command line) may be a link: the file it points at is replaced when
+// this user may write it, and the link stays.
 enum class Nombrado { PorElPrograma, PorElUsuario };
 
 // The temporary file is "<target>.<process>.dartomel-tmp"; where that name
@@ -33,7 +39,10 @@ enum class Nombrado { PorElPrograma, PorElUsuario };
 // before the rename leaves it behind, and the next write of the same target
 // removes it once that process is gone. Only a regular file of this user
 // named exactly so is taken for one: a link, a FIFO, another user's file or
-// a name in another letter case stays. The error text is Spanish
+// a name in another letter case stays. The whole copy of a copy in place
+// ("<target>.<process>.dartomel-new") is removed only by the next write of
+// its target that succeeds, never by a clean-up: after a cut copy it holds
+// the only whole new content. The error text is Spanish
 // (platform/errores.h).
 bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &datos, QString *error = nullptr,
                           FalloEscritura *fallo = nullptr, Nombrado nombrado = Nombrado::PorElPrograma);
@@ -50,12 +59,12 @@ bool NombreCabe(const QString &ruta);
 // Whether anything stands at the path, a link that leads nowhere included.
 bool HayEntrada(const QString &ruta);
 // Whether the path is a regular file of this user, not reached through a
-// link: a file the program may remove or replace.
+// link: a file the program may remove or rename.
 bool EsArchivoPropio(const QString &ruta);
-// Why the program leaves what stands at the path (a link, a folder, a FIFO,
-// a device or another user's file), in words for the user
-// (TextoError(Ajeno)); empty when nothing is there or it is a regular file
-// of this user.
+// Why the program does not remove or rename what stands at the path (a
+// link, a folder, a FIFO, a device or another user's file), in words for
+// the user (TextoError(Ajeno)); empty when nothing is there or it is a
+// regular file of this user.
 QString MotivoAjeno(const QString &ruta);
 // Whether the path is a file the user made read-only: no write bits, or
 // none that this user holds. The mode is looked at, not only the system's
@@ -63,8 +72,9 @@ QString MotivoAjeno(const QString &ruta);
 // such a file, nor does a deletion of the program's remove it.
 bool EsSoloLectura(const QString &ruta);
 // Why a write of the program would refuse the path before writing a byte:
-// its name is too long for the folder, it is no file of this user
-// (MotivoAjeno), or a read-only one; empty when nothing stands in the way.
+// its name is too long for the folder, it is no regular file (a link, a
+// folder, a FIFO, a device), or one this user may not write (EsSoloLectura);
+// empty when nothing stands in the way, another user's writable file too.
 QString MotivoNoEscribible(const QString &ruta);
 // Removes the file when it is one of this user's (EsArchivoPropio); anything
 // else stays. Whether it was removed.
@@ -82,9 +92,9 @@ bool EnCarpetaPasajera(const QString &ruta);
 void BorraRestosEscritura(const QString &carpeta);
 
 // Byte-for-byte copy, target first and source second, the order of the
-// callers' file operations; the target is one the program names. 1 on success, 0 on any
-// failure (missing source, unwritable target, one that is no file of this
-// user).
+// callers' file operations; the target is one the program names, written as
+// EscribeArchivoSeguro writes. 1 on success, 0 on any failure (missing
+// source, a target that is no regular file or one this user may not write).
 int CopiaArchivo(const QString &destino, const QString &origen, QString *error = nullptr);
 
 // Why a file was not read: nothing at its name, something that is no

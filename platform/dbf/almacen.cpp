@@ -137,7 +137,9 @@ void Almacen::Lee(const QString &ruta)
             throw ErrorTabla(QStringLiteral("No existe la tabla %1.").arg(Visible(ruta)));
         throw ErrorTabla(QStringLiteral("No se puede abrir la tabla %1: %2.").arg(Visible(ruta), motivo));
     };
-    if (enlace_ ||
+    // A file without write permission is only read, also by the superuser,
+    // whom the system lets write any file.
+    if (enlace_ || EsSoloLectura(ruta) ||
         !AbreArchivoRegular(archivo_, QIODevice::ReadWrite | QIODevice::Unbuffered, &motivo, &fallo)) {
         if (fallo == FalloLectura::NoExiste || fallo == FalloLectura::NoEsArchivo) rechaza();
         soloLectura_ = true;
@@ -151,7 +153,6 @@ void Almacen::Lee(const QString &ruta)
     if (conEstado) {
         dispositivo_ = static_cast<std::uint64_t>(st.st_dev);
         inodo_ = static_cast<std::uint64_t>(st.st_ino);
-        propio_ = st.st_uid == ::geteuid();
     }
     const std::optional<Diferido> diferido =
         Diferidos().contains(ruta) ? std::optional(Diferidos().take(ruta)) : std::nullopt;
@@ -628,9 +629,6 @@ void Almacen::Borra(std::uint32_t r)
 void Almacen::Vacia()
 {
     CompruebaEscritura();
-    if (!propio_)
-        throw ErrorTabla(QStringLiteral("No se ha podido vaciar la tabla %1: %2.")
-                             .arg(NombreVisible(), TextoError(Ajeno::DeOtroUsuario)));
     EscribeCabecera(0);
     if (!archivo_.resize(longCabecera_))
         throw ErrorTabla(QStringLiteral("No se ha podido vaciar la tabla %1: %2.")

@@ -90,7 +90,9 @@ public:
     // already open, or a new one read from the file. Throws ErrorTabla
     // naming the file and the fault when it cannot be read or is damaged.
     // A table reached through a link is read, never written (the file it
-    // points at stays as it is); another user's table is never emptied.
+    // points at stays as it is), and so is one this user may not write;
+    // another user's table that this user may write is written in place,
+    // keeping its owner, group and mode.
     static std::shared_ptr<Almacen> Abre(const QString &ruta);
     // The store already open on `ruta`, if any.
     static std::shared_ptr<Almacen> Abierto(const QString &ruta);
@@ -182,7 +184,6 @@ private:
     QFile archivo_;
     bool soloLectura_ = false;
     bool enlace_ = false; // opened through a link
-    bool propio_ = true;  // a file of this user
     std::uint64_t dispositivo_ = 0, inodo_ = 0;
     std::string cabecera_; // the first 32 bytes as they are on disk
     int longCabecera_ = 0;

@@ -118,7 +118,7 @@ void CreaTabla(const QString &base, const QString &nombre, const std::vector<Def
     const QString rutaMdx = conIndice ? dbf::RutaHermano(ruta, QStringLiteral(".mdx")) : QString();
     const QString rutaDbt = conMemo ? dbf::RutaHermano(ruta, QStringLiteral(".dbt")) : QString();
     // A file of the table that the program may not replace (a link, a
-    // folder, a FIFO, another user's, a read-only one) is named before any
+    // folder, a FIFO, one this user may not write) is named before any
     // is written: no new index or memo file is left beside a table that
     // stays as it was.
     for (const QString &destino : {rutaMdx, rutaDbt, ruta})

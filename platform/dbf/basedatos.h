@@ -35,7 +35,9 @@ enum class ArchivoIndice { Ninguno, Produccion };
 
 // Creates (or replaces) an empty table, with its memo file (.dbt) when it
 // has memo fields. When one of its files may not be replaced (a link, a
-// FIFO, a folder, another user's or a read-only file) none is written. The
+// FIFO, a folder, a file this user may not write) none is written; a
+// colleague's file this user may write is replaced keeping its owner,
+// group and mode. The
 // tags are kept for the table in this run; with ArchivoIndice::Produccion
 // they are also written to its .mdx, which the table then keeps in step
 // with its rows (an .mdx of another table of that name is otherwise left

@@ -2,13 +2,14 @@
 #include "core/config.h"
 #include "core/respaldo.h"
 #include "dorado.h"
-#include "platform/escritura.h"
 #include "platform/codepage.h"
+#include "platform/escritura.h"
 #include "platform/ini.h"
 #include "support/carpeta_programa.h"
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
 #include "support/restos_escritura.h"
+#include "support/sin_superusuario.h"
 
 #include <cerrno>
 #include <QDir>
@@ -284,11 +285,11 @@ TEST_F(ArchivoDatosTest, TheAutosaveReplacesOnlyItsOwnCopy)
 }
 
 // The autosave's name standing as each of the look-alikes, each holding an
-// autosave copy: only the copy of this user that is a file of its own is
-// replaced; a link, a FIFO, a folder, another user's copy or a read-only
-// one stays as it was, and the user hears why. The name is found in any
-// letter case.
-TEST_F(ArchivoDatosTest, TheAutosaveReplacesOnlyItsOwnCopyOfThisUser)
+// autosave copy: only a copy this user may write is replaced (another
+// user's keeps its owner, group and mode); a link, a FIFO, a folder or a
+// copy this user may not write stays as it was, and the user hears why.
+// The name is found in any letter case.
+TEST_F(ArchivoDatosTest, TheAutosaveReplacesOnlyACopyThisUserMayWrite)
 {
     CarpetaPrograma carpeta;
     ArchivoDatos = carpeta.Ruta("curso.DAT");
@@ -299,28 +300,32 @@ TEST_F(ArchivoDatosTest, TheAutosaveReplacesOnlyItsOwnCopyOfThisUser)
         {Ocupante::EnlaceRoto, "es un enlace simbólico, no un archivo"},
         {Ocupante::Fifo, "es una tubería con nombre (FIFO), no un archivo"},
         {Ocupante::Carpeta, "es una carpeta"},
-        {Ocupante::DeOtro, "es un archivo de otro usuario"},
+        {Ocupante::DeOtro, "es un archivo de otro usuario que usted no puede escribir"},
     };
     int vez = 0;
+    FilasSinProbar filas;
     for (const Ocupante clase : kOcupantes) {
         const QString actual = carpeta.Ruta(QStringLiteral("caso%1").arg(++vez));
         ASSERT_TRUE(QDir().mkpath(actual));
         plat::FijaDirActual(actual);
         NombreRespaldo = QStringLiteral("RESPALDO");
         const NombreOcupado o(actual, QStringLiteral("respaldo.dat"), clase, copia);
-        if (!o.Hecho()) continue;
+        if (!filas.Prueba(o)) continue;
         SCOPED_TRACE(o.Que());
         EXPECT_EQ(ArchivoRespaldo(), o.Ruta());
-        EXPECT_EQ(MotivoRespaldoOcupado(o.Ruta()).isEmpty(), o.EsPropio());
+        EXPECT_EQ(MotivoRespaldoOcupado(o.Ruta()).isEmpty(), o.SeEscribe());
         InteraccionGuionada ui;
-        if (!o.EsPropio())
+        if (!o.SeEscribe())
             ui.EsperaCaja(QDir::toNativeSeparators(o.Ruta()) + QStringLiteral(": ") + motivos.at(clase),
                           plat::RespOk);
-        EXPECT_EQ(SalvaRespaldo(), o.EsPropio() ? 1 : 0);
-        if (o.EsPropio())
+        EXPECT_EQ(SalvaRespaldo(), o.SeEscribe() ? 1 : 0);
+        if (o.SeEscribe())
             EXPECT_EQ(Lee(o.Ruta()), SerializaDatos(ClaseCopia::CopiaAutomatica));
         else
             EXPECT_TRUE(o.Intacto());
+        if (clase == Ocupante::DeOtroEscribible) {
+            EXPECT_TRUE(o.DuenoYModoIntactos());
+        }
         EXPECT_EQ(DatosModificados, 1);
         if (!o.EsPropio()) continue;
         // Made read-only, the copy is left and the user hears why.
@@ -333,6 +338,7 @@ TEST_F(ArchivoDatosTest, TheAutosaveReplacesOnlyItsOwnCopyOfThisUser)
         EXPECT_EQ(SalvaRespaldo(), 0);
         EXPECT_EQ(Lee(o.Ruta()), antes);
     }
+    SALTA_FILAS_SIN_PROBAR(filas);
 }
 
 TEST_F(ArchivoDatosTest, NothingLoadedNothingWritten)
@@ -387,16 +393,18 @@ TEST_F(ArchivoDatosTest, SaveAsSucceedsWhenTheCompanionCannotBeCopied)
 }
 
 // The comments companion of the new name standing as each of the
-// look-alikes: a file of this user takes the old comments, anything else
-// stays as it was, and the save is whole either way.
-TEST_F(ArchivoDatosTest, SaveAsCopiesTheCompanionOnlyOverAFileOfThisUser)
+// look-alikes: a file this user may write takes the old comments (another
+// user's keeps its owner, group and mode), anything else stays as it was,
+// and the save is whole either way.
+TEST_F(ArchivoDatosTest, SaveAsCopiesTheCompanionOnlyOverAFileThisUserMayWrite)
 {
+    FilasSinProbar filas;
     for (const Ocupante clase : kOcupantes) {
         CarpetaPrograma carpeta;
         ArchivoDatos = carpeta.Ruta("viejo.DAT");
         ASSERT_TRUE(plat::EscribeArchivoSeguro(carpeta.Ruta("viejo.ZOM"), QByteArray(14, 'v')));
         const NombreOcupado o(carpeta.Ruta(), QStringLiteral("nuevo.ZOM"), clase);
-        if (!o.Hecho()) continue;
+        if (!filas.Prueba(o)) continue;
         SCOPED_TRACE(o.Que());
         DatosModificados = 1;
         InteraccionGuionada ui;
@@ -404,11 +412,41 @@ TEST_F(ArchivoDatosTest, SaveAsCopiesTheCompanionOnlyOverAFileOfThisUser)
         EXPECT_EQ(SalvarDatosComo(), 1);
         EXPECT_EQ(Lee(carpeta.Ruta("nuevo.dat")), SerializaDatos());
         EXPECT_EQ(DatosModificados, 0);
-        if (o.EsPropio())
+        if (o.SeEscribe())
             EXPECT_EQ(Lee(o.Ruta()), QByteArray(14, 'v'));
         else
             EXPECT_TRUE(o.Intacto());
+        if (clase == Ocupante::DeOtroEscribible) {
+            EXPECT_TRUE(o.DuenoYModoIntactos());
+        }
     }
+    SALTA_FILAS_SIN_PROBAR(filas);
+}
+
+// The data set of a folder the department's group shares, saved by the
+// department head over the file a colleague wrote there: the data file and
+// its configuration are written in place of their content, keep the
+// colleague as their owner, the group and their mode, and nothing is left
+// beside them.
+TEST_F(ArchivoDatosTest, ASaveOverAColleaguesFileOfTheGroupKeepsItsOwnerGroupAndMode)
+{
+    CarpetaPrograma carpeta;
+    ArchivoDatos = carpeta.Ruta("curso.DAT");
+    NombreDatos = QStringLiteral("curso");
+    ASSERT_TRUE(plat::EscribeArchivoSeguro(ArchivoDatos, "el archivo del compañero"));
+    ASSERT_TRUE(plat::EscribeArchivoSeguro(carpeta.Ruta("curso.CFG"), "su configuración"));
+    const bool compartida = prueba::ComparteCarpeta(carpeta.Ruta());
+    COMO_COLEGA();
+    ASSERT_TRUE(compartida);
+    InteraccionGuionada ui;
+    EXPECT_EQ(SalvaDatos(), 1);
+    EXPECT_EQ(Lee(ArchivoDatos), SerializaDatos());
+    EXPECT_EQ(Lee(carpeta.Ruta("curso.CFG")), DatosConfig(2));
+    EXPECT_EQ(DatosModificados, 0);
+    for (const char *n : {"curso.DAT", "curso.CFG"})
+        EXPECT_TRUE(prueba::EsArchivoCompartido(carpeta.Ruta(QLatin1String(n)))) << n;
+    EXPECT_EQ(QDir(carpeta.Ruta()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"curso.CFG", "curso.DAT"}));
 }
 
 TEST_F(ArchivoDatosTest, SaveOfAnAnonymousDataSetGoesThroughSaveAs)

@@ -232,11 +232,13 @@ TEST_F(Config, WrongSignatureIsIgnoredAndKept)
 }
 
 // The program's and the data set's configuration files standing as each of
-// the look-alikes, or as a file made read-only: only a file of this user
-// that may be written is replaced; the others stay as they were.
-TEST_F(Config, OnlyAConfigurationFileOfThisUserIsReplaced)
+// the look-alikes, or as a file made read-only: only a regular file that
+// this user may write is replaced (another user's keeps its owner, group
+// and mode); the others stay as they were.
+TEST_F(Config, OnlyAConfigurationFileThisUserMayWriteIsReplaced)
 {
     int vez = 0;
+    FilasSinProbar filas;
     for (const int modo : {1, 2})
         for (const Ocupante clase : kOcupantes) {
             const QString carpeta = carpeta_.Ruta(QStringLiteral("caso%1").arg(++vez));
@@ -245,15 +247,18 @@ TEST_F(Config, OnlyAConfigurationFileOfThisUserIsReplaced)
             ArchivoDatos = carpeta + QStringLiteral("/curso.DAT");
             const NombreOcupado o(carpeta, modo == 1 ? QStringLiteral("DARTOMEL.CFG") : QStringLiteral("curso.CFG"),
                                   clase);
-            if (!o.Hecho()) continue;
+            if (!filas.Prueba(o)) continue;
             SCOPED_TRACE(o.Que());
             QString error;
-            EXPECT_EQ(SalvaConfig(modo, &error), o.EsPropio()) << error.toStdString();
+            EXPECT_EQ(SalvaConfig(modo, &error), o.SeEscribe()) << error.toStdString();
             QByteArray d;
-            if (o.EsPropio())
+            if (o.SeEscribe())
                 EXPECT_TRUE(plat::LeeArchivo(o.Ruta(), d) && d == DatosConfig(modo));
             else
                 EXPECT_TRUE(o.Intacto());
+            if (clase == Ocupante::DeOtroEscribible) {
+                EXPECT_TRUE(o.DuenoYModoIntactos());
+            }
             if (!o.EsPropio()) continue;
             // Made read-only, not even the superuser replaces it.
             ASSERT_TRUE(QFile::setPermissions(o.Ruta(), QFile::ReadOwner));
@@ -265,6 +270,7 @@ TEST_F(Config, OnlyAConfigurationFileOfThisUserIsReplaced)
             EXPECT_FALSE(QFileInfo(o.Ruta()).permissions() & QFile::WriteOwner);
         }
     plat::FijaDirPrograma(carpeta_.Ruta());
+    SALTA_FILAS_SIN_PROBAR(filas);
 }
 
 TEST_F(Config, ValuesAreHeldToTheirRanges)

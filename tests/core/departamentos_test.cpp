@@ -9,9 +9,10 @@
 #include "platform/escritura.h"
 #include "platform/rutas.h"
 
-#include "support/restos_escritura.h"
 #include "support/conjunto_datos.h"
 #include "support/otros_lectores.h"
+#include "support/restos_escritura.h"
+#include "support/sin_superusuario.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -509,6 +510,9 @@ TEST_F(CarpetaDepartamento, TheExportWritesTheWeekTeachersAndActiveLines)
     EXPECT_EQ(campos[6].nombre, QStringLiteral("NGRUPOSUSA"));
 }
 
+// The copy to a folder that already holds a department's tables (in any
+// letter case) writes nothing until it is told to replace them: they may
+// hold the department's work.
 TEST_F(CarpetaDepartamento, TheCopyToAFolderUsesLowerCaseNamesAndRefusesItsOwnFolder)
 {
     ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
@@ -516,8 +520,14 @@ TEST_F(CarpetaDepartamento, TheCopyToAFolderUsesLowerCaseNamesAndRefusesItsOwnFo
     // A file of the destination in another letter case is replaced, not doubled.
     QFile viejo(destino.filePath(QStringLiteral("PROFE.DBF")));
     ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("del departamento");
     viejo.close();
-    EXPECT_EQ(CopiaCarpetaDepart(destino.path()), CopiaDepart::Hecha);
+    EXPECT_EQ(CopiaCarpetaDepart(destino.path()), CopiaDepart::ConTablas);
+    EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files), QStringList{"PROFE.DBF"});
+    QByteArray bytes;
+    EXPECT_TRUE(plat::LeeArchivo(destino.filePath(QStringLiteral("PROFE.DBF")), bytes) &&
+                bytes == "del departamento");
+    EXPECT_EQ(CopiaCarpetaDepart(destino.path(), nullptr, ReemplazoDepart::Reemplazar), CopiaDepart::Hecha);
     QStringList nombres = QDir(destino.path()).entryList(QDir::Files);
     nombres.sort();
     EXPECT_EQ(nombres, (QStringList{"asigdepart.dbf", "asigdepart.mdx", "asigdeprof.dbf", "asigdeprof.mdx",
@@ -558,16 +568,20 @@ std::string Nombres(const QMap<QString, QByteArray> &m)
 
 // A name of a table or of its index taken by each of the look-alikes, in
 // the department folder or in the folder the user copies it to (which holds
-// an earlier copy). A file of this user is replaced; anything else is named,
-// and the road writes nothing at all: no table, no index beside it.
+// an earlier copy). A file of this user is replaced; so is another user's
+// file that this user may write under the very name written (it keeps its
+// owner, group and mode), but not under another spelling, which would have
+// to be removed. Anything else is named, and the road writes nothing at
+// all: no table, no index beside it.
 TEST_F(CarpetaDepartamento, TheExportAndItsCopyWriteNothingBesideWhatTheyMayNotReplace)
 {
+    FilasSinProbar filas;
     for (const Ocupante clase : kOcupantes)
         for (const char *nombre : {"profe.dbf", "PROFE.MDX"}) {
             ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
             {
                 const NombreOcupado o(Carpeta(), QString::fromLatin1(nombre), clase);
-                if (!o.Hecho()) continue;
+                if (!filas.Prueba(o)) continue;
                 SCOPED_TRACE(o.Que() + " in the department folder");
                 const auto antes = Contenido(Carpeta());
                 QString error;
@@ -593,14 +607,22 @@ TEST_F(CarpetaDepartamento, TheExportAndItsCopyWriteNothingBesideWhatTheyMayNotR
             ASSERT_TRUE(o.Hecho());
             SCOPED_TRACE(o.Que() + " in the folder copied to");
             const auto antes = Contenido(destino.path());
+            const bool escrita =
+                o.EsPropio() || (o.SeEscribe() && QLatin1String(nombre) == QLatin1String("profe.dbf"));
             QString aviso;
-            EXPECT_EQ(CopiaCarpetaDepart(destino.path(), &aviso),
-                      o.EsPropio() ? CopiaDepart::Hecha : CopiaDepart::Incompleta);
-            if (o.EsPropio()) {
+            EXPECT_EQ(CopiaCarpetaDepart(destino.path(), &aviso, ReemplazoDepart::Reemplazar),
+                      escrita ? CopiaDepart::Hecha : CopiaDepart::Incompleta);
+            if (escrita) {
                 EXPECT_TRUE(aviso.isEmpty()) << aviso.toStdString();
                 EXPECT_EQ(Nombres(Contenido(destino.path())),
                           "asigdepart.dbf asigdepart.mdx asigdeprof.dbf "
                           "asigdeprof.mdx depart.dbf profe.dbf profe.mdx");
+                if (!o.EsPropio()) {
+                    EXPECT_TRUE(o.DuenoYModoIntactos());
+                }
+                EXPECT_EQ(Contenido(destino.path()).value("asigdeprof.dbf"),
+                          Contenido(Carpeta()).value("AsigDeProf.dbf"))
+                    << "the copy caught up";
             } else {
                 EXPECT_TRUE(aviso.contains(QDir::toNativeSeparators(o.Ruta()))) << aviso.toStdString();
                 EXPECT_TRUE(aviso.startsWith(QStringLiteral("No se ha copiado ninguna tabla")))
@@ -609,6 +631,32 @@ TEST_F(CarpetaDepartamento, TheExportAndItsCopyWriteNothingBesideWhatTheyMayNotR
                 EXPECT_TRUE(Contenido(destino.path()) == antes) << Nombres(Contenido(destino.path()));
             }
         }
+    SALTA_FILAS_SIN_PROBAR(filas);
+}
+
+// The copy into a folder the department's group shares, over the tables a
+// colleague copied there before: the department head's copy writes each in
+// place of its content, and every file keeps the colleague as its owner,
+// the group and its mode, with nothing left beside them.
+TEST_F(CarpetaDepartamento, TheCopyOverAColleaguesTablesOfTheGroupKeepsTheirOwnerGroupAndMode)
+{
+    ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
+    QTemporaryDir destino;
+    ASSERT_EQ(CopiaCarpetaDepart(destino.path()), CopiaDepart::Hecha);
+    DaGrupos(QStringLiteral("ANA"), QStringLiteral("MAT"), 2); // the copy is now behind
+    const bool compartida = prueba::ComparteCarpeta(destino.path()) && prueba::ComparteCarpeta(prog.Ruta());
+    COMO_COLEGA();
+    ASSERT_TRUE(compartida);
+    QString aviso;
+    EXPECT_EQ(CopiaCarpetaDepart(destino.path(), &aviso, ReemplazoDepart::Reemplazar), CopiaDepart::Hecha)
+        << aviso.toStdString();
+    const auto copia = Contenido(destino.path());
+    EXPECT_EQ(Nombres(copia),
+              "asigdepart.dbf asigdepart.mdx asigdeprof.dbf asigdeprof.mdx depart.dbf profe.dbf "
+              "profe.mdx");
+    EXPECT_EQ(copia.value("asigdeprof.dbf"), Contenido(Carpeta()).value("AsigDeProf.dbf"));
+    for (const QString &n : copia.keys())
+        EXPECT_TRUE(prueba::EsArchivoCompartido(destino.filePath(n))) << n.toStdString();
 }
 
 // A write that fails on the way (a full disk) names every table it left
@@ -631,7 +679,7 @@ TEST_F(CarpetaDepartamento, ACopyThatFailsOnTheWayNamesTheTablesLeftOut)
         return ::write(fd, datos, n);
     });
     QString aviso;
-    const CopiaDepart r = CopiaCarpetaDepart(destino.path(), &aviso);
+    const CopiaDepart r = CopiaCarpetaDepart(destino.path(), &aviso, ReemplazoDepart::Reemplazar);
     plat::prueba::FijaEscribe(nullptr);
     EXPECT_EQ(r, CopiaDepart::Incompleta);
     EXPECT_TRUE(aviso.startsWith(QStringLiteral("No se han copiado estas tablas"))) << aviso.toStdString();
@@ -730,9 +778,12 @@ TEST_F(CarpetaDepartamento, TheImportCarriesGroupCountsAndAvailabilityBack)
 // The department folder holds an earlier export, which is no answer of the
 // department's: when a table cannot be copied in, it is named and nothing
 // is read or changed, and no index is copied beside the table that stayed.
-// A link to a file or another user's file in the copy is read like a file.
+// A link to a file or another user's file in the copy is read like a file;
+// another user's table in the department folder stands under another
+// spelling than the copy's and would have to be removed.
 TEST_F(CarpetaDepartamento, TheImportReadsNothingWhenATableIsNotCopiedIn)
 {
+    FilasSinProbar filas;
     for (const Ocupante clase : kOcupantes)
         for (const bool enCopia : {true, false}) {
             // The tool gave ANA two groups in the copy; the department folder
@@ -749,12 +800,13 @@ TEST_F(CarpetaDepartamento, TheImportReadsNothingWhenATableIsNotCopiedIn)
             ASSERT_TRUE(plat::LeeArchivo(tabla, bytes));
             ASSERT_TRUE(QFile::remove(tabla));
             const NombreOcupado o(carpeta, QFileInfo(tabla).fileName(), clase, bytes);
-            if (!o.Hecho()) continue;
+            if (!filas.Prueba(o)) continue;
             SCOPED_TRACE(o.Que() + (enCopia ? " in the copy" : " in the department folder"));
             const auto antes = Contenido(Carpeta());
             const AsigDepartRec linea = ListaAsigDepart[0];
             const bool leida =
-                o.EsPropio() || (enCopia && (clase == Ocupante::Enlace || clase == Ocupante::DeOtro));
+                o.EsPropio() || (enCopia && (clase == Ocupante::Enlace || clase == Ocupante::DeOtro ||
+                                             clase == Ocupante::DeOtroEscribible));
             const ResultadoImportaDepart r = ImportaDepart(QStringLiteral("Matemáticas"), fuera.path());
             if (leida) {
                 EXPECT_EQ(r.estado, ResultadoImportaDepart::Hecha) << r.detalle.toStdString();
@@ -776,6 +828,7 @@ TEST_F(CarpetaDepartamento, TheImportReadsNothingWhenATableIsNotCopiedIn)
                 ASSERT_TRUE(QFile::remove(o.Ruta()) || QDir().rmdir(o.Ruta()));
             }
         }
+    SALTA_FILAS_SIN_PROBAR(filas);
 }
 
 // A copy that lacks a table leaves the department folder's own unread: its

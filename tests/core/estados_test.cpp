@@ -141,23 +141,25 @@ TEST_F(Estados, DeletingTouchesOnlyTheStates)
 
 // The name of a kept state taken by each of the look-alikes: a new state
 // passes it over, and deleting takes only a file of this user; another
-// user's state is listed, kept and named, and a link, a FIFO or a folder is
-// neither listed nor touched.
+// user's state, even one this user may write, is listed, kept and named,
+// and a link, a FIFO or a folder is neither listed nor touched.
 TEST_F(Estados, KeepingAndDeletingTakeOnlyTheStatesOfThisUser)
 {
     int vez = 0;
+    FilasSinProbar filas;
     for (const Ocupante clase : kOcupantes) {
         const QString datos = carpeta.Ruta(QStringLiteral("caso%1").arg(++vez));
         ASSERT_TRUE(QDir().mkpath(datos));
         ArchivoDatos = datos + QStringLiteral("/HORARIO.DAT");
         Crea(QStringLiteral("caso%1/HORARIO.Z01").arg(vez));
         const NombreOcupado o(datos, QStringLiteral("HORARIO.Z02"), clase);
-        if (!o.Hecho()) continue;
+        if (!filas.Prueba(o)) continue;
         SCOPED_TRACE(o.Que());
-        const bool listado = clase == Ocupante::Propio || clase == Ocupante::DeOtro;
+        const bool deOtro = clase == Ocupante::DeOtro || clase == Ocupante::DeOtroEscribible;
+        const bool listado = clase == Ocupante::Propio || deOtro;
         EXPECT_EQ(Numeros(), listado ? (std::vector<int>{1, 2}) : (std::vector<int>{1}));
         EXPECT_EQ(SalvaEstadoActual(), 3);
-        if (clase == Ocupante::DeOtro) {
+        if (deOtro) {
             ui.EsperaCaja(QStringLiteral("HORARIO.Z02 es de otro usuario: no se ha borrado."), plat::RespOk);
             EXPECT_EQ(BorraEstado(2), 0);
             ui.EsperaCaja(QStringLiteral("HORARIO.Z02 es de otro usuario"), plat::RespOk);
@@ -170,6 +172,7 @@ TEST_F(Estados, KeepingAndDeletingTakeOnlyTheStatesOfThisUser)
         EXPECT_EQ(QDir(datos).entryList({"HORARIO.Z*"}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
                   o.EsPropio() ? QStringList{} : QStringList{"HORARIO.Z02"});
     }
+    SALTA_FILAS_SIN_PROBAR(filas);
 }
 
 } // namespace

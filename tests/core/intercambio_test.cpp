@@ -574,11 +574,12 @@ TEST_F(Exportacion, ThePeriodTextsAreWrittenIntoDiasHorast)
 }
 
 // The copies of the export standing as each of the look-alikes in the
-// Export and ZTEMP folders, or as a file made read-only: a file of this
-// user that may be written is replaced; anything else stays as it was and
-// the export stops naming it.
-TEST_F(Exportacion, TheExportReplacesOnlyCopiesOfThisUser)
+// Export and ZTEMP folders, or as a file made read-only: a file this user
+// may write is replaced (another user's keeps its owner, group and mode);
+// anything else stays as it was and the export stops naming it.
+TEST_F(Exportacion, TheExportReplacesOnlyCopiesThisUserMayWrite)
 {
+    FilasSinProbar filas;
     const std::pair<const char *, std::function<bool(QString *)>> caminos[] = {
         {"Export/prof.dbf", [](QString *e) { return ExportaTablas(e); }},
         {"ZTEMP/SOLUC.DBF", [](QString *e) { return ExportaTablasZTemp(e); }},
@@ -588,13 +589,17 @@ TEST_F(Exportacion, TheExportReplacesOnlyCopiesOfThisUser)
             const QFileInfo fi(prog.Ruta(QLatin1String(nombre)));
             ASSERT_TRUE(QDir().mkpath(fi.path()));
             const NombreOcupado o(fi.path(), fi.fileName(), clase);
-            if (!o.Hecho()) continue;
+            if (!filas.Prueba(o)) continue;
             SCOPED_TRACE(o.Que());
             QString error;
-            EXPECT_EQ(exporta(&error), o.EsPropio()) << error.toStdString();
+            EXPECT_EQ(exporta(&error), o.SeEscribe()) << error.toStdString();
             if (!o.EsPropio()) {
-                EXPECT_TRUE(error.contains(QDir::toNativeSeparators(o.Ruta()))) << error.toStdString();
-                EXPECT_TRUE(o.Intacto());
+                if (o.SeEscribe()) {
+                    EXPECT_TRUE(o.DuenoYModoIntactos());
+                } else {
+                    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(o.Ruta()))) << error.toStdString();
+                    EXPECT_TRUE(o.Intacto());
+                }
                 ASSERT_TRUE(QFile::remove(o.Ruta()) || QDir().rmdir(o.Ruta()));
                 continue;
             }
@@ -609,6 +614,7 @@ TEST_F(Exportacion, TheExportReplacesOnlyCopiesOfThisUser)
             EXPECT_EQ(despues, antes);
             ASSERT_TRUE(QFile::remove(o.Ruta()));
         }
+    SALTA_FILAS_SIN_PROBAR(filas);
 }
 
 TEST(HoraHasta, StartPlusMinutesAsHoursAndMinutes)

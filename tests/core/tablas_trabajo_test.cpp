@@ -241,25 +241,31 @@ TEST_F(TablasTrabajo_, ATableThatCannotBeMadeIsNamedAndTheOthersAreMade)
 }
 
 // A working table's file or its index file standing as each of the
-// look-alikes: a file of this user is replaced; anything else stays as it
-// was and is named, and the other tables are made.
-TEST_F(TablasTrabajo_, TheRebuildReplacesOnlyFilesOfThisUser)
+// look-alikes: a file this user may write is replaced (another user's keeps
+// its owner, group and mode); anything else stays as it was and is named,
+// and the other tables are made.
+TEST_F(TablasTrabajo_, TheRebuildReplacesOnlyFilesThisUserMayWrite)
 {
+    FilasSinProbar filas;
     for (const char *nombre : {"Prof.dbf", "Prof.mdx"})
         for (const Ocupante clase : kOcupantes) {
             CarpetaPrograma otra;
             const NombreOcupado o(otra.Ruta(), QLatin1String(nombre), clase);
-            if (!o.Hecho()) continue;
+            if (!filas.Prueba(o)) continue;
             SCOPED_TRACE(o.Que());
             InteraccionGuionada avisos;
-            if (!o.EsPropio()) avisos.EsperaCaja(QDir::toNativeSeparators(o.Ruta()), plat::RespOk);
-            EXPECT_EQ(CreaTablasTrabajo(), o.EsPropio());
-            if (o.EsPropio())
+            if (!o.SeEscribe()) avisos.EsperaCaja(QDir::toNativeSeparators(o.Ruta()), plat::RespOk);
+            EXPECT_EQ(CreaTablasTrabajo(), o.SeEscribe());
+            if (o.SeEscribe())
                 EXPECT_EQ(Almacenados(otra.Ruta(), "Prof"), Declarados(DisposicionDe("Prof")));
             else
                 EXPECT_TRUE(o.Intacto());
+            if (clase == Ocupante::DeOtroEscribible) {
+                EXPECT_TRUE(o.DuenoYModoIntactos());
+            }
             EXPECT_EQ(Almacenados(otra.Ruta(), "profTemp"), Declarados(DisposicionDe("Prof")));
         }
+    SALTA_FILAS_SIN_PROBAR(filas);
 }
 
 TEST_F(TablasTrabajo_, CreaTablaAsigMakesOnlyTheSubjectEntries)

@@ -45,6 +45,9 @@ class CarpetaPrueba
 {
 public:
     QString Ruta() const { return dir_.path(); }
+    // The tables made from here on carry the export's production indexes
+    // (.mdx), which the tool writes again when it closes.
+    bool conIndices = false;
 
     void Depart(const QString &depart, int ndias, int nhoras, int usarmh, bool conRegistro = true)
     {
@@ -72,7 +75,8 @@ public:
         plat::CreaTabla(Ruta(), QStringLiteral("profe.dbf"),
                         {plat::CampoTexto("NOMBRE", 40), plat::CampoTexto("ABREV", 10),
                          plat::CampoReal("THORAS"), plat::CampoTexto("DEPART", 40),
-                         plat::CampoTexto("CUAD1", 200), plat::CampoTexto("CUAD2", 200)});
+                         plat::CampoTexto("CUAD1", 200), plat::CampoTexto("CUAD2", 200)},
+                        Indices({"NOMBRE", "ABREV"}), Archivo());
         plat::Tabla t(Ruta(), QStringLiteral("profe.dbf"));
         t.Open();
         for (const ProfePrueba &p : profes) {
@@ -92,7 +96,8 @@ public:
         plat::CreaTabla(Ruta(), QStringLiteral("asigdepart.dbf"),
                         {plat::CampoTexto("ASIG", 10), plat::CampoTexto("ASIGTEXT", 100),
                          plat::CampoTexto("NIVEL", 5), plat::CampoTexto("CURSO", 3), cuenta("NGRUPOS"),
-                         plat::CampoReal("NHORAS"), cuenta("NGRUPOSUSADOS"), plat::CampoReal("THORAS")});
+                         plat::CampoReal("NHORAS"), cuenta("NGRUPOSUSADOS"), plat::CampoReal("THORAS")},
+                        Indices({"ASIGTEXT"}), Archivo());
         plat::Tabla t(Ruta(), QStringLiteral("asigdepart.dbf"));
         t.Open();
         for (const AsigPrueba &a : asigs) {
@@ -115,7 +120,8 @@ public:
                         {plat::CampoTexto("PROF", 10), plat::CampoTexto("ASIG", 10),
                          plat::CampoTexto("ASIGTEXT", 100), plat::CampoTexto("NIVEL", 5),
                          plat::CampoTexto("CURSO", 3), cuenta("NGRUPOSPROF"), plat::CampoReal("THORASPROF"),
-                         cuenta("NGRUPOSSIN")});
+                         cuenta("NGRUPOSSIN")},
+                        Indices({"PROF", "ASIGTEXT"}), Archivo());
         plat::Tabla t(Ruta(), QStringLiteral("asigdeprof.dbf"));
         t.Open();
         for (const AsigDeProfPrueba &f : filas) {
@@ -175,5 +181,18 @@ public:
     }
 
 private:
+    std::vector<plat::DefIndice> Indices(std::initializer_list<const char *> campos) const
+    {
+        std::vector<plat::DefIndice> v;
+        if (conIndices)
+            for (const char *c : campos)
+                v.push_back(plat::Indice(QString::fromLatin1(c)));
+        return v;
+    }
+    plat::ArchivoIndice Archivo() const
+    {
+        return conIndices ? plat::ArchivoIndice::Produccion : plat::ArchivoIndice::Ninguno;
+    }
+
     QTemporaryDir dir_;
 };

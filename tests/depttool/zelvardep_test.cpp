@@ -710,13 +710,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CasoCarpeta> &i) { return std::string(i.param.nombre); });
 
 // The teachers' table of the folder standing as each of the look-alikes: a
-// link to a table or another user's table is read as a table and only shown,
-// named with its reason, since a post would write through the link or into
-// another user's file; anything else
-// (a FIFO, which is not waited for, a folder, a link that leads nowhere) is
-// named, and the tool does not start and changes nothing.
+// link to a table or another user's table that this user may not write is
+// read as a table and only shown, named with its reason, since a post would
+// write through the link or into a file this user may not change; another
+// user's table this user may write is the department's to work on; anything
+// else (a FIFO, which is not waited for, a folder, a link that leads nowhere)
+// is named, and the tool does not start and changes nothing.
 TEST(ZelvarDepTablas, ATableThatIsNoFileIsNamedAndNotWaitedFor)
 {
+    FilasSinProbar filas;
     for (const Ocupante clase : kOcupantes) {
         CarpetaPrueba c;
         c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);
@@ -728,12 +730,12 @@ TEST(ZelvarDepTablas, ATableThatIsNoFileIsNamedAndNotWaitedFor)
         f.close();
         ASSERT_TRUE(QFile::remove(ruta));
         const NombreOcupado o(c.Ruta(), QStringLiteral("profe.dbf"), clase, tabla);
-        if (!o.Hecho()) continue;
+        if (!filas.Prueba(o)) continue;
         SCOPED_TRACE(o.Que());
         const auto antes = Archivos(c.Ruta());
         InteraccionGuionada ui;
-        if (clase == Ocupante::Propio || clase == Ocupante::Enlace || clase == Ocupante::DeOtro) {
-            const bool soloMostrada = clase != Ocupante::Propio;
+        if (o.SeEscribe() || clase == Ocupante::Enlace || clase == Ocupante::DeOtro) {
+            const bool soloMostrada = !o.SeEscribe();
             if (soloMostrada) ui.EsperaCaja(QStringLiteral("solo lectura (profe.dbf: "), plat::RespOk);
             TFormZelvarDep w(c.Ruta());
             EXPECT_TRUE(w.Abierta()) << w.ErrorApertura().toStdString();
@@ -751,6 +753,46 @@ TEST(ZelvarDepTablas, ATableThatIsNoFileIsNamedAndNotWaitedFor)
         EXPECT_TRUE(ui.Vistas()[0].texto.contains(QStringLiteral("No se ha cambiado nada")));
         EXPECT_TRUE(o.Intacto());
         EXPECT_EQ(Archivos(c.Ruta()), antes);
+    }
+    SALTA_FILAS_SIN_PROBAR(filas);
+}
+
+// The folder as a department shares it: the head of studies' files in the
+// department's group, which the department head belongs to (files 0664,
+// folder 0775). The department head works on them as on their own: no
+// read-only message, a count typed in the grid and a code in the
+// availability grid reach the tables and their indexes, and every file
+// keeps its owner, group and mode, with nothing left beside them.
+TEST_F(ZelvarDep, TheDepartmentHeadWorksOnTheFilesOfAFolderTheGroupShares)
+{
+    c.conIndices = true;
+    c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);
+    c.Todas(TresProfes(), DosAsignaturas());
+    const QStringList archivos = QDir(c.Ruta()).entryList(QDir::Files, QDir::Name);
+    const bool compartida = prueba::ComparteCarpeta(c.Ruta());
+    COMO_COLEGA();
+    ASSERT_TRUE(compartida);
+    Abre();
+    EXPECT_FALSE(w->Carpeta.SoloLectura()) << w->Carpeta.MotivoSoloLectura().toStdString();
+    Grupos(0, 2); // Ana: two groups of the first subject
+    w->gridPref->setFocus();
+    w->gridPref->FijaActiva(1, 1);
+    Tecla(Qt::Key_Space);
+    w->BSalir->click();
+    w.reset();
+    EXPECT_EQ(c.Numero("asigdeprof.dbf", c.FilaAsigDeProf(QStringLiteral("ANA"), kMat1), "NGRUPOSPROF"), 2);
+    EXPECT_EQ(c.Numero("asigdepart.dbf", 0, "NGRUPOSUSADOS"), 2);
+    EXPECT_EQ(c.Ansi("profe.dbf", 0, "CUAD1").substr(0, 2), "pp");
+    EXPECT_EQ(QDir(c.Ruta()).entryList(QDir::Files, QDir::Name), archivos);
+    for (const QString &n : archivos) {
+        SCOPED_TRACE(n.toStdString());
+        EXPECT_TRUE(prueba::EsArchivoCompartido(c.Ruta() + QLatin1Char('/') + n));
+        // A table claims its index again only once that index was written.
+        QFile f(c.Ruta() + QLatin1Char('/') + n);
+        if (n.endsWith(QLatin1String(".dbf")) && n != QLatin1String("depart.dbf") &&
+            f.open(QIODevice::ReadOnly)) {
+            EXPECT_EQ(f.read(29).back(), '\1');
+        }
     }
 }
 

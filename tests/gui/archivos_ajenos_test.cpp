@@ -140,6 +140,7 @@ TEST(TablasAjenas, ARefusedOpenLeavesNothingALaterRoadCrashesOn)
     const std::pair<Camino, const char *> caminos[] = {
         {Camino::Salir, "Salir"}, {Camino::Cierre, "the close box"}, {Camino::Abrir, "Abrir"},
         {Camino::Nuevo, "Nuevo"}, {Camino::Salvar, "Ctrl+S"},        {Camino::Respaldo, "the autosave"}};
+    FilasSinProbar filas;
     for (const Caso &c : casos)
         for (const auto &[camino, nombreCamino] : caminos) {
             CarpetaPrograma prog;
@@ -148,7 +149,10 @@ TEST(TablasAjenas, ARefusedOpenLeavesNothingALaterRoadCrashesOn)
             std::optional<NombreOcupado> ocupado;
             if (c.nombre) {
                 ocupado.emplace(prog.Ruta(), QString::fromLatin1(c.nombre), c.clase);
-                if (!ocupado->Hecho()) break;
+                if (!ocupado->Hecho()) {
+                    filas.Anota(ocupado->Que(), ocupado->Motivo());
+                    break;
+                }
             } else {
                 {
                     Programa primera;
@@ -216,6 +220,7 @@ TEST(TablasAjenas, ARefusedOpenLeavesNothingALaterRoadCrashesOn)
             }
             if (!c.nombre) PermiteCarpeta(prog.Ruta(), true);
         }
+    SALTA_FILAS_SIN_PROBAR(filas);
 }
 
 // The data set shown when a working table becomes another user's: "Abrir"
@@ -242,7 +247,7 @@ TEST(TablasAjenas, ARefusedOpenBringsBackTheDataSetItWasToReplace)
     const QString aula = plat::BuscaArchivo(prog.Ruta(QStringLiteral("aula.dbf")));
     ASSERT_TRUE(QFile::remove(aula));
     const NombreOcupado ajena(prog.Ruta(), QFileInfo(aula).fileName(), Ocupante::DeOtro);
-    if (!ajena.Hecho()) GTEST_SKIP() << "another user's file cannot be made here";
+    if (!ajena.Hecho()) GTEST_SKIP() << ajena.Motivo();
     {
         InteraccionGuionada ui;
         ui.EsperaCaja(QStringLiteral("Archivo actual (a) ha sido modificado"), plat::RespNo);
@@ -295,6 +300,7 @@ TEST(LecturasAjenas, WhatIsNoFileWhereTheProgramReadsIsNamedAndPassedOver)
     };
     QByteArray escuela;
     ASSERT_TRUE(plat::LeeArchivo(EscuelaResuelta(), escuela));
+    FilasSinProbar filas;
     for (const Lugar &l : lugares)
         for (const Ocupante clase : {Ocupante::Fifo, Ocupante::Carpeta, Ocupante::DeOtro}) {
             CarpetaPrograma prog;
@@ -305,7 +311,7 @@ TEST(LecturasAjenas, WhatIsNoFileWhereTheProgramReadsIsNamedAndPassedOver)
             // reader takes for its own.
             const NombreOcupado o(l.junto ? datos.path() : prog.Ruta(), nombre, clase,
                                   l.camino == Camino::Estado ? escuela : QByteArray(ocupantes::kContenido));
-            if (!o.Hecho()) continue;
+            if (!filas.Prueba(o)) continue;
             SCOPED_TRACE(o.Que());
             const bool nombrado = clase != Ocupante::DeOtro;
             Programa p([&](InteraccionGuionada &ui) {
@@ -345,6 +351,7 @@ TEST(LecturasAjenas, WhatIsNoFileWhereTheProgramReadsIsNamedAndPassedOver)
                     << r.texto.toStdString();
             }
         }
+    SALTA_FILAS_SIN_PROBAR(filas);
 }
 
 // The data set's configuration, the program's own and its ini file where
@@ -355,6 +362,7 @@ TEST(LecturasAjenas, WhatIsNoFileWhereTheProgramReadsIsNamedAndPassedOver)
 TEST(ConfiguracionAjena, ASettingsFileThatCannotBeWrittenIsTold)
 {
     const Ocupante clases[] = {Ocupante::Enlace, Ocupante::DeOtro, Ocupante::Propio, Ocupante::Carpeta};
+    FilasSinProbar filas;
     for (const Ocupante clase : clases) {
         CarpetaPrograma prog;
         QTemporaryDir datos, salida;
@@ -368,7 +376,7 @@ TEST(ConfiguracionAjena, ASettingsFileThatCannotBeWrittenIsTold)
             // A file of this user that is read-only.
             if (clase == Ocupante::Propio) QFile(ocupados.back()->Ruta()).setPermissions(QFile::ReadOwner);
         }
-        if (!ocupados.front()->Hecho()) continue;
+        if (!filas.Prueba(*ocupados.front())) continue;
         const std::string que = clase == Ocupante::Propio ? "read-only files" : ocupados.front()->Que();
         SCOPED_TRACE(que);
         const QString cfg = ocupados[0]->Ruta(), programa = ocupados[1]->Ruta(), ini = ocupados[2]->Ruta();
@@ -440,6 +448,7 @@ TEST(ConfiguracionAjena, ASettingsFileThatCannotBeWrittenIsTold)
             for (const auto &o : ocupados)
                 QFile(o->Ruta()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
+    SALTA_FILAS_SIN_PROBAR(filas);
 }
 
 } // namespace

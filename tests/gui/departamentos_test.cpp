@@ -9,6 +9,7 @@
 #include "core/departamentos.h"
 #include "core/error.h"
 #include "core/modulo.h"
+#include "core/principal.h"
 #include "depttool/rejilla.h"
 #include "depttool/rejillapref.h"
 #include "depttool/zelvardep.h"
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -333,9 +335,10 @@ TEST_F(Departamento, ALineGivenMoreGroupsThanItHasInTheToolIsNamedWhenItComesBac
 
 // A table of the folder the export copies to, or of the department folder
 // the tool's copy comes back into, standing as a link, a FIFO or another
-// user's file: each road names it, never says "Proceso terminado", writes
-// nothing beside it, and the lines keep what they had; with it gone, the
-// same copy comes back.
+// user's file this user may not write: each road names it (the export once
+// the user agreed to replace what looks like a table), never says "Proceso
+// terminado", writes nothing beside it, and the lines keep what they had;
+// with it gone, the same copy comes back.
 TEST_F(Departamento, ATableThatCannotBeReplacedIsNamedAndNothingIsCopied)
 {
     AbreMatematicas();
@@ -372,14 +375,17 @@ TEST_F(Departamento, ATableThatCannotBeReplacedIsNamedAndNothingIsCopied)
     const auto entradas = [](const QString &dir) {
         return QDir(dir).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     };
+    FilasSinProbar filas;
     for (const Ocupante clase : {Ocupante::Enlace, Ocupante::Fifo, Ocupante::DeOtro}) {
         {
             QTemporaryDir destino;
             carpeta = destino.path();
             const NombreOcupado o(destino.path(), QStringLiteral("profe.dbf"), clase);
-            if (!o.Hecho()) continue;
+            if (!filas.Prueba(o)) continue;
             SCOPED_TRACE(o.Que() + " where the export copies to");
             InteraccionGuionada ui;
+            if (QFileInfo(o.Ruta()).isFile())
+                ui.EsperaCaja(QStringLiteral("ya tiene tablas de un departamento"), plat::RespSi);
             ui.EsperaCaja(QDir::toNativeSeparators(o.Ruta()), plat::RespOk);
             MarcoDatos->BExportarDepart->click();
             EXPECT_FALSE(ui.Pendientes());
@@ -417,6 +423,103 @@ TEST_F(Departamento, ATableThatCannotBeReplacedIsNamedAndNothingIsCopied)
     ui.EsperaCaja(QStringLiteral("Proceso terminado"), plat::RespOk);
     MarcoDatos->BImportarDepart->click();
     EXPECT_NE(lineas(), antes) << "the copy's group count";
+    SALTA_FILAS_SIN_PROBAR(filas);
+}
+
+// What a folder holds, file by file.
+QMap<QString, QByteArray> Contenido(const QString &dir)
+{
+    QMap<QString, QByteArray> m;
+    for (const QString &n : QDir(dir).entryList(QDir::Files | QDir::Hidden)) {
+        QByteArray bytes;
+        plat::LeeArchivo(QDir(dir).filePath(n), bytes);
+        m.insert(n, bytes);
+    }
+    return m;
+}
+
+// A department with no active line has nothing to hand out: the export says
+// so, asks for no folder and writes nothing, the department folder
+// included. A folder that already holds the department's tables, with what
+// it did in ZelvarDep, is replaced only when the user says so: No leaves
+// every file as it was, byte for byte; Sí replaces them.
+TEST_F(Departamento, TheExportNeedsAnActiveLineAndAsksBeforeReplacingTheDepartmentsTables)
+{
+    AbreMatematicas();
+    MarcoDatos->BReconstruirDepart->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(Lineas().empty());
+    QTemporaryDir fuera;
+    carpeta = fuera.path();
+    const QString departamentos = plat::Une(plat::DirPrograma(), QStringLiteral("Departamentos"));
+    const auto enDepartamentos = Contenido(departamentos);
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral(
+                          "Ninguna línea del departamento Matemáticas está activa: no se ha exportado nada."),
+                      plat::RespOk);
+        MarcoDatos->BExportarDepart->click();
+        EXPECT_FALSE(ui.Pendientes());
+        ASSERT_EQ(ui.Vistas().size(), 1u);
+        EXPECT_EQ(ui.Vistas()[0].titulo, TituloAtencion);
+    }
+    EXPECT_TRUE(titulos.isEmpty()) << "no folder is asked for";
+    EXPECT_TRUE(Contenido(departamentos) == enDepartamentos);
+    EXPECT_TRUE(Contenido(fuera.path()).isEmpty());
+
+    MarcoDatos->BMarcarDepart->click();
+    QApplication::processEvents();
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("Proceso terminado"), plat::RespOk);
+        MarcoDatos->BExportarDepart->click();
+    }
+    // The department's work: a count and a teacher's availability.
+    {
+        plat::Tabla t(fuera.path(), QStringLiteral("asigdeprof.dbf"));
+        t.Open();
+        t.First();
+        t.Edit();
+        t.FieldByName(QStringLiteral("NGRUPOSPROF")).SetAsInteger(1);
+        t.Post();
+        plat::Tabla p(fuera.path(), QStringLiteral("profe.dbf"));
+        p.Open();
+        p.First();
+        p.Edit();
+        p.FieldByName(QStringLiteral("CUAD1")).SetAsString(QStringLiteral("xxpp"));
+        p.Post();
+    }
+    const auto editada = Contenido(fuera.path());
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("La carpeta %1 ya tiene tablas de un departamento")
+                          .arg(QDir::toNativeSeparators(fuera.path())),
+                      plat::RespNo);
+        MarcoDatos->BExportarDepart->click();
+        EXPECT_FALSE(ui.Pendientes());
+        ASSERT_EQ(ui.Vistas().size(), 1u) << "nothing said done";
+        EXPECT_EQ(ui.Vistas()[0].botones, plat::Botones::SiNo);
+        QMessageBox caja(QMessageBox::Question, ui.Vistas()[0].titulo, ui.Vistas()[0].texto,
+                         QMessageBox::Yes | QMessageBox::No);
+        caja.show();
+        QApplication::processEvents();
+        GuardaCaptura(&caja, QStringLiteral("departamento_reemplazar_tablas"));
+    }
+    EXPECT_TRUE(Contenido(fuera.path()) == editada);
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("ya tiene tablas de un departamento"), plat::RespSi);
+        ui.EsperaCaja(QStringLiteral("Proceso terminado"), plat::RespOk);
+        MarcoDatos->BExportarDepart->click();
+    }
+    const auto reemplazada = Contenido(fuera.path());
+    EXPECT_EQ(reemplazada.keys(), editada.keys());
+    EXPECT_NE(reemplazada.value("asigdeprof.dbf"), editada.value("asigdeprof.dbf"));
+    EXPECT_NE(reemplazada.value("profe.dbf"), editada.value("profe.dbf"));
+    plat::Tabla t(fuera.path(), QStringLiteral("asigdeprof.dbf"));
+    t.Open();
+    t.First();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("NGRUPOSPROF")).AsInteger(), 0);
 }
 
 TEST_F(Departamento, LinesInErrorAreListedAndCreateNothing)

@@ -280,9 +280,10 @@ TEST_F(Asistentes, TheCatalogueGoesOnlyWhenItIsAFileOfThisUser)
 {
     const QString z = prog.Ruta("ZTEMP");
     ASSERT_TRUE(QDir().mkpath(z));
+    FilasSinProbar filas;
     for (const Ocupante clase : kOcupantes) {
         const NombreOcupado dbf(z, QStringLiteral("MatIB.dbf"), clase), mdx(z, QStringLiteral("MATIB.MDX"), clase);
-        if (!dbf.Hecho()) continue;
+        if (!filas.Prueba(dbf)) continue;
         SCOPED_TRACE(dbf.Que());
         TFormAsistenteImportarDatos d;
         d.Elige(1);
@@ -296,6 +297,7 @@ TEST_F(Asistentes, TheCatalogueGoesOnlyWhenItIsAFileOfThisUser)
             }
         }
     }
+    SALTA_FILAS_SIN_PROBAR(filas);
 }
 
 TEST_F(Asistentes, TheExportWizardTellsTheProcessIsDoneOrWaitsForTheConverter)

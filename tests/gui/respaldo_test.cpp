@@ -176,9 +176,11 @@ const Rehusado kRehusados[] = {
          return QFile::setPermissions(r, QFile::ReadOwner) ? r : QString();
      },
      "El archivo es de solo lectura."},
-    {"NombreDemasiadoLargo", [](const QString &carpeta) { return carpeta + QLatin1Char('/') + NombreLargo(300); },
+    {"NombreDemasiadoLargo",
+     [](const QString &carpeta) { return carpeta + QLatin1Char('/') + NombreLargo(300); },
      "El nombre del archivo es demasiado largo."},
-    // A link the user names is followed, to another user's file.
+    // A link the user names is followed, to another user's file that this
+    // user may not write.
     {"EnlaceAUnArchivoDeOtroUsuario",
      [](const QString &carpeta) {
          const QString destino = carpeta + QStringLiteral("/ajeno/suyo.DAT");
@@ -187,7 +189,7 @@ const Rehusado kRehusados[] = {
          const QString r = carpeta + QStringLiteral("/nuevo.DAT");
          return QFile::link(destino, r) ? r : QString();
      },
-     "Es un archivo de otro usuario."},
+     "Es un archivo de otro usuario que usted no puede escribir."},
 };
 
 class SalvarComoRehusado : public Respaldos, public ::testing::WithParamInterface<Rehusado>

@@ -428,27 +428,30 @@ TEST_F(DbfArchivo, CreateDeleteRenameEmptyAndFieldDefinitions)
 }
 
 // A table's file or its index file standing as each of the look-alikes:
-// creating the table over it and deleting the table take a file of this
-// user; anything else is refused naming it, and stays as it was.
-TEST_F(DbfArchivo, CreatingAndDeletingATableTakeOnlyFilesOfThisUser)
+// creating the table over it takes a file this user may write (another
+// user's keeps its owner, group and mode), and deleting the table a file
+// of this user; anything else is refused naming it, and stays as it was.
+TEST_F(DbfArchivo, CreatingATableWritesWhatThisUserMayWriteAndDeletingItTakesOnlyFilesOfThisUser)
 {
     const std::vector<DefCampo> campos{CampoTexto("ABREV", 10)};
     int vez = 0;
+    FilasSinProbar filas;
     for (const char *nombre : {"prof.dbf", "prof.mdx"})
         for (const Ocupante clase : kOcupantes) {
             const QString base = carpeta.Ruta(QStringLiteral("caso%1").arg(++vez));
             ASSERT_TRUE(QDir().mkpath(base));
             const NombreOcupado o(base, QLatin1String(nombre), clase);
-            if (!o.Hecho()) continue;
+            if (!filas.Prueba(o)) continue;
             SCOPED_TRACE(o.Que());
             // Created with its index file.
             try {
                 CreaTabla(base, "prof", campos, {Indice("ABREV")}, ArchivoIndice::Produccion);
-                EXPECT_TRUE(o.EsPropio());
+                EXPECT_TRUE(o.SeEscribe());
                 EXPECT_EQ(LeeCampos(base, "prof").size(), 1u);
                 EXPECT_NE(Contenido(o.Ruta()), "medio archivo");
+                EXPECT_TRUE(o.EsPropio() || o.DuenoYModoIntactos());
             } catch (const ErrorTabla &e) {
-                EXPECT_FALSE(o.EsPropio()) << e.Texto().toStdString();
+                EXPECT_FALSE(o.SeEscribe()) << e.Texto().toStdString();
                 EXPECT_TRUE(e.Texto().contains(QDir::toNativeSeparators(o.Ruta()))) << e.Texto().toStdString();
                 EXPECT_TRUE(o.Intacto());
                 // Nothing of the table was written beside it.
@@ -462,7 +465,7 @@ TEST_F(DbfArchivo, CreatingAndDeletingATableTakeOnlyFilesOfThisUser)
             ASSERT_TRUE(QDir().mkpath(base));
             if (QLatin1String(nombre) == QLatin1String("prof.mdx")) CreaTabla(base, "prof", campos);
             const NombreOcupado o(base, QLatin1String(nombre), clase);
-            if (!o.Hecho()) continue;
+            if (!filas.Prueba(o)) continue;
             SCOPED_TRACE(o.Que());
             try {
                 BorraTabla(base, "prof");
@@ -481,6 +484,7 @@ TEST_F(DbfArchivo, CreatingAndDeletingATableTakeOnlyFilesOfThisUser)
     EXPECT_THROW(RenombraTabla("Zelvar", "prof", "otra"), ErrorTabla);
     EXPECT_TRUE(fifo.Intacto());
     EXPECT_TRUE(ExisteTabla("Zelvar", "prof"));
+    SALTA_FILAS_SIN_PROBAR(filas);
 }
 
 // A companion of a table (its index file) standing as each of the
@@ -491,6 +495,7 @@ TEST_F(DbfArchivo, RenamingATableMovesOnlyFilesOfThisUser)
 {
     const std::vector<DefCampo> campos{CampoTexto("ABREV", 10)};
     int vez = 0;
+    FilasSinProbar filas;
     for (const char *nombre : {"prof.mdx", "otra.mdx"})
         for (const Ocupante clase : kOcupantes) {
             const QString base = carpeta.Ruta(QStringLiteral("renombre%1").arg(++vez));
@@ -500,7 +505,7 @@ TEST_F(DbfArchivo, RenamingATableMovesOnlyFilesOfThisUser)
                 ASSERT_TRUE(QFile::remove(base + "/prof.mdx"));
             }
             const NombreOcupado o(base, QLatin1String(nombre), clase);
-            if (!o.Hecho()) continue;
+            if (!filas.Prueba(o)) continue;
             SCOPED_TRACE(o.Que());
             const bool propio = o.EsPropio() && QLatin1String(nombre) == QLatin1String("prof.mdx");
             try {
@@ -518,12 +523,15 @@ TEST_F(DbfArchivo, RenamingATableMovesOnlyFilesOfThisUser)
                 EXPECT_FALSE(HayEntrada(base + QStringLiteral("/otra.dbf")));
             }
         }
+    SALTA_FILAS_SIN_PROBAR(filas);
 }
 
 // A table reached through a link is read, and nothing of it is written: the
-// file the link points at keeps its bytes, its index file is not made. Nor
-// is another user's table emptied.
-TEST_F(DbfArchivo, ATableThroughALinkIsOnlyReadAndAnotherUsersIsNotEmptied)
+// file the link points at keeps its bytes, its index file is not made.
+// Another user's table is written as its permissions say: one without
+// write permission only read (by the superuser too), one this user may
+// write emptied in place, keeping its owner, group and mode.
+TEST_F(DbfArchivo, ATableThroughALinkIsOnlyReadAndAnotherUsersAsItsPermissionsSay)
 {
     CreaProfes({{"ANA", "Lengua"}, {"LUIS", "Física"}});
     QDir(carpeta.Ruta()).mkpath("enlaces");
@@ -545,16 +553,34 @@ TEST_F(DbfArchivo, ATableThroughALinkIsOnlyReadAndAnotherUsersIsNotEmptied)
     EXPECT_EQ(QDir(carpeta.Ruta("enlaces")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
               QStringList{"prof.dbf"});
 
-    const QByteArray ruta = QFile::encodeName(RutaTabla("Zelvar", "prof"));
-    if (::chown(ruta.constData(), ::geteuid() + 4242, ::getegid()) != 0)
-        GTEST_SKIP() << "another user's table needs the power to give a file away";
-    try {
-        VaciaTabla("Zelvar", "prof");
-        ADD_FAILURE() << "another user's table was emptied";
-    } catch (const ErrorTabla &e) {
-        EXPECT_TRUE(e.Texto().contains(TextoError(Ajeno::DeOtroUsuario))) << e.Texto().toStdString();
+    FilasSinProbar filas;
+    for (const Ocupante clase : {Ocupante::DeOtro, Ocupante::DeOtroEscribible}) {
+        QDir(carpeta.Ruta()).mkpath("ajenas");
+        const NombreOcupado o(carpeta.Ruta("ajenas"), QStringLiteral("prof.dbf"), clase, antes);
+        if (!filas.Prueba(o)) continue;
+        SCOPED_TRACE(o.Que());
+        {
+            Tabla t(carpeta.Ruta("ajenas"), "prof");
+            t.Open();
+            EXPECT_EQ(Columna(t, "ABREV"), (QStringList{"ANA", "LUIS"}));
+            if (!o.SeEscribe()) {
+                EXPECT_THROW(t.Append(), ErrorTabla);
+            }
+        }
+        if (o.SeEscribe()) {
+            VaciaTabla(carpeta.Ruta("ajenas"), "prof");
+            EXPECT_EQ(LeeCampos(carpeta.Ruta("ajenas"), "prof").size(), 6u);
+            Tabla t(carpeta.Ruta("ajenas"), "prof");
+            t.Open();
+            EXPECT_TRUE(t.IsEmpty());
+            EXPECT_TRUE(o.DuenoYModoIntactos());
+        } else {
+            EXPECT_THROW(VaciaTabla(carpeta.Ruta("ajenas"), "prof"), ErrorTabla);
+            EXPECT_TRUE(o.Intacto());
+        }
+        QFile::remove(o.Ruta());
     }
-    EXPECT_EQ(Contenido(RutaTabla("Zelvar", "prof")), antes);
+    SALTA_FILAS_SIN_PROBAR(filas);
 }
 
 TEST_F(DbfArchivo, NumbersOfAnyDeclaredWidthAndDecimalsArePaddedOrRefusedWhole)

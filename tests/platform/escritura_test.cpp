@@ -2,6 +2,7 @@
 #include "platform/errores.h"
 #include "platform/escritura.h"
 #include "support/restos_escritura.h"
+#include "support/sin_superusuario.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,7 +74,7 @@ TEST(Escritura, AFullDiskIsAFailedWriteThatLeavesTheOldFile)
     const bool montado =
         ::mount("tmpfs", QFile::encodeName(carpeta).constData(), "tmpfs", 0, "size=16k") == 0;
     if (!montado)
-        prueba::FijaEscribe([](int, const void *, unsigned long) -> long {
+        plat::prueba::FijaEscribe([](int, const void *, unsigned long) -> long {
             errno = ENOSPC;
             return -1;
         });
@@ -93,7 +94,7 @@ TEST(Escritura, AFullDiskIsAFailedWriteThatLeavesTheOldFile)
         ASSERT_TRUE(LeeArchivo(r, c));
         EXPECT_EQ(c, montado ? QByteArray("viejo") : QByteArray());
     }
-    prueba::FijaEscribe(nullptr);
+    plat::prueba::FijaEscribe(nullptr);
     if (montado) ::umount2(QFile::encodeName(carpeta).constData(), MNT_DETACH);
 }
 
@@ -160,15 +161,18 @@ TEST(Escritura, TheCleanUpRemovesOnlyTheProgramsOwnLeftovers)
         {"a save", [](const QString &carpeta) { ASSERT_TRUE(EscribeArchivoSeguro(carpeta + "/x.DAT", "nuevo")); }},
         {"a start or an open", [](const QString &carpeta) { BorraRestosEscritura(carpeta); }},
     };
+    FilasSinProbar filas;
     for (const auto &[camino, limpia] : caminos) {
         QTemporaryDir d;
         const RestosDeEscritura restos(d.path(), QStringLiteral("x.DAT"));
+        restos.AnotaSinHacer(filas);
         ASSERT_EQ(restos.Genuinos().size(), 2);
         ASSERT_EQ(restos.Quedan(), restos.Todos());
         limpia(d.path());
         EXPECT_EQ(restos.Quedan(), restos.Ajenos()) << camino;
         EXPECT_TRUE(restos.DestinoIntacto()) << camino;
     }
+    SALTA_FILAS_SIN_PROBAR(filas);
 }
 
 // A file without write permission is not replaced, also for the superuser,
@@ -196,11 +200,11 @@ TEST(Escritura, AReadOnlyFileIsRefusedAndLeftAsItWas)
     EXPECT_EQ(Archivos(d.path()), (QStringList{"a.DAT", "enlace"}));
 }
 
-// What stands at the name of a write: only a file of this user is
-// replaced; anything else is refused with its reason and stays as it was,
-// and what a link points at is touched only through a link the user named,
-// when that is a file of this user.
-TEST(Escritura, OnlyAFileOfThisUserIsReplaced)
+// What stands at the name of a write: a regular file this user may write
+// is replaced, whoever owns it (another user's keeps its owner, group and
+// mode); anything else is refused with its reason and stays as it was, and
+// what a link points at is touched only through a link the user named.
+TEST(Escritura, OnlyARegularFileThisUserMayWriteIsReplaced)
 {
     struct Caso
     {
@@ -214,18 +218,23 @@ TEST(Escritura, OnlyAFileOfThisUserIsReplaced)
         {Nombrado::PorElPrograma, Ocupante::EnlaceRoto, "es un enlace simbólico, no un archivo"},
         {Nombrado::PorElPrograma, Ocupante::Fifo, "es una tubería con nombre (FIFO), no un archivo"},
         {Nombrado::PorElPrograma, Ocupante::Carpeta, "es una carpeta"},
-        {Nombrado::PorElPrograma, Ocupante::DeOtro, "es un archivo de otro usuario"},
+        {Nombrado::PorElPrograma, Ocupante::DeOtro,
+         "es un archivo de otro usuario que usted no puede escribir"},
+        {Nombrado::PorElPrograma, Ocupante::DeOtroEscribible, {}},
         {Nombrado::PorElUsuario, Ocupante::Propio, {}},
         {Nombrado::PorElUsuario, Ocupante::Enlace, {}},
         {Nombrado::PorElUsuario, Ocupante::EnlaceRoto, "no existe el archivo o la carpeta"},
         {Nombrado::PorElUsuario, Ocupante::Fifo, "es una tubería con nombre (FIFO), no un archivo"},
         {Nombrado::PorElUsuario, Ocupante::Carpeta, "es una carpeta"},
-        {Nombrado::PorElUsuario, Ocupante::DeOtro, "es un archivo de otro usuario"},
+        {Nombrado::PorElUsuario, Ocupante::DeOtro,
+         "es un archivo de otro usuario que usted no puede escribir"},
+        {Nombrado::PorElUsuario, Ocupante::DeOtroEscribible, {}},
     };
+    FilasSinProbar filas;
     for (const Caso &c : casos) {
         QTemporaryDir d;
         const NombreOcupado o(d.path(), QStringLiteral("x.CFG"), c.clase);
-        if (!o.Hecho()) continue;
+        if (!filas.Prueba(o)) continue;
         const bool usuario = c.nombrado == Nombrado::PorElUsuario;
         SCOPED_TRACE(o.Que() + (usuario ? ", named by the user" : ", named by the program"));
         QString error;
@@ -240,28 +249,40 @@ TEST(Escritura, OnlyAFileOfThisUserIsReplaced)
             ASSERT_TRUE(LeeArchivo(o.Ruta(), leido));
             EXPECT_EQ(leido, "nuevo");
             EXPECT_EQ(QFileInfo(o.Ruta()).isSymLink(), c.clase == Ocupante::Enlace) << "the link stays";
+            if (c.clase == Ocupante::DeOtroEscribible) {
+                EXPECT_TRUE(o.DuenoYModoIntactos());
+            }
         }
-        EXPECT_TRUE(QDir(d.path()).entryList({"*.dartomel-tmp"}, QDir::AllEntries | QDir::System).isEmpty());
+        EXPECT_TRUE(QDir(d.path())
+                        .entryList({"*.dartomel-tmp", "*.dartomel-new"}, QDir::AllEntries | QDir::System)
+                        .isEmpty());
     }
+    SALTA_FILAS_SIN_PROBAR(filas);
 }
 
-// Removing takes only a file of this user; the look-alikes stay.
+// Removing takes only a file of this user; the look-alikes stay, another
+// user's file too, even one this user may write.
 TEST(Escritura, OnlyAFileOfThisUserIsRemoved)
 {
+    FilasSinProbar filas;
     for (const Ocupante clase : kOcupantes) {
         QTemporaryDir d;
         const NombreOcupado o(d.path(), QStringLiteral("MATIB.DBF"), clase);
-        if (!o.Hecho()) continue;
+        if (!filas.Prueba(o)) continue;
         SCOPED_TRACE(o.Que());
         EXPECT_EQ(HayEntrada(o.Ruta()), true);
         EXPECT_EQ(EsArchivoPropio(o.Ruta()), o.EsPropio());
         EXPECT_EQ(MotivoAjeno(o.Ruta()).isEmpty(), o.EsPropio());
-        EXPECT_EQ(MotivoNoEscribible(o.Ruta()), MotivoAjeno(o.Ruta()));
+        EXPECT_EQ(MotivoNoEscribible(o.Ruta()).isEmpty(), o.SeEscribe());
+        if (clase != Ocupante::DeOtro && !o.SeEscribe()) {
+            EXPECT_EQ(MotivoNoEscribible(o.Ruta()), MotivoAjeno(o.Ruta()));
+        }
         EXPECT_EQ(BorraArchivoPropio(o.Ruta()), o.EsPropio());
         EXPECT_EQ(HayEntrada(o.Ruta()), !o.EsPropio());
         EXPECT_TRUE(o.EsPropio() || o.Intacto());
     }
     EXPECT_FALSE(BorraArchivoPropio(QStringLiteral("/no/hay/tal")));
+    SALTA_FILAS_SIN_PROBAR(filas);
 }
 
 namespace {
@@ -286,7 +307,7 @@ QString RestoDeUnaEscrituraCortada(const QString &ruta)
     const QStringList antes = QDir(carpeta).entryList(QDir::Files);
     const pid_t hijo = fork();
     if (hijo == 0) {
-        prueba::FijaEscribe([](int, const void *, unsigned long) -> long { _exit(0); });
+        plat::prueba::FijaEscribe([](int, const void *, unsigned long) -> long { _exit(0); });
         EscribeArchivoSeguro(ruta, "a medias");
         _exit(1);
     }
@@ -341,6 +362,7 @@ TEST(Escritura, TheCleanUpKnowsTheLeftoversOfALongName)
         {"a save", [](const QString &r) { ASSERT_TRUE(EscribeArchivoSeguro(r, "nuevo")); }},
         {"a start or an open", [](const QString &r) { BorraRestosEscritura(QFileInfo(r).absolutePath()); }},
     };
+    FilasSinProbar filas;
     for (const auto &[camino, limpia] : caminos) {
         QTemporaryDir d;
         const QString r = d.filePath(NombreDeBytes(240));
@@ -355,12 +377,14 @@ TEST(Escritura, TheCleanUpKnowsTheLeftoversOfALongName)
         ASSERT_TRUE(nombre.endsWith(".dartomel-tmp"));
         const QString base = nombre.left(nombre.lastIndexOf('.', nombre.size() - 14));
         const RestosDeEscritura parecidos(d.path(), base);
+        parecidos.AnotaSinHacer(filas);
         ASSERT_EQ(parecidos.Genuinos().size(), 2);
         limpia(r);
         EXPECT_FALSE(HayEntrada(resto)) << camino;
         EXPECT_EQ(parecidos.Quedan(), parecidos.Ajenos()) << camino;
         EXPECT_TRUE(parecidos.DestinoIntacto()) << camino;
     }
+    SALTA_FILAS_SIN_PROBAR(filas);
 }
 
 // The reasons of the system reach the user in Spanish whatever the
@@ -390,29 +414,183 @@ TEST(Escritura, TheSystemsReasonsAreSpanishUnderTheCLocale)
     std::setlocale(LC_ALL, antes.c_str());
 }
 
+namespace {
+
+// Runs `f` in a child process that is the colleague of a shared folder
+// (support/sin_superusuario.h); whether it ended well.
+bool ComoColega(const std::function<bool()> &f)
+{
+    const pid_t hijo = fork();
+    if (hijo == 0) _exit(::prueba::HazteColega() && f() ? 0 : 1);
+    int estado = 0;
+    waitpid(hijo, &estado, 0);
+    return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+}
+
+// The whole copies a copy in place left beside a target, by what they hold.
+QList<QByteArray> CopiasEnteras(const QString &carpeta)
+{
+    QList<QByteArray> r;
+    for (const QString &n : QDir(carpeta).entryList({"*.dartomel-new"}, QDir::Files)) {
+        QByteArray c;
+        if (LeeArchivo(QDir(carpeta).filePath(n), c)) r << c;
+    }
+    return r;
+}
+
+// The target a save is killed over: a file of this user, replaced by a
+// rename; or a colleague's file of the department's group in a folder the
+// group shares, which the department head writes in place, since no user
+// but the superuser may give a file away.
+struct Destino
+{
+    const char *que;
+    bool compartido;
+};
+const Destino kDestinos[] = {{"a file of this user", false},
+                             {"a colleague's file of the group, written in place", true}};
+
+} // namespace
+
 TEST(Escritura, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole)
 {
-    QTemporaryDir d;
-    const QString r = d.filePath("datos.DAT");
-    const QByteArray viejo(300000, 'v'), nuevo(500000, 'n');
-    ASSERT_TRUE(EscribeArchivoSeguro(r, viejo));
-    for (int vez = 0; vez < 50; ++vez) {
-        const pid_t hijo = fork();
-        ASSERT_GE(hijo, 0);
-        if (hijo == 0) {
-            for (;;)
-                EscribeArchivoSeguro(r, vez % 2 ? viejo : nuevo);
+    FilasSinProbar filas;
+    for (const Destino &destino : kDestinos) {
+        SCOPED_TRACE(destino.que);
+        QTemporaryDir d;
+        const QString r = d.filePath("datos.DAT");
+        const QByteArray viejo(300000, 'v'), nuevo(500000, 'n');
+        ASSERT_TRUE(EscribeArchivoSeguro(r, viejo));
+        if (destino.compartido && !::prueba::ComparteCarpeta(d.path())) {
+            filas.Anota(destino.que, "giving files to a colleague and acting as one needs the superuser");
+            continue;
         }
-        usleep(useconds_t(200 + (vez * 7919) % 5000));
-        kill(hijo, SIGKILL);
-        waitpid(hijo, nullptr, 0);
+        for (int vez = 0; vez < 50; ++vez) {
+            const pid_t hijo = fork();
+            ASSERT_GE(hijo, 0);
+            if (hijo == 0) {
+                if (destino.compartido && !::prueba::HazteColega()) _exit(1);
+                for (int i = 0;; ++i)
+                    EscribeArchivoSeguro(r, (vez + i) % 2 ? viejo : nuevo);
+            }
+            usleep(useconds_t(200 + (vez * 7919) % 5000));
+            kill(hijo, SIGKILL);
+            waitpid(hijo, nullptr, 0);
+            QByteArray c;
+            ASSERT_TRUE(LeeArchivo(r, c));
+            // Cut while it was copied in place, the target is neither, and
+            // the whole new content is beside it.
+            const QList<QByteArray> copias = CopiasEnteras(d.path());
+            const bool entero = c == viejo || c == nuevo;
+            EXPECT_TRUE(entero || copias.contains(viejo) || copias.contains(nuevo))
+                << "killed after " << vez << ": " << c.size() << " bytes";
+            if (!destino.compartido) {
+                EXPECT_TRUE(entero && copias.isEmpty()) << "killed after " << vez;
+            }
+            if (destino.compartido) {
+                EXPECT_TRUE(::prueba::EsArchivoCompartido(r)) << "killed after " << vez;
+            }
+        }
+        // The next write leaves the target alone in its folder.
+        if (destino.compartido)
+            ASSERT_TRUE(ComoColega([&] { return EscribeArchivoSeguro(r, nuevo); }));
+        else
+            ASSERT_TRUE(EscribeArchivoSeguro(r, nuevo));
+        EXPECT_EQ(Archivos(d.path()), QStringList{"datos.DAT"});
         QByteArray c;
         ASSERT_TRUE(LeeArchivo(r, c));
-        EXPECT_TRUE(c == viejo || c == nuevo) << "killed after " << vez << ": " << c.size() << " bytes";
+        EXPECT_EQ(c, nuevo);
     }
-    // The next write leaves the target alone in its folder.
-    ASSERT_TRUE(EscribeArchivoSeguro(r, nuevo));
-    EXPECT_EQ(Archivos(d.path()), QStringList{"datos.DAT"});
+    SALTA_FILAS_SIN_PROBAR(filas);
+}
+
+namespace {
+
+// Where a copy in place is cut: at the n-th write of the save (the first
+// is the temporary file's, the second the target's), after half of it or
+// before any of it; `lleno` answers it as a full disk instead.
+int gCorteEn = 0;
+bool gCorteMitad = false, gCorteLleno = false;
+int gEscrituras = 0;
+
+long EscribeHastaElCorte(int fd, const void *datos, unsigned long n)
+{
+    if (++gEscrituras == gCorteEn) {
+        if (gCorteLleno) {
+            errno = ENOSPC;
+            return -1;
+        }
+        if (gCorteMitad) (void)::write(fd, datos, n / 2);
+        _exit(9); // as a kill ends it: without a word
+    }
+    return ::write(fd, datos, n);
+}
+
+} // namespace
+
+// A colleague's file written in place, cut at each step: the old content
+// whole until the target is touched, and from then on the whole new content
+// beside it under "-new", which no start's clean-up removes and the next
+// save of the target does. A disk found full while the target is written
+// says where the whole copy is.
+TEST(Escritura, ACopyInPlaceCutAtEachStepLeavesTheOldOrTheNewContentWhole)
+{
+    struct Caso
+    {
+        const char *que;
+        int en;
+        bool mitad, lleno;
+        bool tocado; // the target no longer holds the old content
+    };
+    const Caso casos[] = {
+        {"killed while the temporary file is written", 1, true, false, false},
+        {"killed before the target is written", 2, false, false, false},
+        {"killed halfway through the target", 2, true, false, true},
+        {"a full disk while the target is written", 2, false, true, false},
+    };
+    FilasSinProbar filas;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        QTemporaryDir d;
+        const QString r = d.filePath("datos.DAT");
+        const QByteArray viejo(300000, 'v'), nuevo(500000, 'n');
+        ASSERT_TRUE(EscribeArchivoSeguro(r, viejo));
+        if (!::prueba::ComparteCarpeta(d.path())) {
+            filas.Anota(c.que, "giving files to a colleague and acting as one needs the superuser");
+            continue;
+        }
+        gCorteEn = c.en;
+        gCorteMitad = c.mitad;
+        gCorteLleno = c.lleno;
+        gEscrituras = 0;
+        const bool termino = ComoColega([&] {
+            plat::prueba::FijaEscribe(EscribeHastaElCorte);
+            QString error;
+            FalloEscritura fallo = FalloEscritura::Ninguno;
+            // Only a full disk comes back: a kill ends the child at the cut.
+            return !EscribeArchivoSeguro(r, nuevo, &error, &fallo) && fallo == FalloEscritura::Escribir &&
+                   error.contains(QStringLiteral("el contenido nuevo está entero en ")) &&
+                   error.contains(QStringLiteral(".dartomel-new"));
+        });
+        EXPECT_EQ(termino, c.lleno);
+        QByteArray contenido;
+        ASSERT_TRUE(LeeArchivo(r, contenido));
+        EXPECT_EQ(contenido == viejo, !c.tocado);
+        EXPECT_TRUE(::prueba::EsArchivoCompartido(r));
+        const bool copiaEntera = c.en == 2;
+        EXPECT_EQ(CopiasEnteras(d.path()), copiaEntera ? QList<QByteArray>{nuevo} : QList<QByteArray>{});
+        // A start's clean-up leaves the whole copy; the next save removes it.
+        ASSERT_TRUE(ComoColega([&] {
+            BorraRestosEscritura(d.path());
+            return CopiasEnteras(d.path()).size() == (copiaEntera ? 1 : 0);
+        }));
+        ASSERT_TRUE(ComoColega([&] { return EscribeArchivoSeguro(r, "otro"); }));
+        EXPECT_EQ(Archivos(d.path()), QStringList{"datos.DAT"});
+        ASSERT_TRUE(LeeArchivo(r, contenido));
+        EXPECT_EQ(contenido, "otro");
+        EXPECT_TRUE(::prueba::EsArchivoCompartido(r));
+    }
+    SALTA_FILAS_SIN_PROBAR(filas);
 }
 
 TEST(Escritura, CopyReportsFailure)
@@ -454,14 +632,16 @@ TEST(Escritura, OnlyAFileIsRead)
         {Ocupante::Propio, FalloLectura::Ninguno, {}},
         {Ocupante::Enlace, FalloLectura::Ninguno, {}},
         {Ocupante::DeOtro, FalloLectura::Ninguno, {}},
+        {Ocupante::DeOtroEscribible, FalloLectura::Ninguno, {}},
         {Ocupante::EnlaceRoto, FalloLectura::NoExiste, TextoError(ENOENT)},
         {Ocupante::Fifo, FalloLectura::NoEsArchivo, TextoError(Ajeno::Fifo)},
         {Ocupante::Carpeta, FalloLectura::NoEsArchivo, TextoError(Ajeno::Carpeta)},
     };
+    FilasSinProbar filas;
     for (const Caso &c : casos) {
         QTemporaryDir d;
         const NombreOcupado o(d.path(), QStringLiteral("x.CFG"), c.clase, "contenido");
-        if (!o.Hecho()) continue;
+        if (!filas.Prueba(o)) continue;
         SCOPED_TRACE(o.Que());
         QByteArray datos;
         QString error;
@@ -485,6 +665,7 @@ TEST(Escritura, OnlyAFileIsRead)
     FalloLectura fallo = FalloLectura::Ninguno;
     EXPECT_FALSE(LeeArchivo(QStringLiteral("/no/hay/tal"), datos, nullptr, &fallo));
     EXPECT_EQ(fallo, FalloLectura::NoExiste);
+    SALTA_FILAS_SIN_PROBAR(filas);
 }
 
 TEST(Binario, ShortDataIsAnErrorNeverGarbage)

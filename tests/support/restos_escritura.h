@@ -2,26 +2,36 @@
 // What stands at a name the program removes or replaces: a file it wrote (a
 // regular file of this user), or one of the things that only look like it
 // (a link to a file, a link that leads nowhere, a FIFO, a folder, another
-// user's file). A road that removes or replaces such a name takes the first
-// and leaves every other as it was, and never touches what a link points
-// at. RestosDeEscritura lays out what saves killed before their rename leave
+// user's file). A road that removes such a name takes the first only; a
+// road that writes it takes the first and another user's file that this
+// user may write (which keeps its owner, group and mode). Every other one
+// stays as it was, and what a link points at is never touched.
+// RestosDeEscritura lays out what saves killed before their rename leave
 // behind ("<target>.<process>.dartomel-tmp") among such look-alikes;
 // NombreOcupado makes one name as one of them, for a table of cases per road.
+// Another user's file needs the power to give a file away: where a run
+// lacks it, the row says so (FilasSinProbar).
 
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
-enum class Ocupante { Propio, Enlace, EnlaceRoto, Fifo, Carpeta, DeOtro };
-inline constexpr Ocupante kOcupantes[] = {Ocupante::Propio, Ocupante::Enlace,  Ocupante::EnlaceRoto,
-                                          Ocupante::Fifo,   Ocupante::Carpeta, Ocupante::DeOtro};
+// DeOtro: another user's file that this user may not write (no write bit,
+// which binds the superuser too); DeOtroEscribible: another user's file of
+// this user's group, writable by the group (0664).
+enum class Ocupante { Propio, Enlace, EnlaceRoto, Fifo, Carpeta, DeOtro, DeOtroEscribible };
+inline constexpr Ocupante kOcupantes[] = {
+    Ocupante::Propio,  Ocupante::Enlace, Ocupante::EnlaceRoto,      Ocupante::Fifo,
+    Ocupante::Carpeta, Ocupante::DeOtro, Ocupante::DeOtroEscribible};
 
 namespace ocupantes {
 
@@ -45,12 +55,21 @@ inline uid_t OtroUsuario()
     return ::geteuid() + 4242;
 }
 
+// The mode another user's file is made with.
+inline mode_t ModoDeOtro(Ocupante clase)
+{
+    return clase == Ocupante::DeOtroEscribible ? 0664 : 0444;
+}
+
+// Why another user's file cannot be made here.
+inline constexpr const char *kSinCambiarDueno =
+    "another user's file needs the power to give a file away (run the tests as root)";
+
 // Makes `ruta` as `clase`, a file holding `contenido`; a link points at
-// `destino`. False where it cannot be: another user's file needs the power
-// to give it away, and where it is not at hand (a note says so) that case is
-// left out.
+// `destino`. False where it cannot be, with the reason in `motivo`: another
+// user's file needs the power to give it away.
 inline bool Haz(const QString &ruta, Ocupante clase, const QString &destino,
-                const QByteArray &contenido = kContenido)
+                const QByteArray &contenido = kContenido, std::string *motivo = nullptr)
 {
     const QByteArray r = QFile::encodeName(ruta);
     switch (clase) {
@@ -66,9 +85,12 @@ inline bool Haz(const QString &ruta, Ocupante clase, const QString &destino,
     case Ocupante::Carpeta:
         return QDir().mkdir(ruta);
     case Ocupante::DeOtro:
+    case Ocupante::DeOtroEscribible:
         Escribe(ruta, contenido);
-        if (::chown(r.constData(), OtroUsuario(), ::getegid()) == 0) return true;
-        std::fprintf(stderr, "[ note ] another user's file left out: chown is not permitted here\n");
+        if (::chown(r.constData(), OtroUsuario(), ::getegid()) == 0 &&
+            ::chmod(r.constData(), ModoDeOtro(clase)) == 0)
+            return true;
+        if (motivo) *motivo = kSinCambiarDueno;
         QFile::remove(ruta);
         return false;
     }
@@ -90,13 +112,32 @@ public:
     {
         destino_ = otro_->filePath(QStringLiteral("destino del enlace"));
         ocupantes::Escribe(destino_, contenido);
-        hecho_ = ocupantes::Haz(ruta_, clase, destino_, contenido);
+        hecho_ = ocupantes::Haz(ruta_, clase, destino_, contenido, &motivo_);
     }
 
     bool Hecho() const { return hecho_; }
+    // Why it was not made.
+    const std::string &Motivo() const { return motivo_; }
     Ocupante Clase() const { return clase_; }
     const QString &Ruta() const { return ruta_; }
+    // A file the program may remove (and write).
     bool EsPropio() const { return clase_ == Ocupante::Propio; }
+    // A file the program may write: its own, or another user's that this
+    // user may write, written in place of its content with its owner, group
+    // and mode kept (DuenoYModoIntactos).
+    bool SeEscribe() const { return EsPropio() || clase_ == Ocupante::DeOtroEscribible; }
+
+    // Whether another user's file still has the owner, group and mode it
+    // was made with, whatever it holds now.
+    bool DuenoYModoIntactos() const
+    {
+        struct stat st
+        {
+        };
+        return ::lstat(QFile::encodeName(ruta_).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+               st.st_uid == ocupantes::OtroUsuario() && st.st_gid == ::getegid() &&
+               (st.st_mode & 07777) == ocupantes::ModoDeOtro(clase_);
+    }
 
     // Whether it is as it was made: of the same kind, a file with what it
     // held, a link pointing where it pointed, and the file a link points at
@@ -111,8 +152,8 @@ public:
         case Ocupante::Propio:
             return S_ISREG(st.st_mode) && ocupantes::TieneContenido(ruta_, contenido_);
         case Ocupante::DeOtro:
-            return S_ISREG(st.st_mode) && st.st_uid == ocupantes::OtroUsuario() &&
-                   ocupantes::TieneContenido(ruta_, contenido_);
+        case Ocupante::DeOtroEscribible:
+            return DuenoYModoIntactos() && ocupantes::TieneContenido(ruta_, contenido_);
         case Ocupante::Enlace:
             return S_ISLNK(st.st_mode) && QFile::symLinkTarget(ruta_) == QFileInfo(destino_).absoluteFilePath();
         case Ocupante::EnlaceRoto:
@@ -128,9 +169,13 @@ public:
     // For a test's messages.
     std::string Que() const
     {
-        static const char *const nombres[] = {"a file of this user", "a link to a file",
-                                              "a link that leads nowhere", "a FIFO",
-                                              "a folder",           "another user's file"};
+        static const char *const nombres[] = {"a file of this user",
+                                              "a link to a file",
+                                              "a link that leads nowhere",
+                                              "a FIFO",
+                                              "a folder",
+                                              "another user's file this user may not write",
+                                              "another user's file this user may write"};
         return std::string(nombres[int(clase_)]) + " named " + QFileInfo(ruta_).fileName().toStdString();
     }
 
@@ -140,7 +185,46 @@ private:
     Ocupante clase_;
     std::unique_ptr<QTemporaryDir> otro_;
     bool hecho_ = false;
+    std::string motivo_;
 };
+
+// The rows of a table of cases that cannot run here: none is dropped
+// without a word. Each is named with its reason as it is met, and the test
+// ends as skipped naming them all (SALTA_FILAS_SIN_PROBAR) unless a row
+// that ran failed.
+class FilasSinProbar
+{
+public:
+    // Whether the row of `o` can run; when it cannot, the row is noted.
+    bool Prueba(const NombreOcupado &o)
+    {
+        if (!o.Hecho()) Anota(o.Que(), o.Motivo());
+        return o.Hecho();
+    }
+    void Anota(const std::string &fila, const std::string &motivo)
+    {
+        const std::string linea = fila + ": " + motivo;
+        std::printf("[ NOT TRIED ] %s\n", linea.c_str());
+        std::fflush(stdout);
+        filas_.push_back(linea);
+    }
+    bool Vacia() const { return filas_.empty(); }
+    std::string Resumen() const
+    {
+        std::string r = "rows not tried here:";
+        for (const std::string &f : filas_)
+            r += "\n  " + f;
+        return r;
+    }
+
+private:
+    std::vector<std::string> filas_;
+};
+
+#define SALTA_FILAS_SIN_PROBAR(filas)                                                                        \
+    do {                                                                                                     \
+        if (!(filas).Vacia()) GTEST_SKIP() << (filas).Resumen();                                             \
+    } while (false)
 
 class RestosDeEscritura
 {
@@ -163,6 +247,7 @@ public:
             {"999999905.dartomel-tmp", Ocupante::Fifo, false},
             {"999999906.dartomel-tmp", Ocupante::Carpeta, false},
             {"999999907.dartomel-tmp", Ocupante::DeOtro, false},
+            {"999999912.dartomel-tmp", Ocupante::DeOtroEscribible, false},
             {"999999908.DARTOMEL-TMP", Ocupante::Propio, false},
             {"999999909.Dartomel-Tmp", Ocupante::Propio, false},
             {"0.dartomel-tmp", Ocupante::Propio, false},
@@ -174,7 +259,11 @@ public:
         ocupantes::Escribe(destino_);
         for (const Caso &c : casos) {
             const QString nombre = objetivo + QLatin1Char('.') + QLatin1String(c.proceso_y_sufijo);
-            if (!ocupantes::Haz(dir_.filePath(nombre), c.clase, destino_)) continue;
+            std::string motivo;
+            if (!ocupantes::Haz(dir_.filePath(nombre), c.clase, destino_, ocupantes::kContenido, &motivo)) {
+                sinHacer_.emplace_back(nombre.toStdString(), motivo);
+                continue;
+            }
             (c.resto ? genuinos_ : ajenos_) << nombre;
         }
     }
@@ -196,6 +285,12 @@ public:
     std::string Ajenos() const { return Lista(ajenos_); }
     // Whether the file the link points at holds what it held.
     bool DestinoIntacto() const { return ocupantes::TieneContenido(destino_); }
+    // The look-alikes that could not be made here, each with why.
+    void AnotaSinHacer(FilasSinProbar &filas) const
+    {
+        for (const auto &[nombre, motivo] : sinHacer_)
+            filas.Anota("a look-alike named " + nombre, motivo);
+    }
 
 private:
     static std::string Lista(QStringList nombres)
@@ -207,4 +302,5 @@ private:
     QDir dir_;
     QString destino_;
     QStringList genuinos_, ajenos_;
+    std::vector<std::pair<std::string, std::string>> sinHacer_;
 };
