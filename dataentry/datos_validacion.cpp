@@ -20,8 +20,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 #include <QTextDocument>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -39,6 +40,34 @@ void PostaPendiente(plat::Tabla &t)
 
 // What the data file keeps of the data set's comment.
 constexpr std::size_t kLongitudComentario = 1190;
+
+// The grids of the cursors on one table file, held still for a scope and
+// told once at its end. A change posted through one cursor reaches every
+// cursor on the file; a grid on a filtered one runs its filter over the
+// whole table at each, so a change of every row, told row by row, costs
+// the square of the rows (the structure grid of the entries, left on the
+// last teacher, group or room shown, is such a grid).
+class GridsQuietos
+{
+public:
+    explicit GridsQuietos(plat::Tabla &t) : quietas_{&t}
+    {
+        for (plat::Tabla *o : DataMod->Tablas())
+            if (o != &t && o->Active() && o->Ruta() == t.Ruta()) quietas_.push_back(o);
+        for (plat::Tabla *o : quietas_)
+            o->DisableControls();
+    }
+    ~GridsQuietos()
+    {
+        for (plat::Tabla *o : quietas_)
+            o->EnableControls();
+    }
+    GridsQuietos(const GridsQuietos &) = delete;
+    GridsQuietos &operator=(const GridsQuietos &) = delete;
+
+private:
+    std::vector<plat::Tabla *> quietas_;
+};
 
 } // namespace
 
@@ -61,7 +90,7 @@ void TMarcoDatos::RenumeraN()
     if (!t.FindField(QStringLiteral("N")) || !t.FindField(QStringLiteral("N2"))) return;
     plat::CursorOcupado cursor;
     PostaPendiente(t);
-    t.DisableControls();
+    const GridsQuietos quietos(t);
     // Through N2 first: the rows would move under the scan if N, the order,
     // were written directly.
     int n = 0;
@@ -78,7 +107,6 @@ void TMarcoDatos::RenumeraN()
     }
     t.First();
     t.SetIndexName(QStringLiteral("N"));
-    t.EnableControls();
 }
 
 void TMarcoDatos::ValidaPagina()

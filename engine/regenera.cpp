@@ -147,6 +147,32 @@ int BuscaAnilloAntiguo(const SesionRec *anillo, std::vector<int> &nuevas, std::v
     return 0;
 }
 
+// How well a pair agrees: the fields in common, then the same subject entry,
+// then the same cell of its matrix (for a session of an entry's own, its
+// running number among the entry's sessions). Alike sessions agree in all
+// but the cell: an unchanged data set gives each placement back to the
+// session that held it, not to the first alike one, so that its stack comes
+// out as it stood.
+struct Calidad
+{
+    int campos = -1;
+    int celdas = 0;
+
+    Calidad() = default;
+    Calidad(int mascara, const SesionRec &nueva, const SesionRec &vieja)
+        : campos(2 * std::popcount(unsigned(mascara & 15)) + (nueva.Asig == vieja.Asig ? 1 : 0)),
+          celdas(nueva.FilaMatriz == vieja.FilaMatriz && nueva.ColMatriz == vieja.ColMatriz ? 1 : 0)
+    {
+    }
+    Calidad &operator+=(const Calidad &o)
+    {
+        campos += o.campos;
+        celdas += o.celdas;
+        return *this;
+    }
+    auto operator<=>(const Calidad &) const = default;
+};
+
 // A pairing of an old ring with the new sessions b to b + n - 1: the new
 // index and the old member of each position, the smallest mask of the pairs
 // and how well they agree.
@@ -154,25 +180,20 @@ struct Pareja
 {
     std::vector<int> nuevas, viejas;
     int r = 0;
-    int calidad = -1;
+    Calidad calidad;
 
-    // Every field and the same subject entry in every pair: no other ring
-    // can agree better.
-    bool Perfecta(int n) const { return calidad == 9 * n; }
+    bool Hecha() const { return calidad.campos >= 0; }
+    // Every field, the same subject entry and the same cell in every pair:
+    // no other ring can agree better.
+    bool Perfecta(int n) const { return calidad.campos == 9 * n && calidad.celdas == n; }
     int Entrega(std::vector<int> &n, std::vector<int> &v)
     {
-        if (calidad < 0) return 0;
+        if (!Hecha()) return 0;
         n = std::move(nuevas);
         v = std::move(viejas);
         return r;
     }
 };
-
-// How well a pair agrees: the fields in common, then the same subject entry.
-int Calidad(int mascara, const SesionRec &nueva, const SesionRec &vieja)
-{
-    return 2 * std::popcount(unsigned(mascara & 15)) + (nueva.Asig == vieja.Asig ? 1 : 0);
-}
 
 // Pairs each old member, in order, with a position not yet taken whose
 // session compares as the pass asks. Each takes the position that agrees
@@ -188,15 +209,17 @@ bool Empareja(const SesionRec *anillo, int n, int b, int pasada,
         p.nuevas.assign(std::size_t(n), -1);
         p.viejas.assign(std::size_t(n), -1);
         p.r = 255;
-        p.calidad = 0;
+        p.calidad = Calidad();
+        p.calidad.campos = 0;
         bool todas = true;
         for (int k = 0; k < n && todas; ++k) {
-            int elegida = -1, calidad = -1, mascara = 0;
+            int elegida = -1, mascara = 0;
+            Calidad calidad;
             for (int l = 0; l < n; ++l) {
                 if (p.nuevas[std::size_t(l)] != -1) continue;
                 const int m = compara(Pila[b + l], anillo[k]);
                 if (!Vale(m, pasada)) continue;
-                const int c = Calidad(m, Pila[b + l], anillo[k]);
+                const Calidad c(m, Pila[b + l], anillo[k]);
                 if (c > calidad) {
                     elegida = l;
                     calidad = c;
@@ -213,7 +236,7 @@ bool Empareja(const SesionRec *anillo, int n, int b, int pasada,
         }
         if (todas) return true;
     }
-    p.calidad = -1;
+    p.calidad = Calidad();
     return false;
 }
 
@@ -407,17 +430,122 @@ void QuitaUno(int x, int X, int y, int Y)
         QuitaSesion(y);
 }
 
-// The placed sessions of every start, as pass 3 began: sessions only leave
-// the timetable during it, so the lists hold every session that may still
-// be there.
-using SesionesPorInicio = std::vector<std::vector<int>>;
-
-SesionesPorInicio PorInicio()
+// The third stage, over the timetable as it stands when the stage begins.
+// Sessions only leave the timetable during it, and nothing of theirs but
+// their starts and flags changes, so what can meet is known at the outset:
+// two sessions meet only at one start, over one group, one teacher or one
+// room, or as sessions of one entry. The sessions are grouped by those keys,
+// and a ring is compared only with the rings that share one with it, in the
+// order and with the outcome of the walk of every later session for every
+// placed one: the same sessions leave, in the same order. Expects closed
+// rings, as the ring check leaves them.
+class Conflictos
 {
-    SesionesPorInicio v(std::size_t(std::max(CeldasUsadas(), 0)));
-    for (int z = 0; z <= UltimaSesion; ++z)
-        if (Colocada(Pila[z]) && Pila[z].Inicio < int(v.size())) v[std::size_t(Pila[z].Inicio)].push_back(z);
-    return v;
+public:
+    Conflictos();
+    // Rings that meet: of two, one leaves.
+    void Anillos(Medidor &medidor);
+    // Sessions at one start with a group or a teacher in common, of rings
+    // the first sweep left.
+    void SegundoBarrido(Medidor &medidor);
+
+private:
+    enum Clase : int { kGrupo, kProfesor, kAula, kEntrada, kClases };
+
+    // Where member m comes in the walk of its ring from s.
+    int Paso(int s, int m) const
+    {
+        const int t = int(miembros_[std::size_t(cabeza_[std::size_t(s)])].size());
+        return (lugar_[std::size_t(m)] - lugar_[std::size_t(s)] + t) % t;
+    }
+    bool Chocan(int X, int Y, int y) const;
+
+    int n_ = 0;
+    // By session: the lowest index of its ring, and its place in the walk of
+    // the ring from there.
+    std::vector<int> cabeza_, lugar_;
+    // By ring (its lowest index): its members in that walk; the other rings
+    // that share a start and a group, teacher or room with it.
+    std::vector<std::vector<int>> miembros_, socios_;
+    // The placed sessions of one start and one group, teacher, room or
+    // entry, in stack order, where two rings (for an entry, two sessions)
+    // share them; by session, its set of each class, -1 none.
+    std::vector<std::vector<int>> conjuntos_;
+    std::vector<std::array<int, kClases>> de_;
+};
+
+Conflictos::Conflictos() : n_(std::max(UltimaSesion + 1, 0))
+{
+    const std::size_t n = std::size_t(n_);
+    cabeza_.assign(n, -1);
+    lugar_.assign(n, 0);
+    miembros_.resize(n);
+    socios_.resize(n);
+    de_.assign(n, {-1, -1, -1, -1});
+    std::vector<int> anillo;
+    for (int x = 0; x < n_; ++x) {
+        if (cabeza_[std::size_t(x)] >= 0) continue;
+        anillo.clear();
+        RecorreAnillo(x, [&](int i, SesionRec &) {
+            anillo.push_back(i);
+            return true;
+        });
+        std::rotate(anillo.begin(), std::min_element(anillo.begin(), anillo.end()), anillo.end());
+        for (std::size_t k = 0; k < anillo.size(); ++k) {
+            cabeza_[std::size_t(anillo[k])] = anillo[0];
+            lugar_[std::size_t(anillo[k])] = int(k);
+        }
+        miembros_[std::size_t(anillo[0])] = anillo;
+    }
+
+    struct Entrada
+    {
+        std::uint64_t clave;
+        int sesion;
+        bool operator<(const Entrada &o) const
+        {
+            return clave != o.clave ? clave < o.clave : sesion < o.sesion;
+        }
+    };
+    std::vector<Entrada> entradas;
+    entradas.reserve(n * kClases);
+    for (int s = 0; s < n_; ++s) {
+        const SesionRec &x = Pila[s];
+        if (!Colocada(x)) continue;
+        const int ids[kClases] = {GrupSesion(x), ProfSesion(x), AulaSesion(x), x.Asig};
+        for (int k = 0; k < kClases; ++k)
+            if (ids[k] >= 0)
+                entradas.push_back({std::uint64_t(k) << 56 | std::uint64_t(std::uint32_t(ids[k])) << 24 |
+                                        std::uint64_t(std::uint32_t(x.Inicio) & 0xFFFFFF),
+                                    s});
+    }
+    std::sort(entradas.begin(), entradas.end());
+    std::vector<int> cabezas;
+    for (std::size_t i = 0, j = 0; i < entradas.size(); i = j) {
+        while (j < entradas.size() && entradas[j].clave == entradas[i].clave)
+            ++j;
+        const int clase = int(entradas[i].clave >> 56);
+        cabezas.clear();
+        for (std::size_t k = i; k < j; ++k)
+            cabezas.push_back(cabeza_[std::size_t(entradas[k].sesion)]);
+        std::sort(cabezas.begin(), cabezas.end());
+        cabezas.erase(std::unique(cabezas.begin(), cabezas.end()), cabezas.end());
+        if (j - i < 2 || (clase != kEntrada && cabezas.size() < 2)) continue;
+        std::vector<int> conjunto;
+        for (std::size_t k = i; k < j; ++k) {
+            conjunto.push_back(entradas[k].sesion);
+            de_[std::size_t(entradas[k].sesion)][std::size_t(clase)] = int(conjuntos_.size());
+        }
+        conjuntos_.push_back(std::move(conjunto));
+        if (clase == kEntrada) continue;
+        for (int a : cabezas)
+            for (int b : cabezas)
+                if (a != b) socios_[std::size_t(a)].push_back(b);
+    }
+    for (std::vector<int> &v : socios_) {
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+    }
 }
 
 // Members X and Y of two rings cannot stand where they are: the same start
@@ -425,7 +553,7 @@ SesionesPorInicio PorInicio()
 // there at that start than the room holds (counted over every session up to
 // the later of y and Y). A ring takes one place in a room, as it takes one
 // layer of the room's grid however many of its members meet there.
-bool Chocan(int X, int Y, int y, const SesionesPorInicio &porInicio)
+bool Conflictos::Chocan(int X, int Y, int y) const
 {
     const SesionRec &a = Pila[X], &b = Pila[Y];
     if (!Colocada(a) || !Colocada(b) || a.Inicio != b.Inicio) return false;
@@ -435,19 +563,18 @@ bool Chocan(int X, int Y, int y, const SesionesPorInicio &porInicio)
     if (p >= 0 && p == ProfSesion(b)) return true;
     const int r = AulaSesion(a);
     if (r < 0 || r != AulaSesion(b)) return false;
+    // X and Y are two rings in the room at that start: its set is there.
+    const int c = de_[std::size_t(X)][kAula];
+    if (c < 0) return false;
     const int capacidad = CapacidadAula(ListaAula[r].CUAD, a.Inicio, a.Duracion);
     // The rings met so far, up to one more than the room holds.
     int anillos[kCapasAula + 1];
     int cuenta = 0;
     const int hasta = std::max(y, Y);
-    for (int z : porInicio[std::size_t(a.Inicio)]) {
-        if (z > hasta || !Colocada(Pila[z]) || Pila[z].Inicio != a.Inicio || AulaSesion(Pila[z]) != r)
-            continue;
-        int cabeza = z;
-        RecorreAnillo(z, [&](int i, SesionRec &) {
-            cabeza = std::min(cabeza, i);
-            return true;
-        });
+    for (int z : conjuntos_[std::size_t(c)]) {
+        if (z > hasta) break;
+        if (!Colocada(Pila[z])) continue;
+        const int cabeza = cabeza_[std::size_t(z)];
         if (std::find(anillos, anillos + cuenta, cabeza) != anillos + cuenta) continue;
         anillos[cuenta++] = cabeza;
         if (cuenta > capacidad || cuenta > kCapasAula) return true;
@@ -455,56 +582,93 @@ bool Chocan(int X, int Y, int y, const SesionesPorInicio &porInicio)
     return false;
 }
 
-void ConflictosAnillos(Medidor &medidor)
+// For each placed x in stack order and each placed y after it: a session of
+// the same entry at the same start leaves; another ring is walked member by
+// member from y for every member of x's ring from x, and at the first pair
+// that meets one of the two rings leaves and x moves past the member of its
+// ring that met. Only the sessions of the rings that share a key with x's
+// ring, and those of its entry at its start, can be acted on; of a pair of
+// rings, only the members that share a key can meet.
+void Conflictos::Anillos(Medidor &medidor)
 {
-    const SesionesPorInicio porInicio = PorInicio();
-    // Only the rings that have a member at a start of x's ring can meet it:
-    // the sessions after x in those rings, in stack order, are the only y
-    // that the walk below could act on.
-    std::vector<int> visto(std::size_t(UltimaSesion + 1), -1), candidatas;
-    for (int x = 0; x <= UltimaSesion;) {
+    struct Par
+    {
+        int pasoX, pasoY, X, Y;
+    };
+    std::vector<int> candidatas;
+    std::vector<Par> pares;
+    for (int x = 0; x < n_;) {
         medidor.Muestra(x);
         if (!Colocada(Pila[x])) {
             ++x;
             continue;
         }
+        const int cx = cabeza_[std::size_t(x)];
         candidatas.clear();
-        RecorreAnillo(x, [&](int, SesionRec &m) {
-            if (m.Inicio < 0 || m.Inicio >= int(porInicio.size())) return true;
-            for (int z : porInicio[std::size_t(m.Inicio)]) {
-                if (visto[std::size_t(z)] == x) continue;
-                RecorreAnillo(z, [&](int y, SesionRec &) {
-                    visto[std::size_t(y)] = x;
-                    if (y > x) candidatas.push_back(y);
-                    return true;
-                });
-            }
-            return true;
-        });
+        for (int h : socios_[std::size_t(cx)])
+            for (int y : miembros_[std::size_t(h)])
+                if (y > x) candidatas.push_back(y);
+        if (const int c = de_[std::size_t(x)][kEntrada]; c >= 0)
+            for (int y : conjuntos_[std::size_t(c)])
+                if (y > x) candidatas.push_back(y);
         std::sort(candidatas.begin(), candidatas.end());
+        candidatas.erase(std::unique(candidatas.begin(), candidatas.end()), candidatas.end());
         int w = x;
         bool choque = false;
-        for (std::size_t c = 0; c < candidatas.size() && !choque; ++c) {
-            const int y = candidatas[c];
+        for (std::size_t i = 0; i < candidatas.size() && !choque; ++i) {
+            const int y = candidatas[i];
             const SesionRec &sy = Pila[y];
             if (!Colocada(sy)) continue;
             if (sy.Asig == Pila[x].Asig) {
                 if (sy.Inicio == Pila[x].Inicio) QuitaSesion(y);
                 continue;
             }
-            if (EstanConectadas(x, y)) continue;
-            RecorreAnillo(x, [&](int X, SesionRec &) {
-                RecorreAnillo(y, [&](int Y, SesionRec &) {
-                    if (!Chocan(X, Y, y, porInicio)) return true;
-                    choque = true;
-                    w = X;
-                    QuitaUno(x, X, y, Y);
-                    return false;
-                });
-                return !choque;
+            const int cy = cabeza_[std::size_t(y)];
+            if (cy == cx) continue;
+            pares.clear();
+            for (int Y : miembros_[std::size_t(cy)])
+                for (int k : {kGrupo, kProfesor, kAula})
+                    if (const int c = de_[std::size_t(Y)][std::size_t(k)]; c >= 0)
+                        for (int X : conjuntos_[std::size_t(c)])
+                            if (cabeza_[std::size_t(X)] == cx)
+                                pares.push_back({Paso(x, X), Paso(y, Y), X, Y});
+            std::sort(pares.begin(), pares.end(), [](const Par &a, const Par &b) {
+                return a.pasoX != b.pasoX ? a.pasoX < b.pasoX : a.pasoY < b.pasoY;
             });
+            for (const Par &p : pares) {
+                if (!Chocan(p.X, p.Y, y)) continue;
+                choque = true;
+                w = p.X;
+                QuitaUno(x, p.X, y, p.Y);
+                break;
+            }
         }
         x += choque ? std::max(1, Pila[w].SigConectada - x + 1) : 1;
+    }
+}
+
+void Conflictos::SegundoBarrido(Medidor &medidor)
+{
+    std::vector<int> candidatas;
+    for (int x = 0; x < n_; ++x) {
+        medidor.Muestra(x);
+        if (!Colocada(Pila[x])) continue;
+        const int gx = GrupSesion(Pila[x]), px = ProfSesion(Pila[x]);
+        if (gx < 0 && px < 0) continue;
+        candidatas.clear();
+        for (int k : {kGrupo, kProfesor})
+            if (const int c = de_[std::size_t(x)][std::size_t(k)]; c >= 0)
+                for (int y : conjuntos_[std::size_t(c)])
+                    if (y > x) candidatas.push_back(y);
+        std::sort(candidatas.begin(), candidatas.end());
+        candidatas.erase(std::unique(candidatas.begin(), candidatas.end()), candidatas.end());
+        for (std::size_t i = 0; i < candidatas.size() && Colocada(Pila[x]); ++i) {
+            const int y = candidatas[i];
+            const SesionRec &sy = Pila[y];
+            if (!Colocada(sy) || sy.Inicio != Pila[x].Inicio) continue;
+            const bool mismo = (gx >= 0 && gx == GrupSesion(sy)) || (px >= 0 && px == ProfSesion(sy));
+            if (mismo && cabeza_[std::size_t(y)] != cabeza_[std::size_t(x)]) QuitaUno(x, x, y, y);
+        }
     }
 }
 
@@ -515,22 +679,14 @@ void QuitaSinProfesor()
         if (Colocada(Pila[x]) && Pila[x].Prof == IdVarios && Pila[x].ProfElegido == IdVacio) QuitaSesion(x);
 }
 
-// Sessions at one start that share a group or a teacher, whichever rings the
-// first sweep left unpaired.
-void SegundoBarrido(Medidor &medidor)
+// The third stage: rings that meet, pool sessions without their teacher,
+// and what the first sweep left of sessions that share a group or a teacher.
+void TerceraEtapa(Medidor &medidor)
 {
-    for (int x = 0; x <= UltimaSesion; ++x) {
-        medidor.Muestra(x);
-        if (!Colocada(Pila[x])) continue;
-        const int gx = GrupSesion(Pila[x]), px = ProfSesion(Pila[x]);
-        if (gx < 0 && px < 0) continue;
-        for (int y = x + 1; y <= UltimaSesion && Colocada(Pila[x]); ++y) {
-            const SesionRec &sy = Pila[y];
-            if (!Colocada(sy) || sy.Inicio != Pila[x].Inicio) continue;
-            const bool mismo = (gx >= 0 && gx == GrupSesion(sy)) || (px >= 0 && px == ProfSesion(sy));
-            if (mismo && !EstanConectadas(x, y)) QuitaUno(x, x, y, y);
-        }
-    }
+    Conflictos c;
+    c.Anillos(medidor);
+    QuitaSinProfesor();
+    c.SegundoBarrido(medidor);
 }
 
 void Abrev(char (&destino)[12], const char *campo, std::size_t ancho)
@@ -742,7 +898,10 @@ bool Propia(const SesionRec &s)
 // Alike sessions of one entry are one and the same to the timetable,
 // whichever of them holds a start: a session of its own is compared
 // without its running number, so that two stacks that place them alike,
-// the starts dealt to them in another order, compare equal.
+// the starts dealt to them in another order, compare equal. An unplaced
+// session is compared without what only a placement carries over: taken
+// off by hand it keeps its pool teacher, chosen room and reassignments, and
+// a stack rebuilt from the data never holds them.
 std::vector<std::string> AnillosSinPosicion(const SesionRec *pila, int n, const std::vector<int> &filas,
                                             const std::vector<int> &columnas)
 {
@@ -756,6 +915,12 @@ std::vector<std::string> AnillosSinPosicion(const SesionRec *pila, int n, const 
         if (Propia(m)) {
             m.FilaMatriz = m.ColMatriz = 0;
             celda[0] = celda[1] = 0;
+        }
+        if (TieneAsig(m) && m.Inicio < 0) {
+            m.Flags = 0;
+            m.ProfElegido = m.ProfElegidoGuardado = m.AulaElegida = m.AulaGuardada = 0;
+            m.GrupReasig = m.ProfReasig = m.AulaReasig = 0;
+            m.GrupoPartes = 0;
         }
         std::string b(reinterpret_cast<const char *>(&m), sizeof m);
         b.append(reinterpret_cast<const char *>(celda), sizeof celda);
@@ -916,6 +1081,12 @@ int SesionGuardadaPerdida(std::uint32_t epoca)
     return epoca == gEpocaAntes && EpocaSolucion == gEpocaDespues ? gGuardadaPerdida : -1;
 }
 
+void QuitaConflictosRegen()
+{
+    Medidor medidor;
+    TerceraEtapa(medidor);
+}
+
 int Regenera(bool conserva)
 {
     Regeneracion r;
@@ -1018,9 +1189,7 @@ int Regenera(bool conserva)
     CompruebaAnillos();
     Etapa(3);
     r.medidor.Cero();
-    ConflictosAnillos(r.medidor);
-    QuitaSinProfesor();
-    SegundoBarrido(r.medidor);
+    TerceraEtapa(r.medidor);
 
     r.medidor.Cero();
     Etapa(4);

@@ -54,6 +54,15 @@ int SesionSeguida(int vieja, std::uint32_t epoca);
 // epoch `epoca`, dropped and told the user of; -1 none.
 int SesionGuardadaPerdida(std::uint32_t epoca);
 
+// The rebuilding's third stage on the stack as it stands, its rings closed
+// (as the ring check before it leaves them): of two rings that meet at a
+// start, over a group, a teacher or a room more full than it holds, one
+// leaves the timetable (the later, unless it belongs to a connection and the
+// earlier does not), and so does the later of two sessions of one entry at
+// one start; then pool sessions without a pool teacher, and what is left of
+// sessions at one start with a group or teacher in common.
+void QuitaConflictosRegen();
+
 // How a new session compares with an old one, over the fields as stored: 1
 // same subject name, 2 same group, 4 same teacher, 8 same room. 0 when the
 // old one was carried over already or they cannot be the same session (other

@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
              {{{"--power", "1", "--seed", "1"},
                "a3cbf559e213b24c6376c9f2376a7616ae0cf9ff8a2ec46a1ddd2995b81bae3b"},
               {{"--mode", "PonerNoColocadas", "--power", "3", "--seed", "5"},
-               "3271fa554f01bffb5c25ae9c2a7c3bc925d2c1aa8fbaca97e0a3cb5980859592"}}},
+               "2b2cdbe0ddeacb39d8eba975520b51e75e310e276fff532d3ee5b77b25f9bca5"}}},
         Caso{"ThenTheSessionsBreakingConditions",
              "small",
              1,

@@ -1,5 +1,6 @@
 #include "engine/regenera.h"
 
+#include "bench/regenera_pares.h"
 #include "coherencia.h"
 #include "core/archivo_datos.h"
 #include "engine/edicion.h"
@@ -138,17 +139,28 @@ TEST_F(Regeneracion, UnchangedDataKeepEveryRingWithItsStartFlagsAndRoom)
 
 // Asked to keep a stack in step with the data (as a solution window does),
 // the rebuilding leaves it as it stood, record for record, carried-over marks
-// and all, also when alike sessions of an entry hold their starts in
-// another order than the carrying over deals them (the first unplaced, the
-// later ones placed); data that changed are rebuilt all the same.
+// and all, also when alike sessions hold their starts in another order than
+// the stack deals them (of an entry, the first unplaced and the later ones
+// placed; of a connection of two alike blocks, the later block placed), and
+// when a session taken off by hand keeps what it held; data that changed
+// are rebuilt all the same.
 TEST_F(Regeneracion, AskedToKeepItAStackInStepStaysAsItStood)
 {
     Texto(0, "MAT", "1A", "ANA", "A1", "3", "111");
     Texto(1, "LEN", "1B", "LUIS", "A2", "2", "2");
+    Texto(2, "FIS", "1A", "EVA", "LAB", "2", "11", "11", 5);
+    Texto(3, "ING", "1B", "LUIS", "A1", "2", "11", "11", 5);
+    Texto(4, "EF", "1B", "EVA", "A2", "1", "1");
     ASSERT_NO_FATAL_FAILURE(Prepara());
     AnilloEn(De(0)[1], 0, 0);
     AnilloEn(De(0)[2], 1, 2);
     AnilloEn(De(1)[0], 2, 4);
+    ASSERT_EQ(De(2).size(), 2u);
+    AnilloEn(De(2)[1], 3, 0);
+    Pila[De(4)[0]].ProfReasig = ANA;
+    AnilloEn(De(4)[0], 4, 0);
+    QuitaAnillo(De(4)[0]);
+    ASSERT_EQ(Pila[De(4)[0]].ProfReasig, ANA);
     // What an earlier rebuilding left.
     for (int s = 0; s <= UltimaSesion; ++s)
         Pila[s].MarcaRegenera = s % 2;
@@ -323,6 +335,63 @@ TEST_F(Regeneracion, OfTwoSessionsOfOneEntryAtOneStartTheLaterLeaves)
     EXPECT_EQ(Pila[De(0)[0]].Inicio, Celda(0, 0));
     EXPECT_EQ(Pila[De(0)[1]].Inicio, -1);
     EXPECT_EQ(Incoherencias(), "");
+}
+
+// The conflicts between rings walked as the walk of every pair walks them,
+// on stacks laid by hand. At its first conflict, x's ring moves past the
+// member that met: ring 0-1 meets ring 2-3 at both its members (0 with 3,
+// 1 with 2); the walk from 0 meets 3 first and moves past the whole ring,
+// so ring 4, later in the stack and over-filling room A1 with member 0, is
+// never compared with it (the room is no group or teacher either, which the
+// second sweep would compare). Two members of one ring from one entry at
+// one start: the ring leaves.
+TEST_F(Regeneracion, TheThirdStageWalksTheRingsAsEveryPairIsWalked)
+{
+    Entrada(0, MAT, G1A, ANA, A1);
+    Entrada(1, LEN, G1A, LUIS, A2);
+    Entrada(2, FIS, G1B, LUIS, LAB);
+    Entrada(3, ING, G1B, ANA, A2);
+    Entrada(4, EF, G1B, EVA, A1);
+    std::memset(ListaAula[A1].CUAD, '.', kCeldasCuadro);
+    struct Caso
+    {
+        const char *que;
+        void (*pila)();
+        std::vector<int> colocadas;
+    };
+    const Caso casos[] = {
+        {"past the ring at its first conflict",
+         [] {
+             for (int s = 0; s < 5; ++s)
+                 Ses(s, s).Inicio = s == 1 || s == 2 ? Celda(1, 0) : Celda(0, 0);
+             Anillo({0, 1});
+             Anillo({2, 3});
+         },
+         {0, 1, 4}},
+        {"one entry twice at one start in a ring",
+         [] {
+             Ses(0, 0).Inicio = Celda(0, 0);
+             Ses(1, 0).Inicio = Celda(0, 0);
+             Anillo({0, 1});
+             Ses(2, 2).Inicio = Celda(2, 0);
+         },
+         {2}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        UltimaSesion = -1;
+        c.pila();
+        regenera_pares::TerceraEtapa();
+        const std::vector<SesionRec> pares(Pila, Pila + UltimaSesion + 1);
+        UltimaSesion = -1;
+        c.pila();
+        QuitaConflictosRegen();
+        std::vector<int> colocadas;
+        for (int s = 0; s <= UltimaSesion; ++s)
+            if (Pila[s].Inicio >= 0) colocadas.push_back(s);
+        EXPECT_EQ(colocadas, c.colocadas);
+        EXPECT_EQ(std::memcmp(Pila, pares.data(), pares.size() * sizeof(SesionRec)), 0);
+    }
 }
 
 TEST_F(Regeneracion, APoolSessionWithoutItsTeacherLeaves)

@@ -187,6 +187,46 @@ TEST_F(VentanaDatos, OpeningASchoolShowsEveryNameTeacherGroupAndRoomInItsTab)
     EXPECT_EQ(HayErrores, 0) << qPrintable(Columna(m.gridErrores, "TEXTO").join('\n'));
 }
 
+// Paged to a room, the structure grids stand on the room's entries; the
+// entries' tab then renumbers every entry, and those grids, held still
+// meanwhile, are told once, not at every row (each telling filters the
+// whole table again: the square of the entries on the switch of tabs).
+// Back on the rooms, the room's entries are there, numbered anew.
+TEST_F(VentanaDatos, TheEntriesTabRenumbersWithoutTellingTheStructureGridsRowByRow)
+{
+    AbreEscuela(escuela::Perfil::Escuela);
+    TMarcoDatos &m = *MarcoDatos;
+    Pulsa(m.TabAulas);
+    for (int i = 0; i < 6; ++i)
+        QTest::mouseClick(m.wwDBNavigator3->BotonDe(kNavSiguiente), Qt::LeftButton);
+    QApplication::processEvents();
+    const QString aula = m.wwDBEditAbrevAula->text();
+    ASSERT_GT(EntradasDeAula(aula), 0) << qPrintable(aula);
+
+    int avisos = 0;
+    std::vector<QMetaObject::Connection> conexiones;
+    for (RejillaDatos *g : {m.DBGridAsigProf, m.DBGridAsigGrup, m.DBGridAsigAula, m.DBGridConex}) {
+        QAbstractItemModel *modelo = g->Modelo();
+        auto cuenta = [&avisos] { ++avisos; };
+        conexiones.push_back(QObject::connect(modelo, &QAbstractItemModel::dataChanged, cuenta));
+        conexiones.push_back(QObject::connect(modelo, &QAbstractItemModel::modelReset, cuenta));
+        conexiones.push_back(QObject::connect(modelo, &QAbstractItemModel::rowsInserted, cuenta));
+        conexiones.push_back(QObject::connect(modelo, &QAbstractItemModel::rowsRemoved, cuenta));
+    }
+    Pulsa(m.TabAsig);
+    for (const QMetaObject::Connection &c : conexiones)
+        QObject::disconnect(c);
+    EXPECT_EQ(m.GridActual, m.DBGridAsig);
+    EXPECT_LT(avisos, NAsig / 10) << NAsig << " entries";
+
+    Pulsa(m.TabAulas);
+    EXPECT_EQ(m.wwDBEditAbrevAula->text(), aula);
+    EXPECT_EQ(m.DBGridAsigAula->Modelo()->rowCount(), EntradasDeAula(aula));
+    const QStringList n = Columna(m.DBGridAsigAula, "N");
+    for (int k = 0; k < n.size(); ++k)
+        EXPECT_EQ(n[k].toInt(), k + 1);
+}
+
 TEST_F(VentanaDatos, AnAbbreviationChangedInTheGridReachesTheModelAndTheSavedFile)
 {
     AbreEscuela(escuela::Perfil::Pequeno);

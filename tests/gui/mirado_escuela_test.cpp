@@ -1,11 +1,14 @@
 // A real-size school (some 60 groups and 2 000 sessions) opened and only
 // looked at: a click into every grid of every tab of the data-entry window,
-// every tab of the solution window, in the orders a user takes them; then
+// every tab of the solution window, a click into the timetable of each of
+// its teacher, group and room views, in the orders a user takes them; then
 // "Salvar datos" writes the file opened byte for byte and "Salir" asks
-// nothing. Twice: solved by gen-run, which leaves some sessions of an entry
-// unplaced beside alike ones placed, and never laid out, its stack the one
-// record of an emptied one. An edit still reaches the file, and an edit the
-// sessions do not hold keeps their order.
+// nothing. Three times: solved by gen-run, which leaves some sessions of an
+// entry unplaced beside alike ones placed; solved at power 1, which leaves
+// a hundred unplaced, among them blocks of connections beside alike blocks
+// placed; and never laid out, its stack the one record of an emptied one.
+// An edit still reaches the file, and an edit the sessions do not hold
+// keeps their order.
 
 #include "datos_abiertos.h"
 #include "support/gen_run.h"
@@ -14,6 +17,7 @@
 #include "engine/carga.h"
 #include "engine/claves.h"
 #include "platform/codepage.h"
+#include "solution/rejillahorario.h"
 #include "solution/soluc.h"
 #include "ui/formas.h"
 #include "ui/rejilladibujo.h"
@@ -31,11 +35,19 @@ QByteArray Bytes(const QString &ruta)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-enum class Horario { Resuelto, SinResolver };
+enum class Horario { Resuelto, ResueltoPotencia1, SinResolver };
 
 const char *Nombre(Horario h)
 {
-    return h == Horario::Resuelto ? "Resuelto" : "SinResolver";
+    switch (h) {
+    case Horario::Resuelto:
+        return "Resuelto";
+    case Horario::ResueltoPotencia1:
+        return "ResueltoPotencia1";
+    case Horario::SinResolver:
+        return "SinResolver";
+    }
+    return "";
 }
 void PrintTo(Horario h, std::ostream *os)
 {
@@ -68,6 +80,8 @@ protected:
     {
         if (h == Horario::Resuelto) {
             original = EscuelaResueltaUnaVez(escuela::Perfil::Escuela, 1);
+        } else if (h == Horario::ResueltoPotencia1) {
+            original = EscuelaResueltaUnaVez(escuela::Perfil::Escuela, 7, 1);
         } else {
             // As the program writes a data set it has not laid out: the names
             // resolved and the connections' matrices built, the stack emptied.
@@ -132,6 +146,20 @@ protected:
         PulsaSoluc(s->TabProfe);
     }
 
+    // A click into a cell of the timetable of the teacher, group and room
+    // views, each the first thing seen of the solution window.
+    static void ClicaVistas()
+    {
+        TMarcoSoluc *s = MarcoSoluc;
+        for (Pagina *p : {s->TabProfe, s->TabGrupo, s->TabAula}) {
+            PulsaSoluc(p);
+            RejillaHorario *g = s->RejillaActual;
+            ASSERT_TRUE(g);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->RectCelda(1, 1).center());
+            QApplication::processEvents();
+        }
+    }
+
     QString original, ruta;
 };
 
@@ -140,7 +168,7 @@ protected:
 
 // The roads: the data-entry window's grids, the solution window's tabs, both
 // in either order, and back again.
-enum class Camino { Datos, Soluc, DatosSoluc, SolucDatosSoluc };
+enum class Camino { Datos, Soluc, Vistas, DatosSoluc, SolucDatosSoluc };
 
 const char *Nombre(Camino c)
 {
@@ -149,6 +177,8 @@ const char *Nombre(Camino c)
         return "Datos";
     case Camino::Soluc:
         return "Soluc";
+    case Camino::Vistas:
+        return "Vistas";
     case Camino::DatosSoluc:
         return "DatosSoluc";
     case Camino::SolucDatosSoluc:
@@ -176,6 +206,9 @@ TEST_P(Mirado, SavesTheFileAsItWasReadAndAsksNothing)
     case Camino::Soluc:
         MiraSoluc();
         break;
+    case Camino::Vistas:
+        ASSERT_NO_FATAL_FAILURE(ClicaVistas());
+        break;
     case Camino::DatosSoluc:
         MiraDatos();
         MiraSoluc();
@@ -199,13 +232,12 @@ TEST_P(Mirado, SavesTheFileAsItWasReadAndAsksNothing)
     EXPECT_TRUE(w->close());
 }
 
-INSTANTIATE_TEST_SUITE_P(Escuela, Mirado,
-                         ::testing::Combine(::testing::Values(Horario::Resuelto, Horario::SinResolver),
-                                            ::testing::Values(Camino::Datos, Camino::Soluc,
-                                                              Camino::DatosSoluc, Camino::SolucDatosSoluc)),
-                         [](const auto &i) {
-                             return std::string(Nombre(std::get<0>(i.param))) + Nombre(std::get<1>(i.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Escuela, Mirado,
+    ::testing::Combine(::testing::Values(Horario::Resuelto, Horario::ResueltoPotencia1, Horario::SinResolver),
+                       ::testing::Values(Camino::Datos, Camino::Soluc, Camino::Vistas, Camino::DatosSoluc,
+                                         Camino::SolucDatosSoluc)),
+    [](const auto &i) { return std::string(Nombre(std::get<0>(i.param))) + Nombre(std::get<1>(i.param)); });
 
 // ---------------------------------------------------------------------------
 // Edited

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <tuple>
 #include <utility>
 
 // What gen-run printed (its output and its errors) and its exit code; -1
@@ -35,30 +36,33 @@ inline SalidaGenRun GenRun(const QStringList &argumentos, int esperaMs = 300000)
 }
 
 // The data set in memory written to `entrada` and solved by gen-run with
-// seed `semilla` into `salida`; the model is left empty. `salida`, or an
-// empty text (and a failed test) when gen-run failed.
-inline QString ResuelveConGenRun(const QString &entrada, const QString &salida, int semilla)
+// seed `semilla` (and power `potencia`, 0 gen-run's own) into `salida`; the
+// model is left empty. `salida`, or an empty text (and a failed test) when
+// gen-run failed.
+inline QString ResuelveConGenRun(const QString &entrada, const QString &salida, int semilla, int potencia = 0)
 {
     EXPECT_TRUE(EscribeDatos(entrada));
     BorraDatos();
-    const SalidaGenRun r =
-        GenRun({entrada, QStringLiteral("--seed"), QString::number(semilla), QStringLiteral("--out"), salida});
+    QStringList argumentos{entrada, QStringLiteral("--seed"), QString::number(semilla),
+                           QStringLiteral("--out"), salida};
+    if (potencia > 0) argumentos << QStringLiteral("--power") << QString::number(potencia);
+    const SalidaGenRun r = GenRun(argumentos);
     EXPECT_EQ(r.codigo, 0) << r.texto.toStdString();
     return r.codigo == 0 ? salida : QString();
 }
 
 // The school of profile `perfil` and seed `semilla` solved by gen-run with the
-// same seed, once for the whole test program: the solved file's path (the
-// model is left empty).
-inline QString EscuelaResueltaUnaVez(escuela::Perfil perfil, int semilla)
+// same seed (and power `potencia`, 0 gen-run's own), once for the whole test
+// program: the solved file's path (the model is left empty).
+inline QString EscuelaResueltaUnaVez(escuela::Perfil perfil, int semilla, int potencia = 0)
 {
     static QTemporaryDir dir;
-    static std::map<std::pair<int, int>, QString> hechas;
-    QString &ruta = hechas[{int(perfil), semilla}];
+    static std::map<std::tuple<int, int, int>, QString> hechas;
+    QString &ruta = hechas[{int(perfil), semilla, potencia}];
     if (!ruta.isEmpty()) return ruta;
     escuela::GeneraEscuela(perfil, semilla);
-    const QString base = QStringLiteral("escuela_%1_%2").arg(int(perfil)).arg(semilla);
+    const QString base = QStringLiteral("escuela_%1_%2_%3").arg(int(perfil)).arg(semilla).arg(potencia);
     ruta = ResuelveConGenRun(dir.filePath(base + QStringLiteral(".DAT")),
-                             dir.filePath(base + QStringLiteral("_resuelta.DAT")), semilla);
+                             dir.filePath(base + QStringLiteral("_resuelta.DAT")), semilla, potencia);
     return ruta;
 }
