@@ -1688,6 +1688,9 @@ void TMainForm::MHistClick(QAction *item)
                 sinVentanas);
         });
     if (!leido && cerradas && !sinVentanas) MuestraDatosRecuperados();
+    // A data file taken from the list is taken as from the Open dialog: the
+    // current folder, where the autosave writes, becomes its folder.
+    if (leido) plat::FijaDirActual(QFileInfo(ArchivoDatos).absolutePath());
     PonTitulo();
 }
 

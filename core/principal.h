@@ -38,7 +38,9 @@ void VaciaErrores();
 int PreguntaSalvarDatos(bool *salvado = nullptr);
 
 // Whether the data set, its timetable or the settings of its configuration
-// file changed since it was last read or written to its own file.
+// file changed since it was last read or written to its own file; also
+// while the data set is one read from an autosave copy (DatosDeRespaldo),
+// until it is written as a data file.
 bool HayCambiosSinSalvar();
 
 // Before the data set in memory gives way to another: what the data-entry
