@@ -78,8 +78,11 @@ bool HayCambiosSinSalvar()
     return DatosModificados || SolucionModificada || ConfigModificada || DatosDeRespaldo;
 }
 
+int CambiosEnCurso = 0;
+
 bool PuedeDejarDatos()
 {
+    if (CambiosEnCurso > 0) return false;
     ConfirmaEdiciones();
     if (!HayCambiosSinSalvar()) return true;
     bool salvado = false;
