@@ -644,8 +644,24 @@ void TMainForm::closeEvent(QCloseEvent *e)
     FormClose(e);
 }
 
+void TMainForm::TraeModalAlFrente()
+{
+    if (QWidget *m = QApplication::activeModalWidget()) {
+        m->raise();
+        m->activateWindow();
+    }
+}
+
 void TMainForm::FormClose(QCloseEvent *e)
 {
+    // A change waiting in the changes viewer for its answer keeps the
+    // program, and the windows the change is made in, open: the viewer
+    // comes to the front to be answered first.
+    if (CambiosEnCurso > 0) {
+        e->ignore();
+        TraeModalAlFrente();
+        return;
+    }
     // Asked only when the data set holds unsaved work, what the open
     // editors hold included, so that the question tells whether there is
     // any. A failed write keeps the program open, so the unsaved
@@ -1260,6 +1276,8 @@ void TMainForm::RecuperaEstado(const QString &ruta)
 
 void TMainForm::NuevaSolucClick()
 {
+    // The solution windows stay while a change waits in the viewer.
+    if (CambiosEnCurso > 0) return;
     const ResultadoNuevaSolucion r = NuevaSolucion([this] {
         EventosDatos = 0;
         CierraMarcosSoluc();
@@ -1273,6 +1291,8 @@ void TMainForm::NuevaSolucClick()
 
 void TMainForm::MAbrirSolClick()
 {
+    // The solution windows stay while a change waits in the viewer.
+    if (CambiosEnCurso > 0) return;
     EventosDatos = 0;
     CierraMarcosSoluc();
     EventosDatos = 1;
@@ -1689,6 +1709,9 @@ void TMainForm::MHistClick(QAction *item)
                 sinVentanas);
         });
     if (!leido && cerradas && !sinVentanas) MuestraDatosRecuperados();
+    // A data file taken from the list is taken as from the Open dialog: the
+    // current folder, where the autosave writes, becomes its folder.
+    if (leido) plat::FijaDirActual(QFileInfo(ArchivoDatos).absolutePath());
     PonTitulo();
 }
 
@@ -1783,6 +1806,8 @@ void TMainForm::MAcercaDeClick()
 
 void TMainForm::MParametrosGeneralesClick()
 {
+    // The windows stay while a change waits in the viewer.
+    if (CambiosEnCurso > 0) return;
     // Accepted, the dialog makes the windows again from the model: what
     // they hold goes into it first, while the week is the one it was typed
     // for.

@@ -240,6 +240,9 @@ private:
     void FormCreate();
     void FormActivate();
     void FormClose(QCloseEvent *e);
+    // The modal window in front of all (the changes viewer waiting for its
+    // answer) raised and activated.
+    static void TraeModalAlFrente();
     void FormDestroy();
     void ShowHint(const QString &sugerencia);
     void AppIdle();

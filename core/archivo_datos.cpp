@@ -188,7 +188,11 @@ bool EsCopiaAutomatica(const QString &ruta)
     // The signature and 28 numbers fit well within this. Only a file is
     // looked into: a FIFO would keep the reader waiting.
     QByteArray inicio;
-    if (!plat::LeeInicioArchivo(ruta, 1024, inicio)) return false;
+    return plat::LeeInicioArchivo(ruta, 1024, inicio) && EsCopiaAutomatica(inicio);
+}
+
+bool EsCopiaAutomatica(const QByteArray &inicio)
+{
     qsizetype i = 0;
     const QByteArray firma = lectura::FirmaCabecera(inicio, i);
     if (firma.size() < 9 || firma.left(8).toUpper() != QByteArray(kFirmaDatos, 8)) return false;
@@ -240,11 +244,13 @@ int SalvaDatos(const QString &rutaPedida, ClaseCopia clase)
         return 0;
     }
     // A copy (the autosave's) leaves the work unsaved, whatever file it went
-    // to.
+    // to. The data set's own file written as a data file is no autosave
+    // copy any more, even when it was read as one.
     const bool propio = clase == ClaseCopia::Datos && MismoArchivo(ruta, ArchivoDatos);
     if (propio) {
         SolucionModificada = 0;
         DatosModificados = 0;
+        DatosDeRespaldo = 0;
     }
     // The settings follow the data file; the file written stays written
     // when they cannot, and the user is told which file did not take them.
@@ -307,8 +313,16 @@ int SalvarDatosComo()
                  QStringLiteral(" (*.dat *.DAT)")};
     d.nombre = ArchivoDatos;
     d.extensionDefecto = QStringLiteral("DAT");
+    // The current folder (where the autosave writes) follows the data set:
+    // a choice that is not written leaves it beside the file the data set
+    // keeps.
+    const QString carpetaActual = plat::DirActual();
     const QString elegido = plat::EligeArchivoGuardar(d);
     if (elegido.isEmpty()) return 0;
+    const auto rehusado = [&] {
+        plat::FijaDirActual(carpetaActual);
+        return 0;
+    };
 
     // The data file of the name chosen, given the data extension when it
     // has none in any letter case: the file of that name the folder holds,
@@ -322,7 +336,7 @@ int SalvarDatosComo()
     if (destino != elegido && QFileInfo::exists(destino) &&
         plat::Ui().Caja(MensajeF(txt::Otros::SArchivoExiste, {QDir::toNativeSeparators(destino)}), TituloAdvertencia,
                         plat::Icono::Pregunta, plat::Botones::SiNo, plat::RespNo) != plat::RespSi)
-        return 0;
+        return rehusado();
 
     const QString companero = plat::BuscaArchivo(plat::CambiaExtension(ArchivoDatos, QStringLiteral(".ZOM")));
     const QString anterior = ArchivoDatos;
@@ -338,7 +352,7 @@ int SalvarDatosComo()
     if (SalvaDatos() != 1) {
         ArchivoDatos = anterior;
         TituloDatos();
-        return 0;
+        return rehusado();
     }
 
     // The old comments go with the data set, over those of a data file it

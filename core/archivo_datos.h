@@ -34,6 +34,8 @@ QByteArray SerializaDatos(ClaseCopia clase = ClaseCopia::Datos);
 // Whether the file at `ruta` is an autosave copy (its header carries the
 // mark). False for any other file, one that cannot be read, or none.
 bool EsCopiaAutomatica(const QString &ruta);
+// The same of the bytes a data file begins with.
+bool EsCopiaAutomatica(const QByteArray &inicio);
 
 // A digest of the data set as the user enters it: the general parameters,
 // subject names, groups, teachers, rooms, entries, pools, department lines,
@@ -57,10 +59,11 @@ bool MismoArchivo(const QString &a, const QString &b);
 // one the user named; any other path (a kept state, the autosave copy) is
 // one the program names, replaced only when it is a file of this user. Only
 // a write of the data set to its own file as a data file (not as the
-// autosave's copy) clears DatosModificados and SolucionModificada; after
-// every write the data set's configuration file follows ArchivoDatos. 1
-// when the file was written; 0 when the user declined, no data set is
-// loaded, or it could not be written (the user has been told).
+// autosave's copy) clears DatosModificados, SolucionModificada and
+// DatosDeRespaldo; after every write the data set's configuration file
+// follows ArchivoDatos. 1 when the file was written; 0 when the user
+// declined, no data set is loaded, or it could not be written (the user has
+// been told).
 int SalvaDatos(const QString &ruta = {}, ClaseCopia clase = ClaseCopia::Datos);
 
 // The command "Salvar datos": Save as while the data set is still ANONIMO.
@@ -69,7 +72,8 @@ int SalvarDatos();
 // under it (extension DAT) and moves the old comments companion along. A
 // file of the folder whose name differs from the one typed only in letter
 // case is that data file: it is asked about and replaced. 1 when the data
-// set was written; otherwise the data set keeps the name it had.
+// set was written; otherwise the data set keeps the name it had, and the
+// current folder the one it had before the dialog.
 int SalvarDatosComo();
 
 // Dartomel.ini in the program folder.

@@ -52,7 +52,7 @@ std::int32_t LimitesBloque[10] = {0, 12, -1, -1, -1, -1, -1, -1, -1, -1};
 
 std::uint8_t DatosCargados = 0, HaySolucion = 0, SolucionModificada = 0, SolucionDesdeCero = 1,
              ReorganizarAutomat = 1, SincroActivo = 1, DatosModificados = 0, EventosDatos = 1,
-             ClavesPendientes = 1;
+             ClavesPendientes = 1, DatosDeRespaldo = 0;
 std::int32_t HayErrores = 0, Regenerado = 0;
 std::int32_t Edicion[4] = {-1, -1, -1, -1};
 std::uint32_t EpocaDatos = 0, EpocaSolucion = 0;
@@ -322,6 +322,8 @@ void BorraDatos()
     // What the generator measured and kept belongs to the data set that goes.
     ++EpocaDatos;
     ++EpocaSolucion;
+    // The data set that comes is no autosave copy unless its reader says so.
+    DatosDeRespaldo = 0;
     for (int i = 0; ListaNomAsg && i < MaxNomAsg; ++i) {
         std::memset(&ListaNomAsg[i], 0, sizeof(NomAsgRec));
         ListaNomAsg[i].ID = IdVacio;

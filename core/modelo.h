@@ -539,6 +539,9 @@ extern std::uint8_t EventosDatos;       // data-window events and checks enabled
 extern std::uint8_t ClavesPendientes;   // names must be resolved to ids again (1)
 extern std::int32_t HayErrores;         // the errors table holds errors
 extern std::int32_t Regenerado;         // the sessions are up to date with the data
+// The data set was read from an autosave copy and has not been written to a
+// data file since: the copy is no file the user chose to keep it in.
+extern std::uint8_t DatosDeRespaldo;
 
 // Current session, current free text, session and free text shown in the
 // information panel; -1 none.
@@ -574,7 +577,8 @@ int ReservaMemoria();
 void SemanaPorDefecto();
 // Frees the model; the capacities become 0.
 void LiberaMemoria();
-// Empties the data set in place, the connections included.
+// Empties the data set in place, the connections included; the data set is
+// no longer one read from an autosave copy.
 void BorraDatos();
 // Empties the solution: occupancy, sessions, pool counters, editing state,
 // and the free texts when `textos` is non-zero.

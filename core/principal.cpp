@@ -72,12 +72,17 @@ void VaciaErrores()
 bool HayCambiosSinSalvar()
 {
     // A timetable made or edited by hand is work too, and so are the
-    // settings the data set's configuration file keeps.
-    return DatosModificados || SolucionModificada || ConfigModificada;
+    // settings the data set's configuration file keeps. An autosave copy
+    // opened holds work kept nowhere the user chose: the next autosave of
+    // any data set in its folder may replace it.
+    return DatosModificados || SolucionModificada || ConfigModificada || DatosDeRespaldo;
 }
+
+int CambiosEnCurso = 0;
 
 bool PuedeDejarDatos()
 {
+    if (CambiosEnCurso > 0) return false;
     ConfirmaEdiciones();
     if (!HayCambiosSinSalvar()) return true;
     bool salvado = false;

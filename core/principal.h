@@ -38,13 +38,23 @@ void VaciaErrores();
 int PreguntaSalvarDatos(bool *salvado = nullptr);
 
 // Whether the data set, its timetable or the settings of its configuration
-// file changed since it was last read or written to its own file.
+// file changed since it was last read or written to its own file; also
+// while the data set is one read from an autosave copy (DatosDeRespaldo),
+// until it is written as a data file.
 bool HayCambiosSinSalvar();
+
+// How many changes of the timetable are being made by hand: diagnosed and
+// shown in the changes viewer, waiting for the user's answer (the engine
+// counts them, CambioEnCurso). Until the answer, the data set, its windows
+// and the timetable stay as the change found them: the commands that would
+// drop or close them, or start another change, do nothing.
+extern int CambiosEnCurso;
 
 // Before the data set in memory gives way to another: what the data-entry
 // window holds in its tab is committed, and when the data set then holds
 // unsaved changes the question above is asked. False when the data set is
-// to stay (Cancel, or a save that failed).
+// to stay (Cancel, a save that failed, or a change waiting in the changes
+// viewer).
 bool PuedeDejarDatos();
 
 // Reads a file the program names itself (a configuration file, the comments

@@ -76,6 +76,7 @@ int LeeBytes(const QByteArray &datos)
     plat::Prog().Medidor(0);
     plat::Prog().Estado(QString());
     if (r != ResultadoLectura::Leido) return Rechaza(r, detalle);
+    DatosDeRespaldo = EsCopiaAutomatica(datos) ? 1 : 0;
     TituloDatos();
     UltimoDir = CarpetaDe(ArchivoDatos);
     return 1;
@@ -198,7 +199,7 @@ DatosPrevios::DatosPrevios()
     : cargados_(DatosCargados != 0), bytes_(cargados_ ? SerializaDatos() : QByteArray()),
       archivo_(ArchivoDatos), ultimoDir_(UltimoDir), firma_(Firma), version_(VersionDatos),
       datosModificados_(DatosModificados), solucionModificada_(SolucionModificada), haySolucion_(HaySolucion),
-      regenerado_(Regenerado), hayErrores_(HayErrores)
+      datosDeRespaldo_(DatosDeRespaldo), regenerado_(Regenerado), hayErrores_(HayErrores)
 {
 }
 
@@ -210,6 +211,7 @@ void DatosPrevios::Restaura() const
         DatosModificados = datosModificados_;
         SolucionModificada = solucionModificada_;
         HaySolucion = haySolucion_;
+        DatosDeRespaldo = datosDeRespaldo_;
         Regenerado = regenerado_;
         HayErrores = hayErrores_;
     } else {
@@ -248,19 +250,26 @@ int AbreDatos(const std::function<void()> &antesDeLeer, const std::function<int(
     plat::DialogoArchivo d;
     d.carpeta = CarpetaIniPrograma(plat::DirPrograma());
     d.filtros = {Mensaje(txt::Otros::SArchiDatos).trimmed() + QStringLiteral(" (*.dat *.DAT)")};
+    // The current folder (where the autosave writes) follows the data set:
+    // a file that is not read leaves it beside the one that stays.
+    const QString carpetaActual = plat::DirActual();
     const QString elegido = plat::EligeArchivoAbrir(d);
     if (elegido.isEmpty()) return 0;
     // Paths keep their letter case: only the extension is compared without
     // regard to it.
     if (!plat::ExtensionIgual(elegido, QStringLiteral(".DAT"))) {
         Error(Mensaje(txt::Otros::SExtension) + QStringLiteral(" 'DAT'"));
+        plat::FijaDirActual(carpetaActual);
         return 0;
     }
     const auto leeElegido = [&] {
         ArchivoDatos = elegido;
         return lee ? lee() : LeeDatos();
     };
-    if (!CambiaDatos(elegido, antesDeLeer, leeElegido)) return 0;
+    if (!CambiaDatos(elegido, antesDeLeer, leeElegido)) {
+        plat::FijaDirActual(carpetaActual);
+        return 0;
+    }
     UltimoDir = CarpetaDe(elegido);
     GuardaCarpetaIniPrograma(UltimoDir);
     return 1;

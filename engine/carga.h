@@ -40,9 +40,10 @@ int LeeDatos(const QString &ruta = {});
 
 // The data set in memory, kept whole while a command replaces it (a file
 // read, an import, a merge), so that a command that cannot finish brings it
-// back as it was: its records and solution, its name, signature and flags,
-// its configuration read again. With no data set loaded, Restaura leaves
-// the model empty with no data file named.
+// back as it was: its records and solution, its name, signature and flags
+// (whether it was read from an autosave copy among them), its configuration
+// read again. With no data set loaded, Restaura leaves the model empty with
+// no data file named.
 class DatosPrevios
 {
 public:
@@ -55,7 +56,7 @@ private:
     QString archivo_, ultimoDir_;
     QByteArray firma_;
     char version_;
-    std::uint8_t datosModificados_, solucionModificada_, haySolucion_;
+    std::uint8_t datosModificados_, solucionModificada_, haySolucion_, datosDeRespaldo_;
     std::int32_t regenerado_, hayErrores_;
 };
 
@@ -76,5 +77,6 @@ int CambiaDatos(const QString &ruta, const std::function<void()> &antesDeLeer = 
 // file starting in the folder Dartomel.ini remembers, makes it ArchivoDatos
 // and reads it with CambiaDatos (by `lee`, the main window's own LeeDatos,
 // or LeeDatos when none); the folder is remembered once it was read. A
-// cancelled or refused choice changes nothing. 1 when a data set was read.
+// cancelled or refused choice changes nothing, the current folder included.
+// 1 when a data set was read.
 int AbreDatos(const std::function<void()> &antesDeLeer = {}, const std::function<int()> &lee = {});

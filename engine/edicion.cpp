@@ -375,6 +375,7 @@ int PonEnCelda(int dia, int mitad, const ProfRec *tabla, int fila)
     plat::Prog().CursorEspera(true);
     std::int32_t lista[2 * kMaxDesplazadas];
     std::fill(std::begin(lista), std::end(lista), -1);
+    const CambioEnCurso enCurso;
     VerCambios vista;
     FormVerCambios = &vista;
     for (int i = 0; i <= UltimaSesion; ++i)

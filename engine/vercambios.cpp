@@ -103,6 +103,16 @@ void Anade(std::vector<int> &lista, int r)
 
 } // namespace
 
+CambioEnCurso::CambioEnCurso()
+{
+    ++CambiosEnCurso;
+}
+
+CambioEnCurso::~CambioEnCurso()
+{
+    --CambiosEnCurso;
+}
+
 PresentadorCambios &PresentadorCambiosActual()
 {
     return gPresentador ? *gPresentador : gSinVentana;
@@ -145,6 +155,7 @@ int MuestraCambios(VerCambios &v, int modo)
             VentanaGen().Sonido(QStringLiteral("eureka.wav"));
     v.Modo = modo;
     if (modo == 1) ListaDesplazadas();
+    const CambioEnCurso enCurso;
     VerCambios *anterior = FormVerCambios;
     FormVerCambios = &v;
     plat::Prog().CursorEspera(false);

@@ -28,6 +28,18 @@ public:
 
 // The viewer of the command in progress; null otherwise.
 extern VerCambios *FormVerCambios;
+
+// A change made by hand, from its diagnosis to the user's answer: counted in
+// CambiosEnCurso (core/principal.h) while it lives.
+class CambioEnCurso
+{
+public:
+    CambioEnCurso();
+    ~CambioEnCurso();
+    CambioEnCurso(const CambioEnCurso &) = delete;
+    CambioEnCurso &operator=(const CambioEnCurso &) = delete;
+};
+
 // The proposal shown: kPropuestaTrabajo for a manual move, 0 to NPropuestas - 1
 // in mode 2.
 extern std::int32_t PropuestaActual;

@@ -546,6 +546,9 @@ void TFormInfoSesion::AvisaReasignacionPendiente()
 
 int TFormInfoSesion::ReponeReasignada(int S, const ProfRec *tabla, int x)
 {
+    // One change at a time: while the changes viewer waits for the answer
+    // about another, the ring is not put again.
+    if (CambiosEnCurso > 0) return 2;
     int inicio = 1000;
     RecorreAnillo(S, [&](int, SesionRec &m) {
         if (m.Inicio >= 0 && m.Inicio < inicio) inicio = m.Inicio;
@@ -672,6 +675,8 @@ void TFormInfoSesion::BQuitarClick()
 
 void TFormInfoSesion::BPonerClick()
 {
+    // One change at a time: the changes viewer waits for its answer.
+    if (CambiosEnCurso > 0) return;
     SigueSesiones();
     int d, s, x;
     if (!Celda(d, s, x)) return;

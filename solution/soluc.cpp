@@ -477,6 +477,13 @@ void TMarcoSoluc::FormDestroy()
 
 void TMarcoSoluc::closeEvent(QCloseEvent *e)
 {
+    // A change waiting in the changes viewer is made in this window, or in
+    // the timetable it shows: the window stays until the change is
+    // answered.
+    if (CambiosEnCurso > 0) {
+        e->ignore();
+        return;
+    }
     FormClose();
     // The window frees itself once closed.
     setAttribute(Qt::WA_DeleteOnClose);

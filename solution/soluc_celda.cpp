@@ -7,6 +7,7 @@
 
 #include "solution/soluc.h"
 
+#include "core/principal.h"
 #include "dialogs/generar.h"
 #include "engine/edicion.h"
 #include "engine/generar.h"
@@ -136,6 +137,9 @@ void TMarcoSoluc::DrawGridMouseUp(QMouseEvent *e)
     if (RejillaActual) RejillaActual->viewport()->unsetCursor();
     if (Arrastre != 1) return;
     Arrastre = 0;
+    // One change at a time: a drop that reaches the grid while the changes
+    // viewer waits for the answer about another is no move.
+    if (CambiosEnCurso > 0) return;
     const QPoint p = e->position().toPoint();
     if (!LocalizaCelda(RejillaActual, ConfVista, p.y(), p.x())) return;
     // The drop makes the target the grid's current cell.

@@ -206,6 +206,8 @@ void EscribeProfEntrada(const AsigRec &e)
 
 void TMarcoSoluc::MIntercambiarClick()
 {
+    // One change at a time: the changes viewer waits for its answer.
+    if (CambiosEnCurso > 0) return;
     int d, media, x;
     if (!CeldaActual(d, media, x)) return;
     Valora();
@@ -305,6 +307,7 @@ void TMarcoSoluc::IntercambiaBandas()
     for (const Movida &m : banda2)
         destinos2.push_back(destino(m, p.Dia1, h1));
 
+    const CambioEnCurso enCurso;
     VerCambios vista;
     FormVerCambios = &vista;
     for (int i = 0; i <= UltimaSesion; ++i)
@@ -386,6 +389,7 @@ void TMarcoSoluc::IntercambiaProfesores()
     for (const Movida &m : anillos2)
         destinos2.push_back(m.Inicio);
 
+    const CambioEnCurso enCurso;
     VerCambios vista;
     FormVerCambios = &vista;
     for (int i = 0; i <= UltimaSesion; ++i)

@@ -12,6 +12,7 @@
 
 #include "solution/soluc.h"
 
+#include "core/principal.h"
 #include "dialogs/generar.h"
 #include "engine/edicion.h"
 #include "engine/generar.h"
@@ -180,6 +181,8 @@ void TMarcoSoluc::MQuitarClick()
 
 void TMarcoSoluc::MPonerClick()
 {
+    // One change at a time: the changes viewer waits for its answer.
+    if (CambiosEnCurso > 0) return;
     int d, s, x;
     if (!CeldaActual(d, s, x)) return;
     Valora();

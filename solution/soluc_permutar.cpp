@@ -9,6 +9,7 @@
 
 #include "solution/soluc.h"
 
+#include "core/principal.h"
 #include "dialogs/generar.h"
 #include "engine/diagnostico.h"
 #include "engine/edicion.h"
@@ -26,6 +27,7 @@
 #include "ui/principal.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -75,6 +77,8 @@ void SigueMarcasPermutar()
 
 void TMarcoSoluc::MPermutarClick()
 {
+    // One change at a time: the changes viewer waits for its answer.
+    if (CambiosEnCurso > 0) return;
     int d, media, x;
     if (!CeldaActual(d, media, x)) return;
     SigueMarcasPermutar();
@@ -133,6 +137,9 @@ void TMarcoSoluc::MPermutarClick()
 
     // A rotation undone leaves the timetable as it was, modified or not.
     const std::uint8_t modificada = SolucionModificada;
+    // Until the answer; the generator placing the displaced rings is no part
+    // of it.
+    std::optional<CambioEnCurso> enCurso(std::in_place);
     VerCambios vista;
     FormVerCambios = &vista;
     for (int i = 0; i <= UltimaSesion; ++i)
@@ -180,6 +187,7 @@ void TMarcoSoluc::MPermutarClick()
     int respuesta = 0;
     if (mostrar || imposible) respuesta = MuestraCambios(vista, 1);
     FormVerCambios = nullptr;
+    enCurso.reset();
     if (imposible || respuesta == plat::RespCancelar) {
         // Every ring back where it was, with its flags and rooms; the marks
         // stay for another try.

@@ -75,7 +75,7 @@ protected:
     // set left is dropped without the question.
     void AbreArchivo(const QString &ruta)
     {
-        DatosModificados = SolucionModificada = 0;
+        DatosModificados = SolucionModificada = DatosDeRespaldo = 0;
         InteraccionGuionada ui;
         ui.EsperaAbrir(ruta);
         w->MAbrirDatos0->trigger();

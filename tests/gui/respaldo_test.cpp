@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QWindow>
 
 namespace {
 
@@ -145,6 +146,200 @@ TEST_F(Respaldos, TheAutosaveCopyOpenedKeepsTheWorkTypedIntoIt)
     }
     EXPECT_EQ(Lee(copia), guardada);
 }
+
+// A road that leaves the data set in memory, the save question answered
+// Sí in `ui` before it runs; `otro` is a data file it may open.
+struct SalidaDeCopia
+{
+    const char *nombre;
+    void (*deja)(TMainForm &w, InteraccionGuionada &ui, const QString &otro);
+    bool cierra; // the program ends
+};
+
+void PrintTo(const SalidaDeCopia &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
+
+const SalidaDeCopia kDejandoCopia[] = {
+    {"Salir", [](TMainForm &w, InteraccionGuionada &, const QString &) { w.MSalir->trigger(); }, true},
+    {"CasillaCerrar", [](TMainForm &w, InteraccionGuionada &, const QString &) { w.windowHandle()->close(); },
+     true},
+    {"Abrir",
+     [](TMainForm &w, InteraccionGuionada &ui, const QString &otro) {
+         ui.EsperaAbrir(otro);
+         w.MAbrirDatos->trigger();
+     },
+     false},
+    {"Nuevo",
+     [](TMainForm &w, InteraccionGuionada &ui, const QString &) {
+         ui.EsperaCaja(QStringLiteral("Se ha habilitado espacio para un nuevo conjunto de datos"),
+                       plat::RespOk);
+         RespuestaModal parametros([](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
+         w.MNuevosDatos->trigger();
+     },
+     false},
+};
+
+class CopiaMirada : public Respaldos, public ::testing::WithParamInterface<SalidaDeCopia>
+{
+};
+
+// The autosave copy opened after a crash and only looked at: whichever road
+// leaves it asks, as the copy is kept nowhere the user chose; Sí writes it
+// as a plain data file, which the autosave of another data set of the
+// folder then leaves as it is.
+TEST_P(CopiaMirada, LeavingItAsksAndSiKeepsItAsADataFile)
+{
+    const SalidaDeCopia &c = GetParam();
+    AbreEscuela(escuela::Perfil::Pequeno);
+    const QString escuela = ArchivoDatos;
+    const QString copia = prog.Ruta("RESPALDO.DAT");
+    {
+        InteraccionGuionada sinPreguntas;
+        PasaIntervalo();
+    }
+    ASSERT_TRUE(EsCopiaAutomatica(copia));
+    Abre(copia);
+    EXPECT_EQ(DatosModificados, 0);
+    EXPECT_EQ(SolucionModificada, 0);
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("Archivo actual (RESPALDO) ha sido modificado"), plat::RespSi);
+        c.deja(*w, ui, escuela);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(w->isVisible(), !c.cierra);
+    const QByteArray guardada = Lee(copia);
+    EXPECT_FALSE(EsCopiaAutomatica(copia));
+    EXPECT_TRUE(guardada.startsWith("ZELVAR-VO.00E "));
+
+    if (c.cierra) {
+        NuevoPrograma();
+        AbreEscuela(escuela::Perfil::Pequeno, {}, QStringLiteral("otra.DAT"));
+    }
+    ASSERT_TRUE(DatosCargados);
+    EXPECT_NE(ArchivoDatos, copia);
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("no reemplaza el archivo ") + QDir::toNativeSeparators(copia) +
+                          QStringLiteral(": es un archivo de datos, no una copia automática"),
+                      plat::RespOk);
+        PasaIntervalo();
+    }
+    EXPECT_EQ(Lee(copia), guardada);
+}
+
+INSTANTIATE_TEST_SUITE_P(Caminos, CopiaMirada, ::testing::ValuesIn(kDejandoCopia),
+                         [](const auto &i) { return std::string(i.param.nombre); });
+
+// Where the autosave copy lands after each road, from a data set opened in
+// the folder "curso": in the folder of the data file the program works on,
+// wherever the file came from; a file chosen and not taken up leaves it
+// where it was.
+struct CaminoDeCopia
+{
+    const char *nombre;
+    // Runs the road; `otra` is a data file of the folder "otro", already
+    // among the recent files.
+    void (*sigue)(TMainForm &w, const QString &otra);
+    const char *carpeta;
+};
+
+void PrintTo(const CaminoDeCopia &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
+
+const CaminoDeCopia kCaminosCopia[] = {
+    {"AbrirConElDialogo",
+     [](TMainForm &w, const QString &otra) {
+         InteraccionGuionada ui;
+         ui.EsperaAbrir(otra);
+         w.MAbrirDatos->trigger();
+         EXPECT_EQ(ArchivoDatos, otra);
+     },
+     "otro"},
+    {"ArchivoReciente",
+     [](TMainForm &w, const QString &otra) {
+         InteraccionGuionada sinPreguntas;
+         for (QAction *a : {w.MHist1, w.MHist2, w.MHist3, w.MHist4, w.MHist5})
+             if (a->data().toString() == otra) {
+                 a->trigger();
+                 break;
+             }
+         EXPECT_EQ(ArchivoDatos, otra);
+     },
+     "otro"},
+    {"SalvarComoAceptado",
+     [](TMainForm &w, const QString &otra) {
+         const QString nuevo = QFileInfo(otra).absolutePath() + QStringLiteral("/nuevo.DAT");
+         InteraccionGuionada ui;
+         ui.EsperaGuardar(nuevo);
+         w.MSalvarDatosComo->trigger();
+         EXPECT_EQ(ArchivoDatos, nuevo);
+     },
+     "otro"},
+    {"SalvarComoRehusado",
+     [](TMainForm &w, const QString &otra) {
+         const QString nuevo = QFileInfo(otra).absolutePath() + QStringLiteral("/nuevo.DAT");
+         ASSERT_TRUE(QDir().mkdir(nuevo));
+         InteraccionGuionada ui;
+         ui.EsperaGuardar(nuevo);
+         ui.EsperaCaja(QStringLiteral("Imposible abrir archivo."), plat::RespOk);
+         w.MSalvarDatosComo->trigger();
+         EXPECT_NE(ArchivoDatos, nuevo);
+     },
+     "curso"},
+    {"AbrirRehusado",
+     [](TMainForm &w, const QString &otra) {
+         const QString roto = QFileInfo(otra).absolutePath() + QStringLiteral("/roto.DAT");
+         ocupantes::Escribe(roto);
+         InteraccionGuionada ui;
+         ui.EsperaAbrir(roto);
+         ui.EsperaCaja(QStringLiteral("Archivo incompatible."), plat::RespOk);
+         w.MAbrirDatos->trigger();
+         EXPECT_NE(ArchivoDatos, roto);
+     },
+     "curso"},
+    {"Nuevo",
+     [](TMainForm &w, const QString &) {
+         InteraccionGuionada ui;
+         ui.EsperaCaja(QStringLiteral("Se ha habilitado espacio para un nuevo conjunto de datos"),
+                       plat::RespOk);
+         RespuestaModal parametros([](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
+         w.MNuevosDatos->trigger();
+         EXPECT_EQ(NombreDatos, QStringLiteral("anonimo"));
+     },
+     "curso"},
+};
+
+class DondeVaLaCopia : public Respaldos, public ::testing::WithParamInterface<CaminoDeCopia>
+{
+};
+
+TEST_P(DondeVaLaCopia, BesideTheDataFileTheProgramWorksOn)
+{
+    const CaminoDeCopia &c = GetParam();
+    for (const char *d : {"curso", "otro"})
+        ASSERT_TRUE(QDir().mkpath(prog.Ruta(QString::fromLatin1(d))));
+    AbreEscuela(escuela::Perfil::Pequeno, {}, QStringLiteral("otro/otra.DAT"));
+    const QString otra = ArchivoDatos;
+    AbreDatos(QStringLiteral("curso/escuela.DAT"));
+    ASSERT_EQ(plat::DirActual(), prog.Ruta("curso"));
+    c.sigue(*w, otra);
+    ASSERT_TRUE(DatosCargados);
+    const QString carpeta = prog.Ruta(QString::fromLatin1(c.carpeta));
+    EXPECT_EQ(ArchivoRespaldo(), carpeta + QStringLiteral("/RESPALDO.DAT"));
+    {
+        InteraccionGuionada sinPreguntas;
+        PasaIntervalo();
+    }
+    EXPECT_TRUE(EsCopiaAutomatica(carpeta + QStringLiteral("/RESPALDO.DAT")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Caminos, DondeVaLaCopia, ::testing::ValuesIn(kCaminosCopia),
+                         [](const auto &i) { return std::string(i.param.nombre); });
 
 // What stands where "Salvar datos como..." writes, the refusal's reason
 // as the message words it.

@@ -9,12 +9,17 @@
 #include "engine/generar.h"
 #include "engine/propuestas.h"
 #include "engine/regenera.h"
+#include "engine/sesiones.h"
 #include "engine/valora.h"
 #include "platform/codepage.h"
 #include "platform/escritura.h"
+#include "solution/infosesion.h"
+#include "solution/rejillahorario.h"
+#include "solution/soluc.h"
 #include "ui/lienzo.h"
 #include "ui/rejilladibujo.h"
 
+#include "datos_abiertos.h"
 #include "support/desde_cero.h"
 #include "support/gui/programa_abierto.h"
 #include "support/gui/ventanas.h"
@@ -26,10 +31,12 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -373,5 +380,178 @@ TEST_F(MostrarCambiosGenerar, TheSessionBeingMovedIsDescribedInTheStatusLine)
     MuestraSesion(-1);
     EXPECT_TRUE(w->PanelEstado[2]->text().isEmpty());
 }
+
+// A session of a school opened in the program dragged with the mouse onto
+// another's hour, and the changes viewer answered with a click on "Poner":
+// events that go through the window system, as the user's do, so that the
+// viewer's modality holds for them. What happens while it waits comes as
+// events and commands that reach the other windows all the same.
+class CambiosDeUnArrastre : public DatosAbiertos
+{
+protected:
+    void SetUp() override
+    {
+        DatosAbiertos::SetUp();
+        ReorganizarAutomat = 0;
+        AbreEscuela(escuela::Perfil::Pequeno);
+        m = ListaMarcoSoluc[0];
+        ASSERT_TRUE(m);
+        PulsaSoluc(m->TabGrupo);
+        ASSERT_EQ(m->TipoVista, kVistaGrup);
+        grupo = m->RecursoActual;
+        // The first lesson of the group's week, and another one on another
+        // day, neither fixed nor connected with it.
+        RejillaHorario *g = m->RejillaActual;
+        for (int c = 1; c <= NDias && destino < 0; ++c)
+            for (int f = 1; f <= NHoras && destino < 0; ++f) {
+                const int celda = IndiceCelda(c - 1, f + m->ConfVista->Rec.HoraDesde - 2, 0);
+                const int s = OcupGrup(grupo)[celda];
+                if (s < 0 || g->RectCelda(c, f).isEmpty()) continue;
+                if (movida < 0) {
+                    movida = s;
+                    desde = g->RectCelda(c, f).center();
+                } else if (celda / CeldasDia() != Pila[movida].Inicio / CeldasDia() && Pila[s].Flags == 0 &&
+                           Pila[movida].Flags == 0 && !EstanConectadas(movida, s)) {
+                    destino = celda;
+                    desplazada = s;
+                    hasta = g->RectCelda(c, f).center();
+                }
+            }
+        ASSERT_GE(destino, 0);
+        medias = Celdas(movida);
+        qApp->installEventFilter(&visores);
+    }
+    void TearDown() override
+    {
+        qApp->removeEventFilter(&visores);
+        DatosAbiertos::TearDown();
+    }
+
+    // The half-slots of the group's week that hold session s.
+    int Celdas(int s) const { return int(std::count(OcupGrup(grupo), OcupGrup(grupo) + CeldasUsadas(), s)); }
+
+    // A press, a move and a release of the left button through the window
+    // system, at points of the widget.
+    static QPoint EnVentana(QWidget *w, QPoint p)
+    {
+        return w->window()->windowHandle()->mapFromGlobal(w->mapToGlobal(p));
+    }
+    void Arrastra()
+    {
+        QWidget *v = m->RejillaActual->viewport();
+        QWindow *ventana = w->windowHandle();
+        QTest::mousePress(ventana, Qt::LeftButton, {}, EnVentana(v, desde));
+        QTest::mouseMove(ventana, EnVentana(v, hasta));
+        QTest::mouseRelease(ventana, Qt::LeftButton, {}, EnVentana(v, hasta));
+        QApplication::processEvents();
+    }
+    static void Clic(QPushButton *b)
+    {
+        ASSERT_TRUE(b->isVisible()) << b->objectName().toStdString();
+        QTest::mouseClick(b->window()->windowHandle(), Qt::LeftButton, {}, EnVentana(b, b->rect().center()));
+    }
+
+    // Counts the changes viewers shown; any after the first is closed at
+    // once (No poner), so that none is left waiting.
+    struct Visores : QObject
+    {
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show && o->objectName() == QLatin1String("FormVerCambios")) {
+                if (++vistos > 1)
+                    if (auto *v = qobject_cast<QDialog *>(o)) QTimer::singleShot(0, v, [v] { v->reject(); });
+            }
+            return false;
+        }
+        int vistos = 0;
+    } visores;
+
+    TMarcoSoluc *m = nullptr;
+    int grupo = -1, movida = -1, desplazada = -1, destino = -1, medias = 0;
+    QPoint desde, hasta;
+};
+
+// What reaches the program while the viewer waits for its answer.
+struct Intromision
+{
+    const char *nombre;
+    void (*haz)(TMainForm &w, TMarcoSoluc *m, QPoint desde, QPoint hasta);
+};
+
+void PrintTo(const Intromision &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
+
+const Intromision kIntromisiones[] = {
+    {"Nada", [](TMainForm &, TMarcoSoluc *, QPoint, QPoint) {}},
+    // The session panel's button of the same name, clicked straight on the
+    // widget past the viewer's modality.
+    {"PonerDelPanelDeSesion",
+     [](TMainForm &, TMarcoSoluc *, QPoint, QPoint) {
+         ASSERT_TRUE(FormInfoSesion);
+         QTest::mouseClick(FormInfoSesion->BPoner, Qt::LeftButton);
+     }},
+    {"OtroArrastre",
+     [](TMainForm &, TMarcoSoluc *m, QPoint desde, QPoint hasta) {
+         QWidget *v = m->RejillaActual->viewport();
+         QTest::mousePress(v, Qt::LeftButton, {}, hasta);
+         QTest::mouseMove(v, desde);
+         QTest::mouseRelease(v, Qt::LeftButton, {}, desde);
+     }},
+    {"Salir", [](TMainForm &w, TMarcoSoluc *, QPoint, QPoint) { w.MSalir->trigger(); }},
+    {"CasillaCerrar", [](TMainForm &w, TMarcoSoluc *, QPoint, QPoint) { w.windowHandle()->close(); }},
+    {"Abrir", [](TMainForm &w, TMarcoSoluc *, QPoint, QPoint) { w.MAbrirDatos->trigger(); }},
+    {"Nuevo", [](TMainForm &w, TMarcoSoluc *, QPoint, QPoint) { w.MNuevosDatos->trigger(); }},
+    {"CerrarVentanaSolucion", [](TMainForm &, TMarcoSoluc *m, QPoint, QPoint) { m->close(); }},
+};
+
+class CambiosConIntromision : public CambiosDeUnArrastre, public ::testing::WithParamInterface<Intromision>
+{
+};
+
+// One click of Poner: one viewer, the session placed once where it was
+// dropped, the other one displaced. Whatever reaches the program while the
+// viewer waits starts no second change and drops neither the data set nor
+// its windows; the program goes on as ever afterwards.
+TEST_P(CambiosConIntromision, OnePonerPlacesTheSessionOnceAndNothingElseCloses)
+{
+    const QString archivo = ArchivoDatos;
+    QPointer<TMarcoSoluc> ventana(m);
+    {
+        InteraccionGuionada sinPreguntas;
+        RespuestaModal r([&](QWidget *d) {
+            auto *v = dynamic_cast<TFormVerCambios *>(d);
+            ASSERT_TRUE(v);
+            GetParam().haz(*w, m, desde, hasta);
+            QApplication::processEvents();
+            EXPECT_TRUE(v->isVisible());
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(ventana);
+            EXPECT_EQ(ListaMarcoSoluc[0], m);
+            EXPECT_TRUE(MarcoDatos);
+            EXPECT_EQ(ArchivoDatos, archivo);
+            Clic(v->BPoner);
+        });
+        Arrastra();
+        EXPECT_TRUE(r.Hecha());
+    }
+    EXPECT_EQ(visores.vistos, 1);
+    ASSERT_TRUE(ventana);
+    EXPECT_EQ(Pila[movida].Inicio, destino);
+    EXPECT_EQ(Celdas(movida), medias) << "placed once";
+    EXPECT_EQ(OcupGrup(grupo)[destino], movida);
+    EXPECT_EQ(Pila[desplazada].Inicio, -1);
+    EXPECT_EQ(SolucionModificada, 1);
+
+    InteraccionGuionada ui;
+    ui.EsperaCaja(QStringLiteral("Archivo actual (escuela) ha sido modificado"), plat::RespNo);
+    w->MSalir->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Intromisiones, CambiosConIntromision, ::testing::ValuesIn(kIntromisiones),
+                         [](const auto &i) { return std::string(i.param.nombre); });
 
 } // namespace

@@ -31,7 +31,7 @@ protected:
     {
         ArchivoDatos.clear();
         NombreDatos.clear();
-        DatosCargados = DatosModificados = SolucionModificada = ConfigModificada = 0;
+        DatosCargados = DatosModificados = SolucionModificada = ConfigModificada = DatosDeRespaldo = 0;
         if (w) {
             InteraccionGuionada ui;
             ui.PermiteOtras(true);
