@@ -61,10 +61,6 @@ struct TMarcoDatos::Ventana : VentanaDatos
         if (m.Draw3D8) m.Draw3D8->hide();
     }
     void RenumeraN() override { m.RenumeraN(); }
-    void MuestraTabAsig() override
-    {
-        if (m.PageControl->PaginaActiva() != m.TabAsig) m.PageControl->PonPaginaActiva(m.TabAsig);
-    }
     void MuestraTabAsigProf() override { m.TabAsigProf->PonTabVisible(true); }
     void AjustaPanelErrores() override
     {

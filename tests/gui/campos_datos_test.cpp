@@ -284,14 +284,10 @@ protected:
         registro();
         // The user comes from outside the window (the tool bar, a side
         // panel): the window is entered again by the click below. Leaving
-        // it commits the tab, whose checks may bring the entries' tab
-        // forward: the user goes back to the field's.
+        // it commits the tab, which stays in front whatever its checks find.
         w->SpeedButtonNuevo->setFocus();
         QApplication::processEvents();
-        if (m.PageControl->PaginaActiva() != tab) {
-            Pulsa(tab);
-            registro();
-        }
+        EXPECT_EQ(m.PageControl->PaginaActiva(), tab);
         plat::Tabla *tabla = rejilla ? rejilla->TablaDatos() : nullptr;
         if (auto *e = qobject_cast<EditorCampo *>(control)) tabla = e->Tabla();
         if (!tabla) tabla = m.TablaMaestra ? m.TablaMaestra : m.TablaActual;

@@ -20,6 +20,7 @@
 #include "dialogs/anadirprofes.h"
 #include "dialogs/colornomasg.h"
 #include "dialogs/prefer.h"
+#include "dialogs/preferasist.h"
 #include "engine/carga.h"
 #include "engine/claves.h"
 #include "engine/cuadros.h"
@@ -404,6 +405,102 @@ TEST_F(PanelesDatos, TheSidePanelOfANewRecordReachesTheFileByEveryRoad)
                     EXPECT_EQ((*t.lista)[i].CUAD[celda], '.') << i;
                 }
         }
+}
+
+// With an error in the pane (an entry of a connection without its
+// connected sessions), a click into the side panel edits the teacher the
+// form shows: a code in the grid, the wizard's condition and a condition
+// typed into the box (painted over the grid when the box is left) reach
+// that teacher and no other, and the window stays on the teacher's tab.
+TEST_F(PanelesDatos, AClickIntoTheSidePanelEditsTheTeacherInFrontWhateverThePaneShows)
+{
+    AbreEscuela([] {
+        for (int i = 0; i < NAsig; ++i)
+            if (ListaAsig[i].ID == i && ListaAsig[i].NCON > 0 && ListaAsig[i].NCON != IdVacio) {
+                std::memset(ListaAsig[i].SESICON, 0, sizeof ListaAsig[i].SESICON);
+                return;
+            }
+        FAIL() << "the small school has connections";
+    });
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    TMarcoDatos *m = MarcoDatos;
+    // The entries' tab left: its checks fill the pane.
+    Pulsa(m->TabAsig);
+    Pulsa(m->TabProfes);
+    ASSERT_TRUE(ErrorPane(QStringLiteral("no hay sesiones conectadas")))
+        << qPrintable(Columna(m->gridErrores, "TEXTO").join('\n'));
+    QTest::mouseClick(m->wwDBNavigator1->BotonDe(kNavPrimero), Qt::LeftButton);
+    QTest::mouseClick(m->wwDBNavigator1->BotonDe(kNavSiguiente), Qt::LeftButton);
+    if (DataMod->TablaProf.FieldByName("ABREV").AsString() == QLatin1String("*"))
+        QTest::mouseClick(m->wwDBNavigator1->BotonDe(kNavSiguiente), Qt::LeftButton);
+    QApplication::processEvents();
+    const int profesor = IdActual(DataMod->TablaProf);
+    const std::vector<ProfRec> antes(ListaProf, ListaProf + NProf);
+    // Whatever differs from what it was, record by record.
+    auto cambiados = [&antes] {
+        std::vector<int> r;
+        for (int i = 0; i < NProf; ++i)
+            if (std::memcmp(antes[std::size_t(i)].CUAD, ListaProf[i].CUAD, sizeof ListaProf[i].CUAD) != 0 ||
+                std::memcmp(antes[std::size_t(i)].PREF, ListaProf[i].PREF, sizeof ListaProf[i].PREF) != 0)
+                r.push_back(i);
+        return r;
+    };
+    auto sigue = [&] {
+        EXPECT_EQ(m->PageControl->PaginaActiva(), m->TabProfes);
+        EXPECT_EQ(IdActual(DataMod->TablaProf), profesor);
+        EXPECT_EQ(QLatin1String(FormPref->AbrevProf), QLatin1String(ListaProf[profesor].ABREV));
+        EXPECT_EQ(cambiados(), std::vector<int>{profesor});
+    };
+
+    // A code in Monday's first hour.
+    TablaVirtual *g = FormPref->gridPrefProf;
+    const int lunes = IndiceCelda(0, 0, 0);
+    const char codigo = ListaProf[profesor].CUAD[lunes] == 'x' ? 'z' : 'x';
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->RectCelda(1, 1).center());
+    QTest::keyClick(g, codigo);
+    QApplication::processEvents();
+    EXPECT_EQ(ListaProf[profesor].CUAD[lunes], codigo);
+    sigue();
+
+    // The wizard's condition (its defaults: "x" every day, all the hours),
+    // from the teacher's box entered from the form.
+    QTest::mouseClick(m->wwDBEditNomProf, Qt::LeftButton);
+    QTest::mouseClick(FormPref->EditPrefProf->viewport(), Qt::LeftButton);
+    QApplication::processEvents();
+    {
+        RespuestaModal r([](QWidget *d) {
+            auto *a = qobject_cast<TFormPrefAsist *>(d);
+            ASSERT_TRUE(a);
+            a->BBorrar->click();
+            a->BAnadir->click();
+            a->BOK->click();
+        });
+        QTest::mouseClick(FormPref->BAsistente, Qt::LeftButton);
+    }
+    // The main window active again once the wizard is gone.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    std::string todo = QStringLiteral("x(0,%1)").arg(NHoras).toStdString();
+    char codigos[kAnchoPref];
+    TextoAPref(codigos, todo.data());
+    EXPECT_EQ(PrefATexto(ListaProf[profesor].PREF), PrefATexto(codigos));
+    sigue();
+
+    // A condition typed into the box, left for the form: painted over the
+    // grid, whose own code stays in the record.
+    QTest::mouseClick(m->wwDBEditNomProf, Qt::LeftButton);
+    QTest::mouseClick(FormPref->EditPrefProf->viewport(), Qt::LeftButton);
+    QTest::keyClick(FormPref->EditPrefProf, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(FormPref->EditPrefProf, QStringLiteral("Lz(0,1)"));
+    QTest::mouseClick(m->wwDBEditNomProf, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(PrefATexto(ListaProf[profesor].PREF), "Lz(0,1)");
+    EXPECT_EQ(g->OnGetCellData(1, 1), QStringLiteral("z"));
+    EXPECT_EQ(ListaProf[profesor].CUAD[lunes], codigo);
+    sigue();
+    QTest::qWait(50);
+    GuardaCaptura(w.get(), QStringLiteral("datos_panel_con_errores"));
 }
 
 } // namespace
