@@ -346,7 +346,12 @@ void TMarcoDatos::FormDeactivate()
     // A floating solution window takes the focus while the user works in
     // both: the tab is not committed for that.
     Principal *p = PrincipalInstalada();
-    if (!p || !p->HaySolucFlotante()) ValidaPagina();
+    if (!p || !p->HaySolucFlotante()) {
+        // The pane keeps what it lists (the tab is not left); the findings
+        // the commit makes again are not listed twice.
+        const ErroresSinRepetir unaVez;
+        ValidaPagina();
+    }
     ListaActual = nullptr;
 }
 

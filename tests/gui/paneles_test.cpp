@@ -411,7 +411,8 @@ TEST_F(PanelesDatos, TheSidePanelOfANewRecordReachesTheFileByEveryRoad)
 // connected sessions), a click into the side panel edits the teacher the
 // form shows: a code in the grid, the wizard's condition and a condition
 // typed into the box (painted over the grid when the box is left) reach
-// that teacher and no other, and the window stays on the teacher's tab.
+// that teacher and no other, the window stays on the teacher's tab, and the
+// pane lists the finding once however often the focus goes there and back.
 TEST_F(PanelesDatos, AClickIntoTheSidePanelEditsTheTeacherInFrontWhateverThePaneShows)
 {
     AbreEscuela([] {
@@ -446,11 +447,22 @@ TEST_F(PanelesDatos, AClickIntoTheSidePanelEditsTheTeacherInFrontWhateverThePane
                 r.push_back(i);
         return r;
     };
+    // The pane still names the finding, each finding once.
+    auto repetidas = [] {
+        const std::vector<LineaError> f = LeeErrores();
+        QStringList r;
+        for (std::size_t i = 0; i < f.size(); ++i)
+            for (std::size_t j = i + 1; j < f.size(); ++j)
+                if (!f[i].TEXTO.isEmpty() && f[i] == f[j]) r << f[i].TEXTO;
+        return r;
+    };
     auto sigue = [&] {
         EXPECT_EQ(m->PageControl->PaginaActiva(), m->TabProfes);
         EXPECT_EQ(IdActual(DataMod->TablaProf), profesor);
         EXPECT_EQ(QLatin1String(FormPref->AbrevProf), QLatin1String(ListaProf[profesor].ABREV));
         EXPECT_EQ(cambiados(), std::vector<int>{profesor});
+        EXPECT_TRUE(ErrorPane(QStringLiteral("no hay sesiones conectadas")));
+        EXPECT_TRUE(repetidas().isEmpty()) << repetidas().join(QLatin1Char('|')).toStdString();
     };
 
     // A code in Monday's first hour.
