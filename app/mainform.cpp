@@ -1737,6 +1737,7 @@ void TMainForm::MSoloDatosClick()
     if (!MarcoDatos && FabricaMarcoDatos && DatosCargados) {
         MuestraMarcoDatos(0);
         if (!MarcoDatos) return;
+        AbreMarcoSoluc();
     }
     ::AnchoPanelInfo = width() - 500;
     PonAnchoPanelInfo(::AnchoPanelInfo);
