@@ -1603,6 +1603,15 @@ void TMainForm::MuestraDatosRecuperados()
 bool TMainForm::FileNew()
 {
     if (!PuedeDejarDatos()) return false;
+    // A new data set that cannot be shown is not made: the one in memory
+    // comes back, as a refused "Abrir" brings it back, under its own name
+    // and still to be asked about at Salir.
+    const DatosPrevios previos;
+    const auto rehusado = [&] {
+        previos.Restaura();
+        PonTitulo();
+        return false;
+    };
     Firma = QByteArray(kFirmaDatos);
     VersionDatos = kVersionActual;
     CierraDatos();
@@ -1617,6 +1626,14 @@ bool TMainForm::FileNew()
     // The views show every hour of the new week, whatever the dialog answers.
     HorasVistasCubren(horasAntes);
     MediasHoras = PrGrAs = ProfIndet = AulaIndet = ConexFlex = MacrosPref = NoNuevosNombres = 0;
+    // Whether the working tables take a data set at all is known before the
+    // general parameters are asked for: refused, only the refusal is said.
+    MuestraMarcoDatos(0);
+    if (!MarcoDatos && FabricaMarcoDatos) return rehusado();
+    // Made again below for the week and options the dialog answers.
+    EventosDatos = 0;
+    CierraVentanas();
+    EventosDatos = 1;
     // Whatever the dialog answers, the new data set is made.
     MuestraParaGen(this);
     DatosCargados = 1;
@@ -1628,14 +1645,7 @@ bool TMainForm::FileNew()
     ClavesPendientes = 1;
     Avisa(Mensaje(txt::Otros::SHabilDatos), TituloInformacion, plat::Icono::Exclamacion);
     MuestraMarcoDatos(0);
-    if (!MarcoDatos && FabricaMarcoDatos) {
-        // A data set that cannot be shown is not made: nothing is left
-        // named that a save could write.
-        VaciaModelo();
-        ArchivoDatos.clear();
-        PonTitulo();
-        return false;
-    }
+    if (!MarcoDatos && FabricaMarcoDatos) return rehusado();
     AbreMarcoSoluc();
     PonTitulo();
     ::AnchoPanelInfo = width() - 500;
@@ -1746,6 +1756,13 @@ void TMainForm::SplitVertMoved()
 
 void TMainForm::MSoloDatosClick()
 {
+    // A data set whose window could not be made (its working tables cannot
+    // be used) is tried again: the user is told why it is not shown.
+    if (!MarcoDatos && FabricaMarcoDatos && DatosCargados) {
+        MuestraMarcoDatos(0);
+        if (!MarcoDatos) return;
+        AbreMarcoSoluc();
+    }
     ::AnchoPanelInfo = width() - 500;
     PonAnchoPanelInfo(::AnchoPanelInfo);
     ::AltoPanelSol = ::AltoPanelSolGuardado = 0;

@@ -7,6 +7,9 @@
 #include "core/modulo.h"
 #include "core/ventana_datos.h"
 
+#include <set>
+#include <tuple>
+
 std::int32_t HayErroresAsig = 0;
 std::vector<std::int32_t> LineasNomAsg, LineasProf, LineasGrup, LineasAula, LineasAsigProf;
 
@@ -87,9 +90,48 @@ using namespace validacion;
 
 // ---------------------------------------------------------------- the table
 
+namespace {
+
+// The rows of the errors table while an ErroresSinRepetir lives (nested
+// ones share the outermost's); null otherwise.
+using ClaveError = std::tuple<QString, QString, int, int>;
+std::set<ClaveError> *gListados = nullptr;
+int gSinRepetir = 0;
+
+// A row as the table keeps it: the text cut to its field, neither text
+// with the blanks that pad it.
+ClaveError Clave(const QString &texto, const QString &tabla, int linea, int item)
+{
+    auto recorta = [](QString t, int ancho) {
+        t.truncate(ancho);
+        while (!t.isEmpty() && t.back().isSpace())
+            t.chop(1);
+        return t;
+    };
+    return {recorta(texto, 100), recorta(tabla, 20), linea, item};
+}
+
+} // namespace
+
+ErroresSinRepetir::ErroresSinRepetir()
+{
+    if (gSinRepetir++ > 0) return;
+    gListados = new std::set<ClaveError>;
+    for (const LineaError &e : LeeErrores())
+        gListados->insert(Clave(e.TEXTO, e.TABLA, e.LINEA, e.ITEM));
+}
+
+ErroresSinRepetir::~ErroresSinRepetir()
+{
+    if (--gSinRepetir > 0) return;
+    delete gListados;
+    gListados = nullptr;
+}
+
 void AnadeError(const QString &texto, const QString &tabla, int linea, int item)
 {
-    if (DataMod) {
+    const bool repetida = gListados && !gListados->insert(Clave(texto, tabla, linea, item)).second;
+    if (DataMod && !repetida) {
         plat::Tabla &t = DataMod->TablaErrores;
         if (!t.Active()) t.Open();
         t.Append();

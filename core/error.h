@@ -49,6 +49,18 @@ struct LineaError
 // other than the heading sets HayErroresAsig.
 void AnadeError(const QString &texto, const QString &tabla, int linea, int item);
 
+// While one lives, a row the errors table holds already (the same text,
+// grid, line and column) is not appended again, its flags set all the same:
+// checks run again over rows the pane shows list each finding once.
+class ErroresSinRepetir
+{
+public:
+    ErroresSinRepetir();
+    ~ErroresSinRepetir();
+    ErroresSinRepetir(const ErroresSinRepetir &) = delete;
+    ErroresSinRepetir &operator=(const ErroresSinRepetir &) = delete;
+};
+
 // The rows of the errors table in the order written.
 std::vector<LineaError> LeeErrores();
 // HayErrores made to say whether the errors table holds a row with a line.

@@ -381,7 +381,9 @@ void NumeraLineas()
 }
 
 // With an error among the entries every offending row must be visible: the
-// filters of the subject-entries tab go.
+// filters of the subject-entries tab go. The tab in front stays: the window
+// moves to a row of the error pane only when the user asks for it, and the
+// side panel keeps editing the record the user is on.
 void QuitaFiltros()
 {
     VentanaDatos &v = VDatos();
@@ -393,7 +395,6 @@ void QuitaFiltros()
         OrdenaPorOrdenAsig(asig);
         v.RenumeraN();
     }
-    v.MuestraTabAsig();
 }
 
 } // namespace

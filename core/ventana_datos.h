@@ -32,8 +32,6 @@ public:
     // The window's current dataset numbered 1 to n in its current order in
     // field N, and left ordered by N.
     virtual void RenumeraN() {}
-    // The subject-entries tab made the active one, unless it is already.
-    virtual void MuestraTabAsig() {}
     // The teacher-pools tab made visible.
     virtual void MuestraTabAsigProf() {}
     // The main window opens or collapses the error pane as the errors table

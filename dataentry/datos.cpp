@@ -61,10 +61,6 @@ struct TMarcoDatos::Ventana : VentanaDatos
         if (m.Draw3D8) m.Draw3D8->hide();
     }
     void RenumeraN() override { m.RenumeraN(); }
-    void MuestraTabAsig() override
-    {
-        if (m.PageControl->PaginaActiva() != m.TabAsig) m.PageControl->PonPaginaActiva(m.TabAsig);
-    }
     void MuestraTabAsigProf() override { m.TabAsigProf->PonTabVisible(true); }
     void AjustaPanelErrores() override
     {
@@ -350,7 +346,12 @@ void TMarcoDatos::FormDeactivate()
     // A floating solution window takes the focus while the user works in
     // both: the tab is not committed for that.
     Principal *p = PrincipalInstalada();
-    if (!p || !p->HaySolucFlotante()) ValidaPagina();
+    if (!p || !p->HaySolucFlotante()) {
+        // The pane keeps what it lists (the tab is not left); the findings
+        // the commit makes again are not listed twice.
+        const ErroresSinRepetir unaVez;
+        ValidaPagina();
+    }
     ListaActual = nullptr;
 }
 

@@ -3,6 +3,8 @@
 
 #include "dataentry/datos.h"
 
+#include "core/limites.h"
+#include "core/modelo.h"
 #include "core/modulo.h"
 #include "dataentry/datos_textos.h"
 #include "ui/areavertical.h"
@@ -18,6 +20,7 @@
 #include "ui/rejilladatos.h"
 #include "ui/traduccion.h"
 
+#include <algorithm>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,6 +31,7 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -569,6 +573,13 @@ void TMarcoDatos::EnlazaTablas()
                                {wwDBEditNomAula, "NOMBRE"},
                                {wwDBEditMaxAAula, "MAXALUM"},
                                {wwDBEditEdif, "EDIFICIO"}});
+    // The numbers the boxes take: a line number, a day's hours, pupils.
+    for (EditorCampo *e : {wwDBEditNumProf, wwDBEditNumGrup, wwDBEditNumAula})
+        e->PonMargen([] { return std::pair{0, limites::kMaxLinea}; });
+    for (EditorCampo *e : {wwDBEditMaxHProf, wwDBEditMinHProf})
+        e->PonMargen([] { return std::pair{0, std::min(NHoras, limites::kMaxHorasDia)}; });
+    for (EditorCampo *e : {wwDBEditMaxAGrup, wwDBEditMaxAAula})
+        e->PonMargen([] { return std::pair{0, limites::kMaxAlumnos}; });
 
     wwDBNavigator1->PonTabla(&DataMod->TablaProf);
     wwDBNavigator2->PonTabla(&DataMod->TablaGrup);

@@ -174,6 +174,8 @@ void TMarcoDatos::DataChangeRecurso(int tipo)
         if (entradas || pools) AsignaClav();
         DataMod->ActualizandoTablas = 0;
         RenumeraN();
+        // The side panel names the record by the abbreviation it has now.
+        if (anterior != std::string_view(nuevo, strnlen(nuevo, sizeof nuevo))) ActualizaPanelPref();
     }
 
     int &ultimo = tipo == 1 ? UltimoRegProf : tipo == 2 ? UltimoRegGrup : UltimoRegAula;

@@ -151,13 +151,13 @@ TFormPref::TFormPref(QWidget *owner) : QWidget(owner)
     setWindowTitle(Mensaje(txt::Pref::FormPref));
     CreaComponentes();
     partes_[0] = {'s',      gridPref, EditPref,  LAsig,         stRecuento, Draw3DAsig2, AbrevAsig,
-                  CuadAsig, PrefAsig, VistaAsig, TextoPrefAsig, nullptr,    nullptr};
+                  CuadAsig, PrefAsig, VistaAsig, TextoPrefAsig, nullptr,    nullptr,     IdVacio};
     partes_[1] = {'p',      gridPrefProf, EditPrefProf, LProf,         stRecuentoProf, Draw3DProf2, AbrevProf,
-                  CuadProf, PrefProf,     VistaProf,    TextoPrefProf, ListaProf,      &NProf};
+                  CuadProf, PrefProf,     VistaProf,    TextoPrefProf, ListaProf,      &NProf,      IdVacio};
     partes_[2] = {'g',      gridPrefGrup, EditPrefGrup, LGrup,         stRecuentoGrup, Draw3DGrup2, AbrevGrup,
-                  CuadGrup, PrefGrup,     VistaGrup,    TextoPrefGrup, ListaGrup,      &NGrup};
+                  CuadGrup, PrefGrup,     VistaGrup,    TextoPrefGrup, ListaGrup,      &NGrup,      IdVacio};
     partes_[3] = {'a',      gridPrefAula, EditPrefAula, LAula,         stRecuentoAula, Draw3DAula2, AbrevAula,
-                  CuadAula, PrefAula,     VistaAula,    TextoPrefAula, ListaAula,      &NAula};
+                  CuadAula, PrefAula,     VistaAula,    TextoPrefAula, ListaAula,      &NAula,      IdVacio};
     VaciaBuffers();
     std::memset(PatronCuad, '.', sizeof PatronCuad);
     for (Parte &p : partes_)
@@ -429,6 +429,10 @@ TFormPref::Parte *TFormPref::ParteDe(const QObject *componente)
 int TFormPref::RegistroDe(const Parte &p) const
 {
     if (!p.lista || !p.abrev[0]) return IdVacio;
+    // A record renamed in the form since it was loaded (a new teacher's
+    // number replaced by the abbreviation typed) is still the one shown.
+    if (p.registro >= 0 && p.registro < CapacidadTabla(p.lista) && p.lista[p.registro].ID == p.registro)
+        return p.registro;
     NBuscaAbrev = p.cuenta;
     const std::int32_t id = BuscaAbrev(p.lista, p.abrev, -1);
     return id < IdVarios ? id : IdVacio;
@@ -441,6 +445,7 @@ void TFormPref::VaciaBuffers()
     TipoRejilla = 0;
     AsigActual = nullptr;
     for (Parte &p : partes_) {
+        p.registro = IdVacio;
         std::memset(p.abrev, 0, 11);
         std::memset(p.texto, 0, 100);
         std::memset(p.cuad, '.', kCeldasCuadro);
@@ -455,11 +460,13 @@ bool TFormPref::CargaParte(char tipo, const char *abrev)
     Parte *p = ParteDe(tipo);
     if (!p || !p->lista || !abrev) return false;
     CopiaTexto(p->abrev, 11, std::string(abrev, strnlen(abrev, 10)));
+    p->registro = IdVacio;
     const int id = RegistroDe(*p);
     if (id == IdVacio) {
         std::memset(p->abrev, 0, 11);
         return false;
     }
+    p->registro = id;
     const ProfRec &r = p->lista[id];
     CopiaTexto(p->texto, 100, PrefATexto(r.PREF));
     std::memset(p->cuad, '.', kCeldasCuadro);

@@ -166,6 +166,10 @@ private:
         char *abrev, *cuad, *pref, *vista, *texto;
         ProfRec *lista; // none for the entry
         std::int32_t *cuenta;
+        // The slot of the record the part was loaded from, IdVacio none: the
+        // part edits that record, whatever abbreviation is typed for it in
+        // the form meanwhile.
+        std::int32_t registro = IdVacio;
     };
     Parte *ParteDe(char tipo);
     Parte *ParteDe(const QObject *componente);
@@ -182,7 +186,9 @@ private:
     void RepintaRejillas();
     // The part's grid copy written into its record (the used slots).
     void EscribeCuadro(Parte &p);
-    // The record of a teacher, group or room part: its index, or IdVacio.
+    // The record of a teacher, group or room part: the slot it was loaded
+    // from while that record lives, else the one its abbreviation names;
+    // IdVacio when none.
     int RegistroDe(const Parte &p) const;
     // The text commit of one part. A text the conversion cannot read whole
     // is refused, said so, and the box shows the part's text as it was.

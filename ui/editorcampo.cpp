@@ -5,6 +5,8 @@
 #include "platform/interfaz.h"
 #include "ui/mascara.h"
 
+#include <algorithm>
+#include <limits>
 #include <QRegularExpressionValidator>
 
 struct EditorCampo::Enlace : plat::EnlaceDatos
@@ -72,11 +74,35 @@ void EditorCampo::Muestra()
     sucio_ = false;
 }
 
+QString EditorCampo::RechazoNumerico(const plat::Campo &c, const QString &valor) const
+{
+    if (c.Tipo() != plat::TipoCampo::Entero && c.Tipo() != plat::TipoCampo::EnteroCorto) return {};
+    if (margen_) {
+        const auto [desde, hasta] = margen_();
+        return RechazoNumero(valor, desde, hasta);
+    }
+    // What the field's width holds, a minus taking one place.
+    long long hasta = 1;
+    for (int k = 0; k < std::clamp(c.Ancho(), 1, 10); ++k)
+        hasta *= 10;
+    hasta = std::min<long long>(hasta - 1, std::numeric_limits<int>::max());
+    return RechazoNumero(valor, int(-(hasta / 10)), int(hasta));
+}
+
 void EditorCampo::Escribe()
 {
     plat::Tabla *t = Tabla();
     if (!t || !sucio_ || !t->Active()) return;
     sucio_ = false;
+    if (const plat::Campo *c = t->FindField(campo_)) {
+        // Refused before the row is touched: the box shows its value again.
+        const QString rechazo = RechazoNumerico(*c, text());
+        if (!rechazo.isEmpty()) {
+            Muestra();
+            plat::Ui().Caja(rechazo, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+            return;
+        }
+    }
     enlace_->escribiendo = true;
     try {
         if (t->State() == plat::EstadoTabla::Consulta) t->Edit();

@@ -3,8 +3,10 @@
 // cursor's current row and writes what the user typed into it when the
 // typing ends (Enter, or the focus leaving), putting the row in edit state;
 // the row is posted when the cursor moves on, as a grid's row is. Numeric
-// fields take digits (and a leading minus) only; a text field takes at most
-// its width.
+// fields take digits (and a leading minus) only, and what is typed is
+// checked whole when it is written: a minus alone or a number outside the
+// box's range is refused with the message the number cells give; a text
+// field takes at most its width.
 //
 //   auto *e = new EditorCampo(panel);
 //   e->setObjectName("wwDBEditAbrevProf");
@@ -19,8 +21,10 @@
 #include <functional>
 #include <memory>
 #include <QLineEdit>
+#include <utility>
 
 namespace plat {
+class Campo;
 class Tabla;
 }
 
@@ -40,6 +44,9 @@ public:
     void Escribe();
     // Something typed into the box is not written yet.
     bool Pendiente() const { return sucio_; }
+    // The whole numbers a number field's box takes, asked when it writes;
+    // without it, what the field's width holds.
+    void PonMargen(std::function<std::pair<int, int>()> margen) { margen_ = std::move(margen); }
 
     std::function<void()> OnEnter, OnExit;
 
@@ -51,7 +58,12 @@ private:
     struct Enlace;
     void Muestra();
 
+    // The message that refuses `valor` for the number field `c`; empty when
+    // it is taken.
+    QString RechazoNumerico(const plat::Campo &c, const QString &valor) const;
+
     std::unique_ptr<Enlace> enlace_;
+    std::function<std::pair<int, int>()> margen_;
     QString campo_;
     bool sucio_ = false;
 };

@@ -21,7 +21,6 @@ struct VentanaEspia : VentanaDatos
     void VaciaCombosFiltro() override { llamadas << "VaciaCombosFiltro"; }
     void QuitaFiltroDialogo() override { llamadas << "QuitaFiltroDialogo"; }
     void RenumeraN() override { llamadas << "RenumeraN"; }
-    void MuestraTabAsig() override { llamadas << "MuestraTabAsig"; }
     void MuestraTabAsigProf() override { llamadas << "MuestraTabAsigProf"; }
 };
 
@@ -725,8 +724,8 @@ TEST_F(Validacion, LinesFollowTheGridsOrderAndTheFilterGoesOnAnError)
     // Lines are taken from the rows the grid shows (1A only: LEN... now XX, MAT).
     EXPECT_EQ(Filas(kTablaAsig),
               (std::vector<LineaError>{Fila("Asignatura desconocida en línea nº 2", "ASIG", 1, 0)}));
-    EXPECT_EQ(v.llamadas, (QStringList{"MuestraFiltroAsig", "VaciaCombosFiltro", "QuitaFiltroDialogo",
-                                       "RenumeraN", "MuestraTabAsig"}));
+    EXPECT_EQ(v.llamadas,
+              (QStringList{"MuestraFiltroAsig", "VaciaCombosFiltro", "QuitaFiltroDialogo", "RenumeraN"}));
     EXPECT_FALSE(modulo->TablaAsig.Filtered());
     EXPECT_EQ(modulo->TablaAsig.IndexName(), "GRUP");
 

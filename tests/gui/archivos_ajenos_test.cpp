@@ -13,7 +13,6 @@
 #include "core/respaldo.h"
 #include "core/ventana_datos.h"
 #include "dataentry/datos.h"
-#include "dialogs/paragen.h"
 #include "platform/escritura.h"
 #include "platform/rutas.h"
 
@@ -36,6 +35,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <sys/stat.h>
 
@@ -97,6 +97,28 @@ QString EscuelaResuelta()
     }
     return ruta;
 }
+
+// Every dialog that shows while one lives is closed and noted by its name:
+// a road that must ask nothing ends all the same when it does.
+class DialogosCerrados
+{
+public:
+    DialogosCerrados()
+    {
+        QObject::connect(&reloj_, &QTimer::timeout, [this] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                vistos_ << d->objectName();
+                d->reject();
+            }
+        });
+        reloj_.start(10);
+    }
+    const QStringList &Vistos() const { return vistos_; }
+
+private:
+    QTimer reloj_;
+    QStringList vistos_;
+};
 
 // "Abrir datos..." of the start menu on `dat`, refused because the
 // data-entry window cannot be made: the tables that could not be made are
@@ -191,15 +213,14 @@ TEST(TablasAjenas, ARefusedOpenLeavesNothingALaterRoadCrashesOn)
                     AbreRechazado(w, dat, nombrado);
                     break;
                 case Camino::Nuevo: {
+                    // Only the refusal: no new data set announced, no general
+                    // parameters asked for (a dialog that shows is named and
+                    // closed).
                     ui.EsperaCaja(nombrado, plat::RespOk);
-                    ui.EsperaCaja(QStringLiteral("ANONIMO.DAT"), plat::RespOk);
                     ui.EsperaCaja(QStringLiteral("No se pueden mostrar los datos"), plat::RespOk);
-                    RespuestaModal parametros([](QWidget *m) {
-                        auto *d = qobject_cast<TFormParaGen *>(m);
-                        ASSERT_TRUE(d);
-                        QTest::keyClick(d, Qt::Key_Escape);
-                    });
+                    DialogosCerrados dialogos;
                     w.MNuevosDatos0->trigger();
+                    EXPECT_TRUE(dialogos.Vistos().isEmpty()) << dialogos.Vistos().join(' ').toStdString();
                     break;
                 }
                 // With no data set there is nothing to write.
@@ -224,58 +245,72 @@ TEST(TablasAjenas, ARefusedOpenLeavesNothingALaterRoadCrashesOn)
 }
 
 // The data set shown when a working table becomes another user's: "Abrir"
-// of another data file is refused and the data set comes back in memory
-// with its unsaved work; the autosave copies it, and Salir asks about it and
-// writes it.
-TEST(TablasAjenas, ARefusedOpenBringsBackTheDataSetItWasToReplace)
+// of another data file, or "Nuevos datos", is refused and the data set comes
+// back in memory with its unsaved work; "Datos" of the Datos menu tells the
+// refusal again; the autosave copies the data set, and Salir asks about it
+// and writes it.
+TEST(TablasAjenas, ARefusedOpenOrNewBringsBackTheDataSetItWasToReplace)
 {
-    CarpetaPrograma prog;
-    QTemporaryDir datos;
-    const QString a = CopiaEscuela(datos.path(), QStringLiteral("a.DAT"));
-    const QString b = CopiaEscuela(datos.path(), QStringLiteral("b.DAT"));
-    Programa p;
-    ASSERT_TRUE(p.w);
-    TMainForm &w = *p.w;
-    {
-        InteraccionGuionada ui;
-        ui.EsperaAbrir(a);
-        w.MAbrirDatos0->trigger();
-    }
-    ASSERT_TRUE(MarcoDatos);
-    DatosModificados = 1;
-    const QByteArray trabajo = SerializaDatos();
-    const QString aula = plat::BuscaArchivo(prog.Ruta(QStringLiteral("aula.dbf")));
-    ASSERT_TRUE(QFile::remove(aula));
-    const NombreOcupado ajena(prog.Ruta(), QFileInfo(aula).fileName(), Ocupante::DeOtro);
-    if (!ajena.Hecho()) GTEST_SKIP() << ajena.Motivo();
-    {
-        InteraccionGuionada ui;
-        ui.EsperaCaja(QStringLiteral("Archivo actual (a) ha sido modificado"), plat::RespNo);
-        ui.EsperaAbrir(b);
-        ui.EsperaCaja(QFileInfo(aula).fileName(), plat::RespOk);
-        ui.EsperaCaja(QStringLiteral("No se pueden mostrar los datos"), plat::RespOk);
-        w.MAbrirDatos0->trigger();
-    }
-    EXPECT_EQ(MarcoDatos, nullptr);
-    EXPECT_EQ(ArchivoDatos, a);
-    EXPECT_EQ(DatosCargados, 1);
-    EXPECT_EQ(DatosModificados, 1);
-    EXPECT_EQ(SerializaDatos(), trabajo);
+    enum class Camino { Abrir, Nuevo };
+    for (const auto &[camino, nombre] :
+         {std::pair{Camino::Abrir, "Abrir"}, std::pair{Camino::Nuevo, "Nuevos datos"}}) {
+        SCOPED_TRACE(nombre);
+        CarpetaPrograma prog;
+        QTemporaryDir datos;
+        const QString a = CopiaEscuela(datos.path(), QStringLiteral("a.DAT"));
+        const QString b = CopiaEscuela(datos.path(), QStringLiteral("b.DAT"));
+        Programa p;
+        ASSERT_TRUE(p.w);
+        TMainForm &w = *p.w;
+        {
+            InteraccionGuionada ui;
+            ui.EsperaAbrir(a);
+            w.MAbrirDatos0->trigger();
+        }
+        ASSERT_TRUE(MarcoDatos);
+        DatosModificados = 1;
+        const QByteArray trabajo = SerializaDatos();
+        const QString aula = plat::BuscaArchivo(prog.Ruta(QStringLiteral("aula.dbf")));
+        ASSERT_TRUE(QFile::remove(aula));
+        const NombreOcupado ajena(prog.Ruta(), QFileInfo(aula).fileName(), Ocupante::DeOtro);
+        if (!ajena.Hecho()) GTEST_SKIP() << ajena.Motivo();
+        {
+            InteraccionGuionada ui;
+            ui.EsperaCaja(QStringLiteral("Archivo actual (a) ha sido modificado"), plat::RespNo);
+            if (camino == Camino::Abrir) ui.EsperaAbrir(b);
+            ui.EsperaCaja(QFileInfo(aula).fileName(), plat::RespOk);
+            ui.EsperaCaja(QStringLiteral("No se pueden mostrar los datos"), plat::RespOk);
+            DialogosCerrados dialogos;
+            (camino == Camino::Abrir ? w.MAbrirDatos : w.MNuevosDatos)->trigger();
+            EXPECT_TRUE(dialogos.Vistos().isEmpty()) << dialogos.Vistos().join(' ').toStdString();
+        }
+        EXPECT_EQ(MarcoDatos, nullptr);
+        EXPECT_EQ(ArchivoDatos, a);
+        EXPECT_EQ(DatosCargados, 1);
+        EXPECT_EQ(DatosModificados, 1);
+        EXPECT_EQ(SerializaDatos(), trabajo);
+        {
+            InteraccionGuionada ui;
+            ui.EsperaCaja(QStringLiteral("No se pueden mostrar los datos"), plat::RespOk);
+            w.MSoloDatos->trigger();
+        }
+        EXPECT_EQ(MarcoDatos, nullptr);
 
-    w.RelojRespaldo->UltimoRespaldo = std::time(nullptr) - 11 * 60;
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QDir(datos.path()).filePath(QStringLiteral("RESPALDO.DAT"))),
-                             3000);
-    EXPECT_TRUE(EsCopiaAutomatica(QDir(datos.path()).filePath(QStringLiteral("RESPALDO.DAT"))));
-    {
-        InteraccionGuionada ui;
-        ui.EsperaCaja(QStringLiteral("Archivo actual (a) ha sido modificado"), plat::RespSi);
-        w.MSalir0->trigger();
+        w.RelojRespaldo->UltimoRespaldo = std::time(nullptr) - 11 * 60;
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QDir(datos.path()).filePath(QStringLiteral("RESPALDO.DAT"))),
+                                 3000);
+        EXPECT_TRUE(EsCopiaAutomatica(QDir(datos.path()).filePath(QStringLiteral("RESPALDO.DAT"))));
+        {
+            InteraccionGuionada ui;
+            ui.EsperaCaja(QStringLiteral("Archivo actual (a) ha sido modificado"), plat::RespSi);
+            w.MSalir0->trigger();
+        }
+        EXPECT_FALSE(w.isVisible());
+        QByteArray escrito;
+        ASSERT_TRUE(plat::LeeArchivo(a, escrito));
+        EXPECT_EQ(escrito, trabajo);
+        EXPECT_TRUE(ajena.Intacto());
     }
-    EXPECT_FALSE(w.isVisible());
-    QByteArray escrito;
-    ASSERT_TRUE(plat::LeeArchivo(a, escrito));
-    EXPECT_EQ(escrito, trabajo);
-    EXPECT_TRUE(ajena.Intacto());
 }
 
 // Where the program reads a file by a name it makes (the data set's

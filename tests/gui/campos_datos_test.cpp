@@ -284,14 +284,10 @@ protected:
         registro();
         // The user comes from outside the window (the tool bar, a side
         // panel): the window is entered again by the click below. Leaving
-        // it commits the tab, whose checks may bring the entries' tab
-        // forward: the user goes back to the field's.
+        // it commits the tab, which stays in front whatever its checks find.
         w->SpeedButtonNuevo->setFocus();
         QApplication::processEvents();
-        if (m.PageControl->PaginaActiva() != tab) {
-            Pulsa(tab);
-            registro();
-        }
+        EXPECT_EQ(m.PageControl->PaginaActiva(), tab);
         plat::Tabla *tabla = rejilla ? rejilla->TablaDatos() : nullptr;
         if (auto *e = qobject_cast<EditorCampo *>(control)) tabla = e->Tabla();
         if (!tabla) tabla = m.TablaMaestra ? m.TablaMaestra : m.TablaActual;
@@ -554,8 +550,9 @@ TEST_F(CamposDatos, OtherRoadsAndAMoveTakeThePreferenceTextTyped)
 
 // A number cell refuses what is no number of its range (a letter, a minus,
 // a number too large) with the message, and keeps its value: in the cell,
-// in memory and in the file saved afterwards. The cells of the tabs, then
-// those of the block dialogs, whose rows reach the data set on OK.
+// in memory and in the file saved afterwards. The cells of the tabs and the
+// number boxes of their forms, then the cells of the block dialogs, whose
+// rows reach the data set on OK.
 TEST_F(CamposDatos, ANumberCellRefusesWhatIsNoNumberOfItsRange)
 {
     const struct
@@ -591,16 +588,33 @@ TEST_F(CamposDatos, ANumberCellRefusesWhatIsNoNumberOfItsRange)
         {{"TabDepart", "DBGridAsigDepart", "NGR1", 0, "b",
           [](int i) { return N(ListaAsigDepart[i].NGR[0]); }},
          "entre 0 y 99"},
+        // The number boxes of the teachers', groups' and rooms' forms.
+        {{"TabGrupos", "wwDBEditMaxAGrup", nullptr, 1, "-", [](int i) { return N(ListaGrup[i].MAXALUM); }},
+         "entre 0 y 9999"},
+        {{"TabAulas", "wwDBEditMaxAAula", nullptr, 2, "10000", [](int i) { return N(ListaAula[i].MAXALUM); }},
+         "entre 0 y 9999"},
+        {{"TabProfes", "wwDBEditMinHProf", nullptr, 1, "-", [](int i) { return N(ListaProf[i].MINHDIA); }},
+         "entre 0 y 7"},
+        {{"TabProfes", "wwDBEditNumProf", nullptr, 2, "-5", [](int i) { return N(ListaProf[i].N); }},
+         "entre 0 y 999999"},
+        {{"TabGrupos", "wwDBEditNumGrup", nullptr, 3, "-", [](int i) { return N(ListaGrup[i].N); }},
+         "entre 0 y 999999"},
     };
     std::vector<std::pair<int, QString>> antes;
     for (const auto &c : casos) {
-        SCOPED_TRACE(std::string(c.campo.control) + " " + c.campo.campo + " " + c.campo.tecleado);
+        SCOPED_TRACE(std::string(c.campo.control) + " " + (c.campo.campo ? c.campo.campo : "") + " " +
+                     c.campo.tecleado);
         const int id = Teclea(c.campo);
         ASSERT_GE(id, 0);
         antes.emplace_back(id, c.campo.leido(id));
         auto *g = MarcoDatos->findChild<RejillaDatos *>(QLatin1String(c.campo.control));
-        ASSERT_TRUE(g);
-        const QString celda = Columna(g, QLatin1String(c.campo.campo)).value(c.campo.fila);
+        auto *caja = MarcoDatos->findChild<EditorCampo *>(QLatin1String(c.campo.control));
+        ASSERT_TRUE(g || caja);
+        // What the cell or the box shows once the value is refused.
+        auto muestra = [&] {
+            return g ? Columna(g, QLatin1String(c.campo.campo)).value(c.campo.fila) : caja->text();
+        };
+        const QString celda = g ? muestra() : antes.back().second;
         {
             InteraccionGuionada ui;
             ui.EsperaCaja(QStringLiteral("El valor %1 no es válido aquí: debe estar ")
@@ -610,7 +624,7 @@ TEST_F(CamposDatos, ANumberCellRefusesWhatIsNoNumberOfItsRange)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QApplication::processEvents();
         }
-        EXPECT_EQ(Columna(g, QLatin1String(c.campo.campo)).value(c.campo.fila), celda);
+        EXPECT_EQ(muestra(), celda);
     }
 
     // The block dialogs: a teacher's daily maximum (no more than the hours
@@ -682,7 +696,7 @@ TEST_F(CamposDatos, ANumberCellRefusesWhatIsNoNumberOfItsRange)
     ASSERT_TRUE(LeeDatos(ruta_));
     for (std::size_t k = 0; k < antes.size(); ++k)
         EXPECT_EQ(casos[k].campo.leido(antes[k].first), antes[k].second)
-            << casos[k].campo.control << " " << casos[k].campo.campo;
+            << casos[k].campo.control << " " << (casos[k].campo.campo ? casos[k].campo.campo : "");
     for (std::size_t k = 0; k < antesBloques.size(); ++k)
         EXPECT_EQ(bloques[k].leido(antesBloques[k].first), antesBloques[k].second)
             << bloques[k].campo << " " << qPrintable(antesBloques[k].first);

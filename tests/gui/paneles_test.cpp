@@ -8,9 +8,11 @@
 #include "app/mainform.h"
 #include "bench/escuela/escuela.h"
 #include "core/archivo_datos.h"
+#include "core/busquedas.h"
 #include "core/error.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
+#include "core/preferencias.h"
 #include "core/principal.h"
 #include "core/tablas_datos.h"
 #include "core/ventana_datos.h"
@@ -18,11 +20,14 @@
 #include "dialogs/anadirprofes.h"
 #include "dialogs/colornomasg.h"
 #include "dialogs/prefer.h"
+#include "dialogs/preferasist.h"
+#include "engine/carga.h"
 #include "engine/claves.h"
 #include "engine/cuadros.h"
 #include "platform/codepage.h"
 #include "solution/districonex.h"
 #include "ui/editorcampo.h"
+#include "ui/formas.h"
 #include "ui/navegador.h"
 #include "ui/paginas.h"
 #include "ui/rejilladatos.h"
@@ -35,12 +40,14 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 #include <vector>
 
 namespace {
@@ -279,6 +286,233 @@ TEST_F(PanelesDatos, ABlockOfFiveTeachersFromTheTeacherTab)
     t.SetIndexName("ABREV");
     t.Open();
     EXPECT_TRUE(t.FindKey({QStringLiteral("Pr05")}));
+}
+
+// Nuevos datos, the general parameters cancelled (the default week), and
+// the main window active again.
+void NuevosDatos(TMainForm &w)
+{
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("ANONIMO.DAT"), plat::RespOk);
+        RespuestaModal parametros([](QWidget *d) { QTest::keyClick(d, Qt::Key_Escape); });
+        w.MNuevosDatos0->trigger();
+    }
+    ASSERT_TRUE(MarcoDatos);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+// What is typed into the side panel of a teacher, group or room not yet
+// saved (its number replaced by the abbreviation typed, a code in its grid,
+// a condition left in its box) belongs to it, whatever road leaves it: the
+// file saved afterwards holds them for that record and for no other.
+TEST_F(PanelesDatos, TheSidePanelOfANewRecordReachesTheFileByEveryRoad)
+{
+    enum class Camino { Insertar, Primero, Pestana, CtrlS, SalirSi };
+    const std::pair<Camino, const char *> caminos[] = {{Camino::Insertar, "another Insert"},
+                                                       {Camino::Primero, "the navigator's First"},
+                                                       {Camino::Pestana, "a tab change"},
+                                                       {Camino::CtrlS, "Ctrl+S"},
+                                                       {Camino::SalirSi, "Salir answered Yes"}};
+    struct Tipo
+    {
+        const char *pagina, *navegador, *abreviatura, *rejilla, *texto;
+        ProfRec *const *lista;
+    };
+    const Tipo tipos[] = {
+        {"TabProfes", "wwDBNavigator1", "wwDBEditAbrevProf", "gridPrefProf", "EditPrefProf", &ListaProf},
+        {"TabGrupos", "wwDBNavigator2", "wwDBEditAbrevGrup", "gridPrefGrup", "EditPrefGrup", &ListaGrup},
+        {"TabAulas", "wwDBNavigator3", "wwDBEditAbrevAula", "gridPrefAula", "EditPrefAula", &ListaAula},
+    };
+    const QString ruta = prog.Ruta(QStringLiteral("nuevo.DAT"));
+    const int celda = IndiceCelda(0, 0, 0); // Monday's first hour
+    for (const Tipo &t : tipos)
+        for (const auto &[camino, nombre] : caminos) {
+            SCOPED_TRACE(std::string(t.pagina) + ", then " + nombre);
+            QFile::remove(ruta);
+            ASSERT_NO_FATAL_FAILURE(NuevoPrograma());
+            ASSERT_NO_FATAL_FAILURE(NuevosDatos(*w));
+            TMarcoDatos &m = *MarcoDatos;
+            Pulsa(m.findChild<Pagina *>(QLatin1String(t.pagina)));
+            auto *nav = m.findChild<Navegador *>(QLatin1String(t.navegador));
+            auto *abrev = m.findChild<EditorCampo *>(QLatin1String(t.abreviatura));
+            ASSERT_TRUE(nav && abrev);
+            QTest::mouseClick(nav->BotonDe(kNavInsertar), Qt::LeftButton);
+            QApplication::processEvents();
+            QTest::mouseClick(abrev, Qt::LeftButton);
+            QTest::keyClick(abrev, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(abrev, QStringLiteral("TUNO"));
+            QTest::keyClick(abrev, Qt::Key_Tab);
+            QApplication::processEvents();
+            ASSERT_TRUE(Visible(FormPref));
+            auto *rejilla = FormPref->findChild<TablaVirtual *>(QLatin1String(t.rejilla));
+            auto *texto = FormPref->findChild<Memo *>(QLatin1String(t.texto));
+            ASSERT_TRUE(rejilla && texto);
+            QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, rejilla->RectCelda(1, 1).center());
+            QTest::keyClick(rejilla, 'z');
+            EXPECT_EQ(rejilla->OnGetCellData(1, 1), QStringLiteral("z"));
+            // A condition of Tuesday, left in its box.
+            QTest::mouseClick(texto->viewport(), Qt::LeftButton);
+            QTest::keyClicks(texto, QStringLiteral("Mx(3,4)"));
+            ASSERT_TRUE(texto->hasFocus());
+
+            InteraccionGuionada ui;
+            QString leida = ruta;
+            switch (camino) {
+            case Camino::Insertar:
+                QTest::mouseClick(nav->BotonDe(kNavInsertar), Qt::LeftButton);
+                break;
+            case Camino::Primero:
+                QTest::mouseClick(nav->BotonDe(kNavPrimero), Qt::LeftButton);
+                break;
+            case Camino::Pestana:
+                Pulsa(m.TabNomAsg);
+                break;
+            case Camino::CtrlS:
+            case Camino::SalirSi:
+                break;
+            }
+            QApplication::processEvents();
+            if (camino == Camino::SalirSi) {
+                // Saved as it is named, the new data set's own file.
+                ui.EsperaCaja(QStringLiteral("ha sido modificado"), plat::RespSi);
+                ui.EsperaCaja(QStringLiteral("distinto de ANONIMO"), plat::RespSi);
+                QFile::remove(ArchivoDatos);
+                leida = ArchivoDatos;
+                w->MSalir->trigger();
+                EXPECT_FALSE(w->isVisible());
+            } else {
+                ui.EsperaGuardar(ruta);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+            }
+            QApplication::processEvents();
+            EXPECT_FALSE(ui.Pendientes());
+
+            BorraDatos();
+            ASSERT_TRUE(LeeDatos(leida));
+            const int id = BuscaAbrevEn(*t.lista, "TUNO");
+            ASSERT_LT(id, IdVarios) << "the record is saved under the abbreviation typed";
+            const ProfRec &r = (*t.lista)[id];
+            EXPECT_EQ(r.CUAD[celda], 'z');
+            char codigos[kAnchoPref];
+            std::string condicion = "Mx(3,4)";
+            TextoAPref(codigos, condicion.data());
+            EXPECT_EQ(PrefATexto(r.PREF), PrefATexto(codigos));
+            const int cuenta = CapacidadTabla(*t.lista);
+            for (int i = 0; i < cuenta; ++i)
+                if (i != id && (*t.lista)[i].ID == i) {
+                    EXPECT_EQ((*t.lista)[i].CUAD[celda], '.') << i;
+                }
+        }
+}
+
+// With an error in the pane (an entry of a connection without its
+// connected sessions), a click into the side panel edits the teacher the
+// form shows: a code in the grid, the wizard's condition and a condition
+// typed into the box (painted over the grid when the box is left) reach
+// that teacher and no other, the window stays on the teacher's tab, and the
+// pane lists the finding once however often the focus goes there and back.
+TEST_F(PanelesDatos, AClickIntoTheSidePanelEditsTheTeacherInFrontWhateverThePaneShows)
+{
+    AbreEscuela([] {
+        for (int i = 0; i < NAsig; ++i)
+            if (ListaAsig[i].ID == i && ListaAsig[i].NCON > 0 && ListaAsig[i].NCON != IdVacio) {
+                std::memset(ListaAsig[i].SESICON, 0, sizeof ListaAsig[i].SESICON);
+                return;
+            }
+        FAIL() << "the small school has connections";
+    });
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    TMarcoDatos *m = MarcoDatos;
+    // The entries' tab left: its checks fill the pane.
+    Pulsa(m->TabAsig);
+    Pulsa(m->TabProfes);
+    ASSERT_TRUE(ErrorPane(QStringLiteral("no hay sesiones conectadas")))
+        << qPrintable(Columna(m->gridErrores, "TEXTO").join('\n'));
+    QTest::mouseClick(m->wwDBNavigator1->BotonDe(kNavPrimero), Qt::LeftButton);
+    QTest::mouseClick(m->wwDBNavigator1->BotonDe(kNavSiguiente), Qt::LeftButton);
+    if (DataMod->TablaProf.FieldByName("ABREV").AsString() == QLatin1String("*"))
+        QTest::mouseClick(m->wwDBNavigator1->BotonDe(kNavSiguiente), Qt::LeftButton);
+    QApplication::processEvents();
+    const int profesor = IdActual(DataMod->TablaProf);
+    const std::vector<ProfRec> antes(ListaProf, ListaProf + NProf);
+    // Whatever differs from what it was, record by record.
+    auto cambiados = [&antes] {
+        std::vector<int> r;
+        for (int i = 0; i < NProf; ++i)
+            if (std::memcmp(antes[std::size_t(i)].CUAD, ListaProf[i].CUAD, sizeof ListaProf[i].CUAD) != 0 ||
+                std::memcmp(antes[std::size_t(i)].PREF, ListaProf[i].PREF, sizeof ListaProf[i].PREF) != 0)
+                r.push_back(i);
+        return r;
+    };
+    // The pane still names the finding, each finding once.
+    auto repetidas = [] {
+        const std::vector<LineaError> f = LeeErrores();
+        QStringList r;
+        for (std::size_t i = 0; i < f.size(); ++i)
+            for (std::size_t j = i + 1; j < f.size(); ++j)
+                if (!f[i].TEXTO.isEmpty() && f[i] == f[j]) r << f[i].TEXTO;
+        return r;
+    };
+    auto sigue = [&] {
+        EXPECT_EQ(m->PageControl->PaginaActiva(), m->TabProfes);
+        EXPECT_EQ(IdActual(DataMod->TablaProf), profesor);
+        EXPECT_EQ(QLatin1String(FormPref->AbrevProf), QLatin1String(ListaProf[profesor].ABREV));
+        EXPECT_EQ(cambiados(), std::vector<int>{profesor});
+        EXPECT_TRUE(ErrorPane(QStringLiteral("no hay sesiones conectadas")));
+        EXPECT_TRUE(repetidas().isEmpty()) << repetidas().join(QLatin1Char('|')).toStdString();
+    };
+
+    // A code in Monday's first hour.
+    TablaVirtual *g = FormPref->gridPrefProf;
+    const int lunes = IndiceCelda(0, 0, 0);
+    const char codigo = ListaProf[profesor].CUAD[lunes] == 'x' ? 'z' : 'x';
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->RectCelda(1, 1).center());
+    QTest::keyClick(g, codigo);
+    QApplication::processEvents();
+    EXPECT_EQ(ListaProf[profesor].CUAD[lunes], codigo);
+    sigue();
+
+    // The wizard's condition (its defaults: "x" every day, all the hours),
+    // from the teacher's box entered from the form.
+    QTest::mouseClick(m->wwDBEditNomProf, Qt::LeftButton);
+    QTest::mouseClick(FormPref->EditPrefProf->viewport(), Qt::LeftButton);
+    QApplication::processEvents();
+    {
+        RespuestaModal r([](QWidget *d) {
+            auto *a = qobject_cast<TFormPrefAsist *>(d);
+            ASSERT_TRUE(a);
+            a->BBorrar->click();
+            a->BAnadir->click();
+            a->BOK->click();
+        });
+        QTest::mouseClick(FormPref->BAsistente, Qt::LeftButton);
+    }
+    // The main window active again once the wizard is gone.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    std::string todo = QStringLiteral("x(0,%1)").arg(NHoras).toStdString();
+    char codigos[kAnchoPref];
+    TextoAPref(codigos, todo.data());
+    EXPECT_EQ(PrefATexto(ListaProf[profesor].PREF), PrefATexto(codigos));
+    sigue();
+
+    // A condition typed into the box, left for the form: painted over the
+    // grid, whose own code stays in the record.
+    QTest::mouseClick(m->wwDBEditNomProf, Qt::LeftButton);
+    QTest::mouseClick(FormPref->EditPrefProf->viewport(), Qt::LeftButton);
+    QTest::keyClick(FormPref->EditPrefProf, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(FormPref->EditPrefProf, QStringLiteral("Lz(0,1)"));
+    QTest::mouseClick(m->wwDBEditNomProf, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(PrefATexto(ListaProf[profesor].PREF), "Lz(0,1)");
+    EXPECT_EQ(g->OnGetCellData(1, 1), QStringLiteral("z"));
+    EXPECT_EQ(ListaProf[profesor].CUAD[lunes], codigo);
+    sigue();
+    QTest::qWait(50);
+    GuardaCaptura(w.get(), QStringLiteral("datos_panel_con_errores"));
 }
 
 } // namespace
