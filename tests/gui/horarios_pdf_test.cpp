@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -625,6 +626,88 @@ TEST_F(HorariosPdf, AChoiceThatNamesNoTimetableIsToldAndNothingIsPrinted)
                 QTest::mouseClick(w->SpeedButtonCopiaClip, Qt::LeftButton);
             }
             EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("lo que había"));
+        }
+    }
+    EXPECT_EQ(vistas, 0) << "nothing previewed";
+}
+
+// A paper whose size, margins or columns leave no room for a timetable,
+// typed in the print options of the one-teacher and the teachers' views:
+// refused at OK with the room left and the room a timetable needs, the
+// options still open on the field to mend, the view's layout keeping the
+// paper it had, and nothing previewed or printed.
+TEST_F(HorariosPdf, APaperWithoutRoomForATimetableIsRefused)
+{
+    const struct
+    {
+        std::vector<std::pair<const char *, const char *>> campos; // typed over what A4 shows
+        const char *aviso, *mendar;
+        bool soloUno; // the all-rows print has one column whatever is typed
+    } casos[] = {
+        {{{"EditAncho", "0"}}, "quedan 0 mm de ancho útil", "EditAncho", false},
+        {{{"EditAlto", "0"}}, "quedan 0 mm de alto útil", "EditAlto", false},
+        {{{"EditMargenSup", "400"}, {"EditMargenIzq", "300"}},
+         "quedan 0 mm de ancho útil",
+         "EditMargenIzq",
+         false},
+        {{{"EditMargenIzq", "90"}, {"EditMargenDer", "100"}},
+         "quedan 20 mm de ancho útil",
+         "EditMargenDer",
+         false},
+        {{{"EditMargenSup", "150"}, {"EditMargenInf", "140"}},
+         "quedan 7 mm de alto útil",
+         "EditMargenSup",
+         false},
+        {{{"EditColumnas", "20"}}, "mm de ancho útil", "EditColumnas", true},
+    };
+    int vistas = 0;
+    QTimer guardia;
+    QObject::connect(&guardia, &QTimer::timeout, [&] {
+        if (auto *v = qobject_cast<TFormVistaPrevia *>(QApplication::activeModalWidget())) {
+            ++vistas;
+            v->close();
+        }
+    });
+    guardia.start(20);
+    for (Pagina *p : {m->TabProfe, m->TabProfes}) {
+        MuestraVista(m, p);
+        const ConfCeldaRec antes = m->ConfVista->Rec;
+        for (const auto &caso : casos) {
+            if (caso.soloUno && p == m->TabProfes) continue;
+            SCOPED_TRACE((p == m->TabProfe ? "one " : "all ") + std::string(caso.aviso));
+            RespuestaModal r([&](QWidget *dialogo) {
+                auto *d = qobject_cast<TFormSelecImprimir *>(dialogo);
+                ASSERT_TRUE(d);
+                const auto cierra = qScopeGuard([d] {
+                    if (d->isVisible()) d->reject();
+                });
+                for (const auto &[nombre, valor] : caso.campos) {
+                    auto *e = d->findChild<QLineEdit *>(QLatin1String(nombre));
+                    ASSERT_TRUE(e) << nombre;
+                    QTest::mouseClick(e, Qt::LeftButton);
+                    e->selectAll();
+                    QTest::keyClicks(e, QLatin1String(valor));
+                }
+                {
+                    InteraccionGuionada ui;
+                    ui.EsperaCaja(QString::fromUtf8(caso.aviso), plat::RespOk);
+                    QTest::mouseClick(d->BOK, Qt::LeftButton);
+                }
+                EXPECT_TRUE(d->isVisible()) << "the options stay for another paper";
+                const QWidget *foco = QApplication::focusWidget();
+                EXPECT_EQ(foco ? foco->objectName() : QString(), QLatin1String(caso.mendar));
+                QTest::keyClick(d, Qt::Key_Escape);
+            });
+            w->MImprimir->trigger();
+            ASSERT_TRUE(r.Hecha());
+            const ConfCeldaRec &ahora = m->ConfVista->Rec;
+            EXPECT_EQ(ahora.AnchoPapel, antes.AnchoPapel);
+            EXPECT_EQ(ahora.AltoPapel, antes.AltoPapel);
+            EXPECT_EQ(ahora.MargenSup, antes.MargenSup);
+            EXPECT_EQ(ahora.MargenIzq, antes.MargenIzq);
+            EXPECT_EQ(ahora.MargenDer, antes.MargenDer);
+            EXPECT_EQ(ahora.MargenInf, antes.MargenInf);
+            EXPECT_EQ(ahora.Columnas, antes.Columnas);
         }
     }
     EXPECT_EQ(vistas, 0) << "nothing previewed";
