@@ -496,6 +496,7 @@ BandaInforme TFormHorario::FilaHora(int x, int periodo, bool primera)
             Corta(t, AnchoUtil);
             textosCelda << mas;
         }
+        if (celda.SigueArriba) b.SiguenArriba << b.Celdas.size();
         b.Celdas << textosCelda.join(QStringLiteral(" / "));
     }
     return b;
@@ -533,8 +534,15 @@ void TFormHorario::Construye()
         const BandaInforme cabecera = Cabecera(reg, x, ++numero);
         std::vector<BandaInforme> bandas;
         const int paso = MediasHoras ? 1 : 2;
-        for (int p = (PrimeraHora - 1) * 2; p < UltimaHora * 2; p += paso)
-            bandas.push_back(FilaHora(x, p, p == (PrimeraHora - 1) * 2));
+        for (int p = (PrimeraHora - 1) * 2; p < UltimaHora * 2; p += paso) {
+            BandaInforme b = FilaHora(x, p, p == (PrimeraHora - 1) * 2);
+            // A session over several rows prints as one cell; the exports
+            // read its text in each of its rows.
+            if (!bandas.empty())
+                for (const int c : b.SiguenArriba)
+                    b.Celdas[c] = bandas.back().Celdas.value(c);
+            bandas.push_back(std::move(b));
+        }
         const std::vector<QStringList> lista = r.ListaProf ? ListaAsignaturas(x) : std::vector<QStringList>{};
         if (r.Comentarios || !lista.empty()) bandas.push_back(FilaComentario(x));
         const double cols[4][2] = {{0, 6}, {6, 30}, {36, 6}, {42, 30}};
