@@ -533,8 +533,10 @@ void TFormHorario::Construye()
         if (x < 0 || x >= CuentaRecursos(Tabla)) continue;
         const BandaInforme cabecera = Cabecera(reg, x, ++numero);
         std::vector<BandaInforme> bandas;
+        std::vector<int> periodos; // of the hour rows, the first bands
         const int paso = MediasHoras ? 1 : 2;
         for (int p = (PrimeraHora - 1) * 2; p < UltimaHora * 2; p += paso) {
+            periodos.push_back(p);
             BandaInforme b = FilaHora(x, p, p == (PrimeraHora - 1) * 2);
             // A session over several rows prints as one cell; the exports
             // read its text in each of its rows.
@@ -570,8 +572,15 @@ void TFormHorario::Construye()
         if (r.UnoSolo || largo) QR.NuevaPagina();
         QR.Detalle(cabecera, resto);
         QR.Continuacion = cabecera;
-        for (const BandaInforme &b : bandas)
-            QR.Detalle(b);
+        for (std::size_t i = 0; i < bandas.size(); ++i) {
+            // A session that goes on past the foot of a page or column
+            // begins again at the top of the next, under its header, as on
+            // a first row: no cell there is left empty.
+            if (i < periodos.size() && !bandas[i].SiguenArriba.isEmpty() && QR.VaAOtraColumna(bandas[i].Alto))
+                QR.Detalle(FilaHora(x, periodos[i], true));
+            else
+                QR.Detalle(bandas[i]);
+        }
         BandaInforme pie;
         pie.Alto = 17;
         QR.Continuacion = {};

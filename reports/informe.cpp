@@ -105,6 +105,11 @@ void Informe::NuevaColumna()
     if (enColumna_) saltoPendiente_ = true;
 }
 
+bool Informe::VaAOtraColumna(double alto) const
+{
+    return saltoPendiente_ || (enColumna_ && y_ + alto > AbajoCuerpo());
+}
+
 void Informe::Detalle(const BandaInforme &banda, double junto)
 {
     if (paginas_.empty()) EmpiezaPagina();

@@ -142,6 +142,9 @@ public:
     // the heading of what goes on there; it gives the exports no row.
     // Empty (no elements, height 0): nothing.
     BandaInforme Continuacion;
+    // Whether a detail band `alto` high laid now goes to the top of another
+    // column or page.
+    bool VaAOtraColumna(double alto) const;
     // The next band goes to a new page; a new column when the page has
     // more than one (at the first band of a column, nothing).
     void NuevaPagina();
