@@ -508,10 +508,9 @@ void TMainForm::CreaBarra()
     });
     SpeedButtonEditar->setEnabled(false);
     // The cell layout of the view in front, kept in the data set's
-    // configuration file at once.
+    // configuration file at once; a layout left as it was writes nothing.
     connect(SpeedButtonConfCelda, &QToolButton::clicked, this, [this] {
-        if (!MarcoSoluc) return;
-        MarcoSoluc->ConfiguraCelda();
+        if (!MarcoSoluc || !MarcoSoluc->ConfiguraCelda()) return;
         AplicaFuenteRejilla();
         SalvaConfig(2);
     });

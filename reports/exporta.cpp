@@ -67,12 +67,31 @@ QString Html(const Informe &informe)
                 h += QStringLiteral("<th>") + t.toHtmlEscaped() + QStringLiteral("</th>");
             h += QStringLiteral("</tr>\n");
         }
-        for (const QStringList &fila : p.Filas) {
+        // A cell that goes on the one above joins it: the block's cell
+        // spans its rows, as the page draws it. A page's table begins whole.
+        const std::size_t n = p.Filas.size();
+        std::vector<std::vector<int>> filasCelda(n);
+        for (std::size_t f = 0; f < n; ++f)
+            filasCelda[f].assign(std::size_t(p.Filas[f].size()), 1);
+        for (std::size_t f = 1; f < n && f < p.SiguenArriba.size(); ++f)
+            for (const int c : p.SiguenArriba[f]) {
+                const auto k = std::size_t(c);
+                if (c < 0 || k >= filasCelda[f].size() || k >= filasCelda[f - 1].size()) continue;
+                std::size_t origen = f - 1;
+                while (filasCelda[origen][k] == 0)
+                    --origen;
+                ++filasCelda[origen][k];
+                filasCelda[f][k] = 0;
+            }
+        for (std::size_t f = 0; f < n; ++f) {
             h += QStringLiteral("<tr>");
-            for (const QString &c : fila)
-                h += QStringLiteral("<td>") +
-                     c.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")) +
+            for (qsizetype c = 0; c < p.Filas[f].size(); ++c) {
+                const int filas = filasCelda[f][std::size_t(c)];
+                if (filas == 0) continue;
+                h += (filas > 1 ? QStringLiteral("<td rowspan=\"%1\">").arg(filas) : QStringLiteral("<td>")) +
+                     p.Filas[f][c].toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")) +
                      QStringLiteral("</td>");
+            }
             h += QStringLiteral("</tr>\n");
         }
         h += QStringLiteral("</table>\n<p>&nbsp;</p>\n");

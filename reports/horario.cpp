@@ -496,6 +496,7 @@ BandaInforme TFormHorario::FilaHora(int x, int periodo, bool primera)
             Corta(t, AnchoUtil);
             textosCelda << mas;
         }
+        if (celda.SigueArriba) b.SiguenArriba << b.Celdas.size();
         b.Celdas << textosCelda.join(QStringLiteral(" / "));
     }
     return b;
@@ -532,9 +533,18 @@ void TFormHorario::Construye()
         if (x < 0 || x >= CuentaRecursos(Tabla)) continue;
         const BandaInforme cabecera = Cabecera(reg, x, ++numero);
         std::vector<BandaInforme> bandas;
+        std::vector<int> periodos; // of the hour rows, the first bands
         const int paso = MediasHoras ? 1 : 2;
-        for (int p = (PrimeraHora - 1) * 2; p < UltimaHora * 2; p += paso)
-            bandas.push_back(FilaHora(x, p, p == (PrimeraHora - 1) * 2));
+        for (int p = (PrimeraHora - 1) * 2; p < UltimaHora * 2; p += paso) {
+            periodos.push_back(p);
+            BandaInforme b = FilaHora(x, p, p == (PrimeraHora - 1) * 2);
+            // A session over several rows prints as one cell; the exports
+            // read its text in each of its rows.
+            if (!bandas.empty())
+                for (const int c : b.SiguenArriba)
+                    b.Celdas[c] = bandas.back().Celdas.value(c);
+            bandas.push_back(std::move(b));
+        }
         const std::vector<QStringList> lista = r.ListaProf ? ListaAsignaturas(x) : std::vector<QStringList>{};
         if (r.Comentarios || !lista.empty()) bandas.push_back(FilaComentario(x));
         const double cols[4][2] = {{0, 6}, {6, 30}, {36, 6}, {42, 30}};
@@ -562,8 +572,15 @@ void TFormHorario::Construye()
         if (r.UnoSolo || largo) QR.NuevaPagina();
         QR.Detalle(cabecera, resto);
         QR.Continuacion = cabecera;
-        for (const BandaInforme &b : bandas)
-            QR.Detalle(b);
+        for (std::size_t i = 0; i < bandas.size(); ++i) {
+            // A session that goes on past the foot of a page or column
+            // begins again at the top of the next, under its header, as on
+            // a first row: no cell there is left empty.
+            if (i < periodos.size() && !bandas[i].SiguenArriba.isEmpty() && QR.VaAOtraColumna(bandas[i].Alto))
+                QR.Detalle(FilaHora(x, periodos[i], true));
+            else
+                QR.Detalle(bandas[i]);
+        }
         BandaInforme pie;
         pie.Alto = 17;
         QR.Continuacion = {};

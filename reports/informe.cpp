@@ -105,6 +105,11 @@ void Informe::NuevaColumna()
     if (enColumna_) saltoPendiente_ = true;
 }
 
+bool Informe::VaAOtraColumna(double alto) const
+{
+    return saltoPendiente_ || (enColumna_ && y_ + alto > AbajoCuerpo());
+}
+
 void Informe::Detalle(const BandaInforme &banda, double junto)
 {
     if (paginas_.empty()) EmpiezaPagina();
@@ -167,12 +172,14 @@ void Informe::Coloca(const BandaInforme &banda, double x, double y, PaginaInform
     if (!fila || !banda.Exporta) return;
     if (!banda.Celdas.isEmpty()) {
         pagina.Filas.push_back(banda.Celdas);
+        pagina.SiguenArriba.push_back(banda.SiguenArriba);
     } else if (!porIzquierda.empty()) {
         std::stable_sort(porIzquierda.begin(), porIzquierda.end(),
                          [](const auto &a, const auto &b) { return a.first < b.first; });
         for (const auto &[izq, t] : porIzquierda)
             textos << t;
         pagina.Filas.push_back(textos);
+        pagina.SiguenArriba.emplace_back();
     }
 }
 

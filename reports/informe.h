@@ -66,13 +66,19 @@ struct ElementoInforme
 };
 
 // A band: a strip of the page as high as Alto, its elements placed from its
-// top left corner. Celdas are its texts for the text and CSV exports (the
-// texts of its labels from left to right when empty).
+// top left corner. Celdas are its texts for the exports (the texts of its
+// labels from left to right when empty).
 struct BandaInforme
 {
     double Alto = 0;
     std::vector<ElementoInforme> Elementos;
     QStringList Celdas;
+    // The cells (indices into Celdas) that go on the same cell of the row
+    // the exports had before this one: a block the page draws as one, such
+    // as a session over several hours. Their text repeats the block's, so
+    // that each row of a text or CSV file reads whole; the HTML export joins
+    // them to the block's cell, as the page shows it.
+    QList<int> SiguenArriba;
     // False: the band gives the exports no row (it shows again part of a
     // row already given).
     bool Exporta = true;
@@ -83,12 +89,14 @@ struct BandaInforme
 };
 
 // A laid-out page: its elements where they print, and the rows its detail
-// bands give the exports, in the order they were laid.
+// bands give the exports, in the order they were laid, with the cells of
+// each that go on the one above (BandaInforme::SiguenArriba).
 struct PaginaInforme
 {
     int Numero = 0; // from 1
     std::vector<ElementoInforme> Elementos;
     std::vector<QStringList> Filas;
+    std::vector<QList<int>> SiguenArriba;
 
     // The texts of the page's text elements, in the order they were laid.
     QStringList Textos() const;
@@ -134,6 +142,9 @@ public:
     // the heading of what goes on there; it gives the exports no row.
     // Empty (no elements, height 0): nothing.
     BandaInforme Continuacion;
+    // Whether a detail band `alto` high laid now goes to the top of another
+    // column or page.
+    bool VaAOtraColumna(double alto) const;
     // The next band goes to a new page; a new column when the page has
     // more than one (at the first band of a column, nothing).
     void NuevaPagina();

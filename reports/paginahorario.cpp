@@ -131,3 +131,35 @@ ColumnasHorarios MideColumnasHorarios(const ConfCelda &conf, int tipo, const Pap
         c.HorasPorDia > 0 && c.PorPagina > 0 ? (NDias * c.HorasPorDia + c.PorPagina - 1) / c.PorPagina : 0;
     return c;
 }
+
+SitioHorario MideSitioHorario(const ConfCelda &conf, int tipo, const PapelInforme &papel)
+{
+    const ConfCeldaRec &r = conf.Rec;
+    SitioHorario s;
+    Informe medida;
+    medida.Papel = papel;
+    s.AltoUtil = medida.AltoPapel() - Informe::Px(papel.MargenSup) - Informe::Px(papel.MargenInf);
+    const QString o = QStringLiteral("O");
+    QFont dias = FuenteQt(conf.Fuentes[23]);
+    if (tipo >= kVistaProfes) {
+        medida.Papel.Columnas = 1;
+        medida.Papel.EspacioColumnasMm = 0;
+        const ColumnasHorarios c = MideColumnasHorarios(conf, tipo, medida.Papel);
+        s.AnchoUtil = medida.AnchoColumna();
+        s.AnchoMinimo = c.AnchoNombres + c.AnchoColumna;
+        const double cabecera = std::trunc(r.AltoCabecera + 2 * (AltoTexto(o, dias) + 2));
+        const double fila = std::trunc(r.AltoCelda * r.NLineas * (MediasHoras ? 2 : 1) + 4 + 3);
+        s.AltoMinimo = cabecera + fila;
+        return s;
+    }
+    s.AnchoUtil = std::floor(medida.AnchoColumna());
+    const double anchoDia = r.AnchoCelda > 0 ? r.AnchoCelda + 4 : 100;
+    s.AnchoMinimo =
+        AnchoColumnaHoras(conf, std::max(1, int(r.HoraDesde)), std::min(int(r.HoraHasta), int(NHoras))) + 2 +
+        anchoDia;
+    // The day headings and the rows at the size the width gives them.
+    const double escala = EscalaHorario(conf, papel);
+    if (escala < 1 && dias.pointSizeF() > 0) dias.setPointSizeF(dias.pointSizeF() * escala);
+    s.AltoMinimo = r.AltoCabecera + AltoTexto(o, dias) + 2 + (r.AltoCelda * r.NLineas + 4) * escala;
+    return s;
+}

@@ -49,3 +49,20 @@ struct ColumnasHorarios
 };
 // `tipo` the all-rows view (see soluc.h) whose names measure the name column.
 ColumnasHorarios MideColumnasHorarios(const ConfCelda &conf, int tipo, const PapelInforme &papel);
+
+// The room a paper (its margins, and its columns in the one-timetable
+// print) leaves for the timetables of view `tipo` with layout `conf`, and
+// the least a timetable needs there, in report pixels. One timetable: the
+// printable width of a column against its hour column and one day at their
+// size (the days are drawn smaller to fit, down to that), and the height
+// between the margins against its header, its day headings and one hour
+// row. All rows: the printable width against the name column and one hour
+// column, and the height against the page header with its headings and one
+// row.
+struct SitioHorario
+{
+    double AnchoUtil = 0, AltoUtil = 0, AnchoMinimo = 0, AltoMinimo = 0;
+    bool CabeAncho() const { return AnchoUtil >= AnchoMinimo; }
+    bool CabeAlto() const { return AltoUtil >= AltoMinimo; }
+};
+SitioHorario MideSitioHorario(const ConfCelda &conf, int tipo, const PapelInforme &papel);

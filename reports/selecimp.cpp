@@ -19,6 +19,8 @@
 #include "ui/fuentes.h"
 #include "ui/traduccion.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -702,6 +704,8 @@ bool TFormSelecImprimir::BOKClick()
     if (!CompruebaEleccion(EdDesde, EdHasta, Marco, tipo_, eleccion)) return false;
     Eleccion = eleccion;
 
+    // A paper refused for want of room leaves the layout as it was.
+    const ConfCelda antes = conf_;
     ConfCeldaRec &r = conf_.Rec;
     r.Lineas = CBLineas->isChecked();
     r.Borrador = CBBorrador->isChecked();
@@ -731,8 +735,10 @@ bool TFormSelecImprimir::BOKClick()
     if (!ok) return falla(txt::Otros::SNoEsNumero, EditAlto);
     r.AltoPapel = float(alto);
     // The orientation chosen decides which side is the longer, whatever
-    // the sizes typed or kept from an earlier print say.
-    if ((r.Orientacion == 1) != (r.AnchoPapel > r.AltoPapel) && r.AnchoPapel != r.AltoPapel)
+    // the sizes typed or kept from an earlier print say; a side of no length
+    // says nothing of it, and stays where it was typed to be refused there.
+    if ((r.Orientacion == 1) != (r.AnchoPapel > r.AltoPapel) && r.AnchoPapel != r.AltoPapel &&
+        r.AnchoPapel > 0 && r.AltoPapel > 0)
         std::swap(r.AnchoPapel, r.AltoPapel);
     const int columnas = EditColumnas->text().trimmed().toInt(&ok);
     if (!ok) return falla(txt::Otros::SNoEsEntero, EditColumnas);
@@ -768,6 +774,51 @@ bool TFormSelecImprimir::BOKClick()
             r.CodCabecera[i][0] = '.';
             conf_.Fuentes[11 + i] = conf_.Fuentes[22];
         }
+    }
+
+    // A paper whose margins (and columns) leave no room for a timetable
+    // would print blank pages, or none: it is refused, and nothing prints.
+    PapelInforme papel;
+    PonPapelDeConf(papel, r);
+    if (Individual(tipo_)) {
+        papel.Columnas = std::max(1, int(r.Columnas));
+        papel.EspacioColumnasMm = papel.Columnas > 1 ? 5 : 0;
+    }
+    const SitioHorario sitio = MideSitioHorario(conf_, tipo_, papel);
+    if (!sitio.CabeAncho() || !sitio.CabeAlto()) {
+        const double anchoPapel = r.AnchoPapel, altoPapel = r.AltoPapel;
+        const bool ancho = !sitio.CabeAncho();
+        // The field to mend: the paper's side when it is too small even
+        // without margins, else the columns when one column would fit, else
+        // the wider of the two margins across it.
+        auto cabe = [&](PapelInforme p) {
+            const SitioHorario m = MideSitioHorario(conf_, tipo_, p);
+            return ancho ? m.CabeAncho() : m.CabeAlto();
+        };
+        PapelInforme una = papel;
+        una.Columnas = 1;
+        una.EspacioColumnasMm = 0;
+        PapelInforme libre = una;
+        libre.MargenSup = libre.MargenIzq = libre.MargenInf = libre.MargenDer = 0;
+        QLineEdit *campo = ancho ? EditAncho : EditAlto;
+        if (cabe(libre)) {
+            if (ancho && papel.Columnas > 1 && cabe(una))
+                campo = EditColumnas;
+            else if (ancho)
+                campo = r.MargenIzq >= r.MargenDer ? EditMargenIzq : EditMargenDer;
+            else
+                campo = r.MargenSup >= r.MargenInf ? EditMargenSup : EditMargenInf;
+        }
+        conf_ = antes;
+        auto mm = [](double px) { return int(std::lround(std::max(0.0, px) * 25.4 / 96.0)); };
+        plat::Ui().Caja(
+            MensajeF(ancho ? txt::SelecImprimir::SSinAncho : txt::SelecImprimir::SSinAlto,
+                     {Numero(anchoPapel), Numero(altoPapel), mm(ancho ? sitio.AnchoUtil : sitio.AltoUtil),
+                      mm(ancho ? sitio.AnchoMinimo : sitio.AltoMinimo)}),
+            TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+        campo->setFocus();
+        campo->selectAll();
+        return false;
     }
     return true;
 }

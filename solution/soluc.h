@@ -279,8 +279,10 @@ public:
     void Repinta();
     ConfCelda *ConfDeVista(int tipo) const;
     // The cell layout dialog on the layout of the view in front, then the
-    // grid laid out again from it; the popup's "Conf. celda" runs it.
-    void ConfiguraCelda();
+    // grid laid out again from it; the popup's "Conf. celda" runs it. False
+    // when the dialog was left with the layout as it was: nothing is laid
+    // out again.
+    bool ConfiguraCelda();
     void MConfCeldaClick();
     RejillaHorario *RejillaDeVista(int tipo) const;
 

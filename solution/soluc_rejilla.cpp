@@ -12,6 +12,7 @@
 #include "ui/principal.h"
 
 #include <algorithm>
+#include <cstring>
 #include <QFontMetrics>
 
 // ---------------------------------------------------------------------------
@@ -88,16 +89,27 @@ const QString &TMarcoSoluc::AnadeAnsi(const char *ansi, std::size_t ancho)
 // ---------------------------------------------------------------------------
 // Layout
 
-void TMarcoSoluc::ConfiguraCelda()
+bool TMarcoSoluc::ConfiguraCelda()
 {
-    if (!ConfVista || TipoVista < kVistaProf || TipoVista > kVistaAulas) return;
+    if (!ConfVista || TipoVista < kVistaProf || TipoVista > kVistaAulas) return false;
+    const ConfCeldaRec antes = ConfVista->Rec;
+    FuenteRec fuentesAntes[kFuentesConfCelda];
+    std::copy(std::begin(ConfVista->Fuentes), std::end(ConfVista->Fuentes), fuentesAntes);
+    const int modeloAntes = ConfVista->Modelo;
     {
         TFormConfCelda dialogo(this, ConfVista, TipoVista);
         TraduceForm(&dialogo);
         dialogo.exec();
     }
+    // Cancelled, or accepted as it stood, the layout is the one the grid
+    // shows: the grid keeps its place and the view its selected cell.
+    if (std::memcmp(&antes, &ConfVista->Rec, sizeof antes) == 0 &&
+        std::memcmp(fuentesAntes, ConfVista->Fuentes, sizeof fuentesAntes) == 0 &&
+        modeloAntes == ConfVista->Modelo)
+        return false;
     PreparaRejilla(RejillaActual, ConfVista);
     Repinta();
+    return true;
 }
 
 void TMarcoSoluc::MConfCeldaClick()

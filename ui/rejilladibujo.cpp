@@ -558,6 +558,8 @@ bool RejillaDibujo::focusNextPrevChild(bool siguiente)
 void RejillaDibujo::keyPressEvent(QKeyEvent *e)
 {
     teclado_ = true;
+    if (std::find(pulsadas_.begin(), pulsadas_.end(), e->key()) == pulsadas_.end())
+        pulsadas_.push_back(e->key());
     int tecla = e->key();
     if (OnKeyDown) OnKeyDown(tecla, e->modifiers());
     if (tecla == 0) return;
@@ -618,7 +620,12 @@ void RejillaDibujo::keyPressEvent(QKeyEvent *e)
 
 void RejillaDibujo::keyReleaseEvent(QKeyEvent *e)
 {
-    if (OnKeyUp) OnKeyUp(e->key(), e->modifiers());
+    const auto pulsada = std::find(pulsadas_.begin(), pulsadas_.end(), e->key());
+    if (pulsada != pulsadas_.end()) {
+        // A key held down repeats its release before it is up.
+        if (!e->isAutoRepeat()) pulsadas_.erase(pulsada);
+        if (OnKeyUp) OnKeyUp(e->key(), e->modifiers());
+    }
     QAbstractScrollArea::keyReleaseEvent(e);
 }
 
@@ -630,6 +637,8 @@ void RejillaDibujo::focusInEvent(QFocusEvent *e)
 
 void RejillaDibujo::focusOutEvent(QFocusEvent *e)
 {
+    // What is released while the focus is elsewhere is not the grid's.
+    pulsadas_.clear();
     QAbstractScrollArea::focusOutEvent(e);
     RepintaCelda(col_, fila_);
 }

@@ -6,7 +6,9 @@
 // The current cell moves with a left or right press on a body cell, shown
 // whole or in part, and with the arrow, Home, End and page keys (and Tab
 // when asked). OnKeyDown runs before the grid's own move and may change the
-// key or drop it (0), or move the current cell first. A double click makes
+// key or drop it (0), or move the current cell first. OnKeyUp hears only the
+// release of a key pressed in the grid: the release of a key that closed a
+// dialog over it (Escape, Return) is nobody's move. A double click makes
 // the cell under the pointer current, raises OnDblClick and then
 // OnMouseDown, as the press that completes it.
 //
@@ -154,6 +156,7 @@ private:
     int raton_ = 0;       // inside a mouse handler
     bool aVista_ = false; // the current cell waits to come into sight
     bool teclado_ = false; // the last move of the user's was a key's
+    std::vector<int> pulsadas_; // the keys pressed in the grid and not yet released
     QTimer relojVista_;
 };
 

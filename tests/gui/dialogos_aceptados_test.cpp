@@ -6,8 +6,9 @@
 // data file read back, and the texts of the next session. The colour picker
 // of a subject name: the colour highlighted by a click, the arrow keys or a
 // double click is the one OK applies, Cancel none; the saved file read back.
-// On the small generated school, through the main window's menus and the
-// mouse and keys.
+// "Configuración de celda" left without a change each way: the
+// configuration file as it was read. On the small generated school, through
+// the main window's menus and tool bar and the mouse and keys.
 
 #include "datos_abiertos.h"
 
@@ -19,11 +20,16 @@
 #include "interchange/idioma.h"
 #include "platform/codepage.h"
 #include "platform/rutas.h"
+#include "reports/confcelda.h"
+#include "solution/rejillahorario.h"
+#include "solution/soluc.h"
+#include "ui/navegador.h"
 
 #include <QFile>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -237,6 +243,59 @@ TEST_F(DialogosAceptados, TheColourHighlightedIsTheOneOkApplies)
     for (const Visto &v : vistos) {
         EXPECT_EQ(ListaNomAsg[v.id].COLORFONDO, v.fondo) << v.id;
         EXPECT_EQ(ListaNomAsg[v.id].COLORFUENT, v.letra) << v.id;
+    }
+}
+
+// "Configuración de celda" from the solution tool bar, left without a
+// change by Escape, its close box or Cancelar: the configuration file is not
+// written, and a "Salvar" writes it as the session read it, byte for byte.
+// The focus is in the timetable grid, as entering the solution window gives
+// it, on a cell other than the one the session before left selected: the
+// release of the Escape that closed the dialog comes to the grid and moves
+// nothing.
+TEST_F(DialogosAceptados, CellLayoutLeftWithoutAChangeSavesTheConfigurationAsRead)
+{
+    // The session before: a later teacher's timetable, a cell of it chosen.
+    PulsaSoluc(MarcoSoluc->TabProfe);
+    MarcoSoluc->wwDBNavigatorProf->Pulsa(kNavAvanzar10);
+    {
+        RejillaHorario *g = MarcoSoluc->RejillaActual;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->RectCelda(2, 3).center());
+        InteraccionGuionada ui;
+        w->MSalvarDatos->trigger();
+    }
+    enum class Salida { Escape, CierreVentana, Cancelar };
+    for (const Salida salida : {Salida::Escape, Salida::CierreVentana, Salida::Cancelar}) {
+        SCOPED_TRACE(int(salida));
+        ASSERT_NO_FATAL_FAILURE(Reabre());
+        const QByteArray cfg = Lee(Cfg());
+        PulsaSoluc(MarcoSoluc->TabProfe);
+        RejillaHorario *g = MarcoSoluc->RejillaActual;
+        g->setFocus();
+        ASSERT_NE(ConfCeldaProfe.Rec.CursorRecurso, MarcoSoluc->RecursoActual);
+        RespuestaModal r([&](QWidget *d) {
+            ASSERT_TRUE(qobject_cast<TFormConfCelda *>(d));
+            if (salida == Salida::Escape)
+                QTest::keyPress(d, Qt::Key_Escape);
+            else if (salida == Salida::CierreVentana)
+                d->close();
+            else
+                QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BCancelar")), Qt::LeftButton);
+        });
+        w->SpeedButtonConfCelda->click();
+        ASSERT_TRUE(r.Hecha());
+        if (salida == Salida::Escape) {
+            // The key comes up where the focus is back.
+            QWidget *foco = QApplication::focusWidget() ? QApplication::focusWidget() : w->focusWidget();
+            ASSERT_EQ(foco, g);
+            QTest::keyRelease(foco, Qt::Key_Escape);
+        }
+        EXPECT_TRUE(Lee(Cfg()) == cfg) << "nothing written when the dialog is left";
+        {
+            InteraccionGuionada ui;
+            w->MSalvarDatos->trigger();
+        }
+        EXPECT_TRUE(Lee(Cfg()) == cfg) << "the configuration saved as it was read";
     }
 }
 

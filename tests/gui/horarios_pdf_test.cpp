@@ -14,6 +14,8 @@
 
 #include "impresion_pdf.h"
 
+#include "support/gen_run.h"
+
 #include "app/mainform.h"
 #include "core/archivo_datos.h"
 #include "core/lectura.h"
@@ -22,20 +24,26 @@
 #include "platform/escritura.h"
 #include "reports/celdaimpresa.h"
 #include "reports/gruporadio.h"
+#include "support/gen_run.h"
 #include "ui/combobusqueda.h"
 
+#include <cstring>
 #include <map>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <random>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -630,6 +638,88 @@ TEST_F(HorariosPdf, AChoiceThatNamesNoTimetableIsToldAndNothingIsPrinted)
     EXPECT_EQ(vistas, 0) << "nothing previewed";
 }
 
+// A paper whose size, margins or columns leave no room for a timetable,
+// typed in the print options of the one-teacher and the teachers' views:
+// refused at OK with the room left and the room a timetable needs, the
+// options still open on the field to mend, the view's layout keeping the
+// paper it had, and nothing previewed or printed.
+TEST_F(HorariosPdf, APaperWithoutRoomForATimetableIsRefused)
+{
+    const struct
+    {
+        std::vector<std::pair<const char *, const char *>> campos; // typed over what A4 shows
+        const char *aviso, *mendar;
+        bool soloUno; // the all-rows print has one column whatever is typed
+    } casos[] = {
+        {{{"EditAncho", "0"}}, "quedan 0 mm de ancho útil", "EditAncho", false},
+        {{{"EditAlto", "0"}}, "quedan 0 mm de alto útil", "EditAlto", false},
+        {{{"EditMargenSup", "400"}, {"EditMargenIzq", "300"}},
+         "quedan 0 mm de ancho útil",
+         "EditMargenIzq",
+         false},
+        {{{"EditMargenIzq", "90"}, {"EditMargenDer", "100"}},
+         "quedan 20 mm de ancho útil",
+         "EditMargenDer",
+         false},
+        {{{"EditMargenSup", "150"}, {"EditMargenInf", "140"}},
+         "quedan 7 mm de alto útil",
+         "EditMargenSup",
+         false},
+        {{{"EditColumnas", "20"}}, "mm de ancho útil", "EditColumnas", true},
+    };
+    int vistas = 0;
+    QTimer guardia;
+    QObject::connect(&guardia, &QTimer::timeout, [&] {
+        if (auto *v = qobject_cast<TFormVistaPrevia *>(QApplication::activeModalWidget())) {
+            ++vistas;
+            v->close();
+        }
+    });
+    guardia.start(20);
+    for (Pagina *p : {m->TabProfe, m->TabProfes}) {
+        MuestraVista(m, p);
+        const ConfCeldaRec antes = m->ConfVista->Rec;
+        for (const auto &caso : casos) {
+            if (caso.soloUno && p == m->TabProfes) continue;
+            SCOPED_TRACE((p == m->TabProfe ? "one " : "all ") + std::string(caso.aviso));
+            RespuestaModal r([&](QWidget *dialogo) {
+                auto *d = qobject_cast<TFormSelecImprimir *>(dialogo);
+                ASSERT_TRUE(d);
+                const auto cierra = qScopeGuard([d] {
+                    if (d->isVisible()) d->reject();
+                });
+                for (const auto &[nombre, valor] : caso.campos) {
+                    auto *e = d->findChild<QLineEdit *>(QLatin1String(nombre));
+                    ASSERT_TRUE(e) << nombre;
+                    QTest::mouseClick(e, Qt::LeftButton);
+                    e->selectAll();
+                    QTest::keyClicks(e, QLatin1String(valor));
+                }
+                {
+                    InteraccionGuionada ui;
+                    ui.EsperaCaja(QString::fromUtf8(caso.aviso), plat::RespOk);
+                    QTest::mouseClick(d->BOK, Qt::LeftButton);
+                }
+                EXPECT_TRUE(d->isVisible()) << "the options stay for another paper";
+                const QWidget *foco = QApplication::focusWidget();
+                EXPECT_EQ(foco ? foco->objectName() : QString(), QLatin1String(caso.mendar));
+                QTest::keyClick(d, Qt::Key_Escape);
+            });
+            w->MImprimir->trigger();
+            ASSERT_TRUE(r.Hecha());
+            const ConfCeldaRec &ahora = m->ConfVista->Rec;
+            EXPECT_EQ(ahora.AnchoPapel, antes.AnchoPapel);
+            EXPECT_EQ(ahora.AltoPapel, antes.AltoPapel);
+            EXPECT_EQ(ahora.MargenSup, antes.MargenSup);
+            EXPECT_EQ(ahora.MargenIzq, antes.MargenIzq);
+            EXPECT_EQ(ahora.MargenDer, antes.MargenDer);
+            EXPECT_EQ(ahora.MargenInf, antes.MargenInf);
+            EXPECT_EQ(ahora.Columnas, antes.Columnas);
+        }
+    }
+    EXPECT_EQ(vistas, 0) << "nothing previewed";
+}
+
 // The paper chosen in the options of a print, upright or lying, and the
 // timetable on screen printed to PDF: an upright sheet is taller than wide
 // and a lying one wider than tall on every paper, Letter, Legal and Tabloid
@@ -668,6 +758,259 @@ TEST_F(HorariosPdf, AnUprightSheetIsTallerThanWideOnEveryPaper)
             EXPECT_EQ(hoja.width() < hoja.height(), orientacion == 0)
                 << hoja.width() << " x " << hoja.height();
         }
+}
+
+// ---------------------------------------------------------------------------
+// The exports
+
+// The small school with two entries of three one-hour sessions made one
+// session of three hours each, and no breaks in the day, solved by gen-run
+// once for the test program: sessions of one, two and three hours placed.
+QString EscuelaDeSesionesLargas()
+{
+    static QTemporaryDir dir;
+    static QString ruta;
+    if (!ruta.isEmpty()) return ruta;
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
+    int cambiadas = 0;
+    for (int i = 0; i < NAsig && cambiadas < 2; ++i)
+        if (AsigRec *e = RegAsig(i); e && std::strcmp(e->SESI, "111") == 0 && e->NCON == IdVacio) {
+            std::strcpy(e->SESI, "3");
+            ++cambiadas;
+        }
+    EXPECT_EQ(cambiadas, 2);
+    Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
+    const QString entrada = dir.filePath(QStringLiteral("largas.DAT")),
+                  salida = dir.filePath(QStringLiteral("largas_resuelta.DAT"));
+    EXPECT_TRUE(EscribeDatos(entrada));
+    BorraDatos();
+    const SalidaGenRun r =
+        GenRun({entrada, QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--power"),
+                QStringLiteral("4"), QStringLiteral("--out"), salida});
+    EXPECT_EQ(r.codigo, 0) << r.texto.toStdString();
+    if (r.codigo == 0) ruta = salida;
+    return ruta;
+}
+
+class ExportesHorarios : public ProgramaAbierto
+{
+protected:
+    void SetUp() override
+    {
+        ProgramaAbierto::SetUp();
+        const QString resuelta = EscuelaDeSesionesLargas();
+        ASSERT_FALSE(resuelta.isEmpty());
+        // The program as it started, with its 6-hour week.
+        VaciaModelo();
+        w->LeeConfig(1);
+        w->resize(1280, 1000);
+        w->show();
+        ASSERT_NO_FATAL_FAILURE(AbreCopia(resuelta, prog.Ruta("largas.DAT")));
+        m = ListaMarcoSoluc[0];
+        ASSERT_TRUE(m);
+        w->PonAltoPanelSol(800);
+        QApplication::processEvents();
+    }
+
+    TMarcoSoluc *m = nullptr;
+};
+
+// What a cell of an export holds, by timetable, day and hour (from 0).
+using CeldasExportadas = std::map<std::tuple<int, int, int>, QString>;
+
+// The cells of the rows of a print's export. One timetable a page: each
+// timetable's rows begin with its abbreviation over the day names, then an
+// hour's text before the cells of the days. All rows: a row per timetable,
+// its name before the cells of every day and hour shown.
+CeldasExportadas CeldasImpresion(const std::vector<QStringList> &filas, const std::map<QString, int> &nombres,
+                                 bool todas, int desde, int horas)
+{
+    CeldasExportadas r;
+    std::map<QString, int> textosHora;
+    for (int h = 0; h < NHoras; ++h)
+        textosHora[TextoHora(h * 2)] = h;
+    int x = -1;
+    for (const QStringList &f : filas) {
+        if (f.isEmpty()) continue;
+        const auto nombre = nombres.find(f[0]);
+        if (todas) {
+            if (nombre == nombres.end()) continue;
+            for (int d = 0; d < NDias; ++d)
+                for (int h = 0; h < horas; ++h)
+                    r[{nombre->second, d, desde - 1 + h}] = f.value(1 + d * horas + h);
+            continue;
+        }
+        if (nombre != nombres.end() && f.value(1) == NombresDias[0]) {
+            x = nombre->second;
+            continue;
+        }
+        if (const auto hora = textosHora.find(f[0]); x >= 0 && hora != textosHora.end())
+            for (int d = 0; d < NDias; ++d)
+                r[{x, d, hora->second}] = f.value(1 + d);
+    }
+    return r;
+}
+
+// The cells of the lines of a copy (text or HTML). One timetable: each
+// block after "ZINICIO" names its timetable on its identifier line; an
+// hour's lines begin with its text, the lines after its first with
+// nothing, and the lines of a cell are its text together. All rows: a
+// resource's lines begin with its name, the lines after its first with
+// nothing.
+CeldasExportadas CeldasCopia(const std::vector<QStringList> &filas, const std::map<QString, int> &nombres,
+                             bool todas, int desde, int horas)
+{
+    CeldasExportadas r;
+    std::map<QString, int> textosHora;
+    for (int h = 0; h < NHoras; ++h)
+        textosHora[TextoHora(h * 2).trimmed()] = h;
+    int x = -1, hora = -1;
+    bool nombrar = false;
+    for (const QStringList &f : filas) {
+        const QString primera = f.value(0).trimmed();
+        if (!todas && primera == QLatin1String("ZINICIO")) {
+            nombrar = true;
+            x = hora = -1;
+            continue;
+        }
+        if ((nombrar || todas) && nombres.count(primera)) {
+            x = nombres.at(primera);
+            nombrar = false;
+            if (!todas) continue;
+        }
+        if (x < 0) continue;
+        if (todas) {
+            for (int d = 0; d < NDias; ++d)
+                for (int h = 0; h < horas; ++h)
+                    r[{x, d, desde - 1 + h}] += QLatin1Char(' ') + f.value(1 + d * horas + h);
+            continue;
+        }
+        if (textosHora.count(primera))
+            hora = textosHora.at(primera);
+        else if (!primera.isEmpty())
+            hora = -1;
+        if (hora < 0) continue;
+        for (int d = 0; d < NDias; ++d)
+            r[{x, d, hora}] += QLatin1Char(' ') + f.value(1 + d);
+    }
+    return r;
+}
+
+// Every print and copy of every view exported in each of its forms (the
+// preview's CSV, HTML and text; the clipboard's text and HTML), read back as
+// a reader of the file reads it: for each placed session and each hour it
+// covers, the cell of its timetable at that day and hour holds its subject
+// and the teacher or group the view's cells show beside it.
+TEST_F(ExportesHorarios, EveryExportHoldsEveryHourOfEveryPlacedSession)
+{
+    // Sessions of two and three hours are there.
+    std::set<int> largos;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (const SesionRec *s = SesionEnUso(i); s && s->Inicio >= 0 && RegAsig(s->Asig))
+            largos.insert(s->NPartes);
+    ASSERT_TRUE(largos.count(2) && largos.count(3));
+
+    const struct
+    {
+        Pagina *p;
+        const ProfRec *tabla;
+        bool todas;
+        const char *nombre;
+    } vistas[] = {{m->TabProfe, ListaProf, false, "profesor"}, {m->TabGrupo, ListaGrup, false, "grupo"},
+                  {m->TabAula, ListaAula, false, "aula"},      {m->TabProfes, ListaProf, true, "profesores"},
+                  {m->TabGrupos, ListaGrup, true, "grupos"},   {m->TabAulas, ListaAula, true, "aulas"}};
+    enum class Forma { Csv, Html, Texto, CopiaTexto, CopiaHtml };
+    const char *formas[] = {"csv", "html", "txt", "copia texto", "copia html"};
+    for (const auto &v : vistas) {
+        MuestraVista(m, v.p);
+        const ConfCeldaRec &r = m->ConfVista->Rec;
+        ASSERT_EQ(r.HoraDesde, 1);
+        ASSERT_EQ(r.HoraHasta, NHoras);
+        const int horas = r.HoraHasta - r.HoraDesde + 1;
+        // A one-timetable print and copy name a timetable by its
+        // abbreviation; the all-rows ones name a teacher's row by the name.
+        std::map<QString, int> nombres;
+        for (int x = 0; x < CuentaRecursos(v.tabla); ++x)
+            if (v.tabla[x].ID < IdVacio && v.tabla[x].ABREV[0] != '*')
+                nombres[v.todas && v.tabla == ListaProf
+                            ? plat::DesdeAnsiCampo(v.tabla[x].NOMBRE, sizeof v.tabla[x].NOMBRE).trimmed()
+                            : Abrev(v.tabla[x]).trimmed()] = x;
+
+        QDir().mkpath(QStringLiteral(DARTOMEL_SCREENSHOT_DIR));
+        QStringList rutas;
+        for (const char *ext : {"csv", "html", "txt"})
+            rutas << QStringLiteral(DARTOMEL_SCREENSHOT_DIR "/exporte_%1.%2")
+                         .arg(QLatin1String(v.nombre), QLatin1String(ext));
+        ExportaPorOrden(w->MImprimir, rutas);
+        const QString copia = CopiaVista(w->SpeedButtonCopiaClip, [&](TFormSelecClip &c) {
+            // The marks and, ticked after them, the identifier and both headings.
+            for (QCheckBox *b : {c.CBIdent, c.CBDias, c.CBHoras})
+                if (b->isVisible()) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+        });
+        const QMimeData *datos = QGuiApplication::clipboard()->mimeData();
+        ASSERT_TRUE(datos && datos->hasHtml());
+        const QString copiaHtml = datos->html();
+
+        for (const Forma forma :
+             {Forma::Csv, Forma::Html, Forma::Texto, Forma::CopiaTexto, Forma::CopiaHtml}) {
+            SCOPED_TRACE(std::string(v.nombre) + " " + formas[int(forma)]);
+            std::vector<QStringList> filas;
+            if (forma == Forma::Csv || forma == Forma::Html || forma == Forma::Texto) {
+                QFile f(rutas[int(forma)]);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                const QString texto = QString::fromUtf8(f.readAll());
+                filas = forma == Forma::Html ? FilasHtml(texto) : FilasExportadas(texto, forma == Forma::Csv);
+            } else if (forma == Forma::CopiaTexto) {
+                for (const QString &linea : copia.split(QLatin1Char('\n')))
+                    filas.push_back(linea.split(QLatin1Char('\t')));
+            } else {
+                filas = FilasHtml(copiaHtml);
+            }
+            const bool copiada = forma == Forma::CopiaTexto || forma == Forma::CopiaHtml;
+            const CeldasExportadas celdas =
+                copiada ? CeldasCopia(filas, nombres, v.todas, r.HoraDesde, horas)
+                        : CeldasImpresion(filas, nombres, v.todas, r.HoraDesde, horas);
+            std::set<int> vistos;
+            for (const auto &[clave, texto] : celdas)
+                vistos.insert(std::get<0>(clave));
+            EXPECT_EQ(vistos.size(), nombres.size()) << "timetables found";
+
+            int horasSesion = 0, faltan = 0;
+            for (int i = 0; i <= UltimaSesion; ++i) {
+                const SesionRec *s = SesionEnUso(i);
+                if (!s || s->Inicio < 0 || !RegAsig(s->Asig)) continue;
+                const int x = Recurso(v.tabla, *s);
+                if (x < 0 || v.tabla[x].ABREV[0] == '*') continue;
+                const QString asig =
+                    plat::DesdeAnsiCampo(ListaNomAsg[s->NomAsg].ABREV, sizeof ListaNomAsg[0].ABREV).trimmed();
+                // Beside the subject: the group in a teacher's or room's
+                // cell, the teacher in a group's.
+                const int otro = v.tabla == ListaGrup ? ProfSesion(*s) : GrupSesion(*s);
+                const ProfRec *tablaOtro = v.tabla == ListaGrup ? ListaProf : ListaGrup;
+                const QString junto =
+                    otro >= 0 && otro < IdVarios ? Abrev(tablaOtro[otro]).trimmed() : QString();
+                for (int q = s->Inicio; q < s->Inicio + s->Duracion; q += 2) {
+                    const int dia = q / (NHoras * 2), hora = q % (NHoras * 2) / 2;
+                    ++horasSesion;
+                    const auto it = celdas.find({x, dia, hora});
+                    const QStringList palabras =
+                        it == celdas.end() ? QStringList()
+                                           : it->second.split(QRegularExpression(QStringLiteral("[\\s/]+")),
+                                                              Qt::SkipEmptyParts);
+                    if (palabras.contains(asig) && (junto.isEmpty() || palabras.contains(junto))) continue;
+                    if (++faltan <= 5)
+                        ADD_FAILURE()
+                            << asig.toStdString() << " " << junto.toStdString() << " of "
+                            << Abrev(v.tabla[x]).toStdString() << " (part " << s->Parte + 1 << " of "
+                            << s->NPartes << ") missing on day " << dia << " hour " << hora + 1 << ": \""
+                            << (it == celdas.end() ? std::string("no cell") : it->second.toStdString())
+                            << "\"";
+                }
+            }
+            EXPECT_GT(horasSesion, 0);
+            EXPECT_EQ(faltan, 0) << "session-hours missing of " << horasSesion;
+        }
+    }
 }
 
 } // namespace

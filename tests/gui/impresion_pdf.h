@@ -2,7 +2,8 @@
 // What the print tests share: the print command and "Copiar horarios" run
 // as the user runs them, the printer dialog set to print to a PDF file, the
 // words of that file read back with pdftotext (poppler-utils) where they
-// stand on their pages, and which timetable each part of a print or a copy
+// stand on their pages, the preview's exports and the clipboard read back
+// as rows of cells, and which timetable each part of a print or a copy
 // belongs to.
 
 #include "reports/copiaclip.h"
@@ -12,6 +13,7 @@
 #include "solution/rejillahorario.h"
 #include "solution/soluc.h"
 #include "support/gui/ventanas.h"
+#include "support/interaccion_guionada.h"
 #include "ui/paginas.h"
 
 #include <algorithm>
@@ -38,6 +40,10 @@
 #include <QString>
 #include <QTabBar>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <vector>
 
 // A word of a PDF page where pdftotext finds it, in report pixels.
@@ -198,6 +204,100 @@ inline int ImprimePorOrden(QAction *imprimir, const QString &ruta,
     });
     imprimir->trigger();
     return paginas;
+}
+
+// The print command `imprimir` on the view in front, its options accepted
+// as they come, and the preview's "Exportar..." to each file of `rutas` in
+// turn (the format by the file's extension), as the user names them in the
+// save dialog; then the preview closed.
+inline void ExportaPorOrden(QAction *imprimir, const QStringList &rutas)
+{
+    std::unique_ptr<RespuestaModal> previa;
+    RespuestaModal dialogo([&](QWidget *d) {
+        auto *o = qobject_cast<TFormSelecImprimir *>(d);
+        ASSERT_TRUE(o);
+        previa = std::make_unique<RespuestaModal>([&](QWidget *v) {
+            auto *p = qobject_cast<TFormVistaPrevia *>(v);
+            ASSERT_TRUE(p);
+            for (const QString &ruta : rutas) {
+                QFile::remove(ruta);
+                InteraccionGuionada ui;
+                ui.EsperaGuardar(ruta);
+                QTest::mouseClick(p->BExportar, Qt::LeftButton);
+            }
+            p->BCerrar->click();
+        });
+        QTest::mouseClick(o->BOK, Qt::LeftButton);
+    });
+    imprimir->trigger();
+    EXPECT_TRUE(dialogo.Hecha() && previa && previa->Hecha());
+}
+
+// The rows of an exported text: lines ended by CR LF, cells separated by a
+// tab (text) or a semicolon, a cell in quotes where it holds one (CSV).
+inline std::vector<QStringList> FilasExportadas(const QString &texto, bool csv)
+{
+    std::vector<QStringList> filas;
+    QStringList fila;
+    QString celda;
+    bool comillas = false;
+    const QChar sep = csv ? QLatin1Char(';') : QLatin1Char('\t');
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (csv && comillas) {
+            if (c == QLatin1Char('"') && i + 1 < texto.size() && texto[i + 1] == QLatin1Char('"')) {
+                celda += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                comillas = false;
+            } else {
+                celda += c;
+            }
+        } else if (csv && c == QLatin1Char('"') && celda.isEmpty()) {
+            comillas = true;
+        } else if (c == sep) {
+            fila << celda;
+            celda.clear();
+        } else if (c == QLatin1Char('\r') && i + 1 < texto.size() && texto[i + 1] == QLatin1Char('\n')) {
+            fila << celda;
+            filas.push_back(fila);
+            fila.clear();
+            celda.clear();
+            ++i;
+        } else {
+            celda += c;
+        }
+    }
+    if (!celda.isEmpty() || !fila.isEmpty()) filas.push_back(fila << celda);
+    return filas;
+}
+
+// The rows of the tables of an HTML page as a reader of the page sees them:
+// a cell that spans several rows stands in each of them; the lines of a cell
+// joined by blanks.
+inline std::vector<QStringList> FilasHtml(const QString &html)
+{
+    QTextDocument doc;
+    doc.setHtml(html);
+    std::vector<QStringList> filas;
+    for (QTextFrame *marco : doc.rootFrame()->childFrames()) {
+        auto *tabla = qobject_cast<QTextTable *>(marco);
+        if (!tabla) continue;
+        for (int f = 0; f < tabla->rows(); ++f) {
+            QStringList fila;
+            for (int c = 0; c < tabla->columns(); ++c) {
+                const QTextTableCell celda = tabla->cellAt(f, c);
+                QTextCursor cursor = celda.firstCursorPosition();
+                cursor.setPosition(celda.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                fila << cursor.selectedText()
+                            .replace(QChar::LineSeparator, QLatin1Char(' '))
+                            .replace(QChar::ParagraphSeparator, QLatin1Char(' '))
+                            .replace(QChar::Nbsp, QLatin1Char(' '));
+            }
+            filas.push_back(fila);
+        }
+    }
+    return filas;
 }
 
 // "Copiar horarios" (`copiar`) on the view in front: its dialog set by

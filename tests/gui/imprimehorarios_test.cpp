@@ -19,6 +19,7 @@
 #include "support/gui/ventanas.h"
 
 #include <cstring>
+#include <map>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -167,6 +168,75 @@ TEST_F(ImprimeHorarios, CommentAndSubjectList)
         EXPECT_TRUE(debajo) << fila.join('|').toStdString();
     }
     c.Rec.Comentarios = c.Rec.ListaProf = 0;
+}
+
+// A timetable longer than its page goes on over the next under its header:
+// a session of several hours cut by the foot of a page prints again at the
+// top of the next, so that each hour of each session shows on the page its
+// row is on, in its day's column, within its own row or the rows of its
+// block above it on that page.
+TEST_F(ImprimeHorarios, ASessionCutByAPageBreakPrintsAgainOnTheNextPage)
+{
+    ConfCelda &c = ConfCeldaGrupo;
+    c.Rec.UnoSolo = 0;
+    // A page that holds a group's header and one hour row and a half.
+    {
+        TFormHorario medida(c, 2);
+        medida.PreparaPagina();
+        const double cuerpo = c.Rec.AltoCabecera + medida.AltoDia + 1.5 * medida.AltoFila;
+        c.Rec.AltoPapel = float(cuerpo * 25.4 / 96 + c.Rec.MargenSup + c.Rec.MargenInf);
+    }
+    TFormHorario f(c, 2);
+    f.LeeRegistros();
+    f.PreparaPagina();
+    f.Construye();
+    const double izquierda = f.QR.IzquierdaColumna(0) + f.AnchoHoras + 2;
+    int cortadas = 0, vistas = 0;
+    for (const PaginaInforme &p : f.QR.Paginas()) {
+        int x = -1;
+        for (const RegistroHorario &r : f.Registros)
+            if (!p.Busca(r.Abrev).empty()) x = r.X;
+        ASSERT_GE(x, 0) << "page " << p.Numero;
+        // The hour rows of the page, by the texts of the hour column.
+        std::map<int, double> filas;
+        for (int h = 0; h < NHoras; ++h)
+            for (const ElementoInforme *e : p.Busca(QStringLiteral(" ") + TextoHora(h * 2)))
+                filas[h] = e->Caja.top() - 2;
+        const std::int32_t *ocup = Ocupacion(ListaGrup, x);
+        for (const auto &[h, y] : filas)
+            for (int d = 0; d < NDias; ++d) {
+                const int celda = d * NHoras * 2 + h * 2;
+                const SesionRec *s = SesionEnUso(ocup[celda]);
+                if (!s || !RegAsig(s->Asig)) continue;
+                // The first row of its block on this page.
+                int desde = h;
+                while (filas.count(desde - 1) &&
+                       ComparaConectadasRecurso(ocup[celda - (h - desde) * 2 - 2],
+                                                ocup[celda - (h - desde) * 2], celda - (h - desde) * 2 - 2,
+                                                celda - (h - desde) * 2, ListaGrup, x))
+                    --desde;
+                if (desde == filas.begin()->first && desde > 0 &&
+                    ComparaConectadasRecurso(ocup[celda - (h - desde) * 2 - 2], ocup[celda - (h - desde) * 2],
+                                             celda - (h - desde) * 2 - 2, celda - (h - desde) * 2, ListaGrup,
+                                             x))
+                    if (++cortadas == 1) GuardaPagina(f.QR, p, QStringLiteral("horario_sesion_cortada"));
+                const auto siguiente = filas.upper_bound(h);
+                const double arriba = filas.at(desde),
+                             abajo = siguiente == filas.end() ? 1e9 : siguiente->second;
+                const QString asig = plat::DesdeAnsi(ListaNomAsg[s->NomAsg].ABREV);
+                bool hallada = false;
+                for (const ElementoInforme *e : p.Busca(asig))
+                    hallada = hallada || (e->Caja.left() >= izquierda + d * f.AnchoDia &&
+                                          e->Caja.left() < izquierda + (d + 1) * f.AnchoDia &&
+                                          e->Caja.top() >= arriba && e->Caja.top() < abajo);
+                EXPECT_TRUE(hallada) << asig.toStdString() << " of "
+                                     << plat::DesdeAnsi(ListaGrup[x].ABREV).toStdString() << " on page "
+                                     << p.Numero << " day " << d << " hour " << h + 1;
+                ++vistas;
+            }
+    }
+    EXPECT_GT(cortadas, 0) << "a session cut by a page break";
+    EXPECT_GT(vistas, 0);
 }
 
 // The filters: the range counts positions in the view's order; the list

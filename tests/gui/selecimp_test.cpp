@@ -151,6 +151,36 @@ TEST_F(SelecImp, ANumberThatIsNoneIsToldAndTheRestKept)
     EXPECT_FLOAT_EQ(ConfCeldaAula.Rec.MargenSup, 10);
 }
 
+// The papers of the list with the default margins: the small ones a
+// timetable still fits are taken, upright or lying, in a one-timetable and
+// an all-rows view; the smallest leave no room and are refused, the layout
+// keeping the paper it had.
+TEST_F(SelecImp, SmallPapersAreTakenWhileATimetableFits)
+{
+    CarpetaPrograma prog;
+    const struct
+    {
+        int papel; // row of the list
+        bool cabe;
+    } casos[] = {{7, true}, {8, true}, {9, true}, {10, true}, {12, false}, {13, false}, {24, false}};
+    for (const auto &[tipo, conf] :
+         {std::pair{kVistaGrup, &ConfCeldaGrupo}, std::pair{kVistaAulas, &ConfCeldaAulas}})
+        for (const auto &c : casos)
+            for (const int orientacion : {0, 1}) {
+                SCOPED_TRACE(testing::Message()
+                             << tipo << " " << TablaPapeles[c.papel].Nombre << " " << orientacion);
+                ConfigPorDefecto();
+                TFormSelecImprimir d(nullptr, *conf, tipo);
+                d.RGOrienta->SetItemIndex(orientacion);
+                d.CBTamPapel->setCurrentIndex(c.papel);
+                d.CBTamPapelChange();
+                InteraccionGuionada ui;
+                if (!c.cabe) ui.EsperaCaja(QStringLiteral("no deja sitio para un horario"), plat::RespOk);
+                EXPECT_EQ(d.BOKClick(), c.cabe);
+                EXPECT_EQ(conf->Rec.Papel, c.cabe ? c.papel : kPapelDefecto);
+            }
+}
+
 TEST_F(SelecImp, TheHeaderDesigner)
 {
     ConfCelda &c = ConfCeldaProfe;
