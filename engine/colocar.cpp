@@ -130,24 +130,6 @@ void FinRaiz(NodoBusqueda *raiz)
     RaizBusqueda = nullptr;
 }
 
-// The pool counters of the entries of i's ring come back, one group each,
-// for the entries that no placed session holds any more.
-void DevuelveContadores(int i)
-{
-    std::int32_t vistas[64];
-    int n = 0;
-    RecorreAnillo(i, [&](int, SesionRec &m) {
-        if (!TieneAsig(m) || m.Prof != IdVarios || m.FilaAsigProf < 0 || m.FilaAsigProf >= MaxAsigProf)
-            return true;
-        if (std::find(vistas, vistas + n, m.Asig) != vistas + n || n == 64) return true;
-        vistas[n++] = m.Asig;
-        for (int k = 0; k <= UltimaSesion; ++k)
-            if (Pila[k].Asig == m.Asig && Pila[k].Inicio >= 0) return true;
-        CuentaGrupoPool(m.FilaAsigProf, m.ProfElegido, -1);
-        return true;
-    });
-}
-
 // The unplaced sessions of the entries of placed ring k take the pool
 // teachers k's members have.
 void CopiaProfesoresDe(int k)
@@ -207,7 +189,21 @@ int ColocaSesion(int i, int origen)
     }
 
     std::fill(std::begin(DesplazaNivel), std::end(DesplazaNivel), 0);
-    auto termina = [](int r) {
+    // The pool counters hold the groups the placed sessions give each
+    // teacher, as a reader of the data file counts them. A choice of pool
+    // teachers raises them ahead of its rings; whatever the choice's rings
+    // end as (placed, taken out for another choice, left unplaced, laid out
+    // anew by another distribution), the counters are counted again from
+    // what stands before the next choice and when the step ends, so that
+    // every step starts from counters as they should be.
+    bool eligio = false;
+    auto elige = [&eligio](int a, int intento) {
+        if (eligio) RecuentaPools();
+        eligio = true;
+        return AsignaProfIndet(a, intento);
+    };
+    auto termina = [&eligio](int r) {
+        if (eligio) RecuentaPools();
         RelojSesionGen(false);
         return r;
     };
@@ -242,13 +238,13 @@ int ColocaSesion(int i, int origen)
         while (!otraDistribucion) {
             std::pair<int, int> grupo[kMaxGrupoPool];
             std::fill(std::begin(grupo), std::end(grupo), std::pair<int, int>(-1, -1));
-            if (!AsignaProfIndet(i, intento)) {
+            if (!elige(i, intento)) {
                 if (!agotado) {
                     agotado = true;
                     intento = mejor;
                     continue;
                 }
-                AsignaProfIndet(i, 0);
+                elige(i, 0);
             }
             int cuenta = 0;
             int r = 0;
@@ -287,7 +283,6 @@ int ColocaSesion(int i, int origen)
                         QuitaSesion(s);
                         v.RepintaCuadritos();
                     }
-                DevuelveContadores(i);
                 i = primera;
                 ++intento;
                 continue;

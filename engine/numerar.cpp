@@ -531,19 +531,26 @@ bool CampoIgual(const char *campo, std::size_t ancho, const char *texto)
     return std::strlen(texto) == n && std::memcmp(campo, texto, n) == 0;
 }
 
+// Unplaced sessions take nothing from a pool; a start below -1 can only
+// come from a damaged file and is no placement either.
+bool TomaDePool(const SesionRec &s)
+{
+    return s.ProfReasig >= IdVarios && s.Prof >= IdVarios && s.Inicio >= 0 && s.Asig != IdVacio;
+}
+
 } // namespace
 
 void HeredaAsigProf(int a)
 {
     SesionRec *s = RegSesion(a);
-    if (!s) return;
-    // Unplaced sessions take nothing from a pool; a start below -1 can only
-    // come from a damaged file and is no placement either.
-    if (s->ProfReasig < IdVarios || s->Prof < IdVarios || s->Inicio < 0 || s->Asig == IdVacio) return;
+    if (!s || !TomaDePool(*s)) return;
 
+    // The entry counts once, at its first session that takes the teacher
+    // from the pool; an unplaced one before it (a halted run keeps the
+    // teacher its choice gave) takes nothing and counts nothing.
     for (int k = 0; k < a; ++k) {
         const SesionRec &o = Pila[k];
-        if (o.ProfElegido == s->ProfElegido && o.Asig == s->Asig) {
+        if (o.ProfElegido == s->ProfElegido && o.Asig == s->Asig && TomaDePool(o)) {
             s->FilaAsigProf = o.FilaAsigProf;
             return;
         }

@@ -116,45 +116,61 @@ int AsignaProfIndet(int a, int intento)
     return intento == 0 || !primeraEleccion ? 1 : 0;
 }
 
-int CuentaGrupoPool(int fila, std::int32_t prof, int cambio)
+namespace {
+
+// Per pool row and place, the subject entries whose placed sessions that
+// place's teacher teaches from the pool: (row x 10 + place, entry), sorted,
+// each pair once. Only the rows of `fila` (all when negative).
+std::vector<std::pair<int, std::int32_t>> EntradasPorPlaza(int fila)
 {
-    if (fila < 0 || fila >= MaxAsigProf || !RecursoReal(ListaProf, prof)) return 0;
-    AsigProfRec &pool = ListaAsigProf[fila];
-    for (int k = 0; k < 10; ++k)
-        if (pool.IdPR[k] == prof) {
-            std::uint8_t &c = pool.NGRSolucion[k];
-            if (cambio > 0 && c < 255) ++c;
-            if (cambio < 0 && c > 0) --c;
-            return 1;
-        }
-    return 0;
+    std::vector<std::pair<int, std::int32_t>> pares;
+    for (int i = 0; i <= UltimaSesion; ++i) {
+        const SesionRec &s = Pila[i];
+        if (!TieneAsig(s) || s.Inicio < 0 || s.Prof < IdVarios || s.ProfReasig < IdVarios) continue;
+        if (fila >= 0 && s.FilaAsigProf != fila) continue;
+        const AsigProfRec *pool = Pool(s);
+        if (!pool || !RecursoReal(ListaProf, s.ProfElegido)) continue;
+        for (int k = 0; k < 10; ++k)
+            if (pool->IdPR[k] == s.ProfElegido) {
+                pares.emplace_back(s.FilaAsigProf * 10 + k, s.Asig);
+                break;
+            }
+    }
+    std::sort(pares.begin(), pares.end());
+    pares.erase(std::unique(pares.begin(), pares.end()), pares.end());
+    return pares;
 }
+
+void Cuenta(const std::vector<std::pair<int, std::int32_t>> &pares)
+{
+    for (const auto &[plaza, asig] : pares) {
+        std::uint8_t &c = ListaAsigProf[plaza / 10].NGRSolucion[plaza % 10];
+        if (c < 255) ++c;
+    }
+}
+
+} // namespace
 
 void RecuentaProfIndet(int fila)
 {
     if (fila < 0 || fila >= MaxAsigProf) return;
     AsigProfRec &pool = ListaAsigProf[fila];
-    std::vector<std::int32_t> entradas[10];
-    for (int i = 0; i <= UltimaSesion; ++i) {
-        const SesionRec &s = Pila[i];
-        if (!TieneAsig(s) || s.Inicio < 0 || s.Prof < IdVarios || s.FilaAsigProf != fila) continue;
-        for (int k = 0; k < 10; ++k)
-            if (pool.IdPR[k] == s.ProfElegido && RecursoReal(ListaProf, s.ProfElegido)) {
-                entradas[k].push_back(s.Asig);
-                break;
-            }
-    }
     for (int k = 0; k < 10; ++k) {
-        if (!RecursoReal(ListaProf, pool.IdPR[k])) continue;
         bool primera = true;
         for (int j = 0; j < k && primera; ++j)
             primera = pool.IdPR[j] != pool.IdPR[k];
-        if (!primera) continue;
-        std::vector<std::int32_t> &e = entradas[k];
-        std::sort(e.begin(), e.end());
-        const auto n = std::unique(e.begin(), e.end()) - e.begin();
-        pool.NGRSolucion[k] = std::uint8_t(std::min<std::ptrdiff_t>(n, 255));
+        if (RecursoReal(ListaProf, pool.IdPR[k]) && primera) pool.NGRSolucion[k] = 0;
     }
+    Cuenta(EntradasPorPlaza(fila));
+}
+
+void RecuentaPools()
+{
+    if (!ListaAsigProf) return;
+    for (int f = 0; f < MaxAsigProf; ++f)
+        std::fill(std::begin(ListaAsigProf[f].NGRSolucion), std::end(ListaAsigProf[f].NGRSolucion),
+                  std::uint8_t(0));
+    Cuenta(EntradasPorPlaza(-1));
 }
 
 namespace {

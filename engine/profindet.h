@@ -2,8 +2,6 @@
 // Teachers from teacher pools, and another distribution of a flexible
 // connection whose session could not be placed.
 
-#include <cstdint>
-
 // Chooses pool teachers for the sessions that share the subject entry (or
 // the connection) of stack index a and wait for one: attempt 0 the first
 // eligible teacher of the pool (not already teaching another member of the
@@ -14,16 +12,16 @@
 int AsignaProfIndet(int a, int intento);
 
 // The group counters of the teacher pools (NGRSolucion): per teacher place,
-// the subject entries given to that teacher. No change lets a counter fall
-// below 0 or pass 255.
-// Raises (cambio 1) or lowers (-1) the counter of the first place of pool row
-// `fila` that names teacher `prof`; 1 when a place names it.
-int CuentaGrupoPool(int fila, std::int32_t prof, int cambio);
+// the subject entries given to that teacher, at most 255.
 // The counters of pool row `fila` counted again from the stack: per place,
 // the subject entries with a placed session taught by that place's teacher
-// from the pool, each entry once. A teacher named at two places counts at the
+// from the pool (not by a reassigned teacher), each entry once, as a reader
+// of the data file counts them. A teacher named at two places counts at the
 // first; the second keeps its counter.
 void RecuentaProfIndet(int fila);
+// The counters of every pool row counted again from the stack by the same
+// rule, a teacher's second place at 0: what a reader of the data file counts.
+void RecuentaPools();
 
 // Lays the sessions of a's flexible connection out again in the next
 // distribution of its matrix (at most six tries), in mode PonerTodas only.

@@ -233,6 +233,20 @@ TEST_F(Colocar, APoolGroupTriesTheNextTeacherWhenItsLastRingFails)
     EXPECT_EQ(SaltaConectadas(IndicePila), 2);
 }
 
+TEST_F(Colocar, APoolRingThatFitsNowhereLeavesNoGroupCounted)
+{
+    // Every teacher of the pool is tried, the first again last; the ring
+    // stays unplaced, so no teacher is given the group.
+    Pool({{ANA, 1}, {LUIS, 1}});
+    Entrada(0, MAT, G1A, IdVarios, IdVacio);
+    std::fill(std::begin(ListaAsig[0].CUAD), std::end(ListaAsig[0].CUAD), 'z');
+    SesPool(0, 0);
+    EXPECT_EQ(ColocaSesion(0, -1), 0);
+    EXPECT_EQ(Pila[0].Inicio, -1);
+    EXPECT_EQ(ListaAsigProf[0].NGRSolucion[0], 0);
+    EXPECT_EQ(ListaAsigProf[0].NGRSolucion[1], 0);
+}
+
 TEST_F(Colocar, APoolGroupNeverOutgrowsItsList)
 {
     Pool({{LUIS, 1}});

@@ -6,8 +6,12 @@
 // When a change of the generator's behaviour is intended, the failure
 // prints the new digest: put it in the table and say in the commit why the
 // timetables changed.
+//
+// Each file is also read and written back: what a run leaves must be what a
+// reader makes of it, so that a timetable only opened is saved unchanged.
 
 #include "core/archivo_datos.h"
+#include "engine/carga.h"
 #include "support/conjunto_datos.h"
 
 #include <algorithm>
@@ -137,9 +141,18 @@ TEST_P(GeneradorIdentico, TheSameSeedWritesTheSameFile)
         ASSERT_TRUE(e.isEmpty()) << "step " << i << ": " << e.toStdString();
         QFile f(salida);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray hash = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+        const QByteArray escrito = f.readAll();
+        const QByteArray hash = QCryptographicHash::hash(escrito, QCryptographicHash::Sha256).toHex();
         EXPECT_EQ(hash.toStdString(), paso.sha256)
             << "step " << i << " (" << paso.argumentos.join(' ').toStdString() << ") wrote another file";
+
+        BorraDatos();
+        ASSERT_EQ(LeeDatos(salida), 1) << "step " << i;
+        const QString otra = dir.filePath(QStringLiteral("releido%1.DAT").arg(i));
+        ASSERT_TRUE(EscribeDatos(otra));
+        QFile g(otra);
+        ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(g.readAll() == escrito) << "step " << i << ": the file read and written back differs";
         entrada = salida;
     }
 }
@@ -194,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
              nullptr,
              0,
              {{{"--power", "1", "--no-warnings", "--seed", "1"},
-               "cb6cae58277f1d2e54c85423b7b7456602361bf69eb39dfa765c2c5e7eb38c81"}}},
+               "15b252c3312886885e0fb1f644673cb6d95534939709347e5db00856573931cb"}}},
         Caso{"DenseSchool",
              "dense",
              1,

@@ -64,6 +64,20 @@ TEST_F(HeredaPool, FindsThePoolRowOfTheGroupsYearAndCountsOncePerEntry)
     EXPECT_EQ(ListaAsigProf[0].NGRSolucion[1], 0);
 }
 
+TEST_F(HeredaPool, AnUnplacedSessionWithTheTeacherDoesNotHideThePlacedOnes)
+{
+    // A halted run leaves the teacher of its choice on the ring it could not
+    // place, below the rings of the entry it placed.
+    Sesion(0, 3, -1);
+    Sesion(1, 3, 10);
+    Sesion(2, 3, 20);
+    for (int i = 0; i <= UltimaSesion; ++i)
+        HeredaAsigProf(i);
+    EXPECT_EQ(Pila[1].FilaAsigProf, 1);
+    EXPECT_EQ(Pila[2].FilaAsigProf, 1);
+    EXPECT_EQ(ListaAsigProf[1].NGRSolucion[1], 1);
+}
+
 TEST_F(HeredaPool, LeavesSessionsThatTakeNoPoolTeacher)
 {
     Sesion(0, 3, -1);                 // unplaced
