@@ -47,6 +47,24 @@
 
 namespace {
 
+// A preview that opens all the same (where a choice should have been refused)
+// is counted and closed, so that the test goes on to say so.
+struct VistasCerradas
+{
+    VistasCerradas()
+    {
+        QObject::connect(&guardia, &QTimer::timeout, [this] {
+            if (auto *v = qobject_cast<TFormVistaPrevia *>(QApplication::activeModalWidget())) {
+                ++cuenta;
+                v->close();
+            }
+        });
+        guardia.start(20);
+    }
+    int cuenta = 0;
+    QTimer guardia;
+};
+
 QString Abrev(const ProfRec &r)
 {
     return plat::DesdeAnsiCampo(r.ABREV, sizeof r.ABREV);
@@ -584,16 +602,7 @@ TEST_F(HorariosPdf, AChoiceThatNamesNoTimetableIsToldAndNothingIsPrinted)
          QStringLiteral("Cocina"),
          QStringLiteral("Ningún profesor es del departamento «Cocina»")},
     };
-    // A preview that opens all the same is counted and closed.
-    int vistas = 0;
-    QTimer guardia;
-    QObject::connect(&guardia, &QTimer::timeout, [&] {
-        if (auto *v = qobject_cast<TFormVistaPrevia *>(QApplication::activeModalWidget())) {
-            ++vistas;
-            v->close();
-        }
-    });
-    guardia.start(20);
+    VistasCerradas vistas;
     // The choice typed, OK told what is wrong, the dialog still there, Escape.
     const auto elige = [](QDialog &d, QLineEdit *desde, QLineEdit *hasta, QLineEdit *lista, QLineEdit *depart,
                           QAbstractButton *ok, const auto &caso) {
@@ -635,7 +644,7 @@ TEST_F(HorariosPdf, AChoiceThatNamesNoTimetableIsToldAndNothingIsPrinted)
             EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("lo que había"));
         }
     }
-    EXPECT_EQ(vistas, 0) << "nothing previewed";
+    EXPECT_EQ(vistas.cuenta, 0) << "nothing previewed";
 }
 
 // A paper whose size, margins or columns leave no room for a timetable,
@@ -667,15 +676,7 @@ TEST_F(HorariosPdf, APaperWithoutRoomForATimetableIsRefused)
          false},
         {{{"EditColumnas", "20"}}, "mm de ancho útil", "EditColumnas", true},
     };
-    int vistas = 0;
-    QTimer guardia;
-    QObject::connect(&guardia, &QTimer::timeout, [&] {
-        if (auto *v = qobject_cast<TFormVistaPrevia *>(QApplication::activeModalWidget())) {
-            ++vistas;
-            v->close();
-        }
-    });
-    guardia.start(20);
+    VistasCerradas vistas;
     for (Pagina *p : {m->TabProfe, m->TabProfes}) {
         MuestraVista(m, p);
         const ConfCeldaRec antes = m->ConfVista->Rec;
@@ -717,7 +718,7 @@ TEST_F(HorariosPdf, APaperWithoutRoomForATimetableIsRefused)
             EXPECT_EQ(ahora.Columnas, antes.Columnas);
         }
     }
-    EXPECT_EQ(vistas, 0) << "nothing previewed";
+    EXPECT_EQ(vistas.cuenta, 0) << "nothing previewed";
 }
 
 // The paper chosen in the options of a print, upright or lying, and the
