@@ -634,6 +634,10 @@ void RejillaDatos::PonColumnasFijas(int n)
                 &QScrollBar::setValue);
         connect(verticalScrollBar(), &QScrollBar::valueChanged, vistaFija_->verticalScrollBar(),
                 &QScrollBar::setValue);
+        // A row added at the end scrolls the grid before the frozen view has
+        // room for it: it catches up once it has.
+        connect(vistaFija_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+                [this] { vistaFija_->verticalScrollBar()->setValue(verticalScrollBar()->value()); });
         vistaFija_->show();
     }
     ColocaFijas();
@@ -826,11 +830,11 @@ void RejillaDatos::AvisaCelda()
     if (OnCellChanged) OnCellChanged();
 }
 
-void RejillaDatos::SiguienteColumna(bool atras)
+bool RejillaDatos::SiguienteColumna(bool atras)
 {
-    if (!modelo_) return;
+    if (!modelo_) return false;
     QModelIndex i = currentIndex();
-    if (!i.isValid()) return;
+    if (!i.isValid()) return false;
     const int n = modelo_->columnCount();
     int c = i.column(), f = i.row();
     for (;;) {
@@ -838,19 +842,21 @@ void RejillaDatos::SiguienteColumna(bool atras)
         if (c >= n) {
             if (f + 1 >= modelo_->rowCount()) {
                 // Past the last row's last cell: on to a new row, as Down there.
-                if (SigueEnFilaNueva()) PonCampoActual(CampoDeColumna(PrimeraColumnaLibre()));
-                return;
+                if (!SigueEnFilaNueva()) return false;
+                PonCampoActual(CampoDeColumna(PrimeraColumnaLibre()));
+                return true;
             }
             ++f;
             c = PrimeraColumnaLibre();
         } else if (c < fijas_) {
-            if (f == 0) return;
+            if (f == 0) return false;
             --f;
             c = n - 1;
         }
         if (!isColumnHidden(c) && c >= fijas_) break;
     }
     setCurrentIndex(modelo_->index(f, c));
+    return true;
 }
 
 // ---------------------------------------------------------------- selection
@@ -1090,9 +1096,10 @@ void RejillaDatos::keyPressEvent(QKeyEvent *e)
         break;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        // Along the row and on to the next, as from an editor.
-        if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            SiguienteColumna(e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier));
+        // Along the row and on to the next, as from an editor; from the
+        // first or last cell the focus goes on as Qt's views let it.
+        if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            SiguienteColumna(e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier))) {
             e->accept();
             return;
         }

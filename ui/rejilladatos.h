@@ -249,7 +249,7 @@ private:
     void AvisoTabla(int aviso);
     void RecogeCelda();
     void SeleccionConRaton(QMouseEvent *e);
-    void SiguienteColumna(bool atras = false);
+    bool SiguienteColumna(bool atras = false); // false: no cell to move to
     int PrimeraColumnaLibre() const;
     void Inserta(bool alFinal);
     bool SigueEnFilaNueva();

@@ -387,6 +387,27 @@ TEST_F(RejillaPrueba, WhatIsTypedReachesItsRowWhicheverWayTheCellIsLeft)
     EXPECT_EQ(guardados("ASIG").value(4), "QUI");
 }
 
+// A row added at the end of a grid scrolled to its last rows: the frozen
+// column's cells stay beside their rows.
+TEST_F(RejillaPrueba, ANewRowAtTheEndKeepsTheFrozenColumnBesideItsRows)
+{
+    g.PonOpcionesTeclas(RejillaDatos::kEnterATab | RejillaDatos::kPermiteInsertar);
+    g.resize(560, 130);
+    QApplication::processEvents();
+    const auto *fija = g.findChild<QTableView *>("ColumnasFijas");
+    ASSERT_TRUE(fija);
+    tabla.Last();
+    ASSERT_TRUE(g.PonCampoActual("SESI"));
+    Tecla(Qt::Key_Down);
+    Teclea("1");
+    QApplication::processEvents();
+    ASSERT_EQ(g.model()->rowCount(), 7);
+    ASSERT_GT(g.verticalScrollBar()->value(), 0);
+    for (int f = 0; f < 7; ++f)
+        EXPECT_EQ(fija->visualRect(g.model()->index(f, 0)).top(), g.visualRect(g.model()->index(f, 1)).top())
+            << "row " << f;
+}
+
 TEST_F(RejillaPrueba, TheKeyFilterReplacesOrDropsCharactersBeforeTheEditorSeesThem)
 {
     // As the subject-entry grids: digits only in NALUM, '"' as the half sign in SESI.

@@ -664,9 +664,10 @@ protected:
 };
 
 // Each grid of the small school, typed into on rows it holds and on a row
-// the Down key adds at the end, each cell left one way: every text typed
-// is in the saved file in the record it was typed into, the new ones in
-// records of their own, and no other record changed.
+// the Down key adds at the end, each cell left one way, the last one left
+// by Salir: every text typed is in the saved file in the record it was
+// typed into, the new ones in records of their own, and no other record
+// changed.
 class SalidaDeCelda : public TecleoRejillas, public ::testing::WithParamInterface<RejillaTecleada>
 {
 protected:
@@ -774,11 +775,18 @@ TEST_P(SalidaDeCelda, WhatIsTypedIsSavedInItsRecordWhicheverWayTheCellIsLeft)
                 esperados[id] = texto;
         }
     }
-    CtrlS();
+    // Salir, a new row being typed, answered Yes.
+    if (m.PageControl->PaginaActiva() != tab) Pulsa(tab);
+    ClicCelda(g, g->Modelo()->rowCount() - 1, r.campo);
+    Tecla(Qt::Key_Down);
+    EXPECT_EQ(g->CampoActual(), QLatin1String(r.campo));
+    nuevos << r.texto(caso);
+    Teclea(nuevos.back());
+    EXPECT_TRUE(g->Editando());
     GuardaCaptura(w.get(), QStringLiteral("tecleado_09_salidas_") + QLatin1String(r.rejilla));
     {
         InteraccionGuionada ui;
-        ui.PermiteOtras(true);
+        ui.EsperaCaja("ha sido modificado", plat::RespSi);
         EXPECT_TRUE(w->close());
     }
     BorraDatos();
