@@ -1252,8 +1252,10 @@ bool RejillaDatos::SigueEnFilaNueva()
     if (soloLectura_ || !t || !t->Active() || !(opciones_ & kPermiteInsertar)) return false;
     TerminaEdicion();
     if (t->State() == EstadoTabla::Insercion && !t->Modified()) return false;
+    // Some tables post a new row at once, where it sorts.
+    const int filas = modelo_ ? modelo_->rowCount() : 0;
     Inserta(true);
-    return t->State() == EstadoTabla::Insercion;
+    return modelo_ && modelo_->rowCount() > filas;
 }
 
 void RejillaDatos::Borra()
