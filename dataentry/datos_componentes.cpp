@@ -517,7 +517,9 @@ void TMarcoDatos::EnlazaTablas()
         pool.push_back({QStringLiteral("NGR%1").arg(k), {}, 3});
     }
     DBGridAsigDeProf->FijaColumnas(std::move(pool));
-    DBGridAsigDeProf->PonColumnasFijas(2);
+    // The subject of a line is typed like its other cells (a new line has
+    // none until it is): only the number stays in place.
+    DBGridAsigDeProf->PonColumnasFijas(1);
     DBGridAsigDeProf->PonLineasTitulo(1);
     EnlazaDepart();
     PreparaEdicionAsig();

@@ -36,6 +36,7 @@ struct RejillaDatos::Enlace : plat::EnlaceDatos
     {
         rejilla->AvisoTabla(static_cast<int>(a));
     }
+    void RecogeEdicion() override { rejilla->RecogeCelda(); }
     RejillaDatos *rejilla;
 };
 
@@ -312,7 +313,9 @@ protected:
             texto = texto.trimmed();
             if (texto == i.data(Qt::EditRole).toString()) return;
         }
+        rejilla_->escribiendo_ = true;
         m->setData(i, texto, Qt::EditRole);
+        rejilla_->escribiendo_ = false;
     }
 
     void destroyEditor(QWidget *w, const QModelIndex &i) const override
@@ -417,6 +420,7 @@ void RejillaDatos::PonTabla(plat::Tabla *tabla)
     if (QWidget *e = indexWidget(currentIndex())) closeEditor(e, QAbstractItemDelegate::NoHint);
     if (enlace_->TablaEnlazada()) enlace_->TablaEnlazada()->Desconecta(enlace_.get());
     ModeloTabla *viejo = modelo_;
+    columna_ = -1;
     modelo_ = tabla ? new ModeloTabla(*tabla, this) : nullptr;
     setModel(modelo_);
     if (vistaFija_) {
@@ -462,6 +466,7 @@ plat::Tabla *RejillaDatos::TablaDatos() const
 void RejillaDatos::FijaColumnas(std::vector<ColumnaTabla> columnas)
 {
     if (!modelo_) return;
+    columna_ = -1;
     modelo_->FijaColumnas(std::move(columnas));
 }
 
@@ -629,6 +634,10 @@ void RejillaDatos::PonColumnasFijas(int n)
                 &QScrollBar::setValue);
         connect(verticalScrollBar(), &QScrollBar::valueChanged, vistaFija_->verticalScrollBar(),
                 &QScrollBar::setValue);
+        // A row added at the end scrolls the grid before the frozen view has
+        // room for it: it catches up once it has.
+        connect(vistaFija_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+                [this] { vistaFija_->verticalScrollBar()->setValue(verticalScrollBar()->value()); });
         vistaFija_->show();
     }
     ColocaFijas();
@@ -752,8 +761,10 @@ void RejillaDatos::Sincroniza()
     if (fila < 0) {
         if (currentIndex().isValid()) setCurrentIndex({});
     } else if (currentIndex().row() != fila || !currentIndex().isValid()) {
-        int col = currentIndex().isValid() ? currentIndex().column() : PrimeraColumnaLibre();
-        if (col < fijas_ || isColumnHidden(col)) col = PrimeraColumnaLibre();
+        // Rows reloaded whole take the current cell away: the column the
+        // user stood on stays.
+        int col = currentIndex().isValid() ? currentIndex().column() : columna_;
+        if (col < fijas_ || col >= modelo_->columnCount() || isColumnHidden(col)) col = PrimeraColumnaLibre();
         setCurrentIndex(modelo_->index(fila, col));
         scrollTo(currentIndex());
     }
@@ -779,6 +790,7 @@ void RejillaDatos::AvisoTabla(int aviso)
 void RejillaDatos::currentChanged(const QModelIndex &actual, const QModelIndex &anterior)
 {
     QTableView::currentChanged(actual, anterior);
+    if (actual.isValid()) columna_ = actual.column();
     if (vistaFija_) vistaFija_->viewport()->update();
     indicador_->viewport()->update();
     if (!modelo_) return;
@@ -818,27 +830,33 @@ void RejillaDatos::AvisaCelda()
     if (OnCellChanged) OnCellChanged();
 }
 
-void RejillaDatos::SiguienteColumna(bool atras)
+bool RejillaDatos::SiguienteColumna(bool atras)
 {
-    if (!modelo_) return;
+    if (!modelo_) return false;
     QModelIndex i = currentIndex();
-    if (!i.isValid()) return;
+    if (!i.isValid()) return false;
     const int n = modelo_->columnCount();
     int c = i.column(), f = i.row();
     for (;;) {
         c += atras ? -1 : 1;
         if (c >= n) {
-            if (f + 1 >= modelo_->rowCount()) return;
+            if (f + 1 >= modelo_->rowCount()) {
+                // Past the last row's last cell: on to a new row, as Down there.
+                if (!SigueEnFilaNueva()) return false;
+                PonCampoActual(CampoDeColumna(PrimeraColumnaLibre()));
+                return true;
+            }
             ++f;
             c = PrimeraColumnaLibre();
         } else if (c < fijas_) {
-            if (f == 0) return;
+            if (f == 0) return false;
             --f;
             c = n - 1;
         }
         if (!isColumnHidden(c) && c >= fijas_) break;
     }
     setCurrentIndex(modelo_->index(f, c));
+    return true;
 }
 
 // ---------------------------------------------------------------- selection
@@ -1076,11 +1094,20 @@ void RejillaDatos::keyPressEvent(QKeyEvent *e)
             return;
         }
         break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // Along the row and on to the next, as from an editor; from the
+        // first or last cell the focus goes on as Qt's views let it.
+        if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            SiguienteColumna(e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier))) {
+            e->accept();
+            return;
+        }
+        break;
     case Qt::Key_Down:
         if (editable && (opciones_ & kPermiteInsertar) && modelo_ &&
-            currentIndex().row() == modelo_->rowCount() - 1 && t->State() != EstadoTabla::Insercion &&
-            e->modifiers() == Qt::NoModifier) {
-            Inserta(true);
+            currentIndex().row() == modelo_->rowCount() - 1 && e->modifiers() == Qt::NoModifier) {
+            SigueEnFilaNueva();
             e->accept();
             return;
         }
@@ -1170,6 +1197,18 @@ void RejillaDatos::TerminaEdicion()
     }
 }
 
+// The cursor is about to post its row, leave it or open another, whoever
+// asked it: what is typed into the open cell of that row goes in first, and
+// the cell is closed, as leaving it does.
+void RejillaDatos::RecogeCelda()
+{
+    plat::Tabla *t = TablaDatos();
+    if (!t || escribiendo_ || state() != EditingState || !indexWidget(currentIndex())) return;
+    const std::int64_t registro = currentIndex().data(ModeloTabla::RolRegistro).toLongLong();
+    const std::int64_t actual = t->State() == EstadoTabla::Insercion ? -1 : t->RecNo() - 1;
+    if (registro == actual) TerminaEdicion();
+}
+
 void RejillaDatos::SaleFoco()
 {
     // What was typed into a cell reaches the row before the window goes on.
@@ -1202,6 +1241,21 @@ void RejillaDatos::Inserta(bool alFinal)
     plat::Tabla *t = TablaDatos();
     Ejecuta([&] { alFinal ? t->Append() : t->Insert(); });
     Sincroniza();
+}
+
+// Down on the last row, and Enter or Tab past its last cell, go on to a new
+// row appended at the end, when the grid may insert rows: what was typed is
+// posted first. A new row nothing was typed into is the end already.
+bool RejillaDatos::SigueEnFilaNueva()
+{
+    plat::Tabla *t = TablaDatos();
+    if (soloLectura_ || !t || !t->Active() || !(opciones_ & kPermiteInsertar)) return false;
+    TerminaEdicion();
+    if (t->State() == EstadoTabla::Insercion && !t->Modified()) return false;
+    // Some tables post a new row at once, where it sorts.
+    const int filas = modelo_ ? modelo_->rowCount() : 0;
+    Inserta(true);
+    return modelo_ && modelo_->rowCount() > filas;
 }
 
 void RejillaDatos::Borra()

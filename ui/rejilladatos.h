@@ -21,14 +21,22 @@
 // header that many lines high whatever the titles say. Widths are in
 // characters of the grid's font.
 //
-// Keys: Enter moves to the next column (and from the last to the first of
-// the next row) when kEnterATab is on; Insert inserts a row before the
-// current one and Down on the last row appends one when kPermiteInsertar
-// is on; Ctrl+Delete deletes the current row, after the question
-// "¿Borrar registro actual?", when kPermiteBorrar is on; Escape cancels the
-// row's edit. OnKeyPress sees every character typed into the grid or its
-// editors (printable ones and backspace) before anyone else and may replace
-// it or drop it (QChar() drops it).
+// Keys: Tab, and Enter when kEnterATab is on, move to the next column (and
+// from the last to the first of the next row); when kPermiteInsertar is on,
+// Insert inserts a row before the current one, and Down on the last row, or
+// Tab or Enter past its last cell, go on to a new row appended at the end
+// (not from a new row nothing was typed into); Ctrl+Delete deletes the
+// current row, after the question "¿Borrar registro actual?", when
+// kPermiteBorrar is on; Escape cancels the row's edit. OnKeyPress sees
+// every character typed into the grid or its editors (printable ones and
+// backspace) before anyone else and may replace it or drop it (QChar()
+// drops it).
+//
+// What is typed into a cell reaches the row whichever way the cell is left
+// (a key, a click elsewhere, the focus going away), and also when the
+// cursor posts the row, leaves it or adds another by anyone's doing (the
+// window's commands): the cell is closed first, its text in the row (see
+// plat::EnlaceDatos). Rows reloaded whole keep the grid in its column.
 //
 // A press of the left or the right button moves the current cell to the
 // cell under the pointer (the right one for its popup's commands), shown
@@ -239,10 +247,12 @@ private:
     void Sincroniza();
     void AvisaCelda();
     void AvisoTabla(int aviso);
+    void RecogeCelda();
     void SeleccionConRaton(QMouseEvent *e);
-    void SiguienteColumna(bool atras = false);
+    bool SiguienteColumna(bool atras = false); // false: no cell to move to
     int PrimeraColumnaLibre() const;
     void Inserta(bool alFinal);
+    bool SigueEnFilaNueva();
     void Borra();
     void CancelaFila();
     void ErrorTabla(const QString &texto);
@@ -272,4 +282,6 @@ private:
     std::int64_t avisoRegistro_ = -2;
     int avisoColumna_ = -1;
     bool tecleoFiltrado_ = false;
+    bool escribiendo_ = false; // an editor's text is being written into the row
+    int columna_ = -1;         // the column of the last current cell
 };

@@ -581,12 +581,35 @@ void Tabla::Situa(size_t pos)
 
 void Tabla::PostaPendiente()
 {
+    RecogeEdiciones();
     if (estado_ == EstadoTabla::Edicion || estado_ == EstadoTabla::Insercion) {
         if (modificado_)
             Post();
         else
             Cancel();
     }
+}
+
+// What the links hold typed reaches the row before it is left or posted.
+// A link that writes moves nothing, so it is not asked again meanwhile.
+void Tabla::RecogeEdiciones()
+{
+    if (deshabilitados_ > 0 || recogiendo_ || !Active()) return;
+    recogiendo_ = true;
+    ++avisando_;
+    struct Fin
+    {
+        Tabla *t;
+        ~Fin()
+        {
+            t->recogiendo_ = false;
+            if (--t->avisando_ == 0)
+                t->enlaces_.erase(std::remove(t->enlaces_.begin(), t->enlaces_.end(), nullptr),
+                                  t->enlaces_.end());
+        }
+    } fin{this};
+    for (size_t i = 0; i < enlaces_.size(); ++i)
+        if (EnlaceDatos *e = enlaces_[i]) e->RecogeEdicion();
 }
 
 void Tabla::Avisa(EnlaceDatos::Aviso a, std::int64_t registro, const Campo *c)
@@ -893,6 +916,7 @@ void Tabla::Edit()
 void Tabla::Post()
 {
     ExigeAbierta();
+    RecogeEdiciones();
     if (estado_ != EstadoTabla::Edicion && estado_ != EstadoTabla::Insercion) return;
     if (BeforePost) BeforePost(*this);
     if (estado_ != EstadoTabla::Edicion && estado_ != EstadoTabla::Insercion)

@@ -106,6 +106,13 @@ struct Marca
 // What a grid or a dependent cursor is told. While a cursor's controls are
 // disabled nothing is told; enabling them tells Datos once. A link detaches
 // itself when destroyed; a cursor destroyed first leaves its links detached.
+//
+// Before the cursor posts its row, leaves it or opens another (a move, an
+// insert, a new order, filter or range, closing), each link is asked to
+// write into the row what it holds typed and not yet written (a grid's open
+// cell): the cursor is still on that row, and what the link writes is
+// posted with it. Cancel asks nothing, nor a cursor whose controls are
+// disabled.
 class EnlaceDatos
 {
 public:
@@ -122,6 +129,7 @@ public:
     virtual ~EnlaceDatos();
     Tabla *TablaEnlazada() const { return tabla_; }
     virtual void AvisoTabla(Aviso a, std::int64_t registro, const Campo *campo) = 0;
+    virtual void RecogeEdicion() {}
 
 private:
     friend class Tabla;
@@ -284,6 +292,7 @@ private:
     void Resuelve() const;
     void Situa(size_t pos);
     void PostaPendiente();
+    void RecogeEdiciones();
     void Avisa(EnlaceDatos::Aviso a, std::int64_t registro = -1, const Campo *c = nullptr);
     void Desplazado();
     void FijaOrden(dbf::Orden *o);
@@ -337,6 +346,7 @@ private:
     int deshabilitados_ = 0;
     std::vector<EnlaceDatos *> enlaces_;
     int avisando_ = 0;
+    bool recogiendo_ = false;
 };
 
 } // namespace plat

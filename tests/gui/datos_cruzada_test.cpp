@@ -11,6 +11,7 @@
 #include "core/modulo.h"
 #include "core/ventana_datos.h"
 #include "dataentry/datos.h"
+#include "engine/carga.h"
 #include "platform/codepage.h"
 #include "ui/combobusqueda.h"
 #include "ui/lienzo.h"
@@ -23,6 +24,7 @@
 #include "support/interaccion_guionada.h"
 
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <QApplication>
@@ -583,4 +585,60 @@ TEST_F(TablaCruzada, ThePopupActsOnTheCellRightClickedAlsoWhenItShowsInPart)
     EXPECT_TRUE(EntradaLibre(ListaAsig[borrada]));
     EXPECT_FALSE(EntradaLibre(ListaAsig[queda]));
     EXPECT_EQ(m->SesionDeCelda(f, a), queda);
+}
+
+// What is typed into a box of the entry panel reaches the entry of the
+// cell whichever way the box is left: Tab to the next box, Enter or Down
+// in it (the box stays, and the save takes it), a click on another cell,
+// Ctrl+S, a tab change. The saved file holds each.
+TEST_F(TablaCruzada, WhatIsTypedInThePanelIsSavedWhicheverWayTheBoxIsLeft)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    const QString archivo = ArchivoDatos;
+    const std::pair<const char *, std::function<void(int fila, int columna)>> salidas[] = {
+        {"Tab", [](int, int) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }},
+        {"Enter", [](int, int) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+        {"Down", [](int, int) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); }},
+        {"a click on another cell", [this](int f, int c) { Clic(f == 1 ? 2 : 1, c); }},
+        {"Ctrl+S",
+         [](int, int) {
+             InteraccionGuionada ui;
+             ui.PermiteOtras(true);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+         }},
+        {"a tab change",
+         [this](int, int) {
+             Pulsa(m->TabComent);
+             Pulsa(m->TabPGA);
+         }},
+    };
+    std::map<int, int> alumnos; // by entry slot
+    QPoint celda(1, 1);
+    for (const auto &[nombre, sale] : salidas) {
+        SCOPED_TRACE(nombre);
+        celda = Celda(m, true, celda.y() + 1);
+        ASSERT_GE(celda.x(), 1);
+        // A first click may only end the editing of the panel.
+        for (int k = 0; k < 2 && (m->FilaActualPGA != celda.y() || m->ColActualPGA != celda.x()); ++k)
+            Clic(celda.y(), celda.x());
+        ASSERT_EQ(m->FilaActualPGA, celda.y());
+        const int e = m->SesionDeCelda(celda.y(), celda.x());
+        const int n = 30 + static_cast<int>(alumnos.size());
+        QTest::mouseClick(m->EdNAlum, Qt::LeftButton);
+        QTest::keyClick(m->EdNAlum, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(m->EdNAlum, QString::number(n));
+        sale(celda.y(), celda.x());
+        QApplication::processEvents();
+        alumnos[e] = n;
+    }
+    {
+        InteraccionGuionada ui;
+        ui.PermiteOtras(true);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(w->close());
+    }
+    BorraDatos();
+    ASSERT_TRUE(LeeDatos(archivo));
+    for (const auto &[e, n] : alumnos)
+        EXPECT_EQ(ListaAsig[e].NALUM, n) << "entry " << e;
 }

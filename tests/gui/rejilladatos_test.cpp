@@ -312,6 +312,102 @@ TEST_F(RejillaPrueba, InsertAndDeleteKeysFollowTheOptionsAndDeleteAsksFirst)
     EXPECT_EQ(g.currentIndex().row(), 5);
 }
 
+// What is typed into a cell reaches its row whichever way the cell is
+// left: Down on the last row posts it and goes on to a new row at the end,
+// as Tab and Enter past the last cell do (a new row nothing was typed into
+// goes no further); a cursor moved, re-sorted or given a new row by the
+// window's own commands takes the open cell's text into its row first;
+// Escape drops it.
+TEST_F(RejillaPrueba, WhatIsTypedReachesItsRowWhicheverWayTheCellIsLeft)
+{
+    g.PonOpcionesTeclas(RejillaDatos::kEnterATab | RejillaDatos::kPermiteInsertar);
+    tabla.OnNewRecord = [](Tabla &t) { t.FieldByName("N").SetAsInteger(t.RecordCount() + 1); };
+    // The rows as stored, in their order.
+    auto guardados = [](const char *campo) {
+        Tabla otra("Zelvar", "entradas");
+        otra.SetIndexName("N");
+        otra.Open();
+        QStringList v;
+        for (otra.First(); !otra.Eof(); otra.Next())
+            v << otra.FieldByName(campo).AsString();
+        return v;
+    };
+
+    tabla.Last();
+    ASSERT_TRUE(g.PonCampoActual("SESI"));
+    Teclea("222");
+    Tecla(Qt::Key_Down);
+    EXPECT_EQ(guardados("SESI").value(5), "222");
+    EXPECT_EQ(g.model()->rowCount(), 7);
+    EXPECT_EQ(g.currentIndex().row(), 6) << "on the new row, at the end";
+    EXPECT_EQ(tabla.State(), EstadoTabla::Insercion);
+    // Nothing typed into it: Down, and Enter past its last cell, stay there.
+    Tecla(Qt::Key_Down);
+    for (int k = 0; k < 3; ++k)
+        Tecla(Qt::Key_Return);
+    EXPECT_EQ(g.model()->rowCount(), 7);
+    EXPECT_EQ(g.currentIndex().row(), 6);
+    EXPECT_EQ(g.CampoActual(), "ACTIV");
+    // Typed into, Tab past its last cell posts it and goes on to another,
+    // at its first column.
+    Click(6, 1);
+    Teclea("BIO");
+    for (int k = 0; k < 5; ++k)
+        Tecla(Qt::Key_Tab);
+    EXPECT_EQ(guardados("ASIG"), QStringList({"MAT", "LEN", "ING", "FIS", "QUI", "HIS", "BIO"}));
+    EXPECT_EQ(g.currentIndex().row(), 7);
+    EXPECT_EQ(g.CampoActual(), "ASIG");
+    EXPECT_EQ(tabla.State(), EstadoTabla::Insercion);
+
+    // The cursor moved, re-sorted or given a new row while a cell is open.
+    const std::pair<const char *, std::function<void()>> ajenos[] = {
+        {"First", [this] { tabla.First(); }},
+        {"SetIndexName", [this] { tabla.SetIndexName("N"); }},
+        {"Insert", [this] { tabla.Insert(); }},
+    };
+    int fila = 1;
+    for (const auto &[nombre, mueve] : ajenos) {
+        SCOPED_TRACE(nombre);
+        Click(fila, 2);
+        Teclea("4" + QString::number(fila));
+        ASSERT_TRUE(g.Editando());
+        mueve();
+        EXPECT_FALSE(g.Editando());
+        EXPECT_EQ(guardados("NALUM").value(fila), "4" + QString::number(fila));
+        tabla.Cancel();
+        ++fila;
+    }
+    EXPECT_EQ(guardados("N").size(), 7);
+
+    // Escape takes back what was typed.
+    Click(4, 1);
+    Teclea("NOP");
+    Tecla(Qt::Key_Escape);
+    Tecla(Qt::Key_Up);
+    EXPECT_EQ(guardados("ASIG").value(4), "QUI");
+}
+
+// A row added at the end of a grid scrolled to its last rows: the frozen
+// column's cells stay beside their rows.
+TEST_F(RejillaPrueba, ANewRowAtTheEndKeepsTheFrozenColumnBesideItsRows)
+{
+    g.PonOpcionesTeclas(RejillaDatos::kEnterATab | RejillaDatos::kPermiteInsertar);
+    g.resize(560, 130);
+    QApplication::processEvents();
+    const auto *fija = g.findChild<QTableView *>("ColumnasFijas");
+    ASSERT_TRUE(fija);
+    tabla.Last();
+    ASSERT_TRUE(g.PonCampoActual("SESI"));
+    Tecla(Qt::Key_Down);
+    Teclea("1");
+    QApplication::processEvents();
+    ASSERT_EQ(g.model()->rowCount(), 7);
+    ASSERT_GT(g.verticalScrollBar()->value(), 0);
+    for (int f = 0; f < 7; ++f)
+        EXPECT_EQ(fija->visualRect(g.model()->index(f, 0)).top(), g.visualRect(g.model()->index(f, 1)).top())
+            << "row " << f;
+}
+
 TEST_F(RejillaPrueba, TheKeyFilterReplacesOrDropsCharactersBeforeTheEditorSeesThem)
 {
     // As the subject-entry grids: digits only in NALUM, '"' as the half sign in SESI.

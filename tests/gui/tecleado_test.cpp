@@ -23,6 +23,7 @@
 #include "support/gui/ventanas.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -30,6 +31,7 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QToolTip>
+#include <set>
 
 namespace {
 
@@ -538,6 +540,346 @@ TEST_F(LineasDepart, SortedLinesKeepTheirNumbersInMemory)
         }
     }
     Foto(w.get(), "08_lineas_ordenadas");
+}
+
+// ---------------------------------------------------------------- leaving a cell
+
+// The ways the user leaves a cell being typed into: a key, or another act.
+enum class Salida { Tecla, Clic, CtrlS, Pestana, Insertar, Titulo };
+struct SalidaCelda
+{
+    const char *nombre;
+    Salida salida;
+    Qt::Key tecla = Qt::Key_unknown;
+};
+const SalidaCelda kSalidas[] = {
+    {"Down", Salida::Tecla, Qt::Key_Down},
+    {"Up", Salida::Tecla, Qt::Key_Up},
+    {"Tab", Salida::Tecla, Qt::Key_Tab},
+    {"Enter", Salida::Tecla, Qt::Key_Return},
+    {"PgDn", Salida::Tecla, Qt::Key_PageDown},
+    {"a click in another row", Salida::Clic},
+    {"Ctrl+S", Salida::CtrlS},
+    {"a tab change", Salida::Pestana},
+    {"Insert (a line beside, suppressed again)", Salida::Insertar},
+    {"a click on the column's title", Salida::Titulo},
+};
+
+// A grid of the window: its tab, the field typed into, a text of its own
+// for each case, and that field of every record of the data set in memory.
+struct RejillaTecleada
+{
+    const char *pagina, *rejilla, *campo;
+    QString (*texto)(int caso);
+    std::map<int, QString> (*registros)();
+};
+
+void PrintTo(const RejillaTecleada &r, std::ostream *os)
+{
+    *os << r.rejilla;
+}
+
+template <class Rec> std::map<int, QString> Registros(const Rec *lista, int n, QString (*campo)(const Rec &))
+{
+    std::map<int, QString> r;
+    for (int i = 0; i < n; ++i)
+        if (lista[i].ID == i) r[i] = campo(lista[i]);
+    return r;
+}
+
+QString Codigo(int caso)
+{
+    return QStringLiteral("Q%1").arg(caso, 2, 10, QLatin1Char('0'));
+}
+
+const RejillaTecleada kRejillas[] = {
+    {"TabNomAsg", "DBGridNomAsg", "ABREV", Codigo,
+     [] {
+         return Registros<NomAsgRec>(ListaNomAsg, NNomAsg, [](const NomAsgRec &r) { return Texto(r.ABREV); });
+     }},
+    {"TabAsig", "DBGridAsig", "NALUM", [](int caso) { return QString::number(40 + caso); },
+     [] {
+         return Registros<AsigRec>(ListaAsig, NAsig,
+                                   [](const AsigRec &r) { return QString::number(r.NALUM); });
+     }},
+    // A pool line or a department line is one of a subject: its subject is
+    // typed, through the subject lookup, one of the data set's.
+    {"TabAsigProf", "DBGridAsigDeProf", "ASIG", [](int caso) { return Texto(ListaNomAsg[caso].ABREV); },
+     [] {
+         return Registros<AsigProfRec>(ListaAsigProf, NAsigProf,
+                                       [](const AsigProfRec &r) { return Texto(r.ASIG); });
+     }},
+    {"TabConex", "DBGridConex", "NALUM", [](int caso) { return QString::number(60 + caso); },
+     [] {
+         return Registros<AsigRec>(ListaAsig, NAsig,
+                                   [](const AsigRec &r) { return QString::number(r.NALUM); });
+     }},
+    {"TabDepart", "DBGridAsigDepart", "ASIG", [](int caso) { return Texto(ListaNomAsg[caso].ABREV); },
+     [] {
+         return Registros<AsigDepartRec>(ListaAsigDepart, NAsigDepart,
+                                         [](const AsigDepartRec &r) { return Texto(r.ASIG); });
+     }},
+};
+
+// Typing into the grids as the keyboard does: each key where the focus is,
+// the grid or the editor it opened; accented letters as typed.
+class TecleoRejillas : public DatosAbiertos
+{
+protected:
+    void SetUp() override
+    {
+        DatosAbiertos::SetUp();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    static void Teclea(const QString &texto)
+    {
+        for (QChar c : texto) {
+            if (c.unicode() < 128)
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
+                                    {});
+        }
+        QApplication::processEvents();
+    }
+    static void Tecla(Qt::Key k, Qt::KeyboardModifiers m = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        QApplication::processEvents();
+    }
+    static void CtrlS()
+    {
+        InteraccionGuionada ui;
+        ui.PermiteOtras(true);
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+    }
+    static void ClicCelda(RejillaDatos *g, int fila, const char *campo)
+    {
+        const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(QLatin1String(campo)));
+        g->scrollTo(i);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+        QApplication::processEvents();
+    }
+};
+
+// Each grid of the small school, typed into on rows it holds and on a row
+// the Down key adds at the end, each cell left one way, the last one left
+// by Salir: every text typed is in the saved file in the record it was
+// typed into, the new ones in records of their own, and no other record
+// changed.
+class SalidaDeCelda : public TecleoRejillas, public ::testing::WithParamInterface<RejillaTecleada>
+{
+protected:
+    void SetUp() override
+    {
+        TecleoRejillas::SetUp();
+        AbreEscuela(escuela::Perfil::Pequeno);
+    }
+};
+
+TEST_P(SalidaDeCelda, WhatIsTypedIsSavedInItsRecordWhicheverWayTheCellIsLeft)
+{
+    const RejillaTecleada &r = GetParam();
+    TMarcoDatos &m = *MarcoDatos;
+    auto *tab = m.findChild<Pagina *>(QLatin1String(r.pagina));
+    auto *g = m.findChild<RejillaDatos *>(QLatin1String(r.rejilla));
+    ASSERT_TRUE(tab && g);
+    Pulsa(tab);
+    if (tab == m.TabDepart) QTest::mouseClick(static_cast<QWidget *>(m.BReconstruirDepart), Qt::LeftButton);
+    // What the file holds before anything is typed.
+    CtrlS();
+    const QString archivo = ArchivoDatos;
+    const std::map<int, QString> antes = r.registros();
+    ASSERT_GE(g->Modelo()->rowCount(), 3);
+
+    std::map<int, QString> esperados = antes;
+    QStringList nuevos;
+    plat::Tabla &t = *g->TablaDatos();
+    int caso = 0;
+    for (bool nueva : {false, true}) {
+        for (const SalidaCelda &s : kSalidas) {
+            SCOPED_TRACE(std::string(s.nombre) + (nueva ? ", on a new row" : ", on a row of the data set"));
+            const QString texto = r.texto(caso++);
+            // A save commits the tab, whose checks may bring the entries'
+            // tab forward: the user goes back.
+            if (m.PageControl->PaginaActiva() != tab) Pulsa(tab);
+            const int filas = g->Modelo()->rowCount();
+            int id = -1, fila;
+            if (!nueva) {
+                // Any row but the last, where Down adds one.
+                fila = 1 + (caso * 3) % (filas - 2);
+                ClicCelda(g, fila, r.campo);
+                id = t.FieldByName(QStringLiteral("ID")).AsInteger();
+            } else {
+                // The user may stand on a new row already.
+                const bool enNueva = t.State() == plat::EstadoTabla::Insercion && !t.Modified() &&
+                                     !g->Editando() && g->currentIndex().row() == filas - 1;
+                ClicCelda(g, filas - 1, r.campo);
+                // A row the click posted may sort after the one clicked.
+                if (g->currentIndex().row() != g->Modelo()->rowCount() - 1)
+                    ClicCelda(g, g->Modelo()->rowCount() - 1, r.campo);
+                std::set<qlonglong> vistos;
+                for (int f = 0; f < g->Modelo()->rowCount(); ++f)
+                    vistos.insert(g->Modelo()->index(f, 0).data(ModeloTabla::RolRegistro).toLongLong());
+                vistos.erase(-1); // a row being inserted is new whichever it is
+                if (!enNueva) {
+                    const int filas = g->Modelo()->rowCount();
+                    Tecla(Qt::Key_Down);
+                    EXPECT_EQ(g->Modelo()->rowCount(), filas + 1);
+                    EXPECT_FALSE(vistos.count(g->currentIndex().data(ModeloTabla::RolRegistro).toLongLong()))
+                        << "the user stands on the new row";
+                }
+                fila = g->currentIndex().row();
+                EXPECT_TRUE(g->viewport()->rect().contains(g->visualRect(g->currentIndex()).center()))
+                    << "in sight";
+            }
+            EXPECT_EQ(g->CampoActual(), QLatin1String(r.campo));
+            Teclea(texto);
+            EXPECT_TRUE(g->Editando());
+            switch (s.salida) {
+            case Salida::Tecla:
+                Tecla(s.tecla);
+                break;
+            case Salida::Clic:
+                ClicCelda(g, fila == 0 ? 1 : 0, r.campo);
+                break;
+            case Salida::CtrlS:
+                CtrlS();
+                break;
+            case Salida::Pestana:
+                Pulsa(m.TabComent);
+                Pulsa(tab);
+                break;
+            case Salida::Insertar: {
+                const int antes = g->Modelo()->rowCount();
+                Tecla(Qt::Key_Insert);
+                EXPECT_EQ(g->Modelo()->rowCount(), antes + 1);
+                Tecla(Qt::Key_L, Qt::ControlModifier);
+                EXPECT_EQ(g->Modelo()->rowCount(), antes);
+                break;
+            }
+            case Salida::Titulo:
+                ClicTitulo(g, QLatin1String(r.campo));
+                break;
+            }
+            // PgDn on the last row and Up on the first go nowhere: the cell
+            // is still being typed.
+            if (g->Editando())
+                EXPECT_TRUE(s.tecla == Qt::Key_PageDown || s.tecla == Qt::Key_Up) << "the cell left";
+            else
+                EXPECT_TRUE(Columna(g, QLatin1String(r.campo)).contains(texto)) << "shown in the grid";
+            if (nueva)
+                nuevos << texto;
+            else
+                esperados[id] = texto;
+        }
+    }
+    // Salir, a new row being typed, answered Yes.
+    if (m.PageControl->PaginaActiva() != tab) Pulsa(tab);
+    ClicCelda(g, g->Modelo()->rowCount() - 1, r.campo);
+    Tecla(Qt::Key_Down);
+    EXPECT_EQ(g->CampoActual(), QLatin1String(r.campo));
+    nuevos << r.texto(caso);
+    Teclea(nuevos.back());
+    EXPECT_TRUE(g->Editando());
+    GuardaCaptura(w.get(), QStringLiteral("tecleado_09_salidas_") + QLatin1String(r.rejilla));
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja("ha sido modificado", plat::RespSi);
+        EXPECT_TRUE(w->close());
+    }
+    BorraDatos();
+    ASSERT_TRUE(LeeDatos(archivo));
+    const std::map<int, QString> despues = r.registros();
+    QStringList otros;
+    for (const auto &[id, valor] : despues) {
+        if (const auto e = esperados.find(id); e != esperados.end())
+            EXPECT_EQ(valor.toStdString(), e->second.toStdString()) << "record " << id;
+        else
+            otros << valor;
+    }
+    for (const auto &[id, valor] : esperados)
+        EXPECT_TRUE(despues.count(id)) << "record " << id << " lost";
+    otros.sort();
+    nuevos.sort();
+    EXPECT_EQ(otros.join(' ').toStdString(), nuevos.join(' ').toStdString())
+        << "a record of its own for each new row";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rejillas, SalidaDeCelda, ::testing::ValuesIn(kRejillas),
+                         [](const ::testing::TestParamInfo<RejillaTecleada> &i) {
+                             return std::string(i.param.rejilla);
+                         });
+
+// The subject names of a new data set typed as a school types them: Insert,
+// then each name's cells along the row with Tab and Enter, Down or Enter
+// past the last cell for the next name, accents included; saved under a
+// name of the user's, every name is in the file with its three texts.
+TEST_F(TecleoRejillas, TheNamesOfANewDataSetTypedAlongTheirRowsAreAllSaved)
+{
+    {
+        InteraccionGuionada ui;
+        ui.PermiteOtras(true);
+        RespuestaModal parametros([](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
+        w->MNuevosDatos->trigger();
+    }
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_EQ(NombreDatos, QStringLiteral("anonimo"));
+    TMarcoDatos &m = *MarcoDatos;
+    Pulsa(m.TabNomAsg);
+    RejillaDatos *g = m.DBGridNomAsg;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(60, 10));
+    QApplication::processEvents();
+    Tecla(Qt::Key_Insert);
+    Teclea(QStringLiteral("MAT"));
+    Tecla(Qt::Key_Tab);
+    Teclea(QStringLiteral("Matemat."));
+    Tecla(Qt::Key_Tab);
+    Teclea(QStringLiteral("Matemáticas"));
+    Tecla(Qt::Key_Down);
+    EXPECT_EQ(g->Modelo()->rowCount(), 2);
+    EXPECT_EQ(g->currentIndex().row(), 1) << "on the new row";
+    ClicCelda(g, 1, "ABREV");
+    Teclea(QStringLiteral("LEN"));
+    Tecla(Qt::Key_Return);
+    Teclea(QStringLiteral("Lengua"));
+    Tecla(Qt::Key_Return);
+    Teclea(QStringLiteral("Lengua castellana"));
+    // Enter on to the last cell and past it.
+    for (int k = 0; k < 3; ++k)
+        Tecla(Qt::Key_Return);
+    EXPECT_EQ(g->Modelo()->rowCount(), 3);
+    EXPECT_EQ(g->CampoActual(), "ABREV") << "a new row, from its first cell";
+    Teclea(QStringLiteral("ING"));
+    Tecla(Qt::Key_Tab);
+    Teclea(QStringLiteral("Inglés"));
+    Tecla(Qt::Key_Tab);
+    Teclea(QStringLiteral("Lengua inglesa"));
+    GuardaCaptura(w.get(), QStringLiteral("tecleado_10_nombres_nuevos"));
+    const QString archivo = prog.Ruta(QStringLiteral("nombres.DAT"));
+    {
+        InteraccionGuionada ui;
+        ui.PermiteOtras(true);
+        ui.EsperaGuardar(archivo);
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+    }
+    {
+        InteraccionGuionada ui;
+        ui.PermiteOtras(true);
+        EXPECT_TRUE(w->close());
+    }
+    BorraDatos();
+    ASSERT_TRUE(LeeDatos(archivo));
+    QStringList nombres;
+    for (int i = 0; i < NNomAsg; ++i)
+        if (ListaNomAsg[i].ID == i)
+            nombres << Texto(ListaNomAsg[i].ABREV) + "|" + Texto(ListaNomAsg[i].ABREV8) + "|" +
+                           Texto(ListaNomAsg[i].NOMBRE);
+    nombres.sort();
+    EXPECT_EQ(nombres.join(' ').toStdString(),
+              "ING|Inglés|Lengua inglesa LEN|Lengua|Lengua castellana MAT|Matemat.|Matemáticas");
 }
 
 // ---------------------------------------------------------------- the rest of the window

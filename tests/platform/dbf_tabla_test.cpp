@@ -444,6 +444,76 @@ TEST_F(DbfTabla, LeavingARowPostsItAndClosingToo)
     EXPECT_EQ(t.FieldByName("ABREV").AsString(), "EVA");
 }
 
+// Before a cursor posts its row, leaves it or starts another, each link
+// writes what it holds typed (a grid's open cell) into that row, which
+// carries it; Cancel asks nothing, nor a cursor whose controls are disabled.
+TEST_F(DbfTabla, LinksWriteWhatTheyHoldIntoTheRowBeforeItIsLeftOrPosted)
+{
+    CreaProfes({{"ANA", "Lengua"}, {"LUIS", "Física"}, {"EVA", "Arte"}});
+    struct Celda : EnlaceDatos
+    {
+        QString tecleado;
+        int preguntas = 0;
+        void AvisoTabla(Aviso, std::int64_t, const Campo *) override {}
+        void RecogeEdicion() override
+        {
+            ++preguntas;
+            if (tecleado.isEmpty()) return;
+            Tabla *t = TablaEnlazada();
+            if (t->State() == EstadoTabla::Consulta) t->Edit();
+            t->FieldByName("DEPART").SetAsString(tecleado);
+            tecleado.clear();
+        }
+    };
+    const struct
+    {
+        const char *operacion;
+        std::function<void(Tabla &)> hace;
+    } casos[] = {
+        {"Next", [](Tabla &t) { t.Next(); }},
+        {"Post", [](Tabla &t) { t.Post(); }},
+        {"Append", [](Tabla &t) { t.Append(); }},
+        {"Insert", [](Tabla &t) { t.Insert(); }},
+        {"SetIndexName", [](Tabla &t) { t.SetIndexName("ABREV"); }},
+        {"FindKey", [](Tabla &t) { t.FindKey({1}); }},
+        {"Close", [](Tabla &t) { t.Close(); }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.operacion);
+        Celda celda;
+        Tabla t("Zelvar", "prof");
+        t.SetIndexName("N");
+        t.Open();
+        t.Conecta(&celda);
+        t.Last();
+        celda.tecleado = c.operacion;
+        c.hace(t);
+        EXPECT_TRUE(celda.tecleado.isEmpty());
+        if (t.Active()) t.Cancel();
+        Tabla otra("Zelvar", "prof");
+        otra.SetIndexName("N");
+        otra.Open();
+        otra.Last();
+        EXPECT_EQ(otra.FieldByName("DEPART").AsString(), c.operacion) << "the row it was typed into";
+        EXPECT_EQ(otra.RecordCount(), 3);
+    }
+    Celda celda;
+    Tabla t("Zelvar", "prof");
+    t.Open();
+    t.Conecta(&celda);
+    t.Edit();
+    t.FieldByName("ABREV").SetAsString("X");
+    celda.tecleado = "Cancelado";
+    t.Cancel();
+    EXPECT_EQ(celda.preguntas, 0);
+    t.DisableControls();
+    t.Next();
+    t.EnableControls();
+    EXPECT_EQ(celda.preguntas, 0);
+    t.Desconecta(&celda);
+    EXPECT_EQ(Columna(t, "DEPART"), QStringList({"Lengua", "Física", "Close"}));
+}
+
 TEST_F(DbfTabla, IndexesStayInStepThroughManyChanges)
 {
     // A model of the table beside it: every order the tags give must match
