@@ -86,6 +86,18 @@ QFont *FuenteRejilla = nullptr;
 
 namespace {
 
+// The windows' part of an act under way. A dialog or a popup menu runs its
+// own event loop inside the command that opened it, and the idle timer fires
+// in that loop: the command may have the model half changed (a ring taken
+// from its origin while the changes viewer waits for the answer). Every
+// modal window counts, so that no dialog of an act needs to be named here.
+// A mouse button held is a drag whose drop is still to come.
+bool ActoEnVentanas()
+{
+    return QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+           QGuiApplication::mouseButtons() != Qt::NoButton;
+}
+
 QMenu *NuevoMenu(QWidget *padre, const TextoDef &t)
 {
     return Nombra(new QMenu(padre), t);
@@ -617,6 +629,7 @@ void TMainForm::FormCreate()
     CreaTablasTrabajo();
     RelojRespaldo = std::make_unique<TRelojRespaldo>();
     IniciaRelojRespaldo(RelojRespaldo.get());
+    FijaConsultaActo(&ActoEnVentanas);
     inactivo_ = new QTimer(this);
     inactivo_->setInterval(1000);
     connect(inactivo_, &QTimer::timeout, this, &TMainForm::AppIdle);
@@ -1367,6 +1380,8 @@ void TMainForm::CursorEspera(bool activo)
 
 void TMainForm::AtiendeEventos()
 {
+    // Events run inside a long operation that has the model half-way.
+    const ActoEnCurso acto;
     QCoreApplication::processEvents();
 }
 
@@ -1855,6 +1870,9 @@ void TMainForm::MCopiaSeguridadClick()
 
 void TMainForm::MImportardatosClick()
 {
+    // The data set is dropped, read in and shown again in steps, with the
+    // wizard and questions in between.
+    const ActoEnCurso acto;
     const ResultadoImportacion r = ImportaDatos(*this);
     if (r == ResultadoImportacion::Cancelada) return;
     if (r == ResultadoImportacion::Recuperada && DatosCargados) {
@@ -1885,6 +1903,9 @@ void TMainForm::MImportardatosClick()
 
 void TMainForm::MAsistenteCombinarHorariosClick(bool desdeDatos)
 {
+    // The windows close, two timetables become one and the windows come back
+    // in steps, with the wizard and questions in between.
+    const ActoEnCurso acto;
     switch (CombinaHorarios(*this, desdeDatos)) {
     case ResultadoFusion::Cancelada:
         return;

@@ -25,7 +25,30 @@ void AvisaRehusado(const QString &texto)
     plat::Ui().Caja(texto, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
 }
 
+int gActos = 0;
+bool (*gConsultaActo)() = nullptr;
+
 } // namespace
+
+ActoEnCurso::ActoEnCurso()
+{
+    ++gActos;
+}
+
+ActoEnCurso::~ActoEnCurso()
+{
+    --gActos;
+}
+
+bool HayActoEnCurso()
+{
+    return gActos > 0 || CambiosEnCurso > 0 || (gConsultaActo && gConsultaActo());
+}
+
+void FijaConsultaActo(bool (*consulta)())
+{
+    gConsultaActo = consulta;
+}
 
 TRelojRespaldo *IniciaRelojRespaldo(TRelojRespaldo *reloj, std::time_t ahora)
 {
@@ -80,6 +103,12 @@ int CompruebaRespaldo(TRelojRespaldo &reloj, bool existeFormGenerar, std::time_t
     if (!DatosCargados) return 0;
     // Exactly the interval does not save yet.
     if (!(std::difftime(ahora, reloj.UltimoRespaldo) > MinutosRespaldo * 60.0)) return 0;
+    // The idle tick also runs inside the event loops of an act's dialogs:
+    // the model may then hold a move half made (a ring taken from its
+    // origin and not yet put anywhere). The copy waits for the act to end
+    // and is written at the first tick after it, not an interval later.
+    // The generation dialog keeps its own rule below.
+    if (!existeFormGenerar && HayActoEnCurso()) return 0;
     // A skipped write waits a whole new interval, as a written one does.
     reloj.UltimoRespaldo = ahora;
     if (!DatosCargados || existeFormGenerar) return 0;

@@ -6,6 +6,7 @@
 #include "core/busquedas.h"
 #include "core/modulo.h"
 #include "core/principal.h"
+#include "core/respaldo.h"
 #include "dialogs/generar.h"
 #include "engine/cuadros.h"
 #include "engine/edicion.h"
@@ -568,6 +569,8 @@ int TFormInfoSesion::ReponeReasignada(int S, const ProfRec *tabla, int x)
     DeshaceEdicion vuelta;
     vuelta.Anota(S);
     const TextosReasigna t = TextosCombos();
+    // The ring is out of the timetable until the changes viewer is answered.
+    const ActoEnCurso acto;
     QuitaAnillo(S);
     SesionMostrada = S;
     ReasignaSesion(S, t, false);

@@ -8,6 +8,7 @@
 #include "solution/soluc.h"
 
 #include "core/principal.h"
+#include "core/respaldo.h"
 #include "dialogs/generar.h"
 #include "engine/edicion.h"
 #include "engine/generar.h"
@@ -151,6 +152,9 @@ void TMarcoSoluc::DrawGridMouseUp(QMouseEvent *e)
     if (dia == o.Dia && media == o.Media) return;
     if (!SesionEnUso(o.Sesion) && o.Texto < 0) return;
 
+    // From here the ring leaves its origin before the changes viewer asks
+    // where it goes: no autosave copy may catch it in between.
+    const ActoEnCurso acto;
     Valora();
     LimpiaPropuestas(1);
     // The way back of a refused move: the ring as it stands, with its

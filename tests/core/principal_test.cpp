@@ -8,7 +8,10 @@
 #include "support/impresion_qt.h"
 #include "support/interaccion_guionada.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
 
 namespace {
 
@@ -76,6 +79,54 @@ TEST_F(Respaldo, SkippedWhileGeneratingWaitsAWholeNewInterval)
     EXPECT_EQ(CompruebaRespaldo(reloj, false, kInicio + 700), 0);
     EXPECT_EQ(CompruebaRespaldo(reloj, false, kInicio + 1201), 0);
     EXPECT_EQ(CompruebaRespaldo(reloj, false, kInicio + 1202), 1);
+}
+
+// An act under way (a command holding ActoEnCurso, a change waiting in the
+// changes viewer, a dialog the windows report) keeps the copy due: it is
+// written at the first tick after the act, not a whole interval later.
+TEST_F(Respaldo, AnActUnderWayDefersTheCopyToTheFirstTickAfterIt)
+{
+    static bool enVentanas = false;
+    FijaConsultaActo([] { return enVentanas; });
+    const std::function<std::function<void()>()> actos[] = {
+        [] {
+            auto acto = std::make_shared<ActoEnCurso>();
+            return [acto]() mutable { acto.reset(); };
+        },
+        [] {
+            ++CambiosEnCurso;
+            return [] { --CambiosEnCurso; };
+        },
+        [] {
+            enVentanas = true;
+            return [] { enVentanas = false; };
+        },
+    };
+    std::time_t t = kInicio;
+    for (std::size_t i = 0; i < std::size(actos); ++i) {
+        SCOPED_TRACE(i);
+        IniciaRelojRespaldo(&reloj, t);
+        auto termina = actos[i]();
+        EXPECT_TRUE(HayActoEnCurso());
+        EXPECT_EQ(CompruebaRespaldo(reloj, false, t + 601), 0);
+        EXPECT_EQ(CompruebaRespaldo(reloj, false, t + 5000), 0);
+        EXPECT_EQ(reloj.UltimoRespaldo, t) << "still due";
+        termina();
+        EXPECT_FALSE(HayActoEnCurso());
+        EXPECT_EQ(CompruebaRespaldo(reloj, false, t + 5001), 1);
+        EXPECT_EQ(reloj.UltimoRespaldo, t + 5001);
+        t += 10000;
+    }
+    FijaConsultaActo(nullptr);
+}
+
+// The generation dialog (itself a modal dialog, opened inside an act or
+// not) keeps its rule: the write is skipped and waits a whole new interval.
+TEST_F(Respaldo, TheGenerationDialogInsideAnActStillWaitsAWholeInterval)
+{
+    const ActoEnCurso acto;
+    EXPECT_EQ(CompruebaRespaldo(reloj, true, kInicio + 601), 0);
+    EXPECT_EQ(reloj.UltimoRespaldo, kInicio + 601);
 }
 
 TEST_F(Respaldo, TheTargetIsTheBackupNameInTheCurrentFolder)
