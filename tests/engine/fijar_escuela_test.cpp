@@ -58,7 +58,8 @@ protected:
     {
         std::map<int, int> cuantas;
         for (int s = 0; s <= UltimaSesion; ++s)
-            if (Pila[s].Asig >= 0 && Pila[s].Asig < MaxAsig && Pila[s].Inicio >= 0) ++cuantas[ProfSesion(Pila[s])];
+            if (Pila[s].Asig >= 0 && Pila[s].Asig < MaxAsig && Pila[s].Inicio >= 0)
+                ++cuantas[ProfSesion(Pila[s])];
         profesor = -1;
         for (const auto &[p, n] : cuantas)
             if (p >= 0 && p < IdVarios && (profesor < 0 || n > cuantas[profesor])) profesor = p;

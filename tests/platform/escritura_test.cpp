@@ -603,8 +603,9 @@ TEST(Escritura, ACopyInPlaceCutAtEachStepLeavesTheOldOrTheNewContentWhole)
         gCorte = c.corte;
         gCorteTrunca = c.trunca;
         gEscrituras = 0;
-        const QString estado = c.dice == Dice::MedioEscrito ? QStringLiteral("el archivo ha quedado a medio escribir")
-                                                            : QStringLiteral("el archivo no ha cambiado");
+        const QString estado = c.dice == Dice::MedioEscrito
+                                   ? QStringLiteral("el archivo ha quedado a medio escribir")
+                                   : QStringLiteral("el archivo no ha cambiado");
         const bool dijo = ComoColega([&] {
             plat::prueba::FijaEscribe(EscribeHastaElCorte);
             plat::prueba::FijaTrunca(TruncaHastaElCorte);
