@@ -485,7 +485,7 @@ void TMainForm::CreaBarra()
             IconoSimbolo(QString::fromUtf8(b.simbolo), b.color, QString::fromLatin1(b.letra)), b.sugerencia);
     SpeedButtonCopiaClip =
         Boton(PanelSBSoluc, "SpeedButtonCopiaClip", IconoDibujo(Dibujo::CopiaHorarios, kGris),
-              "Copiar horarios en el prortapapeles de Windows");
+              "Copiar horarios en el portapapeles");
     // The cell commands run on the current solution window, which enables
     // them by the page in front; none before.
     const std::pair<QToolButton *, void (TMarcoSoluc::*)()> celda[] = {

@@ -117,10 +117,12 @@ QString TextoError(Ajeno motivo)
     return {};
 }
 
-QString TextoErrorEnSuSitio(int codigo, const QString &copia)
+QString TextoErrorEnSuSitio(int codigo, const QString &copia, bool cambiado)
 {
-    return QStringLiteral("%1; el archivo ha quedado a medio escribir y el contenido nuevo está entero en %2")
-        .arg(TextoError(codigo), QDir::toNativeSeparators(copia));
+    const QString estado = cambiado ? QStringLiteral("el archivo ha quedado a medio escribir")
+                                    : QStringLiteral("el archivo no ha cambiado");
+    return QStringLiteral("%1; %2 y el contenido nuevo está entero en %3")
+        .arg(TextoError(codigo), estado, QDir::toNativeSeparators(copia));
 }
 
 QString TextoErrorQt(const QString &texto)

@@ -29,9 +29,10 @@ enum class Ajeno {
 QString TextoError(int codigo);
 // The reason in words; empty for Ajeno::Ninguno.
 QString TextoError(Ajeno motivo);
-// Why a write failed after it began to change the file in place (the
-// system's error number), and where the whole new content stays beside it.
-QString TextoErrorEnSuSitio(int codigo, const QString &copia);
+// Why a write of a file in place failed (the system's error number),
+// whether a byte of the file changed (it is half written) or not (it holds
+// what it held), and where the whole new content stays beside it.
+QString TextoErrorEnSuSitio(int codigo, const QString &copia, bool cambiado);
 // A text Qt made of a system error (QFileDevice::errorString,
 // QProcess::errorString) with the system's part in the words above; any
 // other text as it stands (Qt's own texts come in Spanish from its

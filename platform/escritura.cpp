@@ -11,6 +11,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -182,8 +183,11 @@ QString MotivoSinEscritura(const QByteArray &ruta, const struct stat &st)
 }
 
 prueba::FuncionEscribe gEscribe = nullptr;
+prueba::FuncionTrunca gTrunca = nullptr;
 
-bool EscribeTodo(int fd, const char *p, qint64 n)
+// Writes the `n` bytes at `p`; `escritos` counts those the system took,
+// a failure on the way included.
+bool EscribeTodo(int fd, const char *p, qint64 n, qint64 *escritos = nullptr)
 {
     while (n > 0) {
         const ssize_t k = gEscribe ? gEscribe(fd, p, static_cast<unsigned long>(n))
@@ -194,7 +198,33 @@ bool EscribeTodo(int fd, const char *p, qint64 n)
         }
         p += k;
         n -= k;
+        if (escritos) *escritos += k;
     }
+    return true;
+}
+
+int Trunca(int fd, off_t largo)
+{
+    return gTrunca ? gTrunca(fd, largo) : ::ftruncate(fd, largo);
+}
+
+// The whole content of the open file `fd`, read from its beginning; false
+// when it cannot be read.
+bool LeeTodo(int fd, QByteArray &datos)
+{
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || st.st_size < 0) return false;
+    QByteArray r(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
+    qsizetype leidos = 0;
+    while (leidos < r.size()) {
+        const ssize_t k = ::pread(fd, r.data() + leidos, static_cast<size_t>(r.size() - leidos), leidos);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return false;
+        leidos += k;
+    }
+    datos = std::move(r);
     return true;
 }
 
@@ -230,21 +260,27 @@ void SincronizaCarpeta(const QString &carpeta)
 
 // Copies the whole new content into the target itself, for a target whose
 // owner, group or mode the temporary file could not take: the file keeps
-// them, as it keeps its inode. The content is first whole beside it, under
-// the temporary name `temporal` (written, and on disk when `sincroniza`);
-// what a kill leaves at each step:
+// them, as it keeps its inode. No single step replaces a file's content in
+// place, so the content is first whole beside it, under the temporary name
+// `temporal` (written, and on disk when `sincroniza`, before the target is
+// touched). What a kill leaves at each step:
 //   - before the temporary file is renamed: the old target whole, and a
 //     temporary file that the next write or start removes;
-//   - after it is renamed to the whole copy's name ("-new"), before or
-//     while the target is written: the old target, or one written in part,
-//     and beside it the whole copy, which no clean-up removes (the user
-//     keeps the new content whole); the next write of the target that
-//     succeeds removes it;
-//   - after the target is written, before the whole copy is removed: the
-//     new target, and a copy of it beside, removed the same way.
+//   - after it is renamed to the whole copy's name ("-new"), before the
+//     first byte of the target is written: the old target whole;
+//   - while the target is written, from its beginning: the new content's
+//     beginning followed by the rest of the old;
+//   - once the new content is in, before the target is cut to its length
+//     (only a new content shorter than the old is cut): the new content
+//     followed by the end of the old one;
+//   - after the cut, before the whole copy is removed: the new target.
+// From the rename on, the whole copy stays beside the target: no clean-up
+// removes it, the next write of the target that succeeds does.
 // A full disk is met, where the file system can tell, before the target
-// is touched. A failure once its writing began leaves the whole copy and
-// says where it is.
+// is touched, and the copy goes. A failure once the target is open leaves
+// the whole copy and says where it is, and whether the target changed
+// (half written) or still holds its old content byte for byte: what it
+// held is read first to tell.
 bool CopiaEnSuSitio(const QString &carpeta, const QString &nombre, const QByteArray &rutaObjetivo,
                     const QByteArray &rutaTemporal, const QByteArray &datos, bool sincroniza, QString *error,
                     FalloEscritura *fallo)
@@ -263,9 +299,11 @@ bool CopiaEnSuSitio(const QString &carpeta, const QString &nombre, const QByteAr
     }
     if (sincroniza) SincronizaCarpeta(carpeta);
     // Whatever stands there now must still be a regular file: a FIFO put in
-    // its place is not waited for, a link is not followed.
-    const int fd =
-        ::open(rutaObjetivo.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // its place is not waited for, a link is not followed. Read as well
+    // where this user may, to know what it held.
+    const int banderas = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(rutaObjetivo.constData(), O_RDWR | banderas);
+    if (fd < 0 && errno == EACCES) fd = ::open(rutaObjetivo.constData(), O_WRONLY | banderas);
     struct stat st
     {
     };
@@ -291,15 +329,32 @@ bool CopiaEnSuSitio(const QString &carpeta, const QString &nombre, const QByteAr
         ::unlink(rutaCompleto.constData());
         return falla(TextoError(codigo), FalloEscritura::Escribir);
     }
-    bool bien = EscribeTodo(fd, datos.constData(), datos.size()) &&
-                ::ftruncate(fd, static_cast<off_t>(datos.size())) == 0 &&
-                (!sincroniza || ::fdatasync(fd) == 0);
+    QByteArray anterior;
+    const bool conocido = LeeTodo(fd, anterior);
+    qint64 escritos = 0;
+    bool cortado = false;
+    bool bien = EscribeTodo(fd, datos.constData(), datos.size(), &escritos);
+    // Only a shorter content is cut: a cut before the new bytes are in
+    // would lose the old end while the file holds neither content.
+    if (bien && datos.size() < st.st_size) {
+        bien = Trunca(fd, static_cast<off_t>(datos.size())) == 0;
+        cortado = bien;
+    }
+    if (bien && sincroniza) bien = ::fdatasync(fd) == 0;
     int codigo = bien ? 0 : errno;
     if (::close(fd) != 0 && bien) {
         bien = false;
         codigo = errno;
     }
-    if (!bien) return falla(TextoErrorEnSuSitio(codigo, completo), FalloEscritura::Escribir);
+    if (!bien) {
+        // The bytes written over the old ones changed it only where they
+        // differ; what it held could not be read, any byte written counts.
+        const bool cambiado =
+            cortado || (escritos > 0 && (!conocido || escritos > anterior.size() ||
+                                         std::memcmp(datos.constData(), anterior.constData(),
+                                                     static_cast<size_t>(escritos)) != 0));
+        return falla(TextoErrorEnSuSitio(codigo, completo, cambiado), FalloEscritura::Escribir);
+    }
     ::unlink(rutaCompleto.constData());
     return true;
 }
@@ -577,6 +632,11 @@ int CopiaArchivo(const QString &destino, const QString &origen, QString *error)
 void prueba::FijaEscribe(FuncionEscribe f)
 {
     gEscribe = f;
+}
+
+void prueba::FijaTrunca(FuncionTrunca f)
+{
+    gTrunca = f;
 }
 
 } // namespace plat

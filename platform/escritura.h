@@ -18,7 +18,9 @@ namespace plat {
 // without write permission is refused even to the superuser), or its
 // content could not be written and put in place (a full disk, a failing
 // device). Either way the old file is as it was, but for a copy in place
-// cut on the way, whose message names the whole copy left beside it.
+// that failed once it had changed a byte of the file: a failed copy in
+// place says whether the file is half written or holds its old content
+// byte for byte, and names the whole new content left beside it.
 enum class FalloEscritura { Ninguno, Abrir, Escribir };
 
 // Who named the file a write replaces. Only a regular file that this user
@@ -123,6 +125,9 @@ namespace prueba {
 // full disk where none is at hand; nullptr gives the system's back.
 using FuncionEscribe = long (*)(int fd, const void *datos, unsigned long n);
 void FijaEscribe(FuncionEscribe f);
+// The same for the cut of a file written in place to its new length.
+using FuncionTrunca = int (*)(int fd, long long largo);
+void FijaTrunca(FuncionTrunca f);
 } // namespace prueba
 
 } // namespace plat

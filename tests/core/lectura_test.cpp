@@ -77,6 +77,16 @@ TEST_F(Lectura, ShortFilesAreRefusedInEverySectionAndLeaveTheModelEmpty)
     }
 }
 
+// A save written in place over a longer file and killed before the file was
+// cut to its length leaves the end of the old file after the new one:
+// nothing is read after the last section, so the new content is what is read.
+TEST_F(Lectura, WhatFollowsTheLastSectionIsNotRead)
+{
+    const QByteArray dorado = Lee("dorado_o.dat");
+    ASSERT_EQ(LeeRegistrosDatos(dorado + QByteArray(20000, 'v')), ResultadoLectura::Leido);
+    CompruebaRegistrosDorado();
+}
+
 TEST_F(Lectura, DamagedValuesAreRefused)
 {
     const QByteArray dorado = Lee("dorado_o.dat");

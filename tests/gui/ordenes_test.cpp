@@ -392,6 +392,7 @@ TEST_F(Ordenes, EveryItemAndButtonIsThereEnabledAsTheStateAllows)
     EXPECT_EQ(w->MPegar->shortcut().toString(), "Ctrl+V");
     EXPECT_EQ(w->SBLayout3->toolTip(), "Ver solo Solución");
     EXPECT_EQ(w->SpeedButtonNuevo->statusTip(), "Datos nuevos");
+    EXPECT_EQ(w->SpeedButtonCopiaClip->toolTip(), "Copiar horarios en el portapapeles");
 }
 
 TEST_F(Ordenes, ASchoolIsOpenedAndSavedThroughTheDialogsAndOpenedAgainFromHistoria)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <functional>
@@ -506,24 +507,38 @@ TEST(Escritura, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole)
 
 namespace {
 
+// How a step of a save ends: as the system lets it, killed (the process
+// ends without a word, as at a kill), or failed (a failing device).
+enum class Corte { Ninguno, Muerte, Fallo };
+
 // Where a copy in place is cut: at the n-th write of the save (the first
-// is the temporary file's, the second the target's), after half of it or
-// before any of it; `lleno` answers it as a full disk instead.
+// is the temporary file's, the second the target's), after `antes` bytes
+// of it went in; or at the cut of the target to its new length.
 int gCorteEn = 0;
-bool gCorteMitad = false, gCorteLleno = false;
+long gAntesDelCorte = 0;
+Corte gCorte = Corte::Ninguno, gCorteTrunca = Corte::Ninguno;
 int gEscrituras = 0;
+
+long Corta(Corte como)
+{
+    if (como == Corte::Muerte) _exit(9);
+    errno = EIO;
+    return -1;
+}
 
 long EscribeHastaElCorte(int fd, const void *datos, unsigned long n)
 {
-    if (++gEscrituras == gCorteEn) {
-        if (gCorteLleno) {
-            errno = ENOSPC;
-            return -1;
-        }
-        if (gCorteMitad) (void)::write(fd, datos, n / 2);
-        _exit(9); // as a kill ends it: without a word
-    }
-    return ::write(fd, datos, n);
+    ++gEscrituras;
+    if (gEscrituras < gCorteEn || gCorte == Corte::Ninguno) return ::write(fd, datos, n);
+    // The system takes part of a write and refuses the rest at the next.
+    if (gEscrituras == gCorteEn && gAntesDelCorte > 0)
+        return ::write(fd, datos, std::min<unsigned long>(n, static_cast<unsigned long>(gAntesDelCorte)));
+    return Corta(gCorte);
+}
+
+int TruncaHastaElCorte(int fd, long long largo)
+{
+    return gCorteTrunca == Corte::Ninguno ? ::ftruncate(fd, largo) : int(Corta(gCorteTrunca));
 }
 
 } // namespace
@@ -531,58 +546,88 @@ long EscribeHastaElCorte(int fd, const void *datos, unsigned long n)
 // A colleague's file written in place, cut at each step: the old content
 // whole until the target is touched, and from then on the whole new content
 // beside it under "-new", which no start's clean-up removes and the next
-// save of the target does. A disk found full while the target is written
-// says where the whole copy is.
+// save of the target does. A failure says whether the file changed (half
+// written) or holds its old content byte for byte, and where the whole copy
+// is; a kill once the new content is in and before the cut leaves the new
+// content followed by the end of the old one.
 TEST(Escritura, ACopyInPlaceCutAtEachStepLeavesTheOldOrTheNewContentWhole)
 {
+    const QByteArray viejo(300000, 'v');
+    const QByteArray largo(500000, 'n');
+    const QByteArray corto(200000, 'n');
+    // Its first 150000 bytes are those of the old content.
+    const QByteArray mismoInicio = QByteArray(150000, 'v') + QByteArray(100000, 'n');
+    const QByteArray nuevoYCola = corto + viejo.mid(corto.size());
+    enum class Dice { Nada, NoHaCambiado, MedioEscrito }; // Nada: killed, no word
     struct Caso
     {
         const char *que;
+        const QByteArray &nuevo;
         int en;
-        bool mitad, lleno;
-        bool tocado; // the target no longer holds the old content
+        long antes;
+        Corte corte, trunca;
+        const QByteArray &queda; // what the target holds afterwards
+        bool copiaEntera;        // the whole new content stays beside it
+        Dice dice;
     };
     const Caso casos[] = {
-        {"killed while the temporary file is written", 1, true, false, false},
-        {"killed before the target is written", 2, false, false, false},
-        {"killed halfway through the target", 2, true, false, true},
-        {"a full disk while the target is written", 2, false, true, false},
+        {"killed while the temporary file is written", largo, 1, 250000, Corte::Muerte, Corte::Ninguno, viejo,
+         false, Dice::Nada},
+        {"killed before the target is written", largo, 2, 0, Corte::Muerte, Corte::Ninguno, viejo, true,
+         Dice::Nada},
+        {"killed halfway through the target", largo, 2, 250000, Corte::Muerte, Corte::Ninguno,
+         largo.left(250000) + viejo.mid(250000), true, Dice::Nada},
+        {"killed once the shorter content is in, before the cut", corto, 2, 0, Corte::Ninguno, Corte::Muerte,
+         nuevoYCola, true, Dice::Nada},
+        {"the first write into the target fails", largo, 2, 0, Corte::Fallo, Corte::Ninguno, viejo, true,
+         Dice::NoHaCambiado},
+        {"a write fails after bytes the target held already", mismoInicio, 2, 150000, Corte::Fallo,
+         Corte::Ninguno, viejo, true, Dice::NoHaCambiado},
+        {"a write fails after bytes that changed the target", largo, 2, 250000, Corte::Fallo, Corte::Ninguno,
+         largo.left(250000) + viejo.mid(250000), true, Dice::MedioEscrito},
+        {"the cut to the shorter length fails", corto, 2, 0, Corte::Ninguno, Corte::Fallo, nuevoYCola, true,
+         Dice::MedioEscrito},
     };
     FilasSinProbar filas;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.que);
         QTemporaryDir d;
         const QString r = d.filePath("datos.DAT");
-        const QByteArray viejo(300000, 'v'), nuevo(500000, 'n');
         ASSERT_TRUE(EscribeArchivoSeguro(r, viejo));
         if (!::prueba::ComparteCarpeta(d.path())) {
             filas.Anota(c.que, "giving files to a colleague and acting as one needs the superuser");
             continue;
         }
         gCorteEn = c.en;
-        gCorteMitad = c.mitad;
-        gCorteLleno = c.lleno;
+        gAntesDelCorte = c.antes;
+        gCorte = c.corte;
+        gCorteTrunca = c.trunca;
         gEscrituras = 0;
-        const bool termino = ComoColega([&] {
+        const QString estado = c.dice == Dice::MedioEscrito
+                                   ? QStringLiteral("el archivo ha quedado a medio escribir")
+                                   : QStringLiteral("el archivo no ha cambiado");
+        const bool dijo = ComoColega([&] {
             plat::prueba::FijaEscribe(EscribeHastaElCorte);
+            plat::prueba::FijaTrunca(TruncaHastaElCorte);
             QString error;
             FalloEscritura fallo = FalloEscritura::Ninguno;
-            // Only a full disk comes back: a kill ends the child at the cut.
-            return !EscribeArchivoSeguro(r, nuevo, &error, &fallo) && fallo == FalloEscritura::Escribir &&
-                   error.contains(QStringLiteral("el contenido nuevo está entero en ")) &&
-                   error.contains(QStringLiteral(".dartomel-new"));
+            // A kill ends the child at the cut: only a failure comes back.
+            const bool escrito = EscribeArchivoSeguro(r, c.nuevo, &error, &fallo);
+            const QStringList copias = QDir(d.path()).entryList({"*.dartomel-new"}, QDir::Files);
+            return !escrito && fallo == FalloEscritura::Escribir && copias.size() == 1 &&
+                   error == TextoError(EIO) + "; " + estado + " y el contenido nuevo está entero en " +
+                                QDir(d.path()).filePath(copias[0]);
         });
-        EXPECT_EQ(termino, c.lleno);
+        EXPECT_EQ(dijo, c.dice != Dice::Nada);
         QByteArray contenido;
         ASSERT_TRUE(LeeArchivo(r, contenido));
-        EXPECT_EQ(contenido == viejo, !c.tocado);
+        EXPECT_TRUE(contenido == c.queda) << contenido.size() << " bytes";
         EXPECT_TRUE(::prueba::EsArchivoCompartido(r));
-        const bool copiaEntera = c.en == 2;
-        EXPECT_EQ(CopiasEnteras(d.path()), copiaEntera ? QList<QByteArray>{nuevo} : QList<QByteArray>{});
+        EXPECT_EQ(CopiasEnteras(d.path()), c.copiaEntera ? QList<QByteArray>{c.nuevo} : QList<QByteArray>{});
         // A start's clean-up leaves the whole copy; the next save removes it.
         ASSERT_TRUE(ComoColega([&] {
             BorraRestosEscritura(d.path());
-            return CopiasEnteras(d.path()).size() == (copiaEntera ? 1 : 0);
+            return CopiasEnteras(d.path()).size() == (c.copiaEntera ? 1 : 0);
         }));
         ASSERT_TRUE(ComoColega([&] { return EscribeArchivoSeguro(r, "otro"); }));
         EXPECT_EQ(Archivos(d.path()), QStringList{"datos.DAT"});
