@@ -93,7 +93,7 @@ enum Cerrojo { kSinCerrojo = 0, kCerrojoOfd, kCerrojoFlock };
 
 // How long a change waits for another program's lock: far longer than any
 // of its writes takes, short enough to say so while the user waits.
-constexpr auto kEsperaCerrojo = std::chrono::seconds(10);
+std::chrono::milliseconds gEsperaCerrojo = std::chrono::seconds(10);
 
 // 1 taken, 0 held by another, -1 the file system keeps no locks.
 int IntentaCerrojo(int fd, bool escritura, Cerrojo &como)
@@ -138,7 +138,7 @@ void SueltaCerrojo(int fd, int como)
 // it beyond kEsperaCerrojo.
 Cerrojo TomaCerrojo(int fd, bool escritura, const QString &visible)
 {
-    const auto limite = std::chrono::steady_clock::now() + kEsperaCerrojo;
+    const auto limite = std::chrono::steady_clock::now() + gEsperaCerrojo;
     auto pausa = std::chrono::milliseconds(2);
     for (;;) {
         Cerrojo como = kSinCerrojo;
@@ -147,14 +147,11 @@ Cerrojo TomaCerrojo(int fd, bool escritura, const QString &visible)
         if (r < 0) return kSinCerrojo;
         if (std::chrono::steady_clock::now() >= limite)
             throw ErrorTabla(
-                escritura ? QStringLiteral("Otro programa tiene ocupada la tabla %1 desde hace más de %2 "
-                                           "segundos: el cambio no se ha guardado. Inténtelo de nuevo.")
-                                .arg(visible)
-                                .arg(kEsperaCerrojo.count())
-                          : QStringLiteral("Otro programa tiene ocupada la tabla %1 desde hace más de %2 "
-                                           "segundos: no se ha podido leer. Inténtelo de nuevo.")
-                                .arg(visible)
-                                .arg(kEsperaCerrojo.count()));
+                (escritura ? QStringLiteral("Otro programa tiene ocupada la tabla %1: el cambio no se ha "
+                                            "guardado. Inténtelo de nuevo.")
+                           : QStringLiteral("Otro programa tiene ocupada la tabla %1: no se ha podido "
+                                            "leer. Inténtelo de nuevo."))
+                    .arg(visible));
         std::this_thread::sleep_for(pausa);
         pausa = std::min(pausa * 2, std::chrono::milliseconds(50));
     }
@@ -224,6 +221,11 @@ private:
     Almacen *a_;
 };
 } // namespace
+
+void prueba::FijaEsperaCerrojo(int milisegundos)
+{
+    gEsperaCerrojo = std::chrono::milliseconds(milisegundos);
+}
 
 bool LeeTablaEntera(const QString &ruta, QByteArray &bytes, QString *error)
 {

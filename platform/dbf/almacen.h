@@ -52,6 +52,12 @@ namespace plat::dbf {
 // False, and why in `error`, when it cannot be read.
 bool LeeTablaEntera(const QString &ruta, QByteArray &bytes, QString *error = nullptr);
 
+namespace prueba {
+// How long a change or a read waits for another program's lock before it
+// gives up (ten seconds); tests shorten it to meet a lock that stays.
+void FijaEsperaCerrojo(int milisegundos);
+} // namespace prueba
+
 // The file beside a table with another extension (".mdx", ".dbt"), found
 // without regard to letter case; empty when there is none.
 QString Hermano(const QString &tabla, const QString &ext);

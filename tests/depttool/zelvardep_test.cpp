@@ -36,6 +36,8 @@ namespace {
 
 const QString kMat1 = QStringLiteral("Matemáticas (ESO - 1 )");
 const QString kMat2 = QStringLiteral("Matemáticas (ESO - 2 )");
+// However long a busy machine takes to tell a window of another session's files.
+constexpr int kEsperaOtra = 60000;
 
 std::vector<ProfePrueba> TresProfes()
 {
@@ -99,6 +101,15 @@ protected:
     {
         QTest::keyClick(w->gridPref, k);
         Eventos();
+    }
+    // Waits until the cell shows the text (another session's files told
+    // this window), however long a busy machine takes.
+    void EsperaCelda(RejillaTabla *g, int fila, int columna, const char *texto)
+    {
+        const QString t = QString::fromUtf8(texto);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Celda(g, fila, columna) == t; }, kEsperaOtra))
+            << g->objectName().toStdString() << " " << fila << ", " << columna << ": "
+            << Celda(g, fila, columna).toStdString() << " instead of " << texto;
     }
     char CodigoActivo() const
     {
@@ -1013,9 +1024,9 @@ TEST_F(ZelvarDep, TwoSessionsGivingGroupsOfOneSubjectKeepBothShares)
     EXPECT_EQ(otra.Orden(QStringLiteral("ver profes 0 1")), QStringLiteral("12"));
     EXPECT_EQ(otra.Orden(QStringLiteral("ver asigdeprof 0 3")), QStringLiteral("1"));
     // ...and this window too, once the other's files changed.
-    QTRY_COMPARE(Celda(w->wwDBGridAsigDepart, 0, 2), QStringLiteral("9"));
-    QTRY_COMPARE(Celda(w->wwDBGridProfes, 1, 1), QStringLiteral("24"));
-    QTRY_COMPARE(Celda(w->wwDBGridAsigdeProf, 0, 3), QStringLiteral("1"));
+    EsperaCelda(w->wwDBGridAsigDepart, 0, 2, "9");
+    EsperaCelda(w->wwDBGridProfes, 1, 1, "24");
+    EsperaCelda(w->wwDBGridAsigdeProf, 0, 3, "1");
 
     // Both set P038's count: the later one stays, and both show it.
     Profesor(1);
@@ -1025,8 +1036,8 @@ TEST_F(ZelvarDep, TwoSessionsGivingGroupsOfOneSubjectKeepBothShares)
     EXPECT_EQ(reparto(), "P037 3 12 3, P037 0 0 4, P038 4 16 3, P038 0 0 4");
     EXPECT_EQ(Leidas(c.Ruta(), "asigdepart.dbf")[0][kUsados], "7");
     EXPECT_EQ(otra.Orden(QStringLiteral("ver asigdeprof 0 1")), QStringLiteral("4"));
-    QTRY_COMPARE(Celda(w->wwDBGridAsigdeProf, 0, 1), QStringLiteral("4"));
-    QTRY_COMPARE(Celda(w->wwDBGridAsigDepart, 0, 2), QStringLiteral("7"));
+    EsperaCelda(w->wwDBGridAsigdeProf, 0, 1, "4");
+    EsperaCelda(w->wwDBGridAsigDepart, 0, 2, "7");
     // Coming back to the other window shows this one's counts too.
     Profesor(0);
     Grupos(1, 2); // P037: two groups of Química
@@ -1075,7 +1086,7 @@ TEST_F(ZelvarDep, AvailabilityTypedInTwoSessionsIsAllKept)
 
     // This window shows the cell the other typed for its teacher.
     w->gridPref->FijaActiva(2, 1);
-    QTRY_COMPARE(CodigoActivo(), 'p');
+    EXPECT_TRUE(QTest::qWaitFor([this] { return CodigoActivo() == 'p'; }, kEsperaOtra)) << CodigoActivo();
     Profesor(1);
     w->gridPref->FijaActiva(1, 3);
     EXPECT_EQ(CodigoActivo(), 'x');

@@ -6,6 +6,8 @@
 
 #include "dbf_comun.h"
 
+#include "platform/dbf/almacen.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -70,6 +72,20 @@ protected:
     {
         return QString::fromLatin1(Contenido(ruta).mid(kCabecera + registro * kRegistro + desplazamiento, 4))
             .trimmed();
+    }
+    // Another program's lock on the whole file, from an open file of its
+    // own; -1 when it could not be taken.
+    int Cerrojo(short tipo) const
+    {
+        const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDWR);
+        struct flock fl
+        {
+        };
+        fl.l_type = tipo;
+        fl.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return fd;
+        ::close(fd);
+        return -1;
     }
     // Whether another open file of the file could take its read lock now.
     bool Libre() const
@@ -182,4 +198,53 @@ TEST_F(DbfCompartida, EveryChangeIsMadeUnderTheFilesLock)
     }
     EXPECT_TRUE(Libre());
     EXPECT_EQ(Campo(1, kOtro), "k");
+}
+
+// Another program that keeps the file locked: a change waits for it and, when
+// the lock stays, is not made and says so, the row still as typed; a read of
+// the whole table waits for a writer the same way. Once the lock goes, the
+// change is made.
+TEST_F(DbfCompartida, ALockThatStaysRefusesTheChangeAndTheReadWithAMessage)
+{
+    Tabla t(carpeta.Ruta(), QStringLiteral("depto"));
+    t.SetCompartida(true);
+    t.Open();
+    const QByteArray antes = Contenido(ruta);
+    dbf::prueba::FijaEsperaCerrojo(0);
+    struct Restaura
+    {
+        ~Restaura() { dbf::prueba::FijaEsperaCerrojo(10000); }
+    } restaura;
+
+    const int escritor = Cerrojo(F_WRLCK);
+    ASSERT_GE(escritor, 0);
+    t.First();
+    t.Edit();
+    t.FieldByName("VALOR").SetAsString("5");
+    try {
+        t.Post();
+        ADD_FAILURE() << "posted under another program's lock";
+    } catch (const ErrorTabla &e) {
+        EXPECT_TRUE(e.Texto().contains(QStringLiteral("Otro programa tiene ocupada la tabla"))) << e.Texto().toStdString();
+        EXPECT_TRUE(e.Texto().contains(QStringLiteral("el cambio no se ha guardado")));
+    }
+    EXPECT_EQ(t.State(), EstadoTabla::Edicion);
+    EXPECT_EQ(t.FieldByName("VALOR").AsString(), "5");
+    EXPECT_EQ(Contenido(ruta), antes);
+    QByteArray bytes;
+    QString error;
+    EXPECT_FALSE(dbf::LeeTablaEntera(ruta, bytes, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("no se ha podido leer"))) << error.toStdString();
+    ::close(escritor);
+
+    // A reader's lock keeps writers out, not other readers.
+    const int lector = Cerrojo(F_RDLCK);
+    ASSERT_GE(lector, 0);
+    EXPECT_TRUE(dbf::LeeTablaEntera(ruta, bytes, &error));
+    EXPECT_EQ(bytes, antes);
+    EXPECT_THROW(t.Post(), ErrorTabla);
+    ::close(lector);
+
+    t.Post();
+    EXPECT_EQ(Campo(0, kValor), "5");
 }
