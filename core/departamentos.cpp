@@ -9,6 +9,7 @@
 #include "core/textos.h"
 #include "core/ventana_datos.h"
 #include "platform/codepage.h"
+#include "platform/dbf/almacen.h"
 #include "platform/dbf/basedatos.h"
 #include "platform/dbf/tabla.h"
 #include "platform/escritura.h"
@@ -592,6 +593,17 @@ std::vector<UnidadCopia> UnidadesCopia(const QFileInfoList &archivos, bool soloT
     return unidades;
 }
 
+// Copies one file of a unit. A table is read whole under its lock, so that
+// a session of the department tool writing it meanwhile (its counts and
+// totals) is never caught halfway.
+bool CopiaDeUnidad(const QString &destino, const QString &origen, QString *error)
+{
+    if (!origen.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive))
+        return plat::CopiaArchivo(destino, origen, error) == 1;
+    QByteArray datos;
+    return plat::dbf::LeeTablaEntera(origen, datos, error) && plat::EscribeArchivoSeguro(destino, datos, error);
+}
+
 // Copies the units into `destino`: nothing when a source file cannot be
 // read or a name of the destination cannot be replaced (those are named in
 // `aviso`, headed by `SNoCopiaDepart`); otherwise each unit in turn, the
@@ -631,7 +643,7 @@ bool CopiaUnidades(const std::vector<UnidadCopia> &unidades, const QString &dest
         bool bien = true;
         for (qsizetype i = 0; i < u.nombres.size() && bien; ++i) {
             const QString ruta = plat::Une(destino, u.nombres[i]);
-            bien = plat::CopiaArchivo(ruta, u.origenes[i], &error) == 1;
+            bien = CopiaDeUnidad(ruta, u.origenes[i], &error);
             if (bien) escritos << ruta;
         }
         if (bien) {
@@ -677,21 +689,18 @@ QString CarpetaDepartamentos()
     return plat::CarpetaReal(plat::Une(plat::DirPrograma(), QStringLiteral("Departamentos")));
 }
 
-bool ExportaDepart(const QString &departamento, QString *error)
+bool ExportaDepart(const QString &departamento, QString *error, int *lineasExportadas)
 {
     const std::string depto = Depto(departamento);
     // The active lines of the department in the order of their numbers. A
-    // folder without subjects gives the department nothing to share out:
-    // nothing is written, the folder the tool works in included.
+    // folder without them still carries the teachers' availability to the
+    // department and back.
     std::vector<int> lineas;
     for (int s : LineasEnOrden()) {
         const AsigDepartRec &d = ListaAsigDepart[s];
         if (d.MARCA && SinBlancosFinales(Texto(d.DEPART)) == depto) lineas.push_back(s);
     }
-    if (lineas.empty()) {
-        if (error) *error = MensajeF(txt::Otros::SSinLineasDepart, {departamento.trimmed()});
-        return false;
-    }
+    if (lineasExportadas) *lineasExportadas = static_cast<int>(lineas.size());
     const QString carpeta = CarpetaDepartamentos();
     if (carpeta.isEmpty()) {
         if (error) *error = Mensaje(txt::Otros::SErrCarpetaDepart);

@@ -90,7 +90,9 @@ QString CarpetaDepartamentos();
 // Writes the four tables of `departamento` into the department folder, the
 // previous tables deleted first: the week, the department's teachers in
 // abbreviation order with their availability codes, and its active lines in
-// the order of their numbers, each line with every teacher. False, and the
+// the order of their numbers, each line with every teacher (none when no
+// line is active: the folder then carries only the teachers' availability).
+// The number of lines written goes to `lineasExportadas`. False, and the
 // message for the user in `error`, when a table cannot be written; when a
 // name of a table or its index is taken by what the program may not
 // replace (a link, a folder, a FIFO, a file this user may not write) or
@@ -98,7 +100,7 @@ QString CarpetaDepartamentos();
 // is written, and every such name is in the message. A colleague's table
 // this user may write is written in place and keeps its owner, group and
 // mode.
-bool ExportaDepart(const QString &departamento, QString *error = nullptr);
+bool ExportaDepart(const QString &departamento, QString *error = nullptr, int *lineasExportadas = nullptr);
 
 // How the folder's copy to the user's folder went.
 enum class CopiaDepart {

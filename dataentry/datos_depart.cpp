@@ -520,9 +520,10 @@ void TMarcoDatos::BExportarDepartClick()
     if (Principal *p = PrincipalInstalada()) p->AjustaPanelErrores();
     ::LeeAsigDepart();
     QString error;
+    int lineas = 0;
     {
         plat::CursorOcupado cursor;
-        if (!ExportaDepart(DepartamentoActual(), &error)) {
+        if (!ExportaDepart(DepartamentoActual(), &error, &lineas)) {
             Aviso(error);
             return;
         }
@@ -551,7 +552,12 @@ void TMarcoDatos::BExportarDepartClick()
     case CopiaDepart::Hecha:
         break;
     }
-    Informa(Mensaje(txt::Otros::SProcesoFin));
+    // Without an active line only the teachers' availability travels: said,
+    // so that nobody waits for the department's shares.
+    if (lineas == 0)
+        Informa(MensajeF(txt::Otros::SSoloCuadrosDepart, {DepartamentoActual().trimmed()}));
+    else
+        Informa(Mensaje(txt::Otros::SProcesoFin));
 }
 
 void TMarcoDatos::BImportarDepartClick()

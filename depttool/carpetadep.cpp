@@ -221,6 +221,8 @@ bool CarpetaDepart::Abre(const QString &carpeta, QString *error)
             t.SetTableName(archivo);
             t.SetIndexName(QString());
             t.SetFiltered(false);
+            // Other sessions of the tool may write the folder meanwhile.
+            t.SetCompartida(true);
             t.Open();
             const QString nombre = QFileInfo(t.Ruta()).fileName();
             for (const Requisito &r : d.campos) {
@@ -274,7 +276,10 @@ bool CarpetaDepart::Abre(const QString &carpeta, QString *error)
                     .arg(falta2));
         // A number held to its range changes what the totals sum: they are
         // summed again from the numbers as the tool now has them.
-        if (!soloLectura_ && AcotaNumeros()) RecalculaTotales();
+        if (!soloLectura_) {
+            plat::BloqueoTablas bloqueo = Bloquea();
+            if (AcotaNumeros()) RecalculaTotales();
+        }
         TablaDepart.First();
         TablaAsigDepart.First();
         TablaProfes.First();
@@ -386,8 +391,24 @@ void CarpetaDepart::FiltraProfesor()
     TablaAsigdeProf.First();
 }
 
+plat::BloqueoTablas CarpetaDepart::Bloquea()
+{
+    return plat::BloqueoTablas({&TablaAsigDepart, &TablaProfes, &TablaAsigdeProf});
+}
+
+bool CarpetaDepart::Refresca()
+{
+    bool cambio = false;
+    for (const DefTabla &d : Tablas())
+        if (plat::Tabla &t = this->*d.tabla; t.Active()) cambio = t.Refresh() || cambio;
+    return cambio;
+}
+
 void CarpetaDepart::RecalculaTotales()
 {
+    // Counted from the files as they are, and nobody else writes them
+    // meanwhile: another session's counts are summed, never overwritten.
+    plat::BloqueoTablas bloqueo = Bloquea();
     if (TablaAsigdeProf.State() == plat::EstadoTabla::Edicion ||
         TablaAsigdeProf.State() == plat::EstadoTabla::Insercion) {
         if (!TablaAsigdeProf.Modified()) return;
@@ -438,6 +459,7 @@ void CarpetaDepart::RecalculaTotales()
 
 int CarpetaDepart::CuentaGruposSin(bool escribe)
 {
+    plat::BloqueoTablas bloqueo = Bloquea();
     Quieta q(TablaAsigdeProf);
     plat::Tabla asig, asigProf;
     asig.SetDatabaseName(carpeta_);
@@ -495,4 +517,14 @@ void CarpetaDepart::EscribeCodigos(const SemanaDepart &s, const CuadroCodigos &c
         TablaProfes.Cancel();
         throw;
     }
+}
+
+void CarpetaDepart::CambiaCodigos(const SemanaDepart &s, CuadroCodigos &cuadro,
+                                  const std::function<void(CuadroCodigos &)> &cambio)
+{
+    plat::BloqueoTablas bloqueo({&TablaProfes});
+    LeeCodigos(s, cuadro);
+    if (!HayProfesor()) return;
+    cambio(cuadro);
+    EscribeCodigos(s, cuadro);
 }

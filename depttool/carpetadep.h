@@ -13,10 +13,17 @@
 //   AsigDeProf.dbf  PROF, ASIGTEXT, NGRUPOSPROF, THORASPROF, NGRUPOSSIN
 // The file names are found without regard to letter case. Every change is
 // posted at once, so closing the tool loses nothing.
+//
+// Several sessions of the tool may work on one folder at once (a folder the
+// department's group shares). Every write starts from the rows as the files
+// hold them at that moment, under the tables' locks, and changes only the
+// fields it sets; the totals are counted from the files as they are. What
+// another session posted stays, and Refresca brings it in.
 
 #include "platform/dbf/tabla.h"
 
 #include <array>
+#include <functional>
 #include <QString>
 
 // The week of the department: days, hours per day, half hours in use.
@@ -102,6 +109,19 @@ public:
     // CUAD2 (posted). Without a current teacher nothing is read or written.
     void LeeCodigos(const SemanaDepart &s, CuadroCodigos &cuadro);
     void EscribeCodigos(const SemanaDepart &s, const CuadroCodigos &cuadro);
+    // A change of the current teacher's codes: `cuadro` takes the codes as
+    // the file holds them now, `cambio` changes it, and it is written back,
+    // all under the teacher table's lock, so that the codes another session
+    // set meanwhile (in other cells) stay.
+    void CambiaCodigos(const SemanaDepart &s, CuadroCodigos &cuadro,
+                       const std::function<void(CuadroCodigos &)> &cambio);
+
+    // The locks of the tables the tool writes, for one change read, counted
+    // and written whole (see plat::BloqueoTablas).
+    plat::BloqueoTablas Bloquea();
+    // What other sessions posted since the tables were last read, into the
+    // tables' cursors (their grids are told). Whether anything changed.
+    bool Refresca();
 
     plat::Tabla TablaDepart;     // Depart.dbf, its first record
     plat::Tabla TablaProfes;     // Profe.dbf, ordered by ABREV

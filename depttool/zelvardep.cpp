@@ -8,6 +8,8 @@
 #include <functional>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -117,6 +119,7 @@ TFormZelvarDep::TFormZelvarDep(const QString &carpeta, QWidget *parent) : QWidge
     if (!Carpeta.Abre(carpeta, &errorApertura_)) return;
     CreaComponentes();
     Protege([this] { FormCreate(); });
+    VigilaArchivos();
     if (Carpeta.SoloLectura())
         Avisa(QStringLiteral("Las tablas de esta carpeta son de solo lectura (%1): ZelvarDep las muestra, "
                              "pero no se pueden cambiar los grupos ni las preferencias.")
@@ -365,6 +368,8 @@ void TFormZelvarDep::DataSourceProfesDataChange()
 
 void TFormZelvarDep::wwDBGridProfesRowChanged()
 {
+    // The teacher's codes as the file holds them now.
+    Refresca();
     Carpeta.LeeCodigos(SemanaDepart{NDIAS, NHORAS, USARMH}, Cuadro);
     Minimo = 0;
     CuentaGruposSin();
@@ -384,6 +389,10 @@ void TFormZelvarDep::wwDBGridAsigdeProfFieldChanged(std::int64_t registro, int c
     m.registro = registro;
     if (!t.BookmarkValid(m)) return;
     Protege([&] {
+        // The count, the totals and the groups still to give are read and
+        // written as the files hold them, and no other session writes them
+        // meanwhile.
+        plat::BloqueoTablas bloqueo = Carpeta.Bloquea();
         try {
             t.GotoBookmark(m);
             t.Edit();
@@ -413,27 +422,31 @@ void TFormZelvarDep::OvcTCFieldKeyPress(QChar tecla)
 {
     if (Carpeta.SoloLectura()) return;
     Mover = 1;
+    int lugar = -1; // the place whose code Space cycles
     if (tecla == QLatin1Char(' ')) {
         const int fila = gridPref->FilaActiva(), columna = gridPref->ColumnaActiva();
         if (fila > 0 && columna > 0) {
             const int i = IndiceCuad(fila - 1, columna - 1);
-            if (i >= 0 && i < kLugaresCuadro) {
-                char &c = Cuadro[static_cast<size_t>(i)];
-                c = SiguienteCodigo(c);
-                // Without half hours a cell is the whole hour: the main
-                // program reads a code for each half, and a second half left
-                // free would count the hour half available.
-                if (!USARMH && i % 2 == 0 && i + 1 < kLugaresCuadro && EsCodigoDepart(c))
-                    Cuadro[static_cast<size_t>(i + 1)] = c;
-            }
+            if (i >= 0 && i < kLugaresCuadro) lugar = i;
         }
-        gridPref->update();
         Mover = 0;
     }
     if (tecla == QLatin1Char('\r')) OvcTCFieldChange();
+    const bool horaEntera = !USARMH;
     Escribiendo = 1;
     try {
-        Carpeta.EscribeCodigos(SemanaDepart{NDIAS, NHORAS, USARMH}, Cuadro);
+        // The cell is cycled on the codes as the file holds them now: what
+        // another session set in other cells stays.
+        Carpeta.CambiaCodigos(SemanaDepart{NDIAS, NHORAS, USARMH}, Cuadro, [lugar, horaEntera](CuadroCodigos &c) {
+            if (lugar < 0) return;
+            char &codigo = c[static_cast<size_t>(lugar)];
+            codigo = SiguienteCodigo(codigo);
+            // Without half hours a cell is the whole hour: the main program
+            // reads a code for each half, and a second half left free would
+            // count the hour half available.
+            if (horaEntera && lugar % 2 == 0 && lugar + 1 < kLugaresCuadro && EsCodigoDepart(codigo))
+                c[static_cast<size_t>(lugar + 1)] = codigo;
+        });
     } catch (...) {
         Escribiendo = 0;
         // The grid shows what the table holds.
@@ -442,6 +455,7 @@ void TFormZelvarDep::OvcTCFieldKeyPress(QChar tecla)
         throw;
     }
     Escribiendo = 0;
+    gridPref->update();
 }
 
 void TFormZelvarDep::OvcTCFieldChange()
@@ -471,6 +485,56 @@ void TFormZelvarDep::AvisaDemasiadosGrupos()
         plat::Ui().Caja(QStringLiteral("Demasiados grupos"), Titulo(), plat::Icono::Ninguno,
                         plat::Botones::Ok);
     });
+}
+
+void TFormZelvarDep::VigilaArchivos()
+{
+    vigia_ = new QFileSystemWatcher(this);
+    for (plat::Tabla *t : {&Carpeta.TablaDepart, &Carpeta.TablaProfes, &Carpeta.TablaAsigDepart,
+                           &Carpeta.TablaAsigdeProf})
+        if (t->Active()) vigia_->addPath(t->Ruta());
+    connect(vigia_, &QFileSystemWatcher::fileChanged, this, [this](const QString &ruta) {
+        // A file written anew in its place is watched again.
+        if (!vigia_->files().contains(ruta) && QFileInfo::exists(ruta)) vigia_->addPath(ruta);
+        // The writes of one change of another session come one after the
+        // other: they are read once, when they have come.
+        if (refrescoPendiente_) return;
+        refrescoPendiente_ = true;
+        QTimer::singleShot(50, this, [this] {
+            refrescoPendiente_ = false;
+            Refresca();
+        });
+    });
+}
+
+void TFormZelvarDep::Refresca()
+{
+    if (refrescando_ || Escribiendo || !Abierta()) return;
+    refrescando_ = true;
+    try {
+        if (Carpeta.Refresca()) {
+            Carpeta.LeeCodigos(SemanaDepart{NDIAS, NHORAS, USARMH}, Cuadro);
+            if (DBText2)
+                DBText2->setText(Carpeta.HayProfesor()
+                                     ? Carpeta.TablaProfes.FieldByName(QStringLiteral("NOMBRE")).AsString()
+                                     : QString());
+            if (gridPref) gridPref->update();
+        }
+        errorRefresco_.clear();
+    } catch (const plat::ErrorTabla &e) {
+        // Said once, not at every write of the other session.
+        if (e.Texto() != errorRefresco_) {
+            errorRefresco_ = e.Texto();
+            Avisa(e.Texto());
+        }
+    }
+    refrescando_ = false;
+}
+
+bool TFormZelvarDep::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate) Refresca();
+    return QWidget::event(e);
 }
 
 void TFormZelvarDep::closeEvent(QCloseEvent *e)

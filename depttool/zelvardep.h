@@ -13,6 +13,9 @@
 // availability grid, whose cells Space cycles through ". p x z".
 //
 // Every change is in the tables as soon as it is made; there is no save.
+// Other sessions may work on the same folder at once: what they post shows
+// here as soon as their files change, and a change made here starts from
+// the files as they are.
 
 #include "depttool/carpetadep.h"
 
@@ -20,6 +23,7 @@
 #include <QString>
 #include <QWidget>
 
+class QFileSystemWatcher;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -88,10 +92,17 @@ public:
     void OvcTCFieldKeyPress(QChar tecla);
     void OvcTCFieldChange();
 
+    // Shows what other sessions on the folder posted since the tables were
+    // last read: their counts, totals and codes. Run when a table's file
+    // changes, when the window is activated and when another teacher is
+    // chosen; every change this window makes reads the files first anyway.
+    void Refresca();
+
     // The caption of the tool's message boxes.
     static QString Titulo();
 
 protected:
+    bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
@@ -103,8 +114,14 @@ private:
     void Avisa(const QString &texto);
     void MuestraProfesor();
 
+    void VigilaArchivos();
+
     QString errorApertura_;
     plat::EnlaceFuncion *enlaceProfes_ = nullptr;
+    QFileSystemWatcher *vigia_ = nullptr;
+    bool refrescando_ = false;
+    bool refrescoPendiente_ = false;
+    QString errorRefresco_; // the last failure said, said once
     std::int64_t profesorMostrado_ = -2;
     bool avisoPendiente_ = false;
 };

@@ -10,12 +10,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace plat::dbf {
@@ -79,7 +83,167 @@ bool EsFoxPro(std::uint8_t version)
     return version == 0x30 || version == 0x31 || version == 0x32 || version == 0xF5 || version == 0xFB;
 }
 
+// A file's lock, as dBase itself locks a table another program shares: the
+// whole file, for writing or for reading. Taken on the open file itself
+// (not on the process), so that it holds whatever else opens the file;
+// flock where the system knows no such locks. A file system that keeps no
+// locks at all is written without: a program alone on its folder loses
+// nothing by it.
+enum Cerrojo { kSinCerrojo = 0, kCerrojoOfd, kCerrojoFlock };
+
+// How long a change waits for another program's lock: far longer than any
+// of its writes takes, short enough to say so while the user waits.
+std::chrono::milliseconds gEsperaCerrojo = std::chrono::seconds(10);
+
+// 1 taken, 0 held by another, -1 the file system keeps no locks.
+int IntentaCerrojo(int fd, bool escritura, Cerrojo &como)
+{
+#ifdef F_OFD_SETLK
+    struct flock fl
+    {
+    };
+    fl.l_type = static_cast<short>(escritura ? F_WRLCK : F_RDLCK);
+    fl.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) {
+        como = kCerrojoOfd;
+        return 1;
+    }
+    if (errno == EAGAIN || errno == EACCES) return 0;
+    if (errno != EINVAL) return -1;
+#endif
+    if (::flock(fd, (escritura ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) {
+        como = kCerrojoFlock;
+        return 1;
+    }
+    return errno == EWOULDBLOCK ? 0 : -1;
+}
+
+void SueltaCerrojo(int fd, int como)
+{
+    if (como == kCerrojoOfd) {
+#ifdef F_OFD_SETLK
+        struct flock fl
+        {
+        };
+        fl.l_type = F_UNLCK;
+        fl.l_whence = SEEK_SET;
+        ::fcntl(fd, F_OFD_SETLK, &fl);
+#endif
+    } else if (como == kCerrojoFlock) {
+        ::flock(fd, LOCK_UN);
+    }
+}
+
+// Waits for the lock; throws, naming the table, when another program keeps
+// it beyond kEsperaCerrojo.
+Cerrojo TomaCerrojo(int fd, bool escritura, const QString &visible)
+{
+    const auto limite = std::chrono::steady_clock::now() + gEsperaCerrojo;
+    auto pausa = std::chrono::milliseconds(2);
+    for (;;) {
+        Cerrojo como = kSinCerrojo;
+        const int r = IntentaCerrojo(fd, escritura, como);
+        if (r > 0) return como;
+        if (r < 0) return kSinCerrojo;
+        if (std::chrono::steady_clock::now() >= limite)
+            throw ErrorTabla(
+                (escritura ? QStringLiteral("Otro programa tiene ocupada la tabla %1: el cambio no se ha "
+                                            "guardado. Inténtelo de nuevo.")
+                           : QStringLiteral("Otro programa tiene ocupada la tabla %1: no se ha podido "
+                                            "leer. Inténtelo de nuevo."))
+                    .arg(visible));
+        std::this_thread::sleep_for(pausa);
+        pausa = std::min(pausa * 2, std::chrono::milliseconds(50));
+    }
+}
+
+// A read lock for one scope.
+class CerrojoLectura
+{
+public:
+    CerrojoLectura(int fd, const QString &visible) : fd_(fd), como_(TomaCerrojo(fd, false, visible)) {}
+    ~CerrojoLectura() { SueltaCerrojo(fd_, como_); }
+    CerrojoLectura(const CerrojoLectura &) = delete;
+    CerrojoLectura &operator=(const CerrojoLectura &) = delete;
+
+private:
+    int fd_;
+    Cerrojo como_;
+};
+
+// The whole of an open file, read from its start whatever its position.
+bool LeeTodo(int fd, QByteArray &bytes, int *codigo)
+{
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0) {
+        *codigo = errno;
+        return false;
+    }
+    bytes.resize(static_cast<qsizetype>(st.st_size));
+    qint64 leidos = 0;
+    while (leidos < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + leidos, static_cast<size_t>(bytes.size() - leidos), leidos);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *codigo = errno;
+            return false;
+        }
+        if (n == 0) break; // cut meanwhile: what there is
+        leidos += n;
+    }
+    bytes.resize(static_cast<qsizetype>(leidos));
+    // Grown meanwhile (a writer without the lock): the rest too.
+    for (char b[4096];;) {
+        const ssize_t n = ::pread(fd, b, sizeof b, leidos);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.append(b, static_cast<qsizetype>(n));
+        leidos += n;
+    }
+    return true;
+}
+
 } // namespace
+
+namespace {
+// A change of a shared store is made under its write lock.
+class Cerrado
+{
+public:
+    explicit Cerrado(Almacen *a) : a_(a) { a_->Bloquea(); }
+    ~Cerrado() { a_->Desbloquea(); }
+    Cerrado(const Cerrado &) = delete;
+    Cerrado &operator=(const Cerrado &) = delete;
+
+private:
+    Almacen *a_;
+};
+} // namespace
+
+void prueba::FijaEsperaCerrojo(int milisegundos)
+{
+    gEsperaCerrojo = std::chrono::milliseconds(milisegundos);
+}
+
+bool LeeTablaEntera(const QString &ruta, QByteArray &bytes, QString *error)
+{
+    QFile f(ruta);
+    if (!AbreArchivoRegular(f, QIODevice::ReadOnly | QIODevice::Unbuffered, error)) return false;
+    try {
+        CerrojoLectura cerrojo(f.handle(), Visible(ruta));
+        int codigo = 0;
+        if (!LeeTodo(f.handle(), bytes, &codigo)) {
+            if (error) *error = TextoError(codigo);
+            return false;
+        }
+    } catch (const ErrorTabla &e) {
+        if (error) *error = e.Texto();
+        return false;
+    }
+    return true;
+}
 
 QString Hermano(const QString &tabla, const QString &ext)
 {
@@ -156,11 +320,13 @@ void Almacen::Lee(const QString &ruta)
     }
     const std::optional<Diferido> diferido =
         Diferidos().contains(ruta) ? std::optional(Diferidos().take(ruta)) : std::nullopt;
-    const QByteArray todo = archivo_.readAll();
-    if (archivo_.error() != QFileDevice::NoError)
-        throw ErrorTabla(
-            QStringLiteral("No se puede leer la tabla %1: %2.")
-                .arg(Visible(ruta), TextoErrorQt(archivo_.errorString())));
+    QByteArray todo;
+    {
+        CerrojoLectura cerrojo(archivo_.handle(), Visible(ruta));
+        int codigo = 0;
+        if (!LeeTodo(archivo_.handle(), todo, &codigo))
+            throw ErrorTabla(QStringLiteral("No se puede leer la tabla %1: %2.").arg(Visible(ruta), TextoError(codigo)));
+    }
     Estructura e;
     QString error;
     if (!LeeEstructura(todo.constData(), static_cast<size_t>(todo.size()),
@@ -258,6 +424,17 @@ void Almacen::Cambiado()
 void Almacen::GuardaIndice() noexcept
 {
     if (produccion_ != Produccion::Pendiente || soloLectura_) return;
+    // The index of a shared file holds the rows as the file has them, and
+    // nobody writes one meanwhile.
+    std::optional<Cerrado> cerrado;
+    if (compartido_) {
+        try {
+            cerrado.emplace(this);
+        } catch (...) {
+            return; // another program holds it: the one that writes last writes the index
+        }
+        if (produccion_ != Produccion::Pendiente) return;
+    }
     auto quitaMarca = [this] {
         try {
             if (cabecera_[kOffsetMarcaIndice] == 0) return;
@@ -572,6 +749,7 @@ void Almacen::Reordena(std::uint32_t r, bool actualizacion)
 
 std::uint32_t Almacen::Anade(const char *reg)
 {
+    Cerrado cerrado(this);
     CompruebaEscritura();
     const std::uint32_t r = Registros();
     const qint64 pos = longCabecera_ + static_cast<qint64>(r) * longRegistro_;
@@ -588,8 +766,9 @@ std::uint32_t Almacen::Anade(const char *reg)
     return r;
 }
 
-void Almacen::Actualiza(std::uint32_t r, const char *reg)
+void Almacen::Actualiza(std::uint32_t r, const char *reg, const std::vector<int> *campos)
 {
+    Cerrado cerrado(this);
     if (r >= Registros() || Borrado(r))
         throw ErrorTabla(
             QStringLiteral(
@@ -598,7 +777,22 @@ void Almacen::Actualiza(std::uint32_t r, const char *reg)
     CompruebaEscritura();
     std::string bytes(reg, static_cast<size_t>(longRegistro_));
     bytes[0] = ' ';
-    EscribeEn(longCabecera_ + static_cast<qint64>(r) * longRegistro_, bytes.data(), longRegistro_);
+    qint64 desde = 0, hasta = longRegistro_;
+    if (compartido_ && campos) {
+        // The row as the file holds it now, with the fields this writer set.
+        bytes.assign(Registro(r), static_cast<size_t>(longRegistro_));
+        desde = longRegistro_;
+        hasta = 0;
+        for (int i : *campos) {
+            if (i < 0 || i >= static_cast<int>(campos_.size())) continue;
+            const CampoFisico &c = campos_[static_cast<size_t>(i)];
+            std::memcpy(bytes.data() + c.desplazamiento, reg + c.desplazamiento, static_cast<size_t>(c.ancho));
+            desde = std::min<qint64>(desde, c.desplazamiento);
+            hasta = std::max<qint64>(hasta, c.desplazamiento + c.ancho);
+        }
+        if (desde >= hasta) return; // nothing set
+    }
+    EscribeEn(longCabecera_ + static_cast<qint64>(r) * longRegistro_ + desde, bytes.data() + desde, hasta - desde);
     if (!CabeceraAlDia()) EscribeCabecera(Registros());
     char *destino = datos_.data() + static_cast<size_t>(r) * longRegistro_;
     std::memcpy(destino, bytes.data(), bytes.size());
@@ -609,25 +803,22 @@ void Almacen::Actualiza(std::uint32_t r, const char *reg)
 
 void Almacen::Borra(std::uint32_t r)
 {
+    Cerrado cerrado(this);
     if (r >= Registros() || Borrado(r)) return;
     CompruebaEscritura();
     EscribeEn(longCabecera_ + static_cast<qint64>(r) * longRegistro_, &kBorrado, 1);
     if (!CabeceraAlDia()) EscribeCabecera(Registros());
     datos_[static_cast<size_t>(r) * longRegistro_] = kBorrado;
-    auto quita = [r](Orden &o) {
-        auto it = std::lower_bound(o.filas.begin(), o.filas.end(), r,
-                                   [&o](std::uint32_t a, std::uint32_t b) { return o.Menor(a, b); });
-        if (it != o.filas.end() && *it == r) o.filas.erase(it);
-    };
-    quita(natural_);
+    Quita(natural_, r);
     for (auto &[nombre, op] : ordenes_)
-        if (op->construido) quita(*op);
+        if (op->construido) Quita(*op, r);
     Cambiado();
     Notifica(ObservadorAlmacen::Cambio::Borrado, r);
 }
 
 void Almacen::Vacia()
 {
+    Cerrado cerrado(this);
     CompruebaEscritura();
     EscribeCabecera(0);
     if (!archivo_.resize(longCabecera_))
@@ -642,6 +833,147 @@ void Almacen::Vacia()
     }
     Cambiado();
     Notifica(ObservadorAlmacen::Cambio::Vaciado, 0);
+}
+
+void Almacen::Quita(Orden &o, std::uint32_t r)
+{
+    auto it = std::lower_bound(o.filas.begin(), o.filas.end(), r,
+                               [&o](std::uint32_t a, std::uint32_t b) { return o.Menor(a, b); });
+    if (it != o.filas.end() && *it == r) o.filas.erase(it);
+}
+
+void Almacen::Bloquea()
+{
+    if (bloqueos_ > 0 || !compartido_) {
+        ++bloqueos_;
+        return;
+    }
+    cerrojo_ = TomaCerrojo(archivo_.handle(), !soloLectura_, NombreVisible());
+    ++bloqueos_;
+    alDia_ = false;
+    try {
+        Sincroniza();
+    } catch (...) {
+        Desbloquea();
+        throw;
+    }
+    alDia_ = true;
+}
+
+void Almacen::Desbloquea() noexcept
+{
+    if (bloqueos_ == 0 || --bloqueos_ > 0) return;
+    SueltaCerrojo(archivo_.handle(), cerrojo_);
+    cerrojo_ = kSinCerrojo;
+    alDia_ = false;
+}
+
+bool Almacen::Sincroniza()
+{
+    if (!compartido_ || (bloqueos_ > 0 && alDia_)) return false;
+    QByteArray todo;
+    {
+        std::optional<CerrojoLectura> lectura;
+        if (bloqueos_ == 0) lectura.emplace(archivo_.handle(), NombreVisible());
+        int codigo = 0;
+        if (!LeeTodo(archivo_.handle(), todo, &codigo))
+            throw ErrorTabla(
+                QStringLiteral("No se puede leer la tabla %1: %2.").arg(NombreVisible(), TextoError(codigo)));
+    }
+    Estructura e;
+    QString error;
+    if (!LeeEstructura(todo.constData(), static_cast<size_t>(todo.size()),
+                       static_cast<std::uint64_t>(todo.size()), e, error))
+        throw ErrorTabla(
+            QStringLiteral("Otro programa ha dejado dañada la tabla %1: %2.").arg(NombreVisible(), error));
+    bool misma = e.longCabecera == longCabecera_ && e.longRegistro == longRegistro_ &&
+                 e.campos.size() == campos_.size();
+    for (size_t i = 0; misma && i < campos_.size(); ++i)
+        misma = e.campos[i].nombre == campos_[i].nombre && e.campos[i].tipo == campos_[i].tipo &&
+                e.campos[i].desplazamiento == campos_[i].desplazamiento && e.campos[i].ancho == campos_[i].ancho;
+    if (!misma)
+        throw ErrorTabla(QStringLiteral("Otro programa ha cambiado los campos de la tabla %1. Cierre la tabla y "
+                                        "ábrala de nuevo.")
+                             .arg(NombreVisible()));
+    cabecera_.assign(todo.constData(), kCabecera);
+    const char *filas = todo.constData() + longCabecera_;
+    const std::uint32_t n = e.registros;
+    bool cambio = false;
+    if (n < Registros()) {
+        // Emptied or cut by another program: its rows are all taken anew.
+        datos_.clear();
+        natural_.filas.clear();
+        for (auto &[nombre, op] : ordenes_) {
+            op->claves.clear();
+            op->filas.clear();
+        }
+        Cambiado();
+        Notifica(ObservadorAlmacen::Cambio::Vaciado, 0);
+        cambio = true;
+    }
+    const std::uint32_t antes = Registros();
+    for (std::uint32_t r = 0; r < antes; ++r) {
+        const char *nuevo = filas + static_cast<size_t>(r) * longRegistro_;
+        if (std::memcmp(nuevo, Registro(r), static_cast<size_t>(longRegistro_)) == 0) continue;
+        TomaCambioAjeno(r, nuevo);
+        cambio = true;
+    }
+    for (std::uint32_t r = antes; r < n; ++r) {
+        TomaFilaAjena(filas + static_cast<size_t>(r) * longRegistro_);
+        cambio = true;
+    }
+    return cambio;
+}
+
+// A row of the file that another program changed: its bytes, its places in
+// the orders, and the cursors told (a row deleted or brought back comes or
+// goes).
+void Almacen::TomaCambioAjeno(std::uint32_t r, const char *nuevo)
+{
+    const bool borradaAntes = Borrado(r);
+    if (!borradaAntes) {
+        // Out of the orders by the key it had, before the bytes change.
+        Quita(natural_, r);
+        for (auto &[nombre, op] : ordenes_)
+            if (op->construido) Quita(*op, r);
+    }
+    std::memcpy(datos_.data() + static_cast<size_t>(r) * longRegistro_, nuevo, static_cast<size_t>(longRegistro_));
+    const bool borrada = Borrado(r);
+    for (auto &[nombre, op] : ordenes_) {
+        Orden &o = *op;
+        if (!o.construido) continue;
+        o.claves[r] = Clave(o, Registro(r));
+        if (borrada) continue;
+        o.filas.insert(std::upper_bound(o.filas.begin(), o.filas.end(), r,
+                                        [&o](std::uint32_t a, std::uint32_t b) { return o.Menor(a, b); }),
+                       r);
+    }
+    if (!borrada) natural_.filas.insert(std::upper_bound(natural_.filas.begin(), natural_.filas.end(), r), r);
+    Cambiado();
+    if (borradaAntes != borrada)
+        Notifica(borrada ? ObservadorAlmacen::Cambio::Borrado : ObservadorAlmacen::Cambio::Anadido, r);
+    else if (!borrada)
+        Notifica(ObservadorAlmacen::Cambio::Actualizado, r);
+}
+
+// A row another program appended.
+void Almacen::TomaFilaAjena(const char *nuevo)
+{
+    const std::uint32_t r = Registros();
+    datos_.insert(datos_.end(), nuevo, nuevo + longRegistro_);
+    const bool borrada = Borrado(r);
+    for (auto &[nombre, op] : ordenes_) {
+        Orden &o = *op;
+        if (!o.construido) continue;
+        o.claves.push_back(Clave(o, Registro(r)));
+        if (borrada) continue;
+        o.filas.insert(std::upper_bound(o.filas.begin(), o.filas.end(), r,
+                                        [&o](std::uint32_t a, std::uint32_t b) { return o.Menor(a, b); }),
+                       r);
+    }
+    if (!borrada) natural_.filas.push_back(r);
+    Cambiado();
+    if (!borrada) Notifica(ObservadorAlmacen::Cambio::Anadido, r);
 }
 
 void Almacen::Observa(ObservadorAlmacen *o)

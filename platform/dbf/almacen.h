@@ -23,6 +23,15 @@
 // opened again or GuardaIndice* asks for the file.
 //
 // Memo fields keep their texts in the table's memo file (memo.h).
+//
+// A store may be shared with other programs that write the same file while
+// it is open (a department folder that two sessions of the department tool
+// work on at once). Such a store makes every change under the file's write
+// lock, from the rows as the file holds them at that moment: a row posted
+// takes from the writer only the fields it set, the rest as the file has
+// them. Sincroniza takes what the others posted meanwhile and tells the
+// cursors. Every store reads a file whole under its read lock, so that it
+// never sees half of what such a writer does under its lock.
 
 #include "platform/dbf/formato.h"
 #include "platform/dbf/memo.h"
@@ -37,6 +46,17 @@
 #include <vector>
 
 namespace plat::dbf {
+
+// The bytes of the table file at `ruta`, read whole under its read lock, so
+// that a program that writes it under its lock is never caught halfway.
+// False, and why in `error`, when it cannot be read.
+bool LeeTablaEntera(const QString &ruta, QByteArray &bytes, QString *error = nullptr);
+
+namespace prueba {
+// How long a change or a read waits for another program's lock before it
+// gives up (ten seconds); tests shorten it to meet a lock that stays.
+void FijaEsperaCerrojo(int milisegundos);
+} // namespace prueba
 
 // The file beside a table with another extension (".mdx", ".dbt"), found
 // without regard to letter case; empty when there is none.
@@ -127,10 +147,30 @@ public:
     void Deja(Orden *o);
     std::string Clave(const Orden &o, const char *reg) const;
 
+    // Shared with other programs that write the file (see above); for the
+    // life of the store.
+    void Comparte() { compartido_ = true; }
+    bool Compartido() const { return compartido_; }
+    // Holds the file's write lock (again and again within this process,
+    // until as many Desbloquea) and takes what other programs posted: until
+    // it is let go nobody else changes the file, and the rows in memory are
+    // the file's. Only a shared store locks. Throws ErrorTabla when another
+    // program keeps the lock for more than a few seconds, or the file can no
+    // longer be read as the table it was.
+    void Bloquea();
+    void Desbloquea() noexcept;
+    // Reads a shared file as it is now (under its read lock, unless this
+    // store holds the write lock) and takes the rows other programs
+    // changed, added or deleted, telling the cursors. Whether a row
+    // changed. Throws ErrorTabla as Bloquea.
+    bool Sincroniza();
+
     // Changes, written to the file before they are made in memory: on a
-    // failed write ErrorTabla is thrown and nothing changed.
+    // failed write ErrorTabla is thrown and nothing changed. `campos`: the
+    // fields the writer set; a shared store takes only those from `reg`
+    // and every other field as the file holds it.
     std::uint32_t Anade(const char *reg);
-    void Actualiza(std::uint32_t r, const char *reg);
+    void Actualiza(std::uint32_t r, const char *reg, const std::vector<int> *campos = nullptr);
     void Borra(std::uint32_t r);
     void Vacia();
 
@@ -171,6 +211,9 @@ private:
     void EscribeCabecera(std::uint32_t registros);
     bool CabeceraAlDia() const;
     void Reordena(std::uint32_t r, bool actualizacion);
+    void Quita(Orden &o, std::uint32_t r);
+    void TomaCambioAjeno(std::uint32_t r, const char *nuevo);
+    void TomaFilaAjena(const char *nuevo);
     void Notifica(ObservadorAlmacen::Cambio c, std::uint32_t r);
     void LeeIndiceProduccion();
     void AbreMemo(std::uint8_t version);
@@ -183,6 +226,10 @@ private:
     QString ruta_;
     QFile archivo_;
     bool soloLectura_ = false;
+    bool compartido_ = false;
+    int bloqueos_ = 0;      // Bloquea without its Desbloquea yet
+    int cerrojo_ = 0;       // how the lock was taken (almacen.cpp)
+    bool alDia_ = false;    // read under the lock held now
     bool enlace_ = false; // opened through a link
     std::uint64_t dispositivo_ = 0, inodo_ = 0;
     std::string cabecera_; // the first 32 bytes as they are on disk

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <QDir>
+#include <utility>
 
 namespace plat {
 
@@ -396,6 +397,7 @@ void Tabla::Open()
     if (Active()) return;
     if (nombre_.trimmed().isEmpty()) throw ErrorTabla(QStringLiteral("No se ha dicho qué tabla abrir."));
     std::shared_ptr<dbf::Almacen> a = dbf::Almacen::Abre(RutaTabla(base_, nombre_));
+    if (compartida_) a->Comparte();
     for (const DefIndice &d : defsIndices_)
         a->DefineIndice(d);
     dbf::Orden *o = &a->Natural();
@@ -665,7 +667,12 @@ void Tabla::CambioAlmacen(Cambio c, std::uint32_t registro)
     posValida_ = false;
     // Record numbers start again: the old one would name some new row.
     if (c == Cambio::Vaciado) actual_ = -1;
-    if (escribiendo_) return; // the writer tells its own links when it is done
+    if (escribiendo_) {
+        // The writer tells its own links when it is done: of every row when
+        // another program's came in on the way.
+        if (c != Cambio::Actualizado || registro != actual_) ajenos_ = true;
+        return;
+    }
     if (c == Cambio::Actualizado)
         Avisa(EnlaceDatos::Aviso::Registro, registro);
     else
@@ -836,8 +843,10 @@ void Tabla::EscribeCampo(int i, const std::function<void(char *)> &cambio)
     const std::optional<std::string> memoAntes =
         memo == memos_.end() ? std::nullopt : std::optional<std::string>(memo->second);
     const bool modificadoAntes = modificado_;
+    const bool tocadoAntes = std::find(tocados_.begin(), tocados_.end(), i) != tocados_.end();
     cambio(buffer_.data());
     modificado_ = true;
+    if (!tocadoAntes) tocados_.push_back(i);
     if (OnFieldChange) {
         try {
             OnFieldChange(*this, campo);
@@ -849,6 +858,7 @@ void Tabla::EscribeCampo(int i, const std::function<void(char *)> &cambio)
                 else
                     memos_.erase(i);
                 modificado_ = modificadoAntes;
+                if (!tocadoAntes) std::erase(tocados_, i);
             }
             throw;
         }
@@ -866,6 +876,7 @@ void Tabla::NuevaFila(bool alFinal)
     Resuelve();
     buffer_.assign(static_cast<size_t>(almacen_->LongRegistro()), ' ');
     memos_.clear();
+    tocados_.clear();
     filaInsercion_ = alFinal || nVista_ == 0 ? static_cast<int>(nVista_) : static_cast<int>(pos_);
     estado_ = EstadoTabla::Insercion;
     modificado_ = false;
@@ -908,6 +919,7 @@ void Tabla::Edit()
     const char *r = almacen_->Registro(static_cast<std::uint32_t>(actual_));
     buffer_.assign(r, static_cast<size_t>(almacen_->LongRegistro()));
     memos_.clear();
+    tocados_.clear();
     estado_ = EstadoTabla::Edicion;
     modificado_ = false;
     Avisa(EnlaceDatos::Aviso::Estado, actual_);
@@ -925,6 +937,7 @@ void Tabla::Post()
     const auto almacen = almacen_; // a handler told of the change may close this cursor
     {
         escribiendo_ = true;
+        ajenos_ = false;
         struct Fin
         {
             bool &b;
@@ -933,7 +946,7 @@ void Tabla::Post()
         for (const auto &[campo, texto] : memos_)
             almacen_->EscribeMemo(almacen_->Campos()[static_cast<size_t>(campo)], buffer_.data(), texto);
         if (estado_ == EstadoTabla::Edicion)
-            almacen_->Actualiza(static_cast<std::uint32_t>(actual_), buffer_.data());
+            almacen_->Actualiza(static_cast<std::uint32_t>(actual_), buffer_.data(), &tocados_);
         else
             registro = almacen_->Anade(buffer_.data());
     }
@@ -941,6 +954,7 @@ void Tabla::Post()
     estado_ = EstadoTabla::Consulta;
     buffer_.clear();
     memos_.clear();
+    tocados_.clear();
     modificado_ = false;
     filaInsercion_ = -1;
     actual_ = registro;
@@ -948,7 +962,7 @@ void Tabla::Post()
     Resuelve();
     bof_ = eof_ = nVista_ == 0;
     Avisa(EnlaceDatos::Aviso::Estado, actual_);
-    if (nueva)
+    if (nueva || std::exchange(ajenos_, false))
         Avisa(EnlaceDatos::Aviso::Datos);
     else
         Avisa(EnlaceDatos::Aviso::Registro, registro);
@@ -962,6 +976,7 @@ void Tabla::Cancel()
     estado_ = EstadoTabla::Consulta;
     buffer_.clear();
     memos_.clear();
+    tocados_.clear();
     modificado_ = false;
     filaInsercion_ = -1;
     Avisa(EnlaceDatos::Aviso::Estado, nueva ? -1 : actual_);
@@ -1020,12 +1035,42 @@ void Tabla::EmptyTable()
     Avisa(EnlaceDatos::Aviso::Datos);
 }
 
-void Tabla::Refresh()
+bool Tabla::Refresh()
 {
     ExigeAbierta();
     PostaPendiente();
     posValida_ = false;
+    // The rows that changed told their links as they came in.
+    if (almacen_->Compartido()) return almacen_->Sincroniza();
     Avisa(EnlaceDatos::Aviso::Datos);
+    return false;
+}
+
+BloqueoTablas::BloqueoTablas(std::initializer_list<Tabla *> tablas)
+{
+    std::vector<std::shared_ptr<dbf::Almacen>> a;
+    for (Tabla *t : tablas) {
+        if (!t) continue;
+        t->ExigeAbierta();
+        if (std::find(a.begin(), a.end(), t->almacen_) == a.end()) a.push_back(t->almacen_);
+    }
+    std::sort(a.begin(), a.end(), [](const auto &x, const auto &y) { return x->Ruta() < y->Ruta(); });
+    try {
+        for (const auto &x : a) {
+            x->Bloquea();
+            almacenes_.push_back(x);
+        }
+    } catch (...) {
+        for (auto it = almacenes_.rbegin(); it != almacenes_.rend(); ++it)
+            (*it)->Desbloquea();
+        throw;
+    }
+}
+
+BloqueoTablas::~BloqueoTablas()
+{
+    for (auto it = almacenes_.rbegin(); it != almacenes_.rend(); ++it)
+        (*it)->Desbloquea();
 }
 
 // ---------------------------------------------------------------- order, search, range

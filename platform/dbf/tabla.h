@@ -172,6 +172,13 @@ public:
     // after a field are always known).
     void DefineIndices(const std::vector<DefIndice> &defs);
 
+    // The table's file is shared with other programs that write it while it
+    // is open (see almacen.h): a post writes the row as the file holds it
+    // at that moment with only the fields set through this cursor, and
+    // Refresh reads what the others posted. Set before Open.
+    void SetCompartida(bool compartida) { compartida_ = compartida; }
+    bool Compartida() const { return compartida_; }
+
     void Open();
     void Close();
     bool Active() const { return almacen_ != nullptr; }
@@ -203,7 +210,11 @@ public:
     void Cancel();
     void Delete();
     void EmptyTable();
-    void Refresh();
+    // Posts a pending row and tells the links to show the rows again; a
+    // shared table reads what other programs posted instead, and its
+    // cursors are told of each row that changed. Whether a shared table's
+    // rows changed.
+    bool Refresh();
     void FlushBuffers() {} // posted rows are on disk already
 
     // The order: a tag by name ("" for the record order), or fields joined by ';'.
@@ -282,6 +293,7 @@ public:
 
 private:
     friend class Campo;
+    friend class BloqueoTablas;
     class EnlaceMaestro;
 
     void CambioAlmacen(Cambio c, std::uint32_t registro) override;
@@ -342,11 +354,35 @@ private:
     bool modificado_ = false;
     int filaInsercion_ = -1;
     bool escribiendo_ = false; // our own change is being told to the store's cursors
+    bool ajenos_ = false;      // meanwhile rows of other programs came in
+    bool compartida_ = false;
+    std::vector<int> tocados_; // the fields set in the row being edited
 
     int deshabilitados_ = 0;
     std::vector<EnlaceDatos *> enlaces_;
     int avisando_ = 0;
     bool recogiendo_ = false;
+};
+
+// Holds the write locks of the files of these cursors' tables (shared ones;
+// see Tabla::SetCompartida) for its scope, so that what is read and written
+// meanwhile is what the files hold and nobody else changes them: the rows
+// of each are read as the file has them when its lock is taken. Taken in
+// one order for every program (by the files' paths), so that two never
+// wait for each other. Throws ErrorTabla as Almacen::Bloquea, with no lock
+// kept.
+class BloqueoTablas
+{
+public:
+    explicit BloqueoTablas(std::initializer_list<Tabla *> tablas);
+    ~BloqueoTablas();
+    BloqueoTablas(BloqueoTablas &&o) noexcept : almacenes_(std::move(o.almacenes_)) { o.almacenes_.clear(); }
+    BloqueoTablas(const BloqueoTablas &) = delete;
+    BloqueoTablas &operator=(const BloqueoTablas &) = delete;
+    BloqueoTablas &operator=(BloqueoTablas &&) = delete;
+
+private:
+    std::vector<std::shared_ptr<dbf::Almacen>> almacenes_;
 };
 
 } // namespace plat

@@ -13,6 +13,7 @@
 #include "depttool/zelvardep.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
+#include "support/otros_lectores.h"
 #include "support/restos_escritura.h"
 #include "support/sin_superusuario.h"
 
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QProcess>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
@@ -34,6 +36,8 @@ namespace {
 
 const QString kMat1 = QStringLiteral("Matemáticas (ESO - 1 )");
 const QString kMat2 = QStringLiteral("Matemáticas (ESO - 2 )");
+// However long a busy machine takes to tell a window of another session's files.
+constexpr int kEsperaOtra = 60000;
 
 std::vector<ProfePrueba> TresProfes()
 {
@@ -97,6 +101,15 @@ protected:
     {
         QTest::keyClick(w->gridPref, k);
         Eventos();
+    }
+    // Waits until the cell shows the text (another session's files told
+    // this window), however long a busy machine takes.
+    void EsperaCelda(RejillaTabla *g, int fila, int columna, const char *texto)
+    {
+        const QString t = QString::fromUtf8(texto);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Celda(g, fila, columna) == t; }, kEsperaOtra))
+            << g->objectName().toStdString() << " " << fila << ", " << columna << ": "
+            << Celda(g, fila, columna).toStdString() << " instead of " << texto;
     }
     char CodigoActivo() const
     {
@@ -879,3 +892,206 @@ TEST_F(ZelvarDep, TheLongestWeekFitsTheWindow)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- two sessions on one folder
+
+namespace {
+
+// A second session of the tool in a process of its own on the folder, which
+// answers one order a line (tests/sesiondep).
+class OtraSesion
+{
+public:
+    explicit OtraSesion(const QString &carpeta)
+    {
+        p_.setProgram(QStringLiteral(DARTOMEL_SESIONDEP));
+        p_.setArguments({carpeta});
+        p_.setWorkingDirectory(carpeta);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p_.setProcessEnvironment(env);
+        p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p_.start();
+        EXPECT_EQ(Linea(), QStringLiteral("listo"));
+    }
+    ~OtraSesion()
+    {
+        if (p_.state() == QProcess::NotRunning) return;
+        p_.closeWriteChannel();
+        if (!p_.waitForFinished(60000)) p_.kill();
+        p_.waitForFinished();
+    }
+    // The answer to one order, "ok" and its text stripped.
+    QString Orden(const QString &orden)
+    {
+        p_.write((orden + QLatin1Char('\n')).toUtf8());
+        const QString r = Linea();
+        EXPECT_TRUE(r.startsWith(QLatin1String("ok"))) << orden.toStdString() << ": " << r.toStdString();
+        return r.mid(3);
+    }
+    void Cierra()
+    {
+        Orden(QStringLiteral("fin"));
+        p_.closeWriteChannel();
+        EXPECT_TRUE(p_.waitForFinished(60000));
+        EXPECT_EQ(p_.exitCode(), 0);
+    }
+
+private:
+    // Waits for the session's next line, however long a busy machine makes it.
+    QString Linea()
+    {
+        while (!p_.canReadLine())
+            if (!p_.waitForReadyRead(60000)) {
+                ADD_FAILURE() << "the other session did not answer: " << p_.errorString().toStdString();
+                return {};
+            }
+        return QString::fromUtf8(p_.readLine()).trimmed();
+    }
+
+    QProcess p_;
+};
+
+// Two teachers of one subject of ten groups of 4 hours, and another subject.
+const QString kFis = QStringLiteral("Física (BAC - 2 )");
+const QString kQui = QStringLiteral("Química (BAC - 2 )");
+
+// The rows of a table of the folder as another dBase reader reads the file
+// now (not through this process's tables), each split into its fields.
+std::vector<std::vector<std::string>> Leidas(const QString &carpeta, const char *tabla)
+{
+    QString error;
+    std::vector<std::vector<std::string>> filas;
+    for (const QString &l : otros_lectores::Dbfread(carpeta + QLatin1Char('/') + QLatin1String(tabla), &error)) {
+        filas.emplace_back();
+        for (const QString &campo : l.split(QLatin1Char('|')))
+            filas.back().push_back(campo.toStdString());
+    }
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    return filas;
+}
+// The fields read: of AsigDeProf.dbf, Profe.dbf and asigdepart.dbf.
+enum { kProf = 0, kGruposProf = 5, kHorasProf = 6, kSin = 7 };
+enum { kThoras = 2, kCuad1 = 4 };
+enum { kUsados = 6 };
+// A number as text without a needless fraction ("12.0" is "12").
+std::string Numero(const std::string &texto)
+{
+    return QString::number(QString::fromStdString(texto).toDouble()).toStdString();
+}
+
+void CarpetaDeFisica(CarpetaPrueba &c)
+{
+    c.conIndices = true;
+    c.Depart(QStringLiteral("Física y Química"), 5, 6, 0);
+    c.Todas({{QStringLiteral("P037"), QStringLiteral("Elena Martín")},
+             {QStringLiteral("P038"), QStringLiteral("Tomás Vidal")}},
+            {{QStringLiteral("FIS"), kFis, QStringLiteral("BAC"), QStringLiteral("2"), 10, 4},
+             {QStringLiteral("QUI"), kQui, QStringLiteral("BAC"), QStringLiteral("2"), 4, 3}});
+}
+
+} // namespace
+
+// Two members of the department at once, each in a session of their own,
+// give groups of one subject to two teachers: both shares stay, the totals
+// count both, and each window shows what the other did. Where both set the
+// same count, the later one stays, and both windows show it. The files are
+// read as another dBase reader reads them.
+TEST_F(ZelvarDep, TwoSessionsGivingGroupsOfOneSubjectKeepBothShares)
+{
+    CarpetaDeFisica(c);
+    Abre();
+    OtraSesion otra(c.Ruta()); // open before this window writes
+    Grupos(0, 3);              // P037: three groups of Física
+    otra.Orden(QStringLiteral("profesor 1"));
+    otra.Orden(QStringLiteral("grupos 0 6")); // P038: six
+
+    // Groups given, their hours and the groups still to give, per record.
+    auto reparto = [this] {
+        std::string v;
+        for (const std::vector<std::string> &f : Leidas(c.Ruta(), "asigdeprof.dbf"))
+            v += (v.empty() ? "" : ", ") + f[kProf] + ' ' + f[kGruposProf] + ' ' + Numero(f[kHorasProf]) + ' ' +
+                 f[kSin];
+        return v;
+    };
+    EXPECT_EQ(reparto(), "P037 3 12 1, P037 0 0 4, P038 6 24 1, P038 0 0 4");
+    EXPECT_EQ(Leidas(c.Ruta(), "asigdepart.dbf")[0][kUsados], "9");
+    EXPECT_EQ(Numero(Leidas(c.Ruta(), "profe.dbf")[0][kThoras]), "12");
+    EXPECT_EQ(Numero(Leidas(c.Ruta(), "profe.dbf")[1][kThoras]), "24");
+
+    // The other session shows both shares...
+    EXPECT_EQ(otra.Orden(QStringLiteral("ver asigdepart 0 2")), QStringLiteral("9"));
+    EXPECT_EQ(otra.Orden(QStringLiteral("ver profes 0 1")), QStringLiteral("12"));
+    EXPECT_EQ(otra.Orden(QStringLiteral("ver asigdeprof 0 3")), QStringLiteral("1"));
+    // ...and this window too, once the other's files changed.
+    EsperaCelda(w->wwDBGridAsigDepart, 0, 2, "9");
+    EsperaCelda(w->wwDBGridProfes, 1, 1, "24");
+    EsperaCelda(w->wwDBGridAsigdeProf, 0, 3, "1");
+
+    // Both set P038's count: the later one stays, and both show it.
+    Profesor(1);
+    EXPECT_EQ(Celda(w->wwDBGridAsigdeProf, 0, 1), QStringLiteral("6"));
+    Grupos(0, 5);
+    otra.Orden(QStringLiteral("grupos 0 4"));
+    EXPECT_EQ(reparto(), "P037 3 12 3, P037 0 0 4, P038 4 16 3, P038 0 0 4");
+    EXPECT_EQ(Leidas(c.Ruta(), "asigdepart.dbf")[0][kUsados], "7");
+    EXPECT_EQ(otra.Orden(QStringLiteral("ver asigdeprof 0 1")), QStringLiteral("4"));
+    EsperaCelda(w->wwDBGridAsigdeProf, 0, 1, "4");
+    EsperaCelda(w->wwDBGridAsigDepart, 0, 2, "7");
+    // Coming back to the other window shows this one's counts too.
+    Profesor(0);
+    Grupos(1, 2); // P037: two groups of Química
+    otra.Orden(QStringLiteral("activa"));
+    EXPECT_EQ(otra.Orden(QStringLiteral("ver asigdepart 1 2")), QStringLiteral("2"));
+    EXPECT_EQ(otra.Orden(QStringLiteral("ver profes 0 1")), QStringLiteral("18"));
+
+    otra.Cierra();
+    w.reset();
+    EXPECT_EQ(reparto(), "P037 3 12 3, P037 2 6 2, P038 4 16 3, P038 0 0 2");
+    EXPECT_EQ(Numero(Leidas(c.Ruta(), "profe.dbf")[0][kThoras]), "18");
+    EXPECT_EQ(Numero(Leidas(c.Ruta(), "profe.dbf")[1][kThoras]), "16");
+    // The indexes written as the sessions closed hold every row in order.
+    EXPECT_EQ(otros_lectores::Mdx(c.Ruta() + QStringLiteral("/asigdeprof.dbf"), "ASIGTEXT,PROF").toStdString(), "");
+    EXPECT_EQ(otros_lectores::Mdx(c.Ruta() + QStringLiteral("/profe.dbf"), "ABREV,NOMBRE").toStdString(), "");
+}
+
+// The availability typed in two sessions at once: codes of two teachers,
+// and of two cells of one teacher, all stay, also when the other session
+// then counts its totals (which write the hours of every teacher's row);
+// each window shows the codes the other typed.
+TEST_F(ZelvarDep, AvailabilityTypedInTwoSessionsIsAllKept)
+{
+    CarpetaDeFisica(c);
+    Abre();
+    OtraSesion otra(c.Ruta());
+    Grupos(0, 3); // P037: 12 hours, which the other session's count writes again
+    w->gridPref->setFocus();
+    w->gridPref->FijaActiva(1, 1);
+    Tecla(Qt::Key_Space); // P037, Monday hour 1: "p"
+    otra.Orden(QStringLiteral("celda 2 1"));
+    otra.Orden(QStringLiteral("espacio")); // P037, Monday hour 2, from the other session
+    otra.Orden(QStringLiteral("profesor 1"));
+    otra.Orden(QStringLiteral("celda 1 3"));
+    otra.Orden(QStringLiteral("espacio"));
+    otra.Orden(QStringLiteral("espacio")); // P038, Tuesday hour 1: "x"
+    otra.Orden(QStringLiteral("grupos 0 2"));
+
+    const auto profes = Leidas(c.Ruta(), "profe.dbf");
+    ASSERT_EQ(profes.size(), 2u);
+    EXPECT_EQ(profes[0][kCuad1].substr(0, 6), "pppp..");
+    EXPECT_EQ(profes[1][kCuad1].substr(0, 14), std::string(12, '.') + "xx");
+    EXPECT_EQ(Numero(profes[0][kThoras]), "12");
+    EXPECT_EQ(Numero(profes[1][kThoras]), "8");
+    EXPECT_EQ(Leidas(c.Ruta(), "asigdepart.dbf")[0][kUsados], "5");
+
+    // This window shows the cell the other typed for its teacher.
+    w->gridPref->FijaActiva(2, 1);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return CodigoActivo() == 'p'; }, kEsperaOtra)) << CodigoActivo();
+    Profesor(1);
+    w->gridPref->FijaActiva(1, 3);
+    EXPECT_EQ(CodigoActivo(), 'x');
+    // And the other session shows this window's code as its teacher is chosen.
+    otra.Orden(QStringLiteral("profesor 0"));
+    EXPECT_EQ(otra.Orden(QStringLiteral("codigo 1 1")), QStringLiteral("p"));
+    otra.Cierra();
+}

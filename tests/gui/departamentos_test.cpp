@@ -438,35 +438,71 @@ QMap<QString, QByteArray> Contenido(const QString &dir)
     return m;
 }
 
-// A department with no active line has nothing to hand out: the export says
-// so, asks for no folder and writes nothing, the department folder
-// included. A folder that already holds the department's tables, with what
-// it did in ZelvarDep, is replaced only when the user says so: No leaves
-// every file as it was, byte for byte; Sí replaces them.
-TEST_F(Departamento, TheExportNeedsAnActiveLineAndAsksBeforeReplacingTheDepartmentsTables)
+// A department with no active line still hands out its teachers'
+// availability: the export writes the folder with the teachers and no
+// subject, its end message says that only the availability travels, and the
+// codes the department gives come back. A folder that already holds the
+// department's tables, with what it did in ZelvarDep, is replaced only when
+// the user says so: No leaves every file as it was, byte for byte; Sí
+// replaces them.
+TEST_F(Departamento, AnExportWithoutActiveLinesCarriesTheAvailabilityAndAsksBeforeReplacingTables)
 {
     AbreMatematicas();
     MarcoDatos->BReconstruirDepart->click();
     QApplication::processEvents();
     ASSERT_FALSE(Lineas().empty());
-    QTemporaryDir fuera;
-    carpeta = fuera.path();
-    const QString departamentos = plat::Une(plat::DirPrograma(), QStringLiteral("Departamentos"));
-    const auto enDepartamentos = Contenido(departamentos);
+    const int profes = MarcoDatos->LNumProfDepart2->text().toInt();
+    ASSERT_GT(profes, 0);
+    QTemporaryDir soloCuadros;
+    carpeta = soloCuadros.path();
     {
         InteraccionGuionada ui;
-        ui.EsperaCaja(QStringLiteral(
-                          "Ninguna línea del departamento Matemáticas está activa: no se ha exportado nada."),
+        ui.EsperaCaja(QStringLiteral("Proceso terminado. Ninguna línea del departamento Matemáticas está "
+                                     "activa: la carpeta solo lleva la disponibilidad de los profesores."),
                       plat::RespOk);
         MarcoDatos->BExportarDepart->click();
         EXPECT_FALSE(ui.Pendientes());
         ASSERT_EQ(ui.Vistas().size(), 1u);
-        EXPECT_EQ(ui.Vistas()[0].titulo, TituloAtencion);
+        EXPECT_EQ(ui.Vistas()[0].titulo, TituloInformacion);
+        QMessageBox caja(QMessageBox::Information, ui.Vistas()[0].titulo, ui.Vistas()[0].texto,
+                         QMessageBox::Ok);
+        caja.show();
+        QApplication::processEvents();
+        GuardaCaptura(&caja, QStringLiteral("departamento_solo_disponibilidad"));
     }
-    EXPECT_TRUE(titulos.isEmpty()) << "no folder is asked for";
-    EXPECT_TRUE(Contenido(departamentos) == enDepartamentos);
-    EXPECT_TRUE(Contenido(fuera.path()).isEmpty());
+    EXPECT_EQ(titulos.takeLast(), QStringLiteral("Seleccione un destino"));
+    QString abrev;
+    {
+        for (const char *tabla : {"asigdepart.dbf", "asigdeprof.dbf"}) {
+            plat::Tabla t(soloCuadros.path(), QString::fromLatin1(tabla));
+            t.Open();
+            EXPECT_EQ(t.RecordCount(), 0) << tabla;
+        }
+        // The department gives up the first hour of its first teacher's week.
+        plat::Tabla p(soloCuadros.path(), QStringLiteral("profe.dbf"));
+        p.Open();
+        EXPECT_EQ(p.RecordCount(), profes);
+        p.First();
+        abrev = p.FieldByName(QStringLiteral("ABREV")).AsString();
+        std::string cuad1 = p.FieldByName(QStringLiteral("CUAD1")).AsAnsi();
+        ASSERT_GE(cuad1.size(), 2u);
+        cuad1[0] = cuad1[1] = 'x';
+        p.Edit();
+        p.FieldByName(QStringLiteral("CUAD1")).SetAsAnsi(cuad1);
+        p.Post();
+    }
+    NBuscaAbrev = &NProf;
+    const int profesor = BuscaAbrev(ListaProf, plat::AAnsi(abrev).c_str(), -1);
+    ASSERT_LT(profesor, IdVarios);
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("Proceso terminado"), plat::RespOk);
+        MarcoDatos->BImportarDepart->click();
+    }
+    EXPECT_EQ(std::string(ListaProf[profesor].CUAD, 2), "xx");
 
+    QTemporaryDir fuera;
+    carpeta = fuera.path();
     MarcoDatos->BMarcarDepart->click();
     QApplication::processEvents();
     {

@@ -1,0 +1,250 @@
+// A table whose file another program writes while it is open (a folder two
+// sessions of the department tool share): a post keeps what the other wrote
+// meanwhile and takes from this cursor only the fields it set, Refresh
+// brings in the rows the other changed, added or deleted, and every change
+// is made under the file's lock.
+
+#include "dbf_comun.h"
+
+#include "platform/dbf/almacen.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace plat;
+
+namespace {
+
+// CLAVE C4, VALOR C4, OTRO C4: a record is the flag and 12 bytes.
+constexpr int kCabecera = 32 + 3 * 32 + 1;
+constexpr int kRegistro = 13;
+enum { kClave = 1, kValor = 5, kOtro = 9 };
+
+// The record count of a header.
+std::uint32_t Registros(const QByteArray &d)
+{
+    std::uint32_t n = 0;
+    for (int i = 0; i < 4; ++i)
+        n |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(d[4 + i])) << (8 * i);
+    return n;
+}
+
+class DbfCompartida : public DbfPrueba
+{
+protected:
+    void SetUp() override
+    {
+        DbfPrueba::SetUp();
+        ruta = carpeta.Ruta(QStringLiteral("depto.dbf"));
+        Escribe(QStringLiteral("depto.dbf"),
+                DbfCrudo({{"CLAVE", 'C', 4}, {"VALOR", 'C', 4}, {"OTRO", 'C', 4}}, {"A   1   x   ", "B   2   y   "}));
+    }
+
+    // What another program does to the file in place, as a dBase program
+    // writes a record: the bytes of a field, a new record, a deletion flag.
+    void PonCampo(int registro, int desplazamiento, const char *texto)
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(kCabecera + registro * kRegistro + desplazamiento);
+        f.write(QByteArray(texto).leftJustified(4, ' ', true));
+    }
+    void AnadeRegistro(const char *bytes)
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray cabecera = f.read(8);
+        const std::uint32_t n = Registros(cabecera);
+        f.seek(kCabecera + static_cast<qint64>(n) * kRegistro);
+        f.write((QByteArray(" ") + bytes).leftJustified(kRegistro, ' ', true) + '\x1A');
+        const std::uint32_t m = n + 1;
+        f.seek(4);
+        f.write(QByteArray(reinterpret_cast<const char *>(&m), 4));
+    }
+    void BorraRegistro(int registro)
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(kCabecera + registro * kRegistro);
+        f.write("*", 1);
+    }
+    QString Campo(int registro, int desplazamiento) const
+    {
+        return QString::fromLatin1(Contenido(ruta).mid(kCabecera + registro * kRegistro + desplazamiento, 4))
+            .trimmed();
+    }
+    // Another program's lock on the whole file, from an open file of its
+    // own; -1 when it could not be taken.
+    int Cerrojo(short tipo) const
+    {
+        const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDWR);
+        struct flock fl
+        {
+        };
+        fl.l_type = tipo;
+        fl.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return fd;
+        ::close(fd);
+        return -1;
+    }
+    // Whether another open file of the file could take its read lock now.
+    bool Libre() const
+    {
+        const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY);
+        struct flock fl
+        {
+        };
+        fl.l_type = F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        const bool libre = ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+        ::close(fd);
+        return libre;
+    }
+
+    QString ruta;
+};
+
+} // namespace
+
+TEST_F(DbfCompartida, APostKeepsWhatAnotherProgramWroteAndTheLaterValueOfAFieldStays)
+{
+    Tabla t(carpeta.Ruta(), QStringLiteral("depto"));
+    t.SetCompartida(true);
+    t.Open();
+    PonCampo(0, kValor, "9");
+    t.First();
+    t.Edit();
+    t.FieldByName("OTRO").SetAsString("z");
+    t.Post();
+    EXPECT_EQ(Campo(0, kClave), "A");
+    EXPECT_EQ(Campo(0, kValor), "9") << "the other program's field stays";
+    EXPECT_EQ(Campo(0, kOtro), "z");
+    EXPECT_EQ(t.FieldByName("VALOR").AsString(), "9") << "the cursor shows the row as the file has it";
+
+    // Both set the same field: the later write stays.
+    PonCampo(1, kOtro, "q");
+    t.Next();
+    t.Edit();
+    t.FieldByName("OTRO").SetAsString("w");
+    t.Post();
+    EXPECT_EQ(Campo(1, kOtro), "w");
+    EXPECT_EQ(Campo(1, kValor), "2");
+}
+
+TEST_F(DbfCompartida, RefreshTakesTheRowsAnotherProgramChangedAddedOrDeleted)
+{
+    Tabla t(carpeta.Ruta(), QStringLiteral("depto"));
+    t.SetCompartida(true);
+    t.SetIndexName(QStringLiteral("CLAVE"));
+    t.Open();
+    EnlaceFuncion enlace;
+    int avisos = 0;
+    enlace.funcion = [&avisos](EnlaceDatos::Aviso, std::int64_t, const plat::Campo *) { ++avisos; };
+    t.Conecta(&enlace);
+    EXPECT_FALSE(t.Refresh()) << "nothing changed";
+    EXPECT_EQ(avisos, 0);
+
+    PonCampo(1, kClave, "0"); // B becomes 0: first in the order
+    AnadeRegistro("C   3   z   ");
+    BorraRegistro(0); // A
+    EXPECT_TRUE(t.Refresh());
+    EXPECT_GT(avisos, 0);
+    EXPECT_EQ(Columna(t, "CLAVE"), QStringList({"0", "C"}));
+    EXPECT_EQ(t.RecordCount(), 2);
+
+    // A row this cursor appends goes after the one the other appended.
+    AnadeRegistro("D   4   d   ");
+    t.Append();
+    t.FieldByName("CLAVE").SetAsString("E");
+    t.Post();
+    EXPECT_EQ(Columna(t, "CLAVE"), QStringList({"0", "C", "D", "E"}));
+    EXPECT_EQ(Registros(Contenido(ruta)), 5u);
+    EXPECT_EQ(Campo(3, kClave), "D");
+    EXPECT_EQ(Campo(4, kClave), "E");
+    EXPECT_EQ(Contenido(ruta).back(), '\x1A');
+}
+
+TEST_F(DbfCompartida, EveryChangeIsMadeUnderTheFilesLock)
+{
+    Tabla t(carpeta.Ruta(), QStringLiteral("depto"));
+    t.SetCompartida(true);
+    t.Open();
+    // A link told of the post looks at the lock while the change is made.
+    EnlaceFuncion enlace;
+    std::vector<bool> libreAlEscribir;
+    Tabla otra(carpeta.Ruta(), QStringLiteral("depto"));
+    otra.Open(); // a second cursor on the store is told as the row is written
+    enlace.funcion = [&](EnlaceDatos::Aviso a, std::int64_t, const plat::Campo *) {
+        if (a == EnlaceDatos::Aviso::Registro) libreAlEscribir.push_back(Libre());
+    };
+    otra.Conecta(&enlace);
+    t.First();
+    t.Edit();
+    t.FieldByName("VALOR").SetAsString("5");
+    t.Post();
+    ASSERT_FALSE(libreAlEscribir.empty());
+    EXPECT_FALSE(libreAlEscribir.front());
+    EXPECT_TRUE(Libre()) << "let go once posted";
+
+    {
+        BloqueoTablas bloqueo({&t, &otra});
+        EXPECT_FALSE(Libre());
+        // A post within it takes the lock again and keeps it held.
+        t.Last();
+        t.Edit();
+        t.FieldByName("OTRO").SetAsString("k");
+        t.Post();
+        EXPECT_FALSE(Libre());
+    }
+    EXPECT_TRUE(Libre());
+    EXPECT_EQ(Campo(1, kOtro), "k");
+}
+
+// Another program that keeps the file locked: a change waits for it and, when
+// the lock stays, is not made and says so, the row still as typed; a read of
+// the whole table waits for a writer the same way. Once the lock goes, the
+// change is made.
+TEST_F(DbfCompartida, ALockThatStaysRefusesTheChangeAndTheReadWithAMessage)
+{
+    Tabla t(carpeta.Ruta(), QStringLiteral("depto"));
+    t.SetCompartida(true);
+    t.Open();
+    const QByteArray antes = Contenido(ruta);
+    dbf::prueba::FijaEsperaCerrojo(0);
+    struct Restaura
+    {
+        ~Restaura() { dbf::prueba::FijaEsperaCerrojo(10000); }
+    } restaura;
+
+    const int escritor = Cerrojo(F_WRLCK);
+    ASSERT_GE(escritor, 0);
+    t.First();
+    t.Edit();
+    t.FieldByName("VALOR").SetAsString("5");
+    try {
+        t.Post();
+        ADD_FAILURE() << "posted under another program's lock";
+    } catch (const ErrorTabla &e) {
+        EXPECT_TRUE(e.Texto().contains(QStringLiteral("Otro programa tiene ocupada la tabla"))) << e.Texto().toStdString();
+        EXPECT_TRUE(e.Texto().contains(QStringLiteral("el cambio no se ha guardado")));
+    }
+    EXPECT_EQ(t.State(), EstadoTabla::Edicion);
+    EXPECT_EQ(t.FieldByName("VALOR").AsString(), "5");
+    EXPECT_EQ(Contenido(ruta), antes);
+    QByteArray bytes;
+    QString error;
+    EXPECT_FALSE(dbf::LeeTablaEntera(ruta, bytes, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("no se ha podido leer"))) << error.toStdString();
+    ::close(escritor);
+
+    // A reader's lock keeps writers out, not other readers.
+    const int lector = Cerrojo(F_RDLCK);
+    ASSERT_GE(lector, 0);
+    EXPECT_TRUE(dbf::LeeTablaEntera(ruta, bytes, &error));
+    EXPECT_EQ(bytes, antes);
+    EXPECT_THROW(t.Post(), ErrorTabla);
+    ::close(lector);
+
+    t.Post();
+    EXPECT_EQ(Campo(0, kValor), "5");
+}
