@@ -563,8 +563,12 @@ public:
     // ------------------------------------------------------------------
     // Error pane, re-ordering, navigators, blocks (datos_errores.cpp)
 
-    // The tab, row and column of the current row of the errors table.
+    // The tab, row and column of the current row of the errors table, the
+    // keyboard on them.
     void gridErroresDblClick();
+    // The box of a teacher's, group's or room's form where the finding of
+    // the error text (of the row `linea`) is typed away.
+    QWidget *CajaDeError(Pagina *pagina, const QString &texto, int linea) const;
     // The error pane keeps room while the data hold errors, none without.
     void FormResize();
     void SplitErroresResize();
@@ -822,6 +826,9 @@ private:
     bool cerrada_ = false;
     // ConfirmaPagina is running (a road it serves may come back to it).
     bool confirmando_ = false;
+    // LeeTablas is reading the masters one after another: the tab in front
+    // does not follow them.
+    bool releyendo_ = false;
     // The data set as the last commit of a tab left it (HuellaDatos): an
     // edit that reached memory since then is still to be committed.
     QByteArray huellaConfirmada_;

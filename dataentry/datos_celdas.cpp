@@ -81,7 +81,10 @@ void TMarcoDatos::DBGridAsigCellChanged()
 {
     if (!DataMod || DataMod->ActualizandoTablas) return;
     plat::Tabla &asig = DataMod->TablaAsig;
-    if (TablaActual == &asig) {
+    // Only while the grid is the one in front: the commit of a teacher's,
+    // group's or room's tab moves the entries under it too, and the side
+    // panel stays on the row the user chose there.
+    if (TablaActual == &asig && GridActual == DBGridAsig) {
         ActualizaPanelPref();
         if (HayFila(asig)) OrdenaFilaEntrada(asig);
     }

@@ -9,6 +9,7 @@
 
 #include "core/departamentos.h"
 #include "core/error.h"
+#include "core/error_textos.h"
 #include "core/modulo.h"
 #include "core/principal.h"
 #include "core/ventana_datos.h"
@@ -105,9 +106,10 @@ bool VeAlSlot(plat::Tabla &t, int slot)
 void TMarcoDatos::gridErroresDblClick()
 {
     plat::Tabla &errores = DataMod->TablaErrores;
-    QString tabla;
+    QString tabla, texto;
     int linea = -1, item = -1;
     if (errores.Active() && !errores.IsEmpty()) {
+        texto = errores.FieldByName(QStringLiteral("TEXTO")).AsString();
         tabla = errores.FieldByName(QStringLiteral("TABLA")).AsString();
         linea = errores.FieldByName(QStringLiteral("LINEA")).AsInteger();
         item = errores.FieldByName(QStringLiteral("ITEM")).AsInteger();
@@ -128,6 +130,7 @@ void TMarcoDatos::gridErroresDblClick()
         {kTablaAulas, TabAulas, &DataMod->TablaAula, nullptr},
         {kTablaDepart, TabDepart, &DataMod->TablaAsigDepart, DBGridAsigDepart},
     };
+    QWidget *foco = nullptr;
     for (const Destino &d : destinos) {
         if (tabla != QLatin1String(d.tabla)) continue;
         const bool otra = PageControl->PaginaActiva() != d.pagina;
@@ -156,14 +159,56 @@ void TMarcoDatos::gridErroresDblClick()
             if (linea > 0) t.MoveBy(linea);
         }
         t.EnableControls();
-        if (d.grid) d.grid->PonCampoActual(CampoDeItem(tabla, item));
         if (d.pagina == TabProfes || d.pagina == TabGrupos || d.pagina == TabAulas)
             DataMod->TablaAsigEstruct.EnableControls();
+        // The keyboard goes where the fix is typed: the grid's cell, or the
+        // master's box the message names. The grid is entered first, since
+        // entering the entries' grid puts it on its own column.
+        if (d.grid) {
+            d.grid->setFocus(Qt::OtherFocusReason);
+            d.grid->PonCampoActual(CampoDeItem(tabla, item));
+            d.grid->scrollTo(d.grid->currentIndex());
+            foco = d.grid;
+        } else {
+            foco = CajaDeError(d.pagina, texto, linea);
+        }
         break;
     }
     // The side panel of the tab now in front (the names keep their colour
     // panel, the connections theirs).
     MuestraPanelPagina();
+    // A box is entered as Tab enters it, its text chosen whole: what is
+    // typed replaces it.
+    if (foco && foco != gridErrores && foco->isEnabled() && foco->isVisible() && !foco->hasFocus())
+        foco->setFocus(Qt::TabFocusReason);
+}
+
+QWidget *TMarcoDatos::CajaDeError(Pagina *pagina, const QString &texto, int linea) const
+{
+    // A group's missing level, course or letter names its box; every other
+    // finding of a teacher, group or room is about its abbreviation (the
+    // number when abbreviations are not typed here).
+    if (pagina == TabGrupos) {
+        const struct
+        {
+            const TextoDef &mensaje;
+            EditorCampo *caja;
+        } cajas[] = {{txt::Otros::SErrGrupSinNivel, wwDBEditNivelGrup},
+                     {txt::Otros::SErrGrupSinCurso, wwDBEditCursoGrup},
+                     {txt::Otros::SErrGrupSinGrupo, wwDBEditGrupoGrup}};
+        for (const auto &c : cajas)
+            if (texto == MensajeF(c.mensaje, {linea + 1})) return c.caja;
+    }
+    EditorCampo *abreviatura = pagina == TabProfes   ? wwDBEditAbrevProf
+                               : pagina == TabGrupos ? wwDBEditAbrevGrup
+                               : pagina == TabAulas  ? wwDBEditAbrevAula
+                                                     : nullptr;
+    EditorCampo *numero = pagina == TabProfes   ? wwDBEditNumProf
+                          : pagina == TabGrupos ? wwDBEditNumGrup
+                          : pagina == TabAulas  ? wwDBEditNumAula
+                                                : nullptr;
+    if (abreviatura && abreviatura->isEnabled() && !NoNuevosNombres) return abreviatura;
+    return numero;
 }
 
 // ---------------------------------------------------------------- the pane's size

@@ -14,6 +14,7 @@
 #include "ui/editorcampo.h"
 #include "ui/combobusqueda.h"
 #include "ui/navegador.h"
+#include "ui/paginas.h"
 #include "ui/principal.h"
 
 #include <cstring>
@@ -75,7 +76,9 @@ void TMarcoDatos::DataSourceNomAsgDataChange()
             SalvaAsigDepart();
         }
     }
-    MuestraPanelColorNomAsg();
+    // The names read back while another tab is in front (a reload before a
+    // run, a block of groups) leave that tab's side panel where it is.
+    if (PageControl->PaginaActiva() == TabNomAsg) MuestraPanelColorNomAsg();
 }
 
 void TMarcoDatos::DataSourceProfDataChange()
@@ -97,8 +100,9 @@ void TMarcoDatos::DataChangeRecurso(int tipo)
 {
     ProfRec *lista = tipo == 1 ? ListaProf : tipo == 2 ? ListaGrup : ListaAula;
     plat::Tabla *maestra = tipo == 1 ? &DataMod->TablaProf : tipo == 2 ? &DataMod->TablaGrup : &DataMod->TablaAula;
-    // The tab in front is this master's: its edit boxes write the rows.
-    if (!lista || TablaMaestra != maestra) return;
+    // The tab in front is this master's: its edit boxes write the rows. A
+    // master read back whole by LeeTablas stands there only for the read.
+    if (!lista || TablaMaestra != maestra || releyendo_) return;
     if (Cerrado()) return;
     plat::Tabla &m = *maestra;
     if (!m.Active()) return;

@@ -69,6 +69,36 @@ private:
     std::vector<plat::Tabla *> quietas_;
 };
 
+// The row the user stands on in the grid of the tab in front, current
+// again once the commit has re-sorted and renumbered its table, and the
+// grids and side panel told once, at the end, of that same row. The commit
+// runs also while the user stays on the tab (the focus gone to the side
+// panel, a floating window, a save): the row and the panel that shows it do
+// not move under them. A row being typed is posted first, so that it is
+// found again.
+class MismaFila
+{
+public:
+    explicit MismaFila(plat::Tabla &t) : t_(t)
+    {
+        PostaPendiente(t);
+        if (t.Active() && !t.IsEmpty()) marca_ = t.GetBookmark();
+        t.DisableControls();
+    }
+    ~MismaFila()
+    {
+        if (t_.Active() && !marca_.Vacia() && t_.GetBookmark().registro != marca_.registro)
+            t_.GotoBookmarkIfValid(marca_);
+        t_.EnableControls();
+    }
+    MismaFila(const MismaFila &) = delete;
+    MismaFila &operator=(const MismaFila &) = delete;
+
+private:
+    plat::Tabla &t_;
+    plat::Marca marca_;
+};
+
 } // namespace
 
 void TMarcoDatos::Ordena(const QString &campo)
@@ -122,7 +152,7 @@ void TMarcoDatos::ValidaPagina()
     // The teacher, group and room tabs renumber every entry in the order of
     // the tab, then check the tab's kind and the entries.
     auto entradas = [&](const QString &orden, const char *tipo, bool conexiones) {
-        PostaPendiente(estruct);
+        const MismaFila quieta(estruct);
         asig.Close();
         asig.Open();
         TablaActual = &asig;
@@ -141,6 +171,7 @@ void TMarcoDatos::ValidaPagina()
 
     if (activa == TabNomAsg) {
         TablaActual = &DataMod->TablaNomAsg;
+        const MismaFila quieta(*TablaActual);
         Ordena(OrdenNomAsg);
         RenumeraN();
         AsignaClav();
@@ -165,12 +196,13 @@ void TMarcoDatos::ValidaPagina()
     } else if (activa == TabDepart) {
         LeeAsigDepart();
         TablaActual = &DataMod->TablaAsigDepart;
+        const MismaFila quieta(*TablaActual);
         Ordena(OrdenDepart);
         RenumeraN();
     } else if (activa == TabAsig) {
         if (!asig.Active()) asig.Open();
         // A row typed and not yet left reaches memory before the checks.
-        PostaPendiente(asig);
+        const MismaFila quieta(asig);
         TablaActual = &asig;
         Ordena(OrdenAsig);
         const bool abierta = estruct.Active();
@@ -184,7 +216,7 @@ void TMarcoDatos::ValidaPagina()
         LlenaTablaConex();
     } else if (activa == TabAsigProf) {
         plat::Tabla &pools = DataMod->TablaAsigProf;
-        PostaPendiente(pools);
+        const MismaFila quieta(pools);
         TablaActual = &pools;
         Ordena(OrdenAsigProf);
         RenumeraN();
@@ -244,7 +276,7 @@ int TMarcoDatos::CompruebaDatos()
 
 void TMarcoDatos::LeeTablas()
 {
-    plat::Tabla *actual = TablaActual;
+    plat::Tabla *actual = TablaActual, *maestra = TablaMaestra;
     plat::CursorOcupado cursor;
     // What the tables held beyond memory (a row order a commit renumbered)
     // reaches it here.
@@ -254,8 +286,19 @@ void TMarcoDatos::LeeTablas()
     LeeTablaNomAsg();
     plat::Tabla &estruct = DataMod->TablaAsigEstruct;
     // Every entry is read, whatever master the view showed; the tab in
-    // front gets its entries back at the end.
+    // front gets its entries back at the end, on the row it stood on, and
+    // its master, its side panel and its solution window do not follow the
+    // masters as they are read.
     const bool filtrada = estruct.Filtered();
+    const QString filtro = estruct.Filter();
+    const int tag = estruct.Tag;
+    const plat::Marca fila = estruct.Active() && !estruct.IsEmpty() ? estruct.GetBookmark() : plat::Marca{};
+    releyendo_ = true;
+    struct Fin
+    {
+        bool &b;
+        ~Fin() { b = false; }
+    } fin{releyendo_};
     estruct.SetFiltered(false);
     if (!estruct.Active()) estruct.Open();
     const struct
@@ -266,7 +309,6 @@ void TMarcoDatos::LeeTablas()
     } recursos[] = {{1, &DataMod->TablaProf, &TMarcoDatos::LeeTablaProf},
                     {2, &DataMod->TablaGrup, &TMarcoDatos::LeeTablaGrup},
                     {3, &DataMod->TablaAula, &TMarcoDatos::LeeTablaAula}};
-    plat::Tabla *maestra = TablaMaestra;
     for (const auto &r : recursos) {
         TablaActual = &estruct;
         estruct.Tag = r.tag;
@@ -285,7 +327,12 @@ void TMarcoDatos::LeeTablas()
     GuardaComentario();
     TablaMaestra = maestra;
     TablaActual = actual;
-    if (estruct.Active()) estruct.SetFiltered(filtrada);
+    estruct.Tag = tag;
+    if (estruct.Active()) {
+        estruct.SetFilter(filtro);
+        estruct.SetFiltered(filtrada);
+        if (!fila.Vacia()) estruct.GotoBookmarkIfValid(fila);
+    }
     if (HuellaDatos() != datosAntes) DatosModificados = 1;
 }
 

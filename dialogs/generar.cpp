@@ -317,13 +317,17 @@ void TFormGenerar::FormCreate()
     ActualizaRelojes();
 
     // The map's rows: the groups in the order of their table, else by slot.
+    // The table is the data-entry window's: it is read where it stands, so
+    // that the group tab stays on the group the user chose.
     DGCuadritos->GruposCuadritos.clear();
     if (DataMod) {
         try {
             plat::Tabla &t = DataMod->TablaGrup;
             if (!t.Active()) t.Open();
-            for (t.First(); !t.Eof(); t.Next()) {
-                const int id = t.FieldByName(QStringLiteral("ID")).AsInteger();
+            const int campo = t.FieldByName(QStringLiteral("ID")).Index();
+            for (std::uint32_t registro : t.Filas()) {
+                const QVariant v = t.Valor(registro, campo);
+                const int id = v.isNull() ? -1 : v.toInt();
                 if (id >= 0 && id < MaxGrup) DGCuadritos->GruposCuadritos.push_back(id);
             }
         } catch (const plat::ErrorTabla &) {

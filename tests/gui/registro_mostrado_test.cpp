@@ -1,0 +1,574 @@
+// What the user types in the data-entry window reaches the record the window
+// showed while it was typed: the side panel of the entries' tab edits the
+// entry chosen (and its teacher, group and room), not the first one of the
+// list; after a generation run a master tab shows the record it showed
+// before, with its own entries; a double click on an error leaves the
+// keyboard on the row it names. On the generated small school, by clicks
+// and keys, the saved file read back.
+
+#include "app/mainform.h"
+#include "core/busquedas.h"
+#include "core/error.h"
+#include "core/preferencias.h"
+#include "core/tablas_datos.h"
+#include "dialogs/prefer.h"
+#include "engine/carga.h"
+#include "engine/cuadros.h"
+#include "platform/codepage.h"
+#include "ui/editorcampo.h"
+#include "ui/formas.h"
+#include "ui/modelotabla.h"
+#include "ui/navegador.h"
+#include "ui/rejilladibujo.h"
+
+#include "datos_abiertos.h"
+#include "support/gui/ventanas.h"
+
+#include <cstring>
+#include <map>
+#include <QScrollArea>
+#include <QToolButton>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+std::string Campo(const char *c, std::size_t ancho)
+{
+    return std::string(c, strnlen(c, ancho));
+}
+template <std::size_t N> std::string Campo(const char (&c)[N])
+{
+    return Campo(c, N);
+}
+
+// The codes and the conditions of every record of the four kinds, by kind
+// ('s' entries, 'p' teachers, 'g' groups, 'a' rooms) and slot.
+struct Condiciones
+{
+    std::map<std::pair<char, int>, std::string> cuad, pref;
+
+    static Condiciones Lee()
+    {
+        Condiciones c;
+        auto anota = [&c](char tipo, int slot, const char *cuad, const char *pref) {
+            c.cuad[{tipo, slot}] = std::string(cuad, kCeldasCuadro);
+            c.pref[{tipo, slot}] = PrefATexto(pref);
+        };
+        for (int i = 0; i < NAsig; ++i)
+            if (ListaAsig[i].ID == i) anota('s', i, ListaAsig[i].CUAD, ListaAsig[i].PREF);
+        const std::pair<char, ProfRec *> listas[] = {{'p', ListaProf}, {'g', ListaGrup}, {'a', ListaAula}};
+        for (const auto &[tipo, lista] : listas) {
+            const int n = tipo == 'p' ? NProf : tipo == 'g' ? NGrup : NAula;
+            for (int i = 0; i < n; ++i)
+                if (lista[i].ID == i) anota(tipo, i, lista[i].CUAD, lista[i].PREF);
+        }
+        return c;
+    }
+    // The records whose codes or conditions differ from `antes`.
+    std::vector<std::pair<char, int>> Cambiados(const Condiciones &antes) const
+    {
+        std::vector<std::pair<char, int>> r;
+        for (const auto &[clave, valor] : cuad) {
+            const auto a = antes.cuad.find(clave);
+            if (a == antes.cuad.end() || a->second != valor || antes.pref.at(clave) != pref.at(clave))
+                r.push_back(clave);
+        }
+        return r;
+    }
+};
+
+class RegistroMostrado : public DatosAbiertos
+{
+protected:
+    RegistroMostrado() : DatosAbiertos({1400, 900}) {}
+
+    void SetUp() override
+    {
+        DatosAbiertos::SetUp();
+        AbreEscuela(escuela::Perfil::Pequeno);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        archivo_ = ArchivoDatos;
+    }
+
+    // The key sent where the main window has its focus, as the user types.
+    void Tecla(Qt::Key k, Qt::KeyboardModifiers m = {})
+    {
+        QWidget *foco = w->focusWidget();
+        ASSERT_TRUE(foco);
+        QTest::keyClick(foco, k, m);
+        QApplication::processEvents();
+    }
+    // Each key where the focus is when it is typed (the first key of a
+    // cell opens its editor).
+    void Escribe(const QString &texto)
+    {
+        for (QChar c : texto) {
+            QWidget *foco = w->focusWidget();
+            ASSERT_TRUE(foco);
+            QTest::keyClicks(foco, QString(c));
+            QApplication::processEvents();
+        }
+    }
+    // A text typed into a cell of the grid's current row by the user: the
+    // cell clicked, its editor opened with F2, the text and Enter.
+    void TecleaCelda(RejillaDatos *g, const char *campo, const QString &texto)
+    {
+        ClickFila(g, g->currentIndex().row(), campo);
+        ASSERT_EQ(g->CampoActual(), QLatin1String(campo));
+        Tecla(Qt::Key_F2);
+        ASSERT_TRUE(g->Editando()) << campo;
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        Tecla(Qt::Key_Delete);
+        Escribe(texto);
+        Tecla(Qt::Key_Return);
+    }
+    // Salvar on the tool bar, as the user saves; the file read back.
+    void SalvaYRelee()
+    {
+        {
+            InteraccionGuionada ui;
+            QTest::mouseClick(w->SpeedButtonSalvar, Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_FALSE(ui.Pendientes());
+        }
+        EXPECT_EQ(DatosModificados, 0) << "saved to its own file";
+        BorraDatos();
+        ASSERT_TRUE(LeeDatos(archivo_));
+    }
+    // The ID of the record a grid shows in a row.
+    static int IdFila(RejillaDatos *g, int fila)
+    {
+        const qlonglong registro = g->Modelo()->index(fila, 0).data(ModeloTabla::RolRegistro).toLongLong();
+        plat::Tabla *t = g->TablaDatos();
+        return t->Valor(registro, t->FieldByName(QStringLiteral("ID")).Index()).toInt();
+    }
+    static QString TextoFila(RejillaDatos *g, int fila, const char *campo)
+    {
+        return g->Modelo()
+            ->data(g->Modelo()->index(fila, g->ColumnaDeCampo(QLatin1String(campo))))
+            .toString();
+    }
+
+    QString archivo_;
+};
+
+// ---------------------------------------------------------------- the entries' side panel
+
+enum class Eleccion { Clic, Flechas, Nueva };
+
+struct ParteTecleada
+{
+    const char *nombre;
+    char tipo;  // the kind of record it edits
+    bool texto; // the conditions' box rather than the grid
+};
+
+// The entry chosen on the entries' tab (by a click, by the arrow keys, or
+// just added), then a click into one part of the side panel and a code or a
+// condition typed there: the saved file holds it for that entry or its
+// teacher, group or room, and no other record changed, whatever the first
+// entry of the list is.
+TEST_F(RegistroMostrado, TheEntriesSidePanelEditsTheEntryChosen)
+{
+    const ParteTecleada partes[] = {{"gridPref", 's', false},
+                                    {"gridPrefProf", 'p', false},
+                                    {"gridPrefGrup", 'g', false},
+                                    {"gridPrefAula", 'a', false},
+                                    {"EditPrefProf", 'p', true}};
+    const std::pair<Eleccion, const char *> elecciones[] = {{Eleccion::Clic, "chosen by a click"},
+                                                            {Eleccion::Flechas, "reached by the arrow keys"},
+                                                            {Eleccion::Nueva, "just added"}};
+    bool primera = true;
+    for (const auto &[eleccion, como] : elecciones)
+        for (const ParteTecleada &parte : partes) {
+            SCOPED_TRACE(std::string(parte.nombre) + ", the entry " + como);
+            if (!primera) {
+                ASSERT_NO_FATAL_FAILURE(NuevoPrograma());
+                ASSERT_NO_FATAL_FAILURE(AbreEscuela(escuela::Perfil::Pequeno));
+                archivo_ = ArchivoDatos;
+            }
+            primera = false;
+            TMarcoDatos &m = *MarcoDatos;
+            Pulsa(m.TabAsig);
+            RejillaDatos *g = m.DBGridAsig;
+            ASSERT_GT(g->Modelo()->rowCount(), 3);
+            // The first entry of the list, and one whose teacher, group and
+            // room all differ from its.
+            const int primeraId = IdFila(g, 0);
+            auto distinta = [&](int fila) {
+                for (const char *c : {"ASIG", "PROF", "GRUP", "AULA0"})
+                    if (TextoFila(g, fila, c) == TextoFila(g, 0, c) || TextoFila(g, fila, c).isEmpty() ||
+                        TextoFila(g, fila, c).startsWith(QLatin1Char('*')))
+                        return false;
+                return true;
+            };
+            int fila = 2;
+            while (fila < g->Modelo()->rowCount() && !distinta(fila))
+                ++fila;
+            ASSERT_LT(fila, g->Modelo()->rowCount());
+            const QString asig = TextoFila(g, fila, "ASIG"), prof = TextoFila(g, fila, "PROF"),
+                          grup = TextoFila(g, fila, "GRUP"), aula = TextoFila(g, fila, "AULA0");
+            int elegida = IdFila(g, fila);
+            const Condiciones antes = Condiciones::Lee();
+
+            switch (eleccion) {
+            case Eleccion::Clic:
+                ClickFila(g, fila, "NALUM");
+                break;
+            case Eleccion::Flechas:
+                ClickFila(g, 0, "NALUM");
+                for (int k = 0; k < fila; ++k)
+                    Tecla(Qt::Key_Down);
+                break;
+            case Eleccion::Nueva: {
+                // A new line under the first, typed with the chosen entry's
+                // teacher, group and room.
+                ClickFila(g, 0, "NALUM");
+                const int filas = g->Modelo()->rowCount();
+                Tecla(Qt::Key_Insert);
+                ASSERT_EQ(g->Modelo()->rowCount(), filas + 1);
+                TecleaCelda(g, "ASIG", asig);
+                TecleaCelda(g, "GRUP", grup);
+                TecleaCelda(g, "PROF", prof);
+                TecleaCelda(g, "AULA0", aula);
+                TecleaCelda(g, "NHORAS", QStringLiteral("2"));
+                elegida = DataMod->TablaAsig.FieldByName(QStringLiteral("ID")).AsInteger();
+                ASSERT_NE(elegida, primeraId);
+                break;
+            }
+            }
+            ASSERT_EQ(DataMod->TablaAsig.FieldByName(QStringLiteral("ID")).AsInteger(), elegida);
+            ASSERT_TRUE(FormPref && FormPref->isVisible());
+            EXPECT_EQ(QLatin1String(FormPref->AbrevProf), prof);
+            EXPECT_EQ(FormPref->AsigActual, RegAsig(elegida));
+
+            // The slot typed into: the first hour of a day that no condition
+            // of the part covers (a covered slot keeps the condition's code).
+            const char *pref = parte.tipo == 's'   ? FormPref->PrefAsig
+                               : parte.tipo == 'p' ? FormPref->PrefProf
+                               : parte.tipo == 'g' ? FormPref->PrefGrup
+                                                   : FormPref->PrefAula;
+            int dia = 0;
+            while (dia < NDias && pref[IndiceCelda(dia, 0, 0)] != '.')
+                ++dia;
+            ASSERT_LT(dia, NDias);
+            const int celda = IndiceCelda(dia, 0, 0);
+            const std::string condicion = "x(2,3)";
+            char codigos[kAnchoPref];
+            std::string leida = condicion;
+            TextoAPref(codigos, leida.data());
+
+            if (parte.texto) {
+                Memo *caja = FormPref->findChild<Memo *>(QLatin1String(parte.nombre));
+                ASSERT_TRUE(caja);
+                FormPref->ScrollBox1->ensureWidgetVisible(caja);
+                QTest::mouseClick(caja->viewport(), Qt::LeftButton);
+                QApplication::processEvents();
+                Tecla(Qt::Key_A, Qt::ControlModifier);
+                Escribe(QString::fromStdString(condicion));
+            } else {
+                TablaVirtual *rejilla = FormPref->findChild<TablaVirtual *>(QLatin1String(parte.nombre));
+                ASSERT_TRUE(rejilla);
+                FormPref->ScrollBox1->ensureWidgetVisible(rejilla);
+                const QRect r = rejilla->RectCelda(FormPref->ColumnaMostrada(2 * dia + 1), 1);
+                ASSERT_FALSE(r.isEmpty());
+                QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, r.center());
+                QApplication::processEvents();
+                ASSERT_EQ(w->focusWidget(), rejilla);
+                Tecla(Qt::Key_Z);
+            }
+            // Nothing moved under the user.
+            EXPECT_EQ(DataMod->TablaAsig.FieldByName(QStringLiteral("ID")).AsInteger(), elegida);
+            EXPECT_EQ(IdFila(g, g->currentIndex().row()), elegida);
+            EXPECT_EQ(QLatin1String(FormPref->AbrevProf), prof);
+            QTest::qWait(20);
+            GuardaCaptura(w.get(), QStringLiteral("registro_panel_asig"));
+
+            SalvaYRelee();
+            const int idProf = BuscaAbrevEn(ListaProf, plat::AAnsi(prof).c_str()),
+                      idGrup = BuscaAbrevEn(ListaGrup, plat::AAnsi(grup).c_str()),
+                      idAula = BuscaAbrevEn(ListaAula, plat::AAnsi(aula).c_str());
+            ASSERT_LT(idProf, IdVarios);
+            ASSERT_LT(idGrup, IdVarios);
+            ASSERT_LT(idAula, IdVarios);
+            const int slot = parte.tipo == 's'   ? elegida
+                             : parte.tipo == 'p' ? idProf
+                             : parte.tipo == 'g' ? idGrup
+                                                 : idAula;
+            const Condiciones despues = Condiciones::Lee();
+            std::vector<std::pair<char, int>> esperados{{parte.tipo, slot}};
+            // A new entry is a record of its own, typed with no conditions.
+            if (eleccion == Eleccion::Nueva && parte.tipo != 's')
+                esperados.insert(esperados.begin(), {'s', elegida});
+            std::vector<std::pair<char, int>> cambiados = despues.Cambiados(antes);
+            std::sort(esperados.begin(), esperados.end());
+            EXPECT_EQ(cambiados, esperados);
+            if (parte.texto) {
+                EXPECT_EQ(despues.pref.at({parte.tipo, slot}), PrefATexto(codigos));
+            } else {
+                EXPECT_EQ(despues.cuad.at({parte.tipo, slot})[std::size_t(celda)], 'z');
+            }
+            if (eleccion == Eleccion::Nueva) {
+                ASSERT_LT(elegida, NAsig);
+                EXPECT_EQ(Campo(ListaAsig[elegida].ASIG), plat::AAnsi(asig));
+                EXPECT_EQ(Campo(ListaAsig[elegida].PROF), plat::AAnsi(prof));
+                EXPECT_EQ(ListaAsig[elegida].NHORAS[0], '2');
+            }
+        }
+}
+
+// ---------------------------------------------------------------- a master tab after a run
+
+struct TabMaestra
+{
+    const char *pagina, *navegador, *abreviatura, *detalle, *campo;
+};
+
+// A teacher, group or room chosen on its tab, then Generar > Poner >
+// Sesiones no colocadas (or Todas las sesiones) run and left with Salir: the
+// tab shows the record it showed, its grid lists that record's entries, and
+// a number typed into the grid's first row lands on that entry.
+TEST_F(RegistroMostrado, AMasterTabShowsItsRecordAndItsEntriesAfterARun)
+{
+    const TabMaestra tabs[] = {
+        {"TabGrupos", "wwDBNavigator2", "wwDBEditAbrevGrup", "DBGridAsigGrup", "GRUP"},
+        {"TabProfes", "wwDBNavigator1", "wwDBEditAbrevProf", "DBGridAsigProf", "PROF"},
+        {"TabAulas", "wwDBNavigator3", "wwDBEditAbrevAula", "DBGridAsigAula", "AULA0"},
+    };
+    const std::pair<QAction * TMainForm::*, const char *> ordenes[] = {
+        {&TMainForm::MPonerNoColocadas, "Sesiones no colocadas"},
+        {&TMainForm::MPonerTodas, "Todas las sesiones"}};
+    bool primera = true;
+    for (const TabMaestra &tab : tabs)
+        for (const auto &[orden, nombre] : ordenes) {
+            SCOPED_TRACE(std::string(tab.pagina) + ", then Poner > " + nombre);
+            if (!primera) {
+                ASSERT_NO_FATAL_FAILURE(NuevoPrograma());
+                ASSERT_NO_FATAL_FAILURE(AbreEscuela(escuela::Perfil::Pequeno));
+                archivo_ = ArchivoDatos;
+            }
+            primera = false;
+            TMarcoDatos &m = *MarcoDatos;
+            auto *pagina = m.findChild<Pagina *>(QLatin1String(tab.pagina));
+            auto *nav = m.findChild<Navegador *>(QLatin1String(tab.navegador));
+            auto *abrev = m.findChild<EditorCampo *>(QLatin1String(tab.abreviatura));
+            auto *detalle = m.findChild<RejillaDatos *>(QLatin1String(tab.detalle));
+            ASSERT_TRUE(pagina && nav && abrev && detalle);
+            Pulsa(pagina);
+            // A record in the middle of the list, with entries of its own.
+            QTest::mouseClick(nav->BotonDe(kNavPrimero), Qt::LeftButton);
+            for (int k = 0; k < 3 || detalle->Modelo()->rowCount() == 0; ++k) {
+                ASSERT_LT(k, 20);
+                QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
+            }
+            QApplication::processEvents();
+            const QString elegido = abrev->text();
+            ASSERT_FALSE(elegido.isEmpty());
+            ASSERT_NE(elegido, QStringLiteral("*"));
+            auto propias = [&] {
+                QStringList r = Columna(detalle, QLatin1String(tab.campo));
+                r.removeAll(elegido);
+                return r;
+            };
+            ASSERT_TRUE(propias().isEmpty());
+            const int filas = detalle->Modelo()->rowCount();
+
+            {
+                InteraccionGuionada ui;
+                ui.PermiteOtras(true);
+                RespuestaModal r([](QWidget *d) {
+                    auto *g = dynamic_cast<TFormGenerar *>(d);
+                    ASSERT_TRUE(g);
+                    QTest::mouseClick(g->BGenerar, Qt::LeftButton);
+                    QTest::mouseClick(g->BSalir, Qt::LeftButton);
+                });
+                (w.get()->*orden)->trigger();
+                EXPECT_TRUE(r.Hecha());
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(m.PageControl->PaginaActiva(), pagina);
+            EXPECT_EQ(abrev->text(), elegido);
+            EXPECT_EQ(detalle->Modelo()->rowCount(), filas);
+            EXPECT_TRUE(propias().isEmpty()) << qPrintable(propias().join(QLatin1Char(',')));
+            // The side panel shows the record's conditions.
+            ASSERT_TRUE(FormPref && FormPref->isVisible());
+            const char *panel = tab.campo[0] == 'G'   ? FormPref->AbrevGrup
+                                : tab.campo[0] == 'P' ? FormPref->AbrevProf
+                                                      : FormPref->AbrevAula;
+            EXPECT_EQ(plat::DesdeAnsi(panel), elegido);
+            QTest::qWait(20);
+            GuardaCaptura(w.get(), QStringLiteral("registro_tras_generar"));
+
+            // A number typed into the first entry of the list.
+            ASSERT_GT(detalle->Modelo()->rowCount(), 0);
+            ClickFila(detalle, 0, "NALUM");
+            const int entrada = IdFila(detalle, 0);
+            TecleaCelda(detalle, "NALUM", QStringLiteral("37"));
+            // The list follows the navigator to the next record.
+            QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
+            QApplication::processEvents();
+            const QString siguiente = abrev->text();
+            EXPECT_NE(siguiente, elegido);
+            QStringList otras = Columna(detalle, QLatin1String(tab.campo));
+            otras.removeAll(siguiente);
+            EXPECT_TRUE(otras.isEmpty()) << qPrintable(otras.join(QLatin1Char(',')));
+            EXPECT_EQ(plat::DesdeAnsi(panel), siguiente);
+            SalvaYRelee();
+            ASSERT_LT(entrada, NAsig);
+            EXPECT_EQ(ListaAsig[entrada].NALUM, 37);
+            const char *texto = std::string_view(tab.campo) == "GRUP"   ? ListaAsig[entrada].GRUP
+                                : std::string_view(tab.campo) == "PROF" ? ListaAsig[entrada].PROF
+                                                                        : ListaAsig[entrada].AULA[0];
+            EXPECT_EQ(Campo(texto, 11), plat::AAnsi(elegido));
+        }
+}
+
+// The same from the entries of a teacher or a group: the entry chosen in its
+// list stays chosen when the side panel is clicked, and the code typed into
+// the panel's entry grid lands on it.
+TEST_F(RegistroMostrado, AnEntryChosenUnderItsMasterKeepsTheSidePanel)
+{
+    const TabMaestra tabs[] = {
+        {"TabGrupos", "wwDBNavigator2", "wwDBEditAbrevGrup", "DBGridAsigGrup", "GRUP"},
+        {"TabProfes", "wwDBNavigator1", "wwDBEditAbrevProf", "DBGridAsigProf", "PROF"},
+    };
+    bool primera = true;
+    for (const TabMaestra &tab : tabs) {
+        SCOPED_TRACE(tab.pagina);
+        if (!primera) {
+            ASSERT_NO_FATAL_FAILURE(NuevoPrograma());
+            ASSERT_NO_FATAL_FAILURE(AbreEscuela(escuela::Perfil::Pequeno));
+            archivo_ = ArchivoDatos;
+        }
+        primera = false;
+        TMarcoDatos &m = *MarcoDatos;
+        auto *pagina = m.findChild<Pagina *>(QLatin1String(tab.pagina));
+        auto *nav = m.findChild<Navegador *>(QLatin1String(tab.navegador));
+        auto *detalle = m.findChild<RejillaDatos *>(QLatin1String(tab.detalle));
+        auto *abrev = m.findChild<EditorCampo *>(QLatin1String(tab.abreviatura));
+        ASSERT_TRUE(pagina && nav && detalle && abrev);
+        Pulsa(pagina);
+        // A teacher or group of its own (not the undetermined teacher) with
+        // three entries or more.
+        QTest::mouseClick(nav->BotonDe(kNavPrimero), Qt::LeftButton);
+        for (int k = 0; detalle->Modelo()->rowCount() < 3 || abrev->text() == QLatin1String("*"); ++k) {
+            ASSERT_LT(k, 20);
+            QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        const int fila = detalle->Modelo()->rowCount() - 1;
+        ClickFila(detalle, fila, "NALUM");
+        const int elegida = IdFila(detalle, fila);
+        ASSERT_NE(elegida, IdFila(detalle, 0));
+        ASSERT_TRUE(FormPref && FormPref->isVisible());
+        ASSERT_EQ(FormPref->AsigActual, RegAsig(elegida));
+        int dia = 0;
+        while (dia < NDias && FormPref->PrefAsig[IndiceCelda(dia, 0, 0)] != '.')
+            ++dia;
+        ASSERT_LT(dia, NDias);
+        const Condiciones antes = Condiciones::Lee();
+
+        TablaVirtual *rejilla = FormPref->gridPref;
+        FormPref->ScrollBox1->ensureWidgetVisible(rejilla);
+        const QRect r = rejilla->RectCelda(FormPref->ColumnaMostrada(2 * dia + 1), 1);
+        QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, r.center());
+        QApplication::processEvents();
+        Tecla(Qt::Key_Z);
+        EXPECT_EQ(IdFila(detalle, detalle->currentIndex().row()), elegida) << "the list stays on the entry";
+        EXPECT_EQ(FormPref->AsigActual, RegAsig(elegida));
+
+        SalvaYRelee();
+        const std::vector<std::pair<char, int>> esperados{{'s', elegida}};
+        EXPECT_EQ(Condiciones::Lee().Cambiados(antes), esperados);
+        EXPECT_EQ(ListaAsig[elegida].CUAD[IndiceCelda(dia, 0, 0)], 'z');
+    }
+}
+
+// ---------------------------------------------------------------- the error pane
+
+struct ErrorTecleado
+{
+    const char *tabla, *texto; // the pane's row: its table and how its text starts
+    const char *pagina, *foco; // where the keyboard goes
+    const char *arreglo;       // what the user types there, then Enter
+};
+
+// A double click on an error row, then the fix typed at once: it lands in
+// the record the row names (a subject name's weight, an entry's group, a
+// teacher's abbreviation), the file read back.
+TEST_F(RegistroMostrado, TheFixTypedAfterADoubleClickOnAnErrorLandsInItsRecord)
+{
+    const ErrorTecleado casos[] = {
+        {kTablaNomAsg, "Ponderaci", "TabNomAsg", "DBGridNomAsg", "3"},
+        {kTablaAsig, "Grupo desconocido", "TabAsig", "DBGridAsig", nullptr},
+        {kTablaProfes, "Abreviatura repetida", "TabProfes", "wwDBEditAbrevProf", "NUEVO"},
+    };
+    const int nombre = 3, entrada = 5, profesor = 4;
+    auto estropea = [&] {
+        ListaNomAsg[nombre].POND = 9;
+        plat::CopiaAnsiCampo(ListaAsig[entrada].GRUP, 11, std::string_view("ZZ9"));
+        std::memcpy(ListaProf[profesor].ABREV, ListaProf[profesor + 1].ABREV, 11);
+    };
+    bool primera = true;
+    for (const ErrorTecleado &c : casos) {
+        SCOPED_TRACE(c.tabla);
+        if (!primera) {
+            ASSERT_NO_FATAL_FAILURE(NuevoPrograma());
+        }
+        primera = false;
+        ASSERT_NO_FATAL_FAILURE(DatosAbiertos::AbreEscuela(escuela::Perfil::Pequeno, estropea));
+        archivo_ = ArchivoDatos;
+        TMarcoDatos &m = *MarcoDatos;
+        // The group the entry should have had: the one of another entry.
+        const std::string grupo = Campo(ListaAsig[entrada + 1].GRUP);
+        const std::string repetida = Campo(ListaProf[profesor].ABREV);
+        EXPECT_NE(m.CompruebaDatos(), 0);
+        QApplication::processEvents();
+
+        // The pane's row, clicked and double-clicked.
+        RejillaDatos *errores = m.gridErrores;
+        int fila = 0;
+        plat::Tabla &e = DataMod->TablaErrores;
+        for (e.First(); !e.Eof(); e.Next(), ++fila)
+            if (e.FieldByName("TABLA").AsString() == QLatin1String(c.tabla) &&
+                e.FieldByName("LINEA").AsInteger() >= 0 &&
+                e.FieldByName("TEXTO").AsString().startsWith(QString::fromUtf8(c.texto)))
+                break;
+        ASSERT_FALSE(e.Eof());
+        const QModelIndex i =
+            errores->Modelo()->index(fila, errores->ColumnaDeCampo(QStringLiteral("TEXTO")));
+        errores->scrollTo(i);
+        QTest::mouseClick(errores->viewport(), Qt::LeftButton, {}, errores->visualRect(i).center());
+        QTest::mouseDClick(errores->viewport(), Qt::LeftButton, {}, errores->visualRect(i).center());
+        QApplication::processEvents();
+        auto *pagina = m.findChild<Pagina *>(QLatin1String(c.pagina));
+        EXPECT_EQ(m.PageControl->PaginaActiva(), pagina);
+        QWidget *foco = m.findChild<QWidget *>(QLatin1String(c.foco));
+        ASSERT_TRUE(foco);
+        EXPECT_EQ(w->focusWidget(), foco) << "the keyboard on the row the error names";
+
+        const QString arreglo = c.arreglo ? QString::fromUtf8(c.arreglo) : plat::DesdeAnsi(grupo);
+        Escribe(arreglo);
+        Tecla(Qt::Key_Return);
+        QTest::qWait(20);
+        GuardaCaptura(w.get(), QStringLiteral("registro_arreglo_error"));
+        SalvaYRelee();
+        if (std::string_view(c.tabla) == kTablaNomAsg) {
+            EXPECT_EQ(ListaNomAsg[nombre].POND, 3);
+        } else if (std::string_view(c.tabla) == kTablaAsig) {
+            EXPECT_EQ(Campo(ListaAsig[entrada].GRUP), grupo);
+        } else {
+            // One of the two teachers that shared the abbreviation has the new one.
+            const int nuevo = BuscaAbrevEn(ListaProf, "NUEVO");
+            ASSERT_LT(nuevo, IdVarios);
+            EXPECT_TRUE(nuevo == profesor || nuevo == profesor + 1) << nuevo;
+            const int otro = nuevo == profesor ? profesor + 1 : profesor;
+            EXPECT_EQ(Campo(ListaProf[otro].ABREV), repetida);
+        }
+    }
+}
+
+} // namespace
