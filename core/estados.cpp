@@ -10,6 +10,8 @@
 #include "platform/rutas.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <QDir>
 #include <QFileInfo>
 
@@ -84,6 +86,119 @@ int SalvaEstadoActual()
     if (!SalvaDatos(ruta)) return 0;
     plat::Prog().Estado(MensajeF(txt::Otros::SEstadoGuardado, {QFileInfo(ruta).fileName()}));
     return n;
+}
+
+struct EstadoVisto::Foto
+{
+    std::vector<int> indices; // empty with todas
+    bool todas = false;       // every session and free text
+    std::vector<SesionRec> sesiones;
+    std::vector<TextoLibreRec> textos;
+    std::vector<std::array<std::uint8_t, 10>> pools;
+
+    static Foto Toma(bool todas, const std::vector<int> &indices)
+    {
+        Foto f;
+        f.todas = todas;
+        if (Pila) {
+            if (todas) {
+                f.sesiones.assign(Pila, Pila + std::clamp(UltimaSesion + 1, 0, MaxSesiones));
+            } else {
+                for (int i : indices)
+                    if (const SesionRec *s = RegSesion(i); s && i <= UltimaSesion) {
+                        f.indices.push_back(i);
+                        f.sesiones.push_back(*s);
+                    }
+            }
+        }
+        if (todas && ListaTextosLibres)
+            f.textos.assign(ListaTextosLibres, ListaTextosLibres + std::max(MaxTextosLibres, 0));
+        for (int k = 0; ListaAsigProf && k < std::clamp(NAsigProf, 0, MaxAsigProf); ++k) {
+            std::array<std::uint8_t, 10> c;
+            std::copy(std::begin(ListaAsigProf[k].NGRSolucion), std::end(ListaAsigProf[k].NGRSolucion),
+                      c.begin());
+            f.pools.push_back(c);
+        }
+        return f;
+    }
+    // The same parts as `f` as memory holds them now.
+    static Foto Igual(const Foto &f) { return Toma(f.todas, f.indices); }
+
+    void Pon() const
+    {
+        // Only into what memory still has room for: the stack and the
+        // arrays do not change while an act waits for its answer.
+        const int ultima = std::clamp(UltimaSesion, -1, MaxSesiones - 1);
+        if (Pila && todas) {
+            std::copy(sesiones.begin(),
+                      sesiones.begin() + std::min<std::ptrdiff_t>(sesiones.size(), ultima + 1), Pila);
+        } else if (Pila) {
+            for (std::size_t k = 0; k < indices.size(); ++k)
+                if (indices[k] <= ultima) Pila[indices[k]] = sesiones[k];
+        }
+        if (ListaTextosLibres)
+            std::copy(textos.begin(),
+                      textos.begin() + std::min<std::ptrdiff_t>(textos.size(), MaxTextosLibres),
+                      ListaTextosLibres);
+        for (int k = 0; ListaAsigProf && k < MaxAsigProf && k < int(pools.size()); ++k)
+            std::copy(pools[std::size_t(k)].begin(), pools[std::size_t(k)].end(),
+                      ListaAsigProf[k].NGRSolucion);
+    }
+};
+
+namespace {
+
+// The first EstadoVisto that lives, the one a kept state is written from.
+const EstadoVisto::Foto *gVisto = nullptr;
+
+} // namespace
+
+EstadoVisto::EstadoVisto()
+{
+    if (gVisto) return;
+    foto_ = std::make_unique<Foto>(Foto::Toma(true, {}));
+    gVisto = foto_.get();
+}
+
+EstadoVisto::EstadoVisto(const std::vector<int> &sesiones)
+{
+    if (gVisto) return;
+    foto_ = std::make_unique<Foto>(Foto::Toma(false, sesiones));
+    gVisto = foto_.get();
+}
+
+EstadoVisto::~EstadoVisto()
+{
+    if (foto_ && gVisto == foto_.get()) gVisto = nullptr;
+}
+
+int SalvaEstadoVisto()
+{
+    if (!gVisto) return SalvaEstadoActual();
+    // What memory holds now comes back after the write, whatever happens in
+    // it: the act goes on from there once the user answers. The write
+    // clears the search flags of every session, which a run in the middle
+    // of a step still reads.
+    struct Vuelta
+    {
+        EstadoVisto::Foto ahora = EstadoVisto::Foto::Igual(*gVisto);
+        std::vector<std::uint8_t> flags;
+        std::int32_t textos = NTextosLibres;
+        Vuelta()
+        {
+            for (int i = 0; Pila && i <= UltimaSesion && i < MaxSesiones; ++i)
+                flags.push_back(Pila[i].Flags);
+        }
+        ~Vuelta()
+        {
+            ahora.Pon();
+            for (std::size_t i = 0; i < flags.size() && int(i) <= UltimaSesion; ++i)
+                Pila[i].Flags = flags[i];
+            NTextosLibres = textos;
+        }
+    } vuelta;
+    gVisto->Pon();
+    return SalvaEstadoActual();
 }
 
 int BorraEstado(int n)

@@ -5,6 +5,7 @@
 // states: the comments companion (.ZOM) and any other file whose extension
 // begins with Z are neither listed nor deleted.
 
+#include <memory>
 #include <QDateTime>
 #include <QString>
 #include <vector>
@@ -40,6 +41,38 @@ QString LineaEstado(const EstadoGuardado &e);
 // number kept, or 0 when nothing was written: no data set, all 99 numbers
 // taken or a failed write (the user has been told why).
 int SalvaEstadoActual();
+
+// The timetable as the user saw it when an act began that changes it in
+// steps and asks in the changes viewer before it is done: a ring dragged is
+// out of its origin while the viewer waits for the answer, a ring a run
+// moves is out of its slot while the run's proposals are browsed. A state
+// kept from the viewer meanwhile holds this, never the act half made. Made
+// before the act's first change, it lives until the answer. One made while
+// another lives records nothing: the act began before it, and what the user
+// saw is what the first one recorded.
+class EstadoVisto
+{
+public:
+    // Every session and free text, and the pool counters.
+    EstadoVisto();
+    // Only these sessions (a ring a run's step lifts), and the pool counters.
+    explicit EstadoVisto(const std::vector<int> &sesiones);
+    ~EstadoVisto();
+    EstadoVisto(const EstadoVisto &) = delete;
+    EstadoVisto &operator=(const EstadoVisto &) = delete;
+
+    // The parts of the timetable that a data file holds and an act changes.
+    struct Foto;
+
+private:
+    std::unique_ptr<Foto> foto_; // none when another one lives
+};
+
+// "Salvar estado actual" of the changes viewer: SalvaEstadoActual of the
+// timetable that the living EstadoVisto recorded (of memory as it is when
+// none lives). Memory is left as it was before, byte for byte: the act
+// still waits for its answer. The number kept, or 0.
+int SalvaEstadoVisto();
 
 // Deletes kept state n (1 to 99), or every kept state of the data set with
 // -1; any other n does nothing. A state that is the data file in use (one

@@ -558,7 +558,7 @@ void TFormVerCambios::BUltimaClick()
 
 void TFormVerCambios::BSalvarEstadoClick()
 {
-    SalvaEstadoActual();
+    SalvaEstadoVisto();
 }
 
 void TFormVerCambios::DrawGridDrawCell(int tag, Lienzo &l, int col, int fila, const QRect &r)

@@ -1,5 +1,6 @@
 #include "engine/edicion.h"
 
+#include "core/estados.h"
 #include "core/principal.h"
 #include "core/principal_textos.h"
 #include "engine/cuadros.h"
@@ -344,6 +345,10 @@ void QuitaAnillo(int s)
 int PonEnCelda(int dia, int mitad, const ProfRec *tabla, int fila)
 {
     if (SesionMovida == -1 && TextoMovido.Celda == -1) return 1;
+    // Until the answer, a state kept from the viewer is the timetable before
+    // the put test touched the choices (a caller that took the ring out
+    // first recorded it before that).
+    const EstadoVisto visto;
     const int celda = CeldaDe(dia, mitad);
     int s = SesionMovida;
     if (const SesionRec *x = SesionEnUso(s); x && x->Inicio != -1) {

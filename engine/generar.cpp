@@ -3,6 +3,7 @@
 #include "core/archivo_datos.h"
 #include "core/config.h"
 #include "core/error.h"
+#include "core/estados.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "core/principal.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cstring>
 #include <QDateTime>
+#include <vector>
 
 QString ModoGen;
 std::int32_t PararPulsado = 0;
@@ -137,6 +139,14 @@ bool CumpleCondiciones(const SesionRec &s)
 void MueveAnillo(int i)
 {
     const int origen = InicioAnillo(Pila[i]);
+    // While the proposals for its new slot are browsed the ring is out of
+    // its old one: a state kept then holds it where it was.
+    std::vector<int> miembros;
+    RecorreAnillo(i, [&](int k, SesionRec &) {
+        miembros.push_back(k);
+        return true;
+    });
+    const EstadoVisto visto(miembros);
     RecorreAnillo(i, [](int, SesionRec &m) {
         m.AulaGuardada = m.AulaElegida;
         m.ProfElegidoGuardado = m.ProfElegido;

@@ -4,6 +4,7 @@
 #include "solution/infosesion.h"
 
 #include "core/busquedas.h"
+#include "core/estados.h"
 #include "core/modulo.h"
 #include "core/principal.h"
 #include "core/respaldo.h"
@@ -34,6 +35,7 @@
 #include "ui/rejillafluida.h"
 #include "ui/traduccion.h"
 
+#include <optional>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -569,8 +571,10 @@ int TFormInfoSesion::ReponeReasignada(int S, const ProfRec *tabla, int x)
     DeshaceEdicion vuelta;
     vuelta.Anota(S);
     const TextosReasigna t = TextosCombos();
-    // The ring is out of the timetable until the changes viewer is answered.
+    // The ring is out of the timetable until the changes viewer is answered;
+    // a state kept from the viewer is the timetable before.
     const ActoEnCurso acto;
+    std::optional<EstadoVisto> visto(std::in_place);
     QuitaAnillo(S);
     SesionMostrada = S;
     ReasignaSesion(S, t, false);
@@ -579,6 +583,7 @@ int TFormInfoSesion::ReponeReasignada(int S, const ProfRec *tabla, int x)
     SesionMovida = Edicion[0] = S;
     VaciaTextoLibre(TextoMovido);
     const int resultado = PonEnCelda(inicio / (NHoras * 2), inicio % (NHoras * 2), tabla, x);
+    visto.reset();
     if (resultado == 2) {
         for (const Reasignados &a : antes) {
             Pila[a.i].ProfReasig = a.prof;

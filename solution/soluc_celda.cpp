@@ -7,6 +7,7 @@
 
 #include "solution/soluc.h"
 
+#include "core/estados.h"
 #include "core/principal.h"
 #include "core/respaldo.h"
 #include "dialogs/generar.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <QMouseEvent>
 
 namespace {
@@ -155,6 +157,9 @@ void TMarcoSoluc::DrawGridMouseUp(QMouseEvent *e)
     // From here the ring leaves its origin before the changes viewer asks
     // where it goes: no autosave copy may catch it in between.
     const ActoEnCurso acto;
+    // A state kept from the changes viewer is the timetable as the user saw
+    // it before the drop, not the ring out of its origin.
+    std::optional<EstadoVisto> visto(std::in_place);
     Valora();
     LimpiaPropuestas(1);
     // The way back of a refused move: the ring as it stands, with its
@@ -193,6 +198,9 @@ void TMarcoSoluc::DrawGridMouseUp(QMouseEvent *e)
 
     QuitaCelda(RecursosVista, o.Recurso, o.Dia, o.Media);
     const int r = PonEnCelda(dia, media, RecursosVista, RecursoActual);
+    // Answered: what follows (the way back, the generator) is no longer the
+    // move waiting.
+    visto.reset();
     if (r == 2) {
         if (SesionEnUso(o.Sesion)) {
             vuelta.Deshaz();

@@ -15,6 +15,7 @@
 #include "solution/soluc.h"
 
 #include "core/busquedas.h"
+#include "core/estados.h"
 #include "core/modulo.h"
 #include "core/principal.h"
 #include "dialogs/generar.h"
@@ -38,6 +39,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <QSpinBox>
 #include <set>
 #include <vector>
@@ -144,11 +146,13 @@ bool Aplica(const std::vector<Movida> &lista, const std::vector<int> &destinos, 
     return true;
 }
 
-// The end of an exchange: the viewer shown when there is something to say,
+// The end of an exchange: the viewer shown when there is something to say
+// (a state kept from it is `visto`, the timetable before the exchange),
 // the way back taken on an impossible move or "No poner" (`antes` runs
 // first: the teachers back), the generator run on "Poner desplazadas".
 void Concluye(VerCambios &vista, int imposible, int mostrar, DeshaceEdicion &vuelta,
-              const std::function<void()> &antes, const std::function<bool()> &aplica)
+              std::optional<EstadoVisto> &visto, const std::function<void()> &antes,
+              const std::function<bool()> &aplica)
 {
     if (imposible) {
         AnadeLinea(&vista, Mensaje(txt::Otros::SImposibleCambios));
@@ -157,6 +161,7 @@ void Concluye(VerCambios &vista, int imposible, int mostrar, DeshaceEdicion &vue
     int respuesta = 0;
     if (mostrar || imposible) respuesta = MuestraCambios(vista, 1);
     FormVerCambios = nullptr;
+    visto.reset();
     if (imposible || respuesta == plat::RespCancelar) {
         if (antes) antes();
         vuelta.Deshaz();
@@ -308,6 +313,7 @@ void TMarcoSoluc::IntercambiaBandas()
         destinos2.push_back(destino(m, p.Dia1, h1));
 
     const CambioEnCurso enCurso;
+    std::optional<EstadoVisto> visto(std::in_place);
     VerCambios vista;
     FormVerCambios = &vista;
     for (int i = 0; i <= UltimaSesion; ++i)
@@ -317,7 +323,7 @@ void TMarcoSoluc::IntercambiaBandas()
     Quita(banda2, vuelta);
     int imposible = 0, mostrar = 0;
     DiagnosticaDos(vista, banda1, destinos1, banda2, destinos2, imposible, mostrar);
-    Concluye(vista, imposible, mostrar, vuelta, {},
+    Concluye(vista, imposible, mostrar, vuelta, visto, {},
              [&] { return Aplica(banda1, destinos1, vuelta) && Aplica(banda2, destinos2, vuelta); });
 }
 
@@ -390,6 +396,7 @@ void TMarcoSoluc::IntercambiaProfesores()
         destinos2.push_back(m.Inicio);
 
     const CambioEnCurso enCurso;
+    std::optional<EstadoVisto> visto(std::in_place);
     VerCambios vista;
     FormVerCambios = &vista;
     for (int i = 0; i <= UltimaSesion; ++i)
@@ -403,7 +410,7 @@ void TMarcoSoluc::IntercambiaProfesores()
     DiagnosticaDos(vista, anillos1, destinos1, anillos2, destinos2, imposible, mostrar);
     bool hecho = false;
     Concluye(
-        vista, imposible, mostrar, vuelta,
+        vista, imposible, mostrar, vuelta, visto,
         [&] {
             ponProf(lista1, s1, g1, t2, t1);
             ponProf(lista2, s2, g2, t1, t2);

@@ -9,6 +9,7 @@
 
 #include "solution/soluc.h"
 
+#include "core/estados.h"
 #include "core/principal.h"
 #include "dialogs/generar.h"
 #include "engine/diagnostico.h"
@@ -140,6 +141,8 @@ void TMarcoSoluc::MPermutarClick()
     // Until the answer; the generator placing the displaced rings is no part
     // of it.
     std::optional<CambioEnCurso> enCurso(std::in_place);
+    // A state kept from the viewer is the timetable before the rotation.
+    std::optional<EstadoVisto> visto(std::in_place);
     VerCambios vista;
     FormVerCambios = &vista;
     for (int i = 0; i <= UltimaSesion; ++i)
@@ -187,6 +190,7 @@ void TMarcoSoluc::MPermutarClick()
     int respuesta = 0;
     if (mostrar || imposible) respuesta = MuestraCambios(vista, 1);
     FormVerCambios = nullptr;
+    visto.reset();
     enCurso.reset();
     if (imposible || respuesta == plat::RespCancelar) {
         // Every ring back where it was, with its flags and rooms; the marks

@@ -123,6 +123,76 @@ TEST_F(Estados, AFailedWriteKeepsNothingAndTellsTheUser)
     EXPECT_EQ(SalvaEstadoActual(), 0);
 }
 
+// What an act may change of the timetable in memory, byte for byte: the
+// sessions with their search flags, the free texts and their count, the
+// pool counters.
+QByteArray Memoria()
+{
+    QByteArray m(reinterpret_cast<const char *>(Pila), qsizetype(sizeof(SesionRec)) * (UltimaSesion + 1));
+    m.append(reinterpret_cast<const char *>(ListaTextosLibres),
+             qsizetype(sizeof(TextoLibreRec)) * MaxTextosLibres);
+    for (int f = 0; f < MaxAsigProf; ++f)
+        m.append(reinterpret_cast<const char *>(ListaAsigProf[f].NGRSolucion), 10);
+    m.append(reinterpret_cast<const char *>(&NTextosLibres), sizeof NTextosLibres);
+    return m;
+}
+
+QByteArray Leido(const QString &ruta)
+{
+    QByteArray d;
+    plat::LeeArchivo(ruta, d);
+    return d;
+}
+
+// A state kept while an act waits for its answer in the changes viewer is
+// the timetable the act recorded before its first change, never the act
+// half made; memory comes back as the act left it, search flags included.
+TEST_F(Estados, AStateKeptDuringAnActIsTheTimetableBeforeIt)
+{
+    const QByteArray antes = SerializaDatos();
+    {
+        const EstadoVisto visto;
+        // A ring out of its slot, a free text moved, a pool counter raised
+        // and a search flag, as an act leaves them while it waits.
+        Pila[1].Inicio = -1;
+        Pila[2].Flags |= kEnBusqueda;
+        ListaTextosLibres[0].Celda = 9;
+        ListaAsigProf[0].NGRSolucion[0] = 1;
+        // Begun within the act: what the user saw is the first record.
+        const EstadoVisto dentro(std::vector<int>{1});
+        const QByteArray enActo = Memoria();
+        EXPECT_EQ(SalvaEstadoVisto(), 1);
+        EXPECT_TRUE(Leido(carpeta.Ruta("HORARIO.Z01")) == antes);
+        EXPECT_TRUE(Memoria() == enActo);
+    }
+
+    // One ring recorded (a run's step): that ring and the counters come
+    // back, the rest is written as it stands.
+    const SesionRec previo = Pila[2];
+    const std::uint8_t cuenta = ListaAsigProf[0].NGRSolucion[1];
+    QByteArray esperado;
+    {
+        const EstadoVisto visto(std::vector<int>{2});
+        Pila[2].Inicio = -1;
+        ListaAsigProf[0].NGRSolucion[1] = 0;
+        ListaTextosLibres[2].Celda = 8;
+        const QByteArray enActo = Memoria();
+        EXPECT_EQ(SalvaEstadoVisto(), 2);
+        EXPECT_TRUE(Memoria() == enActo);
+        const SesionRec ahora = Pila[2];
+        Pila[2] = previo;
+        ListaAsigProf[0].NGRSolucion[1] = cuenta;
+        esperado = SerializaDatos();
+        Pila[2] = ahora;
+        ListaAsigProf[0].NGRSolucion[1] = 0;
+    }
+    EXPECT_TRUE(Leido(carpeta.Ruta("HORARIO.Z02")) == esperado);
+
+    // No act: memory as it is.
+    EXPECT_EQ(SalvaEstadoVisto(), 3);
+    EXPECT_TRUE(Leido(carpeta.Ruta("HORARIO.Z03")) == SerializaDatos());
+}
+
 TEST_F(Estados, DeletingTouchesOnlyTheStates)
 {
     for (const char *n : {"HORARIO.Z01", "horario.z03", "HORARIO.Z12", "HORARIO.ZOM", "HORARIO.Z7",

@@ -2,6 +2,8 @@
 // and answered in the window, the proposals of a run browsed, the
 // timetables of the resources touched painted and laid out.
 #include "bench/escuela/escuela.h"
+#include "core/estados.h"
+#include "dialogs/estados.h"
 #include "dialogs/generar.h"
 #include "dialogs/vercambios.h"
 #include "engine/cuadros.h"
@@ -26,9 +28,12 @@
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
 
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -553,5 +558,215 @@ TEST_P(CambiosConIntromision, OnePonerPlacesTheSessionOnceAndNothingElseCloses)
 
 INSTANTIATE_TEST_SUITE_P(Intromisiones, CambiosConIntromision, ::testing::ValuesIn(kIntromisiones),
                          [](const auto &i) { return std::string(i.param.nombre); });
+
+// The timetable in memory byte for byte: the sessions with their flags, the
+// free texts, the pool counters and the occupancy grids.
+QByteArray MemoriaHorario()
+{
+    auto bytes = [](const void *p, std::size_t n) {
+        return QByteArray(static_cast<const char *>(p), qsizetype(n));
+    };
+    QByteArray m = bytes(Pila, sizeof(SesionRec) * std::size_t(UltimaSesion + 1));
+    m += bytes(ListaTextosLibres, sizeof(TextoLibreRec) * std::size_t(MaxTextosLibres));
+    for (int f = 0; f < MaxAsigProf; ++f)
+        m += bytes(ListaAsigProf[f].NGRSolucion, sizeof ListaAsigProf[f].NGRSolucion);
+    m += bytes(OcupacionProf, sizeof(std::int32_t) * kCeldasCuadro * std::size_t(FilasOcupProf));
+    m += bytes(OcupacionGrup, sizeof(std::int32_t) * kCeldasCuadro * std::size_t(FilasOcupGrup));
+    m += bytes(OcupacionAula, sizeof(std::int32_t) * kCeldasCuadro * kCapasAula * std::size_t(FilasOcupAula));
+    return m;
+}
+
+QByteArray Leido(const QString &ruta)
+{
+    QByteArray d;
+    plat::LeeArchivo(ruta, d);
+    return d;
+}
+
+// "Salvar estado actual" clicked in the changes viewer while it waits for
+// an answer: the state kept is the timetable the user saw before the
+// change, not the session or free text out of its origin; the click leaves
+// memory as it found it, and Poner still makes the change, which the state
+// kept does not follow.
+class EstadoEnElVisor : public CambiosDeUnArrastre
+{
+protected:
+    struct Visor
+    {
+        bool fuera = false, igual = false, abierto = false;
+    };
+    // Drags from `desde` to `hasta`; in the viewer, `fuera` tells whether
+    // the dragged thing is out of its origin, then the state is kept and
+    // Poner clicked. The state kept is RutaEstado(1).
+    Visor SalvaYPone(const std::function<bool()> &fuera)
+    {
+        Visor r;
+        const QString estado = RutaEstado(1);
+        RespuestaModal respuesta([&](QWidget *d) {
+            auto *v = dynamic_cast<TFormVerCambios *>(d);
+            ASSERT_TRUE(v);
+            r.fuera = fuera();
+            const QByteArray enEspera = MemoriaHorario();
+            Clic(v->BSalvarEstado);
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(estado), 5000);
+            r.igual = MemoriaHorario() == enEspera;
+            r.abierto = v->isVisible();
+            Clic(v->BPoner);
+        });
+        Arrastra();
+        EXPECT_TRUE(respuesta.Hecha());
+        EXPECT_EQ(visores.vistos, 1);
+        return r;
+    }
+    // The state kept restored as the user restores it, the work since
+    // dropped.
+    void RecuperaEstado()
+    {
+        const QString estado = RutaEstado(1);
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("ha sido modificado"), plat::RespNo);
+        RespuestaModal r([](QWidget *d) {
+            auto *e = dynamic_cast<TFormEstados *>(d);
+            ASSERT_TRUE(e);
+            QListWidget *lista = e->ListBoxEstados;
+            ASSERT_EQ(lista->count(), 1);
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                              lista->visualItemRect(lista->item(0)).center());
+            QTest::mouseClick(e->BRecuperar, Qt::LeftButton);
+        });
+        w->MRecuperarEstadosAnteriores->trigger();
+        ASSERT_TRUE(r.Hecha());
+        EXPECT_FALSE(ui.Pendientes());
+        ASSERT_EQ(ArchivoDatos, estado);
+    }
+};
+
+TEST_F(EstadoEnElVisor, OfADroppedSessionHoldsItAtItsOrigin)
+{
+    const int origen = Pila[movida].Inicio;
+    const QByteArray antes = SerializaDatos();
+    const Visor v = SalvaYPone([&] { return Pila[movida].Inicio == -1; });
+    EXPECT_TRUE(v.fuera) << "the session was out of its origin while the viewer waited";
+    EXPECT_TRUE(v.igual) << "the click changed memory";
+    EXPECT_TRUE(v.abierto);
+    EXPECT_EQ(Pila[movida].Inicio, destino);
+    EXPECT_EQ(OcupGrup(grupo)[destino], movida);
+    EXPECT_EQ(Pila[desplazada].Inicio, -1);
+    EXPECT_TRUE(Leido(RutaEstado(1)) == antes) << "not the timetable before the drop";
+
+    ASSERT_NO_FATAL_FAILURE(RecuperaEstado());
+    EXPECT_EQ(Pila[movida].Inicio, origen);
+    EXPECT_EQ(OcupGrup(grupo)[origen], movida);
+    EXPECT_EQ(OcupGrup(grupo)[destino], desplazada);
+}
+
+TEST_F(EstadoEnElVisor, OfADroppedFreeTextHoldsItAtItsOrigin)
+{
+    // Two free texts of a teacher on hours without a session: the one
+    // dragged onto the other deletes it, which the viewer announces.
+    PulsaSoluc(m->TabProfe);
+    ASSERT_EQ(m->TipoVista, kVistaProf);
+    const int prof = m->RecursoActual;
+    RejillaHorario *g = m->RejillaActual;
+    int celdas[2] = {-1, -1};
+    QPoint puntos[2];
+    int n = 0;
+    for (int c = 1; c <= NDias && n < 2; ++c)
+        for (int f = 1; f <= NHoras && n < 2; ++f) {
+            const int celda = IndiceCelda(c - 1, f + m->ConfVista->Rec.HoraDesde - 2, 0);
+            if (OcupProf(prof)[celda] >= 0 || g->RectCelda(c, f).isEmpty()) continue;
+            celdas[n] = celda;
+            puntos[n++] = g->RectCelda(c, f).center();
+        }
+    ASSERT_EQ(n, 2) << "the teacher has no two free hours";
+    const char *lineas[2] = {"REUNION", "GUARDIA"};
+    for (int k = 0; k < 2; ++k) {
+        TextoLibreRec *t = RegTextoLibre(NuevoTextoLibre());
+        ASSERT_TRUE(t);
+        t->Celda = std::int16_t(celdas[k]);
+        t->Prof = ListaProf[prof].ID;
+        t->Grup = t->Aula = IdVacio;
+        std::strncpy(t->Lineas[0], lineas[k], sizeof t->Lineas[0] - 1);
+    }
+    RepintaVentanasSoluc();
+    QApplication::processEvents();
+    // What stands at a cell of the teacher: the first line of its text.
+    auto texto = [&](int celda) {
+        const int k = BuscaTextoLibre(celda / CeldasDia(), celda % CeldasDia(), ListaProf, prof);
+        return k < 0 ? QString() : QString::fromLatin1(RegTextoLibre(k)->Lineas[0]);
+    };
+    const QByteArray antes = SerializaDatos();
+    desde = puntos[0];
+    hasta = puntos[1];
+    const Visor v = SalvaYPone([&] { return texto(celdas[0]).isEmpty(); });
+    EXPECT_TRUE(v.fuera) << "the text was out of its origin while the viewer waited";
+    EXPECT_TRUE(v.igual) << "the click changed memory";
+    EXPECT_TRUE(v.abierto);
+    EXPECT_EQ(texto(celdas[0]), QString());
+    EXPECT_EQ(texto(celdas[1]), QStringLiteral("REUNION"));
+    EXPECT_TRUE(Leido(RutaEstado(1)) == antes) << "not the timetable before the drop";
+
+    ASSERT_NO_FATAL_FAILURE(RecuperaEstado());
+    EXPECT_EQ(texto(celdas[0]), QStringLiteral("REUNION"));
+    EXPECT_EQ(texto(celdas[1]), QStringLiteral("GUARDIA"));
+}
+
+// "Mostrar Cambios" while the generator moves the session chosen: its
+// proposals are browsed with the ring out of its slot. A state kept then
+// holds the ring in its slot, as the user saw it; the click leaves memory
+// as it found it, and Poner still applies the proposal shown.
+TEST_F(EstadoEnElVisor, OfARunsProposalsHoldsTheRingMovedInItsSlot)
+{
+    const int origen = Pila[movida].Inicio;
+    QWidget *rejilla = m->RejillaActual->viewport();
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, EnVentana(rejilla, desde));
+    QApplication::processEvents();
+    const QString estado = RutaEstado(1);
+    int s = -1, modo = 0;
+    bool fuera = false, igual = false, abierto = false;
+    QTimer espera;
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        TFormVerCambios *v = FormVerCambiosVentana;
+        if (!v || !v->isVisible() || s >= 0) return;
+        s = SesionActualGen;
+        modo = v->Modo();
+        fuera = SesionEnUso(s) && Pila[s].Inicio == -1;
+        const QByteArray enEspera = MemoriaHorario();
+        Clic(v->BSalvarEstado);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(estado), 5000);
+        igual = MemoriaHorario() == enEspera;
+        abierto = v->isVisible();
+        Clic(v->BPoner);
+    });
+    espera.start(20);
+    {
+        InteraccionGuionada ui;
+        ui.PermiteOtras(true);
+        RespuestaModal r([&](QWidget *d) {
+            auto *g = dynamic_cast<TFormGenerar *>(d);
+            ASSERT_TRUE(g);
+            g->CBGenAvanzada->setChecked(true);
+            g->MarcaEleccion(kNodoMostrarCambios, 1);
+            Clic(g->BGenerar);
+            if (g->isVisible()) g->BSalir->click();
+        });
+        m->MMoverGenerar->trigger();
+        EXPECT_TRUE(r.Hecha());
+    }
+    espera.stop();
+    MostrarCambios = 0;
+    Avanzada = 0;
+    ASSERT_GE(s, 0) << "no proposals shown";
+    EXPECT_EQ(modo, 2);
+    EXPECT_TRUE(fuera) << "the ring was out of its slot while the proposals were browsed";
+    EXPECT_TRUE(igual) << "the click changed memory";
+    EXPECT_TRUE(abierto);
+    const int nuevo = Pila[s].Inicio;
+    EXPECT_GE(nuevo, 0) << "the proposal applied";
+    EXPECT_NE(nuevo, origen);
+
+    ASSERT_NO_FATAL_FAILURE(RecuperaEstado());
+    EXPECT_EQ(Pila[s].Inicio, origen);
+}
 
 } // namespace
