@@ -595,7 +595,8 @@ void Tabla::Resuelve() const
 // not come before (`antes` false); nVista_ when none.
 template <class Antes> size_t Tabla::Particion(Antes antes) const
 {
-    if (retenida_ < 0) return static_cast<size_t>(std::partition_point(vista_, vista_ + nVista_, antes) - vista_);
+    if (retenida_ < 0)
+        return static_cast<size_t>(std::partition_point(vista_, vista_ + nVista_, antes) - vista_);
     const size_t h = indiceRetenida_;
     const auto p = static_cast<size_t>(std::partition_point(vista_, vista_ + h, antes) - vista_);
     if (p < h) return p;
@@ -605,7 +606,7 @@ template <class Antes> size_t Tabla::Particion(Antes antes) const
 void Tabla::Situa(size_t pos)
 {
     const std::uint32_t r = vista_[pos];
-    if (retenida_ >= 0 && r != retenida_) {
+    if (retenida_ >= 0 && r != retenida_ && deshabilitados_ == 0) {
         // The cursor leaves the row held in view: it drops out of the view
         // or goes to its place in the order, and the row gone to stands
         // where it now is.
@@ -619,9 +620,12 @@ void Tabla::Situa(size_t pos)
     posValida_ = true;
 }
 
+// While the controls are held the program walks the rows it shows: the row
+// stays held for the walk, and is let go when the controls are enabled with
+// the cursor elsewhere (the user sees only where the walk ends).
 void Tabla::SueltaRetenida()
 {
-    if (retenida_ < 0) return;
+    if (retenida_ < 0 || deshabilitados_ > 0) return;
     retenida_ = -1;
     ++config_;
     posValida_ = false;
@@ -721,8 +725,15 @@ void Tabla::Desplazado()
 void Tabla::EnableControls()
 {
     if (deshabilitados_ == 0) return;
+    if (--deshabilitados_ > 0) return;
+    // A walk that ended off the row held in view lets it go.
+    if (retenida_ >= 0 && (estado_ == EstadoTabla::Insercion || actual_ != retenida_)) {
+        SueltaRetenida();
+        if (estado_ != EstadoTabla::Insercion) Resuelve();
+    }
+    soltada_ = false;
     // Also when the table was closed meanwhile: the links learn it now.
-    if (--deshabilitados_ == 0) Avisa(EnlaceDatos::Aviso::Datos);
+    Avisa(EnlaceDatos::Aviso::Datos);
 }
 
 void Tabla::Conecta(EnlaceDatos *e)
@@ -1020,7 +1031,8 @@ void Tabla::Post()
         Refresca();
         const dbf::Orden *o = orden_;
         const auto r = static_cast<std::uint32_t>(actual_);
-        lugar = actual_ == retenida_ ? indiceRetenida_ : Particion([o, r](std::uint32_t a) { return o->Menor(a, r); });
+        lugar = actual_ == retenida_ ? indiceRetenida_
+                                     : Particion([o, r](std::uint32_t a) { return o->Menor(a, r); });
     }
     const auto almacen = almacen_; // a handler told of the change may close this cursor
     {

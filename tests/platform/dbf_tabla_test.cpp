@@ -616,7 +616,8 @@ protected:
     };
     void Crea()
     {
-        CreaProfes({{"ANA", "Lengua"}, {"BEA", "Lengua"}, {"CARO", "Lengua"}, {"DIEGO", "Lengua"}, {"EVA", "Arte"}});
+        CreaProfes(
+            {{"ANA", "Lengua"}, {"BEA", "Lengua"}, {"CARO", "Lengua"}, {"DIEGO", "Lengua"}, {"EVA", "Arte"}});
     }
     // The rows as the cursor shows them, read without moving it.
     static QStringList Vista(const Tabla &t)
@@ -740,20 +741,53 @@ TEST_F(FilaRetenida, EveryWayOfLeavingTheRowLetsItGoAndFindsTheRowGoneTo)
         {"First", [](Tabla &t) { t.First(); }, "ANA", {"ANA", "CARO", "DIEGO"}},
         {"Last", [](Tabla &t) { t.Last(); }, "DIEGO", {"ANA", "CARO", "DIEGO"}},
         {"a bookmark", [](Tabla &t) { t.GotoBookmark(Marca{3}); }, "DIEGO", {"ANA", "CARO", "DIEGO"}},
-        {"a key found", [](Tabla &t) {
+        {"a key found",
+         [](Tabla &t) {
              t.SetIndexName("ABREV"); // a new order lets it go too
              ASSERT_TRUE(t.FindKey({"DIEGO"}));
-         }, "DIEGO", {"ANA", "CARO", "DIEGO"}},
+         },
+         "DIEGO",
+         {"ANA", "CARO", "DIEGO"}},
         // The new row, posted, is held in its turn where it was inserted,
         // though the record order puts it last.
-        {"Insert: the new row where the user saw BEA", [](Tabla &t) {
+        {"Insert: the new row where the user saw BEA",
+         [](Tabla &t) {
              t.Insert();
              t.FieldByName("ABREV").SetAsString("NUEVA");
              t.FieldByName("DEPART").SetAsString("Lengua");
-         }, "NUEVA", {"ANA", "NUEVA", "CARO", "DIEGO"}, 5 /* its record */},
+         },
+         "NUEVA",
+         {"ANA", "NUEVA", "CARO", "DIEGO"},
+         5 /* its record */},
         {"Delete: the row that followed it", [](Tabla &t) { t.Delete(); }, "CARO", {"ANA", "CARO", "DIEGO"}},
-        {"the filter switched off", [](Tabla &t) { t.SetFiltered(false); }, "ANA",
+        {"the filter switched off",
+         [](Tabla &t) { t.SetFiltered(false); },
+         "ANA",
          {"ANA", "BEA", "CARO", "DIEGO", "EVA"}},
+        // The program walks the rows with the controls held: the row stays
+        // for the walk, and after it as long as the walk ends on it.
+        {"a walk that comes back to it",
+         [](Tabla &t) {
+             const Marca m = t.GetBookmark();
+             t.DisableControls();
+             QStringList vistos;
+             for (t.First(); !t.Eof(); t.Next())
+                 vistos << t.FieldByName("ABREV").AsString();
+             EXPECT_EQ(vistos, QStringList({"ANA", "BEA", "CARO", "DIEGO"}));
+             t.GotoBookmark(m);
+             t.EnableControls();
+         },
+         "BEA",
+         {"ANA", "BEA", "CARO", "DIEGO"},
+         1},
+        {"a walk that ends elsewhere",
+         [](Tabla &t) {
+             t.DisableControls();
+             t.Last();
+             t.EnableControls();
+         },
+         "DIEGO",
+         {"ANA", "CARO", "DIEGO"}},
     };
     for (const auto &s : salidas) {
         SCOPED_TRACE(s.nombre);
