@@ -1022,11 +1022,11 @@ void Tabla::Post()
     if (estado_ != EstadoTabla::Edicion && estado_ != EstadoTabla::Insercion)
         return; // the handler posted or cancelled by itself
     std::int64_t registro = actual_;
-    // Where the user sees the row: a new one where it was inserted.
+    // Where the user sees the row being edited. A new row goes where the
+    // view puts it: it is posted as the user leaves it, or by the program's
+    // commands (paste, duplicate), which place it themselves.
     size_t lugar = 0;
-    if (estado_ == EstadoTabla::Insercion) {
-        lugar = static_cast<size_t>(std::max(filaInsercion_, 0));
-    } else if (actual_ >= 0) {
+    if (estado_ == EstadoTabla::Edicion && actual_ >= 0) {
         // Found without moving the cursor: a row deleted meanwhile is refused below.
         Refresca();
         const dbf::Orden *o = orden_;
@@ -1057,7 +1057,7 @@ void Tabla::Post()
     filaInsercion_ = -1;
     actual_ = registro;
     posValida_ = false;
-    Retiene(static_cast<std::uint32_t>(registro), lugar);
+    if (!nueva) Retiene(static_cast<std::uint32_t>(registro), lugar);
     Resuelve();
     bof_ = eof_ = nVista_ == 0;
     Avisa(EnlaceDatos::Aviso::Estado, actual_);

@@ -748,8 +748,9 @@ TEST_F(FilaRetenida, EveryWayOfLeavingTheRowLetsItGoAndFindsTheRowGoneTo)
          },
          "DIEGO",
          {"ANA", "CARO", "DIEGO"}},
-        // The new row, posted, is held in its turn where it was inserted,
-        // though the record order puts it last.
+        // The new row shows where BEA was seen; posted, it goes where the
+        // record order puts it (the program's paste and duplicate place
+        // their rows by the order).
         {"Insert: the new row where the user saw BEA",
          [](Tabla &t) {
              t.Insert();
@@ -757,8 +758,7 @@ TEST_F(FilaRetenida, EveryWayOfLeavingTheRowLetsItGoAndFindsTheRowGoneTo)
              t.FieldByName("DEPART").SetAsString("Lengua");
          },
          "NUEVA",
-         {"ANA", "NUEVA", "CARO", "DIEGO"},
-         5 /* its record */},
+         {"ANA", "CARO", "DIEGO", "NUEVA"}},
         {"Delete: the row that followed it", [](Tabla &t) { t.Delete(); }, "CARO", {"ANA", "CARO", "DIEGO"}},
         {"the filter switched off",
          [](Tabla &t) { t.SetFiltered(false); },
