@@ -37,6 +37,10 @@ struct RejillaDatos::Enlace : plat::EnlaceDatos
         rejilla->AvisoTabla(static_cast<int>(a));
     }
     void RecogeEdicion() override { rejilla->RecogeCelda(); }
+    // A row posted that the cursor's filter or order would take away stays
+    // under the user's eyes while the grid shows it, so that the next click
+    // or key lands on the row seen there.
+    bool MuestraFilas() const override { return rejilla->isVisible(); }
     RejillaDatos *rejilla;
 };
 

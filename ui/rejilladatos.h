@@ -37,6 +37,10 @@
 // cursor posts the row, leaves it or adds another by anyone's doing (the
 // window's commands): the cell is closed first, its text in the row (see
 // plat::EnlaceDatos). Rows reloaded whole keep the grid in its column.
+// A row posted while the grid shows it stays where the user saw it, even
+// when the cursor's filter or order would take it away, until the grid
+// (or anyone) moves the cursor off it: the click or the key that follows
+// lands on the row that was under it (see plat::Tabla).
 //
 // A press of the left or the right button moves the current cell to the
 // cell under the pointer (the right one for its popup's commands), shown

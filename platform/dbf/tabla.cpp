@@ -343,6 +343,7 @@ void Tabla::CierraSinPostar()
     almacen_.reset();
     campos_.clear();
     actual_ = -1;
+    retenida_ = -1;
     posValida_ = false;
     bof_ = eof_ = true;
 }
@@ -540,6 +541,21 @@ void Tabla::Refresca() const
         vista_ = filas.data() + lo;
         nVista_ = hi - lo;
     }
+    if (retenida_ >= 0) {
+        const auto r = static_cast<std::uint32_t>(retenida_);
+        if (configRetenida_ != config_ || r >= almacen_->Registros() || almacen_->Borrado(r)) {
+            retenida_ = -1;
+        } else {
+            // Out of the view's order, or not in it at all: where the user saw it.
+            if (vista_ != propias_.data()) propias_.assign(vista_, vista_ + nVista_);
+            if (const auto it = std::find(propias_.begin(), propias_.end(), r); it != propias_.end())
+                propias_.erase(it);
+            indiceRetenida_ = std::min(lugarRetenida_, propias_.size());
+            propias_.insert(propias_.begin() + static_cast<std::ptrdiff_t>(indiceRetenida_), r);
+            vista_ = propias_.data();
+            nVista_ = propias_.size();
+        }
+    }
     versionVista_ = almacen_->Version();
     configVista_ = config_;
     posValida_ = false;
@@ -565,20 +581,85 @@ void Tabla::Resuelve() const
         eof_ = false;
         return;
     }
+    if (actual_ == retenida_) {
+        pos_ = indiceRetenida_;
+        return;
+    }
     const dbf::Orden *o = orden_;
     const auto r = static_cast<std::uint32_t>(actual_);
-    const std::uint32_t *it = std::lower_bound(
-        vista_, vista_ + nVista_, r, [o](std::uint32_t a, std::uint32_t b) { return o->Menor(a, b); });
-    pos_ = static_cast<size_t>(it - vista_);
+    pos_ = Particion([o, r](std::uint32_t a) { return o->Menor(a, r); });
     if (pos_ >= nVista_) pos_ = nVista_ - 1;
     actual_ = vista_[pos_];
 }
 
+// The view is in the order's order but for the row held in view: a binary
+// search passes it by. The first place, the held row aside, whose row does
+// not come before (`antes` false); nVista_ when none.
+template <class Antes> size_t Tabla::Particion(Antes antes) const
+{
+    if (retenida_ < 0)
+        return static_cast<size_t>(std::partition_point(vista_, vista_ + nVista_, antes) - vista_);
+    const size_t h = indiceRetenida_;
+    const auto p = static_cast<size_t>(std::partition_point(vista_, vista_ + h, antes) - vista_);
+    if (p < h) return p;
+    return static_cast<size_t>(std::partition_point(vista_ + h + 1, vista_ + nVista_, antes) - vista_);
+}
+
 void Tabla::Situa(size_t pos)
 {
+    const std::uint32_t r = vista_[pos];
+    if (retenida_ >= 0 && r != retenida_ && deshabilitados_ == 0) {
+        // The cursor leaves the row held in view: it drops out of the view
+        // or goes to its place in the order, and the row gone to stands
+        // where it now is.
+        SueltaRetenida();
+        actual_ = r;
+        Resuelve();
+        return;
+    }
     pos_ = pos;
-    actual_ = vista_[pos];
+    actual_ = r;
     posValida_ = true;
+}
+
+// While the controls are held the program walks the rows it shows: the row
+// stays held for the walk, and is let go when the controls are enabled with
+// the cursor elsewhere (the user sees only where the walk ends).
+void Tabla::SueltaRetenida()
+{
+    if (retenida_ < 0 || deshabilitados_ > 0) return;
+    retenida_ = -1;
+    ++config_;
+    posValida_ = false;
+    soltada_ = true;
+}
+
+std::int64_t Tabla::FilaRetenida() const
+{
+    Refresca();
+    return retenida_;
+}
+
+bool Tabla::MuestraFilas() const
+{
+    for (const EnlaceDatos *e : enlaces_)
+        if (e && e->MuestraFilas()) return true;
+    return false;
+}
+
+// A row just posted that the view would drop or move stays where the user
+// saw it (`lugar`, its index in the view before the post), when a link
+// shows the rows and the program is not walking them with the controls
+// held.
+void Tabla::Retiene(std::uint32_t registro, size_t lugar)
+{
+    if (deshabilitados_ > 0 || retenida_ == registro || !MuestraFilas()) return;
+    Refresca();
+    if (lugar < nVista_ && vista_[lugar] == registro) return;
+    retenida_ = registro;
+    lugarRetenida_ = lugar;
+    configRetenida_ = ++config_;
+    posValida_ = false;
 }
 
 void Tabla::PostaPendiente()
@@ -634,6 +715,11 @@ void Tabla::Avisa(EnlaceDatos::Aviso a, std::int64_t registro, const Campo *c)
 
 void Tabla::Desplazado()
 {
+    // The row held in view dropped out as the cursor left it.
+    if (soltada_) {
+        soltada_ = false;
+        Avisa(EnlaceDatos::Aviso::Datos);
+    }
     Avisa(EnlaceDatos::Aviso::Posicion, actual_);
     if (AfterScroll) AfterScroll(*this);
 }
@@ -641,8 +727,15 @@ void Tabla::Desplazado()
 void Tabla::EnableControls()
 {
     if (deshabilitados_ == 0) return;
+    if (--deshabilitados_ > 0) return;
+    // A walk that ended off the row held in view lets it go.
+    if (retenida_ >= 0 && (estado_ == EstadoTabla::Insercion || actual_ != retenida_)) {
+        SueltaRetenida();
+        if (estado_ != EstadoTabla::Insercion) Resuelve();
+    }
+    soltada_ = false;
     // Also when the table was closed meanwhile: the links learn it now.
-    if (--deshabilitados_ == 0) Avisa(EnlaceDatos::Aviso::Datos);
+    Avisa(EnlaceDatos::Aviso::Datos);
 }
 
 void Tabla::Conecta(EnlaceDatos *e)
@@ -666,7 +759,7 @@ void Tabla::CambioAlmacen(Cambio c, std::uint32_t registro)
 {
     posValida_ = false;
     // Record numbers start again: the old one would name some new row.
-    if (c == Cambio::Vaciado) actual_ = -1;
+    if (c == Cambio::Vaciado) actual_ = retenida_ = -1;
     if (escribiendo_) {
         // The writer tells its own links when it is done: of every row when
         // another program's came in on the way.
@@ -874,10 +967,17 @@ void Tabla::NuevaFila(bool alFinal)
         throw ErrorTabla(QStringLiteral("La tabla %1 es de solo lectura.").arg(NombreVisible()));
     if (BeforeInsert) BeforeInsert(*this);
     Resuelve();
+    // Leaving a row held in view: the new one stands where the user saw it.
+    const bool retenida = retenida_ >= 0 && retenida_ == actual_;
+    const size_t lugar = pos_;
+    SueltaRetenida();
+    soltada_ = false; // the state's news below carries the rows
+    Resuelve();
+    const size_t antes = retenida ? std::min(lugar, nVista_) : pos_;
     buffer_.assign(static_cast<size_t>(almacen_->LongRegistro()), ' ');
     memos_.clear();
     tocados_.clear();
-    filaInsercion_ = alFinal || nVista_ == 0 ? static_cast<int>(nVista_) : static_cast<int>(pos_);
+    filaInsercion_ = alFinal || nVista_ == 0 ? static_cast<int>(nVista_) : static_cast<int>(antes);
     estado_ = EstadoTabla::Insercion;
     modificado_ = false;
     try {
@@ -934,6 +1034,18 @@ void Tabla::Post()
     if (estado_ != EstadoTabla::Edicion && estado_ != EstadoTabla::Insercion)
         return; // the handler posted or cancelled by itself
     std::int64_t registro = actual_;
+    // Where the user sees the row being edited. A new row goes where the
+    // view puts it: it is posted as the user leaves it, or by the program's
+    // commands (paste, duplicate), which place it themselves.
+    size_t lugar = 0;
+    if (estado_ == EstadoTabla::Edicion && actual_ >= 0) {
+        // Found without moving the cursor: a row deleted meanwhile is refused below.
+        Refresca();
+        const dbf::Orden *o = orden_;
+        const auto r = static_cast<std::uint32_t>(actual_);
+        lugar = actual_ == retenida_ ? indiceRetenida_
+                                     : Particion([o, r](std::uint32_t a) { return o->Menor(a, r); });
+    }
     const auto almacen = almacen_; // a handler told of the change may close this cursor
     {
         escribiendo_ = true;
@@ -959,6 +1071,7 @@ void Tabla::Post()
     filaInsercion_ = -1;
     actual_ = registro;
     posValida_ = false;
+    if (!nueva) Retiene(static_cast<std::uint32_t>(registro), lugar);
     Resuelve();
     bof_ = eof_ = nVista_ == 0;
     Avisa(EnlaceDatos::Aviso::Estado, actual_);
@@ -998,6 +1111,9 @@ void Tabla::Delete()
         throw ErrorTabla(QStringLiteral("La tabla %1 es de solo lectura.").arg(NombreVisible()));
     if (BeforeDelete) BeforeDelete(*this);
     Resuelve();
+    // A row held in view, deleted: the cursor stays where the user saw it.
+    const bool retenida = retenida_ >= 0 && retenida_ == actual_;
+    const size_t lugar = pos_;
     const auto almacen = almacen_;
     {
         escribiendo_ = true;
@@ -1009,6 +1125,8 @@ void Tabla::Delete()
         almacen_->Borra(static_cast<std::uint32_t>(actual_));
     }
     Resuelve();
+    if (retenida && nVista_ > 0) Situa(std::min(lugar, nVista_ - 1));
+    soltada_ = false; // told below
     bof_ = eof_ = nVista_ == 0;
     Avisa(EnlaceDatos::Aviso::Datos);
     if (AfterDelete) AfterDelete(*this);
@@ -1159,10 +1277,13 @@ bool Tabla::FindKey(const QVariantList &valores)
     const std::string k = ClaveBusqueda(valores, false);
     Resuelve();
     const dbf::Orden *o = orden_;
-    const std::uint32_t *it = std::partition_point(
-        vista_, vista_ + nVista_, [&](std::uint32_t r) { return o->ComparaPrefijo(r, k) < 0; });
-    if (it == vista_ + nVista_ || o->ComparaPrefijo(*it, k) != 0) return false;
-    Situa(static_cast<size_t>(it - vista_));
+    size_t p = Particion([&](std::uint32_t r) { return o->ComparaPrefijo(r, k) < 0; });
+    if (p == nVista_ || o->ComparaPrefijo(vista_[p], k) != 0) {
+        // The row held in view is found where it stands.
+        if (retenida_ < 0 || o->ComparaPrefijo(static_cast<std::uint32_t>(retenida_), k) != 0) return false;
+        p = indiceRetenida_;
+    }
+    Situa(p);
     bof_ = eof_ = false;
     Desplazado();
     return true;
@@ -1176,9 +1297,7 @@ void Tabla::FindNearest(const QVariantList &valores)
     Resuelve();
     if (nVista_ == 0) return;
     const dbf::Orden *o = orden_;
-    const std::uint32_t *it = std::partition_point(
-        vista_, vista_ + nVista_, [&](std::uint32_t r) { return o->ComparaPrefijo(r, k) < 0; });
-    size_t p = static_cast<size_t>(it - vista_);
+    size_t p = Particion([&](std::uint32_t r) { return o->ComparaPrefijo(r, k) < 0; });
     if (p >= nVista_) p = nVista_ - 1;
     Situa(p);
     bof_ = eof_ = false;
@@ -1357,11 +1476,11 @@ bool Tabla::BookmarkValid(const Marca &m) const
     if (!almacen_ || m.registro < 0 || static_cast<std::uint64_t>(m.registro) >= almacen_->Registros())
         return false;
     Refresca();
+    if (m.registro == retenida_) return true;
     const dbf::Orden *o = orden_;
     const auto r = static_cast<std::uint32_t>(m.registro);
-    const std::uint32_t *it = std::lower_bound(
-        vista_, vista_ + nVista_, r, [o](std::uint32_t a, std::uint32_t b) { return o->Menor(a, b); });
-    return it != vista_ + nVista_ && *it == r;
+    const size_t p = Particion([o, r](std::uint32_t a) { return o->Menor(a, r); });
+    return p < nVista_ && vista_[p] == r;
 }
 
 void Tabla::GotoBookmark(const Marca &m)
@@ -1370,6 +1489,7 @@ void Tabla::GotoBookmark(const Marca &m)
     PostaPendiente();
     if (!BookmarkValid(m))
         throw ErrorTabla(QStringLiteral("La fila marcada de la tabla %1 ya no está.").arg(NombreVisible()));
+    if (m.registro != retenida_) SueltaRetenida();
     actual_ = m.registro;
     posValida_ = false;
     Resuelve();

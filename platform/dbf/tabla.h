@@ -35,6 +35,17 @@
 // and cancels it otherwise (an inserted row whose fields were only set by
 // OnNewRecord is dropped). Close posts too; destroying an open cursor
 // cancels.
+//
+// A row held in view: when a cursor that a link shows to the user (a grid,
+// see EnlaceDatos::MuestraFilas) posts an edited row that its filter, range
+// or order would drop or move elsewhere, the row stays where the user saw it,
+// under the cursor, until the cursor leaves it (a move to another row, a
+// new row, a new order, filter or range, closing); then it drops out or
+// takes its place. Meanwhile the cursor counts it and walks it where it
+// stands, so that what the user does next lands on the row they saw there.
+// Posts made while the controls are disabled (the program's own walks) hold
+// nothing, and a walk lets the row go only if it ends off it. A new row
+// posted goes where the view puts it.
 
 #include "platform/dbf/almacen.h"
 #include "platform/dbf/error.h"
@@ -130,6 +141,9 @@ public:
     Tabla *TablaEnlazada() const { return tabla_; }
     virtual void AvisoTabla(Aviso a, std::int64_t registro, const Campo *campo) = 0;
     virtual void RecogeEdicion() {}
+    // The link shows the cursor's rows to the user: a row posted that would
+    // leave the view, or move in it, is held where it stood (see above).
+    virtual bool MuestraFilas() const { return false; }
 
 private:
     friend class Tabla;
@@ -282,6 +296,9 @@ public:
     // The row at which an inserted row shows (its index in Filas() before
     // which it stands); -1 when not inserting.
     int FilaInsercion() const { return estado_ == EstadoTabla::Insercion ? filaInsercion_ : -1; }
+    // The record held in view where the user saw it although the view
+    // would drop or move it (see above); -1 none.
+    std::int64_t FilaRetenida() const;
     // A field of a record as stored (the edit buffer for the row being
     // edited; registro -1: the row being inserted).
     QVariant Valor(std::int64_t registro, int campo) const;
@@ -303,6 +320,10 @@ private:
     void Refresca() const;
     void Resuelve() const;
     void Situa(size_t pos);
+    template <class Antes> size_t Particion(Antes antes) const;
+    void Retiene(std::uint32_t registro, size_t lugar);
+    void SueltaRetenida();
+    bool MuestraFilas() const;
     void PostaPendiente();
     void RecogeEdiciones();
     void Avisa(EnlaceDatos::Aviso a, std::int64_t registro = -1, const Campo *c = nullptr);
@@ -342,6 +363,14 @@ private:
     mutable std::vector<std::uint32_t> propias_;
     mutable const std::uint32_t *vista_ = nullptr;
     mutable size_t nVista_ = 0;
+    // The row held in view: its record, the place it keeps, the settings of
+    // the view it was held in (another order, filter or range lets it go),
+    // and its index in the view once built.
+    mutable std::int64_t retenida_ = -1;
+    size_t lugarRetenida_ = 0;
+    std::uint64_t configRetenida_ = 0;
+    mutable size_t indiceRetenida_ = 0;
+    bool soltada_ = false; // let go since the links last heard of the rows
     // The current row: its record, and its place in the view once resolved.
     mutable std::int64_t actual_ = -1;
     mutable size_t pos_ = 0;

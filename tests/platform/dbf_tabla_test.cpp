@@ -599,3 +599,246 @@ TEST_F(DbfTabla, IndexesStayInStepThroughManyChanges)
     c.Open();
     EXPECT_EQ(orden(c), porAsig);
 }
+
+// A cursor shown to the user (a link that shows its rows) keeps a row it
+// posts where the user saw it, though its filter, range or order would drop
+// or move it, until the cursor leaves that row; then the row drops out or
+// takes its place, and the cursor stands on the row it went to.
+class FilaRetenida : public DbfPrueba
+{
+protected:
+    struct Rejilla : EnlaceDatos
+    {
+        bool muestra = true;
+        int datos = 0;
+        void AvisoTabla(Aviso a, std::int64_t, const Campo *) override { datos += a == Aviso::Datos; }
+        bool MuestraFilas() const override { return muestra; }
+    };
+    void Crea()
+    {
+        CreaProfes(
+            {{"ANA", "Lengua"}, {"BEA", "Lengua"}, {"CARO", "Lengua"}, {"DIEGO", "Lengua"}, {"EVA", "Arte"}});
+    }
+    // The rows as the cursor shows them, read without moving it.
+    static QStringList Vista(const Tabla &t)
+    {
+        QStringList v;
+        const int abrev = const_cast<Tabla &>(t).FieldByName("ABREV").Index();
+        for (std::uint32_t r : t.Filas())
+            v << t.ValorGuardado(r, abrev).toString();
+        return v;
+    }
+    // A view of the four teachers of Lengua, ANA to DIEGO, the cursor on BEA
+    // (the second), whose field is then changed and posted.
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void(Tabla &)> restringe;
+        const char *campo, *valor;
+        QStringList despues; // once the cursor has left BEA's row
+    };
+    static std::vector<Caso> Casos()
+    {
+        const QStringList sinBea{"ANA", "CARO", "DIEGO"};
+        return {
+            {"filter",
+             [](Tabla &t) {
+                 t.SetFilter("DEPART='Lengua'");
+                 t.SetFiltered(true);
+             },
+             "DEPART", "Arte", sinBea},
+            {"range",
+             [](Tabla &t) {
+                 t.SetIndexName("DEPART");
+                 t.SetRange({"Lengua"}, {"Lengua"});
+             },
+             "DEPART", "Arte", sinBea},
+            {"the program's own row filter",
+             [](Tabla &t) {
+                 const int dep = t.FieldByName("DEPART").Index();
+                 t.SetFiltroFilas([dep](const Tabla &x, std::uint32_t r) {
+                     return x.ValorGuardado(r, dep).toString() == "Lengua";
+                 });
+             },
+             "DEPART", "Arte", sinBea},
+            {"order", [](Tabla &t) { t.SetIndexName("ABREV"); }, "ABREV", "ZOE",
+             QStringList({"ANA", "CARO", "DIEGO", "EVA", "ZOE"})},
+        };
+    }
+    static void Prepara(Tabla &t, const Caso &c)
+    {
+        t.Open();
+        c.restringe(t);
+        t.First();
+        t.Next();
+        ASSERT_EQ(t.FieldByName("ABREV").AsString(), "BEA");
+        t.Edit();
+        t.FieldByName(c.campo).SetAsString(c.valor);
+        t.Post();
+    }
+};
+
+TEST_F(FilaRetenida, APostedRowStaysUnderTheCursorUntilTheCursorLeavesIt)
+{
+    for (const Caso &c : Casos()) {
+        SCOPED_TRACE(c.nombre);
+        Crea();
+        Rejilla rejilla;
+        Tabla t("Zelvar", "prof");
+        t.Conecta(&rejilla);
+        Prepara(t, c);
+        const QStringList antes = c.despues.size() == 3 ? QStringList({"ANA", "BEA", "CARO", "DIEGO"})
+                                                        : QStringList({"ANA", "BEA", "CARO", "DIEGO", "EVA"});
+        QStringList visto = antes;
+        visto[1] = c.campo == QLatin1String("ABREV") ? c.valor : "BEA";
+        EXPECT_EQ(Vista(t), visto) << "where the user saw it";
+        EXPECT_EQ(t.FilaActual(), 1);
+        EXPECT_EQ(t.RecordCount(), visto.size());
+        EXPECT_EQ(t.RecNo(), 2);
+        EXPECT_EQ(t.FilaRetenida(), 1);
+        EXPECT_TRUE(t.BookmarkValid(t.GetBookmark()));
+        // Typed into again: still there.
+        t.Edit();
+        t.FieldByName("NOMBRE").SetAsString("Beatriz");
+        t.Post();
+        EXPECT_EQ(Vista(t), visto);
+        EXPECT_EQ(t.RecNo(), 2);
+        // A change through another cursor lets it be.
+        {
+            Tabla otra("Zelvar", "prof");
+            otra.Open();
+            otra.Last();
+            otra.Edit();
+            otra.FieldByName("MAXHDIA").SetAsInteger(5);
+            otra.Post();
+        }
+        EXPECT_EQ(Vista(t), visto);
+        EXPECT_EQ(t.FilaActual(), 1);
+        // Down from it: the row below it as seen, which moves up into its place.
+        rejilla.datos = 0;
+        t.Next();
+        EXPECT_EQ(t.FieldByName("ABREV").AsString(), "CARO");
+        EXPECT_EQ(Vista(t), c.despues);
+        EXPECT_EQ(t.FilaActual(), 1);
+        EXPECT_EQ(t.FilaRetenida(), -1);
+        EXPECT_EQ(rejilla.datos, 1) << "the grid hears that the rows changed";
+        t.Close();
+    }
+}
+
+TEST_F(FilaRetenida, EveryWayOfLeavingTheRowLetsItGoAndFindsTheRowGoneTo)
+{
+    const Caso c = Casos()[0]; // the filter
+    const struct
+    {
+        const char *nombre;
+        std::function<void(Tabla &)> hace;
+        const char *actual; // the row the cursor stands on after
+        QStringList vista;
+        std::int64_t retenida = -1; // the record held after
+    } salidas[] = {
+        {"Prior", [](Tabla &t) { t.Prior(); }, "ANA", {"ANA", "CARO", "DIEGO"}},
+        {"First", [](Tabla &t) { t.First(); }, "ANA", {"ANA", "CARO", "DIEGO"}},
+        {"Last", [](Tabla &t) { t.Last(); }, "DIEGO", {"ANA", "CARO", "DIEGO"}},
+        {"a bookmark", [](Tabla &t) { t.GotoBookmark(Marca{3}); }, "DIEGO", {"ANA", "CARO", "DIEGO"}},
+        {"a key found",
+         [](Tabla &t) {
+             t.SetIndexName("ABREV"); // a new order lets it go too
+             ASSERT_TRUE(t.FindKey({"DIEGO"}));
+         },
+         "DIEGO",
+         {"ANA", "CARO", "DIEGO"}},
+        // The new row shows where BEA was seen; posted, it goes where the
+        // record order puts it (the program's paste and duplicate place
+        // their rows by the order).
+        {"Insert: the new row where the user saw BEA",
+         [](Tabla &t) {
+             t.Insert();
+             t.FieldByName("ABREV").SetAsString("NUEVA");
+             t.FieldByName("DEPART").SetAsString("Lengua");
+         },
+         "NUEVA",
+         {"ANA", "CARO", "DIEGO", "NUEVA"}},
+        {"Delete: the row that followed it", [](Tabla &t) { t.Delete(); }, "CARO", {"ANA", "CARO", "DIEGO"}},
+        {"the filter switched off",
+         [](Tabla &t) { t.SetFiltered(false); },
+         "ANA",
+         {"ANA", "BEA", "CARO", "DIEGO", "EVA"}},
+        // The program walks the rows with the controls held: the row stays
+        // for the walk, and after it as long as the walk ends on it.
+        {"a walk that comes back to it",
+         [](Tabla &t) {
+             const Marca m = t.GetBookmark();
+             t.DisableControls();
+             QStringList vistos;
+             for (t.First(); !t.Eof(); t.Next())
+                 vistos << t.FieldByName("ABREV").AsString();
+             EXPECT_EQ(vistos, QStringList({"ANA", "BEA", "CARO", "DIEGO"}));
+             t.GotoBookmark(m);
+             t.EnableControls();
+         },
+         "BEA",
+         {"ANA", "BEA", "CARO", "DIEGO"},
+         1},
+        {"a walk that ends elsewhere",
+         [](Tabla &t) {
+             t.DisableControls();
+             t.Last();
+             t.EnableControls();
+         },
+         "DIEGO",
+         {"ANA", "CARO", "DIEGO"}},
+    };
+    for (const auto &s : salidas) {
+        SCOPED_TRACE(s.nombre);
+        Crea();
+        Rejilla rejilla;
+        Tabla t("Zelvar", "prof");
+        t.Conecta(&rejilla);
+        Prepara(t, c);
+        ASSERT_EQ(t.FilaRetenida(), 1);
+        s.hace(t);
+        EXPECT_EQ(t.FieldByName("ABREV").AsString(), s.actual);
+        if (t.State() == EstadoTabla::Insercion) {
+            EXPECT_EQ(t.FilaInsercion(), 1) << "before the row that followed it";
+            t.Post();
+        }
+        EXPECT_EQ(Vista(t), s.vista);
+        EXPECT_EQ(t.FilaRetenida(), s.retenida);
+        t.Close();
+    }
+    // A key that is not there, or the held row's own: the cursor stays on it.
+    Crea();
+    Rejilla rejilla;
+    Tabla t("Zelvar", "prof");
+    t.Conecta(&rejilla);
+    Prepara(t, Casos()[1]); // the range on DEPART
+    EXPECT_FALSE(t.FindKey({"Música"}));
+    EXPECT_TRUE(t.FindKey({"Arte"}));
+    EXPECT_EQ(t.FieldByName("ABREV").AsString(), "BEA");
+    EXPECT_EQ(t.FilaRetenida(), 1);
+    EXPECT_TRUE(t.FindKey({"Lengua"}));
+    EXPECT_EQ(t.FieldByName("ABREV").AsString(), "ANA");
+    EXPECT_EQ(Vista(t), QStringList({"ANA", "CARO", "DIEGO"}));
+}
+
+// Nobody shows the rows, or the program walks them with the controls held:
+// a posted row goes where the view puts it at once, as it always did.
+TEST_F(FilaRetenida, WithoutAGridShowingTheRowsOrWithTheControlsHeldNothingIsHeld)
+{
+    for (int caso = 0; caso < 3; ++caso) {
+        SCOPED_TRACE(caso);
+        Crea();
+        Rejilla rejilla;
+        rejilla.muestra = caso != 0;
+        Tabla t("Zelvar", "prof");
+        if (caso != 2) t.Conecta(&rejilla);
+        if (caso == 1) t.DisableControls();
+        Prepara(t, Casos()[0]);
+        EXPECT_EQ(t.FieldByName("ABREV").AsString(), "CARO") << "the row that followed it";
+        EXPECT_EQ(Vista(t), QStringList({"ANA", "CARO", "DIEGO"}));
+        EXPECT_EQ(t.FilaRetenida(), -1);
+        if (caso == 1) t.EnableControls();
+        t.Close();
+    }
+}
