@@ -4,6 +4,7 @@
 
 #include "app/mainform_textos.h"
 #include "core/principal.h"
+#include "core/ventana_datos.h"
 #include "dataentry/datos.h"
 #include "dialogs/incidencias.h"
 #include "platform/interfaz.h"
@@ -43,6 +44,9 @@ void TMainForm::FilePrint()
         if (MarcoDatos) MarcoDatos->MuestraPanelPref();
         return;
     }
+    // The report shows what the user typed, a cell or box being typed
+    // included.
+    ConfirmaEdiciones();
     bool impreso = false;
     if (!PanelSBDatos->isHidden() && MarcoDatos) {
         impreso = ImprimeDatos();
