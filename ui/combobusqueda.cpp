@@ -45,8 +45,9 @@ ComboBusqueda::ComboBusqueda(QWidget *padre)
     setFocusProxy(linea_);
     linea_->installEventFilter(this);
     connect(linea_, &QLineEdit::textEdited, this, [this] { Cambiado(); });
+    connect(linea_, &QLineEdit::returnPressed, this, [this] { Escribe(); });
     connect(linea_, &QLineEdit::editingFinished, this, [this] {
-        // Another window taking the focus (its list, a question, another
+        // The focus gone to another window (its list, a question, another
         // program) has not taken the user out of the combo: what it holds
         // stays typed until the user leaves it, chooses, or its row is left.
         const QWidget *foco = QApplication::focusWidget();

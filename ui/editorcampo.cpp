@@ -30,8 +30,9 @@ struct EditorCampo::Enlace : plat::EnlaceDatos
 EditorCampo::EditorCampo(QWidget *padre) : QLineEdit(padre)
 {
     connect(this, &QLineEdit::textEdited, this, [this] { sucio_ = true; });
+    connect(this, &QLineEdit::returnPressed, this, [this] { Escribe(); });
     connect(this, &QLineEdit::editingFinished, this, [this] {
-        // Another window taking the focus (a question a button asks first,
+        // The focus gone to another window (a question a button asks first,
         // another program) has not taken the user out of the box: what it
         // holds stays typed until the user leaves it or its row is left.
         const QWidget *foco = QApplication::focusWidget();
