@@ -44,9 +44,6 @@ void TMainForm::FilePrint()
         if (MarcoDatos) MarcoDatos->MuestraPanelPref();
         return;
     }
-    // The report shows what the user typed, a cell or box being typed
-    // included.
-    ConfirmaEdiciones();
     bool impreso = false;
     if (!PanelSBDatos->isHidden() && MarcoDatos) {
         impreso = ImprimeDatos();
@@ -73,6 +70,9 @@ bool TMainForm::ImprimeDatos()
         d->MuestraPanelPref();
         return true;
     }
+    // The list shows what the user typed, a cell or box being typed
+    // included.
+    ConfirmaEdiciones();
     const Pagina *p = d->PageControl ? d->PageControl->PaginaActiva() : nullptr;
     if (p == d->TabNomAsg) {
         ImprimeListaDatos(ListaDatos::NomAsg, this);

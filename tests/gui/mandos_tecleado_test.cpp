@@ -30,6 +30,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
@@ -278,6 +279,53 @@ TEST_F(MandosTecleado, ABoxTypedThenANavigatorButtonKeepsTheTextInItsRecord)
                 << std::get<1>(clave) << " of record " << std::get<2>(clave);
         }
     }
+}
+
+// The order buttons beside a navigator re-read the records in another
+// order: a box typed before one is clicked keeps its text in its record.
+TEST_F(MandosTecleado, ABoxTypedThenAnOrderButtonKeepsTheTextInItsRecord)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    const struct
+    {
+        const char *pagina, *navegador, *caja;
+        char lista;
+        QString (*leido)(int id);
+        std::vector<const char *> botones;
+    } casos[] = {
+        {"TabProfes", "wwDBNavigator1", "wwDBEditNomProf", 'P', [](int i) { return T(ListaProf[i].NOMBRE); },
+         {"BNombreProf", "BAbrevProf", "BDepartProf", "BNumProf"}},
+        {"TabGrupos", "wwDBNavigator2", "wwDBEditDescripGrup", 'G', [](int i) { return T(ListaGrup[i].DESCRIP); },
+         {"BAbrevGrup", "BGrupGrup", "BNumGrup"}},
+        {"TabAulas", "wwDBNavigator3", "wwDBEditNomAula", 'A', [](int i) { return T(ListaAula[i].NOMBRE); },
+         {"BNomAula", "BAbrevAula", "BEdifAula", "BNumAula"}},
+    };
+    // The last value typed into each record (one may be typed twice).
+    std::map<std::pair<QString (*)(int), int>, QString> hechos;
+    int k = 0;
+    for (const auto &c : casos) {
+        Pulsa(m.findChild<Pagina *>(QLatin1String(c.pagina)));
+        auto *nav = m.findChild<Navegador *>(QLatin1String(c.navegador));
+        QWidget *caja = m.findChild<QWidget *>(QLatin1String(c.caja));
+        ASSERT_TRUE(nav && caja);
+        for (const char *nombre : c.botones) {
+            SCOPED_TRACE(std::string(c.caja) + ", then " + nombre);
+            auto *boton = m.findChild<QPushButton *>(QLatin1String(nombre));
+            ASSERT_TRUE(boton);
+            VeA(nav, 3);
+            const int id = TablaDe(c.lista).FieldByName(QStringLiteral("ID")).AsInteger();
+            const QString valor = QStringLiteral("Ordenado %1").arg(++k);
+            ASSERT_NO_FATAL_FAILURE(TecleaEnCaja(caja, valor));
+            QTest::mouseClick(boton, Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(S(c.leido(id)), S(valor));
+            hechos[{c.leido, id}] = valor;
+        }
+    }
+    Salva();
+    Relee();
+    for (const auto &[registro, valor] : hechos)
+        EXPECT_EQ(S(registro.first(registro.second)), S(valor)) << "record " << registro.second;
 }
 
 // The search of a navigator chooses another record: the text typed before it
