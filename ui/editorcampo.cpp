@@ -6,8 +6,8 @@
 #include "ui/mascara.h"
 
 #include <algorithm>
-#include <QApplication>
 #include <limits>
+#include <QApplication>
 #include <QRegularExpressionValidator>
 
 struct EditorCampo::Enlace : plat::EnlaceDatos

@@ -14,10 +14,9 @@
 // action on the cursor, then OnClick; so a handler on Insert sees the row
 // that was current before the insertion. Delete asks "¿Borrar registro
 // actual?" first; answered Cancel, nothing more happens. Search opens the
-// navigator's search dialog. A failure of
-// the cursor is shown; a row its handlers refuse stays as it was. Without a
-// cursor the buttons only run the two hooks, for callers that move their
-// cursor themselves.
+// navigator's search dialog. A failure of the cursor is shown; a row its
+// handlers refuse stays as it was. Without a cursor the buttons only run the
+// two hooks, for callers that move their cursor themselves.
 //
 // Buttons are found and hidden by name (their objectName); each shows its
 // hint from the language file.

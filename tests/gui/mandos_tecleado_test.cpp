@@ -20,7 +20,6 @@
 #include "support/gui/ventanas.h"
 
 #include <map>
-#include <set>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,6 +33,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -66,8 +66,10 @@ struct CampoFicha
 };
 
 const CampoFicha kFichas[] = {
-    {"TabProfes", "wwDBNavigator1", "wwDBEditAbrevProf", "ABREV", 'P', [](int i) { return T(ListaProf[i].ABREV); }},
-    {"TabProfes", "wwDBNavigator1", "wwDBEditNomProf", "NOMBRE", 'P', [](int i) { return T(ListaProf[i].NOMBRE); }},
+    {"TabProfes", "wwDBNavigator1", "wwDBEditAbrevProf", "ABREV", 'P',
+     [](int i) { return T(ListaProf[i].ABREV); }},
+    {"TabProfes", "wwDBNavigator1", "wwDBEditNomProf", "NOMBRE", 'P',
+     [](int i) { return T(ListaProf[i].NOMBRE); }},
     {"TabProfes", "wwDBNavigator1", "wwDBEditMaxHProf", "MAXHDIA", 'P',
      [](int i) { return QString::number(ListaProf[i].MAXHDIA); }},
     {"TabProfes", "wwDBNavigator1", "wwDBLookupDepartProf", "DEPART", 'P',
@@ -76,9 +78,12 @@ const CampoFicha kFichas[] = {
      [](int i) { return T(ListaGrup[i].DESCRIP); }},
     {"TabGrupos", "wwDBNavigator2", "wwDBEditMaxAGrup", "MAXALUM", 'G',
      [](int i) { return QString::number(ListaGrup[i].MAXALUM); }},
-    {"TabGrupos", "wwDBNavigator2", "wwDBLookupTutorGrup", "TUTOR", 'G', [](int i) { return T(ListaGrup[i].TUTOR); }},
-    {"TabAulas", "wwDBNavigator3", "wwDBEditNomAula", "NOMBRE", 'A', [](int i) { return T(ListaAula[i].NOMBRE); }},
-    {"TabAulas", "wwDBNavigator3", "wwDBEditEdif", "EDIFICIO", 'A', [](int i) { return T(ListaAula[i].EDIFICIO); }},
+    {"TabGrupos", "wwDBNavigator2", "wwDBLookupTutorGrup", "TUTOR", 'G',
+     [](int i) { return T(ListaGrup[i].TUTOR); }},
+    {"TabAulas", "wwDBNavigator3", "wwDBEditNomAula", "NOMBRE", 'A',
+     [](int i) { return T(ListaAula[i].NOMBRE); }},
+    {"TabAulas", "wwDBNavigator3", "wwDBEditEdif", "EDIFICIO", 'A',
+     [](int i) { return T(ListaAula[i].EDIFICIO); }},
     {"TabAulas", "wwDBNavigator3", "wwDBEditMaxAAula", "MAXALUM", 'A',
      [](int i) { return QString::number(ListaAula[i].MAXALUM); }},
 };
@@ -227,8 +232,8 @@ TEST_F(MandosTecleado, ABoxTypedThenANavigatorButtonKeepsTheTextInItsRecord)
     {
         int boton;
         const char *nombre;
-    } botones[] = {{kNavPrimero, "First"}, {kNavRetroceder10, "PriorPage"}, {kNavAnterior, "Prior"},
-                   {kNavSiguiente, "Next"}, {kNavAvanzar10, "NextPage"},    {kNavUltimo, "Last"},
+    } botones[] = {{kNavPrimero, "First"},  {kNavRetroceder10, "PriorPage"}, {kNavAnterior, "Prior"},
+                   {kNavSiguiente, "Next"}, {kNavAvanzar10, "NextPage"},     {kNavUltimo, "Last"},
                    {kNavInsertar, "Insert"}};
     std::set<std::pair<char, int>> nuevas;
     int k = 0;
@@ -293,11 +298,23 @@ TEST_F(MandosTecleado, ABoxTypedThenAnOrderButtonKeepsTheTextInItsRecord)
         QString (*leido)(int id);
         std::vector<const char *> botones;
     } casos[] = {
-        {"TabProfes", "wwDBNavigator1", "wwDBEditNomProf", 'P', [](int i) { return T(ListaProf[i].NOMBRE); },
+        {"TabProfes",
+         "wwDBNavigator1",
+         "wwDBEditNomProf",
+         'P',
+         [](int i) { return T(ListaProf[i].NOMBRE); },
          {"BNombreProf", "BAbrevProf", "BDepartProf", "BNumProf"}},
-        {"TabGrupos", "wwDBNavigator2", "wwDBEditDescripGrup", 'G', [](int i) { return T(ListaGrup[i].DESCRIP); },
+        {"TabGrupos",
+         "wwDBNavigator2",
+         "wwDBEditDescripGrup",
+         'G',
+         [](int i) { return T(ListaGrup[i].DESCRIP); },
          {"BAbrevGrup", "BGrupGrup", "BNumGrup"}},
-        {"TabAulas", "wwDBNavigator3", "wwDBEditNomAula", 'A', [](int i) { return T(ListaAula[i].NOMBRE); },
+        {"TabAulas",
+         "wwDBNavigator3",
+         "wwDBEditNomAula",
+         'A',
+         [](int i) { return T(ListaAula[i].NOMBRE); },
          {"BNomAula", "BAbrevAula", "BEdifAula", "BNumAula"}},
     };
     // The last value typed into each record (one may be typed twice).
@@ -411,7 +428,8 @@ TEST_F(MandosTecleado, DeleteWritesNothingTypedAndCancelledLeavesTheTextInItsBox
     }
     EXPECT_NE(ListaProf[id].ID, id) << "deleted";
     const int siguiente = t.FieldByName(QStringLiteral("ID")).AsInteger();
-    EXPECT_EQ(S(m.wwDBEditNomProf->text()), S(T(ListaProf[siguiente].NOMBRE))) << "the box shows the next record";
+    EXPECT_EQ(S(m.wwDBEditNomProf->text()), S(T(ListaProf[siguiente].NOMBRE)))
+        << "the box shows the next record";
     EXPECT_FALSE(m.wwDBEditNomProf->Pendiente());
     // The user goes on to the next record and back.
     Pulsa(m.wwDBNavigator1->BotonDe(kNavSiguiente));
@@ -420,7 +438,8 @@ TEST_F(MandosTecleado, DeleteWritesNothingTypedAndCancelledLeavesTheTextInItsBox
     Relee();
     std::map<Clave, QString> esperado = antes;
     for (auto it = esperado.begin(); it != esperado.end();)
-        it = std::get<0>(it->first) == 'P' && std::get<2>(it->first) == id ? esperado.erase(it) : std::next(it);
+        it = std::get<0>(it->first) == 'P' && std::get<2>(it->first) == id ? esperado.erase(it)
+                                                                           : std::next(it);
     ComparaContenido(esperado);
 }
 
@@ -502,14 +521,14 @@ TEST_F(MandosTecleado, ACellTypedThenItsNavigatorKeepsTheValueInItsRow)
         QString (*leido)(int id);
         bool memoria; // the row reaches memory as it is posted (the department lines: as their tab is left)
     } casos[] = {
-        {&TMarcoDatos::TabProfes, &TMarcoDatos::wwDBNavigator1, &TMarcoDatos::DBGridAsigProf, "NALUM", "23", "24",
-         [](int i) { return QString::number(ListaAsig[i].NALUM); }, true},
-        {&TMarcoDatos::TabGrupos, &TMarcoDatos::wwDBNavigator2, &TMarcoDatos::DBGridAsigGrup, "EDIFICIO", "G", "H",
-         [](int i) { return T(ListaAsig[i].EDIFICIO); }, true},
-        {&TMarcoDatos::TabConex, &TMarcoDatos::wwDBNavigatorConex, &TMarcoDatos::DBGridConex, "NALUM", "21", "22",
-         [](int i) { return QString::number(ListaAsig[i].NALUM); }, true},
-        {&TMarcoDatos::TabDepart, &TMarcoDatos::wwDBNavigator4, &TMarcoDatos::DBGridAsigDepart, "NHORAS", "4", "3",
-         [](int i) { return T(ListaAsigDepart[i].NHORAS); }, false},
+        {&TMarcoDatos::TabProfes, &TMarcoDatos::wwDBNavigator1, &TMarcoDatos::DBGridAsigProf, "NALUM", "23",
+         "24", [](int i) { return QString::number(ListaAsig[i].NALUM); }, true},
+        {&TMarcoDatos::TabGrupos, &TMarcoDatos::wwDBNavigator2, &TMarcoDatos::DBGridAsigGrup, "EDIFICIO", "G",
+         "H", [](int i) { return T(ListaAsig[i].EDIFICIO); }, true},
+        {&TMarcoDatos::TabConex, &TMarcoDatos::wwDBNavigatorConex, &TMarcoDatos::DBGridConex, "NALUM", "21",
+         "22", [](int i) { return QString::number(ListaAsig[i].NALUM); }, true},
+        {&TMarcoDatos::TabDepart, &TMarcoDatos::wwDBNavigator4, &TMarcoDatos::DBGridAsigDepart, "NHORAS", "4",
+         "3", [](int i) { return T(ListaAsigDepart[i].NHORAS); }, false},
     };
     struct Hecho
     {
