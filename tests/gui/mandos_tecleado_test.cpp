@@ -265,7 +265,8 @@ TEST_F(MandosTecleado, ABoxTypedThenANavigatorButtonKeepsTheTextInItsRecord)
                 << "the box shows the record moved to";
             if (b.boton == kNavInsertar) nuevas.insert({c.lista, ahora});
             esperado[{c.lista, c.caja, id}] = valor;
-            if (k == 1) GuardaCaptura(w.get(), QStringLiteral("mandos_01_navegador"));
+            // Typed, then Next: the form shows the next teacher.
+            if (k == 4) GuardaCaptura(w.get(), QStringLiteral("mandos_01_navegador"));
         }
     }
     Salva();
