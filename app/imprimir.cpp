@@ -4,6 +4,7 @@
 
 #include "app/mainform_textos.h"
 #include "core/principal.h"
+#include "core/ventana_datos.h"
 #include "dataentry/datos.h"
 #include "dialogs/incidencias.h"
 #include "platform/interfaz.h"
@@ -69,6 +70,9 @@ bool TMainForm::ImprimeDatos()
         d->MuestraPanelPref();
         return true;
     }
+    // The list shows what the user typed, a cell or box being typed
+    // included.
+    ConfirmaEdiciones();
     const Pagina *p = d->PageControl ? d->PageControl->PaginaActiva() : nullptr;
     if (p == d->TabNomAsg) {
         ImprimeListaDatos(ListaDatos::NomAsg, this);

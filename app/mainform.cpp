@@ -1739,6 +1739,20 @@ void TMainForm::MHistClick(QAction *item)
     PonTitulo();
 }
 
+namespace {
+
+// The data-entry window's current table renumbered after the panels were
+// sized. The layout buttons and the split take no focus: a cell or box
+// still being typed reaches its row before the rows are renumbered under it.
+void RenumeraDatos()
+{
+    if (!MarcoDatos) return;
+    MarcoDatos->TerminaEdiciones();
+    VDatos().RenumeraN();
+}
+
+} // namespace
+
 void TMainForm::LayoutClick(QToolButton *boton)
 {
     const int h = height() - PanelSBAbrir->height();
@@ -1746,21 +1760,24 @@ void TMainForm::LayoutClick(QToolButton *boton)
     if (boton == SBLayout1) {
         alto = static_cast<int>(h * 0.5);
     } else if (boton == SBLayout3) {
-        // The error pane keeps its room while there are errors.
+        // The data panel all but closes: what is typed in it is committed
+        // first, as leaving its tab commits it, and the error pane that
+        // commit may open keeps its room.
+        ConfirmaEdiciones();
         if (HayErrores) return;
         alto = h - 80;
     }
     ::AltoPanelSol = ::AltoPanelSolGuardado = alto;
     PonAltoPanelSol(alto);
     PanelSol->update();
-    if (MarcoDatos) VDatos().RenumeraN();
+    RenumeraDatos();
 }
 
 void TMainForm::SplitHorMoved()
 {
     ::AltoPanelSol = AltoPanelSol();
     if (!HayErrores) ::AltoPanelSolGuardado = ::AltoPanelSol;
-    if (MarcoDatos) VDatos().RenumeraN();
+    RenumeraDatos();
 }
 
 void TMainForm::SplitVertMoved()

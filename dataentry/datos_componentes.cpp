@@ -155,6 +155,9 @@ void TMarcoDatos::CreaComponentes()
     // height the split gives it.
     auto *desplaza = new AreaVertical(this);
     desplaza->setObjectName(QStringLiteral("ScrollMarcoDatos"));
+    // A click on a button that takes no focus (a navigator's) or on a bare
+    // part of the page leaves the keyboard where the user was typing.
+    desplaza->setFocusPolicy(Qt::NoFocus);
     v->addWidget(desplaza);
     SplitErrores = new QSplitter(Qt::Vertical, desplaza);
     SplitErrores->setObjectName(QStringLiteral("SplitErrores"));

@@ -5,6 +5,7 @@
 #include "platform/interfaz.h"
 #include "ui/dialogolista.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,6 +22,9 @@ struct ComboBusqueda::Enlace : plat::EnlaceDatos
             return;
         combo->MuestraCampo();
     }
+    // The cursor is about to leave or post the row the combo shows: what
+    // was typed goes into it first, as leaving the combo would.
+    void RecogeEdicion() override { combo->Escribe(); }
     ComboBusqueda *combo;
     bool escribiendo = false;
 };
@@ -41,7 +45,15 @@ ComboBusqueda::ComboBusqueda(QWidget *padre)
     setFocusProxy(linea_);
     linea_->installEventFilter(this);
     connect(linea_, &QLineEdit::textEdited, this, [this] { Cambiado(); });
-    connect(linea_, &QLineEdit::editingFinished, this, [this] { Escribe(); });
+    connect(linea_, &QLineEdit::returnPressed, this, [this] { Escribe(); });
+    connect(linea_, &QLineEdit::editingFinished, this, [this] {
+        // The focus gone to another window (its list, a question, another
+        // program) has not taken the user out of the combo: what it holds
+        // stays typed until the user leaves it, chooses, or its row is left.
+        const QWidget *foco = QApplication::focusWidget();
+        if (!linea_->hasFocus() && (!foco || foco->window() != window())) return;
+        Escribe();
+    });
     connect(boton_, &QToolButton::clicked, this, [this] { AbreLista(); });
 }
 

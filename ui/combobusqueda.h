@@ -20,7 +20,8 @@
 // As a data grid's in-place editor (RejillaDatos::PonEditor) the combo edits
 // the cell it stands on; standing alone it may be bound to a field of a
 // cursor (EnlazaCampo), which it shows for the current row and writes when
-// the user changes it.
+// the user changes it, at the latest before the cursor leaves or posts the
+// row.
 //
 // Events: OnEnter, OnExit (the focus, as foco.h says); OnChange (the user
 // changed the text, typing or choosing; never a change made by code);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <QApplication>
 #include <QRegularExpressionValidator>
 
 struct EditorCampo::Enlace : plat::EnlaceDatos
@@ -19,6 +20,9 @@ struct EditorCampo::Enlace : plat::EnlaceDatos
             return;
         editor->Muestra();
     }
+    // The cursor is about to leave or post the row the box shows: what was
+    // typed goes into it first, as leaving the box would.
+    void RecogeEdicion() override { editor->Escribe(); }
     EditorCampo *editor;
     bool escribiendo = false;
 };
@@ -26,7 +30,15 @@ struct EditorCampo::Enlace : plat::EnlaceDatos
 EditorCampo::EditorCampo(QWidget *padre) : QLineEdit(padre)
 {
     connect(this, &QLineEdit::textEdited, this, [this] { sucio_ = true; });
-    connect(this, &QLineEdit::editingFinished, this, [this] { Escribe(); });
+    connect(this, &QLineEdit::returnPressed, this, [this] { Escribe(); });
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        // The focus gone to another window (a question a button asks first,
+        // another program) has not taken the user out of the box: what it
+        // holds stays typed until the user leaves it or its row is left.
+        const QWidget *foco = QApplication::focusWidget();
+        if (!hasFocus() && (!foco || foco->window() != window())) return;
+        Escribe();
+    });
     connect(this, &QLineEdit::inputRejected, this, [this] { AvisaTeclaRechazada(this); });
 }
 

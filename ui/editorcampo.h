@@ -1,9 +1,11 @@
 #pragma once
 // An edit box over one field of a table cursor: it shows the field of the
 // cursor's current row and writes what the user typed into it when the
-// typing ends (Enter, or the focus leaving), putting the row in edit state;
-// the row is posted when the cursor moves on, as a grid's row is. Numeric
-// fields take digits (and a leading minus) only, and what is typed is
+// typing ends (Enter, or the focus leaving) or the cursor is about to leave
+// or post the row (a navigator's button takes no focus), putting the row in
+// edit state; the row is posted when the cursor moves on, as a grid's row is.
+// Another window taking the focus (a question) leaves what it holds typed.
+// Numeric fields take digits (and a leading minus) only, and what is typed is
 // checked whole when it is written: a minus alone or a number outside the
 // box's range is refused with the message the number cells give; a text
 // field takes at most its width.

@@ -138,9 +138,11 @@ void Navegador::Accion(int tipo)
         break;
     case kNavBorrar:
         if (t.IsEmpty() && t.State() != plat::EstadoTabla::Insercion) return;
+        // Cancelled, nothing happened: the handler after the button does not
+        // run either, and the user stays where they were typing.
         if (plat::Ui().Caja(TextoComponentes(txt::Otros::SwwBorrarRegistro), TituloAdvertencia,
                             plat::Icono::Pregunta, plat::Botones::OkCancelar, plat::RespOk) != plat::RespOk)
-            return;
+            throw plat::Aborta{};
         t.Delete();
         break;
     case kNavMarcar:

@@ -13,10 +13,10 @@
 // A button runs BeforeAction first (false: nothing more happens), then its
 // action on the cursor, then OnClick; so a handler on Insert sees the row
 // that was current before the insertion. Delete asks "¿Borrar registro
-// actual?" first. Search opens the navigator's search dialog. A failure of
-// the cursor is shown; a row its handlers refuse stays as it was. Without a
-// cursor the buttons only run the two hooks, for callers that move their
-// cursor themselves.
+// actual?" first; answered Cancel, nothing more happens. Search opens the
+// navigator's search dialog. A failure of the cursor is shown; a row its
+// handlers refuse stays as it was. Without a cursor the buttons only run the
+// two hooks, for callers that move their cursor themselves.
 //
 // Buttons are found and hidden by name (their objectName); each shows its
 // hint from the language file.
