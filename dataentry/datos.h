@@ -273,7 +273,11 @@ public:
     // ------------------------------------------------------------------
     // Row changes of the four master tables (datos_filas.cpp)
 
-    void DataSourceNomAsgDataChange();
+    // `nueva`: the row was just inserted and posted. A row being inserted
+    // reaches its slot only then, so that a new line taken back with Escape
+    // leaves nothing in memory (the same for the pools and the department
+    // lines).
+    void DataSourceNomAsgDataChange(bool nueva = false);
     void DataSourceProfDataChange();
     void DataSourceGrupDataChange();
     void DataSourceAulaDataChange();
@@ -284,7 +288,7 @@ public:
     // once it is posted.
 
     void DataSourceAsigDataChange(plat::EnlaceDatos::Aviso aviso, std::int64_t registro);
-    void DataSourceAsigProfDataChange();
+    void DataSourceAsigProfDataChange(bool nueva = false);
 
     // ------------------------------------------------------------------
     // Row changes of the entry-structure view (datos_estructura.cpp): the
@@ -409,7 +413,7 @@ public:
     // in the tab's order and numbered so.
     void FiltraDepart();
     void DataSourceDepartDataChange();
-    void DataSourceAsigDepartDataChange();
+    void DataSourceAsigDepartDataChange(bool nueva = false);
     // The header (department, teachers, hours) and every line's hours.
     void TotalesDepart();
     void BReconstruirDepartClick();
@@ -827,8 +831,10 @@ private:
     QByteArray huellaConfirmada_;
     // TablaAsig was inserting a row when last told of its state.
     bool insertandoAsig_ = false;
-    // The same for TablaAsigEstruct.
-    bool insertandoEstruct_ = false;
+    // The same for TablaAsigEstruct, the subject names, the pools and the
+    // department lines.
+    bool insertandoEstruct_ = false, insertandoNomAsg_ = false, insertandoAsigProf_ = false,
+         insertandoAsigDepart_ = false;
     // Whether a notice of t tells a row just inserted and posted (the state
     // going from inserting to browsing on a record; a cancelled insert has
     // none), keeping `insertando` in step with t's state.

@@ -243,8 +243,11 @@ void TMarcoDatos::EnlazaDepart()
     DataSourceDepart.funcion = [this](A a, std::int64_t, const plat::Campo *) {
         if (a == A::Posicion || a == A::Datos) DataSourceDepartDataChange();
     };
-    DataSourceAsigDepart.funcion = [this](A a, std::int64_t, const plat::Campo *) {
-        if (a == A::Campo || a == A::Posicion) DataSourceAsigDepartDataChange();
+    DataSourceAsigDepart.funcion = [this](A a, std::int64_t registro, const plat::Campo *) {
+        if (NuevaPostada(a, registro, DataMod->TablaAsigDepart, insertandoAsigDepart_))
+            DataSourceAsigDepartDataChange(true);
+        else if (a == A::Campo || a == A::Posicion)
+            DataSourceAsigDepartDataChange();
     };
 }
 
@@ -361,11 +364,12 @@ void TMarcoDatos::TotalesDepart()
     LTotalHorasDepart2->setText(QLocale(QLocale::Spanish).toString(total));
 }
 
-void TMarcoDatos::DataSourceAsigDepartDataChange()
+void TMarcoDatos::DataSourceAsigDepartDataChange(bool nueva)
 {
     if (!DataMod || DataMod->ActualizandoTablas || DataMod->Comprobando) return;
     plat::Tabla &t = DataMod->TablaAsigDepart;
-    if (GridActual != DBGridAsigDepart || !t.Active() || !t.Modified()) return;
+    if (GridActual != DBGridAsigDepart || !t.Active() || t.State() == plat::EstadoTabla::Insercion) return;
+    if (!nueva && !t.Modified()) return;
     const int id = t.FieldByName(QStringLiteral("ID")).AsInteger();
     DatosModificados = 1;
     CambiosEnDatos = 1;

@@ -49,13 +49,17 @@ template <std::size_t N> bool Copia(char (&destino)[N], const char (&abrev)[11])
 
 } // namespace
 
-void TMarcoDatos::DataSourceNomAsgDataChange()
+void TMarcoDatos::DataSourceNomAsgDataChange(bool nueva)
 {
     if (Cerrado()) return;
     plat::Tabla &t = DataMod->TablaNomAsg;
     if (!t.Active()) return;
+    if (t.State() == plat::EstadoTabla::Insercion) {
+        MuestraPanelColorNomAsg();
+        return;
+    }
     const int id = Id(t);
-    if (t.Modified()) {
+    if (t.Modified() || nueva) {
         DatosModificados = 1;
         CambiosEnDatos = 1;
         LeeLineaNomAsg(id);

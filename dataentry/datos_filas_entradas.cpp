@@ -60,11 +60,12 @@ void TMarcoDatos::DataSourceAsigDataChange(plat::EnlaceDatos::Aviso aviso, std::
     RehaceConexiones(antes, id);
 }
 
-void TMarcoDatos::DataSourceAsigProfDataChange()
+void TMarcoDatos::DataSourceAsigProfDataChange(bool nueva)
 {
     if (!DataMod || DataMod->ActualizandoTablas || DataMod->Comprobando) return;
     plat::Tabla &t = DataMod->TablaAsigProf;
-    if (GridActual != DBGridAsigDeProf || !t.Active() || !t.Modified()) return;
+    if (GridActual != DBGridAsigDeProf || !t.Active() || t.State() == plat::EstadoTabla::Insercion) return;
+    if (!nueva && !t.Modified()) return;
     const int id = Id(t);
     if (id < 0) return;
     Modificados();
