@@ -503,14 +503,16 @@ TEST_F(FilasNuevas, TabWalksTheTeacherGroupAndRoomFormsAsTheyRead)
             if (std::abs(pa.y() - pb.y()) > a->height() / 2) return pa.y() < pb.y();
             return pa.x() < pb.x();
         });
-        auto enfocada = [this](QWidget *c) { return Foco() == c || c->isAncestorOf(Foco()); };
+        auto enfocada = [this](QWidget *c) {
+            return QTest::qWaitFor([this, c] { return Foco() == c || (Foco() && c->isAncestorOf(Foco())); });
+        };
         cajas.front()->setFocus();
-        QTRY_VERIFY(enfocada(cajas.front()));
+        ASSERT_TRUE(enfocada(cajas.front()));
         for (std::size_t i = 1; i < cajas.size(); ++i) {
             Tecla(Qt::Key_Tab);
-            QTRY_VERIFY2(enfocada(cajas[i]), qPrintable(cajas[i]->objectName() + " after " +
-                                                        cajas[i - 1]->objectName() + ", not " +
-                                                        (Foco() ? Foco()->objectName() : QString())));
+            EXPECT_TRUE(enfocada(cajas[i])) << cajas[i]->objectName().toStdString() << " after "
+                                            << cajas[i - 1]->objectName().toStdString() << ", not "
+                                            << (Foco() ? Foco()->objectName().toStdString() : std::string());
         }
     }
     Pulsa(m.TabGrupos);
