@@ -441,8 +441,9 @@ void TMarcoDatos::ConectaEventos()
         };
     };
     DataSourceNomAsg.funcion = [this, cambio](Aviso a, std::int64_t registro, const plat::Campo *) {
-        if (NuevaPostada(a, registro, DataMod->TablaNomAsg, insertandoNomAsg_))
-            DataSourceNomAsgDataChange(true);
+        const Guardada g = ComoGuardada(a, registro, DataMod->TablaNomAsg, insertandoNomAsg_, editandoNomAsg_);
+        if (g != Guardada::No)
+            DataSourceNomAsgDataChange(g);
         else if (cambio(a))
             DataSourceNomAsgDataChange();
     };
@@ -453,8 +454,9 @@ void TMarcoDatos::ConectaEventos()
         if (cambio(a) || a == Aviso::Estado) DataSourceAsigDataChange(a, registro);
     };
     DataSourceAsigProf.funcion = [this, cambio](Aviso a, std::int64_t registro, const plat::Campo *) {
-        if (NuevaPostada(a, registro, DataMod->TablaAsigProf, insertandoAsigProf_))
-            DataSourceAsigProfDataChange(true);
+        const Guardada g = ComoGuardada(a, registro, DataMod->TablaAsigProf, insertandoAsigProf_, editandoAsigProf_);
+        if (g != Guardada::No)
+            DataSourceAsigProfDataChange(g);
         else if (cambio(a))
             DataSourceAsigProfDataChange();
     };

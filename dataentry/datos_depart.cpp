@@ -244,8 +244,10 @@ void TMarcoDatos::EnlazaDepart()
         if (a == A::Posicion || a == A::Datos) DataSourceDepartDataChange();
     };
     DataSourceAsigDepart.funcion = [this](A a, std::int64_t registro, const plat::Campo *) {
-        if (NuevaPostada(a, registro, DataMod->TablaAsigDepart, insertandoAsigDepart_))
-            DataSourceAsigDepartDataChange(true);
+        const Guardada g =
+            ComoGuardada(a, registro, DataMod->TablaAsigDepart, insertandoAsigDepart_, editandoAsigDepart_);
+        if (g != Guardada::No)
+            DataSourceAsigDepartDataChange(g);
         else if (a == A::Campo || a == A::Posicion)
             DataSourceAsigDepartDataChange();
     };
@@ -364,16 +366,18 @@ void TMarcoDatos::TotalesDepart()
     LTotalHorasDepart2->setText(QLocale(QLocale::Spanish).toString(total));
 }
 
-void TMarcoDatos::DataSourceAsigDepartDataChange(bool nueva)
+void TMarcoDatos::DataSourceAsigDepartDataChange(Guardada guardada)
 {
     if (!DataMod || DataMod->ActualizandoTablas || DataMod->Comprobando) return;
     plat::Tabla &t = DataMod->TablaAsigDepart;
     if (GridActual != DBGridAsigDepart || !t.Active() || t.State() == plat::EstadoTabla::Insercion) return;
-    if (!nueva && !t.Modified()) return;
+    if (guardada == Guardada::No && !t.Modified()) return;
     const int id = t.FieldByName(QStringLiteral("ID")).AsInteger();
-    DatosModificados = 1;
-    CambiosEnDatos = 1;
-    CambiosEnPagina = 1;
+    if (t.Modified() || guardada == Guardada::Nueva) {
+        DatosModificados = 1;
+        CambiosEnDatos = 1;
+        CambiosEnPagina = 1;
+    }
     LeeFilaAsigDepart(id);
 }
 

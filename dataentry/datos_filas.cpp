@@ -49,7 +49,7 @@ template <std::size_t N> bool Copia(char (&destino)[N], const char (&abrev)[11])
 
 } // namespace
 
-void TMarcoDatos::DataSourceNomAsgDataChange(bool nueva)
+void TMarcoDatos::DataSourceNomAsgDataChange(Guardada guardada)
 {
     if (Cerrado()) return;
     plat::Tabla &t = DataMod->TablaNomAsg;
@@ -59,9 +59,11 @@ void TMarcoDatos::DataSourceNomAsgDataChange(bool nueva)
         return;
     }
     const int id = Id(t);
-    if (t.Modified() || nueva) {
-        DatosModificados = 1;
-        CambiosEnDatos = 1;
+    if (t.Modified() || guardada != Guardada::No) {
+        if (t.Modified() || guardada == Guardada::Nueva) {
+            DatosModificados = 1;
+            CambiosEnDatos = 1;
+        }
         LeeLineaNomAsg(id);
     }
     if (id >= 0 && id < MaxNomAsg && ListaNomAsg[id].ID == id) {

@@ -315,7 +315,7 @@ struct Camino
     Salida salida;
 };
 const Camino kCaminos[] = {
-    {"Escape", Salida::Escape},
+    {"Escape, twice", Salida::Escape},
     {"F2, then Escape twice", Salida::EditorYEscape},
     {"Up", Salida::Arriba},
     {"a click on another row", Salida::Clic},
@@ -365,6 +365,8 @@ TEST_P(LineaSinTeclear, IsNoLineWhicheverWayItIsLeft)
         const int nueva = g->currentIndex().row();
         switch (c.salida) {
         case Salida::Escape:
+            Tecla(Qt::Key_Escape);
+            EXPECT_EQ(g->Modelo()->rowCount(), filas) << "one Escape takes it back";
             Tecla(Qt::Key_Escape);
             break;
         case Salida::EditorYEscape:
@@ -517,6 +519,78 @@ TEST_F(FilasNuevas, TabWalksTheTeacherGroupAndRoomFormsAsTheyRead)
     }
     Pulsa(m.TabGrupos);
     GuardaCaptura(w.get(), QStringLiteral("filas_nuevas_04_ficha_grupo"));
+}
+
+// ---------------------------------------------------------------- Escape
+
+// A cell of a stored row written (Tab) and the row's edit taken back with
+// Escape: the table, memory and the file keep what the row held.
+TEST_F(FilasNuevas, EscapeTakesBackAWrittenCellInMemoryToo)
+{
+    const struct
+    {
+        Rejilla rejilla;
+        const char *campo;
+    } casos[] = {{kRejillas[1], "NOMBRE"}, {kRejillas[6], "NIVEL"}};
+    std::vector<Registros> antes;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.rejilla.rejilla);
+        RejillaDatos *g = Abre(c.rejilla);
+        ASSERT_TRUE(g);
+        antes.push_back(c.rejilla.registros());
+        ClicCelda(g, 2, QLatin1String(c.campo));
+        plat::Tabla &t = *g->TablaDatos();
+        const QString guardado = t.FieldByName(QLatin1String(c.campo)).AsString();
+        Teclea(QStringLiteral("OTRO"));
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(t.FieldByName(QLatin1String(c.campo)).AsString(), "OTRO");
+        Tecla(Qt::Key_Escape);
+        EXPECT_EQ(t.FieldByName(QLatin1String(c.campo)).AsString(), guardado);
+        EXPECT_EQ(Nuevos(antes.back(), c.rejilla.registros()).join(' ').toStdString(), "") << "in memory";
+    }
+    DatosModificados = 1;
+    SalirYReleer();
+    for (std::size_t i = 0; i < std::size(casos); ++i)
+        EXPECT_EQ(Nuevos(antes[i], casos[i].rejilla.registros()).join(' ').toStdString(), "")
+            << casos[i].rejilla.rejilla;
+}
+
+// A new line typed and left after a save, in the grids whose rows reach
+// memory only once posted: the data are modified, so Salir asks and saves
+// the line.
+TEST_F(FilasNuevas, ANewLineTypedAfterASaveIsSavedOnSalir)
+{
+    const struct
+    {
+        Rejilla rejilla;
+        const char *texto;
+    } casos[] = {{kRejillas[1], "ZQ"}, {kRejillas[6], nullptr}, {kRejillas[7], nullptr}};
+    std::vector<Registros> antes;
+    QStringList esperados;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.rejilla.rejilla);
+        RejillaDatos *g = Abre(c.rejilla);
+        ASSERT_TRUE(g);
+        CtrlS();
+        ASSERT_FALSE(DatosModificados);
+        antes.push_back(c.rejilla.registros());
+        // A subject of the school that is no pool's or line's yet.
+        const QString texto = c.texto ? QLatin1String(c.texto) : Texto(ListaNomAsg[NNomAsg - 1].ABREV);
+        ClicCelda(g, 1, QLatin1String(c.rejilla.primero));
+        Tecla(Qt::Key_Insert);
+        Teclea(texto);
+        Tecla(Qt::Key_Tab);
+        ClicCelda(g, 0, QLatin1String(c.rejilla.primero));
+        EXPECT_TRUE(DatosModificados);
+        const QStringList nuevos = Nuevos(antes.back(), c.rejilla.registros());
+        ASSERT_EQ(nuevos.size(), 1);
+        EXPECT_TRUE(nuevos.front().startsWith(texto + '|')) << nuevos.front().toStdString();
+        esperados << nuevos.front();
+    }
+    SalirYReleer();
+    for (std::size_t i = 0; i < std::size(casos); ++i)
+        EXPECT_EQ(Nuevos(antes[i], casos[i].rejilla.registros()).join(' '), esperados[int(i)])
+            << casos[i].rejilla.rejilla;
 }
 
 // ---------------------------------------------------------------- names without abbreviation
