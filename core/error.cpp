@@ -79,9 +79,15 @@ void OrdenaPorOrdenAsig(plat::Tabla &t)
     if (t.FindField(OrdenAsig)) t.SetIndexFieldNames(OrdenAsig);
 }
 
+// A row being edited is posted; one inserted and never typed into (only its
+// defaults) is dropped, as moving off it drops it.
 void PostaPendiente(plat::Tabla &t)
 {
-    if (t.State() == plat::EstadoTabla::Edicion || t.State() == plat::EstadoTabla::Insercion) t.Post();
+    if (t.State() != plat::EstadoTabla::Edicion && t.State() != plat::EstadoTabla::Insercion) return;
+    if (t.Modified())
+        t.Post();
+    else
+        t.Cancel();
 }
 
 } // namespace validacion

@@ -739,9 +739,9 @@ void TDataMod::TablaAsigDepartNewRecord(plat::Tabla &t)
         F(t, "N").SetAsInteger(t.RecordCount() + 1);
         F(t, "ASIG").SetAsString(QStringLiteral("."));
     }
-    t.Post();
+    // Posted once typed into, as the other lines: one left as its defaults
+    // made it is dropped.
     Cambios();
-    t.Edit();
 }
 
 void TDataMod::BorraEntrada(plat::Tabla &t)

@@ -453,9 +453,15 @@ ProfRec *Recurso(ProfRec *lista, int capacidad, int slot, plat::Tabla &t)
     return &r;
 }
 
+// A row being edited is posted; one inserted and never typed into (only its
+// defaults) is dropped, as moving off it drops it.
 void PostaPendiente(plat::Tabla &t)
 {
-    if (t.State() == plat::EstadoTabla::Edicion || t.State() == plat::EstadoTabla::Insercion) t.Post();
+    if (t.State() != plat::EstadoTabla::Edicion && t.State() != plat::EstadoTabla::Insercion) return;
+    if (t.Modified())
+        t.Post();
+    else
+        t.Cancel();
 }
 
 // The common scheme of the table readers; `fila` reads one row into its slot

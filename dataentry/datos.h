@@ -273,7 +273,15 @@ public:
     // ------------------------------------------------------------------
     // Row changes of the four master tables (datos_filas.cpp)
 
-    void DataSourceNomAsgDataChange();
+    // How the row in front reached the table when its handler runs: `Nueva`,
+    // a row just inserted and posted (the data changed); `Terminada`, an
+    // edit of a stored row ended, posted or taken back with Escape. Either
+    // way the row as stored goes into its slot: a row being inserted reaches
+    // its slot only once posted, and a cell taken back leaves its slot as
+    // the table holds it, so that what the user took back is nowhere (the
+    // same for the pools and the department lines).
+    enum class Guardada { No, Nueva, Terminada };
+    void DataSourceNomAsgDataChange(Guardada guardada = Guardada::No);
     void DataSourceProfDataChange();
     void DataSourceGrupDataChange();
     void DataSourceAulaDataChange();
@@ -284,7 +292,7 @@ public:
     // once it is posted.
 
     void DataSourceAsigDataChange(plat::EnlaceDatos::Aviso aviso, std::int64_t registro);
-    void DataSourceAsigProfDataChange();
+    void DataSourceAsigProfDataChange(Guardada guardada = Guardada::No);
 
     // ------------------------------------------------------------------
     // Row changes of the entry-structure view (datos_estructura.cpp): the
@@ -409,7 +417,7 @@ public:
     // in the tab's order and numbered so.
     void FiltraDepart();
     void DataSourceDepartDataChange();
-    void DataSourceAsigDepartDataChange();
+    void DataSourceAsigDepartDataChange(Guardada guardada = Guardada::No);
     // The header (department, teachers, hours) and every line's hours.
     void TotalesDepart();
     void BReconstruirDepartClick();
@@ -834,13 +842,22 @@ private:
     QByteArray huellaConfirmada_;
     // TablaAsig was inserting a row when last told of its state.
     bool insertandoAsig_ = false;
-    // The same for TablaAsigEstruct.
-    bool insertandoEstruct_ = false;
+    // The same for TablaAsigEstruct, the subject names, the pools and the
+    // department lines.
+    bool insertandoEstruct_ = false, insertandoNomAsg_ = false, insertandoAsigProf_ = false,
+         insertandoAsigDepart_ = false;
     // Whether a notice of t tells a row just inserted and posted (the state
     // going from inserting to browsing on a record; a cancelled insert has
     // none), keeping `insertando` in step with t's state.
     static bool NuevaPostada(plat::EnlaceDatos::Aviso aviso, std::int64_t registro, const plat::Tabla &t,
                              bool &insertando);
+    // Whether a notice of t tells an edit of a stored row ended (posted or
+    // cancelled), keeping `editando` in step with t's state.
+    static bool EdicionTerminada(plat::EnlaceDatos::Aviso aviso, const plat::Tabla &t, bool &editando);
+    // What a notice of t tells of its row, keeping both flags in step.
+    static Guardada ComoGuardada(plat::EnlaceDatos::Aviso aviso, std::int64_t registro, const plat::Tabla &t,
+                                 bool &insertando, bool &editando);
+    bool editandoNomAsg_ = false, editandoAsigProf_ = false, editandoAsigDepart_ = false;
 };
 
 // The window while it exists; null otherwise.

@@ -118,7 +118,7 @@ void TMarcoDatos::TabAsigShow()
     if (NAsig <= 0 && asig.IsEmpty() && asig.OnNewRecord) {
         try {
             asig.Append();
-            DBGridAsig->PonCampoActual(QStringLiteral("EDIFICIO"));
+            DBGridAsig->IrAPrimerCampo();
         } catch (const plat::Aborta &) {
         }
     }
@@ -142,13 +142,13 @@ void TMarcoDatos::TabAsigShow()
         RenumeraN();
     }
     OcultaPanelesLaterales();
-    DBGridAsig->PonCampoActual(QStringLiteral("EDIFICIO"));
+    DBGridAsig->IrAPrimerCampo();
     MuestraDesdeIzquierda(DBGridAsig);
 }
 
 void TMarcoDatos::DBGridAsigEnter()
 {
-    DBGridAsig->PonCampoActual(QStringLiteral("EDIFICIO"));
+    DBGridAsig->IrAPrimerCampo();
     if (HayErroresAsig) {
         // Every entry stays in sight while some are in error.
         Draw3D8->hide();

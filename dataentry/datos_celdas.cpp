@@ -1,8 +1,9 @@
 // The cell-changed handlers of the entry and pool grids: as the user moves
 // from cell to cell, the row in front is tidied. A subject left as the new
-// row's placeholder "." becomes "-" (an entry without a subject, which the
-// checks point at); an entry with hours and no sessions gets the default
-// sessions of its hours; the preference editor follows the entry.
+// row's placeholder "." becomes "-" once the row was typed into (an entry
+// without a subject, which the checks point at); an entry with hours and no
+// sessions gets the default sessions of its hours; the preference editor
+// follows the entry.
 
 #include "dataentry/datos.h"
 
@@ -16,10 +17,14 @@
 namespace {
 
 // The row in front, when there is one to tidy (an empty cursor has none:
-// editing it would append a row).
+// editing it would append a row). A new row nothing was typed into is left
+// as its new-row handler made it, placeholder and all: touched, it would be
+// posted as a line the user never wrote; untouched, leaving it drops it.
 bool HayFila(plat::Tabla &t)
 {
-    return t.Active() && (t.State() == plat::EstadoTabla::Insercion || !t.IsEmpty());
+    if (!t.Active()) return false;
+    if (t.State() == plat::EstadoTabla::Insercion) return t.Modified();
+    return !t.IsEmpty();
 }
 
 QString Texto(plat::Tabla &t, const char *campo)

@@ -32,6 +32,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,6 +85,7 @@ struct Panel
     QWidget *marco;
     QGridLayout *campos;
     int fila = 0, columna = 0;
+    std::vector<QWidget *> cajas; // in the order they were laid out
 
     explicit Panel(QWidget *padre) : marco(new QWidget(padre)), campos(new QGridLayout)
     {
@@ -98,6 +100,7 @@ struct Panel
             columna = 0;
         }
         etiqueta->setBuddy(caja);
+        cajas.push_back(caja);
         campos->addWidget(etiqueta, fila, columna);
         campos->addWidget(caja, fila, columna + 1, 1, ancho);
         columna += 1 + ancho;
@@ -141,6 +144,18 @@ QVBoxLayout *Disposicion(Pagina *pagina, Panel &panel, Navegador *nav, QLabel *o
     v->addWidget(panel.marco);
     v->addWidget(titulo);
     v->addWidget(rejilla, 1);
+
+    // Tab goes through the boxes as they read, row by row, then the
+    // buttons below them, the list beside them and the entries' grid.
+    std::vector<QWidget *> tabulacion = panel.cajas;
+    tabulacion.push_back(anadir);
+    tabulacion.insert(tabulacion.end(), botones.begin(), botones.end());
+    if (lado)
+        for (QWidget *w : lado->findChildren<QWidget *>())
+            if (w->focusPolicy() & Qt::TabFocus) tabulacion.push_back(w);
+    tabulacion.push_back(rejilla);
+    for (size_t i = 1; i < tabulacion.size(); ++i)
+        QWidget::setTabOrder(tabulacion[i - 1], tabulacion[i]);
     return v;
 }
 
@@ -428,14 +443,26 @@ void TMarcoDatos::ConectaEventos()
             if (cambio(a)) (marco->*manejador)();
         };
     };
-    DataSourceNomAsg.funcion = alCambiar(&TMarcoDatos::DataSourceNomAsgDataChange, this);
+    DataSourceNomAsg.funcion = [this, cambio](Aviso a, std::int64_t registro, const plat::Campo *) {
+        const Guardada g = ComoGuardada(a, registro, DataMod->TablaNomAsg, insertandoNomAsg_, editandoNomAsg_);
+        if (g != Guardada::No)
+            DataSourceNomAsgDataChange(g);
+        else if (cambio(a))
+            DataSourceNomAsgDataChange();
+    };
     DataSourceProf.funcion = alCambiar(&TMarcoDatos::DataSourceProfDataChange, this);
     DataSourceGrup.funcion = alCambiar(&TMarcoDatos::DataSourceGrupDataChange, this);
     DataSourceAula.funcion = alCambiar(&TMarcoDatos::DataSourceAulaDataChange, this);
     DataSourceAsig.funcion = [this, cambio](Aviso a, std::int64_t registro, const plat::Campo *) {
         if (cambio(a) || a == Aviso::Estado) DataSourceAsigDataChange(a, registro);
     };
-    DataSourceAsigProf.funcion = alCambiar(&TMarcoDatos::DataSourceAsigProfDataChange, this);
+    DataSourceAsigProf.funcion = [this, cambio](Aviso a, std::int64_t registro, const plat::Campo *) {
+        const Guardada g = ComoGuardada(a, registro, DataMod->TablaAsigProf, insertandoAsigProf_, editandoAsigProf_);
+        if (g != Guardada::No)
+            DataSourceAsigProfDataChange(g);
+        else if (cambio(a))
+            DataSourceAsigProfDataChange();
+    };
     for (QComboBox *c : {CBAsigFiltro, CBGrupFiltro, CBProfFiltro, CBAulaFiltro, CBConexFiltro}) {
         connect(c, &QComboBox::activated, this, [this] { CBFiltroChange(); });
         connect(c->lineEdit(), &QLineEdit::textEdited, this, [this] { CBFiltroChange(); });

@@ -34,7 +34,7 @@ void TMarcoDatos::TabConexShow()
     OcultaCamposAsig();
     GridActual = DBGridConex;
     DataSourceConexDataChange();
-    DBGridConex->PonCampoActual(QStringLiteral("EDIFICIO"));
+    DBGridConex->IrAPrimerCampo();
     MuestraDesdeIzquierda(DBGridConex);
 }
 

@@ -243,8 +243,13 @@ void TMarcoDatos::EnlazaDepart()
     DataSourceDepart.funcion = [this](A a, std::int64_t, const plat::Campo *) {
         if (a == A::Posicion || a == A::Datos) DataSourceDepartDataChange();
     };
-    DataSourceAsigDepart.funcion = [this](A a, std::int64_t, const plat::Campo *) {
-        if (a == A::Campo || a == A::Posicion) DataSourceAsigDepartDataChange();
+    DataSourceAsigDepart.funcion = [this](A a, std::int64_t registro, const plat::Campo *) {
+        const Guardada g =
+            ComoGuardada(a, registro, DataMod->TablaAsigDepart, insertandoAsigDepart_, editandoAsigDepart_);
+        if (g != Guardada::No)
+            DataSourceAsigDepartDataChange(g);
+        else if (a == A::Campo || a == A::Posicion)
+            DataSourceAsigDepartDataChange();
     };
 }
 
@@ -361,15 +366,18 @@ void TMarcoDatos::TotalesDepart()
     LTotalHorasDepart2->setText(QLocale(QLocale::Spanish).toString(total));
 }
 
-void TMarcoDatos::DataSourceAsigDepartDataChange()
+void TMarcoDatos::DataSourceAsigDepartDataChange(Guardada guardada)
 {
     if (!DataMod || DataMod->ActualizandoTablas || DataMod->Comprobando) return;
     plat::Tabla &t = DataMod->TablaAsigDepart;
-    if (GridActual != DBGridAsigDepart || !t.Active() || !t.Modified()) return;
+    if (GridActual != DBGridAsigDepart || !t.Active() || t.State() == plat::EstadoTabla::Insercion) return;
+    if (guardada == Guardada::No && !t.Modified()) return;
     const int id = t.FieldByName(QStringLiteral("ID")).AsInteger();
-    DatosModificados = 1;
-    CambiosEnDatos = 1;
-    CambiosEnPagina = 1;
+    if (t.Modified() || guardada == Guardada::Nueva) {
+        DatosModificados = 1;
+        CambiosEnDatos = 1;
+        CambiosEnPagina = 1;
+    }
     LeeFilaAsigDepart(id);
 }
 

@@ -479,26 +479,37 @@ void TMarcoDatos::InsertaLinea()
 {
     if (EnTablaPGA() || !GridActual || !TablaActual || !TablaActual->Active()) return;
     plat::Tabla &t = *TablaActual;
-    const int n = t.IsEmpty() ? 0 : t.FieldByName(QStringLiteral("N")).AsInteger();
+    const int n = t.IsEmpty() && t.State() != plat::EstadoTabla::Insercion
+                      ? 0
+                      : t.FieldByName(QStringLiteral("N")).AsInteger();
+    // Ordered by number (the order shown, which the numbers follow), the
+    // new row sorts beside the one it was inserted at once it is posted.
+    // It is posted only when typed into: its number is one of its defaults,
+    // and a row that holds nothing but them is dropped when it is left.
+    const std::function<void(plat::Tabla &)> previo = t.OnNewRecord;
+    struct Restaura
+    {
+        plat::Tabla &t;
+        std::function<void(plat::Tabla &)> previo;
+        ~Restaura() { t.OnNewRecord = previo; }
+    } restaura{t, previo};
+    t.OnNewRecord = [previo, n](plat::Tabla &tabla) {
+        if (previo) previo(tabla);
+        if (n > 0) tabla.FieldByName(QStringLiteral("N")).SetAsInteger(n);
+    };
     try {
+        t.SetIndexName(QStringLiteral("N"));
         // The data module's new-row handler fills the defaults and gives the
         // row a free slot (or refuses, saying why).
         t.Insert();
     } catch (const plat::Aborta &) {
         return;
+    } catch (const plat::ErrorTabla &e) {
+        plat::Ui().Caja(e.Texto(), TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+        return;
     }
-    if (EsEntrada(&t)) GridActual->PonCampoActual(QStringLiteral("EDIFICIO"));
-    t.FieldByName(QStringLiteral("N")).SetAsInteger(n);
-    // The slot is the row's from now on, so that the next new row takes
-    // another; a slot taken again starts from nothing.
-    const int id = t.FieldByName(QStringLiteral("ID")).AsInteger();
-    if (EsEntrada(&t) && id >= 0 && id < MaxAsig && EntradaLibre(ListaAsig[id])) {
-        VaciaEntrada(ListaAsig[id]);
-        ::LeeLineaAsig(t, id);
-    }
-    // Posts the row, which sorts beside the one it was inserted at.
-    t.SetIndexName(QStringLiteral("N"));
-    DatosModificados = 1;
+    // The user types the row from its first column on.
+    GridActual->IrAPrimerCampo();
 }
 
 void TMarcoDatos::SuprimeLinea(int confirmar)
@@ -510,7 +521,14 @@ void TMarcoDatos::SuprimeLinea(int confirmar)
         HabilitaOrden(Orden::RecuperarLinea, false);
         return;
     }
-    if (EsEntrada(&t)) GridActual->PonCampoActual(QStringLiteral("EDIFICIO"));
+    // What is typed into the row's open cell goes with it into the depot;
+    // the grid stays in the column the user is in.
+    GridActual->TerminaEdicion();
+    // A new line nothing was typed into is simply dropped: nothing to keep.
+    if (t.State() == plat::EstadoTabla::Insercion && !t.Modified()) {
+        t.Cancel();
+        return;
+    }
     const bool nombres = &t == &DataMod->TablaNomAsg;
     // Asked before the depot is touched, so that No leaves it as it was;
     // the data module then asks nothing more.

@@ -50,15 +50,21 @@ template <std::size_t N> bool Copia(char (&destino)[N], const char (&abrev)[11])
 
 } // namespace
 
-void TMarcoDatos::DataSourceNomAsgDataChange()
+void TMarcoDatos::DataSourceNomAsgDataChange(Guardada guardada)
 {
     if (Cerrado()) return;
     plat::Tabla &t = DataMod->TablaNomAsg;
     if (!t.Active()) return;
+    if (t.State() == plat::EstadoTabla::Insercion) {
+        MuestraPanelColorNomAsg();
+        return;
+    }
     const int id = Id(t);
-    if (t.Modified()) {
-        DatosModificados = 1;
-        CambiosEnDatos = 1;
+    if (t.Modified() || guardada != Guardada::No) {
+        if (t.Modified() || guardada == Guardada::Nueva) {
+            DatosModificados = 1;
+            CambiosEnDatos = 1;
+        }
         LeeLineaNomAsg(id);
     }
     if (id >= 0 && id < MaxNomAsg && ListaNomAsg[id].ID == id) {

@@ -38,6 +38,22 @@ bool TMarcoDatos::NuevaPostada(plat::EnlaceDatos::Aviso aviso, std::int64_t regi
     return nueva;
 }
 
+bool TMarcoDatos::EdicionTerminada(plat::EnlaceDatos::Aviso aviso, const plat::Tabla &t, bool &editando)
+{
+    if (aviso != plat::EnlaceDatos::Aviso::Estado) return false;
+    const bool terminada = editando && t.State() == plat::EstadoTabla::Consulta;
+    editando = t.State() == plat::EstadoTabla::Edicion;
+    return terminada;
+}
+
+TMarcoDatos::Guardada TMarcoDatos::ComoGuardada(plat::EnlaceDatos::Aviso aviso, std::int64_t registro,
+                                                const plat::Tabla &t, bool &insertando, bool &editando)
+{
+    const bool nueva = NuevaPostada(aviso, registro, t, insertando);
+    const bool terminada = EdicionTerminada(aviso, t, editando);
+    return nueva ? Guardada::Nueva : terminada ? Guardada::Terminada : Guardada::No;
+}
+
 void TMarcoDatos::DataSourceAsigDataChange(plat::EnlaceDatos::Aviso aviso, std::int64_t registro)
 {
     plat::Tabla &t = DataMod->TablaAsig;
@@ -60,14 +76,15 @@ void TMarcoDatos::DataSourceAsigDataChange(plat::EnlaceDatos::Aviso aviso, std::
     RehaceConexiones(antes, id);
 }
 
-void TMarcoDatos::DataSourceAsigProfDataChange()
+void TMarcoDatos::DataSourceAsigProfDataChange(Guardada guardada)
 {
     if (!DataMod || DataMod->ActualizandoTablas || DataMod->Comprobando) return;
     plat::Tabla &t = DataMod->TablaAsigProf;
-    if (GridActual != DBGridAsigDeProf || !t.Active() || !t.Modified()) return;
+    if (GridActual != DBGridAsigDeProf || !t.Active() || t.State() == plat::EstadoTabla::Insercion) return;
+    if (guardada == Guardada::No && !t.Modified()) return;
     const int id = Id(t);
     if (id < 0) return;
-    Modificados();
+    if (t.Modified() || guardada == Guardada::Nueva) Modificados();
     LeeLineaAsigProf(id);
     if (t.State() == plat::EstadoTabla::Edicion) GridActual->setFocus();
 }

@@ -37,10 +37,16 @@ Principal *P()
     return PrincipalInstalada();
 }
 
+// A row being edited is posted; one inserted and never typed into (only its
+// defaults) is dropped, as moving off it drops it.
 void PostaPendiente(plat::Tabla &t)
 {
-    if (t.Active() && (t.State() == plat::EstadoTabla::Edicion || t.State() == plat::EstadoTabla::Insercion))
+    if (!t.Active() || (t.State() != plat::EstadoTabla::Edicion && t.State() != plat::EstadoTabla::Insercion))
+        return;
+    if (t.Modified())
         t.Post();
+    else
+        t.Cancel();
 }
 
 QString AbrevActual(plat::Tabla *t)
@@ -420,7 +426,7 @@ void TMarcoDatos::MuestraTabRecurso(int tipo)
     if (!estruct.IsEmpty()) RenumeraN();
     GridActual = grid;
     ListaActual = tipo == 1 ? ListaProf : tipo == 2 ? ListaGrup : ListaAula;
-    if (tipo != 3) grid->PonCampoActual(QStringLiteral("EDIFICIO"));
+    grid->IrAPrimerCampo();
     MuestraDesdeIzquierda(grid);
     // The side of the tab follows the master's current row from the start
     // (the undetermined row "*" takes no edits).

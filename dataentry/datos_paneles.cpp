@@ -286,7 +286,7 @@ void TMarcoDatos::DBGridAsigEstructEnter()
         } catch (const plat::ErrorTabla &) {
         }
     }
-    if (GridActual) GridActual->PonCampoActual(QStringLiteral("EDIFICIO"));
+    if (GridActual) GridActual->IrAPrimerCampo();
     for (Orden o : {Orden::SuprimirLinea, Orden::Insertar, Orden::DuplicarLinea})
         HabilitaOrden(o, true);
 }

@@ -98,7 +98,9 @@ void TMarcoDatos::DBGridTitleButtonClick(RejillaDatos *grid, const QString &camp
     plat::Tabla &asig = DataMod->TablaAsig, &estruct = DataMod->TablaAsigEstruct;
     plat::Tabla &t = *TablaActual;
     const bool entradas = &t == &asig || &t == &estruct;
-    if (entradas) grid->PonCampoActual(QStringLiteral("EDIFICIO"));
+    // The open cell's text into its row before the rows move; the grid
+    // stays in the column the user is in.
+    grid->TerminaEdicion();
 
     QString f = campo.toUpper();
     if (entradas)
@@ -109,7 +111,13 @@ void TMarcoDatos::DBGridTitleButtonClick(RejillaDatos *grid, const QString &camp
 
     plat::CursorOcupado cursor;
     try {
-        if (t.State() == plat::EstadoTabla::Edicion || t.State() == plat::EstadoTabla::Insercion) t.Post();
+        // A new row nothing was typed into is dropped, as leaving it does.
+        if (t.State() == plat::EstadoTabla::Edicion || t.State() == plat::EstadoTabla::Insercion) {
+            if (t.Modified())
+                t.Post();
+            else
+                t.Cancel();
+        }
     } catch (const plat::Aborta &) {
         return;
     } catch (const plat::ErrorTabla &e) {

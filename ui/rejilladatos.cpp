@@ -746,6 +746,22 @@ QString RejillaDatos::CampoActual() const
     return CampoDeColumna(currentIndex().column());
 }
 
+QString RejillaDatos::PrimerCampoEditable() const
+{
+    if (!modelo_) return {};
+    plat::Tabla *t = TablaDatos();
+    const auto &columnas = modelo_->Columnas();
+    for (int c = fijas_; c < static_cast<int>(columnas.size()); ++c) {
+        const ColumnaTabla &col = columnas[static_cast<size_t>(c)];
+        if (isColumnHidden(c) || col.soloLectura || col.calculo) continue;
+        const plat::Campo *f = t && t->Active() ? t->FindField(col.campo) : nullptr;
+        if (f && (f->Tipo() == TipoCampo::Logico || f->Tipo() == TipoCampo::Memo || f->Tipo() == TipoCampo::Otro))
+            continue;
+        return col.campo;
+    }
+    return CampoDeColumna(PrimeraColumnaLibre());
+}
+
 bool RejillaDatos::PonCampoActual(const QString &campo)
 {
     const int c = ColumnaDeCampo(campo);
@@ -847,7 +863,7 @@ bool RejillaDatos::SiguienteColumna(bool atras)
             if (f + 1 >= modelo_->rowCount()) {
                 // Past the last row's last cell: on to a new row, as Down there.
                 if (!SigueEnFilaNueva()) return false;
-                PonCampoActual(CampoDeColumna(PrimeraColumnaLibre()));
+                IrAPrimerCampo();
                 return true;
             }
             ++f;
@@ -1079,7 +1095,10 @@ void RejillaDatos::keyPressEvent(QKeyEvent *e)
         break;
     case Qt::Key_Insert:
         if (e->modifiers() == Qt::NoModifier) {
-            if (editable && (opciones_ & kPermiteInsertar)) Inserta(false);
+            if (editable && (opciones_ & kPermiteInsertar)) {
+                Inserta(false);
+                if (t->State() == EstadoTabla::Insercion) IrAPrimerCampo();
+            }
             e->accept();
             return;
         }

@@ -25,12 +25,15 @@
 // from the last to the first of the next row); when kPermiteInsertar is on,
 // Insert inserts a row before the current one, and Down on the last row, or
 // Tab or Enter past its last cell, go on to a new row appended at the end
-// (not from a new row nothing was typed into); Ctrl+Delete deletes the
-// current row, after the question "¿Borrar registro actual?", when
-// kPermiteBorrar is on; Escape cancels the row's edit. OnKeyPress sees
-// every character typed into the grid or its editors (printable ones and
-// backspace) before anyone else and may replace it or drop it (QChar()
-// drops it).
+// (not from a new row nothing was typed into). A new row from Insert, Tab or
+// Enter starts at the first column the user types into; Down keeps the
+// column. A new row nothing was typed into (it holds only what the table's
+// new-row handler put in it) is no row: leaving it or Escape drops it.
+// Ctrl+Delete deletes the current row, after the question "¿Borrar
+// registro actual?", when kPermiteBorrar is on; Escape cancels the row's
+// edit. OnKeyPress sees every character typed into the grid or its editors
+// (printable ones and backspace) before anyone else and may replace it or
+// drop it (QChar() drops it).
 //
 // What is typed into a cell reaches the row whichever way the cell is left
 // (a key, a click elsewhere, the focus going away), and also when the
@@ -153,6 +156,10 @@ public:
     // The current column, by field name.
     QString CampoActual() const;
     bool PonCampoActual(const QString &campo);
+    // The first column the user types into (not frozen, shown, a field
+    // that takes typing): where a new row starts.
+    QString PrimerCampoEditable() const;
+    bool IrAPrimerCampo() { return PonCampoActual(PrimerCampoEditable()); }
 
     void PonOpcionesTeclas(int opciones) { opciones_ = opciones; }
     int OpcionesTeclas() const { return opciones_; }

@@ -335,7 +335,7 @@ TEST_F(EventosDatos, ANewEntryOfTheStructureViewBelongsToTheCurrentRowOfItsTab)
     }
 }
 
-TEST_F(EventosDatos, ADepartmentLineIsPostedAndEditedAgain)
+TEST_F(EventosDatos, ADepartmentLineIsWrittenOnceTypedInto)
 {
     Llena();
     modulo->TablaDepart.Open();
@@ -346,13 +346,17 @@ TEST_F(EventosDatos, ADepartmentLineIsPostedAndEditedAgain)
     t.Open();
     modulo->NSiguiente = 0;
     t.Append();
-    EXPECT_EQ(t.State(), plat::EstadoTabla::Edicion);
-    EXPECT_EQ(t.RecordCount(), 1);
+    // Its defaults, not yet a line: one left so is dropped.
+    EXPECT_EQ(t.State(), plat::EstadoTabla::Insercion);
+    EXPECT_FALSE(t.Modified());
+    EXPECT_EQ(t.RecordCount(), 0);
     EXPECT_EQ(Campo(t, "DEPART"), "CIENCIAS");
     EXPECT_TRUE(t.FieldByName("MARCA").AsBoolean());
     EXPECT_EQ(Campo(t, "N"), "1");
     EXPECT_EQ(Campo(t, "ID"), "0");
-    t.Cancel();
+    t.FieldByName("ASIG").SetAsString("MAT");
+    t.Post();
+    EXPECT_EQ(t.RecordCount(), 1);
 
     // Deleting it frees its slot.
     ListaAsigDepart[0].ID = 0;

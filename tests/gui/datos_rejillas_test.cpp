@@ -439,8 +439,8 @@ TEST_F(RejillasDatos, MovingThroughAnEntryTidiesItsSubjectAndSessions)
     g->setCurrentIndex(mod->index(2, g->ColumnaDeCampo("NALUM")));
     EXPECT_EQ(asig.FieldByName("SESI").AsString(), "21");
 
-    // A new entry left with its placeholder subject reads "-" once the user
-    // moves to another of its cells.
+    // A new entry nothing was typed into keeps its placeholder subject as
+    // the user moves along it: it is no entry yet.
     const int filas = mod->rowCount();
     g->setCurrentIndex(mod->index(filas - 1, g->ColumnaDeCampo("EDIFICIO")));
     QTest::keyClick(g, Qt::Key_Down);
@@ -449,6 +449,11 @@ TEST_F(RejillasDatos, MovingThroughAnEntryTidiesItsSubjectAndSessions)
     EXPECT_EQ(asig.FieldByName("ASIG").AsString(), ".");
     g->setCurrentIndex(mod->index(g->currentIndex().row(), g->ColumnaDeCampo("NALUM")));
     QApplication::processEvents();
+    EXPECT_EQ(asig.FieldByName("ASIG").AsString(), ".");
+    EXPECT_FALSE(asig.Modified());
+    // Typed into and left with its placeholder subject, it reads "-" once
+    // the user moves to another of its cells.
+    Teclea(g, "NALUM", "12");
     EXPECT_EQ(asig.FieldByName("ASIG").AsString(), "-");
     EXPECT_EQ(mod->index(g->currentIndex().row(), g->ColumnaDeCampo("ASIG")).data().toString(), "-");
     QTest::keyClick(g, Qt::Key_Escape);
@@ -467,8 +472,13 @@ TEST_F(RejillasDatos, ANewPoolLineLeftWithoutSubjectReadsADash)
     QTest::keyClick(g, Qt::Key_Down);
     QApplication::processEvents();
     ASSERT_EQ(pools.State(), plat::EstadoTabla::Insercion);
+    // Nothing typed into it: no line is written.
     g->setCurrentIndex(mod->index(g->currentIndex().row(), g->ColumnaDeCampo("CURSO")));
     QApplication::processEvents();
+    EXPECT_EQ(pools.FieldByName("ASIG").AsString(), ".");
+    EXPECT_EQ(pools.State(), plat::EstadoTabla::Insercion);
+    // Typed into, without a subject: the line is written with "-".
+    Teclea(g, "NIVEL", "ESO");
     EXPECT_EQ(pools.FieldByName("ASIG").AsString(), "-");
     EXPECT_EQ(pools.State(), plat::EstadoTabla::Consulta);
 }

@@ -595,13 +595,17 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
              MarcoDatos->DBGridNomAsg->setFocus();
              QApplication::processEvents();
              ASSERT_FALSE(w->PanelSBDatos->isHidden());
-             filas = DataMod->TablaNomAsg.RecordCount();
+             filas = MarcoDatos->DBGridNomAsg->Modelo()->rowCount();
          },
-         [this] { return DataMod->TablaNomAsg.RecordCount() == filas + 1; }},
+         // A line to type into, written once it is typed into.
+         [this] {
+             return MarcoDatos->DBGridNomAsg->Modelo()->rowCount() == filas + 1 &&
+                    DataMod->TablaNomAsg.State() == plat::EstadoTabla::Insercion;
+         }},
         {"MSuprimirLinea",
          {},
-         [this] { filas = DataMod->TablaNomAsg.RecordCount(); },
-         [this] { return DataMod->TablaNomAsg.RecordCount() == filas - 1; }},
+         [this] { filas = MarcoDatos->DBGridNomAsg->Modelo()->rowCount(); },
+         [this] { return MarcoDatos->DBGridNomAsg->Modelo()->rowCount() == filas - 1; }},
         // (The line inserted and suppressed leaves nothing to save.)
         {"MBuscar", {}, [] { DatosModificados = 0; }, [] { return FormBuscar && FormBuscar->isVisible(); }},
         // The subject names' list: its paper asked first.

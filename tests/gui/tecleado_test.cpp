@@ -474,11 +474,12 @@ TEST_F(LineasDepart, ALineIsAddedByTheClickTheDownKeyAndInsertLine)
     InteraccionGuionada ui; // no message of any kind
     plat::Tabla &lineas = DataMod->TablaAsigDepart;
 
-    // A click into the grid of a department without lines.
+    // A click into the grid of a department without lines: a line to type
+    // into, written once it is typed into.
     QTest::mouseClick(g_->viewport(), Qt::LeftButton, {}, QPoint(60, 12));
     QApplication::processEvents();
-    EXPECT_EQ(lineas.RecordCount(), 1);
     EXPECT_EQ(g_->Modelo()->rowCount(), 1);
+    EXPECT_EQ(lineas.State(), plat::EstadoTabla::Insercion);
 
     // Typed into: a subject, hours without sessions get the default ones.
     Teclea(g_, "ASIG", QStringLiteral("MAT"));
@@ -490,6 +491,7 @@ TEST_F(LineasDepart, ALineIsAddedByTheClickTheDownKeyAndInsertLine)
     const int id = lineas.FieldByName("ID").AsInteger();
     EXPECT_EQ(Texto(ListaAsigDepart[id].SESI), "111") << "in memory at once";
     EXPECT_EQ(Texto(ListaAsigDepart[id].ASIG), "MAT");
+    EXPECT_EQ(lineas.RecordCount(), 1);
 
     // Down on the last line.
     g_->setFocus();
@@ -499,12 +501,12 @@ TEST_F(LineasDepart, ALineIsAddedByTheClickTheDownKeyAndInsertLine)
     QStringList numeros = Columna(g_, "N");
     numeros.sort();
     EXPECT_EQ(numeros, QStringList({"1", "2"})) << "the line appended numbered after the others";
-    // A subject left as the new line's placeholder becomes "-" as the user
-    // moves on in it.
+    // Nothing typed into it, it is no line yet: moving along it leaves its
+    // placeholder subject as it is and writes nothing.
     QTest::keyClick(g_, Qt::Key_Right);
     QApplication::processEvents();
-    EXPECT_EQ(lineas.FieldByName("ASIG").AsString(), "-");
-    EXPECT_EQ(Columna(g_, "ASIG"), QStringList({"-", "MAT"}));
+    EXPECT_EQ(lineas.FieldByName("ASIG").AsString(), ".");
+    EXPECT_EQ(lineas.RecordCount(), 1);
 
     // "Insertar línea" from the popup menu the right button opens.
     const QPoint donde = g_->visualRect(g_->Modelo()->index(0, 2)).center();
@@ -515,7 +517,9 @@ TEST_F(LineasDepart, ALineIsAddedByTheClickTheDownKeyAndInsertLine)
     m.MInsertar->trigger();
     m.PopupMenu1->hide();
     QApplication::processEvents();
-    EXPECT_EQ(g_->Modelo()->rowCount(), 3);
+    EXPECT_EQ(g_->Modelo()->rowCount(), 2) << "the line never typed into gave way to the new one";
+    EXPECT_EQ(lineas.State(), plat::EstadoTabla::Insercion);
+    EXPECT_EQ(g_->CampoActual(), "ASIG");
     Foto(w.get(), "07_lineas_departamento");
     EXPECT_FALSE(ui.Pendientes());
 }
