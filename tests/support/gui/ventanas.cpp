@@ -4,29 +4,63 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
+#include <vector>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
+#include <QPointer>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 
+bool EsperaQue(const std::function<bool()> &condicion, int techoMs)
+{
+    return QTest::qWaitFor(condicion, techoMs);
+}
+
+void Asienta()
+{
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+void Activa(QWidget *w)
+{
+    Asienta();
+    QApplication::setActiveWindow(w->window());
+}
+
+QWidget *Foco(const QWidget *w)
+{
+    return w->window()->focusWidget();
+}
+
+bool EnFoco(const QWidget *w)
+{
+    const QWidget *destino = w;
+    while (destino->focusProxy())
+        destino = destino->focusProxy();
+    return Foco(w) == destino;
+}
+
 struct RespuestaModal::Estado {
     std::function<void(QWidget *)> accion;
-    QElapsedTimer reloj;
-    int esperaMs = 0;
+    std::vector<QPointer<QWidget>> previas; // open before the guard: not the one it waits for
+    QDeadlineTimer techo;
     bool hecha = false;
-    bool vencida = false;
     QTimer *timer = nullptr;
 };
 
-RespuestaModal::RespuestaModal(std::function<void(QWidget *)> accion, int esperaMs) : estado_(std::make_shared<Estado>())
+RespuestaModal::RespuestaModal(std::function<void(QWidget *)> accion, int techoMs) : estado_(std::make_shared<Estado>())
 {
     estado_->accion = std::move(accion);
-    estado_->esperaMs = esperaMs;
-    estado_->reloj.start();
+    estado_->techo = QDeadlineTimer(techoMs);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isModal()) estado_->previas.emplace_back(w);
     estado_->timer = new QTimer(qApp);
     estado_->timer->setInterval(10);
     std::weak_ptr<Estado> debil = estado_;
@@ -34,12 +68,21 @@ RespuestaModal::RespuestaModal(std::function<void(QWidget *)> accion, int espera
         auto e = debil.lock();
         if (!e)
             return;
-        if (QWidget *m = QApplication::activeModalWidget(); m && m->isVisible()) {
+        QWidget *m = QApplication::activeModalWidget();
+        const bool nueva = m && m->isVisible() &&
+                           std::find(e->previas.begin(), e->previas.end(), m) == e->previas.end();
+        if (nueva) {
             e->hecha = true;
             e->timer->stop();
-            e->accion(m);
-        } else if (e->reloj.elapsed() > e->esperaMs) {
-            e->vencida = true;
+            // The user acts on a window once it is there as the window
+            // system shows it.
+            const QPointer<QWidget> vista = m;
+            QCoreApplication::processEvents();
+            if (vista && vista->isVisible())
+                e->accion(vista);
+            else
+                ADD_FAILURE() << "the modal window went before it was answered";
+        } else if (e->techo.hasExpired()) {
             e->timer->stop();
         }
     });
