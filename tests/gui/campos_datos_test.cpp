@@ -501,15 +501,13 @@ TEST_F(CamposDatos, OtherRoadsAndAMoveTakeThePreferenceTextTyped)
     ASSERT_LT(primero, NProf);
     QTest::mouseClick(m.wwDBEditNomProf, Qt::LeftButton);
     QTest::keyClicks(m.wwDBEditNomProf, QStringLiteral(" (tutor)"));
-    // The autosave, every second, waits while a condition is half typed
-    // (it would be refused as it stands).
-    const double minutos = MinutosRespaldo;
-    MinutosRespaldo = 1.0 / 60;
+    // The autosave, due at every tick, waits while a condition is half
+    // typed (it would be refused as it stands).
     const QString respaldo = ArchivoRespaldo();
-    QFile::remove(respaldo);
     {
         InteraccionGuionada ui; // no box
         teclea(FormPref->EditPrefProf, "Lx");
+        QFile::remove(respaldo);
         ASSERT_TRUE(PasanTicsDelRespaldo(2));
         EXPECT_FALSE(QFileInfo::exists(respaldo));
         QTest::keyClicks(FormPref->EditPrefProf, QStringLiteral("(1,2)"));
@@ -517,7 +515,6 @@ TEST_F(CamposDatos, OtherRoadsAndAMoveTakeThePreferenceTextTyped)
         QTest::mouseClick(m.wwDBNavigator1->BotonDe(kNavSiguiente), Qt::LeftButton);
         EXPECT_TRUE(EsperaQue([&] { return QFileInfo::exists(respaldo); }));
     }
-    MinutosRespaldo = minutos;
     ASSERT_NE(prof(), primero);
     EXPECT_EQ(Pref(ListaProf[primero].PREF), "Lx(1,2)");
     EXPECT_EQ(DatosModificados, 1);

@@ -105,8 +105,14 @@ protected:
     void Derecho(const Celda &c) { ClicDerecho(G()->viewport(), Punto(c)); }
     void EligeItem(QAction *a) { EligeDelMenu(m->PopupMenuSol, a); }
     // Once no double click can follow, the grid brings the cell the mouse
-    // chose into sight: nothing of it is left to move the grid afterwards.
-    void EsperaDobleClic() const { ASSERT_TRUE(EsperaQue([this] { return !G()->VistaPendiente(); })); }
+    // chose into sight: nothing of it is left to move the grid afterwards,
+    // and what the click showed beside it has taken its room.
+    void EsperaDobleClic() const
+    {
+        Asienta();
+        ASSERT_TRUE(EsperaQue([this] { return !G()->VistaPendiente(); }));
+        Asienta();
+    }
 
     // The cell the window's commands act on.
     void EsLaElegida(const Celda &c)

@@ -208,22 +208,19 @@ TEST_F(Tecleado, AKeptStateAndTheAutosaveHoldWhatIsTypedAndTheAutosaveWaitsForAC
     }
     EXPECT_EQ(DatosModificados, 1) << "a kept state is no save of the data set";
 
-    // The autosave, every second, while a cell of the entries is typed into.
-    const double minutos = MinutosRespaldo;
-    MinutosRespaldo = 1.0 / 60;
+    // The autosave due at every tick while a cell of the entries is typed into.
     const QString respaldo = ArchivoRespaldo();
-    QFile::remove(respaldo);
     Pulsa(m.TabAsig);
     ClicFila(m.DBGridAsig, 3, "EDIFICIO");
     const int id = DataMod->TablaAsig.FieldByName("ID").AsInteger();
     QWidget *editor = TecleaSinSalir(m.DBGridAsig, "EDIFICIO", QStringLiteral("S"));
     ASSERT_TRUE(editor);
+    QFile::remove(respaldo);
     ASSERT_TRUE(PasanTicsDelRespaldo(2));
     EXPECT_FALSE(QFileInfo::exists(respaldo)) << "the typing is not cut short";
     EXPECT_TRUE(editor->isVisible());
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_TRUE(EsperaQue([&] { return QFileInfo::exists(respaldo); }));
-    MinutosRespaldo = minutos;
 
     const QString estado = RutaEstado(1);
     archivo_ = respaldo;

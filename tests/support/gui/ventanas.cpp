@@ -47,9 +47,35 @@ bool EnFoco(const QWidget *w)
     return Foco(w) == destino;
 }
 
+namespace {
+
+// Notes every window shown while it lives, the same one shown again too.
+class VentanasMostradas : public QObject
+{
+public:
+    VentanasMostradas() { qApp->installEventFilter(this); }
+    bool Mostrada(QWidget *w) const { return std::find(vistas_.begin(), vistas_.end(), w) != vistas_.end(); }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow())
+            vistas_.emplace_back(static_cast<QWidget *>(o));
+        return false;
+    }
+
+private:
+    std::vector<QPointer<QWidget>> vistas_;
+};
+
+} // namespace
+
 struct RespuestaModal::Estado {
     std::function<void(QWidget *)> accion;
-    std::vector<QPointer<QWidget>> previas; // open before the guard: not the one it waits for
+    // A modal window open before the guard is not the one it waits for,
+    // unless it is shown again (a dialog that refuses its input and comes
+    // back).
+    VentanasMostradas mostradas;
     QDeadlineTimer techo;
     bool hecha = false;
     QTimer *timer = nullptr;
@@ -59,8 +85,6 @@ RespuestaModal::RespuestaModal(std::function<void(QWidget *)> accion, int techoM
 {
     estado_->accion = std::move(accion);
     estado_->techo = QDeadlineTimer(techoMs);
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->isModal()) estado_->previas.emplace_back(w);
     estado_->timer = new QTimer(qApp);
     estado_->timer->setInterval(10);
     std::weak_ptr<Estado> debil = estado_;
@@ -69,19 +93,19 @@ RespuestaModal::RespuestaModal(std::function<void(QWidget *)> accion, int techoM
         if (!e)
             return;
         QWidget *m = QApplication::activeModalWidget();
-        const bool nueva = m && m->isVisible() &&
-                           std::find(e->previas.begin(), e->previas.end(), m) == e->previas.end();
-        if (nueva) {
-            e->hecha = true;
+        if (m && m->isVisible() && e->mostradas.Mostrada(m)) {
             e->timer->stop();
             // The user acts on a window once it is there as the window
             // system shows it.
             const QPointer<QWidget> vista = m;
             QCoreApplication::processEvents();
-            if (vista && vista->isVisible())
+            if (vista && vista->isVisible()) {
+                e->hecha = true;
                 e->accion(vista);
-            else
-                ADD_FAILURE() << "the modal window went before it was answered";
+            } else {
+                // Gone of itself: the next one is the one waited for.
+                e->timer->start();
+            }
         } else if (e->techo.hasExpired()) {
             e->timer->stop();
         }

@@ -41,8 +41,8 @@ QWidget *Foco(const QWidget *w);
 // Whether `w` (or the widget it hands its focus to) has the focus of its window.
 bool EnFoco(const QWidget *w);
 
-// Runs `accion` on the next modal window (one not already open when the
-// guard is made) as soon as it shows, from inside its own event loop, once
+// Runs `accion` on the next modal window (one shown after the guard is made,
+// or shown again) as soon as it shows, from inside its own event loop, once
 // what the window system says of its showing is delivered. The returned
 // guard fails the test when none showed before it goes out of scope (or
 // within `techoMs`).
