@@ -89,6 +89,9 @@ public:
     int PrimeraFilaVisible() const { return arriba_; }
     void PonPrimeraColumnaVisible(int c);
     void PonPrimeraFilaVisible(int f);
+    // A cell the mouse made current waits to come into sight until no
+    // double click can follow.
+    bool VistaPendiente() const { return aVista_; }
     int ColumnasVisibles() const; // body columns wholly in sight
     int FilasVisibles() const;
 

@@ -425,7 +425,7 @@ TEST_F(ZelvarDep, ACountLeftInItsEditorIsPostedWhenTheWindowCloses)
     c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);
     c.Todas(TresProfes(), DosAsignaturas());
     Abre();
-    QApplication::setActiveWindow(w.get());
+    Activa(w.get());
     RejillaTabla *g = w->wwDBGridAsigdeProf;
     g->setFocus();
     g->setCurrentIndex(g->model()->index(1, 1));

@@ -12,6 +12,7 @@
 #include "engine/numerar.h"
 #include "engine/sesiones.h"
 #include "engine/tablasrun.h"
+#include "support/carpeta_programa.h"
 #include "support/desde_cero.h"
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
@@ -59,6 +60,10 @@ protected:
         CierraDialogoGen();
     }
     void TearDown() override { FijaVentanaGen(nullptr); }
+
+    // The copy written at the end of the run goes to a folder of this
+    // test's own, not to the folder tests run from side by side.
+    CarpetaPrograma carpeta;
 
     // Everything the tests answer of session s at ring start c, as text; the
     // stack is left as it was (a several-room member chooses its room).

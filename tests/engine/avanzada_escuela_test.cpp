@@ -10,6 +10,7 @@
 #include "engine/propuestas.h"
 #include "engine/tablasrun.h"
 #include "engine/valora.h"
+#include "support/carpeta_programa.h"
 #include "support/desde_cero.h"
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
@@ -87,6 +88,9 @@ protected:
         FijaVentanaGen(nullptr);
         Avanzada = 0;
     }
+    // The copy written at the end of a run goes to a folder of this test's
+    // own, not to the folder tests run from side by side.
+    CarpetaPrograma carpeta;
     VentanaGenMuda ventana;
 };
 

@@ -64,7 +64,7 @@ public:
         w = CreaVentanaPrincipal();
         if (!w) return;
         w->show();
-        (void)QTest::qWaitForWindowExposed(w.get());
+        (void)QTest::qWaitForWindowExposed(w.get(), kEsperaMs);
     }
     ~Programa()
     {
@@ -231,7 +231,7 @@ TEST(TablasAjenas, ARefusedOpenLeavesNothingALaterRoadCrashesOn)
                     // The interval ran out; the next idle tick comes.
                     w.RelojRespaldo->UltimoRespaldo = std::time(nullptr) - 11 * 60;
                     w.RelojRespaldo->UltimoTic = 0;
-                    QTRY_VERIFY_WITH_TIMEOUT(w.RelojRespaldo->UltimoTic != 0, 3000);
+                    ASSERT_TRUE(EsperaQue([&] { return w.RelojRespaldo->UltimoTic != 0; }));
                     break;
                 }
                 EXPECT_EQ(QDir(datos.path()).entryList(QDir::Files), QStringList{"escuela.DAT"});
@@ -297,8 +297,7 @@ TEST(TablasAjenas, ARefusedOpenOrNewBringsBackTheDataSetItWasToReplace)
         EXPECT_EQ(MarcoDatos, nullptr);
 
         w.RelojRespaldo->UltimoRespaldo = std::time(nullptr) - 11 * 60;
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QDir(datos.path()).filePath(QStringLiteral("RESPALDO.DAT"))),
-                                 3000);
+        ASSERT_TRUE(EsperaQue([&] { return QFile::exists(QDir(datos.path()).filePath(QStringLiteral("RESPALDO.DAT"))); }));
         EXPECT_TRUE(EsCopiaAutomatica(QDir(datos.path()).filePath(QStringLiteral("RESPALDO.DAT"))));
         {
             InteraccionGuionada ui;

@@ -391,8 +391,7 @@ TEST_F(AsistenteFundir, TwoSolvedSchoolsMergedKeepEverySessionThroughEveryTimeta
     EXPECT_EQ(Colocadas(), placed);
     ASSERT_TRUE(MarcoSoluc);
     // The wizard gone, the main window is the active one again.
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    Activa(w.get());
 
     TMarcoSoluc &s = *MarcoSoluc;
     for (Pagina *p : {s.TabProfe, s.TabGrupo, s.TabAula, s.TabProfes, s.TabGrupos, s.TabAulas}) {

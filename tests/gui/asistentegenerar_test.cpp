@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
@@ -30,6 +31,10 @@ public:
             if (auto *m = dynamic_cast<T *>(QApplication::activeModalWidget()); m && m->isVisible()) {
                 reloj_.stop();
                 hecha_ = true;
+                // Answered once it is there as the window system shows it.
+                const QPointer<QWidget> vista = m;
+                QCoreApplication::processEvents();
+                ASSERT_TRUE(vista && vista->isVisible());
                 accion_(m);
             }
         });

@@ -168,8 +168,7 @@ TEST_F(BusquedaPrueba, TheLookupComboEditsAGridCellAndABoundField)
     int entra = 0;
     c->OnEnter = [&] { ++entra; };
     ventana.show();
-    ventana.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    Activa(&ventana);
     g->setFocus();
     ASSERT_TRUE(g->PonCampoActual("ABREV"));
     QTest::keyClick(g, Qt::Key_F2);

@@ -227,8 +227,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         original_ = f.readAll();
         ruta_ = prog.Ruta(QStringLiteral("datos.DAT"));
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        Activa(w.get());
         ASSERT_NO_FATAL_FAILURE(Abre());
     }
 
@@ -306,7 +305,7 @@ protected:
             ClicCelda(rejilla, c.fila, c.campo);
             EXPECT_EQ(rejilla->CampoActual(), QLatin1String(c.campo));
             QTest::keyClick(rejilla, Qt::Key_F2);
-            destino = QApplication::focusWidget();
+            destino = Foco(rejilla);
             EXPECT_TRUE(destino && destino != rejilla) << c.control << " " << c.campo;
         } else if (auto *combo = qobject_cast<ComboBusqueda *>(control)) {
             destino = combo->Linea();
@@ -320,7 +319,7 @@ protected:
         const bool texto = !qobject_cast<TablaVirtual *>(destino) && destino != rejilla;
         if (!rejilla && texto && !qobject_cast<QPlainTextEdit *>(destino))
             QTest::mouseClick(destino, Qt::LeftButton);
-        EXPECT_TRUE(destino->hasFocus()) << c.control;
+        EXPECT_TRUE(EnFoco(destino)) << c.control;
         const int id = tabla && tabla->Active() && !tabla->IsEmpty()
                            ? tabla->FieldByName(QStringLiteral("ID")).AsInteger()
                            : -1;
@@ -366,7 +365,7 @@ TEST_P(CadaVia, EveryFieldTypedReachesTheFile)
             if (via == Via::Salvar) {
                 w->MSalvarDatos->trigger();
             } else {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+                QTest::keyClick(Foco(w.get()), Qt::Key_S, Qt::ControlModifier);
             }
             QApplication::processEvents();
             copias.push_back(prog.Ruta(QStringLiteral("copia%1.DAT").arg(copias.size())));
@@ -432,13 +431,13 @@ TEST_F(CamposDatos, HoursThatDisagreeWithTheSessionsAreSavedAndNamed)
     const QString linea = Columna(g, "N").value(fila);
     ASSERT_EQ(ListaAsig[id].TIPO, ' ');
     QTest::keyClick(g, Qt::Key_F2);
-    QWidget *editor = QApplication::focusWidget();
+    QWidget *editor = Foco(g);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, QStringLiteral("3"));
     QTest::keyClick(editor, Qt::Key_Return);
     {
         InteraccionGuionada ui;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(Foco(w.get()), Qt::Key_S, Qt::ControlModifier);
     }
     EXPECT_TRUE(ErrorPane(QStringLiteral("Total de sesiones diferente de nº de horas. Línea nº ") + linea));
     BorraDatos();
@@ -490,7 +489,7 @@ TEST_F(CamposDatos, OtherRoadsAndAMoveTakeThePreferenceTextTyped)
         QTest::mouseClick(caja->viewport(), Qt::LeftButton);
         // Leaving the window commits its tab, and the panel shown again
         // for the row keeps the box the user is in.
-        EXPECT_TRUE(caja->hasFocus());
+        EXPECT_TRUE(EnFoco(caja));
         QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(caja, QLatin1String(texto));
     };
@@ -502,23 +501,20 @@ TEST_F(CamposDatos, OtherRoadsAndAMoveTakeThePreferenceTextTyped)
     ASSERT_LT(primero, NProf);
     QTest::mouseClick(m.wwDBEditNomProf, Qt::LeftButton);
     QTest::keyClicks(m.wwDBEditNomProf, QStringLiteral(" (tutor)"));
-    // The autosave, every second, waits while a condition is half typed
-    // (it would be refused as it stands).
-    const double minutos = MinutosRespaldo;
-    MinutosRespaldo = 1.0 / 60;
+    // The autosave, due at every tick, waits while a condition is half
+    // typed (it would be refused as it stands).
     const QString respaldo = ArchivoRespaldo();
-    QFile::remove(respaldo);
     {
         InteraccionGuionada ui; // no box
         teclea(FormPref->EditPrefProf, "Lx");
-        QTest::qWait(2500);
+        QFile::remove(respaldo);
+        ASSERT_TRUE(PasanTicsDelRespaldo(2));
         EXPECT_FALSE(QFileInfo::exists(respaldo));
         QTest::keyClicks(FormPref->EditPrefProf, QStringLiteral("(1,2)"));
         // The navigator's button takes the focus from the box.
         QTest::mouseClick(m.wwDBNavigator1->BotonDe(kNavSiguiente), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(respaldo), 4000);
+        EXPECT_TRUE(EsperaQue([&] { return QFileInfo::exists(respaldo); }));
     }
-    MinutosRespaldo = minutos;
     ASSERT_NE(prof(), primero);
     EXPECT_EQ(Pref(ListaProf[primero].PREF), "Lx(1,2)");
     EXPECT_EQ(DatosModificados, 1);
@@ -621,7 +617,7 @@ TEST_F(CamposDatos, ANumberCellRefusesWhatIsNoNumberOfItsRange)
                                   .arg(QLatin1String(c.campo.tecleado)) +
                               QLatin1String(c.margen),
                           plat::RespOk);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(Foco(w.get()), Qt::Key_Return);
             QApplication::processEvents();
         }
         EXPECT_EQ(muestra(), celda);
@@ -659,8 +655,7 @@ TEST_F(CamposDatos, ANumberCellRefusesWhatIsNoNumberOfItsRange)
             const auto cierra = qScopeGuard([d] {
                 if (d->isVisible()) static_cast<QDialog *>(d)->reject();
             });
-            d->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            Activa(d);
             auto *g = d->findChild<RejillaDatos *>(QLatin1String(b.rejilla));
             ASSERT_TRUE(g);
             const int fila = g->Modelo()->rowCount() - 1;
@@ -668,7 +663,7 @@ TEST_F(CamposDatos, ANumberCellRefusesWhatIsNoNumberOfItsRange)
             antesBloques.emplace_back(abrev, b.leido(abrev));
             ClicCelda(g, fila, b.campo);
             QTest::keyClick(g, Qt::Key_F2);
-            QWidget *editor = QApplication::focusWidget();
+            QWidget *editor = Foco(g);
             ASSERT_TRUE(editor && editor != g);
             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(editor, QLatin1String(b.tecleado));

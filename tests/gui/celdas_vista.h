@@ -49,7 +49,7 @@ protected:
     {
         m = ListaMarcoSoluc[0];
         ASSERT_TRUE(m);
-        QTest::qWait(20);
+        Asienta();
     }
 
     RejillaHorario *G() const { return m->RejillaActual; }
@@ -104,8 +104,15 @@ protected:
     }
     void Derecho(const Celda &c) { ClicDerecho(G()->viewport(), Punto(c)); }
     void EligeItem(QAction *a) { EligeDelMenu(m->PopupMenuSol, a); }
-    // Once no double click can follow, the grid may scroll.
-    static void EsperaDobleClic() { QTest::qWait(QApplication::doubleClickInterval() + 200); }
+    // Once no double click can follow, the grid brings the cell the mouse
+    // chose into sight: nothing of it is left to move the grid afterwards,
+    // and what the click showed beside it has taken its room.
+    void EsperaDobleClic() const
+    {
+        Asienta();
+        ASSERT_TRUE(EsperaQue([this] { return !G()->VistaPendiente(); }));
+        Asienta();
+    }
 
     // The cell the window's commands act on.
     void EsLaElegida(const Celda &c)
@@ -176,8 +183,10 @@ protected:
                 editada = e->SesionEditada;
                 e->BCerrar->click();
             });
+            // The first row is in sight: the scroll its click brings once no
+            // double click can follow moves nothing, whenever it comes.
+            ASSERT_TRUE(vp->rect().contains(g->visualRect(g->Modelo()->index(0, columna))));
             QTest::mouseClick(vp, Qt::LeftButton, {}, primera);
-            QTest::qWait(QApplication::doubleClickInterval() + 100);
             g->verticalScrollBar()->setValue(arriba);
             QTest::mouseDClick(vp, Qt::LeftButton, {}, enParte);
         }

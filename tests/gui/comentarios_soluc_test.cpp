@@ -62,15 +62,6 @@ public:
     }
 
     QWidget *VentanaPrincipal() const { return w.get(); }
-    // The user brings a window to the front. A floating window counts as
-    // active while the main window is, so the application is asked.
-    static void Activa(QWidget *ventana)
-    {
-        ventana->activateWindow();
-        for (int i = 0; i < 200 && QApplication::activeWindow() != ventana; ++i)
-            QTest::qWait(10);
-        ASSERT_EQ(QApplication::activeWindow(), ventana);
-    }
     // The floating window the main window opens, in front on its comments.
     TMarcoSoluc *AbreFlotante()
     {
@@ -195,7 +186,7 @@ const Caso kCasos[] = {
          ComentariosSoluc::Entra(f->MemoComent);
          EXPECT_EQ(f->MemoComent->toPlainText(), kSolucion + '\n' + kPrimera);
          ComentariosSoluc::AnadeLinea(f->MemoComent, kSegunda);
-         ComentariosSoluc::Activa(t.VentanaPrincipal());
+         Activa(t.VentanaPrincipal());
          ComentariosSoluc::Entra(t.acoplada->MemoComent);
          EXPECT_EQ(t.acoplada->MemoComent->toPlainText().toStdString(),
                    (kSolucion + '\n' + kPrimera + '\n' + kSegunda).toStdString());
@@ -211,9 +202,9 @@ const Caso kCasos[] = {
          ASSERT_TRUE(f);
          ASSERT_EQ(f->EdAplicar->text(), t.actual);
          ComentariosSoluc::AnadeLinea(f->MemoComentIndiv, kPrimera);
-         ComentariosSoluc::Activa(t.VentanaPrincipal());
+         Activa(t.VentanaPrincipal());
          ComentariosSoluc::AnadeLinea(t.acoplada->MemoComentIndiv, kSegunda);
-         ComentariosSoluc::Activa(f);
+         Activa(f);
          ComentariosSoluc::Entra(f->MemoComent);
          EXPECT_EQ(f->MemoComentIndiv->toPlainText().toStdString(),
                    (ComentarioDe(t.actual) + '\n' + kPrimera + '\n' + kSegunda).toStdString());
@@ -324,7 +315,7 @@ TEST_F(ComentariosSoluc, TheAutosaveLeavesACommentWhosePatternIsBeingTyped)
     const QString otro = Otro();
     AnadeLinea(s->MemoComentIndiv, QStringLiteral("Guardia el martes"));
     Aplica(s, QStringLiteral("*"));
-    ASSERT_TRUE(s->EdAplicar->hasFocus());
+    ASSERT_TRUE(EnFoco(s->EdAplicar));
     {
         InteraccionGuionada ui; // fails on any box
         TRelojRespaldo reloj;

@@ -6,6 +6,7 @@
 #include "bench/escuela/escuela.h"
 #include "core/archivo_datos.h"
 #include "core/modelo.h"
+#include "core/respaldo.h"
 #include "core/ventana_datos.h"
 #include "dataentry/datos.h"
 #include "dialogs/generar.h"
@@ -25,6 +26,7 @@
 #include <QSize>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 class DatosAbiertos : public ProgramaAbierto
 {
@@ -37,7 +39,9 @@ protected:
         ProgramaAbierto::SetUp();
         w->resize(tamano_);
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), kEsperaMs));
+        // The user's window in front, as the desktop shows it.
+        Activa(w.get());
     }
     void TearDown() override
     {
@@ -91,8 +95,7 @@ protected:
         ASSERT_TRUE(w);
         w->resize(tamano_);
         w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        Activa(w.get());
     }
 
     // Generar > Poner > Todas las sesiones, run to its end with seed 1.
@@ -113,6 +116,27 @@ protected:
         }
         SemillaGen.reset();
         QApplication::processEvents();
+    }
+
+    // The autosave due (its interval long past), then `n` ticks of the
+    // program's idle timer, each of which would write the copy unless
+    // something holds it back; false when the timer never ticked.
+    bool PasanTicsDelRespaldo(int n)
+    {
+        QTimer *reloj = nullptr;
+        for (QTimer *t : w->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly))
+            if (t->isActive() && !t->isSingleShot() && t->interval() == 1000) reloj = t;
+        if (!reloj) {
+            ADD_FAILURE() << "the program's idle timer is not running";
+            return false;
+        }
+        w->RelojRespaldo->UltimoRespaldo = 0;
+        w->RelojRespaldo->UltimoTic = 0;
+        int tics = 0;
+        const QMetaObject::Connection c = QObject::connect(reloj, &QTimer::timeout, [&tics] { ++tics; });
+        const bool pasaron = EsperaQue([&] { return tics >= n; });
+        QObject::disconnect(c);
+        return pasaron;
     }
 
     // A click on a tab, as the user changes tabs.
@@ -183,7 +207,7 @@ protected:
         g->setFocus();
         g->setCurrentIndex(g->Modelo()->index(g->currentIndex().row(), c));
         QTest::keyClick(g, Qt::Key_F2);
-        QWidget *editor = QApplication::focusWidget();
+        QWidget *editor = Foco(g);
         ASSERT_TRUE(editor && editor != g) << campo;
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(editor, Qt::Key_Delete);

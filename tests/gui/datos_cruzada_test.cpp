@@ -596,15 +596,15 @@ TEST_F(TablaCruzada, WhatIsTypedInThePanelIsSavedWhicheverWayTheBoxIsLeft)
     AbreEscuela(escuela::Perfil::Pequeno);
     const QString archivo = ArchivoDatos;
     const std::pair<const char *, std::function<void(int fila, int columna)>> salidas[] = {
-        {"Tab", [](int, int) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }},
-        {"Enter", [](int, int) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
-        {"Down", [](int, int) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); }},
+        {"Tab", [this](int, int) { QTest::keyClick(Foco(w.get()), Qt::Key_Tab); }},
+        {"Enter", [this](int, int) { QTest::keyClick(Foco(w.get()), Qt::Key_Return); }},
+        {"Down", [this](int, int) { QTest::keyClick(Foco(w.get()), Qt::Key_Down); }},
         {"a click on another cell", [this](int f, int c) { Clic(f == 1 ? 2 : 1, c); }},
         {"Ctrl+S",
-         [](int, int) {
+         [this](int, int) {
              InteraccionGuionada ui;
              ui.PermiteOtras(true);
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+             QTest::keyClick(Foco(w.get()), Qt::Key_S, Qt::ControlModifier);
          }},
         {"a tab change",
          [this](int, int) {
@@ -634,7 +634,7 @@ TEST_F(TablaCruzada, WhatIsTypedInThePanelIsSavedWhicheverWayTheBoxIsLeft)
     {
         InteraccionGuionada ui;
         ui.PermiteOtras(true);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(Foco(w.get()), Qt::Key_S, Qt::ControlModifier);
         EXPECT_TRUE(w->close());
     }
     BorraDatos();

@@ -248,7 +248,7 @@ TEST_F(VentanaDatos, AnAbbreviationChangedInTheGridReachesTheModelAndTheSavedFil
     // Typed into the cell, as the user does.
     g->setCurrentIndex(g->Modelo()->index(fila, col));
     QTest::keyClick(g, Qt::Key_F2);
-    QWidget *editor = QApplication::focusWidget();
+    QWidget *editor = Foco(g);
     ASSERT_TRUE(editor && editor != g);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, "ZZ'1");

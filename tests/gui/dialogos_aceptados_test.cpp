@@ -39,8 +39,7 @@ protected:
     void SetUp() override
     {
         DatosAbiertos::SetUp();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        Activa(w.get());
         ASSERT_NO_FATAL_FAILURE(AbreEscuela(escuela::Perfil::Pequeno));
         ruta_ = ArchivoDatos;
         // The data set with a configuration file of its own.
@@ -73,8 +72,7 @@ protected:
             const auto cierra = qScopeGuard([d] {
                 if (d->isVisible()) d->reject();
             });
-            d->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            Activa(d);
             haz(d);
         });
         w->MCambioTextosImpHorarios->trigger();
@@ -87,7 +85,7 @@ protected:
         const QRect r = t->visualItemRect(t->item(fila, columna));
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
         QTest::keyClick(t, Qt::Key_F2);
-        QWidget *editor = QApplication::focusWidget();
+        QWidget *editor = Foco(t);
         ASSERT_TRUE(editor && editor != t);
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, texto);
@@ -124,7 +122,7 @@ TEST_F(DialogosAceptados, PrintedTextsCancelledAreGoneAndAcceptedOnesAreKeptOrAs
             ASSERT_NO_FATAL_FAILURE(TecleaCelda(d->OvcTableHoras, 0, 1, QLatin1String(c.hora)));
             ASSERT_NO_FATAL_FAILURE(TecleaCelda(d->OvcTableDiasHoras, 0, 2, QLatin1String(c.etiqueta)));
             if (c.salida == Salida::Escape)
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                QTest::keyClick(Foco(d), Qt::Key_Escape);
             else if (c.salida == Salida::CierreVentana)
                 d->close();
             else
@@ -197,8 +195,7 @@ TEST_F(DialogosAceptados, TheColourHighlightedIsTheOneOkApplies)
             const auto cierra = qScopeGuard([p] {
                 if (p->isVisible()) p->reject();
             });
-            p->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+            Activa(p);
             auto *l = p->findChild<ListaColores *>(QLatin1String(c.lista));
             ASSERT_TRUE(l);
             const std::int32_t inicial = fondo ? p->ColorFondo : p->ColorFuente;
@@ -286,7 +283,7 @@ TEST_F(DialogosAceptados, CellLayoutLeftWithoutAChangeSavesTheConfigurationAsRea
         ASSERT_TRUE(r.Hecha());
         if (salida == Salida::Escape) {
             // The key comes up where the focus is back.
-            QWidget *foco = QApplication::focusWidget() ? QApplication::focusWidget() : w->focusWidget();
+            QWidget *foco = Foco(w.get());
             ASSERT_EQ(foco, g);
             QTest::keyRelease(foco, Qt::Key_Escape);
         }

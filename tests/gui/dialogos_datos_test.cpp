@@ -109,8 +109,7 @@ TEST_F(DialogosDatos, ATextTypedBeforeTheNavigatorMovesOnReachesItsTeacher)
         QApplication::processEvents();
     }
     ASSERT_TRUE(FormPref && FormPref->isVisible());
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    Activa(w.get());
     const std::string primero(FormPref->AbrevProf);
     QTest::mouseClick(FormPref->EditPrefProf->viewport(), Qt::LeftButton);
     FormPref->EditPrefProf->clear();
@@ -146,8 +145,7 @@ TEST_F(DialogosDatos, EachDialogOverTheSchool)
     EXPECT_TRUE(FormPref->Draw3DGrup2->isVisible());
     EXPECT_FALSE(FormPref->LProf->text().isEmpty());
     GuardaCaptura(w.get(), QStringLiteral("escuela_preferencias"));
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    Activa(w.get());
     QTest::mouseClick(FormPref->gridPrefProf->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
     QApplication::processEvents();
     ASSERT_TRUE(FormPref->BAsistente->isEnabled());

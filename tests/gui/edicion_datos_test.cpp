@@ -834,7 +834,7 @@ TEST_F(EdicionDatos, TheSubjectLookupsOfferTheCatalogueOfTheLinesLevelAndAUsedAc
     g->setCurrentIndex(g->Modelo()->index(t.FilaActual(), g->ColumnaDeCampo("ASIG")));
     QTest::keyClick(g, Qt::Key_F2);
     QApplication::processEvents();
-    QWidget *foco = QApplication::focusWidget();
+    QWidget *foco = Foco(g);
     ASSERT_TRUE(foco &&
                 (foco == m.wwDBLookupComboDlgNomAsg || m.wwDBLookupComboDlgNomAsg->isAncestorOf(foco)));
     EXPECT_EQ(m.wwDBLookupComboDlgNomAsg->TablaLista(), TablaMatIB);

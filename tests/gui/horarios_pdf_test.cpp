@@ -702,7 +702,7 @@ TEST_F(HorariosPdf, APaperWithoutRoomForATimetableIsRefused)
                     QTest::mouseClick(d->BOK, Qt::LeftButton);
                 }
                 EXPECT_TRUE(d->isVisible()) << "the options stay for another paper";
-                const QWidget *foco = QApplication::focusWidget();
+                const QWidget *foco = Foco(d);
                 EXPECT_EQ(foco ? foco->objectName() : QString(), QLatin1String(caso.mendar));
                 QTest::keyClick(d, Qt::Key_Escape);
             });

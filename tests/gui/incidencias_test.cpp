@@ -35,16 +35,25 @@ protected:
         t.Post();
     }
 
-    // Fails, and closes it, if the incidents window shows within a second.
-    static void NingunaVentana()
+    // While it lives, an incidents window that shows fails the test and is
+    // closed, so that the test goes on.
+    class NingunaVentana
     {
-        QTimer::singleShot(1000, [] {
-            if (FormIncidencias) {
-                ADD_FAILURE() << "the incidents window showed";
-                FormIncidencias->done(2);
-            }
-        });
-    }
+    public:
+        NingunaVentana()
+        {
+            QObject::connect(&reloj_, &QTimer::timeout, [] {
+                if (FormIncidencias && FormIncidencias->isVisible()) {
+                    ADD_FAILURE() << "the incidents window showed";
+                    FormIncidencias->done(2);
+                }
+            });
+            reloj_.start(10);
+        }
+
+    private:
+        QTimer reloj_;
+    };
 };
 
 TEST_F(Incidencias, TheRowsAreListedInTheOrderOfTheirEntries)
@@ -86,8 +95,11 @@ TEST_F(Incidencias, TheRowsAreListedInTheOrderOfTheirEntries)
 
 TEST_F(Incidencias, NoRowsNoWindow)
 {
-    NingunaVentana();
-    MuestraIncidencias(w.get());
+    {
+        NingunaVentana ninguna;
+        MuestraIncidencias(w.get());
+        Asienta();
+    }
     EXPECT_EQ(FormIncidencias, nullptr);
 }
 
@@ -95,14 +107,17 @@ TEST_F(Incidencias, ANewRequestForgetsTheIncidentsOfTheLastOne)
 {
     escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
     Anota(3, QStringLiteral("De la petición anterior"));
-    RespuestaModal r([](QWidget *m) {
-        auto *d = dynamic_cast<TFormGenerar *>(m);
-        ASSERT_TRUE(d);
-        NingunaVentana();
-        d->BSalir->click();
-    });
-    GenerarHorario(QLatin1String(kPonerNoColocadas));
-    EXPECT_TRUE(r.Hecha());
+    {
+        NingunaVentana ninguna;
+        RespuestaModal r([](QWidget *m) {
+            auto *d = dynamic_cast<TFormGenerar *>(m);
+            ASSERT_TRUE(d);
+            d->BSalir->click();
+        });
+        GenerarHorario(QLatin1String(kPonerNoColocadas));
+        EXPECT_TRUE(r.Hecha());
+        Asienta();
+    }
     EXPECT_EQ(FormIncidencias, nullptr);
 }
 
@@ -111,8 +126,9 @@ TEST_F(Incidencias, ATableThatCannotBeReadIsTold)
     plat::BorraTabla(QStringLiteral("Zelvar"), QStringLiteral("Inciden.dbf"));
     InteraccionGuionada ui;
     ui.EsperaCaja("Imposible abrir", plat::RespOk);
-    NingunaVentana();
+    NingunaVentana ninguna;
     MuestraIncidencias(w.get());
+    Asienta();
 }
 
 } // namespace

@@ -107,7 +107,7 @@ protected:
     // Waits until the wizard has ended.
     static bool Termina(QDialog &d)
     {
-        return QTest::qWaitFor([&] { return d.result() != 0; }, 15000);
+        return EsperaQue([&] { return d.result() != 0; });
     }
 
     CarpetaPrograma prog;
@@ -165,7 +165,7 @@ TEST_F(Asistentes, AConverterThatEndsIsSaidToHaveEndedOnlyWhenItLeftNoSignal)
     d.show();
     d.Elige(7);
     d.BSiguiente->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return d.LEspera->text().contains("sin indicar"); }, 10000));
+    EXPECT_TRUE(EsperaQue([&] { return d.LEspera->text().contains("sin indicar"); }));
     EXPECT_TRUE(d.Esperando());
     d.BCerrar->click();
     EXPECT_EQ(d.Tag, -1);
@@ -199,11 +199,13 @@ TEST_F(Asistentes, CerrarEndsTheWaitAndTheConverter)
         ASSERT_TRUE(d.Esperando());
         EXPECT_FALSE(d.LEspera->isHidden());
         GuardaCaptura(&d, "asistente_importar_espera");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(prog.Ruta("pid.txt")); }, 10000));
+        ASSERT_TRUE(EsperaQue([&] { return QFile::exists(prog.Ruta("pid.txt")); }));
         const QString pid = Lee(prog.Ruta("pid.txt"));
         EXPECT_TRUE(Vivo(pid));
         EXPECT_EQ(QDir(Lee(prog.Ruta("carpeta.txt"))), QDir(prog.Ruta("zelvaries")));
-        QTest::qWait(300);
+        // The converter has done all it does (it sleeps on) without the flag.
+        ASSERT_TRUE(EsperaQue([&] { return Lee("/proc/" + pid + "/cmdline").startsWith("sleep"); }));
+        Asienta();
         EXPECT_EQ(d.result(), 0) << "no flag, no end";
         d.BCerrar->click();
         EXPECT_EQ(d.result(), plat::RespCancelar);
@@ -240,7 +242,7 @@ TEST_F(Asistentes, AnteriorEndsTheConverterAndShowsTheChoiceAgain)
     TFormAsistenteImportarDatos d;
     d.Elige(9);
     d.BSiguiente->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(prog.Ruta("pid.txt")); }, 10000));
+    ASSERT_TRUE(EsperaQue([&] { return QFile::exists(prog.Ruta("pid.txt")); }));
     const QString pid = Lee(prog.Ruta("pid.txt"));
     plat::ArchivoIni(Ini()).Escribe(u"Transformadores", u"Transformado", u"3");
     d.BAnterior->click();
@@ -395,6 +397,9 @@ public:
             QWidget *m = QApplication::activeModalWidget();
             if (!m || !m->isVisible() || m == ultima_) return;
             ultima_ = m;
+            // Answered once it is there as the window system shows it.
+            QCoreApplication::processEvents();
+            if (!ultima_ || !m->isVisible()) return;
             vistas_ << m->objectName();
             if (cola_.empty()) {
                 if (auto *d = qobject_cast<QDialog *>(m)) d->reject();
@@ -596,7 +601,7 @@ TEST_F(Intercambio, ASchoolExportedAndConvertedBackIsImportedIntoTheModelAndTheW
     }
     EXPECT_GT(nuevas, 0);
     EXPECT_EQ(colocadas, 0);
-    QTest::qWait(50);
+    Asienta();
     GuardaCaptura(w.get(), "importado");
 }
 
@@ -737,7 +742,7 @@ TEST_F(Intercambio, ASchoolExportedCopiedByAConverterThatChangesNothingAndImport
     }
     QProcess p;
     p.start(QStringLiteral("sh"), {script, prog.Ruta()});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(5 * kEsperaMs));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 
     {

@@ -46,8 +46,7 @@ protected:
         w = CreaVentanaPrincipal();
         ASSERT_TRUE(w);
         w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        Activa(w.get());
     }
     void TearDown() override
     {
@@ -192,10 +191,8 @@ TEST_F(VentanaPrincipal, TextsAndCaptionsComeFromTheLanguageFileOnActivation)
     ASSERT_TRUE(plat::EscribeArchivoSeguro(prog.Ruta("Castellano.IDI"), "[Menu]\r\nMArchivos0=A&rchivo\r\n"));
     QWidget otra;
     otra.show();
-    otra.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    Activa(&otra);
+    Activa(w.get());
     EXPECT_EQ(w->MArchivos0->title(), "A&rchivo");
     EXPECT_EQ(TituloAdvertencia, "Advertencia");
 }

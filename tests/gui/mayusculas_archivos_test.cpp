@@ -22,7 +22,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -170,8 +172,18 @@ TEST_F(MayusculasArchivos, TheSaveDialogAsksAboutTheFileThatIsThere)
             ASSERT_TRUE(f);
             auto *nombre = f->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             ASSERT_TRUE(nombre);
-            // The folder's files listed, the name proposed in its box.
-            QTest::qWait(300);
+            // The folder's files listed (the dialog reads them in the
+            // background), the name proposed in its box.
+            auto *lista = f->findChild<QListView *>(QStringLiteral("listView"));
+            ASSERT_TRUE(lista);
+            const QString abierto = QFileInfo(ArchivoDatos).fileName();
+            ASSERT_TRUE(EsperaQue([&] {
+                const QModelIndex raiz = lista->rootIndex();
+                for (int i = 0; i < lista->model()->rowCount(raiz); ++i)
+                    if (lista->model()->index(i, 0, raiz).data().toString() == abierto) return true;
+                return false;
+            })) << abierto.toStdString();
+            ASSERT_FALSE(nombre->text().isEmpty());
             nombre->setFocus();
             QTest::keyClick(nombre, Qt::Key_End);
             QTest::keyClick(nombre, Qt::Key_Home, Qt::ShiftModifier);

@@ -102,7 +102,11 @@ public:
         return [ruta](QWidget *m) {
             auto *d = qobject_cast<QFileDialog *>(m);
             ASSERT_TRUE(d) << m->objectName().toStdString();
-            d->selectFile(ruta);
+            // The path in the name box, where the focus is: the dialog
+            // leaves a box being typed into as it is on selectFile().
+            auto *nombre = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(nombre);
+            nombre->setText(ruta);
             static_cast<QDialog *>(d)->accept();
         };
     }
@@ -127,6 +131,9 @@ private:
         QWidget *m = QApplication::activeModalWidget();
         if (!m || !m->isVisible() || m == ultima_) return;
         ultima_ = m;
+        // Answered once it is there as the window system shows it.
+        QCoreApplication::processEvents();
+        if (!ultima_ || !m->isVisible()) return;
         QString nota = m->objectName();
         if (auto *caja = qobject_cast<QMessageBox *>(m)) nota += QStringLiteral(": ") + caja->text();
         vistas_ << nota;
@@ -156,8 +163,7 @@ protected:
         plat::FijaInteraccion(&interaccion);
         w->resize(1100, 760);
         w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        Activa(w.get());
         escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
         ASSERT_TRUE(QDir(prog.Ruta()).mkpath("Horarios"));
         ASSERT_TRUE(EscribeDatos(Escuela()));
@@ -590,8 +596,7 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
         {"MInsertar",
          {},
          [this] {
-             w->activateWindow();
-             ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+             Activa(w.get());
              MarcoDatos->DBGridNomAsg->setFocus();
              QApplication::processEvents();
              ASSERT_FALSE(w->PanelSBDatos->isHidden());
@@ -864,7 +869,7 @@ TEST_F(Ordenes, TheDataEntryWindowIsMadeOnceInTheDataPanel)
     // errors and gets its height back afterwards.
     auto *errores = v->findChild<QSplitter *>("SplitErrores");
     w->SBLayout2->click();
-    QTest::qWait(10);
+    Asienta();
     ASSERT_GT(v->height(), 300);
     ::AltoPanelSolGuardado = 200;
     HayErrores = 1;
@@ -1138,8 +1143,7 @@ TEST_F(Ordenes, TheDataEntryCommandsActOnlyWhileItsWindowIsInFront)
     };
     // The window active again once the file dialog has gone, as the
     // desktop makes it.
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    Activa(w.get());
     clicFila(1);
     EXPECT_EQ(d->GridActual, g);
     EXPECT_FALSE(w->PanelSBDatos->isHidden());
@@ -1230,7 +1234,7 @@ TEST_F(Ordenes, GenRunLeavesTheConfigurationItIsGivenAndItsOutputOpensWithEveryH
     MuestraPagina(s->TabProfe);
     EXPECT_EQ(s->RejillaActual->NumColumnas(), NDias + 1);
     EXPECT_EQ(s->RejillaActual->NumFilas(), NHoras + 1);
-    QTest::qWait(30);
+    Asienta();
     GuardaCaptura(w.get(), "gen_run_abierto");
 }
 
@@ -1294,7 +1298,7 @@ TEST_F(Ordenes, TheAboutBoxNamesTheProgramAndItsVersion)
 TEST_F(Ordenes, PicturesOfTheWindowWithASchoolAndOfItsMenus)
 {
     AbreEscuela();
-    QTest::qWait(50);
+    Asienta();
     // The pictures saved, read back: the window whole, its menu bar the one
     // of a data set with every title written; each menu shown, every item
     // written on.
@@ -1306,7 +1310,7 @@ TEST_F(Ordenes, PicturesOfTheWindowWithASchoolAndOfItsMenus)
     auto compruebaMenu = [&](QMenu *menu) {
         SCOPED_TRACE(menu->objectName().toStdString());
         menu->popup(w->mapToGlobal(QPoint(20, 20)));
-        QTest::qWait(30);
+        Asienta();
         ASSERT_TRUE(menu->isVisible());
         const QImage img(GuardaCaptura(menu, "menu_" + menu->objectName()));
         ASSERT_EQ(img.size(), menu->size());

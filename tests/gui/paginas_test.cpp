@@ -80,8 +80,7 @@ struct Escena
     {
         ventana.resize(400, 260);
         ventana.show();
-        ventana.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+        Activa(&ventana);
     }
     void Foco(QWidget *w)
     {
@@ -95,7 +94,7 @@ struct Escena
     }
     QString Foco() const
     {
-        QWidget *f = QApplication::focusWidget();
+        QWidget *f = ventana.focusWidget();
         return f ? f->objectName() : QString("-");
     }
 };
@@ -232,12 +231,11 @@ TEST(ControlPaginas, RaisesItsEventsInTheOrderTheHandlersRelyOn)
         {"a modal box and back raise nothing",
          [](Escena &s) { s.Foco(s.e1); },
          [](Escena &s) {
-             QTimer::singleShot(50, [] {
-                 if (QWidget *m = QApplication::activeModalWidget()) static_cast<QDialog *>(m)->accept();
-             });
-             QMessageBox::information(&s.ventana, "Atención", "Nada");
-             s.ventana.activateWindow();
-             ASSERT_TRUE(QTest::qWaitForWindowActive(&s.ventana));
+             {
+                 RespuestaModal r([](QWidget *m) { static_cast<QDialog *>(m)->accept(); });
+                 QMessageBox::information(&s.ventana, "Atención", "Nada");
+             }
+             Activa(&s.ventana);
          },
          {},
          "P1",

@@ -122,7 +122,7 @@ TEST_F(PanelesDatos, OnePanelAtATimeByTheTabInFront)
     const char antes = ListaProf[p1].CUAD[IndiceCelda(1, 1, 0)];
     QTest::keyClick(g, antes == 'z' ? 'x' : 'z');
     EXPECT_EQ(ListaProf[p1].CUAD[IndiceCelda(1, 1, 0)], antes == 'z' ? 'x' : 'z');
-    QTest::qWait(100);
+    Asienta();
     GuardaCaptura(w.get(), QStringLiteral("datos_preferencias"));
 
     Pulsa(m->TabGrupos);
@@ -200,7 +200,7 @@ TEST_F(PanelesDatos, ADoubleClickOnAnErrorRowLandsOnItsCell)
     EXPECT_NE(m->CompruebaDatos(), 0);
     QApplication::processEvents();
     EXPECT_GT(m->SplitErrores->sizes().value(1), 40) << "the error pane opens";
-    QTest::qWait(100);
+    Asienta();
     GuardaCaptura(w.get(), QStringLiteral("datos_errores"));
 
     LineaError l = SaltaA(kTablaNomAsg, "Ponderaci");
@@ -299,8 +299,7 @@ void NuevosDatos(TMainForm &w)
         w.MNuevosDatos0->trigger();
     }
     ASSERT_TRUE(MarcoDatos);
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Activa(&w);
 }
 
 // What is typed into the side panel of a teacher, group or room not yet
@@ -355,7 +354,7 @@ TEST_F(PanelesDatos, TheSidePanelOfANewRecordReachesTheFileByEveryRoad)
             // A condition of Tuesday, left in its box.
             QTest::mouseClick(texto->viewport(), Qt::LeftButton);
             QTest::keyClicks(texto, QStringLiteral("Mx(3,4)"));
-            ASSERT_TRUE(texto->hasFocus());
+            ASSERT_TRUE(EnFoco(texto));
 
             InteraccionGuionada ui;
             QString leida = ruta;
@@ -384,7 +383,7 @@ TEST_F(PanelesDatos, TheSidePanelOfANewRecordReachesTheFileByEveryRoad)
                 EXPECT_FALSE(w->isVisible());
             } else {
                 ui.EsperaGuardar(ruta);
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+                QTest::keyClick(Foco(w.get()), Qt::Key_S, Qt::ControlModifier);
             }
             QApplication::processEvents();
             EXPECT_FALSE(ui.Pendientes());
@@ -423,8 +422,7 @@ TEST_F(PanelesDatos, AClickIntoTheSidePanelEditsTheTeacherInFrontWhateverThePane
             }
         FAIL() << "the small school has connections";
     });
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    Activa(w.get());
     TMarcoDatos *m = MarcoDatos;
     // The entries' tab left: its checks fill the pane.
     Pulsa(m->TabAsig);
@@ -491,8 +489,7 @@ TEST_F(PanelesDatos, AClickIntoTheSidePanelEditsTheTeacherInFrontWhateverThePane
         QTest::mouseClick(FormPref->BAsistente, Qt::LeftButton);
     }
     // The main window active again once the wizard is gone.
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    Activa(w.get());
     std::string todo = QStringLiteral("x(0,%1)").arg(NHoras).toStdString();
     char codigos[kAnchoPref];
     TextoAPref(codigos, todo.data());
@@ -511,7 +508,7 @@ TEST_F(PanelesDatos, AClickIntoTheSidePanelEditsTheTeacherInFrontWhateverThePane
     EXPECT_EQ(g->OnGetCellData(1, 1), QStringLiteral("z"));
     EXPECT_EQ(ListaProf[profesor].CUAD[lunes], codigo);
     sigue();
-    QTest::qWait(50);
+    Asienta();
     GuardaCaptura(w.get(), QStringLiteral("datos_panel_con_errores"));
 }
 

@@ -480,7 +480,7 @@ TEST_F(ParametrosGenerales, TheAutosaveNamedAfterAnotherDataFileLeavesIt)
                           plat::RespOk);
         const std::time_t antes = std::time(nullptr) - 75;
         w->RelojRespaldo->UltimoRespaldo = antes;
-        QTRY_VERIFY_WITH_TIMEOUT(w->RelojRespaldo->UltimoRespaldo > antes, 3000);
+        ASSERT_TRUE(EsperaQue([&] { return w->RelojRespaldo->UltimoRespaldo > antes; }));
     }
     QByteArray ahora;
     ASSERT_TRUE(plat::LeeArchivo(victima, ahora));

@@ -54,8 +54,7 @@ protected:
             ASSERT_TRUE(d);
             // Closed whatever the test found.
             const auto cierra = qScopeGuard([d] { d->BSalir->click(); });
-            d->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            Activa(d);
             accion(d);
         });
         ConfiguraPlantillas(nullptr);

@@ -64,8 +64,7 @@ protected:
         principal->PanelDe(Principal::Panel::Info)->setGeometry(0, 0, 520, 720);
         v->show();
         editor->show();
-        v->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+        Activa(v);
     }
 
     // The parts of an entry, or of a teacher, group and room alone, as the

@@ -119,8 +119,7 @@ TEST_F(Recorrido, TheDataEntryWindow)
     // The commands of the grids: their popup menu, find and replace, the
     // filter dialog, a lookup's list.
     // The main window active again after the dialogs.
-    w->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    Activa(w.get());
     Pulsa(m->TabAsig);
     m->DBGridAsig->setFocus();
     FotoMenu(m->PopupMenu1, m->DBGridAsig, QStringLiteral("datos_11_menu"));
@@ -162,8 +161,7 @@ TEST_F(Recorrido, TheDataEntryWindow)
 
     // The error pane: an entry of a group that does not exist.
     // The main window active again after the dialogs.
-    w->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    Activa(w.get());
     Pulsa(m->TabAsig);
     m->DBGridAsig->setFocus();
     m->DBGridAsig->setCurrentIndex(

@@ -95,8 +95,7 @@ protected:
     {
         TMarcoDatos &d = *MarcoDatos;
         // The main window is the active one again after the dialogs.
-        QApplication::setActiveWindow(w.get());
-        QApplication::processEvents();
+        Activa(w.get());
         Pulsa(d.TabAsig);
         RejillaDatos *g = d.DBGridAsig;
         g->setFocus();
@@ -400,7 +399,7 @@ TEST_F(ReferenciasSesion, TheSessionCutIsTheOnePutAfterTheDataChanged)
                     auto *gen = dynamic_cast<TFormGenerar *>(d);
                     ASSERT_TRUE(gen);
                     QTest::mouseClick(gen->BGenerar, Qt::LeftButton);
-                    QTRY_VERIFY_WITH_TIMEOUT(gen->BGenerar->isEnabled(), 20000);
+                    ASSERT_TRUE(EsperaQue([&] { return gen->BGenerar->isEnabled(); }, 5 * kEsperaMs));
                     QTest::mouseClick(gen->BSalir, Qt::LeftButton);
                 });
                 w->MPonerEditada->trigger();

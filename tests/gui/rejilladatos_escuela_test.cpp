@@ -81,7 +81,7 @@ TEST_F(RejillaEscuela, TheSubjectEntriesOfASchool)
     };
     g->BotonIndicador()->setToolTip("Filtro desactivado");
     ventana.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana, kEsperaMs));
     for (std::int64_t reg : {3, 4, 5})
         g->Selecciona(asig.Filas()[static_cast<size_t>(reg)]);
     asig.First();

@@ -58,8 +58,7 @@ protected:
         g.PonLineasTitulo(2);
         g.resize(560, 260);
         g.show();
-        g.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+        Activa(&g);
         g.setFocus();
     }
     void TearDown() override
@@ -81,14 +80,14 @@ protected:
                           v->visualRect(g.model()->index(fila, 0)).center());
     }
     // Keys go where the focus is: the grid, or the editor it opened.
-    static void Teclea(const QString &texto)
+    void Teclea(const QString &texto)
     {
         for (QChar c : texto)
-            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QTest::keyClick(Foco(&g), c.toLatin1());
     }
-    static void Tecla(Qt::Key k, Qt::KeyboardModifiers m = {})
+    void Tecla(Qt::Key k, Qt::KeyboardModifiers m = {})
     {
-        QTest::keyClick(QApplication::focusWidget(), k, m);
+        QTest::keyClick(Foco(&g), k, m);
     }
 
     CarpetaPrograma carpeta;
@@ -239,7 +238,7 @@ TEST_F(RejillaPrueba, TheCurrentCellIsNeverUnderTheFrozenColumn)
         celda("Enter");
         if (campo != "ACTIV") {
             QTest::keyClick(&g, Qt::Key_F2);
-            QWidget *editor = QApplication::focusWidget();
+            QWidget *editor = Foco(&g);
             ASSERT_NE(editor, &g) << qPrintable(campo);
             aLaVista(editor->geometry(), "editor " + campo);
             if (campo == "TIPO") GuardaCaptura(&g, QStringLiteral("rejilla_fija_editor"));
@@ -421,7 +420,7 @@ TEST_F(RejillaPrueba, TheKeyFilterReplacesOrDropsCharactersBeforeTheEditorSeesTh
     };
     ASSERT_TRUE(g.PonCampoActual("NALUM"));
     QTest::keyClick(&g, Qt::Key_A, {}); // dropped: no editor opens
-    EXPECT_EQ(QApplication::focusWidget(), &g);
+    EXPECT_TRUE(EnFoco(&g));
     Teclea("3x0");
     Tecla(Qt::Key_Return);
     EXPECT_EQ(Valor("NALUM"), "30");
@@ -437,7 +436,7 @@ TEST_F(RejillaPrueba, MaskAndListEditors)
     g.PonEditorLista("TIPO", {" ", "G", "B"});
     ASSERT_TRUE(g.PonCampoActual("NALUM"));
     Teclea("1a234");
-    auto *linea = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    auto *linea = qobject_cast<QLineEdit *>(Foco(&g));
     ASSERT_TRUE(linea);
     EXPECT_EQ(linea->text(), "123");
     QTest::keyClick(linea, Qt::Key_Return);
@@ -445,7 +444,7 @@ TEST_F(RejillaPrueba, MaskAndListEditors)
 
     ASSERT_TRUE(g.PonCampoActual("TIPO"));
     QTest::keyClick(&g, Qt::Key_B);
-    auto *lista = qobject_cast<QComboBox *>(QApplication::focusWidget());
+    auto *lista = qobject_cast<QComboBox *>(Foco(&g));
     ASSERT_TRUE(lista);
     EXPECT_EQ(lista->count(), 3);
     EXPECT_EQ(lista->currentText(), "B");

@@ -35,8 +35,7 @@ protected:
         g.PonColores(QColor(255, 243, 221), QColor(255, 239, 206));
         g.resize(150, 120);
         g.show();
-        g.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+        Activa(&g);
         g.setFocus();
     }
     QPoint Centro(int c, int f) { return g.RectCelda(c, f).center(); }
@@ -189,12 +188,14 @@ TEST_F(DibujoPrueba, ACellShownInPartTakesThePressAndComesIntoSightAfterwards)
     g.OnMouseDown = [&](QMouseEvent *e) { celda("down", e); };
     g.OnMouseUp = [&](QMouseEvent *e) { celda("up", e); };
     g.OnDblClick = [&] { log << QString("dbl %1,%2").arg(g.Columna()).arg(g.Fila()); };
-    const int espera = QApplication::doubleClickInterval() + 150;
     const QPoint columna(140, 60), fila(70, 116);
+    // Once no double click can follow, the cell the mouse chose has come
+    // into sight: nothing waits to move the grid any more.
+    auto enVista = [&] { return EsperaQue([&] { return !g.VistaPendiente(); }); };
 
     // The view as it starts, nothing waiting to come into sight.
     auto inicio = [&] {
-        QTest::qWait(espera);
+        ASSERT_TRUE(enVista());
         g.PonPrimeraColumnaVisible(1);
         g.PonPrimeraFilaVisible(1);
         log.clear();
@@ -205,14 +206,16 @@ TEST_F(DibujoPrueba, ACellShownInPartTakesThePressAndComesIntoSightAfterwards)
         QTest::mouseClick(g.viewport(), b, {}, columna);
         EXPECT_EQ(log, QStringList({"down 3,2 en 3,2", "up 3,2 en 3,2"})) << b;
         EXPECT_EQ(g.PrimeraColumnaVisible(), 1) << "not under the pointer";
-        QTest::qWait(espera);
+        EXPECT_TRUE(g.VistaPendiente());
+        ASSERT_TRUE(enVista());
         EXPECT_EQ(QPoint(g.Columna(), g.Fila()), QPoint(3, 2));
         EXPECT_EQ(g.RectCelda(3, 2).size(), QSize(40, 30)) << "now wholly in sight";
 
         inicio();
         QTest::mouseClick(g.viewport(), b, {}, fila);
         EXPECT_EQ(log, QStringList({"down 1,4 en 1,4", "up 1,4 en 1,4"})) << b;
-        QTest::qWait(espera);
+        EXPECT_EQ(g.PrimeraFilaVisible(), 1) << "not under the pointer";
+        ASSERT_TRUE(enVista());
         EXPECT_EQ(QPoint(g.Columna(), g.Fila()), QPoint(1, 4));
         EXPECT_EQ(g.RectCelda(1, 4).size(), QSize(40, 30));
     }
@@ -240,7 +243,8 @@ TEST_F(DibujoPrueba, ACellShownInPartTakesThePressAndComesIntoSightAfterwards)
     inicio();
     QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, columna);
     g.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
-    QTest::qWait(espera);
+    EXPECT_FALSE(g.VistaPendiente()) << "nothing waits to move the grid";
+    ASSERT_TRUE(enVista());
     EXPECT_EQ(QPoint(g.Columna(), g.Fila()), QPoint(3, 2));
     EXPECT_EQ(g.PrimeraColumnaVisible(), 1);
     // Keys bring the current cell into sight at once.
@@ -303,7 +307,7 @@ TEST(TablaVirtual, CellsFromTheCallbacksAndTheActiveCellFromTheUser)
     t.OnActiveCellChanged = [&](int f, int c) { cambios << QPoint(c, f); };
     t.resize(260, 120);
     t.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t, kEsperaMs));
 
     LienzoGrabador l;
     t.Pinta(l, t.AreaVisible());
@@ -356,7 +360,7 @@ TEST(RejillaDibujo, ATimetableLikeGridOnScreen)
     };
     g.resize(620, 300);
     g.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g, kEsperaMs));
 
     // The picture saved, read back: what the painter asked for, on screen.
     const QImage img(GuardaCaptura(&g, "rejilla_dibujo"));

@@ -56,7 +56,7 @@ protected:
     {
         const std::time_t antes = std::time(nullptr) - std::time_t(MinutosRespaldo * 60) - 5;
         w->RelojRespaldo->UltimoRespaldo = antes;
-        QTRY_VERIFY_WITH_TIMEOUT(w->RelojRespaldo->UltimoRespaldo > antes, 3000);
+        ASSERT_TRUE(EsperaQue([&] { return w->RelojRespaldo->UltimoRespaldo > antes; }));
     }
     // The data file `ruta` opened with "Abrir datos...".
     void Abre(const QString &ruta)

@@ -240,21 +240,20 @@ void PrintTo(const Dialogo &d, std::ostream *os)
 // Leaves a modal window with Escape, or with the button named `boton`.
 void Deja(QWidget *ventana, const char *boton = nullptr)
 {
-    // A window that stays open fails the test, and is closed so that the
-    // test goes on.
     QPointer<QWidget> v(ventana);
-    QTimer::singleShot(3000, qApp, [v] {
-        if (!v || !v->isVisible()) return;
-        ADD_FAILURE() << qPrintable(v->objectName()) << " stayed open";
-        if (auto *d = qobject_cast<QDialog *>(v.data())) d->reject();
-    });
     if (!boton) {
         QTest::keyClick(ventana, Qt::Key_Escape);
-        return;
+    } else {
+        auto *b = ventana->findChild<QAbstractButton *>(QLatin1String(boton));
+        ASSERT_TRUE(b) << boton;
+        QTest::mouseClick(b, Qt::LeftButton);
     }
-    auto *b = ventana->findChild<QAbstractButton *>(QLatin1String(boton));
-    ASSERT_TRUE(b) << boton;
-    QTest::mouseClick(b, Qt::LeftButton);
+    // A window that stays open fails the test, and is closed so that the
+    // test goes on.
+    if (!EsperaQue([&] { return !v || !v->isVisible(); })) {
+        ADD_FAILURE() << qPrintable(v->objectName()) << " stayed open";
+        if (auto *d = qobject_cast<QDialog *>(v.data())) d->reject();
+    }
 }
 
 class DialogosDejados : public SalvarAbierto, public ::testing::WithParamInterface<Dialogo>

@@ -60,8 +60,7 @@ protected:
         ASSERT_GE(ef, 0);
         ASSERT_GE(ing, 0);
         ASSERT_NO_FATAL_FAILURE(AbreDelante());
-        QApplication::setActiveWindow(m);
-        QApplication::processEvents();
+        Activa(m);
         FijaSelectorAula(&selector);
         CualquierAula = -1;
     }
@@ -504,8 +503,7 @@ TEST_F(VentanaSoluc, TheStatusTextAgreesWithTheGridsOfASchool)
     TMarcoSoluc *m = Abre();
     ASSERT_TRUE(m);
     m->show();
-    QApplication::setActiveWindow(m);
-    QApplication::processEvents();
+    Activa(m);
     struct Vista
     {
         Pagina *pagina;

@@ -122,7 +122,7 @@ protected:
             // A first click shows the session panel beside the window,
             // which narrows the grid.
             QTest::mouseClick(G()->viewport(), Qt::LeftButton, {}, G()->RectCelda(1, 1).center());
-            QTest::qWait(20);
+            ASSERT_NO_FATAL_FAILURE(EsperaDobleClic());
             // The last column in sight is cut; a row whole at the top whose
             // teacher has a session there.
             int c = -1;
@@ -256,12 +256,16 @@ TEST_F(CeldasEnParte, APressOrADoubleClickOnACellShownInPartChoosesIt)
         Celda enParte, entera;
         ASSERT_NO_FATAL_FAILURE(CeldasParaMandos(columna, enParte, entera));
         const int arriba = G()->PrimeraFilaVisible(), izquierda = G()->PrimeraColumnaVisible();
-        Clic(enParte);
+        // Seen before the event loop runs again, whatever time the click
+        // took: the grid waits for the double-click time to pass.
+        QTest::mouseClick(G()->viewport(), Qt::LeftButton, {}, Punto(enParte));
+        EXPECT_EQ(G()->PrimeraFilaVisible(), arriba) << "nothing moves under the pointer";
+        EXPECT_EQ(G()->PrimeraColumnaVisible(), izquierda);
+        EXPECT_TRUE(G()->VistaPendiente());
+        QApplication::processEvents();
         ASSERT_NO_FATAL_FAILURE(EsLaElegida(enParte));
         EXPECT_EQ(Edicion[2], enParte.sesion);
         EXPECT_EQ(m->ConfVista->Rec.CursorSesion, enParte.sesion);
-        EXPECT_EQ(G()->PrimeraFilaVisible(), arriba) << "nothing moves under the pointer";
-        EXPECT_EQ(G()->PrimeraColumnaVisible(), izquierda);
         EsperaDobleClic();
         EXPECT_TRUE(Entera(enParte.col, enParte.fila)) << "brought into sight";
         ASSERT_NO_FATAL_FAILURE(EsLaElegida(enParte));
@@ -390,7 +394,7 @@ TEST_F(ListasNombresLargos, TheSessionListsShowEveryNameWhole)
         EXPECT_GT(largos, 0) << "the long names are listed";
 
         EXPECT_EQ(w->size(), tamano);
-        QTest::qWait(20);
+        Asienta();
         GuardaCaptura(w.get(), p == m->TabSinColocar ? "parcial_sincolocar" : "parcial_colocadas");
     }
 }
@@ -434,13 +438,13 @@ TEST_F(CeldasEnParte, AConditionGridCellCutByThePanelTakesTheClick)
     pestanas->setCurrentIndex(d->TabProfes->Indice());
     QApplication::processEvents();
     d->wwDBNavigator1->Pulsa(kNavSiguiente);
-    QTest::qWait(20);
+    Asienta();
     ASSERT_TRUE(FormPref && FormPref->isVisible());
     EXPECT_EQ(w->size(), tamano) << "the window keeps its size";
     GuardaCaptura(w.get(), "parcial_datos_profesor");
     pestanas->setCurrentIndex(d->TabAsig->Indice());
     QApplication::processEvents();
-    QTest::qWait(20);
+    Asienta();
     ASSERT_TRUE(FormPref && FormPref->isVisible());
     EXPECT_EQ(w->size(), tamano) << "the window keeps its size";
     GuardaCaptura(w.get(), "parcial_datos_preferencias");

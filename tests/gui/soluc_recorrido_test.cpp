@@ -276,7 +276,7 @@ TEST_P(Recorrido, EverySessionListTakesTheRowUnderThePointer)
             ASSERT_NO_FATAL_FAILURE(Elige(m->TabOtros));
         }
         ASSERT_NO_FATAL_FAILURE(Elige(l.pagina));
-        QTest::qWait(20);
+        Asienta();
         RejillaDatos *g = l.g;
         QWidget *vp = g->viewport();
         if (g->Modelo()->rowCount() < 2) {

@@ -283,8 +283,7 @@ TEST_F(ProgramaConSolucion, AClickInTheDockedWindowMakesItCurrent)
     ASSERT_TRUE(docked);
     w->MMarcoSoluciones->trigger();
     ASSERT_EQ(MarcoSoluc, ListaMarcoSoluc[1]);
-    QApplication::processEvents();
-    w->activateWindow();
+    Activa(w.get());
     w->OvcFontComboBox->setFocus();
     QApplication::processEvents();
     RejillaHorario *g = docked->RejillaActual;
@@ -293,7 +292,7 @@ TEST_F(ProgramaConSolucion, AClickInTheDockedWindowMakesItCurrent)
     ASSERT_FALSE(r.isEmpty());
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(MarcoSoluc, docked);
-    EXPECT_EQ(QApplication::focusWidget(), g);
+    EXPECT_TRUE(EnFoco(g));
     EXPECT_EQ(ConfCeldaProfe.Rec.CursorDia, 1);
     EXPECT_EQ(ConfCeldaProfe.Rec.CursorMitad, 4);
     QApplication::processEvents();

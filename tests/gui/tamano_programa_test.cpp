@@ -208,7 +208,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(AbreCopia(EscuelaResuelta(), Archivo()));
         m = ListaMarcoSoluc[0];
         ASSERT_TRUE(m);
-        QTest::qWait(20);
+        Asienta();
     }
     QString Archivo() const { return prog.Ruta(QStringLiteral("Horarios/Escuela.DAT")); }
 
@@ -413,7 +413,7 @@ TEST_F(ProgramaASuTamano, ThePrintOptionsFitASmallScreen)
                 const QSize objetivo = s->minimumSizeHint().boundedTo(pantalla);
                 quieta = s->size() == objetivo ? quieta + 1 : 0;
                 if (s->size() != objetivo) s->resize(objetivo);
-                QTest::qWait(10);
+                Asienta();
             }
             minimo = s->size().expandedTo(s->minimumSizeHint());
             fallos = Cortados(s) + EnIngles(s);
@@ -459,11 +459,11 @@ TEST_F(ProgramaASuTamano, EveryWindowShowsItsButtonsWhole)
         if (!p->TabVisible()) continue;
         SCOPED_TRACE(p->objectName().toStdString());
         d->PageControl->Pestanas()->setCurrentIndex(p->Indice());
-        QTest::qWait(20);
+        Asienta();
         if (p == d->TabProfes || p == d->TabGrupos) {
             // Past the undetermined teacher, for whom no editor shows.
             if (p == d->TabProfes) d->wwDBNavigator1->Pulsa(kNavSiguiente);
-            QTest::qWait(20);
+            Asienta();
             EXPECT_TRUE(FormPref && FormPref->isVisible());
         }
         if (p == d->TabNomAsg) {
@@ -479,19 +479,19 @@ TEST_F(ProgramaASuTamano, EveryWindowShowsItsButtonsWhole)
     // column beside the data at the program's size, in two where the panel
     // has room for them.
     d->PageControl->Pestanas()->setCurrentIndex(d->TabAsig->Indice());
-    QTest::qWait(20);
+    Asienta();
     ASSERT_TRUE(FormPref && FormPref->isVisible());
     EXPECT_GT(FormPref->Draw3DProf2->y(), FormPref->Draw3DAsig2->y());
     EXPECT_EQ(FormPref->Draw3DProf2->x(), FormPref->Draw3DAsig2->x());
     w->resize(1400, 900);
     AnchoPanel(1400 - 500);
-    QTest::qWait(20);
+    Asienta();
     mira(QStringLiteral("datos_TabAsig_ancho"), w.get());
     EXPECT_EQ(FormPref->Draw3DProf2->y(), FormPref->Draw3DAsig2->y());
     EXPECT_GT(FormPref->Draw3DProf2->x(), FormPref->Draw3DAsig2->x());
     EXPECT_EQ(FormPref->Draw3DGrup2->x(), FormPref->Draw3DAsig2->x());
     w->resize(1024, 700);
-    QTest::qWait(20);
+    Asienta();
 
     ASSERT_NO_FATAL_FAILURE(ClicEnSesion());
     for (ControlPaginas *c : {m->PageControl, m->PageControlOtros})
@@ -503,7 +503,7 @@ TEST_F(ProgramaASuTamano, EveryWindowShowsItsButtonsWhole)
                 ASSERT_NO_FATAL_FAILURE(Elige(m->TabOtros));
             }
             ASSERT_NO_FATAL_FAILURE(Elige(p));
-            QTest::qWait(20);
+            Asienta();
             mira(QStringLiteral("soluc_") + p->objectName(), w.get());
         }
 

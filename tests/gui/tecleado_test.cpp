@@ -51,8 +51,7 @@ protected:
     {
         DatosAbiertos::SetUp();
         AbreEscuela(escuela::Perfil::Escuela);
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        Activa(w.get());
         archivo_ = ArchivoDatos;
     }
 
@@ -62,9 +61,9 @@ protected:
         GuardaCaptura(v, QStringLiteral("tecleado_") + QLatin1String(nombre));
     }
     // Ctrl+S pressed where the focus is.
-    static void CtrlS()
+    void CtrlS()
     {
-        QWidget *foco = QApplication::focusWidget();
+        QWidget *foco = Foco(w.get());
         ASSERT_TRUE(foco);
         QTest::keyClick(foco, Qt::Key_S, Qt::ControlModifier);
         QApplication::processEvents();
@@ -98,7 +97,7 @@ protected:
         g->setFocus();
         g->setCurrentIndex(g->Modelo()->index(g->currentIndex().row(), c));
         QTest::keyClick(g, Qt::Key_F2);
-        QWidget *editor = QApplication::focusWidget();
+        QWidget *editor = Foco(g);
         if (!editor || editor == g) return nullptr;
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, texto);
@@ -133,7 +132,7 @@ TEST_F(Tecleado, ACommentTypedIsInTheFileAfterCtrlSAndAfterTheCloseQuestion)
         CtrlS();
     }
     EXPECT_EQ(DatosModificados, 0) << "saved to its own file";
-    EXPECT_TRUE(m.MemoComent->hasFocus()) << "the user stays where they typed";
+    EXPECT_TRUE(EnFoco(m.MemoComent)) << "the user stays where they typed";
 
     // Typed on, and the program closed with Yes to its question.
     QTest::keyClicks(m.MemoComent, QStringLiteral(" Aula 12 cerrada."));
@@ -209,22 +208,19 @@ TEST_F(Tecleado, AKeptStateAndTheAutosaveHoldWhatIsTypedAndTheAutosaveWaitsForAC
     }
     EXPECT_EQ(DatosModificados, 1) << "a kept state is no save of the data set";
 
-    // The autosave, every second, while a cell of the entries is typed into.
-    const double minutos = MinutosRespaldo;
-    MinutosRespaldo = 1.0 / 60;
+    // The autosave due at every tick while a cell of the entries is typed into.
     const QString respaldo = ArchivoRespaldo();
-    QFile::remove(respaldo);
     Pulsa(m.TabAsig);
     ClicFila(m.DBGridAsig, 3, "EDIFICIO");
     const int id = DataMod->TablaAsig.FieldByName("ID").AsInteger();
     QWidget *editor = TecleaSinSalir(m.DBGridAsig, "EDIFICIO", QStringLiteral("S"));
     ASSERT_TRUE(editor);
-    QTest::qWait(2500);
+    QFile::remove(respaldo);
+    ASSERT_TRUE(PasanTicsDelRespaldo(2));
     EXPECT_FALSE(QFileInfo::exists(respaldo)) << "the typing is not cut short";
     EXPECT_TRUE(editor->isVisible());
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(respaldo), 4000);
-    MinutosRespaldo = minutos;
+    EXPECT_TRUE(EsperaQue([&] { return QFileInfo::exists(respaldo); }));
 
     const QString estado = RutaEstado(1);
     archivo_ = respaldo;
@@ -633,26 +629,24 @@ protected:
     void SetUp() override
     {
         DatosAbiertos::SetUp();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        Activa(w.get());
     }
-    static void Teclea(const QString &texto)
+    void Teclea(const QString &texto)
     {
         for (QChar c : texto) {
             if (c.unicode() < 128)
-                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                QTest::keyClick(Foco(w.get()), c.toLatin1());
             else
-                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
-                                    {});
+                QTest::sendKeyEvent(QTest::Click, Foco(w.get()), Qt::Key_unknown, QString(c), {});
         }
         QApplication::processEvents();
     }
-    static void Tecla(Qt::Key k, Qt::KeyboardModifiers m = {})
+    void Tecla(Qt::Key k, Qt::KeyboardModifiers m = {})
     {
-        QTest::keyClick(QApplication::focusWidget(), k, m);
+        QTest::keyClick(Foco(w.get()), k, m);
         QApplication::processEvents();
     }
-    static void CtrlS()
+    void CtrlS()
     {
         InteraccionGuionada ui;
         ui.PermiteOtras(true);
@@ -828,8 +822,7 @@ TEST_F(TecleoRejillas, TheNamesOfANewDataSetTypedAlongTheirRowsAreAllSaved)
         RespuestaModal parametros([](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
         w->MNuevosDatos->trigger();
     }
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    Activa(w.get());
     ASSERT_EQ(NombreDatos, QStringLiteral("anonimo"));
     TMarcoDatos &m = *MarcoDatos;
     Pulsa(m.TabNomAsg);

@@ -113,8 +113,8 @@ TEST(TextosQt, TheFileListIsSpanishWhateverTheMachine)
                     if (modelo->index(i, 0, lista->rootIndex()).data().toString() == nombre) return i;
                 return -1;
             };
-            QTRY_VERIFY_WITH_TIMEOUT(fila(QStringLiteral("Cursos")) >= 0 && fila(QStringLiteral("centro.dat")) >= 0,
-                                     5000);
+            ASSERT_TRUE(
+                EsperaQue([&] { return fila(QStringLiteral("Cursos")) >= 0 && fila(QStringLiteral("centro.dat")) >= 0; }));
             for (int c = 0; c < 4; ++c)
                 titulos << modelo->headerData(c, Qt::Horizontal).toString();
             for (int c = 1; c < 4; ++c) {

@@ -467,14 +467,27 @@ TEST(Escritura, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole)
             continue;
         }
         for (int vez = 0; vez < 50; ++vez) {
+            int tubo[2];
+            ASSERT_EQ(pipe(tubo), 0);
             const pid_t hijo = fork();
             ASSERT_GE(hijo, 0);
             if (hijo == 0) {
+                close(tubo[0]);
                 if (destino.compartido && !::prueba::HazteColega()) _exit(1);
+                // The parent hears when the writes begin.
+                const char listo = 1;
+                if (write(tubo[1], &listo, 1) != 1) _exit(1);
                 for (int i = 0;; ++i)
                     EscribeArchivoSeguro(r, (vez + i) % 2 ? viejo : nuevo);
             }
-            usleep(useconds_t(200 + (vez * 7919) % 5000));
+            close(tubo[1]);
+            // The kill falls among the writes however busy the machine is
+            // (the pause only spreads where it falls; any moment must leave a
+            // whole file).
+            char listo = 0;
+            const bool empezo = read(tubo[0], &listo, 1) == 1;
+            close(tubo[0]);
+            if (empezo) usleep(useconds_t(200 + (vez * 7919) % 5000));
             kill(hijo, SIGKILL);
             waitpid(hijo, nullptr, 0);
             QByteArray c;

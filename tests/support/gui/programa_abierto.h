@@ -9,6 +9,7 @@
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "support/carpeta_programa.h"
+#include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +46,8 @@ protected:
     void Muestra()
     {
         w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        Activa(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), kEsperaMs));
     }
     // A copy of the solved data file `dat` at `destino`, opened through the
     // Open command.

@@ -4,29 +4,87 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
+#include <vector>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
+#include <QPointer>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 
+bool EsperaQue(const std::function<bool()> &condicion, int techoMs)
+{
+    return QTest::qWaitFor(condicion, techoMs);
+}
+
+void Asienta()
+{
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+void Activa(QWidget *w)
+{
+    Asienta();
+    QApplication::setActiveWindow(w->window());
+}
+
+QWidget *Foco(const QWidget *w)
+{
+    return w->window()->focusWidget();
+}
+
+bool EnFoco(const QWidget *w)
+{
+    const QWidget *destino = w;
+    while (destino->focusProxy())
+        destino = destino->focusProxy();
+    return Foco(w) == destino;
+}
+
+namespace {
+
+// Notes every window shown while it lives, the same one shown again too.
+class VentanasMostradas : public QObject
+{
+public:
+    VentanasMostradas() { qApp->installEventFilter(this); }
+    bool Mostrada(QWidget *w) const { return std::find(vistas_.begin(), vistas_.end(), w) != vistas_.end(); }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow())
+            vistas_.emplace_back(static_cast<QWidget *>(o));
+        return false;
+    }
+
+private:
+    std::vector<QPointer<QWidget>> vistas_;
+};
+
+} // namespace
+
 struct RespuestaModal::Estado {
     std::function<void(QWidget *)> accion;
-    QElapsedTimer reloj;
-    int esperaMs = 0;
+    // A modal window open before the guard is not the one it waits for,
+    // unless it is shown again (a dialog that refuses its input and comes
+    // back).
+    VentanasMostradas mostradas;
+    QDeadlineTimer techo;
     bool hecha = false;
-    bool vencida = false;
     QTimer *timer = nullptr;
 };
 
-RespuestaModal::RespuestaModal(std::function<void(QWidget *)> accion, int esperaMs) : estado_(std::make_shared<Estado>())
+RespuestaModal::RespuestaModal(std::function<void(QWidget *)> accion, int techoMs) : estado_(std::make_shared<Estado>())
 {
     estado_->accion = std::move(accion);
-    estado_->esperaMs = esperaMs;
-    estado_->reloj.start();
+    estado_->techo = QDeadlineTimer(techoMs);
     estado_->timer = new QTimer(qApp);
     estado_->timer->setInterval(10);
     std::weak_ptr<Estado> debil = estado_;
@@ -34,12 +92,21 @@ RespuestaModal::RespuestaModal(std::function<void(QWidget *)> accion, int espera
         auto e = debil.lock();
         if (!e)
             return;
-        if (QWidget *m = QApplication::activeModalWidget(); m && m->isVisible()) {
-            e->hecha = true;
+        QWidget *m = QApplication::activeModalWidget();
+        if (m && m->isVisible() && e->mostradas.Mostrada(m)) {
             e->timer->stop();
-            e->accion(m);
-        } else if (e->reloj.elapsed() > e->esperaMs) {
-            e->vencida = true;
+            // The user acts on a window once it is there as the window
+            // system shows it.
+            const QPointer<QWidget> vista = m;
+            QCoreApplication::processEvents();
+            if (vista && vista->isVisible()) {
+                e->hecha = true;
+                e->accion(vista);
+            } else {
+                // Gone of itself: the next one is the one waited for.
+                e->timer->start();
+            }
+        } else if (e->techo.hasExpired()) {
             e->timer->stop();
         }
     });

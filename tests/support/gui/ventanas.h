@@ -1,5 +1,13 @@
 #pragma once
 // Helpers of the window tests (offscreen platform).
+//
+// A test waits for the state it checks, never for a time: the machine may be
+// busy with other work, and the offscreen window system tells the program
+// which window is active whenever the event loop next runs, not when the
+// window was shown. So a test types into the widget that has the focus in
+// its own window (Foco, EnFoco), and where the user's road needs the window
+// in front (a shortcut, the focus leaving a field) makes it so at once
+// (Activa) instead of waiting for it.
 
 #include <functional>
 #include <memory>
@@ -8,12 +16,39 @@
 #include <QString>
 #include <QWidget>
 
-// Runs `accion` on the next modal window as soon as it shows, from inside its
-// own event loop. The returned guard fails the test when none showed before
-// it goes out of scope (or after `esperaMs`).
+// The ceiling of every wait for a state: far beyond what the state takes on
+// a machine busy with other work, only there so that a state that never
+// comes ends the test instead of the test run.
+inline constexpr int kEsperaMs = 60000;
+
+// Runs the event loop until `condicion` holds; false when it never did
+// within `techoMs`.
+bool EsperaQue(const std::function<bool()> &condicion, int techoMs = kEsperaMs);
+
+// Delivers what is pending: posted events, layouts, and what the window
+// system has said of windows shown, hidden or activated meanwhile.
+void Asienta();
+
+// The window of `w` made the active one at once, with the focus back on the
+// widget that had it in that window, as the desktop does when the user
+// comes back to it; whatever the window system still had to say of other
+// windows is delivered first, so that nothing takes it away afterwards.
+void Activa(QWidget *w);
+
+// The widget that has the focus in the window of `w`, whether or not that
+// window is the active one.
+QWidget *Foco(const QWidget *w);
+// Whether `w` (or the widget it hands its focus to) has the focus of its window.
+bool EnFoco(const QWidget *w);
+
+// Runs `accion` on the next modal window (one shown after the guard is made,
+// or shown again) as soon as it shows, from inside its own event loop, once
+// what the window system says of its showing is delivered. The returned
+// guard fails the test when none showed before it goes out of scope (or
+// within `techoMs`).
 class RespuestaModal {
 public:
-    RespuestaModal(std::function<void(QWidget *)> accion, int esperaMs = 5000);
+    RespuestaModal(std::function<void(QWidget *)> accion, int techoMs = 5 * kEsperaMs);
     ~RespuestaModal();
     bool Hecha() const;
 
