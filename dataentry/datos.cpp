@@ -350,7 +350,14 @@ void TMarcoDatos::FormDeactivate()
         // The pane keeps what it lists (the tab is not left); the findings
         // the commit makes again are not listed twice.
         const ErroresSinRepetir unaVez;
+        plat::Tabla *t = TablaActual;
+        const bool lineaNueva = t && DataMod && (t == &DataMod->TablaAsig || t == &DataMod->TablaAsigEstruct) &&
+                                t->State() == plat::EstadoTabla::Insercion;
         ValidaPagina();
+        // A new entry typed, then a click into the side panel: the commit has
+        // just made it an entry, and the panel shows it before the click
+        // lands, so what is typed there is that entry's.
+        if (lineaNueva && t->State() != plat::EstadoTabla::Insercion) ActualizaPanelPref();
     }
     ListaActual = nullptr;
 }

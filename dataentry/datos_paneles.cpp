@@ -229,8 +229,12 @@ void TMarcoDatos::PreparaPrefAsig()
     if (!campoId || campoId->IsNull()) return;
     const int id = campoId->AsInteger();
     AsigRec *e = id >= 0 && id < std::min(NAsig, MaxAsig) ? RegAsig(id) : nullptr;
-    if (!e || e->ID != id) return;
-    f->CargaEntrada(e);
+    const bool escrita = e && e->ID == id;
+    // A new line not written yet is no entry yet, but its teacher, group and
+    // room are records of their own and show already; the entry itself
+    // shows once the line is written, which turning to the panel does.
+    if (!escrita && t->State() != plat::EstadoTabla::Insercion) return;
+    if (escrita) f->CargaEntrada(e);
     const std::string asig = Ansi(t, QStringLiteral("ASIG"));
     std::memset(f->AbrevAsig, 0, sizeof f->AbrevAsig);
     std::memcpy(f->AbrevAsig, asig.data(), std::min(asig.size(), sizeof f->AbrevAsig - 1));

@@ -785,8 +785,13 @@ void RejillaDatos::Sincroniza()
         // user stood on stays.
         int col = currentIndex().isValid() ? currentIndex().column() : columna_;
         if (col < fijas_ || col >= modelo_->columnCount() || isColumnHidden(col)) col = PrimeraColumnaLibre();
+        // Across, the grid stays as the user sees it: a filter applied as
+        // its box is left by a click into the grid must not slide another
+        // column under the pointer before the click lands.
+        const int x = horizontalScrollBar()->value();
         setCurrentIndex(modelo_->index(fila, col));
         scrollTo(currentIndex());
+        horizontalScrollBar()->setValue(x);
     }
     --sincronizando_;
     indicador_->viewport()->update();

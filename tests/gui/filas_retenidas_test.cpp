@@ -255,7 +255,7 @@ const Lista kListas[] = {
          // The window manager gives the window back once the dialog is
          // gone; the offscreen platform has none.
          g->window()->activateWindow();
-         ASSERT_TRUE(QTest::qWaitForWindowActive(g->window()));
+         Activa(g->window());
      },
      "ASIG", "GRUP", [](const QString &a, const QStringList &) { return Otro(Asignaturas(), {a}); },
      [](const QString &a) { return Otro(Grupos(), {a}); }},
@@ -297,7 +297,7 @@ protected:
     {
         DatosAbiertos::SetUp();
         w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        Activa(w.get());
         AbreEscuela(escuela::Perfil::Pequeno);
     }
     // Keys as the user presses them, where the window's focus is.

@@ -138,7 +138,7 @@ protected:
         DatosAbiertos::SetUp();
         AbreEscuela(escuela::Perfil::Pequeno);
         w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        Activa(w.get());
         archivo_ = ArchivoDatos;
     }
 
@@ -716,7 +716,7 @@ TEST_F(MandosTecleado, EveryCommandOfTheMainWindowKeepsWhatIsBeingTyped)
             m.OcultaBuscar();
             if (!w->isActiveWindow()) {
                 w->activateWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+                Activa(w.get());
             }
         }
     }

@@ -89,7 +89,7 @@ protected:
         DatosAbiertos::SetUp();
         AbreEscuela(escuela::Perfil::Pequeno);
         w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        Activa(w.get());
         archivo_ = ArchivoDatos;
     }
 
@@ -243,7 +243,11 @@ TEST_F(RegistroMostrado, TheEntriesSidePanelEditsTheEntryChosen)
             ASSERT_EQ(DataMod->TablaAsig.FieldByName(QStringLiteral("ID")).AsInteger(), elegida);
             ASSERT_TRUE(FormPref && FormPref->isVisible());
             EXPECT_EQ(QLatin1String(FormPref->AbrevProf), prof);
-            EXPECT_EQ(FormPref->AsigActual, RegAsig(elegida));
+            // A new line is an entry once it is written: at the latest when
+            // the user turns to the panel.
+            if (eleccion != Eleccion::Nueva) {
+                EXPECT_EQ(FormPref->AsigActual, RegAsig(elegida));
+            }
 
             // The slot typed into: the first hour of a day that no condition
             // of the part covers (a covered slot keeps the condition's code).
@@ -281,10 +285,11 @@ TEST_F(RegistroMostrado, TheEntriesSidePanelEditsTheEntryChosen)
                 Tecla(Qt::Key_Z);
             }
             // Nothing moved under the user.
+            EXPECT_EQ(FormPref->AsigActual, RegAsig(elegida));
             EXPECT_EQ(DataMod->TablaAsig.FieldByName(QStringLiteral("ID")).AsInteger(), elegida);
             EXPECT_EQ(IdFila(g, g->currentIndex().row()), elegida);
             EXPECT_EQ(QLatin1String(FormPref->AbrevProf), prof);
-            QTest::qWait(20);
+            Asienta();
             GuardaCaptura(w.get(), QStringLiteral("registro_panel_asig"));
 
             SalvaYRelee();
@@ -399,7 +404,7 @@ TEST_F(RegistroMostrado, AMasterTabShowsItsRecordAndItsEntriesAfterARun)
                                 : tab.campo[0] == 'P' ? FormPref->AbrevProf
                                                       : FormPref->AbrevAula;
             EXPECT_EQ(plat::DesdeAnsi(panel), elegido);
-            QTest::qWait(20);
+            Asienta();
             GuardaCaptura(w.get(), QStringLiteral("registro_tras_generar"));
 
             // A number typed into the first entry of the list.
@@ -553,7 +558,7 @@ TEST_F(RegistroMostrado, TheFixTypedAfterADoubleClickOnAnErrorLandsInItsRecord)
         const QString arreglo = c.arreglo ? QString::fromUtf8(c.arreglo) : plat::DesdeAnsi(grupo);
         Escribe(arreglo);
         Tecla(Qt::Key_Return);
-        QTest::qWait(20);
+        Asienta();
         GuardaCaptura(w.get(), QStringLiteral("registro_arreglo_error"));
         SalvaYRelee();
         if (std::string_view(c.tabla) == kTablaNomAsg) {
