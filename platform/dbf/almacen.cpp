@@ -825,6 +825,11 @@ void Almacen::Vacia()
         throw ErrorTabla(QStringLiteral("No se ha podido vaciar la tabla %1: %2.")
                              .arg(NombreVisible(), TextoErrorQt(archivo_.errorString())));
     EscribeEn(longCabecera_, &kFinArchivo, 1);
+    OlvidaFilas();
+}
+
+void Almacen::OlvidaFilas()
+{
     datos_.clear();
     natural_.filas.clear();
     for (auto &[nombre, op] : ordenes_) {
@@ -901,14 +906,7 @@ bool Almacen::Sincroniza()
     bool cambio = false;
     if (n < Registros()) {
         // Emptied or cut by another program: its rows are all taken anew.
-        datos_.clear();
-        natural_.filas.clear();
-        for (auto &[nombre, op] : ordenes_) {
-            op->claves.clear();
-            op->filas.clear();
-        }
-        Cambiado();
-        Notifica(ObservadorAlmacen::Cambio::Vaciado, 0);
+        OlvidaFilas();
         cambio = true;
     }
     const std::uint32_t antes = Registros();

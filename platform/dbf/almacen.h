@@ -218,6 +218,8 @@ private:
     void LeeIndiceProduccion();
     void AbreMemo(std::uint8_t version);
     void Cambiado();
+    // Every row gone from memory and its orders, the cursors told.
+    void OlvidaFilas();
     // Leaves the index file for later when nobody can read it; false when
     // it must be written now.
     bool DifiereIndice() noexcept;

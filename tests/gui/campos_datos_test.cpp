@@ -26,6 +26,7 @@
 #include "ui/navegador.h"
 #include "ui/rejilladibujo.h"
 
+#include "campo_texto.h"
 #include "datos_abiertos.h"
 #include "support/gen_run.h"
 
@@ -41,18 +42,6 @@
 
 namespace {
 
-QString T(const char *campo, std::size_t ancho)
-{
-    return plat::DesdeAnsiCampo(campo, ancho).trimmed();
-}
-template <std::size_t N> QString T(const char (&campo)[N])
-{
-    return T(campo, N);
-}
-QString T(char c)
-{
-    return c ? QString(QChar(c)).trimmed() : QString();
-}
 QString N(long long n)
 {
     return QString::number(n);

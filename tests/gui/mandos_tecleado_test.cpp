@@ -16,6 +16,7 @@
 #include "ui/editorcampo.h"
 #include "ui/navegador.h"
 
+#include "campo_texto.h"
 #include "datos_abiertos.h"
 #include "support/gui/ventanas.h"
 
@@ -38,18 +39,6 @@
 
 namespace {
 
-QString T(const char *campo, std::size_t ancho)
-{
-    return plat::DesdeAnsiCampo(campo, ancho).trimmed();
-}
-template <std::size_t N> QString T(const char (&campo)[N])
-{
-    return T(campo, N);
-}
-QString T(char c)
-{
-    return c ? QString(QChar(c)).trimmed() : QString();
-}
 // A text as the failures print it.
 std::string S(const QString &s)
 {

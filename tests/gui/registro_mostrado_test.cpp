@@ -93,6 +93,14 @@ protected:
         archivo_ = ArchivoDatos;
     }
 
+    // The school opened again in a program started anew, for the next case.
+    void OtraVez()
+    {
+        ASSERT_NO_FATAL_FAILURE(NuevoPrograma());
+        ASSERT_NO_FATAL_FAILURE(AbreEscuela(escuela::Perfil::Pequeno));
+        archivo_ = ArchivoDatos;
+    }
+
     // The key sent where the main window has its focus, as the user types.
     void Tecla(Qt::Key k, Qt::KeyboardModifiers m = {})
     {
@@ -186,9 +194,7 @@ TEST_F(RegistroMostrado, TheEntriesSidePanelEditsTheEntryChosen)
         for (const ParteTecleada &parte : partes) {
             SCOPED_TRACE(std::string(parte.nombre) + ", the entry " + como);
             if (!primera) {
-                ASSERT_NO_FATAL_FAILURE(NuevoPrograma());
-                ASSERT_NO_FATAL_FAILURE(AbreEscuela(escuela::Perfil::Pequeno));
-                archivo_ = ArchivoDatos;
+                ASSERT_NO_FATAL_FAILURE(OtraVez());
             }
             primera = false;
             TMarcoDatos &m = *MarcoDatos;
@@ -351,9 +357,7 @@ TEST_F(RegistroMostrado, AMasterTabShowsItsRecordAndItsEntriesAfterARun)
         for (const auto &[orden, nombre] : ordenes) {
             SCOPED_TRACE(std::string(tab.pagina) + ", then Poner > " + nombre);
             if (!primera) {
-                ASSERT_NO_FATAL_FAILURE(NuevoPrograma());
-                ASSERT_NO_FATAL_FAILURE(AbreEscuela(escuela::Perfil::Pequeno));
-                archivo_ = ArchivoDatos;
+                ASSERT_NO_FATAL_FAILURE(OtraVez());
             }
             primera = false;
             TMarcoDatos &m = *MarcoDatos;
@@ -444,9 +448,7 @@ TEST_F(RegistroMostrado, AnEntryChosenUnderItsMasterKeepsTheSidePanel)
     for (const TabMaestra &tab : tabs) {
         SCOPED_TRACE(tab.pagina);
         if (!primera) {
-            ASSERT_NO_FATAL_FAILURE(NuevoPrograma());
-            ASSERT_NO_FATAL_FAILURE(AbreEscuela(escuela::Perfil::Pequeno));
-            archivo_ = ArchivoDatos;
+            ASSERT_NO_FATAL_FAILURE(OtraVez());
         }
         primera = false;
         TMarcoDatos &m = *MarcoDatos;
