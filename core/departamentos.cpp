@@ -3,6 +3,7 @@
 #include "core/busquedas.h"
 #include "core/departamentos_textos.h"
 #include "core/config.h"
+#include "core/error_comun.h"
 #include "core/horas.h"
 #include "core/limites.h"
 #include "core/modulo.h"
@@ -98,15 +99,7 @@ int Recuenta()
     return 0;
 }
 
-void PostaPendiente(plat::Tabla &t)
-{
-    if (!t.Active() || (t.State() != plat::EstadoTabla::Edicion && t.State() != plat::EstadoTabla::Insercion))
-        return;
-    if (t.Modified())
-        t.Post();
-    else
-        t.Cancel();
-}
+using validacion::PostaPendiente;
 
 // The teacher of an abbreviation when exactly that one teacher has it.
 std::int32_t ProfesorDe(const std::string &abrev)

@@ -83,7 +83,8 @@ void OrdenaPorOrdenAsig(plat::Tabla &t)
 // defaults) is dropped, as moving off it drops it.
 void PostaPendiente(plat::Tabla &t)
 {
-    if (t.State() != plat::EstadoTabla::Edicion && t.State() != plat::EstadoTabla::Insercion) return;
+    if (!t.Active() || (t.State() != plat::EstadoTabla::Edicion && t.State() != plat::EstadoTabla::Insercion))
+        return;
     if (t.Modified())
         t.Post();
     else

@@ -87,7 +87,8 @@ void ReconstruyeMapa(plat::Tabla *t, std::vector<std::int32_t> &mapa, int capaci
 // Orders a cursor by the sort field of the subject-entries grid (OrdenAsig):
 // its tag, or the field itself.
 void OrdenaPorOrdenAsig(plat::Tabla &t);
-// Posts the row a cursor is editing or inserting.
+// Posts the row a cursor is editing; one inserted and never typed into
+// (only its defaults) is dropped, as moving off it drops it.
 void PostaPendiente(plat::Tabla &t);
 
 // The line of a slot from its map entry (entry - 1).

@@ -2,6 +2,7 @@
 
 #include "core/busquedas.h"
 #include "core/error.h"
+#include "core/error_comun.h"
 #include "core/limites.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
@@ -453,16 +454,7 @@ ProfRec *Recurso(ProfRec *lista, int capacidad, int slot, plat::Tabla &t)
     return &r;
 }
 
-// A row being edited is posted; one inserted and never typed into (only its
-// defaults) is dropped, as moving off it drops it.
-void PostaPendiente(plat::Tabla &t)
-{
-    if (t.State() != plat::EstadoTabla::Edicion && t.State() != plat::EstadoTabla::Insercion) return;
-    if (t.Modified())
-        t.Post();
-    else
-        t.Cancel();
-}
+using validacion::PostaPendiente;
 
 // The common scheme of the table readers; `fila` reads one row into its slot
 // and tells whether it numbers a line of the map.

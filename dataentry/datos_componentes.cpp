@@ -445,10 +445,7 @@ void TMarcoDatos::ConectaEventos()
     };
     DataSourceNomAsg.funcion = [this, cambio](Aviso a, std::int64_t registro, const plat::Campo *) {
         const Guardada g = ComoGuardada(a, registro, DataMod->TablaNomAsg, insertandoNomAsg_, editandoNomAsg_);
-        if (g != Guardada::No)
-            DataSourceNomAsgDataChange(g);
-        else if (cambio(a))
-            DataSourceNomAsgDataChange();
+        if (g != Guardada::No || cambio(a)) DataSourceNomAsgDataChange(g);
     };
     DataSourceProf.funcion = alCambiar(&TMarcoDatos::DataSourceProfDataChange, this);
     DataSourceGrup.funcion = alCambiar(&TMarcoDatos::DataSourceGrupDataChange, this);
@@ -458,10 +455,7 @@ void TMarcoDatos::ConectaEventos()
     };
     DataSourceAsigProf.funcion = [this, cambio](Aviso a, std::int64_t registro, const plat::Campo *) {
         const Guardada g = ComoGuardada(a, registro, DataMod->TablaAsigProf, insertandoAsigProf_, editandoAsigProf_);
-        if (g != Guardada::No)
-            DataSourceAsigProfDataChange(g);
-        else if (cambio(a))
-            DataSourceAsigProfDataChange();
+        if (g != Guardada::No || cambio(a)) DataSourceAsigProfDataChange(g);
     };
     for (QComboBox *c : {CBAsigFiltro, CBGrupFiltro, CBProfFiltro, CBAulaFiltro, CBConexFiltro}) {
         connect(c, &QComboBox::activated, this, [this] { CBFiltroChange(); });

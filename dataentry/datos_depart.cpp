@@ -246,10 +246,7 @@ void TMarcoDatos::EnlazaDepart()
     DataSourceAsigDepart.funcion = [this](A a, std::int64_t registro, const plat::Campo *) {
         const Guardada g =
             ComoGuardada(a, registro, DataMod->TablaAsigDepart, insertandoAsigDepart_, editandoAsigDepart_);
-        if (g != Guardada::No)
-            DataSourceAsigDepartDataChange(g);
-        else if (a == A::Campo || a == A::Posicion)
-            DataSourceAsigDepartDataChange();
+        if (g != Guardada::No || a == A::Campo || a == A::Posicion) DataSourceAsigDepartDataChange(g);
     };
 }
 

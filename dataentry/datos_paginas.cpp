@@ -7,6 +7,7 @@
 
 #include "core/archivo_datos.h"
 #include "core/error.h"
+#include "core/error_comun.h"
 #include "core/modulo.h"
 #include "core/principal.h"
 #include "core/tablas_datos.h"
@@ -37,17 +38,7 @@ Principal *P()
     return PrincipalInstalada();
 }
 
-// A row being edited is posted; one inserted and never typed into (only its
-// defaults) is dropped, as moving off it drops it.
-void PostaPendiente(plat::Tabla &t)
-{
-    if (!t.Active() || (t.State() != plat::EstadoTabla::Edicion && t.State() != plat::EstadoTabla::Insercion))
-        return;
-    if (t.Modified())
-        t.Post();
-    else
-        t.Cancel();
-}
+using validacion::PostaPendiente;
 
 QString AbrevActual(plat::Tabla *t)
 {

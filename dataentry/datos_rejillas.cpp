@@ -8,6 +8,7 @@
 
 #include "core/busquedas.h"
 #include "core/error.h"
+#include "core/error_comun.h"
 #include "core/modulo.h"
 #include "core/principal.h"
 #include "core/tablas_datos.h"
@@ -112,12 +113,7 @@ void TMarcoDatos::DBGridTitleButtonClick(RejillaDatos *grid, const QString &camp
     plat::CursorOcupado cursor;
     try {
         // A new row nothing was typed into is dropped, as leaving it does.
-        if (t.State() == plat::EstadoTabla::Edicion || t.State() == plat::EstadoTabla::Insercion) {
-            if (t.Modified())
-                t.Post();
-            else
-                t.Cancel();
-        }
+        validacion::PostaPendiente(t);
     } catch (const plat::Aborta &) {
         return;
     } catch (const plat::ErrorTabla &e) {

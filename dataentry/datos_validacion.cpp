@@ -6,6 +6,7 @@
 
 #include "core/archivo_datos.h"
 #include "core/error.h"
+#include "core/error_comun.h"
 #include "core/modulo.h"
 #include "core/principal.h"
 #include "core/tablas_datos.h"
@@ -26,17 +27,7 @@
 
 namespace {
 
-// A row being edited is posted; one inserted and never typed into (only its
-// defaults) is dropped, as moving off it drops it.
-void PostaPendiente(plat::Tabla &t)
-{
-    if (!t.Active() || (t.State() != plat::EstadoTabla::Edicion && t.State() != plat::EstadoTabla::Insercion))
-        return;
-    if (t.Modified())
-        t.Post();
-    else
-        t.Cancel();
-}
+using validacion::PostaPendiente;
 
 // What the data file keeps of the data set's comment.
 constexpr std::size_t kLongitudComentario = 1190;

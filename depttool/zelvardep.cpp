@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSplitter>
@@ -510,7 +511,7 @@ void TFormZelvarDep::VigilaArchivos()
 void TFormZelvarDep::Refresca()
 {
     if (refrescando_ || Escribiendo || !Abierta()) return;
-    refrescando_ = true;
+    const QScopedValueRollback<bool> enCurso(refrescando_, true);
     try {
         if (Carpeta.Refresca()) {
             Carpeta.LeeCodigos(SemanaDepart{NDIAS, NHORAS, USARMH}, Cuadro);
@@ -528,7 +529,6 @@ void TFormZelvarDep::Refresca()
             Avisa(e.Texto());
         }
     }
-    refrescando_ = false;
 }
 
 bool TFormZelvarDep::event(QEvent *e)

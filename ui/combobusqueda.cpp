@@ -4,8 +4,8 @@
 #include "platform/dbf/tabla.h"
 #include "platform/interfaz.h"
 #include "ui/dialogolista.h"
+#include "ui/foco.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -46,13 +46,10 @@ ComboBusqueda::ComboBusqueda(QWidget *padre)
     linea_->installEventFilter(this);
     connect(linea_, &QLineEdit::textEdited, this, [this] { Cambiado(); });
     connect(linea_, &QLineEdit::returnPressed, this, [this] { Escribe(); });
+    // What the combo holds stays typed until the user leaves it, chooses,
+    // or its row is left.
     connect(linea_, &QLineEdit::editingFinished, this, [this] {
-        // The focus gone to another window (its list, a question, another
-        // program) has not taken the user out of the combo: what it holds
-        // stays typed until the user leaves it, chooses, or its row is left.
-        const QWidget *foco = QApplication::focusWidget();
-        if (!linea_->hasFocus() && (!foco || foco->window() != window())) return;
-        Escribe();
+        if (!FocoEnOtraVentana(linea_)) Escribe();
     });
     connect(boton_, &QToolButton::clicked, this, [this] { AbreLista(); });
 }

@@ -3,11 +3,11 @@
 #include "core/principal.h"
 #include "platform/dbf/tabla.h"
 #include "platform/interfaz.h"
+#include "ui/foco.h"
 #include "ui/mascara.h"
 
 #include <algorithm>
 #include <limits>
-#include <QApplication>
 #include <QRegularExpressionValidator>
 
 struct EditorCampo::Enlace : plat::EnlaceDatos
@@ -31,13 +31,10 @@ EditorCampo::EditorCampo(QWidget *padre) : QLineEdit(padre)
 {
     connect(this, &QLineEdit::textEdited, this, [this] { sucio_ = true; });
     connect(this, &QLineEdit::returnPressed, this, [this] { Escribe(); });
+    // What the box holds stays typed until the user leaves it or its row is
+    // left.
     connect(this, &QLineEdit::editingFinished, this, [this] {
-        // The focus gone to another window (a question a button asks first,
-        // another program) has not taken the user out of the box: what it
-        // holds stays typed until the user leaves it or its row is left.
-        const QWidget *foco = QApplication::focusWidget();
-        if (!hasFocus() && (!foco || foco->window() != window())) return;
-        Escribe();
+        if (!FocoEnOtraVentana(this)) Escribe();
     });
     connect(this, &QLineEdit::inputRejected, this, [this] { AvisaTeclaRechazada(this); });
 }

@@ -78,3 +78,9 @@ ContenedorFoco::ContenedorFoco()
 {
     SeguidorFoco::Instala();
 }
+
+bool FocoEnOtraVentana(const QWidget *w)
+{
+    const QWidget *foco = QApplication::focusWidget();
+    return !w->hasFocus() && (!foco || foco->window() != w->window());
+}

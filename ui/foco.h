@@ -14,6 +14,11 @@
 
 class QWidget;
 
+// Whether `w` lost the focus only to another window (a question a button
+// asks first, a list it opens, another program): the user has not left `w`
+// for that, and what it holds stays typed.
+bool FocoEnOtraVentana(const QWidget *w);
+
 class ContenedorFoco
 {
 public:

@@ -734,16 +734,12 @@ void Almacen::Reordena(std::uint32_t r, bool actualizacion)
         std::string nueva = Clave(o, Registro(r));
         if (actualizacion) { // take the row out at its old place
             if (nueva == o.claves[r]) continue;
-            auto it = std::lower_bound(o.filas.begin(), o.filas.end(), r,
-                                       [&o](std::uint32_t a, std::uint32_t b) { return o.Menor(a, b); });
-            if (it != o.filas.end() && *it == r) o.filas.erase(it);
+            Quita(o, r);
             o.claves[r] = std::move(nueva);
         } else {
             o.claves.push_back(std::move(nueva));
         }
-        auto donde = std::upper_bound(o.filas.begin(), o.filas.end(), r,
-                                      [&o](std::uint32_t a, std::uint32_t b) { return o.Menor(a, b); });
-        o.filas.insert(donde, r);
+        Pon(o, r);
     }
 }
 
@@ -809,9 +805,7 @@ void Almacen::Borra(std::uint32_t r)
     EscribeEn(longCabecera_ + static_cast<qint64>(r) * longRegistro_, &kBorrado, 1);
     if (!CabeceraAlDia()) EscribeCabecera(Registros());
     datos_[static_cast<size_t>(r) * longRegistro_] = kBorrado;
-    Quita(natural_, r);
-    for (auto &[nombre, op] : ordenes_)
-        if (op->construido) Quita(*op, r);
+    QuitaDeOrdenes(r);
     Cambiado();
     Notifica(ObservadorAlmacen::Cambio::Borrado, r);
 }
@@ -845,6 +839,20 @@ void Almacen::Quita(Orden &o, std::uint32_t r)
     auto it = std::lower_bound(o.filas.begin(), o.filas.end(), r,
                                [&o](std::uint32_t a, std::uint32_t b) { return o.Menor(a, b); });
     if (it != o.filas.end() && *it == r) o.filas.erase(it);
+}
+
+void Almacen::QuitaDeOrdenes(std::uint32_t r)
+{
+    Quita(natural_, r);
+    for (auto &[nombre, op] : ordenes_)
+        if (op->construido) Quita(*op, r);
+}
+
+void Almacen::Pon(Orden &o, std::uint32_t r)
+{
+    o.filas.insert(std::upper_bound(o.filas.begin(), o.filas.end(), r,
+                                    [&o](std::uint32_t a, std::uint32_t b) { return o.Menor(a, b); }),
+                   r);
 }
 
 void Almacen::Bloquea()
@@ -931,9 +939,7 @@ void Almacen::TomaCambioAjeno(std::uint32_t r, const char *nuevo)
     const bool borradaAntes = Borrado(r);
     if (!borradaAntes) {
         // Out of the orders by the key it had, before the bytes change.
-        Quita(natural_, r);
-        for (auto &[nombre, op] : ordenes_)
-            if (op->construido) Quita(*op, r);
+        QuitaDeOrdenes(r);
     }
     std::memcpy(datos_.data() + static_cast<size_t>(r) * longRegistro_, nuevo, static_cast<size_t>(longRegistro_));
     const bool borrada = Borrado(r);
@@ -941,12 +947,9 @@ void Almacen::TomaCambioAjeno(std::uint32_t r, const char *nuevo)
         Orden &o = *op;
         if (!o.construido) continue;
         o.claves[r] = Clave(o, Registro(r));
-        if (borrada) continue;
-        o.filas.insert(std::upper_bound(o.filas.begin(), o.filas.end(), r,
-                                        [&o](std::uint32_t a, std::uint32_t b) { return o.Menor(a, b); }),
-                       r);
+        if (!borrada) Pon(o, r);
     }
-    if (!borrada) natural_.filas.insert(std::upper_bound(natural_.filas.begin(), natural_.filas.end(), r), r);
+    if (!borrada) Pon(natural_, r);
     Cambiado();
     if (borradaAntes != borrada)
         Notifica(borrada ? ObservadorAlmacen::Cambio::Borrado : ObservadorAlmacen::Cambio::Anadido, r);
@@ -964,10 +967,7 @@ void Almacen::TomaFilaAjena(const char *nuevo)
         Orden &o = *op;
         if (!o.construido) continue;
         o.claves.push_back(Clave(o, Registro(r)));
-        if (borrada) continue;
-        o.filas.insert(std::upper_bound(o.filas.begin(), o.filas.end(), r,
-                                        [&o](std::uint32_t a, std::uint32_t b) { return o.Menor(a, b); }),
-                       r);
+        if (!borrada) Pon(o, r);
     }
     if (!borrada) natural_.filas.push_back(r);
     Cambiado();

@@ -212,6 +212,8 @@ private:
     bool CabeceraAlDia() const;
     void Reordena(std::uint32_t r, bool actualizacion);
     void Quita(Orden &o, std::uint32_t r);
+    void Pon(Orden &o, std::uint32_t r); // at its place in the order
+    void QuitaDeOrdenes(std::uint32_t r); // out of every order built
     void TomaCambioAjeno(std::uint32_t r, const char *nuevo);
     void TomaFilaAjena(const char *nuevo);
     void Notifica(ObservadorAlmacen::Cambio c, std::uint32_t r);
