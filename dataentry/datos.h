@@ -848,15 +848,28 @@ private:
          insertandoAsigDepart_ = false;
     // Whether a notice of t tells a row just inserted and posted (the state
     // going from inserting to browsing on a record; a cancelled insert has
-    // none), keeping `insertando` in step with t's state.
-    static bool NuevaPostada(plat::EnlaceDatos::Aviso aviso, std::int64_t registro, const plat::Tabla &t,
-                             bool &insertando);
+    // none), keeping `insertando` in step with t's state. A new row taken
+    // back before anything of it was posted leaves the data set's change
+    // flags as they were before it was asked for.
+    bool NuevaPostada(plat::EnlaceDatos::Aviso aviso, std::int64_t registro, const plat::Tabla &t,
+                      bool &insertando);
     // Whether a notice of t tells an edit of a stored row ended (posted or
     // cancelled), keeping `editando` in step with t's state.
     static bool EdicionTerminada(plat::EnlaceDatos::Aviso aviso, const plat::Tabla &t, bool &editando);
     // What a notice of t tells of its row, keeping both flags in step.
-    static Guardada ComoGuardada(plat::EnlaceDatos::Aviso aviso, std::int64_t registro, const plat::Tabla &t,
-                                 bool &insertando, bool &editando);
+    Guardada ComoGuardada(plat::EnlaceDatos::Aviso aviso, std::int64_t registro, const plat::Tabla &t,
+                          bool &insertando, bool &editando);
+    // The change flags and the data set as they were when a new row of
+    // `tablaNueva_` was asked for.
+    struct AntesDeNueva
+    {
+        const plat::Tabla *tabla = nullptr;
+        int datosModificados = 0, cambiosEnPagina = 0, cambiosEnDatos = 0;
+        QByteArray huella;
+    } antesDeNueva_;
+    // The change flags back as they were before the new row was asked for,
+    // while nothing of it reached the data set.
+    void DesmarcaNuevaSinTeclear();
     bool editandoNomAsg_ = false, editandoAsigProf_ = false, editandoAsigDepart_ = false;
 };
 

@@ -7,6 +7,7 @@
 
 #include "dataentry/datos.h"
 
+#include "core/archivo_datos.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "core/ventana_datos.h"
@@ -33,9 +34,30 @@ bool TMarcoDatos::NuevaPostada(plat::EnlaceDatos::Aviso aviso, std::int64_t regi
                                bool &insertando)
 {
     if (aviso != plat::EnlaceDatos::Aviso::Estado) return false;
+    const bool ahora = t.State() == plat::EstadoTabla::Insercion;
+    // The notice of a new row comes before its defaults are filled, which
+    // mark the data set changed.
+    if (ahora && !insertando) antesDeNueva_ = {&t, DatosModificados, CambiosEnPagina, CambiosEnDatos, HuellaDatos()};
     const bool nueva = insertando && t.State() == plat::EstadoTabla::Consulta && registro >= 0;
-    insertando = t.State() == plat::EstadoTabla::Insercion;
+    const bool retirada = insertando && t.State() == plat::EstadoTabla::Consulta && registro < 0;
+    insertando = ahora;
+    if (retirada && antesDeNueva_.tabla == &t) {
+        DesmarcaNuevaSinTeclear();
+        antesDeNueva_ = {};
+    }
+    if (nueva && antesDeNueva_.tabla == &t) antesDeNueva_ = {};
     return nueva;
+}
+
+void TMarcoDatos::DesmarcaNuevaSinTeclear()
+{
+    // Nothing of the row reached the data set: what the row's defaults
+    // marked is unmarked (a save meanwhile stays a save). The row, once
+    // typed into and posted, marks the data set itself.
+    if (!antesDeNueva_.tabla || HuellaDatos() != antesDeNueva_.huella) return;
+    if (!antesDeNueva_.datosModificados) DatosModificados = 0;
+    if (!antesDeNueva_.cambiosEnPagina) CambiosEnPagina = 0;
+    if (!antesDeNueva_.cambiosEnDatos) CambiosEnDatos = 0;
 }
 
 bool TMarcoDatos::EdicionTerminada(plat::EnlaceDatos::Aviso aviso, const plat::Tabla &t, bool &editando)

@@ -133,7 +133,14 @@ void TMarcoDatos::ConfirmaPagina()
     // runs once they are all in. Nothing pending and nothing edited since
     // the last commit: the window and the solution windows that follow it
     // stay as they are.
-    if (!HayPendiente() && HuellaDatos() == huellaConfirmada_) return;
+    if (!HayPendiente()) {
+        // A new line nothing was typed into, left in front, is no change to
+        // ask about: it stays for the user to type into or leave.
+        const plat::Tabla *nueva = antesDeNueva_.tabla;
+        if (nueva && nueva->State() == plat::EstadoTabla::Insercion && !nueva->Modified())
+            DesmarcaNuevaSinTeclear();
+        if (HuellaDatos() == huellaConfirmada_) return;
+    }
     confirmando_ = true;
     struct Vuelta
     {

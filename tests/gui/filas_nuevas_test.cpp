@@ -333,7 +333,8 @@ class LineaSinTeclear : public FilasNuevas, public ::testing::WithParamInterface
 };
 
 // Each grid, a new line left each way: no line stays in the grid, none
-// reaches memory or the file, and Salir with a new line in front saves none.
+// reaches memory or the file, the data set is not marked changed, and Salir
+// with a new line in front asks nothing and saves none.
 TEST_P(LineaSinTeclear, IsNoLineWhicheverWayItIsLeft)
 {
     const Rejilla &r = GetParam();
@@ -342,6 +343,7 @@ TEST_P(LineaSinTeclear, IsNoLineWhicheverWayItIsLeft)
     ASSERT_TRUE(g);
     Pagina *tab = m.PageControl->PaginaActiva();
     CtrlS();
+    ASSERT_FALSE(DatosModificados);
     const Registros antes = r.registros();
     const QString primero = QLatin1String(r.primero);
     const int filas = g->Modelo()->rowCount();
@@ -417,12 +419,20 @@ TEST_P(LineaSinTeclear, IsNoLineWhicheverWayItIsLeft)
         }
         EXPECT_EQ(g->Modelo()->rowCount(), filas) << "the new line went";
         EXPECT_EQ(Nuevos(antes, r.registros()).join(' ').toStdString(), "") << "nothing new in memory";
+        EXPECT_FALSE(DatosModificados) << "nothing changed";
     }
     if (m.PageControl->PaginaActiva() != tab) Pulsa(tab);
     ClicCelda(g, 1, primero);
     Tecla(Qt::Key_Insert);
     GuardaCaptura(w.get(), QStringLiteral("filas_nuevas_02_sin_teclear_") + QLatin1String(r.rejilla));
-    SalirYReleer();
+    // Salir asks nothing: the line in front is no change.
+    const QString archivo = ArchivoDatos;
+    {
+        InteraccionGuionada ui;
+        EXPECT_TRUE(w->close());
+    }
+    BorraDatos();
+    ASSERT_TRUE(LeeDatos(archivo));
     const Registros despues = r.registros();
     EXPECT_EQ(Nuevos(antes, despues).join(' ').toStdString(), "") << "no record of a new line";
     EXPECT_EQ(despues.size(), antes.size());
