@@ -139,6 +139,15 @@ void TMarcoDatos::ValidaPagina()
     const QByteArray datosAntes = HuellaDatos();
     Pagina *activa = PageControl->PaginaActiva();
     plat::Tabla &asig = DataMod->TablaAsig, &estruct = DataMod->TablaAsigEstruct;
+    // The checks walk the tables through TablaActual; the tab stays on its
+    // own (a teacher's entries, not the whole list): the side panel and the
+    // commands that follow read the row the user chose from it.
+    struct Vuelve
+    {
+        plat::Tabla *&actual;
+        plat::Tabla *antes;
+        ~Vuelve() { actual = antes; }
+    } vuelve{TablaActual, TablaActual};
 
     // The teacher, group and room tabs renumber every entry in the order of
     // the tab, then check the tab's kind and the entries.
