@@ -1231,3 +1231,38 @@ TEST_F(ZelvarDep, AChangeWhileAnotherProgramHoldsATableIsRefusedAndLeavesTheFold
     EXPECT_EQ(Leidas(c.Ruta(), "profe.dbf")[0][kCuad1].substr(0, 3), "pp.");
     EXPECT_EQ(CodigoActivo(), 'p');
 }
+
+// Two windows of one process on one folder share each table's rows: a
+// count and a code typed in one show in the other at once, its
+// availability grid included, and the totals count both windows' counts.
+TEST_F(ZelvarDep, TwoWindowsOfOneProcessShowEachOthersCountsAndCodes)
+{
+    CarpetaDeFisica(c);
+    Abre();
+    TFormZelvarDep otra(c.Ruta());
+    ASSERT_TRUE(otra.Abierta());
+    otra.show();
+    Eventos();
+    Grupos(0, 3); // P037: three groups of Física, in this window
+    w->gridPref->setFocus();
+    w->gridPref->FijaActiva(1, 1);
+    Tecla(Qt::Key_Space); // P037, Monday hour 1: "p"
+    EXPECT_EQ(Celda(otra.wwDBGridAsigDepart, 0, 2), QStringLiteral("3"));
+    EXPECT_EQ(Celda(otra.wwDBGridAsigdeProf, 0, 1), QStringLiteral("3"));
+    EXPECT_EQ(otra.Cuadro[static_cast<size_t>(otra.IndiceCuad(0, 0))], 'p');
+    // The other window's count of P038 is summed with this one's.
+    RejillaTabla *g = otra.wwDBGridProfes;
+    g->setCurrentIndex(g->model()->index(1, 0));
+    Eventos();
+    RejillaTabla *a = otra.wwDBGridAsigdeProf;
+    a->setFocus();
+    a->setCurrentIndex(a->model()->index(0, 1));
+    QTest::keyClick(a, '6');
+    auto *e = a->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
+    ASSERT_NE(e, nullptr);
+    QTest::keyClick(e, Qt::Key_Return);
+    Eventos();
+    EXPECT_EQ(Leidas(c.Ruta(), "asigdepart.dbf")[0][kUsados], "9");
+    EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 2), QStringLiteral("9"));
+    EXPECT_EQ(Celda(w->wwDBGridProfes, 1, 1), QStringLiteral("24"));
+}
