@@ -212,3 +212,9 @@ void RejillaTabla::currentChanged(const QModelIndex &actual, const QModelIndex &
     m.registro = r;
     tabla_.GotoBookmarkIfValid(m);
 }
+
+void RejillaTabla::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    if (!Editando()) emit edicionTerminada();
+}

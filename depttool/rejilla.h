@@ -71,9 +71,16 @@ public:
     void FijaColumnaPreferida(int c) { columnaPreferida_ = c; }
     // Puts the current cell on the cursor's row.
     void SigueCursor();
+    // A value is being typed in a cell's editor.
+    bool Editando() const { return state() == QAbstractItemView::EditingState; }
+
+signals:
+    // The editor of a cell closed, its value handed on or taken back.
+    void edicionTerminada();
 
 protected:
     void currentChanged(const QModelIndex &actual, const QModelIndex &anterior) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     plat::Tabla &tabla_;

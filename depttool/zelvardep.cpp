@@ -100,8 +100,11 @@ void Protege(const std::function<void()> &f)
     try {
         f();
     } catch (const plat::ErrorTabla &e) {
-        plat::Ui().Caja(e.Texto() + QStringLiteral("\n\nEl cambio no se ha guardado."),
-                        TFormZelvarDep::Titulo(), plat::Icono::Exclamacion, plat::Botones::Ok);
+        // Most refusals of a table already say that nothing was saved.
+        QString texto = e.Texto();
+        if (!texto.contains(QStringLiteral("no se ha guardado"), Qt::CaseInsensitive))
+            texto += QStringLiteral("\n\nEl cambio no se ha guardado.");
+        plat::Ui().Caja(texto, TFormZelvarDep::Titulo(), plat::Icono::Exclamacion, plat::Botones::Ok);
     }
 }
 
@@ -307,10 +310,24 @@ void TFormZelvarDep::CreaComponentes()
     SplitHor->setSizes({330, 260});
 
     enlaceProfes_ = new plat::EnlaceFuncion;
-    enlaceProfes_->funcion = [this](plat::EnlaceDatos::Aviso, std::int64_t, const plat::Campo *) {
+    enlaceProfes_->funcion = [this](plat::EnlaceDatos::Aviso a, std::int64_t, const plat::Campo *) {
         if (Escribiendo) return;
-        Protege([this] { MuestraProfesor(); });
+        Protege([this, a] {
+            MuestraProfesor();
+            // The teacher's rows changed in memory: by a refresh, or by what
+            // another session posted, read under the lock of a change made
+            // here (no refresh follows then). The grid shows the codes as
+            // they now are.
+            if (a == plat::EnlaceDatos::Aviso::Datos || a == plat::EnlaceDatos::Aviso::Registro)
+                MuestraCodigos();
+        });
     };
+    connect(wwDBGridAsigdeProf, &RejillaTabla::edicionTerminada, this, [this] {
+        if (!refrescoTrasEdicion_) return;
+        refrescoTrasEdicion_ = false;
+        // After the count typed is handed on (a queued call).
+        QTimer::singleShot(0, this, [this] { Refresca(); });
+    });
     Carpeta.TablaProfes.Conecta(enlaceProfes_);
 }
 
@@ -365,6 +382,12 @@ void TFormZelvarDep::DataSourceProfesDataChange()
 {
     if (Escribiendo || !Carpeta.TablaAsigdeProf.Active()) return;
     Carpeta.FiltraProfesor();
+}
+
+void TFormZelvarDep::MuestraCodigos()
+{
+    Carpeta.LeeCodigos(SemanaDepart{NDIAS, NHORAS, USARMH}, Cuadro);
+    if (gridPref) gridPref->update();
 }
 
 void TFormZelvarDep::wwDBGridProfesRowChanged()
@@ -511,6 +534,10 @@ void TFormZelvarDep::VigilaArchivos()
 void TFormZelvarDep::Refresca()
 {
     if (refrescando_ || Escribiendo || !Abierta()) return;
+    if (wwDBGridAsigdeProf && wwDBGridAsigdeProf->Editando()) {
+        refrescoTrasEdicion_ = true;
+        return;
+    }
     const QScopedValueRollback<bool> enCurso(refrescando_, true);
     try {
         if (Carpeta.Refresca()) {

@@ -96,6 +96,8 @@ public:
     // last read: their counts, totals and codes. Run when a table's file
     // changes, when the window is activated and when another teacher is
     // chosen; every change this window makes reads the files first anyway.
+    // While a count is being typed it waits until the editor closes, so that
+    // the rows coming in do not put the stored count back into it.
     void Refresca();
 
     // The caption of the tool's message boxes.
@@ -113,6 +115,9 @@ private:
     void AvisaDemasiadosGrupos();
     void Avisa(const QString &texto);
     void MuestraProfesor();
+    // The current teacher's codes into the availability grid, as the
+    // teacher table holds them in memory now.
+    void MuestraCodigos();
 
     void VigilaArchivos();
 
@@ -121,6 +126,7 @@ private:
     QFileSystemWatcher *vigia_ = nullptr;
     bool refrescando_ = false;
     bool refrescoPendiente_ = false;
+    bool refrescoTrasEdicion_ = false; // asked for while a count was being typed
     QString errorRefresco_; // the last failure said, said once
     std::int64_t profesorMostrado_ = -2;
     bool avisoPendiente_ = false;

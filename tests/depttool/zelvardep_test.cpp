@@ -11,6 +11,7 @@
 #include "depttool/rejilla.h"
 #include "depttool/rejillapref.h"
 #include "depttool/zelvardep.h"
+#include "platform/dbf/almacen.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 #include "support/otros_lectores.h"
@@ -31,6 +32,9 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -1094,4 +1098,171 @@ TEST_F(ZelvarDep, AvailabilityTypedInTwoSessionsIsAllKept)
     otra.Orden(QStringLiteral("profesor 0"));
     EXPECT_EQ(otra.Orden(QStringLiteral("codigo 1 1")), QStringLiteral("p"));
     otra.Cierra();
+}
+
+// A count being typed here when the other session's rows come in (its
+// files changed, or the user comes back to this window): the editor keeps
+// the digit typed, and Return posts it beside the other's share.
+TEST_F(ZelvarDep, ACountBeingTypedStaysWhileAnotherSessionsRowsComeIn)
+{
+    CarpetaDeFisica(c);
+    Abre();
+    OtraSesion otra(c.Ruta());
+    Profesor(1);
+    RejillaTabla *g = w->wwDBGridAsigdeProf;
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(0, 1));
+    // P038: five groups of Física, typed and not yet entered.
+    QTest::keyClick(g, '5');
+    otra.Orden(QStringLiteral("grupos 0 3")); // P037: three
+    QEvent activa(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(w.get(), &activa);
+    Eventos();
+    auto *e = g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->text(), QStringLiteral("5"));
+    QTest::keyClick(e, Qt::Key_Return);
+    Eventos();
+
+    const auto asigProf = Leidas(c.Ruta(), "asigdeprof.dbf");
+    EXPECT_EQ(asigProf[0][kGruposProf], "3");
+    EXPECT_EQ(asigProf[2][kGruposProf], "5");
+    EXPECT_EQ(Leidas(c.Ruta(), "asigdepart.dbf")[0][kUsados], "8");
+    // The rows that waited for the editor show once it is closed.
+    EsperaCelda(w->wwDBGridAsigDepart, 0, 2, "8");
+    EsperaCelda(w->wwDBGridProfes, 0, 1, "12");
+    EXPECT_EQ(Celda(g, 0, 1), QStringLiteral("5"));
+    otra.Cierra();
+}
+
+// A code the other session set reaches this window's grid also when a
+// count posted here read the other's rows first (under the tables' lock),
+// before this window was told their files had changed.
+TEST_F(ZelvarDep, ACodeOfAnotherSessionShowsWhenACountPostedHereReadItFirst)
+{
+    CarpetaDeFisica(c);
+    Abre();
+    OtraSesion otra(c.Ruta());
+    otra.Orden(QStringLiteral("celda 1 1"));
+    otra.Orden(QStringLiteral("espacio")); // P037, Monday hour 1: "p"
+    RejillaTabla *g = w->wwDBGridAsigdeProf;
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(0, 1));
+    QTest::keyClick(g, '3');
+    auto *e = g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
+    ASSERT_NE(e, nullptr);
+    QTest::keyClick(e, Qt::Key_Return);
+    // The count is posted before any other event (the file watcher's) runs.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(Leidas(c.Ruta(), "asigdepart.dbf")[0][kUsados], "3");
+    w->gridPref->FijaActiva(1, 1);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return CodigoActivo() == 'p'; }, kEsperaOtra)) << CodigoActivo();
+    otra.Cierra();
+}
+
+namespace {
+// Another program's lock on a whole table file, from an open file of its
+// own, as another process takes it; -1 when it could not be taken.
+int CerrojoAjeno(const QString &ruta, short tipo)
+{
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDWR);
+    struct flock fl
+    {
+    };
+    fl.l_type = tipo;
+    fl.l_whence = SEEK_SET;
+    if (fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0) return fd;
+    if (fd >= 0) ::close(fd);
+    return -1;
+}
+} // namespace
+
+// Another program holds the teacher table: a count typed and a code cycled
+// wait for it and, while it stays, are refused with one message that says
+// nothing was saved; the files stay as they were, the grids show what they
+// hold, and no table is left locked. Once it lets go, the same keys work.
+TEST_F(ZelvarDep, AChangeWhileAnotherProgramHoldsATableIsRefusedAndLeavesTheFolder)
+{
+    CarpetaDeFisica(c);
+    Abre();
+    plat::dbf::prueba::FijaEsperaCerrojo(0);
+    struct Restaura
+    {
+        ~Restaura() { plat::dbf::prueba::FijaEsperaCerrojo(10000); }
+    } restaura;
+    const QString profe = c.Ruta() + QStringLiteral("/profe.dbf");
+    const int ajeno = CerrojoAjeno(profe, F_WRLCK);
+    ASSERT_GE(ajeno, 0);
+    auto contenidos = [this] {
+        QStringList v;
+        for (const char *t : {"asigdepart.dbf", "asigdeprof.dbf", "profe.dbf"}) {
+            QFile f(c.Ruta() + QLatin1Char('/') + QLatin1String(t));
+            v << (f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().toHex()) : QString());
+        }
+        return v;
+    };
+    const QStringList antes = contenidos();
+
+    ui.EsperaCaja(QStringLiteral("Otro programa tiene ocupada la tabla"), plat::RespOk);
+    ui.EsperaCaja(QStringLiteral("Otro programa tiene ocupada la tabla"), plat::RespOk);
+    Grupos(0, 3);
+    w->gridPref->setFocus();
+    w->gridPref->FijaActiva(1, 1);
+    Tecla(Qt::Key_Space);
+    ASSERT_EQ(ui.Vistas().size(), 2u);
+    for (const InteraccionGuionada::CajaVista &v : ui.Vistas())
+        EXPECT_EQ(v.texto.count(QStringLiteral("no se ha guardado"), Qt::CaseInsensitive), 1)
+            << v.texto.toStdString();
+    EXPECT_EQ(contenidos(), antes);
+    EXPECT_EQ(Celda(w->wwDBGridAsigdeProf, 0, 1), QStringLiteral("0"));
+    EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 2), QStringLiteral("0"));
+    EXPECT_EQ(CodigoActivo(), '.');
+    // The tables this window took before it met the held one are free.
+    for (const char *t : {"asigdepart.dbf", "asigdeprof.dbf"}) {
+        const int fd = CerrojoAjeno(c.Ruta() + QLatin1Char('/') + QLatin1String(t), F_WRLCK);
+        EXPECT_GE(fd, 0) << t;
+        if (fd >= 0) ::close(fd);
+    }
+
+    ::close(ajeno);
+    Grupos(0, 3);
+    Tecla(Qt::Key_Space);
+    EXPECT_EQ(Leidas(c.Ruta(), "asigdepart.dbf")[0][kUsados], "3");
+    EXPECT_EQ(Leidas(c.Ruta(), "profe.dbf")[0][kCuad1].substr(0, 3), "pp.");
+    EXPECT_EQ(CodigoActivo(), 'p');
+}
+
+// Two windows of one process on one folder share each table's rows: a
+// count and a code typed in one show in the other at once, its
+// availability grid included, and the totals count both windows' counts.
+TEST_F(ZelvarDep, TwoWindowsOfOneProcessShowEachOthersCountsAndCodes)
+{
+    CarpetaDeFisica(c);
+    Abre();
+    TFormZelvarDep otra(c.Ruta());
+    ASSERT_TRUE(otra.Abierta());
+    otra.show();
+    Eventos();
+    Grupos(0, 3); // P037: three groups of Física, in this window
+    w->gridPref->setFocus();
+    w->gridPref->FijaActiva(1, 1);
+    Tecla(Qt::Key_Space); // P037, Monday hour 1: "p"
+    EXPECT_EQ(Celda(otra.wwDBGridAsigDepart, 0, 2), QStringLiteral("3"));
+    EXPECT_EQ(Celda(otra.wwDBGridAsigdeProf, 0, 1), QStringLiteral("3"));
+    EXPECT_EQ(otra.Cuadro[static_cast<size_t>(otra.IndiceCuad(0, 0))], 'p');
+    // The other window's count of P038 is summed with this one's.
+    RejillaTabla *g = otra.wwDBGridProfes;
+    g->setCurrentIndex(g->model()->index(1, 0));
+    Eventos();
+    RejillaTabla *a = otra.wwDBGridAsigdeProf;
+    a->setFocus();
+    a->setCurrentIndex(a->model()->index(0, 1));
+    QTest::keyClick(a, '6');
+    auto *e = a->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
+    ASSERT_NE(e, nullptr);
+    QTest::keyClick(e, Qt::Key_Return);
+    Eventos();
+    EXPECT_EQ(Leidas(c.Ruta(), "asigdepart.dbf")[0][kUsados], "9");
+    EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 2), QStringLiteral("9"));
+    EXPECT_EQ(Celda(w->wwDBGridProfes, 1, 1), QStringLiteral("24"));
 }

@@ -5,8 +5,10 @@
 #include "datos_abiertos.h"
 #include "support/gen_run.h"
 
+#include "core/archivo_datos.h"
 #include "core/config.h"
 #include "core/modulo.h"
+#include "core/respaldo.h"
 #include "engine/carga.h"
 #include "engine/sesiones.h"
 #include "interchange/asistentefundir.h"
@@ -18,6 +20,8 @@
 #include "ui/paginas.h"
 
 #include <cstring>
+#include <ctime>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -513,6 +517,53 @@ TEST_F(AsistenteFundir, TwoTimetablesPickedAndMergedAreShownAsANewDataSet)
     EXPECT_EQ(w->MenuActual(), w->MenuDatos);
     EXPECT_EQ(w->SolucAbierta[0], 1);
     EXPECT_EQ(ConfCeldaProfe.Rec.HoraHasta, NHoras);
+}
+
+// The autosave interval runs out while the merge wizard is open over a data
+// set: no copy is written while the merge is under way, and the first tick
+// after it writes the merged data set the user sees, read back as a
+// restarted program reads it.
+TEST_F(AsistenteFundir, TheAutosaveCopyWaitsForTheMergeAndThenHoldsTheMergedDataSet)
+{
+    EscribeEscuelas();
+    AbreEscuela(escuela::Perfil::Pequeno);
+    struct Restaura
+    {
+        ~Restaura() { MinutosRespaldo = 10; }
+    } restaura;
+    MinutosRespaldo = 1;
+    const QString copia = ArchivoRespaldo();
+    QFile::remove(copia);
+    std::time_t vencido = 0;
+    bool escrita = true;
+    InteraccionGuionada ui;
+    if (DatosModificados) ui.EsperaCaja(QStringLiteral("ha sido modificado"), plat::RespNo);
+    ui.EsperaAbrir(prog.Ruta("manana.DAT"));
+    ui.EsperaAbrir(prog.Ruta("tarde.DAT"));
+    ui.PermiteOtras(true);
+    RespuestaModal r([&](QWidget *m) {
+        // The interval runs out; the idle timer ticks in the wizard's loop.
+        vencido = std::time(nullptr) - std::time_t(MinutosRespaldo * 60) - 5;
+        w->RelojRespaldo->UltimoRespaldo = vencido;
+        w->RelojRespaldo->UltimoTic = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(w->RelojRespaldo->UltimoTic != 0, 60000);
+        Combina(m);
+        escrita = QFileInfo::exists(copia);
+    });
+    w->MAsistenteCombinarHorarios2->trigger();
+    ASSERT_TRUE(r.Hecha());
+    EXPECT_FALSE(escrita) << "a copy was written while the merge was under way";
+    EXPECT_FALSE(QFileInfo::exists(copia));
+    EXPECT_EQ(w->RelojRespaldo->UltimoRespaldo, vencido) << "the copy stays due";
+    ASSERT_EQ(DatosCargados, 1);
+    ASSERT_EQ(NAsig, entradas);
+
+    QTRY_VERIFY_WITH_TIMEOUT(w->RelojRespaldo->UltimoRespaldo > vencido, 60000);
+    ASSERT_TRUE(EsCopiaAutomatica(copia));
+    BorraDatos();
+    ASSERT_EQ(LeeDatos(copia), 1);
+    EXPECT_EQ(NAsig, entradas);
+    EXPECT_EQ(NHoras, horas1 + horas2);
 }
 
 TEST_F(AsistenteFundir, ClosedBeforeMergingTheDataSetComesBack)
