@@ -153,17 +153,14 @@ const EstadoVisto::Foto *gVisto = nullptr;
 
 } // namespace
 
-EstadoVisto::EstadoVisto()
-{
-    if (gVisto) return;
-    foto_ = std::make_unique<Foto>(Foto::Toma(true, {}));
-    gVisto = foto_.get();
-}
+EstadoVisto::EstadoVisto() : EstadoVisto(true, {}) {}
 
-EstadoVisto::EstadoVisto(const std::vector<int> &sesiones)
+EstadoVisto::EstadoVisto(const std::vector<int> &sesiones) : EstadoVisto(false, sesiones) {}
+
+EstadoVisto::EstadoVisto(bool todas, const std::vector<int> &sesiones)
 {
     if (gVisto) return;
-    foto_ = std::make_unique<Foto>(Foto::Toma(false, sesiones));
+    foto_ = std::make_unique<Foto>(Foto::Toma(todas, sesiones));
     gVisto = foto_.get();
 }
 

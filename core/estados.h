@@ -65,6 +65,7 @@ public:
     struct Foto;
 
 private:
+    EstadoVisto(bool todas, const std::vector<int> &sesiones);
     std::unique_ptr<Foto> foto_; // none when another one lives
 };
 

@@ -281,6 +281,11 @@ public:
     // the table holds it, so that what the user took back is nowhere (the
     // same for the pools and the department lines).
     enum class Guardada { No, Nueva, Terminada };
+    // Whether the row in front goes into its slot: typed into, or its
+    // posting or taking back just told.
+    static bool ALeer(const plat::Tabla &t, Guardada g) { return t.Modified() || g != Guardada::No; }
+    // Whether it changes the data set: typed into, or a new row posted.
+    static bool Cambia(const plat::Tabla &t, Guardada g) { return t.Modified() || g == Guardada::Nueva; }
     void DataSourceNomAsgDataChange(Guardada guardada = Guardada::No);
     void DataSourceProfDataChange();
     void DataSourceGrupDataChange();

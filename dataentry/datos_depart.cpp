@@ -368,9 +368,9 @@ void TMarcoDatos::DataSourceAsigDepartDataChange(Guardada guardada)
     if (!DataMod || DataMod->ActualizandoTablas || DataMod->Comprobando) return;
     plat::Tabla &t = DataMod->TablaAsigDepart;
     if (GridActual != DBGridAsigDepart || !t.Active() || t.State() == plat::EstadoTabla::Insercion) return;
-    if (guardada == Guardada::No && !t.Modified()) return;
+    if (!ALeer(t, guardada)) return;
     const int id = t.FieldByName(QStringLiteral("ID")).AsInteger();
-    if (t.Modified() || guardada == Guardada::Nueva) {
+    if (Cambia(t, guardada)) {
         DatosModificados = 1;
         CambiosEnDatos = 1;
         CambiosEnPagina = 1;

@@ -60,8 +60,8 @@ void TMarcoDatos::DataSourceNomAsgDataChange(Guardada guardada)
         return;
     }
     const int id = Id(t);
-    if (t.Modified() || guardada != Guardada::No) {
-        if (t.Modified() || guardada == Guardada::Nueva) {
+    if (ALeer(t, guardada)) {
+        if (Cambia(t, guardada)) {
             DatosModificados = 1;
             CambiosEnDatos = 1;
         }

@@ -103,10 +103,10 @@ void TMarcoDatos::DataSourceAsigProfDataChange(Guardada guardada)
     if (!DataMod || DataMod->ActualizandoTablas || DataMod->Comprobando) return;
     plat::Tabla &t = DataMod->TablaAsigProf;
     if (GridActual != DBGridAsigDeProf || !t.Active() || t.State() == plat::EstadoTabla::Insercion) return;
-    if (guardada == Guardada::No && !t.Modified()) return;
+    if (!ALeer(t, guardada)) return;
     const int id = Id(t);
     if (id < 0) return;
-    if (t.Modified() || guardada == Guardada::Nueva) Modificados();
+    if (Cambia(t, guardada)) Modificados();
     LeeLineaAsigProf(id);
     if (t.State() == plat::EstadoTabla::Edicion) GridActual->setFocus();
 }

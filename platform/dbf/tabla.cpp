@@ -581,15 +581,19 @@ void Tabla::Resuelve() const
         eof_ = false;
         return;
     }
-    if (actual_ == retenida_) {
-        pos_ = indiceRetenida_;
-        return;
-    }
-    const dbf::Orden *o = orden_;
-    const auto r = static_cast<std::uint32_t>(actual_);
-    pos_ = Particion([o, r](std::uint32_t a) { return o->Menor(a, r); });
+    pos_ = Lugar(static_cast<std::uint32_t>(actual_));
+    if (actual_ == retenida_) return;
     if (pos_ >= nVista_) pos_ = nVista_ - 1;
     actual_ = vista_[pos_];
+}
+
+// Where record r stands in the view built: the place of the row held in
+// view, or the first place whose row does not come before r in the order.
+size_t Tabla::Lugar(std::uint32_t r) const
+{
+    if (r == retenida_) return indiceRetenida_;
+    const dbf::Orden *o = orden_;
+    return Particion([o, r](std::uint32_t a) { return o->Menor(a, r); });
 }
 
 // The view is in the order's order but for the row held in view: a binary
@@ -1041,10 +1045,7 @@ void Tabla::Post()
     if (estado_ == EstadoTabla::Edicion && actual_ >= 0) {
         // Found without moving the cursor: a row deleted meanwhile is refused below.
         Refresca();
-        const dbf::Orden *o = orden_;
-        const auto r = static_cast<std::uint32_t>(actual_);
-        lugar = actual_ == retenida_ ? indiceRetenida_
-                                     : Particion([o, r](std::uint32_t a) { return o->Menor(a, r); });
+        lugar = Lugar(static_cast<std::uint32_t>(actual_));
     }
     const auto almacen = almacen_; // a handler told of the change may close this cursor
     {
@@ -1476,10 +1477,8 @@ bool Tabla::BookmarkValid(const Marca &m) const
     if (!almacen_ || m.registro < 0 || static_cast<std::uint64_t>(m.registro) >= almacen_->Registros())
         return false;
     Refresca();
-    if (m.registro == retenida_) return true;
-    const dbf::Orden *o = orden_;
     const auto r = static_cast<std::uint32_t>(m.registro);
-    const size_t p = Particion([o, r](std::uint32_t a) { return o->Menor(a, r); });
+    const size_t p = Lugar(r);
     return p < nVista_ && vista_[p] == r;
 }
 

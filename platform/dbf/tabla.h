@@ -321,6 +321,7 @@ private:
     void Resuelve() const;
     void Situa(size_t pos);
     template <class Antes> size_t Particion(Antes antes) const;
+    size_t Lugar(std::uint32_t r) const;
     void Retiene(std::uint32_t registro, size_t lugar);
     void SueltaRetenida();
     bool MuestraFilas() const;

@@ -65,6 +65,14 @@ protected:
         AbreDatos(nombre);
     }
 
+    // A school opened as AbreEscuela opens it, and the user's window back in
+    // front to type into.
+    void AbreEscuelaEnFrente(escuela::Perfil perfil)
+    {
+        AbreEscuela(perfil);
+        Activa(w.get());
+    }
+
     // The data set in memory written to a data file and opened as the user
     // opens one.
     void AbreDatos(const QString &nombre = QStringLiteral("escuela.DAT"))

@@ -87,9 +87,7 @@ protected:
     void SetUp() override
     {
         DatosAbiertos::SetUp();
-        AbreEscuela(escuela::Perfil::Pequeno);
-        w->activateWindow();
-        Activa(w.get());
+        AbreEscuelaEnFrente(escuela::Perfil::Pequeno);
         archivo_ = ArchivoDatos;
     }
 
