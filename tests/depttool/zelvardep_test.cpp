@@ -1405,7 +1405,7 @@ void CompruebaTotales(const Cuentas &f, const Cuentas &antes, const Cuentas &des
 TEST_F(ZelvarDep, ASessionKilledAtAnyMomentOfItsCountsLeavesEachTotalAsItWasOrAsItBecomes)
 {
     CarpetaDeCiencias(c);
-    std::uint32_t semilla = 68;
+    std::uint32_t semilla = 7919;
     auto azar = [&semilla](int n) {
         semilla = semilla * 1103515245u + 12345u;
         return static_cast<int>((semilla >> 8) % static_cast<std::uint32_t>(n));
