@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <QDir>
 #include <QFileInfo>
 #include <string>
@@ -187,8 +188,13 @@ CarpetaDepart::~CarpetaDepart() = default;
 
 void CarpetaDepart::Cierra()
 {
-    for (const DefTabla &d : Tablas())
-        (this->*d.tabla).Close();
+    // Every change is posted as it is made: a row still in edit here is
+    // one whose post failed, and a folder opened again starts afresh.
+    for (const DefTabla &d : Tablas()) {
+        plat::Tabla &t = this->*d.tabla;
+        if (t.State() == plat::EstadoTabla::Edicion || t.State() == plat::EstadoTabla::Insercion) t.Cancel();
+        t.Close();
+    }
     abierta_ = false;
 }
 
@@ -274,11 +280,13 @@ bool CarpetaDepart::Abre(const QString &carpeta, QString *error)
                     .arg(s.NHORAS)
                     .arg(falta1)
                     .arg(falta2));
-        // A number held to its range changes what the totals sum: they are
-        // summed again from the numbers as the tool now has them.
+        // The totals are counted from the numbers as the tool has them
+        // (held to their ranges): a folder that a session killed in the
+        // middle of a count left with totals that do not add up is mended.
         if (!soloLectura_) {
             plat::BloqueoTablas bloqueo = Bloquea();
-            if (AcotaNumeros()) RecalculaTotales();
+            AcotaNumeros();
+            RecalculaTotales();
         }
         TablaDepart.First();
         TablaAsigDepart.First();
@@ -396,6 +404,21 @@ plat::BloqueoTablas CarpetaDepart::Bloquea()
     return plat::BloqueoTablas({&TablaAsigDepart, &TablaProfes, &TablaAsigdeProf});
 }
 
+bool CarpetaDepart::Sustituida() const
+{
+    for (const DefTabla &d : Tablas())
+        if ((this->*d.tabla).ArchivoSustituido()) return true;
+    return false;
+}
+
+void CarpetaDepart::GuardaIndices()
+{
+    for (const DefTabla &d : Tablas())
+        if (const plat::Tabla &t = this->*d.tabla; t.Active())
+            if (const auto a = plat::dbf::Almacen::Abierto(t.Ruta()); a && !t.ArchivoSustituido())
+                a->GuardaIndice();
+}
+
 bool CarpetaDepart::Refresca()
 {
     bool cambio = false;
@@ -429,31 +452,69 @@ void CarpetaDepart::RecalculaTotales()
     asigProf.SetTableName(TablaAsigdeProf.TableName());
     asigProf.Open();
 
+    // Every total is found before any is written, and each is then written
+    // once, with its final value: a session killed half way leaves each
+    // total as it was or as it becomes, never zero or part of its sum (the
+    // next session that opens the folder counts them again).
+    struct Asignatura
+    {
+        int grupos = 0;
+        int usados = 0;
+    };
+    std::map<std::int64_t, Asignatura> asignaturas; // by record
+    std::map<std::int64_t, double> horasProfesor;   // by record
+    struct Fila
+    {
+        std::int64_t registro, asignatura = -1;
+        double horas = 0;
+    };
+    std::vector<Fila> filas;
     for (asig.First(); !asig.Eof(); asig.Next())
-        PonNumeros(asig, {{"NGRUPOSUSADOS", 0}});
+        asignaturas[asig.GetBookmark().registro].grupos = Cuenta(asig, "NGRUPOS", kMaxCuentaDepart);
     for (profes.First(); !profes.Eof(); profes.Next())
-        PonNumeros(profes, {{"THORAS", 0}});
+        horasProfesor[profes.GetBookmark().registro] = 0;
 
     for (asigProf.First(); !asigProf.Eof(); asigProf.Next()) {
+        Fila f{asigProf.GetBookmark().registro};
+        // An unknown subject keeps the record's hours, which still count
+        // for the teacher.
+        f.horas = Horas(asigProf, "THORASPROF");
         const QString texto = asigProf.FieldByName(QStringLiteral("ASIGTEXT")).AsString();
         if (asig.FindKey({texto})) {
+            f.asignatura = asig.GetBookmark().registro;
             const int grupos = Cuenta(asigProf, "NGRUPOSPROF", kMaxGruposProfesor);
-            const int usados = std::min(Cuenta(asig, "NGRUPOSUSADOS", kMaxCuentaDepart) + grupos, kMaxCuentaDepart);
-            PonNumeros(asig, {{"NGRUPOSUSADOS", usados}});
+            int &usados = asignaturas[f.asignatura].usados;
+            usados = std::min(usados + grupos, kMaxCuentaDepart);
             // The hours of one group as the subject has them: two groups of
             // 2.5 hours are 5 hours of the teacher's week.
-            const double horas = std::min(grupos * Horas(asig, "NHORAS"), double(kMaxCuentaDepart));
-            const int sin = Cuenta(asig, "NGRUPOS", kMaxCuentaDepart) - usados;
-            PonNumeros(asigProf, {{"THORASPROF", horas}, {"NGRUPOSSIN", sin}});
+            f.horas = std::min(grupos * Horas(asig, "NHORAS"), double(kMaxCuentaDepart));
         }
         const QString prof = asigProf.FieldByName(QStringLiteral("PROF")).AsString();
         if (profes.FindKey({prof})) {
-            // THORAS was set to 0 above: only the held hours of the
-            // teacher's records are summed into it.
-            const double total =
-                std::min(Horas(profes, "THORAS") + Horas(asigProf, "THORASPROF"), double(kMaxCuentaDepart));
-            PonNumeros(profes, {{"THORAS", total}});
+            double &total = horasProfesor[profes.GetBookmark().registro];
+            total = std::min(total + f.horas, double(kMaxCuentaDepart));
         }
+        filas.push_back(f);
+    }
+
+    auto a = [](std::int64_t registro) {
+        plat::Marca m;
+        m.registro = registro;
+        return m;
+    };
+    for (const auto &[registro, s] : asignaturas) {
+        asig.GotoBookmark(a(registro));
+        PonNumeros(asig, {{"NGRUPOSUSADOS", s.usados}});
+    }
+    for (const Fila &f : filas) {
+        if (f.asignatura < 0) continue;
+        const Asignatura &s = asignaturas[f.asignatura];
+        asigProf.GotoBookmark(a(f.registro));
+        PonNumeros(asigProf, {{"THORASPROF", f.horas}, {"NGRUPOSSIN", s.grupos - s.usados}});
+    }
+    for (const auto &[registro, horas] : horasProfesor) {
+        profes.GotoBookmark(a(registro));
+        PonNumeros(profes, {{"THORAS", horas}});
     }
 }
 

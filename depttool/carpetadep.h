@@ -70,10 +70,14 @@ public:
     ~CarpetaDepart();
 
     // Opens the four tables of `carpeta` and checks that they hold the
-    // fields the tool needs with the right kinds and widths. False, with
-    // every table closed and a message for the user in `error`, when a
-    // table is missing, damaged or not a department folder's.
+    // fields the tool needs with the right kinds and widths, then counts
+    // the totals from the numbers the files hold. False, with every table
+    // closed and a message for the user in `error`, when a table is
+    // missing, damaged or not a department folder's. Open already, the
+    // tables are closed first (what was not posted is dropped) and read
+    // anew.
     bool Abre(const QString &carpeta, QString *error);
+    const QString &Ruta() const { return carpeta_; }
     bool Abierta() const { return abierta_; }
     // True when a table of the folder cannot be written in place (a link,
     // a file this user may not write): the tool then only shows. The first
@@ -122,6 +126,15 @@ public:
     // What other sessions posted since the tables were last read, into the
     // tables' cursors (their grids are told). Whether anything changed.
     bool Refresca();
+    // Another program wrote a table of the folder anew in its place (the
+    // main program exported the department again), removed it or changed
+    // its fields: the tables open are no longer the folder's, and only
+    // opening the folder again shows and writes the new ones.
+    bool Sustituida() const;
+    // Writes the index files that lag behind the rows now, as closing the
+    // tables would (so that a window can show the wait for another
+    // program's lock while it lasts).
+    void GuardaIndices();
 
     plat::Tabla TablaDepart;     // Depart.dbf, its first record
     plat::Tabla TablaProfes;     // Profe.dbf, ordered by ABREV

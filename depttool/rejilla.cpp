@@ -18,12 +18,18 @@ QString TextoNumero(double v)
 ModeloRejilla::ModeloRejilla(plat::Tabla &t, std::vector<ColumnaRejilla> columnas, QObject *parent)
     : QAbstractTableModel(parent), tabla_(t), columnas_(std::move(columnas))
 {
+    Enlaza();
+    if (tabla_.Active()) filas_ = tabla_.Filas();
+    tabla_.Conecta(this);
+}
+
+void ModeloRejilla::Enlaza()
+{
+    indices_.clear();
     for (const ColumnaRejilla &c : columnas_) {
         const plat::Campo *f = tabla_.Active() ? tabla_.FindField(c.campo) : nullptr;
         indices_.push_back(f ? f->Index() : -1);
     }
-    if (tabla_.Active()) filas_ = tabla_.Filas();
-    tabla_.Conecta(this);
 }
 
 ModeloRejilla::~ModeloRejilla() = default;
@@ -137,6 +143,20 @@ void ModeloRejilla::AvisoTabla(Aviso a, std::int64_t registro, const plat::Campo
     case Aviso::Campo: {
         const int fila = FilaActual();
         if (fila >= 0 && columnCount() > 0) emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
+        return;
+    }
+    case Aviso::Estado: {
+        // Opened again, the table may hold its fields at other places.
+        const std::vector<int> antes = indices_;
+        Enlaza();
+        if (indices_ != antes) {
+            beginResetModel();
+            filas_ = tabla_.Active() ? tabla_.Filas() : std::vector<std::uint32_t>();
+            endResetModel();
+        } else {
+            Recarga();
+        }
+        emit filaActualCambiada(FilaActual());
         return;
     }
     default:

@@ -54,6 +54,7 @@ signals:
 private:
     void AvisoTabla(Aviso a, std::int64_t registro, const plat::Campo *campo) override;
     void Recarga();
+    void Enlaza(); // each column's field in the open table
 
     plat::Tabla &tabla_;
     std::vector<ColumnaRejilla> columnas_;

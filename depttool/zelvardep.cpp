@@ -2,6 +2,7 @@
 
 #include "depttool/rejilla.h"
 #include "depttool/rejillapref.h"
+#include "platform/dbf/almacen.h"
 #include "platform/dbf/error.h"
 #include "platform/interfaz.h"
 
@@ -17,13 +18,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScopedValueRollback>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -94,9 +99,89 @@ QLabel *Etiqueta(const QString &texto, QWidget *parent, const QString &nombre = 
     return l;
 }
 
-// Runs a handler; a table that refused a change says so, and the tool goes on.
-void Protege(const std::function<void()> &f)
+// While a change waits for another program's lock, the window's events
+// run (it repaints) but for the user's input; what they would start on the
+// tables (a refresh, a count handed on, a message, closing) is put off
+// until the wait is over, so that nothing enters the change half way.
+int gEsperas = 0;
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> gAplazados;
+
+bool EnEspera()
 {
+    return gEsperas > 0;
+}
+
+// Puts `f` off until the wait is over; false when nothing waits.
+bool Aplaza(QObject *o, std::function<void()> f)
+{
+    if (!EnEspera()) return false;
+    gAplazados.emplace_back(o, std::move(f));
+    return true;
+}
+
+void SueltaAplazados()
+{
+    if (gAplazados.empty()) return;
+    QTimer::singleShot(0, [] {
+        auto aplazados = std::exchange(gAplazados, {});
+        for (auto &[o, f] : aplazados)
+            if (o) f();
+    });
+}
+
+// The texts of a folder whose tables another program wrote anew.
+const QString kTablasNuevas = QStringLiteral("Otro programa ha escrito de nuevo las tablas de la carpeta");
+const QString kTablasMostradas = kTablasNuevas + QStringLiteral(": se muestra lo que tienen ahora.");
+
+} // namespace
+
+// The window's side of a wait for another program's lock: the busy cursor
+// and a line in the status bar naming the table, while it lasts.
+class TFormZelvarDep::Espera final : public plat::dbf::AvisoEspera
+{
+public:
+    explicit Espera(TFormZelvarDep *w) : w_(w) {}
+    void EmpiezaEspera(const QString &tabla) override
+    {
+        ++gEsperas;
+        antes_ = w_->BarraEstado->currentMessage();
+        w_->BarraEstado->showMessage(QStringLiteral("Esperando a que otro programa deje libre la tabla %1…")
+                                         .arg(QFileInfo(tabla).fileName()));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    void SigueEspera() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+    void TerminaEspera() override
+    {
+        QApplication::restoreOverrideCursor();
+        if (antes_.isEmpty())
+            w_->BarraEstado->clearMessage();
+        else
+            w_->BarraEstado->showMessage(antes_);
+        --gEsperas;
+        SueltaAplazados();
+    }
+
+private:
+    TFormZelvarDep *w_;
+    QString antes_;
+};
+
+// For its scope, a wait for a lock shows in this window.
+class TFormZelvarDep::Turno
+{
+public:
+    explicit Turno(TFormZelvarDep *w) : antes_(plat::dbf::FijaAvisoEspera(w->espera_)) {}
+    ~Turno() { plat::dbf::FijaAvisoEspera(antes_); }
+    Turno(const Turno &) = delete;
+    Turno &operator=(const Turno &) = delete;
+
+private:
+    plat::dbf::AvisoEspera *antes_;
+};
+
+void TFormZelvarDep::Protege(const std::function<void()> &f)
+{
+    Turno turno(this);
     try {
         f();
     } catch (const plat::ErrorTabla &e) {
@@ -104,18 +189,20 @@ void Protege(const std::function<void()> &f)
         QString texto = e.Texto();
         if (!texto.contains(QStringLiteral("no se ha guardado"), Qt::CaseInsensitive))
             texto += QStringLiteral("\n\nEl cambio no se ha guardado.");
-        plat::Ui().Caja(texto, TFormZelvarDep::Titulo(), plat::Icono::Exclamacion, plat::Botones::Ok);
+        plat::Ui().Caja(texto, Titulo(), plat::Icono::Exclamacion, plat::Botones::Ok);
+        // Refused because the tables were written anew meanwhile: the
+        // window shows the new ones.
+        if (Abierta() && Carpeta.Sustituida()) QTimer::singleShot(0, this, [this] { Refresca(); });
     }
 }
-
-} // namespace
 
 QString TFormZelvarDep::Titulo()
 {
     return QStringLiteral("Dartomel Departamentos");
 }
 
-TFormZelvarDep::TFormZelvarDep(const QString &carpeta, QWidget *parent) : QWidget(parent)
+TFormZelvarDep::TFormZelvarDep(const QString &carpeta, QWidget *parent)
+    : QWidget(parent), espera_(new Espera(this))
 {
     setObjectName(QStringLiteral("FormZelvarDep"));
     setWindowTitle(Titulo());
@@ -133,6 +220,7 @@ TFormZelvarDep::TFormZelvarDep(const QString &carpeta, QWidget *parent) : QWidge
 TFormZelvarDep::~TFormZelvarDep()
 {
     delete enlaceProfes_;
+    delete espera_;
 }
 
 void TFormZelvarDep::CreaComponentes()
@@ -143,8 +231,12 @@ void TFormZelvarDep::CreaComponentes()
     SplitVert->setObjectName(QStringLiteral("SplitVert"));
     SplitVert->setChildrenCollapsible(false);
     auto *principal = new QVBoxLayout(this);
-    principal->setContentsMargins(4, 4, 4, 4);
-    principal->addWidget(SplitVert);
+    principal->setContentsMargins(4, 4, 4, 0);
+    principal->setSpacing(2);
+    principal->addWidget(SplitVert, 1);
+    BarraEstado = new QStatusBar(this);
+    BarraEstado->setObjectName(QStringLiteral("BarraEstado"));
+    principal->addWidget(BarraEstado);
 
     Panel1 = new QWidget(SplitVert);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -311,7 +403,7 @@ void TFormZelvarDep::CreaComponentes()
 
     enlaceProfes_ = new plat::EnlaceFuncion;
     enlaceProfes_->funcion = [this](plat::EnlaceDatos::Aviso a, std::int64_t, const plat::Campo *) {
-        if (Escribiendo) return;
+        if (Escribiendo || recargando_) return;
         Protege([this, a] {
             MuestraProfesor();
             // The teacher's rows changed in memory: by a refresh, or by what
@@ -347,6 +439,7 @@ void TFormZelvarDep::FormCreate()
     Escribiendo = 0;
     Minimo = 0;
     LeeDepart();
+    AjustaPaneles();
     Carpeta.TablaProfes.First();
     MuestraProfesor();
 }
@@ -364,7 +457,6 @@ void TFormZelvarDep::LeeDepart()
                            "horas): no se muestran las preferencias de los profesores."));
     DBText1->setText(Carpeta.Departamento());
     gridPref->Configura(s, &Cuadro);
-    AjustaPaneles();
 }
 
 void TFormZelvarDep::MuestraProfesor()
@@ -408,6 +500,19 @@ void TFormZelvarDep::wwDBGridAsigdeProfFieldChanged(std::int64_t registro, int c
     const QString texto = valor.toString().trimmed();
     const int grupos = texto.isEmpty() ? 0 : texto.toInt(&ok);
     if (!ok || grupos < 0 || grupos > 9) return;
+    if (Aplaza(this, [this, registro, columna, valor] {
+            wwDBGridAsigdeProfFieldChanged(registro, columna, valor);
+        }))
+        return;
+    if (!Abierta() || Carpeta.Sustituida()) {
+        GuardaGruposEnNuevas(registro, grupos);
+        return;
+    }
+    GuardaGrupos(registro, grupos);
+}
+
+void TFormZelvarDep::GuardaGrupos(std::int64_t registro, int grupos)
+{
     plat::Tabla &t = Carpeta.TablaAsigdeProf;
     plat::Marca m;
     m.registro = registro;
@@ -428,7 +533,73 @@ void TFormZelvarDep::wwDBGridAsigdeProfFieldChanged(std::int64_t registro, int c
         }
         CuentaGruposSin();
         if (Minimo < 0) AvisaDemasiadosGrupos();
+        // A word on tables read anew has served its turn.
+        BarraEstado->clearMessage();
     });
+}
+
+void TFormZelvarDep::GuardaGruposEnNuevas(std::int64_t registro, int grupos)
+{
+    // What the count was typed for, as the window showed it.
+    QString prof, asignatura;
+    const QString profesor = DBText2->text();
+    if (Abierta()) {
+        plat::Tabla &t = Carpeta.TablaAsigdeProf;
+        auto valor = [&t, registro](const char *campo) {
+            return t.Valor(registro, t.FieldByName(QString::fromLatin1(campo)).Index()).toString();
+        };
+        prof = valor("PROF");
+        asignatura = valor("ASIGTEXT");
+    }
+    const QString escritos =
+        QStringLiteral("los grupos escritos (%1) de «%2» para %3").arg(grupos).arg(asignatura, profesor);
+    auto dice = [](const QString &texto) {
+        plat::Ui().Caja(texto, Titulo(), plat::Icono::Exclamacion, plat::Botones::Ok);
+    };
+    QString error;
+    bool abiertas = false;
+    Protege([&] { abiertas = Recarga(&error); });
+    if (!abiertas) {
+        dice(kTablasNuevas +
+             QStringLiteral(" mientras usted escribía, y las nuevas no se pueden abrir: %1 no se "
+                            "han guardado.\n\n%2")
+                 .arg(escritos, error));
+        return;
+    }
+    BarraEstado->showMessage(kTablasMostradas);
+    // The same teacher and subject in the new tables.
+    std::int64_t nuevo = -1;
+    bool hayProfesor = false;
+    Protege([&] {
+        if (prof.isEmpty() || !Carpeta.TablaProfes.FindKey({prof})) return;
+        hayProfesor = true;
+        MuestraProfesor();
+        plat::Tabla &t = Carpeta.TablaAsigdeProf;
+        for (t.First(); !t.Eof(); t.Next())
+            if (t.FieldByName(QStringLiteral("ASIGTEXT")).AsString() == asignatura) {
+                nuevo = t.GetBookmark().registro;
+                return;
+            }
+        t.First();
+    });
+    if (nuevo < 0) {
+        const QString falta = hayProfesor ? QStringLiteral("%1 ya no tiene «%2»").arg(profesor, asignatura)
+                                          : QStringLiteral("ya no está %1").arg(profesor);
+        dice(kTablasNuevas +
+             QStringLiteral(" mientras usted escribía, y en las nuevas %1: %2 no se han guardado.")
+                 .arg(falta, escritos));
+        return;
+    }
+    wwDBGridAsigdeProf->SigueCursor();
+    const int r =
+        plat::Ui().Caja(kTablasNuevas + QStringLiteral(" mientras usted escribía, y la ventana muestra "
+                                                       "ya lo que tienen ahora.\n\n¿Guardar en ellas %1?")
+                                            .arg(escritos),
+                        Titulo(), plat::Icono::Pregunta, plat::Botones::SiNo);
+    if (r == plat::RespSi)
+        GuardaGrupos(nuevo, grupos);
+    else
+        BarraEstado->showMessage(QStringLiteral("No se han guardado %1.").arg(escritos));
 }
 
 void TFormZelvarDep::RecalculaTotales()
@@ -445,6 +616,25 @@ void TFormZelvarDep::CuentaGruposSin()
 void TFormZelvarDep::OvcTCFieldKeyPress(QChar tecla)
 {
     if (Carpeta.SoloLectura()) return;
+    if (Aplaza(this, [this, tecla] { Protege([this, tecla] { OvcTCFieldKeyPress(tecla); }); })) return;
+    if (!Abierta() || Carpeta.Sustituida()) {
+        // The codes shown are those of tables that are gone: the new ones
+        // are shown first, and the key changes nothing.
+        QString error;
+        if (!Recarga(&error)) {
+            Avisa(kTablasNuevas + QStringLiteral(", y las nuevas no se pueden abrir: la preferencia no se ha "
+                                                 "cambiado.\n\n%1")
+                                      .arg(error));
+            return;
+        }
+        BarraEstado->showMessage(kTablasMostradas);
+        if (tecla == QLatin1Char(' '))
+            Avisa(kTablasNuevas +
+                  QStringLiteral(", y la ventana muestra ya lo que tienen ahora. La preferencia no "
+                                 "se ha cambiado: pulse de nuevo la barra espaciadora si quiere "
+                                 "cambiarla."));
+        return;
+    }
     Mover = 1;
     int lugar = -1; // the place whose code Space cycles
     if (tecla == QLatin1Char(' ')) {
@@ -480,6 +670,7 @@ void TFormZelvarDep::OvcTCFieldKeyPress(QChar tecla)
     }
     Escribiendo = 0;
     gridPref->update();
+    BarraEstado->clearMessage();
 }
 
 void TFormZelvarDep::OvcTCFieldChange()
@@ -496,8 +687,12 @@ void TFormZelvarDep::OvcTCFieldChange()
 
 void TFormZelvarDep::Avisa(const QString &texto)
 {
-    QTimer::singleShot(
-        0, this, [texto] { plat::Ui().Caja(texto, Titulo(), plat::Icono::Exclamacion, plat::Botones::Ok); });
+    QTimer::singleShot(0, this, [this, texto] {
+        const auto caja = [texto] {
+            plat::Ui().Caja(texto, Titulo(), plat::Icono::Exclamacion, plat::Botones::Ok);
+        };
+        if (!Aplaza(this, caja)) caja();
+    });
 }
 
 void TFormZelvarDep::AvisaDemasiadosGrupos()
@@ -505,40 +700,82 @@ void TFormZelvarDep::AvisaDemasiadosGrupos()
     if (avisoPendiente_) return;
     avisoPendiente_ = true;
     QTimer::singleShot(0, this, [this] {
-        avisoPendiente_ = false;
-        plat::Ui().Caja(QStringLiteral("Demasiados grupos"), Titulo(), plat::Icono::Ninguno,
-                        plat::Botones::Ok);
+        const auto caja = [this] {
+            avisoPendiente_ = false;
+            plat::Ui().Caja(QStringLiteral("Demasiados grupos"), Titulo(), plat::Icono::Ninguno,
+                            plat::Botones::Ok);
+        };
+        if (!Aplaza(this, caja)) caja();
     });
 }
 
 void TFormZelvarDep::VigilaArchivos()
 {
-    vigia_ = new QFileSystemWatcher(this);
-    for (plat::Tabla *t : {&Carpeta.TablaDepart, &Carpeta.TablaProfes, &Carpeta.TablaAsigDepart,
-                           &Carpeta.TablaAsigdeProf})
-        if (t->Active()) vigia_->addPath(t->Ruta());
-    connect(vigia_, &QFileSystemWatcher::fileChanged, this, [this](const QString &ruta) {
-        // A file written anew in its place is watched again.
-        if (!vigia_->files().contains(ruta) && QFileInfo::exists(ruta)) vigia_->addPath(ruta);
+    if (!vigia_) {
+        vigia_ = new QFileSystemWatcher(this);
         // The writes of one change of another session come one after the
         // other: they are read once, when they have come.
-        if (refrescoPendiente_) return;
-        refrescoPendiente_ = true;
-        QTimer::singleShot(50, this, [this] {
-            refrescoPendiente_ = false;
-            Refresca();
+        const auto refresca = [this] {
+            if (refrescoPendiente_) return;
+            refrescoPendiente_ = true;
+            QTimer::singleShot(50, this, [this] {
+                refrescoPendiente_ = false;
+                Refresca();
+            });
+        };
+        connect(vigia_, &QFileSystemWatcher::fileChanged, this, [this, refresca](const QString &ruta) {
+            // A file written anew in its place is watched again.
+            if (!vigia_->files().contains(ruta) && QFileInfo::exists(ruta)) vigia_->addPath(ruta);
+            refresca();
         });
-    });
+        // A table written anew under its name (renamed into place) is seen
+        // in the folder, not in the file that was open.
+        connect(vigia_, &QFileSystemWatcher::directoryChanged, this, refresca);
+    }
+    if (!vigia_->files().isEmpty()) vigia_->removePaths(vigia_->files());
+    if (!vigia_->directories().isEmpty()) vigia_->removePaths(vigia_->directories());
+    vigia_->addPath(Carpeta.Ruta());
+    for (plat::Tabla *t :
+         {&Carpeta.TablaDepart, &Carpeta.TablaProfes, &Carpeta.TablaAsigDepart, &Carpeta.TablaAsigdeProf})
+        if (t->Active()) vigia_->addPath(t->Ruta());
 }
 
 void TFormZelvarDep::Refresca()
 {
-    if (refrescando_ || Escribiendo || !Abierta()) return;
+    if (refrescando_ || recargando_ || Escribiendo || !BarraEstado) return;
+    if (EnEspera()) {
+        if (!refrescoAplazado_)
+            refrescoAplazado_ = Aplaza(this, [this] {
+                refrescoAplazado_ = false;
+                Refresca();
+            });
+        return;
+    }
+    const bool nuevas = !Abierta() || Carpeta.Sustituida();
     if (wwDBGridAsigdeProf && wwDBGridAsigdeProf->Editando()) {
         refrescoTrasEdicion_ = true;
+        // The count typed stays in its editor; what happens to it is said
+        // before it is handed on.
+        if (nuevas && !sustitucionDicha_) {
+            sustitucionDicha_ = true;
+            BarraEstado->showMessage(
+                QStringLiteral("Otro programa ha escrito de nuevo las tablas. Pulse Intro para "
+                               "verlas antes de guardar el número, o Esc para dejarlo."));
+        }
         return;
     }
     const QScopedValueRollback<bool> enCurso(refrescando_, true);
+    Turno turno(this);
+    if (nuevas) {
+        QString error;
+        if (Recarga(&error))
+            BarraEstado->showMessage(kTablasMostradas);
+        else
+            // While another program is still writing them, this may last a
+            // moment; the reason is said when a change is tried.
+            BarraEstado->showMessage(kTablasNuevas + QStringLiteral(", y las nuevas no se pueden abrir."));
+        return;
+    }
     try {
         if (Carpeta.Refresca()) {
             Carpeta.LeeCodigos(SemanaDepart{NDIAS, NHORAS, USARMH}, Cuadro);
@@ -550,12 +787,60 @@ void TFormZelvarDep::Refresca()
         }
         errorRefresco_.clear();
     } catch (const plat::ErrorTabla &e) {
+        // Fields changed by another program in place: the tables are read
+        // anew at once.
+        if (Carpeta.Sustituida()) {
+            QTimer::singleShot(0, this, [this] { Refresca(); });
+            return;
+        }
         // Said once, not at every write of the other session.
         if (e.Texto() != errorRefresco_) {
             errorRefresco_ = e.Texto();
             Avisa(e.Texto());
         }
     }
+}
+
+bool TFormZelvarDep::Recarga(QString *error)
+{
+    const QString carpeta = Carpeta.Ruta();
+    {
+        // The new tables are looked at first: when they cannot be opened
+        // (another program is still writing them, or they are not a
+        // department's) the window goes on showing the old ones.
+        CarpetaDepart nuevas;
+        if (!nuevas.Abre(carpeta, error)) return false;
+    }
+    const QString abrev = Carpeta.HayProfesor()
+                              ? Carpeta.TablaProfes.FieldByName(QStringLiteral("ABREV")).AsString()
+                              : QString();
+    const int fila = gridPref->FilaActiva(), columna = gridPref->ColumnaActiva();
+    const SemanaDepart antes{NDIAS, NHORAS, USARMH};
+    bool abierta = false;
+    {
+        // The tables close and open: what they tell meanwhile is shown below.
+        const QScopedValueRollback<bool> quieta(recargando_, true);
+        abierta = Carpeta.Abre(carpeta, error);
+    }
+    profesorMostrado_ = -2;
+    sustitucionDicha_ = false;
+    errorRefresco_.clear();
+    VigilaArchivos();
+    if (!abierta) {
+        // Changed again in between: shown empty until the next change of
+        // the folder is read.
+        Cuadro.fill('\0');
+        DBText2->clear();
+        gridPref->update();
+        return false;
+    }
+    LeeDepart();
+    if (NDIAS != antes.NDIAS || NHORAS != antes.NHORAS || USARMH != antes.USARMH) AjustaPaneles();
+    gridPref->setEnabled(!Carpeta.SoloLectura());
+    if (abrev.isEmpty() || !Carpeta.TablaProfes.FindKey({abrev})) Carpeta.TablaProfes.First();
+    MuestraProfesor();
+    if (fila > 0 && columna > 0) gridPref->FijaActiva(fila, columna);
+    return true;
 }
 
 bool TFormZelvarDep::event(QEvent *e)
@@ -566,8 +851,17 @@ bool TFormZelvarDep::event(QEvent *e)
 
 void TFormZelvarDep::closeEvent(QCloseEvent *e)
 {
+    // Asked to close in the middle of a change that waits for a lock: it
+    // closes once the change is done.
+    if (Aplaza(this, [this] { close(); })) {
+        e->ignore();
+        return;
+    }
     // A group count still in its editor is posted before the window goes.
     if (QWidget *f = QApplication::focusWidget(); f && isAncestorOf(f)) f->clearFocus();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    // The index files are written while the window still shows a wait for
+    // another program's lock.
+    if (Abierta()) Protege([this] { Carpeta.GuardaIndices(); });
     QWidget::closeEvent(e);
 }

@@ -15,11 +15,17 @@
 // Every change is in the tables as soon as it is made; there is no save.
 // Other sessions may work on the same folder at once: what they post shows
 // here as soon as their files change, and a change made here starts from
-// the files as they are.
+// the files as they are. While a change waits for a table another program
+// holds, the window says so in its status bar with the busy cursor, and
+// repaints. When another program writes the folder's tables anew (the main
+// program exports the department again), the window shows the new ones; a
+// count being typed then stays in its editor and is saved into the new
+// tables only once the user has seen them and said so.
 
 #include "depttool/carpetadep.h"
 
 #include <cstdint>
+#include <functional>
 #include <QString>
 #include <QWidget>
 
@@ -28,6 +34,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QSplitter;
+class QStatusBar;
 class RejillaPref;
 class RejillaTabla;
 namespace plat {
@@ -83,6 +90,9 @@ public:
     QPushButton *BSalir = nullptr;
     QFrame *Draw3D1 = nullptr;
     RejillaPref *gridPref = nullptr;
+    // What the window waits for, and what it did with tables another
+    // program wrote anew.
+    QStatusBar *BarraEstado = nullptr;
 
     // The handlers.
     void FormCreate();
@@ -97,7 +107,8 @@ public:
     // changes, when the window is activated and when another teacher is
     // chosen; every change this window makes reads the files first anyway.
     // While a count is being typed it waits until the editor closes, so that
-    // the rows coming in do not put the stored count back into it.
+    // the rows coming in do not put the stored count back into it. Tables
+    // another program wrote anew in the folder are opened and shown.
     void Refresca();
 
     // The caption of the tool's message boxes.
@@ -108,6 +119,22 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    class Espera;
+    class Turno;
+    // Runs a handler that reads or writes the tables: a wait for another
+    // program's lock shows in this window, and a table that refused a
+    // change says so.
+    void Protege(const std::function<void()> &f);
+    // The group count typed for the record `registro` of AsigDeProf.dbf,
+    // posted with the totals.
+    void GuardaGrupos(std::int64_t registro, int grupos);
+    // The folder's tables read anew (another program wrote them in their
+    // place), the same teacher and cell shown; false, and why in `error`,
+    // when the new tables cannot be opened: the window keeps the old ones.
+    bool Recarga(QString *error);
+    // A count typed for tables that have since been written anew: the new
+    // ones are shown, and the count goes into them if the user says so.
+    void GuardaGruposEnNuevas(std::int64_t registro, int grupos);
     void CreaComponentes();
     void AjustaPaneles();
     // "Demasiados grupos", once for the edits and teacher changes that
@@ -130,4 +157,8 @@ private:
     QString errorRefresco_; // the last failure said, said once
     std::int64_t profesorMostrado_ = -2;
     bool avisoPendiente_ = false;
+    bool refrescoAplazado_ = false; // asked for while a change waited for a lock
+    bool recargando_ = false;       // the folder's tables are being opened anew
+    bool sustitucionDicha_ = false; // the new tables were named while a count was typed
+    Espera *espera_ = nullptr;
 };

@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace plat::dbf {
 namespace {
@@ -134,12 +135,41 @@ void SueltaCerrojo(int fd, int como)
     }
 }
 
+AvisoEspera *gAviso = nullptr;
+
+// A wait told for its scope. While the one told lets events run, a wait
+// they start is not told again: it cannot run events inside events.
+class EsperaAvisada
+{
+public:
+    explicit EsperaAvisada(const QString &visible) : aviso_(std::exchange(gAviso, nullptr))
+    {
+        if (aviso_) aviso_->EmpiezaEspera(visible);
+    }
+    ~EsperaAvisada()
+    {
+        if (!aviso_) return;
+        gAviso = aviso_;
+        aviso_->TerminaEspera();
+    }
+    void Sigue()
+    {
+        if (aviso_) aviso_->SigueEspera();
+    }
+    EsperaAvisada(const EsperaAvisada &) = delete;
+    EsperaAvisada &operator=(const EsperaAvisada &) = delete;
+
+private:
+    AvisoEspera *aviso_;
+};
+
 // Waits for the lock; throws, naming the table, when another program keeps
 // it beyond kEsperaCerrojo.
 Cerrojo TomaCerrojo(int fd, bool escritura, const QString &visible)
 {
     const auto limite = std::chrono::steady_clock::now() + gEsperaCerrojo;
     auto pausa = std::chrono::milliseconds(2);
+    std::optional<EsperaAvisada> espera;
     for (;;) {
         Cerrojo como = kSinCerrojo;
         const int r = IntentaCerrojo(fd, escritura, como);
@@ -152,8 +182,10 @@ Cerrojo TomaCerrojo(int fd, bool escritura, const QString &visible)
                            : QStringLiteral("Otro programa tiene ocupada la tabla %1: no se ha podido "
                                             "leer. Inténtelo de nuevo."))
                     .arg(visible));
+        if (!espera) espera.emplace(visible);
         std::this_thread::sleep_for(pausa);
         pausa = std::min(pausa * 2, std::chrono::milliseconds(50));
+        espera->Sigue();
     }
 }
 
@@ -205,6 +237,163 @@ bool LeeTodo(int fd, QByteArray &bytes, int *codigo)
     return true;
 }
 
+// ---------------------------------------------------------------- the journal of a write that may be cut
+
+// The system copies a write into the file a page at a time and, when the
+// program is killed in the middle, may stop between two pages: a record
+// write within one page is whole, one across a page boundary may be cut.
+// Such a write of a shared table first leaves its bytes, old and new, in a
+// journal beside the table (its name with ".dbj"), complete or not at all
+// (written aside and renamed into place), and removes it once the write is
+// whole. Whoever reads the file next under its lock and finds the write cut
+// there (the new bytes up to some place, the old ones after it) takes the
+// new bytes: the record is as it becomes. A journal of another file, or of
+// bytes the file no longer holds, is dropped.
+constexpr qint64 kPagina = 4096;
+constexpr char kFirmaDiario[8] = {'D', 'A', 'R', 'T', 'D', 'B', 'J', '1'};
+std::function<void()> gCorteEscritura;
+
+struct Diario
+{
+    std::uint64_t dispositivo = 0, inodo = 0;
+    std::int64_t pos = 0;
+    std::string viejo, nuevo;
+};
+
+std::uint64_t Suma(const char *d, size_t n)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ static_cast<std::uint8_t>(d[i])) * 1099511628211ull;
+    return h;
+}
+
+template <class T> void Pon(QByteArray &b, T v)
+{
+    for (size_t i = 0; i < sizeof(T); ++i)
+        b.append(static_cast<char>((static_cast<std::uint64_t>(v) >> (8 * i)) & 0xFF));
+}
+
+template <class T> T Toma(const char *&p)
+{
+    std::uint64_t v = 0;
+    for (size_t i = 0; i < sizeof(T); ++i)
+        v |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(p[i])) << (8 * i);
+    p += sizeof(T);
+    return static_cast<T>(v);
+}
+
+QString RutaDiario(const QString &tabla)
+{
+    const bool mayusculas = SeparaRuta(tabla).ext == SeparaRuta(tabla).ext.toUpper();
+    return CambiaExtension(tabla, mayusculas ? QStringLiteral(".DBJ") : QStringLiteral(".dbj"));
+}
+
+QByteArray BytesDiario(const Diario &d)
+{
+    QByteArray b(kFirmaDiario, sizeof kFirmaDiario);
+    Pon(b, d.dispositivo);
+    Pon(b, d.inodo);
+    Pon(b, d.pos);
+    Pon(b, static_cast<std::uint32_t>(d.nuevo.size()));
+    b.append(d.viejo.data(), static_cast<qsizetype>(d.viejo.size()));
+    b.append(d.nuevo.data(), static_cast<qsizetype>(d.nuevo.size()));
+    Pon(b, Suma(b.constData(), static_cast<size_t>(b.size())));
+    return b;
+}
+
+// False when `bytes` is no whole journal.
+bool LeeDiario(const QByteArray &bytes, Diario &d)
+{
+    constexpr qsizetype kFijo = sizeof kFirmaDiario + 8 + 8 + 8 + 4;
+    if (bytes.size() < kFijo + 8 || std::memcmp(bytes.constData(), kFirmaDiario, sizeof kFirmaDiario) != 0)
+        return false;
+    const char *p = bytes.constData() + sizeof kFirmaDiario;
+    d.dispositivo = Toma<std::uint64_t>(p);
+    d.inodo = Toma<std::uint64_t>(p);
+    d.pos = Toma<std::int64_t>(p);
+    const std::uint32_t n = Toma<std::uint32_t>(p);
+    if (bytes.size() != kFijo + 2 * static_cast<qsizetype>(n) + 8) return false;
+    const char *fin = bytes.constData() + bytes.size() - 8;
+    if (Toma<std::uint64_t>(fin) != Suma(bytes.constData(), static_cast<size_t>(bytes.size() - 8)))
+        return false;
+    d.viejo.assign(p, n);
+    d.nuevo.assign(p + n, n);
+    return true;
+}
+
+bool EscribeTodoEn(int fd, const char *datos, qint64 n, qint64 pos)
+{
+    while (n > 0) {
+        const ssize_t escritos = ::pwrite(fd, datos, static_cast<size_t>(n), pos);
+        if (escritos < 0 && errno == EINTR) continue;
+        if (escritos <= 0) return false;
+        datos += escritos;
+        n -= escritos;
+        pos += escritos;
+    }
+    return true;
+}
+
+// Gone, or emptied where this user may not remove it (a colleague's in a
+// folder that keeps its files to their owners): an empty one is dropped.
+void QuitaDiario(const QString &ruta)
+{
+    const QByteArray local = QFile::encodeName(ruta);
+    if (::unlink(local.constData()) == 0 || errno == ENOENT) return;
+    const int fd = ::open(local.constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+}
+
+// The write a killed writer left cut in the table at `ruta`, open as `fd`
+// and read whole into `todo`: `todo` takes it whole, and with `escribe`
+// (this program holds the write lock) the file does too and the journal
+// goes. A journal that does not belong to the bytes read is dropped with
+// `escribe`, and ignored without.
+void TomaDiario(const QString &ruta, int fd, QByteArray &todo, bool escribe)
+{
+    const QString diario = RutaDiario(ruta);
+    const QByteArray local = QFile::encodeName(diario);
+    struct stat st
+    {
+    };
+    if (::lstat(local.constData(), &st) != 0) return;
+    Diario d;
+    bool suyo = false, cortado = false;
+    QFile f(diario);
+    if (S_ISREG(st.st_mode) && f.open(QIODevice::ReadOnly) && LeeDiario(f.readAll(), d)) {
+        struct stat tabla
+        {
+        };
+        const qint64 n = static_cast<qint64>(d.nuevo.size());
+        suyo = ::fstat(fd, &tabla) == 0 && static_cast<std::uint64_t>(tabla.st_dev) == d.dispositivo &&
+               static_cast<std::uint64_t>(tabla.st_ino) == d.inodo && d.pos >= kCabecera &&
+               d.pos + n <= todo.size();
+        if (suyo) {
+            const char *b = todo.constData() + d.pos;
+            qint64 p = 0;
+            while (p < n && b[p] == d.nuevo[static_cast<size_t>(p)])
+                ++p;
+            cortado = p < n && std::memcmp(b + p, d.viejo.data() + p, static_cast<size_t>(n - p)) == 0;
+            if (cortado) std::memcpy(todo.data() + d.pos, d.nuevo.data(), static_cast<size_t>(n));
+        }
+    }
+    f.close();
+    if (!escribe) return;
+    // Once written whole it is no longer needed; where it cannot be
+    // written it stays for the next one who can.
+    if (cortado && !EscribeTodoEn(fd, d.nuevo.data(), static_cast<qint64>(d.nuevo.size()), d.pos)) return;
+    QuitaDiario(diario);
+}
+
+bool HayDiario(const QString &tabla)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(QFile::encodeName(RutaDiario(tabla)).constData(), &st) == 0;
+}
+
 } // namespace
 
 namespace {
@@ -227,6 +416,16 @@ void prueba::FijaEsperaCerrojo(int milisegundos)
     gEsperaCerrojo = std::chrono::milliseconds(milisegundos);
 }
 
+void prueba::FijaCorteEscritura(std::function<void()> corte)
+{
+    gCorteEscritura = std::move(corte);
+}
+
+AvisoEspera *FijaAvisoEspera(AvisoEspera *aviso)
+{
+    return std::exchange(gAviso, aviso);
+}
+
 bool LeeTablaEntera(const QString &ruta, QByteArray &bytes, QString *error)
 {
     QFile f(ruta);
@@ -238,6 +437,7 @@ bool LeeTablaEntera(const QString &ruta, QByteArray &bytes, QString *error)
             if (error) *error = TextoError(codigo);
             return false;
         }
+        TomaDiario(Canonica(ruta), f.handle(), bytes, false);
     } catch (const ErrorTabla &e) {
         if (error) *error = e.Texto();
         return false;
@@ -267,7 +467,9 @@ std::shared_ptr<Almacen> Almacen::Abierto(const QString &ruta)
 std::shared_ptr<Almacen> Almacen::Abre(const QString &ruta)
 {
     const QString canonica = Canonica(ruta);
-    if (auto a = Abiertos().value(canonica).lock()) return a;
+    // A file another program wrote anew in the place of the one open is
+    // read as a table of its own; the cursors on the old one keep theirs.
+    if (auto a = Abiertos().value(canonica).lock(); a && !a->Sustituido()) return a;
     std::shared_ptr<Almacen> a(new Almacen);
     a->enlace_ = QFileInfo(ruta).isSymLink();
     a->Lee(canonica);
@@ -322,10 +524,19 @@ void Almacen::Lee(const QString &ruta)
         Diferidos().contains(ruta) ? std::optional(Diferidos().take(ruta)) : std::nullopt;
     QByteArray todo;
     {
-        CerrojoLectura cerrojo(archivo_.handle(), Visible(ruta));
+        // A write a killed program left cut is made whole here, by whoever
+        // may write the file, and under its write lock.
+        const bool mendar = !soloLectura_ && HayDiario(ruta);
+        const Cerrojo como = TomaCerrojo(archivo_.handle(), mendar, Visible(ruta));
+        struct Suelta
+        {
+            int fd, como;
+            ~Suelta() { SueltaCerrojo(fd, como); }
+        } suelta{archivo_.handle(), como};
         int codigo = 0;
         if (!LeeTodo(archivo_.handle(), todo, &codigo))
             throw ErrorTabla(QStringLiteral("No se puede leer la tabla %1: %2.").arg(Visible(ruta), TextoError(codigo)));
+        TomaDiario(ruta, archivo_.handle(), todo, mendar);
     }
     Estructura e;
     QString error;
@@ -680,8 +891,9 @@ void Almacen::CompruebaEscritura()
     if (static_cast<std::uint64_t>(st.st_dev) != dispositivo_ ||
         static_cast<std::uint64_t>(st.st_ino) != inodo_)
         throw ErrorTabla(
-            QStringLiteral("Otro programa ha sustituido el archivo de la tabla %1: el cambio no se ha "
-                           "guardado. Cierre la tabla y ábrala de nuevo.")
+            QStringLiteral(
+                "Otro programa ha sustituido el archivo de la tabla %1 mientras estaba abierta: el "
+                "cambio no se ha guardado.")
                 .arg(NombreVisible()));
 }
 
@@ -702,6 +914,53 @@ void Almacen::EscribeEn(qint64 pos, const char *datos, qint64 n)
         n -= escritos;
         pos += escritos;
     }
+}
+
+void Almacen::EscribeRegistro(qint64 pos, const char *datos, qint64 n)
+{
+    if (!compartido_ || n <= 0 || pos / kPagina == (pos + n - 1) / kPagina) {
+        EscribeEn(pos, datos, n);
+        return;
+    }
+    // Under the write lock the rows in memory are the file's.
+    Diario d;
+    d.dispositivo = dispositivo_;
+    d.inodo = inodo_;
+    d.pos = pos;
+    d.viejo.assign(datos_.data() + (pos - longCabecera_), static_cast<size_t>(n));
+    d.nuevo.assign(datos, static_cast<size_t>(n));
+    const QString diario = RutaDiario(ruta_);
+    // Where no journal can be written (a folder this user may not write),
+    // the write is made as it always was.
+    const bool conDiario = EscribeArchivoProvisional(diario, BytesDiario(d));
+    try {
+        if (gCorteEscritura) {
+            const qint64 primera = kPagina - pos % kPagina;
+            EscribeEn(pos, datos, primera);
+            gCorteEscritura();
+            EscribeEn(pos + primera, datos + primera, n - primera);
+        } else {
+            EscribeEn(pos, datos, n);
+        }
+    } catch (...) {
+        // Refused half way (a full disk): the old bytes back, as the
+        // message says; where even they cannot be written, the journal
+        // stays and the next reader makes the record whole.
+        if (conDiario && EscribeTodoEn(archivo_.handle(), d.viejo.data(), n, pos)) QuitaDiario(diario);
+        throw;
+    }
+    if (conDiario) QuitaDiario(diario);
+}
+
+bool Almacen::Sustituido() const
+{
+    if (camposAjenos_) return true;
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(ruta_).constData(), &st) != 0) return true;
+    return static_cast<std::uint64_t>(st.st_dev) != dispositivo_ ||
+           static_cast<std::uint64_t>(st.st_ino) != inodo_;
 }
 
 bool Almacen::CabeceraAlDia() const
@@ -788,7 +1047,8 @@ void Almacen::Actualiza(std::uint32_t r, const char *reg, const std::vector<int>
         }
         if (desde >= hasta) return; // nothing set
     }
-    EscribeEn(longCabecera_ + static_cast<qint64>(r) * longRegistro_ + desde, bytes.data() + desde, hasta - desde);
+    EscribeRegistro(longCabecera_ + static_cast<qint64>(r) * longRegistro_ + desde, bytes.data() + desde,
+                    hasta - desde);
     if (!CabeceraAlDia()) EscribeCabecera(Registros());
     char *destino = datos_.data() + static_cast<size_t>(r) * longRegistro_;
     std::memcpy(destino, bytes.data(), bytes.size());
@@ -892,6 +1152,7 @@ bool Almacen::Sincroniza()
         if (!LeeTodo(archivo_.handle(), todo, &codigo))
             throw ErrorTabla(
                 QStringLiteral("No se puede leer la tabla %1: %2.").arg(NombreVisible(), TextoError(codigo)));
+        TomaDiario(ruta_, archivo_.handle(), todo, bloqueos_ > 0 && !soloLectura_);
     }
     Estructura e;
     QString error;
@@ -904,10 +1165,12 @@ bool Almacen::Sincroniza()
     for (size_t i = 0; misma && i < campos_.size(); ++i)
         misma = e.campos[i].nombre == campos_[i].nombre && e.campos[i].tipo == campos_[i].tipo &&
                 e.campos[i].desplazamiento == campos_[i].desplazamiento && e.campos[i].ancho == campos_[i].ancho;
-    if (!misma)
-        throw ErrorTabla(QStringLiteral("Otro programa ha cambiado los campos de la tabla %1. Cierre la tabla y "
-                                        "ábrala de nuevo.")
+    if (!misma) {
+        camposAjenos_ = true;
+        throw ErrorTabla(QStringLiteral("Otro programa ha cambiado los campos de la tabla %1 mientras estaba "
+                                        "abierta: lo que tiene ahora no se ha podido leer.")
                              .arg(NombreVisible()));
+    }
     cabecera_.assign(todo.constData(), kCabecera);
     const char *filas = todo.constData() + longCabecera_;
     const std::uint32_t n = e.registros;

@@ -31,12 +31,18 @@
 // takes from the writer only the fields it set, the rest as the file has
 // them. Sincroniza takes what the others posted meanwhile and tells the
 // cursors. Every store reads a file whole under its read lock, so that it
-// never sees half of what such a writer does under its lock.
+// never sees half of what such a writer does under its lock. A record
+// write of such a store is whole even when its program is killed in the
+// middle: the system may cut a write where it crosses a page of the file,
+// and such a write goes through a journal beside the table (its name with
+// ".dbj") that the next reader takes, so that the record is as it was or
+// as it becomes (almacen.cpp).
 
 #include "platform/dbf/formato.h"
 #include "platform/dbf/memo.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <QFile>
@@ -52,10 +58,32 @@ namespace plat::dbf {
 // False, and why in `error`, when it cannot be read.
 bool LeeTablaEntera(const QString &ruta, QByteArray &bytes, QString *error = nullptr);
 
+// Told while a change or a read waits for a table another program holds
+// (up to ten seconds): a window shows the wait, names the table and lets
+// its own events run meanwhile, so that it repaints. What runs then must
+// not change or read the tables (the wait is in the middle of a change).
+class AvisoEspera
+{
+public:
+    virtual void EmpiezaEspera(const QString &tabla) = 0; // the table's file, as shown
+    virtual void SigueEspera() = 0;                       // every few tens of milliseconds
+    virtual void TerminaEspera() = 0;                     // the lock taken, or given up
+
+protected:
+    ~AvisoEspera() = default;
+};
+// Who is told from now on (nullptr: nobody, the wait is silent); the one
+// told before.
+AvisoEspera *FijaAvisoEspera(AvisoEspera *aviso);
+
 namespace prueba {
 // How long a change or a read waits for another program's lock before it
 // gives up (ten seconds); tests shorten it to meet a lock that stays.
 void FijaEsperaCerrojo(int milisegundos);
+// A record write of a shared table that crosses a page of the file is made
+// in two parts, with `corte` run between them, as the system may cut such a
+// write when the program is killed there (nullptr: in one part).
+void FijaCorteEscritura(std::function<void()> corte);
 } // namespace prueba
 
 // The file beside a table with another extension (".mdx", ".dbt"), found
@@ -159,6 +187,10 @@ public:
     // longer be read as the table it was.
     void Bloquea();
     void Desbloquea() noexcept;
+    // The file at the table's path is no longer the one open: another
+    // program wrote a new one in its place or removed it, or changed its
+    // fields in place. Opening the path again reads the new one.
+    bool Sustituido() const;
     // Reads a shared file as it is now (under its read lock, unless this
     // store holds the write lock) and takes the rows other programs
     // changed, added or deleted, telling the cursors. Whether a row
@@ -208,6 +240,8 @@ private:
     void Compila(Orden &o, const DefIndice &d, QChar separador);
     void CompruebaEscritura();
     void EscribeEn(qint64 pos, const char *datos, qint64 n);
+    // A record's bytes, whole even when the program is killed meanwhile.
+    void EscribeRegistro(qint64 pos, const char *datos, qint64 n);
     void EscribeCabecera(std::uint32_t registros);
     bool CabeceraAlDia() const;
     void Reordena(std::uint32_t r, bool actualizacion);
@@ -234,6 +268,7 @@ private:
     int bloqueos_ = 0;      // Bloquea without its Desbloquea yet
     int cerrojo_ = 0;       // how the lock was taken (almacen.cpp)
     bool alDia_ = false;    // read under the lock held now
+    bool camposAjenos_ = false; // another program changed the fields in place
     bool enlace_ = false; // opened through a link
     std::uint64_t dispositivo_ = 0, inodo_ = 0;
     std::string cabecera_; // the first 32 bytes as they are on disk

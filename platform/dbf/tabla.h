@@ -192,6 +192,11 @@ public:
     // Refresh reads what the others posted. Set before Open.
     void SetCompartida(bool compartida) { compartida_ = compartida; }
     bool Compartida() const { return compartida_; }
+    // The file at the table's path is no longer the one this cursor reads:
+    // another program wrote a new one in its place or removed it, or
+    // changed its fields. Closed and opened again, the cursor reads the new
+    // one. False for a closed cursor.
+    bool ArchivoSustituido() const { return almacen_ && almacen_->Sustituido(); }
 
     void Open();
     void Close();

@@ -12,12 +12,15 @@
 #include "depttool/rejillapref.h"
 #include "depttool/zelvardep.h"
 #include "platform/dbf/almacen.h"
+#include "platform/escritura.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 #include "support/otros_lectores.h"
 #include "support/restos_escritura.h"
 #include "support/sin_superusuario.h"
 
+#include <chrono>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -31,7 +34,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTest>
+#include <QTimer>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -868,9 +874,10 @@ TEST_F(ZelvarDep, TheWindowAsADepartmentHeadSeesIt)
     EXPECT_EQ(w->BSalir->text(), QStringLiteral("&Cerrar"));
     EXPECT_EQ(w->wwDBGridAsigdeProf->model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("Grupos\nsin\nelegir"));
-    for (const char *nombre : {"SplitVert", "SplitHor", "Panel1", "PanelDat", "PanelSol", "PanelInfo",
-                               "LDepartZelvarDep", "DBText1", "DBText2", "wwDBGridAsigDepart",
-                               "wwDBGridProfes", "wwDBGridAsigdeProf", "BSalir", "Draw3D1", "gridPref"})
+    for (const char *nombre :
+         {"SplitVert", "SplitHor", "Panel1", "PanelDat", "PanelSol", "PanelInfo", "LDepartZelvarDep",
+          "DBText1", "DBText2", "wwDBGridAsigDepart", "wwDBGridProfes", "wwDBGridAsigdeProf", "BSalir",
+          "Draw3D1", "gridPref", "BarraEstado"})
         EXPECT_NE(w->findChild<QWidget *>(QString::fromLatin1(nombre)), nullptr) << nombre;
     // The grid is whole inside its panel.
     EXPECT_TRUE(w->PanelInfo->rect().contains(w->gridPref->geometry()));
@@ -906,10 +913,10 @@ namespace {
 class OtraSesion
 {
 public:
-    explicit OtraSesion(const QString &carpeta)
+    explicit OtraSesion(const QString &carpeta, const QStringList &opciones = {})
     {
         p_.setProgram(QStringLiteral(DARTOMEL_SESIONDEP));
-        p_.setArguments({carpeta});
+        p_.setArguments(opciones + QStringList{carpeta});
         p_.setWorkingDirectory(carpeta);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -939,6 +946,30 @@ public:
         p_.closeWriteChannel();
         EXPECT_TRUE(p_.waitForFinished(60000));
         EXPECT_EQ(p_.exitCode(), 0);
+    }
+    // Orders sent at once, their answers read later (or never).
+    void Envia(const QStringList &ordenes)
+    {
+        for (const QString &o : ordenes)
+            p_.write((o + QLatin1Char('\n')).toUtf8());
+    }
+    void Respuestas(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            EXPECT_TRUE(Linea().startsWith(QLatin1String("ok")));
+    }
+    // Killed as the system kills a program: no chance to finish anything.
+    void Mata()
+    {
+        p_.kill();
+        p_.waitForFinished(60000);
+    }
+    // Waits until the session ends by itself; whether it was killed.
+    bool Muerta()
+    {
+        p_.closeWriteChannel();
+        EXPECT_TRUE(p_.waitForFinished(60000));
+        return p_.exitStatus() == QProcess::CrashExit;
     }
 
 private:
@@ -1266,3 +1297,467 @@ TEST_F(ZelvarDep, TwoWindowsOfOneProcessShowEachOthersCountsAndCodes)
     EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 2), QStringLiteral("9"));
     EXPECT_EQ(Celda(w->wwDBGridProfes, 1, 1), QStringLiteral("24"));
 }
+
+// ---------------------------------------------------------------- a session killed in the middle
+
+namespace {
+
+// Four teachers and three subjects of more groups than the four can take,
+// one of them of hours that are not whole.
+const std::vector<AsigPrueba> kCiencias = {
+    {QStringLiteral("BIO"), QStringLiteral("Biología (ESO - 3 )"), QStringLiteral("ESO"), QStringLiteral("3"),
+     40, 2},
+    {QStringLiteral("FIS"), QStringLiteral("Física (ESO - 4 )"), QStringLiteral("ESO"), QStringLiteral("4"),
+     40, 2.5},
+    {QStringLiteral("QUI"), QStringLiteral("Química (BAC - 1 )"), QStringLiteral("BAC"), QStringLiteral("1"),
+     40, 3},
+};
+constexpr int kProfesCiencias = 4;
+
+void CarpetaDeCiencias(CarpetaPrueba &c)
+{
+    c.conIndices = true;
+    c.Depart(QStringLiteral("Ciencias"), 5, 6, 0);
+    std::vector<ProfePrueba> p;
+    for (int i = 1; i <= kProfesCiencias; ++i)
+        p.emplace_back(QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')),
+                       QStringLiteral("Profesor %1").arg(i));
+    // Every teacher with every subject: the record of teacher t and subject
+    // s is t × 3 + s, and the grids show both in that order.
+    c.Todas(p, kCiencias);
+}
+
+// The counts of AsigDeProf.dbf and every total, by record.
+struct Cuentas
+{
+    std::vector<int> grupos;       // NGRUPOSPROF
+    std::vector<double> horasProf; // THORASPROF
+    std::vector<double> sin;       // NGRUPOSSIN
+    std::vector<double> usados;    // NGRUPOSUSADOS of the subjects
+    std::vector<double> horas;     // THORAS of the teachers
+};
+
+// As the files hold them now, read by a program that opens them.
+Cuentas LeeCuentas(const CarpetaPrueba &c)
+{
+    Cuentas r;
+    auto lee = [&c](const char *tabla,
+                    std::initializer_list<std::pair<const char *, std::vector<double> *>> campos) {
+        plat::Tabla t(c.Ruta(), QString::fromLatin1(tabla));
+        t.Open();
+        for (t.First(); !t.Eof(); t.Next())
+            for (const auto &[campo, v] : campos)
+                v->push_back(t.FieldByName(QString::fromLatin1(campo)).AsFloat());
+    };
+    std::vector<double> grupos;
+    lee("asigdeprof.dbf", {{"NGRUPOSPROF", &grupos}, {"THORASPROF", &r.horasProf}, {"NGRUPOSSIN", &r.sin}});
+    for (double g : grupos)
+        r.grupos.push_back(static_cast<int>(g));
+    lee("asigdepart.dbf", {{"NGRUPOSUSADOS", &r.usados}});
+    lee("profe.dbf", {{"THORAS", &r.horas}});
+    return r;
+}
+
+// The totals the counts give.
+Cuentas Totales(const std::vector<int> &grupos)
+{
+    const int asigs = static_cast<int>(kCiencias.size()), profes = static_cast<int>(grupos.size()) / asigs;
+    Cuentas r;
+    r.grupos = grupos;
+    r.usados.assign(kCiencias.size(), 0);
+    r.horas.assign(static_cast<size_t>(profes), 0);
+    for (size_t i = 0; i < grupos.size(); ++i)
+        r.usados[i % kCiencias.size()] += grupos[i];
+    for (size_t i = 0; i < grupos.size(); ++i) {
+        const AsigPrueba &a = kCiencias[i % kCiencias.size()];
+        r.horasProf.push_back(grupos[i] * a.horas);
+        r.sin.push_back(a.grupos - r.usados[i % kCiencias.size()]);
+        r.horas[i / kCiencias.size()] += grupos[i] * a.horas;
+    }
+    return r;
+}
+
+// Each total as `antes` or `despues` has it.
+void CompruebaTotales(const Cuentas &f, const Cuentas &antes, const Cuentas &despues,
+                      const std::string &donde)
+{
+    auto uno = [&donde](const char *nombre, const std::vector<double> &v, const std::vector<double> &a,
+                        const std::vector<double> &d) {
+        ASSERT_EQ(v.size(), d.size()) << donde << " " << nombre;
+        for (size_t i = 0; i < v.size(); ++i)
+            EXPECT_TRUE(std::abs(v[i] - a[i]) < 1e-6 || std::abs(v[i] - d[i]) < 1e-6)
+                << donde << ": " << nombre << " " << i << " is " << v[i] << ", neither " << a[i] << " nor "
+                << d[i];
+    };
+    uno("NGRUPOSUSADOS", f.usados, antes.usados, despues.usados);
+    uno("THORAS", f.horas, antes.horas, despues.horas);
+    uno("THORASPROF", f.horasProf, antes.horasProf, despues.horasProf);
+    uno("NGRUPOSSIN", f.sin, antes.sin, despues.sin);
+}
+
+} // namespace
+
+// Another session counts groups in a burst and is killed at moments of it
+// chosen from a seeded list: whatever it was doing, each total is as it was
+// before the count in flight or as that count makes it, never zero or part
+// of its sum, and the next session that opens the folder counts every total
+// from the counts the files hold.
+TEST_F(ZelvarDep, ASessionKilledAtAnyMomentOfItsCountsLeavesEachTotalAsItWasOrAsItBecomes)
+{
+    CarpetaDeCiencias(c);
+    std::uint32_t semilla = 7919;
+    auto azar = [&semilla](int n) {
+        semilla = semilla * 1103515245u + 12345u;
+        return static_cast<int>((semilla >> 8) % static_cast<std::uint32_t>(n));
+    };
+    const int registros = kProfesCiencias * static_cast<int>(kCiencias.size());
+    std::vector<int> grupos(static_cast<size_t>(registros), 0);
+    for (int ronda = 0; ronda < 20; ++ronda) {
+        // Every count changes one record (1 to 9 groups in turn): each
+        // moment of the burst has counts of its own.
+        std::vector<std::vector<int>> estados{grupos};
+        QStringList ordenes;
+        for (int i = 0; i < 20; ++i) {
+            const int r = (ronda * 5 + i * 7) % registros;
+            std::vector<int> g = estados.back();
+            g[static_cast<size_t>(r)] = g[static_cast<size_t>(r)] % 9 + 1;
+            ordenes << QStringLiteral("profesor %1").arg(r / 3)
+                    << QStringLiteral("grupos %1 %2").arg(r % 3).arg(g[static_cast<size_t>(r)]);
+            estados.push_back(std::move(g));
+        }
+        {
+            OtraSesion otra(c.Ruta());
+            otra.Envia(ordenes);
+            // The kill comes within a count: its teacher is chosen and its
+            // digit on the way.
+            otra.Respuestas(2 * azar(static_cast<int>(estados.size()) - 1) + 1);
+            std::this_thread::sleep_for(std::chrono::microseconds(azar(4000)));
+            otra.Mata();
+        }
+        const std::string donde = "kill " + std::to_string(ronda);
+        const Cuentas f = LeeCuentas(c);
+        size_t k = estados.size();
+        for (size_t j = 0; j < estados.size(); ++j)
+            if (estados[j] == f.grupos) k = j;
+        ASSERT_LT(k, estados.size()) << donde << ": the counts are those of a moment of the burst";
+        const Cuentas despues = Totales(estados[k]);
+        CompruebaTotales(f, Totales(estados[k > 0 ? k - 1 : 0]), despues, donde);
+
+        {
+            TFormZelvarDep otra(c.Ruta());
+            ASSERT_TRUE(otra.Abierta()) << otra.ErrorApertura().toStdString();
+        }
+        CompruebaTotales(LeeCuentas(c), despues, despues, donde + ", opened again");
+        grupos = estados[k];
+    }
+}
+
+// A session killed in the middle of a record write that crosses a page of
+// the file, where the system may cut it: the session dies with the hour it
+// cycled written into its first half only, and the next reader finds the
+// record whole, as it became; the next session to open the folder finds
+// the file mended.
+TEST_F(ZelvarDep, ASessionKilledInTheMiddleOfARecordWriteLeavesTheRecordWhole)
+{
+    // Seven days of fourteen hours: 196 places in CUAD1. Some teacher's
+    // codes cross the first page of Profe.dbf between the two halves of an
+    // hour.
+    c.Depart(QStringLiteral("Ciencias"), 7, 14, 0);
+    std::vector<ProfePrueba> profes;
+    for (int i = 1; i <= 8; ++i)
+        profes.emplace_back(QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')),
+                            QStringLiteral("Profesor %1").arg(i));
+    c.Todas(profes, kCiencias);
+    const QString archivo = c.Ruta() + QStringLiteral("/profe.dbf");
+    int profesor = -1, lugar = -1;
+    qint64 corte = 0;
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray cabecera = f.read(12);
+        const int largo = static_cast<std::uint8_t>(cabecera[8]) | static_cast<std::uint8_t>(cabecera[9])
+                                                                       << 8;
+        const auto almacen = plat::dbf::Almacen::Abre(archivo);
+        int cuad1 = 0;
+        for (const plat::dbf::CampoFisico &campo : almacen->Campos())
+            if (campo.nombre == "CUAD1") cuad1 = campo.desplazamiento;
+        for (int r = 0; r < 8 && profesor < 0; ++r) {
+            const qint64 q = 4096 - (largo + qint64(r) * almacen->LongRegistro() + cuad1) - 1;
+            if (q >= 0 && q + 1 < 196 && q % 2 == 0) {
+                profesor = r;
+                lugar = static_cast<int>(q);
+                corte = 4095;
+            }
+        }
+    }
+    ASSERT_GE(profesor, 0) << "no teacher's hour crosses a page";
+    // The grid cell of the place: day lugar / 28, hour (lugar % 28) / 2.
+    const int fila = (lugar % 28) / 2 + 1, columna = 2 * (lugar / 28) + 1;
+    {
+        OtraSesion otra(c.Ruta(), {QStringLiteral("--muere-en-corte")});
+        otra.Envia({QStringLiteral("profesor %1").arg(profesor),
+                    QStringLiteral("celda %1 %2").arg(fila).arg(columna), QStringLiteral("espacio")});
+        EXPECT_TRUE(otra.Muerta()) << "the session went on past the write it was to die in";
+    }
+    // As the killed session left it: the hour half written, and its journal.
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(f.seek(corte));
+        EXPECT_EQ(f.read(2), QByteArray("p."));
+    }
+    EXPECT_EQ(QDir(c.Ruta()).entryList({QStringLiteral("*.dbj")}).size(), 1);
+    // The next reader reads the hour whole, and mends the file.
+    const std::string cuad1 = c.Ansi(QStringLiteral("profe.dbf"), profesor, QStringLiteral("CUAD1"));
+    EXPECT_EQ(cuad1.substr(static_cast<size_t>(lugar), 2), "pp");
+    EXPECT_EQ(std::count(cuad1.begin(), cuad1.end(), '.'), 196 - 2);
+    EXPECT_TRUE(QDir(c.Ruta()).entryList({QStringLiteral("*.dbj")}).isEmpty());
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(f.seek(corte));
+        EXPECT_EQ(f.read(2), QByteArray("pp"));
+    }
+    Abre();
+    Profesor(profesor);
+    w->gridPref->FijaActiva(fila, columna);
+    EXPECT_EQ(CodigoActivo(), 'p');
+}
+
+// ---------------------------------------------------------------- waits and tables written anew
+
+// Another program holds the teacher table while a count is typed: the
+// change waits for it with the busy cursor and a line in the status bar
+// naming the table, the window repaints meanwhile, and once the table is
+// free the count is saved and the line goes. Closing the window waits the
+// same while the index files are written, and says so too.
+TEST_F(ZelvarDep, AChangeThatWaitsForAHeldTableSaysSoWhileItWaits)
+{
+    CarpetaDeFisica(c); // with index files, which closing writes
+    Abre();
+    plat::dbf::prueba::FijaEsperaCerrojo(600000);
+    struct Restaura
+    {
+        ~Restaura() { plat::dbf::prueba::FijaEsperaCerrojo(10000); }
+    } restaura;
+
+    // While the window waits: what it shows, and whether it paints.
+    struct Visto
+    {
+        QString linea;
+        bool ocupado = false;
+        int pintadas = 0;
+    };
+    auto espera = [this](const char *tabla, const std::function<void()> &cambio,
+                         const std::function<void()> &durante = {}) {
+        Visto v;
+        int ajeno = CerrojoAjeno(c.Ruta() + QLatin1Char('/') + QLatin1String(tabla), F_WRLCK);
+        EXPECT_GE(ajeno, 0);
+        struct Pinturas : QObject
+        {
+            int *n;
+            explicit Pinturas(int *cuenta) : n(cuenta) {}
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint) ++*n;
+                return false;
+            }
+        } pinturas(&v.pintadas);
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            const QString linea = w->BarraEstado->currentMessage();
+            if (ajeno < 0 || !linea.contains(QLatin1String(tabla))) return;
+            if (v.linea.isEmpty()) {
+                v.linea = linea;
+                v.ocupado = QApplication::overrideCursor() &&
+                            QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+                w->BarraEstado->installEventFilter(&pinturas);
+                w->BarraEstado->update();
+                if (durante) durante();
+                return;
+            }
+            // Let go once the window has painted while it waits.
+            if (v.pintadas == 0) return;
+            w->BarraEstado->removeEventFilter(&pinturas);
+            GuardaCaptura(w.get(), QStringLiteral("zelvardep_esperando_") + QLatin1String(tabla));
+            ::close(ajeno);
+            ajeno = -1;
+        });
+        vigia.start(5);
+        cambio();
+        vigia.stop();
+        if (ajeno >= 0) ::close(ajeno);
+        return v;
+    };
+
+    // A count of another subject handed on while the first one waits is
+    // made after it, not inside it.
+    const std::int64_t quimica = w->wwDBGridAsigdeProf->Modelo()->Registro(1);
+    const Visto cuenta = espera(
+        "profe.dbf", [this] { Grupos(0, 3); },
+        [&] { w->wwDBGridAsigdeProfFieldChanged(quimica, 1, QStringLiteral("2")); });
+    EXPECT_TRUE(
+        cuenta.linea.contains(QStringLiteral("Esperando a que otro programa deje libre la tabla profe.dbf")))
+        << cuenta.linea.toStdString();
+    EXPECT_TRUE(cuenta.ocupado);
+    EXPECT_GT(cuenta.pintadas, 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(w->BarraEstado->currentMessage(), QString());
+    EXPECT_EQ(Leidas(c.Ruta(), "asigdepart.dbf")[0][kUsados], "3");
+    EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 2), QStringLiteral("3"));
+    Eventos();
+    EXPECT_EQ(Leidas(c.Ruta(), "asigdepart.dbf")[1][kUsados], "2");
+    EXPECT_EQ(Numero(Leidas(c.Ruta(), "profe.dbf")[0][kThoras]), "18");
+
+    const Visto cierre = espera("asigdeprof.dbf", [this] {
+        w->close();
+        Eventos();
+    });
+    EXPECT_TRUE(cierre.linea.contains(QStringLiteral("asigdeprof.dbf"))) << cierre.linea.toStdString();
+    EXPECT_TRUE(cierre.ocupado);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(
+        otros_lectores::Mdx(c.Ruta() + QStringLiteral("/asigdeprof.dbf"), "ASIGTEXT,PROF").toStdString(), "");
+}
+
+namespace {
+
+// The main program exports the department again while the window has the
+// folder open: each table is written aside and renamed into place, as its
+// export copies a folder. The new tables: Física of 8 groups of 3 hours,
+// Química as before, nothing given yet (or Física gone).
+void Reexporta(CarpetaPrueba &c, bool sinFisica = false, const std::string &cuad1 = std::string(200, '.'))
+{
+    CarpetaPrueba nueva;
+    nueva.Depart(QStringLiteral("Física y Química"), 5, 6, 0);
+    std::vector<ProfePrueba> profes = {{QStringLiteral("P037"), QStringLiteral("Elena Martín")},
+                                       {QStringLiteral("P038"), QStringLiteral("Tomás Vidal")}};
+    profes[0].cuad1 = cuad1;
+    std::vector<AsigPrueba> asigs = {
+        {QStringLiteral("QUI"), kQui, QStringLiteral("BAC"), QStringLiteral("2"), 4, 3}};
+    if (!sinFisica)
+        asigs.insert(asigs.begin(),
+                     {QStringLiteral("FIS"), kFis, QStringLiteral("BAC"), QStringLiteral("2"), 8, 3});
+    nueva.Todas(profes, asigs);
+    for (const QString &n : QDir(nueva.Ruta()).entryList(QDir::Files)) {
+        QFile f(nueva.Ruta() + QLatin1Char('/') + n);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(plat::EscribeArchivoSeguro(c.Ruta() + QLatin1Char('/') + n, f.readAll()));
+    }
+}
+
+} // namespace
+
+// Tables written anew under the open window, nothing being typed: the
+// window shows what the new ones hold and says so, and the next count goes
+// into them. A key in the availability grid before the window was told
+// changes nothing: the new tables show first, and the user is told.
+TEST_F(ZelvarDep, TablesWrittenAnewUnderTheWindowAreShownAndWrittenOnlyOnceSeen)
+{
+    CarpetaDeFisica(c);
+    Abre();
+    Grupos(0, 3); // P037: three groups of Física of ten
+    EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 2), QStringLiteral("3"));
+    Reexporta(c);
+    EsperaCelda(w->wwDBGridAsigDepart, 0, 1, "8");
+    EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 2), QStringLiteral("0"));
+    EXPECT_EQ(Celda(w->wwDBGridProfes, 0, 1), QStringLiteral("0"));
+    EXPECT_EQ(Celda(w->wwDBGridAsigdeProf, 0, 1), QStringLiteral("0"));
+    EXPECT_EQ(
+        w->BarraEstado->currentMessage(),
+        QStringLiteral(
+            "Otro programa ha escrito de nuevo las tablas de la carpeta: se muestra lo que tienen ahora."))
+        << w->BarraEstado->currentMessage().toStdString();
+    GuardaCaptura(w.get(), QStringLiteral("zelvardep_tablas_nuevas"));
+    Grupos(0, 2);
+    EXPECT_TRUE(ui.Vistas().empty()) << ui.Vistas().front().texto.toStdString();
+    EXPECT_EQ(Leidas(c.Ruta(), "asigdepart.dbf")[0][kUsados], "2");
+    EXPECT_EQ(Numero(Leidas(c.Ruta(), "profe.dbf")[0][kThoras]), "6");
+    EXPECT_EQ(Celda(w->wwDBGridAsigdeProf, 0, 2), QStringLiteral("6"));
+
+    // Written anew again, P037 now not available on Monday at 8; Space is
+    // pressed on that cell before the window was told.
+    w->gridPref->setFocus();
+    w->gridPref->FijaActiva(1, 1);
+    ui.EsperaCaja(QStringLiteral("La preferencia no se ha cambiado"), plat::RespOk);
+    Reexporta(c, false, "xx" + std::string(198, '.'));
+    Tecla(Qt::Key_Space);
+    EXPECT_EQ(Leidas(c.Ruta(), "profe.dbf")[0][kCuad1].substr(0, 3), "xx.");
+    EXPECT_EQ(CodigoActivo(), 'x');
+    EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 2), QStringLiteral("0"));
+}
+
+namespace {
+enum class Respuesta { Guarda, Deja, SinAsignatura };
+}
+class CuentaEnEdicion : public ZelvarDep, public testing::WithParamInterface<Respuesta>
+{
+};
+
+// A count in its editor when the tables are written anew: it stays there,
+// the window says what will happen, and nothing goes into the new tables
+// until the window shows them and the user says so.
+TEST_P(CuentaEnEdicion, StaysAndGoesIntoTheNewTablesOnlyWhenTheUserSaysSo)
+{
+    const Respuesta r = GetParam();
+    CarpetaDeFisica(c);
+    Abre();
+    Profesor(1);
+    RejillaTabla *g = w->wwDBGridAsigdeProf;
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(0, 1));
+    QTest::keyClick(g, '5'); // P038: five groups of Física, not yet entered
+    auto *e = g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
+    ASSERT_NE(e, nullptr);
+    Reexporta(c, r == Respuesta::SinAsignatura);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return w->BarraEstado->currentMessage().contains(QStringLiteral("Pulse Intro")); },
+        kEsperaOtra))
+        << w->BarraEstado->currentMessage().toStdString();
+    EXPECT_EQ(e->text(), QStringLiteral("5"));
+    GuardaCaptura(w.get(), QStringLiteral("zelvardep_tablas_nuevas_en_edicion"));
+
+    if (r == Respuesta::SinAsignatura)
+        ui.EsperaCaja(QStringLiteral("Tomás Vidal ya no tiene «Física (BAC - 2 )»: los grupos escritos (5)"),
+                      plat::RespOk);
+    else
+        ui.EsperaCaja(
+            QStringLiteral(
+                "¿Guardar en ellas los grupos escritos (5) de «Física (BAC - 2 )» para Tomás Vidal?"),
+            r == Respuesta::Guarda ? plat::RespSi : plat::RespNo);
+    QTest::keyClick(e, Qt::Key_Return);
+    Eventos();
+    EXPECT_FALSE(ui.Pendientes());
+    // The window shows the new tables, on the same teacher.
+    EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 1),
+              r == Respuesta::SinAsignatura ? QStringLiteral("4") : QStringLiteral("8"));
+    EXPECT_EQ(w->DBText2->text(), QStringLiteral("Tomás Vidal"));
+    // The new tables got the count only when the user said so: P038 and
+    // Física are their third record.
+    const auto asigProf = Leidas(c.Ruta(), "asigdeprof.dbf");
+    ASSERT_EQ(asigProf.size(), r == Respuesta::SinAsignatura ? 2u : 4u);
+    for (size_t i = 0; i < asigProf.size(); ++i)
+        EXPECT_EQ(asigProf[i][kGruposProf], r == Respuesta::Guarda && i == 2 ? "5" : "0") << i;
+    if (r == Respuesta::Guarda) {
+        EXPECT_EQ(Leidas(c.Ruta(), "asigdepart.dbf")[0][kUsados], "5");
+        EXPECT_EQ(Numero(Leidas(c.Ruta(), "profe.dbf")[1][kThoras]), "15");
+        EXPECT_EQ(Celda(g, 0, 1), QStringLiteral("5"));
+    } else if (r == Respuesta::Deja) {
+        EXPECT_EQ(Celda(g, 0, 1), QStringLiteral("0"));
+        EXPECT_TRUE(w->BarraEstado->currentMessage().contains(QStringLiteral("No se han guardado")))
+            << w->BarraEstado->currentMessage().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Respuestas, CuentaEnEdicion,
+                         testing::Values(Respuesta::Guarda, Respuesta::Deja, Respuesta::SinAsignatura),
+                         [](const testing::TestParamInfo<Respuesta> &i) {
+                             switch (i.param) {
+                             case Respuesta::Guarda:
+                                 return "Saved";
+                             case Respuesta::Deja:
+                                 return "Dropped";
+                             default:
+                                 return "SubjectGone";
+                             }
+                         });

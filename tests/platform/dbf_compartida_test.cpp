@@ -248,3 +248,84 @@ TEST_F(DbfCompartida, ALockThatStaysRefusesTheChangeAndTheReadWithAMessage)
     t.Post();
     EXPECT_EQ(Campo(0, kValor), "5");
 }
+
+// A record write that crosses a page of the file, which the system may cut
+// when the program is killed in the middle: every reader finds the record
+// whole (as it becomes), the next program that opens the table to write it
+// mends the file, and a journal of bytes the file no longer holds changes
+// nothing.
+TEST_F(DbfCompartida, ARecordWriteCutWhereItCrossesAPageIsWholeForEveryReader)
+{
+    // CLAVE C10, TEXTO C250: the sixteenth record's text crosses the first page.
+    constexpr qint64 kCab = 32 + 2 * 32 + 1, kReg = 261, kTexto = kCab + 15 * kReg + 11;
+    static_assert(kTexto < 4096 && kTexto + 250 > 4096);
+    std::vector<std::string> filas;
+    for (int i = 0; i < 16; ++i)
+        filas.push_back(QStringLiteral("%1").arg(i, -10).toStdString() + std::string(250, 'a'));
+    Escribe(QStringLiteral("largo.dbf"), DbfCrudo({{"CLAVE", 'C', 10}, {"TEXTO", 'C', 250}}, filas));
+    const QString largo = carpeta.Ruta(QStringLiteral("largo.dbf")),
+                  diario = carpeta.Ruta(QStringLiteral("largo.dbj"));
+    auto texto = [&largo] { return Contenido(largo).mid(kTexto, 250); };
+    auto pon = [](const QString &ruta, const QByteArray &bytes) {
+        QFile f(ruta); // in place: the same file, as a killed program leaves it
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+
+    // What the file and the journal hold when the program is killed at the cut.
+    QByteArray cortado, diarioCortado;
+    {
+        Tabla t(carpeta.Ruta(), QStringLiteral("largo"));
+        t.SetCompartida(true);
+        t.Open();
+        t.Last();
+        t.Edit();
+        t.FieldByName("TEXTO").SetAsString(QString(250, QLatin1Char('b')));
+        dbf::prueba::FijaCorteEscritura([&] {
+            cortado = Contenido(largo);
+            diarioCortado = Contenido(diario);
+        });
+        t.Post();
+        dbf::prueba::FijaCorteEscritura(nullptr);
+    }
+    EXPECT_EQ(texto(), QByteArray(250, 'b'));
+    EXPECT_FALSE(QFile::exists(diario)) << "gone once the write is whole";
+    ASSERT_FALSE(diarioCortado.isEmpty()) << "the write that crosses a page went through a journal";
+    EXPECT_EQ(cortado.mid(kTexto, 250),
+              QByteArray(4096 - kTexto, 'b') + QByteArray(250 - (4096 - kTexto), 'a'));
+
+    pon(largo, cortado);
+    pon(diario, diarioCortado);
+    // Every reader reads the record whole and changes nothing...
+    QByteArray bytes;
+    ASSERT_TRUE(dbf::LeeTablaEntera(largo, bytes));
+    EXPECT_EQ(bytes.mid(kTexto, 250), QByteArray(250, 'b'));
+    EXPECT_EQ(Contenido(largo), cortado);
+    // ...and the first that may write it mends the file.
+    {
+        Tabla t(carpeta.Ruta(), QStringLiteral("largo"));
+        t.Open();
+        t.Last();
+        EXPECT_EQ(t.FieldByName("TEXTO").AsString(), QString(250, QLatin1Char('b')));
+    }
+    EXPECT_EQ(texto(), QByteArray(250, 'b'));
+    EXPECT_FALSE(QFile::exists(diario));
+
+    // Another program wrote the record since: the journal left over is dropped.
+    QByteArray otro = Contenido(largo);
+    otro.replace(kTexto, 250, QByteArray(250, 'c'));
+    pon(largo, otro);
+    pon(diario, diarioCortado);
+    {
+        Tabla t(carpeta.Ruta(), QStringLiteral("largo"));
+        t.SetCompartida(true);
+        t.Open();
+        t.Last();
+        EXPECT_EQ(t.FieldByName("TEXTO").AsString(), QString(250, QLatin1Char('c')));
+        t.Edit();
+        t.FieldByName("CLAVE").SetAsString("z");
+        t.Post();
+    }
+    EXPECT_EQ(texto(), QByteArray(250, 'c'));
+    EXPECT_FALSE(QFile::exists(diario));
+}

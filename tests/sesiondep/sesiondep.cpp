@@ -13,12 +13,18 @@
 //   fin             clicks "Cerrar"
 // It answers each order with one line: "ok", "ok TEXT", or "caja TEXT" when
 // the order showed a message box (answered with its first button).
+//
+// Started with "--muere-en-corte" before the folder, the session kills
+// itself in the middle of its first record write that crosses a page of a
+// table's file, where the system may cut such a write.
 
 #include "depttool/aplicaciondep.h"
 #include "depttool/rejilla.h"
 #include "depttool/rejillapref.h"
 #include "depttool/zelvardep.h"
+#include "platform/dbf/almacen.h"
 
+#include <csignal>
 #include <iostream>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,13 +139,18 @@ int main(int argc, char **argv)
     AplicacionDep app(argc, argv);
     Cajas cajas;
     plat::FijaInteraccion(&cajas);
-    if (argc < 2) {
+    int arg = 1;
+    if (arg < argc && std::string(argv[arg]) == "--muere-en-corte") {
+        plat::dbf::prueba::FijaCorteEscritura([] { ::raise(SIGKILL); });
+        ++arg;
+    }
+    if (arg >= argc) {
         std::cout << "error sin carpeta" << std::endl;
         return 2;
     }
     int r = 0;
     {
-        TFormZelvarDep w(QString::fromLocal8Bit(argv[1]));
+        TFormZelvarDep w(QString::fromLocal8Bit(argv[arg]));
         if (!w.Abierta()) {
             std::cout << "error " << w.ErrorApertura().toStdString() << std::endl;
             return 1;
