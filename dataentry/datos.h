@@ -61,10 +61,11 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 class ComboBusqueda;
 struct CeldaRejilla;
@@ -317,6 +318,12 @@ public:
     };
     static ConexionesDe ConexionesEntrada(int slot);
     void RehaceConexiones(const ConexionesDe &antes, int slot);
+    // What an entry's record names (its subject, group, teacher and rooms),
+    // and the side panel loaded again when an edit of slot `slot` changed
+    // it: the panel edits the records the row names once its cell is
+    // committed, whatever committed it.
+    static std::string NombresEntrada(int slot);
+    void PanelSigueEntrada(const std::string &antes, int slot);
 
     // ------------------------------------------------------------------
     // Commit, renumbering, check-all, reload-all (datos_validacion.cpp)

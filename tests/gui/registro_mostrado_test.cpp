@@ -26,6 +26,7 @@
 
 #include <cstring>
 #include <map>
+#include <QComboBox>
 #include <QScrollArea>
 #include <QToolButton>
 #include <string>
@@ -327,6 +328,125 @@ TEST_F(RegistroMostrado, TheEntriesSidePanelEditsTheEntryChosen)
                 EXPECT_EQ(ListaAsig[elegida].NHORAS[0], '2');
             }
         }
+}
+
+// An entry's teacher, group or room retyped
+struct Retecleo
+{
+    const char *campo; // the entry's column
+    char tipo;         // the kind of record it names
+    const char *rejilla, *caja;
+    bool filtrada; // the list filtered by a group, the row reached with Down
+};
+
+// The teacher, group or room of an entry retyped in its cell and not left
+// with Return, then a click straight into that record's grid of the side
+// panel: the cell is committed by the click, and the code and the condition
+// typed there land on the record the row names now, not on the one it named.
+TEST_F(RegistroMostrado, AReferenceRetypedThenAClickIntoTheSidePanelEditsTheNewRecord)
+{
+    const Retecleo casos[] = {
+        {"PROF", 'p', "gridPrefProf", "EditPrefProf", false},
+        {"GRUP", 'g', "gridPrefGrup", "EditPrefGrup", false},
+        {"AULA0", 'a', "gridPrefAula", "EditPrefAula", false},
+        {"PROF", 'p', "gridPrefProf", "EditPrefProf", true},
+        {"AULA0", 'a', "gridPrefAula", "EditPrefAula", true},
+    };
+    bool primera = true;
+    for (const Retecleo &c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + (c.filtrada ? ", the list filtered by a group" : ""));
+        if (!primera) {
+            ASSERT_NO_FATAL_FAILURE(OtraVez());
+        }
+        primera = false;
+        TMarcoDatos &m = *MarcoDatos;
+        Pulsa(m.TabAsig);
+        RejillaDatos *g = m.DBGridAsig;
+        int fila = 2;
+        if (c.filtrada) {
+            // The group with the most entries, typed into the filter.
+            std::map<QString, int> cuenta;
+            for (const QString &grupo : Columna(g, QStringLiteral("GRUP")))
+                ++cuenta[grupo];
+            QString grupo;
+            for (const auto &[texto, n] : cuenta)
+                if (grupo.isEmpty() || n > cuenta[grupo]) grupo = texto;
+            m.CBGrupFiltro->setFocus();
+            QTest::keyClicks(m.CBGrupFiltro->lineEdit(), grupo);
+            QApplication::processEvents();
+            ClickFila(g, 0, "NALUM");
+            ASSERT_TRUE(DataMod->TablaAsig.Filtered());
+            ASSERT_GT(g->Modelo()->rowCount(), 1);
+            ASSERT_EQ(Columna(g, QStringLiteral("GRUP")).count(grupo), g->Modelo()->rowCount());
+            Tecla(Qt::Key_Down);
+            fila = 1;
+        } else {
+            ClickFila(g, fila, "NALUM");
+        }
+        ASSERT_EQ(g->currentIndex().row(), fila);
+        const int entrada = IdFila(g, fila);
+        const QString antes = TextoFila(g, fila, c.campo);
+        ProfRec *lista = c.tipo == 'p' ? ListaProf : c.tipo == 'g' ? ListaGrup : ListaAula;
+        const int cuantos = c.tipo == 'p' ? NProf : c.tipo == 'g' ? NGrup : NAula;
+        const int anterior = BuscaAbrevEn(lista, plat::AAnsi(antes).c_str());
+        ASSERT_LT(anterior, IdVarios) << qPrintable(antes);
+        // Another record of the kind, with no conditions of its own, so
+        // that its first slot takes the code typed.
+        const int celda = IndiceCelda(0, 0, 0);
+        int nuevo = 0;
+        while (nuevo < cuantos &&
+               (nuevo == anterior || lista[nuevo].ID != nuevo || Campo(lista[nuevo].ABREV) == "*" ||
+                !PrefATexto(lista[nuevo].PREF).empty() || lista[nuevo].CUAD[celda] == 'z'))
+            ++nuevo;
+        ASSERT_LT(nuevo, cuantos);
+        const QString otro = plat::DesdeAnsi(Campo(lista[nuevo].ABREV));
+        const Condiciones condiciones = Condiciones::Lee();
+
+        // The cell retyped, and left by no key.
+        ClickFila(g, fila, c.campo);
+        Tecla(Qt::Key_F2);
+        ASSERT_TRUE(g->Editando());
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        Tecla(Qt::Key_Delete);
+        Escribe(otro);
+        ASSERT_TRUE(g->Editando());
+
+        TablaVirtual *rejilla = FormPref->findChild<TablaVirtual *>(QLatin1String(c.rejilla));
+        ASSERT_TRUE(rejilla);
+        FormPref->ScrollBox1->ensureWidgetVisible(rejilla);
+        const QRect r = rejilla->RectCelda(FormPref->ColumnaMostrada(1), 1);
+        QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, r.center());
+        QApplication::processEvents();
+        ASSERT_EQ(w->focusWidget(), rejilla);
+        const char *panel = c.tipo == 'p'   ? FormPref->AbrevProf
+                            : c.tipo == 'g' ? FormPref->AbrevGrup
+                                            : FormPref->AbrevAula;
+        EXPECT_EQ(std::string(panel), plat::AAnsi(otro)) << "the panel shows the record the row names";
+        Tecla(Qt::Key_Z);
+        // A condition typed into the record's text box, the second click.
+        Memo *caja = FormPref->findChild<Memo *>(QLatin1String(c.caja));
+        ASSERT_TRUE(caja);
+        FormPref->ScrollBox1->ensureWidgetVisible(caja);
+        QTest::mouseClick(caja->viewport(), Qt::LeftButton);
+        QApplication::processEvents();
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        Escribe(QStringLiteral("x(2,3)"));
+        EXPECT_EQ(IdFila(g, g->currentIndex().row()), entrada) << "the list stays on the entry";
+        Asienta();
+        GuardaCaptura(w.get(), QStringLiteral("registro_retecleo_panel"));
+
+        SalvaYRelee();
+        ASSERT_LT(entrada, NAsig);
+        const AsigRec &e = ListaAsig[entrada];
+        EXPECT_EQ(Campo(c.tipo == 'p' ? e.PROF : c.tipo == 'g' ? e.GRUP : e.AULA[0], 11), plat::AAnsi(otro));
+        const std::vector<std::pair<char, int>> esperados{{c.tipo, nuevo}};
+        EXPECT_EQ(Condiciones::Lee().Cambiados(condiciones), esperados);
+        EXPECT_EQ(lista[nuevo].CUAD[celda], 'z');
+        std::string condicion = "x(2,3)";
+        char codigos[kAnchoPref];
+        TextoAPref(codigos, condicion.data());
+        EXPECT_EQ(PrefATexto(lista[nuevo].PREF), PrefATexto(codigos));
+    }
 }
 
 // ---------------------------------------------------------------- a master tab after a run
