@@ -553,6 +553,101 @@ TEST_F(RegistroMostrado, AMasterTabShowsItsRecordAndItsEntriesAfterARun)
         }
 }
 
+struct EntradaElegida
+{
+    const char *pagina, *navegador, *detalle;
+    int enesima; // the entry chosen in the list, from 1
+};
+
+// An entry chosen in the list of a teacher, a group or a room, or in the
+// entries filtered by a teacher, then Generar > Poner > Todas las sesiones:
+// the list shows the same entry chosen after the run, and so does the side
+// panel, and a number typed there lands on it.
+TEST_F(RegistroMostrado, TheEntryChosenUnderAMasterOrAFilterIsChosenAfterARun)
+{
+    const EntradaElegida casos[] = {
+        {"TabProfes", "wwDBNavigator1", "DBGridAsigProf", 4},
+        {"TabGrupos", "wwDBNavigator2", "DBGridAsigGrup", 6},
+        {"TabAulas", "wwDBNavigator3", "DBGridAsigAula", 3},
+        {"TabAsig", nullptr, "DBGridAsig", 3},
+    };
+    bool primera = true;
+    for (const EntradaElegida &c : casos) {
+        SCOPED_TRACE(std::string(c.pagina) + ", entry " + std::to_string(c.enesima));
+        if (!primera) {
+            ASSERT_NO_FATAL_FAILURE(OtraVez());
+        }
+        primera = false;
+        TMarcoDatos &m = *MarcoDatos;
+        auto *pagina = m.findChild<Pagina *>(QLatin1String(c.pagina));
+        auto *detalle = m.findChild<RejillaDatos *>(QLatin1String(c.detalle));
+        ASSERT_TRUE(pagina && detalle);
+        Pulsa(pagina);
+        if (c.navegador) {
+            // A record of its own with entries enough.
+            auto *nav = m.findChild<Navegador *>(QLatin1String(c.navegador));
+            ASSERT_TRUE(nav);
+            QTest::mouseClick(nav->BotonDe(kNavPrimero), Qt::LeftButton);
+            for (int k = 0; detalle->Modelo()->rowCount() < c.enesima + 1 ||
+                            DataMod->TablaAsigEstruct.Filter().contains(QLatin1String("'*'")) ||
+                            DataMod->TablaAsigEstruct.Filter().contains(QLatin1String("29998"));
+                 ++k) {
+                ASSERT_LT(k, 40);
+                QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
+                QApplication::processEvents();
+            }
+        } else {
+            // The entries of the teacher with the most of them.
+            std::map<QString, int> cuenta;
+            for (const QString &prof : Columna(detalle, QStringLiteral("PROF")))
+                if (!prof.startsWith(QLatin1Char('*'))) ++cuenta[prof];
+            QString prof;
+            for (const auto &[texto, n] : cuenta)
+                if (prof.isEmpty() || n > cuenta[prof]) prof = texto;
+            m.CBProfFiltro->setFocus();
+            QTest::keyClicks(m.CBProfFiltro->lineEdit(), prof);
+            QApplication::processEvents();
+            ClickFila(detalle, 0, "NALUM");
+            ASSERT_TRUE(DataMod->TablaAsig.Filtered());
+            ASSERT_GT(detalle->Modelo()->rowCount(), c.enesima);
+        }
+        const int fila = c.enesima - 1;
+        ClickFila(detalle, fila, "NALUM");
+        const int elegida = IdFila(detalle, fila);
+        ASSERT_NE(elegida, IdFila(detalle, 0));
+        ASSERT_TRUE(FormPref && FormPref->isVisible());
+        ASSERT_EQ(FormPref->AsigActual, RegAsig(elegida));
+        const int filas = detalle->Modelo()->rowCount();
+
+        {
+            InteraccionGuionada ui;
+            ui.PermiteOtras(true);
+            RespuestaModal r([](QWidget *d) {
+                auto *g = dynamic_cast<TFormGenerar *>(d);
+                ASSERT_TRUE(g);
+                QTest::mouseClick(g->BGenerar, Qt::LeftButton);
+                QTest::mouseClick(g->BSalir, Qt::LeftButton);
+            });
+            w->MPonerTodas->trigger();
+            EXPECT_TRUE(r.Hecha());
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(m.PageControl->PaginaActiva(), pagina);
+        EXPECT_EQ(detalle->Modelo()->rowCount(), filas);
+        EXPECT_EQ(IdFila(detalle, detalle->currentIndex().row()), elegida);
+        ASSERT_TRUE(FormPref && FormPref->isVisible());
+        EXPECT_EQ(FormPref->AsigActual, RegAsig(elegida)) << "the side panel shows the entry chosen";
+        Asienta();
+        GuardaCaptura(w.get(), QStringLiteral("registro_entrada_tras_generar"));
+
+        // A number typed where the list stands lands on that entry.
+        TecleaCelda(detalle, "NALUM", QStringLiteral("41"));
+        SalvaYRelee();
+        ASSERT_LT(elegida, NAsig);
+        EXPECT_EQ(ListaAsig[elegida].NALUM, 41);
+    }
+}
+
 // The same from the entries of a teacher or a group: the entry chosen in its
 // list stays chosen when the side panel is clicked, and the code typed into
 // the panel's entry grid lands on it.
