@@ -61,10 +61,11 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 class ComboBusqueda;
 struct CeldaRejilla;
@@ -317,6 +318,12 @@ public:
     };
     static ConexionesDe ConexionesEntrada(int slot);
     void RehaceConexiones(const ConexionesDe &antes, int slot);
+    // What an entry's record names (its subject, group, teacher and rooms),
+    // and the side panel loaded again when an edit of slot `slot` changed
+    // it: the panel edits the records the row names once its cell is
+    // committed, whatever committed it.
+    static std::string NombresEntrada(int slot);
+    void PanelSigueEntrada(const std::string &antes, int slot);
 
     // ------------------------------------------------------------------
     // Commit, renumbering, check-all, reload-all (datos_validacion.cpp)
@@ -355,7 +362,9 @@ public:
     // The subject-entry filter changed in one of the five combos: the tab is
     // committed, then filtered unless its entries are in error.
     void CBFiltroChange();
-    // The memo of the Coment. tab into the data set's comment, and back.
+    // The memo of the Coment. tab into the data set's comment, and back. A
+    // comment with characters the data file cannot hold is refused: the data
+    // set keeps the comment it had, the memo what was typed, to be corrected.
     void GuardaComentario();
     // The memo holds another text than the data set's comment.
     bool ComentarioCambiado() const;
@@ -370,6 +379,9 @@ public:
     // The message that refuses the value just typed into `campo` of the
     // current row of `t`; empty when the value is taken.
     QString RechazoCampo(plat::Tabla &t, const plat::Campo &campo) const;
+    // The message that refuses `texto` for the characters `letras` in it,
+    // which the data file cannot hold (any cell or box, whatever its field).
+    static QString LetrasFueraDeAnsi(const QString &texto, const QString &letras);
 
     // ------------------------------------------------------------------
     // Subject entries (datos_asig.cpp)
@@ -842,6 +854,9 @@ private:
     // LeeTablas is reading the masters one after another: the tab in front
     // does not follow them.
     bool releyendo_ = false;
+    // The comment was refused for characters the data file cannot hold and
+    // the user is being told (the roads that commit meanwhile tell nothing).
+    bool comentarioRechazado_ = false;
     // The data set as the last commit of a tab left it (HuellaDatos): an
     // edit that reached memory since then is still to be committed.
     QByteArray huellaConfirmada_;

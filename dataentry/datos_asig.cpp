@@ -48,6 +48,28 @@ void Rellena(QComboBox *c, const QStringList &elementos)
     c->addItems(elementos);
 }
 
+// The ID of the row a cursor stands on, -1 when none (or a new row).
+int IdEnFrente(plat::Tabla &t)
+{
+    if (!t.Active() || t.IsEmpty() || t.State() == plat::EstadoTabla::Insercion) return -1;
+    plat::Campo *c = t.FindField(QStringLiteral("ID"));
+    return c && !c->IsNull() ? c->AsInteger() : -1;
+}
+
+// The cursor back on the row of that ID, where its view shows it.
+void VuelveAId(plat::Tabla &t, int id)
+{
+    if (id < 0 || !t.Active() || IdEnFrente(t) == id) return;
+    const int campo = t.FieldByName(QStringLiteral("ID")).Index();
+    for (std::uint32_t registro : t.Filas()) {
+        const QVariant v = t.ValorGuardado(registro, campo);
+        if (!v.isNull() && v.toInt() == id) {
+            t.GotoBookmarkIfValid(plat::Marca{registro});
+            return;
+        }
+    }
+}
+
 } // namespace
 
 void TMarcoDatos::OcultaPanelesLaterales(bool conexion)
@@ -174,12 +196,17 @@ void TMarcoDatos::DBGridAsigExit()
 
 void TMarcoDatos::LlenaTablaAsig()
 {
-    plat::Tabla &estruct = DataMod->TablaAsigEstruct;
+    plat::Tabla &asig = DataMod->TablaAsig, &estruct = DataMod->TablaAsigEstruct;
     const bool estructAbierta = estruct.Active();
+    // The entry each grid stands on, by its ID: the rows are written anew.
+    const int enAsig = IdEnFrente(asig), enEstruct = IdEnFrente(estruct);
     ::LlenaTablaAsig();
     // The file was made anew under the structure view: it comes back on
-    // its master's entries.
+    // its master's entries, and both views on the entry the user chose
+    // (a run rewrites the table before it starts).
     if (estructAbierta) estruct.Open();
+    VuelveAId(asig, enAsig);
+    VuelveAId(estruct, enEstruct);
 }
 
 void TMarcoDatos::LeeTablaAsig()

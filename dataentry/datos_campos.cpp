@@ -5,6 +5,9 @@
 // for it, and the old value stays. A number its field's range or a sibling
 // field forbids (a daily minimum above the maximum, more hours than the week
 // has) is refused the same way instead of being held to its range silently.
+// A text with characters the data file cannot hold (it keeps Windows-1252
+// texts) is refused in every cell and box alike, the characters named, and
+// offered again where it was typed to be spelt otherwise.
 
 #include "dataentry/datos.h"
 
@@ -17,6 +20,7 @@
 #include "core/principal.h"
 #include "dataentry/datos_campos_textos.h"
 #include "platform/codepage.h"
+#include "platform/formato.h"
 #include "platform/interfaz.h"
 #include "ui/mascara.h"
 
@@ -89,6 +93,21 @@ QString HorasDeLaSemana(const QString &valor)
 
 } // namespace
 
+QString TMarcoDatos::LetrasFueraDeAnsi(const QString &texto, const QString &letras)
+{
+    QStringList citadas;
+    for (qsizetype i = 0; i < letras.size(); ++i) {
+        const qsizetype largo = letras[i].isHighSurrogate() && i + 1 < letras.size() ? 2 : 1;
+        citadas << QStringLiteral("«%1»").arg(letras.mid(i, largo));
+        i += largo - 1;
+    }
+    // Formatted outside the message buffer, which holds Windows-1252 texts
+    // and would show the very characters it names as "?".
+    QString m = plat::FormateaSeguro(TextoCrudo(o::SLetrasFueraDeAnsi), o::SLetrasFueraDeAnsi.Defecto(),
+                                     {texto.trimmed(), citadas.join(QLatin1Char(' '))});
+    return m.replace(QStringLiteral("\\n"), QStringLiteral(" \n"));
+}
+
 QString TMarcoDatos::RechazoCampo(plat::Tabla &t, const plat::Campo &campo) const
 {
     const QString nombre = campo.FieldName().toUpper();
@@ -157,8 +176,9 @@ void TMarcoDatos::ConectaValidaciones()
 {
     using Gancho = std::function<void(plat::Tabla &, plat::Campo &)>;
     auto previos = std::make_shared<std::vector<std::pair<plat::Tabla *, Gancho>>>();
-    for (plat::Tabla *t : {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula,
-                           &DataMod->TablaAsig, &DataMod->TablaAsigEstruct, &DataMod->TablaAsigDepart}) {
+    for (plat::Tabla *t : {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup,
+                           &DataMod->TablaAula, &DataMod->TablaAsig, &DataMod->TablaAsigEstruct,
+                           &DataMod->TablaAsigDepart, &DataMod->TablaAsigProf, &DataMod->TablaDepart}) {
         Gancho previo = t->OnFieldChange;
         previos->emplace_back(t, previo);
         t->OnFieldChange = [this, previo](plat::Tabla &tabla, plat::Campo &campo) {
@@ -168,6 +188,18 @@ void TMarcoDatos::ConectaValidaciones()
             if (tabla.ControlsDisabled() || !DataMod || DataMod->ActualizandoTablas || DataMod->Comprobando ||
                 DataMod->Sincronizando || DataMod->IdNuevo >= 0 || DataMod->CargaMasiva)
                 return;
+            // A letter the data file cannot hold would be saved as "?": the
+            // text is refused with it named, and offered again to be spelt
+            // otherwise, so that neither it nor the value it replaces is lost.
+            if (!campo.FueraDeAnsi().isEmpty()) {
+                plat::RechazoTecleado r;
+                const QString mensaje = LetrasFueraDeAnsi(campo.TextoDado(), campo.FueraDeAnsi());
+                QTimer::singleShot(0, this, [mensaje, deNuevo = r.DeNuevo] {
+                    plat::Ui().Caja(mensaje, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+                    if (*deNuevo) (*deNuevo)();
+                });
+                throw r;
+            }
             const QString rechazo = RechazoCampo(tabla, campo);
             if (rechazo.isEmpty()) return;
             // Told once the cell or box has its old value back: a box shown

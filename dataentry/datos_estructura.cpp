@@ -15,6 +15,7 @@
 #include "ui/rejilladatos.h"
 
 #include <set>
+#include <string>
 
 namespace {
 
@@ -56,6 +57,24 @@ void TMarcoDatos::RehaceConexiones(const ConexionesDe &antes, int slot)
     if (!rehacer.empty() && GridActual == DBGridConex && FormDistriConex) FormDistriConex->update();
 }
 
+std::string TMarcoDatos::NombresEntrada(int slot)
+{
+    const AsigRec *e = RegAsig(slot);
+    if (!e || e->ID != slot) return {};
+    std::string r(e->ASIG, sizeof e->ASIG);
+    r.append(e->GRUP, sizeof e->GRUP).append(e->PROF, sizeof e->PROF);
+    for (const auto &aula : e->AULA)
+        r.append(aula, sizeof aula);
+    return r;
+}
+
+void TMarcoDatos::PanelSigueEntrada(const std::string &antes, int slot)
+{
+    // A click into the side panel commits the cell being typed before it
+    // lands: the panel shows the records the row names by then.
+    if (NombresEntrada(slot) != antes) ActualizaPanelPref();
+}
+
 void TMarcoDatos::DataSourceAsigEstructDataChange(plat::EnlaceDatos::Aviso aviso, std::int64_t registro)
 {
     plat::Tabla &t = DataMod->TablaAsigEstruct;
@@ -73,12 +92,14 @@ void TMarcoDatos::DataSourceAsigEstructDataChange(plat::EnlaceDatos::Aviso aviso
     CambiosEnPagina = 1;
     CambiosEnDatos = 1;
     const ConexionesDe antes = ConexionesEntrada(id);
+    const std::string nombres = NombresEntrada(id);
     plat::Tabla *actual = TablaActual;
     TablaActual = &t;
     LeeLineaAsig(id);
     TablaActual = actual;
     if (t.State() == plat::EstadoTabla::Edicion) GridActual->setFocus();
     RehaceConexiones(antes, id);
+    PanelSigueEntrada(nombres, id);
 }
 
 void TMarcoDatos::DataSourceEstructUpdateData()

@@ -90,12 +90,14 @@ void TMarcoDatos::DataSourceAsigDataChange(plat::EnlaceDatos::Aviso aviso, std::
     if (id < 0) return;
     Modificados();
     const ConexionesDe antes = ConexionesEntrada(id);
+    const std::string nombres = NombresEntrada(id);
     plat::Tabla *actual = TablaActual;
     TablaActual = &t;
     LeeLineaAsig(id);
     TablaActual = actual;
     if (t.State() == plat::EstadoTabla::Edicion) GridActual->setFocus();
     RehaceConexiones(antes, id);
+    PanelSigueEntrada(nombres, id);
 }
 
 void TMarcoDatos::DataSourceAsigProfDataChange(Guardada guardada)

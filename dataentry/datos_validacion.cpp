@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstring>
 #include <QTextDocument>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -338,10 +339,27 @@ void TMarcoDatos::LeeTablas()
 
 void TMarcoDatos::GuardaComentario()
 {
+    const QString comentario = MemoComent->TextoCRLF();
+    if (const QString fuera = plat::FueraDeAnsi(comentario); !fuera.isEmpty()) {
+        if (comentarioRechazado_) return;
+        comentarioRechazado_ = true;
+        // Named by the line that holds the first of them.
+        const qsizetype k = comentario.indexOf(fuera.left(fuera[0].isHighSurrogate() ? 2 : 1));
+        const qsizetype desde = comentario.lastIndexOf(QLatin1Char('\n'), k) + 1;
+        QString linea = comentario.mid(desde).section(QLatin1Char('\n'), 0, 0).trimmed();
+        if (linea.size() > 60) linea = linea.left(60) + QStringLiteral("...");
+        const QString mensaje = LetrasFueraDeAnsi(linea, fuera);
+        QTimer::singleShot(0, this, [this, mensaje] {
+            comentarioRechazado_ = false;
+            plat::Ui().Caja(mensaje, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+            if (MemoComent->isVisible()) MemoComent->setFocus(Qt::OtherFocusReason);
+        });
+        return;
+    }
     // The memo holds at most what the data file keeps; a text put there
     // some other way is cut to it.
     std::memset(ComentarioDatos, 0, sizeof ComentarioDatos);
-    const std::string texto = plat::AAnsi(MemoComent->TextoCRLF());
+    const std::string texto = plat::AAnsi(comentario);
     std::memcpy(ComentarioDatos, texto.data(), std::min<std::size_t>(texto.size(), kLongitudComentario));
     MemoComent->document()->setModified(false);
 }

@@ -797,6 +797,9 @@ void TFormPref::gridPrefEnter(TablaVirtual *grid)
 void TFormPref::gridPrefExit()
 {
     HabilitaBotones(false);
+    // A box of the editor entered from the grid is told before the grid is
+    // left: the buttons stay on its part.
+    SigueEnParte();
 }
 
 void TFormPref::EditPrefEnter(Memo *edit)
@@ -914,7 +917,13 @@ void TFormPref::BCortarClick()
 void TFormPref::BPegarClick()
 {
     Parte *p = ParteDe(TipoRejilla);
-    if (!p) return;
+    if (!p) {
+        // Each record shown anew forgets the part the last click chose: the
+        // copy goes nowhere until the user chooses the one to receive it.
+        plat::Ui().Caja(Mensaje(txt::Otros::SPegarSinParte), TituloInformacion, plat::Icono::Informacion,
+                        plat::Botones::Ok);
+        return;
+    }
     std::memcpy(p->cuad, PatronCuad, kCeldasCuadro);
     // A room's capacities copied to a part that takes no digit become free
     // slots, as they would typed there.

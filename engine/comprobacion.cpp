@@ -84,6 +84,35 @@ int Renumera(plat::Tabla &t)
     return 1;
 }
 
+// The rows the data module's cursors on the entries stand on, where the
+// user chose them in the data-entry window: back on them once the table is
+// renumbered (the records keep their numbers), so that a run leaves the
+// window on the entry it showed.
+class FilasElegidas
+{
+public:
+    FilasElegidas() : asig_(Marca(DataMod->TablaAsig)), estruct_(Marca(DataMod->TablaAsigEstruct)) {}
+    ~FilasElegidas()
+    {
+        Vuelve(DataMod->TablaAsig, asig_);
+        Vuelve(DataMod->TablaAsigEstruct, estruct_);
+    }
+    FilasElegidas(const FilasElegidas &) = delete;
+    FilasElegidas &operator=(const FilasElegidas &) = delete;
+
+private:
+    static plat::Marca Marca(plat::Tabla &t)
+    {
+        return t.Active() && !t.IsEmpty() && t.State() == plat::EstadoTabla::Consulta ? t.GetBookmark()
+                                                                                      : plat::Marca{};
+    }
+    static void Vuelve(plat::Tabla &t, const plat::Marca &m)
+    {
+        if (!m.Vacia() && t.Active() && t.GetBookmark().registro != m.registro) t.GotoBookmarkIfValid(m);
+    }
+    plat::Marca asig_, estruct_;
+};
+
 // The renumbering through a cursor of its own, the data module's cursors on
 // the table closed meanwhile and opened again afterwards.
 int RenumeraAparte()
@@ -96,6 +125,7 @@ int RenumeraAparte()
         if (estruct.Active()) PostaPendiente(estruct);
         DataMod->Comprobando = antes;
     }
+    const FilasElegidas elegidas;
     const bool estructAbierta = estruct.Active();
     asig.Close();
     estruct.Close();
@@ -121,6 +151,7 @@ int RenumeraPropia()
     if (estruct.Active()) PostaPendiente(estruct);
     PostaPendiente(asig);
     DataMod->Comprobando = antes;
+    const FilasElegidas elegidas;
     asig.DisableControls();
     const int hecho = Renumera(asig);
     asig.EnableControls();

@@ -42,6 +42,21 @@ std::uint8_t UnicodeACp1252(char32_t u, std::uint8_t sustituto)
     return sustituto;
 }
 
+QString FueraDeAnsi(QStringView texto)
+{
+    QString r;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const qsizetype largo =
+            texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate() ? 2 : 1;
+        const QStringView c = texto.mid(i, largo);
+        const char32_t u = largo == 2 ? QChar::surrogateToUcs4(texto[i], texto[i + 1]) : texto[i].unicode();
+        // '?' itself has its byte: a substitute of another kind tells the two apart.
+        if (UnicodeACp1252(u, 0) == 0 && u != 0 && !r.contains(c)) r += c;
+        i += largo - 1;
+    }
+    return r;
+}
+
 QString DesdeAnsi(std::string_view texto)
 {
     QString r;

@@ -17,6 +17,10 @@ char16_t Cp1252AUnicode(std::uint8_t b);
 // The Windows-1252 byte of a code point; `sustituto` when there is none.
 std::uint8_t UnicodeACp1252(char32_t u, std::uint8_t sustituto = '?');
 
+// The characters of `texto` that Windows-1252 has no byte for, each once, in
+// the order they first appear (empty when the text converts whole).
+QString FueraDeAnsi(QStringView texto);
+
 QString DesdeAnsi(std::string_view texto);
 // A NUL-terminated text in a fixed-width field: reads up to the first NUL.
 QString DesdeAnsiCampo(const char *campo, std::size_t ancho);

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 
 struct ComboBusqueda::Enlace : plat::EnlaceDatos
@@ -144,6 +145,7 @@ void ComboBusqueda::MuestraCampo()
                          ? t->FindField(campoDatos_)
                          : nullptr;
     PonTexto(c ? c->AsString() : QString());
+    aCorregir_ = QString();
 }
 
 bool ComboBusqueda::Pendiente() const
@@ -155,11 +157,29 @@ void ComboBusqueda::Escribe()
 {
     plat::Tabla *t = enlace_ ? enlace_->TablaEnlazada() : nullptr;
     if (!t || !sucio_ || !t->Active()) return;
+    if (!aCorregir_.isNull() && Texto() == aCorregir_) return;
     sucio_ = false;
     enlace_->escribiendo = true;
     try {
         if (t->State() == plat::EstadoTabla::Consulta) t->Edit();
         t->FieldByName(campoDatos_).SetAsString(Texto());
+    } catch (const plat::RechazoTecleado &r) {
+        // Offered again to be corrected, as an edit box offers it.
+        enlace_->escribiendo = false;
+        sucio_ = true;
+        aCorregir_ = Texto();
+        *r.DeNuevo = [yo = QPointer<ComboBusqueda>(this), t, fila = t->RecNo(), texto = Texto()] {
+            if (!yo || !yo->enlace_ || yo->enlace_->TablaEnlazada() != t || !t->Active() ||
+                t->RecNo() != fila)
+                return;
+            if (!yo->isVisible() || !yo->isEnabled()) return;
+            yo->PonTexto(texto);
+            yo->sucio_ = true;
+            yo->aCorregir_ = QString();
+            yo->linea_->setFocus(Qt::OtherFocusReason);
+            yo->linea_->selectAll();
+        };
+        return;
     } catch (const plat::Aborta &) {
     } catch (const plat::ErrorTabla &e) {
         plat::Ui().Caja(e.Texto(), TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);

@@ -21,7 +21,8 @@
 // the cell it stands on; standing alone it may be bound to a field of a
 // cursor (EnlazaCampo), which it shows for the current row and writes when
 // the user changes it, at the latest before the cursor leaves or posts the
-// row.
+// row; a text the cursor refuses to be corrected (RechazoTecleado) is
+// offered again as an edit box offers it (editorcampo.h).
 //
 // Events: OnEnter, OnExit (the focus, as foco.h says); OnChange (the user
 // changed the text, typing or choosing; never a change made by code);
@@ -104,4 +105,6 @@ private:
     std::unique_ptr<Enlace> enlace_;
     QString campoDatos_;
     bool sucio_ = false;
+    // The text refused to be corrected, while its refusal is being told.
+    QString aCorregir_;
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 
 struct EditorCampo::Enlace : plat::EnlaceDatos
@@ -81,6 +82,7 @@ void EditorCampo::Muestra()
     const QString texto = c ? c->AsString() : QString();
     if (text() != texto) setText(texto);
     sucio_ = false;
+    aCorregir_ = QString();
 }
 
 QString EditorCampo::RechazoNumerico(const plat::Campo &c, const QString &valor) const
@@ -102,6 +104,9 @@ void EditorCampo::Escribe()
 {
     plat::Tabla *t = Tabla();
     if (!t || !sucio_ || !t->Active()) return;
+    // The text just refused, still being told: the roads that commit after
+    // the box is left find it as the refusal left it.
+    if (!aCorregir_.isNull() && text() == aCorregir_) return;
     sucio_ = false;
     if (const plat::Campo *c = t->FindField(campo_)) {
         // Refused before the row is touched: the box shows its value again.
@@ -119,6 +124,24 @@ void EditorCampo::Escribe()
         const QString valor = text().trimmed();
         if (c.Tipo() != plat::TipoCampo::Texto && valor.isEmpty()) c.Clear();
         else c.SetAsString(c.Tipo() == plat::TipoCampo::Texto ? text() : valor);
+    } catch (const plat::RechazoTecleado &r) {
+        // The text is offered again to be corrected once the user is told,
+        // in the box with the focus back, while the row it was typed for is
+        // still the one in front (a commit meanwhile showed the field's
+        // value); until then it stays as typed, not written twice.
+        enlace_->escribiendo = false;
+        sucio_ = true;
+        aCorregir_ = text();
+        *r.DeNuevo = [yo = QPointer<EditorCampo>(this), t, fila = t->RecNo(), texto = text()] {
+            if (!yo || yo->Tabla() != t || !t->Active() || t->RecNo() != fila) return;
+            if (!yo->isVisible() || !yo->isEnabled()) return;
+            yo->setText(texto);
+            yo->sucio_ = true;
+            yo->aCorregir_ = QString();
+            yo->setFocus(Qt::OtherFocusReason);
+            yo->selectAll();
+        };
+        return;
     } catch (const plat::Aborta &) {
     } catch (const plat::ErrorTabla &e) {
         plat::Ui().Caja(e.Texto(), TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);

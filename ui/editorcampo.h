@@ -15,8 +15,10 @@
 //   e->EnlazaCampo(&TablaProf, "ABREV");
 //
 // A value the cursor refuses (a handler's Aborta) leaves the field as it
-// was; a failure of the table is shown. Without a row to show the box is
-// empty and takes no typing.
+// was; one refused to be corrected (RechazoTecleado) stays typed in the box,
+// which takes the focus back once the refusal is told; a failure of the
+// table is shown. Without a row to show the box is empty and takes no
+// typing.
 
 #include "ui/foco.h"
 
@@ -68,4 +70,6 @@ private:
     std::function<std::pair<int, int>()> margen_;
     QString campo_;
     bool sucio_ = false;
+    // The text refused to be corrected, while its refusal is being told.
+    QString aCorregir_;
 };

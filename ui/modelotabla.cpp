@@ -165,6 +165,7 @@ bool ModeloTabla::Situa(std::int64_t registro)
 
 bool ModeloTabla::setData(const QModelIndex &indice, const QVariant &valor, int rol)
 {
+    rechazo_.reset();
     if (!(flags(indice) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))) return false;
     if (rol != Qt::EditRole && rol != Qt::CheckStateRole) return false;
     const int campo = CampoDeColumna(indice.column());
@@ -178,6 +179,9 @@ bool ModeloTabla::setData(const QModelIndex &indice, const QVariant &valor, int 
             c.SetValue(valor);
         emit campoEditado(indice.row(), indice.column());
         return true;
+    } catch (const plat::RechazoTecleado &r) {
+        rechazo_ = r.DeNuevo;
+        return false;
     } catch (const plat::Aborta &) {
         return false;
     } catch (const plat::ErrorTabla &e) {

@@ -19,7 +19,9 @@
 #include "platform/dbf/tabla.h"
 
 #include <functional>
+#include <memory>
 #include <QAbstractTableModel>
+#include <utility>
 #include <vector>
 
 struct ColumnaTabla
@@ -64,6 +66,9 @@ public:
     QVariant headerData(int seccion, Qt::Orientation orientacion, int rol = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &indice) const override;
     bool setData(const QModelIndex &indice, const QVariant &valor, int rol = Qt::EditRole) override;
+    // After a setData the cursor refused to be corrected (RechazoTecleado):
+    // where the view that wrote it offers the text again; null otherwise.
+    std::shared_ptr<std::function<void()>> TomaRechazo() { return std::exchange(rechazo_, nullptr); }
 
     // While the model tells its views of rows that came, went or moved:
     // a view's current row then moves by itself, not the user's doing.
@@ -96,4 +101,5 @@ private:
     int cambiando_ = 0;
     std::vector<int> campos_;         // field index of each column, -1 when missing
     std::vector<std::int64_t> filas_; // record of each row; -1 the row being inserted
+    std::shared_ptr<std::function<void()>> rechazo_;
 };

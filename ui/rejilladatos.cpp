@@ -320,6 +320,14 @@ protected:
         rejilla_->escribiendo_ = true;
         m->setData(i, texto, Qt::EditRole);
         rejilla_->escribiendo_ = false;
+        // Refused to be corrected: the cell opens again with the text typed
+        // once the user is told, while its row is still the one in front.
+        if (t && rejilla_->Modelo())
+            if (auto deNuevo = rejilla_->Modelo()->TomaRechazo())
+                *deNuevo = [g = QPointer<RejillaDatos>(rejilla_), t, fila = t->RecNo(), columna = i.column(),
+                            texto] {
+                    if (g && g->TablaDatos() == t) g->OfreceDeNuevo(fila, columna, texto);
+                };
     }
 
     void destroyEditor(QWidget *w, const QModelIndex &i) const override
@@ -1235,6 +1243,25 @@ void RejillaDatos::RecogeCelda()
     const std::int64_t registro = currentIndex().data(ModeloTabla::RolRegistro).toLongLong();
     const std::int64_t actual = t->State() == EstadoTabla::Insercion ? -1 : t->RecNo() - 1;
     if (registro == actual) TerminaEdicion();
+}
+
+void RejillaDatos::OfreceDeNuevo(int fila, int columna, const QString &texto)
+{
+    plat::Tabla *t = TablaDatos();
+    if (!t || !t->Active() || t->RecNo() != fila || !isVisible() || !isEnabled() || SoloLectura()) return;
+    const int f = modelo_->FilaActual();
+    if (f < 0 || columna < 0 || columna >= modelo_->columnCount()) return;
+    const QModelIndex i = modelo_->index(f, columna);
+    setFocus(Qt::OtherFocusReason);
+    setCurrentIndex(i);
+    edit(i);
+    QWidget *e = indexWidget(i);
+    if (!e || state() != EditingState) return;
+    if (auto *l = qobject_cast<QLineEdit *>(e)) {
+        l->setText(texto);
+    } else if (const QMetaProperty p = e->metaObject()->userProperty(); p.isValid()) {
+        p.write(e, texto);
+    }
 }
 
 void RejillaDatos::SaleFoco()

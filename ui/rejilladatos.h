@@ -6,7 +6,9 @@
 // current row is the cursor's row, whoever moved it. Moving to another row
 // in the grid moves the cursor there, which posts a row being edited; a row
 // the cursor's handlers refuse keeps the grid where it was. Editing a cell
-// puts the cursor's row in edit state; Escape cancels it.
+// puts the cursor's row in edit state; Escape cancels it. A text the
+// cursor's handlers refuse to be corrected (RechazoTecleado) opens its cell
+// again with the text typed once the refusal is told.
 //
 //   RejillaDatos *g = new RejillaDatos(pagina);
 //   g->setObjectName("DBGridAsig");
@@ -259,6 +261,10 @@ private:
     void AvisaCelda();
     void AvisoTabla(int aviso);
     void RecogeCelda();
+    // The cell of `columna` opened again on the cursor's record `fila` (its
+    // RecNo) with `texto`, a text the cursor refused to be corrected; nothing
+    // when the cursor has left that record or the grid is out of sight.
+    void OfreceDeNuevo(int fila, int columna, const QString &texto);
     void SeleccionConRaton(QMouseEvent *e);
     bool SiguienteColumna(bool atras = false); // false: no cell to move to
     int PrimeraColumnaLibre() const;

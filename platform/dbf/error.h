@@ -14,6 +14,8 @@
 // loop drops it silently. It is deliberately not a std::exception, so that
 // a generic error handler never shows it as a message.
 
+#include <functional>
+#include <memory>
 #include <QString>
 #include <stdexcept>
 
@@ -31,6 +33,16 @@ private:
 
 struct Aborta
 {
+};
+
+// A typed value refused so that the user corrects it rather than loses it:
+// the field keeps its previous value, as with Aborta, and the handler that
+// refused it tells the user. A control that took the typing offers the text
+// again by setting `DeNuevo`, which the handler runs once the user has read
+// why (a control that sets nothing shows its field's value again).
+struct RechazoTecleado : Aborta
+{
+    std::shared_ptr<std::function<void()>> DeNuevo = std::make_shared<std::function<void()>>();
 };
 
 } // namespace plat

@@ -202,6 +202,17 @@ void Campo::SetAsAnsi(std::string_view v)
 
 void Campo::SetAsString(const QString &v)
 {
+    struct Dado
+    {
+        Campo &c;
+        ~Dado()
+        {
+            c.textoDado_.clear();
+            c.fueraDeAnsi_.clear();
+        }
+    } dado{*this};
+    textoDado_ = v;
+    fueraDeAnsi_ = plat::FueraDeAnsi(v);
     SetAsAnsi(AAnsi(v));
 }
 

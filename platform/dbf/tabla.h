@@ -90,6 +90,11 @@ public:
 
     // In edit or insert state only. Texts are cut to the field's width.
     void SetAsString(const QString &v);
+    // While OnFieldChange runs for a text set with SetAsString: the
+    // characters of that text the code page has no byte for, which the field
+    // holds as "?" (empty otherwise), and the text as it was given.
+    const QString &FueraDeAnsi() const { return fueraDeAnsi_; }
+    const QString &TextoDado() const { return textoDado_; }
     void SetAsAnsi(std::string_view v);
     void SetAsInteger(int v);
     void SetAsFloat(double v);
@@ -105,6 +110,7 @@ private:
     Tabla *tabla_;
     int indice_;
     QString nombre_;
+    QString textoDado_, fueraDeAnsi_;
 };
 
 // A kept position: the physical record number.

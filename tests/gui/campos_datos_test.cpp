@@ -315,8 +315,19 @@ protected:
         // Whatever the field holds is replaced (a list chooses by the letter typed).
         if (texto && !qobject_cast<QComboBox *>(destino))
             QTest::keyClick(destino, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(destino, QString::fromUtf8(c.tecleado));
+        Tecleo(destino, QString::fromUtf8(c.tecleado));
         return id;
+    }
+
+    // Keys typed one by one; a letter outside ASCII as the text of a key
+    // the keyboard has no code for, as an input method sends it.
+    static void Tecleo(QWidget *destino, const QString &texto)
+    {
+        for (QChar c : texto)
+            if (c.unicode() < 0x80)
+                QTest::keyClick(destino, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, destino, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 
     static void Comprueba(const Campo &c, int id)
@@ -705,6 +716,112 @@ TEST_F(CamposDatos, ANumberSavedWithoutLeavingItsCellIsRefusedAndTheOldValueSave
     BorraDatos();
     ASSERT_TRUE(LeeDatos(ruta_));
     EXPECT_EQ(c.leido(id), antes);
+}
+
+// A text with characters the data file (Windows-1252) cannot hold, typed into
+// a box, a lookup box, a grid's cell and a grid's lookup cell, and left with
+// Tab: refused with the characters named, the field keeping its value, and
+// offered again where it was typed, the focus there; spelt otherwise, it
+// reaches the file.
+TEST_F(CamposDatos, ATextTheFileCannotHoldIsRefusedNamedAndOfferedAgain)
+{
+    const struct
+    {
+        Campo campo;
+        const char *letras, *corregido;
+    } casos[] = {
+        {{"TabProfes", "wwDBEditNomProf", nullptr, 3, "Emő", [](int i) { return T(ListaProf[i].NOMBRE); }},
+         "«ő»",
+         "Emö"},
+        {{"TabGrupos", "wwDBEditDescripGrup", nullptr, 1, "Őrs Űrbán",
+          [](int i) { return T(ListaGrup[i].DESCRIP); }},
+         "«Ő» «Ű»",
+         "Örs Ürbán"},
+        {{"TabProfes", "wwDBLookupDepartProf", nullptr, 2, "Łacina",
+          [](int i) { return T(ListaProf[i].DEPART); }},
+         "«Ł»",
+         "Latina"},
+        {{"TabNomAsg", "DBGridNomAsg", "NOMBRE", 3, "Dějepis",
+          [](int i) { return T(ListaNomAsg[i].NOMBRE); }},
+         "«ě»",
+         "Dejepis"},
+        {{"TabAsig", "DBGridAsig", "PROF", 3, "Őrs", [](int i) { return T(ListaAsig[i].PROF); }},
+         "«Ő»",
+         "P010"},
+    };
+    std::vector<int> ids;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.campo.control) + " " + c.campo.tecleado);
+        const int id = Teclea(c.campo);
+        ASSERT_GE(id, 0);
+        ids.push_back(id);
+        const QString antes = c.campo.leido(id);
+        const QString tecleado = QString::fromUtf8(c.campo.tecleado);
+        auto *g = MarcoDatos->findChild<RejillaDatos *>(QLatin1String(c.campo.control));
+        QWidget *control = MarcoDatos->findChild<QWidget *>(QLatin1String(c.campo.control));
+        ASSERT_TRUE(control);
+        // What the control offers: the box's text, or the open cell's.
+        auto ofrecido = [&]() -> QString {
+            if (auto *caja = qobject_cast<EditorCampo *>(control)) return caja->text();
+            if (auto *combo = qobject_cast<ComboBusqueda *>(control)) return combo->Texto();
+            QWidget *e = g && g->Editando() ? Foco(g) : nullptr;
+            if (auto *l = qobject_cast<QLineEdit *>(e)) return l->text();
+            return {};
+        };
+        {
+            InteraccionGuionada ui;
+            ui.EsperaCaja(
+                QStringLiteral("«%1» lleva caracteres que el archivo de datos no puede guardar: %2.")
+                    .arg(tecleado, QString::fromUtf8(c.letras)),
+                plat::RespOk);
+            QTest::keyClick(Foco(w.get()), Qt::Key_Tab);
+            QApplication::processEvents();
+            QTRY_VERIFY(!ui.Pendientes());
+        }
+        EXPECT_EQ(c.campo.leido(id), antes) << "the field keeps its value";
+        QTRY_COMPARE(ofrecido(), tecleado);
+        EXPECT_TRUE(g ? g->Editando() && g->isAncestorOf(Foco(w.get())) : EnFoco(control));
+        Asienta();
+        GuardaCaptura(w.get(), QStringLiteral("datos_letras_fuera"));
+
+        // Spelt otherwise where it is offered.
+        QTest::keyClick(Foco(w.get()), Qt::Key_A, Qt::ControlModifier);
+        Tecleo(Foco(w.get()), QString::fromUtf8(c.corregido));
+        QTest::keyClick(Foco(w.get()), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    {
+        InteraccionGuionada ui;
+        w->MSalvarDatos->trigger();
+        QApplication::processEvents();
+    }
+    BorraDatos();
+    ASSERT_TRUE(LeeDatos(ruta_));
+    for (std::size_t k = 0; k < ids.size(); ++k)
+        EXPECT_EQ(casos[k].campo.leido(ids[k]), QString::fromUtf8(casos[k].corregido))
+            << casos[k].campo.control;
+
+    // The comment, committed by Salvar: the file keeps the comment it had,
+    // the memo what was typed.
+    ASSERT_NO_FATAL_FAILURE(Reabre());
+    QString (*leeComentario)(int) = [](int) { return T(ComentarioDatos, sizeof ComentarioDatos); };
+    const Campo comentario{"TabComent", "MemoComent", nullptr, 0, "Komentář", leeComentario};
+    const QString comentarioAntes = comentario.leido(0);
+    Teclea(comentario);
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(
+            QStringLiteral("«Komentář» lleva caracteres que el archivo de datos no puede guardar: «ř»."),
+            plat::RespOk);
+        w->MSalvarDatos->trigger();
+        QApplication::processEvents();
+        QTRY_VERIFY(!ui.Pendientes());
+    }
+    EXPECT_EQ(comentario.leido(0), comentarioAntes);
+    EXPECT_EQ(MarcoDatos->MemoComent->toPlainText(), QStringLiteral("Komentář"));
+    BorraDatos();
+    ASSERT_TRUE(LeeDatos(ruta_));
+    EXPECT_EQ(comentario.leido(0), comentarioAntes) << "the file keeps the comment it had";
 }
 
 std::string NombreVia(const ::testing::TestParamInfo<Via> &i)

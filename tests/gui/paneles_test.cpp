@@ -37,6 +37,7 @@
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -44,6 +45,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTest>
@@ -510,6 +512,107 @@ TEST_F(PanelesDatos, AClickIntoTheSidePanelEditsTheTeacherInFrontWhateverThePane
     sigue();
     Asienta();
     GuardaCaptura(w.get(), QStringLiteral("datos_panel_con_errores"));
+}
+
+// The help's road to give several teachers the same preferences, as its page
+// tells it: the first teacher's written, a click into its grid and Copiar;
+// then for each of the others the navigator's Next, a click into its grid
+// and Pegar. Pegar with no part chosen since Next says so and pastes
+// nothing. The file read back holds the first teacher's preferences on
+// every one of them, and no other teacher changed.
+TEST_F(PanelesDatos, TheHelpsRoadGivesSeveralTeachersTheSamePreferences)
+{
+    QFile ayuda(QStringLiteral(DARTOMEL_SHARE_DIR "/Ayuda/preferencias.html"));
+    ASSERT_TRUE(ayuda.open(QIODevice::ReadOnly));
+    const QString pagina = QString::fromUtf8(ayuda.readAll());
+    EXPECT_TRUE(pagina.contains(QStringLiteral("haga clic en su rejilla y pulse Pegar")));
+
+    AbreEscuela();
+    Activa(w.get());
+    TMarcoDatos *m = MarcoDatos;
+    Pulsa(m->TabProfes);
+    Navegador *nav = m->wwDBNavigator1;
+    auto siguiente = [&] {
+        QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
+        QApplication::processEvents();
+        if (DataMod->TablaProf.FieldByName("ABREV").AsString() == QLatin1String("*"))
+            QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
+        QApplication::processEvents();
+        return IdActual(DataMod->TablaProf);
+    };
+    QTest::mouseClick(nav->BotonDe(kNavPrimero), Qt::LeftButton);
+    const int primero = siguiente();
+    const std::vector<ProfRec> antes(ListaProf, ListaProf + NProf);
+    TablaVirtual *g = FormPref->gridPrefProf;
+    auto clicEnRejilla = [&] {
+        FormPref->ScrollBox1->ensureWidgetVisible(g);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->RectCelda(1, 1).center());
+        QApplication::processEvents();
+    };
+
+    // The first teacher's: a code and a condition, then Copiar.
+    clicEnRejilla();
+    const int lunes = IndiceCelda(0, 0, 0);
+    QTest::keyClick(g, 'z');
+    QTest::mouseClick(FormPref->EditPrefProf->viewport(), Qt::LeftButton);
+    QTest::keyClick(FormPref->EditPrefProf, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(FormPref->EditPrefProf, QStringLiteral("Vx(4,5)"));
+    clicEnRejilla();
+    ASSERT_EQ(ListaProf[primero].CUAD[lunes], 'z');
+    ASSERT_EQ(PrefATexto(ListaProf[primero].PREF), "Vx(4,5)");
+    QTest::mouseClick(FormPref->BCopiar, Qt::LeftButton);
+    ASSERT_TRUE(FormPref->BPegar->isEnabled());
+
+    // Next and Pegar straight away: nothing chosen to paste into, and said.
+    const int segundo = siguiente();
+    ASSERT_NE(segundo, primero);
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(
+            QStringLiteral("Haga clic en la rejilla o en el cuadro de condiciones de la ficha que debe "
+                           "recibir las preferencias copiadas y pulse Pegar."),
+            plat::RespOk);
+        QTest::mouseClick(FormPref->BPegar, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(ui.Pendientes());
+    }
+    EXPECT_EQ(std::memcmp(ListaProf[segundo].PREF, antes[std::size_t(segundo)].PREF, kAnchoPref), 0);
+    EXPECT_EQ(ListaProf[segundo].CUAD[lunes], antes[std::size_t(segundo)].CUAD[lunes]);
+
+    // The road of the help: a click into its grid, then Pegar; and the same
+    // for the next one.
+    std::vector<int> pegados;
+    for (int k = 0; k < 2; ++k) {
+        const int otro = k == 0 ? segundo : siguiente();
+        clicEnRejilla();
+        QTest::mouseClick(FormPref->BPegar, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(QLatin1String(FormPref->AbrevProf), QLatin1String(ListaProf[otro].ABREV));
+        EXPECT_EQ(FormPref->EditPrefProf->toPlainText(), QStringLiteral("Vx(4,5)"));
+        pegados.push_back(otro);
+    }
+    Asienta();
+    GuardaCaptura(w.get(), QStringLiteral("datos_panel_pegar"));
+
+    {
+        InteraccionGuionada ui;
+        w->MSalvarDatos->trigger();
+        QApplication::processEvents();
+    }
+    const QString archivo = ArchivoDatos;
+    BorraDatos();
+    ASSERT_TRUE(LeeDatos(archivo));
+    for (int i = 0; i < NProf; ++i) {
+        SCOPED_TRACE(i);
+        const bool copia = i == primero || std::find(pegados.begin(), pegados.end(), i) != pegados.end();
+        if (copia) {
+            EXPECT_EQ(PrefATexto(ListaProf[i].PREF), "Vx(4,5)");
+            EXPECT_EQ(std::memcmp(ListaProf[i].CUAD, ListaProf[primero].CUAD, kCeldasCuadro), 0);
+        } else {
+            EXPECT_EQ(std::memcmp(ListaProf[i].PREF, antes[std::size_t(i)].PREF, kAnchoPref), 0);
+            EXPECT_EQ(std::memcmp(ListaProf[i].CUAD, antes[std::size_t(i)].CUAD, kCeldasCuadro), 0);
+        }
+    }
 }
 
 } // namespace

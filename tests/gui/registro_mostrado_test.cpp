@@ -26,6 +26,7 @@
 
 #include <cstring>
 #include <map>
+#include <QComboBox>
 #include <QScrollArea>
 #include <QToolButton>
 #include <string>
@@ -329,6 +330,125 @@ TEST_F(RegistroMostrado, TheEntriesSidePanelEditsTheEntryChosen)
         }
 }
 
+// An entry's teacher, group or room retyped
+struct Retecleo
+{
+    const char *campo; // the entry's column
+    char tipo;         // the kind of record it names
+    const char *rejilla, *caja;
+    bool filtrada; // the list filtered by a group, the row reached with Down
+};
+
+// The teacher, group or room of an entry retyped in its cell and not left
+// with Return, then a click straight into that record's grid of the side
+// panel: the cell is committed by the click, and the code and the condition
+// typed there land on the record the row names now, not on the one it named.
+TEST_F(RegistroMostrado, AReferenceRetypedThenAClickIntoTheSidePanelEditsTheNewRecord)
+{
+    const Retecleo casos[] = {
+        {"PROF", 'p', "gridPrefProf", "EditPrefProf", false},
+        {"GRUP", 'g', "gridPrefGrup", "EditPrefGrup", false},
+        {"AULA0", 'a', "gridPrefAula", "EditPrefAula", false},
+        {"PROF", 'p', "gridPrefProf", "EditPrefProf", true},
+        {"AULA0", 'a', "gridPrefAula", "EditPrefAula", true},
+    };
+    bool primera = true;
+    for (const Retecleo &c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + (c.filtrada ? ", the list filtered by a group" : ""));
+        if (!primera) {
+            ASSERT_NO_FATAL_FAILURE(OtraVez());
+        }
+        primera = false;
+        TMarcoDatos &m = *MarcoDatos;
+        Pulsa(m.TabAsig);
+        RejillaDatos *g = m.DBGridAsig;
+        int fila = 2;
+        if (c.filtrada) {
+            // The group with the most entries, typed into the filter.
+            std::map<QString, int> cuenta;
+            for (const QString &grupo : Columna(g, QStringLiteral("GRUP")))
+                ++cuenta[grupo];
+            QString grupo;
+            for (const auto &[texto, n] : cuenta)
+                if (grupo.isEmpty() || n > cuenta[grupo]) grupo = texto;
+            m.CBGrupFiltro->setFocus();
+            QTest::keyClicks(m.CBGrupFiltro->lineEdit(), grupo);
+            QApplication::processEvents();
+            ClickFila(g, 0, "NALUM");
+            ASSERT_TRUE(DataMod->TablaAsig.Filtered());
+            ASSERT_GT(g->Modelo()->rowCount(), 1);
+            ASSERT_EQ(Columna(g, QStringLiteral("GRUP")).count(grupo), g->Modelo()->rowCount());
+            Tecla(Qt::Key_Down);
+            fila = 1;
+        } else {
+            ClickFila(g, fila, "NALUM");
+        }
+        ASSERT_EQ(g->currentIndex().row(), fila);
+        const int entrada = IdFila(g, fila);
+        const QString antes = TextoFila(g, fila, c.campo);
+        ProfRec *lista = c.tipo == 'p' ? ListaProf : c.tipo == 'g' ? ListaGrup : ListaAula;
+        const int cuantos = c.tipo == 'p' ? NProf : c.tipo == 'g' ? NGrup : NAula;
+        const int anterior = BuscaAbrevEn(lista, plat::AAnsi(antes).c_str());
+        ASSERT_LT(anterior, IdVarios) << qPrintable(antes);
+        // Another record of the kind, with no conditions of its own, so
+        // that its first slot takes the code typed.
+        const int celda = IndiceCelda(0, 0, 0);
+        int nuevo = 0;
+        while (nuevo < cuantos &&
+               (nuevo == anterior || lista[nuevo].ID != nuevo || Campo(lista[nuevo].ABREV) == "*" ||
+                !PrefATexto(lista[nuevo].PREF).empty() || lista[nuevo].CUAD[celda] == 'z'))
+            ++nuevo;
+        ASSERT_LT(nuevo, cuantos);
+        const QString otro = plat::DesdeAnsi(Campo(lista[nuevo].ABREV));
+        const Condiciones condiciones = Condiciones::Lee();
+
+        // The cell retyped, and left by no key.
+        ClickFila(g, fila, c.campo);
+        Tecla(Qt::Key_F2);
+        ASSERT_TRUE(g->Editando());
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        Tecla(Qt::Key_Delete);
+        Escribe(otro);
+        ASSERT_TRUE(g->Editando());
+
+        TablaVirtual *rejilla = FormPref->findChild<TablaVirtual *>(QLatin1String(c.rejilla));
+        ASSERT_TRUE(rejilla);
+        FormPref->ScrollBox1->ensureWidgetVisible(rejilla);
+        const QRect r = rejilla->RectCelda(FormPref->ColumnaMostrada(1), 1);
+        QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, r.center());
+        QApplication::processEvents();
+        ASSERT_EQ(w->focusWidget(), rejilla);
+        const char *panel = c.tipo == 'p'   ? FormPref->AbrevProf
+                            : c.tipo == 'g' ? FormPref->AbrevGrup
+                                            : FormPref->AbrevAula;
+        EXPECT_EQ(std::string(panel), plat::AAnsi(otro)) << "the panel shows the record the row names";
+        Tecla(Qt::Key_Z);
+        // A condition typed into the record's text box, the second click.
+        Memo *caja = FormPref->findChild<Memo *>(QLatin1String(c.caja));
+        ASSERT_TRUE(caja);
+        FormPref->ScrollBox1->ensureWidgetVisible(caja);
+        QTest::mouseClick(caja->viewport(), Qt::LeftButton);
+        QApplication::processEvents();
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        Escribe(QStringLiteral("x(2,3)"));
+        EXPECT_EQ(IdFila(g, g->currentIndex().row()), entrada) << "the list stays on the entry";
+        Asienta();
+        GuardaCaptura(w.get(), QStringLiteral("registro_retecleo_panel"));
+
+        SalvaYRelee();
+        ASSERT_LT(entrada, NAsig);
+        const AsigRec &e = ListaAsig[entrada];
+        EXPECT_EQ(Campo(c.tipo == 'p' ? e.PROF : c.tipo == 'g' ? e.GRUP : e.AULA[0], 11), plat::AAnsi(otro));
+        const std::vector<std::pair<char, int>> esperados{{c.tipo, nuevo}};
+        EXPECT_EQ(Condiciones::Lee().Cambiados(condiciones), esperados);
+        EXPECT_EQ(lista[nuevo].CUAD[celda], 'z');
+        std::string condicion = "x(2,3)";
+        char codigos[kAnchoPref];
+        TextoAPref(codigos, condicion.data());
+        EXPECT_EQ(PrefATexto(lista[nuevo].PREF), PrefATexto(codigos));
+    }
+}
+
 // ---------------------------------------------------------------- a master tab after a run
 
 struct TabMaestra
@@ -431,6 +551,101 @@ TEST_F(RegistroMostrado, AMasterTabShowsItsRecordAndItsEntriesAfterARun)
                                                                         : ListaAsig[entrada].AULA[0];
             EXPECT_EQ(Campo(texto, 11), plat::AAnsi(elegido));
         }
+}
+
+struct EntradaElegida
+{
+    const char *pagina, *navegador, *detalle;
+    int enesima; // the entry chosen in the list, from 1
+};
+
+// An entry chosen in the list of a teacher, a group or a room, or in the
+// entries filtered by a teacher, then Generar > Poner > Todas las sesiones:
+// the list shows the same entry chosen after the run, and so does the side
+// panel, and a number typed there lands on it.
+TEST_F(RegistroMostrado, TheEntryChosenUnderAMasterOrAFilterIsChosenAfterARun)
+{
+    const EntradaElegida casos[] = {
+        {"TabProfes", "wwDBNavigator1", "DBGridAsigProf", 4},
+        {"TabGrupos", "wwDBNavigator2", "DBGridAsigGrup", 6},
+        {"TabAulas", "wwDBNavigator3", "DBGridAsigAula", 3},
+        {"TabAsig", nullptr, "DBGridAsig", 3},
+    };
+    bool primera = true;
+    for (const EntradaElegida &c : casos) {
+        SCOPED_TRACE(std::string(c.pagina) + ", entry " + std::to_string(c.enesima));
+        if (!primera) {
+            ASSERT_NO_FATAL_FAILURE(OtraVez());
+        }
+        primera = false;
+        TMarcoDatos &m = *MarcoDatos;
+        auto *pagina = m.findChild<Pagina *>(QLatin1String(c.pagina));
+        auto *detalle = m.findChild<RejillaDatos *>(QLatin1String(c.detalle));
+        ASSERT_TRUE(pagina && detalle);
+        Pulsa(pagina);
+        if (c.navegador) {
+            // A record of its own with entries enough.
+            auto *nav = m.findChild<Navegador *>(QLatin1String(c.navegador));
+            ASSERT_TRUE(nav);
+            QTest::mouseClick(nav->BotonDe(kNavPrimero), Qt::LeftButton);
+            for (int k = 0; detalle->Modelo()->rowCount() < c.enesima + 1 ||
+                            DataMod->TablaAsigEstruct.Filter().contains(QLatin1String("'*'")) ||
+                            DataMod->TablaAsigEstruct.Filter().contains(QLatin1String("29998"));
+                 ++k) {
+                ASSERT_LT(k, 40);
+                QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
+                QApplication::processEvents();
+            }
+        } else {
+            // The entries of the teacher with the most of them.
+            std::map<QString, int> cuenta;
+            for (const QString &prof : Columna(detalle, QStringLiteral("PROF")))
+                if (!prof.startsWith(QLatin1Char('*'))) ++cuenta[prof];
+            QString prof;
+            for (const auto &[texto, n] : cuenta)
+                if (prof.isEmpty() || n > cuenta[prof]) prof = texto;
+            m.CBProfFiltro->setFocus();
+            QTest::keyClicks(m.CBProfFiltro->lineEdit(), prof);
+            QApplication::processEvents();
+            ClickFila(detalle, 0, "NALUM");
+            ASSERT_TRUE(DataMod->TablaAsig.Filtered());
+            ASSERT_GT(detalle->Modelo()->rowCount(), c.enesima);
+        }
+        const int fila = c.enesima - 1;
+        ClickFila(detalle, fila, "NALUM");
+        const int elegida = IdFila(detalle, fila);
+        ASSERT_NE(elegida, IdFila(detalle, 0));
+        ASSERT_TRUE(FormPref && FormPref->isVisible());
+        ASSERT_EQ(FormPref->AsigActual, RegAsig(elegida));
+        const int filas = detalle->Modelo()->rowCount();
+
+        {
+            InteraccionGuionada ui;
+            ui.PermiteOtras(true);
+            RespuestaModal r([](QWidget *d) {
+                auto *g = dynamic_cast<TFormGenerar *>(d);
+                ASSERT_TRUE(g);
+                QTest::mouseClick(g->BGenerar, Qt::LeftButton);
+                QTest::mouseClick(g->BSalir, Qt::LeftButton);
+            });
+            w->MPonerTodas->trigger();
+            EXPECT_TRUE(r.Hecha());
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(m.PageControl->PaginaActiva(), pagina);
+        EXPECT_EQ(detalle->Modelo()->rowCount(), filas);
+        EXPECT_EQ(IdFila(detalle, detalle->currentIndex().row()), elegida);
+        ASSERT_TRUE(FormPref && FormPref->isVisible());
+        EXPECT_EQ(FormPref->AsigActual, RegAsig(elegida)) << "the side panel shows the entry chosen";
+        Asienta();
+        GuardaCaptura(w.get(), QStringLiteral("registro_entrada_tras_generar"));
+
+        // A number typed where the list stands lands on that entry.
+        TecleaCelda(detalle, "NALUM", QStringLiteral("41"));
+        SalvaYRelee();
+        ASSERT_LT(elegida, NAsig);
+        EXPECT_EQ(ListaAsig[elegida].NALUM, 41);
+    }
 }
 
 // The same from the entries of a teacher or a group: the entry chosen in its

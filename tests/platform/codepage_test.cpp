@@ -24,6 +24,21 @@ TEST(CodePage, HighBytesAreWindows1252NotLatin1)
     EXPECT_EQ(AAnsi(QStringLiteral("漢")), "?");
 }
 
+// What a text loses on its way to Windows-1252: each character once, in the
+// order it comes; "?" and the code page's own letters are no loss.
+TEST(CodePage, TheCharactersATextLosesAreNamedOnce)
+{
+    const struct { QString texto, fuera; } casos[] = {
+        {QStringLiteral("Emő"), QStringLiteral("ő")},
+        {QStringLiteral("Őrs Űrbán ő"), QStringLiteral("ŐŰő")},
+        {QStringLiteral("¿Qué? ½ año € œ Ÿ"), QString()},
+        {QStringLiteral("x 😀 y 😀"), QStringLiteral("😀")},
+        {QString(), QString()},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(FueraDeAnsi(c.texto), c.fuera) << c.texto.toStdString();
+}
+
 TEST(CodePage, CaseMappingKnowsTheWindows1252Letters)
 {
     struct { unsigned char min, may; } pares[] = {

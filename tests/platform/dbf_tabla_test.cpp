@@ -236,6 +236,26 @@ TEST_F(DbfTabla, EventsRunInOrderAndAbortsLeaveEverythingAsItWas)
     EXPECT_EQ(t.FieldByName("MAXHDIA").AsInteger(), 6);
     t.Post();
 
+    // The handler sees a text as given and what the code page cannot hold
+    // of it; refused, the field keeps its value.
+    QString dado, fuera;
+    t.OnFieldChange = [&](Tabla &, Campo &c) {
+        dado = c.TextoDado();
+        fuera = c.FueraDeAnsi();
+        if (!fuera.isEmpty()) throw RechazoTecleado{};
+    };
+    t.Edit();
+    EXPECT_THROW(t.FieldByName("NOMBRE").SetAsString(QStringLiteral("Emő")), RechazoTecleado);
+    EXPECT_EQ(dado, QStringLiteral("Emő"));
+    EXPECT_EQ(fuera, QStringLiteral("ő"));
+    EXPECT_EQ(t.FieldByName("NOMBRE").AsString(), "Profesor ANA");
+    EXPECT_TRUE(t.FieldByName("NOMBRE").FueraDeAnsi().isEmpty());
+    t.FieldByName("NOMBRE").SetAsString(QStringLiteral("Emö"));
+    EXPECT_TRUE(fuera.isEmpty());
+    t.Post();
+    EXPECT_EQ(t.FieldByName("NOMBRE").AsString(), QStringLiteral("Emö"));
+    t.OnFieldChange = nullptr;
+
     // A row only OnNewRecord filled is dropped when the cursor moves on;
     // Post keeps it even so.
     t.Append();
