@@ -8,13 +8,13 @@
 #include "core/modelo.h"
 #include "support/modelo_vacio.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -104,12 +104,14 @@ TEST_F(GenRun, PlacingTheUnplacedOnASchoolNeverRunTriesEverySession)
     BorraSolucion(1);
     ASSERT_EQ(UltimaSesion, 0);
     for (const char *modo : {"PonerTodas", "PonerNoColocadas"}) {
-        const Salida s = Ejecuta({QStringLiteral("--mode"), QLatin1String(modo), QStringLiteral("--no-warnings")});
+        const Salida s =
+            Ejecuta({QStringLiteral("--mode"), QLatin1String(modo), QStringLiteral("--no-warnings")});
         ASSERT_EQ(s.codigo, 0) << s.texto.toStdString();
         static const QRegularExpression linea(QStringLiteral("placed (\\d+) of (\\d+)"));
         const QRegularExpressionMatch m = linea.match(s.texto);
         ASSERT_TRUE(m.hasMatch()) << s.texto.toStdString();
-        EXPECT_GT(m.captured(1).toInt(), 9 * m.captured(2).toInt() / 10) << modo << ": " << s.texto.toStdString();
+        EXPECT_GT(m.captured(1).toInt(), 9 * m.captured(2).toInt() / 10)
+            << modo << ": " << s.texto.toStdString();
     }
 }
 

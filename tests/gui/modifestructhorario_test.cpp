@@ -22,14 +22,14 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
-#include <set>
-#include <string>
 #include <QAction>
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSpinBox>
+#include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -215,7 +215,8 @@ protected:
         const int dia = 2 * NHoras, anillo = InicioAnillo(x);
         bool despues = false;
         RecorreAnillo(int(&x - Pila), [&](int, SesionRec &m) {
-            despues = despues || (m.Inicio >= 0 && m.Inicio / dia == anillo / dia && Mitad(m.Inicio, NHoras) >= A);
+            despues =
+                despues || (m.Inicio >= 0 && m.Inicio / dia == anillo / dia && Mitad(m.Inicio, NHoras) >= A);
             return true;
         });
         return x.Desagregada == 0 && Mitad(anillo, NHoras) < A && despues;
@@ -226,10 +227,10 @@ TEST_P(InsertaHoraEn, OnlyTheSessionsTheNewHourFallsInsideAreSplit)
 {
     const int H = NHoras, donde = GetParam();
     ASSERT_LT(H, 20);
-    const int i = donde == kAntesDeLaPrimera    ? 0
-                  : donde == kDentroDeUnBloque  ? HoraDeParte(1)
+    const int i = donde == kAntesDeLaPrimera       ? 0
+                  : donde == kDentroDeUnBloque     ? HoraDeParte(1)
                   : donde == kDondeEmpiezaUnBloque ? HoraDeParte(0)
-                                                 : H;
+                                                   : H;
     if (donde == kDentroDeUnBloque || donde == kDondeEmpiezaUnBloque) {
         ASSERT_LT(i, H) << "a placed two-hour session";
     }
@@ -267,8 +268,8 @@ TEST_P(InsertaHoraEn, OnlyTheSessionsTheNewHourFallsInsideAreSplit)
     for (const Antes &a : antes) {
         const int d = Dia(a.c.celda, H), s = Mitad(a.c.celda, H);
         const int nueva = d * 2 * NHoras + (s < A ? s : s + 2);
-        ASSERT_TRUE(Esta(a.c, nueva)) << "group " << a.c.grup << " entry " << a.c.asig << " day " << d << " half "
-                                      << s;
+        ASSERT_TRUE(Esta(a.c, nueva))
+            << "group " << a.c.grup << " entry " << a.c.asig << " day " << d << " half " << s;
         const SesionRec &y = Pila[OcupGrup(a.c.grup)[nueva]];
         const bool tocada = a.cortada || (a.ncon != IdVacio && conexionesCortadas.count(a.ncon));
         if (tocada) {
@@ -294,7 +295,8 @@ std::string NombreDonde(const ::testing::TestParamInfo<int> &info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Donde, InsertaHoraEn,
-                         ::testing::Values(kAntesDeLaPrimera, kDentroDeUnBloque, kDondeEmpiezaUnBloque, kTrasLaUltima),
+                         ::testing::Values(kAntesDeLaPrimera, kDentroDeUnBloque, kDondeEmpiezaUnBloque,
+                                           kTrasLaUltima),
                          NombreDonde);
 
 // A week with the most hours (days) it can have: the list offers no hour
@@ -324,9 +326,10 @@ TEST_F(Estructura, InsertingIntoAFullWeekIsRefusedWithAWordAndTheDialogsStay)
                 EXPECT_EQ(lista->count(), horas ? 20 : 7);
                 EXPECT_EQ(lista->itemText(lista->count() - 1), horas ? "20" : "7");
                 if (horas) GuardaCaptura(f, "estructura_horario_llena");
-                ui.EsperaCaja(horas ? "La semana ya tiene el máximo de horas por día (20): no se puede insertar otra."
-                                    : "La semana ya tiene el máximo de días (7): no se puede insertar otro.",
-                              plat::RespOk);
+                ui.EsperaCaja(
+                    horas ? "La semana ya tiene el máximo de horas por día (20): no se puede insertar otra."
+                          : "La semana ya tiene el máximo de días (7): no se puede insertar otro.",
+                    plat::RespOk);
                 (horas ? f->BInsertarHora : f->BInsertarDia)->click();
                 EXPECT_TRUE(f->isVisible()) << "the dialog stays for another choice";
             });
