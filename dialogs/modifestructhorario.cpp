@@ -1,6 +1,7 @@
 #include "dialogs/modifestructhorario.h"
 
 #include "core/modelo.h"
+#include "core/principal.h"
 #include "dialogs/modifestructhorario_textos.h"
 #include "dialogs/paragen.h"
 #include "engine/claves.h"
@@ -109,9 +110,9 @@ void QuitaItem(char *codigos, int k)
     std::memset(p + resto, 0, std::size_t(4 * (hasta - desde)));
 }
 
-// Sessions split where the inserted or deleted hour cuts them: every placed
-// part of a multi-part session that starts on the hour's first half-slot
-// becomes a session of its own.
+// Sessions split where a deleted hour takes a part away: every placed part
+// of a multi-part session that starts on the hour's first half-slot becomes
+// a session of its own, so that only that part leaves with the hour.
 void SeparaEnHora(int A)
 {
     const int H = NHoras;
@@ -119,6 +120,23 @@ void SeparaEnHora(int A)
         const SesionRec *s = RegSesion(i);
         if (!s || s->Inicio < 0 || s->Desagregada != 0 || s->NPartes <= 1) continue;
         if (s->Inicio % (2 * H) == A) DisgregaSesion(i);
+    }
+}
+
+// Sessions split where an inserted hour falls inside them: a ring that
+// begins before the hour's first half-slot A and has a member from A on, on
+// the same day, would be torn apart by the shift, so its sessions become
+// sessions of their own. A ring that begins at A or later, or ends before
+// it, moves whole and keeps its parts.
+void SeparaCortadas(int A)
+{
+    const int dia = 2 * NHoras;
+    for (int i = 0; i <= UltimaSesion; ++i) {
+        const SesionRec *s = RegSesion(i);
+        if (!s || s->Inicio < 0 || s->Desagregada != 0) continue;
+        const int inicio = InicioAnillo(*s);
+        if (inicio < 0 || inicio / dia != s->Inicio / dia) continue;
+        if (inicio % dia < A && s->Inicio % dia >= A) DisgregaSesion(i);
     }
 }
 
@@ -178,7 +196,7 @@ bool InsertaHora(int i)
     const int D = NDias, H = NHoras;
     if (H >= kMaxHorasDia || i < 0 || i > H) return false;
     const int A = 2 * i;
-    SeparaEnHora(A);
+    SeparaCortadas(A);
     NHoras = H + 1;
     MueveCuadros(D, H, [&](int d, int s) { return d * 2 * NHoras + (s < A ? s : s + 2); });
     RecorreCodigos([A](char *c) {
@@ -298,9 +316,11 @@ TFormModifEstructHorario::TFormModifEstructHorario(QWidget *owner) : FormaModal(
     CBHora->setObjectName(QStringLiteral("CBHora"));
     CBDia = new QComboBox(this);
     CBDia->setObjectName(QStringLiteral("CBDia"));
-    for (int h = 1; h <= NHoras + 1; ++h)
+    // The item after the last appends an hour (a day) while the week has
+    // room for one.
+    for (int h = 1; h <= std::min(NHoras + 1, kMaxHorasDia); ++h)
         CBHora->addItem(QString::number(h));
-    for (int d = 1; d <= NDias + 1; ++d)
+    for (int d = 1; d <= std::min(NDias + 1, kMaxDiasSemana); ++d)
         CBDia->addItem(QString::number(d));
     CBHora->setCurrentIndex(0);
     CBDia->setCurrentIndex(0);
@@ -348,9 +368,17 @@ void TFormModifEstructHorario::Opera(QComboBox *lista, bool (*operacion)(int))
     done(plat::RespOk);
 }
 
+bool TFormModifEstructHorario::Cabe(int n, int maximo, const TextoDef &lleno)
+{
+    if (n < maximo) return true;
+    // Nothing was done: the dialog stays for another choice.
+    plat::Ui().Caja(Mensaje(lleno), TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+    return false;
+}
+
 void TFormModifEstructHorario::BInsertarHoraClick()
 {
-    Opera(CBHora, InsertaHora);
+    if (Cabe(NHoras, kMaxHorasDia, txt::Otros::SSemanaMaxHoras)) Opera(CBHora, InsertaHora);
 }
 
 void TFormModifEstructHorario::BEliminarHoraClick()
@@ -360,7 +388,7 @@ void TFormModifEstructHorario::BEliminarHoraClick()
 
 void TFormModifEstructHorario::BInsertarDiaClick()
 {
-    Opera(CBDia, InsertaDia);
+    if (Cabe(NDias, kMaxDiasSemana, txt::Otros::SSemanaMaxDias)) Opera(CBDia, InsertaDia);
 }
 
 void TFormModifEstructHorario::BEliminarDiaClick()

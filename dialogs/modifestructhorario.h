@@ -6,10 +6,13 @@
 // hours they were on; what stood on a deleted hour or day is taken out (a
 // session with its whole ring); then the placement is carried over to the
 // data again (Regenera). Only the general parameters open it; each of its
-// four buttons does one operation and closes it with OK.
+// four buttons does one operation and closes it with OK, but for an
+// insertion into a week that has the most hours (days) it can have, which
+// is said and leaves the dialog open.
 
 #include "ui/formas.h"
 
+struct TextoDef;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -42,4 +45,7 @@ private:
     // The operation on the item chosen in the list, then the dialog closes
     // with OK whatever it did.
     void Opera(QComboBox *lista, bool (*operacion)(int));
+    // Whether a week of `n` hours (days) takes one more; a full one is said
+    // with `lleno` and the dialog stays open.
+    bool Cabe(int n, int maximo, const TextoDef &lleno);
 };

@@ -193,18 +193,20 @@ void RecorrePila(Bucle b)
             IndicePila = SaltaConectadas(IndicePila);
             continue;
         }
+        // Placing the displaced rings, a placed session hands over to the
+        // one below it before the rule that follows: a run continued after
+        // a ring that failed there comes back to it through this step, and
+        // must skip it, not try it again and again.
+        if (b == Bucle::PonerDesplazadas && Pila[IndicePila].Inicio != -1 && IndicePila > 0) --IndicePila;
         // A ring equal to the one that just failed is not tried again.
         if (poner && UltimaIntentada >= 0 && Pila[UltimaIntentada].Inicio == -1 &&
             AnillosEquivalentes(UltimaIntentada, IndicePila)) {
             IndicePila = SaltaConectadas(IndicePila);
             continue;
         }
-        if (b == Bucle::PonerDesplazadas) {
-            if (Pila[IndicePila].Inicio != -1 && IndicePila > 0) --IndicePila;
-            if (!EnDesplazadas(IndicePila)) {
-                IndicePila = SaltaConectadas(IndicePila);
-                continue;
-            }
+        if (b == Bucle::PonerDesplazadas && !EnDesplazadas(IndicePila)) {
+            IndicePila = SaltaConectadas(IndicePila);
+            continue;
         }
         if (b == Bucle::MoverNoCondic && (s.Inicio == -1 || (s.Flags & kFijada) || CumpleCondiciones(s))) {
             --IndicePila;
@@ -589,17 +591,28 @@ void BGenerarClick()
         }
         return;
     }
-    if (EstadoGen == kGenSigue && !Reorganiza()) {
+    const bool nueva = EstadoGen == kGenSigue;
+    if (nueva && !Reorganiza()) {
         v.Cierra();
         // Stopped by the checks: their rows in front.
         if (HayErrores) v.MuestraMarcoDatos();
         return;
     }
+    // A new run walks the whole stack the reorganisation has just built: a
+    // data set saved before any run stored no stack at all, and entries
+    // added since the timetable was made lengthen it.
+    if (nueva) IndicePila = UltimaSesion;
     // The sessions the run was asked for, in the stack the reorganisation
     // rebuilt.
     if (gEpocaEditadas != EpocaSolucion) {
         for (std::int32_t *s : {&SesionEditadaGen, &SesionActualGen})
             if (*s >= 0) *s = SesionSeguida(*s, gEpocaEditadas);
+        // The rings still to place packed to the front: the first free entry
+        // ends the list.
+        int n = 0;
+        for (std::int32_t s : Desplazadas)
+            if (s >= 0 && (s = SesionSeguida(s, gEpocaEditadas)) >= 0) Desplazadas[n++] = s;
+        std::fill(std::begin(Desplazadas) + n, std::end(Desplazadas), -1);
         gEpocaEditadas = EpocaSolucion;
     }
     if (Es(kPonerNoColocadas))

@@ -8,12 +8,13 @@
 #include "core/modelo.h"
 #include "support/modelo_vacio.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -92,6 +93,26 @@ TEST_F(GenRun, WarningsStopTheRunUnlessTheUserHasReadThem)
     EXPECT_TRUE(sinLeer.texto.contains(QStringLiteral("warnings question (¿ HACER COMPROBACIONES ?): no")))
         << sinLeer.texto.toStdString();
     EXPECT_TRUE(sinLeer.texto.contains(QStringLiteral("placed "))) << sinLeer.texto.toStdString();
+}
+
+// A school saved before any run stores no session stack: placing the
+// unplaced sessions builds it and tries them all, as a run from scratch
+// does, instead of the one at the bottom of the stack.
+TEST_F(GenRun, PlacingTheUnplacedOnASchoolNeverRunTriesEverySession)
+{
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
+    BorraSolucion(1);
+    ASSERT_EQ(UltimaSesion, 0);
+    for (const char *modo : {"PonerTodas", "PonerNoColocadas"}) {
+        const Salida s =
+            Ejecuta({QStringLiteral("--mode"), QLatin1String(modo), QStringLiteral("--no-warnings")});
+        ASSERT_EQ(s.codigo, 0) << s.texto.toStdString();
+        static const QRegularExpression linea(QStringLiteral("placed (\\d+) of (\\d+)"));
+        const QRegularExpressionMatch m = linea.match(s.texto);
+        ASSERT_TRUE(m.hasMatch()) << s.texto.toStdString();
+        EXPECT_GT(m.captured(1).toInt(), 9 * m.captured(2).toInt() / 10)
+            << modo << ": " << s.texto.toStdString();
+    }
 }
 
 TEST_F(GenRun, ADataSetOfMoreSessionsThanTheStackHoldsIsToldWhichLimit)

@@ -6,20 +6,40 @@
 #include "bench/escuela/escuela.h"
 #include "coherencia.h"
 #include "core/archivo_datos.h"
+#include "engine/colocar.h"
 #include "engine/generar.h"
+#include "engine/hueco.h"
 #include "engine/numerar.h"
 #include "engine/regenera.h"
+#include "engine/sesiones.h"
 #include "support/carpeta_programa.h"
 #include "support/desde_cero.h"
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <ostream>
 #include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
+
+// A window that notes the stack index of every session a run takes: the
+// banner's "Actual" counter shows it plus one; the end of a run shows 0.
+class VentanaTomadas : public VentanaGenMuda
+{
+public:
+    std::set<int> tomadas;
+    void Rotulo(RotuloGen r, const QString &texto) override
+    {
+        VentanaGenMuda::Rotulo(r, texto);
+        if (r == RotuloGen::ActSes && texto.toInt() > 0) tomadas.insert(texto.toInt() - 1);
+    }
+};
 
 class RegeneraGenerar : public ModeloVacio
 {
@@ -36,14 +56,18 @@ protected:
     void TearDown() override { FijaVentanaGen(nullptr); }
 
     // A request of `modo` run to its end, halts continued as the timer would.
+    // Each continuation goes on past the ring that failed: there are no
+    // more of them than sessions.
     void Genera(const char *modo)
     {
         ventana.Cerrada = false;
         ASSERT_EQ(PreparaGeneracion(QLatin1String(modo)), 1);
         IniciaDialogoGen();
         BGenerarClick();
-        while (!ventana.Cerrada && InicioParada != 0 && !PararPulsado)
+        for (int n = 0; !ventana.Cerrada && InicioParada != 0 && !PararPulsado; ++n) {
+            ASSERT_LE(n, UltimaSesion) << "the run halts at " << UltimaIntentada << " again and again";
             ContinuaParada();
+        }
         ASSERT_FALSE(ventana.Cerrada);
         CierraDialogoGen();
     }
@@ -66,7 +90,7 @@ protected:
     }
 
     CarpetaPrograma carpeta;
-    VentanaGenMuda ventana;
+    VentanaTomadas ventana;
 };
 
 TEST_F(RegeneraGenerar, AChangedSchoolIsPlacedAgainWholeAndSound)
@@ -230,5 +254,192 @@ TEST_F(RegeneraGenerar, ChecksThatStopARunOrAReorganisationLeaveTheTimetableAsIt
     EXPECT_EQ(Colocadas(), antes);
     EXPECT_EQ(Incoherencias(), "");
 }
+
+// How the stack a run starts from stands against the data.
+enum class Pila0 {
+    SinLista, // saved before any run: no stack stored at all
+    Crecida,  // a timetable made, then entries added: the stack grows
+    Parcial,  // a timetable with some rings taken off: the stack keeps its size
+};
+
+struct CasoRecorrido
+{
+    const char *modo;
+    Pila0 pila;
+};
+
+std::ostream &operator<<(std::ostream &o, const CasoRecorrido &c)
+{
+    const char *pilas[] = {"SinLista", "Crecida", "Parcial"};
+    return o << c.modo << "/" << pilas[int(c.pila)];
+}
+
+// A run of each mode that walks the stack, on a stack never stored, one that
+// grew and one that kept its size: the run takes every session its mode
+// asks for, wherever the rebuilding put it, and a halt at a ring it could
+// not place is continued past that ring. What stays unplaced was tried, or
+// is a ring like one that was tried and failed.
+class RecorridoCompleto : public RegeneraGenerar, public ::testing::WithParamInterface<CasoRecorrido>
+{
+protected:
+    // The rings, one in `paso` of those placed and with `altos` the five
+    // highest in the stack (which a stack that grows below them pushes
+    // beyond its former top), taken off as a manual move would push them
+    // out: the index of each ring's highest member, the one a walk down the
+    // stack comes to.
+    static std::vector<int> QuitaAnillos(int paso, bool altos)
+    {
+        std::vector<int> anillos, quitados;
+        for (int s = UltimaSesion; s >= 0; s = SaltaConectadas(s)) {
+            const SesionRec &x = Pila[s];
+            if (x.Asig >= 0 && x.Asig < MaxAsig && x.Inicio >= 0 && !x.Flags) anillos.push_back(s);
+        }
+        for (int k = 0; k < int(anillos.size()); ++k)
+            if ((altos && k < 5) || k % paso == 0) {
+                QuitaSesion(anillos[std::size_t(k)]);
+                quitados.push_back(anillos[std::size_t(k)]);
+            }
+        return quitados;
+    }
+
+    // Entries added after the timetable was made: one more hour of three
+    // subjects, each in a slot its group's grid now opens.
+    static void AnadeEntradas()
+    {
+        const int usadas = NDias * NHoras * 2;
+        int anadidas = 0;
+        for (int e = 0, n = NAsig; e < n && anadidas < 3; e += 5) {
+            if (!Simple(ListaAsig[e])) continue;
+            const int nueva = NAsig++;
+            ListaAsig[nueva] = ListaAsig[e];
+            ListaAsig[nueva].ID = nueva;
+            std::strcpy(ListaAsig[nueva].NHORAS, "1");
+            std::strcpy(ListaAsig[nueva].SESI, "1");
+            GrupRec &grupo = ListaGrup[ListaAsig[e].IdGrup];
+            for (int c = 0; c < usadas; ++c)
+                if (grupo.CUAD[c] == 'x') grupo.CUAD[c] = ListaAsig[nueva].CUAD[c] = '.';
+            ++anadidas;
+        }
+        ASSERT_EQ(anadidas, 3);
+        ClavesPendientes = 1;
+    }
+
+    // Whether the run took session u's ring, or took a ring like it that
+    // stayed unplaced (a run does not try a ring like one that just failed).
+    bool Probada(int u) const
+    {
+        bool si = false;
+        RecorreAnillo(u, [&](int k, SesionRec &) {
+            si = si || ventana.tomadas.count(k);
+            return !si;
+        });
+        for (int t : ventana.tomadas)
+            si = si || (Pila[t].Inicio == -1 && AnillosEquivalentes(t, u));
+        return si;
+    }
+
+    static int Sesiones()
+    {
+        int n = 0;
+        for (int s = 0; s <= UltimaSesion; ++s)
+            n += Pila[s].Asig >= 0 && Pila[s].Asig < MaxAsig;
+        return n;
+    }
+};
+
+TEST_P(RecorridoCompleto, TheRunTakesEverySessionItsModeAsksFor)
+{
+    const CasoRecorrido caso = GetParam();
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
+    ventana.Parametros = ParametrosActuales();
+    const bool desplazadas = caso.modo == std::string(kPonerDesplazadas);
+    const bool marcadas = caso.modo == std::string(kMoverMarcadas);
+    std::fill(std::begin(Desplazadas), std::end(Desplazadas), -1);
+    int anillosMarcados = 0, ultimaAntes = 0;
+    if (caso.pila == Pila0::SinLista) {
+        // What a file saved before any run holds: no stack, a solution
+        // nobody placed anything in.
+        BorraSolucion(1);
+        HaySolucion = 1;
+        ClavesPendientes = 1;
+    } else {
+        {
+            // The stored timetable laid into the grids.
+            InteraccionGuionada ui;
+            ASSERT_EQ(Regenera(), 1);
+        }
+        const std::vector<int> quitadas = QuitaAnillos(caso.pila == Pila0::Parcial ? 4 : 9, !marcadas);
+        ASSERT_GE(quitadas.size(), 3u);
+        // The rings a manual move left out, the top of the stack apart (a
+        // list that begins there asks for nothing).
+        int k = 0;
+        for (int s : quitadas)
+            if (s != UltimaSesion && k < 200) Desplazadas[k++] = s;
+        // Moving the marked sessions: every placed one marked.
+        for (int s = 0; marcadas && s <= UltimaSesion; ++s)
+            if (Pila[s].Asig >= 0 && Pila[s].Asig < MaxAsig && Pila[s].Inicio >= 0) Pila[s].Flags |= kMarcada;
+        ultimaAntes = UltimaSesion;
+        if (caso.pila == Pila0::Crecida) AnadeEntradas();
+    }
+    // The marked rings, each counted once (a ring lies in consecutive
+    // places of the stack).
+    for (int s = UltimaSesion; s >= 0; s = SaltaConectadas(s))
+        if (Pila[s].Asig >= 0 && Pila[s].Asig < MaxAsig && (Pila[s].Flags & kMarcada)) ++anillosMarcados;
+
+    InteraccionGuionada ui;
+    ui.PermiteOtras(true);
+    Genera(caso.modo);
+    ASSERT_GT(Sesiones(), 0);
+    if (caso.pila == Pila0::Crecida) {
+        EXPECT_GT(UltimaSesion, ultimaAntes) << "the stack grew";
+    }
+
+    if (marcadas) {
+        // A ring moved, or pushed out by another one's move, loses its
+        // mark: one still marked is one the walk never came to, unless it
+        // took it and found it no other slot.
+        for (int m = 0; m <= UltimaSesion; ++m)
+            if (Pila[m].Asig >= 0 && Pila[m].Asig < MaxAsig && (Pila[m].Flags & kMarcada)) {
+                EXPECT_TRUE(Probada(m)) << "marked session " << m << " of " << UltimaSesion;
+            }
+        EXPECT_LE(int(ventana.tomadas.size()), anillosMarcados);
+        EXPECT_EQ(ventana.tomadas.empty(), caso.pila == Pila0::SinLista);
+    } else if (desplazadas) {
+        int listadas = 0;
+        for (int d : Desplazadas)
+            if (d >= 0) {
+                ++listadas;
+                EXPECT_TRUE(Probada(d)) << "displaced session " << d;
+            }
+        EXPECT_EQ(listadas > 0, caso.pila != Pila0::SinLista);
+    } else {
+        int sinColocar = 0;
+        for (int u = 0; u <= UltimaSesion; ++u)
+            if (Pila[u].Asig >= 0 && Pila[u].Asig < MaxAsig && Pila[u].Inicio == -1) {
+                ++sinColocar;
+                EXPECT_TRUE(Probada(u)) << "unplaced session " << u << " of " << UltimaSesion;
+            }
+        EXPECT_LT(sinColocar, Sesiones() / 4) << "most of the timetable placed";
+    }
+    EXPECT_EQ(Incoherencias(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modos, RecorridoCompleto,
+                         ::testing::Values(CasoRecorrido{kPonerNoColocadas, Pila0::SinLista},
+                                           CasoRecorrido{kPonerNoColocadas, Pila0::Crecida},
+                                           CasoRecorrido{kPonerNoColocadas, Pila0::Parcial},
+                                           CasoRecorrido{kPonerDesplazadas, Pila0::SinLista},
+                                           CasoRecorrido{kPonerDesplazadas, Pila0::Crecida},
+                                           CasoRecorrido{kPonerDesplazadas, Pila0::Parcial},
+                                           CasoRecorrido{kMoverMarcadas, Pila0::SinLista},
+                                           CasoRecorrido{kMoverMarcadas, Pila0::Crecida},
+                                           CasoRecorrido{kMoverMarcadas, Pila0::Parcial}),
+                         [](const ::testing::TestParamInfo<CasoRecorrido> &i) {
+                             std::ostringstream o;
+                             o << i.param;
+                             std::string n = o.str();
+                             n.erase(std::remove(n.begin(), n.end(), '/'), n.end());
+                             return n;
+                         });
 
 } // namespace

@@ -697,14 +697,16 @@ void EligeFuente(QWidget *v, int fuente)
     QTest::mouseClick(d->BSiguiente, Qt::LeftButton);
 }
 
-// "Exportar", then a converter that changes nothing (a small script that
-// puts the exported tables where the old-format import reads them), then
-// "Importar Datos" from that format: of "school" everything the exchange
-// tables carry comes back. They carry the subject names, groups, teachers,
-// rooms and subject entries with their connections, availability grids and
-// preferences; they carry no teacher pools (no table holds them) and no
-// placed sessions (the export writes them, no import reads them).
-TEST_F(Intercambio, ASchoolExportedCopiedByAConverterThatChangesNothingAndImportedComesBack)
+// The road back of an export, as the help and docs/archivos.md give it:
+// "Exportar" with "Archivos de intercambio Dartomel", every file of Export
+// copied into Import by a plain copy that replaces the files of the same
+// names, then "Importar Datos" from "(año 2001 y anteriores)": of "school"
+// everything the exchange tables carry comes back. They carry the subject
+// names, groups, teachers, rooms and subject entries with their
+// connections, availability grids and preferences; they carry no teacher
+// pools (no table holds them) and no placed sessions (the export writes
+// them, no import reads them).
+TEST_F(Intercambio, ASchoolExportedCopiedIntoImportAndImportedInTheOldFormatComesBack)
 {
     escuela::GeneraEscuela(escuela::Perfil::Escuela, 1);
     ArchivoDatos = prog.Ruta("Escuela.dat");
@@ -727,21 +729,25 @@ TEST_F(Intercambio, ASchoolExportedCopiedByAConverterThatChangesNothingAndImport
         w->MExportar->trigger();
     }
 
-    // The converter: every exported table over the one of its name
-    // (whatever its letter case) in Import.
-    const QString script = prog.Ruta("convierte.sh");
+    // The current Dartomel source reads ZTEMP, where the export wrote only
+    // the solution: nothing to import there, and the data set stays.
+    ui.EsperaCaja(QStringLiteral("No hay datos que importar: en la carpeta"), plat::RespOk);
     {
-        QFile f(script);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("cd \"$1\" || exit 1\n"
-                "for t in Export/*; do\n"
-                "  b=$(basename \"$t\")\n"
-                "  d=$(ls Import | grep -ix \"$b\" | head -n 1)\n"
-                "  cp \"$t\" \"Import/${d:-$b}\" || exit 1\n"
-                "done\n");
+        Modales m;
+        m.Espera([](QWidget *v) { EligeFuente(v, 0); });
+        w->MImportarDatos->trigger();
+        EXPECT_EQ(m.vistas_, QStringList({"FormAsistenteImportarDatos"}));
     }
+    EXPECT_EQ(Contenido(), antes);
+
+    // The user's copy: the export writes the names the templates of Import
+    // have, so the copy replaces each of them.
+    const QStringList exportadas = QDir(prog.Ruta("Export")).entryList(QDir::Files);
+    for (const QString &t : exportadas)
+        EXPECT_TRUE(QFileInfo::exists(prog.Ruta("Import/" + t)) || t.startsWith("Soluc")) << t.toStdString();
     QProcess p;
-    p.start(QStringLiteral("sh"), {script, prog.Ruta()});
+    p.setWorkingDirectory(prog.Ruta());
+    p.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("cp -f Export/* Import/")});
     ASSERT_TRUE(p.waitForFinished(5 * kEsperaMs));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 

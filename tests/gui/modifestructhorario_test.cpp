@@ -13,6 +13,7 @@
 #include "dataentry/datos.h"
 #include "dialogs/modifestructhorario.h"
 #include "dialogs/paragen.h"
+#include "engine/sesiones.h"
 #include "solution/soluc.h"
 
 #include "support/gui/programa_abierto.h"
@@ -27,6 +28,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSpinBox>
+#include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -177,6 +180,170 @@ TEST_F(Estructura, ATwoHourSessionCutByTheInsertedHourIsSplit)
     ASSERT_GE(a, 0);
     EXPECT_EQ(Pila[a].SigConectada, a) << "a session of its own";
     EXPECT_EQ(Pila[a].NPartes, 1);
+}
+
+// Where an hour is inserted on a solved school: before the first hour, inside
+// a block of two hours, where a block of two hours starts, after the last
+// hour. Every placed session is found one hour later from the inserted hour
+// on; a session of several hours is split only when the new hour falls
+// inside it (its ring begins before the hour and goes on from it): one that
+// merely starts at the hour keeps its parts, its part group and its split
+// flag, and so does every other. Splitting a session of a connection splits
+// that whole connection.
+enum DondeInserta { kAntesDeLaPrimera, kDentroDeUnBloque, kDondeEmpiezaUnBloque, kTrasLaUltima };
+
+class InsertaHoraEn : public Estructura, public ::testing::WithParamInterface<int>
+{
+protected:
+    // The hour of the first placed two-hour session (part `parte` of it)
+    // that lies beyond the first hour; NHoras when there is none.
+    static int HoraDeParte(int parte)
+    {
+        const int H = NHoras;
+        for (int s = 0; s <= UltimaSesion; ++s) {
+            const SesionRec &x = Pila[s];
+            if (x.Inicio >= 0 && x.NPartes == 2 && x.Parte == parte && x.NCon == IdVacio &&
+                Mitad(x.Inicio, H) >= 2 && Mitad(x.Inicio, H) % 2 == 0)
+                return Mitad(x.Inicio, H) / 2;
+        }
+        return H;
+    }
+    // Whether the ring of x begins before half-slot A and has a member from
+    // A on, on the same day.
+    static bool Cortado(const SesionRec &x, int A)
+    {
+        const int dia = 2 * NHoras, anillo = InicioAnillo(x);
+        bool despues = false;
+        RecorreAnillo(int(&x - Pila), [&](int, SesionRec &m) {
+            despues =
+                despues || (m.Inicio >= 0 && m.Inicio / dia == anillo / dia && Mitad(m.Inicio, NHoras) >= A);
+            return true;
+        });
+        return x.Desagregada == 0 && Mitad(anillo, NHoras) < A && despues;
+    }
+};
+
+TEST_P(InsertaHoraEn, OnlyTheSessionsTheNewHourFallsInsideAreSplit)
+{
+    const int H = NHoras, donde = GetParam();
+    ASSERT_LT(H, 20);
+    const int i = donde == kAntesDeLaPrimera       ? 0
+                  : donde == kDentroDeUnBloque     ? HoraDeParte(1)
+                  : donde == kDondeEmpiezaUnBloque ? HoraDeParte(0)
+                                                   : H;
+    if (donde == kDentroDeUnBloque || donde == kDondeEmpiezaUnBloque) {
+        ASSERT_LT(i, H) << "a placed two-hour session";
+    }
+    const int A = 2 * i;
+
+    struct Antes
+    {
+        Celda c;
+        std::int16_t parte, partes, grupoPartes, ncon;
+        std::uint8_t desagregada;
+        bool cortada;
+    };
+    std::vector<Antes> antes;
+    std::set<int> conexionesCortadas;
+    int cortadas = 0, empiezan = 0;
+    for (const Celda &c : Colocadas()) {
+        const SesionRec &x = Pila[OcupGrup(c.grup)[c.celda]];
+        const bool cortada = Cortado(x, A);
+        antes.push_back({c, x.Parte, x.NPartes, x.GrupoPartes, x.NCon, x.Desagregada, cortada});
+        if (cortada) {
+            ++cortadas;
+            if (x.NCon != IdVacio) conexionesCortadas.insert(x.NCon);
+        }
+        empiezan += x.NPartes > 1 && x.Parte == 0 && Mitad(x.Inicio, H) == A;
+    }
+    ASSERT_GT(antes.size(), 20u);
+    if (donde == kDondeEmpiezaUnBloque) {
+        EXPECT_GT(empiezan, 0) << "sessions of several hours start at the inserted hour";
+    }
+    EXPECT_EQ(cortadas > 0, donde == kDentroDeUnBloque);
+
+    ASSERT_TRUE(InsertaHora(i));
+    ASSERT_EQ(NHoras, H + 1);
+    int enteras = 0, separadas = 0;
+    for (const Antes &a : antes) {
+        const int d = Dia(a.c.celda, H), s = Mitad(a.c.celda, H);
+        const int nueva = d * 2 * NHoras + (s < A ? s : s + 2);
+        ASSERT_TRUE(Esta(a.c, nueva))
+            << "group " << a.c.grup << " entry " << a.c.asig << " day " << d << " half " << s;
+        const SesionRec &y = Pila[OcupGrup(a.c.grup)[nueva]];
+        const bool tocada = a.cortada || (a.ncon != IdVacio && conexionesCortadas.count(a.ncon));
+        if (tocada) {
+            ++separadas;
+            EXPECT_EQ(y.NPartes, 1) << "entry " << a.c.asig << " day " << d << " half " << s;
+            EXPECT_EQ(y.Desagregada, 1);
+        } else {
+            enteras += a.partes > 1;
+            EXPECT_EQ(std::make_tuple(y.Parte, y.NPartes, y.GrupoPartes, y.Desagregada),
+                      std::make_tuple(a.parte, a.partes, a.grupoPartes, a.desagregada))
+                << "entry " << a.c.asig << " day " << d << " half " << s;
+        }
+    }
+    EXPECT_GT(enteras, 0) << "sessions of several hours kept whole";
+    EXPECT_EQ(separadas > 0, donde == kDentroDeUnBloque);
+}
+
+std::string NombreDonde(const ::testing::TestParamInfo<int> &info)
+{
+    static const char *const nombres[] = {"BeforeTheFirstHour", "InsideABlock", "WhereABlockStarts",
+                                          "AfterTheLastHour"};
+    return nombres[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Donde, InsertaHoraEn,
+                         ::testing::Values(kAntesDeLaPrimera, kDentroDeUnBloque, kDondeEmpiezaUnBloque,
+                                           kTrasLaUltima),
+                         NombreDonde);
+
+// A week with the most hours (days) it can have: the list offers no hour
+// (day) after the last, and Insertar says the week is full and leaves both
+// dialogs open, nothing changed.
+TEST_F(Estructura, InsertingIntoAFullWeekIsRefusedWithAWordAndTheDialogsStay)
+{
+    const int D = NDias, H = NHoras;
+    const std::vector<Celda> antes = Colocadas();
+    for (const bool horas : {true, false}) {
+        SCOPED_TRACE(horas ? "hours" : "days");
+        NHoras = horas ? 20 : H;
+        NDias = horas ? D : 7;
+        RespuestaModal r([&](QWidget *m) {
+            auto *d = qobject_cast<TFormParaGen *>(m);
+            ASSERT_TRUE(d);
+            const auto salida = qScopeGuard([d] {
+                if (d->isVisible()) d->BCancelar->click();
+            });
+            RespuestaModal e([&](QWidget *m2) {
+                auto *f = qobject_cast<TFormModifEstructHorario *>(m2);
+                ASSERT_TRUE(f);
+                const auto cierra = qScopeGuard([f] {
+                    if (f->isVisible()) f->BCancelar->click();
+                });
+                QComboBox *lista = horas ? f->CBHora : f->CBDia;
+                EXPECT_EQ(lista->count(), horas ? 20 : 7);
+                EXPECT_EQ(lista->itemText(lista->count() - 1), horas ? "20" : "7");
+                if (horas) GuardaCaptura(f, "estructura_horario_llena");
+                ui.EsperaCaja(
+                    horas ? "La semana ya tiene el máximo de horas por día (20): no se puede insertar otra."
+                          : "La semana ya tiene el máximo de días (7): no se puede insertar otro.",
+                    plat::RespOk);
+                (horas ? f->BInsertarHora : f->BInsertarDia)->click();
+                EXPECT_TRUE(f->isVisible()) << "the dialog stays for another choice";
+            });
+            d->BEstructHor->click();
+            EXPECT_TRUE(d->isVisible()) << "the general parameters stay";
+        });
+        w->MParametrosGenerales->trigger();
+        EXPECT_EQ(NHoras, horas ? 20 : H);
+        EXPECT_EQ(NDias, horas ? D : 7);
+    }
+    NHoras = H;
+    NDias = D;
+    for (const Celda &c : antes)
+        ASSERT_TRUE(Esta(c, c.celda));
 }
 
 // An hour deleted: what started on its first half leaves with its ring, a
