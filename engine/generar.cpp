@@ -778,7 +778,11 @@ void BuclePonerNoColocadas()
 
 void BuclePonerDesplazadas()
 {
-    if (Desplazadas[0] == -1 || Desplazadas[0] == IndicePila) return;
+    // Only an empty list asks for nothing. The first ring listed is often
+    // where the walk starts (the top of the stack, or the ring a halted run
+    // failed at and is continued from): it is placed, or passed over as the
+    // ring that just failed, like any other.
+    if (Desplazadas[0] == -1) return;
     RecorrePila(Bucle::PonerDesplazadas);
 }
 

@@ -370,11 +370,11 @@ TEST_P(RecorridoCompleto, TheRunTakesEverySessionItsModeAsksFor)
         }
         const std::vector<int> quitadas = QuitaAnillos(caso.pila == Pila0::Parcial ? 4 : 9, !marcadas);
         ASSERT_GE(quitadas.size(), 3u);
-        // The rings a manual move left out, the top of the stack apart (a
-        // list that begins there asks for nothing).
+        // The rings a manual move left out, the top of the stack among
+        // them: the first one listed is where the walk starts.
         int k = 0;
         for (int s : quitadas)
-            if (s != UltimaSesion && k < 200) Desplazadas[k++] = s;
+            if (k < 200) Desplazadas[k++] = s;
         // Moving the marked sessions: every placed one marked.
         for (int s = 0; marcadas && s <= UltimaSesion; ++s)
             if (Pila[s].Asig >= 0 && Pila[s].Asig < MaxAsig && Pila[s].Inicio >= 0) Pila[s].Flags |= kMarcada;
