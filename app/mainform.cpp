@@ -1513,14 +1513,12 @@ void TMainForm::ConectaOrdenes()
         AplicaFuenteRejilla();
     });
     // The Edit menu and the data tool buttons act in the data-entry window
-    // while its tool buttons are shown, on the rows as the user sees them:
-    // what is being typed into a cell or box reaches its own row first,
-    // before the command moves, copies or inserts rows.
+    // while its tool buttons are shown, through the operations its own menu
+    // runs (each writes what is being typed into its row first).
     using Orden = std::function<void(TMarcoDatos &)>;
     auto datos = [this](Orden orden) {
         return [this, orden] {
             if (!MarcoDatos || PanelSBDatos->isHidden()) return;
-            MarcoDatos->TerminaEdiciones();
             orden(*MarcoDatos);
         };
     };

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -36,6 +37,44 @@ public:
 private:
     int antes_;
 };
+
+// What the entries and pools in the depot held in memory when they went in,
+// by the slot their rows name.
+std::map<int, AsigRec> gEntradas;
+std::map<int, AsigProfRec> gPools;
+
+bool EsEntrada(const plat::Tabla &t)
+{
+    return DataMod && (&t == &DataMod->TablaAsig || &t == &DataMod->TablaAsigEstruct);
+}
+
+int IdFila(plat::Tabla &t)
+{
+    plat::Campo *c = t.FindField(QStringLiteral("ID"));
+    return c && !c->IsNull() ? c->AsInteger() : -1;
+}
+
+// The parts of an entry's record that no column of its row keeps, taken
+// from what the record held when the line went into the depot, when the row
+// just read into `r` came from that line (a copy of it under another teacher
+// or group, as Replicar makes, included).
+void VuelveEntrada(AsigRec &r, int origen)
+{
+    const auto e = gEntradas.find(origen);
+    if (e == gEntradas.end()) return;
+    const AsigRec &antes = e->second;
+    auto igual = [](const auto &a, const auto &b) { return std::memcmp(a, b, sizeof a) == 0; };
+    if (!igual(antes.ASIG, r.ASIG) || !igual(antes.AULA, r.AULA) || !igual(antes.ACTIV, r.ACTIV) ||
+        !igual(antes.SESI, r.SESI) || !igual(antes.SESICON, r.SESICON))
+        return;
+    std::memcpy(r.PREF, antes.PREF, sizeof r.PREF);
+    std::memcpy(r.CUAD, antes.CUAD, sizeof r.CUAD);
+    ConservaBlancos(r, antes.TIPO, antes.EDIFICIO);
+    r.MarcaFlexVersionD = antes.MarcaFlexVersionD;
+    r.Libre103 = antes.Libre103;
+    r.Libre161 = antes.Libre161;
+    r.Libre167 = antes.Libre167;
+}
 
 } // namespace
 
@@ -68,15 +107,18 @@ bool RegistraFila(plat::Tabla &t)
         capacidad = MaxAsig;
         slot = PrimerLibre(ListaAsig, MaxAsig);
         // The row reader keeps a slot's conditions: a slot taken again
-        // starts with none of its former entry's.
-        lee = [&t](int s) {
-            VaciaEntrada(ListaAsig[s]);
+        // starts with none of its former entry's, but with the row's.
+        lee = [&t, origen = IdFila(t)](int s) {
+            AsigRec &r = ListaAsig[s];
+            VaciaEntrada(r);
+            LeeCondicionesFila(t, r.PREF, r.CUAD);
             ::LeeLineaAsig(t, s);
+            VuelveEntrada(r, origen);
         };
     } else if (&t == &DataMod->TablaAsigProf) {
         capacidad = MaxAsigProf;
         slot = PrimerLibre(ListaAsigProf, MaxAsigProf);
-        lee = [](int s) {
+        lee = [origen = IdFila(t)](int s) {
             AsigProfRec &libre = ListaAsigProf[s];
             std::memset(&libre, 0, sizeof libre);
             libre.ID = libre.IdNomAsg = IdVacio;
@@ -87,6 +129,12 @@ bool RegistraFila(plat::Tabla &t)
             if (p.ID == IdVacio) {
                 p.ID = s;
                 NAsigProf = std::max(NAsigProf, s + 1);
+            }
+            // The groups the solution gave its teachers come back with it.
+            if (const auto antes = gPools.find(origen); antes != gPools.end()) {
+                AsigProfRec mismo = antes->second;
+                mismo.ID = s;
+                ConservaCuentas(p, mismo);
             }
         };
     } else if (&t == &DataMod->TablaAsigDepart) {
@@ -107,6 +155,28 @@ bool RegistraFila(plat::Tabla &t)
     t.FieldByName(QStringLiteral("ID")).SetAsInteger(slot);
     lee(slot);
     return true;
+}
+
+void Deposita(plat::Tabla &t, plat::Tabla &d)
+{
+    d.Append();
+    CopiaCampos(t, d);
+    const int id = IdFila(t);
+    if (EsEntrada(t) && ListaAsig && id >= 0 && id < MaxAsig && ListaAsig[id].ID == id) {
+        const AsigRec &r = ListaAsig[id];
+        EscribeCondicionesFila(d, r.PREF, r.CUAD);
+        gEntradas[id] = r;
+    } else if (DataMod && &t == &DataMod->TablaAsigProf && ListaAsigProf && id >= 0 && id < MaxAsigProf &&
+               ListaAsigProf[id].ID == id) {
+        gPools[id] = ListaAsigProf[id];
+    }
+    d.Post();
+}
+
+void OlvidaDeposito()
+{
+    gEntradas.clear();
+    gPools.clear();
 }
 
 int PegaDeposito(plat::Tabla &d, plat::Tabla &t, bool todas)

@@ -90,9 +90,15 @@ std::int32_t AulaDeEntrada(const AsigRec &a)
     return BuscaAbrev(ListaAula, std::string(Texto(a.AULA[0], sizeof a.AULA[0])).c_str(), -1);
 }
 
-// The groups the solution gives each teacher of a pool are no column of the
-// table: a place whose row still names the same subject, level, course and
-// teacher there keeps its count.
+} // namespace
+
+void ConservaBlancos(AsigRec &r, char tipo, char edificio)
+{
+    if (r.ID == IdVacio) return;
+    if (r.TIPO == '\0' && tipo == ' ') r.TIPO = ' ';
+    if (r.EDIFICIO == '\0' && edificio == ' ') r.EDIFICIO = ' ';
+}
+
 void ConservaCuentas(AsigProfRec &r, const AsigProfRec &antes)
 {
     if (r.ID == IdVacio || antes.ID != r.ID || antes.IdNomAsg != r.IdNomAsg ||
@@ -101,15 +107,6 @@ void ConservaCuentas(AsigProfRec &r, const AsigProfRec &antes)
         return;
     for (int k = 0; k < 10; ++k)
         if (r.IdPR[k] != IdVacio && r.IdPR[k] == antes.IdPR[k]) r.NGRSolucion[k] = antes.NGRSolucion[k];
-}
-
-} // namespace
-
-void ConservaBlancos(AsigRec &r, char tipo, char edificio)
-{
-    if (r.ID == IdVacio) return;
-    if (r.TIPO == '\0' && tipo == ' ') r.TIPO = ' ';
-    if (r.EDIFICIO == '\0' && edificio == ' ') r.EDIFICIO = ' ';
 }
 
 void LeeLineaAsig(plat::Tabla &t, int slot)

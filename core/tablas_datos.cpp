@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,6 +25,15 @@ namespace {
 std::string_view Texto(const char *campo, std::size_t ancho)
 {
     return {campo, strnlen(campo, ancho)};
+}
+
+// The codes of the week in use as a row holds them: up to 200 in CUAD1,
+// the rest in CUAD2.
+std::pair<std::string_view, std::string_view> PartesCuadro(const char *cuad)
+{
+    const std::size_t n = std::size_t(std::clamp(NDias * NHoras * 2, 0, kCeldasCuadro));
+    const std::string_view c(cuad, n);
+    return {c.substr(0, 200), n > 200 ? c.substr(200) : std::string_view()};
 }
 template <std::size_t N> std::string_view Texto(const char (&campo)[N])
 {
@@ -92,13 +102,11 @@ public:
     }
     Fila &Caracter(const char *campo, char c) { return Ansi(campo, c ? std::string(1, c) : std::string()); }
     Fila &Pref(const char *codigos) { return Ansi("PREF", PrefATexto(codigos)); }
-    // The codes of the week in use: up to 200 in CUAD1, the rest in CUAD2.
     Fila &Cuadro(const char *cuad)
     {
-        const std::size_t n = std::size_t(std::clamp(NDias * NHoras * 2, 0, kCeldasCuadro));
-        const std::string_view c(cuad, n);
-        Ansi("CUAD1", c.substr(0, 200));
-        return Ansi("CUAD2", n > 200 ? c.substr(200) : std::string_view());
+        const auto [cuad1, cuad2] = PartesCuadro(cuad);
+        Ansi("CUAD1", cuad1);
+        return Ansi("CUAD2", cuad2);
     }
     void Post() { t_.Post(); }
 
@@ -683,11 +691,14 @@ void CompletaAsigProf()
     NAsigProf = ultimo + 1;
 }
 
-namespace {
+void EscribeCondicionesFila(plat::Tabla &t, const char *pref, const char *cuad)
+{
+    const auto [cuad1, cuad2] = PartesCuadro(cuad);
+    t.FieldByName(QStringLiteral("PREF")).SetAsAnsi(PrefATexto(pref));
+    t.FieldByName(QStringLiteral("CUAD1")).SetAsAnsi(cuad1);
+    t.FieldByName(QStringLiteral("CUAD2")).SetAsAnsi(cuad2);
+}
 
-// The preference conditions and the grid of a row into a record's codes
-// and grid: PREF read as text, CUAD1 and CUAD2 joined (CUAD1 is 200 codes
-// when CUAD2 goes on); a grid shorter than the week is free past its end.
 void LeeCondicionesFila(plat::Tabla &t, char *pref, char *cuad)
 {
     std::string texto = t.FieldByName(QStringLiteral("PREF")).AsAnsi();
@@ -701,8 +712,6 @@ void LeeCondicionesFila(plat::Tabla &t, char *pref, char *cuad)
     std::memset(cuad, '.', kCeldasCuadro);
     std::memcpy(cuad, codigos.data(), std::min<std::size_t>(codigos.size(), kCeldasCuadro));
 }
-
-} // namespace
 
 void LeeCondicionesImportadas()
 {

@@ -13,6 +13,7 @@ namespace plat {
 class Tabla;
 }
 struct AsigRec;
+struct AsigProfRec;
 
 #include <QString>
 //
@@ -52,6 +53,15 @@ void LeeLineaNomAsg(int slot);
 void LeeLineaProf(int slot);
 void LeeLineaGrup(int slot);
 void LeeLineaAula(int slot);
+
+// A record's preference conditions and grid as a row of the teachers,
+// groups, rooms or subject entries holds them: PREF as text, CUAD1 and CUAD2
+// the codes of the week in use (CUAD1 is 200 codes when CUAD2 goes on).
+// Written into the current row of `t` (in edit or insert state), and read
+// from it into a record's codes and grid (a grid shorter than the week is
+// free past its end).
+void EscribeCondicionesFila(plat::Tabla &t, const char *pref, const char *cuad);
+void LeeCondicionesFila(plat::Tabla &t, char *pref, char *cuad);
 
 // After an import the tables hold what memory has not: the preference
 // conditions (PREF, as text) and the grids (CUAD1 and CUAD2) of every row of
@@ -103,6 +113,11 @@ void LeeLineaAsig(plat::Tabla &t, int slot);
 // from its row with the field empty keeps the blank `tipo` or `edificio` its
 // slot held before, so that an unchanged row reads back as it was.
 void ConservaBlancos(AsigRec &r, char tipo, char edificio);
+// The groups the solution gives each teacher of a pool are no column of its
+// row: a pool read back into slot r.ID from a row that still names the same
+// subject, level and course as `antes` (the same slot) keeps the counts of
+// the places that name the same teacher.
+void ConservaCuentas(AsigProfRec &r, const AsigProfRec &antes);
 // Writes the derived columns of slot `slot` into the current row of `t` and
 // posts it: the packed rooms, the group, teacher and room ids in GRUPN,
 // PROFN and AULAN, and the connection numbers in their three digits. Does

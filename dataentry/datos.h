@@ -336,9 +336,10 @@ public:
     // following the checks.
     void CierraPagina();
     // What is still being typed (a grid's cell, a box of a master or of the
-    // cross table's panel) written into its row or entry, the user left in
-    // it: the first step of CierraPagina, and what the edit commands do
-    // before they act on the rows.
+    // cross table's panel, a preference text of the side panel) written into
+    // its row, entry or record, the user left in it: the first step of
+    // CierraPagina, and what the edit commands do before they act on the
+    // rows.
     void TerminaEdiciones();
     // The same without leaving: the user stays on the tab, row and column.
     // Every road that writes the data set or reads it whole runs it first
@@ -572,6 +573,10 @@ public:
     void MuestraPanelColorNomAsg();
     void MuestraPanelConex();
     void ActualizaPanelPref();
+    // The preference editor on the line an edit command left in front of
+    // the grid it acted on: under a teacher, group or room that is the
+    // entry, wherever the focus stands (the Edit menu, the side panel).
+    void ActualizaPanelFila();
     // The panel of the tab in front: the colours, the connection panel, or
     // the preference panel (which hides them all on a tab without one).
     void MuestraPanelPagina();

@@ -405,6 +405,7 @@ void TMarcoDatos::BReconstruirDepartClick()
 
 void TMarcoDatos::MEnviaraDepartClick()
 {
+    TerminaEdiciones();
     std::vector<std::int32_t> elegidas;
     if (EnTablaPGA()) {
         // The entry of the cross table's current cell.

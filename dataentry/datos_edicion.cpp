@@ -2,7 +2,11 @@
 // suppress, bring back, duplicate and replicate lines, through the popup
 // menu of the grids, its shortcuts in them, and the main window's Edit menu
 // and data tool buttons (which call the same operations). Each command is
-// enabled and disabled in those three places together.
+// enabled and disabled in those three places together. Whichever road a
+// command comes by (a menu, a button, a key typed with a cell still open),
+// it first writes what is being typed into its record (TerminaEdiciones),
+// so that the rows it moves, copies or inserts are the rows as the user
+// sees them.
 //
 // On the cross table's tab cut, copy, paste and delete act on the entry of
 // its active cell (datos_cruzada_edicion.cpp).
@@ -97,11 +101,6 @@ public:
     Llenando(const Llenando &) = delete;
     Llenando &operator=(const Llenando &) = delete;
 };
-
-bool EsEntrada(const plat::Tabla *t)
-{
-    return t == &DataMod->TablaAsig || t == &DataMod->TablaAsigEstruct;
-}
 
 // The popup's shortcuts work while the focus is in a grid, whatever command
 // of the main window takes the same keys: the grid claims the key and the
@@ -362,6 +361,7 @@ bool TMarcoDatos::EnTablaPGA() const
 
 void TMarcoDatos::CortaLineas()
 {
+    TerminaEdiciones();
     if (EnTablaPGA()) return CortaPGA();
     if (!GridActual || !TablaActual || !TablaActual->Active()) return;
     plat::Tabla &t = *TablaActual;
@@ -380,9 +380,7 @@ void TMarcoDatos::CortaLineas()
             for (std::int64_t r : seleccion) {
                 const plat::Marca m{r};
                 if (!t.GotoBookmarkIfValid(m)) continue;
-                d.Append();
-                CopiaCampos(t, d);
-                d.Post();
+                Deposita(t, d);
                 try {
                     t.Delete();
                 } catch (const plat::Aborta &) {
@@ -404,10 +402,12 @@ void TMarcoDatos::CortaLineas()
     for (Orden o : {Orden::Cortar, Orden::Copiar, Orden::RecuperarLinea, Orden::EnviaraDepart})
         HabilitaOrden(o, false);
     DatosModificados = 1;
+    ActualizaPanelFila();
 }
 
 void TMarcoDatos::CopiaLineas()
 {
+    TerminaEdiciones();
     if (EnTablaPGA()) return CopiaPGA();
     if (!GridActual || !TablaActual || !TablaActual->Active()) return;
     plat::Tabla &t = *TablaActual;
@@ -419,9 +419,7 @@ void TMarcoDatos::CopiaLineas()
         for (std::int64_t r : GridActual->Seleccion()) {
             const plat::Marca m{r};
             if (!t.GotoBookmarkIfValid(m)) continue;
-            d.Append();
-            CopiaCampos(t, d);
-            d.Post();
+            Deposita(t, d);
         }
         t.GotoBookmarkIfValid(marca);
     }
@@ -431,6 +429,7 @@ void TMarcoDatos::CopiaLineas()
 
 void TMarcoDatos::PegaLineas()
 {
+    TerminaEdiciones();
     if (EnTablaPGA()) return PegaPGA();
     if (!GridActual || !TablaActual || !TablaActual->Active()) return;
     if (!DepositoUtil(TablaDeposito) || DepositoDistinto()) return;
@@ -444,10 +443,12 @@ void TMarcoDatos::PegaLineas()
     HabilitaOrden(Orden::Pegar, true);
     GridActual->viewport()->update();
     DatosModificados = 1;
+    ActualizaPanelFila();
 }
 
 void TMarcoDatos::BorraLineas()
 {
+    TerminaEdiciones();
     if (EnTablaPGA()) return BorraPGA();
     if (!GridActual || !TablaActual || !TablaActual->Active()) return;
     plat::Tabla &t = *TablaActual;
@@ -473,10 +474,12 @@ void TMarcoDatos::BorraLineas()
         HabilitaOrden(o, false);
     if (t.IsEmpty()) DesactivaEdicion();
     DatosModificados = 1;
+    ActualizaPanelFila();
 }
 
 void TMarcoDatos::InsertaLinea()
 {
+    TerminaEdiciones();
     if (EnTablaPGA() || !GridActual || !TablaActual || !TablaActual->Active()) return;
     plat::Tabla &t = *TablaActual;
     const int n = t.IsEmpty() && t.State() != plat::EstadoTabla::Insercion
@@ -514,6 +517,7 @@ void TMarcoDatos::InsertaLinea()
 
 void TMarcoDatos::SuprimeLinea(int confirmar)
 {
+    TerminaEdiciones();
     if (EnTablaPGA() || !GridActual || !TablaActual || !TablaActual->Active()) return;
     plat::Tabla &t = *TablaActual;
     if (t.IsEmpty()) {
@@ -521,9 +525,6 @@ void TMarcoDatos::SuprimeLinea(int confirmar)
         HabilitaOrden(Orden::RecuperarLinea, false);
         return;
     }
-    // What is typed into the row's open cell goes with it into the depot;
-    // the grid stays in the column the user is in.
-    GridActual->TerminaEdicion();
     // A new line nothing was typed into is simply dropped: nothing to keep.
     if (t.State() == plat::EstadoTabla::Insercion && !t.Modified()) {
         t.Cancel();
@@ -542,9 +543,7 @@ void TMarcoDatos::SuprimeLinea(int confirmar)
     bool rehusada = false;
     {
         Controles controles(t);
-        d.Append();
-        CopiaCampos(t, d);
-        d.Post();
+        Deposita(t, d);
         Llenando llenando;
         struct Confirmado
         {
@@ -568,10 +567,13 @@ void TMarcoDatos::SuprimeLinea(int confirmar)
     if (!nombres) HabilitaOrden(Orden::RecuperarLinea, true);
     DatosModificados = 1;
     CambiosEnDatos = 1;
+    // The side panel leaves the line gone for the one in front.
+    ActualizaPanelFila();
 }
 
 void TMarcoDatos::RecuperaLinea()
 {
+    TerminaEdiciones();
     if (EnTablaPGA() || !GridActual || !TablaActual || !TablaActual->Active()) return;
     if (!DepositoUtil(TablaDeposito) || DepositoDistinto()) return;
     plat::Tabla &t = *TablaActual, &d = *TablaDeposito;
@@ -584,40 +586,32 @@ void TMarcoDatos::RecuperaLinea()
     GridActual->viewport()->update();
     DatosModificados = 1;
     CambiosEnDatos = 1;
+    // The line brought back is the one in front, in the side panel too.
+    ActualizaPanelFila();
 }
 
 void TMarcoDatos::MDuplicarLineaClick()
 {
     // The line stays as it is, in use by whatever uses it, and a copy of it
     // comes beside it in a slot of its own: nothing is deleted on the way.
+    TerminaEdiciones();
     if (EnTablaPGA() || !GridActual || !TablaActual || !TablaActual->Active()) return;
     plat::Tabla &t = *TablaActual;
     if (t.IsEmpty()) return;
     const bool nombres = &t == &DataMod->TablaNomAsg;
     if (nombres && NoNuevosNombres) return;
-    const int origen = t.FieldByName(QStringLiteral("ID")).AsInteger();
     PreparaDeposito();
-    {
-        plat::Tabla &d = *TablaDeposito;
-        d.Append();
-        CopiaCampos(t, d);
-        d.Post();
-    }
+    Deposita(t, *TablaDeposito);
+    // The copy comes from the depot whole, the line's conditions and grid
+    // with it.
     RecuperaLinea();
-    // Two equal entries: the copy takes the line's conditions too.
-    if (EsEntrada(&t) && origen >= 0 && origen < MaxAsig) {
-        const int copia = t.FieldByName(QStringLiteral("ID")).AsInteger();
-        if (copia != origen && copia >= 0 && copia < MaxAsig && !EntradaLibre(ListaAsig[copia])) {
-            std::memcpy(ListaAsig[copia].PREF, ListaAsig[origen].PREF, sizeof ListaAsig[copia].PREF);
-            std::memcpy(ListaAsig[copia].CUAD, ListaAsig[origen].CUAD, sizeof ListaAsig[copia].CUAD);
-        }
-    }
     if (!nombres) HabilitaOrden(Orden::RecuperarLinea, true);
     OcultaCamposAsig();
 }
 
 void TMarcoDatos::ReplicaLinea(int modo)
 {
+    TerminaEdiciones();
     if (!GridActual || TablaActual != &DataMod->TablaAsig || !TablaActual->Active()) return;
     plat::Tabla &t = *TablaActual;
     if (t.IsEmpty() || (modo != 1 && modo != 2)) return;
@@ -626,9 +620,7 @@ void TMarcoDatos::ReplicaLinea(int modo)
     const plat::Marca marca = t.GetBookmark();
     {
         Controles controles(t);
-        d.Append();
-        CopiaCampos(t, d);
-        d.Post();
+        Deposita(t, d);
         const QString campo = modo == 1 ? QStringLiteral("PROF") : QStringLiteral("GRUP");
         const std::string propio = t.FieldByName(campo).AsAnsi();
         const ProfRec *lista = modo == 1 ? ListaProf : ListaGrup;

@@ -65,6 +65,9 @@ void TMarcoDatos::PageControlChanging()
 
 void TMarcoDatos::TerminaEdiciones()
 {
+    // The side panel's texts go to the records the panel shows now, before
+    // a command takes rows away or brings others in front.
+    if (FormPref) FormPref->ConfirmaTextos();
     for (RejillaDatos *g : findChildren<RejillaDatos *>())
         g->TerminaEdicion();
     for (EditorCampo *e : findChildren<EditorCampo *>())

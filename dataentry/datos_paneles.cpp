@@ -156,6 +156,16 @@ void TMarcoDatos::ActualizaPanelPref()
     FormPref->MuestraPreferencias();
 }
 
+void TMarcoDatos::ActualizaPanelFila()
+{
+    const bool estructura = GridActual && (GridActual == DBGridAsigProf || GridActual == DBGridAsigGrup ||
+                                           GridActual == DBGridAsigAula);
+    const int antes = EnEstructura;
+    if (estructura) EnEstructura = 1;
+    ActualizaPanelPref();
+    EnEstructura = antes;
+}
+
 // ---------------------------------------------------------------- loading the editor
 
 void TMarcoDatos::PreparaPref()

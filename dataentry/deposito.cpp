@@ -38,6 +38,7 @@ void TMarcoDatos::PreparaDeposito()
     }
     plat::Tabla &d = *deposito_;
     d.Close();
+    OlvidaDeposito();
     // In the folder of the table the rows come from (the working tables').
     d.SetDatabaseName(TablaActual->DatabaseName());
     d.SetTableName(kDeposito);

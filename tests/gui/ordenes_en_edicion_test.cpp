@@ -1,0 +1,497 @@
+// Every command the main window and the grids offer, given while a cell of
+// a grid or a box of a form is being typed into (nothing left yet): what was
+// typed ends on the record it was typed on, on both lines for Duplicar, and
+// the saved file holds it. The commands are not listed here: they are taken
+// from the window itself (its menu bar, its tool bar and the grids' context
+// menu), as many as are enabled in that state, so that a command added to
+// the window later is tried without anyone naming it. A command that drops
+// the data set asks to save first; answered Sí, the file holds what was
+// typed.
+
+#include "app/mainform.h"
+#include "engine/carga.h"
+#include "platform/interfaz.h"
+#include "ui/navegador.h"
+
+#include "campo_texto.h"
+#include "datos_abiertos.h"
+#include "support/gui/ventanas.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string S(const QString &s)
+{
+    return s.toStdString();
+}
+
+// The question a command asks before it drops a modified data set.
+const QString kModificado = QStringLiteral("ha sido modificado");
+
+// The user at the keyboard while the commands run: the save question is
+// answered Sí, every other question No or Cancelar, a file dialog is
+// cancelled; the program's own dialogs are closed as they show (a message
+// box shown by Qt itself is answered the same way).
+class Usuario final : public plat::Interaccion
+{
+public:
+    Usuario()
+    {
+        Instala();
+        reloj_.setInterval(5);
+        QObject::connect(&reloj_, &QTimer::timeout, [this] { Cierra(); });
+        reloj_.start();
+    }
+    ~Usuario() override { plat::FijaInteraccion(nullptr); }
+    // In place again after a scripted step of the fixture put its own.
+    void Instala() { plat::FijaInteraccion(this); }
+    Usuario(const Usuario &) = delete;
+    Usuario &operator=(const Usuario &) = delete;
+
+    int Caja(const QString &texto, const QString &, plat::Icono, plat::Botones botones, int) override
+    {
+        if (texto.contains(kModificado)) {
+            guardar = true;
+            return plat::RespSi;
+        }
+        switch (botones) {
+        case plat::Botones::Ok:
+            return plat::RespOk;
+        case plat::Botones::SiNo:
+            return plat::RespNo;
+        default:
+            return plat::RespCancelar;
+        }
+    }
+    QString AbreArchivo(const plat::DialogoArchivo &) override
+    {
+        QString r;
+        r.swap(abrir);
+        return r;
+    }
+    QString GuardaArchivo(const plat::DialogoArchivo &) override { return {}; }
+
+    // Whether the save question was answered Sí since the last call.
+    bool Guardado()
+    {
+        const bool g = guardar;
+        guardar = false;
+        return g;
+    }
+    // The file the next open dialog chooses; none: it is cancelled.
+    QString abrir;
+
+private:
+    void Cierra()
+    {
+        QWidget *m = QApplication::activeModalWidget();
+        if (!m || !m->isVisible()) return;
+        if (auto *caja = qobject_cast<QMessageBox *>(m)) {
+            if (caja->text().contains(kModificado) && caja->button(QMessageBox::Yes)) {
+                guardar = true;
+                caja->button(QMessageBox::Yes)->click();
+                return;
+            }
+            for (auto b : {QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok})
+                if (QAbstractButton *p = caja->button(b)) {
+                    p->click();
+                    return;
+                }
+        }
+        if (auto *d = qobject_cast<QDialog *>(m))
+            d->reject();
+        else
+            m->close();
+    }
+
+    QTimer reloj_;
+    bool guardar = false;
+};
+
+// A command as the window offers it: its name, whether it is offered now
+// and how it is given.
+struct Orden
+{
+    std::string nombre;
+    std::function<bool()> habilitada;
+    std::function<void()> da;
+};
+
+// An item of the menu bar chosen as the user chooses it: its menu opened
+// with a click on the bar, each submenu with a click on its item, the item
+// clicked.
+void EligeDeLaBarra(QMenuBar *barra, const std::vector<QPointer<QMenu>> &menus, QAction *item)
+{
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(menus.front()->menuAction()).center());
+    for (size_t k = 0; k < menus.size(); ++k) {
+        QMenu *m = menus[k];
+        if (!EsperaQue([m] { return m && m->isVisible(); })) {
+            ADD_FAILURE() << "the menu did not open";
+            return;
+        }
+        QAction *siguiente = k + 1 < menus.size() ? menus[k + 1]->menuAction() : item;
+        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(siguiente).center());
+    }
+}
+
+// Every item of a menu and of its submenus, offered while it and every menu
+// above it are enabled; given from the menu bar when there is one, else as
+// its shortcut gives it, with the focus where it is.
+void Items(QMenu *menu, const std::string &donde, QMenuBar *barra, std::vector<Orden> &r,
+           std::vector<QPointer<QMenu>> encima = {})
+{
+    encima.push_back(menu);
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator()) continue;
+        if (a->menu()) {
+            Items(a->menu(), donde, barra, r, encima);
+            continue;
+        }
+        QPointer<QAction> p(a);
+        QPointer<QMenuBar> b(barra);
+        r.push_back({donde + a->objectName().toStdString(),
+                     [p, encima] {
+                         if (!p || !p->isVisible() || !p->isEnabled()) return false;
+                         for (const QPointer<QMenu> &m : encima)
+                             if (!m || !m->menuAction()->isVisible() || !m->menuAction()->isEnabled()) return false;
+                         return true;
+                     },
+                     [p, b, encima] {
+                         if (b)
+                             EligeDeLaBarra(b, encima, p);
+                         else
+                             p->trigger();
+                     }});
+    }
+}
+
+// The commands of the main window's menu bar in front, of its tool bar and
+// of the data grids' context menu, in that order.
+std::vector<Orden> OrdenesDeLaVentana(TMainForm &w, TMarcoDatos &m)
+{
+    std::vector<Orden> r;
+    for (QAction *a : w.MenuActual()->actions())
+        if (a->menu()) Items(a->menu(), "", w.MenuActual(), r);
+    for (QAbstractButton *b : w.SpeedBarInicio->findChildren<QAbstractButton *>()) {
+        QPointer<QAbstractButton> p(b);
+        QWidget *barra = w.SpeedBarInicio;
+        r.push_back({b->objectName().toStdString(),
+                     [p, barra] { return p && p->isVisibleTo(barra) && p->isEnabled(); },
+                     [p] { QTest::mouseClick(p, Qt::LeftButton); }});
+    }
+    // (The cross table's own menu, PopupMenu2, shows only over the cross
+    // table, where no grid's cell nor form's box is typed into.)
+    Items(m.PopupMenu1, "PopupMenu1/", nullptr, r);
+    return r;
+}
+
+// Commands left out, each with its reason.
+const std::map<std::string, const char *> kSinProbar = {
+    {"PopupMenu1/MBorrar", "deletes the lines chosen, the one typed on among them: what was typed goes with it"},
+    {"MBorrar", "deletes the lines chosen, the one typed on among them: what was typed goes with it"},
+};
+
+// Commands that take the line typed on out of its table into the depot:
+// what was typed is on the depot's line, which Recuperar línea or Pegar
+// brings back.
+const std::set<std::string> kAlDeposito = {"MSuprimirLinea", "PopupMenu1/MSuprimirLinea", "MCortar",
+                                           "PopupMenu1/MCortar", "SpeedButtonCorta"};
+
+// What is being typed and where: a cell of a grid (its field) or a box of a
+// form, on a tab (under the record of a navigator), and the record's value
+// as the data set holds it.
+struct Tecleo
+{
+    Pagina *TMarcoDatos::*pagina;
+    Navegador *TMarcoDatos::*navegador; // none: the entries' own tab
+    const char *control, *campo;
+    QString (*leido)(int id);
+    QString (*valor)(int k);
+    bool entrada; // typed on a subject entry
+};
+
+class OrdenesEnEdicion : public DatosAbiertos
+{
+protected:
+    void SetUp() override
+    {
+        DatosAbiertos::SetUp();
+        AbreEscuelaEnFrente(escuela::Perfil::Pequeno);
+        archivo_ = ArchivoDatos;
+    }
+
+    // The typing begun on the `k`-th record of the place: the record's slot.
+    int Teclea(const Tecleo &c, int k, const QString &valor, QPointer<QWidget> &editor)
+    {
+        TMarcoDatos &m = *MarcoDatos;
+        // The data panel alone, its grids at their tallest.
+        QTest::mouseClick(w->SBLayout2, Qt::LeftButton);
+        Pagina *tab = m.*c.pagina;
+        if (m.PageControl->PaginaActiva() != tab) Pulsa(tab);
+        QWidget *control = m.findChild<QWidget *>(QLatin1String(c.control));
+        if (!control) {
+            ADD_FAILURE() << c.control;
+            return -1;
+        }
+        if (auto *g = qobject_cast<RejillaDatos *>(control)) {
+            if (c.navegador) {
+                // Under a teacher with several entries (not the undetermined
+                // one, "*"): the one in front while it has them, so that
+                // what the commands enable for the grid stays as they left
+                // it.
+                Navegador *nav = m.*c.navegador;
+                auto otro = [&] {
+                    return g->Modelo()->rowCount() < 3 ||
+                           m.TablaMaestra->FieldByName(QStringLiteral("ABREV")).AsString() == QLatin1String("*");
+                };
+                if (otro()) QTest::mouseClick(nav->BotonDe(kNavPrimero), Qt::LeftButton);
+                for (int n = 0; n < 30 && otro(); ++n)
+                    QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
+            }
+            if (g->Modelo()->rowCount() == 0) {
+                ADD_FAILURE() << "no rows";
+                return -1;
+            }
+            // A click that only brought the focus into the grid (its
+            // entering moves it to the row's first field) is given again.
+            const int fila = k % g->Modelo()->rowCount();
+            for (int n = 0; n < 3 && (g->currentIndex().row() != fila || g->CampoActual() != QLatin1String(c.campo) ||
+                                      !EnFoco(g));
+                 ++n)
+                ClickFila(g, fila, c.campo);
+            const int id = g->TablaDatos()->FieldByName(QStringLiteral("ID")).AsInteger();
+            // Typed straight into the cell, as the user types: the first key
+            // opens its editor in place of what it showed.
+            QTest::keyClick(g, valor.at(0).toLatin1());
+            editor = Foco(g);
+            if (!editor || editor == g) {
+                ADD_FAILURE() << "no editor";
+                return -1;
+            }
+            QTest::keyClicks(editor, valor.mid(1));
+            if (auto *l = qobject_cast<QLineEdit *>(editor.data()); !l || l->text() != valor)
+                ADD_FAILURE() << "typed " << S(l ? l->text() : QString());
+            return id;
+        }
+        Navegador *nav = m.*c.navegador;
+        QTest::mouseClick(nav->BotonDe(kNavPrimero), Qt::LeftButton);
+        for (int n = 0; n < k % DataMod->TablaProf.RecordCount(); ++n)
+            QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
+        if (!control->isEnabled()) QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
+        const int id = DataMod->TablaProf.FieldByName(QStringLiteral("ID")).AsInteger();
+        auto *l = qobject_cast<QLineEdit *>(control);
+        if (!l) {
+            ADD_FAILURE() << "not a box";
+            return -1;
+        }
+        QTest::mouseClick(l, Qt::LeftButton);
+        QTest::keyClick(l, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(l, valor);
+        editor = l;
+        return id;
+    }
+
+    // The windows a command left open closed, the main window in front with
+    // the data set shown again.
+    void Recoge()
+    {
+        for (QWidget *v : QApplication::topLevelWidgets()) {
+            if (v == w.get() || !v->isVisible() || qobject_cast<QMenu *>(v)) continue;
+            if (auto *cerrar = v->findChild<QAbstractButton *>(QStringLiteral("BCerrar")))
+                cerrar->click();
+            else
+                v->close();
+        }
+        QApplication::processEvents();
+        if (!w->isVisible()) w->show();
+        if (!DatosCargados || ArchivoDatos != archivo_ || !MarcoDatos) Reabre();
+        Activa(w.get());
+    }
+
+    // The saved file read back: every record holds what was last typed on it.
+    void CompruebaArchivo(const Tecleo &c, const std::map<int, QString> &esperado, const char *cuando)
+    {
+        SCOPED_TRACE(cuando);
+        BorraDatos();
+        ASSERT_TRUE(LeeDatos(archivo_));
+        for (const auto &[id, valor] : esperado)
+            EXPECT_EQ(S(c.leido(id)), S(valor)) << "record " << id;
+        Reabre();
+        Activa(w.get());
+    }
+
+    // The school's file opened again as the user opens it, whatever the
+    // program says on the way (a solution reorganised as it opens).
+    void Reabre()
+    {
+        DatosModificados = SolucionModificada = DatosDeRespaldo = 0;
+        usuario_->abrir = archivo_;
+        w->MAbrirDatos0->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(MarcoDatos);
+        ASSERT_EQ(ArchivoDatos, archivo_);
+    }
+
+    // Each command of the window enabled while `c` is being typed, given
+    // once after a value of its own was typed.
+    void PruebaCadaOrden(const Tecleo &c)
+    {
+        Usuario usuario;
+        usuario_ = &usuario;
+        struct Quita
+        {
+            Usuario *&u;
+            ~Quita() { u = nullptr; }
+        } quita{usuario_};
+        std::map<int, QString> esperado;
+        std::vector<std::string> probadas;
+        // The names, once: each is looked for again in the window as it is
+        // when its turn comes (a data set opened again has a new data-entry
+        // window).
+        std::vector<std::string> nombres;
+        for (const Orden &o : OrdenesDeLaVentana(*w, *MarcoDatos))
+            nombres.push_back(o.nombre);
+        ASSERT_GT(nombres.size(), 40u);
+        int k = 0;
+        for (const std::string &nombre : nombres) {
+            SCOPED_TRACE(nombre);
+            if (const auto s = kSinProbar.find(nombre); s != kSinProbar.end()) continue;
+            ++k;
+            const QString valor = c.valor(k);
+            QPointer<QWidget> editor;
+            const int id = Teclea(c, k, valor, editor);
+            ASSERT_GE(id, 0);
+            ASSERT_NE(S(c.leido(id)), S(valor));
+            const std::vector<Orden> ahora = OrdenesDeLaVentana(*w, *MarcoDatos);
+            const auto o = std::find_if(ahora.begin(), ahora.end(), [&](const Orden &x) { return x.nombre == nombre; });
+            if (o == ahora.end() || !o->habilitada()) {
+                // Not offered while typing: what was typed is left by the
+                // next typing's click, as any click leaves it.
+                esperado[id] = valor;
+                continue;
+            }
+            const QPointer<TMarcoDatos> marco = MarcoDatos;
+            usuario.Guardado();
+            o->da();
+            QApplication::processEvents();
+            probadas.push_back(nombre);
+
+            const bool guardado = usuario.Guardado();
+            const bool otro = !marco || !DatosCargados || ArchivoDatos != archivo_;
+            if (guardado) {
+                // The data set was saved before it was dropped or opened again.
+                esperado[id] = valor;
+                Recoge();
+                ASSERT_NO_FATAL_FAILURE(CompruebaArchivo(c, esperado, nombre.c_str()));
+                continue;
+            }
+            if (otro) {
+                ADD_FAILURE() << "the data set was dropped or opened again without the save question";
+                Recoge();
+                continue;
+            }
+            if (c.entrada && kAlDeposito.count(nombre) && ListaAsig[id].ID != id) {
+                // The line is in the depot, with what was typed.
+                plat::Tabla *d = MarcoDatos->TablaDeposito;
+                ASSERT_TRUE(d && d->Active() && !d->IsEmpty());
+                d->First();
+                EXPECT_EQ(S(d->FieldByName(QLatin1String(c.campo)).AsString()), S(valor)) << "in the depot";
+                esperado.erase(id);
+                Recoge();
+                continue;
+            }
+            // The grids' own commands (the context menu's, and their twins of
+            // the Edit menu and the tool bar) act on the rows: what is typed
+            // reaches its record first.
+            const bool deRejilla = nombre.rfind("PopupMenu1/", 0) == 0 ||
+                                   MarcoDatos->PopupMenu1->findChild<QAction *>(QString::fromStdString(nombre));
+            if (deRejilla) {
+                EXPECT_EQ(S(c.leido(id)), S(valor)) << "committed before the command, record " << id;
+            }
+            if (c.leido(id) != valor) {
+                // Not committed by the command: still being typed.
+                auto *l = qobject_cast<QLineEdit *>(editor.data());
+                EXPECT_TRUE(l && l->isVisible() && l->text() == valor)
+                    << "dropped: record " << id << " holds " << S(c.leido(id)) << ", the editor "
+                    << (l ? S(l->text()) : std::string("closed"));
+            }
+            esperado[id] = valor;
+            if (c.entrada && nombre.find("MDuplicarLinea") != std::string::npos) {
+                // The copy: the line's other twin, which the file keeps too.
+                int copias = 0;
+                for (int i = 0; i < NAsig; ++i)
+                    if (i != id && ListaAsig[i].ID == i && c.leido(i) == valor &&
+                        std::memcmp(ListaAsig[i].ASIG, ListaAsig[id].ASIG, sizeof ListaAsig[i].ASIG) == 0 &&
+                        std::memcmp(ListaAsig[i].GRUP, ListaAsig[id].GRUP, sizeof ListaAsig[i].GRUP) == 0) {
+                        ++copias;
+                        esperado[i] = valor;
+                    }
+                EXPECT_EQ(copias, 1) << "the copy holds what was typed";
+            }
+            Recoge();
+        }
+        // What the commands tried: the window's own, the edit commands among them.
+        EXPECT_GT(probadas.size(), 30u);
+        std::vector<std::string> debidas = {"MNuevosDatos", "MSalir", "MPonerTodas", "SpeedButtonSalvar"};
+        if (c.entrada)
+            debidas.insert(debidas.end(), {"MDuplicarLinea", "PopupMenu1/MDuplicarLinea", "PopupMenu1/MSuprimirLinea",
+                                           "PopupMenu1/MRecuperarLinea", "PopupMenu1/MInsertar"});
+        for (const std::string &n : debidas)
+            EXPECT_NE(std::find(probadas.begin(), probadas.end(), n), probadas.end()) << n;
+        {
+            Recoge();
+            QTest::mouseClick(w->SpeedButtonSalvar, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        ASSERT_NO_FATAL_FAILURE(CompruebaArchivo(c, esperado, "at the end"));
+    }
+
+    QString archivo_;
+    Usuario *usuario_ = nullptr;
+};
+
+QString NAlum(int i)
+{
+    return QString::number(ListaAsig[i].NALUM);
+}
+
+// A cell of the entries being typed: on their own tab, and under a teacher.
+TEST_F(OrdenesEnEdicion, EveryCommandKeepsWhatIsTypedInACell)
+{
+    const Tecleo celdas[] = {
+        {&TMarcoDatos::TabAsig, nullptr, "DBGridAsig", "NALUM", NAlum,
+         [](int k) { return QString::number(100 + k); }, true},
+        {&TMarcoDatos::TabProfes, &TMarcoDatos::wwDBNavigator1, "DBGridAsigProf", "NALUM", NAlum,
+         [](int k) { return QString::number(300 + k); }, true},
+    };
+    for (const Tecleo &c : celdas) {
+        SCOPED_TRACE(c.control);
+        PruebaCadaOrden(c);
+    }
+}
+
+// A box of the teacher's form being typed.
+TEST_F(OrdenesEnEdicion, EveryCommandKeepsWhatIsTypedInABox)
+{
+    const Tecleo c{&TMarcoDatos::TabProfes, &TMarcoDatos::wwDBNavigator1, "wwDBEditNomProf", "NOMBRE",
+                   [](int i) { return T(ListaProf[i].NOMBRE); },
+                   [](int k) { return QStringLiteral("Tecleado %1").arg(k); }, false};
+    PruebaCadaOrden(c);
+}
+
+} // namespace
