@@ -11,9 +11,9 @@
 #include "app/mainform.h"
 #include "core/preferencias.h"
 #include "dialogs/prefer.h"
-#include "ui/formas.h"
 #include "engine/carga.h"
 #include "platform/codepage.h"
+#include "ui/formas.h"
 #include "ui/modelotabla.h"
 #include "ui/navegador.h"
 #include "ui/rejilladibujo.h"
@@ -49,14 +49,16 @@ std::string Volcado(const AsigRec &e)
     for (const auto &a : e.AULA)
         campo("AULA", s(T(a)));
     campo("ACTIV", s(T(e.ACTIV)));
-    campo("ids", std::to_string(e.IdNomAsg) + " " + std::to_string(e.IdGrup) + " " + std::to_string(e.IdProf) +
-                     " " + std::to_string(e.IdAula) + " " + std::to_string(e.IdActiv));
+    campo("ids", std::to_string(e.IdNomAsg) + " " + std::to_string(e.IdGrup) + " " +
+                     std::to_string(e.IdProf) + " " + std::to_string(e.IdAula) + " " +
+                     std::to_string(e.IdActiv));
     campo("EDIFICIO", std::to_string(int(e.EDIFICIO)));
     campo("NHORAS", s(T(e.NHORAS)));
     campo("SESI", s(T(e.SESI)));
     campo("NALUM", std::to_string(e.NALUM));
     campo("TIPO", std::to_string(int(e.TIPO)));
-    campo("NCON", std::to_string(e.NCON) + " " + std::to_string(e.NCONFLEX) + " " + std::to_string(e.NIVELCON));
+    campo("NCON",
+          std::to_string(e.NCON) + " " + std::to_string(e.NCONFLEX) + " " + std::to_string(e.NIVELCON));
     campo("SESICON", s(T(e.SESICON)));
     campo("PREF", PrefATexto(e.PREF));
     campo("CUAD", std::string(e.CUAD, kCeldasCuadro));
@@ -86,7 +88,10 @@ void ConCondiciones()
         AsigRec &e = ListaAsig[i];
         if (e.ID != i) continue;
         for (int c = 0; c < kCeldasCuadro; ++c)
-            e.CUAD[c] = c >= NDias * NHoras * 2 ? '.' : (c / 2 + i) % 9 == 0 ? '.' : (c / 2 + i) % 4 ? 'z' : 'x';
+            e.CUAD[c] = c >= NDias * NHoras * 2 ? '.'
+                        : (c / 2 + i) % 9 == 0  ? '.'
+                        : (c / 2 + i) % 4       ? 'z'
+                                                : 'x';
         std::string p = pref;
         TextoAPref(e.PREF, p.data());
     }
@@ -205,22 +210,23 @@ struct Caso
     RejillaDatos *TMarcoDatos::*rejilla;
     Navegador *TMarcoDatos::*navegador; // none: the entries' own tab
     Via suprime, recupera;
-    bool otraFila;  // brought back onto another row
-    bool codigo;    // a code typed into the side panel's grid first
+    bool otraFila;               // brought back onto another row
+    bool codigo;                 // a code typed into the side panel's grid first
     const char *texto = nullptr; // then a preference text, not left
 };
 
 const Caso kCasos[] = {
-    {"entries, Edit menu", &TMarcoDatos::TabAsig, &TMarcoDatos::DBGridAsig, nullptr, Via::Menu, Via::Menu, false,
-     true, "Mx(2,4)"},
+    {"entries, Edit menu", &TMarcoDatos::TabAsig, &TMarcoDatos::DBGridAsig, nullptr, Via::Menu, Via::Menu,
+     false, true, "Mx(2,4)"},
     {"entries, context menu onto another row", &TMarcoDatos::TabAsig, &TMarcoDatos::DBGridAsig, nullptr,
      Via::Contextual, Via::Contextual, true, true},
-    {"entries, keys", &TMarcoDatos::TabAsig, &TMarcoDatos::DBGridAsig, nullptr, Via::Teclas, Via::Teclas, false,
-     false},
+    {"entries, keys", &TMarcoDatos::TabAsig, &TMarcoDatos::DBGridAsig, nullptr, Via::Teclas, Via::Teclas,
+     false, false},
     {"a teacher's entries, Edit menu", &TMarcoDatos::TabProfes, &TMarcoDatos::DBGridAsigProf,
      &TMarcoDatos::wwDBNavigator1, Via::Menu, Via::Menu, false, true},
-    {"a teacher's entries, context menu onto another row", &TMarcoDatos::TabProfes, &TMarcoDatos::DBGridAsigProf,
-     &TMarcoDatos::wwDBNavigator1, Via::Contextual, Via::Contextual, true, false},
+    {"a teacher's entries, context menu onto another row", &TMarcoDatos::TabProfes,
+     &TMarcoDatos::DBGridAsigProf, &TMarcoDatos::wwDBNavigator1, Via::Contextual, Via::Contextual, true,
+     false},
     {"a group's entries, keys then the menu", &TMarcoDatos::TabGrupos, &TMarcoDatos::DBGridAsigGrup,
      &TMarcoDatos::wwDBNavigator2, Via::Teclas, Via::Menu, true, true},
     {"a room's entries, context menu then keys", &TMarcoDatos::TabAulas, &TMarcoDatos::DBGridAsigAula,
@@ -275,7 +281,8 @@ TEST_F(DepositoLinea, ASuppressedEntryComesBackWholeWhateverTheRoad)
 
         EXPECT_EQ(g->Modelo()->rowCount(), filas);
         const int vuelta = t.FieldByName(QStringLiteral("ID")).AsInteger();
-        ASSERT_TRUE(vuelta >= 0 && vuelta < NAsig && ListaAsig[vuelta].ID == vuelta) << "in front, registered";
+        ASSERT_TRUE(vuelta >= 0 && vuelta < NAsig && ListaAsig[vuelta].ID == vuelta)
+            << "in front, registered";
         EXPECT_EQ(Volcado(ListaAsig[vuelta]), antes);
         EXPECT_EQ(g->currentIndex().data(ModeloTabla::RolRegistro).toLongLong(), t.RecNo() - 1)
             << "the grid on the line brought back";

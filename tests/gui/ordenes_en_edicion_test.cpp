@@ -101,22 +101,13 @@ private:
     {
         QWidget *m = QApplication::activeModalWidget();
         if (!m || !m->isVisible()) return;
-        if (auto *caja = qobject_cast<QMessageBox *>(m)) {
-            if (caja->text().contains(kModificado) && caja->button(QMessageBox::Yes)) {
-                guardar = true;
-                caja->button(QMessageBox::Yes)->click();
-                return;
-            }
-            for (auto b : {QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok})
-                if (QAbstractButton *p = caja->button(b)) {
-                    p->click();
-                    return;
-                }
+        auto *caja = qobject_cast<QMessageBox *>(m);
+        if (caja && caja->text().contains(kModificado) && caja->button(QMessageBox::Yes)) {
+            guardar = true;
+            caja->button(QMessageBox::Yes)->click();
+            return;
         }
-        if (auto *d = qobject_cast<QDialog *>(m))
-            d->reject();
-        else
-            m->close();
+        CierraModal(m);
     }
 
     QTimer reloj_;
@@ -168,7 +159,8 @@ void Items(QMenu *menu, const std::string &donde, QMenuBar *barra, std::vector<O
                      [p, encima] {
                          if (!p || !p->isVisible() || !p->isEnabled()) return false;
                          for (const QPointer<QMenu> &m : encima)
-                             if (!m || !m->menuAction()->isVisible() || !m->menuAction()->isEnabled()) return false;
+                             if (!m || !m->menuAction()->isVisible() || !m->menuAction()->isEnabled())
+                                 return false;
                          return true;
                      },
                      [p, b, encima] {
@@ -202,7 +194,8 @@ std::vector<Orden> OrdenesDeLaVentana(TMainForm &w, TMarcoDatos &m)
 
 // Commands left out, each with its reason.
 const std::map<std::string, const char *> kSinProbar = {
-    {"PopupMenu1/MBorrar", "deletes the lines chosen, the one typed on among them: what was typed goes with it"},
+    {"PopupMenu1/MBorrar",
+     "deletes the lines chosen, the one typed on among them: what was typed goes with it"},
     {"MBorrar", "deletes the lines chosen, the one typed on among them: what was typed goes with it"},
 };
 
@@ -257,7 +250,8 @@ protected:
                 Navegador *nav = m.*c.navegador;
                 auto otro = [&] {
                     return g->Modelo()->rowCount() < 3 ||
-                           m.TablaMaestra->FieldByName(QStringLiteral("ABREV")).AsString() == QLatin1String("*");
+                           m.TablaMaestra->FieldByName(QStringLiteral("ABREV")).AsString() ==
+                               QLatin1String("*");
                 };
                 if (otro()) QTest::mouseClick(nav->BotonDe(kNavPrimero), Qt::LeftButton);
                 for (int n = 0; n < 30 && otro(); ++n)
@@ -270,8 +264,8 @@ protected:
             // A click that only brought the focus into the grid (its
             // entering moves it to the row's first field) is given again.
             const int fila = k % g->Modelo()->rowCount();
-            for (int n = 0; n < 3 && (g->currentIndex().row() != fila || g->CampoActual() != QLatin1String(c.campo) ||
-                                      !EnFoco(g));
+            for (int n = 0; n < 3 && (g->currentIndex().row() != fila ||
+                                      g->CampoActual() != QLatin1String(c.campo) || !EnFoco(g));
                  ++n)
                 ClickFila(g, fila, c.campo);
             const int id = g->TablaDatos()->FieldByName(QStringLiteral("ID")).AsInteger();
@@ -378,7 +372,8 @@ protected:
             ASSERT_GE(id, 0);
             ASSERT_NE(S(c.leido(id)), S(valor));
             const std::vector<Orden> ahora = OrdenesDeLaVentana(*w, *MarcoDatos);
-            const auto o = std::find_if(ahora.begin(), ahora.end(), [&](const Orden &x) { return x.nombre == nombre; });
+            const auto o =
+                std::find_if(ahora.begin(), ahora.end(), [&](const Orden &x) { return x.nombre == nombre; });
             if (o == ahora.end() || !o->habilitada()) {
                 // Not offered while typing: what was typed is left by the
                 // next typing's click, as any click leaves it.
@@ -418,8 +413,9 @@ protected:
             // The grids' own commands (the context menu's, and their twins of
             // the Edit menu and the tool bar) act on the rows: what is typed
             // reaches its record first.
-            const bool deRejilla = nombre.rfind("PopupMenu1/", 0) == 0 ||
-                                   MarcoDatos->PopupMenu1->findChild<QAction *>(QString::fromStdString(nombre));
+            const bool deRejilla =
+                nombre.rfind("PopupMenu1/", 0) == 0 ||
+                MarcoDatos->PopupMenu1->findChild<QAction *>(QString::fromStdString(nombre));
             if (deRejilla) {
                 EXPECT_EQ(S(c.leido(id)), S(valor)) << "committed before the command, record " << id;
             }
@@ -449,8 +445,9 @@ protected:
         EXPECT_GT(probadas.size(), 30u);
         std::vector<std::string> debidas = {"MNuevosDatos", "MSalir", "MPonerTodas", "SpeedButtonSalvar"};
         if (c.entrada)
-            debidas.insert(debidas.end(), {"MDuplicarLinea", "PopupMenu1/MDuplicarLinea", "PopupMenu1/MSuprimirLinea",
-                                           "PopupMenu1/MRecuperarLinea", "PopupMenu1/MInsertar"});
+            debidas.insert(debidas.end(),
+                           {"MDuplicarLinea", "PopupMenu1/MDuplicarLinea", "PopupMenu1/MSuprimirLinea",
+                            "PopupMenu1/MRecuperarLinea", "PopupMenu1/MInsertar"});
         for (const std::string &n : debidas)
             EXPECT_NE(std::find(probadas.begin(), probadas.end(), n), probadas.end()) << n;
         {
@@ -488,9 +485,13 @@ TEST_F(OrdenesEnEdicion, EveryCommandKeepsWhatIsTypedInACell)
 // A box of the teacher's form being typed.
 TEST_F(OrdenesEnEdicion, EveryCommandKeepsWhatIsTypedInABox)
 {
-    const Tecleo c{&TMarcoDatos::TabProfes, &TMarcoDatos::wwDBNavigator1, "wwDBEditNomProf", "NOMBRE",
+    const Tecleo c{&TMarcoDatos::TabProfes,
+                   &TMarcoDatos::wwDBNavigator1,
+                   "wwDBEditNomProf",
+                   "NOMBRE",
                    [](int i) { return T(ListaProf[i].NOMBRE); },
-                   [](int k) { return QStringLiteral("Tecleado %1").arg(k); }, false};
+                   [](int k) { return QStringLiteral("Tecleado %1").arg(k); },
+                   false};
     PruebaCadaOrden(c);
 }
 

@@ -110,21 +110,6 @@ public:
             static_cast<QDialog *>(d)->accept();
         };
     }
-    static void Cierra(QWidget *m)
-    {
-        if (auto *caja = qobject_cast<QMessageBox *>(m)) {
-            for (auto b : {QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok})
-                if (QAbstractButton *p = caja->button(b)) {
-                    p->click();
-                    return;
-                }
-        }
-        if (auto *d = qobject_cast<QDialog *>(m))
-            d->reject();
-        else
-            m->close();
-    }
-
 private:
     void Mira()
     {
@@ -138,7 +123,7 @@ private:
         if (auto *caja = qobject_cast<QMessageBox *>(m)) nota += QStringLiteral(": ") + caja->text();
         vistas_ << nota;
         if (cola_.empty()) {
-            Cierra(m);
+            CierraModal(m);
             return;
         }
         const Respuesta r = cola_.front();

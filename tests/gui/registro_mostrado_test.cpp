@@ -145,6 +145,21 @@ protected:
         BorraDatos();
         ASSERT_TRUE(LeeDatos(archivo_));
     }
+    // A generation command of the main window, its dialog's Generar and
+    // then Salir, as the user runs it.
+    void Genera(QAction *orden)
+    {
+        InteraccionGuionada ui;
+        ui.PermiteOtras(true);
+        RespuestaModal r([](QWidget *d) {
+            auto *g = dynamic_cast<TFormGenerar *>(d);
+            ASSERT_TRUE(g);
+            QTest::mouseClick(g->BGenerar, Qt::LeftButton);
+            QTest::mouseClick(g->BSalir, Qt::LeftButton);
+        });
+        orden->trigger();
+        EXPECT_TRUE(r.Hecha());
+    }
     // The ID of the record a grid shows in a row.
     static int IdFila(RejillaDatos *g, int fila)
     {
@@ -503,18 +518,7 @@ TEST_F(RegistroMostrado, AMasterTabShowsItsRecordAndItsEntriesAfterARun)
             ASSERT_TRUE(propias().isEmpty());
             const int filas = detalle->Modelo()->rowCount();
 
-            {
-                InteraccionGuionada ui;
-                ui.PermiteOtras(true);
-                RespuestaModal r([](QWidget *d) {
-                    auto *g = dynamic_cast<TFormGenerar *>(d);
-                    ASSERT_TRUE(g);
-                    QTest::mouseClick(g->BGenerar, Qt::LeftButton);
-                    QTest::mouseClick(g->BSalir, Qt::LeftButton);
-                });
-                (w.get()->*orden)->trigger();
-                EXPECT_TRUE(r.Hecha());
-            }
+            ASSERT_NO_FATAL_FAILURE(Genera(w.get()->*orden));
             QApplication::processEvents();
             EXPECT_EQ(m.PageControl->PaginaActiva(), pagina);
             EXPECT_EQ(abrev->text(), elegido);
@@ -619,18 +623,7 @@ TEST_F(RegistroMostrado, TheEntryChosenUnderAMasterOrAFilterIsChosenAfterARun)
         ASSERT_EQ(FormPref->AsigActual, RegAsig(elegida));
         const int filas = detalle->Modelo()->rowCount();
 
-        {
-            InteraccionGuionada ui;
-            ui.PermiteOtras(true);
-            RespuestaModal r([](QWidget *d) {
-                auto *g = dynamic_cast<TFormGenerar *>(d);
-                ASSERT_TRUE(g);
-                QTest::mouseClick(g->BGenerar, Qt::LeftButton);
-                QTest::mouseClick(g->BSalir, Qt::LeftButton);
-            });
-            w->MPonerTodas->trigger();
-            EXPECT_TRUE(r.Hecha());
-        }
+        ASSERT_NO_FATAL_FAILURE(Genera(w->MPonerTodas));
         QApplication::processEvents();
         EXPECT_EQ(m.PageControl->PaginaActiva(), pagina);
         EXPECT_EQ(detalle->Modelo()->rowCount(), filas);

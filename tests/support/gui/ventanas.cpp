@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <vector>
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QDir>
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -162,4 +165,19 @@ void EligeDelMenu(QMenu *menu, QAction *a)
     ASSERT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
     QApplication::processEvents();
+}
+
+void CierraModal(QWidget *m)
+{
+    if (auto *caja = qobject_cast<QMessageBox *>(m)) {
+        for (auto b : {QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok})
+            if (QAbstractButton *p = caja->button(b)) {
+                p->click();
+                return;
+            }
+    }
+    if (auto *d = qobject_cast<QDialog *>(m))
+        d->reject();
+    else
+        m->close();
 }

@@ -74,3 +74,7 @@ void ClicDerecho(QWidget *w, QPoint p);
 // An item of an open popup chosen with the mouse; fails the test when the
 // popup is not shown or the item is disabled.
 void EligeDelMenu(QMenu *menu, QAction *a);
+// A modal window answered so that it changes nothing: No, Cancelar or
+// Aceptar of a message box (the first it has), a dialog rejected, any other
+// window closed.
+void CierraModal(QWidget *m);
