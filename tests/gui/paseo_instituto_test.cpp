@@ -33,6 +33,8 @@
 #include <cstring>
 #include <map>
 #include <QComboBox>
+#include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -769,8 +771,11 @@ TEST_F(PaseoInstituto, EveryFieldTypedOnTheWalkIsInTheFile)
         ASSERT_NO_FATAL_FAILURE(ficha('P', m.wwDBNavigator1, p));
     GuardaCaptura(w.get(), QStringLiteral("paseo2_01_profesora_nueva"));
 
-    // A group, its Insert given while the teacher's department is typed.
+    // A group: another group's pupils typed, then its Insert.
     Pulsa(m.TabGrupos);
+    ASSERT_NO_FATAL_FAILURE(VeA(m.wwDBNavigator2, m.wwDBEditAbrevGrup, QStringLiteral("2BA")));
+    ASSERT_NO_FATAL_FAILURE(TecleaCaja(m.wwDBEditMaxAGrup, QStringLiteral("28")));
+    Uno(esperado_, "G 2BA")["MAXALUM"] = "28";
     ASSERT_NO_FATAL_FAILURE(ficha('G', m.wwDBNavigator2,
                                   {{m.wwDBEditNumGrup, "N", "40"},
                                    {m.wwDBEditAbrevGrup, "", "2BB"},
@@ -781,8 +786,12 @@ TEST_F(PaseoInstituto, EveryFieldTypedOnTheWalkIsInTheFile)
                                    {m.wwDBEditMaxAGrup, "MAXALUM", "30"},
                                    {m.wwDBLookupTutorGrup, "TUTOR", "ELENA"},
                                    {m.wwDBEditDescripGrup, "DESCRIP", "2º Bachillerato B, tecnológico"}}));
-    // A room, from the group's description being typed.
+    // A room, from the group's description being typed: another room's
+    // pupils typed, then its Insert.
     Pulsa(m.TabAulas);
+    ASSERT_NO_FATAL_FAILURE(VeA(m.wwDBNavigator3, m.wwDBEditAbrevAula, QStringLiteral("A12")));
+    ASSERT_NO_FATAL_FAILURE(TecleaCaja(m.wwDBEditMaxAAula, QStringLiteral("26")));
+    Uno(esperado_, "A A12")["MAXALUM"] = "26";
     ASSERT_NO_FATAL_FAILURE(ficha('A', m.wwDBNavigator3,
                                   {{m.wwDBEditNumAula, "N", "50"},
                                    {m.wwDBEditAbrevAula, "", "TALLER"},
@@ -809,7 +818,9 @@ TEST_F(PaseoInstituto, EveryFieldTypedOnTheWalkIsInTheFile)
         const Linea &l = lineas[k];
         const int filas = g->Modelo()->rowCount();
         if (k == 0) {
-            ClickFila(g, 2, "NALUM");
+            const int his = Fila(g, {{"ASIG", "HIS"}, {"GRUP", "1BA"}});
+            ASSERT_NO_FATAL_FAILURE(TecleaCelda(g, his, "NALUM", QStringLiteral("27")));
+            Uno(esperado_, "E HIS 1BA")["NALUM"] = "27";
             Tecla(Qt::Key_Insert);
         } else if (k == 1) {
             DelContextual(g, m.MInsertar);
@@ -851,15 +862,18 @@ TEST_F(PaseoInstituto, EveryFieldTypedOnTheWalkIsInTheFile)
     Mira("the new records typed, saved");
 
     // ------------------------------------------------ the walk
-    // The entries filtered by a room; a number typed, then Editar >
-    // Duplicar línea: both lines hold it.
+    // The entries filtered by a room, a number typed before; a number typed,
+    // then Editar > Duplicar línea: both lines hold it.
+    int fila = Fila(g, {{"ASIG", "ING"}, {"GRUP", "2BB"}});
+    ASSERT_NO_FATAL_FAILURE(TecleaCelda(g, fila, "NALUM", QStringLiteral("18")));
+    Uno(esperado_, "E ING 2BB")["NALUM"] = "18";
     m.CBAulaFiltro->setFocus();
     Teclas(m.CBAulaFiltro->lineEdit(), QStringLiteral("LABF"));
     QApplication::processEvents();
     ClickFila(g, 0, "NALUM");
     ASSERT_TRUE(DataMod->TablaAsig.Filtered());
     ASSERT_EQ(Columna(g, QStringLiteral("AULA0")), QStringList({"LABF", "LABF"}));
-    int fila = Fila(g, {{"ASIG", "TEC"}});
+    fila = Fila(g, {{"ASIG", "TEC"}});
     ASSERT_GE(fila, 0);
     ASSERT_NO_FATAL_FAILURE(TecleaCelda(g, fila, "NALUM", QStringLiteral("27")));
     DelMenu({w->MEditar}, w->MDuplicarLinea);
@@ -898,19 +912,26 @@ TEST_F(PaseoInstituto, EveryFieldTypedOnTheWalkIsInTheFile)
     GuardaCaptura(w.get(), QStringLiteral("paseo2_04_aula_panel"));
     Pulsa(m.TabConex);
 
-    // Connection 5: the sessions of one of its lines typed, then Ctrl+D: a
+    // Connection 5: the pupils of one of its lines typed, then Ctrl+D: a
     // second line of the subject in the connection.
     RejillaDatos *gc = m.DBGridConex;
     ASSERT_EQ(m.DBTextConex->text().trimmed(), QStringLiteral("005"));
     ASSERT_EQ(gc->Modelo()->rowCount(), 3);
     fila = Fila(gc, {{"ASIG", "MUS"}});
-    ASSERT_NO_FATAL_FAILURE(TecleaCelda(gc, fila, "SESICON", QStringLiteral("2")));
+    ASSERT_NO_FATAL_FAILURE(TecleaCelda(gc, fila, "NALUM", QStringLiteral("13")));
     Tecla(Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(Columna(gc, QStringLiteral("ASIG")).count(QStringLiteral("MUS")), 2);
-    EXPECT_EQ(Columna(gc, QStringLiteral("SESICON")).count(QStringLiteral("2")), 2);
-    Uno(esperado_, "E MUS 1BA")["SESICON"] = "2";
+    EXPECT_EQ(Columna(gc, QStringLiteral("NALUM")).count(QStringLiteral("13")), 2);
+    Uno(esperado_, "E MUS 1BA")["NALUM"] = "13";
     esperado_.push_back({"E MUS 1BA", Uno(esperado_, "E MUS 1BA")});
     GuardaCaptura(w.get(), QStringLiteral("paseo2_05_conexion"));
+    // One of the two lines of technology given another number, then Profes.
+    fila = Fila(gc, {{"ASIG", "TEC"}});
+    ASSERT_NO_FATAL_FAILURE(TecleaCelda(gc, fila, "NALUM", QStringLiteral("14")));
+    esperado_[std::size_t(std::find_if(esperado_.begin(), esperado_.end(),
+                                       [](const Registro &r) { return r.clave == "E TEC 1BA"; }) -
+                          esperado_.begin())]
+        .campos["NALUM"] = "14";
 
     // A teacher's entries: a number typed into one, Suprimir línea from the
     // context menu; another number typed into the other, Ctrl+R: the line
@@ -951,6 +972,246 @@ TEST_F(PaseoInstituto, EveryFieldTypedOnTheWalkIsInTheFile)
     Uno(esperado_, "AD CIENCIAS FIS BACH 1")["THORAS"] = "8";
     GuardaCaptura(w.get(), QStringLiteral("paseo2_07_departamento"));
     Mira("the first commands");
+
+    // Another line's sessions typed, then the pools' tab.
+    fila = Fila(gd, {{"ASIG", "QUI"}});
+    ASSERT_NO_FATAL_FAILURE(TecleaCelda(gd, fila, "SESI", QStringLiteral("21")));
+    Pulsa(m.TabAsigProf);
+    Uno(esperado_, "AD CIENCIAS QUI BACH 2")["SESI"] = "21";
+
+    // The pool the new line of English made: its teacher and her groups
+    // typed, then the Grupos tab.
+    RejillaDatos *gpool = m.DBGridAsigDeProf;
+    fila = Fila(gpool, {{"ASIG", "ING"}, {"CURSO", "2"}});
+    ASSERT_GE(fila, 0);
+    ASSERT_NO_FATAL_FAILURE(TecleaCelda(gpool, fila, "PR1", QStringLiteral("FERNANDO")));
+    Tecla(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(TecleaCelda(gpool, fila, "NGR1", QStringLiteral("1")));
+    Pulsa(m.TabGrupos);
+    {
+        Campos &p = Uno(esperado_, "AP ING BACH 2");
+        p["PR1"] = p["IdPR1"] = "FERNANDO";
+        p["NGR1"] = "1";
+    }
+
+    // A group's description typed, then Generar > Poner > Todas las
+    // sesiones: the tab shows the group and its description after the run.
+    ASSERT_NO_FATAL_FAILURE(VeA(m.wwDBNavigator2, m.wwDBEditAbrevGrup, QStringLiteral("1BA")));
+    {
+        const int i = CodigoEnPanel(&TFormPref::gridPrefGrup, &TFormPref::PrefGrup, ListaGrup[0].CUAD, 'p');
+        ASSERT_GE(i, 0);
+        Uno(esperado_, "G 1BA")["CUAD"][std::size_t(i)] = 'p';
+    }
+    ASSERT_NO_FATAL_FAILURE(TecleaCaja(m.wwDBEditDescripGrup, QStringLiteral("1º Bachillerato A, ciencias")));
+    {
+        InteraccionGuionada ui;
+        ui.PermiteOtras(true);
+        SemillaGen = 1;
+        RespuestaModal r([](QWidget *d) {
+            auto *g = dynamic_cast<TFormGenerar *>(d);
+            ASSERT_TRUE(g);
+            QTest::mouseClick(g->BGenerar, Qt::LeftButton);
+            GuardaCaptura(g, QStringLiteral("paseo2_08_generar"));
+            QTest::mouseClick(g->BSalir, Qt::LeftButton);
+        });
+        DelMenu({w->MGenerar, w->MPoner}, w->MPonerTodas);
+        EXPECT_TRUE(r.Hecha()) << "the run went ahead: no errors in the data";
+        SemillaGen.reset();
+    }
+    Activa(w.get());
+    Uno(esperado_, "G 1BA")["DESCRIP"] = "1º Bachillerato A, ciencias";
+    EXPECT_TRUE(HaySolucion);
+    EXPECT_EQ(m.PageControl->PaginaActiva(), m.TabGrupos);
+    EXPECT_EQ(m.wwDBEditAbrevGrup->text(), QStringLiteral("1BA"));
+    EXPECT_EQ(m.wwDBEditDescripGrup->text(), QStringLiteral("1º Bachillerato A, ciencias"));
+    GuardaCaptura(w.get(), QStringLiteral("paseo2_09_tras_generar"));
+
+    // The group's entries: a number typed, then Ins; a new line of physical
+    // education typed into it, then the Asignaturas tab.
+    RejillaDatos *gg = m.DBGridAsigGrup;
+    fila = Fila(gg, {{"ASIG", "HIS"}});
+    ASSERT_GE(fila, 0);
+    ASSERT_NO_FATAL_FAILURE(TecleaCelda(gg, fila, "NALUM", QStringLiteral("30")));
+    const int filasGrupo = gg->Modelo()->rowCount();
+    Tecla(Qt::Key_Insert);
+    ASSERT_EQ(gg->Modelo()->rowCount(), filasGrupo + 1);
+    Uno(esperado_, "E HIS 1BA")["NALUM"] = "30";
+    fila = gg->currentIndex().row();
+    for (const auto &[campo, texto] : {std::pair<const char *, const char *>{"ASIG", "EF"},
+                                       {"PROF", "DAVID"},
+                                       {"AULA0", "A12"},
+                                       {"NHORAS", "2"},
+                                       {"SESI", "2"}}) {
+        ASSERT_NO_FATAL_FAILURE(TecleaCelda(gg, fila, campo, QLatin1String(texto)));
+        if (std::string(campo) != "SESI") Tecla(Qt::Key_Return);
+    }
+    Pulsa(m.TabAsig);
+    esperado_.push_back({"E EF 1BA", EntradaNueva("EF", "1BA", "DAVID", {"A12"}, 0, "2", "2")});
+
+    // The entries, still filtered by the room: a number typed, then the
+    // filter taken away in its combo.
+    ASSERT_EQ(m.CBAulaFiltro->currentText(), QStringLiteral("LABF"));
+    fila = Fila(g, {{"ASIG", "FIS"}});
+    ASSERT_GE(fila, 0);
+    ASSERT_NO_FATAL_FAILURE(TecleaCelda(g, fila, "NALUM", QStringLiteral("17")));
+    m.CBAulaFiltro->setFocus();
+    QTest::keyClick(m.CBAulaFiltro->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m.CBAulaFiltro->lineEdit(), Qt::Key_Delete);
+    QApplication::processEvents();
+    Uno(esperado_, "E FIS 1BA")["NALUM"] = "17";
+    EXPECT_FALSE(DataMod->TablaAsig.Filtered());
+    EXPECT_EQ(g->Modelo()->rowCount(), int(std::count_if(esperado_.begin(), esperado_.end(), [](const Registro &r) {
+                                          return r.clave.rfind("E ", 0) == 0;
+                                      }))) << "every entry in sight";
+
+    // A second room typed for a line, then a click on the title of the
+    // teachers: the entries in the order of their teachers.
+    fila = Fila(g, {{"ASIG", "HIS"}, {"GRUP", "2BB"}});
+    ASSERT_NO_FATAL_FAILURE(TecleaCelda(g, fila, "AULA1", QStringLiteral("A11")));
+    ClicTitulo(g, QStringLiteral("PROF"));
+    {
+        Campos &e = Uno(esperado_, "E HIS 2BB");
+        e["AULA1"] = "A11";
+        e["IdAula"] = "(varios)";
+    }
+    {
+        const QStringList profes = Columna(g, QStringLiteral("PROF"));
+        QStringList ordenados = profes;
+        ordenados.sort();
+        EXPECT_EQ(profes, ordenados) << "in the order of their teachers";
+        EXPECT_GE(Fila(g, {{"ASIG", "HIS"}, {"GRUP", "2BB"}, {"AULA1", "A11"}}), 0);
+    }
+
+    // A number typed into a line of physical education, then Replicar línea
+    // > En todos los grupos from the context menu: a copy for each other
+    // group, the number in each.
+    fila = Fila(g, {{"ASIG", "EF"}, {"GRUP", "2BA"}});
+    ASSERT_GE(fila, 0);
+    ASSERT_NO_FATAL_FAILURE(TecleaCelda(g, fila, "NALUM", QStringLiteral("15")));
+    const int filasAntes = g->Modelo()->rowCount();
+    ClicDerecho(g->viewport(), g->visualRect(g->currentIndex()).center());
+    {
+        QMenu *menu = m.PopupMenu1;
+        ASSERT_TRUE(EsperaQue([menu] { return menu->isVisible(); }));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(m.MReplicarLinea->menuAction()).center());
+        QMenu *sub = m.MReplicarLinea;
+        ASSERT_TRUE(EsperaQue([sub] { return sub->isVisible(); }));
+        EligeDelMenu(m.MReplicarLinea, m.MReplicarLineaGrupos);
+        QApplication::processEvents();
+        Activa(w.get());
+    }
+    EXPECT_EQ(g->Modelo()->rowCount(), filasAntes + 3) << "a line for each other group";
+    {
+        Campos &e = Uno(esperado_, "E EF 2BA");
+        e["NALUM"] = "15";
+        for (const char *grupo : {"1BA", "1BB", "2BB"}) {
+            Campos copia = e;
+            copia["GRUP"] = copia["IdGrup"] = grupo;
+            esperado_.push_back({std::string("E EF ") + grupo, copia});
+        }
+    }
+    GuardaCaptura(w.get(), QStringLiteral("paseo2_10_replicada"));
+
+    // A line chosen, a code typed into its grid of the side panel, then
+    // Archivos > Salvar estado actual: the state holds it.
+    fila = Fila(g, {{"ASIG", "ING"}, {"GRUP", "2BB"}});
+    ClickFila(g, fila, "NALUM");
+    {
+        const int id = DataMod->TablaAsig.FieldByName("ID").AsInteger();
+        ASSERT_EQ(FormPref->AsigActual, &ListaAsig[id]);
+        const int i = CodigoEnPanel(&TFormPref::gridPref, &TFormPref::PrefAsig, ListaAsig[id].CUAD, 'x');
+        ASSERT_GE(i, 0);
+        Uno(esperado_, "E ING 2BB")["CUAD"][std::size_t(i)] = 'x';
+    }
+    {
+        InteraccionGuionada ui;
+        ui.PermiteOtras(true);
+        DelMenu({w->MArchivos}, w->MSalvarestadoactual);
+    }
+    const QString estado = prog.Ruta(QStringLiteral("rambla.Z01"));
+    EXPECT_TRUE(QFile::exists(estado));
+    EXPECT_TRUE(w->PanelEstado[0]->text().contains(QLatin1String("Z01"))) << S(w->PanelEstado[0]->text());
+    const Modelo enEstado = esperado_;
+
+    // Sessions typed, then Ctrl+U: the find dialog.
+    fila = Fila(g, {{"ASIG", "QUI"}, {"GRUP", "2BB"}});
+    ASSERT_NO_FATAL_FAILURE(TecleaCelda(g, fila, "SESI", QStringLiteral("21")));
+    Tecla(Qt::Key_U, Qt::ControlModifier);
+    EXPECT_TRUE(FormBuscar && FormBuscar->isVisible()) << "Buscar shown";
+    EXPECT_FALSE(g->Editando()) << "the cell written before the dialog";
+    Uno(esperado_, "E QUI 2BB")["SESI"] = "21";
+    if (FormBuscar && FormBuscar->isVisible()) {
+        GuardaCaptura(FormBuscar, QStringLiteral("paseo2_11_buscar"));
+        FormBuscar->close();
+    }
+    Activa(w.get());
+
+    // A number typed, then Filtro from the tool bar: the filter dialog,
+    // closed without a criterion.
+    fila = Fila(g, {{"ASIG", "QUI"}, {"GRUP", "2BA"}});
+    ASSERT_NO_FATAL_FAILURE(TecleaCelda(g, fila, "NALUM", QStringLiteral("25")));
+    {
+        InteraccionGuionada ui;
+        ui.PermiteOtras(true);
+        RespuestaModal r([](QWidget *d) {
+            GuardaCaptura(d, QStringLiteral("paseo2_12_filtro"));
+            if (auto *q = qobject_cast<QDialog *>(d)) q->reject();
+        });
+        EXPECT_TRUE(w->SpeedButtonFiltro->isEnabled());
+        Clic(w->SpeedButtonFiltro);
+        EXPECT_TRUE(r.Hecha()) << "the filter dialog shown";
+    }
+    Activa(w.get());
+    Uno(esperado_, "E QUI 2BA")["NALUM"] = "25";
+    Mira("before the reopen");
+
+    // A number typed, then the Profes tab; a teacher's name typed, then
+    // Archivos > Abrir the school's file: the question to save answered Sí,
+    // the file opened again holds the walk.
+    fila = Fila(g, {{"ASIG", "HIS"}, {"GRUP", "1BA"}});
+    ASSERT_NO_FATAL_FAILURE(TecleaCelda(g, fila, "NALUM", QStringLiteral("32")));
+    Uno(esperado_, "E HIS 1BA")["NALUM"] = "32";
+    Pulsa(m.TabProfes);
+    ASSERT_NO_FATAL_FAILURE(VeA(m.wwDBNavigator1, m.wwDBEditAbrevProf, QStringLiteral("FERNANDO")));
+    ASSERT_NO_FATAL_FAILURE(TecleaCaja(m.wwDBEditNomProf, QStringLiteral("Fernando Gil Añón")));
+    Uno(esperado_, "P FERNANDO")["NOMBRE"] = "Fernando Gil Añón";
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("ha sido modificado"), plat::RespSi);
+        ui.EsperaAbrir(archivo_);
+        ui.PermiteOtras(true);
+        DelMenu({w->MArchivos}, w->MAbrirDatos);
+        EXPECT_FALSE(ui.Pendientes());
+    }
+    ASSERT_TRUE(MarcoDatos);
+    ASSERT_EQ(ArchivoDatos, archivo_);
+    Activa(w.get());
+    {
+        SCOPED_TRACE("opened again");
+        EXPECT_EQ(Diferencias(esperado_, LeeModelo()), "");
+    }
+
+    // Opened again: a number typed, then Ctrl+S; the file and the state
+    // read back.
+    TMarcoDatos &m2 = *MarcoDatos;
+    Pulsa(m2.TabProfes);
+    ASSERT_NO_FATAL_FAILURE(VeA(m2.wwDBNavigator1, m2.wwDBEditAbrevProf, QStringLiteral("ELENA")));
+    ASSERT_NO_FATAL_FAILURE(TecleaCaja(m2.wwDBEditMaxHProf, QStringLiteral("6")));
+    Uno(esperado_, "P ELENA")["MAXHDIA"] = "6";
+    Pulsa(m2.TabAsig);
+    fila = Fila(m2.DBGridAsig, {{"ASIG", "MAT"}, {"GRUP", "1BB"}});
+    ASSERT_GE(fila, 0);
+    ASSERT_NO_FATAL_FAILURE(TecleaCelda(m2.DBGridAsig, fila, "NALUM", QStringLiteral("31")));
+    {
+        InteraccionGuionada ui;
+        ui.PermiteOtras(true);
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+    }
+    EXPECT_FALSE(DatosModificados) << "saved";
+    Uno(esperado_, "E MAT 1BB")["NALUM"] = "31";
+    GuardaCaptura(w.get(), QStringLiteral("paseo2_13_final"));
+    Compara(archivo_, esperado_, "the file at the end");
+    Compara(estado, enEstado, "the state kept");
 }
 
 } // namespace
