@@ -769,6 +769,15 @@ TEST_F(PaseoInstituto, EveryFieldTypedOnTheWalkIsInTheFile)
     };
     for (const auto &p : profes)
         ASSERT_NO_FATAL_FAILURE(ficha('P', m.wwDBNavigator1, p));
+    // Her grid of the side panel: a code typed there, the department still
+    // being typed, lands on the teacher just typed.
+    {
+        EXPECT_EQ(std::string(FormPref->AbrevProf), "FERNANDO") << "the panel shows the teacher typed";
+        const int i = CodigoEnPanel(&TFormPref::gridPrefProf, &TFormPref::PrefProf,
+                                    ListaProf[DataMod->TablaProf.FieldByName("ID").AsInteger()].CUAD, 'x');
+        ASSERT_GE(i, 0);
+        Uno(esperado_, "P FERNANDO")["CUAD"][std::size_t(i)] = 'x';
+    }
     GuardaCaptura(w.get(), QStringLiteral("paseo2_01_profesora_nueva"));
 
     // A group: another group's pupils typed, then its Insert.
