@@ -110,19 +110,38 @@ class AtajosRejilla final : public QObject
 public:
     AtajosRejilla(QMenu *menu, QObject *padre) : QObject(padre), menu_(menu) {}
 
+    // The key claimed for its item, which runs on the press; false when no
+    // enabled item has it.
+    bool Toma(QKeyEvent *k) const
+    {
+        if (k->type() != QEvent::ShortcutOverride && k->type() != QEvent::KeyPress) return false;
+        const QKeySequence tecla(k->keyCombination());
+        for (QAction *a : Acciones(menu_)) {
+            if (a->shortcut().isEmpty() || a->shortcut() != tecla || !a->isEnabled()) continue;
+            k->accept();
+            if (k->type() == QEvent::KeyPress && !k->isAutoRepeat()) a->trigger();
+            return true;
+        }
+        return false;
+    }
+    // The same for a key typed into a cell's editor, except the keys the
+    // editor keeps for the text being typed: its clipboard and the deletion
+    // of a word (Ctrl+X, Ctrl+C, Ctrl+V, Ctrl+Del act on the text, not on
+    // the rows, while a cell is typed into).
+    bool TomaDeEditor(QKeyEvent *k) const
+    {
+        for (QKeySequence::StandardKey texto :
+             {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste, QKeySequence::DeleteEndOfWord})
+            if (k->matches(texto)) return false;
+        return Toma(k);
+    }
+
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
         if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
             return QObject::eventFilter(o, e);
-        auto *k = static_cast<QKeyEvent *>(e);
-        const QKeySequence tecla(k->keyCombination());
-        for (QAction *a : Acciones(menu_)) {
-            if (a->shortcut().isEmpty() || a->shortcut() != tecla || !a->isEnabled()) continue;
-            e->accept();
-            if (e->type() == QEvent::KeyPress && !k->isAutoRepeat()) a->trigger();
-            return e->type() == QEvent::KeyPress;
-        }
+        if (Toma(static_cast<QKeyEvent *>(e))) return e->type() == QEvent::KeyPress;
         return QObject::eventFilter(o, e);
     }
 
@@ -208,6 +227,7 @@ void TMarcoDatos::CreaOrdenes()
         connect(g, &QWidget::customContextMenuRequested, this,
                 [this, g](const QPoint &p) { PopupMenu1->popup(g->viewport()->mapToGlobal(p)); });
         g->installEventFilter(atajos);
+        g->OnAtajo = [atajos](QKeyEvent *k) { return atajos->TomaDeEditor(k); };
         // The selection of the subject names is not kept: their commands
         // act on the current row.
         if (g == DBGridNomAsg) continue;

@@ -196,6 +196,9 @@ void TMarcoDatos::ValidaPagina()
         LlenaTablaConex();
     } else if (activa == TabDepart) {
         LeeAsigDepart();
+        // The hours of a line just typed and not left by another cell count
+        // in its total and the department's, as leaving the cell counts them.
+        TotalesDepart();
         TablaActual = &DataMod->TablaAsigDepart;
         const MismaFila quieta(*TablaActual);
         Ordena(OrdenDepart);

@@ -1061,6 +1061,12 @@ bool RejillaDatos::eventFilter(QObject *o, QEvent *e)
         }
         return false;
     }
+    // The window's commands first: the editors of some desktops take keys
+    // for themselves (Ctrl+D, Ctrl+U) that the window's menus give to a
+    // command of their own.
+    if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) && OnAtajo &&
+        OnAtajo(static_cast<QKeyEvent *>(e)))
+        return true;
     if (e->type() == QEvent::KeyPress && !tecleoFiltrado_) {
         auto *k = static_cast<QKeyEvent *>(e);
         if (!SeFiltra(k)) return false;

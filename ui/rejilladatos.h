@@ -73,7 +73,12 @@
 //                                  editors included), as foco.h says;
 //   OnMouseDown, OnMouseUp         a button on a cell, after the current cell
 //                                  and the selection followed it;
-//   OnDblClick, OnKeyDown, OnKeyUp, OnKeyPress.
+//   OnDblClick, OnKeyDown, OnKeyUp, OnKeyPress;
+//   OnAtajo(key)                   a key typed into a cell's open editor,
+//                                  before the editor takes it (both its
+//                                  shortcut override and its press): true
+//                                  when the window took it as one of its
+//                                  commands, which the editor then leaves.
 
 #include "ui/foco.h"
 #include "ui/mascara.h"
@@ -220,6 +225,7 @@ public:
     std::function<void(QMouseEvent *e)> OnMouseDown, OnMouseUp;
     std::function<void(QKeyEvent *e)> OnKeyDown, OnKeyUp;
     std::function<void(QChar &tecla)> OnKeyPress;
+    std::function<bool(QKeyEvent *e)> OnAtajo;
 
     // Whether an editor is open on the current cell.
     bool Editando() const { return state() == EditingState; }

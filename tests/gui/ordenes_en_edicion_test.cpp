@@ -9,6 +9,7 @@
 // typed.
 
 #include "app/mainform.h"
+#include "dialogs/buscar.h"
 #include "engine/carga.h"
 #include "platform/interfaz.h"
 #include "ui/navegador.h"
@@ -480,6 +481,73 @@ TEST_F(OrdenesEnEdicion, EveryCommandKeepsWhatIsTypedInACell)
         SCOPED_TRACE(c.control);
         PruebaCadaOrden(c);
     }
+}
+
+// The keys of the grids' context menu, taken from the menu itself, given
+// while a cell is being typed (the sessions, whose keys the grid filters):
+// each runs its command, as it does from the grid without an editor. The
+// editor keeps only the keys of its text (cut, copy, paste, a word
+// deleted), which act on what is typed and leave the rows alone.
+TEST_F(OrdenesEnEdicion, EveryKeyOfTheGridsMenuRunsItsCommandWhileACellIsTyped)
+{
+    Usuario usuario;
+    TMarcoDatos &m = *MarcoDatos;
+    std::vector<QPointer<QAction>> items;
+    std::function<void(QMenu *)> recoge = [&](QMenu *menu) {
+        for (QAction *a : menu->actions())
+            if (a->menu())
+                recoge(a->menu());
+            else if (!a->shortcut().isEmpty())
+                items.emplace_back(a);
+    };
+    recoge(m.PopupMenu1);
+    ASSERT_GE(items.size(), 8u);
+    std::set<std::string> corridas;
+    int k = 0;
+    for (const QPointer<QAction> &a : items) {
+        ASSERT_TRUE(a);
+        SCOPED_TRACE(S(a->objectName()) + " " + S(a->shortcut().toString()));
+        QTest::mouseClick(w->SBLayout2, Qt::LeftButton);
+        if (m.PageControl->PaginaActiva() != m.TabAsig) Pulsa(m.TabAsig);
+        RejillaDatos *g = m.DBGridAsig;
+        ASSERT_GT(g->Modelo()->rowCount(), 3);
+        for (int n = 0; n < 3 && (g->currentIndex().row() != 1 || g->CampoActual() != QLatin1String("SESI") ||
+                                  !EnFoco(g));
+             ++n)
+            ClickFila(g, 1, "SESI");
+        QTest::keyClick(g, Qt::Key_F2);
+        QPointer<QWidget> editor = Foco(g);
+        ASSERT_TRUE(editor && editor != g) << "no editor";
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        const QString valor = QString::number(++k % 2 ? 21 : 12);
+        QTest::keyClicks(editor, valor);
+        const bool deTexto = a->shortcut().matches(QKeySequence::Cut) == QKeySequence::ExactMatch ||
+                             a->shortcut().matches(QKeySequence::Copy) == QKeySequence::ExactMatch ||
+                             a->shortcut().matches(QKeySequence::Paste) == QKeySequence::ExactMatch ||
+                             a->shortcut().matches(QKeySequence::DeleteEndOfWord) == QKeySequence::ExactMatch;
+        const bool habilitada = a->isEnabled();
+        const int filas = g->Modelo()->rowCount();
+        int veces = 0;
+        const QMetaObject::Connection c = QObject::connect(a, &QAction::triggered, [&veces] { ++veces; });
+        const QKeyCombination tecla = a->shortcut()[0];
+        QTest::keyClick(editor, tecla.key(), tecla.keyboardModifiers());
+        QApplication::processEvents();
+        QObject::disconnect(c);
+        if (deTexto) {
+            EXPECT_EQ(veces, 0) << "the text's key, not the rows'";
+            EXPECT_EQ(g->Modelo()->rowCount(), filas);
+            EXPECT_TRUE(editor && g->Editando()) << "still typed into";
+        } else if (habilitada) {
+            EXPECT_EQ(veces, 1) << "the command ran";
+            if (veces) corridas.insert(S(a->objectName()));
+        }
+        if (FormBuscar) FormBuscar->close();
+        if (g->Editando()) QTest::keyClick(Foco(g), Qt::Key_Escape);
+        Recoge();
+    }
+    // The line commands among them (the others follow the rows chosen).
+    for (const char *n : {"MInsertar", "MSuprimirLinea", "MRecuperarLinea", "MDuplicarLinea", "MFiltro", "MBuscar"})
+        EXPECT_TRUE(corridas.count(n)) << n;
 }
 
 // A box of the teacher's form being typed.
