@@ -224,6 +224,22 @@ protected:
         QApplication::processEvents();
     }
 
+    // A cell clicked, its editor opened with F2 and the text typed in place
+    // of what it showed, each key where the window has its focus; the
+    // editor left open.
+    void SustituyeEnCelda(RejillaDatos *g, int fila, const char *campo, const QString &texto)
+    {
+        ClickFila(g, fila, campo);
+        ASSERT_EQ(g->currentIndex().row(), fila) << campo;
+        ASSERT_EQ(g->CampoActual(), QLatin1String(campo));
+        TeclaEnFoco(w.get(), Qt::Key_F2);
+        ASSERT_TRUE(g->Editando()) << campo;
+        TeclaEnFoco(w.get(), Qt::Key_A, Qt::ControlModifier);
+        TeclaEnFoco(w.get(), Qt::Key_Delete);
+        EscribeEnFoco(w.get(), texto);
+        ASSERT_TRUE(g->Editando()) << campo;
+    }
+
 private:
     QSize tamano_;
 };

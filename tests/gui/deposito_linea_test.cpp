@@ -20,6 +20,7 @@
 
 #include "campo_texto.h"
 #include "datos_abiertos.h"
+#include "panel_lateral.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 
@@ -147,28 +148,10 @@ protected:
     {
         ASSERT_TRUE(FormPref && FormPref->isVisible());
         ASSERT_EQ(FormPref->AsigActual, &ListaAsig[id]) << "the panel shows the row in front";
-        TablaVirtual *g = FormPref->gridPref;
         const AsigRec &e = ListaAsig[id];
-        int dia = 0, hora = 0;
-        auto libre = [&] {
-            const int i = IndiceCelda(dia, hora, 0);
-            return e.CUAD[i] == '.' && FormPref->PrefAsig[i] == '.';
-        };
-        for (; dia < NDias; ++dia) {
-            for (hora = 0; hora < NHoras && !libre(); ++hora) {
-            }
-            if (hora < NHoras) break;
-        }
-        ASSERT_LT(dia, NDias) << "a free hour";
-        FormPref->ScrollBox1->ensureWidgetVisible(g);
-        const QRect r = g->RectCelda(FormPref->ColumnaMostrada(2 * dia + 1), hora + 1);
-        ASSERT_FALSE(r.isEmpty());
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
-        QApplication::processEvents();
-        ASSERT_TRUE(QTest::qWaitFor([g] { return g->hasFocus(); }));
-        QTest::keyClick(g, codigo);
-        QApplication::processEvents();
-        ASSERT_EQ(e.CUAD[IndiceCelda(dia, hora, 0)], codigo) << "typed into the record";
+        const int i = ::CodigoEnPanel(FormPref->gridPref, FormPref->PrefAsig, e.CUAD, codigo);
+        ASSERT_GE(i, 0);
+        ASSERT_EQ(e.CUAD[i], codigo) << "typed into the record";
     }
 
     // A preference text typed into the side panel's entry part and left

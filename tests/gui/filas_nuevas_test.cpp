@@ -65,7 +65,8 @@ Registros Pools()
 {
     Registros r;
     for (int i = 0; i < NAsigProf; ++i)
-        if (ListaAsigProf[i].ID == i) r[i] = Texto(ListaAsigProf[i].ASIG) + '|' + Texto(ListaAsigProf[i].NIVEL);
+        if (ListaAsigProf[i].ID == i)
+            r[i] = Texto(ListaAsigProf[i].ASIG) + '|' + Texto(ListaAsigProf[i].NIVEL);
     return r;
 }
 
@@ -124,22 +125,8 @@ protected:
 
     // Keys go where the window's focus is: a grid, the editor it opened, a box.
     QWidget *Foco() const { return w->focusWidget(); }
-    void Tecla(Qt::Key k, Qt::KeyboardModifiers m = {})
-    {
-        QWidget *f = Foco();
-        ASSERT_TRUE(f);
-        QTest::keyClick(f, k, m);
-        QApplication::processEvents();
-    }
-    void Teclea(const QString &texto)
-    {
-        for (QChar c : texto) {
-            QWidget *f = Foco();
-            ASSERT_TRUE(f);
-            QTest::keyClick(f, c.toLatin1());
-        }
-        QApplication::processEvents();
-    }
+    void Tecla(Qt::Key k, Qt::KeyboardModifiers m = {}) { TeclaEnFoco(w.get(), k, m); }
+    void Teclea(const QString &texto) { EscribeEnFoco(w.get(), texto); }
     void CtrlS()
     {
         InteraccionGuionada ui;
@@ -291,7 +278,9 @@ INSTANTIATE_TEST_SUITE_P(Modos, InsertaEn,
                          ::testing::Values(ModoInsercion{"tecla", Insercion::Tecla},
                                            ModoInsercion{"menu_rejilla", Insercion::MenuRejilla},
                                            ModoInsercion{"menu_editar", Insercion::MenuEditar}),
-                         [](const ::testing::TestParamInfo<ModoInsercion> &i) { return std::string(i.param.nombre); });
+                         [](const ::testing::TestParamInfo<ModoInsercion> &i) {
+                             return std::string(i.param.nombre);
+                         });
 
 // ---------------------------------------------------------------- lines never typed into
 
@@ -439,7 +428,9 @@ TEST_P(LineaSinTeclear, IsNoLineWhicheverWayItIsLeft)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rejillas, LineaSinTeclear, ::testing::ValuesIn(kRejillas),
-                         [](const ::testing::TestParamInfo<Rejilla> &i) { return std::string(i.param.rejilla); });
+                         [](const ::testing::TestParamInfo<Rejilla> &i) {
+                             return std::string(i.param.rejilla);
+                         });
 
 // ---------------------------------------------------------------- the structure grids
 
@@ -466,7 +457,8 @@ TEST_F(FilasNuevas, TheEntryGridsOpenWithTheSubjectColumnInSight)
         SCOPED_TRACE(g->objectName().toStdString());
         Pulsa(m.*c.tab);
         DesdeLaIzquierda(g, "ASIG");
-        if (c.tab == &TMarcoDatos::TabGrupos) GuardaCaptura(w.get(), QStringLiteral("filas_nuevas_03_grupos"));
+        if (c.tab == &TMarcoDatos::TabGrupos)
+            GuardaCaptura(w.get(), QStringLiteral("filas_nuevas_03_grupos"));
         if (c.nav) {
             (m.*c.nav)->BotonDe(kNavSiguiente)->click();
             QApplication::processEvents();

@@ -301,22 +301,8 @@ protected:
         AbreEscuela(escuela::Perfil::Pequeno);
     }
     // Keys as the user presses them, where the window's focus is.
-    void Teclas(const QString &texto)
-    {
-        for (QChar c : texto) {
-            QWidget *f = w->focusWidget();
-            ASSERT_TRUE(f) << "the keyboard has somewhere to go";
-            QTest::keyClick(f, c.toLatin1());
-        }
-        QApplication::processEvents();
-    }
-    void Tecla(Qt::Key k, Qt::KeyboardModifiers m = {})
-    {
-        QWidget *f = w->focusWidget();
-        ASSERT_TRUE(f);
-        QTest::keyClick(f, k, m);
-        QApplication::processEvents();
-    }
+    void Teclas(const QString &texto) { EscribeEnFoco(w.get(), texto); }
+    void Tecla(Qt::Key k, Qt::KeyboardModifiers m = {}) { TeclaEnFoco(w.get(), k, m); }
     static std::int64_t Registro(RejillaDatos *g, int fila)
     {
         return g->Modelo()->index(fila, 0).data(ModeloTabla::RolRegistro).toLongLong();

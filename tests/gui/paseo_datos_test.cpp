@@ -19,6 +19,8 @@
 
 #include "campo_texto.h"
 #include "datos_abiertos.h"
+#include "escuela_propia.h"
+#include "panel_lateral.h"
 #include "support/gui/ventanas.h"
 
 #include <functional>
@@ -31,11 +33,6 @@
 
 namespace {
 
-template <std::size_t N> void Pon(char (&campo)[N], const char *texto)
-{
-    plat::CopiaAnsiCampo(campo, N, QString::fromUtf8(texto));
-}
-
 // Six subjects, four teachers, four groups, five rooms and ten entries,
 // every grid free.
 void MiEscuela()
@@ -43,39 +40,23 @@ void MiEscuela()
     BorraSolucion(1);
     BorraDatos();
     HaySolucion = 0;
-    const char *nombres[][2] = {{"BIO", "Biología"}, {"MAT", "Matemáticas"}, {"LEN", "Lengua"},
-                                {"EF", "Educación física"}, {"ING", "Inglés"}, {"HIS", "Historia"}};
-    for (int i = 0; i < int(std::size(nombres)); ++i) {
-        NomAsgRec &n = ListaNomAsg[i];
-        n.ID = i;
-        Pon(n.ABREV, nombres[i][0]);
-        Pon(n.ABREV8, nombres[i][0]);
-        Pon(n.NOMBRE, nombres[i][1]);
-        n.POND = 1;
-        n.COLORFONDO = ColorPaleta(i);
-        n.ESTILOFOND = 4;
-    }
-    NNomAsg = int(std::size(nombres));
-    auto recurso = [](ProfRec *lista, int &n, const char *abrev) -> ProfRec & {
-        ProfRec &r = lista[n];
-        r.ID = n;
-        r.N = 10 * (n + 1);
-        Pon(r.ABREV, abrev);
-        std::memset(r.CUAD, '.', sizeof r.CUAD);
-        ++n;
-        return r;
-    };
+    const char *const nombres[][2] = {{"BIO", "Biología"}, {"MAT", "Matemáticas"},
+                                      {"LEN", "Lengua"},   {"EF", "Educación física"},
+                                      {"ING", "Inglés"},   {"HIS", "Historia"}};
+    NombresAsig(nombres, 0);
     for (const char *p : {"ELENA", "HUGO", "IRIS", "JUAN"}) {
-        ProfRec &r = recurso(ListaProf, NProf, p);
+        ProfRec &r = AltaRecurso(ListaProf, NProf, p);
         Pon(r.NOMBRE, (std::string("Profesora ") + p).c_str());
         r.MAXHDIA = 6;
         r.MINHDIA = 1;
         Pon(r.DEPART, "CIENCIAS");
     }
-    const char *grupos[][4] = {{"1A", "1", "A", "1º ESO A"}, {"1B", "1", "B", "1º ESO B"},
-                               {"2A", "2", "A", "2º ESO A"}, {"3B", "3", "B", "3º ESO B"}};
+    const char *grupos[][4] = {{"1A", "1", "A", "1º ESO A"},
+                               {"1B", "1", "B", "1º ESO B"},
+                               {"2A", "2", "A", "2º ESO A"},
+                               {"3B", "3", "B", "3º ESO B"}};
     for (const auto &g : grupos) {
-        ProfRec &r = recurso(ListaGrup, NGrup, g[0]);
+        ProfRec &r = AltaRecurso(ListaGrup, NGrup, g[0]);
         Pon(r.NIVEL, "ESO");
         Pon(r.CURSO, g[1]);
         Pon(r.GRUPO, g[2]);
@@ -84,13 +65,13 @@ void MiEscuela()
         r.MAXALUM = 30;
     }
     for (const char *a : {"LAB", "A1", "A2", "A3", "GIM"}) {
-        ProfRec &r = recurso(ListaAula, NAula, a);
+        ProfRec &r = AltaRecurso(ListaAula, NAula, a);
         Pon(r.NOMBRE, (std::string("Aula ") + a).c_str());
         r.MAXALUM = 30;
     }
     const char *entradas[][4] = {
-        {"BIO", "1A", "ELENA", "LAB"}, {"MAT", "1A", "HUGO", "A1"}, {"LEN", "1B", "IRIS", "A2"},
-        {"MAT", "3B", "HUGO", "A3"},   {"EF", "2A", "JUAN", "GIM"}, {"ING", "1A", "IRIS", "A1"},
+        {"BIO", "1A", "ELENA", "LAB"}, {"MAT", "1A", "HUGO", "A1"},   {"LEN", "1B", "IRIS", "A2"},
+        {"MAT", "3B", "HUGO", "A3"},   {"EF", "2A", "JUAN", "GIM"},   {"ING", "1A", "IRIS", "A1"},
         {"HIS", "2A", "ELENA", "A2"},  {"BIO", "3B", "ELENA", "LAB"}, {"LEN", "2A", "IRIS", "A2"},
         {"MAT", "1B", "HUGO", "A1"},
     };
@@ -124,8 +105,7 @@ Contenido Lee()
     Contenido c;
     auto S = [](const QString &s) { return s.toStdString(); };
     for (int i = 0; i < NNomAsg; ++i)
-        if (ListaNomAsg[i].ID == i)
-            c["N " + S(T(ListaNomAsg[i].ABREV))] = S(T(ListaNomAsg[i].NOMBRE));
+        if (ListaNomAsg[i].ID == i) c["N " + S(T(ListaNomAsg[i].ABREV))] = S(T(ListaNomAsg[i].NOMBRE));
     const std::pair<char, ProfRec *> listas[] = {{'P', ListaProf}, {'G', ListaGrup}, {'A', ListaAula}};
     for (const auto &[tipo, lista] : listas) {
         const int n = tipo == 'P' ? NProf : tipo == 'G' ? NGrup : NAula;
@@ -212,13 +192,7 @@ protected:
     }
 
     // The key where the window has its focus, as the user types.
-    void Tecla(Qt::Key k, Qt::KeyboardModifiers m = {})
-    {
-        QWidget *foco = w->focusWidget();
-        ASSERT_TRUE(foco);
-        QTest::keyClick(foco, k, m);
-        QApplication::processEvents();
-    }
+    void Tecla(Qt::Key k, Qt::KeyboardModifiers m = {}) { TeclaEnFoco(w.get(), k, m); }
     static void Clic(QWidget *b)
     {
         ASSERT_TRUE(b);
@@ -240,32 +214,20 @@ protected:
         return "E " + Columna(g, QStringLiteral("ASIG")).value(f).toStdString() + " " +
                Columna(g, QStringLiteral("GRUP")).value(f).toStdString();
     }
-    // A click into a free hour of a grid of the side panel and the code
-    // typed there; what the record is expected to hold.
+    // A code typed into a free hour of a grid of the side panel; what the
+    // record is expected to hold.
     void CodigoEnPanel(TablaVirtual *TFormPref::*rejilla, char (TFormPref::*codigos)[kCeldasCuadro],
                        const std::string &clave, char codigo)
     {
-        ASSERT_TRUE(FormPref && FormPref->isVisible());
-        TablaVirtual *g = FormPref->*rejilla;
-        ASSERT_TRUE(g->isVisible()) << g->objectName().toStdString();
+        ASSERT_TRUE(FormPref && (FormPref->*rejilla)->isVisible());
         const char *cuad = FormPref->*codigos;
-        int dia = 0;
-        while (dia < NDias && cuad[IndiceCelda(dia, 0, 0)] != '.')
-            ++dia;
-        ASSERT_LT(dia, NDias);
-        FormPref->ScrollBox1->ensureWidgetVisible(g);
-        const QRect r = g->RectCelda(FormPref->ColumnaMostrada(2 * dia + 1), 1);
-        ASSERT_FALSE(r.isEmpty());
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
-        QApplication::processEvents();
-        ASSERT_TRUE(QTest::qWaitFor([g] { return g->hasFocus(); }));
-        QTest::keyClick(g, codigo);
-        QApplication::processEvents();
+        const int i = ::CodigoEnPanel(FormPref->*rejilla, cuad, cuad, codigo);
+        ASSERT_GE(i, 0);
         std::string &esperado = esperado_[clave + " cuad"];
         ASSERT_EQ(esperado.size(), std::size_t(kCeldasCuadro)) << clave;
         // A code covers the whole hour unless the week has half hours.
-        esperado[std::size_t(IndiceCelda(dia, 0, 0))] = codigo;
-        if (!MediasHoras) esperado[std::size_t(IndiceCelda(dia, 0, 0)) + 1] = codigo;
+        esperado[std::size_t(i)] = codigo;
+        if (!MediasHoras) esperado[std::size_t(i) + 1] = codigo;
     }
     // Salvar on the tool bar; the file read back and compared, then opened
     // again as the user opens it.
@@ -348,9 +310,8 @@ TEST_F(PaseoDatos, WhatIsTypedLandsOnTheRecordShownFromEveryTabAndAfterAReopen)
         const QString grupo = Columna(g, QStringLiteral("GRUP")).value(2);
         ASSERT_NO_FATAL_FAILURE(
             CodigoEnPanel(&TFormPref::gridPref, &TFormPref::PrefAsig, entrada, codigos[k++ % 6]));
-        ASSERT_NO_FATAL_FAILURE(
-            CodigoEnPanel(&TFormPref::gridPrefGrup, &TFormPref::PrefGrup, "G " + grupo.toStdString(),
-                          codigos[k++ % 6]));
+        ASSERT_NO_FATAL_FAILURE(CodigoEnPanel(&TFormPref::gridPrefGrup, &TFormPref::PrefGrup,
+                                              "G " + grupo.toStdString(), codigos[k++ % 6]));
         EXPECT_EQ(Entrada(g), entrada) << "the filtered list stays on the entry";
         if (!vuelta) GuardaCaptura(w.get(), QStringLiteral("paseo_filtro"));
         m.CBProfFiltro->setFocus();

@@ -26,6 +26,8 @@
 
 #include "campo_texto.h"
 #include "datos_abiertos.h"
+#include "escuela_propia.h"
+#include "panel_lateral.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 
@@ -53,21 +55,6 @@ std::string S(const QString &s)
     return s.toStdString();
 }
 
-// Keys into a widget as the user types them, letters beyond ASCII too.
-void Teclas(QWidget *w, const QString &texto)
-{
-    for (QChar c : texto)
-        if (c.unicode() < 128)
-            QTest::keyClicks(w, QString(c));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-template <std::size_t N> void Pon(char (&campo)[N], const char *texto)
-{
-    plat::CopiaAnsiCampo(campo, N, QString::fromUtf8(texto));
-}
-
 // ---------------------------------------------------------------- the school
 
 // Six days of eight hours, half-hour starts, breaks after the third and the
@@ -92,36 +79,17 @@ void Instituto()
     ProfIndet = AulaIndet = MacrosPref = 1;
     ConexFlex = PrGrAs = NoNuevosNombres = 0;
 
-    const char *nombres[][2] = {{"MAT", "Matemáticas"}, {"FIS", "Física"},      {"QUI", "Química"},
-                                {"HIS", "Historia"},    {"ING", "Inglés"},      {"TEC", "Tecnología"},
-                                {"MUS", "Música"},      {"EF", "Educación física"}};
-    for (int i = 0; i < int(std::size(nombres)); ++i) {
-        NomAsgRec &n = ListaNomAsg[i];
-        n.ID = i;
-        Pon(n.ABREV, nombres[i][0]);
-        Pon(n.ABREV8, nombres[i][0]);
-        Pon(n.NOMBRE, nombres[i][1]);
-        n.POND = 1;
-        n.COLORFONDO = ColorPaleta(i + 3);
-        n.ESTILOFOND = 4;
-    }
-    NNomAsg = int(std::size(nombres));
+    const char *const nombres[][2] = {
+        {"MAT", "Matemáticas"}, {"FIS", "Física"},     {"QUI", "Química"}, {"HIS", "Historia"},
+        {"ING", "Inglés"},      {"TEC", "Tecnología"}, {"MUS", "Música"},  {"EF", "Educación física"}};
+    NombresAsig(nombres, 3);
 
-    auto recurso = [](ProfRec *lista, int &n, const char *abrev) -> ProfRec & {
-        ProfRec &r = lista[n];
-        r.ID = n;
-        r.N = 10 * (n + 1);
-        Pon(r.ABREV, abrev);
-        std::memset(r.CUAD, '.', sizeof r.CUAD);
-        ++n;
-        return r;
-    };
     const char *profes[][3] = {{"ANA", "Ana Ortiz Gil", "MATEMÁTICAS"},
                                {"BEA", "Beatriz Lara Sanz", "CIENCIAS"},
                                {"CARLOS", "Carlos Peña Ruiz", "LETRAS"},
                                {"DAVID", "David Soto Vidal", "TECNOLOGÍA"}};
     for (const auto &p : profes) {
-        ProfRec &r = recurso(ListaProf, NProf, p[0]);
+        ProfRec &r = AltaRecurso(ListaProf, NProf, p[0]);
         Pon(r.NOMBRE, p[1]);
         Pon(r.DEPART, p[2]);
         r.MAXHDIA = 6;
@@ -136,7 +104,7 @@ void Instituto()
                                {"1BB", "1", "B", "1º Bachillerato B"},
                                {"2BA", "2", "A", "2º Bachillerato A"}};
     for (const auto &g : grupos) {
-        ProfRec &r = recurso(ListaGrup, NGrup, g[0]);
+        ProfRec &r = AltaRecurso(ListaGrup, NGrup, g[0]);
         Pon(r.TURNO, "M");
         Pon(r.NIVEL, "BACH");
         Pon(r.CURSO, g[1]);
@@ -144,11 +112,12 @@ void Instituto()
         Pon(r.DESCRIP, g[3]);
         r.MAXALUM = 32;
     }
-    const char *aulas[][3] = {
-        {"A11", "Aula 1.1", "A"}, {"A12", "Aula 1.2", "A"}, {"LABF", "Laboratorio de física", "B"},
-        {"LABQ", "Laboratorio de química", "B"}};
+    const char *aulas[][3] = {{"A11", "Aula 1.1", "A"},
+                              {"A12", "Aula 1.2", "A"},
+                              {"LABF", "Laboratorio de física", "B"},
+                              {"LABQ", "Laboratorio de química", "B"}};
     for (const auto &a : aulas) {
-        ProfRec &r = recurso(ListaAula, NAula, a[0]);
+        ProfRec &r = AltaRecurso(ListaAula, NAula, a[0]);
         Pon(r.NOMBRE, a[1]);
         Pon(r.EDIFICIO, a[2]);
         r.MAXALUM = 30;
@@ -328,12 +297,21 @@ Modelo LeeModelo()
     Modelo m;
     {
         Campos g;
-        for (const auto &[nombre, valor] :
-             {std::pair<const char *, int>{"NDias", NDias}, {"NHoras", NHoras}, {"Corte1", Corte1},
-              {"Corte2", Corte2}, {"Corte3", Corte3}, {"MaxHoras", MaxHoras}, {"MinHoras", MinHoras},
-              {"MediasHoras", MediasHoras}, {"SesionesEnMitad", SesionesEnMitad}, {"ProfIndet", ProfIndet},
-              {"AulaIndet", AulaIndet}, {"ConexFlex", ConexFlex}, {"MacrosPref", MacrosPref},
-              {"PrGrAs", PrGrAs}, {"NoNuevosNombres", NoNuevosNombres}})
+        for (const auto &[nombre, valor] : {std::pair<const char *, int>{"NDias", NDias},
+                                            {"NHoras", NHoras},
+                                            {"Corte1", Corte1},
+                                            {"Corte2", Corte2},
+                                            {"Corte3", Corte3},
+                                            {"MaxHoras", MaxHoras},
+                                            {"MinHoras", MinHoras},
+                                            {"MediasHoras", MediasHoras},
+                                            {"SesionesEnMitad", SesionesEnMitad},
+                                            {"ProfIndet", ProfIndet},
+                                            {"AulaIndet", AulaIndet},
+                                            {"ConexFlex", ConexFlex},
+                                            {"MacrosPref", MacrosPref},
+                                            {"PrGrAs", PrGrAs},
+                                            {"NoNuevosNombres", NoNuevosNombres}})
             g[nombre] = Num(valor);
         g["ComentarioDatos"] = Txt(ComentarioDatos);
         m.push_back({"General", g});
@@ -354,7 +332,8 @@ Modelo LeeModelo()
     for (const auto &[tipo, lista] : listas) {
         const int n = tipo == 'P' ? NProf : tipo == 'G' ? NGrup : NAula;
         for (int i = 0; i < n; ++i)
-            if (lista[i].ID == i) m.push_back({std::string(1, tipo) + " " + Txt(lista[i].ABREV), DeRecurso(tipo, lista[i])});
+            if (lista[i].ID == i)
+                m.push_back({std::string(1, tipo) + " " + Txt(lista[i].ABREV), DeRecurso(tipo, lista[i])});
     }
     for (int i = 0; i < NAsig; ++i) {
         const AsigRec &e = ListaAsig[i];
@@ -375,10 +354,10 @@ Modelo LeeModelo()
     for (int i = 0; i < NAsigDepart; ++i) {
         const AsigDepartRec &d = ListaAsigDepart[i];
         if (d.ID != i) continue;
-        Campos c{{"MARCA", Num(d.MARCA)},       {"IdNomAsg", Ref(ListaNomAsg, MaxNomAsg, d.IdNomAsg)},
-                 {"NHORAS", Txt(d.NHORAS)},     {"SESI", Txt(d.SESI)},
-                 {"TIPO", Txt(d.TIPO)},         {"NGRUPOS", Num(d.NGRUPOS)},
-                 {"THORAS", Num(d.THORAS)},     {"GRUPOS", Txt(d.GRUPOS)},
+        Campos c{{"MARCA", Num(d.MARCA)},        {"IdNomAsg", Ref(ListaNomAsg, MaxNomAsg, d.IdNomAsg)},
+                 {"NHORAS", Txt(d.NHORAS)},      {"SESI", Txt(d.SESI)},
+                 {"TIPO", Txt(d.TIPO)},          {"NGRUPOS", Num(d.NGRUPOS)},
+                 {"THORAS", Num(d.THORAS)},      {"GRUPOS", Txt(d.GRUPOS)},
                  {"PROFINDET", Num(d.PROFINDET)}};
         for (int k = 0; k < 10; ++k) {
             c["PR" + Num(k + 1)] = Txt(d.PR[k]);
@@ -448,7 +427,8 @@ std::string Diferencias(const Modelo &esperado, const Modelo &hay)
             for (const auto &[campo, valor] : *quedan[k]) {
                 const auto x = otros[k]->find(campo);
                 const std::string leido = x == otros[k]->end() ? "(none)" : x->second;
-                if (leido != valor) d += clave + " " + campo + ": \"" + leido + "\", expected \"" + valor + "\"\n";
+                if (leido != valor)
+                    d += clave + " " + campo + ": \"" + leido + "\", expected \"" + valor + "\"\n";
             }
         }
         for (std::size_t k = quedan.size(); k < otros.size(); ++k)
@@ -497,22 +477,8 @@ protected:
     }
 
     // Keys where the window's focus is, as the user types them.
-    void Tecla(Qt::Key k, Qt::KeyboardModifiers m = {})
-    {
-        QWidget *f = w->focusWidget();
-        ASSERT_TRUE(f);
-        QTest::keyClick(f, k, m);
-        QApplication::processEvents();
-    }
-    void Escribe(const QString &texto)
-    {
-        for (QChar c : texto) {
-            QWidget *f = w->focusWidget();
-            ASSERT_TRUE(f);
-            Teclas(f, QString(c));
-        }
-        QApplication::processEvents();
-    }
+    void Tecla(Qt::Key k, Qt::KeyboardModifiers m = {}) { TeclaEnFoco(w.get(), k, m); }
+    void Escribe(const QString &texto) { EscribeEnFoco(w.get(), texto); }
     static void Clic(QWidget *b)
     {
         ASSERT_TRUE(b);
@@ -523,15 +489,7 @@ protected:
     // of what it showed, the editor left open.
     void TecleaCelda(RejillaDatos *g, int fila, const char *campo, const QString &texto)
     {
-        ClickFila(g, fila, campo);
-        ASSERT_EQ(g->currentIndex().row(), fila) << campo;
-        ASSERT_EQ(g->CampoActual(), QLatin1String(campo));
-        Tecla(Qt::Key_F2);
-        ASSERT_TRUE(g->Editando()) << campo;
-        Tecla(Qt::Key_A, Qt::ControlModifier);
-        Tecla(Qt::Key_Delete);
-        Escribe(texto);
-        ASSERT_TRUE(g->Editando()) << campo;
+        SustituyeEnCelda(g, fila, campo, texto);
     }
     // A box of a form clicked and its text typed in place of what it showed,
     // left there.
@@ -586,38 +544,12 @@ protected:
         Activa(w.get());
     }
 
-    // A click into a free half hour of a grid of the side panel (the first
-    // one neither the record's grid nor a condition of its part covers) and
-    // a code typed there; the record's slot typed into.
-    int CodigoEnPanel(TablaVirtual *TFormPref::*rejilla, const char (TFormPref::*pref)[kCeldasCuadro],
-                      const char *cuad, char codigo)
+    // A code typed into a free half hour of a grid of the side panel; the
+    // record's slot typed into.
+    static int CodigoEnPanel(TablaVirtual *TFormPref::*rejilla, const char (TFormPref::*pref)[kCeldasCuadro],
+                             const char *cuad, char codigo)
     {
-        if (!FormPref || !FormPref->isVisible()) {
-            ADD_FAILURE() << "no side panel";
-            return -1;
-        }
-        TablaVirtual *g = FormPref->*rejilla;
-        const char *p = FormPref->*pref;
-        int i = 0;
-        while (i < NDias * NHoras * 2 && (p[i] != '.' || cuad[i] != '.'))
-            ++i;
-        if (i >= NDias * NHoras * 2) {
-            ADD_FAILURE() << "no free half hour";
-            return -1;
-        }
-        const int dia = i / (NHoras * 2), hora = i % (NHoras * 2) / 2, mitad = i % 2;
-        FormPref->ScrollBox1->ensureWidgetVisible(g);
-        const QRect r = g->RectCelda(FormPref->ColumnaMostrada(2 * dia + mitad + 1), hora + 1);
-        if (r.isEmpty()) {
-            ADD_FAILURE() << "the cell is not shown";
-            return -1;
-        }
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
-        QApplication::processEvents();
-        if (!EsperaQue([g] { return EnFoco(g); })) ADD_FAILURE() << "the grid did not take the keys";
-        QTest::keyClick(g, codigo);
-        QApplication::processEvents();
-        return i;
+        return ::CodigoEnPanel(FormPref->*rejilla, FormPref->*pref, cuad, codigo);
     }
     // A condition typed into a box of the side panel, left there.
     void CondicionEnPanel(Memo *TFormPref::*caja, const QString &texto)
@@ -715,13 +647,17 @@ Campos EntradaNueva(const char *asig, const char *grup, const char *prof, std::v
 // A new teacher, group or room as its form was typed.
 Campos RecursoNuevo(char tipo, std::map<std::string, std::string> tecleado)
 {
-    Campos c{{"N", "0"}, {"MINHDIA", "0"}, {"PREF", ""}, {"CUAD", std::string(kCeldasCuadro, '.')},
+    Campos c{{"N", "0"},
+             {"MINHDIA", "0"},
+             {"PREF", ""},
+             {"CUAD", std::string(kCeldasCuadro, '.')},
              {"libres", std::string(2 * 14, '0')}};
     if (tipo == 'G')
         for (const char *k : {"TURNO", "NIVEL", "CURSO", "GRUPO", "TUTOR", "DESCRIP", "MAXALUM"})
             c[k] = "";
     else
-        for (const char *k : {"NOMBRE", tipo == 'P' ? "DEPART" : "EDIFICIO", tipo == 'P' ? "MAXHDIA" : "MAXALUM"})
+        for (const char *k :
+             {"NOMBRE", tipo == 'P' ? "DEPART" : "EDIFICIO", tipo == 'P' ? "MAXHDIA" : "MAXALUM"})
             c[k] = "";
     for (const auto &[k, v] : tecleado)
         c[k] = v;
@@ -741,19 +677,18 @@ TEST_F(PaseoInstituto, EveryFieldTypedOnTheWalkIsInTheFile)
         QWidget *caja;
         const char *campo, *texto;
     };
-    const std::vector<std::vector<Ficha>> profes = {
-        {{m.wwDBEditNumProf, "N", "50"},
-         {m.wwDBEditAbrevProf, "", "ELENA"},
-         {m.wwDBEditNomProf, "NOMBRE", "Elena Ríos Mora"},
-         {m.wwDBEditMaxHProf, "MAXHDIA", "5"},
-         {m.wwDBEditMinHProf, "MINHDIA", "2"},
-         {m.wwDBLookupDepartProf, "DEPART", "CIENCIAS"}},
-        {{m.wwDBEditNumProf, "N", "60"},
-         {m.wwDBEditAbrevProf, "", "FERNANDO"},
-         {m.wwDBEditNomProf, "NOMBRE", "Fernando Gil Año"},
-         {m.wwDBEditMaxHProf, "MAXHDIA", "4"},
-         {m.wwDBEditMinHProf, "MINHDIA", "1"},
-         {m.wwDBLookupDepartProf, "DEPART", "TECNOLOGÍA"}}};
+    const std::vector<std::vector<Ficha>> profes = {{{m.wwDBEditNumProf, "N", "50"},
+                                                     {m.wwDBEditAbrevProf, "", "ELENA"},
+                                                     {m.wwDBEditNomProf, "NOMBRE", "Elena Ríos Mora"},
+                                                     {m.wwDBEditMaxHProf, "MAXHDIA", "5"},
+                                                     {m.wwDBEditMinHProf, "MINHDIA", "2"},
+                                                     {m.wwDBLookupDepartProf, "DEPART", "CIENCIAS"}},
+                                                    {{m.wwDBEditNumProf, "N", "60"},
+                                                     {m.wwDBEditAbrevProf, "", "FERNANDO"},
+                                                     {m.wwDBEditNomProf, "NOMBRE", "Fernando Gil Año"},
+                                                     {m.wwDBEditMaxHProf, "MAXHDIA", "4"},
+                                                     {m.wwDBEditMinHProf, "MINHDIA", "1"},
+                                                     {m.wwDBLookupDepartProf, "DEPART", "TECNOLOGÍA"}}};
     auto ficha = [&](char tipo, Navegador *nav, const std::vector<Ficha> &cajas) {
         Clic(nav->BotonDe(kNavInsertar));
         std::map<std::string, std::string> tecleado;
@@ -848,8 +783,9 @@ TEST_F(PaseoInstituto, EveryFieldTypedOnTheWalkIsInTheFile)
             ASSERT_NO_FATAL_FAILURE(TecleaCelda(g, fila, campo, QString::fromUtf8(texto)));
             if (std::string(campo) != "SESI") Tecla(Qt::Key_Return);
         }
-        esperado_.push_back({std::string("E ") + l.asig + " " + l.grup,
-                             EntradaNueva(l.asig, l.grup, l.prof, l.aulas, std::atoi(l.alumnos), l.horas, l.sesi)});
+        esperado_.push_back(
+            {std::string("E ") + l.asig + " " + l.grup,
+             EntradaNueva(l.asig, l.grup, l.prof, l.aulas, std::atoi(l.alumnos), l.horas, l.sesi)});
     }
     GuardaCaptura(w.get(), QStringLiteral("paseo2_02_entradas_nuevas"));
     // Salvar from the tool bar while the last line's sessions are typed.
@@ -900,7 +836,8 @@ TEST_F(PaseoInstituto, EveryFieldTypedOnTheWalkIsInTheFile)
 
     // A room's name typed, then a click on a title of its entries.
     ASSERT_NO_FATAL_FAILURE(VeA(m.wwDBNavigator3, m.wwDBEditAbrevAula, QStringLiteral("LABQ")));
-    ASSERT_NO_FATAL_FAILURE(TecleaCaja(m.wwDBEditNomAula, QStringLiteral("Laboratorio de química y biología")));
+    ASSERT_NO_FATAL_FAILURE(
+        TecleaCaja(m.wwDBEditNomAula, QStringLiteral("Laboratorio de química y biología")));
     ClicTitulo(m.DBGridAsigAula, QStringLiteral("NALUM"));
     EXPECT_EQ(m.wwDBEditNomAula->text(), QStringLiteral("Laboratorio de química y biología"));
     EXPECT_EQ(m.wwDBEditAbrevAula->text(), QStringLiteral("LABQ")) << "the form stays on the room";
@@ -1069,9 +1006,10 @@ TEST_F(PaseoInstituto, EveryFieldTypedOnTheWalkIsInTheFile)
     QApplication::processEvents();
     Uno(esperado_, "E FIS 1BA")["NALUM"] = "17";
     EXPECT_FALSE(DataMod->TablaAsig.Filtered());
-    EXPECT_EQ(g->Modelo()->rowCount(), int(std::count_if(esperado_.begin(), esperado_.end(), [](const Registro &r) {
-                                          return r.clave.rfind("E ", 0) == 0;
-                                      }))) << "every entry in sight";
+    EXPECT_EQ(g->Modelo()->rowCount(),
+              int(std::count_if(esperado_.begin(), esperado_.end(),
+                                [](const Registro &r) { return r.clave.rfind("E ", 0) == 0; })))
+        << "every entry in sight";
 
     // A second room typed for a line, then a click on the title of the
     // teachers: the entries in the order of their teachers.
@@ -1102,7 +1040,8 @@ TEST_F(PaseoInstituto, EveryFieldTypedOnTheWalkIsInTheFile)
     {
         QMenu *menu = m.PopupMenu1;
         ASSERT_TRUE(EsperaQue([menu] { return menu->isVisible(); }));
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(m.MReplicarLinea->menuAction()).center());
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(m.MReplicarLinea->menuAction()).center());
         QMenu *sub = m.MReplicarLinea;
         ASSERT_TRUE(EsperaQue([sub] { return sub->isVisible(); }));
         EligeDelMenu(m.MReplicarLinea, m.MReplicarLineaGrupos);

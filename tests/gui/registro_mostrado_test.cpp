@@ -92,44 +92,29 @@ protected:
         archivo_ = ArchivoDatos;
     }
 
-    // The school opened again in a program started anew, for the next case.
-    void OtraVez()
+    // Each case but the first on the school opened again in a program
+    // started anew.
+    void CasoNuevo()
     {
+        if (primerCaso_) {
+            primerCaso_ = false;
+            return;
+        }
         ASSERT_NO_FATAL_FAILURE(NuevoPrograma());
         ASSERT_NO_FATAL_FAILURE(AbreEscuela(escuela::Perfil::Pequeno));
         archivo_ = ArchivoDatos;
     }
 
     // The key sent where the main window has its focus, as the user types.
-    void Tecla(Qt::Key k, Qt::KeyboardModifiers m = {})
-    {
-        QWidget *foco = w->focusWidget();
-        ASSERT_TRUE(foco);
-        QTest::keyClick(foco, k, m);
-        QApplication::processEvents();
-    }
+    void Tecla(Qt::Key k, Qt::KeyboardModifiers m = {}) { TeclaEnFoco(w.get(), k, m); }
     // Each key where the focus is when it is typed (the first key of a
     // cell opens its editor).
-    void Escribe(const QString &texto)
-    {
-        for (QChar c : texto) {
-            QWidget *foco = w->focusWidget();
-            ASSERT_TRUE(foco);
-            QTest::keyClicks(foco, QString(c));
-            QApplication::processEvents();
-        }
-    }
+    void Escribe(const QString &texto) { EscribeEnFoco(w.get(), texto); }
     // A text typed into a cell of the grid's current row by the user: the
     // cell clicked, its editor opened with F2, the text and Enter.
     void TecleaCelda(RejillaDatos *g, const char *campo, const QString &texto)
     {
-        ClickFila(g, g->currentIndex().row(), campo);
-        ASSERT_EQ(g->CampoActual(), QLatin1String(campo));
-        Tecla(Qt::Key_F2);
-        ASSERT_TRUE(g->Editando()) << campo;
-        Tecla(Qt::Key_A, Qt::ControlModifier);
-        Tecla(Qt::Key_Delete);
-        Escribe(texto);
+        ASSERT_NO_FATAL_FAILURE(SustituyeEnCelda(g, g->currentIndex().row(), campo, texto));
         Tecla(Qt::Key_Return);
     }
     // Salvar on the tool bar, as the user saves; the file read back.
@@ -167,6 +152,24 @@ protected:
         plat::Tabla *t = g->TablaDatos();
         return t->Valor(registro, t->FieldByName(QStringLiteral("ID")).Index()).toInt();
     }
+    // The value a column of a grid holds most often, the pool's "*"
+    // teachers left out, typed into a filter's combo; the list filtered by
+    // it, its first row clicked.
+    void FiltraPorElMasRepetido(QComboBox *filtro, RejillaDatos *g, const char *campo, QString *valor)
+    {
+        std::map<QString, int> cuenta;
+        for (const QString &texto : Columna(g, QLatin1String(campo)))
+            if (!texto.startsWith(QLatin1Char('*'))) ++cuenta[texto];
+        QString mas;
+        for (const auto &[texto, n] : cuenta)
+            if (mas.isEmpty() || n > cuenta[mas]) mas = texto;
+        filtro->setFocus();
+        QTest::keyClicks(filtro->lineEdit(), mas);
+        QApplication::processEvents();
+        ClickFila(g, 0, "NALUM");
+        ASSERT_TRUE(DataMod->TablaAsig.Filtered());
+        *valor = mas;
+    }
     static QString TextoFila(RejillaDatos *g, int fila, const char *campo)
     {
         return g->Modelo()
@@ -175,6 +178,7 @@ protected:
     }
 
     QString archivo_;
+    bool primerCaso_ = true;
 };
 
 // ---------------------------------------------------------------- the entries' side panel
@@ -203,14 +207,10 @@ TEST_F(RegistroMostrado, TheEntriesSidePanelEditsTheEntryChosen)
     const std::pair<Eleccion, const char *> elecciones[] = {{Eleccion::Clic, "chosen by a click"},
                                                             {Eleccion::Flechas, "reached by the arrow keys"},
                                                             {Eleccion::Nueva, "just added"}};
-    bool primera = true;
     for (const auto &[eleccion, como] : elecciones)
         for (const ParteTecleada &parte : partes) {
             SCOPED_TRACE(std::string(parte.nombre) + ", the entry " + como);
-            if (!primera) {
-                ASSERT_NO_FATAL_FAILURE(OtraVez());
-            }
-            primera = false;
+            ASSERT_NO_FATAL_FAILURE(CasoNuevo());
             TMarcoDatos &m = *MarcoDatos;
             Pulsa(m.TabAsig);
             RejillaDatos *g = m.DBGridAsig;
@@ -367,30 +367,17 @@ TEST_F(RegistroMostrado, AReferenceRetypedThenAClickIntoTheSidePanelEditsTheNewR
         {"PROF", 'p', "gridPrefProf", "EditPrefProf", true},
         {"AULA0", 'a', "gridPrefAula", "EditPrefAula", true},
     };
-    bool primera = true;
     for (const Retecleo &c : casos) {
         SCOPED_TRACE(std::string(c.campo) + (c.filtrada ? ", the list filtered by a group" : ""));
-        if (!primera) {
-            ASSERT_NO_FATAL_FAILURE(OtraVez());
-        }
-        primera = false;
+        ASSERT_NO_FATAL_FAILURE(CasoNuevo());
         TMarcoDatos &m = *MarcoDatos;
         Pulsa(m.TabAsig);
         RejillaDatos *g = m.DBGridAsig;
         int fila = 2;
         if (c.filtrada) {
             // The group with the most entries, typed into the filter.
-            std::map<QString, int> cuenta;
-            for (const QString &grupo : Columna(g, QStringLiteral("GRUP")))
-                ++cuenta[grupo];
             QString grupo;
-            for (const auto &[texto, n] : cuenta)
-                if (grupo.isEmpty() || n > cuenta[grupo]) grupo = texto;
-            m.CBGrupFiltro->setFocus();
-            QTest::keyClicks(m.CBGrupFiltro->lineEdit(), grupo);
-            QApplication::processEvents();
-            ClickFila(g, 0, "NALUM");
-            ASSERT_TRUE(DataMod->TablaAsig.Filtered());
+            ASSERT_NO_FATAL_FAILURE(FiltraPorElMasRepetido(m.CBGrupFiltro, g, "GRUP", &grupo));
             ASSERT_GT(g->Modelo()->rowCount(), 1);
             ASSERT_EQ(Columna(g, QStringLiteral("GRUP")).count(grupo), g->Modelo()->rowCount());
             Tecla(Qt::Key_Down);
@@ -485,14 +472,10 @@ TEST_F(RegistroMostrado, AMasterTabShowsItsRecordAndItsEntriesAfterARun)
     const std::pair<QAction * TMainForm::*, const char *> ordenes[] = {
         {&TMainForm::MPonerNoColocadas, "Sesiones no colocadas"},
         {&TMainForm::MPonerTodas, "Todas las sesiones"}};
-    bool primera = true;
     for (const TabMaestra &tab : tabs)
         for (const auto &[orden, nombre] : ordenes) {
             SCOPED_TRACE(std::string(tab.pagina) + ", then Poner > " + nombre);
-            if (!primera) {
-                ASSERT_NO_FATAL_FAILURE(OtraVez());
-            }
-            primera = false;
+            ASSERT_NO_FATAL_FAILURE(CasoNuevo());
             TMarcoDatos &m = *MarcoDatos;
             auto *pagina = m.findChild<Pagina *>(QLatin1String(tab.pagina));
             auto *nav = m.findChild<Navegador *>(QLatin1String(tab.navegador));
@@ -575,13 +558,9 @@ TEST_F(RegistroMostrado, TheEntryChosenUnderAMasterOrAFilterIsChosenAfterARun)
         {"TabAulas", "wwDBNavigator3", "DBGridAsigAula", 3},
         {"TabAsig", nullptr, "DBGridAsig", 3},
     };
-    bool primera = true;
     for (const EntradaElegida &c : casos) {
         SCOPED_TRACE(std::string(c.pagina) + ", entry " + std::to_string(c.enesima));
-        if (!primera) {
-            ASSERT_NO_FATAL_FAILURE(OtraVez());
-        }
-        primera = false;
+        ASSERT_NO_FATAL_FAILURE(CasoNuevo());
         TMarcoDatos &m = *MarcoDatos;
         auto *pagina = m.findChild<Pagina *>(QLatin1String(c.pagina));
         auto *detalle = m.findChild<RejillaDatos *>(QLatin1String(c.detalle));
@@ -602,17 +581,8 @@ TEST_F(RegistroMostrado, TheEntryChosenUnderAMasterOrAFilterIsChosenAfterARun)
             }
         } else {
             // The entries of the teacher with the most of them.
-            std::map<QString, int> cuenta;
-            for (const QString &prof : Columna(detalle, QStringLiteral("PROF")))
-                if (!prof.startsWith(QLatin1Char('*'))) ++cuenta[prof];
             QString prof;
-            for (const auto &[texto, n] : cuenta)
-                if (prof.isEmpty() || n > cuenta[prof]) prof = texto;
-            m.CBProfFiltro->setFocus();
-            QTest::keyClicks(m.CBProfFiltro->lineEdit(), prof);
-            QApplication::processEvents();
-            ClickFila(detalle, 0, "NALUM");
-            ASSERT_TRUE(DataMod->TablaAsig.Filtered());
+            ASSERT_NO_FATAL_FAILURE(FiltraPorElMasRepetido(m.CBProfFiltro, detalle, "PROF", &prof));
             ASSERT_GT(detalle->Modelo()->rowCount(), c.enesima);
         }
         const int fila = c.enesima - 1;
@@ -650,13 +620,9 @@ TEST_F(RegistroMostrado, AnEntryChosenUnderItsMasterKeepsTheSidePanel)
         {"TabGrupos", "wwDBNavigator2", "wwDBEditAbrevGrup", "DBGridAsigGrup", "GRUP"},
         {"TabProfes", "wwDBNavigator1", "wwDBEditAbrevProf", "DBGridAsigProf", "PROF"},
     };
-    bool primera = true;
     for (const TabMaestra &tab : tabs) {
         SCOPED_TRACE(tab.pagina);
-        if (!primera) {
-            ASSERT_NO_FATAL_FAILURE(OtraVez());
-        }
-        primera = false;
+        ASSERT_NO_FATAL_FAILURE(CasoNuevo());
         TMarcoDatos &m = *MarcoDatos;
         auto *pagina = m.findChild<Pagina *>(QLatin1String(tab.pagina));
         auto *nav = m.findChild<Navegador *>(QLatin1String(tab.navegador));

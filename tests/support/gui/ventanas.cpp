@@ -4,19 +4,19 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
-#include <vector>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
-#include <QDeadlineTimer>
-#include <QPointer>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <vector>
 
 bool EsperaQue(const std::function<bool()> &condicion, int techoMs)
 {
@@ -73,7 +73,8 @@ private:
 
 } // namespace
 
-struct RespuestaModal::Estado {
+struct RespuestaModal::Estado
+{
     std::function<void(QWidget *)> accion;
     // A modal window open before the guard is not the one it waits for,
     // unless it is shown again (a dialog that refuses its input and comes
@@ -84,7 +85,8 @@ struct RespuestaModal::Estado {
     QTimer *timer = nullptr;
 };
 
-RespuestaModal::RespuestaModal(std::function<void(QWidget *)> accion, int techoMs) : estado_(std::make_shared<Estado>())
+RespuestaModal::RespuestaModal(std::function<void(QWidget *)> accion, int techoMs)
+    : estado_(std::make_shared<Estado>())
 {
     estado_->accion = std::move(accion);
     estado_->techo = QDeadlineTimer(techoMs);
@@ -93,8 +95,7 @@ RespuestaModal::RespuestaModal(std::function<void(QWidget *)> accion, int techoM
     std::weak_ptr<Estado> debil = estado_;
     QObject::connect(estado_->timer, &QTimer::timeout, estado_->timer, [debil] {
         auto e = debil.lock();
-        if (!e)
-            return;
+        if (!e) return;
         QWidget *m = QApplication::activeModalWidget();
         if (m && m->isVisible() && e->mostradas.Mostrada(m)) {
             e->timer->stop();
@@ -120,11 +121,13 @@ RespuestaModal::~RespuestaModal()
 {
     estado_->timer->stop();
     estado_->timer->deleteLater();
-    if (!estado_->hecha)
-        ADD_FAILURE() << "the expected modal window never showed";
+    if (!estado_->hecha) ADD_FAILURE() << "the expected modal window never showed";
 }
 
-bool RespuestaModal::Hecha() const { return estado_->hecha; }
+bool RespuestaModal::Hecha() const
+{
+    return estado_->hecha;
+}
 
 QString GuardaCaptura(QWidget *w, const QString &nombre)
 {
@@ -180,4 +183,31 @@ void CierraModal(QWidget *m)
         d->reject();
     else
         m->close();
+}
+
+void Teclas(QWidget *w, const QString &texto)
+{
+    for (QChar c : texto)
+        if (c.unicode() < 128)
+            QTest::keyClicks(w, QString(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void TeclaEnFoco(QWidget *w, Qt::Key k, Qt::KeyboardModifiers m)
+{
+    QWidget *foco = w->focusWidget();
+    ASSERT_TRUE(foco) << "no widget of the window has the focus";
+    QTest::keyClick(foco, k, m);
+    QApplication::processEvents();
+}
+
+void EscribeEnFoco(QWidget *w, const QString &texto)
+{
+    for (QChar c : texto) {
+        QWidget *foco = w->focusWidget();
+        ASSERT_TRUE(foco) << "no widget of the window has the focus";
+        Teclas(foco, QString(c));
+        QApplication::processEvents();
+    }
 }

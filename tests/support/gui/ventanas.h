@@ -46,7 +46,8 @@ bool EnFoco(const QWidget *w);
 // what the window system says of its showing is delivered. The returned
 // guard fails the test when none showed before it goes out of scope (or
 // within `techoMs`).
-class RespuestaModal {
+class RespuestaModal
+{
 public:
     RespuestaModal(std::function<void(QWidget *)> accion, int techoMs = 5 * kEsperaMs);
     ~RespuestaModal();
@@ -56,6 +57,15 @@ private:
     struct Estado;
     std::shared_ptr<Estado> estado_;
 };
+
+// Keys into a widget as the user types them, letters beyond ASCII too.
+void Teclas(QWidget *w, const QString &texto);
+// A key given where the window `w` has its focus (a grid, the editor it
+// opened, a box), as the user types it; what it starts is delivered.
+void TeclaEnFoco(QWidget *w, Qt::Key k, Qt::KeyboardModifiers m = {});
+// Each key of `texto` where the window `w` has its focus when it is typed:
+// the first key of a cell opens its editor, the rest go into it.
+void EscribeEnFoco(QWidget *w, const QString &texto);
 
 // Saves a picture of the window as <build>/screenshots/<nombre>.png and
 // returns its path.
