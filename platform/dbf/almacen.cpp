@@ -335,13 +335,29 @@ bool EscribeTodoEn(int fd, const char *datos, qint64 n, qint64 pos)
     return true;
 }
 
-// Gone, or emptied where this user may not remove it (a colleague's in a
-// folder that keeps its files to their owners): an empty one is dropped.
+// A journal to take: a regular file with something in it.
+bool HayDiario(const QString &tabla)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(QFile::encodeName(RutaDiario(tabla)).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           st.st_size > 0;
+}
+
+// A journal of this user's removed; a colleague's emptied where it may be
+// written (an empty one is dropped), its owner and mode kept. Whatever is
+// no regular file at that name (a link, a FIFO, a folder) stays as it is:
+// no journal was written there.
 void QuitaDiario(const QString &ruta)
 {
+    if (BorraArchivoPropio(ruta)) return;
     const QByteArray local = QFile::encodeName(ruta);
-    if (::unlink(local.constData()) == 0 || errno == ENOENT) return;
-    const int fd = ::open(local.constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st
+    {
+    };
+    if (::lstat(local.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return;
+    const int fd = ::open(local.constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) ::close(fd);
 }
 
@@ -352,16 +368,12 @@ void QuitaDiario(const QString &ruta)
 // `escribe`, and ignored without.
 void TomaDiario(const QString &ruta, int fd, QByteArray &todo, bool escribe)
 {
+    if (!HayDiario(ruta)) return;
     const QString diario = RutaDiario(ruta);
-    const QByteArray local = QFile::encodeName(diario);
-    struct stat st
-    {
-    };
-    if (::lstat(local.constData(), &st) != 0) return;
     Diario d;
     bool suyo = false, cortado = false;
     QFile f(diario);
-    if (S_ISREG(st.st_mode) && f.open(QIODevice::ReadOnly) && LeeDiario(f.readAll(), d)) {
+    if (f.open(QIODevice::ReadOnly) && LeeDiario(f.readAll(), d)) {
         struct stat tabla
         {
         };
@@ -384,14 +396,6 @@ void TomaDiario(const QString &ruta, int fd, QByteArray &todo, bool escribe)
     // written it stays for the next one who can.
     if (cortado && !EscribeTodoEn(fd, d.nuevo.data(), static_cast<qint64>(d.nuevo.size()), d.pos)) return;
     QuitaDiario(diario);
-}
-
-bool HayDiario(const QString &tabla)
-{
-    struct stat st
-    {
-    };
-    return ::lstat(QFile::encodeName(RutaDiario(tabla)).constData(), &st) == 0;
 }
 
 } // namespace

@@ -9,7 +9,10 @@
 #include "platform/dbf/almacen.h"
 
 #include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace plat;
 
@@ -37,7 +40,8 @@ protected:
         DbfPrueba::SetUp();
         ruta = carpeta.Ruta(QStringLiteral("depto.dbf"));
         Escribe(QStringLiteral("depto.dbf"),
-                DbfCrudo({{"CLAVE", 'C', 4}, {"VALOR", 'C', 4}, {"OTRO", 'C', 4}}, {"A   1   x   ", "B   2   y   "}));
+                DbfCrudo({{"CLAVE", 'C', 4}, {"VALOR", 'C', 4}, {"OTRO", 'C', 4}},
+                         {"A   1   x   ", "B   2   y   "}));
     }
 
     // What another program does to the file in place, as a dBase program
@@ -225,7 +229,8 @@ TEST_F(DbfCompartida, ALockThatStaysRefusesTheChangeAndTheReadWithAMessage)
         t.Post();
         ADD_FAILURE() << "posted under another program's lock";
     } catch (const ErrorTabla &e) {
-        EXPECT_TRUE(e.Texto().contains(QStringLiteral("Otro programa tiene ocupada la tabla"))) << e.Texto().toStdString();
+        EXPECT_TRUE(e.Texto().contains(QStringLiteral("Otro programa tiene ocupada la tabla")))
+            << e.Texto().toStdString();
         EXPECT_TRUE(e.Texto().contains(QStringLiteral("el cambio no se ha guardado")));
     }
     EXPECT_EQ(t.State(), EstadoTabla::Edicion);
@@ -328,4 +333,39 @@ TEST_F(DbfCompartida, ARecordWriteCutWhereItCrossesAPageIsWholeForEveryReader)
     }
     EXPECT_EQ(texto(), QByteArray(250, 'c'));
     EXPECT_FALSE(QFile::exists(diario));
+
+    // What stands at the journal's name and is no file (a FIFO, which no
+    // one may wait on, or a link) stays as it is: the write goes without.
+    const QString destino = carpeta.Ruta(QStringLiteral("otro"));
+    const std::pair<const char *, std::function<bool()>> ajenos[] = {
+        {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(diario).constData(), 0600) == 0; }},
+        {"a link", [&] { return QFile::link(destino, diario); }},
+    };
+    for (const auto &[que, hazlo] : ajenos) {
+        SCOPED_TRACE(que);
+        ASSERT_TRUE(hazlo());
+        struct stat antes
+        {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(diario).constData(), &antes), 0);
+        {
+            Tabla t(carpeta.Ruta(), QStringLiteral("largo"));
+            t.SetCompartida(true);
+            t.Open();
+            t.Last();
+            t.Edit();
+            t.FieldByName("TEXTO").SetAsString(QString(250, QLatin1Char('d')));
+            t.Post();
+        }
+        EXPECT_EQ(texto(), QByteArray(250, 'd'));
+        struct stat despues
+        {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(diario).constData(), &despues), 0);
+        EXPECT_EQ(despues.st_ino, antes.st_ino);
+        EXPECT_EQ(despues.st_mode, antes.st_mode);
+        EXPECT_FALSE(QFile::exists(destino)) << "nothing written where the link leads";
+        ASSERT_EQ(::unlink(QFile::encodeName(diario).constData()), 0);
+        pon(largo, otro);
+    }
 }
