@@ -497,23 +497,18 @@ void CarpetaDepart::RecalculaTotales()
         filas.push_back(f);
     }
 
-    auto a = [](std::int64_t registro) {
-        plat::Marca m;
-        m.registro = registro;
-        return m;
-    };
     for (const auto &[registro, s] : asignaturas) {
-        asig.GotoBookmark(a(registro));
+        asig.GotoBookmark(plat::Marca{registro});
         PonNumeros(asig, {{"NGRUPOSUSADOS", s.usados}});
     }
     for (const Fila &f : filas) {
         if (f.asignatura < 0) continue;
         const Asignatura &s = asignaturas[f.asignatura];
-        asigProf.GotoBookmark(a(f.registro));
+        asigProf.GotoBookmark(plat::Marca{f.registro});
         PonNumeros(asigProf, {{"THORASPROF", f.horas}, {"NGRUPOSSIN", s.grupos - s.usados}});
     }
     for (const auto &[registro, horas] : horasProfesor) {
-        profes.GotoBookmark(a(registro));
+        profes.GotoBookmark(plat::Marca{registro});
         PonNumeros(profes, {{"THORAS", horas}});
     }
 }

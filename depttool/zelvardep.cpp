@@ -170,7 +170,7 @@ private:
 class TFormZelvarDep::Turno
 {
 public:
-    explicit Turno(TFormZelvarDep *w) : antes_(plat::dbf::FijaAvisoEspera(w->espera_)) {}
+    explicit Turno(TFormZelvarDep *w) : antes_(plat::dbf::FijaAvisoEspera(w->espera_.get())) {}
     ~Turno() { plat::dbf::FijaAvisoEspera(antes_); }
     Turno(const Turno &) = delete;
     Turno &operator=(const Turno &) = delete;
@@ -202,7 +202,7 @@ QString TFormZelvarDep::Titulo()
 }
 
 TFormZelvarDep::TFormZelvarDep(const QString &carpeta, QWidget *parent)
-    : QWidget(parent), espera_(new Espera(this))
+    : QWidget(parent), espera_(std::make_unique<Espera>(this))
 {
     setObjectName(QStringLiteral("FormZelvarDep"));
     setWindowTitle(Titulo());
@@ -220,7 +220,6 @@ TFormZelvarDep::TFormZelvarDep(const QString &carpeta, QWidget *parent)
 TFormZelvarDep::~TFormZelvarDep()
 {
     delete enlaceProfes_;
-    delete espera_;
 }
 
 void TFormZelvarDep::CreaComponentes()

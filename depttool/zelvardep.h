@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <QString>
 #include <QWidget>
 
@@ -160,5 +161,5 @@ private:
     bool refrescoAplazado_ = false; // asked for while a change waited for a lock
     bool recargando_ = false;       // the folder's tables are being opened anew
     bool sustitucionDicha_ = false; // the new tables were named while a count was typed
-    Espera *espera_ = nullptr;
+    std::unique_ptr<Espera> espera_;
 };
