@@ -48,12 +48,6 @@ bool EsEntrada(const plat::Tabla &t)
     return DataMod && (&t == &DataMod->TablaAsig || &t == &DataMod->TablaAsigEstruct);
 }
 
-int IdFila(plat::Tabla &t)
-{
-    plat::Campo *c = t.FindField(QStringLiteral("ID"));
-    return c && !c->IsNull() ? c->AsInteger() : -1;
-}
-
 // The parts of an entry's record that no column of its row keeps, taken
 // from what the record held when the line went into the depot, when the row
 // just read into `r` came from that line (a copy of it under another teacher
@@ -108,7 +102,7 @@ bool RegistraFila(plat::Tabla &t)
         slot = PrimerLibre(ListaAsig, MaxAsig);
         // The row reader keeps a slot's conditions: a slot taken again
         // starts with none of its former entry's, but with the row's.
-        lee = [&t, origen = IdFila(t)](int s) {
+        lee = [&t, origen = IdDeFila(t)](int s) {
             AsigRec &r = ListaAsig[s];
             VaciaEntrada(r);
             LeeCondicionesFila(t, r.PREF, r.CUAD);
@@ -118,7 +112,7 @@ bool RegistraFila(plat::Tabla &t)
     } else if (&t == &DataMod->TablaAsigProf) {
         capacidad = MaxAsigProf;
         slot = PrimerLibre(ListaAsigProf, MaxAsigProf);
-        lee = [origen = IdFila(t)](int s) {
+        lee = [origen = IdDeFila(t)](int s) {
             AsigProfRec &libre = ListaAsigProf[s];
             std::memset(&libre, 0, sizeof libre);
             libre.ID = libre.IdNomAsg = IdVacio;
@@ -161,7 +155,7 @@ void Deposita(plat::Tabla &t, plat::Tabla &d)
 {
     d.Append();
     CopiaCampos(t, d);
-    const int id = IdFila(t);
+    const int id = IdDeFila(t);
     if (EsEntrada(t) && ListaAsig && id >= 0 && id < MaxAsig && ListaAsig[id].ID == id) {
         const AsigRec &r = ListaAsig[id];
         EscribeCondicionesFila(d, r.PREF, r.CUAD);

@@ -691,6 +691,12 @@ void CompletaAsigProf()
     NAsigProf = ultimo + 1;
 }
 
+int IdDeFila(plat::Tabla &t)
+{
+    const plat::Campo *c = t.FindField(QStringLiteral("ID"));
+    return c && !c->IsNull() ? c->AsInteger() : -1;
+}
+
 void EscribeCondicionesFila(plat::Tabla &t, const char *pref, const char *cuad)
 {
     const auto [cuad1, cuad2] = PartesCuadro(cuad);

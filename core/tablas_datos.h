@@ -50,6 +50,10 @@ void LlenaTablasDatos();
 // is an activity when an entry names it as one. Numbers are held to the
 // ranges of core/limites.h, as a data file's are.
 void LeeLineaNomAsg(int slot);
+// The ID of the cursor's current row; -1 when its table has no ID field or
+// the row holds none.
+int IdDeFila(plat::Tabla &t);
+
 void LeeLineaProf(int slot);
 void LeeLineaGrup(int slot);
 void LeeLineaAula(int slot);

@@ -51,9 +51,7 @@ void Rellena(QComboBox *c, const QStringList &elementos)
 // The ID of the row a cursor stands on, -1 when none (or a new row).
 int IdEnFrente(plat::Tabla &t)
 {
-    if (!t.Active() || t.IsEmpty() || t.State() == plat::EstadoTabla::Insercion) return -1;
-    plat::Campo *c = t.FindField(QStringLiteral("ID"));
-    return c && !c->IsNull() ? c->AsInteger() : -1;
+    return t.Active() && !t.IsEmpty() && t.State() != plat::EstadoTabla::Insercion ? IdDeFila(t) : -1;
 }
 
 // The cursor back on the row of that ID, where its view shows it.

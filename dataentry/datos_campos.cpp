@@ -18,6 +18,7 @@
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "core/principal.h"
+#include "core/tablas_datos.h"
 #include "dataentry/datos_campos_textos.h"
 #include "platform/codepage.h"
 #include "platform/formato.h"
@@ -40,12 +41,6 @@ QString Sin(const QString &s)
     while (!r.isEmpty() && r.back().isSpace())
         r.chop(1);
     return r;
-}
-
-int Id(plat::Tabla &t)
-{
-    plat::Campo *c = t.FindField(QStringLiteral("ID"));
-    return c && !c->IsNull() ? c->AsInteger() : -1;
 }
 
 // Another live slot of a teacher, group or room array with exactly this
@@ -119,7 +114,7 @@ QString TMarcoDatos::RechazoCampo(plat::Tabla &t, const plat::Campo &campo) cons
         if (nombre == QLatin1String("ABREV")) {
             const QString abrev = Sin(valor);
             if (abrev.isEmpty()) return MensajeF(o::SErrSinNomAsig, {linea});
-            const std::int32_t otra = BuscaNomAsg(plat::AAnsi(abrev).c_str(), Id(t));
+            const std::int32_t otra = BuscaNomAsg(plat::AAnsi(abrev).c_str(), IdDeFila(t));
             if (otra != IdVacio)
                 return MensajeF(o::SErrAbrevRep, {NumeroDeFila(t, otra,
                                                                std::size_t(otra) < LineasNomAsg.size()
@@ -136,7 +131,7 @@ QString TMarcoDatos::RechazoCampo(plat::Tabla &t, const plat::Campo &campo) cons
                                                         : &t == &m.TablaAula   ? ListaAula
                                                                                : nullptr;
     if (lista) {
-        const int id = Id(t);
+        const int id = IdDeFila(t);
         if (nombre == QLatin1String("ABREV")) {
             const int linea = LineaRecurso(lista, id) + 1;
             const QString abrev = Sin(valor);

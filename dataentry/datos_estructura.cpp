@@ -9,6 +9,7 @@
 
 #include "core/modelo.h"
 #include "core/modulo.h"
+#include "core/tablas_datos.h"
 #include "core/ventana_datos.h"
 #include "engine/claves.h"
 #include "solution/districonex.h"
@@ -16,16 +17,6 @@
 
 #include <set>
 #include <string>
-
-namespace {
-
-int Id(plat::Tabla &t)
-{
-    plat::Campo *c = t.FindField(QStringLiteral("ID"));
-    return c && !c->IsNull() ? c->AsInteger() : -1;
-}
-
-} // namespace
 
 TMarcoDatos::ConexionesDe TMarcoDatos::ConexionesEntrada(int slot)
 {
@@ -86,7 +77,7 @@ void TMarcoDatos::DataSourceAsigEstructDataChange(plat::EnlaceDatos::Aviso aviso
     // Renumbering the view writes rows with its controls held: no edit.
     if (t.ControlsDisabled()) return;
     if (!nueva && !t.Modified()) return;
-    const int id = Id(t);
+    const int id = IdDeFila(t);
     if (id < 0 || id >= MaxAsig) return;
     DatosModificados = 1;
     CambiosEnPagina = 1;

@@ -35,8 +35,7 @@ bool Cerrado()
 
 int Id(plat::Tabla &t)
 {
-    plat::Campo *c = t.Active() && !t.IsEmpty() ? t.FindField(QStringLiteral("ID")) : nullptr;
-    return c && !c->IsNull() ? c->AsInteger() : -1;
+    return t.Active() && !t.IsEmpty() ? IdDeFila(t) : -1;
 }
 
 // Copies an abbreviation into a fixed-width field; true when it changed.

@@ -10,16 +10,11 @@
 #include "core/archivo_datos.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
+#include "core/tablas_datos.h"
 #include "core/ventana_datos.h"
 #include "ui/rejilladatos.h"
 
 namespace {
-
-int Id(plat::Tabla &t)
-{
-    plat::Campo *c = t.FindField(QStringLiteral("ID"));
-    return c && !c->IsNull() ? c->AsInteger() : -1;
-}
 
 void Modificados()
 {
@@ -86,7 +81,7 @@ void TMarcoDatos::DataSourceAsigDataChange(plat::EnlaceDatos::Aviso aviso, std::
     if (!t.Active() || t.State() == plat::EstadoTabla::Insercion || GridActual != DBGridAsig || t.IsEmpty())
         return;
     if (!nueva && !t.Modified()) return;
-    const int id = Id(t);
+    const int id = IdDeFila(t);
     if (id < 0) return;
     Modificados();
     const ConexionesDe antes = ConexionesEntrada(id);
@@ -106,7 +101,7 @@ void TMarcoDatos::DataSourceAsigProfDataChange(Guardada guardada)
     plat::Tabla &t = DataMod->TablaAsigProf;
     if (GridActual != DBGridAsigDeProf || !t.Active() || t.State() == plat::EstadoTabla::Insercion) return;
     if (!ALeer(t, guardada)) return;
-    const int id = Id(t);
+    const int id = IdDeFila(t);
     if (id < 0) return;
     if (Cambia(t, guardada)) Modificados();
     LeeLineaAsigProf(id);

@@ -39,15 +39,6 @@ bool VeTodas(const plat::Tabla &t)
     return !t.Filtered() && !t.HayFiltroFilas() && !t.RangeActive() && !t.Master();
 }
 
-// The ID of the cursor's current row, -1 when it has none.
-int IdActual(plat::Tabla &t)
-{
-    plat::Campo *c = t.FindField(QStringLiteral("ID"));
-    if (!c) return -1;
-    const QVariant v = c->Value();
-    return v.isNull() ? -1 : v.toInt();
-}
-
 } // namespace
 
 QString *TMarcoDatos::OrdenDeRejilla(const RejillaDatos *grid) const
@@ -136,7 +127,7 @@ void TMarcoDatos::DBGridTitleButtonClick(RejillaDatos *grid, const QString &camp
         t.DisableControls();
         for (std::uint32_t registro : t.Filas()) {
             t.GotoBookmark(plat::Marca{registro});
-            copia(IdActual(t));
+            copia(IdDeFila(t));
         }
         t.EnableControls();
     };
