@@ -546,7 +546,7 @@ TEST_F(AsistenteFundir, TheAutosaveCopyWaitsForTheMergeAndThenHoldsTheMergedData
         vencido = std::time(nullptr) - std::time_t(MinutosRespaldo * 60) - 5;
         w->RelojRespaldo->UltimoRespaldo = vencido;
         w->RelojRespaldo->UltimoTic = 0;
-        QTRY_VERIFY_WITH_TIMEOUT(w->RelojRespaldo->UltimoTic != 0, 60000);
+        ASSERT_TRUE(EsperaQue([&] { return w->RelojRespaldo->UltimoTic != 0; }));
         Combina(m);
         escrita = QFileInfo::exists(copia);
     });
@@ -558,7 +558,7 @@ TEST_F(AsistenteFundir, TheAutosaveCopyWaitsForTheMergeAndThenHoldsTheMergedData
     ASSERT_EQ(DatosCargados, 1);
     ASSERT_EQ(NAsig, entradas);
 
-    QTRY_VERIFY_WITH_TIMEOUT(w->RelojRespaldo->UltimoRespaldo > vencido, 60000);
+    ASSERT_TRUE(EsperaQue([&] { return w->RelojRespaldo->UltimoRespaldo > vencido; }));
     ASSERT_TRUE(EsCopiaAutomatica(copia));
     BorraDatos();
     ASSERT_EQ(LeeDatos(copia), 1);

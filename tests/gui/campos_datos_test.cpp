@@ -776,10 +776,11 @@ TEST_F(CamposDatos, ATextTheFileCannotHoldIsRefusedNamedAndOfferedAgain)
                 plat::RespOk);
             QTest::keyClick(Foco(w.get()), Qt::Key_Tab);
             QApplication::processEvents();
-            QTRY_VERIFY(!ui.Pendientes());
+            ASSERT_TRUE(EsperaQue([&] { return !ui.Pendientes(); }));
         }
         EXPECT_EQ(c.campo.leido(id), antes) << "the field keeps its value";
-        QTRY_COMPARE(ofrecido(), tecleado);
+        EsperaQue([&] { return ofrecido() == tecleado; });
+        EXPECT_EQ(ofrecido(), tecleado);
         EXPECT_TRUE(g ? g->Editando() && g->isAncestorOf(Foco(w.get())) : EnFoco(control));
         Asienta();
         GuardaCaptura(w.get(), QStringLiteral("datos_letras_fuera"));
@@ -815,7 +816,7 @@ TEST_F(CamposDatos, ATextTheFileCannotHoldIsRefusedNamedAndOfferedAgain)
             plat::RespOk);
         w->MSalvarDatos->trigger();
         QApplication::processEvents();
-        QTRY_VERIFY(!ui.Pendientes());
+        ASSERT_TRUE(EsperaQue([&] { return !ui.Pendientes(); }));
     }
     EXPECT_EQ(comentario.leido(0), comentarioAntes);
     EXPECT_EQ(MarcoDatos->MemoComent->toPlainText(), QStringLiteral("Komentář"));

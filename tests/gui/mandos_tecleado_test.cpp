@@ -142,7 +142,7 @@ protected:
         QLineEdit *l = Linea(caja);
         ASSERT_TRUE(l);
         QTest::mouseClick(l, Qt::LeftButton);
-        QTRY_VERIFY(l->hasFocus());
+        ASSERT_TRUE(EsperaQue([&] { return EnFoco(l); }));
         QTest::keyClick(l, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(l, texto);
         ASSERT_EQ(l->text(), texto);
@@ -374,7 +374,7 @@ TEST_F(MandosTecleado, ATeachersConditionsTypedThenNextStayWithThatTeacher)
     auto *memo = FormPref->findChild<QPlainTextEdit *>(QStringLiteral("EditPrefProf"));
     ASSERT_TRUE(memo && memo->isVisible());
     QTest::mouseClick(memo->viewport(), Qt::LeftButton);
-    QTRY_VERIFY(memo->hasFocus());
+    ASSERT_TRUE(EsperaQue([&] { return EnFoco(memo); }));
     QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(memo, QStringLiteral("Lx(1,2)"));
     Pulsa(m.wwDBNavigator1->BotonDe(kNavSiguiente));

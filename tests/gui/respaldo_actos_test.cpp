@@ -87,13 +87,13 @@ protected:
     void VenceYEspera(std::time_t &vencido)
     {
         vencido = Vence();
-        QTRY_VERIFY_WITH_TIMEOUT(w->RelojRespaldo->UltimoTic != 0, 5000);
+        ASSERT_TRUE(EsperaQue([&] { return w->RelojRespaldo->UltimoTic != 0; }));
     }
     // The copy written by the idle timer once the interval has run out.
     void CopiaAlDia()
     {
         const std::time_t vencido = Vence();
-        QTRY_VERIFY_WITH_TIMEOUT(w->RelojRespaldo->UltimoRespaldo > vencido, 5000);
+        ASSERT_TRUE(EsperaQue([&] { return w->RelojRespaldo->UltimoRespaldo > vencido; }));
         ASSERT_TRUE(EsCopiaAutomatica(copia));
     }
     // The program killed and started again, a copy holding `bytes` opened
@@ -178,7 +178,7 @@ TEST_F(RespaldoEnActo, TheCopyWaitsForTheAnswerOfTheChangesViewer)
     EXPECT_TRUE(debida) << "the copy stays due while the viewer waits";
 
     // The act over, the first tick writes the copy: no new interval.
-    QTRY_VERIFY_WITH_TIMEOUT(Lee(copia) != antes, 5000);
+    ASSERT_TRUE(EsperaQue([&] { return Lee(copia) != antes; }));
     const QByteArray despues = Lee(copia);
     ASSERT_NO_FATAL_FAILURE(AbreCopia(antes));
     EXPECT_EQ(Pila[sesion].Inicio, desde);
@@ -206,7 +206,7 @@ TEST_F(RespaldoEnActo, TheCopyWaitsForADialogOfTheDataEntryWindow)
     }
     EXPECT_FALSE(escrita);
     EXPECT_TRUE(debida);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(copia), 5000);
+    ASSERT_TRUE(EsperaQue([&] { return QFileInfo::exists(copia); }));
     EXPECT_TRUE(EsCopiaAutomatica(copia));
 }
 
@@ -230,7 +230,7 @@ TEST_F(RespaldoEnActo, TheCopyWaitsWhileASessionIsHeldWithTheMouse)
     EXPECT_FALSE(QFileInfo::exists(copia));
     EXPECT_EQ(w->RelojRespaldo->UltimoRespaldo, vencido);
     QTest::mouseRelease(ventana, Qt::LeftButton, {}, p);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(copia), 5000);
+    ASSERT_TRUE(EsperaQue([&] { return QFileInfo::exists(copia); }));
 }
 
 } // namespace

@@ -608,7 +608,7 @@ protected:
             r.fuera = fuera();
             const QByteArray enEspera = MemoriaHorario();
             Clic(v->BSalvarEstado);
-            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(estado), 5000);
+            ASSERT_TRUE(EsperaQue([&] { return QFile::exists(estado); }));
             r.igual = MemoriaHorario() == enEspera;
             r.abierto = v->isVisible();
             Clic(v->BPoner);
@@ -733,7 +733,7 @@ TEST_F(EstadoEnElVisor, OfARunsProposalsHoldsTheRingMovedInItsSlot)
         fuera = SesionEnUso(s) && Pila[s].Inicio == -1;
         const QByteArray enEspera = MemoriaHorario();
         Clic(v->BSalvarEstado);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(estado), 5000);
+        ASSERT_TRUE(EsperaQue([&] { return QFile::exists(estado); }));
         igual = MemoriaHorario() == enEspera;
         abierto = v->isVisible();
         Clic(v->BPoner);
