@@ -162,7 +162,7 @@ protected:
         QPlainTextEdit *memo = FormPref->EditPref;
         ASSERT_TRUE(memo->isVisible());
         QTest::mouseClick(memo->viewport(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([memo] { return memo->hasFocus(); }));
+        ASSERT_TRUE(EsperaQue([memo] { return EnFoco(memo); }));
         QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(memo, texto);
     }

@@ -508,7 +508,7 @@ TEST_F(FilasNuevas, TabWalksTheTeacherGroupAndRoomFormsAsTheyRead)
             return pa.x() < pb.x();
         });
         auto enfocada = [this](QWidget *c) {
-            return QTest::qWaitFor([this, c] { return Foco() == c || (Foco() && c->isAncestorOf(Foco())); });
+            return EsperaQue([this, c] { return Foco() == c || (Foco() && c->isAncestorOf(Foco())); });
         };
         cajas.front()->setFocus();
         ASSERT_TRUE(enfocada(cajas.front()));

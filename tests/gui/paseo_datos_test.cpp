@@ -342,7 +342,7 @@ TEST_F(PaseoDatos, WhatIsTypedLandsOnTheRecordShownFromEveryTabAndAfterAReopen)
             ASSERT_TRUE(caja);
             const QString texto = QStringLiteral("Tecleado %1%2").arg(vuelta).arg(QLatin1Char(t.tipo));
             QTest::mouseClick(caja, Qt::LeftButton);
-            ASSERT_TRUE(QTest::qWaitFor([caja] { return caja->hasFocus(); }));
+            ASSERT_TRUE(EsperaQue([caja] { return EnFoco(caja); }));
             QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(caja, texto);
             mandos[k++ % 2]();
