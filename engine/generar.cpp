@@ -850,7 +850,10 @@ void BuclePonerDesplazadas()
     for (int k = 0; k < 200 && Desplazadas[k] != -1 && !queda; ++k)
         queda = SesionEnUso(Desplazadas[k]) && !AnilloColocado(Desplazadas[k]);
     if (!queda) {
-        VentanaGen().Rotulo(RotuloGen::TextoGen, Mensaje(txt::Otros::SNadaQueColocar));
+        VentanaGeneracion &v = VentanaGen();
+        v.Rotulo(RotuloGen::TotSes, QString::number(UltimaSesion));
+        v.Rotulo(RotuloGen::SinColSes, QString::number(CuentaSinColocar()));
+        v.Rotulo(RotuloGen::TextoGen, Mensaje(txt::Otros::SNadaQueColocar));
         Botones(BotonesGen::Reposo);
         return;
     }

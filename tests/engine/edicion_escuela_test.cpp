@@ -19,6 +19,7 @@
 #include "support/carpeta_programa.h"
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
+#include "support/movimientos_escuela.h"
 
 #include <algorithm>
 #include <vector>
@@ -327,53 +328,15 @@ protected:
         SemillaGen.reset();
     }
 
-    static bool TieneAsig(const SesionRec &x) { return x.Asig >= 0 && x.Asig < MaxAsig; }
+    static bool TieneAsig(const SesionRec &x) { return movimientos::TieneAsig(x); }
 
-    // Whether teacher or room grid o is free over [c, c + n) or held there
-    // by ring r.
-    static bool LibreOEn(const std::int32_t *o, int c, int n, int r)
-    {
-        for (int k = c; o && k < c + n; ++k)
-            if (o[k] != -1 && !EstanConectadas(r, o[k])) return false;
-        return true;
-    }
-
-    // A placed ring of a connection with three members or more (the move
-    // lists it by a member the walk of the stack does not land on), and a
-    // lone one-hour session of the group of one of its members, elsewhere,
-    // whose teacher and room are free at the ring's start: s goes there.
     void Busca()
     {
-        for (int r = UltimaSesion; r >= 0 && s < 0; r = SaltaConectadas(r)) {
-            const SesionRec &x = Pila[r];
-            int miembros = 0;
-            RecorreAnillo(r, [&](int, SesionRec &m) {
-                miembros += TieneAsig(m) && m.Inicio >= 0;
-                return true;
-            });
-            if (!TieneAsig(x) || x.NCon == IdVacio || x.Inicio < 0 || miembros < 3) continue;
-            const int c = InicioAnillo(x);
-            RecorreAnillo(r, [&](int, SesionRec &m) {
-                if (!TieneAsig(m) || m.Inicio != c || m.Grup >= IdVarios) return true;
-                for (int i = 0; i <= UltimaSesion; ++i) {
-                    const SesionRec &y = Pila[i];
-                    if (!TieneAsig(y) || y.SigConectada != i || y.NCon != IdVacio || y.NConFlex != IdVacio ||
-                        y.Grup != m.Grup || y.Prof >= IdVarios || y.Aula >= IdVarios || y.NPartes != 1 ||
-                        y.Inicio < 0 || y.Flags != 0 || y.Inicio / CeldasDia() == c / CeldasDia() ||
-                        y.Duracion != m.Duracion)
-                        continue;
-                    if (!LibreOEn(OcupProf(y.Prof), c, y.Duracion, r) ||
-                        !LibreOEn(OcupAula(y.Aula), c, y.Duracion, r))
-                        continue;
-                    s = i;
-                    anillo = r;
-                    destino = c;
-                    grupo = m.Grup;
-                    return false;
-                }
-                return true;
-            });
-        }
+        const movimientos::SobreConexion m = movimientos::BuscaSobreConexion();
+        s = m.sesion;
+        anillo = m.anillo;
+        destino = m.destino;
+        grupo = m.grupo;
     }
 
     // The session dragged from its cell of its group's timetable onto the
@@ -466,6 +429,42 @@ TEST_F(DesplazaConexion, TheRingIsListedWholeAndTheMovedSessionAsPutByHand)
         EXPECT_EQ(m.Inicio, -1);
         return true;
     });
+}
+
+// A block of two hours dragged by its hour that a move names by another
+// member than its drag's removal: it is put by hand, not displaced; the
+// lesson it lands on is displaced.
+TEST_F(DesplazaConexion, ABlockDraggedIsPutByHandNotDisplaced)
+{
+    const movimientos::Bloque b = movimientos::BuscaBloque();
+    ASSERT_GE(b.bloque, 0);
+    // The drag's removal names the ring as the solution window does: the
+    // member after the smallest index its links reach.
+    int cabeza = b.bloque, inicio = 1000;
+    RecorreAnillo(b.bloque, [&](int, SesionRec &m) {
+        cabeza = std::min(cabeza, m.SigConectada);
+        inicio = std::min(inicio, m.Inicio);
+        return true;
+    });
+    CambiosGuionados cambios;
+    cambios.Responde(plat::RespSi);
+    Valora();
+    LimpiaPropuestas(1);
+    AnadeMovimiento(MiembroAnillo(cabeza), -1, inicio);
+    SesionMovida = b.bloque;
+    const int dia = CeldasDia();
+    QuitaCelda(ListaGrup, b.grupo, inicio / dia, inicio % dia);
+    ASSERT_EQ(PonEnCelda(b.destino / dia, b.destino % dia, ListaGrup, b.grupo), 6);
+    EXPECT_EQ(InicioAnillo(Pila[b.bloque]), b.destino);
+    bool otra = false;
+    for (std::int32_t d : Desplazadas)
+        if (d >= 0) {
+            EXPECT_FALSE(EstanConectadas(d, b.bloque)) << "the block is not displaced";
+            otra = otra || d == b.otra;
+        }
+    EXPECT_TRUE(otra);
+    EXPECT_TRUE(EstanConectadas(PuestasAMano[0], b.bloque));
+    EXPECT_EQ(PuestasAMano[1], -1);
 }
 
 // The group of the ring left as it is, with no free cell but the moved
