@@ -214,7 +214,7 @@ public:
                 return true;
             });
         }
-        visto_.emplace(miembros);
+        if (!miembros.empty()) visto_.emplace(miembros);
         for (int k : miembros) {
             flags_.push_back({k, Pila[k].Flags});
             Pila[k].Flags |= kFijada;
