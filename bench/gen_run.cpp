@@ -2,6 +2,7 @@
 //     gen-run IN.DAT [--mode PonerTodas] [--seed N] [--power P]
 //                    [--session-seconds S] [--out OUT.DAT] [--no-warnings]
 //                    [--advanced] [--levels PO,AL,CO,PR] [--weights H,X,P,PO,AL]
+//     gen-run --help      (the usage and the modes, exit 0)
 // The defaults are the dialog's. A session that cannot be placed is passed
 // over as the dialog's timer would after the pause, at once. The last line
 // printed is
@@ -50,13 +51,25 @@
 
 namespace {
 
+const char *const kModos[] = {kPonerTodas,    kPonerNoColocadas, kPonerEditada, kPonerDesplazadas,
+                              kMoverNoCondic, kMoverMarcadas,    kMoverEditada};
+
+void EscribeUso(std::FILE *f)
+{
+    std::fprintf(
+        f, "usage: gen-run IN.DAT [--mode MODE] [--seed N] [--power P] [--session-seconds S] "
+           "[--out OUT.DAT] [--no-warnings] [--advanced] [--levels PO,AL,CO,PR] [--weights H,X,P,PO,AL]\n"
+           "       gen-run --help\n"
+           "MODE is one of:");
+    for (const char *m : kModos)
+        std::fprintf(f, " %s", m);
+    std::fprintf(f, " (default %s)\n", kPonerTodas);
+}
+
 int Uso(const char *motivo)
 {
-    std::fprintf(stderr,
-                 "gen-run: %s\nusage: gen-run IN.DAT [--mode PonerTodas] [--seed N] [--power P] "
-                 "[--session-seconds S] [--out OUT.DAT] [--no-warnings] [--advanced] [--levels PO,AL,CO,PR] "
-                 "[--weights H,X,P,PO,AL]\n",
-                 motivo);
+    std::fprintf(stderr, "gen-run: %s\n", motivo);
+    EscribeUso(stderr);
     return 2;
 }
 
@@ -127,10 +140,12 @@ int main(int argc, char **argv)
         const QString a = QString::fromLocal8Bit(argv[i]);
         auto valor = [&]() { return i + 1 < argc ? QString::fromLocal8Bit(argv[++i]) : QString(); };
         bool bien = true;
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            EscribeUso(stdout);
+            return 0;
+        }
         if (a == QLatin1String("--mode")) {
             modo = valor();
-            static const char *const kModos[] = {kPonerTodas,   kPonerNoColocadas, kPonerEditada, kPonerDesplazadas,
-                                                 kMoverNoCondic, kMoverMarcadas,    kMoverEditada};
             bien = std::any_of(std::begin(kModos), std::end(kModos),
                                [&](const char *m) { return modo == QLatin1String(m); });
         } else if (a == QLatin1String("--seed")) {

@@ -256,8 +256,8 @@ int ColocaSesion(int i, int origen)
                 i = SaltaConectadas(i);
                 bool sigue = false;
                 // A group never outgrows its list, nor takes in a ring that
-                // already stands.
-                if (i >= 0 && cuenta < kMaxGrupoPool && Pila[i].Inicio < 0) {
+                // already stands or that the run does not ask for.
+                if (i >= 0 && cuenta < kMaxGrupoPool && Pila[i].Inicio < 0 && AnilloPedido(i)) {
                     if (Pila[i].NConFlex == IdVacio) {
                         RecorreAnillo(i, [&](int, SesionRec &m) {
                             sigue = m.Asig == entrada;

@@ -31,7 +31,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <QDateTime>
+#include <utility>
 #include <vector>
 
 QString ModoGen;
@@ -45,10 +47,12 @@ std::int32_t ModoPoner = 1;
 std::int32_t Regenerando = 0;
 std::int32_t Repaso = 0;
 std::int32_t Desplazadas[kMaxDesplazadasMov];
+std::int32_t PuestasAMano[kMaxDesplazadasMov];
 namespace {
 // No ring waits to be placed again until a manual move lists one.
 const bool gDesplazadasVacias = [] {
     std::fill(std::begin(Desplazadas), std::end(Desplazadas), -1);
+    std::fill(std::begin(PuestasAMano), std::end(PuestasAMano), -1);
     return true;
 }();
 } // namespace
@@ -166,16 +170,74 @@ void MueveAnillo(int i)
     }
 }
 
-bool EnDesplazadas(int i)
+// Whether a member of the ring of i is among the first 200 entries of the
+// list: a move lists whichever member its diagnosis met, not the one the
+// walk of the stack lands on.
+bool AnilloEnLista(int i, const std::int32_t *lista)
 {
-    for (int k = 0; k < 200; ++k)
-        if (Desplazadas[k] == i) return true;
-    return false;
+    bool esta = false;
+    RecorreAnillo(i, [&](int k, SesionRec &) {
+        for (int n = 0; n < 200 && lista[n] != -1 && !esta; ++n)
+            esta = lista[n] == k;
+        return !esta;
+    });
+    return esta;
 }
 
+// Whether a member of the ring of i with a subject entry is placed.
+bool AnilloColocado(int i)
+{
+    bool colocado = false;
+    RecorreAnillo(i, [&](int, SesionRec &m) {
+        colocado = TieneAsig(m) && m.Inicio != -1;
+        return !colocado;
+    });
+    return colocado;
+}
+
+// The rings the user put by hand, held where they stand while a run places
+// the rings their move displaced: fixed, which the search never displaces,
+// for as long as the run's loop goes, their flags back as they were
+// afterwards. A state kept meanwhile (from the proposals of an advanced
+// run) holds their own flags.
+class SujecionAMano
+{
+public:
+    SujecionAMano()
+    {
+        std::vector<int> miembros;
+        for (std::int32_t s : PuestasAMano) {
+            if (s == -1) break;
+            if (!SesionEnUso(s) || !AnilloColocado(s)) continue;
+            RecorreAnillo(s, [&](int k, SesionRec &) {
+                if (std::find(miembros.begin(), miembros.end(), k) == miembros.end()) miembros.push_back(k);
+                return true;
+            });
+        }
+        if (!miembros.empty()) visto_.emplace(miembros);
+        for (int k : miembros) {
+            flags_.push_back({k, Pila[k].Flags});
+            Pila[k].Flags |= kFijada;
+        }
+    }
+    ~SujecionAMano()
+    {
+        for (const auto &[k, flags] : flags_)
+            if (SesionEnUso(k)) Pila[k].Flags = flags;
+    }
+    SujecionAMano(const SujecionAMano &) = delete;
+    SujecionAMano &operator=(const SujecionAMano &) = delete;
+
+private:
+    std::optional<EstadoVisto> visto_;
+    std::vector<std::pair<int, std::uint8_t>> flags_;
+};
+
 // The shared frame of the loops: from IndicePila down, the mode's selection,
-// the placing or moving of the ring, and what its result asks.
-void RecorrePila(Bucle b)
+// the placing or moving of the ring, and what its result asks. True when the
+// walk came to the end of the stack (the caller's end-of-run step follows),
+// false when the run halted.
+bool RecorrePila(Bucle b)
 {
     const bool poner = Colocando(b);
     const bool repasando = Repaso != 0 && (b == Bucle::PonerNoColocadas || b == Bucle::MoverNoCondic);
@@ -193,18 +255,15 @@ void RecorrePila(Bucle b)
             IndicePila = SaltaConectadas(IndicePila);
             continue;
         }
-        // Placing the displaced rings, a placed session hands over to the
-        // one below it before the rule that follows: a run continued after
-        // a ring that failed there comes back to it through this step, and
-        // must skip it, not try it again and again.
-        if (b == Bucle::PonerDesplazadas && Pila[IndicePila].Inicio != -1 && IndicePila > 0) --IndicePila;
-        // A ring equal to the one that just failed is not tried again.
-        if (poner && UltimaIntentada >= 0 && Pila[UltimaIntentada].Inicio == -1 &&
-            AnillosEquivalentes(UltimaIntentada, IndicePila)) {
+        // Placing the displaced rings: each listed ring while it is
+        // unplaced, whole, whichever of its members the walk meets first.
+        if (b == Bucle::PonerDesplazadas && !AnilloPedido(IndicePila)) {
             IndicePila = SaltaConectadas(IndicePila);
             continue;
         }
-        if (b == Bucle::PonerDesplazadas && !EnDesplazadas(IndicePila)) {
+        // A ring equal to the one that just failed is not tried again.
+        if (poner && UltimaIntentada >= 0 && Pila[UltimaIntentada].Inicio == -1 &&
+            AnillosEquivalentes(UltimaIntentada, IndicePila)) {
             IndicePila = SaltaConectadas(IndicePila);
             continue;
         }
@@ -228,7 +287,7 @@ void RecorrePila(Bucle b)
 
         if (repasando && PararPulsado) {
             PararPulsado = 0;
-            return;
+            return false;
         }
         if (repasando) {
             IndicePila = SaltaConectadas(IndiceReanudar);
@@ -239,7 +298,7 @@ void RecorrePila(Bucle b)
             MuestraFallo(UltimaIntentada);
             IndicePila = SaltaConectadas(UltimaIntentada);
             if (!poner) IndiceReanudar = IndicePila;
-            return;
+            return false;
         }
         if (EstadoGen == kGenSalta && IndicePila > 0) {
             IndicePila = SaltaConectadas(IndicePila);
@@ -250,17 +309,11 @@ void RecorrePila(Bucle b)
         if (EstadoGen == kGenParaMudo) {
             IndicePila = SaltaConectadas(UltimaIntentada);
             if (!poner) IndiceReanudar = IndicePila;
-            return;
+            return false;
         }
         IndicePila = SaltaConectadas(IndicePila);
     }
-
-    if (b == Bucle::PonerTodas) {
-        Repasa();
-        FinGeneracion();
-    } else if (!repasando) {
-        FinGeneracion();
-    }
+    return true;
 }
 
 } // namespace
@@ -607,12 +660,15 @@ void BGenerarClick()
     if (gEpocaEditadas != EpocaSolucion) {
         for (std::int32_t *s : {&SesionEditadaGen, &SesionActualGen})
             if (*s >= 0) *s = SesionSeguida(*s, gEpocaEditadas);
-        // The rings still to place packed to the front: the first free entry
-        // ends the list.
-        int n = 0;
-        for (std::int32_t s : Desplazadas)
-            if (s >= 0 && (s = SesionSeguida(s, gEpocaEditadas)) >= 0) Desplazadas[n++] = s;
-        std::fill(std::begin(Desplazadas) + n, std::end(Desplazadas), -1);
+        // The rings still to place, and those the user put, packed to the
+        // front: the first free entry ends a list.
+        for (std::int32_t *lista : {Desplazadas, PuestasAMano}) {
+            int n = 0;
+            for (int k = 0; k < kMaxDesplazadasMov; ++k)
+                if (std::int32_t s = lista[k]; s >= 0 && (s = SesionSeguida(s, gEpocaEditadas)) >= 0)
+                    lista[n++] = s;
+            std::fill(lista + n, lista + kMaxDesplazadasMov, -1);
+        }
         gEpocaEditadas = EpocaSolucion;
     }
     if (Es(kPonerNoColocadas))
@@ -768,32 +824,56 @@ int Reorganiza()
 
 void BuclePonerTodas()
 {
-    RecorrePila(Bucle::PonerTodas);
+    if (!RecorrePila(Bucle::PonerTodas)) return;
+    Repasa();
+    FinGeneracion();
 }
 
 void BuclePonerNoColocadas()
 {
-    RecorrePila(Bucle::PonerNoColocadas);
+    // The review pass ends the run itself.
+    if (RecorrePila(Bucle::PonerNoColocadas) && Repaso == 0) FinGeneracion();
+}
+
+bool AnilloPedido(int i)
+{
+    if (!SesionEnUso(i) || AnilloColocado(i)) return false;
+    return ModoGen != QLatin1String(kPonerDesplazadas) || AnilloEnLista(i, Desplazadas);
 }
 
 void BuclePonerDesplazadas()
 {
-    // Only an empty list asks for nothing. The first ring listed is often
-    // where the walk starts (the top of the stack, or the ring a halted run
-    // failed at and is continued from): it is placed, or passed over as the
-    // ring that just failed, like any other.
-    if (Desplazadas[0] == -1) return;
-    RecorrePila(Bucle::PonerDesplazadas);
+    // Nothing to place (no ring listed, or every listed one placed): the
+    // mode returns at once, without the end of a run, and the dialog says
+    // so and offers Generar and Salir again.
+    bool queda = false;
+    for (int k = 0; k < 200 && Desplazadas[k] != -1 && !queda; ++k)
+        queda = SesionEnUso(Desplazadas[k]) && !AnilloColocado(Desplazadas[k]);
+    if (!queda) {
+        VentanaGeneracion &v = VentanaGen();
+        v.Rotulo(RotuloGen::TotSes, QString::number(UltimaSesion));
+        v.Rotulo(RotuloGen::SinColSes, QString::number(CuentaSinColocar()));
+        v.Rotulo(RotuloGen::TextoGen, Mensaje(txt::Otros::SNadaQueColocar));
+        Botones(BotonesGen::Reposo);
+        return;
+    }
+    bool acabada = false;
+    {
+        const SujecionAMano sujetas;
+        acabada = RecorrePila(Bucle::PonerDesplazadas);
+    }
+    // The end-of-run copy holds the user's rings with their own flags.
+    if (acabada) FinGeneracion();
 }
 
 void BucleMoverNoCondic()
 {
-    RecorrePila(Bucle::MoverNoCondic);
+    if (RecorrePila(Bucle::MoverNoCondic) && Repaso == 0) FinGeneracion();
 }
 
 void BucleMoverMarcadas()
 {
-    RecorrePila(Bucle::MoverMarcadas);
+    if (RecorrePila(Bucle::MoverMarcadas)) FinGeneracion();
 }
 
 void PonEditada(int s)

@@ -53,9 +53,14 @@ extern std::int32_t ModoPoner;
 extern std::int32_t Regenerando;
 // 0 outside the review pass, 1 and 2 during its two parts.
 extern std::int32_t Repaso;
-// Stack indices of the rings a manual move left unplaced, -1 free.
+// Stack indices of the rings a manual move left unplaced, -1 free: any
+// member of each ring.
 inline constexpr int kMaxDesplazadasMov = 205;
 extern std::int32_t Desplazadas[kMaxDesplazadasMov];
+// Stack indices of the rings the same move put where the user chose, -1
+// free: any member of each. While the generator places the displaced rings
+// they are held there as fixed rings are, their flags as they were after.
+extern std::int32_t PuestasAMano[kMaxDesplazadasMov];
 
 // ---------------------------------------------------------------------------
 // The window of a run
@@ -258,6 +263,9 @@ int Reorganiza();
 void BuclePonerTodas();
 void BuclePonerNoColocadas();
 void BuclePonerDesplazadas();
+// Whether the run's mode asks for ring i to be placed: any unplaced ring,
+// but in PonerDesplazadas only a ring listed in Desplazadas (by any member).
+bool AnilloPedido(int i);
 void BucleMoverNoCondic();
 void BucleMoverMarcadas();
 void PonEditada(int s);

@@ -132,15 +132,25 @@ void AnadeLinea(VerCambios *v, const QString &texto)
 void ListaDesplazadas()
 {
     std::fill(std::begin(Desplazadas), std::end(Desplazadas), -1);
+    std::fill(std::begin(PuestasAMano), std::end(PuestasAMano), -1);
     const int n = std::clamp(NMovimientos, 0, kMaxMovimientos);
-    int k = 0;
+    int desplazadas = 0, puestas = 0;
     for (int i = 0; i < n; ++i) {
         const MovimientoRec &mv = Movimientos[i];
-        if (!EsSesion(mv) || mv.Destino != -1) continue;
-        bool vuelve = false;
-        for (int j = i + 1; j < n && !vuelve; ++j)
-            vuelve = Movimientos[j].Cabeza == mv.Cabeza;
-        if (!vuelve && k < kMaxDesplazadasMov) Desplazadas[k++] = mv.Cabeza;
+        if (!EsSesion(mv)) continue;
+        // The last move of each ring tells where the move leaves it. A ring's
+        // moves may name it by different members (a drag's removal by the
+        // member its walk ends at, its placing by the moved session): they
+        // are matched by ring, not by head.
+        bool sigue = false;
+        for (int j = i + 1; j < n && !sigue; ++j)
+            sigue = EsSesion(Movimientos[j]) && EstanConectadas(Movimientos[j].Cabeza, mv.Cabeza);
+        if (sigue) continue;
+        if (mv.Destino == -1) {
+            if (desplazadas < kMaxDesplazadasMov) Desplazadas[desplazadas++] = mv.Cabeza;
+        } else if (puestas < kMaxDesplazadasMov) {
+            PuestasAMano[puestas++] = mv.Cabeza;
+        }
     }
     PropuestaActual = kPropuestaTrabajo;
 }

@@ -63,7 +63,9 @@ void FijaPresentadorCambios(PresentadorCambios *p);
 // Appends a line (cut to kLargoLinea characters); lines past kMaxLineas are dropped.
 void AnadeLinea(VerCambios *v, const QString &texto);
 // Desplazadas from the working moves: each ring the move takes away and does
-// not put back. PropuestaActual = kPropuestaTrabajo.
+// not put back; and PuestasAMano: each ring it puts somewhere. A ring counts
+// by its last move, whichever member each move names.
+// PropuestaActual = kPropuestaTrabajo.
 void ListaDesplazadas();
 
 // Shows `v` in `modo` (the status line says " - Trabajando . . ."; mode 2

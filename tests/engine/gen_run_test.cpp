@@ -6,6 +6,7 @@
 #include "bench/escuela/escuela.h"
 #include "core/archivo_datos.h"
 #include "core/modelo.h"
+#include "engine/generar.h"
 #include "support/modelo_vacio.h"
 
 #include <cstring>
@@ -178,5 +179,25 @@ TEST_F(GenRun, AWrongCommandLineExitsWithTwo)
         SCOPED_TRACE(c.join(QLatin1Char(' ')).toStdString());
         const Salida s = Ejecuta(c);
         EXPECT_EQ(s.codigo, 2) << s.texto.toStdString();
+    }
+}
+
+// --help prints the usage with every mode a run takes and exits 0; a wrong
+// option prints the same usage, as its error.
+TEST(GenRunAyuda, HelpPrintsTheUsageWithTheModesAndExitsZero)
+{
+    for (const char *opcion : {"--help", "--unknown"}) {
+        SCOPED_TRACE(opcion);
+        QProcess p;
+        p.start(QStringLiteral(DARTOMEL_BIN_DIR "/gen-run"), {QLatin1String(opcion)});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const bool ayuda = std::string(opcion) == "--help";
+        EXPECT_EQ(p.exitCode(), ayuda ? 0 : 2);
+        const QString texto = QString::fromUtf8(ayuda ? p.readAllStandardOutput() : p.readAllStandardError());
+        EXPECT_TRUE(texto.contains(QStringLiteral("usage: gen-run IN.DAT"))) << texto.toStdString();
+        for (const char *modo : {kPonerTodas, kPonerNoColocadas, kPonerEditada, kPonerDesplazadas,
+                                 kMoverNoCondic, kMoverMarcadas, kMoverEditada})
+            EXPECT_TRUE(texto.contains(QLatin1String(modo))) << modo;
+        EXPECT_EQ(texto.contains(QStringLiteral("unexpected argument")), !ayuda);
     }
 }

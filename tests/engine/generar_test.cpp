@@ -359,17 +359,31 @@ TEST_F(Generar, AFailedEditedSessionFailsAgainAtOnce)
     EXPECT_EQ(v.SonidosNoPuedo, 1);
 }
 
-TEST_F(Generar, NothingToPlaceAfterAMoveDoesNothing)
+// Nothing to place after a move (no ring listed, or every one listed placed
+// already): the run returns at once, without the end of a run, and says so
+// with Generar and Salir shown again.
+TEST_F(Generar, NothingToPlaceAfterAMoveDoesNothingAndSaysSo)
 {
     Entrada(0, MAT, G1A, ANA, IdVacio);
+    Entrada(1, LEN, G1A, LUIS, IdVacio);
     Ses(0, 0);
+    Ses(1, 1);
+    Pon(1, 3, 0);
     HaySolucion = 1;
-    std::fill(std::begin(Desplazadas), std::end(Desplazadas), -1);
-    Genera(kPonerDesplazadas);
-    EXPECT_EQ(ventana.SonidosEureka, 0);
-    EXPECT_FALSE(QFileInfo::exists(ArchivoRespaldo()));
-    for (int s = 0; s <= UltimaSesion; ++s)
-        EXPECT_EQ(Pila[s].Inicio, -1);
+    for (const int listada : {-1, 1}) {
+        SCOPED_TRACE(listada);
+        std::fill(std::begin(Desplazadas), std::end(Desplazadas), -1);
+        Desplazadas[0] = listada;
+        ventana.rotulos.clear();
+        Genera(kPonerDesplazadas);
+        EXPECT_EQ(ventana.SonidosEureka, 0);
+        EXPECT_FALSE(QFileInfo::exists(ArchivoRespaldo()));
+        for (int k = 0; k <= UltimaSesion; ++k)
+            EXPECT_EQ(Pila[k].Inicio, Pila[k].Asig == 1 ? Celda(3, 0) : -1) << "session " << k;
+        EXPECT_EQ(ventana.BotonesVisibles, BotonesGen::Reposo);
+        EXPECT_TRUE(ventana.Vio("NADA QUE COLOCAR"));
+        EXPECT_FALSE(ventana.Vio("F I N"));
+    }
 }
 
 TEST_F(Generar, ASessionThatCannotMoveStaysWithItsRoomAndTeacher)

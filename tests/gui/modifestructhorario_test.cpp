@@ -182,14 +182,14 @@ TEST_F(Estructura, ATwoHourSessionCutByTheInsertedHourIsSplit)
     EXPECT_EQ(Pila[a].NPartes, 1);
 }
 
-// Where an hour is inserted on a solved school: before the first hour, inside
-// a block of two hours, where a block of two hours starts, after the last
-// hour. Every placed session is found one hour later from the inserted hour
-// on; a session of several hours is split only when the new hour falls
-// inside it (its ring begins before the hour and goes on from it): one that
-// merely starts at the hour keeps its parts, its part group and its split
-// flag, and so does every other. Splitting a session of a connection splits
-// that whole connection.
+// Where an hour is inserted on a solved school: before the first hour (where
+// a block of two hours starts too), inside a block of two hours, where a
+// block of two hours starts, after the last hour. Every placed session is
+// found one hour later from the inserted hour on; a session of several
+// hours is split only when the new hour falls inside it (its ring begins
+// before the hour and goes on from it): one that merely starts at the hour
+// keeps its parts, its part group and its split flag, and so does every
+// other. Splitting a session of a connection splits that whole connection.
 enum DondeInserta { kAntesDeLaPrimera, kDentroDeUnBloque, kDondeEmpiezaUnBloque, kTrasLaUltima };
 
 class InsertaHoraEn : public Estructura, public ::testing::WithParamInterface<int>
@@ -207,6 +207,41 @@ protected:
                 return Mitad(x.Inicio, H) / 2;
         }
         return H;
+    }
+    // A placed session of two hours, of no connection, at the first hour of
+    // the first day when none starts at the first hour of a day yet (what
+    // stood in its way there taken off): the first hour has a block to keep
+    // whole.
+    static bool BloqueEnLaPrimera()
+    {
+        const int dia = 2 * NHoras;
+        auto esBloque = [](const SesionRec &x) {
+            return x.Inicio >= 0 && x.NPartes == 2 && x.Parte == 0 && x.NCon == IdVacio &&
+                   x.NConFlex == IdVacio;
+        };
+        int bloque = -1;
+        for (int s = 0; s <= UltimaSesion; ++s)
+            if (esBloque(Pila[s])) {
+                if (InicioAnillo(Pila[s]) % dia == 0) return true;
+                if (bloque < 0) bloque = s;
+            }
+        if (bloque < 0) return false;
+        QuitaSesion(bloque);
+        RecorreAnillo(bloque, [](int, SesionRec &m) {
+            const int desde = InicioMiembro(m, 0);
+            for (int c = desde; c < desde + m.Duracion; ++c) {
+                std::vector<std::int32_t> enCamino;
+                if (const int g = GrupSesion(m); g >= 0) enCamino.push_back(OcupGrup(g)[c]);
+                if (const int p = ProfSesion(m); p >= 0) enCamino.push_back(OcupProf(p)[c]);
+                if (const int a = AulaSesion(m); a >= 0)
+                    for (int k = 0; k < kCapasAula; ++k)
+                        enCamino.push_back(OcupAula(a)[k * kCeldasCuadro + c]);
+                for (std::int32_t x : enCamino)
+                    if (x >= 0) QuitaSesion(x);
+            }
+            return true;
+        });
+        return PonSesion(bloque, 0) == 1;
     }
     // Whether the ring of x begins before half-slot A and has a member from
     // A on, on the same day.
@@ -234,6 +269,9 @@ TEST_P(InsertaHoraEn, OnlyTheSessionsTheNewHourFallsInsideAreSplit)
     if (donde == kDentroDeUnBloque || donde == kDondeEmpiezaUnBloque) {
         ASSERT_LT(i, H) << "a placed two-hour session";
     }
+    if (donde == kAntesDeLaPrimera) {
+        ASSERT_TRUE(BloqueEnLaPrimera()) << "a two-hour session at the first hour";
+    }
     const int A = 2 * i;
 
     struct Antes
@@ -257,7 +295,7 @@ TEST_P(InsertaHoraEn, OnlyTheSessionsTheNewHourFallsInsideAreSplit)
         empiezan += x.NPartes > 1 && x.Parte == 0 && Mitad(x.Inicio, H) == A;
     }
     ASSERT_GT(antes.size(), 20u);
-    if (donde == kDondeEmpiezaUnBloque) {
+    if (donde == kDondeEmpiezaUnBloque || donde == kAntesDeLaPrimera) {
         EXPECT_GT(empiezan, 0) << "sessions of several hours start at the inserted hour";
     }
     EXPECT_EQ(cortadas > 0, donde == kDentroDeUnBloque);
