@@ -5,6 +5,7 @@
 
 #include "dialogs/anadiraulas.h"
 #include "dialogs/anadirprofes.h"
+#include "datos_abiertos.h"
 #include "support/conjunto_datos.h"
 #include "support/gui/ventanas.h"
 #include "ui/combobusqueda.h"
@@ -94,16 +95,8 @@ protected:
     {
         const int fila = int(Lista(g).indexOf(abrev));
         ASSERT_GE(fila, 0) << qPrintable(abrev);
-        g->setFocus();
-        g->setCurrentIndex(g->Modelo()->index(fila, g->ColumnaDeCampo(QLatin1String(campo))));
-        QTest::keyClick(g, Qt::Key_F2);
-        QWidget *editor = Foco(g);
-        ASSERT_TRUE(editor && editor != g) << campo;
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClicks(editor, texto);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        g->setCurrentIndex(g->Modelo()->index(fila, 0));
+        TecleaEnCelda(g, campo, texto);
     }
 };
 
