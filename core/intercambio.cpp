@@ -271,7 +271,7 @@ void PonAspectoNomAsg(Cursor &d, int i)
 void PonMaxAlum(Cursor &f, Cursor &d)
 {
     if (plat::Campo *maxAlum = f.Opcional("MAXALUM"))
-        d.Pon("MAXALUM", Acotado(*maxAlum, limites::kMaxAlumnos));
+        d.Pon("MAXALUM", Acotado(*maxAlum, limites::kMaxCapacidad));
 }
 
 void PonCuadrosLibres(Cursor &d)
@@ -571,7 +571,7 @@ void ImportaTablasV2001()
     ImportaFilas(imp, "GRUP", "Grup", 10, {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO", "PREF"},
                  [&](Cursor &f, Cursor &d, int) {
                      d.Pon("MAXALUM",
-                           Acotado(f.FieldByName(QStringLiteral("MAXALUM")), limites::kMaxAlumnos));
+                           Acotado(f.FieldByName(QStringLiteral("MAXALUM")), limites::kMaxCapacidad));
                      cuadros(f, d);
                      for (const char *c : {"DESCRIP", "TUTOR"})
                          if (plat::Campo *x = f.Opcional(c)) d.Pon(c, x->AsString());
@@ -589,7 +589,7 @@ void ImportaTablasV2001()
                  });
     ImportaFilas(
         imp, "AULA", "Aula", 10, {"ABREV", "NOMBRE", "EDIFICIO", "PREF"}, [&](Cursor &f, Cursor &d, int) {
-            d.Pon("MAXALUM", Acotado(f.FieldByName(QStringLiteral("MAXALUM")), limites::kMaxAlumnos));
+            d.Pon("MAXALUM", Acotado(f.FieldByName(QStringLiteral("MAXALUM")), limites::kMaxCapacidad));
             cuadros(f, d);
         });
 }

@@ -1,6 +1,7 @@
 #include "core/lectura.h"
 
 #include "core/archivo_datos.h"
+#include "core/archivos_textos.h"
 #include "core/busquedas.h"
 #include "core/comentarios.h"
 #include "core/config.h"
@@ -26,6 +27,7 @@
 namespace {
 
 TablasLeidas gTablas;
+QStringList gAjustados;
 
 using lectura::AnotaDepartamentos;
 using lectura::Busca;
@@ -203,6 +205,7 @@ bool ConexValida(std::int32_t n)
 // they mean. Ids, counts and rings that cannot be mended refuse the file.
 
 using limites::kMaxAlumnos;
+using limites::kMaxCapacidad;
 using limites::kMaxCuentaDepart;
 using limites::kMaxEstiloFondo;
 using limites::kMaxGruposProfesor;
@@ -217,6 +220,22 @@ template <std::size_t N> void Termina(char (&campo)[N])
 template <class T> void Acota(T &v, T desde, T hasta)
 {
     v = std::clamp(v, desde, hasta);
+}
+
+// A value a record in use holds beyond its range: held, and noted for the
+// user with the record it belongs to.
+template <class T>
+void AcotaAnotado(T &v, T desde, T hasta, bool enUso, const TextoDef &texto, const QString &quien)
+{
+    const T leido = v;
+    Acota(v, desde, hasta);
+    if (enUso && v != leido)
+        gAjustados << MensajeF(texto, {quien, QString::number(leido), QString::number(v)});
+}
+
+QString Abrev(const char *campo, std::size_t largo)
+{
+    return plat::DesdeAnsi(std::string_view(campo, strnlen(campo, largo)));
 }
 
 template <class T> void Bandera(T &v)
@@ -253,7 +272,9 @@ void ReparaRecurso(ProfRec &r, char tipo)
         Acota(r.MAXHDIA, 0, kMaxHorasDia);
         Acota(r.MINHDIA, 0, kMaxHorasDia);
     } else {
-        Acota(r.MAXALUM, 0, kMaxAlumnos);
+        AcotaAnotado(r.MAXALUM, 0, kMaxCapacidad, r.ID != IdVacio,
+                     tipo == 'G' ? txt::Otros::SAjusteCapacidadGrupo : txt::Otros::SAjusteCapacidadAula,
+                     Abrev(r.ABREV, sizeof r.ABREV));
     }
     ReparaCuadro(r.CUAD, tipo == 'A');
 }
@@ -270,7 +291,9 @@ void ReparaAsig(AsigRec &r)
     Termina(r.SESI);
     Termina(r.SESICON);
     Termina(r.PREF);
-    Acota<std::int16_t>(r.NALUM, 0, kMaxAlumnos);
+    AcotaAnotado<std::int16_t>(r.NALUM, 0, kMaxAlumnos, r.ASIG[0] != '\0', txt::Otros::SAjusteAlumnosAsig,
+                               Abrev(r.ASIG, sizeof r.ASIG) + QLatin1Char(' ') +
+                                   Abrev(r.GRUP, sizeof r.GRUP));
     ReparaCuadro(r.CUAD, false);
 }
 
@@ -757,6 +780,7 @@ ResultadoLectura LeeRegistrosDatos(const QByteArray &datos, QString *detalle)
 {
     VaciaModelo();
     gTablas = {};
+    gAjustados.clear();
     ResultadoLectura r = Lector(datos).Lee(detalle);
     if (r == ResultadoLectura::Antiguo) {
         r = LeeRegistrosAntiguos(datos, gTablas, detalle);
@@ -765,6 +789,7 @@ ResultadoLectura LeeRegistrosDatos(const QByteArray &datos, QString *detalle)
     if (r != ResultadoLectura::Leido) {
         VaciaModelo();
         gTablas = {};
+        gAjustados.clear();
     }
     return r;
 }
@@ -784,4 +809,9 @@ void TerminaLectura(bool conSolucion)
 const TablasLeidas &UltimasTablasLeidas()
 {
     return gTablas;
+}
+
+const QStringList &UltimosValoresAjustados()
+{
+    return gAjustados;
 }

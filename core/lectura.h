@@ -50,5 +50,12 @@ struct TablasLeidas
 };
 // What the last read found.
 const TablasLeidas &UltimasTablasLeidas();
+
+// The values of records in use that the last read held to the range the
+// program keeps (a capacity beyond what the working tables hold, pupils of
+// an entry beyond its four characters, a negative one), one line each
+// naming the record, the value read and the value taken; the model holds
+// the value taken, and a save writes it. Empty when every value was kept.
+const QStringList &UltimosValoresAjustados();
 // Adds those texts to the working tables, each unless the table holds it.
 void LlenaTablasLeidas(const TablasLeidas &tablas);

@@ -14,6 +14,10 @@ namespace limites {
 constexpr std::int32_t kMaxHorasDia = 20;
 // Pupils: what the four characters of the subject entries' NALUM column hold.
 constexpr std::int32_t kMaxAlumnos = 9999;
+// The pupils a group or a room takes: what the small-integer column of the
+// working tables keeps (files of other programs hold 30000 or so for "no
+// limit", and are read as they are).
+constexpr std::int32_t kMaxCapacidad = 999999;
 // A line of the data-entry grids: what a small-integer column holds.
 constexpr std::int32_t kMaxLinea = 999999;
 // Groups of a pool teacher or of a department line: two characters.

@@ -560,7 +560,7 @@ void LeeLineaGrup(int slot)
     Copia(r->GRUPO, t, "GRUPO");
     Copia(r->TUTOR, t, "TUTOR");
     Copia(r->DESCRIP, t, "DESCRIP");
-    r->MAXALUM = Entero(t, "MAXALUM", 0, limites::kMaxAlumnos);
+    r->MAXALUM = Entero(t, "MAXALUM", 0, limites::kMaxCapacidad);
     Crece(NGrup, slot);
 }
 
@@ -573,7 +573,7 @@ void LeeLineaAula(int slot)
     std::memset(r->NOMBRE, 0, sizeof r->NOMBRE);
     Copia(r->NOMBRE, t, "NOMBRE");
     Copia(r->EDIFICIO, t, "EDIFICIO");
-    r->MAXALUM = Entero(t, "MAXALUM", 0, limites::kMaxAlumnos);
+    r->MAXALUM = Entero(t, "MAXALUM", 0, limites::kMaxCapacidad);
     Crece(NAula, slot);
 }
 

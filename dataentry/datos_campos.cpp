@@ -155,8 +155,9 @@ QString TMarcoDatos::RechazoCampo(plat::Tabla &t, const plat::Campo &campo) cons
             if (maximo && horas < par) return MensajeF(o::SMaxHorasMenorMin, {horas, par});
             if (!maximo && horas > par) return MensajeF(o::SMinHorasMayorMax, {horas, par});
         } else if (lista != ListaProf && nombre == QLatin1String("MAXALUM")) {
-            if (!valor.trimmed().isEmpty() && (campo.AsInteger() < 0 || campo.AsInteger() > limites::kMaxAlumnos))
-                return FueraDeMargen(valor.trimmed(), 0, limites::kMaxAlumnos);
+            if (!valor.trimmed().isEmpty() &&
+                (campo.AsInteger() < 0 || campo.AsInteger() > limites::kMaxCapacidad))
+                return FueraDeMargen(valor.trimmed(), 0, limites::kMaxCapacidad);
         }
         return {};
     }

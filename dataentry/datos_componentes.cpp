@@ -605,7 +605,7 @@ void TMarcoDatos::EnlazaTablas()
     for (EditorCampo *e : {wwDBEditMaxHProf, wwDBEditMinHProf})
         e->PonMargen([] { return std::pair{0, std::min(NHoras, limites::kMaxHorasDia)}; });
     for (EditorCampo *e : {wwDBEditMaxAGrup, wwDBEditMaxAAula})
-        e->PonMargen([] { return std::pair{0, limites::kMaxAlumnos}; });
+        e->PonMargen([] { return std::pair{0, limites::kMaxCapacidad}; });
 
     wwDBNavigator1->PonTabla(&DataMod->TablaProf);
     wwDBNavigator2->PonTabla(&DataMod->TablaGrup);

@@ -58,7 +58,7 @@ TFormAnadirAulas::TFormAnadirAulas(QWidget *owner) : FormaAnadirBloque(owner, fa
                {QStringLiteral("MAXALUM"), QString(), 6},
                {QStringLiteral("EDIFICIO"), QString(), 4}});
     // The pupils the rooms' tab takes.
-    Grid->PonEditorNumero(QStringLiteral("MAXALUM"), 0, limites::kMaxAlumnos);
+    Grid->PonEditorNumero(QStringLiteral("MAXALUM"), 0, limites::kMaxCapacidad);
     Traduce();
     resize(688, 471);
     FormAnadirAulas = this;

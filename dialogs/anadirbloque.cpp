@@ -20,8 +20,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,6 +57,20 @@ bool Entero(const QString &campo)
 void Informa(const plat::ErrorTabla &e)
 {
     plat::Ui().Caja(e.Texto(), TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
+}
+
+void Advierte(const QString &texto)
+{
+    plat::Ui().Caja(texto, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+}
+
+// A text field as a key compares it: without its trailing blanks.
+QString SinBlancos(const QString &s)
+{
+    QString r = s;
+    while (!r.isEmpty() && r.back().isSpace())
+        r.chop(1);
+    return r;
 }
 
 } // namespace
@@ -104,6 +120,18 @@ FormaAnadirBloque::FormaAnadirBloque(QWidget *owner, bool profes)
     connect(BCancelar, &QPushButton::clicked, this, [this] { done(plat::RespCancelar); });
     connect(BAnadirBloque, &QPushButton::clicked, this, [this] { BAnadirBloqueClick(); });
     scratch_->BeforePost = [this](plat::Tabla &) { AntesDePostar(); };
+    // An abbreviation typed that another row or record holds is refused in
+    // its cell, the old value back, as the data-entry window refuses it.
+    scratch_->OnFieldChange = [this](plat::Tabla &t, plat::Campo &c) {
+        if (!tecleado_ || c.FieldName().compare(QLatin1String("ABREV"), Qt::CaseInsensitive) != 0) return;
+        const QString rechazo =
+            AbrevRechazada(c.AsString(), t.State() == plat::EstadoTabla::Insercion ? -1 : t.RecNo() - 1);
+        if (rechazo.isEmpty()) return;
+        // Told once the cell has its old value back: a box shown now would
+        // take the focus from the editor still closing.
+        QTimer::singleShot(0, this, [rechazo] { Advierte(rechazo); });
+        throw plat::Aborta();
+    };
 }
 
 FormaAnadirBloque::~FormaAnadirBloque()
@@ -111,6 +139,7 @@ FormaAnadirBloque::~FormaAnadirBloque()
     Grid->PonTabla(nullptr);
     wwDBNavigator1->PonTabla(nullptr);
     scratch_->BeforePost = nullptr;
+    scratch_->OnFieldChange = nullptr;
     try {
         if (scratch_->State() == plat::EstadoTabla::Edicion ||
             scratch_->State() == plat::EstadoTabla::Insercion)
@@ -153,6 +182,7 @@ void FormaAnadirBloque::Construye(QWidget *esquema, const QString &nombrePrefijo
     Grid->PonLineasTitulo(2);
     wwDBNavigator1->PonTabla(scratch_);
     scratch_->First();
+    tecleado_ = true;
 }
 
 void FormaAnadirBloque::Abre()
@@ -169,19 +199,64 @@ void FormaAnadirBloque::Abre()
     if (!scratch_->Active()) scratch_->Open();
     scratch_->EmptyTable();
     scratch_->SetIndexName(QStringLiteral("ABREV"));
+    origen_.clear();
     for (trabajo_->First(); !trabajo_->Eof() && scratch_->RecordCount() < kCapacidad; trabajo_->Next()) {
         if (trabajo_->RecNo() == vacia_) continue;
         scratch_->Append();
         for (const QString &c : campos_)
             scratch_->FieldByName(c).SetValue(trabajo_->FieldByName(c).Value());
         scratch_->Post();
+        origen_[scratch_->RecNo() - 1] = SinBlancos(trabajo_->FieldByName(QStringLiteral("ABREV")).AsString());
     }
+}
+
+QString FormaAnadirBloque::AbrevRechazada(const QString &abrev, std::int64_t registro)
+{
+    const QString a = SinBlancos(abrev);
+    const std::vector<std::uint32_t> filas = scratch_->Filas();
+    if (a.trimmed().isEmpty()) {
+        const auto fila = std::find(filas.begin(), filas.end(), registro);
+        const int n = registro < 0 ? scratch_->FilaInsercion() : int(fila - filas.begin());
+        return MensajeF(txt::Otros::SSinAbrevBloque, {QString::number(n + 1)});
+    }
+    auto repetida = [&a](const QString &nombre) {
+        return MensajeF(txt::Otros::SAbrevRepetidaBloque, {a, nombre.isEmpty() ? a : nombre});
+    };
+    const int iAbrev = scratch_->FieldByName(QStringLiteral("ABREV")).Index();
+    const int iNombre = scratch_->FieldByName(QStringLiteral("NOMBRE")).Index();
+    for (std::uint32_t r : filas)
+        if (r != registro && SinBlancos(scratch_->ValorGuardado(r, iAbrev).toString()) == a)
+            return repetida(scratch_->ValorGuardado(r, iNombre).toString());
+    // A record whose copy in the list is this row keeps its abbreviation;
+    // any other holder of it stays in the table (OK deletes nothing), and
+    // the row would be written over it.
+    if (const auto o = origen_.find(registro); o != origen_.end() && o->second == a) return {};
+    if (trabajo_->FindKey({a}) && trabajo_->RecNo() != vacia_)
+        return repetida(trabajo_->FieldByName(QStringLiteral("NOMBRE")).AsString());
+    return {};
+}
+
+bool FormaAnadirBloque::ListaRechazada()
+{
+    const int iAbrev = scratch_->FieldByName(QStringLiteral("ABREV")).Index();
+    for (std::uint32_t r : scratch_->Filas()) {
+        const QString rechazo = AbrevRechazada(scratch_->ValorGuardado(r, iAbrev).toString(), r);
+        if (rechazo.isEmpty()) continue;
+        plat::Marca m;
+        m.registro = r;
+        scratch_->GotoBookmarkIfValid(m);
+        Advierte(rechazo);
+        return true;
+    }
+    return false;
 }
 
 void FormaAnadirBloque::BAnadirBloqueClick()
 {
     const int n = EdNumProf->value();
     if (n < 1) return;
+    tecleado_ = false;
+    const auto tecleado = qScopeGuard([this] { tecleado_ = true; });
     try {
         if (scratch_->State() != plat::EstadoTabla::Consulta) scratch_->Post();
         const std::string puntos(200, '.');
@@ -192,15 +267,13 @@ void FormaAnadirBloque::BAnadirBloqueClick()
             // cut to it: Pr100 would be found as Pr10 for ever, and written
             // over that row on OK.
             auto larga = [&] { return plat::AAnsi(abrev()).size() > kAnchoAbrev; };
-            // The lowest numbers free in the working table, then in the list.
-            while (!larga() && trabajo_->FindKey({abrev()}))
-                ++h;
-            while (!larga() && scratch_->FindKey({abrev()}))
+            // The lowest number free in the working table and in the list
+            // alike: one that a record holds although the list no longer
+            // shows it would be written over that record on OK.
+            while (!larga() && (trabajo_->FindKey({abrev()}) || scratch_->FindKey({abrev()})))
                 ++h;
             if (larga()) {
-                plat::Ui().Caja(
-                    MensajeF(txt::Otros::SAbrevBloqueLarga, {abrev(), QString::number(kAnchoAbrev)}),
-                    TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+                Advierte(MensajeF(txt::Otros::SAbrevBloqueLarga, {abrev(), QString::number(kAnchoAbrev)}));
                 return;
             }
             scratch_->Append();
@@ -228,6 +301,8 @@ void FormaAnadirBloque::BOKClick()
     } catch (const plat::Aborta &) {
         return;
     }
+    // Nothing is written while two rows would fall on one record.
+    if (ListaRechazada()) return;
     try {
         AlConfirmar();
         plat::Tabla &t = *trabajo_;

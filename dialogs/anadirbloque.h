@@ -7,7 +7,11 @@
 // The dialog works on a scratch copy of the working table (proftemp.dbf,
 // aulatemp.dbf), filled at opening. OK writes the copy back into the working
 // table by abbreviation: new rows take a free slot of the in-memory array,
-// existing ones are updated; no row is ever deleted. Cancel leaves the
+// existing ones are updated; no row is ever deleted. An abbreviation that
+// two rows of the list, or a row and a record it is no copy of, would share
+// is refused where it is typed and again on OK, which writes nothing until
+// it is mended: written back by abbreviation, one would overwrite the
+// other. Cancel leaves the
 // working tables as they were (the department list included). The model is
 // not touched: the caller reads the table back into memory afterwards
 // (EjecutaAnadirProfes, EjecutaAnadirAulas).
@@ -15,7 +19,9 @@
 #include "ui/formas.h"
 #include "ui/modelotabla.h"
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <QString>
 #include <QStringList>
@@ -52,6 +58,11 @@ public:
     // with OK.
     void BOKClick();
 
+    // Why the abbreviation `abrev` cannot be that of the scratch row
+    // `registro` (its record from 0, as Filas() gives it; -1: the row being
+    // inserted): empty when it can.
+    QString AbrevRechazada(const QString &abrev, std::int64_t registro);
+
     // The working table, as the dialog opened it (its own cursor, by ABREV).
     plat::Tabla &TablaTrabajo() { return *trabajo_; }
     plat::Tabla &TablaScratch() { return *scratch_; }
@@ -76,10 +87,18 @@ protected:
 
 private:
     void Abre();
+    // The first row of the list whose abbreviation is refused, made current
+    // and told; false when there is none.
+    bool ListaRechazada();
     std::unique_ptr<plat::Tabla> trabajo_;
     plat::Tabla *scratch_;
     // The empty row a data-entry grid leaves in an empty table, removed on OK.
     int vacia_ = -1;
+    // The scratch rows copied at opening: the abbreviation of the record
+    // each one is a copy of, by the row's record (from 0).
+    std::map<std::int64_t, QString> origen_;
+    // Typed values are checked (not those the dialog writes itself).
+    bool tecleado_ = false;
 };
 
 // Runs a block dialog as the data-entry window does: the table's grid

@@ -679,11 +679,20 @@ void TFormAnadirGrupo::BCrearGrupoClick()
 {
     TDataMod &dm = *DataMod;
     plat::Tabla &temp = dm.TablaAsigTemp, &cursos = dm.TablaNivCurPl;
+    const QString grupo = EdGrupo->text(), abrev = EdAbrev->text();
+    // A group without an abbreviation (or with the one of the undetermined
+    // group) could be named by no entry, and every later generation would
+    // stop on it: nothing is created.
+    if (abrev.trimmed().isEmpty() || abrev.trimmed() == QLatin1String("*")) {
+        plat::Ui().Caja(Mensaje(txt::AnadirGrupo::SGrupoSinAbrev), TituloAtencion, plat::Icono::Exclamacion,
+                        plat::Botones::Ok);
+        EdAbrev->setFocus();
+        return;
+    }
     if (!temp.Active() || !grupos_->Active() || !asig_->Active() || !nombres_->Active() ||
         !dialogo::PostaPendiente(temp))
         return;
     const std::string puntos(200, '.');
-    const QString grupo = EdGrupo->text(), abrev = EdAbrev->text();
     wwDBGridGrupos->setUpdatesEnabled(false);
     grupos2_->DisableControls();
     try {

@@ -277,74 +277,55 @@ void TFormParaGen::FormCreate()
 
 void TFormParaGen::BOKClick()
 {
-    // What the data set holds before, to tell whether anything changed.
-    const std::array<std::int32_t, 15> antes = {NDias,       NHoras, Corte1,    Corte2,    Corte3,
-                                                Corte4,      Corte5, Corte6,    MaxHoras,  MinHoras,
-                                                MediasHoras, PrGrAs, ProfIndet, AulaIndet, ConexFlex};
-    const std::int32_t antesMacros = MacrosPref, antesNombres = NoNuevosNombres;
-
-    // Every value is stored at once, before the checks.
+    // The values as typed. They reach the model only once the checks and
+    // the question have let them through: a refusal, then Cancelar, leaves
+    // the data set as it was when the dialog opened.
     const int dias = EdDias->value(), horas = EdHoras->value();
-    QSpinBox *cortes[6] = {EdCorte1, EdCorte2, EdCorte3, EdCorte4, EdCorte5, EdCorte6};
+    QSpinBox *cajas[6] = {EdCorte1, EdCorte2, EdCorte3, EdCorte4, EdCorte5, EdCorte6};
+    std::array<std::int32_t, 6> cortes;
     for (int k = 0; k < 6; ++k)
-        *kCortes[k] = cortes[k]->value();
-    MaxHoras = EdMaxHoras->value();
-    MinHoras = EdMinHoras->value();
-    MediasHoras = CBMediasHoras->isChecked() ? 1 : 0;
-    PrGrAs = CBPrGrAs->isChecked() ? 1 : 0;
+        cortes[std::size_t(k)] = cajas[k]->value();
+    const std::int32_t maxHoras = EdMaxHoras->value(), minHoras = EdMinHoras->value();
+    const std::int32_t medias = CBMediasHoras->isChecked() ? 1 : 0, prGrAs = CBPrGrAs->isChecked() ? 1 : 0;
 
     // The entries' room ids from their room names; an entry that needs an
     // option keeps it on whatever the box says.
+    std::vector<std::int32_t> aulas(std::size_t(std::max<std::int32_t>(NAsig, 0)), IdVacio);
     std::int32_t *cuenta = NBuscaAbrev;
     NBuscaAbrev = &NAula;
     for (int i = 0; i < NAsig; ++i) {
-        AsigRec *a = RegAsig(i);
+        const AsigRec *a = RegAsig(i);
         if (!a) continue;
         int nombres = 0;
         for (const auto &aula : a->AULA)
             if (aula[0] != '\0') ++nombres;
-        a->IdAula = nombres >= 2 ? IdVarios : a->AULA[0][0] ? BuscaAbrev(ListaAula, a->AULA[0], -1) : IdVacio;
-        if (a->IdAula == IdVarios) CBAulaIndet->setChecked(true);
+        const std::int32_t id = nombres >= 2    ? IdVarios
+                                : a->AULA[0][0] ? BuscaAbrev(ListaAula, a->AULA[0], -1)
+                                                : IdVacio;
+        aulas[std::size_t(i)] = id;
+        if (id == IdVarios) CBAulaIndet->setChecked(true);
         if (a->IdProf == IdVarios) CBProfIndet->setChecked(true);
         if (a->NCONFLEX < IdVarios) CBConexFlex->setChecked(true);
     }
     NBuscaAbrev = cuenta;
-    ProfIndet = CBProfIndet->isChecked() ? 1 : 0;
-    AulaIndet = CBAulaIndet->isChecked() ? 1 : 0;
-    ConexFlex = CBConexFlex->isChecked() ? 1 : 0;
-    for (int i = 0; i < NAsig; ++i) {
-        const AsigRec *a = RegAsig(i);
-        if (!a) continue;
-        if (a->IdAula == IdVarios) AulaIndet = 1;
-        if (a->IdProf == IdVarios) ProfIndet = 1;
-        if (a->NCONFLEX < IdVarios) ConexFlex = 1;
-    }
-    MacrosPref = CBMacrosPref->isChecked() ? 1 : 0;
-    NoNuevosNombres = CBNoNuevosNomasgProfGrupAula->isChecked() ? 1 : 0;
-
-    // A changed parameter is a changed data set: without the mark, opening
-    // another file would drop it without asking.
-    const std::array<std::int32_t, 15> despues = {NDias,       NHoras, Corte1,    Corte2,    Corte3,
-                                                  Corte4,      Corte5, Corte6,    MaxHoras,  MinHoras,
-                                                  MediasHoras, PrGrAs, ProfIndet, AulaIndet, ConexFlex};
-    if (despues != antes || MacrosPref != antesMacros || NoNuevosNombres != antesNombres)
-        DatosModificados = 1;
+    const std::int32_t profIndet = CBProfIndet->isChecked() ? 1 : 0,
+                       aulaIndet = CBAulaIndet->isChecked() ? 1 : 0,
+                       conexFlex = CBConexFlex->isChecked() ? 1 : 0;
+    const std::int32_t macros = CBMacrosPref->isChecked() ? 1 : 0,
+                       noNuevos = CBNoNuevosNomasgProfGrupAula->isChecked() ? 1 : 0;
 
     // The breaks in use come first.
     for (int k = 0; k < 5; ++k)
-        if (*kCortes[k] == 0)
+        if (cortes[std::size_t(k)] == 0)
             for (int j = k + 1; j < 6; ++j)
-                if (*kCortes[j] >= 1) {
+                if (cortes[std::size_t(j)] >= 1) {
                     plat::Ui().Caja(Mensaje(txt::Otros::SCortesAcumulados), TituloAtencion,
                                     plat::Icono::Exclamacion, plat::Botones::Ok);
                     done(kModalOtraVez);
                     return;
                 }
-    // The blocks of the new breaks; of the new hours once the week takes
-    // them (a refusal below keeps the old hours, and blocks that fit them).
-    CalculaBloques(NHoras);
 
-    if (MediasHoras == 0) {
+    if (medias == 0) {
         const TextoDef *motivo = nullptr;
         switch (UsaMediasHoras()) {
         case 1:
@@ -361,33 +342,62 @@ void TFormParaGen::BOKClick()
         }
         if (motivo) {
             plat::Ui().Caja(Mensaje(*motivo), TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
-            MediasHoras = 1;
             done(plat::RespCancelar);
             return;
         }
     }
 
-    if (dias == NDias && horas == NHoras) {
-        done(plat::RespOk);
-        return;
-    }
-    if (dias < NDias || horas < NHoras) {
-        std::vector<int> fuera;
+    const bool reforma = dias != NDias || horas != NHoras;
+    std::vector<int> fuera;
+    if (dias < NDias || horas < NHoras)
         for (int i = 0; i <= UltimaSesion; ++i)
             if (const SesionRec *s = RegSesion(i); s && SesionFueraDeSemana(*s, dias, horas))
                 fuera.push_back(i);
-        if (!fuera.empty()) {
-            const int r = plat::Ui().Caja(Mensaje(txt::Otros::SQuitarSesiones), TituloAtencion,
-                                          plat::Icono::Pregunta, plat::Botones::OkCancelar);
-            if (r != plat::RespOk) {
-                done(plat::RespCancelar);
-                return;
-            }
-            for (int s : fuera)
-                QuitaSesion(s);
-            SolucionModificada = 1;
-        }
+    if (!fuera.empty() && plat::Ui().Caja(Mensaje(txt::Otros::SQuitarSesiones), TituloAtencion,
+                                          plat::Icono::Pregunta, plat::Botones::OkCancelar) != plat::RespOk) {
+        done(plat::RespCancelar);
+        return;
     }
+
+    // Accepted: every value at once.
+    const std::array<std::int32_t, 15> antes = {NDias,       NHoras, Corte1,    Corte2,    Corte3,
+                                                Corte4,      Corte5, Corte6,    MaxHoras,  MinHoras,
+                                                MediasHoras, PrGrAs, ProfIndet, AulaIndet, ConexFlex};
+    const std::int32_t antesMacros = MacrosPref, antesNombres = NoNuevosNombres;
+    for (int k = 0; k < 6; ++k)
+        *kCortes[k] = cortes[std::size_t(k)];
+    MaxHoras = maxHoras;
+    MinHoras = minHoras;
+    MediasHoras = medias;
+    PrGrAs = prGrAs;
+    ProfIndet = profIndet;
+    AulaIndet = aulaIndet;
+    ConexFlex = conexFlex;
+    for (int i = 0; i < NAsig; ++i) {
+        AsigRec *a = RegAsig(i);
+        if (!a) continue;
+        a->IdAula = aulas[std::size_t(i)];
+        if (a->IdAula == IdVarios) AulaIndet = 1;
+        if (a->IdProf == IdVarios) ProfIndet = 1;
+        if (a->NCONFLEX < IdVarios) ConexFlex = 1;
+    }
+    MacrosPref = macros;
+    NoNuevosNombres = noNuevos;
+    // A changed parameter is a changed data set: without the mark, opening
+    // another file would drop it without asking.
+    const std::array<std::int32_t, 15> despues = {NDias,       NHoras, Corte1,    Corte2,    Corte3,
+                                                  Corte4,      Corte5, Corte6,    MaxHoras,  MinHoras,
+                                                  MediasHoras, PrGrAs, ProfIndet, AulaIndet, ConexFlex};
+    if (despues != antes || MacrosPref != antesMacros || NoNuevosNombres != antesNombres)
+        DatosModificados = 1;
+    CalculaBloques(NHoras);
+    if (!reforma) {
+        done(plat::RespOk);
+        return;
+    }
+    for (int s : fuera)
+        QuitaSesion(s);
+    if (!fuera.empty()) SolucionModificada = 1;
     Redimensiona(dias, horas);
     NDias = dias;
     NHoras = horas;

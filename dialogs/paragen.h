@@ -3,12 +3,14 @@
 // that cut a day into blocks), the default daily maximum and minimum of a
 // new teacher's hours, and the options of the data set.
 //
-// OK stores every value in the model at once and then checks them: breaks
-// not packed to the left end the dialog with 3, which asks its caller to
-// show it again (the typed values stay in it); half hours switched off while
-// the data still use them end it with 2. A week with fewer days or hours
-// first asks before the sessions that no longer fit are taken out, then the
-// model is reshaped (Redimensiona) and the dialog ends with 1. Its callers
+// OK checks the values first and stores them only once they are accepted:
+// breaks not packed to the left end the dialog with 3, which asks its
+// caller to show it again (the typed values stay in it); half hours
+// switched off while the data still use them end it with 2, as does Cancel
+// at the question before a week with fewer days or hours takes out the
+// sessions that no longer fit; none of these changes the data set.
+// Accepted, the values are stored, the model reshaped (Redimensiona) where
+// the week changed, and the dialog ends with 1. Its callers
 // show it while it ends with 3 (MuestraParaGen); the main window rebuilds
 // the data set's windows after a 1.
 

@@ -67,6 +67,21 @@ int Rechaza(ResultadoLectura r, const QString &detalle)
     return 0;
 }
 
+// The values the read held to their ranges: the user learns which records
+// took which value before a save writes them.
+void AvisaAjustes()
+{
+    const QStringList &ajustes = UltimosValoresAjustados();
+    if (ajustes.isEmpty()) return;
+    constexpr int kLineas = 20;
+    QStringList lineas = ajustes.mid(0, kLineas);
+    if (ajustes.size() > kLineas)
+        lineas << MensajeF(txt::Otros::SAjustesMas, {QString::number(ajustes.size() - kLineas)});
+    plat::Ui().Caja(Mensaje(txt::Otros::SValoresAjustados) + QLatin1Char('\n') +
+                        lineas.join(QLatin1Char('\n')),
+                    TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+}
+
 int LeeBytes(const QByteArray &datos)
 {
     QString detalle;
@@ -79,6 +94,7 @@ int LeeBytes(const QByteArray &datos)
     DatosDeRespaldo = EsCopiaAutomatica(datos) ? 1 : 0;
     TituloDatos();
     UltimoDir = CarpetaDe(ArchivoDatos);
+    AvisaAjustes();
     return 1;
 }
 

@@ -24,6 +24,7 @@
 namespace arnes::comun {
 
 using limites::kMaxAlumnos;
+using limites::kMaxCapacidad;
 using limites::kMaxCuentaDepart;
 using limites::kMaxEstiloFondo;
 using limites::kMaxGruposProfesor;
@@ -142,7 +143,7 @@ QString CompruebaModelo()
             if (t.tipo == 'P' &&
                 (r.MAXHDIA < 0 || r.MAXHDIA > kMaxHorasDia || r.MINHDIA < 0 || r.MINHDIA > kMaxHorasDia))
                 return Fallo("teacher daily hours out of range", i);
-            if (t.tipo != 'P' && (r.MAXALUM < 0 || r.MAXALUM > kMaxAlumnos)) return Fallo("pupils out of range", i);
+            if (t.tipo != 'P' && (r.MAXALUM < 0 || r.MAXALUM > kMaxCapacidad)) return Fallo("pupils out of range", i);
             if (r.ID == IdVacio) continue;
             const std::int32_t *o = t.tipo == 'G' ? OcupGrup(i) : t.tipo == 'P' ? OcupProf(i) : OcupAula(i);
             for (int capa = 0; capa < (t.tipo == 'A' ? kCapasAula : 1); ++capa)

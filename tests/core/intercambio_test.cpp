@@ -354,12 +354,13 @@ TEST_F(Intercambio, NumbersOutOfRangeComeInClampedAndTheImportGoesOn)
         QVariant valor;
         const char *llega;
     } casos[] = {
-        {ImportaNombres, ZTemp(), "GRUPOST", grupost, "Grup", "MAXALUM", 123456789, "9999"},
+        {ImportaNombres, ZTemp(), "GRUPOST", grupost, "Grup", "MAXALUM", 123456789, "999999"},
         {ImportaNombres, ZTemp(), "GRUPOST", grupost, "Grup", "MAXALUM", -40, "0"},
         {ImportaNombres, ZTemp(), "AULAT", "ABREV:c10 NOMBRE:c80 EDIFICIO:c1 MAXALUM:f", "Aula", "MAXALUM",
-         1e12, "9999"},
-        {ImportaTablasV2001, imp, "GRUP", grup, "Grup", "MAXALUM", 2147483647, "9999"},
+         1e12, "999999"},
+        {ImportaTablasV2001, imp, "GRUP", grup, "Grup", "MAXALUM", 2147483647, "999999"},
         {ImportaTablasV2001, imp, "AULA", aula, "Aula", "MAXALUM", -1e12, "0"},
+        {ImportaTablasV2001, imp, "AULA", aula, "Aula", "MAXALUM", 30000, "30000"},
         {ImportaTablasV2001, imp, "PROF", prof, "Prof", "MAXHDIA", 1000000, "20"},
         {ImportaTablasV2001, imp, "PROF", prof, "Prof", "MINHDIA", 21, "20"},
         {ImportaTablasV2001, imp, "PROF", prof, "Prof", "MAXHDIA", -3, "0"},

@@ -203,7 +203,7 @@ TEST_F(Lectura, ValuesOutOfTheirRangesAreHeldToThem)
     EXPECT_EQ(ListaNomAsg[0].ESTILOFOND, 0);
     EXPECT_EQ(ListaNomAsg[0].ACTIV, 1);
     EXPECT_EQ(ListaGrup[0].MAXALUM, 0);
-    EXPECT_EQ(ListaAula[0].MAXALUM, 9999);
+    EXPECT_EQ(ListaAula[0].MAXALUM, 999999);
     EXPECT_EQ(ListaProf[0].N, 999999);
     EXPECT_EQ(ListaProf[0].MINHDIA, 0);
     EXPECT_EQ(ListaAsig[0].NALUM, 0);
@@ -219,11 +219,36 @@ TEST_F(Lectura, ValuesOutOfTheirRangesAreHeldToThem)
     EXPECT_EQ(std::strlen(ListaTextosLibres[1].Lineas[0]), 25u);
     EXPECT_EQ(MaxHoras, 20);
     EXPECT_EQ(SesionesEnMitad, 1);
+    // The capacities and pupils held are named, with both values, for the
+    // user to be told.
+    const QLatin1String grupo(ListaGrup[0].ABREV), aula(ListaAula[0].ABREV);
+    const QLatin1String asig(ListaAsig[0].ASIG), grupoAsig(ListaAsig[0].GRUP);
+    EXPECT_EQ(UltimosValoresAjustados(),
+              (QStringList{QStringLiteral("Grupo %1: máximo de alumnos -1, queda en 0").arg(grupo),
+                           QStringLiteral("Aula %1: máximo de alumnos 1000000, queda en 999999").arg(aula),
+                           QStringLiteral("Asignatura %1 %2: -7 alumnos, quedan 0").arg(asig, grupoAsig)}));
 
     // A teacher whose daily maximum is 1 500 000 000 hours (twice that
     // overflowed the run's tests): the most hours a day has.
     ASSERT_EQ(LeeRegistrosDatos(Lee("danados/datos/maxhdia_enorme.dat")), ResultadoLectura::Leido);
     EXPECT_EQ(ListaProf[0].MAXHDIA, 20);
+}
+
+// Capacities other programs write for "no limit" (a room of 30000 pupils, a
+// group of 12000) are kept as read, nothing told, and written back as read.
+TEST_F(Lectura, LargeCapacitiesAreKeptAsRead)
+{
+    QByteArray d = Lee("dorado_o.dat");
+    Pon<std::int32_t>(d, kGrupos + 100, 12000);
+    Pon<std::int32_t>(d, kAulas + 100, 30000);
+    ASSERT_EQ(LeeRegistrosDatos(d), ResultadoLectura::Leido);
+    EXPECT_EQ(ListaGrup[0].MAXALUM, 12000);
+    EXPECT_EQ(ListaAula[0].MAXALUM, 30000);
+    EXPECT_TRUE(UltimosValoresAjustados().isEmpty());
+    const QByteArray escrito = SerializaDatos();
+    ASSERT_EQ(escrito.size(), d.size());
+    EXPECT_EQ(escrito.mid(kGrupos + 100, 4), d.mid(kGrupos + 100, 4));
+    EXPECT_EQ(escrito.mid(kAulas + 100, 4), d.mid(kAulas + 100, 4));
 }
 
 } // namespace

@@ -1,15 +1,18 @@
 // Teachers and rooms added in blocks: the lowest free numbers, the prefixes
 // from a department, the rows written on OK into the working table and read
-// back into free slots of the model, and Cancel changing nothing.
+// back into free slots of the model, an abbreviation two rows would share
+// refused, and Cancel changing nothing.
 
 #include "dialogs/anadiraulas.h"
 #include "dialogs/anadirprofes.h"
+#include "datos_abiertos.h"
 #include "support/conjunto_datos.h"
 #include "support/gui/ventanas.h"
 #include "ui/combobusqueda.h"
 #include "ui/rejilladatos.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -66,6 +69,35 @@ protected:
             if (lista[i].ID == i && QLatin1String(lista[i].ABREV) == QLatin1String(abrev)) return i;
         return -1;
     }
+    // A field of every row of a table, by abbreviation.
+    static std::map<QString, QString> PorAbrev(const char *tabla, const char *campo)
+    {
+        plat::Tabla t("Zelvar", tabla);
+        t.Open();
+        std::map<QString, QString> r;
+        for (t.First(); !t.Eof(); t.Next())
+            r[t.FieldByName("ABREV").AsString()] = t.FieldByName(campo).AsString();
+        return r;
+    }
+    // The abbreviations the list of the dialog shows, top to bottom.
+    static QStringList Lista(RejillaDatos *g)
+    {
+        QStringList r;
+        const int c = g->ColumnaDeCampo(QStringLiteral("ABREV"));
+        for (int f = 0; f < g->Modelo()->rowCount(); ++f)
+            r << g->Modelo()->data(g->Modelo()->index(f, c)).toString();
+        return r;
+    }
+    // Types a text into a cell of the list's row that shows `abrev`, as the
+    // user does: the cell chosen, its editor opened, the old text replaced,
+    // Return.
+    static void Teclea(RejillaDatos *g, const QString &abrev, const char *campo, const QString &texto)
+    {
+        const int fila = int(Lista(g).indexOf(abrev));
+        ASSERT_GE(fila, 0) << qPrintable(abrev);
+        g->setCurrentIndex(g->Modelo()->index(fila, 0));
+        TecleaEnCelda(g, campo, texto);
+    }
 };
 
 // A block of five teachers of the department "Matemáticas", added and
@@ -111,21 +143,26 @@ TEST_F(Bloques, ABlockOfFiveTeachersIsAdded)
     EXPECT_EQ(NProf, 8);
 }
 
-// Blocks fill the lowest free numbers; OK updates an existing teacher by
-// abbreviation and never deletes one.
+// Blocks fill the lowest numbers free in the table and in the list alike
+// (Pr03, taken out of the list, is still a teacher, and no block row falls
+// on it); OK updates an existing teacher by abbreviation and never deletes
+// one.
 TEST_F(Bloques, BlocksTakeTheLowestFreeNumbers)
 {
     Pon(ListaProf[0].ABREV, "Pr01");
     Pon(ListaProf[1].ABREV, "Pr03");
+    Pon(ListaProf[1].NOMBRE, "Bea");
     LlenaTablasDatos();
     {
         RespuestaModal r([](QWidget *m) {
             auto *d = qobject_cast<TFormAnadirProfes *>(m);
             ASSERT_TRUE(d);
+            plat::Tabla &t = d->TablaScratch();
+            ASSERT_TRUE(t.FindKey({QStringLiteral("Pr03")}));
+            t.Delete();
             d->EdNumProf->setValue(3);
             d->BAnadirBloque->click();
             // Pr01 renamed in the list: it is written back by its abbreviation.
-            plat::Tabla &t = d->TablaScratch();
             ASSERT_TRUE(t.FindKey({QStringLiteral("Pr01")}));
             t.Edit();
             t.FieldByName("NOMBRE").SetAsString(QStringLiteral("Ana"));
@@ -141,6 +178,102 @@ TEST_F(Bloques, BlocksTakeTheLowestFreeNumbers)
     ASSERT_GE(s, 0);
     EXPECT_EQ(plat::DesdeAnsiCampo(ListaProf[s].NOMBRE, 81), QStringLiteral("Profesor 4"));
     EXPECT_EQ(plat::DesdeAnsiCampo(ListaProf[0].NOMBRE, 81), QStringLiteral("Ana"));
+    EXPECT_EQ(plat::DesdeAnsiCampo(ListaProf[1].NOMBRE, 81), QStringLiteral("Bea"));
+}
+
+// An abbreviation another row of the list or another teacher already has,
+// typed into the list, is refused in its cell with the old one back: a
+// block row retyped with an existing teacher's, an existing row retyped
+// with another's, a row retyped with the abbreviation of a teacher taken
+// out of the list. OK then writes the rest, and every teacher keeps its
+// name and department.
+TEST_F(Bloques, ARepeatedAbbreviationTypedInTheListIsRefused)
+{
+    Pon(ListaProf[0].NOMBRE, "Albonetti Paolo");
+    Pon(ListaProf[0].DEPART, "Lenguas");
+    Pon(ListaProf[1].NOMBRE, "Bruni Carla");
+    Pon(ListaProf[2].NOMBRE, "Conti Dario");
+    LlenaTablasDatos();
+    {
+        RespuestaModal r([this](QWidget *m) {
+            auto *d = qobject_cast<TFormAnadirProfes *>(m);
+            ASSERT_TRUE(d);
+            Activa(d);
+            d->EdAbrevEmpieza->setText(QStringLiteral("QZP"));
+            d->EdNumProf->setValue(2);
+            d->BAnadirBloque->click();
+            plat::Tabla &t = d->TablaScratch();
+            ASSERT_TRUE(t.FindKey({QStringLiteral("P3")}));
+            t.Delete();
+            RejillaDatos *g = d->DBGridProfes;
+            ASSERT_EQ(Lista(g), (QStringList{"P1", "P2", "QZP01", "QZP02"}));
+            const struct
+            {
+                const char *fila, *tecleada, *mensaje;
+            } casos[] = {
+                {"QZP01", "P1", "Abreviatura repetida: P1 ya es la de Albonetti Paolo."},
+                {"P2", "P1", "Abreviatura repetida: P1 ya es la de Albonetti Paolo."},
+                {"QZP02", "QZP01", "Abreviatura repetida: QZP01 ya es la de Profesor 1."},
+                {"QZP02", "P3", "Abreviatura repetida: P3 ya es la de Conti Dario."},
+                {"P1", "P3", "Abreviatura repetida: P3 ya es la de Conti Dario."},
+            };
+            for (const auto &c : casos) {
+                SCOPED_TRACE(std::string(c.fila) + " " + c.tecleada);
+                ui.EsperaCaja(QString::fromUtf8(c.mensaje), plat::RespOk);
+                Teclea(g, QLatin1String(c.fila), "ABREV", QLatin1String(c.tecleada));
+                ASSERT_TRUE(EsperaQue([&] { return !ui.Pendientes(); }));
+                EXPECT_EQ(Lista(g), (QStringList{"P1", "P2", "QZP01", "QZP02"}));
+            }
+            // Its own abbreviation typed again is no repetition.
+            Teclea(g, QStringLiteral("P2"), "ABREV", QStringLiteral("P2"));
+            Teclea(g, QStringLiteral("QZP02"), "NOMBRE", QStringLiteral("Rossi Elena"));
+            d->BOK->click();
+        });
+        EXPECT_EQ(EjecutaAnadirProfes(nullptr), plat::RespOk);
+    }
+    EXPECT_FALSE(ui.Pendientes());
+    EXPECT_EQ(PorAbrev("prof.dbf", "NOMBRE"), (std::map<QString, QString>{{"P1", "Albonetti Paolo"},
+                                                                          {"P2", "Bruni Carla"},
+                                                                          {"P3", "Conti Dario"},
+                                                                          {"QZP01", "Profesor 1"},
+                                                                          {"QZP02", "Rossi Elena"}}));
+    EXPECT_EQ(PorAbrev("prof.dbf", "DEPART")[QStringLiteral("P1")], QStringLiteral("Lenguas"));
+    EXPECT_EQ(NProf, 5);
+}
+
+// A row typed into the list without an abbreviation: OK says which row
+// lacks one and writes nothing, the row shown; once it has one, OK writes
+// the whole list.
+TEST_F(Bloques, OKWritesNothingWhileARowLacksItsAbbreviation)
+{
+    const QStringList antes = Abrevs("prof.dbf");
+    {
+        RespuestaModal r([this, antes](QWidget *m) {
+            auto *d = qobject_cast<TFormAnadirProfes *>(m);
+            ASSERT_TRUE(d);
+            Activa(d);
+            d->EdNumProf->setValue(1);
+            d->BAnadirBloque->click();
+            RejillaDatos *g = d->DBGridProfes;
+            plat::Tabla &t = d->TablaScratch();
+            g->setFocus();
+            QTest::keyClick(g, Qt::Key_Insert);
+            ASSERT_EQ(t.State(), plat::EstadoTabla::Insercion);
+            Teclea(g, QString(), "NOMBRE", QStringLiteral("Sin abreviatura"));
+            ui.EsperaCaja(QStringLiteral("Falta la abreviatura en la fila 1 de la lista."), plat::RespOk);
+            d->BOK->click();
+            EXPECT_FALSE(ui.Pendientes());
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(Abrevs("prof.dbf"), antes) << "nothing written";
+            EXPECT_EQ(t.FieldByName("NOMBRE").AsString(), QStringLiteral("Sin abreviatura"));
+            EXPECT_EQ(g->currentIndex().row(), 0);
+            Teclea(g, QString(), "ABREV", QStringLiteral("SA"));
+            d->BOK->click();
+        });
+        EXPECT_EQ(EjecutaAnadirProfes(nullptr), plat::RespOk);
+    }
+    EXPECT_EQ(Abrevs("prof.dbf"), (QStringList{"P1", "P2", "P3", "Pr01", "SA"}));
+    EXPECT_EQ(PorAbrev("prof.dbf", "NOMBRE")[QStringLiteral("SA")], QStringLiteral("Sin abreviatura"));
 }
 
 // Numbers past 99 take three digits; an abbreviation that the field cannot
@@ -199,26 +332,40 @@ TEST_F(Bloques, RowsWithoutAFreeSlotAreNotWrittenAndTheUserIsTold)
     EXPECT_EQ(Abrevs("prof.dbf"), (QStringList{"P1", "P2", "P3", "Pr01", "Pr02"}));
 }
 
-// Cancel after a block: the working tables, the department list, the model
+// Cancel or Escape after a block, a name retyped and a repeated
+// abbreviation refused: the working tables, the department list, the model
 // and the modified flag are as they were.
-TEST_F(Bloques, CancelChangesNothing)
+TEST_F(Bloques, CancelAndEscapeChangeNothing)
 {
     const QStringList antes = Abrevs("prof.dbf"), deps = Departamentos();
-    {
-        RespuestaModal r([](QWidget *m) {
-            auto *d = qobject_cast<TFormAnadirProfes *>(m);
-            ASSERT_TRUE(d);
-            d->wwDBLookupDepartProf->Linea()->setFocus();
-            QTest::keyClicks(d->wwDBLookupDepartProf->Linea(), QStringLiteral("Lengua"));
-            d->BAnadirBloque->click();
-            d->BCancelar->click();
-        });
-        EXPECT_EQ(EjecutaAnadirProfes(nullptr), plat::RespCancelar);
+    const std::map<QString, QString> nombres = PorAbrev("prof.dbf", "NOMBRE");
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancelar");
+        {
+            RespuestaModal r([this, escape](QWidget *m) {
+                auto *d = qobject_cast<TFormAnadirProfes *>(m);
+                ASSERT_TRUE(d);
+                Activa(d);
+                d->wwDBLookupDepartProf->Linea()->setFocus();
+                QTest::keyClicks(d->wwDBLookupDepartProf->Linea(), QStringLiteral("Lengua"));
+                d->BAnadirBloque->click();
+                Teclea(d->DBGridProfes, QStringLiteral("P1"), "NOMBRE", QStringLiteral("Otro nombre"));
+                ui.EsperaCaja(QStringLiteral("Abreviatura repetida: P2"), plat::RespOk);
+                Teclea(d->DBGridProfes, QStringLiteral("Le01"), "ABREV", QStringLiteral("P2"));
+                ASSERT_TRUE(EsperaQue([&] { return !ui.Pendientes(); }));
+                if (escape)
+                    QTest::keyClick(d, Qt::Key_Escape);
+                else
+                    d->BCancelar->click();
+            });
+            EXPECT_EQ(EjecutaAnadirProfes(nullptr), plat::RespCancelar);
+        }
+        EXPECT_EQ(Abrevs("prof.dbf"), antes);
+        EXPECT_EQ(PorAbrev("prof.dbf", "NOMBRE"), nombres);
+        EXPECT_EQ(Departamentos(), deps);
+        EXPECT_EQ(NProf, 3);
+        EXPECT_EQ(DatosModificados, 0);
     }
-    EXPECT_EQ(Abrevs("prof.dbf"), antes);
-    EXPECT_EQ(Departamentos(), deps);
-    EXPECT_EQ(NProf, 3);
-    EXPECT_EQ(DatosModificados, 0);
 }
 
 // Rooms: a block with its building and pupils; the translated column titles.
@@ -246,6 +393,34 @@ TEST_F(Bloques, ABlockOfRooms)
     EXPECT_EQ(ListaAula[s].MAXALUM, 30);
     EXPECT_EQ(ListaAula[s].EDIFICIO[0], 'B');
     EXPECT_EQ(plat::DesdeAnsiCampo(ListaAula[s].NOMBRE, 81), QStringLiteral("Aula 2"));
+}
+
+// Rooms: a block row retyped with another room's abbreviation is refused,
+// and that room keeps its name and pupils.
+TEST_F(Bloques, ARoomRetypedWithAnotherRoomsAbbreviationIsRefused)
+{
+    Pon(ListaAula[2].NOMBRE, "Laboratorio");
+    ListaAula[2].MAXALUM = 24;
+    LlenaTablasDatos();
+    {
+        RespuestaModal r([this](QWidget *m) {
+            auto *d = qobject_cast<TFormAnadirAulas *>(m);
+            ASSERT_TRUE(d);
+            Activa(d);
+            d->EdNumProf->setValue(1);
+            d->BAnadirBloque->click();
+            ui.EsperaCaja(QStringLiteral("Abreviatura repetida: LAB ya es la de Laboratorio."), plat::RespOk);
+            Teclea(d->DBGridAulas, QStringLiteral("Au01"), "ABREV", QStringLiteral("LAB"));
+            ASSERT_TRUE(EsperaQue([&] { return !ui.Pendientes(); }));
+            EXPECT_EQ(Lista(d->DBGridAulas), (QStringList{"A1", "A2", "Au01", "LAB"}));
+            d->BOK->click();
+        });
+        EXPECT_EQ(EjecutaAnadirAulas(nullptr), plat::RespOk);
+    }
+    EXPECT_EQ(
+        PorAbrev("aula.DBF", "NOMBRE"),
+        (std::map<QString, QString>{{"A1", ""}, {"A2", ""}, {"Au01", "Aula 1"}, {"LAB", "Laboratorio"}}));
+    EXPECT_EQ(PorAbrev("aula.DBF", "MAXALUM")[QStringLiteral("LAB")], QStringLiteral("24"));
 }
 
 } // namespace

@@ -297,3 +297,36 @@ TEST_F(GrupoPlantilla, AnExistingGroupIsShownReplacedAndDeleted)
     EXPECT_EQ(Grupo("1ESOA"), -1);
     EXPECT_TRUE(Entradas("1ESOA").isEmpty());
 }
+
+// "3 - Crear grupo" with no abbreviation (an empty or blank box, or "*",
+// the undetermined group's): refused with a word, nothing created, as if
+// the button had not been pressed; with one, the group is made.
+TEST_F(GrupoPlantilla, AGroupWithoutAnAbbreviationIsNotCreated)
+{
+    const int grupos = NGrup;
+    int entradas = 0;
+    for (int i = 0; i < NAsig; ++i)
+        if (ListaAsig[i].ID == i) ++entradas;
+    Dialogo([](TFormAnadirGrupo *d) {
+        Curso(d, "ESO2");
+        d->EdGrupo->setText("Z");
+        const int filas = d->TablaGrup2().RecordCount();
+        for (const char *abrev : {"", "  ", "*"}) {
+            SCOPED_TRACE(abrev);
+            d->EdAbrev->setText(QLatin1String(abrev));
+            InteraccionGuionada ui;
+            ui.EsperaCaja(QStringLiteral("Escriba la abreviatura del grupo"), plat::RespOk);
+            d->BCrearGrupo->click();
+            EXPECT_FALSE(ui.Pendientes());
+            EXPECT_EQ(d->TablaGrup2().RecordCount(), filas);
+        }
+    });
+    EXPECT_EQ(DatosModificados, 0);
+    EXPECT_EQ(NGrup, grupos);
+    int despues = 0;
+    for (int i = 0; i < NAsig; ++i)
+        if (ListaAsig[i].ID == i) ++despues;
+    EXPECT_EQ(despues, entradas);
+    EXPECT_EQ(Grupo(""), -1);
+    EXPECT_EQ(Grupo("*"), -1);
+}

@@ -586,9 +586,9 @@ TEST_F(CamposDatos, ANumberCellRefusesWhatIsNoNumberOfItsRange)
          "entre 0 y 99"},
         // The number boxes of the teachers', groups' and rooms' forms.
         {{"TabGrupos", "wwDBEditMaxAGrup", nullptr, 1, "-", [](int i) { return N(ListaGrup[i].MAXALUM); }},
-         "entre 0 y 9999"},
-        {{"TabAulas", "wwDBEditMaxAAula", nullptr, 2, "10000", [](int i) { return N(ListaAula[i].MAXALUM); }},
-         "entre 0 y 9999"},
+         "entre 0 y 999999"},
+        {{"TabAulas", "wwDBEditMaxAAula", nullptr, 2, "-", [](int i) { return N(ListaAula[i].MAXALUM); }},
+         "entre 0 y 999999"},
         {{"TabProfes", "wwDBEditMinHProf", nullptr, 1, "-", [](int i) { return N(ListaProf[i].MINHDIA); }},
          "entre 0 y 7"},
         {{"TabProfes", "wwDBEditNumProf", nullptr, 2, "-5", [](int i) { return N(ListaProf[i].N); }},
@@ -637,7 +637,7 @@ TEST_F(CamposDatos, ANumberCellRefusesWhatIsNoNumberOfItsRange)
                  if (ListaProf[i].ID == i && T(ListaProf[i].ABREV) == a) return N(ListaProf[i].MAXHDIA);
              return QString();
          }},
-        {"TabAulas", "BAnadirAulas", "DBGridAulas", "MAXALUM", "x", 9999,
+        {"TabAulas", "BAnadirAulas", "DBGridAulas", "MAXALUM", "x", 999999,
          [](const QString &a) {
              for (int i = 0; i < NAula; ++i)
                  if (ListaAula[i].ID == i && T(ListaAula[i].ABREV) == a) return N(ListaAula[i].MAXALUM);

@@ -28,6 +28,25 @@
 #include <QTest>
 #include <QTimer>
 
+// Types a text into a cell of the grid's current row, as the user does:
+// the cell chosen, its editor opened, the text typed in place of the old
+// one and Enter.
+inline void TecleaEnCelda(RejillaDatos *g, const char *campo, const QString &texto)
+{
+    const int c = g->ColumnaDeCampo(QLatin1String(campo));
+    ASSERT_GE(c, 0) << campo;
+    g->setFocus();
+    g->setCurrentIndex(g->Modelo()->index(g->currentIndex().row(), c));
+    QTest::keyClick(g, Qt::Key_F2);
+    QWidget *editor = Foco(g);
+    ASSERT_TRUE(editor && editor != g) << campo;
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, texto);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
 class DatosAbiertos : public ProgramaAbierto
 {
 protected:
@@ -206,22 +225,10 @@ protected:
         QApplication::processEvents();
     }
 
-    // Types a text into a cell of the grid's current row, as the user does:
-    // the cell chosen, its editor opened, the text typed and Enter.
+    // Types a text into a cell of the grid's current row (TecleaEnCelda).
     static void Teclea(RejillaDatos *g, const char *campo, const QString &texto)
     {
-        const int c = g->ColumnaDeCampo(QLatin1String(campo));
-        ASSERT_GE(c, 0) << campo;
-        g->setFocus();
-        g->setCurrentIndex(g->Modelo()->index(g->currentIndex().row(), c));
-        QTest::keyClick(g, Qt::Key_F2);
-        QWidget *editor = Foco(g);
-        ASSERT_TRUE(editor && editor != g) << campo;
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClicks(editor, texto);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
+        TecleaEnCelda(g, campo, texto);
     }
 
     // A cell clicked, its editor opened with F2 and the text typed in place

@@ -8,8 +8,10 @@
 // a hundred unplaced, among them blocks of connections beside alike blocks
 // placed; and never laid out, its stack the one record of an emptied one.
 // An edit still reaches the file, and an edit the sessions do not hold
-// keeps their order.
+// keeps their order. Capacities of other programs' "no limit" are saved as
+// read; one beyond what the program keeps is told at opening.
 
+#include "campo_texto.h"
 #include "datos_abiertos.h"
 #include "support/gen_run.h"
 
@@ -19,7 +21,9 @@
 #include "platform/codepage.h"
 #include "solution/rejillahorario.h"
 #include "solution/soluc.h"
+#include "ui/editorcampo.h"
 #include "ui/formas.h"
+#include "ui/navegador.h"
 #include "ui/rejilladibujo.h"
 
 #include <map>
@@ -318,5 +322,93 @@ TEST_P(Editado, TheEditIsMarkedAndSaved)
 
 INSTANTIATE_TEST_SUITE_P(Escuela, Editado, ::testing::ValuesIn(kEdiciones),
                          [](const auto &i) { return std::string(i.param.nombre); });
+
+// ---------------------------------------------------------------------------
+// Capacities
+
+// Rooms and groups holding capacities other programs write for "no limit"
+// (30000, 12000): looked at in their tabs and saved, the file is the one
+// opened, byte for byte; a room renamed in its tab keeps its capacity. One
+// beyond what the working tables keep is held to it, opening names the room
+// and both values, and the save writes the value told.
+TEST_F(MiradoEscuela, LargeCapacitiesAreSavedAsReadAndOnesHeldAreTold)
+{
+    // The small school as the program writes one it has not laid out.
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
+    BorraSolucion(1);
+    NTextosLibres = 0;
+    ASSERT_TRUE(AsignaClav());
+    for (int a = 0; a < NAula; ++a)
+        ListaAula[a].MAXALUM = 30000 + a;
+    for (int g = 0; g < NGrup; ++g)
+        ListaGrup[g].MAXALUM = 12000 + g;
+    original = prog.Ruta(QStringLiteral("capacidades.DAT"));
+    ASSERT_TRUE(EscribeDatos(original));
+    BorraDatos();
+    ruta = prog.Ruta(QStringLiteral("escuela.DAT"));
+    ASSERT_TRUE(QFile::copy(original, ruta));
+    ASSERT_NO_FATAL_FAILURE(AbreArchivo(ruta));
+    Pulsa(MarcoDatos->TabGrupos);
+    Pulsa(MarcoDatos->TabAulas);
+    Pulsa(MarcoDatos->TabNomAsg);
+    {
+        InteraccionGuionada ui;
+        w->MSalvarDatos->trigger();
+    }
+    EXPECT_EQ(Bytes(ruta), Bytes(original));
+
+    // The last room renamed, the tab left, saved.
+    Pulsa(MarcoDatos->TabAulas);
+    Activa(w.get());
+    MarcoDatos->wwDBNavigator3->Pulsa(kNavUltimo);
+    EditorCampo *nombre = MarcoDatos->wwDBEditNomAula;
+    const QString abrev = MarcoDatos->wwDBEditAbrevAula->text();
+    ASSERT_NE(abrev, QStringLiteral("*"));
+    nombre->setFocus();
+    nombre->selectAll();
+    QTest::keyClicks(nombre, QStringLiteral("Aula renombrada"));
+    QTest::keyClick(nombre, Qt::Key_Return);
+    Pulsa(MarcoDatos->TabGrupos);
+    {
+        InteraccionGuionada ui;
+        w->MSalvarDatos->trigger();
+    }
+    BorraDatos();
+    ASSERT_TRUE(LeeDatos(ruta));
+    int renombrada = -1;
+    for (int a = 0; a < NAula; ++a) {
+        if (T(ListaAula[a].ABREV) == abrev) renombrada = a;
+        EXPECT_EQ(ListaAula[a].MAXALUM, 30000 + a) << T(ListaAula[a].ABREV).toStdString();
+    }
+    ASSERT_GE(renombrada, 0);
+    EXPECT_EQ(T(ListaAula[renombrada].NOMBRE), QStringLiteral("Aula renombrada"));
+    for (int g = 0; g < NGrup; ++g)
+        EXPECT_EQ(ListaGrup[g].MAXALUM, 12000 + g) << T(ListaGrup[g].ABREV).toStdString();
+
+    // More pupils than the tables keep: held, and told.
+    ListaAula[renombrada].MAXALUM = 2000000;
+    ASSERT_TRUE(EscribeDatos(ruta));
+    BorraDatos();
+    {
+        InteraccionGuionada ui;
+        ui.EsperaAbrir(ruta);
+        ui.EsperaCaja(QStringLiteral("Aula %1: máximo de alumnos 2000000, queda en 999999").arg(abrev),
+                      plat::RespOk);
+        w->MAbrirDatos0->trigger();
+        EXPECT_FALSE(ui.Pendientes());
+    }
+    ASSERT_TRUE(MarcoDatos);
+    EXPECT_EQ(ListaAula[renombrada].MAXALUM, 999999);
+    {
+        InteraccionGuionada ui;
+        w->MSalvarDatos->trigger();
+    }
+    BorraDatos();
+    {
+        InteraccionGuionada ui; // nothing more to tell
+        ASSERT_TRUE(LeeDatos(ruta));
+    }
+    EXPECT_EQ(ListaAula[renombrada].MAXALUM, 999999);
+}
 
 } // namespace

@@ -271,6 +271,101 @@ TEST_F(ParametrosGenerales, BreaksMustBePackedToTheLeft)
     EXPECT_EQ(std::vector<int>(LimitesBloque, LimitesBloque + 3), (std::vector<int>{0, 12, -1}));
 }
 
+// Every value typed, then a refusal of the checks or of the user: breaks
+// not packed to the left and Cancelar at the dialog that comes back (or
+// Escape), half hours the data still use, Cancel at the question before
+// sessions are taken out. Each time every parameter is as it was when the
+// dialog opened, nothing is marked modified, and the file saved holds the
+// old breaks.
+TEST_F(ParametrosGenerales, ARefusalThenCancelLeavesEveryParameterAsItWas)
+{
+    Corte1 = 2;
+    Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
+    MediasHoras = 1;
+    MaxHoras = 5;
+    MinHoras = 2;
+    PrGrAs = MacrosPref = NoNuevosNombres = 0;
+    CalculaBloques(NHoras);
+    AsigRec &a = ListaAsig[0];
+    const std::string horas = a.NHORAS;
+    std::strcpy(a.NHORAS, "2\xBD");
+    auto estado = [] {
+        return std::vector<int>{NDias,       NHoras,          Corte1,    Corte2,           Corte3,
+                                Corte4,      Corte5,          Corte6,    MaxHoras,         MinHoras,
+                                MediasHoras, PrGrAs,          ProfIndet, AulaIndet,        ConexFlex,
+                                MacrosPref,  NoNuevosNombres, NBloques,  LimitesBloque[1], LimitesBloque[2]};
+    };
+    const std::vector<int> antes = estado();
+    // Every box changed; the breaks given.
+    auto escribe = [](TFormParaGen *d, int c1, int c2, int c3) {
+        d->EdCorte1->setValue(c1);
+        d->EdCorte2->setValue(c2);
+        d->EdCorte3->setValue(c3);
+        d->EdMaxHoras->setValue(4);
+        d->EdMinHoras->setValue(1);
+        d->CBMediasHoras->setChecked(false);
+        for (QCheckBox *c : {d->CBPrGrAs, d->CBProfIndet, d->CBAulaIndet, d->CBConexFlex, d->CBMacrosPref,
+                             d->CBNoNuevosNomasgProfGrupAula})
+            c->setChecked(!c->isChecked());
+    };
+    const struct
+    {
+        const char *caso, *mensaje;
+        int respuesta;
+        bool vuelve, escape;
+        int horas;
+    } casos[] = {
+        {"breaks, then Cancelar", "acumulados a la izquierda", plat::RespOk, true, false, 0},
+        {"breaks, then Escape", "acumulados a la izquierda", plat::RespOk, true, true, 0},
+        {"half hours in use", "utiliza medias horas", plat::RespOk, false, false, 0},
+        {"Cancel at the question", "quitarán algunas sesiones", plat::RespCancelar, false, false, 1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        DatosModificados = 0;
+        std::unique_ptr<RespuestaModal> segunda;
+        ui.EsperaCaja(QString::fromUtf8(c.mensaje), c.respuesta);
+        {
+            RespuestaModal primera([&](QWidget *m) {
+                auto *d = qobject_cast<TFormParaGen *>(m);
+                ASSERT_TRUE(d);
+                if (c.vuelve) {
+                    escribe(d, 3, 0, 5);
+                    segunda = std::make_unique<RespuestaModal>([&](QWidget *m2) {
+                        auto *d2 = qobject_cast<TFormParaGen *>(m2);
+                        ASSERT_TRUE(d2);
+                        EXPECT_EQ(d2->EdCorte3->value(), 5) << "the dialog comes back as typed";
+                        if (c.escape)
+                            QTest::keyClick(d2, Qt::Key_Escape);
+                        else
+                            d2->BCancelar->click();
+                    });
+                } else {
+                    escribe(d, 3, 5, 0);
+                    // Half hours stay on, but not the question's case: the
+                    // data then need them.
+                    d->CBMediasHoras->setChecked(c.horas > 0);
+                    if (c.horas) d->EdHoras->setValue(c.horas);
+                }
+                d->BOK->click();
+            });
+            EXPECT_NE(MuestraParaGen(w.get()), plat::RespOk);
+        }
+        segunda.reset();
+        EXPECT_FALSE(ui.Pendientes());
+        EXPECT_EQ(estado(), antes);
+        EXPECT_EQ(DatosModificados, 0);
+    }
+    std::strcpy(a.NHORAS, horas.c_str());
+    ASSERT_EQ(w->SalvaDatos(), 1);
+    const std::vector<long long> cabecera = Cabecera(Escuela());
+    ASSERT_EQ(cabecera.size(), 30u);
+    EXPECT_EQ(std::vector<long long>(cabecera.begin() + 10, cabecera.begin() + 13),
+              (std::vector<long long>{2, 0, 0}));
+    EXPECT_EQ(cabecera[16], 5);
+    EXPECT_EQ(cabecera[17], 2);
+}
+
 // A day without breaks is one block, from its first half-hour to its end,
 // whether the data set was read from its file or went through the dialog:
 // a teacher asking for a free block every day finds none on a day he
