@@ -187,6 +187,7 @@ void TMarcoDatos::ConectaValidaciones()
             // text is refused with it named, and offered again to be spelt
             // otherwise, so that neither it nor the value it replaces is lost.
             if (!campo.FueraDeAnsi().isEmpty()) {
+                ++rechazos_;
                 plat::RechazoTecleado r;
                 const QString mensaje = LetrasFueraDeAnsi(campo.TextoDado(), campo.FueraDeAnsi());
                 QTimer::singleShot(0, this, [mensaje, deNuevo = r.DeNuevo] {
@@ -197,6 +198,7 @@ void TMarcoDatos::ConectaValidaciones()
             }
             const QString rechazo = RechazoCampo(tabla, campo);
             if (rechazo.isEmpty()) return;
+            ++rechazos_;
             // Told once the cell or box has its old value back: a box shown
             // now would take the focus from the editor still closing.
             QTimer::singleShot(0, this, [rechazo] {

@@ -1,7 +1,11 @@
 // Every command the main window and the grids offer, given while a cell of
 // a grid or a box of a form is being typed into (nothing left yet): what was
 // typed ends on the record it was typed on, on both lines for Duplicar, and
-// the saved file holds it. The commands are not listed here: they are taken
+// the saved file holds it. The same with a new line of the entries typed and
+// not yet left (after Down from the last line, after Insert in mid-list):
+// the line is posted as typed before the command, and after every command
+// the grid's lines and the saved file's entries are the same, in number and
+// in every field. The commands are not listed here: they are taken
 // from the window itself (its menu bar, its tool bar and the grids' context
 // menu), as many as are enabled in that state, so that a command added to
 // the window later is tried without anyone naming it. A command that drops
@@ -205,6 +209,43 @@ const std::map<std::string, const char *> kSinProbar = {
 // brings back.
 const std::set<std::string> kAlDeposito = {"MSuprimirLinea", "PopupMenu1/MSuprimirLinea", "MCortar",
                                            "PopupMenu1/MCortar", "SpeedButtonCorta"};
+
+// How a new line of the entries is started: Down from the last line, or
+// Insert on a line in mid-list.
+enum class Llegada { Abajo, Insertar };
+
+// The k-th abbreviation in use of a teacher, group or room array other than
+// the undetermined one ("*").
+QString Abrev(const ProfRec *lista, int cuenta, int k)
+{
+    for (int i = 0; i < cuenta; ++i)
+        if (lista[i].ID == i && T(lista[i].ABREV) != QLatin1String("*") && k-- == 0) return T(lista[i].ABREV);
+    return {};
+}
+
+// The lines of a grid as the user reads them, every column but the number
+// (which a commit renumbers), sorted.
+QStringList Lineas(RejillaDatos *g)
+{
+    QStringList r;
+    const QAbstractItemModel *m = g->Modelo();
+    for (int f = 0; f < m->rowCount(); ++f) {
+        QStringList celdas;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (g->CampoDeColumna(c) != QLatin1String("N")) celdas << m->data(m->index(f, c)).toString();
+        r << celdas.join(QLatin1Char('|'));
+    }
+    r.sort();
+    return r;
+}
+
+// The lines of `a` that `b` lacks, one for each missing copy.
+std::string Faltan(QStringList a, const QStringList &b)
+{
+    for (const QString &l : b)
+        a.removeOne(l);
+    return S(a.join(QStringLiteral("\n")));
+}
 
 // What is being typed and where: a cell of a grid (its field) or a box of a
 // form, on a tab (under the record of a navigator), and the record's value
@@ -459,6 +500,148 @@ protected:
         ASSERT_NO_FATAL_FAILURE(CompruebaArchivo(c, esperado, "at the end"));
     }
 
+    // A new line of the entries typed and not left: started by `llegada`,
+    // its subject, group and teacher typed along it with Tab, then `alumnos`
+    // typed into its pupils' cell, left open or (`retorno`) left with
+    // Return. A line is copied first when Pegar has none to put. False, with
+    // a failure, when the grid did not take it.
+    bool LineaNueva(Llegada llegada, int alumnos, bool retorno)
+    {
+        TMarcoDatos &m = *MarcoDatos;
+        QTest::mouseClick(w->SBLayout2, Qt::LeftButton);
+        if (m.PageControl->PaginaActiva() != m.TabAsig) Pulsa(m.TabAsig);
+        RejillaDatos *g = m.DBGridAsig;
+        const int filas = g->Modelo()->rowCount();
+        if (filas < 4) {
+            ADD_FAILURE() << "no rows";
+            return false;
+        }
+        auto enCelda = [&](int fila, const char *campo) {
+            for (int n = 0; n < 3 && (g->currentIndex().row() != fila ||
+                                      g->CampoActual() != QLatin1String(campo) || !EnFoco(g));
+                 ++n)
+                ClickFila(g, fila, campo);
+        };
+        if (!m.MPegar->isEnabled()) {
+            // The first line chosen with Ctrl and copied with the grid's key.
+            enCelda(1, "ASIG");
+            const QModelIndex i = g->Modelo()->index(0, g->ColumnaDeCampo(QStringLiteral("ASIG")));
+            g->scrollTo(i);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, g->visualRect(i).center());
+            TeclaEnFoco(w.get(), Qt::Key_C, Qt::ControlModifier);
+            if (!m.MPegar->isEnabled()) ADD_FAILURE() << "nothing copied";
+        }
+        enCelda(llegada == Llegada::Abajo ? filas - 1 : filas / 2, "ASIG");
+        TeclaEnFoco(w.get(), llegada == Llegada::Abajo ? Qt::Key_Down : Qt::Key_Insert);
+        if (DataMod->TablaAsig.State() != plat::EstadoTabla::Insercion) {
+            ADD_FAILURE() << "no new line";
+            return false;
+        }
+        for (const QString &t :
+             {T(ListaNomAsg[1].ABREV), Abrev(ListaGrup, NGrup, 1), Abrev(ListaProf, NProf, 2)}) {
+            EscribeEnFoco(w.get(), t);
+            TeclaEnFoco(w.get(), Qt::Key_Tab);
+        }
+        ClickFila(g, g->currentIndex().row(), "NALUM");
+        EscribeEnFoco(w.get(), QString::number(alumnos));
+        if (retorno) TeclaEnFoco(w.get(), Qt::Key_Return);
+        if (DataMod->TablaAsig.State() != plat::EstadoTabla::Insercion) {
+            ADD_FAILURE() << "the new line was left";
+            return false;
+        }
+        return true;
+    }
+
+    // Each command of the window enabled while a new line of the entries is
+    // being typed, given once on a line of its own: the grid's lines (the
+    // new one among them as often as the command leaves it) and the file
+    // saved after it are the same.
+    void PruebaCadaOrdenEnLineaNueva(Llegada llegada)
+    {
+        Usuario usuario;
+        usuario_ = &usuario;
+        struct Quita
+        {
+            Usuario *&u;
+            ~Quita() { u = nullptr; }
+        } quita{usuario_};
+        std::vector<std::string> nombres, probadas;
+        for (const Orden &o : OrdenesDeLaVentana(*w, *MarcoDatos))
+            nombres.push_back(o.nombre);
+        int k = 0;
+        for (const std::string &nombre : nombres) {
+            SCOPED_TRACE(nombre);
+            ++k;
+            const int alumnos = 600 + k;
+            const bool retorno = (k + static_cast<int>(llegada)) % 2 == 1;
+            SCOPED_TRACE(retorno ? "Return pressed" : "the cell open");
+            ASSERT_TRUE(LineaNueva(llegada, alumnos, retorno));
+            const std::vector<Orden> ahora = OrdenesDeLaVentana(*w, *MarcoDatos);
+            const auto o =
+                std::find_if(ahora.begin(), ahora.end(), [&](const Orden &x) { return x.nombre == nombre; });
+            if (o == ahora.end() || !o->habilitada()) continue;
+            const QPointer<TMarcoDatos> marco = MarcoDatos;
+            usuario.Guardado();
+            o->da();
+            QApplication::processEvents();
+            probadas.push_back(nombre);
+            // The new line, as often as the grid or the file holds it.
+            const auto veces = [alumnos](const QStringList &lineas) {
+                const QString n = QString::number(alumnos);
+                return std::count_if(lineas.begin(), lineas.end(),
+                                     [&](const QString &l) { return l.split(QLatin1Char('|')).contains(n); });
+            };
+
+            if (usuario.Guardado()) {
+                // Saved before the data set was dropped or opened again: the
+                // file holds the line once, as typed.
+                Recoge();
+                BorraDatos();
+                ASSERT_TRUE(LeeDatos(archivo_));
+                int enArchivo = 0;
+                for (int i = 0; i < NAsig; ++i)
+                    if (ListaAsig[i].ID == i && ListaAsig[i].NALUM == alumnos) {
+                        ++enArchivo;
+                        EXPECT_EQ(S(T(ListaAsig[i].PROF)), S(Abrev(ListaProf, NProf, 2)));
+                    }
+                EXPECT_EQ(enArchivo, 1);
+                Reabre();
+                Activa(w.get());
+                continue;
+            }
+            if (!marco || !DatosCargados || ArchivoDatos != archivo_) {
+                ADD_FAILURE() << "the data set was dropped or opened again without the save question";
+                Recoge();
+                continue;
+            }
+            Recoge();
+            QTest::mouseClick(w->SpeedButtonSalvar, Qt::LeftButton);
+            QApplication::processEvents();
+            const QStringList rejilla = Lineas(MarcoDatos->DBGridAsig);
+            const auto enRejilla = veces(rejilla);
+            if (nombre.find("MDuplicarLinea") != std::string::npos)
+                EXPECT_EQ(enRejilla, 2) << "the line and its copy";
+            else if (nombre.find("MSuprimirLinea") != std::string::npos)
+                EXPECT_EQ(enRejilla, 0) << "the line in the depot";
+            else if (nombre.find("MReplicarLinea") != std::string::npos)
+                EXPECT_GT(enRejilla, 2) << "the line and its copies";
+            else
+                EXPECT_EQ(enRejilla, 1);
+            // The file opened again: its entries are the grid's lines.
+            Reabre();
+            Activa(w.get());
+            const QStringList archivo = Lineas(MarcoDatos->DBGridAsig);
+            EXPECT_EQ(archivo.size(), rejilla.size());
+            EXPECT_EQ(Faltan(rejilla, archivo), "") << "lines the file lacks";
+            EXPECT_EQ(Faltan(archivo, rejilla), "") << "entries the grid lacked";
+        }
+        for (const char *n :
+             {"MDuplicarLinea", "PopupMenu1/MDuplicarLinea", "PopupMenu1/MReplicarLineaProfes",
+              "PopupMenu1/MReplicarLineaGrupos", "MPegar", "PopupMenu1/MPegar", "SpeedButtonPega",
+              "PopupMenu1/MInsertar", "MSalir", "SpeedButtonSalvar"})
+            EXPECT_NE(std::find(probadas.begin(), probadas.end(), n), probadas.end()) << n;
+    }
+
     QString archivo_;
     Usuario *usuario_ = nullptr;
 };
@@ -548,6 +731,18 @@ TEST_F(OrdenesEnEdicion, EveryKeyOfTheGridsMenuRunsItsCommandWhileACellIsTyped)
     // The line commands among them (the others follow the rows chosen).
     for (const char *n : {"MInsertar", "MSuprimirLinea", "MRecuperarLinea", "MDuplicarLinea", "MFiltro", "MBuscar"})
         EXPECT_TRUE(corridas.count(n)) << n;
+}
+
+// A new line of the entries typed and not left, started with Down from the
+// last line, and with Insert in mid-list.
+TEST_F(OrdenesEnEdicion, EveryCommandOnANewLineAfterDownLeavesTheGridAsTheFile)
+{
+    PruebaCadaOrdenEnLineaNueva(Llegada::Abajo);
+}
+
+TEST_F(OrdenesEnEdicion, EveryCommandOnANewLineAfterInsertLeavesTheGridAsTheFile)
+{
+    PruebaCadaOrdenEnLineaNueva(Llegada::Insertar);
 }
 
 // A box of the teacher's form being typed.
