@@ -377,6 +377,9 @@ public:
     // comment with characters the data file cannot hold is refused: the data
     // set keeps the comment it had, the memo what was typed, to be corrected.
     void GuardaComentario();
+    // The message that refuses a comment for the letters the data file
+    // cannot hold, naming the line of the first; empty when it has none.
+    static QString RechazoComentario(const QString &comentario);
     // The memo holds another text than the data set's comment.
     bool ComentarioCambiado() const;
     void MuestraComentario();
@@ -393,6 +396,12 @@ public:
     // The message that refuses `texto` for the characters `letras` in it,
     // which the data file cannot hold (any cell or box, whatever its field).
     static QString LetrasFueraDeAnsi(const QString &texto, const QString &letras);
+    // A text typed into a box, a cell or the comment, not in the data set,
+    // with letters the data file cannot hold (what such a refusal offers to
+    // be corrected): the message that refuses it; empty when there is none.
+    QString RechazoNoGuardable();
+    // Every such text dropped, the data set's value shown again.
+    void DescartaNoGuardables();
 
     // ------------------------------------------------------------------
     // Subject entries (datos_asig.cpp)
