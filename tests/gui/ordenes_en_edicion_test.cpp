@@ -13,7 +13,9 @@
 // typed.
 
 #include "app/mainform.h"
+#include "core/preferencias.h"
 #include "dialogs/buscar.h"
+#include "dialogs/prefer.h"
 #include "engine/carga.h"
 #include "platform/interfaz.h"
 #include "ui/navegador.h"
@@ -31,7 +33,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <set>
@@ -214,6 +218,14 @@ const std::set<std::string> kAlDeposito = {"MSuprimirLinea", "PopupMenu1/MSuprim
 // Insert on a line in mid-list.
 enum class Llegada { Abajo, Insertar };
 
+// What a box or a cell's editor holds typed.
+QString TextoDe(const QWidget *editor)
+{
+    if (auto *l = qobject_cast<const QLineEdit *>(editor)) return l->text();
+    if (auto *memo = qobject_cast<const QPlainTextEdit *>(editor)) return memo->toPlainText();
+    return {};
+}
+
 // The k-th abbreviation in use of a teacher, group or room array other than
 // the undetermined one ("*").
 QString Abrev(const ProfRec *lista, int cuenta, int k)
@@ -279,6 +291,7 @@ protected:
         Pagina *tab = m.*c.pagina;
         if (m.PageControl->PaginaActiva() != tab) Pulsa(tab);
         QWidget *control = m.findChild<QWidget *>(QLatin1String(c.control));
+        if (!control && FormPref) control = FormPref->findChild<QWidget *>(QLatin1String(c.control));
         if (!control) {
             ADD_FAILURE() << c.control;
             return -1;
@@ -328,8 +341,21 @@ protected:
         QTest::mouseClick(nav->BotonDe(kNavPrimero), Qt::LeftButton);
         for (int n = 0; n < k % DataMod->TablaProf.RecordCount(); ++n)
             QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
-        if (!control->isEnabled()) QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
+        // Not the undetermined teacher's row ("*"), which takes no typing
+        // and shows no side panel.
+        if (!control->isEnabled() ||
+            DataMod->TablaProf.FieldByName(QStringLiteral("ABREV")).AsString() == "*")
+            QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
         const int id = DataMod->TablaProf.FieldByName(QStringLiteral("ID")).AsInteger();
+        if (auto *memo = qobject_cast<QPlainTextEdit *>(control)) {
+            // A condition box of the side panel.
+            FormPref->ScrollBox1->ensureWidgetVisible(memo);
+            QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+            QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(memo, valor);
+            editor = memo;
+            return id;
+        }
         auto *l = qobject_cast<QLineEdit *>(control);
         if (!l) {
             ADD_FAILURE() << "not a box";
@@ -463,10 +489,10 @@ protected:
             }
             if (c.leido(id) != valor) {
                 // Not committed by the command: still being typed.
-                auto *l = qobject_cast<QLineEdit *>(editor.data());
-                EXPECT_TRUE(l && l->isVisible() && l->text() == valor)
+                const QString enEditor = TextoDe(editor);
+                EXPECT_TRUE(editor && editor->isVisible() && enEditor == valor)
                     << "dropped: record " << id << " holds " << S(c.leido(id)) << ", the editor "
-                    << (l ? S(l->text()) : std::string("closed"));
+                    << (editor ? S(enEditor) : std::string("closed"));
             }
             esperado[id] = valor;
             if (c.entrada && nombre.find("MDuplicarLinea") != std::string::npos) {
@@ -745,17 +771,28 @@ TEST_F(OrdenesEnEdicion, EveryCommandOnANewLineAfterInsertLeavesTheGridAsTheFile
     PruebaCadaOrdenEnLineaNueva(Llegada::Insertar);
 }
 
-// A box of the teacher's form being typed.
+// A box of the teacher's form being typed, and the teacher's condition box
+// of the side panel.
 TEST_F(OrdenesEnEdicion, EveryCommandKeepsWhatIsTypedInABox)
 {
-    const Tecleo c{&TMarcoDatos::TabProfes,
-                   &TMarcoDatos::wwDBNavigator1,
-                   "wwDBEditNomProf",
-                   "NOMBRE",
-                   [](int i) { return T(ListaProf[i].NOMBRE); },
-                   [](int k) { return QStringLiteral("Tecleado %1").arg(k); },
-                   false};
-    PruebaCadaOrden(c);
+    const Tecleo cajas[] = {
+        {&TMarcoDatos::TabProfes, &TMarcoDatos::wwDBNavigator1, "wwDBEditNomProf", "NOMBRE",
+         [](int i) { return T(ListaProf[i].NOMBRE); },
+         [](int k) { return QStringLiteral("Tecleado %1").arg(k); }, false},
+        {&TMarcoDatos::TabProfes, &TMarcoDatos::wwDBNavigator1, "EditPrefProf", "PREF",
+         [](int i) { return QString::fromStdString(PrefATexto(ListaProf[i].PREF)); },
+         [](int k) {
+             return QStringLiteral("%1x(%2,%3)")
+                 .arg(QLatin1Char("LMJV"[k % 4]))
+                 .arg(1 + k / 4 % 4)
+                 .arg(2 + k / 4 % 4);
+         },
+         false},
+    };
+    for (const Tecleo &c : cajas) {
+        SCOPED_TRACE(c.control);
+        PruebaCadaOrden(c);
+    }
 }
 
 } // namespace
