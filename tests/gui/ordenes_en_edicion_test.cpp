@@ -236,15 +236,23 @@ QString Abrev(const ProfRec *lista, int cuenta, int k)
 }
 
 // The lines of a grid as the user reads them, every column but the number
-// (which a commit renumbers), sorted.
+// (which a commit renumbers), sorted. A number cell left blank (a new
+// line's, which no default filled) reads as the 0 the file keeps of it.
 QStringList Lineas(RejillaDatos *g)
 {
     QStringList r;
     const QAbstractItemModel *m = g->Modelo();
     for (int f = 0; f < m->rowCount(); ++f) {
         QStringList celdas;
-        for (int c = 0; c < m->columnCount(); ++c)
-            if (g->CampoDeColumna(c) != QLatin1String("N")) celdas << m->data(m->index(f, c)).toString();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString campo = g->CampoDeColumna(c);
+            if (campo == QLatin1String("N")) continue;
+            QString texto = m->data(m->index(f, c)).toString();
+            const plat::Campo *tipo = g->TablaDatos()->FindField(campo);
+            if (texto.isEmpty() && tipo && tipo->Tipo() != plat::TipoCampo::Texto)
+                texto = QStringLiteral("0");
+            celdas << texto;
+        }
         r << celdas.join(QLatin1Char('|'));
     }
     r.sort();
@@ -769,6 +777,64 @@ TEST_F(OrdenesEnEdicion, EveryCommandOnANewLineAfterDownLeavesTheGridAsTheFile)
 TEST_F(OrdenesEnEdicion, EveryCommandOnANewLineAfterInsertLeavesTheGridAsTheFile)
 {
     PruebaCadaOrdenEnLineaNueva(Llegada::Insertar);
+}
+
+// A new line of a teacher's entries (Insert under the teacher) and of the
+// teacher pools (Down from the last), typed and not left, then Duplicar by
+// its key: the line and its copy, and the saved file holds the lines the
+// grids show.
+TEST_F(OrdenesEnEdicion, ANewLineOfTheOtherGridsDuplicatedIsSavedAsShown)
+{
+    Usuario usuario;
+    usuario_ = &usuario;
+    struct Quita
+    {
+        Usuario *&u;
+        ~Quita() { u = nullptr; }
+    } quita{usuario_};
+    struct Caso
+    {
+        Pagina *TMarcoDatos::*pagina;
+        RejillaDatos *TMarcoDatos::*rejilla;
+        Qt::Key llegada;
+        const char *campo;
+        QString tecleado;
+    };
+    const Caso casos[] = {
+        {&TMarcoDatos::TabProfes, &TMarcoDatos::DBGridAsigProf, Qt::Key_Insert, "ASIG",
+         T(ListaNomAsg[2].ABREV)},
+        {&TMarcoDatos::TabAsigProf, &TMarcoDatos::DBGridAsigDeProf, Qt::Key_Down, "ASIG",
+         T(ListaNomAsg[3].ABREV)},
+    };
+    for (const Caso &c : casos) {
+        TMarcoDatos &marco = *MarcoDatos;
+        RejillaDatos *g = marco.*c.rejilla;
+        SCOPED_TRACE(S(g->objectName()));
+        Pulsa(marco.*c.pagina);
+        const int filas = g->Modelo()->rowCount();
+        ASSERT_GT(filas, 2);
+        const int fila = c.llegada == Qt::Key_Down ? filas - 1 : filas / 2;
+        for (int n = 0; n < 3 && (g->currentIndex().row() != fila || !EnFoco(g)); ++n)
+            ClickFila(g, fila, c.campo);
+        TeclaEnFoco(w.get(), c.llegada);
+        ASSERT_EQ(g->TablaDatos()->State(), plat::EstadoTabla::Insercion);
+        if (!g->PonCampoActual(QLatin1String(c.campo))) ADD_FAILURE() << c.campo;
+        EscribeEnFoco(w.get(), c.tecleado);
+        TeclaEnFoco(w.get(), Qt::Key_D, Qt::ControlModifier);
+        EXPECT_EQ(g->Modelo()->rowCount(), filas + 2) << "the line and its copy";
+        QTest::mouseClick(w->SpeedButtonSalvar, Qt::LeftButton);
+        QApplication::processEvents();
+        const QStringList entradas = Lineas(MarcoDatos->DBGridAsig),
+                          pools = Lineas(MarcoDatos->DBGridAsigDeProf);
+        Reabre();
+        Activa(w.get());
+        const QStringList entradasArchivo = Lineas(MarcoDatos->DBGridAsig),
+                          poolsArchivo = Lineas(MarcoDatos->DBGridAsigDeProf);
+        EXPECT_EQ(entradasArchivo.size(), entradas.size());
+        EXPECT_EQ(Faltan(entradas, entradasArchivo), "") << "entries the file lacks";
+        EXPECT_EQ(poolsArchivo.size(), pools.size());
+        EXPECT_EQ(Faltan(pools, poolsArchivo), "") << "pool lines the file lacks";
+    }
 }
 
 // A box of the teacher's form being typed, and the teacher's condition box
