@@ -283,6 +283,48 @@ struct Tecleo
 class OrdenesEnEdicion : public DatosAbiertos
 {
 protected:
+    // The user at the keyboard for as long as it lives, known to the steps
+    // that answer for them (Reabre, DaOrden).
+    class ConUsuario
+    {
+    public:
+        explicit ConUsuario(Usuario *&u) : u_(u) { u_ = &usuario; }
+        ~ConUsuario() { u_ = nullptr; }
+        ConUsuario(const ConUsuario &) = delete;
+        ConUsuario &operator=(const ConUsuario &) = delete;
+        Usuario usuario;
+
+    private:
+        Usuario *&u_;
+    };
+
+    // What became of a command of the window given by DaOrden.
+    enum class Dada {
+        NoOfrecida, // not enabled now
+        Guardada,   // the save question came and was answered Sí
+        Perdida,    // the data set dropped without it: a failure, picked up
+        Hecha,      // given, the data set still in front
+    };
+    Dada DaOrden(const std::string &nombre, std::vector<std::string> &probadas)
+    {
+        const std::vector<Orden> ahora = OrdenesDeLaVentana(*w, *MarcoDatos);
+        const auto o =
+            std::find_if(ahora.begin(), ahora.end(), [&](const Orden &x) { return x.nombre == nombre; });
+        if (o == ahora.end() || !o->habilitada()) return Dada::NoOfrecida;
+        const QPointer<TMarcoDatos> marco = MarcoDatos;
+        usuario_->Guardado();
+        o->da();
+        QApplication::processEvents();
+        probadas.push_back(nombre);
+        if (usuario_->Guardado()) return Dada::Guardada;
+        if (!marco || !DatosCargados || ArchivoDatos != archivo_) {
+            ADD_FAILURE() << "the data set was dropped or opened again without the save question";
+            Recoge();
+            return Dada::Perdida;
+        }
+        return Dada::Hecha;
+    }
+
     void SetUp() override
     {
         DatosAbiertos::SetUp();
@@ -421,13 +463,7 @@ protected:
     // once after a value of its own was typed.
     void PruebaCadaOrden(const Tecleo &c)
     {
-        Usuario usuario;
-        usuario_ = &usuario;
-        struct Quita
-        {
-            Usuario *&u;
-            ~Quita() { u = nullptr; }
-        } quita{usuario_};
+        const ConUsuario usuario(usuario_);
         std::map<int, QString> esperado;
         std::vector<std::string> probadas;
         // The names, once: each is looked for again in the window as it is
@@ -447,35 +483,21 @@ protected:
             const int id = Teclea(c, k, valor, editor);
             ASSERT_GE(id, 0);
             ASSERT_NE(S(c.leido(id)), S(valor));
-            const std::vector<Orden> ahora = OrdenesDeLaVentana(*w, *MarcoDatos);
-            const auto o =
-                std::find_if(ahora.begin(), ahora.end(), [&](const Orden &x) { return x.nombre == nombre; });
-            if (o == ahora.end() || !o->habilitada()) {
+            const Dada dada = DaOrden(nombre, probadas);
+            if (dada == Dada::NoOfrecida) {
                 // Not offered while typing: what was typed is left by the
                 // next typing's click, as any click leaves it.
                 esperado[id] = valor;
                 continue;
             }
-            const QPointer<TMarcoDatos> marco = MarcoDatos;
-            usuario.Guardado();
-            o->da();
-            QApplication::processEvents();
-            probadas.push_back(nombre);
-
-            const bool guardado = usuario.Guardado();
-            const bool otro = !marco || !DatosCargados || ArchivoDatos != archivo_;
-            if (guardado) {
+            if (dada == Dada::Guardada) {
                 // The data set was saved before it was dropped or opened again.
                 esperado[id] = valor;
                 Recoge();
                 ASSERT_NO_FATAL_FAILURE(CompruebaArchivo(c, esperado, nombre.c_str()));
                 continue;
             }
-            if (otro) {
-                ADD_FAILURE() << "the data set was dropped or opened again without the save question";
-                Recoge();
-                continue;
-            }
+            if (dada == Dada::Perdida) continue;
             if (c.entrada && kAlDeposito.count(nombre) && ListaAsig[id].ID != id) {
                 // The line is in the depot, with what was typed.
                 plat::Tabla *d = MarcoDatos->TablaDeposito;
@@ -592,13 +614,7 @@ protected:
     // saved after it are the same.
     void PruebaCadaOrdenEnLineaNueva(Llegada llegada)
     {
-        Usuario usuario;
-        usuario_ = &usuario;
-        struct Quita
-        {
-            Usuario *&u;
-            ~Quita() { u = nullptr; }
-        } quita{usuario_};
+        const ConUsuario usuario(usuario_);
         std::vector<std::string> nombres, probadas;
         for (const Orden &o : OrdenesDeLaVentana(*w, *MarcoDatos))
             nombres.push_back(o.nombre);
@@ -610,15 +626,8 @@ protected:
             const bool retorno = (k + static_cast<int>(llegada)) % 2 == 1;
             SCOPED_TRACE(retorno ? "Return pressed" : "the cell open");
             ASSERT_TRUE(LineaNueva(llegada, alumnos, retorno));
-            const std::vector<Orden> ahora = OrdenesDeLaVentana(*w, *MarcoDatos);
-            const auto o =
-                std::find_if(ahora.begin(), ahora.end(), [&](const Orden &x) { return x.nombre == nombre; });
-            if (o == ahora.end() || !o->habilitada()) continue;
-            const QPointer<TMarcoDatos> marco = MarcoDatos;
-            usuario.Guardado();
-            o->da();
-            QApplication::processEvents();
-            probadas.push_back(nombre);
+            const Dada dada = DaOrden(nombre, probadas);
+            if (dada == Dada::NoOfrecida || dada == Dada::Perdida) continue;
             // The new line, as often as the grid or the file holds it.
             const auto veces = [alumnos](const QStringList &lineas) {
                 const QString n = QString::number(alumnos);
@@ -626,7 +635,7 @@ protected:
                                      [&](const QString &l) { return l.split(QLatin1Char('|')).contains(n); });
             };
 
-            if (usuario.Guardado()) {
+            if (dada == Dada::Guardada) {
                 // Saved before the data set was dropped or opened again: the
                 // file holds the line once, as typed.
                 Recoge();
@@ -641,11 +650,6 @@ protected:
                 EXPECT_EQ(enArchivo, 1);
                 Reabre();
                 Activa(w.get());
-                continue;
-            }
-            if (!marco || !DatosCargados || ArchivoDatos != archivo_) {
-                ADD_FAILURE() << "the data set was dropped or opened again without the save question";
-                Recoge();
                 continue;
             }
             Recoge();
@@ -785,13 +789,7 @@ TEST_F(OrdenesEnEdicion, EveryCommandOnANewLineAfterInsertLeavesTheGridAsTheFile
 // grids show.
 TEST_F(OrdenesEnEdicion, ANewLineOfTheOtherGridsDuplicatedIsSavedAsShown)
 {
-    Usuario usuario;
-    usuario_ = &usuario;
-    struct Quita
-    {
-        Usuario *&u;
-        ~Quita() { u = nullptr; }
-    } quita{usuario_};
+    const ConUsuario usuario(usuario_);
     struct Caso
     {
         Pagina *TMarcoDatos::*pagina;
