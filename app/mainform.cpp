@@ -677,7 +677,12 @@ void TMainForm::FormClose(QCloseEvent *e)
     // Asked only when the data set holds unsaved work, what the open
     // editors hold included, so that the question tells whether there is
     // any. A failed write keeps the program open, so the unsaved
-    // work is not lost with it.
+    // work is not lost with it. A text refused for letters the file cannot
+    // hold, still offered, is asked about first: no save would take it.
+    if (!SigueSinNoGuardable()) {
+        e->ignore();
+        return;
+    }
     if (!NombreDatos.isEmpty() && DatosCargados) ConfirmaEdiciones();
     if (!NombreDatos.isEmpty() && HayCambiosSinSalvar()) {
         bool salvado = false;
@@ -1856,7 +1861,8 @@ void TMainForm::MParametrosGeneralesClick()
     if (CambiosEnCurso > 0) return;
     // Accepted, the dialog makes the windows again from the model: what
     // they hold goes into it first, while the week is the one it was typed
-    // for.
+    // for. A text refused there and still offered would go with them.
+    if (!SigueSinNoGuardable()) return;
     ConfirmaEdiciones();
     if (MuestraParaGen(this) != plat::RespOk) return;
     // The windows were made for the old week and options: made again, over

@@ -8,6 +8,7 @@
 #include "core/textos.h"
 #include "core/ventana_datos.h"
 #include "platform/escritura.h"
+#include "platform/formato.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 
@@ -80,9 +81,26 @@ bool HayCambiosSinSalvar()
 
 int CambiosEnCurso = 0;
 
+bool SigueSinNoGuardable()
+{
+    const QString rechazo = VDatos().RechazoNoGuardable();
+    if (rechazo.isEmpty()) return true;
+    // Formatted outside the message buffer, which holds Windows-1252 texts
+    // and would show the very letters the refusal names as "?".
+    const QString pregunta = plat::FormateaSeguro(TextoCrudo(txt::Otros::SSeguirSinTexto),
+                                                  txt::Otros::SSeguirSinTexto.Defecto(), {rechazo})
+                                 .replace(QStringLiteral("\\n"), QStringLiteral(" \n"));
+    if (plat::Ui().Caja(pregunta, TituloAdvertencia, plat::Icono::Pregunta, plat::Botones::SiNo) !=
+        plat::RespSi)
+        return false;
+    VDatos().DescartaNoGuardables();
+    return true;
+}
+
 bool PuedeDejarDatos()
 {
     if (CambiosEnCurso > 0) return false;
+    if (!SigueSinNoGuardable()) return false;
     ConfirmaEdiciones();
     if (!HayCambiosSinSalvar()) return true;
     bool salvado = false;

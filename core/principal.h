@@ -50,11 +50,19 @@ bool HayCambiosSinSalvar();
 // drop or close them, or start another change, do nothing.
 extern int CambiosEnCurso;
 
-// Before the data set in memory gives way to another: what the data-entry
-// window holds in its tab is committed, and when the data set then holds
-// unsaved changes the question above is asked. False when the data set is
-// to stay (Cancel, a save that failed, or a change waiting in the changes
-// viewer).
+// Before the data set in memory or the data-entry window gives way: a text
+// the window still offers after refusing it for letters the data file cannot
+// hold (no save can take it) is named with its refusal and the question
+// whether to go on without it. No keeps it offered where it was typed:
+// false, the road stops. Yes drops it (its box or cell shows the data set's
+// value again): true, as when there is none.
+bool SigueSinNoGuardable();
+
+// Before the data set in memory gives way to another: the question above,
+// then what the data-entry window holds in its tab is committed, and when
+// the data set then holds unsaved changes the question before it is asked.
+// False when the data set is to stay (No or Cancel, a save that failed, or
+// a change waiting in the changes viewer).
 bool PuedeDejarDatos();
 
 // Reads a file the program names itself (a configuration file, the comments

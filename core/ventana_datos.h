@@ -52,6 +52,15 @@ public:
     // it whole runs it first, through ConfirmaEdiciones; nothing while a
     // modal dialog is up.
     virtual void ConfirmaPagina() {}
+    // A text typed into the window and not in the data set that the data
+    // file cannot hold (it has letters outside Windows-1252): refused where
+    // it was typed and offered there to be spelt otherwise, so that no
+    // commit takes it. The message that refuses it, naming the text and
+    // those letters; empty when the window holds none.
+    virtual QString RechazoNoGuardable() { return {}; }
+    // Every such text dropped: its box, cell or memo shows again what the
+    // data set holds.
+    virtual void DescartaNoGuardables() {}
     // Whether a data-entry window is installed (the quiet stand-in is not).
     virtual bool Existe() const { return false; }
 

@@ -68,6 +68,8 @@ struct TMarcoDatos::Ventana : VentanaDatos
     }
     void LeeTablas() override { m.LeeTablas(); }
     void ConfirmaPagina() override { m.ConfirmaPagina(); }
+    QString RechazoNoGuardable() override { return m.RechazoNoGuardable(); }
+    void DescartaNoGuardables() override { m.DescartaNoGuardables(); }
     void LlenaTablaAsig() override { m.LlenaTablaAsig(); }
     bool Existe() const override { return true; }
     void ActualizaPanelPref() override { m.ActualizaPanelPref(); }

@@ -341,6 +341,16 @@ public:
     // CierraPagina, and what the edit commands do before they act on the
     // rows.
     void TerminaEdiciones();
+    // What the edit commands start from: TerminaEdiciones, then the row of
+    // the grid in front that is being typed (a new line not yet left above
+    // all) posted as typed, as leaving it would post it, so that its record
+    // holds it and a command that copies it, pastes onto it or replicates it
+    // finds it among the rows. Rehusada: a value typed was refused (the user
+    // is told, and offered it again to correct it) or the post was; the
+    // command does not run. Vacia: the row in front was a new line nothing
+    // was typed into, now dropped: there is no line to act on.
+    enum class Linea { Lista, Rehusada, Vacia };
+    Linea LineaEnFirme();
     // The same without leaving: the user stays on the tab, row and column.
     // Every road that writes the data set or reads it whole runs it first
     // (VentanaDatos::ConfirmaPagina), so that nothing typed is left out.
@@ -367,6 +377,9 @@ public:
     // comment with characters the data file cannot hold is refused: the data
     // set keeps the comment it had, the memo what was typed, to be corrected.
     void GuardaComentario();
+    // The message that refuses a comment for the letters the data file
+    // cannot hold, naming the line of the first; empty when it has none.
+    static QString RechazoComentario(const QString &comentario);
     // The memo holds another text than the data set's comment.
     bool ComentarioCambiado() const;
     void MuestraComentario();
@@ -383,6 +396,12 @@ public:
     // The message that refuses `texto` for the characters `letras` in it,
     // which the data file cannot hold (any cell or box, whatever its field).
     static QString LetrasFueraDeAnsi(const QString &texto, const QString &letras);
+    // A text typed into a box, a cell or the comment, not in the data set,
+    // with letters the data file cannot hold (what such a refusal offers to
+    // be corrected): the message that refuses it; empty when there is none.
+    QString RechazoNoGuardable();
+    // Every such text dropped, the data set's value shown again.
+    void DescartaNoGuardables();
 
     // ------------------------------------------------------------------
     // Subject entries (datos_asig.cpp)
@@ -862,6 +881,9 @@ private:
     // The comment was refused for characters the data file cannot hold and
     // the user is being told (the roads that commit meanwhile tell nothing).
     bool comentarioRechazado_ = false;
+    // Values typed that the table's checks refused, counted: a command
+    // that finds one refused while it commits what is typed does not run.
+    int rechazos_ = 0;
     // The data set as the last commit of a tab left it (HuellaDatos): an
     // edit that reached memory since then is still to be committed.
     QByteArray huellaConfirmada_;

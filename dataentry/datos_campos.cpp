@@ -23,10 +23,15 @@
 #include "platform/codepage.h"
 #include "platform/formato.h"
 #include "platform/interfaz.h"
+#include "ui/combobusqueda.h"
+#include "ui/editorcampo.h"
+#include "ui/formas.h"
 #include "ui/mascara.h"
+#include "ui/rejilladatos.h"
 
-#include <QTimer>
 #include <cstring>
+#include <functional>
+#include <QTimer>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,6 +106,49 @@ QString TMarcoDatos::LetrasFueraDeAnsi(const QString &texto, const QString &letr
     QString m = plat::FormateaSeguro(TextoCrudo(o::SLetrasFueraDeAnsi), o::SLetrasFueraDeAnsi.Defecto(),
                                      {texto.trimmed(), citadas.join(QLatin1Char(' '))});
     return m.replace(QStringLiteral("\\n"), QStringLiteral(" \n"));
+}
+
+namespace {
+
+// The texts typed and not yet in the data set that the window holds that
+// the data file cannot hold: the message that refuses each, and what drops
+// it.
+void NoGuardables(TMarcoDatos &m, const std::function<void(const QString &, std::function<void()>)> &f)
+{
+    auto caja = [&f](const QString &texto, std::function<void()> descarta) {
+        if (const QString fuera = plat::FueraDeAnsi(texto); !fuera.isEmpty())
+            f(TMarcoDatos::LetrasFueraDeAnsi(texto, fuera), std::move(descarta));
+    };
+    for (EditorCampo *e : m.findChildren<EditorCampo *>())
+        if (e->Pendiente()) caja(e->text(), [e] { e->Descarta(); });
+    for (ComboBusqueda *c : m.findChildren<ComboBusqueda *>())
+        if (c->Pendiente()) caja(c->Texto(), [c] { c->Descarta(); });
+    for (RejillaDatos *g : m.findChildren<RejillaDatos *>())
+        if (g->Editando()) caja(g->TextoEnEdicion(), [g] { g->DescartaEdicion(); });
+    if (m.ComentarioCambiado())
+        if (const QString r = TMarcoDatos::RechazoComentario(m.MemoComent->TextoCRLF()); !r.isEmpty())
+            f(r, [&m] { m.MuestraComentario(); });
+}
+
+} // namespace
+
+QString TMarcoDatos::RechazoNoGuardable()
+{
+    QString r;
+    NoGuardables(*this, [&r](const QString &rechazo, const std::function<void()> &) {
+        if (r.isEmpty()) r = rechazo;
+    });
+    return r;
+}
+
+void TMarcoDatos::DescartaNoGuardables()
+{
+    std::vector<std::function<void()>> descartes;
+    NoGuardables(*this, [&descartes](const QString &, std::function<void()> descarta) {
+        descartes.push_back(std::move(descarta));
+    });
+    for (const auto &d : descartes)
+        d();
 }
 
 QString TMarcoDatos::RechazoCampo(plat::Tabla &t, const plat::Campo &campo) const
@@ -188,6 +236,7 @@ void TMarcoDatos::ConectaValidaciones()
             // text is refused with it named, and offered again to be spelt
             // otherwise, so that neither it nor the value it replaces is lost.
             if (!campo.FueraDeAnsi().isEmpty()) {
+                ++rechazos_;
                 plat::RechazoTecleado r;
                 const QString mensaje = LetrasFueraDeAnsi(campo.TextoDado(), campo.FueraDeAnsi());
                 QTimer::singleShot(0, this, [mensaje, deNuevo = r.DeNuevo] {
@@ -198,6 +247,7 @@ void TMarcoDatos::ConectaValidaciones()
             }
             const QString rechazo = RechazoCampo(tabla, campo);
             if (rechazo.isEmpty()) return;
+            ++rechazos_;
             // Told once the cell or box has its old value back: a box shown
             // now would take the focus from the editor still closing.
             QTimer::singleShot(0, this, [rechazo] {

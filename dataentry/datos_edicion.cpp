@@ -4,9 +4,10 @@
 // and data tool buttons (which call the same operations). Each command is
 // enabled and disabled in those three places together. Whichever road a
 // command comes by (a menu, a button, a key typed with a cell still open),
-// it first writes what is being typed into its record (TerminaEdiciones),
-// so that the rows it moves, copies or inserts are the rows as the user
-// sees them.
+// it first writes what is being typed into its record and posts the line
+// being typed, a new one not yet left included (LineaEnFirme), so that the
+// rows it moves, copies or inserts are the rows as the user sees them, each
+// in a slot of its own; a value refused on the way stops it.
 //
 // On the cross table's tab cut, copy, paste and delete act on the entry of
 // its active cell (datos_cruzada_edicion.cpp).
@@ -381,7 +382,7 @@ bool TMarcoDatos::EnTablaPGA() const
 
 void TMarcoDatos::CortaLineas()
 {
-    TerminaEdiciones();
+    if (LineaEnFirme() == Linea::Rehusada) return;
     if (EnTablaPGA()) return CortaPGA();
     if (!GridActual || !TablaActual || !TablaActual->Active()) return;
     plat::Tabla &t = *TablaActual;
@@ -427,7 +428,7 @@ void TMarcoDatos::CortaLineas()
 
 void TMarcoDatos::CopiaLineas()
 {
-    TerminaEdiciones();
+    if (LineaEnFirme() == Linea::Rehusada) return;
     if (EnTablaPGA()) return CopiaPGA();
     if (!GridActual || !TablaActual || !TablaActual->Active()) return;
     plat::Tabla &t = *TablaActual;
@@ -449,7 +450,7 @@ void TMarcoDatos::CopiaLineas()
 
 void TMarcoDatos::PegaLineas()
 {
-    TerminaEdiciones();
+    if (LineaEnFirme() == Linea::Rehusada) return;
     if (EnTablaPGA()) return PegaPGA();
     if (!GridActual || !TablaActual || !TablaActual->Active()) return;
     if (!DepositoUtil(TablaDeposito) || DepositoDistinto()) return;
@@ -468,7 +469,7 @@ void TMarcoDatos::PegaLineas()
 
 void TMarcoDatos::BorraLineas()
 {
-    TerminaEdiciones();
+    if (LineaEnFirme() == Linea::Rehusada) return;
     if (EnTablaPGA()) return BorraPGA();
     if (!GridActual || !TablaActual || !TablaActual->Active()) return;
     plat::Tabla &t = *TablaActual;
@@ -499,7 +500,7 @@ void TMarcoDatos::BorraLineas()
 
 void TMarcoDatos::InsertaLinea()
 {
-    TerminaEdiciones();
+    if (LineaEnFirme() == Linea::Rehusada) return;
     if (EnTablaPGA() || !GridActual || !TablaActual || !TablaActual->Active()) return;
     plat::Tabla &t = *TablaActual;
     const int n = t.IsEmpty() && t.State() != plat::EstadoTabla::Insercion
@@ -537,17 +538,13 @@ void TMarcoDatos::InsertaLinea()
 
 void TMarcoDatos::SuprimeLinea(int confirmar)
 {
-    TerminaEdiciones();
+    // A new line nothing was typed into is simply dropped: nothing to keep.
+    if (LineaEnFirme() != Linea::Lista) return;
     if (EnTablaPGA() || !GridActual || !TablaActual || !TablaActual->Active()) return;
     plat::Tabla &t = *TablaActual;
     if (t.IsEmpty()) {
         DesactivaEdicion();
         HabilitaOrden(Orden::RecuperarLinea, false);
-        return;
-    }
-    // A new line nothing was typed into is simply dropped: nothing to keep.
-    if (t.State() == plat::EstadoTabla::Insercion && !t.Modified()) {
-        t.Cancel();
         return;
     }
     const bool nombres = &t == &DataMod->TablaNomAsg;
@@ -593,7 +590,7 @@ void TMarcoDatos::SuprimeLinea(int confirmar)
 
 void TMarcoDatos::RecuperaLinea()
 {
-    TerminaEdiciones();
+    if (LineaEnFirme() == Linea::Rehusada) return;
     if (EnTablaPGA() || !GridActual || !TablaActual || !TablaActual->Active()) return;
     if (!DepositoUtil(TablaDeposito) || DepositoDistinto()) return;
     plat::Tabla &t = *TablaActual, &d = *TablaDeposito;
@@ -614,7 +611,9 @@ void TMarcoDatos::MDuplicarLineaClick()
 {
     // The line stays as it is, in use by whatever uses it, and a copy of it
     // comes beside it in a slot of its own: nothing is deleted on the way.
-    TerminaEdiciones();
+    // A new line typed and not left is posted first, so that the copy is
+    // one more line of its own; one nothing was typed into has no copy.
+    if (LineaEnFirme() != Linea::Lista) return;
     if (EnTablaPGA() || !GridActual || !TablaActual || !TablaActual->Active()) return;
     plat::Tabla &t = *TablaActual;
     if (t.IsEmpty()) return;
@@ -631,7 +630,7 @@ void TMarcoDatos::MDuplicarLineaClick()
 
 void TMarcoDatos::ReplicaLinea(int modo)
 {
-    TerminaEdiciones();
+    if (LineaEnFirme() != Linea::Lista) return;
     if (!GridActual || TablaActual != &DataMod->TablaAsig || !TablaActual->Active()) return;
     plat::Tabla &t = *TablaActual;
     if (t.IsEmpty() || (modo != 1 && modo != 2)) return;

@@ -14,8 +14,9 @@
 #include "core/ventana_datos.h"
 #include "dataentry/datos_textos.h"
 #include "dialogs/prefer.h"
-#include "engine/edicion_textos.h"
 #include "engine/claves.h"
+#include "engine/edicion_textos.h"
+#include "platform/interfaz.h"
 #include "ui/combobusqueda.h"
 #include "ui/editorcampo.h"
 #include "ui/filtro.h"
@@ -75,6 +76,35 @@ void TMarcoDatos::TerminaEdiciones()
     for (ComboBusqueda *c : findChildren<ComboBusqueda *>())
         c->Escribe();
     if (PageControl->PaginaActiva() == TabPGA) TerminaEdicionPGA();
+}
+
+TMarcoDatos::Linea TMarcoDatos::LineaEnFirme()
+{
+    const int antes = rechazos_;
+    TerminaEdiciones();
+    // The user is told why and offered the value again where it was typed:
+    // it is corrected before anything moves the row away from it.
+    if (rechazos_ != antes) return Linea::Rehusada;
+    plat::Tabla *t = TablaActual;
+    if (!t || !t->Active() || t->State() == plat::EstadoTabla::Consulta) return Linea::Lista;
+    // Posted here, with the row handlers listening, the new line takes its
+    // slot in memory before a command walks or fills the table with them
+    // held still (which would post it past them, its record never read,
+    // and give a copy of it the same slot).
+    const bool nueva = t->State() == plat::EstadoTabla::Insercion;
+    try {
+        if (t->Modified()) {
+            t->Post();
+            return rechazos_ != antes ? Linea::Rehusada : Linea::Lista;
+        }
+        t->Cancel();
+    } catch (const plat::Aborta &) {
+        return Linea::Rehusada;
+    } catch (const plat::ErrorTabla &e) {
+        plat::Ui().Caja(e.Texto(), TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+        return Linea::Rehusada;
+    }
+    return nueva ? Linea::Vacia : Linea::Lista;
 }
 
 void TMarcoDatos::CierraPagina()

@@ -340,18 +340,25 @@ void TMarcoDatos::LeeTablas()
     if (HuellaDatos() != datosAntes) DatosModificados = 1;
 }
 
+QString TMarcoDatos::RechazoComentario(const QString &comentario)
+{
+    const QString fuera = plat::FueraDeAnsi(comentario);
+    if (fuera.isEmpty()) return {};
+    // Named by the line that holds the first of them.
+    const qsizetype k = comentario.indexOf(fuera.left(fuera[0].isHighSurrogate() ? 2 : 1));
+    const qsizetype desde = comentario.lastIndexOf(QLatin1Char('\n'), k) + 1;
+    QString linea = comentario.mid(desde).section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (linea.size() > 60) linea = linea.left(60) + QStringLiteral("...");
+    return LetrasFueraDeAnsi(linea, fuera);
+}
+
 void TMarcoDatos::GuardaComentario()
 {
     const QString comentario = MemoComent->TextoCRLF();
     if (const QString fuera = plat::FueraDeAnsi(comentario); !fuera.isEmpty()) {
         if (comentarioRechazado_) return;
         comentarioRechazado_ = true;
-        // Named by the line that holds the first of them.
-        const qsizetype k = comentario.indexOf(fuera.left(fuera[0].isHighSurrogate() ? 2 : 1));
-        const qsizetype desde = comentario.lastIndexOf(QLatin1Char('\n'), k) + 1;
-        QString linea = comentario.mid(desde).section(QLatin1Char('\n'), 0, 0).trimmed();
-        if (linea.size() > 60) linea = linea.left(60) + QStringLiteral("...");
-        const QString mensaje = LetrasFueraDeAnsi(linea, fuera);
+        const QString mensaje = RechazoComentario(comentario);
         QTimer::singleShot(0, this, [this, mensaje] {
             comentarioRechazado_ = false;
             plat::Ui().Caja(mensaje, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);

@@ -809,7 +809,7 @@ void TFormPref::EditPrefEnter(Memo *edit)
     HabilitaBotones(true);
 }
 
-void TFormPref::ConfirmaTexto(Parte &p)
+bool TFormPref::ConfirmaTexto(Parte &p)
 {
     std::string t = plat::AAnsi(p.edit->TextoCRLF());
     if (p.tipo != 's') {
@@ -833,7 +833,7 @@ void TFormPref::ConfirmaTexto(Parte &p)
         p.edit->document()->setModified(false);
         plat::Ui().Caja(MensajeF(txt::Otros::SPrefNoValida, {tecleado}), TituloAtencion,
                         plat::Icono::Exclamacion, plat::Botones::Ok);
-        return;
+        return false;
     }
     char codigos[kAnchoPref];
     TextoAPref(codigos, t.data());
@@ -845,9 +845,18 @@ void TFormPref::ConfirmaTexto(Parte &p)
     } else if (const int id = RegistroDe(p); id != IdVacio) {
         pref = p.lista[id].PREF;
     }
-    if (!pref || std::memcmp(pref, codigos, kAnchoPref) == 0) return;
+    if (!pref || std::memcmp(pref, codigos, kAnchoPref) == 0) return true;
     std::memcpy(pref, codigos, kAnchoPref);
     DatosModificados = 1;
+    return true;
+}
+
+bool TFormPref::TomaTextoTecleado(Parte &p)
+{
+    if (!Pendiente(p)) return true;
+    const bool tomado = ConfirmaTexto(p);
+    MuestraPreferencias();
+    return tomado;
 }
 
 bool TFormPref::Pendiente(const Parte &p)
@@ -893,7 +902,7 @@ void TFormPref::SigueEnParte()
 void TFormPref::BCopiarClick()
 {
     Parte *p = ParteDe(TipoRejilla);
-    if (!p) return;
+    if (!p || !TomaTextoTecleado(*p)) return;
     std::memcpy(PatronCuad, p->cuad, kCeldasCuadro);
     std::memcpy(PatronTexto, p->texto, sizeof PatronTexto);
     BPegar->setEnabled(true);
@@ -902,7 +911,9 @@ void TFormPref::BCopiarClick()
 void TFormPref::BCortarClick()
 {
     Parte *p = ParteDe(TipoRejilla);
-    if (!p) return;
+    // What is taken is the text as typed: the part is emptied only once
+    // the copy holds it.
+    if (!p || !TomaTextoTecleado(*p)) return;
     BCopiarClick();
     std::memset(p->cuad, '.', kCeldasCuadro);
     std::memset(p->texto, 0, 100);
@@ -941,7 +952,7 @@ void TFormPref::BPegarClick()
 void TFormPref::BAsistenteClick()
 {
     Parte *p = ParteDe(TipoRejilla);
-    if (!p) return;
+    if (!p || !TomaTextoTecleado(*p)) return;
     const char tipo = TipoRejilla;
     auto *asistente = new TFormPrefAsist(this);
     TraduceForm(asistente);

@@ -191,8 +191,13 @@ private:
     // IdVacio when none.
     int RegistroDe(const Parte &p) const;
     // The text commit of one part. A text the conversion cannot read whole
-    // is refused, said so, and the box shows the part's text as it was.
-    void ConfirmaTexto(Parte &p);
+    // is refused, said so, and the box shows the part's text as it was:
+    // false then.
+    bool ConfirmaTexto(Parte &p);
+    // A text still being typed into the part's box (the buttons take no
+    // focus from it) committed before a button takes the part's text;
+    // false when it was refused.
+    bool TomaTextoTecleado(Parte &p);
     static bool Pendiente(const Parte &p);
 
     Parte partes_[4];

@@ -148,6 +148,12 @@ void ComboBusqueda::MuestraCampo()
     aCorregir_ = QString();
 }
 
+void ComboBusqueda::Descarta()
+{
+    MuestraCampo();
+    sucio_ = false;
+}
+
 bool ComboBusqueda::Pendiente() const
 {
     return sucio_ && enlace_ && enlace_->TablaEnlazada();

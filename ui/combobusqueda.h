@@ -75,6 +75,8 @@ public:
     // whether the user changed the text since it was last written or shown.
     void Escribe();
     bool Pendiente() const;
+    // Bound: what is typed and not written dropped, the field shown again.
+    void Descarta();
 
     // As the button: OnDropDown, then the list; true when a row was chosen.
     bool AbreLista();

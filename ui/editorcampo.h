@@ -48,6 +48,8 @@ public:
     void Escribe();
     // Something typed into the box is not written yet.
     bool Pendiente() const { return sucio_; }
+    // What is typed and not written dropped: the box shows the field again.
+    void Descarta() { Muestra(); }
     // The whole numbers a number field's box takes, asked when it writes;
     // without it, what the field's width holds.
     void PonMargen(std::function<std::pair<int, int>()> margen) { margen_ = std::move(margen); }

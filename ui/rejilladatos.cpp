@@ -1239,6 +1239,22 @@ void RejillaDatos::TerminaEdicion()
     }
 }
 
+QString RejillaDatos::TextoEnEdicion() const
+{
+    QWidget *e = state() == EditingState ? indexWidget(currentIndex()) : nullptr;
+    if (!e) return {};
+    if (auto *l = qobject_cast<QLineEdit *>(e)) return l->text();
+    if (auto *c = qobject_cast<QComboBox *>(e)) return c->currentText();
+    if (const QMetaProperty p = e->metaObject()->userProperty(); p.isValid()) return p.read(e).toString();
+    return {};
+}
+
+void RejillaDatos::DescartaEdicion()
+{
+    if (QWidget *e = indexWidget(currentIndex()); e && state() == EditingState)
+        closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+}
+
 // The cursor is about to post its row, leave it or open another, whoever
 // asked it: what is typed into the open cell of that row goes in first, and
 // the cell is closed, as leaving it does.

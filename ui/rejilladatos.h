@@ -232,6 +232,10 @@ public:
     // What was typed into the open editor written into the row, and the
     // editor closed, as leaving the grid does.
     void TerminaEdicion();
+    // The text of the open editor (empty while none is open), and the
+    // editor closed without writing it, the cell showing its value again.
+    QString TextoEnEdicion() const;
+    void DescartaEdicion();
 
     // What the grid's painting and editors ask (used by its delegate and headers).
     ColoresCelda ColoresDe(const QModelIndex &indice, bool fija) const;

@@ -825,6 +825,76 @@ TEST_F(CamposDatos, ATextTheFileCannotHoldIsRefusedNamedAndOfferedAgain)
     EXPECT_EQ(comentario.leido(0), comentarioAntes) << "the file keeps the comment it had";
 }
 
+// A text refused for letters the file cannot hold, still offered after a
+// save (which kept the old value), then a road that drops the data set or
+// its windows (Salir, Abrir, Nuevo, Parámetros generales, closing the
+// window): a question first, naming the text and its letters. No keeps the
+// program, the data set and the text offered as they were; Yes drops the
+// text and the road goes on (here Salir, asking nothing more of a data set
+// saved): the file keeps the old value. A box and a grid's cell alike.
+TEST_F(CamposDatos, LeavingWithARefusedTextStillOfferedAsksFirst)
+{
+    const Campo casos[] = {
+        {"TabProfes", "wwDBEditNomProf", nullptr, 3, "Emő Tanár",
+         [](int i) { return T(ListaProf[i].NOMBRE); }},
+        {"TabNomAsg", "DBGridNomAsg", "NOMBRE", 2, "Dějepis", [](int i) { return T(ListaNomAsg[i].NOMBRE); }},
+    };
+    const QString pregunta = QStringLiteral("Si sigue sin corregirlo, ese texto se pierde. ¿Seguir sin él?");
+    for (const Campo &c : casos) {
+        SCOPED_TRACE(c.control);
+        const QString tecleado = QString::fromUtf8(c.tecleado);
+        const int id = Teclea(c);
+        ASSERT_GE(id, 0);
+        const QString antes = c.leido(id);
+        {
+            InteraccionGuionada ui;
+            ui.EsperaCaja(QStringLiteral("«%1» lleva caracteres").arg(tecleado), plat::RespOk);
+            QTest::keyClick(Foco(w.get()), Qt::Key_S, Qt::ControlModifier);
+            ASSERT_TRUE(EsperaQue([&] { return !ui.Pendientes(); }));
+        }
+        auto ofrecido = [&] {
+            QWidget *f = Foco(w.get());
+            auto *l = qobject_cast<QLineEdit *>(f);
+            return l && l->text() == tecleado;
+        };
+        ASSERT_TRUE(EsperaQue(ofrecido));
+        const QPointer<TMarcoDatos> marco = MarcoDatos;
+        const std::pair<const char *, std::function<void()>> vias[] = {
+            {"Salir", [&] { w->MSalir->trigger(); }},
+            {"Abrir", [&] { w->MAbrirDatos0->trigger(); }},
+            {"Nuevo", [&] { w->MNuevosDatos0->trigger(); }},
+            {"Parametros generales", [&] { w->MParametrosGenerales->trigger(); }},
+            {"closing the window", [&] { w->close(); }},
+        };
+        for (const auto &[via, da] : vias) {
+            SCOPED_TRACE(via);
+            InteraccionGuionada ui;
+            ui.EsperaCaja(QStringLiteral("«%1» lleva caracteres que el archivo de datos no puede guardar: ")
+                              .arg(tecleado),
+                          plat::RespNo);
+            da();
+            QApplication::processEvents();
+            EXPECT_FALSE(ui.Pendientes());
+            ASSERT_TRUE(w->isVisible());
+            ASSERT_EQ(MarcoDatos, marco.data()) << "the data set and its window stay";
+            EXPECT_TRUE(EsperaQue(ofrecido)) << "the text still offered";
+        }
+        EXPECT_EQ(c.leido(id), antes);
+        {
+            InteraccionGuionada ui;
+            ui.EsperaCaja(pregunta, plat::RespSi);
+            w->MSalir->trigger();
+            QApplication::processEvents();
+            EXPECT_FALSE(ui.Pendientes());
+        }
+        EXPECT_FALSE(w->isVisible());
+        BorraDatos();
+        ASSERT_TRUE(LeeDatos(ruta_));
+        EXPECT_EQ(c.leido(id), antes);
+        ASSERT_NO_FATAL_FAILURE(Reabre());
+    }
+}
+
 std::string NombreVia(const ::testing::TestParamInfo<Via> &i)
 {
     static const char *const nombres[] = {"Salvar", "CtrlS", "SalirSi", "SalirNo"};

@@ -1,7 +1,11 @@
 // Every command the main window and the grids offer, given while a cell of
 // a grid or a box of a form is being typed into (nothing left yet): what was
 // typed ends on the record it was typed on, on both lines for Duplicar, and
-// the saved file holds it. The commands are not listed here: they are taken
+// the saved file holds it. The same with a new line of the entries typed and
+// not yet left (after Down from the last line, after Insert in mid-list):
+// the line is posted as typed before the command, and after every command
+// the grid's lines and the saved file's entries are the same, in number and
+// in every field. The commands are not listed here: they are taken
 // from the window itself (its menu bar, its tool bar and the grids' context
 // menu), as many as are enabled in that state, so that a command added to
 // the window later is tried without anyone naming it. A command that drops
@@ -9,7 +13,9 @@
 // typed.
 
 #include "app/mainform.h"
+#include "core/preferencias.h"
 #include "dialogs/buscar.h"
+#include "dialogs/prefer.h"
 #include "engine/carga.h"
 #include "platform/interfaz.h"
 #include "ui/navegador.h"
@@ -27,7 +33,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <set>
@@ -206,6 +214,59 @@ const std::map<std::string, const char *> kSinProbar = {
 const std::set<std::string> kAlDeposito = {"MSuprimirLinea", "PopupMenu1/MSuprimirLinea", "MCortar",
                                            "PopupMenu1/MCortar", "SpeedButtonCorta"};
 
+// How a new line of the entries is started: Down from the last line, or
+// Insert on a line in mid-list.
+enum class Llegada { Abajo, Insertar };
+
+// What a box or a cell's editor holds typed.
+QString TextoDe(const QWidget *editor)
+{
+    if (auto *l = qobject_cast<const QLineEdit *>(editor)) return l->text();
+    if (auto *memo = qobject_cast<const QPlainTextEdit *>(editor)) return memo->toPlainText();
+    return {};
+}
+
+// The k-th abbreviation in use of a teacher, group or room array other than
+// the undetermined one ("*").
+QString Abrev(const ProfRec *lista, int cuenta, int k)
+{
+    for (int i = 0; i < cuenta; ++i)
+        if (lista[i].ID == i && T(lista[i].ABREV) != QLatin1String("*") && k-- == 0) return T(lista[i].ABREV);
+    return {};
+}
+
+// The lines of a grid as the user reads them, every column but the number
+// (which a commit renumbers), sorted. A number cell left blank (a new
+// line's, which no default filled) reads as the 0 the file keeps of it.
+QStringList Lineas(RejillaDatos *g)
+{
+    QStringList r;
+    const QAbstractItemModel *m = g->Modelo();
+    for (int f = 0; f < m->rowCount(); ++f) {
+        QStringList celdas;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString campo = g->CampoDeColumna(c);
+            if (campo == QLatin1String("N")) continue;
+            QString texto = m->data(m->index(f, c)).toString();
+            const plat::Campo *tipo = g->TablaDatos()->FindField(campo);
+            if (texto.isEmpty() && tipo && tipo->Tipo() != plat::TipoCampo::Texto)
+                texto = QStringLiteral("0");
+            celdas << texto;
+        }
+        r << celdas.join(QLatin1Char('|'));
+    }
+    r.sort();
+    return r;
+}
+
+// The lines of `a` that `b` lacks, one for each missing copy.
+std::string Faltan(QStringList a, const QStringList &b)
+{
+    for (const QString &l : b)
+        a.removeOne(l);
+    return S(a.join(QStringLiteral("\n")));
+}
+
 // What is being typed and where: a cell of a grid (its field) or a box of a
 // form, on a tab (under the record of a navigator), and the record's value
 // as the data set holds it.
@@ -222,6 +283,48 @@ struct Tecleo
 class OrdenesEnEdicion : public DatosAbiertos
 {
 protected:
+    // The user at the keyboard for as long as it lives, known to the steps
+    // that answer for them (Reabre, DaOrden).
+    class ConUsuario
+    {
+    public:
+        explicit ConUsuario(Usuario *&u) : u_(u) { u_ = &usuario; }
+        ~ConUsuario() { u_ = nullptr; }
+        ConUsuario(const ConUsuario &) = delete;
+        ConUsuario &operator=(const ConUsuario &) = delete;
+        Usuario usuario;
+
+    private:
+        Usuario *&u_;
+    };
+
+    // What became of a command of the window given by DaOrden.
+    enum class Dada {
+        NoOfrecida, // not enabled now
+        Guardada,   // the save question came and was answered Sí
+        Perdida,    // the data set dropped without it: a failure, picked up
+        Hecha,      // given, the data set still in front
+    };
+    Dada DaOrden(const std::string &nombre, std::vector<std::string> &probadas)
+    {
+        const std::vector<Orden> ahora = OrdenesDeLaVentana(*w, *MarcoDatos);
+        const auto o =
+            std::find_if(ahora.begin(), ahora.end(), [&](const Orden &x) { return x.nombre == nombre; });
+        if (o == ahora.end() || !o->habilitada()) return Dada::NoOfrecida;
+        const QPointer<TMarcoDatos> marco = MarcoDatos;
+        usuario_->Guardado();
+        o->da();
+        QApplication::processEvents();
+        probadas.push_back(nombre);
+        if (usuario_->Guardado()) return Dada::Guardada;
+        if (!marco || !DatosCargados || ArchivoDatos != archivo_) {
+            ADD_FAILURE() << "the data set was dropped or opened again without the save question";
+            Recoge();
+            return Dada::Perdida;
+        }
+        return Dada::Hecha;
+    }
+
     void SetUp() override
     {
         DatosAbiertos::SetUp();
@@ -238,6 +341,7 @@ protected:
         Pagina *tab = m.*c.pagina;
         if (m.PageControl->PaginaActiva() != tab) Pulsa(tab);
         QWidget *control = m.findChild<QWidget *>(QLatin1String(c.control));
+        if (!control && FormPref) control = FormPref->findChild<QWidget *>(QLatin1String(c.control));
         if (!control) {
             ADD_FAILURE() << c.control;
             return -1;
@@ -287,8 +391,21 @@ protected:
         QTest::mouseClick(nav->BotonDe(kNavPrimero), Qt::LeftButton);
         for (int n = 0; n < k % DataMod->TablaProf.RecordCount(); ++n)
             QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
-        if (!control->isEnabled()) QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
+        // Not the undetermined teacher's row ("*"), which takes no typing
+        // and shows no side panel.
+        if (!control->isEnabled() ||
+            DataMod->TablaProf.FieldByName(QStringLiteral("ABREV")).AsString() == "*")
+            QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
         const int id = DataMod->TablaProf.FieldByName(QStringLiteral("ID")).AsInteger();
+        if (auto *memo = qobject_cast<QPlainTextEdit *>(control)) {
+            // A condition box of the side panel.
+            FormPref->ScrollBox1->ensureWidgetVisible(memo);
+            QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+            QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(memo, valor);
+            editor = memo;
+            return id;
+        }
         auto *l = qobject_cast<QLineEdit *>(control);
         if (!l) {
             ADD_FAILURE() << "not a box";
@@ -346,13 +463,7 @@ protected:
     // once after a value of its own was typed.
     void PruebaCadaOrden(const Tecleo &c)
     {
-        Usuario usuario;
-        usuario_ = &usuario;
-        struct Quita
-        {
-            Usuario *&u;
-            ~Quita() { u = nullptr; }
-        } quita{usuario_};
+        const ConUsuario usuario(usuario_);
         std::map<int, QString> esperado;
         std::vector<std::string> probadas;
         // The names, once: each is looked for again in the window as it is
@@ -372,35 +483,21 @@ protected:
             const int id = Teclea(c, k, valor, editor);
             ASSERT_GE(id, 0);
             ASSERT_NE(S(c.leido(id)), S(valor));
-            const std::vector<Orden> ahora = OrdenesDeLaVentana(*w, *MarcoDatos);
-            const auto o =
-                std::find_if(ahora.begin(), ahora.end(), [&](const Orden &x) { return x.nombre == nombre; });
-            if (o == ahora.end() || !o->habilitada()) {
+            const Dada dada = DaOrden(nombre, probadas);
+            if (dada == Dada::NoOfrecida) {
                 // Not offered while typing: what was typed is left by the
                 // next typing's click, as any click leaves it.
                 esperado[id] = valor;
                 continue;
             }
-            const QPointer<TMarcoDatos> marco = MarcoDatos;
-            usuario.Guardado();
-            o->da();
-            QApplication::processEvents();
-            probadas.push_back(nombre);
-
-            const bool guardado = usuario.Guardado();
-            const bool otro = !marco || !DatosCargados || ArchivoDatos != archivo_;
-            if (guardado) {
+            if (dada == Dada::Guardada) {
                 // The data set was saved before it was dropped or opened again.
                 esperado[id] = valor;
                 Recoge();
                 ASSERT_NO_FATAL_FAILURE(CompruebaArchivo(c, esperado, nombre.c_str()));
                 continue;
             }
-            if (otro) {
-                ADD_FAILURE() << "the data set was dropped or opened again without the save question";
-                Recoge();
-                continue;
-            }
+            if (dada == Dada::Perdida) continue;
             if (c.entrada && kAlDeposito.count(nombre) && ListaAsig[id].ID != id) {
                 // The line is in the depot, with what was typed.
                 plat::Tabla *d = MarcoDatos->TablaDeposito;
@@ -422,10 +519,10 @@ protected:
             }
             if (c.leido(id) != valor) {
                 // Not committed by the command: still being typed.
-                auto *l = qobject_cast<QLineEdit *>(editor.data());
-                EXPECT_TRUE(l && l->isVisible() && l->text() == valor)
+                const QString enEditor = TextoDe(editor);
+                EXPECT_TRUE(editor && editor->isVisible() && enEditor == valor)
                     << "dropped: record " << id << " holds " << S(c.leido(id)) << ", the editor "
-                    << (l ? S(l->text()) : std::string("closed"));
+                    << (editor ? S(enEditor) : std::string("closed"));
             }
             esperado[id] = valor;
             if (c.entrada && nombre.find("MDuplicarLinea") != std::string::npos) {
@@ -457,6 +554,130 @@ protected:
             QApplication::processEvents();
         }
         ASSERT_NO_FATAL_FAILURE(CompruebaArchivo(c, esperado, "at the end"));
+    }
+
+    // A new line of the entries typed and not left: started by `llegada`,
+    // its subject, group and teacher typed along it with Tab, then `alumnos`
+    // typed into its pupils' cell, left open or (`retorno`) left with
+    // Return. A line is copied first when Pegar has none to put. False, with
+    // a failure, when the grid did not take it.
+    bool LineaNueva(Llegada llegada, int alumnos, bool retorno)
+    {
+        TMarcoDatos &m = *MarcoDatos;
+        QTest::mouseClick(w->SBLayout2, Qt::LeftButton);
+        if (m.PageControl->PaginaActiva() != m.TabAsig) Pulsa(m.TabAsig);
+        RejillaDatos *g = m.DBGridAsig;
+        const int filas = g->Modelo()->rowCount();
+        if (filas < 4) {
+            ADD_FAILURE() << "no rows";
+            return false;
+        }
+        auto enCelda = [&](int fila, const char *campo) {
+            for (int n = 0; n < 3 && (g->currentIndex().row() != fila ||
+                                      g->CampoActual() != QLatin1String(campo) || !EnFoco(g));
+                 ++n)
+                ClickFila(g, fila, campo);
+        };
+        if (!m.MPegar->isEnabled()) {
+            // The first line chosen with Ctrl and copied with the grid's key.
+            enCelda(1, "ASIG");
+            const QModelIndex i = g->Modelo()->index(0, g->ColumnaDeCampo(QStringLiteral("ASIG")));
+            g->scrollTo(i);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, g->visualRect(i).center());
+            TeclaEnFoco(w.get(), Qt::Key_C, Qt::ControlModifier);
+            if (!m.MPegar->isEnabled()) ADD_FAILURE() << "nothing copied";
+        }
+        enCelda(llegada == Llegada::Abajo ? filas - 1 : filas / 2, "ASIG");
+        TeclaEnFoco(w.get(), llegada == Llegada::Abajo ? Qt::Key_Down : Qt::Key_Insert);
+        if (DataMod->TablaAsig.State() != plat::EstadoTabla::Insercion) {
+            ADD_FAILURE() << "no new line";
+            return false;
+        }
+        for (const QString &t :
+             {T(ListaNomAsg[1].ABREV), Abrev(ListaGrup, NGrup, 1), Abrev(ListaProf, NProf, 2)}) {
+            EscribeEnFoco(w.get(), t);
+            TeclaEnFoco(w.get(), Qt::Key_Tab);
+        }
+        ClickFila(g, g->currentIndex().row(), "NALUM");
+        EscribeEnFoco(w.get(), QString::number(alumnos));
+        if (retorno) TeclaEnFoco(w.get(), Qt::Key_Return);
+        if (DataMod->TablaAsig.State() != plat::EstadoTabla::Insercion) {
+            ADD_FAILURE() << "the new line was left";
+            return false;
+        }
+        return true;
+    }
+
+    // Each command of the window enabled while a new line of the entries is
+    // being typed, given once on a line of its own: the grid's lines (the
+    // new one among them as often as the command leaves it) and the file
+    // saved after it are the same.
+    void PruebaCadaOrdenEnLineaNueva(Llegada llegada)
+    {
+        const ConUsuario usuario(usuario_);
+        std::vector<std::string> nombres, probadas;
+        for (const Orden &o : OrdenesDeLaVentana(*w, *MarcoDatos))
+            nombres.push_back(o.nombre);
+        int k = 0;
+        for (const std::string &nombre : nombres) {
+            SCOPED_TRACE(nombre);
+            ++k;
+            const int alumnos = 600 + k;
+            const bool retorno = (k + static_cast<int>(llegada)) % 2 == 1;
+            SCOPED_TRACE(retorno ? "Return pressed" : "the cell open");
+            ASSERT_TRUE(LineaNueva(llegada, alumnos, retorno));
+            const Dada dada = DaOrden(nombre, probadas);
+            if (dada == Dada::NoOfrecida || dada == Dada::Perdida) continue;
+            // The new line, as often as the grid or the file holds it.
+            const auto veces = [alumnos](const QStringList &lineas) {
+                const QString n = QString::number(alumnos);
+                return std::count_if(lineas.begin(), lineas.end(),
+                                     [&](const QString &l) { return l.split(QLatin1Char('|')).contains(n); });
+            };
+
+            if (dada == Dada::Guardada) {
+                // Saved before the data set was dropped or opened again: the
+                // file holds the line once, as typed.
+                Recoge();
+                BorraDatos();
+                ASSERT_TRUE(LeeDatos(archivo_));
+                int enArchivo = 0;
+                for (int i = 0; i < NAsig; ++i)
+                    if (ListaAsig[i].ID == i && ListaAsig[i].NALUM == alumnos) {
+                        ++enArchivo;
+                        EXPECT_EQ(S(T(ListaAsig[i].PROF)), S(Abrev(ListaProf, NProf, 2)));
+                    }
+                EXPECT_EQ(enArchivo, 1);
+                Reabre();
+                Activa(w.get());
+                continue;
+            }
+            Recoge();
+            QTest::mouseClick(w->SpeedButtonSalvar, Qt::LeftButton);
+            QApplication::processEvents();
+            const QStringList rejilla = Lineas(MarcoDatos->DBGridAsig);
+            const auto enRejilla = veces(rejilla);
+            if (nombre.find("MDuplicarLinea") != std::string::npos)
+                EXPECT_EQ(enRejilla, 2) << "the line and its copy";
+            else if (nombre.find("MSuprimirLinea") != std::string::npos)
+                EXPECT_EQ(enRejilla, 0) << "the line in the depot";
+            else if (nombre.find("MReplicarLinea") != std::string::npos)
+                EXPECT_GT(enRejilla, 2) << "the line and its copies";
+            else
+                EXPECT_EQ(enRejilla, 1);
+            // The file opened again: its entries are the grid's lines.
+            Reabre();
+            Activa(w.get());
+            const QStringList archivo = Lineas(MarcoDatos->DBGridAsig);
+            EXPECT_EQ(archivo.size(), rejilla.size());
+            EXPECT_EQ(Faltan(rejilla, archivo), "") << "lines the file lacks";
+            EXPECT_EQ(Faltan(archivo, rejilla), "") << "entries the grid lacked";
+        }
+        for (const char *n :
+             {"MDuplicarLinea", "PopupMenu1/MDuplicarLinea", "PopupMenu1/MReplicarLineaProfes",
+              "PopupMenu1/MReplicarLineaGrupos", "MPegar", "PopupMenu1/MPegar", "SpeedButtonPega",
+              "PopupMenu1/MInsertar", "MSalir", "SpeedButtonSalvar"})
+            EXPECT_NE(std::find(probadas.begin(), probadas.end(), n), probadas.end()) << n;
     }
 
     QString archivo_;
@@ -550,17 +771,92 @@ TEST_F(OrdenesEnEdicion, EveryKeyOfTheGridsMenuRunsItsCommandWhileACellIsTyped)
         EXPECT_TRUE(corridas.count(n)) << n;
 }
 
-// A box of the teacher's form being typed.
+// A new line of the entries typed and not left, started with Down from the
+// last line, and with Insert in mid-list.
+TEST_F(OrdenesEnEdicion, EveryCommandOnANewLineAfterDownLeavesTheGridAsTheFile)
+{
+    PruebaCadaOrdenEnLineaNueva(Llegada::Abajo);
+}
+
+TEST_F(OrdenesEnEdicion, EveryCommandOnANewLineAfterInsertLeavesTheGridAsTheFile)
+{
+    PruebaCadaOrdenEnLineaNueva(Llegada::Insertar);
+}
+
+// A new line of a teacher's entries (Insert under the teacher) and of the
+// teacher pools (Down from the last), typed and not left, then Duplicar by
+// its key: the line and its copy, and the saved file holds the lines the
+// grids show.
+TEST_F(OrdenesEnEdicion, ANewLineOfTheOtherGridsDuplicatedIsSavedAsShown)
+{
+    const ConUsuario usuario(usuario_);
+    struct Caso
+    {
+        Pagina *TMarcoDatos::*pagina;
+        RejillaDatos *TMarcoDatos::*rejilla;
+        Qt::Key llegada;
+        const char *campo;
+        QString tecleado;
+    };
+    const Caso casos[] = {
+        {&TMarcoDatos::TabProfes, &TMarcoDatos::DBGridAsigProf, Qt::Key_Insert, "ASIG",
+         T(ListaNomAsg[2].ABREV)},
+        {&TMarcoDatos::TabAsigProf, &TMarcoDatos::DBGridAsigDeProf, Qt::Key_Down, "ASIG",
+         T(ListaNomAsg[3].ABREV)},
+    };
+    for (const Caso &c : casos) {
+        TMarcoDatos &marco = *MarcoDatos;
+        RejillaDatos *g = marco.*c.rejilla;
+        SCOPED_TRACE(S(g->objectName()));
+        Pulsa(marco.*c.pagina);
+        const int filas = g->Modelo()->rowCount();
+        ASSERT_GT(filas, 2);
+        const int fila = c.llegada == Qt::Key_Down ? filas - 1 : filas / 2;
+        for (int n = 0; n < 3 && (g->currentIndex().row() != fila || !EnFoco(g)); ++n)
+            ClickFila(g, fila, c.campo);
+        TeclaEnFoco(w.get(), c.llegada);
+        ASSERT_EQ(g->TablaDatos()->State(), plat::EstadoTabla::Insercion);
+        if (!g->PonCampoActual(QLatin1String(c.campo))) ADD_FAILURE() << c.campo;
+        EscribeEnFoco(w.get(), c.tecleado);
+        TeclaEnFoco(w.get(), Qt::Key_D, Qt::ControlModifier);
+        EXPECT_EQ(g->Modelo()->rowCount(), filas + 2) << "the line and its copy";
+        QTest::mouseClick(w->SpeedButtonSalvar, Qt::LeftButton);
+        QApplication::processEvents();
+        const QStringList entradas = Lineas(MarcoDatos->DBGridAsig),
+                          pools = Lineas(MarcoDatos->DBGridAsigDeProf);
+        Reabre();
+        Activa(w.get());
+        const QStringList entradasArchivo = Lineas(MarcoDatos->DBGridAsig),
+                          poolsArchivo = Lineas(MarcoDatos->DBGridAsigDeProf);
+        EXPECT_EQ(entradasArchivo.size(), entradas.size());
+        EXPECT_EQ(Faltan(entradas, entradasArchivo), "") << "entries the file lacks";
+        EXPECT_EQ(poolsArchivo.size(), pools.size());
+        EXPECT_EQ(Faltan(pools, poolsArchivo), "") << "pool lines the file lacks";
+    }
+}
+
+// A box of the teacher's form being typed, and the teacher's condition box
+// of the side panel.
 TEST_F(OrdenesEnEdicion, EveryCommandKeepsWhatIsTypedInABox)
 {
-    const Tecleo c{&TMarcoDatos::TabProfes,
-                   &TMarcoDatos::wwDBNavigator1,
-                   "wwDBEditNomProf",
-                   "NOMBRE",
-                   [](int i) { return T(ListaProf[i].NOMBRE); },
-                   [](int k) { return QStringLiteral("Tecleado %1").arg(k); },
-                   false};
-    PruebaCadaOrden(c);
+    const Tecleo cajas[] = {
+        {&TMarcoDatos::TabProfes, &TMarcoDatos::wwDBNavigator1, "wwDBEditNomProf", "NOMBRE",
+         [](int i) { return T(ListaProf[i].NOMBRE); },
+         [](int k) { return QStringLiteral("Tecleado %1").arg(k); }, false},
+        {&TMarcoDatos::TabProfes, &TMarcoDatos::wwDBNavigator1, "EditPrefProf", "PREF",
+         [](int i) { return QString::fromStdString(PrefATexto(ListaProf[i].PREF)); },
+         [](int k) {
+             return QStringLiteral("%1x(%2,%3)")
+                 .arg(QLatin1Char("LMJV"[k % 4]))
+                 .arg(1 + k / 4 % 4)
+                 .arg(2 + k / 4 % 4);
+         },
+         false},
+    };
+    for (const Tecleo &c : cajas) {
+        SCOPED_TRACE(c.control);
+        PruebaCadaOrden(c);
+    }
 }
 
 } // namespace

@@ -615,6 +615,99 @@ TEST_F(PanelesDatos, TheHelpsRoadGivesSeveralTeachersTheSamePreferences)
     }
 }
 
+// Copiar or Cortar while the condition box of a teacher, group or room is
+// still being typed (the focus left in it: the buttons take none), then the
+// navigator's Next, a click into the next record's grid, Pegar and Salvar:
+// the next record gets the conditions as typed with the grid; Cortar leaves
+// the first with none (its old ones not back), Copiar with the typed ones.
+TEST_F(PanelesDatos, CopiarAndCortarTakeTheConditionsBeingTyped)
+{
+    struct Caso
+    {
+        const char *pagina, *navegador, *rejilla, *texto;
+        ProfRec *const *lista;
+        bool cortar;
+        std::string typed;
+    };
+    const Caso casos[] = {
+        {"TabProfes", "wwDBNavigator1", "gridPrefProf", "EditPrefProf", &ListaProf, false, "Vx(4,5)"},
+        {"TabProfes", "wwDBNavigator1", "gridPrefProf", "EditPrefProf", &ListaProf, true, "Lp(2,3)"},
+        {"TabGrupos", "wwDBNavigator2", "gridPrefGrup", "EditPrefGrup", &ListaGrup, true, "Mx(1,2)"},
+        {"TabAulas", "wwDBNavigator3", "gridPrefAula", "EditPrefAula", &ListaAula, false, "Jz(5,6)"},
+    };
+    AbreEscuela();
+    Activa(w.get());
+    const QString archivo = ArchivoDatos;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.pagina) + (c.cortar ? " Cortar" : " Copiar"));
+        const std::string &typed = c.typed;
+        TMarcoDatos &m = *MarcoDatos;
+        Pulsa(m.findChild<Pagina *>(QLatin1String(c.pagina)));
+        auto *nav = m.findChild<Navegador *>(QLatin1String(c.navegador));
+        ASSERT_TRUE(nav);
+        plat::Tabla &t = *m.TablaMaestra;
+        // The next record but the undetermined one ("*").
+        auto siguiente = [&] {
+            for (int n = 0; n < 2; ++n) {
+                QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
+                QApplication::processEvents();
+                if (t.FieldByName("ABREV").AsString() != QLatin1String("*")) break;
+            }
+            return IdActual(t);
+        };
+        QTest::mouseClick(nav->BotonDe(kNavPrimero), Qt::LeftButton);
+        const int primero = siguiente();
+        ASSERT_TRUE(Visible(FormPref)) << "the side panel";
+        auto *rejilla = FormPref->findChild<TablaVirtual *>(QLatin1String(c.rejilla));
+        auto *texto = FormPref->findChild<Memo *>(QLatin1String(c.texto));
+        ASSERT_TRUE(rejilla && texto);
+        const std::vector<ProfRec> antes(*c.lista, *c.lista + CapacidadTabla(*c.lista));
+        ASSERT_NE(PrefATexto(antes[std::size_t(primero)].PREF), typed);
+
+        FormPref->ScrollBox1->ensureWidgetVisible(texto);
+        QTest::mouseClick(texto->viewport(), Qt::LeftButton);
+        QTest::keyClick(texto, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(texto, QString::fromStdString(typed));
+        ASSERT_TRUE(EnFoco(texto));
+        QTest::mouseClick(c.cortar ? FormPref->BCortar : FormPref->BCopiar, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(FormPref->BPegar->isEnabled());
+
+        const int segundo = siguiente();
+        ASSERT_NE(segundo, primero);
+        FormPref->ScrollBox1->ensureWidgetVisible(rejilla);
+        QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, rejilla->RectCelda(1, 1).center());
+        QTest::mouseClick(FormPref->BPegar, Qt::LeftButton);
+        QApplication::processEvents();
+        {
+            InteraccionGuionada ui;
+            w->MSalvarDatos->trigger();
+            QApplication::processEvents();
+        }
+        BorraDatos();
+        ASSERT_TRUE(LeeDatos(archivo));
+        const ProfRec &a = (*c.lista)[primero], &b = (*c.lista)[segundo];
+        EXPECT_EQ(PrefATexto(b.PREF), typed) << "the next record, pasted";
+        const std::size_t usadas = std::size_t(NDias * NHoras * 2);
+        EXPECT_EQ(std::string(b.CUAD, usadas), std::string(antes[std::size_t(primero)].CUAD, usadas))
+            << "and the grid";
+        if (c.cortar) {
+            EXPECT_EQ(PrefATexto(a.PREF), "") << "the first, cut";
+            EXPECT_EQ(std::string(a.CUAD, usadas), std::string(usadas, '.'));
+        } else {
+            EXPECT_EQ(PrefATexto(a.PREF), typed) << "the first, as typed";
+        }
+        // The rest as they were.
+        for (int i = 0; i < CapacidadTabla(*c.lista); ++i)
+            if (i != primero && i != segundo && (*c.lista)[i].ID == i) {
+                EXPECT_EQ(std::memcmp((*c.lista)[i].PREF, antes[std::size_t(i)].PREF, kAnchoPref), 0) << i;
+            }
+        DatosModificados = SolucionModificada = 0;
+        ASSERT_NO_FATAL_FAILURE(AbreArchivo(archivo));
+        Activa(w.get());
+    }
+}
+
 } // namespace
 
 namespace {
