@@ -340,9 +340,15 @@ void TFormZelvarDep::CreaComponentes()
     pie->addWidget(BSalir);
     ls->addLayout(pie);
 
-    for (RejillaTabla *g : {wwDBGridAsigDepart, wwDBGridProfes, wwDBGridAsigdeProf}) {
+    for (auto [g, t] : {std::pair{wwDBGridAsigDepart, &Carpeta.TablaAsigDepart},
+                        std::pair{wwDBGridProfes, &Carpeta.TablaProfes},
+                        std::pair{wwDBGridAsigdeProf, &Carpeta.TablaAsigdeProf}}) {
         g->horizontalHeader()->setStretchLastSection(false);
         g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        // A folder that cannot be written shows the totals its counts give.
+        g->Modelo()->Contado = [this, tabla = t](std::int64_t registro, const QString &campo) {
+            return Carpeta.TotalContado(*tabla, registro, campo);
+        };
     }
 
     // The legend and the availability grid.
@@ -777,6 +783,9 @@ void TFormZelvarDep::Refresca()
     }
     try {
         if (Carpeta.Refresca()) {
+            // Totals counted again in memory show too.
+            for (RejillaTabla *g : {wwDBGridAsigDepart, wwDBGridProfes, wwDBGridAsigdeProf})
+                g->viewport()->update();
             Carpeta.LeeCodigos(SemanaDepart{NDIAS, NHORAS, USARMH}, Cuadro);
             if (DBText2)
                 DBText2->setText(Carpeta.HayProfesor()

@@ -13,6 +13,7 @@
 #include "depttool/zelvardep.h"
 #include "platform/dbf/almacen.h"
 #include "platform/escritura.h"
+#include "support/dbf_propio.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 #include "support/otros_lectores.h"
@@ -75,9 +76,9 @@ class ZelvarDep : public testing::Test
 protected:
     void TearDown() override { w.reset(); }
 
-    void Abre()
+    void Abre(const QString &carpeta = {})
     {
-        w = std::make_unique<TFormZelvarDep>(c.Ruta());
+        w = std::make_unique<TFormZelvarDep>(carpeta.isEmpty() ? c.Ruta() : carpeta);
         ASSERT_TRUE(w->Abierta()) << w->ErrorApertura().toStdString();
         w->show();
         Eventos();
@@ -836,6 +837,131 @@ TEST_F(ZelvarDep, AReadOnlyFolderIsShownAndNotChanged)
     w.reset();
     EXPECT_EQ(Archivos(c.Ruta()), antes);
 }
+
+// ---------------------------------------------------------------- totals that do not add up
+
+enum class Acceso { Escribible, SinPermiso, Enlaces };
+
+class TotalesErroneos : public ZelvarDep, public testing::WithParamInterface<Acceso>
+{
+};
+
+// A folder whose totals do not add up (left so by an older program, or by
+// one killed in the middle of a count): every session shows the totals its
+// counts give. One that may write the folder writes them as it opens it;
+// one that may not (no write permission, or tables that are links) counts
+// them in memory, writes nothing, and counts them again when another
+// program changes a count.
+TEST_P(TotalesErroneos, AreCountedAgainAsTheFolderOpens)
+{
+    const Acceso acceso = GetParam();
+    if (acceso == Acceso::SinPermiso) SIN_SUPERUSUARIO();
+    c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);
+    c.Profes(TresProfes());
+    // Groups given: none of the first, seven of the second; nobody's hours.
+    c.Asignaturas({{QStringLiteral("MAT"), kMat1, QStringLiteral("ESO"), QStringLiteral("1"), 3, 3, 0},
+                   {QStringLiteral("MAT"), kMat2, QStringLiteral("ESO"), QStringLiteral("2"), 2, 4, 7}});
+    // Ana takes two groups of the first subject, Luis one, José one of the
+    // second; every record says 9 hours and -40 groups still to give.
+    const int grupos[3][2] = {{2, 0}, {1, 0}, {0, 1}};
+    std::vector<AsigDeProfPrueba> filas;
+    for (int p = 0; p < 3; ++p)
+        for (int a = 0; a < 2; ++a)
+            filas.push_back({TresProfes()[size_t(p)].abrev, a == 0 ? kMat1 : kMat2, grupos[p][a], 9, -40});
+    c.AsigDeProf(filas);
+    QTemporaryDir enlaces;
+    QString carpeta = c.Ruta();
+    const QStringList archivos = QDir(c.Ruta()).entryList(QDir::Files);
+    if (acceso == Acceso::Enlaces) {
+        carpeta = enlaces.path();
+        for (const QString &f : archivos)
+            ASSERT_TRUE(QFile::link(c.Ruta() + QLatin1Char('/') + f, carpeta + QLatin1Char('/') + f));
+    }
+    if (acceso == Acceso::SinPermiso)
+        for (const QString &f : archivos)
+            QFile::setPermissions(c.Ruta() + QLatin1Char('/') + f, QFile::ReadOwner | QFile::ReadGroup);
+    const auto antes = Archivos(c.Ruta());
+    if (acceso != Acceso::Escribible) ui.EsperaCaja(QStringLiteral("solo lectura"), plat::RespOk);
+    Abre(carpeta);
+    Eventos();
+    EXPECT_FALSE(ui.Pendientes());
+
+    // What the window shows: groups given, each teacher's hours and, for
+    // each teacher, their groups, hours and groups still to give of each
+    // subject.
+    auto compruebaVentana = [this](const std::vector<const char *> &usados,
+                                   const std::vector<const char *> &horas,
+                                   const std::vector<std::vector<const char *>> &lineas) {
+        for (size_t a = 0; a < usados.size(); ++a)
+            EXPECT_EQ(Celda(w->wwDBGridAsigDepart, int(a), 2), QString::fromLatin1(usados[a]))
+                << "subject " << a;
+        for (size_t p = 0; p < horas.size(); ++p) {
+            EXPECT_EQ(Celda(w->wwDBGridProfes, int(p), 1), QString::fromLatin1(horas[p])) << "teacher " << p;
+            Profesor(int(p));
+            for (size_t a = 0; a < 2; ++a)
+                for (int col = 1; col <= 3; ++col)
+                    EXPECT_EQ(Celda(w->wwDBGridAsigdeProf, int(a), col),
+                              QString::fromLatin1(lineas[p * 2 + a][size_t(col - 1)]))
+                        << "teacher " << p << ", subject " << a << ", column " << col;
+        }
+    };
+    const std::vector<std::vector<const char *>> lineas = {{"2", "6", "0"}, {"0", "0", "1"}, {"1", "3", "0"},
+                                                           {"0", "0", "1"}, {"0", "0", "0"}, {"1", "4", "1"}};
+    compruebaVentana({"3", "1"}, {"6", "3", "4"}, lineas);
+
+    if (acceso == Acceso::Escribible) {
+        // Written, as another program reads them.
+        const dbf_propio::TablaLeida asig = dbf_propio::Lee(c.Ruta() + QStringLiteral("/asigdepart.dbf")),
+                                     profe = dbf_propio::Lee(c.Ruta() + QStringLiteral("/profe.dbf")),
+                                     asigProf = dbf_propio::Lee(c.Ruta() + QStringLiteral("/asigdeprof.dbf"));
+        EXPECT_EQ(asig.Valor(0, QStringLiteral("NGRUPOSUSADOS")), QStringLiteral("3"));
+        EXPECT_EQ(asig.Valor(1, QStringLiteral("NGRUPOSUSADOS")), QStringLiteral("1"));
+        const double horas[] = {6, 3, 4};
+        for (int p = 0; p < 3; ++p)
+            EXPECT_EQ(profe.Valor(p, QStringLiteral("THORAS")).toDouble(), horas[p]) << p;
+        for (int r = 0; r < 6; ++r) {
+            EXPECT_EQ(asigProf.Valor(r, QStringLiteral("THORASPROF")).toDouble(),
+                      QString::fromLatin1(lineas[size_t(r)][1]).toDouble())
+                << r;
+            EXPECT_EQ(asigProf.Valor(r, QStringLiteral("NGRUPOSSIN")),
+                      QString::fromLatin1(lineas[size_t(r)][2]))
+                << r;
+        }
+        return;
+    }
+    EXPECT_EQ(Archivos(c.Ruta()), antes);
+
+    // An older program gives José a second group of the second subject, and
+    // writes only that count: the window shows the totals it gives.
+    const QString asigProf = c.Ruta() + QStringLiteral("/asigdeprof.dbf");
+    QFile::setPermissions(asigProf, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    ASSERT_TRUE(dbf_propio::PonCampo(asigProf, 5, QStringLiteral("NGRUPOSPROF"), QStringLiteral("2")));
+    if (acceso == Acceso::SinPermiso) QFile::setPermissions(asigProf, QFile::ReadOwner | QFile::ReadGroup);
+    EXPECT_TRUE(EsperaQue([this] { return Celda(w->wwDBGridAsigDepart, 1, 2) == QStringLiteral("2"); }))
+        << Celda(w->wwDBGridAsigDepart, 1, 2).toStdString();
+    std::vector<std::vector<const char *>> despues = lineas;
+    despues[1][2] = despues[3][2] = "0";
+    despues[5] = {"2", "8", "0"};
+    compruebaVentana({"3", "2"}, {"6", "3", "8"}, despues);
+    const auto ahora = Archivos(c.Ruta());
+    for (const QString &f : archivos) {
+        if (f == QStringLiteral("asigdeprof.dbf")) continue;
+        EXPECT_EQ(ahora.value(f), antes.value(f)) << f.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Accesos, TotalesErroneos,
+                         testing::Values(Acceso::Escribible, Acceso::SinPermiso, Acceso::Enlaces),
+                         [](const testing::TestParamInfo<Acceso> &i) {
+                             switch (i.param) {
+                             case Acceso::Escribible:
+                                 return "Writable";
+                             case Acceso::SinPermiso:
+                                 return "WithoutWritePermission";
+                             default:
+                                 return "OfLinks";
+                             }
+                         });
 
 // ---------------------------------------------------------------- the window as the department sees it
 
