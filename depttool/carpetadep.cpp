@@ -578,6 +578,62 @@ int CarpetaDepart::CuentaGruposSin(bool escribe)
     return minimo;
 }
 
+namespace {
+
+QString ValorGuardado(plat::Tabla &t, std::uint32_t registro, const char *campo)
+{
+    return t.ValorGuardado(registro, t.FieldByName(QLatin1String(campo)).Index()).toString().trimmed();
+}
+
+// The records of the line's teacher and subject code, level and course (its
+// text where either table lacks the codes) among those `t` shows, in record
+// order.
+std::vector<std::uint32_t> RegistrosDeLinea(plat::Tabla &t, const CarpetaDepart::LineaProfesor &l)
+{
+    bool codigos = l.conCodigos;
+    for (const char *c : {"ASIG", "NIVEL", "CURSO"})
+        codigos = codigos && t.FindField(QLatin1String(c));
+    std::vector<std::uint32_t> r;
+    for (std::uint32_t f : t.Filas()) {
+        if (ValorGuardado(t, f, "PROF") != l.prof) continue;
+        if (codigos ? ValorGuardado(t, f, "ASIG") == l.asig && ValorGuardado(t, f, "NIVEL") == l.nivel &&
+                          ValorGuardado(t, f, "CURSO") == l.curso
+                    : ValorGuardado(t, f, "ASIGTEXT") == l.texto)
+            r.push_back(f);
+    }
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+} // namespace
+
+CarpetaDepart::LineaProfesor CarpetaDepart::LineaDe(std::int64_t registro)
+{
+    plat::Tabla &t = TablaAsigdeProf;
+    LineaProfesor l;
+    if (registro < 0) return l;
+    const auto r = static_cast<std::uint32_t>(registro);
+    l.prof = ValorGuardado(t, r, "PROF");
+    l.texto = ValorGuardado(t, r, "ASIGTEXT");
+    l.conCodigos = t.FindField(QStringLiteral("ASIG")) && t.FindField(QStringLiteral("NIVEL")) &&
+                   t.FindField(QStringLiteral("CURSO"));
+    if (l.conCodigos) {
+        l.asig = ValorGuardado(t, r, "ASIG");
+        l.nivel = ValorGuardado(t, r, "NIVEL");
+        l.curso = ValorGuardado(t, r, "CURSO");
+    }
+    const std::vector<std::uint32_t> iguales = RegistrosDeLinea(t, l);
+    l.vez = static_cast<int>(std::find(iguales.begin(), iguales.end(), r) - iguales.begin());
+    return l;
+}
+
+std::int64_t CarpetaDepart::BuscaLinea(const LineaProfesor &linea)
+{
+    const std::vector<std::uint32_t> iguales = RegistrosDeLinea(TablaAsigdeProf, linea);
+    if (linea.vez >= static_cast<int>(iguales.size())) return -1;
+    return iguales[static_cast<size_t>(linea.vez)];
+}
+
 void CarpetaDepart::LeeCodigos(const SemanaDepart &s, CuadroCodigos &cuadro)
 {
     cuadro.fill('\0');

@@ -116,6 +116,25 @@ public:
     std::optional<double> TotalContado(const plat::Tabla &t, std::int64_t registro,
                                        const QString &campo) const;
 
+    // A department line of a teacher as the window shows it: the teacher,
+    // the subject's code, level and course (two subjects may share their
+    // name), and which of the teacher's records of those it is in record
+    // order (a department may have two lines of one subject, level and
+    // course). A table without the codes has the line's text in their
+    // place.
+    struct LineaProfesor
+    {
+        QString prof, asig, nivel, curso, texto;
+        bool conCodigos = false;
+        int vez = 0;
+    };
+    // The line of the record `registro` of TablaAsigdeProf, whose rows are
+    // those of its teacher.
+    LineaProfesor LineaDe(std::int64_t registro);
+    // The record of that line among the rows TablaAsigdeProf shows (those
+    // of its teacher, in tables read anew); -1 when it is no longer there.
+    std::int64_t BuscaLinea(const LineaProfesor &linea);
+
     // Shows in TablaAsigdeProf only the records of the current teacher
     // (none when there is no teacher).
     void FiltraProfesor();

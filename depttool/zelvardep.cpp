@@ -545,17 +545,12 @@ void TFormZelvarDep::GuardaGrupos(std::int64_t registro, int grupos)
 
 void TFormZelvarDep::GuardaGruposEnNuevas(std::int64_t registro, int grupos)
 {
-    // What the count was typed for, as the window showed it.
-    QString prof, asignatura;
+    // What the count was typed for, as the window showed it: the line of
+    // the teacher, whatever other line shares its name.
+    CarpetaDepart::LineaProfesor linea;
     const QString profesor = DBText2->text();
-    if (Abierta()) {
-        plat::Tabla &t = Carpeta.TablaAsigdeProf;
-        auto valor = [&t, registro](const char *campo) {
-            return t.Valor(registro, t.FieldByName(QString::fromLatin1(campo)).Index()).toString();
-        };
-        prof = valor("PROF");
-        asignatura = valor("ASIGTEXT");
-    }
+    if (Abierta()) linea = Carpeta.LineaDe(registro);
+    const QString &prof = linea.prof, &asignatura = linea.texto;
     const QString escritos =
         QStringLiteral("los grupos escritos (%1) de «%2» para %3").arg(grupos).arg(asignatura, profesor);
     auto dice = [](const QString &texto) {
@@ -579,13 +574,8 @@ void TFormZelvarDep::GuardaGruposEnNuevas(std::int64_t registro, int grupos)
         if (prof.isEmpty() || !Carpeta.TablaProfes.FindKey({prof})) return;
         hayProfesor = true;
         MuestraProfesor();
-        plat::Tabla &t = Carpeta.TablaAsigdeProf;
-        for (t.First(); !t.Eof(); t.Next())
-            if (t.FieldByName(QStringLiteral("ASIGTEXT")).AsString() == asignatura) {
-                nuevo = t.GetBookmark().registro;
-                return;
-            }
-        t.First();
+        nuevo = Carpeta.BuscaLinea(linea);
+        if (nuevo >= 0) Carpeta.TablaAsigdeProf.GotoBookmarkIfValid(plat::Marca{nuevo});
     });
     if (nuevo < 0) {
         const QString falta = hayProfesor ? QStringLiteral("%1 ya no tiene «%2»").arg(profesor, asignatura)

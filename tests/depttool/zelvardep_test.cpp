@@ -1749,12 +1749,23 @@ TEST_F(ZelvarDep, AChangeThatWaitsForAHeldTableSaysSoWhileItWaits)
 namespace {
 
 // The main program exports the department again while the window has the
-// folder open: each table is written aside and renamed into place, as its
-// export copies a folder. The new tables: Física of 8 groups of 3 hours,
-// Química as before, nothing given yet (or Física gone).
-void Reexporta(CarpetaPrueba &c, bool sinFisica = false, const std::string &cuad1 = std::string(200, '.'))
+// folder open: each table `llena` makes is written aside and renamed into
+// place, as its export copies a folder.
+void EscribeDeNuevo(CarpetaPrueba &c, const std::function<void(CarpetaPrueba &)> &llena)
 {
     CarpetaPrueba nueva;
+    llena(nueva);
+    for (const QString &n : QDir(nueva.Ruta()).entryList(QDir::Files)) {
+        QFile f(nueva.Ruta() + QLatin1Char('/') + n);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(plat::EscribeArchivoSeguro(c.Ruta() + QLatin1Char('/') + n, f.readAll()));
+    }
+}
+
+// The new tables of the physics department: Física of 8 groups of 3 hours,
+// Química as before, nothing given yet (or Física gone).
+void LlenaFisica(CarpetaPrueba &nueva, bool sinFisica, const std::string &cuad1)
+{
     nueva.Depart(QStringLiteral("Física y Química"), 5, 6, 0);
     std::vector<ProfePrueba> profes = {{QStringLiteral("P037"), QStringLiteral("Elena Martín")},
                                        {QStringLiteral("P038"), QStringLiteral("Tomás Vidal")}};
@@ -1765,11 +1776,11 @@ void Reexporta(CarpetaPrueba &c, bool sinFisica = false, const std::string &cuad
         asigs.insert(asigs.begin(),
                      {QStringLiteral("FIS"), kFis, QStringLiteral("BAC"), QStringLiteral("2"), 8, 3});
     nueva.Todas(profes, asigs);
-    for (const QString &n : QDir(nueva.Ruta()).entryList(QDir::Files)) {
-        QFile f(nueva.Ruta() + QLatin1Char('/') + n);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(plat::EscribeArchivoSeguro(c.Ruta() + QLatin1Char('/') + n, f.readAll()));
-    }
+}
+
+void Reexporta(CarpetaPrueba &c, bool sinFisica = false, const std::string &cuad1 = std::string(200, '.'))
+{
+    EscribeDeNuevo(c, [&](CarpetaPrueba &nueva) { LlenaFisica(nueva, sinFisica, cuad1); });
 }
 
 } // namespace
@@ -1887,3 +1898,99 @@ INSTANTIATE_TEST_SUITE_P(Respuestas, CuentaEnEdicion,
                                  return "SubjectGone";
                              }
                          });
+
+namespace {
+
+// Two subjects of one name, Matemáticas (MAT) and Matemáticas II taught
+// under the same name (MAI), each with a line of ESO 4: their records read
+// "Matemáticas (ESO - 4 )" both, MAI's first. Two teachers.
+const QString kMat4 = QStringLiteral("Matemáticas (ESO - 4 )");
+
+void LlenaMismoNombre(CarpetaPrueba &c, bool conMat)
+{
+    c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);
+    std::vector<AsigPrueba> asigs = {
+        {QStringLiteral("MAI"), kMat4, QStringLiteral("ESO"), QStringLiteral("4"), 2, 4}};
+    if (conMat)
+        asigs.push_back({QStringLiteral("MAT"), kMat4, QStringLiteral("ESO"), QStringLiteral("4"), 2, 4});
+    c.Todas({{QStringLiteral("ANA"), QStringLiteral("Ana Pérez")},
+             {QStringLiteral("LUIS"), QStringLiteral("Luis Gil")}},
+            asigs);
+}
+
+enum class NuevasTablas { ConLaLinea, SinLaLinea };
+
+} // namespace
+
+class MismoNombre : public ZelvarDep, public testing::WithParamInterface<NuevasTablas>
+{
+};
+
+// A count typed, not yet entered, on the row of MAT while the department is
+// exported again: once entered and the user says so, it goes into MAT's
+// line of the new tables, found by the teacher, code, level and course it
+// was typed on, never into MAI's of the same name; the window shows it on
+// that row. Where the line is gone, the window says so and nothing is
+// saved. The totals count the lines of one text as one, as they always did.
+TEST_P(MismoNombre, ACountTypedAsTheTablesAreWrittenAnewGoesOnTheLineItWasTypedOn)
+{
+    const bool conLinea = GetParam() == NuevasTablas::ConLaLinea;
+    LlenaMismoNombre(c, true);
+    Abre();
+    Profesor(1);
+    RejillaTabla *g = w->wwDBGridAsigdeProf;
+    ASSERT_EQ(g->model()->rowCount(), 2);
+    const std::int64_t mat = g->Modelo()->Registro(1);
+    ASSERT_EQ(w->Carpeta.LineaDe(mat).asig, QStringLiteral("MAT"));
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(1, 1));
+    QTest::keyClick(g, '1');
+    auto *e = g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
+    ASSERT_NE(e, nullptr);
+    EscribeDeNuevo(c, [conLinea](CarpetaPrueba &n) { LlenaMismoNombre(n, conLinea); });
+    EXPECT_TRUE(EsperaQue([this] {
+        return w->BarraEstado->currentMessage().contains(QStringLiteral("Pulse Intro"));
+    })) << w->BarraEstado->currentMessage().toStdString();
+    if (conLinea)
+        ui.EsperaCaja(QStringLiteral("¿Guardar en ellas los grupos escritos (1) de «Matemáticas (ESO - 4 )» "
+                                     "para Luis Gil?"),
+                      plat::RespSi);
+    else
+        ui.EsperaCaja(
+            QStringLiteral("Luis Gil ya no tiene «Matemáticas (ESO - 4 )»: los grupos escritos (1)"),
+            plat::RespOk);
+    QTest::keyClick(e, Qt::Key_Return);
+    Eventos();
+    EXPECT_FALSE(ui.Pendientes());
+
+    const dbf_propio::TablaLeida t = dbf_propio::Lee(c.Ruta() + QStringLiteral("/asigdeprof.dbf"));
+    ASSERT_TRUE(t.error.isEmpty()) << t.error.toStdString();
+    auto grupos = [&t](const char *prof, const char *asig) {
+        const std::vector<int> f = t.Busca(
+            {{QStringLiteral("PROF"), QLatin1String(prof)}, {QStringLiteral("ASIG"), QLatin1String(asig)}});
+        return f.size() == 1 ? t.Valor(f[0], QStringLiteral("NGRUPOSPROF")) : QStringLiteral("no record");
+    };
+    EXPECT_EQ(grupos("LUIS", "MAI"), QStringLiteral("0"));
+    EXPECT_EQ(grupos("ANA", "MAI"), QStringLiteral("0"));
+    if (!conLinea) {
+        EXPECT_EQ(t.filas.size(), 2u);
+        EXPECT_EQ(Celda(g, 0, 1), QStringLiteral("0"));
+        return;
+    }
+    EXPECT_EQ(grupos("LUIS", "MAT"), QStringLiteral("1"));
+    EXPECT_EQ(grupos("ANA", "MAT"), QStringLiteral("0"));
+    // On the screen: the row typed on, and the cursor there.
+    EXPECT_EQ(Celda(g, 0, 1), QStringLiteral("0"));
+    EXPECT_EQ(Celda(g, 1, 1), QStringLiteral("1"));
+    EXPECT_EQ(g->currentIndex().row(), 1);
+    // Both records of the text count for the first subject of that text.
+    EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 2), QStringLiteral("1"));
+    EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 1, 2), QStringLiteral("0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lineas, MismoNombre,
+                         testing::Values(NuevasTablas::ConLaLinea, NuevasTablas::SinLaLinea),
+                         [](const testing::TestParamInfo<NuevasTablas> &i) {
+                             return i.param == NuevasTablas::ConLaLinea ? "LineThere" : "LineGone";
+                         });
+
