@@ -136,7 +136,9 @@ const QString kTablasMostradas = kTablasNuevas + QStringLiteral(": se muestra lo
 } // namespace
 
 // The window's side of a wait for another program's lock: the busy cursor
-// and a line in the status bar naming the table, while it lasts.
+// and a line in the status bar naming the table, while it lasts; before
+// the window shows (its tables are being opened), the same line in a small
+// box of its own.
 class TFormZelvarDep::Espera final : public plat::dbf::AvisoEspera
 {
 public:
@@ -144,16 +146,34 @@ public:
     void EmpiezaEspera(const QString &tabla) override
     {
         ++gEsperas;
-        antes_ = w_->BarraEstado->currentMessage();
-        w_->BarraEstado->showMessage(QStringLiteral("Esperando a que otro programa deje libre la tabla %1…")
-                                         .arg(QFileInfo(tabla).fileName()));
+        const QString linea = QStringLiteral("Esperando a que otro programa deje libre la tabla %1…")
+                                  .arg(QFileInfo(tabla).fileName());
+        if (w_->BarraEstado && w_->isVisible()) {
+            antes_ = w_->BarraEstado->currentMessage();
+            w_->BarraEstado->showMessage(linea);
+        } else {
+            caja_ = std::make_unique<QWidget>(nullptr, Qt::Dialog);
+            caja_->setObjectName(QStringLiteral("CajaEspera"));
+            caja_->setWindowTitle(Titulo());
+            caja_->setAttribute(Qt::WA_ShowWithoutActivating);
+            auto *l = new QHBoxLayout(caja_.get());
+            l->setContentsMargins(18, 14, 18, 14);
+            auto *texto = Etiqueta(linea, caja_.get(), QStringLiteral("LEsperaZelvarDep"));
+            l->addWidget(texto);
+            caja_->adjustSize();
+            caja_->show();
+        }
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        // Shown at once, before the first pause.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     void SigueEspera() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
     void TerminaEspera() override
     {
         QApplication::restoreOverrideCursor();
-        if (antes_.isEmpty())
+        if (caja_)
+            caja_.reset();
+        else if (antes_.isEmpty())
             w_->BarraEstado->clearMessage();
         else
             w_->BarraEstado->showMessage(antes_);
@@ -164,6 +184,7 @@ public:
 private:
     TFormZelvarDep *w_;
     QString antes_;
+    std::unique_ptr<QWidget> caja_;
 };
 
 // For its scope, a wait for a lock shows in this window.
@@ -207,7 +228,11 @@ TFormZelvarDep::TFormZelvarDep(const QString &carpeta, QWidget *parent)
     setObjectName(QStringLiteral("FormZelvarDep"));
     setWindowTitle(Titulo());
     resize(815, 599);
-    if (!Carpeta.Abre(carpeta, &errorApertura_)) return;
+    {
+        // A table another program holds is waited for in sight.
+        Turno turno(this);
+        if (!Carpeta.Abre(carpeta, &errorApertura_)) return;
+    }
     CreaComponentes();
     Protege([this] { FormCreate(); });
     VigilaArchivos();

@@ -167,7 +167,7 @@ private:
 // it beyond kEsperaCerrojo.
 Cerrojo TomaCerrojo(int fd, bool escritura, const QString &visible)
 {
-    const auto limite = std::chrono::steady_clock::now() + gEsperaCerrojo;
+    const auto inicio = std::chrono::steady_clock::now();
     auto pausa = std::chrono::milliseconds(2);
     std::optional<EsperaAvisada> espera;
     for (;;) {
@@ -175,7 +175,7 @@ Cerrojo TomaCerrojo(int fd, bool escritura, const QString &visible)
         const int r = IntentaCerrojo(fd, escritura, como);
         if (r > 0) return como;
         if (r < 0) return kSinCerrojo;
-        if (std::chrono::steady_clock::now() >= limite)
+        if (std::chrono::steady_clock::now() >= inicio + gEsperaCerrojo)
             throw ErrorTabla(
                 (escritura ? QStringLiteral("Otro programa tiene ocupada la tabla %1: el cambio no se ha "
                                             "guardado. Inténtelo de nuevo.")

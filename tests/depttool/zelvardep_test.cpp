@@ -20,11 +20,14 @@
 #include "support/restos_escritura.h"
 #include "support/sin_superusuario.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -1994,3 +1997,106 @@ INSTANTIATE_TEST_SUITE_P(Lineas, MismoNombre,
                              return i.param == NuevasTablas::ConLaLinea ? "LineThere" : "LineGone";
                          });
 
+// ---------------------------------------------------------------- a held table at start
+
+namespace {
+enum class Ocupada { HastaQueSeSuelta, Siempre };
+}
+
+class ArranqueConTablaOcupada : public ZelvarDep, public testing::WithParamInterface<Ocupada>
+{
+};
+
+// ZelvarDep started while another program holds a table of the folder: the
+// wait shows at once, in a small box with the waiting line and the busy
+// cursor, before any window; once the table is free the window opens, and
+// when it stays held the box goes and the message says the tool cannot
+// open, with nothing written.
+TEST_P(ArranqueConTablaOcupada, ShowsTheWaitAndThenTheWindowOrTheMessage)
+{
+    const bool hastaQueSeSuelta = GetParam() == Ocupada::HastaQueSeSuelta;
+    CarpetaDeFisica(c);
+    plat::dbf::prueba::FijaEsperaCerrojo(600000);
+    struct Restaura
+    {
+        ~Restaura() { plat::dbf::prueba::FijaEsperaCerrojo(10000); }
+    } restaura;
+    const auto antes = Archivos(c.Ruta());
+    std::atomic<int> ajeno = CerrojoAjeno(c.Ruta() + QStringLiteral("/profe.dbf"), F_WRLCK);
+    ASSERT_GE(ajeno.load(), 0);
+    auto suelta = [&ajeno] {
+        if (const int fd = ajeno.exchange(-1); fd >= 0) ::close(fd);
+    };
+    // A wait nobody shows runs no event of this test: the table is let go
+    // when no box has shown for as long as any state may take to come.
+    std::mutex m;
+    std::condition_variable fin;
+    bool terminado = false;
+    std::thread guardia([&] {
+        std::unique_lock<std::mutex> l(m);
+        if (!fin.wait_for(l, std::chrono::milliseconds(kEsperaMs), [&] { return terminado; })) suelta();
+    });
+    struct Termina
+    {
+        std::function<void()> f;
+        ~Termina() { f(); }
+    } termina{[&] {
+        {
+            std::lock_guard<std::mutex> l(m);
+            terminado = true;
+        }
+        fin.notify_all();
+        guardia.join();
+        suelta();
+    }};
+    auto caja = [] {
+        for (QWidget *v : QApplication::topLevelWidgets())
+            if (v->objectName() == QStringLiteral("CajaEspera") && v->isVisible()) return v;
+        return static_cast<QWidget *>(nullptr);
+    };
+    QString linea, titulo;
+    bool ocupado = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget *v = caja();
+        if (!v || !linea.isEmpty()) return;
+        auto *l = v->findChild<QLabel *>(QStringLiteral("LEsperaZelvarDep"));
+        linea = l ? l->text() : QStringLiteral("(no line)");
+        titulo = v->windowTitle();
+        ocupado = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        GuardaCaptura(v, QStringLiteral("zelvardep_arranque_esperando"));
+        if (hastaQueSeSuelta)
+            suelta();
+        else
+            plat::dbf::prueba::FijaEsperaCerrojo(0);
+    });
+    vigia.start(5);
+    if (hastaQueSeSuelta) {
+        Abre();
+    } else {
+        ui.EsperaCaja(QStringLiteral("Otro programa tiene ocupada la tabla"), plat::RespOk);
+        EXPECT_EQ(EjecutaZelvarDep(c.Ruta()), 1);
+        EXPECT_FALSE(ui.Pendientes());
+        ASSERT_EQ(ui.Vistas().size(), 1u);
+        EXPECT_TRUE(ui.Vistas()[0].texto.contains(QStringLiteral("no se ha podido leer")))
+            << ui.Vistas()[0].texto.toStdString();
+    }
+    vigia.stop();
+    suelta();
+    EXPECT_EQ(linea, QStringLiteral("Esperando a que otro programa deje libre la tabla profe.dbf…"));
+    EXPECT_EQ(titulo, QStringLiteral("Dartomel Departamentos"));
+    EXPECT_TRUE(ocupado);
+    EXPECT_EQ(caja(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    if (hastaQueSeSuelta) {
+        EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 0), kFis);
+    } else {
+        EXPECT_EQ(Archivos(c.Ruta()), antes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cerrojos, ArranqueConTablaOcupada,
+                         testing::Values(Ocupada::HastaQueSeSuelta, Ocupada::Siempre),
+                         [](const testing::TestParamInfo<Ocupada> &i) {
+                             return i.param == Ocupada::HastaQueSeSuelta ? "UntilLetGo" : "Throughout";
+                         });
