@@ -16,6 +16,7 @@
 #include "support/dbf_propio.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
+#include "support/otra_sesion.h"
 #include "support/otros_lectores.h"
 #include "support/restos_escritura.h"
 #include "support/sin_superusuario.h"
@@ -1036,85 +1037,6 @@ TEST_F(ZelvarDep, TheLongestWeekFitsTheWindow)
 // ---------------------------------------------------------------- two sessions on one folder
 
 namespace {
-
-// A second session of the tool in a process of its own on the folder, which
-// answers one order a line (tests/sesiondep).
-class OtraSesion
-{
-public:
-    explicit OtraSesion(const QString &carpeta, const QStringList &opciones = {})
-    {
-        p_.setProgram(QStringLiteral(DARTOMEL_SESIONDEP));
-        p_.setArguments(opciones + QStringList{carpeta});
-        p_.setWorkingDirectory(carpeta);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p_.setProcessEnvironment(env);
-        p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p_.start();
-        EXPECT_EQ(Linea(), QStringLiteral("listo"));
-    }
-    ~OtraSesion()
-    {
-        if (p_.state() == QProcess::NotRunning) return;
-        p_.closeWriteChannel();
-        if (!p_.waitForFinished(60000)) p_.kill();
-        p_.waitForFinished();
-    }
-    // The answer to one order, "ok" and its text stripped.
-    QString Orden(const QString &orden)
-    {
-        p_.write((orden + QLatin1Char('\n')).toUtf8());
-        const QString r = Linea();
-        EXPECT_TRUE(r.startsWith(QLatin1String("ok"))) << orden.toStdString() << ": " << r.toStdString();
-        return r.mid(3);
-    }
-    void Cierra()
-    {
-        Orden(QStringLiteral("fin"));
-        p_.closeWriteChannel();
-        EXPECT_TRUE(p_.waitForFinished(60000));
-        EXPECT_EQ(p_.exitCode(), 0);
-    }
-    // Orders sent at once, their answers read later (or never).
-    void Envia(const QStringList &ordenes)
-    {
-        for (const QString &o : ordenes)
-            p_.write((o + QLatin1Char('\n')).toUtf8());
-    }
-    void Respuestas(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            EXPECT_TRUE(Linea().startsWith(QLatin1String("ok")));
-    }
-    // Killed as the system kills a program: no chance to finish anything.
-    void Mata()
-    {
-        p_.kill();
-        p_.waitForFinished(60000);
-    }
-    // Waits until the session ends by itself; whether it was killed.
-    bool Muerta()
-    {
-        p_.closeWriteChannel();
-        EXPECT_TRUE(p_.waitForFinished(60000));
-        return p_.exitStatus() == QProcess::CrashExit;
-    }
-
-private:
-    // Waits for the session's next line, however long a busy machine makes it.
-    QString Linea()
-    {
-        while (!p_.canReadLine())
-            if (!p_.waitForReadyRead(60000)) {
-                ADD_FAILURE() << "the other session did not answer: " << p_.errorString().toStdString();
-                return {};
-            }
-        return QString::fromUtf8(p_.readLine()).trimmed();
-    }
-
-    QProcess p_;
-};
 
 // Two teachers of one subject of ten groups of 4 hours, and another subject.
 const QString kFis = QStringLiteral("Física (BAC - 2 )");
