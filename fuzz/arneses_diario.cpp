@@ -309,7 +309,8 @@ QString Diario(const QByteArray &entrada)
             !f.isEmpty())
             return f;
         // An empty one is no journal: it stays, as a colleague's emptied one.
-        if (clase == 0 && Entrada(diario) != QStringLiteral("nada") && !j.isEmpty())
+        const QString queda = Entrada(diario);
+        if (clase == 0 && queda != QStringLiteral("nada") && queda != QStringLiteral("archivo "))
             return Fallo("a session left the journal it read");
         if (QString f = ajenosIntactos(" (open)"); !f.isEmpty()) return f;
         if (t.RecordCount() != c.registros) return Fallo("rows of the table", t.RecordCount());
@@ -337,7 +338,10 @@ QString Diario(const QByteArray &entrada)
         escrita.mid(4, desde - 4) != mendada.mid(4, desde - 4) || escrita.mid(hasta) != mendada.mid(hasta))
         return Fallo("a record write changed another", PrimeraDiferencia(mendada, escrita));
     if (!escrita.mid(desde, ce.largo).contains(QByteArray(200, 'z'))) return Fallo("a record write was lost");
-    if (clase == 0 && Entrada(diario) != QStringLiteral("nada"))
+    // An empty file at the name is no journal, and a write that needs none
+    // leaves it.
+    const QString queda = Entrada(diario);
+    if (clase == 0 && queda != QStringLiteral("nada") && queda != QStringLiteral("archivo "))
         return Fallo("a record write left its journal");
     if (QString f = ajenosIntactos(" (write)"); !f.isEmpty()) return f;
     return {};
