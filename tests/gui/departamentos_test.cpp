@@ -625,12 +625,7 @@ void EscuelaMismoNombre()
     BorraSolucion(1);
     BorraDatos();
     HaySolucion = 0;
-    NDias = 5;
-    NHoras = 6;
-    Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
-    CalculaBloques(NHoras);
-    MaxHoras = 6;
-    MinHoras = 1;
+    SemanaPorDefecto();
     MediasHoras = 0;
     const char *const nombres[][2] = {{"MAT", "Matemáticas"}, {"MAI", "Matemáticas"}, {"LEN", "Lengua"}};
     NombresAsig(nombres, 3);
