@@ -33,7 +33,7 @@ test-sanitize: deps
 # The fuzz targets of the file readers (clang, libFuzzer and the sanitizers,
 # in build-fuzz), each run for FUZZ_SECONDS: make fuzz FUZZ_SECONDS=1800
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= datos solucion config ini dbf intercambio departamento idioma deposito plantillas
+FUZZ_TARGETS ?= datos solucion config ini dbf intercambio departamento diario idioma deposito plantillas
 fuzz: deps
 	@JOBS=$(JOBS) scripts/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 

@@ -196,6 +196,7 @@ void CarpetaDepart::Cierra()
         t.Close();
     }
     abierta_ = false;
+    contados_.reset();
 }
 
 bool CarpetaDepart::Abre(const QString &carpeta, QString *error)
@@ -283,10 +284,14 @@ bool CarpetaDepart::Abre(const QString &carpeta, QString *error)
         // The totals are counted from the numbers as the tool has them
         // (held to their ranges): a folder that a session killed in the
         // middle of a count left with totals that do not add up is mended.
+        // A folder that cannot be written has them counted in memory, for
+        // what the window shows.
         if (!soloLectura_) {
             plat::BloqueoTablas bloqueo = Bloquea();
             AcotaNumeros();
             RecalculaTotales();
+        } else {
+            contados_ = CuentaTotales();
         }
         TablaDepart.First();
         TablaAsigDepart.First();
@@ -424,21 +429,15 @@ bool CarpetaDepart::Refresca()
     bool cambio = false;
     for (const DefTabla &d : Tablas())
         if (plat::Tabla &t = this->*d.tabla; t.Active()) cambio = t.Refresh() || cambio;
+    if (cambio && soloLectura_) contados_ = CuentaTotales();
     return cambio;
 }
 
-void CarpetaDepart::RecalculaTotales()
+CarpetaDepart::Totales CarpetaDepart::CuentaTotales()
 {
     // Counted from the files as they are, and nobody else writes them
     // meanwhile: another session's counts are summed, never overwritten.
     plat::BloqueoTablas bloqueo = Bloquea();
-    if (TablaAsigdeProf.State() == plat::EstadoTabla::Edicion ||
-        TablaAsigdeProf.State() == plat::EstadoTabla::Insercion) {
-        if (!TablaAsigdeProf.Modified()) return;
-        TablaAsigdeProf.Post();
-    }
-    Quieta q1(TablaAsigDepart), q2(TablaProfes), q3(TablaAsigdeProf);
-
     plat::Tabla asig, profes, asigProf;
     asig.SetDatabaseName(carpeta_);
     asig.SetTableName(TablaAsigDepart.TableName());
@@ -452,69 +451,114 @@ void CarpetaDepart::RecalculaTotales()
     asigProf.SetTableName(TablaAsigdeProf.TableName());
     asigProf.Open();
 
+    Totales t;
+    std::map<std::int64_t, int> grupos; // NGRUPOS of each subject
+    for (asig.First(); !asig.Eof(); asig.Next()) {
+        const std::int64_t r = asig.GetBookmark().registro;
+        grupos[r] = Cuenta(asig, "NGRUPOS", kMaxCuentaDepart);
+        t.usados[r] = 0;
+    }
+    for (profes.First(); !profes.Eof(); profes.Next())
+        t.profesor[profes.GetBookmark().registro] = 0;
+    std::vector<std::pair<std::int64_t, std::int64_t>> lineas; // record, its subject's
+    for (asigProf.First(); !asigProf.Eof(); asigProf.Next()) {
+        const std::int64_t registro = asigProf.GetBookmark().registro;
+        // An unknown subject keeps the record's hours, which still count
+        // for the teacher. Two subjects of one text are one: the first.
+        double horas = Horas(asigProf, "THORASPROF");
+        const QString texto = asigProf.FieldByName(QStringLiteral("ASIGTEXT")).AsString();
+        if (asig.FindKey({texto})) {
+            const std::int64_t s = asig.GetBookmark().registro;
+            const int n = Cuenta(asigProf, "NGRUPOSPROF", kMaxGruposProfesor);
+            int &usados = t.usados[s];
+            usados = std::min(usados + n, kMaxCuentaDepart);
+            // The hours of one group as the subject has them: two groups of
+            // 2.5 hours are 5 hours of the teacher's week.
+            horas = std::min(n * Horas(asig, "NHORAS"), double(kMaxCuentaDepart));
+            t.horas[registro] = horas;
+            lineas.emplace_back(registro, s);
+        }
+        const QString prof = asigProf.FieldByName(QStringLiteral("PROF")).AsString();
+        if (profes.FindKey({prof})) {
+            double &total = t.profesor[profes.GetBookmark().registro];
+            total = std::min(total + horas, double(kMaxCuentaDepart));
+        }
+    }
+    for (const auto &[registro, s] : lineas)
+        t.sin[registro] = grupos[s] - t.usados[s];
+    return t;
+}
+
+void CarpetaDepart::RecalculaTotales()
+{
+    plat::BloqueoTablas bloqueo = Bloquea();
+    if (TablaAsigdeProf.State() == plat::EstadoTabla::Edicion ||
+        TablaAsigdeProf.State() == plat::EstadoTabla::Insercion) {
+        if (!TablaAsigdeProf.Modified()) return;
+        TablaAsigdeProf.Post();
+    }
+    if (soloLectura_) {
+        contados_ = CuentaTotales();
+        return;
+    }
+    Quieta q1(TablaAsigDepart), q2(TablaProfes), q3(TablaAsigdeProf);
+
     // Every total is found before any is written, and each is then written
     // once, with its final value: a session killed half way leaves each
     // total as it was or as it becomes, never zero or part of its sum (the
     // next session that opens the folder counts them again).
-    struct Asignatura
-    {
-        int grupos = 0;
-        int usados = 0;
-    };
-    std::map<std::int64_t, Asignatura> asignaturas; // by record
-    std::map<std::int64_t, double> horasProfesor;   // by record
-    struct Fila
-    {
-        std::int64_t registro, asignatura = -1;
-        double horas = 0;
-    };
-    std::vector<Fila> filas;
-    for (asig.First(); !asig.Eof(); asig.Next())
-        asignaturas[asig.GetBookmark().registro].grupos = Cuenta(asig, "NGRUPOS", kMaxCuentaDepart);
-    for (profes.First(); !profes.Eof(); profes.Next())
-        horasProfesor[profes.GetBookmark().registro] = 0;
-
-    for (asigProf.First(); !asigProf.Eof(); asigProf.Next()) {
-        Fila f{asigProf.GetBookmark().registro};
-        // An unknown subject keeps the record's hours, which still count
-        // for the teacher.
-        f.horas = Horas(asigProf, "THORASPROF");
-        const QString texto = asigProf.FieldByName(QStringLiteral("ASIGTEXT")).AsString();
-        if (asig.FindKey({texto})) {
-            f.asignatura = asig.GetBookmark().registro;
-            const int grupos = Cuenta(asigProf, "NGRUPOSPROF", kMaxGruposProfesor);
-            int &usados = asignaturas[f.asignatura].usados;
-            usados = std::min(usados + grupos, kMaxCuentaDepart);
-            // The hours of one group as the subject has them: two groups of
-            // 2.5 hours are 5 hours of the teacher's week.
-            f.horas = std::min(grupos * Horas(asig, "NHORAS"), double(kMaxCuentaDepart));
-        }
-        const QString prof = asigProf.FieldByName(QStringLiteral("PROF")).AsString();
-        if (profes.FindKey({prof})) {
-            double &total = horasProfesor[profes.GetBookmark().registro];
-            total = std::min(total + f.horas, double(kMaxCuentaDepart));
-        }
-        filas.push_back(f);
+    const Totales t = CuentaTotales();
+    plat::Tabla asig, profes, asigProf;
+    for (auto [cursor, tabla] : {std::pair{&asig, &TablaAsigDepart}, std::pair{&profes, &TablaProfes},
+                                 std::pair{&asigProf, &TablaAsigdeProf}}) {
+        cursor->SetDatabaseName(carpeta_);
+        cursor->SetTableName(tabla->TableName());
+        cursor->Open();
     }
-
-    for (const auto &[registro, s] : asignaturas) {
+    for (const auto &[registro, usados] : t.usados) {
         asig.GotoBookmark(plat::Marca{registro});
-        PonNumeros(asig, {{"NGRUPOSUSADOS", s.usados}});
+        PonNumeros(asig, {{"NGRUPOSUSADOS", usados}});
     }
-    for (const Fila &f : filas) {
-        if (f.asignatura < 0) continue;
-        const Asignatura &s = asignaturas[f.asignatura];
-        asigProf.GotoBookmark(plat::Marca{f.registro});
-        PonNumeros(asigProf, {{"THORASPROF", f.horas}, {"NGRUPOSSIN", s.grupos - s.usados}});
+    for (const auto &[registro, horas] : t.horas) {
+        asigProf.GotoBookmark(plat::Marca{registro});
+        PonNumeros(asigProf, {{"THORASPROF", horas}, {"NGRUPOSSIN", t.sin.at(registro)}});
     }
-    for (const auto &[registro, horas] : horasProfesor) {
+    for (const auto &[registro, horas] : t.profesor) {
         profes.GotoBookmark(plat::Marca{registro});
         PonNumeros(profes, {{"THORAS", horas}});
     }
 }
 
+std::optional<double> CarpetaDepart::TotalContado(const plat::Tabla &t, std::int64_t registro,
+                                                  const QString &campo) const
+{
+    if (!contados_) return std::nullopt;
+    auto busca = [registro](const auto &mapa) -> std::optional<double> {
+        const auto it = mapa.find(registro);
+        if (it == mapa.end()) return std::nullopt;
+        return it->second;
+    };
+    // Names of more than ten characters are stored as their first ten.
+    auto es = [&campo](const char *nombre) {
+        return campo.left(10).compare(QLatin1String(nombre).left(10), Qt::CaseInsensitive) == 0;
+    };
+    if (&t == &TablaAsigDepart && es("NGRUPOSUSADOS")) return busca(contados_->usados);
+    if (&t == &TablaAsigdeProf && es("THORASPROF")) return busca(contados_->horas);
+    if (&t == &TablaAsigdeProf && es("NGRUPOSSIN")) return busca(contados_->sin);
+    if (&t == &TablaProfes && es("THORAS")) return busca(contados_->profesor);
+    return std::nullopt;
+}
+
 int CarpetaDepart::CuentaGruposSin(bool escribe)
 {
+    int minimo = 0;
+    // What is shown: the totals counted in memory where the folder cannot
+    // be written.
+    if (!escribe && contados_) {
+        for (const auto &[registro, sin] : contados_->sin)
+            minimo = std::min(minimo, sin);
+        return minimo;
+    }
     plat::BloqueoTablas bloqueo = Bloquea();
     Quieta q(TablaAsigdeProf);
     plat::Tabla asig, asigProf;
@@ -525,7 +569,6 @@ int CarpetaDepart::CuentaGruposSin(bool escribe)
     asigProf.SetDatabaseName(carpeta_);
     asigProf.SetTableName(TablaAsigdeProf.TableName());
     asigProf.Open();
-    int minimo = 0;
     for (asigProf.First(); !asigProf.Eof(); asigProf.Next()) {
         if (!asig.FindKey({asigProf.FieldByName(QStringLiteral("ASIGTEXT")).AsString()})) continue;
         const int sin = Cuenta(asig, "NGRUPOS", kMaxCuentaDepart) - Cuenta(asig, "NGRUPOSUSADOS", kMaxCuentaDepart);
@@ -533,6 +576,62 @@ int CarpetaDepart::CuentaGruposSin(bool escribe)
         minimo = std::min(minimo, sin);
     }
     return minimo;
+}
+
+namespace {
+
+QString ValorGuardado(plat::Tabla &t, std::uint32_t registro, const char *campo)
+{
+    return t.ValorGuardado(registro, t.FieldByName(QLatin1String(campo)).Index()).toString().trimmed();
+}
+
+// The records of the line's teacher and subject code, level and course (its
+// text where either table lacks the codes) among those `t` shows, in record
+// order.
+std::vector<std::uint32_t> RegistrosDeLinea(plat::Tabla &t, const CarpetaDepart::LineaProfesor &l)
+{
+    bool codigos = l.conCodigos;
+    for (const char *c : {"ASIG", "NIVEL", "CURSO"})
+        codigos = codigos && t.FindField(QLatin1String(c));
+    std::vector<std::uint32_t> r;
+    for (std::uint32_t f : t.Filas()) {
+        if (ValorGuardado(t, f, "PROF") != l.prof) continue;
+        if (codigos ? ValorGuardado(t, f, "ASIG") == l.asig && ValorGuardado(t, f, "NIVEL") == l.nivel &&
+                          ValorGuardado(t, f, "CURSO") == l.curso
+                    : ValorGuardado(t, f, "ASIGTEXT") == l.texto)
+            r.push_back(f);
+    }
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+} // namespace
+
+CarpetaDepart::LineaProfesor CarpetaDepart::LineaDe(std::int64_t registro)
+{
+    plat::Tabla &t = TablaAsigdeProf;
+    LineaProfesor l;
+    if (registro < 0) return l;
+    const auto r = static_cast<std::uint32_t>(registro);
+    l.prof = ValorGuardado(t, r, "PROF");
+    l.texto = ValorGuardado(t, r, "ASIGTEXT");
+    l.conCodigos = t.FindField(QStringLiteral("ASIG")) && t.FindField(QStringLiteral("NIVEL")) &&
+                   t.FindField(QStringLiteral("CURSO"));
+    if (l.conCodigos) {
+        l.asig = ValorGuardado(t, r, "ASIG");
+        l.nivel = ValorGuardado(t, r, "NIVEL");
+        l.curso = ValorGuardado(t, r, "CURSO");
+    }
+    const std::vector<std::uint32_t> iguales = RegistrosDeLinea(t, l);
+    l.vez = static_cast<int>(std::find(iguales.begin(), iguales.end(), r) - iguales.begin());
+    return l;
+}
+
+std::int64_t CarpetaDepart::BuscaLinea(const LineaProfesor &linea)
+{
+    const std::vector<std::uint32_t> iguales = RegistrosDeLinea(TablaAsigdeProf, linea);
+    if (linea.vez >= static_cast<int>(iguales.size())) return -1;
+    return iguales[static_cast<size_t>(linea.vez)];
 }
 
 void CarpetaDepart::LeeCodigos(const SemanaDepart &s, CuadroCodigos &cuadro)

@@ -23,7 +23,10 @@
 #include "platform/dbf/tabla.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <QString>
 
 // The week of the department: days, hours per day, half hours in use.
@@ -102,8 +105,35 @@ public:
     // NGRUPOSSIN of every record from its subject's counts; returns the
     // smallest value met (never above 0): below 0 some subject has more
     // groups given than it has. Without `escribe` only the value is found
-    // (a folder that cannot be written).
+    // (a folder that cannot be written), from the totals counted in memory.
     int CuentaGruposSin(bool escribe = true);
+    // A folder this user may not write has its totals counted from the
+    // counts as it is opened and whenever its tables change, and kept in
+    // memory: what a field of NGRUPOSUSADOS, THORASPROF, NGRUPOSSIN or
+    // THORAS (of a teacher) of that record shows in place of what the file
+    // holds, which may be wrong (left so by a program killed in the middle
+    // of a count). Nothing in a folder that can be written: it holds them.
+    std::optional<double> TotalContado(const plat::Tabla &t, std::int64_t registro,
+                                       const QString &campo) const;
+
+    // A department line of a teacher as the window shows it: the teacher,
+    // the subject's code, level and course (two subjects may share their
+    // name), and which of the teacher's records of those it is in record
+    // order (a department may have two lines of one subject, level and
+    // course). A table without the codes has the line's text in their
+    // place.
+    struct LineaProfesor
+    {
+        QString prof, asig, nivel, curso, texto;
+        bool conCodigos = false;
+        int vez = 0;
+    };
+    // The line of the record `registro` of TablaAsigdeProf, whose rows are
+    // those of its teacher.
+    LineaProfesor LineaDe(std::int64_t registro);
+    // The record of that line among the rows TablaAsigdeProf shows (those
+    // of its teacher, in tables read anew); -1 when it is no longer there.
+    std::int64_t BuscaLinea(const LineaProfesor &linea);
 
     // Shows in TablaAsigdeProf only the records of the current teacher
     // (none when there is no teacher).
@@ -142,6 +172,17 @@ public:
     plat::Tabla TablaAsigDepart; // asigdepart.dbf, ordered by ASIGTEXT
 
 private:
+    // The totals the counts give, by record of each table.
+    struct Totales
+    {
+        std::map<std::int64_t, int> usados;      // asigdepart: NGRUPOSUSADOS
+        std::map<std::int64_t, double> horas;    // AsigDeProf: THORASPROF
+        std::map<std::int64_t, int> sin;         // AsigDeProf: NGRUPOSSIN
+        std::map<std::int64_t, double> profesor; // Profe: THORAS
+    };
+    // Counted from the counts as the files hold them, under the tables' locks.
+    Totales CuentaTotales();
+
     void Cierra();
     // Every number of the teachers and subjects outside its range written
     // back held to it (a folder that can be written); whether there was one.
@@ -151,4 +192,5 @@ private:
     bool abierta_ = false;
     bool soloLectura_ = false;
     QString motivoSoloLectura_;
+    std::optional<Totales> contados_; // a folder that cannot be written
 };

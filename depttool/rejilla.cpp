@@ -65,7 +65,10 @@ QVariant ModeloRejilla::Valor(int fila, int columna) const
     if (columna < 0 || columna >= columnCount()) return {};
     const std::int64_t r = Registro(fila);
     if (r < 0) return {};
-    const QVariant v = tabla_.Valor(r, indices_[static_cast<size_t>(columna)]);
+    QVariant v = tabla_.Valor(r, indices_[static_cast<size_t>(columna)]);
+    if (Contado)
+        if (const std::optional<double> c = Contado(r, Columna(columna).campo))
+            v = v.typeId() == QMetaType::Int ? QVariant(static_cast<int>(std::lround(*c))) : QVariant(*c);
     // A number is shown as the tool counts with it: held to its range (a
     // folder that cannot be written keeps the one stored).
     const RangoNumero *rango = RangoCampoDepart(Columna(columna).campo);

@@ -10,6 +10,7 @@
 #include "platform/dbf/tabla.h"
 
 #include <functional>
+#include <optional>
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QString>
@@ -41,9 +42,12 @@ public:
     const ColumnaRejilla &Columna(int c) const { return columnas_[static_cast<size_t>(c)]; }
     std::int64_t Registro(int fila) const;
     int FilaActual() const; // the cursor's row, -1 none
-    // The value of a column in a row as stored; a number held to its range
-    // (RangoCampoDepart).
+    // The value of a column in a row as stored, or as Contado gives it; a
+    // number held to its range (RangoCampoDepart).
     QVariant Valor(int fila, int columna) const;
+    // A number shown in place of the stored one (a total counted in
+    // memory), by record and field; none: the stored one.
+    std::function<std::optional<double>(std::int64_t registro, const QString &campo)> Contado;
     // The colours of a cell (invalid: the grid's own).
     std::function<QColor(int fila, int columna)> ColorFondo, ColorTexto;
 

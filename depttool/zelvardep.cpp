@@ -136,7 +136,9 @@ const QString kTablasMostradas = kTablasNuevas + QStringLiteral(": se muestra lo
 } // namespace
 
 // The window's side of a wait for another program's lock: the busy cursor
-// and a line in the status bar naming the table, while it lasts.
+// and a line in the status bar naming the table, while it lasts; before
+// the window shows (its tables are being opened), the same line in a small
+// box of its own.
 class TFormZelvarDep::Espera final : public plat::dbf::AvisoEspera
 {
 public:
@@ -144,16 +146,34 @@ public:
     void EmpiezaEspera(const QString &tabla) override
     {
         ++gEsperas;
-        antes_ = w_->BarraEstado->currentMessage();
-        w_->BarraEstado->showMessage(QStringLiteral("Esperando a que otro programa deje libre la tabla %1…")
-                                         .arg(QFileInfo(tabla).fileName()));
+        const QString linea = QStringLiteral("Esperando a que otro programa deje libre la tabla %1…")
+                                  .arg(QFileInfo(tabla).fileName());
+        if (w_->BarraEstado && w_->isVisible()) {
+            antes_ = w_->BarraEstado->currentMessage();
+            w_->BarraEstado->showMessage(linea);
+        } else {
+            caja_ = std::make_unique<QWidget>(nullptr, Qt::Dialog);
+            caja_->setObjectName(QStringLiteral("CajaEspera"));
+            caja_->setWindowTitle(Titulo());
+            caja_->setAttribute(Qt::WA_ShowWithoutActivating);
+            auto *l = new QHBoxLayout(caja_.get());
+            l->setContentsMargins(18, 14, 18, 14);
+            auto *texto = Etiqueta(linea, caja_.get(), QStringLiteral("LEsperaZelvarDep"));
+            l->addWidget(texto);
+            caja_->adjustSize();
+            caja_->show();
+        }
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        // Shown at once, before the first pause.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     void SigueEspera() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
     void TerminaEspera() override
     {
         QApplication::restoreOverrideCursor();
-        if (antes_.isEmpty())
+        if (caja_)
+            caja_.reset();
+        else if (antes_.isEmpty())
             w_->BarraEstado->clearMessage();
         else
             w_->BarraEstado->showMessage(antes_);
@@ -164,6 +184,7 @@ public:
 private:
     TFormZelvarDep *w_;
     QString antes_;
+    std::unique_ptr<QWidget> caja_;
 };
 
 // For its scope, a wait for a lock shows in this window.
@@ -207,7 +228,11 @@ TFormZelvarDep::TFormZelvarDep(const QString &carpeta, QWidget *parent)
     setObjectName(QStringLiteral("FormZelvarDep"));
     setWindowTitle(Titulo());
     resize(815, 599);
-    if (!Carpeta.Abre(carpeta, &errorApertura_)) return;
+    {
+        // A table another program holds is waited for in sight.
+        Turno turno(this);
+        if (!Carpeta.Abre(carpeta, &errorApertura_)) return;
+    }
     CreaComponentes();
     Protege([this] { FormCreate(); });
     VigilaArchivos();
@@ -340,9 +365,15 @@ void TFormZelvarDep::CreaComponentes()
     pie->addWidget(BSalir);
     ls->addLayout(pie);
 
-    for (RejillaTabla *g : {wwDBGridAsigDepart, wwDBGridProfes, wwDBGridAsigdeProf}) {
+    for (auto [g, t] : {std::pair{wwDBGridAsigDepart, &Carpeta.TablaAsigDepart},
+                        std::pair{wwDBGridProfes, &Carpeta.TablaProfes},
+                        std::pair{wwDBGridAsigdeProf, &Carpeta.TablaAsigdeProf}}) {
         g->horizontalHeader()->setStretchLastSection(false);
         g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        // A folder that cannot be written shows the totals its counts give.
+        g->Modelo()->Contado = [this, tabla = t](std::int64_t registro, const QString &campo) {
+            return Carpeta.TotalContado(*tabla, registro, campo);
+        };
     }
 
     // The legend and the availability grid.
@@ -539,17 +570,12 @@ void TFormZelvarDep::GuardaGrupos(std::int64_t registro, int grupos)
 
 void TFormZelvarDep::GuardaGruposEnNuevas(std::int64_t registro, int grupos)
 {
-    // What the count was typed for, as the window showed it.
-    QString prof, asignatura;
+    // What the count was typed for, as the window showed it: the line of
+    // the teacher, whatever other line shares its name.
+    CarpetaDepart::LineaProfesor linea;
     const QString profesor = DBText2->text();
-    if (Abierta()) {
-        plat::Tabla &t = Carpeta.TablaAsigdeProf;
-        auto valor = [&t, registro](const char *campo) {
-            return t.Valor(registro, t.FieldByName(QString::fromLatin1(campo)).Index()).toString();
-        };
-        prof = valor("PROF");
-        asignatura = valor("ASIGTEXT");
-    }
+    if (Abierta()) linea = Carpeta.LineaDe(registro);
+    const QString &prof = linea.prof, &asignatura = linea.texto;
     const QString escritos =
         QStringLiteral("los grupos escritos (%1) de «%2» para %3").arg(grupos).arg(asignatura, profesor);
     auto dice = [](const QString &texto) {
@@ -573,13 +599,8 @@ void TFormZelvarDep::GuardaGruposEnNuevas(std::int64_t registro, int grupos)
         if (prof.isEmpty() || !Carpeta.TablaProfes.FindKey({prof})) return;
         hayProfesor = true;
         MuestraProfesor();
-        plat::Tabla &t = Carpeta.TablaAsigdeProf;
-        for (t.First(); !t.Eof(); t.Next())
-            if (t.FieldByName(QStringLiteral("ASIGTEXT")).AsString() == asignatura) {
-                nuevo = t.GetBookmark().registro;
-                return;
-            }
-        t.First();
+        nuevo = Carpeta.BuscaLinea(linea);
+        if (nuevo >= 0) Carpeta.TablaAsigdeProf.GotoBookmarkIfValid(plat::Marca{nuevo});
     });
     if (nuevo < 0) {
         const QString falta = hayProfesor ? QStringLiteral("%1 ya no tiene «%2»").arg(profesor, asignatura)
@@ -777,6 +798,9 @@ void TFormZelvarDep::Refresca()
     }
     try {
         if (Carpeta.Refresca()) {
+            // Totals counted again in memory show too.
+            for (RejillaTabla *g : {wwDBGridAsigDepart, wwDBGridProfes, wwDBGridAsigdeProf})
+                g->viewport()->update();
             Carpeta.LeeCodigos(SemanaDepart{NDIAS, NHORAS, USARMH}, Cuadro);
             if (DBText2)
                 DBText2->setText(Carpeta.HayProfesor()

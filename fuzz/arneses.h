@@ -66,6 +66,23 @@ QString Intercambio(const QByteArray &entrada);
 // a code cycled and written, group counts typed with the totals after
 // them) and the import again. The data set checked after each import.
 QString Departamento(const QByteArray &entrada);
+// The journal beside a department table that a session killed in the
+// middle of a record write leaves (its name with ".dbj"), as the input has
+// it or made to fit the table: the first byte chooses (bit 0: of this
+// table, bit 1: of another table, bit 2: over a record write laid cut into
+// the table, bit 3: its sum made right; bits 4-5: at its name the journal,
+// a link to another user's file holding it, a FIFO or a folder), the next
+// two where the write is cut and which record it is; the rest is the
+// journal. The table is read whole as the main program's import reads it,
+// opened by a department session, and a record of it written: a record
+// the journal proves was cut is read whole, and written whole by the
+// session, and nothing else changes; a journal read by a session that may
+// write goes; nothing else at its name, nor another file, changes.
+QString Diario(const QByteArray &entrada);
+// Inputs of that harness made from a journal a session leaves, by name: as
+// it is left, over a write cut half way, of another table, damaged, cut
+// short, claiming the table's header, and behind a link, a FIFO and a folder.
+std::vector<ArchivoEntrada> SemillasDiario();
 // A language file and its pristine copy (the plain files .IDI and .INI):
 // every text of the program looked up and formatted, the day names read;
 // one section edited as the language dialog edits it (texts of the input,

@@ -8,8 +8,8 @@
 //
 //     build/bin/fuzz-semillas tests/data/semillas
 //
-// writes intercambio/, departamento/, idioma/, deposito/ and plantillas/
-// under the folder given.
+// writes intercambio/, departamento/, diario/, idioma/, deposito/ and
+// plantillas/ under the folder given.
 
 #include "bench/escuela/escuela.h"
 #include "core/config.h"
@@ -300,6 +300,15 @@ int main(int argc, char **argv)
         depart.push_back(a);
     }
     bien = Guarda(salida, "departamento", "exportada.bin", depart) && bien;
+    // The journals beside a department table, each a whole input.
+    {
+        const std::vector<arnes::ArchivoEntrada> diarios = arnes::SemillasDiario();
+        bien = !diarios.empty() && bien;
+        const QString carpeta = QDir(salida).filePath(QStringLiteral("diario"));
+        QDir().mkpath(carpeta);
+        for (const arnes::ArchivoEntrada &d : diarios)
+            bien = plat::EscribeArchivoSeguro(QDir(carpeta).filePath(d.nombre), d.datos) && bien;
+    }
 
     // The files that come with the program.
     const QString share = QStringLiteral(DARTOMEL_SHARE_DIR);

@@ -167,7 +167,7 @@ private:
 // it beyond kEsperaCerrojo.
 Cerrojo TomaCerrojo(int fd, bool escritura, const QString &visible)
 {
-    const auto limite = std::chrono::steady_clock::now() + gEsperaCerrojo;
+    const auto inicio = std::chrono::steady_clock::now();
     auto pausa = std::chrono::milliseconds(2);
     std::optional<EsperaAvisada> espera;
     for (;;) {
@@ -175,7 +175,7 @@ Cerrojo TomaCerrojo(int fd, bool escritura, const QString &visible)
         const int r = IntentaCerrojo(fd, escritura, como);
         if (r > 0) return como;
         if (r < 0) return kSinCerrojo;
-        if (std::chrono::steady_clock::now() >= limite)
+        if (std::chrono::steady_clock::now() >= inicio + gEsperaCerrojo)
             throw ErrorTabla(
                 (escritura ? QStringLiteral("Otro programa tiene ocupada la tabla %1: el cambio no se ha "
                                             "guardado. Inténtelo de nuevo.")
@@ -361,6 +361,20 @@ void QuitaDiario(const QString &ruta)
     if (fd >= 0) ::close(fd);
 }
 
+// Whether the bytes [pos, pos + n) of the table read whole into `todo` lie
+// within one of its records, as the header gives them: a journal is only
+// written for a record, and one that says otherwise is no journal of ours.
+bool EnUnRegistro(const QByteArray &todo, std::int64_t pos, qint64 n)
+{
+    if (todo.size() < kCabecera || n <= 0) return false;
+    const auto *b = reinterpret_cast<const std::uint8_t *>(todo.constData());
+    const qint64 registros = qint64(b[4]) | qint64(b[5]) << 8 | qint64(b[6]) << 16 | qint64(b[7]) << 24;
+    const qint64 cabecera = qint64(b[8]) | qint64(b[9]) << 8, largo = qint64(b[10]) | qint64(b[11]) << 8;
+    if (largo <= 0 || cabecera < kCabecera || pos < cabecera || pos > todo.size() - n) return false;
+    const qint64 r = (pos - cabecera) / largo;
+    return r < registros && pos + n <= cabecera + (r + 1) * largo;
+}
+
 // The write a killed writer left cut in the table at `ruta`, open as `fd`
 // and read whole into `todo`: `todo` takes it whole, and with `escribe`
 // (this program holds the write lock) the file does too and the journal
@@ -379,8 +393,7 @@ void TomaDiario(const QString &ruta, int fd, QByteArray &todo, bool escribe)
         };
         const qint64 n = static_cast<qint64>(d.nuevo.size());
         suyo = ::fstat(fd, &tabla) == 0 && static_cast<std::uint64_t>(tabla.st_dev) == d.dispositivo &&
-               static_cast<std::uint64_t>(tabla.st_ino) == d.inodo && d.pos >= kCabecera &&
-               d.pos + n <= todo.size();
+               static_cast<std::uint64_t>(tabla.st_ino) == d.inodo && EnUnRegistro(todo, d.pos, n);
         if (suyo) {
             const char *b = todo.constData() + d.pos;
             qint64 p = 0;

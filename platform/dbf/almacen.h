@@ -78,7 +78,8 @@ AvisoEspera *FijaAvisoEspera(AvisoEspera *aviso);
 
 namespace prueba {
 // How long a change or a read waits for another program's lock before it
-// gives up (ten seconds); tests shorten it to meet a lock that stays.
+// gives up (ten seconds); tests shorten it to meet a lock that stays, also
+// for a wait already under way.
 void FijaEsperaCerrojo(int milisegundos);
 // A record write of a shared table that crosses a page of the file is made
 // in two parts, with `corte` run between them, as the system may cut such a

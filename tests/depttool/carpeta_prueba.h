@@ -32,13 +32,15 @@ struct AsigPrueba
 // the wider integers of another program.
 using CampoCuenta = plat::DefCampo (*)(const QString &);
 
-// One record of AsigDeProf.dbf: a teacher and a subject's text.
+// One record of AsigDeProf.dbf: a teacher and a subject's text, with the
+// subject's code, level and course of its line.
 struct AsigDeProfPrueba
 {
     QString prof, texto;
     int grupos = 0;
     double horas = 0; // THORASPROF
     int sin = 0;      // NGRUPOSSIN
+    QString asig = {}, nivel = {}, curso = {};
 };
 
 class CarpetaPrueba
@@ -127,7 +129,10 @@ public:
         for (const AsigDeProfPrueba &f : filas) {
             t.Append();
             t.FieldByName("PROF").SetAsString(f.prof);
+            t.FieldByName("ASIG").SetAsString(f.asig);
             t.FieldByName("ASIGTEXT").SetAsString(f.texto);
+            t.FieldByName("NIVEL").SetAsString(f.nivel);
+            t.FieldByName("CURSO").SetAsString(f.curso);
             t.FieldByName("NGRUPOSPROF").SetAsInteger(f.grupos);
             t.FieldByName("THORASPROF").SetAsFloat(f.horas);
             t.FieldByName("NGRUPOSSIN").SetAsInteger(f.sin);
@@ -143,7 +148,7 @@ public:
         std::vector<AsigDeProfPrueba> filas;
         for (const ProfePrueba &p : profes)
             for (const AsigPrueba &a : asigs)
-                filas.push_back({p.abrev, a.texto});
+                filas.push_back({p.abrev, a.texto, 0, 0, 0, a.asig, a.nivel, a.curso});
         AsigDeProf(filas);
     }
 

@@ -13,17 +13,22 @@
 #include "depttool/zelvardep.h"
 #include "platform/dbf/almacen.h"
 #include "platform/escritura.h"
+#include "support/dbf_propio.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
+#include "support/otra_sesion.h"
 #include "support/otros_lectores.h"
 #include "support/restos_escritura.h"
 #include "support/sin_superusuario.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -75,9 +80,9 @@ class ZelvarDep : public testing::Test
 protected:
     void TearDown() override { w.reset(); }
 
-    void Abre()
+    void Abre(const QString &carpeta = {})
     {
-        w = std::make_unique<TFormZelvarDep>(c.Ruta());
+        w = std::make_unique<TFormZelvarDep>(carpeta.isEmpty() ? c.Ruta() : carpeta);
         ASSERT_TRUE(w->Abierta()) << w->ErrorApertura().toStdString();
         w->show();
         Eventos();
@@ -837,6 +842,131 @@ TEST_F(ZelvarDep, AReadOnlyFolderIsShownAndNotChanged)
     EXPECT_EQ(Archivos(c.Ruta()), antes);
 }
 
+// ---------------------------------------------------------------- totals that do not add up
+
+enum class Acceso { Escribible, SinPermiso, Enlaces };
+
+class TotalesErroneos : public ZelvarDep, public testing::WithParamInterface<Acceso>
+{
+};
+
+// A folder whose totals do not add up (left so by an older program, or by
+// one killed in the middle of a count): every session shows the totals its
+// counts give. One that may write the folder writes them as it opens it;
+// one that may not (no write permission, or tables that are links) counts
+// them in memory, writes nothing, and counts them again when another
+// program changes a count.
+TEST_P(TotalesErroneos, AreCountedAgainAsTheFolderOpens)
+{
+    const Acceso acceso = GetParam();
+    if (acceso == Acceso::SinPermiso) SIN_SUPERUSUARIO();
+    c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);
+    c.Profes(TresProfes());
+    // Groups given: none of the first, seven of the second; nobody's hours.
+    c.Asignaturas({{QStringLiteral("MAT"), kMat1, QStringLiteral("ESO"), QStringLiteral("1"), 3, 3, 0},
+                   {QStringLiteral("MAT"), kMat2, QStringLiteral("ESO"), QStringLiteral("2"), 2, 4, 7}});
+    // Ana takes two groups of the first subject, Luis one, José one of the
+    // second; every record says 9 hours and -40 groups still to give.
+    const int grupos[3][2] = {{2, 0}, {1, 0}, {0, 1}};
+    std::vector<AsigDeProfPrueba> filas;
+    for (int p = 0; p < 3; ++p)
+        for (int a = 0; a < 2; ++a)
+            filas.push_back({TresProfes()[size_t(p)].abrev, a == 0 ? kMat1 : kMat2, grupos[p][a], 9, -40});
+    c.AsigDeProf(filas);
+    QTemporaryDir enlaces;
+    QString carpeta = c.Ruta();
+    const QStringList archivos = QDir(c.Ruta()).entryList(QDir::Files);
+    if (acceso == Acceso::Enlaces) {
+        carpeta = enlaces.path();
+        for (const QString &f : archivos)
+            ASSERT_TRUE(QFile::link(c.Ruta() + QLatin1Char('/') + f, carpeta + QLatin1Char('/') + f));
+    }
+    if (acceso == Acceso::SinPermiso)
+        for (const QString &f : archivos)
+            QFile::setPermissions(c.Ruta() + QLatin1Char('/') + f, QFile::ReadOwner | QFile::ReadGroup);
+    const auto antes = Archivos(c.Ruta());
+    if (acceso != Acceso::Escribible) ui.EsperaCaja(QStringLiteral("solo lectura"), plat::RespOk);
+    Abre(carpeta);
+    Eventos();
+    EXPECT_FALSE(ui.Pendientes());
+
+    // What the window shows: groups given, each teacher's hours and, for
+    // each teacher, their groups, hours and groups still to give of each
+    // subject.
+    auto compruebaVentana = [this](const std::vector<const char *> &usados,
+                                   const std::vector<const char *> &horas,
+                                   const std::vector<std::vector<const char *>> &lineas) {
+        for (size_t a = 0; a < usados.size(); ++a)
+            EXPECT_EQ(Celda(w->wwDBGridAsigDepart, int(a), 2), QString::fromLatin1(usados[a]))
+                << "subject " << a;
+        for (size_t p = 0; p < horas.size(); ++p) {
+            EXPECT_EQ(Celda(w->wwDBGridProfes, int(p), 1), QString::fromLatin1(horas[p])) << "teacher " << p;
+            Profesor(int(p));
+            for (size_t a = 0; a < 2; ++a)
+                for (int col = 1; col <= 3; ++col)
+                    EXPECT_EQ(Celda(w->wwDBGridAsigdeProf, int(a), col),
+                              QString::fromLatin1(lineas[p * 2 + a][size_t(col - 1)]))
+                        << "teacher " << p << ", subject " << a << ", column " << col;
+        }
+    };
+    const std::vector<std::vector<const char *>> lineas = {{"2", "6", "0"}, {"0", "0", "1"}, {"1", "3", "0"},
+                                                           {"0", "0", "1"}, {"0", "0", "0"}, {"1", "4", "1"}};
+    compruebaVentana({"3", "1"}, {"6", "3", "4"}, lineas);
+
+    if (acceso == Acceso::Escribible) {
+        // Written, as another program reads them.
+        const dbf_propio::TablaLeida asig = dbf_propio::Lee(c.Ruta() + QStringLiteral("/asigdepart.dbf")),
+                                     profe = dbf_propio::Lee(c.Ruta() + QStringLiteral("/profe.dbf")),
+                                     asigProf = dbf_propio::Lee(c.Ruta() + QStringLiteral("/asigdeprof.dbf"));
+        EXPECT_EQ(asig.Valor(0, QStringLiteral("NGRUPOSUSADOS")), QStringLiteral("3"));
+        EXPECT_EQ(asig.Valor(1, QStringLiteral("NGRUPOSUSADOS")), QStringLiteral("1"));
+        const double horas[] = {6, 3, 4};
+        for (int p = 0; p < 3; ++p)
+            EXPECT_EQ(profe.Valor(p, QStringLiteral("THORAS")).toDouble(), horas[p]) << p;
+        for (int r = 0; r < 6; ++r) {
+            EXPECT_EQ(asigProf.Valor(r, QStringLiteral("THORASPROF")).toDouble(),
+                      QString::fromLatin1(lineas[size_t(r)][1]).toDouble())
+                << r;
+            EXPECT_EQ(asigProf.Valor(r, QStringLiteral("NGRUPOSSIN")),
+                      QString::fromLatin1(lineas[size_t(r)][2]))
+                << r;
+        }
+        return;
+    }
+    EXPECT_EQ(Archivos(c.Ruta()), antes);
+
+    // An older program gives José a second group of the second subject, and
+    // writes only that count: the window shows the totals it gives.
+    const QString asigProf = c.Ruta() + QStringLiteral("/asigdeprof.dbf");
+    QFile::setPermissions(asigProf, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    ASSERT_TRUE(dbf_propio::PonCampo(asigProf, 5, QStringLiteral("NGRUPOSPROF"), QStringLiteral("2")));
+    if (acceso == Acceso::SinPermiso) QFile::setPermissions(asigProf, QFile::ReadOwner | QFile::ReadGroup);
+    EXPECT_TRUE(EsperaQue([this] { return Celda(w->wwDBGridAsigDepart, 1, 2) == QStringLiteral("2"); }))
+        << Celda(w->wwDBGridAsigDepart, 1, 2).toStdString();
+    std::vector<std::vector<const char *>> despues = lineas;
+    despues[1][2] = despues[3][2] = "0";
+    despues[5] = {"2", "8", "0"};
+    compruebaVentana({"3", "2"}, {"6", "3", "8"}, despues);
+    const auto ahora = Archivos(c.Ruta());
+    for (const QString &f : archivos) {
+        if (f == QStringLiteral("asigdeprof.dbf")) continue;
+        EXPECT_EQ(ahora.value(f), antes.value(f)) << f.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Accesos, TotalesErroneos,
+                         testing::Values(Acceso::Escribible, Acceso::SinPermiso, Acceso::Enlaces),
+                         [](const testing::TestParamInfo<Acceso> &i) {
+                             switch (i.param) {
+                             case Acceso::Escribible:
+                                 return "Writable";
+                             case Acceso::SinPermiso:
+                                 return "WithoutWritePermission";
+                             default:
+                                 return "OfLinks";
+                             }
+                         });
+
 // ---------------------------------------------------------------- the window as the department sees it
 
 TEST_F(ZelvarDep, TheWindowAsADepartmentHeadSeesIt)
@@ -907,85 +1037,6 @@ TEST_F(ZelvarDep, TheLongestWeekFitsTheWindow)
 // ---------------------------------------------------------------- two sessions on one folder
 
 namespace {
-
-// A second session of the tool in a process of its own on the folder, which
-// answers one order a line (tests/sesiondep).
-class OtraSesion
-{
-public:
-    explicit OtraSesion(const QString &carpeta, const QStringList &opciones = {})
-    {
-        p_.setProgram(QStringLiteral(DARTOMEL_SESIONDEP));
-        p_.setArguments(opciones + QStringList{carpeta});
-        p_.setWorkingDirectory(carpeta);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p_.setProcessEnvironment(env);
-        p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p_.start();
-        EXPECT_EQ(Linea(), QStringLiteral("listo"));
-    }
-    ~OtraSesion()
-    {
-        if (p_.state() == QProcess::NotRunning) return;
-        p_.closeWriteChannel();
-        if (!p_.waitForFinished(60000)) p_.kill();
-        p_.waitForFinished();
-    }
-    // The answer to one order, "ok" and its text stripped.
-    QString Orden(const QString &orden)
-    {
-        p_.write((orden + QLatin1Char('\n')).toUtf8());
-        const QString r = Linea();
-        EXPECT_TRUE(r.startsWith(QLatin1String("ok"))) << orden.toStdString() << ": " << r.toStdString();
-        return r.mid(3);
-    }
-    void Cierra()
-    {
-        Orden(QStringLiteral("fin"));
-        p_.closeWriteChannel();
-        EXPECT_TRUE(p_.waitForFinished(60000));
-        EXPECT_EQ(p_.exitCode(), 0);
-    }
-    // Orders sent at once, their answers read later (or never).
-    void Envia(const QStringList &ordenes)
-    {
-        for (const QString &o : ordenes)
-            p_.write((o + QLatin1Char('\n')).toUtf8());
-    }
-    void Respuestas(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            EXPECT_TRUE(Linea().startsWith(QLatin1String("ok")));
-    }
-    // Killed as the system kills a program: no chance to finish anything.
-    void Mata()
-    {
-        p_.kill();
-        p_.waitForFinished(60000);
-    }
-    // Waits until the session ends by itself; whether it was killed.
-    bool Muerta()
-    {
-        p_.closeWriteChannel();
-        EXPECT_TRUE(p_.waitForFinished(60000));
-        return p_.exitStatus() == QProcess::CrashExit;
-    }
-
-private:
-    // Waits for the session's next line, however long a busy machine makes it.
-    QString Linea()
-    {
-        while (!p_.canReadLine())
-            if (!p_.waitForReadyRead(60000)) {
-                ADD_FAILURE() << "the other session did not answer: " << p_.errorString().toStdString();
-                return {};
-            }
-        return QString::fromUtf8(p_.readLine()).trimmed();
-    }
-
-    QProcess p_;
-};
 
 // Two teachers of one subject of ten groups of 4 hours, and another subject.
 const QString kFis = QStringLiteral("Física (BAC - 2 )");
@@ -1623,12 +1674,23 @@ TEST_F(ZelvarDep, AChangeThatWaitsForAHeldTableSaysSoWhileItWaits)
 namespace {
 
 // The main program exports the department again while the window has the
-// folder open: each table is written aside and renamed into place, as its
-// export copies a folder. The new tables: Física of 8 groups of 3 hours,
-// Química as before, nothing given yet (or Física gone).
-void Reexporta(CarpetaPrueba &c, bool sinFisica = false, const std::string &cuad1 = std::string(200, '.'))
+// folder open: each table `llena` makes is written aside and renamed into
+// place, as its export copies a folder.
+void EscribeDeNuevo(CarpetaPrueba &c, const std::function<void(CarpetaPrueba &)> &llena)
 {
     CarpetaPrueba nueva;
+    llena(nueva);
+    for (const QString &n : QDir(nueva.Ruta()).entryList(QDir::Files)) {
+        QFile f(nueva.Ruta() + QLatin1Char('/') + n);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(plat::EscribeArchivoSeguro(c.Ruta() + QLatin1Char('/') + n, f.readAll()));
+    }
+}
+
+// The new tables of the physics department: Física of 8 groups of 3 hours,
+// Química as before, nothing given yet (or Física gone).
+void LlenaFisica(CarpetaPrueba &nueva, bool sinFisica, const std::string &cuad1)
+{
     nueva.Depart(QStringLiteral("Física y Química"), 5, 6, 0);
     std::vector<ProfePrueba> profes = {{QStringLiteral("P037"), QStringLiteral("Elena Martín")},
                                        {QStringLiteral("P038"), QStringLiteral("Tomás Vidal")}};
@@ -1639,11 +1701,11 @@ void Reexporta(CarpetaPrueba &c, bool sinFisica = false, const std::string &cuad
         asigs.insert(asigs.begin(),
                      {QStringLiteral("FIS"), kFis, QStringLiteral("BAC"), QStringLiteral("2"), 8, 3});
     nueva.Todas(profes, asigs);
-    for (const QString &n : QDir(nueva.Ruta()).entryList(QDir::Files)) {
-        QFile f(nueva.Ruta() + QLatin1Char('/') + n);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(plat::EscribeArchivoSeguro(c.Ruta() + QLatin1Char('/') + n, f.readAll()));
-    }
+}
+
+void Reexporta(CarpetaPrueba &c, bool sinFisica = false, const std::string &cuad1 = std::string(200, '.'))
+{
+    EscribeDeNuevo(c, [&](CarpetaPrueba &nueva) { LlenaFisica(nueva, sinFisica, cuad1); });
 }
 
 } // namespace
@@ -1760,4 +1822,203 @@ INSTANTIATE_TEST_SUITE_P(Respuestas, CuentaEnEdicion,
                              default:
                                  return "SubjectGone";
                              }
+                         });
+
+namespace {
+
+// Two subjects of one name, Matemáticas (MAT) and Matemáticas II taught
+// under the same name (MAI), each with a line of ESO 4: their records read
+// "Matemáticas (ESO - 4 )" both, MAI's first. Two teachers.
+const QString kMat4 = QStringLiteral("Matemáticas (ESO - 4 )");
+
+void LlenaMismoNombre(CarpetaPrueba &c, bool conMat)
+{
+    c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);
+    std::vector<AsigPrueba> asigs = {
+        {QStringLiteral("MAI"), kMat4, QStringLiteral("ESO"), QStringLiteral("4"), 2, 4}};
+    if (conMat)
+        asigs.push_back({QStringLiteral("MAT"), kMat4, QStringLiteral("ESO"), QStringLiteral("4"), 2, 4});
+    c.Todas({{QStringLiteral("ANA"), QStringLiteral("Ana Pérez")},
+             {QStringLiteral("LUIS"), QStringLiteral("Luis Gil")}},
+            asigs);
+}
+
+enum class NuevasTablas { ConLaLinea, SinLaLinea };
+
+} // namespace
+
+class MismoNombre : public ZelvarDep, public testing::WithParamInterface<NuevasTablas>
+{
+};
+
+// A count typed, not yet entered, on the row of MAT while the department is
+// exported again: once entered and the user says so, it goes into MAT's
+// line of the new tables, found by the teacher, code, level and course it
+// was typed on, never into MAI's of the same name; the window shows it on
+// that row. Where the line is gone, the window says so and nothing is
+// saved. The totals count the lines of one text as one, as they always did.
+TEST_P(MismoNombre, ACountTypedAsTheTablesAreWrittenAnewGoesOnTheLineItWasTypedOn)
+{
+    const bool conLinea = GetParam() == NuevasTablas::ConLaLinea;
+    LlenaMismoNombre(c, true);
+    Abre();
+    Profesor(1);
+    RejillaTabla *g = w->wwDBGridAsigdeProf;
+    ASSERT_EQ(g->model()->rowCount(), 2);
+    const std::int64_t mat = g->Modelo()->Registro(1);
+    ASSERT_EQ(w->Carpeta.LineaDe(mat).asig, QStringLiteral("MAT"));
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(1, 1));
+    QTest::keyClick(g, '1');
+    auto *e = g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
+    ASSERT_NE(e, nullptr);
+    EscribeDeNuevo(c, [conLinea](CarpetaPrueba &n) { LlenaMismoNombre(n, conLinea); });
+    EXPECT_TRUE(EsperaQue([this] {
+        return w->BarraEstado->currentMessage().contains(QStringLiteral("Pulse Intro"));
+    })) << w->BarraEstado->currentMessage().toStdString();
+    if (conLinea)
+        ui.EsperaCaja(QStringLiteral("¿Guardar en ellas los grupos escritos (1) de «Matemáticas (ESO - 4 )» "
+                                     "para Luis Gil?"),
+                      plat::RespSi);
+    else
+        ui.EsperaCaja(
+            QStringLiteral("Luis Gil ya no tiene «Matemáticas (ESO - 4 )»: los grupos escritos (1)"),
+            plat::RespOk);
+    QTest::keyClick(e, Qt::Key_Return);
+    Eventos();
+    EXPECT_FALSE(ui.Pendientes());
+
+    const dbf_propio::TablaLeida t = dbf_propio::Lee(c.Ruta() + QStringLiteral("/asigdeprof.dbf"));
+    ASSERT_TRUE(t.error.isEmpty()) << t.error.toStdString();
+    auto grupos = [&t](const char *prof, const char *asig) {
+        const std::vector<int> f = t.Busca(
+            {{QStringLiteral("PROF"), QLatin1String(prof)}, {QStringLiteral("ASIG"), QLatin1String(asig)}});
+        return f.size() == 1 ? t.Valor(f[0], QStringLiteral("NGRUPOSPROF")) : QStringLiteral("no record");
+    };
+    EXPECT_EQ(grupos("LUIS", "MAI"), QStringLiteral("0"));
+    EXPECT_EQ(grupos("ANA", "MAI"), QStringLiteral("0"));
+    if (!conLinea) {
+        EXPECT_EQ(t.filas.size(), 2u);
+        EXPECT_EQ(Celda(g, 0, 1), QStringLiteral("0"));
+        return;
+    }
+    EXPECT_EQ(grupos("LUIS", "MAT"), QStringLiteral("1"));
+    EXPECT_EQ(grupos("ANA", "MAT"), QStringLiteral("0"));
+    // On the screen: the row typed on, and the cursor there.
+    EXPECT_EQ(Celda(g, 0, 1), QStringLiteral("0"));
+    EXPECT_EQ(Celda(g, 1, 1), QStringLiteral("1"));
+    EXPECT_EQ(g->currentIndex().row(), 1);
+    // Both records of the text count for the first subject of that text.
+    EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 2), QStringLiteral("1"));
+    EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 1, 2), QStringLiteral("0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lineas, MismoNombre,
+                         testing::Values(NuevasTablas::ConLaLinea, NuevasTablas::SinLaLinea),
+                         [](const testing::TestParamInfo<NuevasTablas> &i) {
+                             return i.param == NuevasTablas::ConLaLinea ? "LineThere" : "LineGone";
+                         });
+
+// ---------------------------------------------------------------- a held table at start
+
+namespace {
+enum class Ocupada { HastaQueSeSuelta, Siempre };
+}
+
+class ArranqueConTablaOcupada : public ZelvarDep, public testing::WithParamInterface<Ocupada>
+{
+};
+
+// ZelvarDep started while another program holds a table of the folder: the
+// wait shows at once, in a small box with the waiting line and the busy
+// cursor, before any window; once the table is free the window opens, and
+// when it stays held the box goes and the message says the tool cannot
+// open, with nothing written.
+TEST_P(ArranqueConTablaOcupada, ShowsTheWaitAndThenTheWindowOrTheMessage)
+{
+    const bool hastaQueSeSuelta = GetParam() == Ocupada::HastaQueSeSuelta;
+    CarpetaDeFisica(c);
+    plat::dbf::prueba::FijaEsperaCerrojo(600000);
+    struct Restaura
+    {
+        ~Restaura() { plat::dbf::prueba::FijaEsperaCerrojo(10000); }
+    } restaura;
+    const auto antes = Archivos(c.Ruta());
+    std::atomic<int> ajeno = CerrojoAjeno(c.Ruta() + QStringLiteral("/profe.dbf"), F_WRLCK);
+    ASSERT_GE(ajeno.load(), 0);
+    auto suelta = [&ajeno] {
+        if (const int fd = ajeno.exchange(-1); fd >= 0) ::close(fd);
+    };
+    // A wait nobody shows runs no event of this test: the table is let go
+    // when no box has shown for as long as any state may take to come.
+    std::mutex m;
+    std::condition_variable fin;
+    bool terminado = false;
+    std::thread guardia([&] {
+        std::unique_lock<std::mutex> l(m);
+        if (!fin.wait_for(l, std::chrono::milliseconds(kEsperaMs), [&] { return terminado; })) suelta();
+    });
+    struct Termina
+    {
+        std::function<void()> f;
+        ~Termina() { f(); }
+    } termina{[&] {
+        {
+            std::lock_guard<std::mutex> l(m);
+            terminado = true;
+        }
+        fin.notify_all();
+        guardia.join();
+        suelta();
+    }};
+    auto caja = [] {
+        for (QWidget *v : QApplication::topLevelWidgets())
+            if (v->objectName() == QStringLiteral("CajaEspera") && v->isVisible()) return v;
+        return static_cast<QWidget *>(nullptr);
+    };
+    QString linea, titulo;
+    bool ocupado = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget *v = caja();
+        if (!v || !linea.isEmpty()) return;
+        auto *l = v->findChild<QLabel *>(QStringLiteral("LEsperaZelvarDep"));
+        linea = l ? l->text() : QStringLiteral("(no line)");
+        titulo = v->windowTitle();
+        ocupado = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        GuardaCaptura(v, QStringLiteral("zelvardep_arranque_esperando"));
+        if (hastaQueSeSuelta)
+            suelta();
+        else
+            plat::dbf::prueba::FijaEsperaCerrojo(0);
+    });
+    vigia.start(5);
+    if (hastaQueSeSuelta) {
+        Abre();
+    } else {
+        ui.EsperaCaja(QStringLiteral("Otro programa tiene ocupada la tabla"), plat::RespOk);
+        EXPECT_EQ(EjecutaZelvarDep(c.Ruta()), 1);
+        EXPECT_FALSE(ui.Pendientes());
+        ASSERT_EQ(ui.Vistas().size(), 1u);
+        EXPECT_TRUE(ui.Vistas()[0].texto.contains(QStringLiteral("no se ha podido leer")))
+            << ui.Vistas()[0].texto.toStdString();
+    }
+    vigia.stop();
+    suelta();
+    EXPECT_EQ(linea, QStringLiteral("Esperando a que otro programa deje libre la tabla profe.dbf…"));
+    EXPECT_EQ(titulo, QStringLiteral("Dartomel Departamentos"));
+    EXPECT_TRUE(ocupado);
+    EXPECT_EQ(caja(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    if (hastaQueSeSuelta) {
+        EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 0), kFis);
+    } else {
+        EXPECT_EQ(Archivos(c.Ruta()), antes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cerrojos, ArranqueConTablaOcupada,
+                         testing::Values(Ocupada::HastaQueSeSuelta, Ocupada::Siempre),
+                         [](const testing::TestParamInfo<Ocupada> &i) {
+                             return i.param == Ocupada::HastaQueSeSuelta ? "UntilLetGo" : "Throughout";
                          });

@@ -52,13 +52,13 @@ TEST_P(Regresiones, EveryKeptInputKeepsEveryPromiseOfItsReader)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lectores, Regresiones,
-                         ::testing::Values(Lector{"datos", arnes::Datos, 7}, Lector{"solucion", arnes::Solucion, 10},
-                                           Lector{"config", arnes::Config, 1},
-                                           Lector{"ini", arnes::Ini, 1}, Lector{"dbf", arnes::Dbf, 2},
-                                           Lector{"intercambio", arnes::Intercambio, 3},
-                                           Lector{"departamento", arnes::Departamento, 1},
-                                           Lector{"idioma", arnes::Idioma, 2}, Lector{"deposito", arnes::Deposito, 4}),
-                         [](const auto &info) { return std::string(info.param.carpeta); });
+INSTANTIATE_TEST_SUITE_P(
+    Lectores, Regresiones,
+    ::testing::Values(Lector{"datos", arnes::Datos, 7}, Lector{"solucion", arnes::Solucion, 10},
+                      Lector{"config", arnes::Config, 1}, Lector{"ini", arnes::Ini, 1},
+                      Lector{"dbf", arnes::Dbf, 2}, Lector{"intercambio", arnes::Intercambio, 3},
+                      Lector{"departamento", arnes::Departamento, 1}, Lector{"diario", arnes::Diario, 9},
+                      Lector{"idioma", arnes::Idioma, 2}, Lector{"deposito", arnes::Deposito, 4}),
+    [](const auto &info) { return std::string(info.param.carpeta); });
 
 } // namespace

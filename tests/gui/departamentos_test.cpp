@@ -4,6 +4,7 @@
 // sent from the entries grid.
 
 #include "datos_abiertos.h"
+#include "escuela_propia.h"
 
 #include "core/busquedas.h"
 #include "core/departamentos.h"
@@ -17,7 +18,9 @@
 #include "platform/dbf/tabla.h"
 #include "platform/escritura.h"
 #include "platform/rutas.h"
+#include "support/dbf_propio.h"
 #include "support/gui/ventanas.h"
+#include "support/otra_sesion.h"
 #include "support/otros_lectores.h"
 #include "support/restos_escritura.h"
 #include "ui/busqueda.h"
@@ -30,6 +33,7 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -608,6 +612,214 @@ TEST_F(Departamento, EntriesChosenInTheEntriesGridAreSentToADepartment)
     ui.EsperaCaja(QStringLiteral("Proceso terminado"), plat::RespOk);
     w->MEnviaraDepart->trigger();
     EXPECT_GT(NAsigDepart, antes);
+}
+
+// ---------------------------------------------------------------- a walk of the folder with its users
+
+// A school of its own whose deProfesor share names: MAT and MAI are both
+// "Matemáticas" (the second, applied mathematics, printed alike), each with
+// an active line of 4º ESO of two groups of 4 hours in the mathematics
+// department, which has three teachers; two groups of 4º ESO.
+void EscuelaMismoNombre()
+{
+    BorraSolucion(1);
+    BorraDatos();
+    HaySolucion = 0;
+    SemanaPorDefecto();
+    MediasHoras = 0;
+    const char *const nombres[][2] = {{"MAT", "Matemáticas"}, {"MAI", "Matemáticas"}, {"LEN", "Lengua"}};
+    NombresAsig(nombres, 3);
+    const char *profes[][3] = {{"ANA", "Ana Ortiz Gil", "MATEMÁTICAS"},
+                               {"EVA", "Eva Ramos Díaz", "MATEMÁTICAS"},
+                               {"LUIS", "Luis Gil Muñoz", "MATEMÁTICAS"},
+                               {"PEDRO", "Pedro Sanz Vera", "LENGUA"}};
+    for (const auto &p : profes) {
+        ProfRec &r = AltaRecurso(ListaProf, NProf, p[0]);
+        Pon(r.NOMBRE, p[1]);
+        Pon(r.DEPART, p[2]);
+    }
+    for (const char *g : {"A", "B"}) {
+        ProfRec &r = AltaRecurso(ListaGrup, NGrup, g[0] == 'A' ? "4A" : "4B");
+        Pon(r.TURNO, "M");
+        Pon(r.NIVEL, "ESO");
+        Pon(r.CURSO, "4");
+        Pon(r.GRUPO, g);
+    }
+    for (int i = 0; i < 2; ++i) {
+        AsigDepartRec &d = ListaAsigDepart[i];
+        VaciaLineaDepart(d);
+        d.ID = i;
+        d.MARCA = 1;
+        Pon(d.DEPART, "MATEMÁTICAS");
+        d.IdNomAsg = i;
+        Pon(d.ASIG, nombres[i][0]);
+        Pon(d.NIVEL, "ESO");
+        Pon(d.CURSO, "4");
+        Pon(d.NHORAS, "4");
+        Pon(d.SESI, "1111");
+        d.NGRUPOS = 2;
+        d.THORAS = 8;
+    }
+    NAsigDepart = 2;
+}
+
+// The department head in ZelvarDep's window, a colleague in a session of
+// another process and a member who may only read (the folder through
+// links) work the folder together, the head typing the groups of a line
+// while the school exports the department again. The head's count goes
+// into MAT's line of the new tables, not into MAI's of the same name; each
+// session shows what the others do; the tables read back by a reader of
+// our own hold that, and the school's import gives the groups to MAT.
+TEST_F(Departamento, ItsUsersWorkTheFolderWhileTheDepartmentIsExportedAgain)
+{
+    AbreEscuela(escuela::Perfil::Escuela, EscuelaMismoNombre);
+    Pulsa(MarcoDatos->TabDepart);
+    ASSERT_TRUE(MarcoDatos->wwSearchDialogDepart->Localiza(QStringLiteral("MATEMÁTICAS")));
+    QApplication::processEvents();
+    ASSERT_EQ(MarcoDatos->LDepartDepart2->text(), QStringLiteral("MATEMÁTICAS"));
+    ASSERT_EQ(Filas(MarcoDatos->DBGridAsigDepart), 2);
+    QTemporaryDir fuera;
+    carpeta = fuera.path();
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("Proceso terminado"), plat::RespOk);
+        MarcoDatos->BExportarDepart->click();
+    }
+    const QString mat4 = QStringLiteral("Matemáticas (ESO - 4 )");
+
+    // The head, the colleague and the reader open the folder.
+    TFormZelvarDep jefe(carpeta);
+    ASSERT_TRUE(jefe.Abierta()) << jefe.ErrorApertura().toStdString();
+    jefe.show();
+    QApplication::processEvents();
+    OtraSesion colega(carpeta);
+    QTemporaryDir enlaces;
+    for (const QString &f : QDir(carpeta).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::link(QDir(carpeta).filePath(f), QDir(enlaces.path()).filePath(f)));
+    OtraSesion lectora(enlaces.path());
+    // Each teacher's rows: MAI's line first, then MAT's, both of one text.
+    RejillaTabla *deProfesor = jefe.wwDBGridAsigdeProf;
+    ASSERT_EQ(deProfesor->model()->rowCount(), 2);
+    for (int f = 0; f < 2; ++f) {
+        EXPECT_EQ(deProfesor->model()->index(f, 0).data().toString(), mat4);
+        EXPECT_EQ(jefe.Carpeta.LineaDe(deProfesor->Modelo()->Registro(f)).asig,
+                  f == 0 ? QStringLiteral("MAI") : QStringLiteral("MAT"));
+    }
+    // The head's window in front, a teacher chosen and a count typed in a
+    // row of their deProfesor, as the head does with the mouse and the keys.
+    auto eligeProfesor = [&jefe](int fila) {
+        Activa(&jefe);
+        RejillaTabla *g = jefe.wwDBGridProfes;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(fila, 0)).center());
+        QApplication::processEvents();
+    };
+    auto escribe = [&jefe, deProfesor](int fila, const char *n) {
+        Activa(&jefe);
+        QTest::mouseClick(deProfesor->viewport(), Qt::LeftButton, {},
+                          deProfesor->visualRect(deProfesor->model()->index(fila, 1)).center());
+        EscribeEnFoco(&jefe, QString::fromLatin1(n));
+        return deProfesor->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
+    };
+
+    // The colleague gives Ana a group of MAI; the head gives Eva one of MAT.
+    colega.Orden(QStringLiteral("profesor 0"));
+    colega.Orden(QStringLiteral("grupos 0 1"));
+    eligeProfesor(1);
+    ASSERT_NE(escribe(1, "1"), nullptr);
+    TeclaEnFoco(&jefe, Qt::Key_Return);
+    EXPECT_TRUE(
+        EsperaQue([deProfesor] { return deProfesor->model()->index(1, 1).data().toString() == "1"; }));
+    // Everyone sees both: the lines of one text count as one, MAI's.
+    EXPECT_TRUE(
+        EsperaQue([&] { return jefe.wwDBGridProfes->model()->index(0, 1).data().toString() == "4"; }));
+    EXPECT_EQ(jefe.wwDBGridAsigDepart->model()->index(0, 2).data().toString(), QStringLiteral("2"));
+    colega.Orden(QStringLiteral("activa"));
+    EXPECT_EQ(colega.Orden(QStringLiteral("ver profes 1 1")), QStringLiteral("4"));
+    lectora.Orden(QStringLiteral("activa"));
+    EXPECT_EQ(lectora.Orden(QStringLiteral("ver asigdepart 0 2")), QStringLiteral("2"));
+    EXPECT_EQ(lectora.Orden(QStringLiteral("ver profes 0 1")), QStringLiteral("4"));
+    EXPECT_EQ(lectora.Orden(QStringLiteral("ver profes 1 1")), QStringLiteral("4"));
+
+    // The head types two groups of MAT for Luis; before Intro the school
+    // exports the department again into the folder, replacing its tables.
+    eligeProfesor(2);
+    ASSERT_NE(escribe(1, "2"), nullptr);
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("ya tiene tablas de un departamento"), plat::RespSi);
+        ui.EsperaCaja(QStringLiteral("Proceso terminado"), plat::RespOk);
+        MarcoDatos->BExportarDepart->click();
+    }
+    EXPECT_TRUE(EsperaQue([&] {
+        return jefe.BarraEstado->currentMessage().contains(QStringLiteral("Pulse Intro"));
+    })) << jefe.BarraEstado->currentMessage().toStdString();
+    GuardaCaptura(&jefe, QStringLiteral("zelvardep_paseo_tablas_nuevas"));
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(
+            QStringLiteral("¿Guardar en ellas los grupos escritos (2) de «Matemáticas (ESO - 4 )» para "
+                           "Luis Gil Muñoz?"),
+            plat::RespSi);
+        Activa(&jefe);
+        TeclaEnFoco(&jefe, Qt::Key_Return);
+        EXPECT_TRUE(EsperaQue([&ui] { return !ui.Pendientes(); }));
+    }
+    EXPECT_EQ(deProfesor->model()->index(1, 1).data().toString(), QStringLiteral("2"));
+    EXPECT_EQ(deProfesor->model()->index(0, 1).data().toString(), QStringLiteral("0"));
+    EXPECT_EQ(deProfesor->currentIndex().row(), 1);
+    // The others show the new tables with Luis's groups on MAT's row.
+    for (OtraSesion *s : {&colega, &lectora}) {
+        s->Orden(QStringLiteral("activa"));
+        s->Orden(QStringLiteral("profesor 2"));
+        EXPECT_EQ(s->Orden(QStringLiteral("ver asigdeprof 1 1")), QStringLiteral("2"));
+        EXPECT_EQ(s->Orden(QStringLiteral("ver asigdeprof 0 1")), QStringLiteral("0"));
+        EXPECT_EQ(s->Orden(QStringLiteral("ver profes 2 1")), QStringLiteral("8"));
+    }
+    colega.Cierra();
+    lectora.Cierra();
+    jefe.BSalir->click();
+    QApplication::processEvents();
+
+    // The tables as a reader of our own finds them: the new export's
+    // counts, Luis's two groups on MAT's line.
+    const dbf_propio::TablaLeida asigProf = dbf_propio::Lee(QDir(carpeta).filePath("asigdeprof.dbf"));
+    const dbf_propio::TablaLeida asig = dbf_propio::Lee(QDir(carpeta).filePath("asigdepart.dbf"));
+    const dbf_propio::TablaLeida profe = dbf_propio::Lee(QDir(carpeta).filePath("profe.dbf"));
+    for (const dbf_propio::TablaLeida *t : {&asigProf, &asig, &profe})
+        ASSERT_TRUE(t->error.isEmpty()) << t->error.toStdString();
+    ASSERT_EQ(asigProf.filas.size(), 6u);
+    for (int f = 0; f < 6; ++f) {
+        const bool luisMat = asigProf.Valor(f, "PROF") == "LUIS" && asigProf.Valor(f, "ASIG") == "MAT";
+        EXPECT_EQ(asigProf.Valor(f, "ASIGTEXT"), mat4);
+        EXPECT_EQ(asigProf.Valor(f, "NGRUPOSPROF"), luisMat ? "2" : "0")
+            << asigProf.filas[size_t(f)].join('|').toStdString();
+        EXPECT_EQ(asigProf.Valor(f, "THORASPROF").toDouble(), luisMat ? 8 : 0) << f;
+        EXPECT_EQ(asigProf.Valor(f, "NGRUPOSSIN"), "0") << f;
+    }
+    const std::vector<int> mai = asig.Busca({{"ASIG", "MAI"}}), mat = asig.Busca({{"ASIG", "MAT"}});
+    ASSERT_EQ(mai.size(), 1u);
+    ASSERT_EQ(mat.size(), 1u);
+    EXPECT_EQ(asig.Valor(mai[0], "NGRUPOSUSADOS"), QStringLiteral("2"));
+    EXPECT_EQ(asig.Valor(mat[0], "NGRUPOSUSADOS"), QStringLiteral("0"));
+    const std::vector<int> luis = profe.Busca({{"ABREV", "LUIS"}});
+    ASSERT_EQ(luis.size(), 1u);
+    EXPECT_EQ(profe.Valor(luis[0], "THORAS").toDouble(), 8);
+
+    // Back in the school: Luis takes two groups of MAT's line, none of MAI's.
+    {
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("Proceso terminado"), plat::RespOk);
+        MarcoDatos->BImportarDepart->click();
+    }
+    auto gruposDeLuis = [](int slot) {
+        const AsigDepartRec &d = ListaAsigDepart[slot];
+        for (int k = 0; k < 10; ++k)
+            if (std::string(d.PR[k]) == "LUIS") return d.NGR[k];
+        return 0;
+    };
+    EXPECT_EQ(gruposDeLuis(0), 2) << ListaAsigDepart[0].ASIG;
+    EXPECT_EQ(gruposDeLuis(1), 0) << ListaAsigDepart[1].ASIG;
 }
 
 } // namespace
