@@ -8,9 +8,14 @@
 #include "platform/codepage.h"
 #include "reports/celdaimpresa.h"
 #include "solution/soluc.h"
+#include "ui/paginas.h"
+
+#include "impresion_pdf.h"
 
 #include <gtest/gtest.h>
 #include <map>
+#include <QCheckBox>
+#include <QFile>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -143,7 +148,9 @@ inline void CompruebaCeldasSesiones(const CeldasExportadas &celdas, const ProfRe
     EXPECT_EQ(vistos.size(), timetables) << "timetables found";
 
     int horasSesion = 0, faltan = 0, repetidas = 0;
-    // How many sessions of a subject stand in a cell.
+    // The placed sessions of the view's timetables, with their subject's
+    // abbreviation, and how many sessions of a subject stand in a cell.
+    std::vector<std::tuple<const SesionRec *, int, QString>> colocadas;
     std::map<std::tuple<int, int, int, QString>, int> veces;
     for (int i = 0; i <= UltimaSesion; ++i) {
         const SesionRec *s = SesionEnUso(i);
@@ -152,16 +159,11 @@ inline void CompruebaCeldasSesiones(const CeldasExportadas &celdas, const ProfRe
         if (x < 0 || tabla[x].ABREV[0] == '*') continue;
         const QString asig =
             plat::DesdeAnsiCampo(ListaNomAsg[s->NomAsg].ABREV, sizeof ListaNomAsg[0].ABREV).trimmed();
+        colocadas.emplace_back(s, x, asig);
         for (int q = s->Inicio; q < s->Inicio + s->Duracion; q += 2)
             ++veces[{x, q / (NHoras * 2), q % (NHoras * 2) / 2, asig}];
     }
-    for (int i = 0; i <= UltimaSesion; ++i) {
-        const SesionRec *s = SesionEnUso(i);
-        if (!s || s->Inicio < 0 || !RegAsig(s->Asig)) continue;
-        const int x = RecursoDe(tabla, *s);
-        if (x < 0 || tabla[x].ABREV[0] == '*') continue;
-        const QString asig =
-            plat::DesdeAnsiCampo(ListaNomAsg[s->NomAsg].ABREV, sizeof ListaNomAsg[0].ABREV).trimmed();
+    for (const auto &[s, x, asig] : colocadas) {
         // Beside the subject: the group in a teacher's or room's
         // cell, the teacher in a group's.
         const int otro = tabla == ListaGrup ? ProfSesion(*s) : GrupSesion(*s);
@@ -293,4 +295,66 @@ inline void CompruebaHorasUnidas(const QString &html, const ProfRec *tabla, bool
     if (tabla == ListaAula) {
         EXPECT_EQ(unidas, 0);
     }
+}
+
+// The six timetable views of a solution window: the table of their rows,
+// whether they show all of them, and a name for their files.
+struct VistaHorario
+{
+    Pagina *p;
+    const ProfRec *tabla;
+    bool todas;
+    const char *nombre;
+};
+inline std::vector<VistaHorario> VistasHorario(TMarcoSoluc *m)
+{
+    return {{m->TabProfe, ListaProf, false, "profesor"}, {m->TabGrupo, ListaGrup, false, "grupo"},
+            {m->TabAula, ListaAula, false, "aula"},      {m->TabProfes, ListaProf, true, "profesores"},
+            {m->TabGrupos, ListaGrup, true, "grupos"},   {m->TabAulas, ListaAula, true, "aulas"}};
+}
+
+// The copy dialog with the marks and, ticked after them, the identifier and
+// both headings, as the user ticks them.
+inline void ConTitulos(TFormSelecClip &c)
+{
+    for (QCheckBox *b : {c.CBIdent, c.CBDias, c.CBHoras})
+        if (b->isVisible()) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+}
+
+// A view's print exported to the CSV, HTML and text files `rutas` (in that
+// order) and its copy with every title (the clipboard's text and HTML),
+// each read back as a reader of it reads it: every hour of every placed
+// session in its timetable's cell (CompruebaCeldasSesiones), and in the
+// HTML a session's hours spanned by one cell (CompruebaHorasUnidas).
+inline void CompruebaExportesVista(const VistaHorario &v, const QStringList &rutas, const QString &copia,
+                                   const QString &copiaHtml, int desde, int horas)
+{
+    auto lee = [](const QString &ruta) {
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+        return QString::fromUtf8(f.readAll());
+    };
+    std::vector<QStringList> lineas;
+    for (const QString &linea : copia.split(QLatin1Char('\n')))
+        lineas.push_back(linea.split(QLatin1Char('\t')));
+    const QString html = lee(rutas.value(1));
+    const struct
+    {
+        const char *forma;
+        std::vector<QStringList> filas;
+        bool copiada;
+    } formas[] = {{"csv", FilasExportadas(lee(rutas.value(0)), true), false},
+                  {"html", FilasHtml(html), false},
+                  {"txt", FilasExportadas(lee(rutas.value(2)), false), false},
+                  {"copia texto", lineas, true},
+                  {"copia html", FilasHtml(copiaHtml), true}};
+    const std::map<QString, int> nombres = NombresVista(v.tabla, v.todas);
+    for (const auto &f : formas) {
+        SCOPED_TRACE(std::string(v.nombre) + " " + f.forma);
+        CompruebaCeldasSesiones(f.copiada ? CeldasCopia(f.filas, nombres, v.todas, desde, horas)
+                                          : CeldasImpresion(f.filas, nombres, v.todas, desde, horas),
+                                v.tabla, nombres.size());
+    }
+    SCOPED_TRACE(std::string(v.nombre) + " html");
+    CompruebaHorasUnidas(html, v.tabla, v.todas);
 }

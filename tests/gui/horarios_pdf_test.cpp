@@ -814,7 +814,10 @@ protected:
 // covers, the cell of its timetable at that day and hour holds its subject
 // and the teacher or group the view's cells show beside it, and holds it as
 // often as sessions of that subject stand there (a session of three hours
-// once in each, not once for each of its parts).
+// once in each, not once for each of its parts); in the HTML the cell of a
+// session of two or three hours spans its hours in the teachers' and
+// groups' timetables, and a room's timetables write every hour in a cell of
+// its own.
 TEST_F(ExportesHorarios, EveryExportHoldsEveryHourOfEveryPlacedSession)
 {
     // Sessions of two and three hours are there.
@@ -824,91 +827,22 @@ TEST_F(ExportesHorarios, EveryExportHoldsEveryHourOfEveryPlacedSession)
             largos.insert(s->NPartes);
     ASSERT_TRUE(largos.count(2) && largos.count(3));
 
-    const struct
-    {
-        Pagina *p;
-        const ProfRec *tabla;
-        bool todas;
-        const char *nombre;
-    } vistas[] = {{m->TabProfe, ListaProf, false, "profesor"}, {m->TabGrupo, ListaGrup, false, "grupo"},
-                  {m->TabAula, ListaAula, false, "aula"},      {m->TabProfes, ListaProf, true, "profesores"},
-                  {m->TabGrupos, ListaGrup, true, "grupos"},   {m->TabAulas, ListaAula, true, "aulas"}};
-    enum class Forma { Csv, Html, Texto, CopiaTexto, CopiaHtml };
-    const char *formas[] = {"csv", "html", "txt", "copia texto", "copia html"};
-    for (const auto &v : vistas) {
+    for (const VistaHorario &v : VistasHorario(m)) {
         MuestraVista(m, v.p);
         const ConfCeldaRec &r = m->ConfVista->Rec;
         ASSERT_EQ(r.HoraDesde, 1);
         ASSERT_EQ(r.HoraHasta, NHoras);
-        const int horas = r.HoraHasta - r.HoraDesde + 1;
-        // A one-timetable print and copy name a timetable by its
-        // abbreviation; the all-rows ones name a teacher's row by the name.
-        const std::map<QString, int> nombres = NombresVista(v.tabla, v.todas);
-
+        ASSERT_EQ(r.RepEnCadaCelda, 0);
         QDir().mkpath(QStringLiteral(DARTOMEL_SCREENSHOT_DIR));
         QStringList rutas;
         for (const char *ext : {"csv", "html", "txt"})
             rutas << QStringLiteral(DARTOMEL_SCREENSHOT_DIR "/exporte_%1.%2")
                          .arg(QLatin1String(v.nombre), QLatin1String(ext));
         ExportaPorOrden(w->MImprimir, rutas);
-        const QString copia = CopiaVista(w->SpeedButtonCopiaClip, [&](TFormSelecClip &c) {
-            // The marks and, ticked after them, the identifier and both headings.
-            for (QCheckBox *b : {c.CBIdent, c.CBDias, c.CBHoras})
-                if (b->isVisible()) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
-        });
+        const QString copia = CopiaVista(w->SpeedButtonCopiaClip, ConTitulos);
         const QMimeData *datos = QGuiApplication::clipboard()->mimeData();
         ASSERT_TRUE(datos && datos->hasHtml());
-        const QString copiaHtml = datos->html();
-
-        for (const Forma forma :
-             {Forma::Csv, Forma::Html, Forma::Texto, Forma::CopiaTexto, Forma::CopiaHtml}) {
-            SCOPED_TRACE(std::string(v.nombre) + " " + formas[int(forma)]);
-            std::vector<QStringList> filas;
-            if (forma == Forma::Csv || forma == Forma::Html || forma == Forma::Texto) {
-                QFile f(rutas[int(forma)]);
-                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-                const QString texto = QString::fromUtf8(f.readAll());
-                filas = forma == Forma::Html ? FilasHtml(texto) : FilasExportadas(texto, forma == Forma::Csv);
-            } else if (forma == Forma::CopiaTexto) {
-                for (const QString &linea : copia.split(QLatin1Char('\n')))
-                    filas.push_back(linea.split(QLatin1Char('\t')));
-            } else {
-                filas = FilasHtml(copiaHtml);
-            }
-            const bool copiada = forma == Forma::CopiaTexto || forma == Forma::CopiaHtml;
-            const CeldasExportadas celdas =
-                copiada ? CeldasCopia(filas, nombres, v.todas, r.HoraDesde, horas)
-                        : CeldasImpresion(filas, nombres, v.todas, r.HoraDesde, horas);
-            CompruebaCeldasSesiones(celdas, v.tabla, nombres.size());
-        }
-    }
-}
-
-// The HTML export of every view of teachers and groups, read as a browser
-// lays it out: the cell of a session of two or three hours spans its hours
-// (rows of a timetable of one, columns of the timetable of all); a room's
-// timetables write every hour in its own cell, as they print.
-TEST_F(ExportesHorarios, TheHtmlSpansTheHoursOfASession)
-{
-    const struct
-    {
-        Pagina *p;
-        const ProfRec *tabla;
-        bool todas;
-        const char *nombre;
-    } vistas[] = {{m->TabProfe, ListaProf, false, "profesor"}, {m->TabGrupo, ListaGrup, false, "grupo"},
-                  {m->TabAula, ListaAula, false, "aula"},      {m->TabProfes, ListaProf, true, "profesores"},
-                  {m->TabGrupos, ListaGrup, true, "grupos"},   {m->TabAulas, ListaAula, true, "aulas"}};
-    for (const auto &v : vistas) {
-        SCOPED_TRACE(v.nombre);
-        MuestraVista(m, v.p);
-        ASSERT_EQ(m->ConfVista->Rec.RepEnCadaCelda, 0);
-        const QString ruta =
-            QStringLiteral(DARTOMEL_SCREENSHOT_DIR "/unidas_%1.html").arg(QLatin1String(v.nombre));
-        ExportaPorOrden(w->MImprimir, {ruta});
-        QFile f(ruta);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        CompruebaHorasUnidas(QString::fromUtf8(f.readAll()), v.tabla, v.todas);
+        CompruebaExportesVista(v, rutas, copia, datos->html(), r.HoraDesde, r.HoraHasta - r.HoraDesde + 1);
     }
 }
 

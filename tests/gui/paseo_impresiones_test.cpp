@@ -89,83 +89,41 @@ void Colegio()
                                       {"INGLES", "Primera Lengua Extranjera: Inglés Avanzado"},
                                       {"TALLER", "Taller de Expresión Artística y Música"}};
     NombresAsig(nombres, 2);
-    const char *profes[][3] = {
+    const char *const profes[][3] = {
         {"MFERNANDEZ", "María Inmaculada Fernández de Villaverde", "MATEMÁTICAS"},
         {"JGARCIA", "José Antonio García-Valdecasas Sotomayor", "LENGUA Y LITERATURA"},
         {"LRODRIGUEZ", "Lucía Rodríguez de la Fuente Echevarría", "CIENCIAS NATURALES"},
         {"PMARTINEZ", "Pedro Martínez-Almeida de los Monteros", "TECNOLOGÍA Y DEPORTE"},
         {"ASANCHEZ", "Ana Sánchez-Cortés de Villanueva y Ortiz", "LENGUAS EXTRANJERAS"}};
-    for (const auto &p : profes) {
-        ProfRec &r = AltaRecurso(ListaProf, NProf, p[0]);
-        Pon(r.NOMBRE, p[1]);
-        Pon(r.DEPART, p[2]);
-        r.MAXHDIA = 7;
-        r.MINHDIA = 0;
-    }
-    const char *grupos[][4] = {{"1BACHA", "1", "A", "Primero de Bachillerato A, Ciencias y Tecnología"},
-                               {"1BACHB", "1", "B", "Primero de Bachillerato B, Humanidades y Sociales"},
-                               {"2BACHC", "2", "C", "Segundo de Bachillerato C, Artes Escénicas"}};
-    for (const auto &g : grupos) {
-        ProfRec &r = AltaRecurso(ListaGrup, NGrup, g[0]);
-        Pon(r.TURNO, "M");
-        Pon(r.NIVEL, "BACH");
-        Pon(r.CURSO, g[1]);
-        Pon(r.GRUPO, g[2]);
-        Pon(r.DESCRIP, g[3]);
-        r.MAXALUM = 32;
-    }
-    const char *aulas[][3] = {{"A101", "Aula 101 de la primera planta del edificio", "A"},
-                              {"A102", "Aula 102 de la primera planta del edificio", "A"},
-                              {"A201", "Aula 201 de la segunda planta del edificio", "A"},
-                              {"LABBIO", "Laboratorio de Biología y Geología", "B"},
-                              {"GIMNASIO", "Gimnasio cubierto del polideportivo", "C"},
-                              {"TALLERT", "Taller de Tecnología e Ingeniería", "B"}};
-    for (const auto &a : aulas) {
-        ProfRec &r = AltaRecurso(ListaAula, NAula, a[0]);
-        Pon(r.NOMBRE, a[1]);
-        Pon(r.EDIFICIO, a[2]);
-        r.MAXALUM = 32;
-    }
-    struct Entrada
-    {
-        const char *asig, *grup, *prof, *aula, *horas, *sesi;
-        int conexion;
+    Profesores(profes, 7, 0);
+    const char *const grupos[][4] = {
+        {"1BACHA", "1", "A", "Primero de Bachillerato A, Ciencias y Tecnología"},
+        {"1BACHB", "1", "B", "Primero de Bachillerato B, Humanidades y Sociales"},
+        {"2BACHC", "2", "C", "Segundo de Bachillerato C, Artes Escénicas"}};
+    Grupos(grupos, "BACH", 32);
+    const char *const aulas[][3] = {{"A101", "Aula 101 de la primera planta del edificio", "A"},
+                                    {"A102", "Aula 102 de la primera planta del edificio", "A"},
+                                    {"A201", "Aula 201 de la segunda planta del edificio", "A"},
+                                    {"LABBIO", "Laboratorio de Biología y Geología", "B"},
+                                    {"GIMNASIO", "Gimnasio cubierto del polideportivo", "C"},
+                                    {"TALLERT", "Taller de Tecnología e Ingeniería", "B"}};
+    Aulas(aulas, 32);
+    const EntradaPropia entradas[] = {
+        {"MATAPL", "1BACHA", "MFERNANDEZ", "A101", "", "4", "1111", 25, 0},
+        {"LENGUA", "1BACHA", "JGARCIA", "A101", "", "3", "3", 25, 0},
+        {"BIOGEO", "1BACHA", "LRODRIGUEZ", "LABBIO", "", "4", "22", 25, 0},
+        {"EDFIS", "1BACHA", "PMARTINEZ", "GIMNASIO", "", "2", "2", 25, 0},
+        {"TALLER", "1BACHA", "ASANCHEZ", "A101", "", "3", "21", 25, 5},
+        {"TECNO", "1BACHB", "PMARTINEZ", "TALLERT", "", "3", "21", 25, 5},
+        {"MATAPL", "1BACHB", "MFERNANDEZ", "A102", "", "4", "22", 25, 0},
+        {"LENGUA", "1BACHB", "JGARCIA", "A102", "", "3", "111", 25, 0},
+        {"HISTOR", "1BACHB", "LRODRIGUEZ", "A102", "", "3", "3", 25, 0},
+        {"INGLES", "2BACHC", "ASANCHEZ", "A201", "", "4", "22", 25, 0},
+        {"MATAPL", "2BACHC", "MFERNANDEZ", "A201", "", "4", "211", 25, 0},
+        {"HISTOR", "2BACHC", "JGARCIA", "A201", "", "3", "3", 25, 0},
+        {"EDFIS", "2BACHC", "PMARTINEZ", "GIMNASIO", "", "2", "11", 25, 0},
     };
-    const Entrada entradas[] = {
-        {"MATAPL", "1BACHA", "MFERNANDEZ", "A101", "4", "1111", 0},
-        {"LENGUA", "1BACHA", "JGARCIA", "A101", "3", "3", 0},
-        {"BIOGEO", "1BACHA", "LRODRIGUEZ", "LABBIO", "4", "22", 0},
-        {"EDFIS", "1BACHA", "PMARTINEZ", "GIMNASIO", "2", "2", 0},
-        {"TALLER", "1BACHA", "ASANCHEZ", "A101", "3", "21", 5},
-        {"TECNO", "1BACHB", "PMARTINEZ", "TALLERT", "3", "21", 5},
-        {"MATAPL", "1BACHB", "MFERNANDEZ", "A102", "4", "22", 0},
-        {"LENGUA", "1BACHB", "JGARCIA", "A102", "3", "111", 0},
-        {"HISTOR", "1BACHB", "LRODRIGUEZ", "A102", "3", "3", 0},
-        {"INGLES", "2BACHC", "ASANCHEZ", "A201", "4", "22", 0},
-        {"MATAPL", "2BACHC", "MFERNANDEZ", "A201", "4", "211", 0},
-        {"HISTOR", "2BACHC", "JGARCIA", "A201", "3", "3", 0},
-        {"EDFIS", "2BACHC", "PMARTINEZ", "GIMNASIO", "2", "11", 0},
-    };
-    for (int i = 0; i < int(std::size(entradas)); ++i) {
-        const Entrada &x = entradas[i];
-        AsigRec &e = *RegAsig(i);
-        VaciaEntrada(e);
-        e.ID = i;
-        Pon(e.ASIG, x.asig);
-        Pon(e.GRUP, x.grup);
-        Pon(e.PROF, x.prof);
-        Pon(e.AULA[0], x.aula);
-        Pon(e.NHORAS, x.horas);
-        Pon(e.SESI, x.sesi);
-        e.NALUM = 25;
-        e.TIPO = ' ';
-        if (x.conexion) {
-            e.NCON = std::int16_t(x.conexion);
-            Pon(e.SESICON, x.sesi);
-        }
-        std::memset(e.CUAD, '.', sizeof e.CUAD);
-    }
-    NAsig = int(std::size(entradas));
+    Entradas(entradas);
 }
 
 class PaseoImpresiones : public DatosAbiertos
@@ -253,37 +211,11 @@ protected:
         QApplication::processEvents();
     }
 
-    // Imprimir with the options as they come; the preview handed to `vista`
-    // (closed with Cerrar when it leaves it open).
-    void Imprime(const std::function<void(TFormVistaPrevia &)> &vista = {})
-    {
-        std::unique_ptr<RespuestaModal> previa;
-        RespuestaModal dialogo([&](QWidget *d) {
-            auto *o = qobject_cast<TFormSelecImprimir *>(d);
-            ASSERT_TRUE(o);
-            previa = std::make_unique<RespuestaModal>([&](QWidget *v) {
-                auto *p = qobject_cast<TFormVistaPrevia *>(v);
-                ASSERT_TRUE(p);
-                if (vista) vista(*p);
-                if (p->isVisible()) QTest::mouseClick(p->BCerrar, Qt::LeftButton);
-            });
-            QTest::mouseClick(o->BOK, Qt::LeftButton);
-        });
-        w->MImprimir->trigger();
-        EXPECT_TRUE(dialogo.Hecha() && previa && previa->Hecha());
-    }
-    // "Copiar horarios" with the options as they come.
+    // "Copiar horarios" with the options as they come: something copied.
     void Copia()
     {
         QGuiApplication::clipboard()->clear();
-        RespuestaModal dialogo([&](QWidget *d) {
-            auto *c = qobject_cast<TFormSelecClip *>(d);
-            ASSERT_TRUE(c);
-            QTest::mouseClick(c->BOK, Qt::LeftButton);
-        });
-        QTest::mouseClick(w->SpeedButtonCopiaClip, Qt::LeftButton);
-        EXPECT_TRUE(dialogo.Hecha());
-        EXPECT_FALSE(QGuiApplication::clipboard()->text().isEmpty());
+        EXPECT_FALSE(CopiaVista(w->SpeedButtonCopiaClip).isEmpty());
     }
 
     // A one-hour session of the group in front, alone in its ring, dragged
@@ -365,7 +297,7 @@ TEST_F(PaseoImpresiones, PrintsAndCopiesFromSeveralGridsLeaveEveryLaterDialogWho
     // One user for the whole walk, as the program has one interaction.
     InteraccionGuionada ui;
     ASSERT_NO_FATAL_FAILURE(ClicEnVista(m->TabGrupo));
-    Imprime();
+    ExportaPorOrden(w->MImprimir, {}, &ui);
     // The edges of the teachers' and the groups' columns grabbed and let
     // go: presses that give the grid the focus and reach no cell.
     ASSERT_NO_FATAL_FAILURE(ClicEnBorde(m->TabProfes));
@@ -376,9 +308,7 @@ TEST_F(PaseoImpresiones, PrintsAndCopiesFromSeveralGridsLeaveEveryLaterDialogWho
     Copia();
 
     const QString csv = prog.Ruta(QStringLiteral("grupos.csv"));
-    ui.EsperaGuardar(csv);
-    Imprime([](TFormVistaPrevia &p) { QTest::mouseClick(p.BExportar, Qt::LeftButton); });
-    EXPECT_FALSE(ui.Pendientes()) << "the export's save dialog showed";
+    ExportaPorOrden(w->MImprimir, {csv}, &ui);
     EXPECT_TRUE(QFile::exists(csv));
 
     ui.EsperaGuardar(QString());
@@ -441,60 +371,20 @@ TEST_F(PaseoImpresiones, EveryPrintListExportAndCopyReadsBackAsTheData)
     };
 
     // The timetables of the six views, printed and copied.
-    const struct
-    {
-        Pagina *p;
-        const ProfRec *tabla;
-        bool todas;
-        const char *nombre;
-    } vistas[] = {{m->TabProfe, ListaProf, false, "profesor"}, {m->TabGrupo, ListaGrup, false, "grupo"},
-                  {m->TabAula, ListaAula, false, "aula"},      {m->TabProfes, ListaProf, true, "profesores"},
-                  {m->TabGrupos, ListaGrup, true, "grupos"},   {m->TabAulas, ListaAula, true, "aulas"}};
-    for (const auto &v : vistas) {
-        SCOPED_TRACE(v.nombre);
+    for (const VistaHorario &v : VistasHorario(m)) {
         ASSERT_NO_FATAL_FAILURE(ClicEnVista(v.p));
         const ConfCeldaRec &r = m->ConfVista->Rec;
         ASSERT_EQ(r.HoraDesde, 1);
         ASSERT_EQ(r.HoraHasta, NHoras);
-        const std::map<QString, int> nombres = NombresVista(v.tabla, v.todas);
         QStringList rutas;
         for (const char *ext : {"csv", "html", "txt"})
             rutas << ruta(QStringLiteral("%1.%2").arg(QLatin1String(v.nombre), QLatin1String(ext)));
-        Imprime([&](TFormVistaPrevia &p) { exporta(p, rutas); });
+        ExportaPorOrden(w->MImprimir, rutas, &ui);
         QGuiApplication::clipboard()->clear();
-        {
-            RespuestaModal dialogo([&](QWidget *d) {
-                auto *c = qobject_cast<TFormSelecClip *>(d);
-                ASSERT_TRUE(c);
-                for (QCheckBox *b : {c->CBIdent, c->CBDias, c->CBHoras})
-                    if (b->isVisible()) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
-                QTest::mouseClick(c->BOK, Qt::LeftButton);
-            });
-            QTest::mouseClick(w->SpeedButtonCopiaClip, Qt::LeftButton);
-            EXPECT_TRUE(dialogo.Hecha());
-        }
+        const QString copia = CopiaVista(w->SpeedButtonCopiaClip, ConTitulos);
         const QMimeData *datos = QGuiApplication::clipboard()->mimeData();
-        ASSERT_TRUE(datos && datos->hasText() && datos->hasHtml());
-        std::vector<QStringList> copia;
-        for (const QString &linea : datos->text().split(QLatin1Char('\n')))
-            copia.push_back(linea.split(QLatin1Char('\t')));
-        const struct
-        {
-            const char *forma;
-            std::vector<QStringList> filas;
-            bool copiada;
-        } formas[] = {{"csv", FilasExportadas(lee(rutas[0]), true), false},
-                      {"html", FilasHtml(lee(rutas[1])), false},
-                      {"txt", FilasExportadas(lee(rutas[2]), false), false},
-                      {"copia texto", copia, true},
-                      {"copia html", FilasHtml(datos->html()), true}};
-        for (const auto &f : formas) {
-            SCOPED_TRACE(f.forma);
-            const CeldasExportadas celdas = f.copiada ? CeldasCopia(f.filas, nombres, v.todas, 1, NHoras)
-                                                      : CeldasImpresion(f.filas, nombres, v.todas, 1, NHoras);
-            CompruebaCeldasSesiones(celdas, v.tabla, nombres.size());
-        }
-        CompruebaHorasUnidas(lee(rutas[1]), v.tabla, v.todas);
+        ASSERT_TRUE(datos && datos->hasHtml());
+        CompruebaExportesVista(v, rutas, copia, datos->html(), 1, NHoras);
     }
 
     // Every subject's timetable, exported: the title, the days, and a row
