@@ -1,7 +1,9 @@
 #include "platform/interfaz.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -31,37 +33,63 @@ Interaccion *gInteraccion = &gInteraccionDefecto;
 Progreso *gProgreso = &gProgresoDefecto;
 int gCursores = 0;
 
+// The witnesses alive, in no order: each is there from its construction
+// to its destruction, whatever else comes and goes meanwhile.
+std::vector<TestigoDialogos *> &Testigos()
+{
+    static std::vector<TestigoDialogos *> t;
+    return t;
+}
+
 } // namespace
 
-Interaccion &Ui() { return *gInteraccion; }
-void FijaInteraccion(Interaccion *i) { gInteraccion = i ? i : &gInteraccionDefecto; }
+// Every box and dialog counted by the witnesses alive, then answered by the
+// interaction installed at that moment.
+class InteraccionAtestiguada final : public Interaccion {
+public:
+    int Caja(const QString &texto, const QString &titulo, Icono icono, Botones botones,
+             int porDefecto) override
+    {
+        Cuenta();
+        return gInteraccion->Caja(texto, titulo, icono, botones, porDefecto);
+    }
+    QString AbreArchivo(const DialogoArchivo &d) override
+    {
+        Cuenta();
+        return gInteraccion->AbreArchivo(d);
+    }
+    QString GuardaArchivo(const DialogoArchivo &d) override
+    {
+        Cuenta();
+        return gInteraccion->GuardaArchivo(d);
+    }
+
+private:
+    static void Cuenta()
+    {
+        for (TestigoDialogos *t : Testigos())
+            ++t->vistos_;
+    }
+};
+
+namespace {
+InteraccionAtestiguada gAtestiguada;
+} // namespace
+
+Interaccion &Ui() { return gAtestiguada; }
+void FijaInteraccion(Interaccion *i)
+{
+    gInteraccion = i && i != &gAtestiguada ? i : &gInteraccionDefecto;
+}
 Progreso &Prog() { return *gProgreso; }
 void FijaProgreso(Progreso *p) { gProgreso = p ? p : &gProgresoDefecto; }
 
-TestigoDialogos::TestigoDialogos() : antes_(gInteraccion) { gInteraccion = this; }
+TestigoDialogos::TestigoDialogos() { Testigos().push_back(this); }
 
 TestigoDialogos::~TestigoDialogos()
 {
-    if (gInteraccion == this) gInteraccion = antes_;
-}
-
-int TestigoDialogos::Caja(const QString &texto, const QString &titulo, Icono icono, Botones botones,
-                          int porDefecto)
-{
-    ++vistos_;
-    return antes_->Caja(texto, titulo, icono, botones, porDefecto);
-}
-
-QString TestigoDialogos::AbreArchivo(const DialogoArchivo &d)
-{
-    ++vistos_;
-    return antes_->AbreArchivo(d);
-}
-
-QString TestigoDialogos::GuardaArchivo(const DialogoArchivo &d)
-{
-    ++vistos_;
-    return antes_->GuardaArchivo(d);
+    auto &t = Testigos();
+    t.erase(std::remove(t.begin(), t.end(), this), t.end());
 }
 
 void ProcesaMensajes()

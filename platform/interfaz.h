@@ -54,30 +54,32 @@ public:
     virtual void AtiendeEventos() = 0;               // let pending events run
 };
 
+// What answers the boxes and file dialogs: the interaction installed, each
+// box and dialog counted by the witnesses alive.
 Interaccion &Ui();
-// nullptr restores the headless implementation. The caller keeps ownership.
+// nullptr restores the headless implementation. The caller keeps ownership
+// and installs nullptr again before it ends.
 void FijaInteraccion(Interaccion *i);
 Progreso &Prog();
 void FijaProgreso(Progreso *p);
 
-// For its scope, counts the boxes and file dialogs shown, each passed on to
-// the interaction installed before it. A mouse press whose handling shows
-// one has lost its release to it.
-class TestigoDialogos final : public Interaccion {
+class InteraccionAtestiguada;
+
+// For its scope, counts the boxes and file dialogs shown, whoever answers
+// them. A witness installs nothing: it stands beside the interaction in
+// force and beside the other witnesses, so that any number of them may
+// live at once and end in any order, and none changes who answers. A mouse
+// press whose handling shows one has lost its release to it.
+class TestigoDialogos final {
 public:
     TestigoDialogos();
-    ~TestigoDialogos() override;
+    ~TestigoDialogos();
     TestigoDialogos(const TestigoDialogos &) = delete;
     TestigoDialogos &operator=(const TestigoDialogos &) = delete;
     int Vistos() const { return vistos_; }
 
-    int Caja(const QString &texto, const QString &titulo, Icono icono, Botones botones,
-             int porDefecto = 0) override;
-    QString AbreArchivo(const DialogoArchivo &d) override;
-    QString GuardaArchivo(const DialogoArchivo &d) override;
-
 private:
-    Interaccion *antes_;
+    friend class InteraccionAtestiguada;
     int vistos_ = 0;
 };
 

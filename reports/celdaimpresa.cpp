@@ -143,11 +143,12 @@ QString CeldasImpresas::TextoElemento(CodigoCelda c, int sesion, int dia, int pe
     const ProfRec *p = prof >= 0 ? &ListaProf[prof] : nullptr;
     const GrupRec *g = grup >= 0 ? &ListaGrup[grup] : nullptr;
     const AulaRec *a = aula >= 0 ? &ListaAula[aula] : nullptr;
-    // The members of the ring taught by the same teacher, with a group:
-    // the groups a teacher takes at once, on one line.
+    // The members of the ring taught by the same teacher, with a group,
+    // at the same hour (not the other parts of a longer session): the
+    // groups a teacher takes at once, on one line.
     auto acumulados = [&](auto f) {
         RecorreAnillo(sesion, [&](int, SesionRec &o) {
-            if (o.Grup >= 0 && o.Grup < IdVarios && o.Prof == m->Prof) f(o);
+            if (o.Grup >= 0 && o.Grup < IdVarios && o.Prof == m->Prof && o.Inicio == m->Inicio) f(o);
             return true;
         });
     };

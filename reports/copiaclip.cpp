@@ -144,16 +144,37 @@ struct RejillaDia
 
 namespace {
 
-// The member of the rings at a half-hour that is the (linea + 1)-th of the
-// resource, -1 none; `cuenta` gets how many the rings hold.
-int SesionLineaClip(int tipoVista, const std::int32_t *filas, int nFilas, int recurso, int linea,
+// The smallest member of the ring of s, from which the screen lists it.
+int CabezaDe(int s)
+{
+    int cabeza = s;
+    RecorreAnillo(s, [&](int i, SesionRec &) {
+        cabeza = std::min(cabeza, i);
+        return true;
+    });
+    return cabeza;
+}
+
+// The member of the rings at slot `celda` that is the (linea + 1)-th of the
+// resource, -1 none; `cuenta` gets how many the rings hold. As the screen
+// shows the cell: a ring once however many of a room's layers hold it, from
+// its smallest member, and of its members those that stand at the slot, so
+// that a session of several parts gives the part of that hour alone.
+int SesionLineaClip(int tipoVista, const std::int32_t *filas, int nFilas, int recurso, int celda, int linea,
                     int *cuenta = nullptr)
 {
     int sesion = -1, n = 0;
-    for (int r = 0; r < nFilas && (sesion < 0 || cuenta); ++r) {
-        if (filas[r] < 0) continue;
-        RecorreAnillo(filas[r], [&](int i, SesionRec &m) {
-            if (RecursoSesion(m, tipoVista) != recurso) return true;
+    int cabezas[kCapasCelda];
+    int nCabezas = 0;
+    for (int r = 0; r < nFilas && r < kCapasCelda && (sesion < 0 || cuenta); ++r) {
+        if (!SesionEnUso(filas[r])) continue;
+        const int cabeza = CabezaDe(filas[r]);
+        if (std::find(cabezas, cabezas + nCabezas, cabeza) != cabezas + nCabezas) continue;
+        cabezas[nCabezas++] = cabeza;
+        RecorreAnillo(cabeza, [&](int i, SesionRec &m) {
+            const bool aqui =
+                m.Inicio >= 0 && m.Inicio <= celda && celda < m.Inicio + std::max<int>(m.Duracion, 1);
+            if (!aqui || !RegAsig(m.Asig) || RecursoSesion(m, tipoVista) != recurso) return true;
             if (n++ == linea) sesion = i;
             return sesion < 0 || cuenta;
         });
@@ -172,14 +193,14 @@ int TextoCeldaClip(const ConfCeldaRec &L, int tipoVista, const std::int32_t *fil
     if (nFilas < 1 || filas[0] < 0) return -2;
     if (profesores && L.AcumularGrupos && linea > 0) return -2;
 
-    const int sesion = SesionLineaClip(tipoVista, filas, nFilas, recurso, linea);
+    const int periodo = (hora - 1) * 2 + mitad;
+    const int sesion = SesionLineaClip(tipoVista, filas, nFilas, recurso, dia * NHoras * 2 + periodo, linea);
     if (sesion < 0) return -1;
     const SesionRec &s = Pila[sesion];
     const NomAsgRec *nombre = NombreDe(s);
     const int p = ProfSesion(s), g = GrupSesion(s), a = AulaSesion(s);
     const AsigRec *asig = s.Asig >= 0 && s.Asig < IdVacio ? RegAsig(s.Asig) : nullptr;
     const ProfRec *tabla = TablaDeVista(tipoVista);
-    const int periodo = (hora - 1) * 2 + mitad;
     const bool primera = linea == 0;
     const bool acumula = profesores && L.AcumularGrupos;
 
@@ -227,7 +248,7 @@ int TextoCeldaClip(const ConfCeldaRec &L, int tipoVista, const std::int32_t *fil
                 std::string grupos;
                 Anillo(sesion, [&](int, SesionRec &m) {
                     const int mg = GrupSesion(m);
-                    if (mg < 0 || ProfSesion(m) != p) return;
+                    if (mg < 0 || ProfSesion(m) != p || m.Inicio != s.Inicio) return;
                     if (!grupos.empty()) grupos += ',';
                     grupos += Campo(ListaGrup[mg].GRUPO);
                 });
@@ -253,7 +274,7 @@ int TextoCeldaClip(const ConfCeldaRec &L, int tipoVista, const std::int32_t *fil
             if (acumula) {
                 n = 0;
                 Anillo(sesion, [&](int, SesionRec &m) {
-                    if (GrupSesion(m) < 0 || ProfSesion(m) != p) return;
+                    if (GrupSesion(m) < 0 || ProfSesion(m) != p || m.Inicio != s.Inicio) return;
                     if (const AsigRec *ma = m.Asig >= 0 && m.Asig < IdVacio ? RegAsig(m.Asig) : nullptr)
                         n += ma->NALUM;
                 });
@@ -313,7 +334,8 @@ struct Copia
         const int periodo = (k - 1) * 2 + mitad;
         const std::int32_t *filas = dia[d].s[periodo];
         int sesiones = 0;
-        if (filas[0] >= 0) SesionLineaClip(tipo, filas, kCapasCelda, x, -1, &sesiones);
+        if (filas[0] >= 0)
+            SesionLineaClip(tipo, filas, kCapasCelda, x, d * NHoras * 2 + periodo, -1, &sesiones);
         if (tipo % 3 == kVistaProf % 3 && L.AcumularGrupos) sesiones = std::min(sesiones, 1);
         const int texto = BuscaTextoLibre(d, periodo, tabla, x);
         const TextoLibreRec *r = texto >= 0 ? RegTextoLibre(texto) : nullptr;

@@ -15,6 +15,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 
 const std::vector<DescripcionFormato> &FormatosExporta()
 {
@@ -45,9 +46,27 @@ QString CeldaCsv(QString c)
     return c;
 }
 
+// A cell of the text export on its row's line: the text has no quotes, so
+// the lines of a cell (a comment, the entries of a crowded cell) follow one
+// another after " / ", as the timetables write the sessions of one cell.
+QString CeldaTexto(const QString &c)
+{
+    if (!c.contains(QLatin1Char('\n')) && !c.contains(QLatin1Char('\r'))) return c;
+    static const QRegularExpression salto(QStringLiteral("\r\n|\n|\r"));
+    QStringList lineas;
+    for (const QString &l : c.split(salto))
+        if (!l.trimmed().isEmpty()) lineas << l.trimmed();
+    return lineas.join(QStringLiteral(" / "));
+}
+
 QString Linea(const QStringList &celdas, bool csv)
 {
-    if (!csv) return celdas.join(QLatin1Char('\t'));
+    if (!csv) {
+        QStringList r;
+        for (const QString &c : celdas)
+            r << CeldaTexto(c);
+        return r.join(QLatin1Char('\t'));
+    }
     QStringList r;
     for (const QString &c : celdas)
         r << CeldaCsv(c);
@@ -67,29 +86,54 @@ QString Html(const Informe &informe)
                 h += QStringLiteral("<th>") + t.toHtmlEscaped() + QStringLiteral("</th>");
             h += QStringLiteral("</tr>\n");
         }
-        // A cell that goes on the one above joins it: the block's cell
-        // spans its rows, as the page draws it. A page's table begins whole.
+        // A cell that goes on the one above, or on the one at its left,
+        // joins it: the block's cell spans its rows or columns, as a
+        // session over several hours is one block. A page's table begins
+        // whole.
         const std::size_t n = p.Filas.size();
-        std::vector<std::vector<int>> filasCelda(n);
+        struct Extension
+        {
+            int filas = 1, columnas = 1; // 0 and 0: part of another cell
+        };
+        std::vector<std::vector<Extension>> celdas(n);
         for (std::size_t f = 0; f < n; ++f)
-            filasCelda[f].assign(std::size_t(p.Filas[f].size()), 1);
+            celdas[f].resize(std::size_t(p.Filas[f].size()));
+        auto parte = [](const Extension &e) { return e.filas == 0; };
         for (std::size_t f = 1; f < n && f < p.SiguenArriba.size(); ++f)
             for (const int c : p.SiguenArriba[f]) {
                 const auto k = std::size_t(c);
-                if (c < 0 || k >= filasCelda[f].size() || k >= filasCelda[f - 1].size()) continue;
+                if (c < 0 || k >= celdas[f].size() || k >= celdas[f - 1].size() || parte(celdas[f][k]))
+                    continue;
                 std::size_t origen = f - 1;
-                while (filasCelda[origen][k] == 0)
+                while (parte(celdas[origen][k]))
                     --origen;
-                ++filasCelda[origen][k];
-                filasCelda[f][k] = 0;
+                ++celdas[origen][k].filas;
+                celdas[f][k] = {0, 0};
+            }
+        for (std::size_t f = 0; f < n && f < p.SiguenIzquierda.size(); ++f)
+            for (const int c : p.SiguenIzquierda[f]) {
+                const auto k = std::size_t(c);
+                if (c < 1 || k >= celdas[f].size() || parte(celdas[f][k]) || celdas[f][k].filas > 1) continue;
+                std::size_t origen = k - 1;
+                while (origen > 0 && parte(celdas[f][origen]))
+                    --origen;
+                if (parte(celdas[f][origen]) || celdas[f][origen].filas > 1) continue;
+                ++celdas[f][origen].columnas;
+                celdas[f][k] = {0, 0};
             }
         for (std::size_t f = 0; f < n; ++f) {
             h += QStringLiteral("<tr>");
             for (qsizetype c = 0; c < p.Filas[f].size(); ++c) {
-                const int filas = filasCelda[f][std::size_t(c)];
-                if (filas == 0) continue;
-                h += (filas > 1 ? QStringLiteral("<td rowspan=\"%1\">").arg(filas) : QStringLiteral("<td>")) +
-                     p.Filas[f][c].toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")) +
+                const Extension e = celdas[f][std::size_t(c)];
+                if (parte(e)) continue;
+                QString td = QStringLiteral("<td");
+                if (e.filas > 1) td += QStringLiteral(" rowspan=\"%1\"").arg(e.filas);
+                if (e.columnas > 1) td += QStringLiteral(" colspan=\"%1\"").arg(e.columnas);
+                // The lines of a cell, however they end, break it.
+                QString texto = p.Filas[f][c].toHtmlEscaped();
+                texto.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                    .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+                h += td + QLatin1Char('>') + texto.replace(QLatin1Char('\n'), QLatin1String("<br>")) +
                      QStringLiteral("</td>");
             }
             h += QStringLiteral("</tr>\n");

@@ -124,7 +124,9 @@ bool ConstruyeHorarioAsig(const QString &abrev, TablaHorarioAsig &t)
 TFormHorarioPorAsig::TFormHorarioPorAsig(const TablaHorarioAsig &tabla)
 {
     FormHorarioPorAsig = this;
-    QR.Titulo = Mensaje(txt::HorarioPorAsig::LabelTitulo);
+    // The report goes by the title it prints, which names the subject.
+    const QString titulo = Texto(TituloHorario) + QStringLiteral(" - ") + tabla.NombreAsignatura;
+    QR.Titulo = titulo;
     QR.Papel = PapelInforme{297, 210, 10, 10, 10, 10, 1, 0};
     const double ancho = QR.AnchoColumna();
     const QFont arial7(QStringLiteral("Arial"), 7), arial8(QStringLiteral("Arial"), 8),
@@ -144,11 +146,15 @@ TFormHorarioPorAsig::TFormHorarioPorAsig(const TablaHorarioAsig &tabla)
     fecha.Expr = Expresion::FechaHora;
     cab.Texto({ancho - 120, 0, 120, 14}, QStringLiteral("Dartomel"), arial7).Alineacion =
         Qt::AlignRight | Qt::AlignTop;
-    cab.Texto({0, 16, ancho, 18}, Texto(TituloHorario) + QStringLiteral(" - ") + tabla.NombreAsignatura,
-              negrita);
+    cab.Texto({0, 16, ancho, 18}, titulo, negrita);
     cab.Texto({0, 34, ancho, 14}, NombreCentro(), arial7);
-    for (int d = 0; d < dias; ++d)
+    // The exports begin with the title over the hours and the days over
+    // their cells, as a timetable's heading row.
+    QR.TitulosColumnas = QStringList{titulo};
+    for (int d = 0; d < dias; ++d) {
         cab.Texto({horas + d * columna + 2, 50, columna - 4, 12}, NombresDias[d], arial7);
+        QR.TitulosColumnas << NombresDias[d];
+    }
     cab.Linea({0, cab.Alto - 1}, {ancho, cab.Alto - 1});
 
     // A row per period: its hour and the days, framed. Each row is as high
@@ -174,7 +180,9 @@ TFormHorarioPorAsig::TFormHorarioPorAsig(const TablaHorarioAsig &tabla)
             const double x = horas + d * columna;
             b.Linea({x, 0}, {x, alto});
             b.Texto({x + 2, 0, columna - 4, dentro}, textos[d], arial6).Ajusta = true;
-            b.Celdas << textos[d];
+            // A row of the exports is a row of the file: the entries of a
+            // cell follow one another as the timetables write theirs.
+            b.Celdas << QString(textos[d]).replace(QLatin1Char('\n'), QStringLiteral(" / "));
         }
         return b;
     };

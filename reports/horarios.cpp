@@ -280,6 +280,28 @@ BandaInforme TFormHorarios::Fila(int x, int pagina)
     return b;
 }
 
+QList<int> TFormHorarios::HorasUnidas(int x, const QStringList &celdas) const
+{
+    // Joined as the timetable of one joins the rows of such a session: not
+    // when the layout writes in every cell, nor for rooms, which write in
+    // every row.
+    QList<int> r;
+    const ConfCeldaRec &c = ConfImpresion.Rec;
+    const std::int32_t *ocup = Ocupacion(TablaRecursos, x);
+    if (c.RepEnCadaCelda || TablaRecursos == ListaAula || !ocup) return r;
+    const int atras = MediasHoras ? 1 : 2;
+    for (int d = 0; d < NDias; ++d)
+        for (int h = 1; h < HorasPorDia; ++h) {
+            const int k = 1 + d * HorasPorDia + h;
+            if (k >= celdas.size() || celdas[k].isEmpty() || celdas[k] != celdas[k - 1]) continue;
+            const int s = d * NHoras * 2 + (c.HoraDesde + h - 1) * 2;
+            if (s - atras >= 0 && s < kCeldasCuadro &&
+                ComparaConectadasRecurso(ocup[s], ocup[s - atras], s, s - atras, TablaRecursos, x))
+                r << k;
+        }
+    return r;
+}
+
 void TFormHorarios::Construye()
 {
     const ConfCeldaRec &r = ConfImpresion.Rec;
@@ -305,9 +327,11 @@ void TFormHorarios::Construye()
             entera << (p == 0 ? b.Celdas : b.Celdas.mid(1));
             ventanas[std::size_t(p)].push_back(std::move(b));
         }
+        const QList<int> unidas = HorasUnidas(x, entera);
         for (int p = 0; p < NumPaginas; ++p) {
             BandaInforme &b = ventanas[std::size_t(p)].back();
             b.Celdas = entera;
+            b.SiguenIzquierda = unidas;
             b.Exporta = p == 0;
         }
     }

@@ -47,6 +47,10 @@ private:
     void TextoCabecera(int pagina);
     // The band of row x in column window `pagina`.
     BandaInforme Fila(int x, int pagina);
+    // The cells of row x's exported cells `celdas` (its name, then every
+    // day and hour) that go on the cell at their left: an hour of a session
+    // that goes on from the hour before, showing the same.
+    QList<int> HorasUnidas(int x, const QStringList &celdas) const;
     QFont Fuente(int i) const;
 };
 

@@ -173,6 +173,7 @@ void Informe::Coloca(const BandaInforme &banda, double x, double y, PaginaInform
     if (!banda.Celdas.isEmpty()) {
         pagina.Filas.push_back(banda.Celdas);
         pagina.SiguenArriba.push_back(banda.SiguenArriba);
+        pagina.SiguenIzquierda.push_back(banda.SiguenIzquierda);
     } else if (!porIzquierda.empty()) {
         std::stable_sort(porIzquierda.begin(), porIzquierda.end(),
                          [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -180,6 +181,7 @@ void Informe::Coloca(const BandaInforme &banda, double x, double y, PaginaInform
             textos << t;
         pagina.Filas.push_back(textos);
         pagina.SiguenArriba.emplace_back();
+        pagina.SiguenIzquierda.emplace_back();
     }
 }
 

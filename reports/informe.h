@@ -79,6 +79,9 @@ struct BandaInforme
     // that each row of a text or CSV file reads whole; the HTML export joins
     // them to the block's cell, as the page shows it.
     QList<int> SiguenArriba;
+    // The same across: the cells that go on the cell at their left, such
+    // as a session over several hours in a row of hour columns.
+    QList<int> SiguenIzquierda;
     // False: the band gives the exports no row (it shows again part of a
     // row already given).
     bool Exporta = true;
@@ -90,13 +93,14 @@ struct BandaInforme
 
 // A laid-out page: its elements where they print, and the rows its detail
 // bands give the exports, in the order they were laid, with the cells of
-// each that go on the one above (BandaInforme::SiguenArriba).
+// each that go on the one above and on the one at their left
+// (BandaInforme::SiguenArriba, SiguenIzquierda).
 struct PaginaInforme
 {
     int Numero = 0; // from 1
     std::vector<ElementoInforme> Elementos;
     std::vector<QStringList> Filas;
-    std::vector<QList<int>> SiguenArriba;
+    std::vector<QList<int>> SiguenArriba, SiguenIzquierda;
 
     // The texts of the page's text elements, in the order they were laid.
     QStringList Textos() const;

@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QPointer>
 
 RejillaHorario::RejillaHorario(QWidget *padre) : RejillaDibujo(padre)
 {
@@ -40,4 +41,20 @@ void RejillaHorario::focusInEvent(QFocusEvent *e)
     if (e->reason() == Qt::MouseFocusReason && !testigoPulsacion_)
         testigoPulsacion_ = std::make_unique<plat::TestigoDialogos>();
     RejillaDibujo::focusInEvent(e);
+}
+
+void RejillaHorario::mousePressEvent(QMouseEvent *e)
+{
+    const QPointer<RejillaHorario> yo(this);
+    RejillaDibujo::mousePressEvent(e);
+    // What the press's handler left untaken (a press on a border, the focus
+    // coming back while it ran) is of no later press.
+    if (yo) testigoPulsacion_.reset();
+}
+
+void RejillaHorario::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    const QPointer<RejillaHorario> yo(this);
+    RejillaDibujo::mouseDoubleClickEvent(e);
+    if (yo) testigoPulsacion_.reset();
 }

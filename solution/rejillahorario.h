@@ -27,11 +27,14 @@ public:
     // The boxes shown since a mouse press gave the grid the focus (what the
     // focus coming in shows comes before the press reaches its handler),
     // for that press's handler to take; none when the grid had the focus.
+    // The witness lasts that press at most.
     std::unique_ptr<plat::TestigoDialogos> TomaTestigoPulsacion() { return std::move(testigoPulsacion_); }
 
 protected:
     void paintEvent(QPaintEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
 
 private:
     struct Linea

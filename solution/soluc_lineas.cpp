@@ -144,12 +144,13 @@ int TMarcoSoluc::PintaLineaSesion(Lienzo &c, const QRect &r, int a, int b, int c
     const ProfRec *p = prof >= 0 && prof < NProf ? &ListaProf[prof] : nullptr;
     const GrupRec *g = grup >= 0 && grup < NGrup ? &ListaGrup[grup] : nullptr;
     const AulaRec *au = aula >= 0 && aula < NAula ? &ListaAula[aula] : nullptr;
-    // The members of e's ring that share its teacher field: one line for
-    // the groups a teacher teaches at once.
+    // The members of e's ring that share its teacher field and its hour
+    // (not the other parts of a longer session): one line for the groups a
+    // teacher teaches at once.
     const bool acumula = profesores && L.AcumularGrupos;
     auto acumulados = [&](auto f) {
         RecorreAnillo(e, [&](int, SesionRec &o) {
-            if (o.Grup < IdVarios && o.Prof == m->Prof) f(o);
+            if (o.Grup < IdVarios && o.Prof == m->Prof && o.Inicio == m->Inicio) f(o);
             return true;
         });
     };

@@ -52,14 +52,22 @@ QString Ancho(const QString &s, int n)
 // The one line of a teacher's cell under the default teacher elements
 // (subject abbreviation and group, whole, padded to four characters); the
 // groups taught at once that a one-line cell cannot hold follow on it, each
-// after a " / ", so that the copy names every group there.
+// after a " / ", so that the copy names every group there. The members of
+// the ring that stand at that hour, from its smallest as the screen lists
+// them: a session of several parts gives the part of that hour alone.
 QString CeldaProfesor(int x, int d, int k)
 {
-    const int s = OcupProf(x)[d * NHoras * 2 + (k - 1) * 2];
+    const int celda = d * NHoras * 2 + (k - 1) * 2;
+    const int s = OcupProf(x)[celda];
     if (s < 0) return QString();
+    int cabeza = s;
+    RecorreAnillo(s, [&](int i, SesionRec &) {
+        cabeza = std::min(cabeza, i);
+        return true;
+    });
     QStringList sesiones;
-    RecorreAnillo(s, [&](int, SesionRec &mb) {
-        if (ProfSesion(mb) != x) return true;
+    RecorreAnillo(cabeza, [&](int, SesionRec &mb) {
+        if (ProfSesion(mb) != x || mb.Inicio > celda || celda >= mb.Inicio + mb.Duracion) return true;
         QString t = Ancho(plat::DesdeAnsi(ListaNomAsg[mb.NomAsg].ABREV), 4);
         if (GrupSesion(mb) >= 0)
             t += QLatin1Char(' ') + Ancho(plat::DesdeAnsi(ListaGrup[GrupSesion(mb)].ABREV), 4);

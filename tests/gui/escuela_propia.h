@@ -44,3 +44,77 @@ inline ProfRec &AltaRecurso(ProfRec *lista, std::int32_t &n, const char *abrev)
     ++n;
     return r;
 }
+
+// Teachers of (abbreviation, name, department), each at most `maxDia` and
+// at least `minDia` hours a day.
+template <std::size_t N> void Profesores(const char *const (&p)[N][3], int maxDia, int minDia)
+{
+    for (const auto &x : p) {
+        ProfRec &r = AltaRecurso(ListaProf, NProf, x[0]);
+        Pon(r.NOMBRE, x[1]);
+        Pon(r.DEPART, x[2]);
+        r.MAXHDIA = maxDia;
+        r.MINHDIA = minDia;
+    }
+}
+
+// Groups of the morning shift of level `nivel`, of (abbreviation, course,
+// letter, description), each of `alumnos` pupils at most.
+template <std::size_t N> void Grupos(const char *const (&g)[N][4], const char *nivel, int alumnos)
+{
+    for (const auto &x : g) {
+        ProfRec &r = AltaRecurso(ListaGrup, NGrup, x[0]);
+        Pon(r.TURNO, "M");
+        Pon(r.NIVEL, nivel);
+        Pon(r.CURSO, x[1]);
+        Pon(r.GRUPO, x[2]);
+        Pon(r.DESCRIP, x[3]);
+        r.MAXALUM = alumnos;
+    }
+}
+
+// Rooms of (abbreviation, name, building), each for `alumnos` pupils at most.
+template <std::size_t N> void Aulas(const char *const (&a)[N][3], int alumnos)
+{
+    for (const auto &x : a) {
+        ProfRec &r = AltaRecurso(ListaAula, NAula, x[0]);
+        Pon(r.NOMBRE, x[1]);
+        Pon(r.EDIFICIO, x[2]);
+        r.MAXALUM = alumnos;
+    }
+}
+
+// A subject entry: its subject, group, teacher, first and second room,
+// weekly hours and session lengths, pupils, and connection (0 none, else
+// the connection of its sessions, of the same lengths).
+struct EntradaPropia
+{
+    const char *asig, *grup, *prof, *aula0, *aula1, *horas, *sesi;
+    int alumnos, conexion;
+};
+
+// The subject entries in this order, every hour free.
+template <std::size_t N> void Entradas(const EntradaPropia (&entradas)[N])
+{
+    for (int i = 0; i < int(N); ++i) {
+        const EntradaPropia &x = entradas[i];
+        AsigRec &e = *RegAsig(i);
+        VaciaEntrada(e);
+        e.ID = i;
+        Pon(e.ASIG, x.asig);
+        Pon(e.GRUP, x.grup);
+        Pon(e.PROF, x.prof);
+        Pon(e.AULA[0], x.aula0);
+        Pon(e.AULA[1], x.aula1);
+        Pon(e.NHORAS, x.horas);
+        Pon(e.SESI, x.sesi);
+        e.NALUM = std::int16_t(x.alumnos);
+        e.TIPO = ' ';
+        if (x.conexion) {
+            e.NCON = std::int16_t(x.conexion);
+            Pon(e.SESICON, x.sesi);
+        }
+        std::memset(e.CUAD, '.', sizeof e.CUAD);
+    }
+    NAsig = int(N);
+}

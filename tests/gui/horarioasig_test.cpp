@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/escritura.h"
 #include "platform/rutas.h"
+#include "reports/exporta.h"
 #include "reports/horarioasig.h"
 #include "reports/vistaprevia.h"
 #include "support/gui/ventanas.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -120,6 +122,39 @@ TEST_F(HorarioAsig, TheCellsOfASubjectOnTheSchool)
         const double necesita = el.Ajusta ? AltoTextoAjustado(el.Texto, el.Fuente, el.Caja.width())
                                           : AltoTexto(el.Texto, el.Fuente);
         EXPECT_GE(el.Caja.height() + 0.01, necesita) << el.Texto.toStdString();
+    }
+
+    // Its exports, as a reader of each file reads them: the title over the
+    // hours and the days over their cells, then a row per period, whose
+    // cells hold the entries of each day one after another.
+    const QString titulo = QString::fromLatin1(TituloHorario) + " - " + t.NombreAsignatura;
+    EXPECT_EQ(r.QR.Titulo, titulo);
+    QTemporaryDir dir;
+    for (const FormatoExporta formato : {FormatoExporta::Texto, FormatoExporta::Csv, FormatoExporta::Html}) {
+        const QString ruta = dir.filePath(formato == FormatoExporta::Html  ? "asig.html"
+                                          : formato == FormatoExporta::Csv ? "asig.csv"
+                                                                           : "asig.txt");
+        QString error;
+        ASSERT_TRUE(ExportaInforme(r.QR, formato, ruta, &error)) << error.toStdString();
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(f.readAll());
+        SCOPED_TRACE(ruta.toStdString());
+        const std::vector<QStringList> filas = formato == FormatoExporta::Html
+                                                   ? FilasHtml(texto)
+                                                   : FilasExportadas(texto, formato == FormatoExporta::Csv);
+        ASSERT_EQ(int(filas.size()), 1 + NHoras);
+        EXPECT_EQ(filas[0], QStringList(titulo) + QStringList(NombresDias, NombresDias + NDias));
+        for (int h = 0; h < NHoras; ++h) {
+            const FilaHorarioAsig &fila = t.Filas[std::size_t(h)];
+            QStringList debida{fila.Hora};
+            for (int d = 0; d < NDias; ++d)
+                debida << esperado[{d, fila.N}].join(" / ");
+            EXPECT_EQ(filas[std::size_t(1 + h)], debida) << h;
+        }
+        if (formato == FormatoExporta::Html) {
+            EXPECT_TRUE(texto.contains("<title>" + titulo.toHtmlEscaped() + "</title>"));
+        }
     }
 
     // Half hours: a row for every half-hour period.

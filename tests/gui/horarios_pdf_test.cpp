@@ -12,6 +12,7 @@
 
 #include "ventana_soluc.h"
 
+#include "celdas_exportadas.h"
 #include "impresion_pdf.h"
 
 #include "support/gen_run.h"
@@ -26,6 +27,7 @@
 #include "reports/gruporadio.h"
 #include "support/gen_run.h"
 #include "ui/combobusqueda.h"
+#include "ui/lienzo.h"
 
 #include <cstring>
 #include <map>
@@ -65,11 +67,6 @@ struct VistasCerradas
     QTimer guardia;
 };
 
-QString Abrev(const ProfRec &r)
-{
-    return plat::DesdeAnsiCampo(r.ABREV, sizeof r.ABREV);
-}
-
 // The teachers, groups or rooms in the order the data-entry window lists
 // them, as the data file gives it: by their line N. The undetermined "*"
 // is none of them.
@@ -80,11 +77,6 @@ std::vector<int> OrdenDeDatos(const ProfRec *tabla)
         if (tabla[x].ID < IdVacio && tabla[x].ABREV[0] != '*') r.push_back(x);
     std::stable_sort(r.begin(), r.end(), [tabla](int a, int b) { return tabla[a].N < tabla[b].N; });
     return r;
-}
-
-int Recurso(const ProfRec *tabla, const SesionRec &s)
-{
-    return tabla == ListaProf ? ProfSesion(s) : tabla == ListaGrup ? GrupSesion(s) : AulaSesion(s);
 }
 
 // What a placed session shows in a cell of the view of `tabla`: its
@@ -101,7 +93,7 @@ std::map<int, std::vector<Esperada>> Esperadas(const ProfRec *tabla, bool todas 
     for (int i = 0; i <= UltimaSesion; ++i) {
         const SesionRec *m = SesionEnUso(i);
         if (!m || m->Inicio < 0 || !RegAsig(m->Asig)) continue;
-        const int x = Recurso(tabla, *m), g = GrupSesion(*m);
+        const int x = RecursoDe(tabla, *m), g = GrupSesion(*m);
         if (x < 0) continue;
         // The later parts of a session over several hours are written in
         // its first part's cell, which the cells after it join (a room's
@@ -110,7 +102,7 @@ std::map<int, std::vector<Esperada>> Esperadas(const ProfRec *tabla, bool todas 
             todas || tabla == ListaAula ? m->Inicio : m->Inicio - m->Parte * (MediasHoras ? 1 : 2);
         r[x].push_back({i, inicio / (NHoras * 2), inicio % (NHoras * 2) / 2,
                         plat::DesdeAnsiCampo(ListaNomAsg[m->NomAsg].ABREV, sizeof ListaNomAsg[0].ABREV),
-                        tabla == ListaGrup || g < 0 ? QString() : Abrev(ListaGrup[g])});
+                        tabla == ListaGrup || g < 0 ? QString() : AbrevDe(ListaGrup[g])});
     }
     return r;
 }
@@ -223,8 +215,8 @@ TEST_F(HorariosPdf, EveryHourShowsWithoutTheConfiguration)
             for (int i = 0; i <= UltimaSesion && abrev.isEmpty(); ++i)
                 if (const SesionRec *s = SesionEnUso(i); s && s->Inicio >= 0 &&
                                                          s->Inicio % (NHoras * 2) / 2 == NHoras - 1 &&
-                                                         Recurso(tabla, *s) >= 0)
-                    abrev = Abrev(tabla[Recurso(tabla, *s)]);
+                                                         RecursoDe(tabla, *s) >= 0)
+                    abrev = AbrevDe(tabla[RecursoDe(tabla, *s)]);
             DialogoBusqueda &b = *(v.p == m->TabProfe   ? m->wwSearchDialogProf
                                    : v.p == m->TabGrupo ? m->wwSearchDialogGrup
                                                         : m->wwSearchDialogAula);
@@ -262,7 +254,7 @@ TEST_F(HorariosPdf, EverySessionPrintsWholeUnderItsDayAndHour)
 
         std::map<QString, int> abrevs;
         for (int x = 0; x < CuentaRecursos(v.tabla); ++x)
-            if (v.tabla[x].ID < IdVacio && v.tabla[x].ABREV[0] != '*') abrevs[Abrev(v.tabla[x])] = x;
+            if (v.tabla[x].ID < IdVacio && v.tabla[x].ABREV[0] != '*') abrevs[AbrevDe(v.tabla[x])] = x;
         const std::vector<Tramo> tramos = Tramos(ps, paginas, abrevs, false);
         std::map<int, int> vistosRecurso;
         int pendientes = 0;
@@ -279,7 +271,7 @@ TEST_F(HorariosPdf, EverySessionPrintsWholeUnderItsDayAndHour)
                         w.texto == NombresDias[d] && !dia)
                         dia = &w;
                 ASSERT_TRUE(dia) << "no heading " << NombresDias[d].toStdString() << " on page "
-                                 << t.pagina + 1 << " of " << Abrev(v.tabla[t.x]).toStdString();
+                                 << t.pagina + 1 << " of " << AbrevDe(v.tabla[t.x]).toStdString();
                 columnas.push_back(dia->x0 - 4);
                 bajoDias = std::max(bajoDias, dia->y1);
             }
@@ -305,12 +297,12 @@ TEST_F(HorariosPdf, EverySessionPrintsWholeUnderItsDayAndHour)
                     return false;
                 };
                 EXPECT_TRUE(hay(e.asig))
-                    << e.asig.toStdString() << " of " << Abrev(v.tabla[t.x]).toStdString() << " on day "
+                    << e.asig.toStdString() << " of " << AbrevDe(v.tabla[t.x]).toStdString() << " on day "
                     << e.dia << " hour " << e.hora + 1;
                 if (!e.grupo.isEmpty()) {
                     EXPECT_TRUE(hay(e.grupo))
-                        << e.grupo.toStdString() << " of " << Abrev(v.tabla[t.x]).toStdString() << " on day "
-                        << e.dia << " hour " << e.hora + 1;
+                        << e.grupo.toStdString() << " of " << AbrevDe(v.tabla[t.x]).toStdString()
+                        << " on day " << e.dia << " hour " << e.hora + 1;
                 }
                 ++pendientes;
             }
@@ -361,7 +353,7 @@ TEST_F(HorariosPdf, AllRowsPrintEverySessionUnderItsColumn)
             if (v.tabla[x].ID < IdVacio && v.tabla[x].ABREV[0] != '*')
                 nombres[v.tabla == ListaProf
                             ? plat::DesdeAnsiCampo(v.tabla[x].NOMBRE, sizeof v.tabla[x].NOMBRE)
-                            : Abrev(v.tabla[x])] = x;
+                            : AbrevDe(v.tabla[x])] = x;
         const auto esperadas = Esperadas(v.tabla, true);
         std::map<std::pair<int, int>, int> vistasColumna; // (day, hour) -> pages showing it
         std::size_t halladas = 0, total = 0;
@@ -464,14 +456,14 @@ TEST_F(HorariosPdf, CopiedTimetablesHoldEveryGroupWhole)
     };
     QStringList grupos;
     for (int g = 0; g < NGrup; ++g)
-        if (ListaGrup[g].ID < IdVacio) grupos << Abrev(ListaGrup[g]);
+        if (ListaGrup[g].ID < IdVacio) grupos << AbrevDe(ListaGrup[g]);
     ASSERT_TRUE(std::any_of(grupos.begin(), grupos.end(), [](const QString &g) { return g.size() > 4; }));
 
     const QString todos = copia(m->TabGrupos);
     // Every group, in the order of the view's rows.
     QStringList filas, nombres;
     for (int r = 0; r < m->NFilasVista; ++r)
-        filas << Abrev(ListaGrup[m->FilasVista[std::size_t(r)]]);
+        filas << AbrevDe(ListaGrup[m->FilasVista[std::size_t(r)]]);
     for (const QString &linea : todos.split(QLatin1Char('\n')))
         if (!linea.startsWith(QLatin1Char('\t')) && !linea.isEmpty())
             nombres << linea.section(QLatin1Char('\t'), 0, 0);
@@ -518,9 +510,9 @@ TEST_F(HorariosPdf, ARangeNamesTheSameTimetablesInEveryPrintAndCopy)
         // abbreviation, the all-rows ones a teacher by the name.
         std::map<QString, int> abrevs, nombres;
         for (int x : lista) {
-            abrevs[Abrev(v.tabla[x])] = x;
+            abrevs[AbrevDe(v.tabla[x])] = x;
             nombres[v.tabla == ListaProf ? plat::DesdeAnsiCampo(v.tabla[x].NOMBRE, sizeof v.tabla[x].NOMBRE)
-                                         : Abrev(v.tabla[x])] = x;
+                                         : AbrevDe(v.tabla[x])] = x;
         }
         const std::pair<int, int> rangos[] = {{1, 1}, {n, n}, {n / 3, n / 2}};
         for (const auto &rango : rangos) {
@@ -575,7 +567,7 @@ TEST_F(HorariosPdf, AChoiceThatNamesNoTimetableIsToldAndNothingIsPrinted)
     const std::vector<int> orden = OrdenDeDatos(ListaProf);
     const int n = int(orden.size());
     // An abbreviation as the user might mistype it: in small letters.
-    const QString abrev = Abrev(ListaProf[orden[0]]).trimmed();
+    const QString abrev = AbrevDe(ListaProf[orden[0]]).trimmed();
     ASSERT_NE(abrev.toLower(), abrev);
     const struct
     {
@@ -816,92 +808,16 @@ protected:
     TMarcoSoluc *m = nullptr;
 };
 
-// What a cell of an export holds, by timetable, day and hour (from 0).
-using CeldasExportadas = std::map<std::tuple<int, int, int>, QString>;
-
-// The cells of the rows of a print's export. One timetable a page: each
-// timetable's rows begin with its abbreviation over the day names, then an
-// hour's text before the cells of the days. All rows: a row per timetable,
-// its name before the cells of every day and hour shown.
-CeldasExportadas CeldasImpresion(const std::vector<QStringList> &filas, const std::map<QString, int> &nombres,
-                                 bool todas, int desde, int horas)
-{
-    CeldasExportadas r;
-    std::map<QString, int> textosHora;
-    for (int h = 0; h < NHoras; ++h)
-        textosHora[TextoHora(h * 2)] = h;
-    int x = -1;
-    for (const QStringList &f : filas) {
-        if (f.isEmpty()) continue;
-        const auto nombre = nombres.find(f[0]);
-        if (todas) {
-            if (nombre == nombres.end()) continue;
-            for (int d = 0; d < NDias; ++d)
-                for (int h = 0; h < horas; ++h)
-                    r[{nombre->second, d, desde - 1 + h}] = f.value(1 + d * horas + h);
-            continue;
-        }
-        if (nombre != nombres.end() && f.value(1) == NombresDias[0]) {
-            x = nombre->second;
-            continue;
-        }
-        if (const auto hora = textosHora.find(f[0]); x >= 0 && hora != textosHora.end())
-            for (int d = 0; d < NDias; ++d)
-                r[{x, d, hora->second}] = f.value(1 + d);
-    }
-    return r;
-}
-
-// The cells of the lines of a copy (text or HTML). One timetable: each
-// block after "ZINICIO" names its timetable on its identifier line; an
-// hour's lines begin with its text, the lines after its first with
-// nothing, and the lines of a cell are its text together. All rows: a
-// resource's lines begin with its name, the lines after its first with
-// nothing.
-CeldasExportadas CeldasCopia(const std::vector<QStringList> &filas, const std::map<QString, int> &nombres,
-                             bool todas, int desde, int horas)
-{
-    CeldasExportadas r;
-    std::map<QString, int> textosHora;
-    for (int h = 0; h < NHoras; ++h)
-        textosHora[TextoHora(h * 2).trimmed()] = h;
-    int x = -1, hora = -1;
-    bool nombrar = false;
-    for (const QStringList &f : filas) {
-        const QString primera = f.value(0).trimmed();
-        if (!todas && primera == QLatin1String("ZINICIO")) {
-            nombrar = true;
-            x = hora = -1;
-            continue;
-        }
-        if ((nombrar || todas) && nombres.count(primera)) {
-            x = nombres.at(primera);
-            nombrar = false;
-            if (!todas) continue;
-        }
-        if (x < 0) continue;
-        if (todas) {
-            for (int d = 0; d < NDias; ++d)
-                for (int h = 0; h < horas; ++h)
-                    r[{x, d, desde - 1 + h}] += QLatin1Char(' ') + f.value(1 + d * horas + h);
-            continue;
-        }
-        if (textosHora.count(primera))
-            hora = textosHora.at(primera);
-        else if (!primera.isEmpty())
-            hora = -1;
-        if (hora < 0) continue;
-        for (int d = 0; d < NDias; ++d)
-            r[{x, d, hora}] += QLatin1Char(' ') + f.value(1 + d);
-    }
-    return r;
-}
-
 // Every print and copy of every view exported in each of its forms (the
 // preview's CSV, HTML and text; the clipboard's text and HTML), read back as
 // a reader of the file reads it: for each placed session and each hour it
 // covers, the cell of its timetable at that day and hour holds its subject
-// and the teacher or group the view's cells show beside it.
+// and the teacher or group the view's cells show beside it, and holds it as
+// often as sessions of that subject stand there (a session of three hours
+// once in each, not once for each of its parts); in the HTML the cell of a
+// session of two or three hours spans its hours in the teachers' and
+// groups' timetables, and a room's timetables write every hour in a cell of
+// its own.
 TEST_F(ExportesHorarios, EveryExportHoldsEveryHourOfEveryPlacedSession)
 {
     // Sessions of two and three hours are there.
@@ -911,107 +827,87 @@ TEST_F(ExportesHorarios, EveryExportHoldsEveryHourOfEveryPlacedSession)
             largos.insert(s->NPartes);
     ASSERT_TRUE(largos.count(2) && largos.count(3));
 
-    const struct
-    {
-        Pagina *p;
-        const ProfRec *tabla;
-        bool todas;
-        const char *nombre;
-    } vistas[] = {{m->TabProfe, ListaProf, false, "profesor"}, {m->TabGrupo, ListaGrup, false, "grupo"},
-                  {m->TabAula, ListaAula, false, "aula"},      {m->TabProfes, ListaProf, true, "profesores"},
-                  {m->TabGrupos, ListaGrup, true, "grupos"},   {m->TabAulas, ListaAula, true, "aulas"}};
-    enum class Forma { Csv, Html, Texto, CopiaTexto, CopiaHtml };
-    const char *formas[] = {"csv", "html", "txt", "copia texto", "copia html"};
-    for (const auto &v : vistas) {
+    for (const VistaHorario &v : VistasHorario(m)) {
         MuestraVista(m, v.p);
         const ConfCeldaRec &r = m->ConfVista->Rec;
         ASSERT_EQ(r.HoraDesde, 1);
         ASSERT_EQ(r.HoraHasta, NHoras);
-        const int horas = r.HoraHasta - r.HoraDesde + 1;
-        // A one-timetable print and copy name a timetable by its
-        // abbreviation; the all-rows ones name a teacher's row by the name.
-        std::map<QString, int> nombres;
-        for (int x = 0; x < CuentaRecursos(v.tabla); ++x)
-            if (v.tabla[x].ID < IdVacio && v.tabla[x].ABREV[0] != '*')
-                nombres[v.todas && v.tabla == ListaProf
-                            ? plat::DesdeAnsiCampo(v.tabla[x].NOMBRE, sizeof v.tabla[x].NOMBRE).trimmed()
-                            : Abrev(v.tabla[x]).trimmed()] = x;
-
+        ASSERT_EQ(r.RepEnCadaCelda, 0);
         QDir().mkpath(QStringLiteral(DARTOMEL_SCREENSHOT_DIR));
         QStringList rutas;
         for (const char *ext : {"csv", "html", "txt"})
             rutas << QStringLiteral(DARTOMEL_SCREENSHOT_DIR "/exporte_%1.%2")
                          .arg(QLatin1String(v.nombre), QLatin1String(ext));
         ExportaPorOrden(w->MImprimir, rutas);
-        const QString copia = CopiaVista(w->SpeedButtonCopiaClip, [&](TFormSelecClip &c) {
-            // The marks and, ticked after them, the identifier and both headings.
-            for (QCheckBox *b : {c.CBIdent, c.CBDias, c.CBHoras})
-                if (b->isVisible()) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
-        });
+        const QString copia = CopiaVista(w->SpeedButtonCopiaClip, ConTitulos);
         const QMimeData *datos = QGuiApplication::clipboard()->mimeData();
         ASSERT_TRUE(datos && datos->hasHtml());
-        const QString copiaHtml = datos->html();
-
-        for (const Forma forma :
-             {Forma::Csv, Forma::Html, Forma::Texto, Forma::CopiaTexto, Forma::CopiaHtml}) {
-            SCOPED_TRACE(std::string(v.nombre) + " " + formas[int(forma)]);
-            std::vector<QStringList> filas;
-            if (forma == Forma::Csv || forma == Forma::Html || forma == Forma::Texto) {
-                QFile f(rutas[int(forma)]);
-                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-                const QString texto = QString::fromUtf8(f.readAll());
-                filas = forma == Forma::Html ? FilasHtml(texto) : FilasExportadas(texto, forma == Forma::Csv);
-            } else if (forma == Forma::CopiaTexto) {
-                for (const QString &linea : copia.split(QLatin1Char('\n')))
-                    filas.push_back(linea.split(QLatin1Char('\t')));
-            } else {
-                filas = FilasHtml(copiaHtml);
-            }
-            const bool copiada = forma == Forma::CopiaTexto || forma == Forma::CopiaHtml;
-            const CeldasExportadas celdas =
-                copiada ? CeldasCopia(filas, nombres, v.todas, r.HoraDesde, horas)
-                        : CeldasImpresion(filas, nombres, v.todas, r.HoraDesde, horas);
-            std::set<int> vistos;
-            for (const auto &[clave, texto] : celdas)
-                vistos.insert(std::get<0>(clave));
-            EXPECT_EQ(vistos.size(), nombres.size()) << "timetables found";
-
-            int horasSesion = 0, faltan = 0;
-            for (int i = 0; i <= UltimaSesion; ++i) {
-                const SesionRec *s = SesionEnUso(i);
-                if (!s || s->Inicio < 0 || !RegAsig(s->Asig)) continue;
-                const int x = Recurso(v.tabla, *s);
-                if (x < 0 || v.tabla[x].ABREV[0] == '*') continue;
-                const QString asig =
-                    plat::DesdeAnsiCampo(ListaNomAsg[s->NomAsg].ABREV, sizeof ListaNomAsg[0].ABREV).trimmed();
-                // Beside the subject: the group in a teacher's or room's
-                // cell, the teacher in a group's.
-                const int otro = v.tabla == ListaGrup ? ProfSesion(*s) : GrupSesion(*s);
-                const ProfRec *tablaOtro = v.tabla == ListaGrup ? ListaProf : ListaGrup;
-                const QString junto =
-                    otro >= 0 && otro < IdVarios ? Abrev(tablaOtro[otro]).trimmed() : QString();
-                for (int q = s->Inicio; q < s->Inicio + s->Duracion; q += 2) {
-                    const int dia = q / (NHoras * 2), hora = q % (NHoras * 2) / 2;
-                    ++horasSesion;
-                    const auto it = celdas.find({x, dia, hora});
-                    const QStringList palabras =
-                        it == celdas.end() ? QStringList()
-                                           : it->second.split(QRegularExpression(QStringLiteral("[\\s/]+")),
-                                                              Qt::SkipEmptyParts);
-                    if (palabras.contains(asig) && (junto.isEmpty() || palabras.contains(junto))) continue;
-                    if (++faltan <= 5)
-                        ADD_FAILURE()
-                            << asig.toStdString() << " " << junto.toStdString() << " of "
-                            << Abrev(v.tabla[x]).toStdString() << " (part " << s->Parte + 1 << " of "
-                            << s->NPartes << ") missing on day " << dia << " hour " << hora + 1 << ": \""
-                            << (it == celdas.end() ? std::string("no cell") : it->second.toStdString())
-                            << "\"";
-                }
-            }
-            EXPECT_GT(horasSesion, 0);
-            EXPECT_EQ(faltan, 0) << "session-hours missing of " << horasSesion;
-        }
+        CompruebaExportesVista(v, rutas, copia, datos->html(), r.HoraDesde, r.HoraHasta - r.HoraDesde + 1);
     }
+}
+
+// A teacher's groups gathered on one line name each group taught at that
+// hour once, and count its students once: a session of three hours is one
+// group of its students, not one for each of its parts, in the print, in
+// the copy and on the screen.
+TEST_F(ExportesHorarios, GatheredGroupsNameAGroupOnceAnHour)
+{
+    ConfCelda c = ConfCeldaProfe;
+    for (auto &cod : c.Rec.CodCelda)
+        std::strcpy(cod, ".");
+    std::strcpy(c.Rec.CodCelda[0], "Gru");
+    std::strcpy(c.Rec.CodCelda[1], "NAI");
+    c.Rec.AcumularGrupos = 1;
+    int largas = 0;
+    for (int i = 0; i <= UltimaSesion; ++i) {
+        const SesionRec *s = SesionEnUso(i);
+        if (!s || s->Inicio < 0 || !RegAsig(s->Asig) || s->NPartes < 2) continue;
+        const int x = ProfSesion(*s), g = GrupSesion(*s);
+        ASSERT_TRUE(x >= 0 && g >= 0);
+        const int dia = s->Inicio / (NHoras * 2), periodo = s->Inicio % (NHoras * 2);
+        const QString grupo = plat::DesdeAnsiCampo(ListaGrup[g].GRUPO, sizeof ListaGrup[g].GRUPO);
+        const int n = RegAsig(s->Asig)->NALUM;
+        const QString alumnos = n ? QString::number(n) : QString();
+        CeldasImpresas celdas(c, {ListaProf, x});
+        celdas.LlenaDia(dia);
+        EXPECT_EQ(celdas.TextoElemento(CodigoCelda::Gru, i, dia, periodo), grupo);
+        EXPECT_EQ(celdas.TextoElemento(CodigoCelda::NAI, i, dia, periodo), alumnos);
+        std::string copia;
+        const std::int32_t fila = OcupProf(x)[s->Inicio];
+        ASSERT_EQ(
+            TextoCeldaClip(c.Rec, kVistaProf, &fila, 1, copia, '\t', ' ', 0, periodo / 2 + 1, dia, x, 0), 1);
+        EXPECT_EQ(plat::DesdeAnsi(copia).simplified(), (grupo + QLatin1Char(' ') + alumnos).simplified());
+        ++largas;
+    }
+    EXPECT_GT(largas, 0);
+
+    // The view of all teachers painted with that layout.
+    ConfCeldaProfes.Rec = c.Rec;
+    MuestraVista(m, m->TabProfes);
+    RejillaHorario *g = m->RejillaActual;
+    int vistas = 0;
+    for (int i = 0; i <= UltimaSesion; ++i) {
+        const SesionRec *s = SesionEnUso(i);
+        if (!s || s->Inicio < 0 || !RegAsig(s->Asig) || s->NPartes < 2 || GrupSesion(*s) < 0) continue;
+        const int x = ProfSesion(*s);
+        const auto fila = std::find(m->FilasVista.begin(), m->FilasVista.begin() + m->NFilasVista, x);
+        ASSERT_NE(fila, m->FilasVista.begin() + m->NFilasVista);
+        const int f = int(fila - m->FilasVista.begin()) + 1;
+        const int col = s->Inicio / (NHoras * 2) * m->HorasVista + s->Inicio % (NHoras * 2) / 2 + 1;
+        // The cell brought into sight, as the arrow keys bring it.
+        g->PonCelda(col, f);
+        Asienta();
+        LienzoGrabador l;
+        g->PintaHorario(l, g->AreaVisible());
+        QStringList textos;
+        for (const LienzoGrabador::Trazo &t : l.Dentro(g->RectCelda(col, f)))
+            if (t.tipo == LienzoGrabador::Trazo::Tipo::Texto) textos << t.texto;
+        EXPECT_TRUE(
+            textos.contains(plat::DesdeAnsiCampo(ListaGrup[GrupSesion(*s)].GRUPO, sizeof ListaGrup[0].GRUPO)))
+            << AbrevDe(ListaProf[x]).toStdString() << ": " << textos.join('|').toStdString();
+        ++vistas;
+    }
+    EXPECT_GT(vistas, 0);
 }
 
 } // namespace

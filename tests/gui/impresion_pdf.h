@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -209,8 +210,10 @@ inline int ImprimePorOrden(QAction *imprimir, const QString &ruta,
 // The print command `imprimir` on the view in front, its options accepted
 // as they come, and the preview's "Exportar..." to each file of `rutas` in
 // turn (the format by the file's extension), as the user names them in the
-// save dialog; then the preview closed.
-inline void ExportaPorOrden(QAction *imprimir, const QStringList &rutas)
+// save dialog; then the preview closed. `ui`: the user of a test's whole
+// road, who answers the save dialogs; without one, a user of its own
+// answers each.
+inline void ExportaPorOrden(QAction *imprimir, const QStringList &rutas, InteraccionGuionada *ui = nullptr)
 {
     std::unique_ptr<RespuestaModal> previa;
     RespuestaModal dialogo([&](QWidget *d) {
@@ -221,9 +224,11 @@ inline void ExportaPorOrden(QAction *imprimir, const QStringList &rutas)
             ASSERT_TRUE(p);
             for (const QString &ruta : rutas) {
                 QFile::remove(ruta);
-                InteraccionGuionada ui;
-                ui.EsperaGuardar(ruta);
+                std::optional<InteraccionGuionada> propia;
+                InteraccionGuionada &u = ui ? *ui : propia.emplace();
+                u.EsperaGuardar(ruta);
                 QTest::mouseClick(p->BExportar, Qt::LeftButton);
+                EXPECT_FALSE(u.Pendientes()) << ruta.toStdString();
             }
             p->BCerrar->click();
         });

@@ -234,6 +234,46 @@ TEST(CapaInformes, ExportsHoldThePagesAndRows)
     EXPECT_TRUE(html.readAll().contains("<td>x;&quot;y&quot;</td>"));
 }
 
+// A row of the exports is a row of each file: the lines of a cell follow
+// one another after " / " in the text, which has no quotes, stay in the
+// quoted CSV cell and break the HTML cell. In HTML a cell that goes on the
+// one above or the one at its left joins it, as a block over several
+// hours; text and CSV repeat it.
+TEST(CapaInformes, ARowIsARowOfEveryFileAndABlockOneHtmlCell)
+{
+    CarpetaPrograma prog;
+    Informe r;
+    r.Titulo = QStringLiteral("Bloques");
+    auto banda = [&](const QStringList &celdas, QList<int> arriba, QList<int> izquierda) {
+        BandaInforme b;
+        b.Alto = 20;
+        b.Texto({0, 2, 100, 18}, celdas[0], QFont());
+        b.Celdas = celdas;
+        b.SiguenArriba = arriba;
+        b.SiguenIzquierda = izquierda;
+        r.Detalle(b);
+    };
+    banda({"09:00", "Lengua\r\nGrupo A\n", "MAT", "MAT", "MAT", "HIS"}, {}, {3, 4});
+    banda({"10:00", "Lengua\r\nGrupo A\n", "ING", "FIS", "FIS", ""}, {1}, {4});
+    const QStringList texto = TextoInforme(r, false).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(texto.size(), 2);
+    EXPECT_EQ(texto[0], QStringLiteral("09:00\tLengua / Grupo A\tMAT\tMAT\tMAT\tHIS"));
+    EXPECT_EQ(texto[1], QStringLiteral("10:00\tLengua / Grupo A\tING\tFIS\tFIS\t"));
+    EXPECT_TRUE(TextoInforme(r, true).startsWith(
+        QStringLiteral("09:00;\"Lengua\r\nGrupo A\n\";MAT;MAT;MAT;HIS\r\n")));
+    QString error;
+    ASSERT_TRUE(ExportaInforme(r, FormatoExporta::Html, prog.Ruta("bloques.html"), &error));
+    QFile f(prog.Ruta("bloques.html"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("<tr><td>09:00</td><td rowspan=\"2\">Lengua<br>Grupo A<br></td>"
+                                             "<td colspan=\"3\">MAT</td><td>HIS</td></tr>")))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(
+        QStringLiteral("<tr><td>10:00</td><td>ING</td><td colspan=\"2\">FIS</td><td></td></tr>")))
+        << html.toStdString();
+}
+
 TEST(CapaInformes, ThePreviewPagesExportsAndCloses)
 {
     CarpetaPrograma prog;

@@ -84,51 +84,27 @@ void Instituto()
         {"ING", "Inglés"},      {"TEC", "Tecnología"}, {"MUS", "Música"},  {"EF", "Educación física"}};
     NombresAsig(nombres, 3);
 
-    const char *profes[][3] = {{"ANA", "Ana Ortiz Gil", "MATEMÁTICAS"},
-                               {"BEA", "Beatriz Lara Sanz", "CIENCIAS"},
-                               {"CARLOS", "Carlos Peña Ruiz", "LETRAS"},
-                               {"DAVID", "David Soto Vidal", "TECNOLOGÍA"}};
-    for (const auto &p : profes) {
-        ProfRec &r = AltaRecurso(ListaProf, NProf, p[0]);
-        Pon(r.NOMBRE, p[1]);
-        Pon(r.DEPART, p[2]);
-        r.MAXHDIA = 6;
-        r.MINHDIA = 1;
-    }
+    const char *const profes[][3] = {{"ANA", "Ana Ortiz Gil", "MATEMÁTICAS"},
+                                     {"BEA", "Beatriz Lara Sanz", "CIENCIAS"},
+                                     {"CARLOS", "Carlos Peña Ruiz", "LETRAS"},
+                                     {"DAVID", "David Soto Vidal", "TECNOLOGÍA"}};
+    Profesores(profes, 6, 1);
     // BEA does not come on Saturdays, and would rather not at the first hour.
     for (int h = 0; h < NHoras; ++h)
         ListaProf[1].CUAD[IndiceCelda(5, h, 0)] = ListaProf[1].CUAD[IndiceCelda(5, h, 1)] = 'z';
     for (int d = 0; d < 5; ++d)
         ListaProf[1].CUAD[IndiceCelda(d, 0, 0)] = 'p';
-    const char *grupos[][4] = {{"1BA", "1", "A", "1º Bachillerato A"},
-                               {"1BB", "1", "B", "1º Bachillerato B"},
-                               {"2BA", "2", "A", "2º Bachillerato A"}};
-    for (const auto &g : grupos) {
-        ProfRec &r = AltaRecurso(ListaGrup, NGrup, g[0]);
-        Pon(r.TURNO, "M");
-        Pon(r.NIVEL, "BACH");
-        Pon(r.CURSO, g[1]);
-        Pon(r.GRUPO, g[2]);
-        Pon(r.DESCRIP, g[3]);
-        r.MAXALUM = 32;
-    }
-    const char *aulas[][3] = {{"A11", "Aula 1.1", "A"},
-                              {"A12", "Aula 1.2", "A"},
-                              {"LABF", "Laboratorio de física", "B"},
-                              {"LABQ", "Laboratorio de química", "B"}};
-    for (const auto &a : aulas) {
-        ProfRec &r = AltaRecurso(ListaAula, NAula, a[0]);
-        Pon(r.NOMBRE, a[1]);
-        Pon(r.EDIFICIO, a[2]);
-        r.MAXALUM = 30;
-    }
+    const char *const grupos[][4] = {{"1BA", "1", "A", "1º Bachillerato A"},
+                                     {"1BB", "1", "B", "1º Bachillerato B"},
+                                     {"2BA", "2", "A", "2º Bachillerato A"}};
+    Grupos(grupos, "BACH", 32);
+    const char *const aulas[][3] = {{"A11", "Aula 1.1", "A"},
+                                    {"A12", "Aula 1.2", "A"},
+                                    {"LABF", "Laboratorio de física", "B"},
+                                    {"LABQ", "Laboratorio de química", "B"}};
+    Aulas(aulas, 30);
 
-    struct Entrada
-    {
-        const char *asig, *grup, *prof, *aula0, *aula1, *horas, *sesi;
-        int alumnos, conexion;
-    };
-    const Entrada entradas[] = {
+    const EntradaPropia entradas[] = {
         {"MAT", "1BA", "ANA", "A11", "", "4", "1111", 28, 0},
         {"FIS", "1BA", "BEA", "LABF", "A11", "3", "21", 28, 0},
         {"HIS", "1BA", "CARLOS", "A11", "", "2", "11", 28, 0},
@@ -139,27 +115,7 @@ void Instituto()
         {"QUI", "2BA", "BEA", "LABQ", "", "3", "111", 22, 0},
         {"EF", "2BA", "DAVID", "A12", "", "2", "2", 22, 0},
     };
-    for (int i = 0; i < int(std::size(entradas)); ++i) {
-        const Entrada &x = entradas[i];
-        AsigRec &e = *RegAsig(i);
-        VaciaEntrada(e);
-        e.ID = i;
-        Pon(e.ASIG, x.asig);
-        Pon(e.GRUP, x.grup);
-        Pon(e.PROF, x.prof);
-        Pon(e.AULA[0], x.aula0);
-        Pon(e.AULA[1], x.aula1);
-        Pon(e.NHORAS, x.horas);
-        Pon(e.SESI, x.sesi);
-        e.NALUM = std::int16_t(x.alumnos);
-        e.TIPO = ' ';
-        if (x.conexion) {
-            e.NCON = std::int16_t(x.conexion);
-            Pon(e.SESICON, x.sesi);
-        }
-        std::memset(e.CUAD, '.', sizeof e.CUAD);
-    }
-    NAsig = int(std::size(entradas));
+    Entradas(entradas);
 
     // The pool of English of 1º Bachillerato: ANA takes its one group.
     AsigProfRec &p = ListaAsigProf[0];
