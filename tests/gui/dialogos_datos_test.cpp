@@ -1,23 +1,30 @@
 // The dialogs of the data-entry window over a generated school, as the user
 // meets them: each one shown over the school (pictures in build/screenshots),
 // and find and replace over a column of the subject entries, whose
-// replacements must reach memory and ask to be saved.
+// replacements must reach memory and ask to be saved, which take a cell being
+// typed first and refuse what the column would refuse typed.
 
 #include "app/mainform.h"
 #include "bench/escuela/escuela.h"
+#include "core/instalacion.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "core/preferencias.h"
 #include "dataentry/datos.h"
 #include "dialogs/anadiraulas.h"
+#include "dialogs/anadirgrupo.h"
 #include "dialogs/anadirprofes.h"
 #include "dialogs/buscar.h"
 #include "dialogs/color.h"
 #include "dialogs/colornomasg.h"
 #include "dialogs/intercambiar.h"
+#include "dialogs/planti.h"
 #include "dialogs/prefer.h"
 #include "dialogs/preferasist.h"
+#include "engine/carga.h"
 #include "platform/codepage.h"
+#include "platform/dbf/tabla.h"
+#include "platform/rutas.h"
 #include "ui/combobusqueda.h"
 #include "ui/formas.h"
 #include "ui/navegador.h"
@@ -26,12 +33,15 @@
 #include "ui/rejilladatos.h"
 #include "ui/rejilladibujo.h"
 
+#include "campo_texto.h"
 #include "datos_abiertos.h"
 #include "support/gui/ventanas.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +59,35 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(DatosAbiertos::AbreEscuela(perfil));
         w->PanelSBDatos->show();
+        QApplication::processEvents();
+    }
+
+    // Salvar, then the file read back by the program's reader.
+    void SalvaYRelee()
+    {
+        {
+            InteraccionGuionada ui;
+            w->MSalvarDatos->trigger();
+            EXPECT_FALSE(ui.Pendientes());
+        }
+        EXPECT_FALSE(DatosModificados) << "saved";
+        const QString archivo = ArchivoDatos;
+        BorraDatos();
+        ASSERT_TRUE(LeeDatos(archivo));
+    }
+
+    // The name of the subject of that abbreviation in memory.
+    static QString NombreAsig(const QString &abrev)
+    {
+        for (int i = 0; i < NNomAsg; ++i)
+            if (ListaNomAsg[i].ID == i && T(ListaNomAsg[i].ABREV) == abrev) return T(ListaNomAsg[i].NOMBRE);
+        return QStringLiteral("(none)");
+    }
+
+    // A click on a button of the find dialog, with what it starts delivered.
+    static void PulsaBuscar(QPushButton *b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton);
         QApplication::processEvents();
     }
 };
@@ -93,6 +132,84 @@ TEST_F(DialogosDatos, ReplaceAllReachesMemoryAndMarksTheDataModified)
     }
     EXPECT_EQ(enMemoria, enTabla) << "every replacement reaches the entry's record";
     EXPECT_EQ(quedan, profes[0] == buscado ? 1 : 0);
+}
+
+// Buscar and Reemplazar start from what the grid holds: a name being typed,
+// its cell still open, reaches its row before the search leaves it, and a
+// replacement lands on the row with the cell closed. The file saved holds
+// both.
+TEST_F(DialogosDatos, FindAndReplaceTakeTheCellBeingTypedFirst)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    TMarcoDatos &m = *MarcoDatos;
+    Pulsa(m.TabNomAsg);
+    RejillaDatos *g = m.DBGridNomAsg;
+    const QStringList abrevs = Columna(g, "ABREV");
+    ASSERT_GT(abrevs.size(), 4);
+    ClickFila(g, 1, "NOMBRE");
+    w->MBuscar->trigger();
+    ASSERT_TRUE(FormBuscar && FormBuscar->isVisible());
+    Activa(w.get());
+    SustituyeEnCelda(g, 1, "NOMBRE", QStringLiteral("Tecleada"));
+    FormBuscar->TextoBuscar->setText(QStringLiteral("a"));
+    PulsaBuscar(FormBuscar->BBusca);
+    EXPECT_GT(g->currentIndex().row(), 1) << "the search went on";
+    Activa(w.get());
+    SustituyeEnCelda(g, 3, "NOMBRE", QStringLiteral("Tecleada también"));
+    FormBuscar->TextoReemplazar->setText(QStringLiteral("Reemplazada"));
+    PulsaBuscar(FormBuscar->BReemplazar);
+    EXPECT_FALSE(g->Editando()) << "the cell shows the row's value, not a text left in its editor";
+    EXPECT_EQ(Columna(g, "NOMBRE")[3], QStringLiteral("Reemplazada"));
+    FormBuscar->hide();
+    SalvaYRelee();
+    EXPECT_EQ(NombreAsig(abrevs[1]), QStringLiteral("Tecleada"));
+    EXPECT_EQ(NombreAsig(abrevs[3]), QStringLiteral("Reemplazada"));
+}
+
+// A replacement the selected column would refuse typed into its cell (a
+// letter in a number, a number out of its range, what its mask or its list
+// refuses, a text longer than the field) is refused with a word by
+// Reemplazar and by Reemplazar todo, and nothing changes; one it takes is
+// written.
+TEST_F(DialogosDatos, AReplacementTheColumnWouldRefuseChangesNothing)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    TMarcoDatos &m = *MarcoDatos;
+    Pulsa(m.TabAsig);
+    RejillaDatos *g = m.DBGridAsig;
+    ClickFila(g, 1, "ASIG");
+    w->MBuscar->trigger();
+    ASSERT_TRUE(FormBuscar && FormBuscar->isVisible());
+    FormBuscar->CBPalabraCompleta->setChecked(true);
+    struct Caso
+    {
+        const char *campo, *texto, *dice;
+    };
+    const Caso casos[] = {
+        {"NALUM", "abc", "abc"},                              // a letter in a number
+        {"NALUM", "1000", "1000"},                            // beyond its range
+        {"NHORAS", "3x", "«3x» no es válido"},                // refused by its mask
+        {"TIPO", "Q", "«Q» no es válido"},                    // not one of its list
+        {"PROF", "PROFESORLARGO", "«PROFESORLARGO» no cabe"}, // longer than its field
+    };
+    for (const Caso &c : casos)
+        for (QPushButton *b : {FormBuscar->BReemplazar, FormBuscar->BReemplazaTodo}) {
+            SCOPED_TRACE(std::string(c.campo) + " " + c.texto + " " + b->objectName().toStdString());
+            ClickFila(g, 1, c.campo);
+            const QStringList antes = Columna(g, QLatin1String(c.campo));
+            FormBuscar->TextoBuscar->setText(antes[2]);
+            FormBuscar->TextoReemplazar->setText(QString::fromUtf8(c.texto));
+            InteraccionGuionada ui;
+            ui.EsperaCaja(QString::fromUtf8(c.dice), plat::RespOk);
+            PulsaBuscar(b);
+            EXPECT_FALSE(ui.Pendientes());
+            EXPECT_EQ(Columna(g, QLatin1String(c.campo)), antes);
+        }
+    ClickFila(g, 1, "NALUM");
+    FormBuscar->TextoReemplazar->setText(QStringLiteral(" 25"));
+    PulsaBuscar(FormBuscar->BReemplazar);
+    EXPECT_EQ(Columna(g, "NALUM")[1], QStringLiteral("25"));
+    FormBuscar->hide();
 }
 
 // A teacher's conditions typed into the editor and the navigator's next
