@@ -1,9 +1,12 @@
 #include "dialogs/intercambiar.h"
 
+#include "core/modelo.h"
 #include "core/modulo.h"
+#include "core/principal.h"
 #include "core/textos.h"
 #include "dialogs/intercambiar_textos.h"
 #include "platform/codepage.h"
+#include "platform/interfaz.h"
 #include "solution/buscases_textos.h"
 #include "ui/ayuda.h"
 #include "ui/combobusqueda.h"
@@ -142,7 +145,7 @@ TFormIntercambiar::TFormIntercambiar(QWidget *propietario) : FormaModal(propieta
         BCancelardh = Nombra(new QPushButton(TabDiasHoras), t::BCancelardh);
         botones->addWidget(BOKdh);
         botones->addWidget(BCancelardh);
-        connect(BOKdh, &QPushButton::clicked, this, [this] { done(plat::RespOk); });
+        connect(BOKdh, &QPushButton::clicked, this, [this] { BOKdhClick(); });
         connect(BCancelardh, &QPushButton::clicked, this, [this] { done(plat::RespCancelar); });
     }
 
@@ -194,7 +197,7 @@ TFormIntercambiar::TFormIntercambiar(QWidget *propietario) : FormaModal(propieta
         BCancelarProfes = Nombra(new QPushButton(TabTextoLibre), t::BCancelarProfes);
         botones->addWidget(BOKProfes);
         botones->addWidget(BCancelarProfes);
-        connect(BOKProfes, &QPushButton::clicked, this, [this] { done(plat::RespSi); });
+        connect(BOKProfes, &QPushButton::clicked, this, [this] { BOKProfesClick(); });
         connect(BCancelarProfes, &QPushButton::clicked, this, [this] { done(plat::RespCancelar); });
     }
     TabDiasHoras->OnEnter = [this](Pagina &) { TabDiasHorasEnter(); };
@@ -234,6 +237,9 @@ void TFormIntercambiar::FormActivate()
             }
     EdDia1->setMaximum(NDias);
     EdDia2->setMaximum(NDias);
+    // Nor an hour past the last of the day: it would exchange nothing.
+    EdHora1->setMaximum(NHoras);
+    EdHora2->setMaximum(NHoras);
     const QString todos = QStringLiteral("*");
     wwDBLookupComboDlgProfes->PonTexto(todos);
     wwDBLookupComboDlgGrupos->PonTexto(todos);
@@ -251,6 +257,43 @@ void TFormIntercambiar::FormActivate()
         if (RecursosVista == ListaAula) wwDBLookupComboDlgAulas->PonTexto(abrev);
     }
     TraduceListas();
+}
+
+void TFormIntercambiar::BOKdhClick()
+{
+    // Two bands of one kind (two days, two hours of every day, two cells)
+    // and not the same one; the whole week with itself is none.
+    const int d1 = EdDia1->value(), h1 = EdHora1->value(), d2 = EdDia2->value(), h2 = EdHora2->value();
+    if ((d1 == 0) != (d2 == 0) || (h1 == 0) != (h2 == 0) || (d1 == 0 && h1 == 0) || (d1 == d2 && h1 == h2)) {
+        plat::Ui().Caja(Mensaje(txt::Otros::SBandasMal), TituloAtencion, plat::Icono::Exclamacion,
+                        plat::Botones::Ok);
+        EdDia1->setFocus();
+        return;
+    }
+    done(plat::RespOk);
+}
+
+void TFormIntercambiar::BOKProfesClick()
+{
+    // What the solution window would refuse, told while the choices can
+    // still be corrected.
+    ComboBusqueda *const cajas[] = {wwDBLookupComboDlgNomAsg1, wwDBLookupComboDlgGrupos1,
+                                    wwDBLookupComboDlgProfes1, wwDBLookupComboDlgNomAsg2,
+                                    wwDBLookupComboDlgGrupos2, wwDBLookupComboDlgProfes2};
+    for (ComboBusqueda *c : cajas)
+        if (c->Texto().trimmed().isEmpty()) {
+            plat::Ui().Caja(Mensaje(txt::Otros::SDatosImcompl), TituloAtencion, plat::Icono::Error,
+                            plat::Botones::Ok);
+            c->setFocus();
+            return;
+        }
+    if (wwDBLookupComboDlgProfes1->Texto().left(10) == wwDBLookupComboDlgProfes2->Texto().left(10)) {
+        plat::Ui().Caja(Mensaje(txt::Otros::SMismoProf), TituloAtencion, plat::Icono::Error,
+                        plat::Botones::Ok);
+        wwDBLookupComboDlgProfes2->setFocus();
+        return;
+    }
+    done(plat::RespSi);
 }
 
 void TFormIntercambiar::TabDiasHorasEnter()

@@ -2,7 +2,8 @@
 // meets them: each one shown over the school (pictures in build/screenshots),
 // and find and replace over a column of the subject entries, whose
 // replacements must reach memory and ask to be saved, which take a cell being
-// typed first and refuse what the column would refuse typed.
+// typed first and refuse what the column would refuse typed; the exchange
+// dialog's OK, which takes only an exchange the solution window can make.
 
 #include "app/mainform.h"
 #include "bench/escuela/escuela.h"
@@ -210,6 +211,81 @@ TEST_F(DialogosDatos, AReplacementTheColumnWouldRefuseChangesNothing)
     PulsaBuscar(FormBuscar->BReemplazar);
     EXPECT_EQ(Columna(g, "NALUM")[1], QStringLiteral("25"));
     FormBuscar->hide();
+}
+
+// OK of the exchange dialog takes two bands of one kind (two days, two hours
+// of every day, two cells) that differ, and hours of the week only; on the
+// teachers' tab, two entries whose six boxes are filled and whose teachers
+// differ. Another is told and the dialog stays with what was chosen.
+TEST_F(DialogosDatos, TheExchangeDialogTakesOnlyAnExchangeTheSolutionCanMake)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    struct Bandas
+    {
+        int d1, h1, d2, h2;
+        bool vale;
+    };
+    const Bandas casos[] = {
+        {0, 0, 0, 0, false},                      // the whole week with itself
+        {1, 0, 0, 3, false},                      // a day with an hour of every day
+        {0, 2, 1, 0, false}, {2, 3, 2, 3, false}, // a cell with itself
+        {2, 3, 2, 0, false},                      // a cell with a day
+        {1, 0, 3, 0, true},  {0, 2, 0, 5, true},  {1, 2, 4, 1, true},
+    };
+    const QString profe1 = T(ListaProf[1].ABREV), profe2 = T(ListaProf[2].ABREV);
+    auto dialogo = [this](const std::function<void(TFormIntercambiar &)> &accion) {
+        TFormIntercambiar d(w.get());
+        TraduceForm(&d);
+        d.RecursosVista = ListaGrup;
+        d.RecursoActual = 0;
+        RespuestaModal r([&d, &accion](QWidget *) { accion(d); });
+        return d.exec();
+    };
+    for (const Bandas &b : casos) {
+        SCOPED_TRACE(testing::Message() << b.d1 << "," << b.h1 << " con " << b.d2 << "," << b.h2);
+        InteraccionGuionada ui;
+        if (!b.vale) ui.EsperaCaja(QStringLiteral("Las dos bandas deben ser distintas"), plat::RespOk);
+        const int r = dialogo([&b](TFormIntercambiar &d) {
+            EXPECT_EQ(d.EdHora1->maximum(), NHoras);
+            EXPECT_EQ(d.EdHora2->maximum(), NHoras);
+            d.EdDia1->setValue(b.d1);
+            d.EdHora1->setValue(b.h1);
+            d.EdDia2->setValue(b.d2);
+            d.EdHora2->setValue(b.h2);
+            d.BOKdh->click();
+            if (d.isVisible()) {
+                EXPECT_EQ(d.EdHora2->value(), b.h2) << "the choice kept";
+                d.BCancelardh->click();
+            }
+        });
+        EXPECT_FALSE(ui.Pendientes());
+        EXPECT_EQ(r, b.vale ? plat::RespOk : plat::RespCancelar);
+    }
+    const struct
+    {
+        QString prof2;
+        const char *dice;
+    } profesores[] = {
+        {QString(), "Datos incompletos"}, {profe1, "El profesor es el mismo."}, {profe2, nullptr}};
+    for (const auto &c : profesores) {
+        SCOPED_TRACE(c.prof2.toStdString());
+        InteraccionGuionada ui;
+        if (c.dice) ui.EsperaCaja(QString::fromUtf8(c.dice), plat::RespOk);
+        const int r = dialogo([&](TFormIntercambiar &d) {
+            d.PageControl->PonPaginaActiva(d.TabTextoLibre);
+            const QString asig = T(ListaAsig[0].ASIG), grup = T(ListaAsig[0].GRUP);
+            for (ComboBusqueda *a : {d.wwDBLookupComboDlgNomAsg1, d.wwDBLookupComboDlgNomAsg2})
+                a->PonTexto(asig);
+            for (ComboBusqueda *g : {d.wwDBLookupComboDlgGrupos1, d.wwDBLookupComboDlgGrupos2})
+                g->PonTexto(grup);
+            d.wwDBLookupComboDlgProfes1->PonTexto(profe1);
+            d.wwDBLookupComboDlgProfes2->PonTexto(c.prof2);
+            d.BOKProfes->click();
+            if (d.isVisible()) d.BCancelarProfes->click();
+        });
+        EXPECT_FALSE(ui.Pendientes());
+        EXPECT_EQ(r, c.dice ? plat::RespCancelar : plat::RespSi);
+    }
 }
 
 // A teacher's conditions typed into the editor and the navigator's next
