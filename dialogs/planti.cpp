@@ -321,6 +321,7 @@ TMarcoPlanti::TMarcoPlanti(QWidget *owner) : FormaModal(owner)
         cbPlantillas->setCurrentIndex(lista.indexOf(elegida));
         cbPlantillas->setEditText(elegida);
         Apunta(elegida);
+        actual_ = elegida;
     }
     DBGridNomAsgPl->PonTabla(&dm.TablaNomAsgPl);
     DBGridNomAsgPl->FijaColumnas({{QStringLiteral("N"), Mensaje(txt::Otros::SNum), 4},
@@ -397,10 +398,12 @@ void TMarcoPlanti::FormDestroy()
     wwDBNavigator2->PonTabla(nullptr);
     EditNivel->EnlazaCampo(nullptr, {});
     EditCurso->EnlazaCampo(nullptr, {});
-    // Whatever was typed and passes the checks is kept; the course subjects
-    // are the whole table again for the group dialog.
+    // Whatever was typed and passes the checks is kept; a row the checks
+    // refused (the user was told) is not written, and closing the tables
+    // must not offer it to them again. The course subjects are the whole
+    // table again for the group dialog.
     for (plat::Tabla *t : {&dm.TablaNomAsgPl, &dm.TablaNivCurPl, &dm.TablaAsigCurPl})
-        dialogo::PostaPendiente(*t);
+        if (!dialogo::PostaPendiente(*t)) t->Cancel();
     dm.DatabasePlanti.Close();
     dm.TablaAsigCurPl.SetFiltered(false);
     dm.TablaAsigCurPl.SetFilter(QString());
@@ -420,13 +423,15 @@ QString TMarcoPlanti::NombreTabla(const plat::Tabla *t) const
     return {};
 }
 
-void TMarcoPlanti::Apunta(const QString &nombre)
+bool TMarcoPlanti::Apunta(const QString &nombre)
 {
     TDataMod &dm = *DataMod;
+    // A row the checks refuse keeps the user on this template to correct it.
     for (plat::Tabla *t : {&dm.TablaNomAsgPl, &dm.TablaNivCurPl, &dm.TablaAsigCurPl})
-        dialogo::PostaPendiente(*t);
+        if (!dialogo::PostaPendiente(*t)) return false;
     dm.ApuntaPlantillas(nombre);
     AbreTablas();
+    return true;
 }
 
 void TMarcoPlanti::AbreTablas()
@@ -459,7 +464,15 @@ void TMarcoPlanti::cbPlantillasChange()
     const int i = cbPlantillas->findText(texto, Qt::MatchFixedString);
     if (i < 0) return;
     const QString nombre = cbPlantillas->itemText(i);
-    Apunta(nombre);
+    if (!Apunta(nombre)) {
+        // The template whose row waits for correction stays chosen.
+        const QSignalBlocker quieto(cbPlantillas);
+        const int actual = cbPlantillas->findText(actual_, Qt::MatchFixedString);
+        cbPlantillas->setCurrentIndex(actual);
+        cbPlantillas->setEditText(actual_);
+        return;
+    }
+    actual_ = nombre;
     FijaPlantillaActual(nombre);
     PageControl->PonPaginaActiva(TabNomAsg);
 }
