@@ -3,6 +3,7 @@
 #include "core/limites.h"
 #include "dataentry/datos_textos.h"
 #include "dialogs/anadirbloque_textos.h"
+#include "dialogs/tabla_dialogo.h"
 #include "engine/edicion_textos.h"
 #include "platform/dbf/tabla.h"
 #include "ui/ayuda.h"
@@ -75,6 +76,11 @@ void TFormAnadirAulas::Traduce()
     Grid->PonTituloColumna(QStringLiteral("NOMBRE"), Mensaje(txt::Otros::SNombre));
     Grid->PonTituloColumna(QStringLiteral("MAXALUM"), Mensaje(txt::Otros::SNalum));
     Grid->PonTituloColumna(QStringLiteral("EDIFICIO"), Mensaje(txt::Otros::SEdif));
+}
+
+bool TFormAnadirAulas::PrefijosGuardables()
+{
+    return dialogo::LetrasGuardables(EdEdificio) && FormaAnadirBloque::PrefijosGuardables();
 }
 
 void TFormAnadirAulas::ValoresBloque(plat::Tabla &t)

@@ -361,6 +361,10 @@ TMarcoPlanti::TMarcoPlanti(QWidget *owner) : FormaModal(owner)
                                        {QStringLiteral("CURSO"), Mensaje(txt::Otros::SCurso), 6}});
     dm.TablaNomAsgPl.Conecta(enlaceNomAsg_.get());
     dm.TablaNivCurPl.Conecta(enlaceNivCur_.get());
+    // The group dialog copies these texts into the data set: letters it
+    // could not hold are refused where they are typed.
+    for (plat::Tabla *t : {&dm.TablaNomAsgPl, &dm.TablaNivCurPl, &dm.TablaAsigCurPl})
+        letras_.push_back(dialogo::RechazaLetras(*t, this));
 
     resize(1024, 536);
     MarcoPlanti = this;
@@ -404,6 +408,9 @@ void TMarcoPlanti::FormDestroy()
     // table again for the group dialog.
     for (plat::Tabla *t : {&dm.TablaNomAsgPl, &dm.TablaNivCurPl, &dm.TablaAsigCurPl})
         if (!dialogo::PostaPendiente(*t)) t->Cancel();
+    for (const auto &restaura : letras_)
+        restaura();
+    letras_.clear();
     dm.DatabasePlanti.Close();
     dm.TablaAsigCurPl.SetFiltered(false);
     dm.TablaAsigCurPl.SetFilter(QString());
@@ -486,8 +493,11 @@ void TMarcoPlanti::BCrearPlantillaClick()
     pide.setTextValue(QString());
     if (pide.exec() != QDialog::Accepted) return;
     const QString nombre = pide.textValue().trimmed();
-    // The configuration file keeps at most 40 bytes of the name.
-    if (nombre.isEmpty() || plat::AAnsi(nombre).size() > 40 || !CreaPlantilla(nombre)) return;
+    // The configuration file keeps the name as the current template, in at
+    // most 40 bytes.
+    if (nombre.isEmpty() || !dialogo::LetrasGuardables(nombre, cbPlantillas) ||
+        plat::AAnsi(nombre).size() > 40 || !CreaPlantilla(nombre))
+        return;
     cbPlantillas->addItem(nombre);
     {
         const QSignalBlocker quieto(cbPlantillas);

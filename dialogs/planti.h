@@ -13,9 +13,11 @@
 #include "platform/dbf/tabla.h"
 #include "ui/formas.h"
 
+#include <functional>
 #include <memory>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class ComboBusqueda;
 class ControlPaginas;
@@ -109,6 +111,8 @@ private:
     void Restringe();
     QString NombreTabla(const plat::Tabla *t) const;
     std::unique_ptr<plat::EnlaceFuncion> enlaceNomAsg_, enlaceNivCur_;
+    // Put back the template tables' own field handlers.
+    std::vector<std::function<void()>> letras_;
     int ocupado_ = 0;
     // The template whose tables are open.
     QString actual_;

@@ -3,7 +3,9 @@
 // and find and replace over a column of the subject entries, whose
 // replacements must reach memory and ask to be saved, which take a cell being
 // typed first and refuse what the column would refuse typed; the exchange
-// dialog's OK, which takes only an exchange the solution window can make.
+// dialog's OK, which takes only an exchange the solution window can make;
+// and texts with letters the data file cannot hold, refused in the dialogs
+// that write them.
 
 #include "app/mainform.h"
 #include "bench/escuela/escuela.h"
@@ -211,6 +213,107 @@ TEST_F(DialogosDatos, AReplacementTheColumnWouldRefuseChangesNothing)
     PulsaBuscar(FormBuscar->BReemplazar);
     EXPECT_EQ(Columna(g, "NALUM")[1], QStringLiteral("25"));
     FormBuscar->hide();
+}
+
+// Texts with a letter the data file cannot hold, typed into the dialogs the
+// data-entry window and its menus open (a cell of their own lists, a box a
+// row takes its text from), are refused with the letter named; nothing takes
+// them with "?" in its place.
+TEST_F(DialogosDatos, LettersTheFileCannotHoldAreRefusedInTheDialogs)
+{
+    ASSERT_TRUE(CompletaDirPrograma(prog.Ruta(), DARTOMEL_SHARE_DIR));
+    FijaPlantillaActual(QStringLiteral("general"));
+    AbreEscuela(escuela::Perfil::Pequeno);
+    TMarcoDatos &m = *MarcoDatos;
+    auto nombresPlantilla = [] {
+        plat::Tabla t(QDir(plat::BuscaArchivo(plat::Une(plat::DirPrograma(), "Plantillas/general"))).path(),
+                      "NomAsgpl.dbf");
+        t.SetIndexName("N");
+        t.Open();
+        QStringList r;
+        for (t.First(); !t.Eof(); t.Next())
+            r << t.FieldByName("NOMBRE").AsString();
+        return r;
+    };
+    auto profes = [] {
+        QStringList r;
+        for (int i = 0; i < NProf; ++i)
+            if (ListaProf[i].ID == i) r << T(ListaProf[i].ABREV) + QLatin1Char(' ') + T(ListaProf[i].NOMBRE);
+        return r;
+    };
+    auto grupos = [] {
+        QStringList r;
+        for (int i = 0; i < NGrup; ++i)
+            if (ListaGrup[i].ID == i) r << T(ListaGrup[i].ABREV);
+        return r;
+    };
+    struct Caso
+    {
+        const char *nombre;
+        Pagina *TMarcoDatos::*pagina;
+        std::function<void()> abre;
+        std::function<void(QWidget *)> teclea;
+        std::function<QStringList()> lee;
+    };
+    const Caso casos[] = {
+        {"a name of the template editor", &TMarcoDatos::TabNomAsg,
+         [this] { w->MConfigurarPlantillas->trigger(); },
+         [](QWidget *d) {
+             auto *p = qobject_cast<TMarcoPlanti *>(d);
+             ASSERT_TRUE(p);
+             p->DBGridNomAsgPl->setCurrentIndex(p->DBGridNomAsgPl->Modelo()->index(0, 0));
+             TecleaEnCelda(p->DBGridNomAsgPl, "NOMBRE", QStringLiteral("Emő"));
+             p->BSalir->click();
+         },
+         nombresPlantilla},
+        {"the abbreviation of Añadir grupo", &TMarcoDatos::TabGrupos, [&m] { m.BAnadirGrupo->click(); },
+         [](QWidget *d) {
+             auto *a = qobject_cast<TFormAnadirGrupo *>(d);
+             ASSERT_TRUE(a);
+             a->EdAbrev->setText(QStringLiteral("Ő2Z"));
+             a->BCrearGrupo->click();
+             a->BSalir->click();
+         },
+         grupos},
+        {"a name in the list of Añadir profesores", &TMarcoDatos::TabProfes,
+         [&m] { m.BAnadirProfes->click(); },
+         [](QWidget *d) {
+             auto *b = qobject_cast<TFormAnadirProfes *>(d);
+             ASSERT_TRUE(b);
+             b->Grid->setCurrentIndex(b->Grid->Modelo()->index(1, 0));
+             TecleaEnCelda(b->Grid, "NOMBRE", QStringLiteral("Emő"));
+             b->BOK->click();
+         },
+         profes},
+        {"the name a block of Añadir profesores starts with", &TMarcoDatos::TabProfes,
+         [&m] { m.BAnadirProfes->click(); },
+         [](QWidget *d) {
+             auto *b = qobject_cast<TFormAnadirProfes *>(d);
+             ASSERT_TRUE(b);
+             b->EdNombreEmpieza->setText(QStringLiteral("Profesor Emő"));
+             b->BAnadirBloque->click();
+             b->BOK->click();
+         },
+         profes},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Pulsa(m.*c.pagina);
+        const QStringList antes = c.lee();
+        InteraccionGuionada ui;
+        ui.PermiteOtras(true);
+        {
+            RespuestaModal r(c.teclea);
+            c.abre();
+        }
+        QApplication::processEvents();
+        bool dicho = false;
+        for (const auto &caja : ui.Vistas())
+            dicho = dicho || caja.texto.contains(QStringLiteral("«ő»")) ||
+                    caja.texto.contains(QStringLiteral("«Ő»"));
+        EXPECT_TRUE(dicho) << "the letter is named";
+        EXPECT_EQ(c.lee(), antes);
+    }
 }
 
 // OK of the exchange dialog takes two bands of one kind (two days, two hours
