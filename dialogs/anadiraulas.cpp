@@ -7,6 +7,7 @@
 #include "engine/edicion_textos.h"
 #include "platform/dbf/tabla.h"
 #include "ui/ayuda.h"
+#include "ui/giro.h"
 #include "ui/rejilladatos.h"
 #include "ui/traduccion.h"
 
@@ -43,7 +44,7 @@ TFormAnadirAulas::TFormAnadirAulas(QWidget *owner) : FormaAnadirBloque(owner, fa
     EdEdificio->setObjectName(QStringLiteral("EdEdificio"));
     EdEdificio->setMaxLength(1);
     EdEdificio->setMaximumWidth(40);
-    EdMaxAlumAula = new QSpinBox(esquema);
+    EdMaxAlumAula = new Giro(esquema);
     EdMaxAlumAula->setObjectName(QStringLiteral("EdMaxAlumAula"));
     EdMaxAlumAula->setRange(0, 500);
     EdMaxAlumAula->setValue(40);

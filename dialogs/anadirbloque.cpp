@@ -11,6 +11,7 @@
 #include "platform/codepage.h"
 #include "platform/dbf/tabla.h"
 #include "platform/interfaz.h"
+#include "ui/giro.h"
 #include "ui/navegador.h"
 #include "ui/principal.h"
 #include "ui/rejilladatos.h"
@@ -93,7 +94,7 @@ FormaAnadirBloque::FormaAnadirBloque(QWidget *owner, bool profes)
     BAnadirBloque = new QPushButton(this);
     BAnadirBloque->setObjectName(QStringLiteral("BAnadirBloque"));
     BAnadirBloque->setMaximumWidth(290);
-    EdNumProf = new QSpinBox(this);
+    EdNumProf = new Giro(this);
     EdNumProf->setObjectName(QStringLiteral("EdNumProf"));
     EdNumProf->setRange(1, 99);
     EdNumProf->setValue(5);
@@ -263,6 +264,7 @@ bool FormaAnadirBloque::ListaRechazada()
 
 void FormaAnadirBloque::BAnadirBloqueClick()
 {
+    if (!GirosAceptables(this)) return;
     const int n = EdNumProf->value();
     if (n < 1 || !PrefijosGuardables()) return;
     tecleado_ = false;

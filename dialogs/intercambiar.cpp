@@ -10,6 +10,7 @@
 #include "solution/buscases_textos.h"
 #include "ui/ayuda.h"
 #include "ui/combobusqueda.h"
+#include "ui/giro.h"
 #include "ui/paginas.h"
 #include "ui/traduccion.h"
 
@@ -52,9 +53,9 @@ ComboBusqueda *Busqueda(QWidget *padre, const char *nombre, plat::Tabla TDataMod
     return c;
 }
 
-QSpinBox *Giro(QWidget *padre, const char *nombre, int maximo, int cifras)
+QSpinBox *CajaGiro(QWidget *padre, const char *nombre, int maximo, int cifras)
 {
-    auto *s = new QSpinBox(padre);
+    auto *s = new Giro(padre);
     s->setObjectName(QLatin1String(nombre));
     s->setRange(0, maximo);
     s->setSingleStep(1);
@@ -92,14 +93,14 @@ TFormIntercambiar::TFormIntercambiar(QWidget *propietario) : FormaModal(propieta
         auto *bandas = new QHBoxLayout;
         v->addLayout(bandas);
         LDia1 = Nombra(new QLabel(TabDiasHoras), t::LDia1);
-        EdDia1 = Giro(TabDiasHoras, "EdDia1", 7, 1);
+        EdDia1 = CajaGiro(TabDiasHoras, "EdDia1", 7, 1);
         LHora1 = Nombra(new QLabel(TabDiasHoras), t::LHora1);
-        EdHora1 = Giro(TabDiasHoras, "EdHora1", 20, 2);
+        EdHora1 = CajaGiro(TabDiasHoras, "EdHora1", 20, 2);
         Lcon = Nombra(new QLabel(TabDiasHoras), t::Lcon);
         LDia2 = Nombra(new QLabel(TabDiasHoras), t::LDia2);
-        EdDia2 = Giro(TabDiasHoras, "EdDia2", 7, 1);
+        EdDia2 = CajaGiro(TabDiasHoras, "EdDia2", 7, 1);
         LHora2 = Nombra(new QLabel(TabDiasHoras), t::LHora2);
-        EdHora2 = Giro(TabDiasHoras, "EdHora2", 20, 2);
+        EdHora2 = CajaGiro(TabDiasHoras, "EdHora2", 20, 2);
         LDia1->setBuddy(EdDia1);
         LHora1->setBuddy(EdHora1);
         LDia2->setBuddy(EdDia2);
@@ -261,6 +262,7 @@ void TFormIntercambiar::FormActivate()
 
 void TFormIntercambiar::BOKdhClick()
 {
+    if (!GirosAceptables(TabDiasHoras)) return;
     // Two bands of one kind (two days, two hours of every day, two cells)
     // and not the same one; the whole week with itself is none.
     const int d1 = EdDia1->value(), h1 = EdHora1->value(), d2 = EdDia2->value(), h2 = EdHora2->value();
