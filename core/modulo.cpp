@@ -12,10 +12,10 @@
 #include "platform/rutas.h"
 
 #include <algorithm>
-#include <vector>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 TDataMod *DataMod = nullptr;
 
@@ -259,6 +259,18 @@ bool Existe(const plat::Tabla &t, const QString &indice, const QString &clave,
     return busca.FindKey({clave});
 }
 
+// Whether the key a row is posted with is another than the one the table
+// holds for it: always for a new row; for an edited one only when the key
+// was retyped, so that a row kept as it was is not refused for itself.
+bool ClaveNueva(plat::Tabla &t, const QString &campo)
+{
+    if (t.State() == plat::EstadoTabla::Insercion) return true;
+    if (t.State() != plat::EstadoTabla::Edicion || t.RecNo() < 1) return false;
+    const plat::Campo &c = t.FieldByName(campo);
+    return t.ValorGuardado(std::uint32_t(t.RecNo() - 1), c.Index()).toString().trimmed() !=
+           c.AsString().trimmed();
+}
+
 QString NivCurActual(plat::Tabla &cursos)
 {
     if (!cursos.Active() || cursos.IsEmpty()) return {};
@@ -293,16 +305,19 @@ void TDataMod::TablaNivCurPlBeforePost(plat::Tabla &t)
     t.FieldByName(QStringLiteral("NIVCUR")).SetAsString(clave);
 }
 
+// A subject is found by its abbreviation (the group dialog takes its name
+// and its course subjects by it): one retyped into an existing row is
+// checked as a new row's is.
 void TDataMod::TablaNomAsgPlBeforePost(plat::Tabla &t)
 {
-    if (!t.Active() || t.State() != plat::EstadoTabla::Insercion) return;
+    if (!t.Active() || !ClaveNueva(t, QStringLiteral("ABREV"))) return;
     const QString abrev = t.FieldByName(QStringLiteral("ABREV")).AsString();
     if (!abrev.isEmpty() && Existe(t, QStringLiteral("ABREV"), abrev)) Rechaza(txt::Otros::SAsigExist);
 }
 
 void TDataMod::TablaAsigCurPlBeforePost(plat::Tabla &t)
 {
-    if (!t.Active() || t.State() != plat::EstadoTabla::Insercion) return;
+    if (!t.Active() || !ClaveNueva(t, QStringLiteral("ABREV"))) return;
     const QString abrev = t.FieldByName(QStringLiteral("ABREV")).AsString();
     if (abrev.isEmpty()) return;
     const auto delCurso = plat::Condicion::Igual(QStringLiteral("NIVCUR"), NivCurActual(TablaNivCurPl));

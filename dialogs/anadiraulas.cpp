@@ -3,9 +3,11 @@
 #include "core/limites.h"
 #include "dataentry/datos_textos.h"
 #include "dialogs/anadirbloque_textos.h"
+#include "dialogs/tabla_dialogo.h"
 #include "engine/edicion_textos.h"
 #include "platform/dbf/tabla.h"
 #include "ui/ayuda.h"
+#include "ui/giro.h"
 #include "ui/rejilladatos.h"
 #include "ui/traduccion.h"
 
@@ -42,7 +44,7 @@ TFormAnadirAulas::TFormAnadirAulas(QWidget *owner) : FormaAnadirBloque(owner, fa
     EdEdificio->setObjectName(QStringLiteral("EdEdificio"));
     EdEdificio->setMaxLength(1);
     EdEdificio->setMaximumWidth(40);
-    EdMaxAlumAula = new QSpinBox(esquema);
+    EdMaxAlumAula = new Giro(esquema);
     EdMaxAlumAula->setObjectName(QStringLiteral("EdMaxAlumAula"));
     EdMaxAlumAula->setRange(0, 500);
     EdMaxAlumAula->setValue(40);
@@ -75,6 +77,11 @@ void TFormAnadirAulas::Traduce()
     Grid->PonTituloColumna(QStringLiteral("NOMBRE"), Mensaje(txt::Otros::SNombre));
     Grid->PonTituloColumna(QStringLiteral("MAXALUM"), Mensaje(txt::Otros::SNalum));
     Grid->PonTituloColumna(QStringLiteral("EDIFICIO"), Mensaje(txt::Otros::SEdif));
+}
+
+bool TFormAnadirAulas::PrefijosGuardables()
+{
+    return dialogo::LetrasGuardables(EdEdificio) && FormaAnadirBloque::PrefijosGuardables();
 }
 
 void TFormAnadirAulas::ValoresBloque(plat::Tabla &t)

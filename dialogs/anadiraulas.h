@@ -21,6 +21,7 @@ public:
 
 protected:
     void ValoresBloque(plat::Tabla &t) override;
+    bool PrefijosGuardables() override;
 };
 
 // The dialog while it exists; null otherwise.

@@ -7,9 +7,11 @@
 #include "dialogs/anadiraulas.h"
 #include "dialogs/anadirbloque_textos.h"
 #include "dialogs/anadirprofes.h"
+#include "dialogs/tabla_dialogo.h"
 #include "platform/codepage.h"
 #include "platform/dbf/tabla.h"
 #include "platform/interfaz.h"
+#include "ui/giro.h"
 #include "ui/navegador.h"
 #include "ui/principal.h"
 #include "ui/rejilladatos.h"
@@ -92,7 +94,7 @@ FormaAnadirBloque::FormaAnadirBloque(QWidget *owner, bool profes)
     BAnadirBloque = new QPushButton(this);
     BAnadirBloque->setObjectName(QStringLiteral("BAnadirBloque"));
     BAnadirBloque->setMaximumWidth(290);
-    EdNumProf = new QSpinBox(this);
+    EdNumProf = new Giro(this);
     EdNumProf->setObjectName(QStringLiteral("EdNumProf"));
     EdNumProf->setRange(1, 99);
     EdNumProf->setValue(5);
@@ -123,7 +125,10 @@ FormaAnadirBloque::FormaAnadirBloque(QWidget *owner, bool profes)
     // An abbreviation typed that another row or record holds is refused in
     // its cell, the old value back, as the data-entry window refuses it.
     scratch_->OnFieldChange = [this](plat::Tabla &t, plat::Campo &c) {
-        if (!tecleado_ || c.FieldName().compare(QLatin1String("ABREV"), Qt::CaseInsensitive) != 0) return;
+        if (!tecleado_) return;
+        // Nor a letter the data file cannot hold, in any field.
+        dialogo::CompruebaLetras(c, this);
+        if (c.FieldName().compare(QLatin1String("ABREV"), Qt::CaseInsensitive) != 0) return;
         const QString rechazo =
             AbrevRechazada(c.AsString(), t.State() == plat::EstadoTabla::Insercion ? -1 : t.RecNo() - 1);
         if (rechazo.isEmpty()) return;
@@ -206,8 +211,14 @@ void FormaAnadirBloque::Abre()
         for (const QString &c : campos_)
             scratch_->FieldByName(c).SetValue(trabajo_->FieldByName(c).Value());
         scratch_->Post();
-        origen_[scratch_->RecNo() - 1] = SinBlancos(trabajo_->FieldByName(QStringLiteral("ABREV")).AsString());
+        origen_[scratch_->RecNo() - 1] =
+            SinBlancos(trabajo_->FieldByName(QStringLiteral("ABREV")).AsString());
     }
+}
+
+bool FormaAnadirBloque::PrefijosGuardables()
+{
+    return dialogo::LetrasGuardables(EdAbrevEmpieza) && dialogo::LetrasGuardables(EdNombreEmpieza);
 }
 
 QString FormaAnadirBloque::AbrevRechazada(const QString &abrev, std::int64_t registro)
@@ -253,8 +264,9 @@ bool FormaAnadirBloque::ListaRechazada()
 
 void FormaAnadirBloque::BAnadirBloqueClick()
 {
+    if (!GirosAceptables(this)) return;
     const int n = EdNumProf->value();
-    if (n < 1) return;
+    if (n < 1 || !PrefijosGuardables()) return;
     tecleado_ = false;
     const auto tecleado = qScopeGuard([this] { tecleado_ = true; });
     try {

@@ -76,6 +76,9 @@ protected:
                    std::vector<ColumnaTabla> columnas);
     // The values of a block row beyond abbreviation, name, grid and codes.
     virtual void ValoresBloque(plat::Tabla &t) = 0;
+    // The boxes a block takes its texts from hold none the data file cannot
+    // hold; false, with a word and the box in focus, when one does.
+    virtual bool PrefijosGuardables();
     // A scratch row about to be posted.
     virtual void AntesDePostar() {}
     // On OK, before the working table is written.

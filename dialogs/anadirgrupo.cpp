@@ -347,6 +347,7 @@ TFormAnadirGrupo::TFormAnadirGrupo(QWidget *owner)
     };
     dm.TablaAsigTemp.Conecta(enlaceTemp_.get());
     DBGridAsigGrup->PonSoloLectura(true);
+    letras_ = dialogo::RechazaLetras(dm.TablaAsigTemp, this);
 
     resize(838, 565);
     FormAnadirGrupo = this;
@@ -359,6 +360,7 @@ TFormAnadirGrupo::~TFormAnadirGrupo()
     if (DataMod) {
         TDataMod &dm = *DataMod;
         dm.TablaAsigTemp.Desconecta(enlaceTemp_.get());
+        if (letras_) letras_();
         DBGridAsigGrup->PonTabla(nullptr);
         wwDBGridGrupos->PonTabla(nullptr);
         wwDBNavigator1->PonTabla(nullptr);
@@ -689,6 +691,10 @@ void TFormAnadirGrupo::BCrearGrupoClick()
         EdAbrev->setFocus();
         return;
     }
+    // The boxes reach the group's row as typed: a letter the data file
+    // cannot hold would change its abbreviation without a word.
+    for (QLineEdit *caja : {EdAbrev, EdTurno, EdGrupo})
+        if (!dialogo::LetrasGuardables(caja)) return;
     if (!temp.Active() || !grupos_->Active() || !asig_->Active() || !nombres_->Active() ||
         !dialogo::PostaPendiente(temp))
         return;

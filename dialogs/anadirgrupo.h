@@ -94,6 +94,8 @@ private:
 
     std::unique_ptr<plat::Tabla> grupos2_, grupos_, asig_, nombres_;
     std::unique_ptr<plat::EnlaceFuncion> enlaceTemp_, enlaceGrupos_;
+    // Puts back the list's own field handler.
+    std::function<void()> letras_;
     int cargando_ = 0;
     // Made: the row changes of "Grupos creados" are the user's from now on.
     bool listo_ = false;

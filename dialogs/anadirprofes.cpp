@@ -6,6 +6,7 @@
 #include "dataentry/datos_textos.h"
 #include "dialogs/anadirbloque_textos.h"
 #include "dialogs/prefer_textos.h"
+#include "dialogs/tabla_dialogo.h"
 #include "platform/codepage.h"
 #include "platform/dbf/tabla.h"
 #include "ui/ayuda.h"
@@ -102,9 +103,16 @@ void TFormAnadirProfes::ValoresBloque(plat::Tabla &t)
 void TFormAnadirProfes::AntesDePostar()
 {
     // The department of the box is noted at every post, of block rows and
-    // rows typed alike; the list receives the new ones on OK only.
+    // rows typed alike; the list receives the new ones on OK only. One the
+    // list could not hold as typed is not noted (a block refuses it).
     const QString d = wwDBLookupDepartProf->Texto().trimmed();
-    if (!d.isEmpty()) departamentos_.insert(plat::AAnsi(d));
+    if (!d.isEmpty() && dialogo::RechazoLetras(d).isEmpty()) departamentos_.insert(plat::AAnsi(d));
+}
+
+bool TFormAnadirProfes::PrefijosGuardables()
+{
+    return dialogo::LetrasGuardables(wwDBLookupDepartProf->Texto(), wwDBLookupDepartProf) &&
+           FormaAnadirBloque::PrefijosGuardables();
 }
 
 void TFormAnadirProfes::AlConfirmar()

@@ -106,7 +106,11 @@ int TFormBuscar::BuscaSiguiente()
 {
     RejillaDatos *g = Rejilla ? Rejilla() : nullptr;
     plat::Tabla *t = Tabla ? Tabla() : nullptr;
-    if (!g || !t || !t->Active() || t->IsEmpty()) return 0;
+    if (!g || !t || !t->Active()) return 0;
+    // What is being typed into the grid reaches its row before the search
+    // leaves it: moving with the grid's controls held would drop it.
+    g->TerminaEdicion();
+    if (t->IsEmpty()) return 0;
     const QString campo = g->CampoActual();
     plat::Campo *c = t->FindField(campo);
     if (!c) return 0;
@@ -147,11 +151,11 @@ void TFormBuscar::BBuscaClick()
                         plat::Botones::Ok);
 }
 
-bool TFormBuscar::Reemplaza(plat::Tabla &t, const QString &campo)
+bool TFormBuscar::Reemplaza(plat::Tabla &t, const QString &campo, const QString &texto)
 {
     try {
         t.Edit();
-        t.FieldByName(campo).SetAsString(TextoReemplazar->text());
+        t.FieldByName(campo).SetAsString(texto);
         return true;
     } catch (const plat::ErrorTabla &e) {
         plat::Ui().Caja(e.Texto(), TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
@@ -160,12 +164,28 @@ bool TFormBuscar::Reemplaza(plat::Tabla &t, const QString &campo)
     return false;
 }
 
+bool TFormBuscar::Reemplazable(RejillaDatos &g, QString &texto)
+{
+    // Typed into the cell, the text would be refused there: written by the
+    // dialog, it would reach the row changed or cut without a word.
+    texto = TextoReemplazar->text();
+    const QString rechazo = g.RechazoTexto(g.CampoActual(), texto);
+    if (rechazo.isEmpty()) return true;
+    plat::Ui().Caja(rechazo, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+    return false;
+}
+
 void TFormBuscar::BReemplazarClick()
 {
     RejillaDatos *g = Rejilla ? Rejilla() : nullptr;
     plat::Tabla *t = Tabla ? Tabla() : nullptr;
-    if (!g || !t || !t->Active() || t->IsEmpty() || !t->FindField(g->CampoActual())) return;
-    Reemplaza(*t, g->CampoActual());
+    if (!g || !t || !t->Active() || !t->FindField(g->CampoActual())) return;
+    // The cell being typed is written first: the replacement then takes
+    // the place of what the row holds, not of a text still in the editor.
+    g->TerminaEdicion();
+    QString texto;
+    if (t->IsEmpty() || !Reemplazable(*g, texto)) return;
+    Reemplaza(*t, g->CampoActual(), texto);
 }
 
 void TFormBuscar::ReemplazaTodo0Click()
@@ -174,8 +194,10 @@ void TFormBuscar::ReemplazaTodo0Click()
     plat::Tabla *t = Tabla ? Tabla() : nullptr;
     if (!g || !t) return;
     const QString campo = g->CampoActual();
+    QString texto;
+    if (!Reemplazable(*g, texto)) return;
     while (BuscaSiguiente())
-        if (!Reemplaza(*t, campo)) break;
+        if (!Reemplaza(*t, campo, texto)) break;
 }
 
 void TFormBuscar::closeEvent(QCloseEvent *e)

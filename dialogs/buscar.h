@@ -65,9 +65,13 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    // The selected column's field written with the replacement text in the
-    // current row; false (with a word) when the table refused it.
-    bool Reemplaza(plat::Tabla &t, const QString &campo);
+    // The selected column's field written with `texto` in the current row;
+    // false (with a word) when the table refused it.
+    bool Reemplaza(plat::Tabla &t, const QString &campo, const QString &texto);
+    // The replacement text as the selected column of `g` would take it
+    // typed, in `texto`; false, with a word, when the column would refuse
+    // it.
+    bool Reemplazable(RejillaDatos &g, QString &texto);
 };
 
 // The dialog once made (it lives as long as the data-entry window); null

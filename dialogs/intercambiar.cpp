@@ -1,12 +1,16 @@
 #include "dialogs/intercambiar.h"
 
+#include "core/modelo.h"
 #include "core/modulo.h"
+#include "core/principal.h"
 #include "core/textos.h"
 #include "dialogs/intercambiar_textos.h"
 #include "platform/codepage.h"
+#include "platform/interfaz.h"
 #include "solution/buscases_textos.h"
 #include "ui/ayuda.h"
 #include "ui/combobusqueda.h"
+#include "ui/giro.h"
 #include "ui/paginas.h"
 #include "ui/traduccion.h"
 
@@ -49,9 +53,9 @@ ComboBusqueda *Busqueda(QWidget *padre, const char *nombre, plat::Tabla TDataMod
     return c;
 }
 
-QSpinBox *Giro(QWidget *padre, const char *nombre, int maximo, int cifras)
+QSpinBox *CajaGiro(QWidget *padre, const char *nombre, int maximo, int cifras)
 {
-    auto *s = new QSpinBox(padre);
+    auto *s = new Giro(padre);
     s->setObjectName(QLatin1String(nombre));
     s->setRange(0, maximo);
     s->setSingleStep(1);
@@ -89,14 +93,14 @@ TFormIntercambiar::TFormIntercambiar(QWidget *propietario) : FormaModal(propieta
         auto *bandas = new QHBoxLayout;
         v->addLayout(bandas);
         LDia1 = Nombra(new QLabel(TabDiasHoras), t::LDia1);
-        EdDia1 = Giro(TabDiasHoras, "EdDia1", 7, 1);
+        EdDia1 = CajaGiro(TabDiasHoras, "EdDia1", 7, 1);
         LHora1 = Nombra(new QLabel(TabDiasHoras), t::LHora1);
-        EdHora1 = Giro(TabDiasHoras, "EdHora1", 20, 2);
+        EdHora1 = CajaGiro(TabDiasHoras, "EdHora1", 20, 2);
         Lcon = Nombra(new QLabel(TabDiasHoras), t::Lcon);
         LDia2 = Nombra(new QLabel(TabDiasHoras), t::LDia2);
-        EdDia2 = Giro(TabDiasHoras, "EdDia2", 7, 1);
+        EdDia2 = CajaGiro(TabDiasHoras, "EdDia2", 7, 1);
         LHora2 = Nombra(new QLabel(TabDiasHoras), t::LHora2);
-        EdHora2 = Giro(TabDiasHoras, "EdHora2", 20, 2);
+        EdHora2 = CajaGiro(TabDiasHoras, "EdHora2", 20, 2);
         LDia1->setBuddy(EdDia1);
         LHora1->setBuddy(EdHora1);
         LDia2->setBuddy(EdDia2);
@@ -142,7 +146,7 @@ TFormIntercambiar::TFormIntercambiar(QWidget *propietario) : FormaModal(propieta
         BCancelardh = Nombra(new QPushButton(TabDiasHoras), t::BCancelardh);
         botones->addWidget(BOKdh);
         botones->addWidget(BCancelardh);
-        connect(BOKdh, &QPushButton::clicked, this, [this] { done(plat::RespOk); });
+        connect(BOKdh, &QPushButton::clicked, this, [this] { BOKdhClick(); });
         connect(BCancelardh, &QPushButton::clicked, this, [this] { done(plat::RespCancelar); });
     }
 
@@ -194,7 +198,7 @@ TFormIntercambiar::TFormIntercambiar(QWidget *propietario) : FormaModal(propieta
         BCancelarProfes = Nombra(new QPushButton(TabTextoLibre), t::BCancelarProfes);
         botones->addWidget(BOKProfes);
         botones->addWidget(BCancelarProfes);
-        connect(BOKProfes, &QPushButton::clicked, this, [this] { done(plat::RespSi); });
+        connect(BOKProfes, &QPushButton::clicked, this, [this] { BOKProfesClick(); });
         connect(BCancelarProfes, &QPushButton::clicked, this, [this] { done(plat::RespCancelar); });
     }
     TabDiasHoras->OnEnter = [this](Pagina &) { TabDiasHorasEnter(); };
@@ -234,6 +238,9 @@ void TFormIntercambiar::FormActivate()
             }
     EdDia1->setMaximum(NDias);
     EdDia2->setMaximum(NDias);
+    // Nor an hour past the last of the day: it would exchange nothing.
+    EdHora1->setMaximum(NHoras);
+    EdHora2->setMaximum(NHoras);
     const QString todos = QStringLiteral("*");
     wwDBLookupComboDlgProfes->PonTexto(todos);
     wwDBLookupComboDlgGrupos->PonTexto(todos);
@@ -251,6 +258,44 @@ void TFormIntercambiar::FormActivate()
         if (RecursosVista == ListaAula) wwDBLookupComboDlgAulas->PonTexto(abrev);
     }
     TraduceListas();
+}
+
+void TFormIntercambiar::BOKdhClick()
+{
+    if (!GirosAceptables(TabDiasHoras)) return;
+    // Two bands of one kind (two days, two hours of every day, two cells)
+    // and not the same one; the whole week with itself is none.
+    const int d1 = EdDia1->value(), h1 = EdHora1->value(), d2 = EdDia2->value(), h2 = EdHora2->value();
+    if ((d1 == 0) != (d2 == 0) || (h1 == 0) != (h2 == 0) || (d1 == 0 && h1 == 0) || (d1 == d2 && h1 == h2)) {
+        plat::Ui().Caja(Mensaje(txt::Otros::SBandasMal), TituloAtencion, plat::Icono::Exclamacion,
+                        plat::Botones::Ok);
+        EdDia1->setFocus();
+        return;
+    }
+    done(plat::RespOk);
+}
+
+void TFormIntercambiar::BOKProfesClick()
+{
+    // What the solution window would refuse, told while the choices can
+    // still be corrected.
+    ComboBusqueda *const cajas[] = {wwDBLookupComboDlgNomAsg1, wwDBLookupComboDlgGrupos1,
+                                    wwDBLookupComboDlgProfes1, wwDBLookupComboDlgNomAsg2,
+                                    wwDBLookupComboDlgGrupos2, wwDBLookupComboDlgProfes2};
+    for (ComboBusqueda *c : cajas)
+        if (c->Texto().trimmed().isEmpty()) {
+            plat::Ui().Caja(Mensaje(txt::Otros::SDatosImcompl), TituloAtencion, plat::Icono::Error,
+                            plat::Botones::Ok);
+            c->setFocus();
+            return;
+        }
+    if (wwDBLookupComboDlgProfes1->Texto().left(10) == wwDBLookupComboDlgProfes2->Texto().left(10)) {
+        plat::Ui().Caja(Mensaje(txt::Otros::SMismoProf), TituloAtencion, plat::Icono::Error,
+                        plat::Botones::Ok);
+        wwDBLookupComboDlgProfes2->setFocus();
+        return;
+    }
+    done(plat::RespSi);
 }
 
 void TFormIntercambiar::TabDiasHorasEnter()

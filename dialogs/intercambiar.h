@@ -50,6 +50,11 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    // OK of each tab takes only an exchange the solution window can make;
+    // another is told and the dialog stays, with what was chosen, to be
+    // corrected.
+    void BOKdhClick();
+    void BOKProfesClick();
     bool activado_ = false;
 };
 

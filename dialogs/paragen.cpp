@@ -9,6 +9,7 @@
 #include "engine/sesiones.h"
 #include "platform/interfaz.h"
 #include "ui/ayuda.h"
+#include "ui/giro.h"
 #include "ui/principal.h"
 #include "ui/traduccion.h"
 
@@ -250,7 +251,7 @@ void TFormParaGen::showEvent(QShowEvent *e)
 
 QSpinBox *TFormParaGen::Spin(const char *nombre, int desde, int hasta)
 {
-    auto *s = new QSpinBox(this);
+    auto *s = new Giro(this);
     s->setObjectName(QLatin1String(nombre));
     s->setRange(desde, hasta);
     s->setSingleStep(1);
@@ -277,6 +278,7 @@ void TFormParaGen::FormCreate()
 
 void TFormParaGen::BOKClick()
 {
+    if (!GirosAceptables(this)) return;
     // The values as typed. They reach the model only once the checks and
     // the question have let them through: a refusal, then Cancelar, leaves
     // the data set as it was when the dialog opened.

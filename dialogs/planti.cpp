@@ -321,6 +321,7 @@ TMarcoPlanti::TMarcoPlanti(QWidget *owner) : FormaModal(owner)
         cbPlantillas->setCurrentIndex(lista.indexOf(elegida));
         cbPlantillas->setEditText(elegida);
         Apunta(elegida);
+        actual_ = elegida;
     }
     DBGridNomAsgPl->PonTabla(&dm.TablaNomAsgPl);
     DBGridNomAsgPl->FijaColumnas({{QStringLiteral("N"), Mensaje(txt::Otros::SNum), 4},
@@ -360,6 +361,10 @@ TMarcoPlanti::TMarcoPlanti(QWidget *owner) : FormaModal(owner)
                                        {QStringLiteral("CURSO"), Mensaje(txt::Otros::SCurso), 6}});
     dm.TablaNomAsgPl.Conecta(enlaceNomAsg_.get());
     dm.TablaNivCurPl.Conecta(enlaceNivCur_.get());
+    // The group dialog copies these texts into the data set: letters it
+    // could not hold are refused where they are typed.
+    for (plat::Tabla *t : {&dm.TablaNomAsgPl, &dm.TablaNivCurPl, &dm.TablaAsigCurPl})
+        letras_.push_back(dialogo::RechazaLetras(*t, this));
 
     resize(1024, 536);
     MarcoPlanti = this;
@@ -397,10 +402,15 @@ void TMarcoPlanti::FormDestroy()
     wwDBNavigator2->PonTabla(nullptr);
     EditNivel->EnlazaCampo(nullptr, {});
     EditCurso->EnlazaCampo(nullptr, {});
-    // Whatever was typed and passes the checks is kept; the course subjects
-    // are the whole table again for the group dialog.
+    // Whatever was typed and passes the checks is kept; a row the checks
+    // refused (the user was told) is not written, and closing the tables
+    // must not offer it to them again. The course subjects are the whole
+    // table again for the group dialog.
     for (plat::Tabla *t : {&dm.TablaNomAsgPl, &dm.TablaNivCurPl, &dm.TablaAsigCurPl})
-        dialogo::PostaPendiente(*t);
+        if (!dialogo::PostaPendiente(*t)) t->Cancel();
+    for (const auto &restaura : letras_)
+        restaura();
+    letras_.clear();
     dm.DatabasePlanti.Close();
     dm.TablaAsigCurPl.SetFiltered(false);
     dm.TablaAsigCurPl.SetFilter(QString());
@@ -420,13 +430,15 @@ QString TMarcoPlanti::NombreTabla(const plat::Tabla *t) const
     return {};
 }
 
-void TMarcoPlanti::Apunta(const QString &nombre)
+bool TMarcoPlanti::Apunta(const QString &nombre)
 {
     TDataMod &dm = *DataMod;
+    // A row the checks refuse keeps the user on this template to correct it.
     for (plat::Tabla *t : {&dm.TablaNomAsgPl, &dm.TablaNivCurPl, &dm.TablaAsigCurPl})
-        dialogo::PostaPendiente(*t);
+        if (!dialogo::PostaPendiente(*t)) return false;
     dm.ApuntaPlantillas(nombre);
     AbreTablas();
+    return true;
 }
 
 void TMarcoPlanti::AbreTablas()
@@ -459,7 +471,15 @@ void TMarcoPlanti::cbPlantillasChange()
     const int i = cbPlantillas->findText(texto, Qt::MatchFixedString);
     if (i < 0) return;
     const QString nombre = cbPlantillas->itemText(i);
-    Apunta(nombre);
+    if (!Apunta(nombre)) {
+        // The template whose row waits for correction stays chosen.
+        const QSignalBlocker quieto(cbPlantillas);
+        const int actual = cbPlantillas->findText(actual_, Qt::MatchFixedString);
+        cbPlantillas->setCurrentIndex(actual);
+        cbPlantillas->setEditText(actual_);
+        return;
+    }
+    actual_ = nombre;
     FijaPlantillaActual(nombre);
     PageControl->PonPaginaActiva(TabNomAsg);
 }
@@ -473,8 +493,11 @@ void TMarcoPlanti::BCrearPlantillaClick()
     pide.setTextValue(QString());
     if (pide.exec() != QDialog::Accepted) return;
     const QString nombre = pide.textValue().trimmed();
-    // The configuration file keeps at most 40 bytes of the name.
-    if (nombre.isEmpty() || plat::AAnsi(nombre).size() > 40 || !CreaPlantilla(nombre)) return;
+    // The configuration file keeps the name as the current template, in at
+    // most 40 bytes.
+    if (nombre.isEmpty() || !dialogo::LetrasGuardables(nombre, cbPlantillas) ||
+        plat::AAnsi(nombre).size() > 40 || !CreaPlantilla(nombre))
+        return;
     cbPlantillas->addItem(nombre);
     {
         const QSignalBlocker quieto(cbPlantillas);

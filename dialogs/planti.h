@@ -13,9 +13,11 @@
 #include "platform/dbf/tabla.h"
 #include "ui/formas.h"
 
+#include <functional>
 #include <memory>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class ComboBusqueda;
 class ControlPaginas;
@@ -102,12 +104,18 @@ public:
     plat::Tabla *TablaActual() const;
 
 private:
-    void Apunta(const QString &nombre);
+    // The template tables pointed at `nombre` and opened; false, with
+    // nothing changed, when a row being typed was refused by the checks.
+    bool Apunta(const QString &nombre);
     void AbreTablas();
     void Restringe();
     QString NombreTabla(const plat::Tabla *t) const;
     std::unique_ptr<plat::EnlaceFuncion> enlaceNomAsg_, enlaceNivCur_;
+    // Put back the template tables' own field handlers.
+    std::vector<std::function<void()>> letras_;
     int ocupado_ = 0;
+    // The template whose tables are open.
+    QString actual_;
 };
 
 // The editor while it is shown; null otherwise.

@@ -1,12 +1,16 @@
 #include "dialogs/preferasist.h"
 
+#include "core/horas.h"
 #include "core/modelo.h"
 #include "core/preferencias.h"
+#include "core/principal.h"
 #include "dialogs/preferasist_textos.h"
 #include "platform/codepage.h"
+#include "platform/interfaz.h"
 #include "ui/ayuda.h"
 #include "ui/traduccion.h"
 
+#include <algorithm>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -17,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <string>
 
@@ -25,6 +30,13 @@ TFormPrefAsist *FormPrefAsist = nullptr;
 namespace {
 constexpr char kCodigos[] = "zxpado";
 constexpr char kLetras[] = "LMXJVSD";
+
+void Avisa(const QString &texto, QWidget *caja)
+{
+    plat::Ui().Caja(texto, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+    caja->setFocus();
+    if (auto *l = qobject_cast<QLineEdit *>(caja)) l->selectAll();
+}
 } // namespace
 
 TFormPrefAsist::TFormPrefAsist(QWidget *owner) : FormaModal(owner)
@@ -133,7 +145,7 @@ TFormPrefAsist::TFormPrefAsist(QWidget *owner) : FormaModal(owner)
     botones->addWidget(BOK);
     botones->addWidget(BCancelar);
 
-    connect(BOK, &QPushButton::clicked, this, [this] { done(plat::RespOk); });
+    connect(BOK, &QPushButton::clicked, this, [this] { BOKClick(); });
     connect(BCancelar, &QPushButton::clicked, this, [this] { done(plat::RespCancelar); });
     connect(BAnadir, &QPushButton::clicked, this, [this] { BAnadirClick(); });
     connect(BBorrar, &QPushButton::clicked, this, [this] { BBorrarClick(); });
@@ -210,8 +222,36 @@ void TFormPrefAsist::PonMuestra(const QString &texto)
     EdMuestra->PonTextoCRLF(texto);
 }
 
+bool TFormPrefAsist::CajasValidas()
+{
+    // The reading of an item would take a letter for no hour and a day
+    // count beyond the week for every day, and hold an hour past the last
+    // at the last: the condition added would not be the one chosen.
+    static const QRegularExpression hora(QStringLiteral("^\\d{0,2}\u00BD?$"));
+    for (QLineEdit *caja : {EdDesde, EdHasta}) {
+        const QString t = caja->text().trimmed();
+        if (t.isEmpty() || !hora.match(t).hasMatch() ||
+            CuentaMediasHoras(plat::AAnsi(t).c_str()) > 2 * NHoras) {
+            Avisa(MensajeF(txt::Otros::SAsistHoraMal, {t, NHoras}), caja);
+            return false;
+        }
+    }
+    if (CBTodosDias->isChecked() || !CBNumDias->isChecked()) return true;
+    const QString n = EdNumDias->text().trimmed();
+    bool numero = false;
+    const int dias = n.toInt(&numero);
+    if (!numero || n.size() != 1 || dias < 1 || dias > NDias) {
+        Avisa(MensajeF(txt::Otros::SAsistNumDiasMal, {n, NDias}), EdNumDias);
+        return false;
+    }
+    return true;
+}
+
 void TFormPrefAsist::BAnadirClick()
 {
+    const bool algunDia =
+        std::any_of(std::begin(dias_), std::end(dias_), [](QCheckBox *d) { return d->isChecked(); });
+    if ((CBTodosDias->isChecked() || CBNumDias->isChecked() || algunDia) && !CajasValidas()) return;
     std::string muestra = plat::AAnsi(Muestra());
     const int tipo = TipoElegido();
     const std::string codigo = tipo >= 0 && tipo < 6 ? std::string(1, kCodigos[tipo]) : std::string();
@@ -232,6 +272,16 @@ void TFormPrefAsist::BAnadirClick()
     char codigos[kAnchoPref];
     TextoAPref(codigos, muestra.data());
     PonMuestra(plat::DesdeAnsi(PrefATexto(codigos)));
+}
+
+void TFormPrefAsist::BOKClick()
+{
+    const std::string muestra = plat::AAnsi(Muestra());
+    if (!TextoPrefLegible(muestra.c_str())) {
+        Avisa(MensajeF(txt::Otros::SAsistMuestraMal, {Muestra()}), EdMuestra);
+        return;
+    }
+    done(plat::RespOk);
 }
 
 void TFormPrefAsist::BBorrarClick()

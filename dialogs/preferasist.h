@@ -47,6 +47,8 @@ public:
     void CBLunesClick(QCheckBox *dia);
     void BAnadirClick();
     void BBorrarClick();
+    // OK takes only a sample the editor can read whole.
+    void BOKClick();
 
     // The sample as the editor takes it back: Windows-1252 text with CR LF
     // line breaks, and setting it.
@@ -57,6 +59,10 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    // The boxes of the items about to be added hold an hour of the day and
+    // a number of its days; false, told and the box in focus, when one
+    // does not.
+    bool CajasValidas();
     QCheckBox *dias_[7];
 };
 

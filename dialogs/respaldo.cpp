@@ -9,6 +9,7 @@
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
 #include "ui/ayuda.h"
+#include "ui/giro.h"
 #include "ui/principal.h"
 #include "ui/traduccion.h"
 
@@ -38,7 +39,7 @@ TFormRespaldo::TFormRespaldo(QWidget *owner) : FormaModal(owner)
     EdArchivo = new QLineEdit(this);
     EdArchivo->setObjectName(QStringLiteral("EdArchivo"));
     EdArchivo->setMaxLength(255);
-    SpinIntervalo = new QSpinBox(this);
+    SpinIntervalo = new Giro(this);
     SpinIntervalo->setObjectName(QStringLiteral("SpinIntervalo"));
     SpinIntervalo->setRange(1, 100);
     SpinIntervalo->setSingleStep(1);
@@ -74,6 +75,7 @@ TFormRespaldo::~TFormRespaldo()
 
 void TFormRespaldo::BOKClick()
 {
+    if (!GirosAceptables(this)) return;
     // The autosave writes a file of this name in the current folder: an
     // empty name, "." or "..", or one with a folder in it is refused here,
     // where the user can still mend it.

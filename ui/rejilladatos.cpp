@@ -1,6 +1,7 @@
 #include "ui/rejilladatos.h"
 
 #include "core/principal.h"
+#include "platform/codepage.h"
 #include "platform/dbf/tabla.h"
 #include "platform/interfaz.h"
 #include "ui/componentes_textos.h"
@@ -70,7 +71,8 @@ protected:
         // last one keeps the divider a row's last title goes without.
         if (parentWidget() != rejilla_) {
             if (o->position == QStyleOptionHeader::End) o->position = QStyleOptionHeader::Middle;
-            if (o->position == QStyleOptionHeader::OnlyOneSection) o->position = QStyleOptionHeader::Beginning;
+            if (o->position == QStyleOptionHeader::OnlyOneSection)
+                o->position = QStyleOptionHeader::Beginning;
         }
         const QColor c = rejilla_ ? rejilla_->ColorTitulo(seccion) : QColor();
         if (c.isValid()) o->palette.setColor(QPalette::ButtonText, c);
@@ -712,8 +714,9 @@ QModelIndex RejillaDatos::moveCursor(CursorAction accion, Qt::KeyboardModifiers 
     QModelIndex i = QTableView::moveCursor(accion, mods);
     // Frozen columns take no cursor: Home stops at the first that does.
     if (i.isValid() && i.column() < fijas_)
-        i = model()->index(i.row(), accion == MoveHome ? PrimeraColumnaLibre()
-                                                       : std::max(PrimeraColumnaLibre(), currentIndex().column()));
+        i = model()->index(i.row(), accion == MoveHome
+                                        ? PrimeraColumnaLibre()
+                                        : std::max(PrimeraColumnaLibre(), currentIndex().column()));
     return i;
 }
 
@@ -763,7 +766,8 @@ QString RejillaDatos::PrimerCampoEditable() const
         const ColumnaTabla &col = columnas[static_cast<size_t>(c)];
         if (isColumnHidden(c) || col.soloLectura || col.calculo) continue;
         const plat::Campo *f = t && t->Active() ? t->FindField(col.campo) : nullptr;
-        if (f && (f->Tipo() == TipoCampo::Logico || f->Tipo() == TipoCampo::Memo || f->Tipo() == TipoCampo::Otro))
+        if (f &&
+            (f->Tipo() == TipoCampo::Logico || f->Tipo() == TipoCampo::Memo || f->Tipo() == TipoCampo::Otro))
             continue;
         return col.campo;
     }
@@ -1409,4 +1413,34 @@ void RejillaDatos::PonEditor(const QString &campo, QWidget *control)
 void RejillaDatos::QuitaEditor(const QString &campo)
 {
     delegado_->editores.erase(campo.toUpper().toStdString());
+}
+
+QString RejillaDatos::RechazoTexto(const QString &campo, QString &texto) const
+{
+    plat::Tabla *t = TablaDatos();
+    const plat::Campo *f = t && t->Active() ? t->FindField(campo) : nullptr;
+    if (!f) return {};
+    using Editor = DelegadoRejilla::Editor;
+    const Editor *e = delegado_->EditorDe(campo);
+    const QString mal = MensajeF(txt::Otros::SValorNoAdmitido, {texto});
+    if (DelegadoRejilla::EsNumero(e, *f)) {
+        const auto [desde, hasta] = DelegadoRejilla::Rango(e, *f);
+        const QString rechazo = RechazoNumero(texto, desde, hasta);
+        if (rechazo.isEmpty()) texto = texto.trimmed();
+        return rechazo;
+    }
+    if (e && e->tipo == Editor::Tipo::Lista)
+        return texto.isEmpty() || e->elementos.contains(texto) ? QString() : mal;
+    if (f->Ancho() > 0 && plat::AAnsi(texto).size() > std::size_t(f->Ancho()))
+        return MensajeF(txt::Otros::SValorLargo, {texto, f->Ancho()});
+    if (e && e->tipo == Editor::Tipo::Control) return {};
+    if (e && e->tipo == Editor::Tipo::Mascara) {
+        QString x = texto;
+        if (e->mascara.Comprueba(x) != Mascara::Resultado::Aceptado) return mal;
+        texto = x;
+    } else if (f->Tipo() == TipoCampo::Real) {
+        static const QRegularExpression real(QStringLiteral("^-?\\d*[.,]?\\d*$"));
+        if (!real.match(texto.trimmed()).hasMatch()) return mal;
+    }
+    return {};
 }

@@ -212,6 +212,13 @@ public:
     // stays the window's. Its value is its user property (Qt's USER flag).
     void PonEditor(const QString &campo, QWidget *control);
     void QuitaEditor(const QString &campo);
+    // Why the column of `campo` would not take `texto` typed into its cell
+    // (a letter in a number, a number out of its range, a text its mask or
+    // its list refuses, one longer than the field): the message, empty when
+    // it would. `texto` takes the form the cell would write (a number
+    // without blanks, letters in the mask's case). A control's cell takes
+    // any text that fits: its checks are the cursor's.
+    QString RechazoTexto(const QString &campo, QString &texto) const;
 
     // The indicator button in the corner above the row indicators, made on
     // first use.

@@ -42,7 +42,7 @@ inline void TecleaEnCelda(RejillaDatos *g, const char *campo, const QString &tex
     ASSERT_TRUE(editor && editor != g) << campo;
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_Delete);
-    QTest::keyClicks(editor, texto);
+    Teclas(editor, texto);
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
 }

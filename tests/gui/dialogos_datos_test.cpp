@@ -1,23 +1,33 @@
 // The dialogs of the data-entry window over a generated school, as the user
 // meets them: each one shown over the school (pictures in build/screenshots),
 // and find and replace over a column of the subject entries, whose
-// replacements must reach memory and ask to be saved.
+// replacements must reach memory and ask to be saved, which take a cell being
+// typed first and refuse what the column would refuse typed; the exchange
+// dialog's OK, which takes only an exchange the solution window can make;
+// and texts with letters the data file cannot hold, refused in the dialogs
+// that write them.
 
 #include "app/mainform.h"
 #include "bench/escuela/escuela.h"
+#include "core/instalacion.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "core/preferencias.h"
 #include "dataentry/datos.h"
 #include "dialogs/anadiraulas.h"
+#include "dialogs/anadirgrupo.h"
 #include "dialogs/anadirprofes.h"
 #include "dialogs/buscar.h"
 #include "dialogs/color.h"
 #include "dialogs/colornomasg.h"
 #include "dialogs/intercambiar.h"
+#include "dialogs/planti.h"
 #include "dialogs/prefer.h"
 #include "dialogs/preferasist.h"
+#include "engine/carga.h"
 #include "platform/codepage.h"
+#include "platform/dbf/tabla.h"
+#include "platform/rutas.h"
 #include "ui/combobusqueda.h"
 #include "ui/formas.h"
 #include "ui/navegador.h"
@@ -26,12 +36,15 @@
 #include "ui/rejilladatos.h"
 #include "ui/rejilladibujo.h"
 
+#include "campo_texto.h"
 #include "datos_abiertos.h"
 #include "support/gui/ventanas.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +62,35 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(DatosAbiertos::AbreEscuela(perfil));
         w->PanelSBDatos->show();
+        QApplication::processEvents();
+    }
+
+    // Salvar, then the file read back by the program's reader.
+    void SalvaYRelee()
+    {
+        {
+            InteraccionGuionada ui;
+            w->MSalvarDatos->trigger();
+            EXPECT_FALSE(ui.Pendientes());
+        }
+        EXPECT_FALSE(DatosModificados) << "saved";
+        const QString archivo = ArchivoDatos;
+        BorraDatos();
+        ASSERT_TRUE(LeeDatos(archivo));
+    }
+
+    // The name of the subject of that abbreviation in memory.
+    static QString NombreAsig(const QString &abrev)
+    {
+        for (int i = 0; i < NNomAsg; ++i)
+            if (ListaNomAsg[i].ID == i && T(ListaNomAsg[i].ABREV) == abrev) return T(ListaNomAsg[i].NOMBRE);
+        return QStringLiteral("(none)");
+    }
+
+    // A click on a button of the find dialog, with what it starts delivered.
+    static void PulsaBuscar(QPushButton *b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton);
         QApplication::processEvents();
     }
 };
@@ -93,6 +135,260 @@ TEST_F(DialogosDatos, ReplaceAllReachesMemoryAndMarksTheDataModified)
     }
     EXPECT_EQ(enMemoria, enTabla) << "every replacement reaches the entry's record";
     EXPECT_EQ(quedan, profes[0] == buscado ? 1 : 0);
+}
+
+// Buscar and Reemplazar start from what the grid holds: a name being typed,
+// its cell still open, reaches its row before the search leaves it, and a
+// replacement lands on the row with the cell closed. The file saved holds
+// both.
+TEST_F(DialogosDatos, FindAndReplaceTakeTheCellBeingTypedFirst)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    TMarcoDatos &m = *MarcoDatos;
+    Pulsa(m.TabNomAsg);
+    RejillaDatos *g = m.DBGridNomAsg;
+    const QStringList abrevs = Columna(g, "ABREV");
+    ASSERT_GT(abrevs.size(), 4);
+    ClickFila(g, 1, "NOMBRE");
+    w->MBuscar->trigger();
+    ASSERT_TRUE(FormBuscar && FormBuscar->isVisible());
+    Activa(w.get());
+    SustituyeEnCelda(g, 1, "NOMBRE", QStringLiteral("Tecleada"));
+    FormBuscar->TextoBuscar->setText(QStringLiteral("a"));
+    PulsaBuscar(FormBuscar->BBusca);
+    EXPECT_GT(g->currentIndex().row(), 1) << "the search went on";
+    Activa(w.get());
+    SustituyeEnCelda(g, 3, "NOMBRE", QStringLiteral("Tecleada también"));
+    FormBuscar->TextoReemplazar->setText(QStringLiteral("Reemplazada"));
+    PulsaBuscar(FormBuscar->BReemplazar);
+    EXPECT_FALSE(g->Editando()) << "the cell shows the row's value, not a text left in its editor";
+    EXPECT_EQ(Columna(g, "NOMBRE")[3], QStringLiteral("Reemplazada"));
+    FormBuscar->hide();
+    SalvaYRelee();
+    EXPECT_EQ(NombreAsig(abrevs[1]), QStringLiteral("Tecleada"));
+    EXPECT_EQ(NombreAsig(abrevs[3]), QStringLiteral("Reemplazada"));
+}
+
+// A replacement the selected column would refuse typed into its cell (a
+// letter in a number, a number out of its range, what its mask or its list
+// refuses, a text longer than the field) is refused with a word by
+// Reemplazar and by Reemplazar todo, and nothing changes; one it takes is
+// written.
+TEST_F(DialogosDatos, AReplacementTheColumnWouldRefuseChangesNothing)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    TMarcoDatos &m = *MarcoDatos;
+    Pulsa(m.TabAsig);
+    RejillaDatos *g = m.DBGridAsig;
+    ClickFila(g, 1, "ASIG");
+    w->MBuscar->trigger();
+    ASSERT_TRUE(FormBuscar && FormBuscar->isVisible());
+    FormBuscar->CBPalabraCompleta->setChecked(true);
+    struct Caso
+    {
+        const char *campo, *texto, *dice;
+    };
+    const Caso casos[] = {
+        {"NALUM", "abc", "abc"},                              // a letter in a number
+        {"NALUM", "1000", "1000"},                            // beyond its range
+        {"NHORAS", "3x", "«3x» no es válido"},                // refused by its mask
+        {"TIPO", "Q", "«Q» no es válido"},                    // not one of its list
+        {"PROF", "PROFESORLARGO", "«PROFESORLARGO» no cabe"}, // longer than its field
+    };
+    for (const Caso &c : casos)
+        for (QPushButton *b : {FormBuscar->BReemplazar, FormBuscar->BReemplazaTodo}) {
+            SCOPED_TRACE(std::string(c.campo) + " " + c.texto + " " + b->objectName().toStdString());
+            ClickFila(g, 1, c.campo);
+            const QStringList antes = Columna(g, QLatin1String(c.campo));
+            FormBuscar->TextoBuscar->setText(antes[2]);
+            FormBuscar->TextoReemplazar->setText(QString::fromUtf8(c.texto));
+            InteraccionGuionada ui;
+            ui.EsperaCaja(QString::fromUtf8(c.dice), plat::RespOk);
+            PulsaBuscar(b);
+            EXPECT_FALSE(ui.Pendientes());
+            EXPECT_EQ(Columna(g, QLatin1String(c.campo)), antes);
+        }
+    ClickFila(g, 1, "NALUM");
+    FormBuscar->TextoReemplazar->setText(QStringLiteral(" 25"));
+    PulsaBuscar(FormBuscar->BReemplazar);
+    EXPECT_EQ(Columna(g, "NALUM")[1], QStringLiteral("25"));
+    FormBuscar->hide();
+}
+
+// Texts with a letter the data file cannot hold, typed into the dialogs the
+// data-entry window and its menus open (a cell of their own lists, a box a
+// row takes its text from), are refused with the letter named; nothing takes
+// them with "?" in its place.
+TEST_F(DialogosDatos, LettersTheFileCannotHoldAreRefusedInTheDialogs)
+{
+    ASSERT_TRUE(CompletaDirPrograma(prog.Ruta(), DARTOMEL_SHARE_DIR));
+    FijaPlantillaActual(QStringLiteral("general"));
+    AbreEscuela(escuela::Perfil::Pequeno);
+    TMarcoDatos &m = *MarcoDatos;
+    auto nombresPlantilla = [] {
+        plat::Tabla t(QDir(plat::BuscaArchivo(plat::Une(plat::DirPrograma(), "Plantillas/general"))).path(),
+                      "NomAsgpl.dbf");
+        t.SetIndexName("N");
+        t.Open();
+        QStringList r;
+        for (t.First(); !t.Eof(); t.Next())
+            r << t.FieldByName("NOMBRE").AsString();
+        return r;
+    };
+    auto profes = [] {
+        QStringList r;
+        for (int i = 0; i < NProf; ++i)
+            if (ListaProf[i].ID == i) r << T(ListaProf[i].ABREV) + QLatin1Char(' ') + T(ListaProf[i].NOMBRE);
+        return r;
+    };
+    auto grupos = [] {
+        QStringList r;
+        for (int i = 0; i < NGrup; ++i)
+            if (ListaGrup[i].ID == i) r << T(ListaGrup[i].ABREV);
+        return r;
+    };
+    struct Caso
+    {
+        const char *nombre;
+        Pagina *TMarcoDatos::*pagina;
+        std::function<void()> abre;
+        std::function<void(QWidget *)> teclea;
+        std::function<QStringList()> lee;
+    };
+    const Caso casos[] = {
+        {"a name of the template editor", &TMarcoDatos::TabNomAsg,
+         [this] { w->MConfigurarPlantillas->trigger(); },
+         [](QWidget *d) {
+             auto *p = qobject_cast<TMarcoPlanti *>(d);
+             ASSERT_TRUE(p);
+             p->DBGridNomAsgPl->setCurrentIndex(p->DBGridNomAsgPl->Modelo()->index(0, 0));
+             TecleaEnCelda(p->DBGridNomAsgPl, "NOMBRE", QStringLiteral("Emő"));
+             p->BSalir->click();
+         },
+         nombresPlantilla},
+        {"the abbreviation of Añadir grupo", &TMarcoDatos::TabGrupos, [&m] { m.BAnadirGrupo->click(); },
+         [](QWidget *d) {
+             auto *a = qobject_cast<TFormAnadirGrupo *>(d);
+             ASSERT_TRUE(a);
+             a->EdAbrev->setText(QStringLiteral("Ő2Z"));
+             a->BCrearGrupo->click();
+             a->BSalir->click();
+         },
+         grupos},
+        {"a name in the list of Añadir profesores", &TMarcoDatos::TabProfes,
+         [&m] { m.BAnadirProfes->click(); },
+         [](QWidget *d) {
+             auto *b = qobject_cast<TFormAnadirProfes *>(d);
+             ASSERT_TRUE(b);
+             b->Grid->setCurrentIndex(b->Grid->Modelo()->index(1, 0));
+             TecleaEnCelda(b->Grid, "NOMBRE", QStringLiteral("Emő"));
+             b->BOK->click();
+         },
+         profes},
+        {"the name a block of Añadir profesores starts with", &TMarcoDatos::TabProfes,
+         [&m] { m.BAnadirProfes->click(); },
+         [](QWidget *d) {
+             auto *b = qobject_cast<TFormAnadirProfes *>(d);
+             ASSERT_TRUE(b);
+             b->EdNombreEmpieza->setText(QStringLiteral("Profesor Emő"));
+             b->BAnadirBloque->click();
+             b->BOK->click();
+         },
+         profes},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Pulsa(m.*c.pagina);
+        const QStringList antes = c.lee();
+        InteraccionGuionada ui;
+        ui.PermiteOtras(true);
+        {
+            RespuestaModal r(c.teclea);
+            c.abre();
+        }
+        QApplication::processEvents();
+        bool dicho = false;
+        for (const auto &caja : ui.Vistas())
+            dicho = dicho || caja.texto.contains(QStringLiteral("«ő»")) ||
+                    caja.texto.contains(QStringLiteral("«Ő»"));
+        EXPECT_TRUE(dicho) << "the letter is named";
+        EXPECT_EQ(c.lee(), antes);
+    }
+}
+
+// OK of the exchange dialog takes two bands of one kind (two days, two hours
+// of every day, two cells) that differ, and hours of the week only; on the
+// teachers' tab, two entries whose six boxes are filled and whose teachers
+// differ. Another is told and the dialog stays with what was chosen.
+TEST_F(DialogosDatos, TheExchangeDialogTakesOnlyAnExchangeTheSolutionCanMake)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    struct Bandas
+    {
+        int d1, h1, d2, h2;
+        bool vale;
+    };
+    const Bandas casos[] = {
+        {0, 0, 0, 0, false},                      // the whole week with itself
+        {1, 0, 0, 3, false},                      // a day with an hour of every day
+        {0, 2, 1, 0, false}, {2, 3, 2, 3, false}, // a cell with itself
+        {2, 3, 2, 0, false},                      // a cell with a day
+        {1, 0, 3, 0, true},  {0, 2, 0, 5, true},  {1, 2, 4, 1, true},
+    };
+    const QString profe1 = T(ListaProf[1].ABREV), profe2 = T(ListaProf[2].ABREV);
+    auto dialogo = [this](const std::function<void(TFormIntercambiar &)> &accion) {
+        TFormIntercambiar d(w.get());
+        TraduceForm(&d);
+        d.RecursosVista = ListaGrup;
+        d.RecursoActual = 0;
+        RespuestaModal r([&d, &accion](QWidget *) { accion(d); });
+        return d.exec();
+    };
+    for (const Bandas &b : casos) {
+        SCOPED_TRACE(testing::Message() << b.d1 << "," << b.h1 << " con " << b.d2 << "," << b.h2);
+        InteraccionGuionada ui;
+        if (!b.vale) ui.EsperaCaja(QStringLiteral("Las dos bandas deben ser distintas"), plat::RespOk);
+        const int r = dialogo([&b](TFormIntercambiar &d) {
+            EXPECT_EQ(d.EdHora1->maximum(), NHoras);
+            EXPECT_EQ(d.EdHora2->maximum(), NHoras);
+            d.EdDia1->setValue(b.d1);
+            d.EdHora1->setValue(b.h1);
+            d.EdDia2->setValue(b.d2);
+            d.EdHora2->setValue(b.h2);
+            d.BOKdh->click();
+            if (d.isVisible()) {
+                EXPECT_EQ(d.EdHora2->value(), b.h2) << "the choice kept";
+                d.BCancelardh->click();
+            }
+        });
+        EXPECT_FALSE(ui.Pendientes());
+        EXPECT_EQ(r, b.vale ? plat::RespOk : plat::RespCancelar);
+    }
+    const struct
+    {
+        QString prof2;
+        const char *dice;
+    } profesores[] = {
+        {QString(), "Datos incompletos"}, {profe1, "El profesor es el mismo."}, {profe2, nullptr}};
+    for (const auto &c : profesores) {
+        SCOPED_TRACE(c.prof2.toStdString());
+        InteraccionGuionada ui;
+        if (c.dice) ui.EsperaCaja(QString::fromUtf8(c.dice), plat::RespOk);
+        const int r = dialogo([&](TFormIntercambiar &d) {
+            d.PageControl->PonPaginaActiva(d.TabTextoLibre);
+            const QString asig = T(ListaAsig[0].ASIG), grup = T(ListaAsig[0].GRUP);
+            for (ComboBusqueda *a : {d.wwDBLookupComboDlgNomAsg1, d.wwDBLookupComboDlgNomAsg2})
+                a->PonTexto(asig);
+            for (ComboBusqueda *g : {d.wwDBLookupComboDlgGrupos1, d.wwDBLookupComboDlgGrupos2})
+                g->PonTexto(grup);
+            d.wwDBLookupComboDlgProfes1->PonTexto(profe1);
+            d.wwDBLookupComboDlgProfes2->PonTexto(c.prof2);
+            d.BOKProfes->click();
+            if (d.isVisible()) d.BCancelarProfes->click();
+        });
+        EXPECT_FALSE(ui.Pendientes());
+        EXPECT_EQ(r, c.dice ? plat::RespCancelar : plat::RespSi);
+    }
 }
 
 // A teacher's conditions typed into the editor and the navigator's next

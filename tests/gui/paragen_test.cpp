@@ -24,8 +24,8 @@
 #include "support/gui/programa_abierto.h"
 #include "support/gui/ventanas.h"
 
-#include <gtest/gtest.h>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <memory>
 #include <QAction>
 #include <QCheckBox>
@@ -544,6 +544,55 @@ TEST_F(ParametrosGenerales, TheAutosaveFollowsTheBackupSettings)
     EXPECT_TRUE(QFileInfo::exists(QDir(plat::DirActual()).filePath("Copia diaria.DAT")));
 }
 
+// A number typed into a box of the general parameters or of the backup
+// settings that is no number of the box's range (beyond it, below it, with a
+// letter) is taken whole and refused by OK with the range named, the dialog
+// staying with the text to be corrected; before, the box dropped the key it
+// could not take (25 hours became 2) or put its old value back without a
+// word. Cancelar then leaves everything as it was.
+TEST_F(ParametrosGenerales, ANumberTypedOutOfItsRangeIsRefusedNotCut)
+{
+    const int dias = NDias, horas = NHoras, corte = Corte1;
+    const double minutos = MinutosRespaldo;
+    struct Caso
+    {
+        QAction *orden;
+        const char *caja, *tecleado, *dice;
+    };
+    const Caso casos[] = {
+        {w->MParametrosGenerales, "EdHoras", "25", "25 no es válido aquí: debe estar entre 1 y 20"},
+        {w->MParametrosGenerales, "EdCorte1", "a2", "a2 no es válido aquí"},
+        {w->MParametrosGenerales, "EdDias", "0", "0 no es válido aquí: debe estar entre 1 y 7"},
+        {w->MCopiaSeguridad, "SpinIntervalo", "150", "150 no es válido aquí: debe estar entre 1 y 100"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        ui.EsperaCaja(QString::fromUtf8(c.dice), plat::RespOk);
+        {
+            RespuestaModal r([&c](QWidget *d) {
+                auto *caja = d->findChild<QSpinBox *>(QLatin1String(c.caja));
+                ASSERT_TRUE(caja);
+                caja->setFocus();
+                caja->selectAll();
+                QTest::keyClicks(caja, QLatin1String(c.tecleado));
+                auto *ok = d->findChild<QPushButton *>(QStringLiteral("BOK"));
+                ASSERT_TRUE(ok);
+                QTest::mouseClick(ok, Qt::LeftButton);
+                EXPECT_TRUE(d->isVisible()) << "the dialog stays";
+                EXPECT_EQ(caja->text(), QLatin1String(c.tecleado)) << "the text kept to be corrected";
+                d->findChild<QPushButton *>(QStringLiteral("BCancelar"))->click();
+            });
+            c.orden->trigger();
+        }
+        EXPECT_FALSE(ui.Pendientes());
+    }
+    EXPECT_EQ(NDias, dias);
+    EXPECT_EQ(NHoras, horas);
+    EXPECT_EQ(Corte1, corte);
+    EXPECT_EQ(MinutosRespaldo, minutos);
+    EXPECT_EQ(DatosModificados, 0);
+}
+
 // A data set whose configuration names the autosave after another school's
 // data file beside it: when the interval has run out, the idle handler
 // leaves that file byte for byte and says so, once; the backup settings
@@ -580,7 +629,8 @@ TEST_F(ParametrosGenerales, TheAutosaveNamedAfterAnotherDataFileLeavesIt)
     QByteArray ahora;
     ASSERT_TRUE(plat::LeeArchivo(victima, ahora));
     EXPECT_TRUE(ahora == otraEscuela) << "the other school's data file was written over";
-    EXPECT_EQ(QDir(prog.Ruta()).entryList({"*.DAT", "*.dat"}, QDir::Files), QStringList({"Escuela.dat", "victima.DAT"}));
+    EXPECT_EQ(QDir(prog.Ruta()).entryList({"*.DAT", "*.dat"}, QDir::Files),
+              QStringList({"Escuela.dat", "victima.DAT"}));
 
     RespuestaModal r([](QWidget *m) {
         auto *d = qobject_cast<TFormRespaldo *>(m);

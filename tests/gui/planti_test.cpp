@@ -180,6 +180,61 @@ TEST_F(Plantillas, NamesAndCourseSubjectsAreInsertedNumberedAndKept)
     EXPECT_FALSE(DataMod->TablaAsigCurPl.Filtered());
 }
 
+// An abbreviation retyped into an existing row is checked as a new row's
+// is: one another subject of the template or of the level and course holds
+// is refused. A refused row left for correction keeps the editor on its
+// template when another is chosen; when the editor is closed it is told
+// once more and not written, and the editor closes.
+TEST_F(Plantillas, ARetypedAbbreviationIsRefusedAndARefusedRowIsNotWrittenOnClosing)
+{
+    const QStringList nombres = Columna("NomAsgpl.dbf", "N", "ABREV");
+    const QStringList eso2 = Columna("AsigCurPl.DBF", "N", "ABREV", "ESO2");
+    ASSERT_GT(nombres.size(), 3);
+    ASSERT_GT(eso2.size(), 2);
+    for (int k = 0; k < 5; ++k)
+        ui.EsperaCaja("Esta asignatura ya existe.", plat::RespOk);
+    Editor([&](TMarcoPlanti *d) {
+        TDataMod &dm = *DataMod;
+        plat::Tabla &n = dm.TablaNomAsgPl;
+        n.First();
+        n.Edit();
+        n.FieldByName("ABREV").SetAsString(nombres[1]);
+        EXPECT_THROW(n.Post(), plat::Aborta);
+        // Kept as it was, the row is no repetition of itself.
+        n.FieldByName("ABREV").SetAsString(nombres[0]);
+        n.FieldByName("NOMBRE").SetAsString("Otro nombre");
+        n.Post();
+
+        d->PageControl->PonPaginaActiva(d->TabCursos);
+        plat::Tabla &c = dm.TablaNivCurPl, &a = dm.TablaAsigCurPl;
+        ASSERT_TRUE(c.FindKey({QStringLiteral("ESO2")}));
+        a.First();
+        a.Edit();
+        a.FieldByName("ABREV").SetAsString(eso2[1]);
+        EXPECT_THROW(a.Post(), plat::Aborta);
+        a.Cancel();
+
+        // A new name repeating an abbreviation, left as the editor closes.
+        d->PageControl->PonPaginaActiva(d->TabNomAsg);
+        d->MInsertar->trigger();
+        n.FieldByName("ABREV").SetAsString(nombres[2]);
+        n.FieldByName("NOMBRE").SetAsString("Repetida");
+        EXPECT_THROW(n.Post(), plat::Aborta);
+        // Nor does choosing another template leave it: the editor stays on
+        // the row to be corrected.
+        ASSERT_TRUE(CreaPlantilla(QStringLiteral("otra")));
+        d->cbPlantillas->addItem(QStringLiteral("otra"));
+        d->cbPlantillas->setCurrentText(QStringLiteral("otra"));
+        EXPECT_EQ(d->cbPlantillas->currentText(), "general");
+        EXPECT_EQ(n.State(), plat::EstadoTabla::Insercion);
+    });
+    EXPECT_FALSE(ui.Pendientes());
+    EXPECT_EQ(Columna("NomAsgpl.dbf", "N", "ABREV"), nombres);
+    EXPECT_EQ(Columna("NomAsgpl.dbf", "N", "NOMBRE").first(), "Otro nombre");
+    EXPECT_FALSE(Columna("NomAsgpl.dbf", "N", "NOMBRE").contains("Repetida"));
+    EXPECT_EQ(Columna("AsigCurPl.DBF", "N", "ABREV", "ESO2"), eso2);
+}
+
 // A title sorts by its column and numbers the rows in that order, in red; N
 // sorts nothing; a column without an index of its own keeps the order.
 TEST_F(Plantillas, ATitleSortsByItsColumnAndNumbersTheRows)

@@ -430,6 +430,49 @@ TEST_F(Preferencias, TheWizardsText)
     EXPECT_TRUE(w.Muestra().isEmpty());
 }
 
+// An hour that is no hour of the day, a number of days beyond the week, or a
+// letter in either, is refused with a word when the item would be added, and
+// the sample stays as it was; OK with a sample the editor cannot read whole
+// is refused and the wizard stays, the sample there to correct.
+TEST_F(Preferencias, TheWizardRefusesWhatItCannotWrite)
+{
+    ASSERT_EQ(NHoras, 6);
+    ASSERT_EQ(NDias, 5);
+    struct Caso
+    {
+        const char *desde, *hasta, *numDias, *dice;
+    };
+    const Caso casos[] = {
+        {"a", "6", nullptr, "«a»"}, {"0", "7", nullptr, "«7»"}, {"1x", "3", nullptr, "«1x»"},
+        {"0", "2", "6", "«6»"},     {"0", "2", "x", "«x»"},     {"0", "2", "0", "«0»"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.dice);
+        TFormPrefAsist w;
+        w.PonMuestra(QStringLiteral("x(0,1)"));
+        w.EdDesde->setText(QString::fromLatin1(c.desde));
+        w.EdHasta->setText(QString::fromLatin1(c.hasta));
+        if (c.numDias) {
+            w.CBNumDias->click();
+            w.EdNumDias->setText(QString::fromLatin1(c.numDias));
+        }
+        ui.EsperaCaja(QString::fromUtf8(c.dice), plat::RespOk);
+        w.BAnadir->click();
+        EXPECT_FALSE(ui.Pendientes());
+        EXPECT_EQ(w.Muestra(), QStringLiteral("x(0,1)"));
+    }
+    TFormPrefAsist w;
+    w.PonMuestra(QStringLiteral("x(0,1),q(2,3)"));
+    ui.EsperaCaja(QStringLiteral("no se pueden leer enteras"), plat::RespOk);
+    w.setResult(0);
+    w.BOK->click();
+    EXPECT_FALSE(ui.Pendientes());
+    EXPECT_EQ(w.result(), 0) << "the wizard stays";
+    w.PonMuestra(QStringLiteral("x(0,1),p(2,3)"));
+    w.BOK->click();
+    EXPECT_EQ(w.result(), plat::RespOk);
+}
+
 // The wizard run from the editor on the teacher's part: its sample becomes
 // the teacher's codes on OK, and nothing changes on Cancel.
 TEST_F(Preferencias, TheWizardFromTheEditor)

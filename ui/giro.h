@@ -1,0 +1,43 @@
+#pragma once
+// The spin box of the dialogs (the InfoPower spin edit): a whole number of
+// its range, stepped with the arrows or typed.
+//
+// A number typed is taken whole and checked when the typing ends, as the
+// number cells of the grids are: a key the box dropped as it is typed (the
+// 5 of 25 where the range ends at 20, a letter) would leave the rest to be
+// taken as another number, and a number below the range would be put back
+// without a word. So the box keeps what is typed; Enter on a text that is no
+// number of its range refuses it with a message, the box keeping its focus
+// and its text to be corrected; leaving the box keeps the text too, and the
+// dialog's OK asks GirosAceptables before it reads the values.
+//
+//   auto *s = new Giro(this);
+//   s->setRange(1, 20);
+//   ...
+//   void TFormX::BOKClick()
+//   {
+//       if (!GirosAceptables(this)) return;
+//       ... s->value() ...
+
+#include <QSpinBox>
+
+class Giro : public QSpinBox
+{
+    Q_OBJECT
+public:
+    explicit Giro(QWidget *padre = nullptr);
+    // The message that refuses the text typed (a letter, a number out of
+    // the range, nothing at all); empty when it is a number of the range.
+    QString Rechazo() const;
+
+protected:
+    QValidator::State validate(QString &texto, int &posicion) const override;
+    void fixup(QString &texto) const override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+};
+
+// Every Giro of `raiz` (itself or under it) holds a number of its range;
+// else the first that does not is told, given the focus and its text
+// chosen, and false.
+bool GirosAceptables(QWidget *raiz);
