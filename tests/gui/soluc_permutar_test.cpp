@@ -302,13 +302,18 @@ TEST_F(PermutarSoluc, HourBandsOfEveryDayAndBandsOfDifferentKinds)
     ASSERT_EQ(PonSesion(SesionDe(0, 1), IndiceCelda(4, 2, 0)), 1);
     const std::vector<std::int32_t> antes = Rejillas();
     Celda(m->TabGrupo, "1A", 0, 0);
+    // A day with an hour of every day: the dialog tells it and stays.
+    ui.EsperaCaja(QStringLiteral("Las dos bandas deben ser distintas"), plat::RespOk);
     Intercambia([](TFormIntercambiar *d) {
         d->EdDia1->setValue(2);
         d->EdHora1->setValue(0);
         d->EdDia2->setValue(0);
         d->EdHora2->setValue(3);
         d->BOKdh->click();
+        EXPECT_TRUE(d->isVisible());
+        d->BCancelardh->click();
     });
+    EXPECT_FALSE(ui.Pendientes());
     EXPECT_EQ(Rejillas(), antes);
     Visor visor(plat::RespOk);
     Intercambia([](TFormIntercambiar *d) {
@@ -411,10 +416,13 @@ TEST_F(PermutarSoluc, ATeacherExchangeWithoutItsDataSaysSo)
 {
     ASSERT_EQ(PonSesion(mat, IndiceCelda(0, 0, 0)), 1);
     Celda(m->TabGrupo, "1A", 0, 0);
+    // The dialog tells what is missing, or wrong, and stays with the choices.
     ui.EsperaCaja(QStringLiteral("Datos incompletos"), plat::RespOk);
     Intercambia([](TFormIntercambiar *d) {
         d->wwDBLookupComboDlgNomAsg1->PonTexto(QStringLiteral("MAT"));
         d->BOKProfes->click();
+        EXPECT_TRUE(d->isVisible());
+        d->BCancelarProfes->click();
     });
     ui.EsperaCaja(QStringLiteral("El profesor es el mismo."), plat::RespOk);
     Intercambia([](TFormIntercambiar *d) {
@@ -425,7 +433,10 @@ TEST_F(PermutarSoluc, ATeacherExchangeWithoutItsDataSaysSo)
         for (ComboBusqueda *c : {d->wwDBLookupComboDlgProfes1, d->wwDBLookupComboDlgProfes2})
             c->PonTexto(QStringLiteral("P1"));
         d->BOKProfes->click();
+        EXPECT_TRUE(d->isVisible());
+        d->BCancelarProfes->click();
     });
+    EXPECT_FALSE(ui.Pendientes());
     EXPECT_EQ(Pila[mat].Prof, 0);
     EXPECT_STREQ(ListaAsig[0].PROF, "P1");
 }
