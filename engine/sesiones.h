@@ -9,6 +9,7 @@
 
 #include "core/modelo.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -101,6 +102,17 @@ template <class F> void RecorreAnillo(int s, F f)
         i = m->SigConectada;
         if (i == s) return;
     }
+}
+
+// The smallest member of the ring of s: the name the views list a ring by.
+inline int MenorDelAnillo(int s)
+{
+    int menor = s;
+    RecorreAnillo(s, [&](int i, SesionRec &) {
+        menor = std::min(menor, i);
+        return true;
+    });
+    return menor;
 }
 
 // Where a member stands when its ring starts at `inicioAnillo`: the ring start

@@ -83,17 +83,6 @@ template <class Rec> int AnchoAbreviaturas(const Rec *tabla, int n)
     return ancho;
 }
 
-// The smallest member of the ring of s: the ring's name.
-int CabezaAnillo(int s)
-{
-    int cabeza = s;
-    RecorreAnillo(s, [&](int i, SesionRec &) {
-        cabeza = std::min(cabeza, i);
-        return true;
-    });
-    return cabeza;
-}
-
 } // namespace
 
 int AnchoTextoArial10(std::string_view texto)
@@ -116,7 +105,7 @@ int LineasSesionCelda(const ProfRec *tabla, int x, int celda, bool acumula)
     for (int k = 0; k < capas; ++k) {
         const std::int32_t s = ocup[k * kCeldasCuadro + celda];
         if (!SesionEnUso(s)) continue;
-        const int cabeza = CabezaAnillo(s);
+        const int cabeza = MenorDelAnillo(s);
         if (std::find(cabezas, cabezas + nCabezas, cabeza) != cabezas + nCabezas) continue;
         cabezas[nCabezas++] = cabeza;
         int delAnillo = 0;
@@ -143,7 +132,7 @@ int LineasVista(const ProfRec *tabla, bool acumula)
         if (m->Inicio >= 0)
             ++colocadas[{x, m->Inicio}];
         else
-            ++sinColocar[{x, CabezaAnillo(i), InicioMiembro(*m, 0)}];
+            ++sinColocar[{x, MenorDelAnillo(i), InicioMiembro(*m, 0)}];
     }
     int maximo = 0;
     for (const auto &[clave, n] : sinColocar)

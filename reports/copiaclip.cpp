@@ -144,17 +144,6 @@ struct RejillaDia
 
 namespace {
 
-// The smallest member of the ring of s, from which the screen lists it.
-int CabezaDe(int s)
-{
-    int cabeza = s;
-    RecorreAnillo(s, [&](int i, SesionRec &) {
-        cabeza = std::min(cabeza, i);
-        return true;
-    });
-    return cabeza;
-}
-
 // The member of the rings at slot `celda` that is the (linea + 1)-th of the
 // resource, -1 none; `cuenta` gets how many the rings hold. As the screen
 // shows the cell: a ring once however many of a room's layers hold it, from
@@ -168,7 +157,7 @@ int SesionLineaClip(int tipoVista, const std::int32_t *filas, int nFilas, int re
     int nCabezas = 0;
     for (int r = 0; r < nFilas && r < kCapasCelda && (sesion < 0 || cuenta); ++r) {
         if (!SesionEnUso(filas[r])) continue;
-        const int cabeza = CabezaDe(filas[r]);
+        const int cabeza = MenorDelAnillo(filas[r]);
         if (std::find(cabezas, cabezas + nCabezas, cabeza) != cabezas + nCabezas) continue;
         cabezas[nCabezas++] = cabeza;
         RecorreAnillo(cabeza, [&](int i, SesionRec &m) {
