@@ -96,6 +96,27 @@ double Horas(plat::Tabla &t, const char *campo)
     return std::clamp(t.FieldByName(QString::fromLatin1(campo)).AsFloat(), 0.0, double(kMaxCuentaDepart));
 }
 
+// A cursor of its own on the file of the folder's table `de`, in the order
+// of `indice` (none: the record order), to walk or write it apart from what
+// the window shows.
+void AbreCursor(plat::Tabla &cursor, const QString &carpeta, const plat::Tabla &de,
+                const QString &indice = {})
+{
+    cursor.SetDatabaseName(carpeta);
+    cursor.SetTableName(de.TableName());
+    if (!indice.isEmpty()) cursor.SetIndexName(indice);
+    cursor.Open();
+}
+
+// Whether `campo`, as a table names it, is the field `nombre`: names of more
+// than ten characters are stored as their first ten.
+bool EsCampo(const QString &campo, const char *nombre)
+{
+    const QLatin1String n(nombre);
+    return campo.compare(n, Qt::CaseInsensitive) == 0 ||
+           (campo.size() == 10 && n.size() > 10 && campo.compare(n.left(10), Qt::CaseInsensitive) == 0);
+}
+
 // Sets a numeric field of the current row, posting only a real change.
 void PonNumeros(plat::Tabla &t, std::initializer_list<std::pair<const char *, double>> valores)
 {
@@ -148,12 +169,8 @@ const RangoNumero *RangoCampoDepart(const QString &campo)
         {"NGRUPOSPROF", &grupos}, {"NGRUPOS", &cuenta},    {"NGRUPOSUSADOS", &cuenta},  {"NHORAS", &cuenta},
         {"THORAS", &cuenta},      {"THORASPROF", &cuenta}, {"NGRUPOSSIN", &diferencia},
     };
-    // Field names of more than ten characters are stored as their first ten.
     for (const auto &[nombre, rango] : rangos)
-        if (campo.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0 ||
-            (campo.size() == 10 && QLatin1String(nombre).size() > 10 &&
-             campo.compare(QLatin1String(nombre).left(10), Qt::CaseInsensitive) == 0))
-            return rango;
+        if (EsCampo(campo, nombre)) return rango;
     return nullptr;
 }
 
@@ -318,9 +335,7 @@ bool CarpetaDepart::AcotaNumeros()
         }
         if (campos.empty()) continue;
         plat::Tabla todas;
-        todas.SetDatabaseName(carpeta_);
-        todas.SetTableName(t->TableName());
-        todas.Open();
+        AbreCursor(todas, carpeta_, *t);
         // A field that holds no number is left as it is: reading it says so
         // where the tool uses it.
         auto fuera = [&todas](const QString &nombre, const RangoNumero &r, double *acotado) {
@@ -439,17 +454,9 @@ CarpetaDepart::Totales CarpetaDepart::CuentaTotales()
     // meanwhile: another session's counts are summed, never overwritten.
     plat::BloqueoTablas bloqueo = Bloquea();
     plat::Tabla asig, profes, asigProf;
-    asig.SetDatabaseName(carpeta_);
-    asig.SetTableName(TablaAsigDepart.TableName());
-    asig.SetIndexName(QStringLiteral("ASIGTEXT"));
-    asig.Open();
-    profes.SetDatabaseName(carpeta_);
-    profes.SetTableName(TablaProfes.TableName());
-    profes.SetIndexName(QStringLiteral("ABREV"));
-    profes.Open();
-    asigProf.SetDatabaseName(carpeta_);
-    asigProf.SetTableName(TablaAsigdeProf.TableName());
-    asigProf.Open();
+    AbreCursor(asig, carpeta_, TablaAsigDepart, QStringLiteral("ASIGTEXT"));
+    AbreCursor(profes, carpeta_, TablaProfes, QStringLiteral("ABREV"));
+    AbreCursor(asigProf, carpeta_, TablaAsigdeProf);
 
     Totales t;
     std::map<std::int64_t, int> grupos; // NGRUPOS of each subject
@@ -509,12 +516,9 @@ void CarpetaDepart::RecalculaTotales()
     // next session that opens the folder counts them again).
     const Totales t = CuentaTotales();
     plat::Tabla asig, profes, asigProf;
-    for (auto [cursor, tabla] : {std::pair{&asig, &TablaAsigDepart}, std::pair{&profes, &TablaProfes},
-                                 std::pair{&asigProf, &TablaAsigdeProf}}) {
-        cursor->SetDatabaseName(carpeta_);
-        cursor->SetTableName(tabla->TableName());
-        cursor->Open();
-    }
+    AbreCursor(asig, carpeta_, TablaAsigDepart);
+    AbreCursor(profes, carpeta_, TablaProfes);
+    AbreCursor(asigProf, carpeta_, TablaAsigdeProf);
     for (const auto &[registro, usados] : t.usados) {
         asig.GotoBookmark(plat::Marca{registro});
         PonNumeros(asig, {{"NGRUPOSUSADOS", usados}});
@@ -538,10 +542,7 @@ std::optional<double> CarpetaDepart::TotalContado(const plat::Tabla &t, std::int
         if (it == mapa.end()) return std::nullopt;
         return it->second;
     };
-    // Names of more than ten characters are stored as their first ten.
-    auto es = [&campo](const char *nombre) {
-        return campo.left(10).compare(QLatin1String(nombre).left(10), Qt::CaseInsensitive) == 0;
-    };
+    auto es = [&campo](const char *nombre) { return EsCampo(campo, nombre); };
     if (&t == &TablaAsigDepart && es("NGRUPOSUSADOS")) return busca(contados_->usados);
     if (&t == &TablaAsigdeProf && es("THORASPROF")) return busca(contados_->horas);
     if (&t == &TablaAsigdeProf && es("NGRUPOSSIN")) return busca(contados_->sin);
@@ -549,30 +550,26 @@ std::optional<double> CarpetaDepart::TotalContado(const plat::Tabla &t, std::int
     return std::nullopt;
 }
 
-int CarpetaDepart::CuentaGruposSin(bool escribe)
+int CarpetaDepart::CuentaGruposSin()
 {
     int minimo = 0;
     // What is shown: the totals counted in memory where the folder cannot
     // be written.
-    if (!escribe && contados_) {
-        for (const auto &[registro, sin] : contados_->sin)
-            minimo = std::min(minimo, sin);
+    if (soloLectura_) {
+        if (contados_)
+            for (const auto &[registro, sin] : contados_->sin)
+                minimo = std::min(minimo, sin);
         return minimo;
     }
     plat::BloqueoTablas bloqueo = Bloquea();
     Quieta q(TablaAsigdeProf);
     plat::Tabla asig, asigProf;
-    asig.SetDatabaseName(carpeta_);
-    asig.SetTableName(TablaAsigDepart.TableName());
-    asig.SetIndexName(QStringLiteral("ASIGTEXT"));
-    asig.Open();
-    asigProf.SetDatabaseName(carpeta_);
-    asigProf.SetTableName(TablaAsigdeProf.TableName());
-    asigProf.Open();
+    AbreCursor(asig, carpeta_, TablaAsigDepart, QStringLiteral("ASIGTEXT"));
+    AbreCursor(asigProf, carpeta_, TablaAsigdeProf);
     for (asigProf.First(); !asigProf.Eof(); asigProf.Next()) {
         if (!asig.FindKey({asigProf.FieldByName(QStringLiteral("ASIGTEXT")).AsString()})) continue;
         const int sin = Cuenta(asig, "NGRUPOS", kMaxCuentaDepart) - Cuenta(asig, "NGRUPOSUSADOS", kMaxCuentaDepart);
-        if (escribe) PonNumeros(asigProf, {{"NGRUPOSSIN", sin}});
+        PonNumeros(asigProf, {{"NGRUPOSSIN", sin}});
         minimo = std::min(minimo, sin);
     }
     return minimo;
@@ -585,14 +582,19 @@ QString ValorGuardado(plat::Tabla &t, std::uint32_t registro, const char *campo)
     return t.ValorGuardado(registro, t.FieldByName(QLatin1String(campo)).Index()).toString().trimmed();
 }
 
+// Whether the table has the subject's code, level and course of a line.
+bool ConCodigos(plat::Tabla &t)
+{
+    return t.FindField(QStringLiteral("ASIG")) && t.FindField(QStringLiteral("NIVEL")) &&
+           t.FindField(QStringLiteral("CURSO"));
+}
+
 // The records of the line's teacher and subject code, level and course (its
 // text where either table lacks the codes) among those `t` shows, in record
 // order.
 std::vector<std::uint32_t> RegistrosDeLinea(plat::Tabla &t, const CarpetaDepart::LineaProfesor &l)
 {
-    bool codigos = l.conCodigos;
-    for (const char *c : {"ASIG", "NIVEL", "CURSO"})
-        codigos = codigos && t.FindField(QLatin1String(c));
+    const bool codigos = l.conCodigos && ConCodigos(t);
     std::vector<std::uint32_t> r;
     for (std::uint32_t f : t.Filas()) {
         if (ValorGuardado(t, f, "PROF") != l.prof) continue;
@@ -615,8 +617,7 @@ CarpetaDepart::LineaProfesor CarpetaDepart::LineaDe(std::int64_t registro)
     const auto r = static_cast<std::uint32_t>(registro);
     l.prof = ValorGuardado(t, r, "PROF");
     l.texto = ValorGuardado(t, r, "ASIGTEXT");
-    l.conCodigos = t.FindField(QStringLiteral("ASIG")) && t.FindField(QStringLiteral("NIVEL")) &&
-                   t.FindField(QStringLiteral("CURSO"));
+    l.conCodigos = ConCodigos(t);
     if (l.conCodigos) {
         l.asig = ValorGuardado(t, r, "ASIG");
         l.nivel = ValorGuardado(t, r, "NIVEL");

@@ -104,9 +104,9 @@ public:
     void RecalculaTotales();
     // NGRUPOSSIN of every record from its subject's counts; returns the
     // smallest value met (never above 0): below 0 some subject has more
-    // groups given than it has. Without `escribe` only the value is found
-    // (a folder that cannot be written), from the totals counted in memory.
-    int CuentaGruposSin(bool escribe = true);
+    // groups given than it has. A folder that cannot be written has only
+    // the value found, from the totals counted in memory.
+    int CuentaGruposSin();
     // A folder this user may not write has its totals counted from the
     // counts as it is opened and whenever its tables change, and kept in
     // memory: what a field of NGRUPOSUSADOS, THORASPROF, NGRUPOSSIN or

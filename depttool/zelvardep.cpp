@@ -629,7 +629,7 @@ void TFormZelvarDep::RecalculaTotales()
 
 void TFormZelvarDep::CuentaGruposSin()
 {
-    Minimo = Carpeta.CuentaGruposSin(!Carpeta.SoloLectura());
+    Minimo = Carpeta.CuentaGruposSin();
     wwDBGridAsigdeProf->viewport()->update();
 }
 

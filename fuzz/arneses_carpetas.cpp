@@ -290,7 +290,7 @@ QString Departamento(const QByteArray &entrada)
                     }
                 const SemanaDepart semana = c.LeeSemana(nullptr);
                 (void)c.Departamento();
-                c.CuentaGruposSin(!c.SoloLectura());
+                c.CuentaGruposSin();
                 int k = 0;
                 for (c.TablaProfes.First(); !c.TablaProfes.Eof() && k < 4; c.TablaProfes.Next(), ++k) {
                     c.FiltraProfesor();

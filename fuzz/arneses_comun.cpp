@@ -226,7 +226,9 @@ QString CompruebaIdaYVuelta(const char *etapa)
 void VaciaCarpeta()
 {
     const QDir dir(Carpeta().path());
-    for (const QFileInfo &f : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    // System: a FIFO and a link that leads nowhere too.
+    for (const QFileInfo &f :
+         dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         if (f.isDir() && !f.isSymLink())
             QDir(f.absoluteFilePath()).removeRecursively();
         else

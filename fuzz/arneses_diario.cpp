@@ -178,21 +178,6 @@ QString Entrada(const QString &ruta)
     return QStringLiteral("archivo ") + QString::fromLatin1(b.toHex());
 }
 
-// Whatever an earlier input left at a name (a FIFO too, which a listing of
-// the folder does not show) goes.
-void Quita(const QString &ruta)
-{
-    struct stat st
-    {
-    };
-    const QByteArray r = QFile::encodeName(ruta);
-    if (::lstat(r.constData(), &st) != 0) return;
-    if (S_ISDIR(st.st_mode))
-        QDir(ruta).removeRecursively();
-    else
-        ::unlink(r.constData());
-}
-
 } // namespace
 
 QString Diario(const QByteArray &entrada)
@@ -209,8 +194,6 @@ QString Diario(const QByteArray &entrada)
                   otra = QDir(carpeta).filePath(QStringLiteral("otra.dbf")),
                   diario = QDir(carpeta).filePath(QStringLiteral("profe.dbj")),
                   victima = QDir(carpeta).filePath(QStringLiteral("victima.txt"));
-    for (const QString &r : {tabla, otra, diario, victima})
-        Quita(r);
     QByteArray antes = base;
     if (!Escribe(otra, base) || !Escribe(victima, QByteArrayLiteral("de otro usuario\n")))
         return Fallo("cannot write the files of the harness");

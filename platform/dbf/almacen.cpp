@@ -386,8 +386,9 @@ void TomaDiario(const QString &ruta, int fd, QByteArray &todo, bool escribe)
     const QString diario = RutaDiario(ruta);
     Diario d;
     bool suyo = false, cortado = false;
-    QFile f(diario);
-    if (f.open(QIODevice::ReadOnly) && LeeDiario(f.readAll(), d)) {
+    // What stood at the name when it was looked at may be another thing by
+    // now: a FIFO is not waited for.
+    if (QByteArray bytes; LeeArchivo(diario, bytes) && LeeDiario(bytes, d)) {
         struct stat tabla
         {
         };
@@ -403,7 +404,6 @@ void TomaDiario(const QString &ruta, int fd, QByteArray &todo, bool escribe)
             if (cortado) std::memcpy(todo.data() + d.pos, d.nuevo.data(), static_cast<size_t>(n));
         }
     }
-    f.close();
     if (!escribe) return;
     // Once written whole it is no longer needed; where it cannot be
     // written it stays for the next one who can.

@@ -67,6 +67,28 @@ std::vector<AsigPrueba> DosAsignaturas()
             {QStringLiteral("MAT"), kMat2, QStringLiteral("ESO"), QStringLiteral("2"), 2, 4}};
 }
 
+// The values of a test's parameter, each with the name it gives the test.
+template <class T> struct Nombrados
+{
+    std::vector<std::pair<T, const char *>> nombres;
+
+    auto Valores() const
+    {
+        std::vector<T> v;
+        for (const auto &[valor, nombre] : nombres)
+            v.push_back(valor);
+        return testing::ValuesIn(v);
+    }
+    auto Nombre() const
+    {
+        return [n = nombres](const testing::TestParamInfo<T> &i) {
+            for (const auto &[valor, nombre] : n)
+                if (valor == i.param) return std::string(nombre);
+            return std::to_string(i.index);
+        };
+    }
+};
+
 void Eventos()
 {
     for (int i = 0; i < 3; ++i) {
@@ -954,18 +976,10 @@ TEST_P(TotalesErroneos, AreCountedAgainAsTheFolderOpens)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Accesos, TotalesErroneos,
-                         testing::Values(Acceso::Escribible, Acceso::SinPermiso, Acceso::Enlaces),
-                         [](const testing::TestParamInfo<Acceso> &i) {
-                             switch (i.param) {
-                             case Acceso::Escribible:
-                                 return "Writable";
-                             case Acceso::SinPermiso:
-                                 return "WithoutWritePermission";
-                             default:
-                                 return "OfLinks";
-                             }
-                         });
+const Nombrados<Acceso> kAccesos{{{Acceso::Escribible, "Writable"},
+                                  {Acceso::SinPermiso, "WithoutWritePermission"},
+                                  {Acceso::Enlaces, "OfLinks"}}};
+INSTANTIATE_TEST_SUITE_P(Accesos, TotalesErroneos, kAccesos.Valores(), kAccesos.Nombre());
 
 // ---------------------------------------------------------------- the window as the department sees it
 
@@ -1811,18 +1825,9 @@ TEST_P(CuentaEnEdicion, StaysAndGoesIntoTheNewTablesOnlyWhenTheUserSaysSo)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Respuestas, CuentaEnEdicion,
-                         testing::Values(Respuesta::Guarda, Respuesta::Deja, Respuesta::SinAsignatura),
-                         [](const testing::TestParamInfo<Respuesta> &i) {
-                             switch (i.param) {
-                             case Respuesta::Guarda:
-                                 return "Saved";
-                             case Respuesta::Deja:
-                                 return "Dropped";
-                             default:
-                                 return "SubjectGone";
-                             }
-                         });
+const Nombrados<Respuesta> kRespuestas{
+    {{Respuesta::Guarda, "Saved"}, {Respuesta::Deja, "Dropped"}, {Respuesta::SinAsignatura, "SubjectGone"}}};
+INSTANTIATE_TEST_SUITE_P(Respuestas, CuentaEnEdicion, kRespuestas.Valores(), kRespuestas.Nombre());
 
 namespace {
 
@@ -1913,11 +1918,9 @@ TEST_P(MismoNombre, ACountTypedAsTheTablesAreWrittenAnewGoesOnTheLineItWasTypedO
     EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 1, 2), QStringLiteral("0"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lineas, MismoNombre,
-                         testing::Values(NuevasTablas::ConLaLinea, NuevasTablas::SinLaLinea),
-                         [](const testing::TestParamInfo<NuevasTablas> &i) {
-                             return i.param == NuevasTablas::ConLaLinea ? "LineThere" : "LineGone";
-                         });
+const Nombrados<NuevasTablas> kLineas{
+    {{NuevasTablas::ConLaLinea, "LineThere"}, {NuevasTablas::SinLaLinea, "LineGone"}}};
+INSTANTIATE_TEST_SUITE_P(Lineas, MismoNombre, kLineas.Valores(), kLineas.Nombre());
 
 // ---------------------------------------------------------------- a held table at start
 
@@ -2017,8 +2020,6 @@ TEST_P(ArranqueConTablaOcupada, ShowsTheWaitAndThenTheWindowOrTheMessage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cerrojos, ArranqueConTablaOcupada,
-                         testing::Values(Ocupada::HastaQueSeSuelta, Ocupada::Siempre),
-                         [](const testing::TestParamInfo<Ocupada> &i) {
-                             return i.param == Ocupada::HastaQueSeSuelta ? "UntilLetGo" : "Throughout";
-                         });
+const Nombrados<Ocupada> kOcupadas{
+    {{Ocupada::HastaQueSeSuelta, "UntilLetGo"}, {Ocupada::Siempre, "Throughout"}}};
+INSTANTIATE_TEST_SUITE_P(Cerrojos, ArranqueConTablaOcupada, kOcupadas.Valores(), kOcupadas.Nombre());
