@@ -20,6 +20,7 @@
 #include "core/principal.h"
 #include "core/tablas_datos.h"
 #include "dataentry/datos_campos_textos.h"
+#include "dialogs/tabla_dialogo.h"
 #include "platform/codepage.h"
 #include "platform/formato.h"
 #include "platform/interfaz.h"
@@ -31,7 +32,6 @@
 
 #include <cstring>
 #include <functional>
-#include <QTimer>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,8 +116,8 @@ namespace {
 void NoGuardables(TMarcoDatos &m, const std::function<void(const QString &, std::function<void()>)> &f)
 {
     auto caja = [&f](const QString &texto, std::function<void()> descarta) {
-        if (const QString fuera = plat::FueraDeAnsi(texto); !fuera.isEmpty())
-            f(TMarcoDatos::LetrasFueraDeAnsi(texto, fuera), std::move(descarta));
+        if (const QString rechazo = dialogo::RechazoLetras(texto); !rechazo.isEmpty())
+            f(rechazo, std::move(descarta));
     };
     for (EditorCampo *e : m.findChildren<EditorCampo *>())
         if (e->Pendiente()) caja(e->text(), [e] { e->Descarta(); });
@@ -237,23 +237,12 @@ void TMarcoDatos::ConectaValidaciones()
             // otherwise, so that neither it nor the value it replaces is lost.
             if (!campo.FueraDeAnsi().isEmpty()) {
                 ++rechazos_;
-                plat::RechazoTecleado r;
-                const QString mensaje = LetrasFueraDeAnsi(campo.TextoDado(), campo.FueraDeAnsi());
-                QTimer::singleShot(0, this, [mensaje, deNuevo = r.DeNuevo] {
-                    plat::Ui().Caja(mensaje, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
-                    if (*deNuevo) (*deNuevo)();
-                });
-                throw r;
+                dialogo::CompruebaLetras(campo, this);
             }
             const QString rechazo = RechazoCampo(tabla, campo);
             if (rechazo.isEmpty()) return;
             ++rechazos_;
-            // Told once the cell or box has its old value back: a box shown
-            // now would take the focus from the editor still closing.
-            QTimer::singleShot(0, this, [rechazo] {
-                plat::Ui().Caja(rechazo, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
-            });
-            throw plat::Aborta();
+            dialogo::RechazaValor(rechazo, this);
         };
     }
     TDataMod *modulo = DataMod;

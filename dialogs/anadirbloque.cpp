@@ -25,7 +25,6 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -131,11 +130,7 @@ FormaAnadirBloque::FormaAnadirBloque(QWidget *owner, bool profes)
         if (c.FieldName().compare(QLatin1String("ABREV"), Qt::CaseInsensitive) != 0) return;
         const QString rechazo =
             AbrevRechazada(c.AsString(), t.State() == plat::EstadoTabla::Insercion ? -1 : t.RecNo() - 1);
-        if (rechazo.isEmpty()) return;
-        // Told once the cell has its old value back: a box shown now would
-        // take the focus from the editor still closing.
-        QTimer::singleShot(0, this, [rechazo] { Advierte(rechazo); });
-        throw plat::Aborta();
+        if (!rechazo.isEmpty()) dialogo::RechazaValor(rechazo, this);
     };
 }
 

@@ -53,6 +53,14 @@ ComboBusqueda *Busqueda(QWidget *padre, const char *nombre, plat::Tabla TDataMod
     return c;
 }
 
+// A choice the solution window would refuse: told, and the box to correct
+// given the focus; the dialog stays.
+void Rehusa(const TextoDef &texto, plat::Icono icono, QWidget *caja)
+{
+    plat::Ui().Caja(Mensaje(texto), TituloAtencion, icono, plat::Botones::Ok);
+    caja->setFocus();
+}
+
 QSpinBox *CajaGiro(QWidget *padre, const char *nombre, int maximo, int cifras)
 {
     auto *s = new Giro(padre);
@@ -266,12 +274,8 @@ void TFormIntercambiar::BOKdhClick()
     // Two bands of one kind (two days, two hours of every day, two cells)
     // and not the same one; the whole week with itself is none.
     const int d1 = EdDia1->value(), h1 = EdHora1->value(), d2 = EdDia2->value(), h2 = EdHora2->value();
-    if ((d1 == 0) != (d2 == 0) || (h1 == 0) != (h2 == 0) || (d1 == 0 && h1 == 0) || (d1 == d2 && h1 == h2)) {
-        plat::Ui().Caja(Mensaje(txt::Otros::SBandasMal), TituloAtencion, plat::Icono::Exclamacion,
-                        plat::Botones::Ok);
-        EdDia1->setFocus();
-        return;
-    }
+    if ((d1 == 0) != (d2 == 0) || (h1 == 0) != (h2 == 0) || (d1 == 0 && h1 == 0) || (d1 == d2 && h1 == h2))
+        return Rehusa(txt::Otros::SBandasMal, plat::Icono::Exclamacion, EdDia1);
     done(plat::RespOk);
 }
 
@@ -283,18 +287,9 @@ void TFormIntercambiar::BOKProfesClick()
                                     wwDBLookupComboDlgProfes1, wwDBLookupComboDlgNomAsg2,
                                     wwDBLookupComboDlgGrupos2, wwDBLookupComboDlgProfes2};
     for (ComboBusqueda *c : cajas)
-        if (c->Texto().trimmed().isEmpty()) {
-            plat::Ui().Caja(Mensaje(txt::Otros::SDatosImcompl), TituloAtencion, plat::Icono::Error,
-                            plat::Botones::Ok);
-            c->setFocus();
-            return;
-        }
-    if (wwDBLookupComboDlgProfes1->Texto().left(10) == wwDBLookupComboDlgProfes2->Texto().left(10)) {
-        plat::Ui().Caja(Mensaje(txt::Otros::SMismoProf), TituloAtencion, plat::Icono::Error,
-                        plat::Botones::Ok);
-        wwDBLookupComboDlgProfes2->setFocus();
-        return;
-    }
+        if (c->Texto().trimmed().isEmpty()) return Rehusa(txt::Otros::SDatosImcompl, plat::Icono::Error, c);
+    if (wwDBLookupComboDlgProfes1->Texto().left(10) == wwDBLookupComboDlgProfes2->Texto().left(10))
+        return Rehusa(txt::Otros::SMismoProf, plat::Icono::Error, wwDBLookupComboDlgProfes2);
     done(plat::RespSi);
 }
 

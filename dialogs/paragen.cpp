@@ -362,10 +362,13 @@ void TFormParaGen::BOKClick()
     }
 
     // Accepted: every value at once.
-    const std::array<std::int32_t, 15> antes = {NDias,       NHoras, Corte1,    Corte2,    Corte3,
-                                                Corte4,      Corte5, Corte6,    MaxHoras,  MinHoras,
-                                                MediasHoras, PrGrAs, ProfIndet, AulaIndet, ConexFlex};
-    const std::int32_t antesMacros = MacrosPref, antesNombres = NoNuevosNombres;
+    auto parametros = [] {
+        return std::array<std::int32_t, 17>{NDias,       NHoras,         Corte1,    Corte2,    Corte3,
+                                            Corte4,      Corte5,         Corte6,    MaxHoras,  MinHoras,
+                                            MediasHoras, PrGrAs,         ProfIndet, AulaIndet, ConexFlex,
+                                            MacrosPref,  NoNuevosNombres};
+    };
+    const auto antes = parametros();
     for (int k = 0; k < 6; ++k)
         *kCortes[k] = cortes[std::size_t(k)];
     MaxHoras = maxHoras;
@@ -375,23 +378,14 @@ void TFormParaGen::BOKClick()
     ProfIndet = profIndet;
     AulaIndet = aulaIndet;
     ConexFlex = conexFlex;
-    for (int i = 0; i < NAsig; ++i) {
-        AsigRec *a = RegAsig(i);
-        if (!a) continue;
-        a->IdAula = aulas[std::size_t(i)];
-        if (a->IdAula == IdVarios) AulaIndet = 1;
-        if (a->IdProf == IdVarios) ProfIndet = 1;
-        if (a->NCONFLEX < IdVarios) ConexFlex = 1;
-    }
+    // The options an entry needs were ticked above, whatever the box said.
+    for (int i = 0; i < NAsig; ++i)
+        if (AsigRec *a = RegAsig(i)) a->IdAula = aulas[std::size_t(i)];
     MacrosPref = macros;
     NoNuevosNombres = noNuevos;
     // A changed parameter is a changed data set: without the mark, opening
     // another file would drop it without asking.
-    const std::array<std::int32_t, 15> despues = {NDias,       NHoras, Corte1,    Corte2,    Corte3,
-                                                  Corte4,      Corte5, Corte6,    MaxHoras,  MinHoras,
-                                                  MediasHoras, PrGrAs, ProfIndet, AulaIndet, ConexFlex};
-    if (despues != antes || MacrosPref != antesMacros || NoNuevosNombres != antesNombres)
-        DatosModificados = 1;
+    if (parametros() != antes) DatosModificados = 1;
     CalculaBloques(NHoras);
     if (!reforma) {
         done(plat::RespOk);

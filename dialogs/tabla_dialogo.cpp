@@ -42,6 +42,14 @@ void CompruebaLetras(const plat::Campo &campo, QObject *contexto)
     throw r;
 }
 
+void RechazaValor(const QString &rechazo, QObject *contexto)
+{
+    QTimer::singleShot(0, contexto, [rechazo] {
+        plat::Ui().Caja(rechazo, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+    });
+    throw plat::Aborta();
+}
+
 std::function<void()> RechazaLetras(plat::Tabla &t, QObject *contexto)
 {
     auto previo = t.OnFieldChange;

@@ -66,6 +66,11 @@ void CompruebaLetras(const plat::Campo &campo, QObject *contexto);
 // returned function puts back; values written while the table's controls
 // are held (rows the dialog writes itself) pass.
 [[nodiscard]] std::function<void()> RechazaLetras(plat::Tabla &t, QObject *contexto);
+// For a field handler: the value just given to a field refused with
+// `rechazo` (plat::Aborta, the field keeping its old value), told once the
+// cell or box has it back; a box shown at once would take the focus from
+// the editor still closing.
+[[noreturn]] void RechazaValor(const QString &rechazo, QObject *contexto);
 
 // The titles of a grid's columns by field, in the user's language; a field
 // the grid does not show is passed over.

@@ -43,12 +43,19 @@ void Giro::focusOutEvent(QFocusEvent *e)
     QWidget::focusOutEvent(e);
 }
 
+bool Giro::Aceptable()
+{
+    const QString rechazo = Rechazo();
+    if (rechazo.isEmpty()) return true;
+    plat::Ui().Caja(rechazo, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+    setFocus();
+    selectAll();
+    return false;
+}
+
 void Giro::keyPressEvent(QKeyEvent *e)
 {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !Rechazo().isEmpty()) {
-        plat::Ui().Caja(Rechazo(), TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
-        setFocus();
-        selectAll();
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !Aceptable()) {
         e->accept();
         return;
     }
@@ -59,13 +66,7 @@ bool GirosAceptables(QWidget *raiz)
 {
     QList<Giro *> giros = raiz->findChildren<Giro *>();
     if (auto *g = qobject_cast<Giro *>(raiz)) giros.prepend(g);
-    for (Giro *g : giros) {
-        const QString rechazo = g->Rechazo();
-        if (rechazo.isEmpty()) continue;
-        plat::Ui().Caja(rechazo, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
-        g->setFocus();
-        g->selectAll();
-        return false;
-    }
+    for (Giro *g : giros)
+        if (!g->Aceptable()) return false;
     return true;
 }

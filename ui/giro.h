@@ -29,6 +29,9 @@ public:
     // The message that refuses the text typed (a letter, a number out of
     // the range, nothing at all); empty when it is a number of the range.
     QString Rechazo() const;
+    // True when the text is a number of the range; else the refusal is told
+    // and the box keeps the focus, its text chosen to be corrected.
+    bool Aceptable();
 
 protected:
     QValidator::State validate(QString &texto, int &posicion) const override;
