@@ -328,8 +328,6 @@ protected:
         SemillaGen.reset();
     }
 
-    static bool TieneAsig(const SesionRec &x) { return movimientos::TieneAsig(x); }
-
     void Busca()
     {
         const movimientos::SobreConexion m = movimientos::BuscaSobreConexion();
