@@ -53,11 +53,6 @@ struct PruebaAbreviada
 } gUltimaCima;
 bool gAbreviada = false; // the last PruebaHueco ended at the first ring in the way
 
-bool TieneAsig(const SesionRec &s)
-{
-    return s.Asig >= 0 && s.Asig < MaxAsig;
-}
-
 // The members with a subject entry of the ring walked from each session, in
 // the walk's order, and whether one of them takes its teacher from a pool:
 // within a run's mark the links and those fields stay as they are, so each

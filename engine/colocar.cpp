@@ -25,11 +25,6 @@ void (*TrazaReplay)(int, int) = nullptr;
 
 namespace {
 
-bool TieneAsig(const SesionRec &s)
-{
-    return s.Asig >= 0 && s.Asig < MaxAsig;
-}
-
 bool ModoEditada()
 {
     return ModoGen == QLatin1String(kPonerEditada) || ModoGen == QLatin1String(kMoverEditada);

@@ -19,11 +19,6 @@
 
 namespace {
 
-bool TieneAsig(const SesionRec &s)
-{
-    return s.Asig >= 0 && s.Asig < MaxAsig;
-}
-
 QString Etiqueta(const SesionRec &s)
 {
     char buffer[kEtiquetaSesion];

@@ -9,6 +9,7 @@
 #include "engine/hueco.h"
 #include "engine/profindet.h"
 #include "engine/propuestas.h"
+#include "engine/sesiones.h"
 #include "engine/vercambios.h"
 #include "platform/codepage.h"
 #include "platform/interfaz.h"
@@ -29,11 +30,6 @@ SesionEscritaRec SesionEscrita;
 namespace {
 
 VistaDescripcion *gVista = nullptr;
-
-bool TieneAsig(const SesionRec &s)
-{
-    return s.Asig >= 0 && s.Asig < MaxAsig;
-}
 
 // The slot of a cell, or -1 outside the days and hours in use.
 int CeldaDe(int dia, int mitad)

@@ -60,11 +60,6 @@ std::optional<std::uint64_t> SemillaGen;
 
 namespace {
 
-bool TieneAsig(const SesionRec &s)
-{
-    return s.Asig >= 0 && s.Asig < MaxAsig;
-}
-
 // The window when none is set: it keeps the settings as they are and
 // answers every call quietly.
 class VentanaQuieta : public VentanaGeneracion
@@ -170,18 +165,16 @@ void MueveAnillo(int i)
     }
 }
 
-// Whether a member of the ring of i is among the first 200 entries of the
-// list: a move lists whichever member its diagnosis met, not the one the
-// walk of the stack lands on.
-bool AnilloEnLista(int i, const std::int32_t *lista)
+// How many entries of Desplazadas a run reads.
+constexpr int kDesplazadasLeidas = 200;
+
+// Whether the ring of i is listed in Desplazadas: a move lists whichever
+// member its diagnosis met, not the one the walk of the stack lands on.
+bool EnDesplazadas(int i)
 {
-    bool esta = false;
-    RecorreAnillo(i, [&](int k, SesionRec &) {
-        for (int n = 0; n < 200 && lista[n] != -1 && !esta; ++n)
-            esta = lista[n] == k;
-        return !esta;
-    });
-    return esta;
+    for (int n = 0; n < kDesplazadasLeidas && Desplazadas[n] != -1; ++n)
+        if (EstanConectadas(Desplazadas[n], i)) return true;
+    return false;
 }
 
 // Whether a member of the ring of i with a subject entry is placed.
@@ -838,7 +831,7 @@ void BuclePonerNoColocadas()
 bool AnilloPedido(int i)
 {
     if (!SesionEnUso(i) || AnilloColocado(i)) return false;
-    return ModoGen != QLatin1String(kPonerDesplazadas) || AnilloEnLista(i, Desplazadas);
+    return !Es(kPonerDesplazadas) || EnDesplazadas(i);
 }
 
 void BuclePonerDesplazadas()
@@ -847,8 +840,8 @@ void BuclePonerDesplazadas()
     // mode returns at once, without the end of a run, and the dialog says
     // so and offers Generar and Salir again.
     bool queda = false;
-    for (int k = 0; k < 200 && Desplazadas[k] != -1 && !queda; ++k)
-        queda = SesionEnUso(Desplazadas[k]) && !AnilloColocado(Desplazadas[k]);
+    for (int k = 0; k < kDesplazadasLeidas && Desplazadas[k] != -1 && !queda; ++k)
+        queda = AnilloPedido(Desplazadas[k]);
     if (!queda) {
         VentanaGeneracion &v = VentanaGen();
         v.Rotulo(RotuloGen::TotSes, QString::number(UltimaSesion));

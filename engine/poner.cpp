@@ -34,11 +34,6 @@ public:
 SelectorSinVentana gSinVentana;
 SelectorAula *gSelector = nullptr;
 
-bool TieneAsig(const SesionRec &s)
-{
-    return s.Asig >= 0 && s.Asig < MaxAsig;
-}
-
 bool FijaOMovida(std::int32_t o)
 {
     const SesionRec *x = RegSesion(o);

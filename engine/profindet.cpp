@@ -12,11 +12,6 @@
 
 namespace {
 
-bool TieneAsig(const SesionRec &s)
-{
-    return s.Asig >= 0 && s.Asig < MaxAsig;
-}
-
 AsigProfRec *Pool(const SesionRec &s)
 {
     return s.FilaAsigProf >= 0 && s.FilaAsigProf < MaxAsigProf ? &ListaAsigProf[s.FilaAsigProf] : nullptr;

@@ -25,11 +25,6 @@
 
 namespace {
 
-bool TieneAsig(const SesionRec &s)
-{
-    return s.Asig >= 0 && s.Asig < MaxAsig;
-}
-
 bool Colocada(const SesionRec &s)
 {
     return TieneAsig(s) && s.Inicio >= 0;

@@ -19,11 +19,6 @@ constexpr int kMaxHechas = 32;
 // first layer by a removal.
 bool gCapaCeroDanada = false;
 
-bool TieneAsig(const SesionRec &s)
-{
-    return s.Asig >= 0 && s.Asig < MaxAsig;
-}
-
 // The unplaced sessions with a subject entry, by stack position: found once
 // under a run's mark (SelloRun) and then kept by the placing and removing of
 // members, the only steps of a run that move a start under one mark. A bit

@@ -84,6 +84,12 @@ inline std::int32_t *OcupAulaSesion(const SesionRec &s)
     return a < 0 ? nullptr : OcupAula(a);
 }
 
+// Whether s stands for a subject entry: a ring's placeholders have none.
+inline bool TieneAsig(const SesionRec &s)
+{
+    return s.Asig >= 0 && s.Asig < MaxAsig;
+}
+
 // A session of the stack in use (0 to UltimaSesion); none otherwise.
 inline SesionRec *SesionEnUso(int i)
 {

@@ -341,11 +341,6 @@ struct Fijas
     std::vector<SesionFija> sesiones;
 } gFijas;
 
-bool TieneAsig(const SesionRec &s)
-{
-    return s.Asig >= 0 && s.Asig < MaxAsig;
-}
-
 } // namespace
 
 void MideAnillo(int s, SesionFija &f)

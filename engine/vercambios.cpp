@@ -32,11 +32,6 @@ public:
 PresentadorSinVentana gSinVentana;
 PresentadorCambios *gPresentador = nullptr;
 
-bool TieneAsig(const SesionRec &s)
-{
-    return s.Asig >= 0 && s.Asig < MaxAsig;
-}
-
 bool EsSesion(const MovimientoRec &mv)
 {
     return mv.Cabeza >= 0 && mv.Cabeza != kMovTexto;

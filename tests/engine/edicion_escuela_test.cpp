@@ -20,6 +20,7 @@
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
 #include "support/movimientos_escuela.h"
+#include "support/ventana_rotulos.h"
 
 #include <algorithm>
 #include <vector>
@@ -241,15 +242,7 @@ TEST_F(EdicionEscuela, PonerDesplazadasKeepsTheMovedSessionWhereTheUserPutIt)
     const std::vector<std::int32_t> antes = Inicios();
     const std::uint32_t epoca = EpocaSolucion;
 
-    class Ventana : public VentanaGenMuda
-    {
-    public:
-        QStringList rotulos;
-        void Rotulo(RotuloGen r, const QString &texto) override
-        {
-            if (r == RotuloGen::TextoGen) rotulos << texto;
-        }
-    } ventana;
+    VentanaRotulos ventana;
     ventana.Parametros.Potencia = 3;
     FijaVentanaGen(&ventana);
     ASSERT_EQ(PreparaGeneracion(QLatin1String(kPonerDesplazadas)), 1);
@@ -259,7 +252,7 @@ TEST_F(EdicionEscuela, PonerDesplazadasKeepsTheMovedSessionWhereTheUserPutIt)
     CierraDialogoGen();
     FijaVentanaGen(nullptr);
 
-    EXPECT_TRUE(ventana.rotulos.join('|').contains(QStringLiteral("NO PUEDO COLOCAR")));
+    EXPECT_TRUE(ventana.Vio("NO PUEDO COLOCAR"));
     EXPECT_TRUE(ventana.rotulos.back().contains(QStringLiteral("F I N")));
     for (int i = 0; i < int(antes.size()); ++i) {
         const int k = SesionSeguida(i, epoca);
@@ -328,8 +321,6 @@ protected:
         SemillaGen.reset();
     }
 
-    static bool TieneAsig(const SesionRec &x) { return movimientos::TieneAsig(x); }
-
     void Busca()
     {
         const movimientos::SobreConexion m = movimientos::BuscaSobreConexion();
@@ -361,22 +352,6 @@ protected:
         for (int c = 0; c < CeldasUsadas(); ++c)
             if (OcupGrup(g)[c] == -1 && c != abierta) ListaGrup[g].CUAD[c] = 'z';
     }
-
-    class Ventana : public VentanaGenMuda
-    {
-    public:
-        std::vector<QString> rotulos;
-        void Rotulo(RotuloGen r, const QString &texto) override
-        {
-            VentanaGenMuda::Rotulo(r, texto);
-            if (r == RotuloGen::TextoGen) rotulos.push_back(texto);
-        }
-        bool Vio(const char *fragmento) const
-        {
-            return std::any_of(rotulos.begin(), rotulos.end(),
-                               [&](const QString &t) { return t.contains(QLatin1String(fragmento)); });
-        }
-    };
 
     // "Poner desplazadas" run at `potencia`, continued after every stop as
     // the dialog's timer does, until its end.
@@ -410,7 +385,7 @@ protected:
 
     int s = -1, anillo = -1, destino = -1, grupo = -1, origen = -1;
     CarpetaPrograma carpeta;
-    Ventana ventana;
+    VentanaRotulos ventana;
 };
 
 TEST_F(DesplazaConexion, TheRingIsListedWholeAndTheMovedSessionAsPutByHand)

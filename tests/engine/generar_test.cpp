@@ -11,6 +11,7 @@
 #include "support/carpeta_programa.h"
 #include "support/desde_cero.h"
 #include "support/interaccion_guionada.h"
+#include "support/ventana_rotulos.h"
 
 #include <QFileInfo>
 #include "platform/escritura.h"
@@ -19,24 +20,12 @@
 namespace {
 
 // A window whose clocks the test sets.
-class VentanaReloj : public VentanaGenMuda
+class VentanaReloj : public VentanaRotulos
 {
 public:
     double total = 0, sesion = 0;
-    std::vector<QString> rotulos;
     double SegundosTotal() override { return total; }
     double SegundosSesion() override { return sesion; }
-    void Rotulo(RotuloGen r, const QString &texto) override
-    {
-        VentanaGenMuda::Rotulo(r, texto);
-        if (r == RotuloGen::TextoGen) rotulos.push_back(texto);
-    }
-    bool Vio(const char *fragmento) const
-    {
-        for (const QString &t : rotulos)
-            if (t.contains(QLatin1String(fragmento))) return true;
-        return false;
-    }
 };
 
 class Generar : public Escenario

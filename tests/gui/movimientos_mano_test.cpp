@@ -58,8 +58,7 @@ Horario HorarioActual()
 {
     Horario h;
     for (int i = 0; i <= UltimaSesion; ++i)
-        if (movimientos::TieneAsig(Pila[i]))
-            h.insert({Pila[i].Asig, Pila[i].Inicio, Pila[i].Duracion, Pila[i].Flags & 3});
+        if (TieneAsig(Pila[i])) h.insert({Pila[i].Asig, Pila[i].Inicio, Pila[i].Duracion, Pila[i].Flags & 3});
     return h;
 }
 
@@ -348,7 +347,7 @@ TEST_P(MovimientosAMano, TheMoveEndsAsTheAnswerSaysAndTheFileHoldsIt)
         for (int i = 0; i < int(hecho.size()); ++i) {
             const int k = SesionSeguida(i, epoca);
             if (k < 0) {
-                EXPECT_FALSE(movimientos::TieneAsig(Pila[i])) << "session " << i << " lost";
+                EXPECT_FALSE(TieneAsig(Pila[i])) << "session " << i << " lost";
                 continue;
             }
             const Estado ahora{Pila[k].Inicio, std::uint8_t(Pila[k].Flags & 3)};

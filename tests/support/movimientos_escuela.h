@@ -11,11 +11,6 @@
 
 namespace movimientos {
 
-inline bool TieneAsig(const SesionRec &x)
-{
-    return x.Asig >= 0 && x.Asig < MaxAsig;
-}
-
 // A placed session of one hour with no ring but itself, of its own group,
 // teacher and room (none of them reassigned), neither fixed nor marked.
 inline bool Sola(int i)
