@@ -22,17 +22,6 @@ inline bool Colocada(const SesionRec &s)
     return s.Asig >= 0 && s.Asig < MaxAsig && s.Inicio >= 0;
 }
 
-// The lowest index of the ring of z.
-inline int Cabeza(int z)
-{
-    int c = z;
-    RecorreAnillo(z, [&](int i, SesionRec &) {
-        c = std::min(c, i);
-        return true;
-    });
-    return c;
-}
-
 // Members X and Y meet: one start and the same group or teacher, or the same
 // room holding more rings at that start than it has places, counting the
 // rings of every session up to the later of y and Y.
@@ -51,7 +40,7 @@ inline bool Chocan(int X, int Y, int y)
     for (int z = 0; z <= std::max(y, Y); ++z) {
         const SesionRec &s = Pila[z];
         if (!Colocada(s) || s.Inicio != a.Inicio || AulaSesion(s) != r) continue;
-        const int c = Cabeza(z);
+        const int c = MenorDelAnillo(z);
         if (std::find(anillos.begin(), anillos.end(), c) == anillos.end()) anillos.push_back(c);
     }
     const int n = int(anillos.size());
