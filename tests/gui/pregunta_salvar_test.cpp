@@ -2,10 +2,11 @@
 // modificado. ¿Salvar?") says whether there is unsaved work: opening a data
 // set, looking at every tab, view and report, laying the panels out and
 // saving leave nothing to ask; an edit, a move of a session and a run do.
-// Opening, a new data set, a merge and an import ask it as well after a
-// move alone, or a print option changed alone (kept in the data set's
-// configuration file), and save it on Yes only. Each road through the real
-// main window, with its menus, tabs and mouse.
+// Opening, a recent file, a new data set, a merge and an import ask it as
+// well after a move alone, or a print option changed alone (kept in the data
+// set's configuration file), and save it on Yes only; a print with its
+// options as they came asks nothing. Each road through the real main
+// window, with its menus, tabs and mouse.
 
 #include "datos_abiertos.h"
 #include "impresion_pdf.h"
@@ -214,6 +215,20 @@ TEST_F(PreguntaSalvar, AMoveNotMadeIsNotAskedAbout)
     EXPECT_FALSE(CierraPregunta());
 }
 
+// Printing each view with its options as they come changes none of them:
+// nothing to ask.
+TEST_F(PreguntaSalvar, APrintWithItsOptionsAsTheyCameIsNotAskedAbout)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    TMarcoSoluc *s = MarcoSoluc;
+    for (Pagina *p : {s->TabProfe, s->TabGrupo, s->TabAula, s->TabProfes, s->TabGrupos, s->TabAulas}) {
+        PulsaSoluc(p);
+        AceptaOpcionesImpresion(w->MImprimir, [](TFormSelecImprimir &) {});
+        EXPECT_EQ(ConfigModificada, 0) << p->objectName().toStdString();
+    }
+    EXPECT_FALSE(CierraPregunta());
+}
+
 // A print option is the data set's, saved with it: asked about.
 TEST_F(PreguntaSalvar, APrintOptionIsAskedAbout)
 {
@@ -234,10 +249,11 @@ TEST_F(PreguntaSalvar, ARunIsAskedAbout)
 }
 
 // A session moved, or a print option changed, nothing in the data changed:
-// every road that puts another data set in its place asks first; Yes saves
+// every road that puts another data set in its place (a recent file too)
+// asks first; Yes saves
 // the move to the data file, or the option to the data set's configuration
 // file (each read back after the road), No leaves the files as they were.
-enum class Camino { Abrir, Nuevo, Fundir, Importar };
+enum class Camino { Abrir, Reciente, Nuevo, Fundir, Importar };
 enum class Cambio { Mover, Imprimir };
 
 class CaminoTrasCambio : public PreguntaSalvar,
@@ -284,6 +300,14 @@ TEST_P(CaminoTrasCambio, AChangeAloneIsAskedAboutAndSavedOnYesOnly)
             ui.EsperaAbrir(ruta);
             w->MAbrirDatos->trigger();
             break;
+        case Camino::Reciente: {
+            QAction *reciente = nullptr;
+            for (QAction *a : {w->MHist1, w->MHist2, w->MHist3, w->MHist4, w->MHist5})
+                if (a->data().toString() == ruta) reciente = a;
+            ASSERT_TRUE(reciente);
+            reciente->trigger();
+            break;
+        }
         case Camino::Nuevo: {
             ui.EsperaCaja("Se ha habilitado espacio para un nuevo conjunto de datos", plat::RespOk);
             RespuestaModal parametros([](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
@@ -335,16 +359,17 @@ TEST_P(CaminoTrasCambio, AChangeAloneIsAskedAboutAndSavedOnYesOnly)
 
 std::string NombreCamino(const ::testing::TestParamInfo<std::tuple<Camino, Cambio, bool>> &i)
 {
-    static const char *const caminos[] = {"Abrir", "Nuevo", "Fundir", "Importar"};
+    static const char *const caminos[] = {"Abrir", "Reciente", "Nuevo", "Fundir", "Importar"};
     static const char *const cambios[] = {"Mover", "Imprimir"};
     return std::string(caminos[int(std::get<0>(i.param))]) + cambios[int(std::get<1>(i.param))] +
            (std::get<2>(i.param) ? "Si" : "No");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Caminos, CaminoTrasCambio,
-    ::testing::Combine(::testing::Values(Camino::Abrir, Camino::Nuevo, Camino::Fundir, Camino::Importar),
-                       ::testing::Values(Cambio::Mover, Cambio::Imprimir), ::testing::Bool()),
-    NombreCamino);
+INSTANTIATE_TEST_SUITE_P(Caminos, CaminoTrasCambio,
+                         ::testing::Combine(::testing::Values(Camino::Abrir, Camino::Reciente, Camino::Nuevo,
+                                                              Camino::Fundir, Camino::Importar),
+                                            ::testing::Values(Cambio::Mover, Cambio::Imprimir),
+                                            ::testing::Bool()),
+                         NombreCamino);
 
 } // namespace
