@@ -160,7 +160,8 @@ public:
     void MuestraMemoria() override
     {
         VentanaGenMuda::MuestraMemoria();
-        Avance();
+        // A step of the search is short: the clock is read at every 256th.
+        if (cada_ <= 0 || ++pasos_ % 256 == 0) Avance();
     }
     void Rotulo(RotuloGen r, const QString &texto) override
     {
@@ -191,6 +192,7 @@ private:
 
     double cada_;
     double ultimo_ = 0;
+    unsigned pasos_ = 0;
 };
 
 double PicoMb()
