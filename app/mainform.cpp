@@ -519,12 +519,10 @@ void TMainForm::CreaBarra()
             MarcoSoluc->MEditar2Click();
     });
     SpeedButtonEditar->setEnabled(false);
-    // The cell layout of the view in front, kept in the data set's
-    // configuration file at once; a layout left as it was writes nothing.
+    // The cell layout of the view in front, as the popup's "Conf. celda"
+    // configures and keeps it; a layout left as it was writes nothing.
     connect(SpeedButtonConfCelda, &QToolButton::clicked, this, [this] {
-        if (!MarcoSoluc || !MarcoSoluc->ConfiguraCelda()) return;
-        AplicaFuenteRejilla();
-        SalvaConfig(2);
+        if (MarcoSoluc && MarcoSoluc->MConfCeldaClick()) AplicaFuenteRejilla();
     });
     SpeedButtonConfCelda->setEnabled(false);
     connect(SpeedButtonCopiaClip, &QToolButton::clicked, this, [] {
@@ -1155,10 +1153,10 @@ void TMainForm::TomaConfig()
     if (FuenteRejilla) FuenteRejillaConf = FuenteDeQt(*FuenteRejilla, FuenteRejillaConf.Color);
 }
 
-void TMainForm::SalvaConfig(int modo)
+bool TMainForm::SalvaConfig(int modo)
 {
     TomaConfig();
-    SalvaConfigAvisando(modo);
+    return SalvaConfigAvisando(modo);
 }
 
 void TMainForm::TraduceVentanas()

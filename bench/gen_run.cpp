@@ -2,11 +2,20 @@
 //     gen-run IN.DAT [--mode PonerTodas] [--seed N] [--power P]
 //                    [--session-seconds S] [--out OUT.DAT] [--no-warnings]
 //                    [--advanced] [--levels PO,AL,CO,PR] [--weights H,X,P,PO,AL]
+//                    [--progress-seconds S]
 //     gen-run --help      (the usage and the modes, exit 0)
 // The defaults are the dialog's. A session that cannot be placed is passed
 // over as the dialog's timer would after the pause, at once. The last line
 // printed is
 //     placed X of Y; unplaced U; score V; seconds T; peak-mb M
+// While the run goes on, what the dialog's counters and clocks show is
+// written to the error output every 5 seconds (--progress-seconds; 0 writes
+// it at every step of the search), on lines of their own:
+//     gen-run: progress: X of Y sessions in place; trying N (LABEL) for S s; T s in all
+// where N is the stack position of the session being tried, as the dialog
+// counts it, LABEL its subject and resources, S the time spent on it and T
+// the time since the run began. The progress lines never read as the
+// summary: a script takes the last line of the standard output.
 // Nothing is written beside the input; with --out, the input's configuration
 // file goes with the output under the output's name.
 // Exit 0 when the run ended (placed or not); 1 with a message when the file
@@ -47,6 +56,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <string>
 #include <sys/resource.h>
 
 namespace {
@@ -58,7 +68,8 @@ void EscribeUso(std::FILE *f)
 {
     std::fprintf(
         f, "usage: gen-run IN.DAT [--mode MODE] [--seed N] [--power P] [--session-seconds S] "
-           "[--out OUT.DAT] [--no-warnings] [--advanced] [--levels PO,AL,CO,PR] [--weights H,X,P,PO,AL]\n"
+           "[--out OUT.DAT] [--no-warnings] [--advanced] [--levels PO,AL,CO,PR] [--weights H,X,P,PO,AL] "
+           "[--progress-seconds S]\n"
            "       gen-run --help\n"
            "MODE is one of:");
     for (const char *m : kModos)
@@ -119,6 +130,71 @@ private:
     bool advertencias_;
 };
 
+// The sessions of the stack that stand for a subject entry, and how many of
+// them are placed.
+struct Recuento
+{
+    int total = 0, colocadas = 0;
+};
+Recuento CuentaSesiones()
+{
+    Recuento r;
+    for (int k = 0; k <= UltimaSesion; ++k) {
+        const SesionRec &s = Pila[k];
+        if (s.Asig < 0 || s.Asig >= MaxAsig) continue;
+        ++r.total;
+        if (s.Inicio >= 0) ++r.colocadas;
+    }
+    return r;
+}
+
+// The run without a window, which tells on the error output what the
+// dialog's counters show, every `cada` seconds of the run (at every step
+// of the search with 0), so that a long run is seen to go on. Reading the
+// clock changes nothing of the run.
+class VentanaGenRun final : public VentanaGenMuda
+{
+public:
+    VentanaGenRun(const ParametrosGen &p, double cada) : VentanaGenMuda(p), cada_(cada) {}
+
+    void MuestraMemoria() override
+    {
+        VentanaGenMuda::MuestraMemoria();
+        // A step of the search is short: the clock is read at every 256th.
+        if (cada_ <= 0 || ++pasos_ % 256 == 0) Avance();
+    }
+    void Rotulo(RotuloGen r, const QString &texto) override
+    {
+        VentanaGenMuda::Rotulo(r, texto);
+        if (r == RotuloGen::ActSes) Avance();
+    }
+
+private:
+    void Avance()
+    {
+        const double ahora = SegundosTotal();
+        if (cada_ > 0 && ahora - ultimo_ < cada_) return;
+        ultimo_ = ahora;
+        const Recuento r = CuentaSesiones();
+        // The dialog's "Actual": the stack position of the session being
+        // tried, from 1; 0 once none is.
+        const int actual = Rotulos[int(RotuloGen::ActSes)].toInt();
+        std::string intento;
+        if (actual > 0)
+            intento = QStringLiteral("trying %1 (%2) for %3 s; ")
+                          .arg(actual)
+                          .arg(EtiquetaPila(actual - 1).simplified())
+                          .arg(SegundosSesion(), 0, 'f', 0)
+                          .toStdString();
+        std::fprintf(stderr, "gen-run: progress: %d of %d sessions in place; %s%.0f s in all\n", r.colocadas,
+                     r.total, intento.c_str(), ahora);
+    }
+
+    double cada_;
+    double ultimo_ = 0;
+    unsigned pasos_ = 0;
+};
+
 double PicoMb()
 {
     rusage uso{};
@@ -134,7 +210,7 @@ int main(int argc, char **argv)
     QString entrada, salida, modo = QLatin1String(kPonerTodas);
     std::uint64_t semilla = 1;
     ParametrosGen p = ParametrosActuales();
-    double segundosSesion = 0;
+    double segundosSesion = 0, segundosAvance = 5;
     bool advertencias = true;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -156,6 +232,9 @@ int main(int argc, char **argv)
         } else if (a == QLatin1String("--session-seconds")) {
             segundosSesion = valor().toDouble(&bien);
             bien = bien && segundosSesion >= 0;
+        } else if (a == QLatin1String("--progress-seconds")) {
+            segundosAvance = valor().toDouble(&bien);
+            bien = bien && segundosAvance >= 0;
         } else if (a == QLatin1String("--out")) {
             salida = valor();
             bien = !salida.isEmpty();
@@ -219,7 +298,7 @@ int main(int argc, char **argv)
         MuestraErrores();
         return 1;
     }
-    VentanaGenMuda ventana(p);
+    VentanaGenRun ventana(p, segundosAvance);
     ventana.LimiteSesionSegundos = segundosSesion;
     FijaVentanaGen(&ventana);
     IniciaDialogoGen();
@@ -257,15 +336,9 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    int total = 0, sinColocar = 0;
-    for (int k = 0; k <= UltimaSesion; ++k) {
-        const SesionRec &s = Pila[k];
-        if (s.Asig < 0 || s.Asig >= MaxAsig) continue;
-        ++total;
-        if (s.Inicio < 0) ++sinColocar;
-    }
+    const Recuento r = CuentaSesiones();
     Valora();
-    std::printf("placed %d of %d; unplaced %d; score %.0f; seconds %.3f; peak-mb %.0f\n", total - sinColocar,
-                total, sinColocar, double(Valoracion.Total), segundos, PicoMb());
+    std::printf("placed %d of %d; unplaced %d; score %.0f; seconds %.3f; peak-mb %.0f\n", r.colocadas,
+                r.total, r.total - r.colocadas, double(Valoracion.Total), segundos, PicoMb());
     return 0;
 }

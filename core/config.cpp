@@ -465,6 +465,13 @@ bool EsModeloCelda(const ConfCelda &c)
     return c.Modelo && MismaGeometria(GeometriaDe(c), c.Dada);
 }
 
+bool ConfCeldaCambiada(const ConfCelda &antes, const ConfCelda &ahora)
+{
+    return std::memcmp(&antes.Rec, &ahora.Rec, sizeof antes.Rec) != 0 ||
+           std::memcmp(antes.Fuentes, ahora.Fuentes, sizeof antes.Fuentes) != 0 ||
+           antes.Modelo != ahora.Modelo;
+}
+
 void HorasVistasCubren(int horasAntes)
 {
     for (ConfCelda *c : kVistas) {

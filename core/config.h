@@ -173,6 +173,9 @@ bool MismaGeometria(const GeometriaCelda &a, const GeometriaCelda &b);
 // Whether the layout's cell part still stands as its default model left it
 // (see ConfCelda::Modelo).
 bool EsModeloCelda(const ConfCelda &c);
+// Whether a layout stands otherwise than it did: its record, its fonts or
+// whether it follows a default model (what its configuration file keeps).
+bool ConfCeldaCambiada(const ConfCelda &antes, const ConfCelda &ahora);
 
 // The six layouts whose hours covered every hour of a day of `horasAntes`
 // hours show every hour of the day now (NHoras): a range left at its full
@@ -198,8 +201,10 @@ extern QString ArchivosRecientes[6];
 
 // Settings kept in the data set's configuration file were accepted since
 // that file was last written by a save of the data set (the texts of the
-// printed timetables): leaving the data set asks first, as a change of its
-// data does, so that what a dialog accepted is saved or dropped knowingly.
+// printed timetables, the print options of a view, a cell layout its file
+// could not take at once): leaving the data set asks first, as a change of
+// its data does, so that what a dialog accepted is saved or dropped
+// knowingly.
 extern std::uint8_t ConfigModificada;
 
 // The configuration file of a mode: the program's own, or the data set's

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <QChar>
 #include <QString>
@@ -155,6 +156,116 @@ int LineasVista(const ProfRec *tabla, bool acumula)
     return maximo;
 }
 
+namespace {
+
+constexpr const char *kCodigosCelda[] = {"Pref", "Hora", "Dura", "As4", "As8", "As40", "Pr4",
+                                         "Pr40", "Dep",  "Gr",   "Tur", "Niv", "Cur",  "Gru",
+                                         "Au4",  "Au40", "Edif", "Con", "NAI", "DG",   "HorD"};
+static_assert(std::size(kCodigosCelda) == std::size_t(CodigoCelda::Ninguno));
+
+// The members of the ring of `sesion` its line gathers: itself alone, or
+// with `acumula` every member with a subject entry that starts with it and
+// has its effective teacher (not the other parts of a longer session, nor
+// the members another teacher takes).
+template <class F> void MiembrosLinea(int sesion, bool acumula, F f)
+{
+    const SesionRec *m = SesionEnUso(sesion);
+    if (!m) return;
+    if (!acumula) {
+        f(*m);
+        return;
+    }
+    const int prof = ProfSesion(*m);
+    RecorreAnillo(sesion, [&](int, SesionRec &o) {
+        if (RegAsig(o.Asig) && o.Inicio == m->Inicio && ProfSesion(o) == prof) f(o);
+        return true;
+    });
+}
+
+} // namespace
+
+CodigoCelda CodigoCeldaDe(const char *codigo)
+{
+    if (!codigo) return CodigoCelda::Ninguno;
+    const std::string_view cod(codigo, strnlen(codigo, 4));
+    for (std::size_t k = 0; k < std::size(kCodigosCelda); ++k) {
+        const std::string_view c = kCodigosCelda[k];
+        if (c.size() == cod.size() && std::equal(c.begin(), c.end(), cod.begin(),
+                                                 [](char a, char b) { return (a | 0x20) == (b | 0x20); }))
+            return CodigoCelda(k);
+    }
+    return CodigoCelda::Ninguno;
+}
+
+bool ElementoDeGrupo(CodigoCelda c)
+{
+    switch (c) {
+    case CodigoCelda::Gr:
+    case CodigoCelda::Tur:
+    case CodigoCelda::Niv:
+    case CodigoCelda::Cur:
+    case CodigoCelda::Gru:
+    case CodigoCelda::DG:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool AcumulaGrupos(const ProfRec *tabla, const ConfCeldaRec &r)
+{
+    return tabla == ListaProf && r.AcumularGrupos;
+}
+
+std::vector<int> GruposLinea(int sesion, bool acumula)
+{
+    std::vector<int> grupos;
+    MiembrosLinea(sesion, acumula, [&](const SesionRec &o) {
+        const int g = GrupSesion(o);
+        if (g >= 0 && std::find(grupos.begin(), grupos.end(), g) == grupos.end()) grupos.push_back(g);
+    });
+    return grupos;
+}
+
+std::optional<std::string> TextoGruposLinea(CodigoCelda c, int sesion, bool acumula)
+{
+    const std::vector<int> grupos = GruposLinea(sesion, acumula);
+    if (grupos.empty() || !ElementoDeGrupo(c)) return std::nullopt;
+    auto campo = [c](const GrupRec &r) {
+        auto texto = [](const auto &f) { return std::string_view(f, strnlen(f, sizeof f)); };
+        switch (c) {
+        case CodigoCelda::Gr:
+            return texto(r.ABREV);
+        case CodigoCelda::Tur:
+            return texto(r.TURNO);
+        case CodigoCelda::Niv:
+            return texto(r.NIVEL);
+        case CodigoCelda::Cur:
+            return texto(r.CURSO);
+        case CodigoCelda::Gru:
+            return texto(r.GRUPO);
+        default:
+            return texto(r.DESCRIP);
+        }
+    };
+    std::string texto;
+    for (const int g : grupos) {
+        if (!texto.empty()) texto += ',';
+        texto += campo(ListaGrup[g]);
+    }
+    return texto;
+}
+
+int AlumnosLinea(int sesion, bool acumula)
+{
+    int alumnos = 0;
+    MiembrosLinea(sesion, acumula, [&](const SesionRec &o) {
+        const AsigRec *e = RegAsig(o.Asig);
+        if (e && (!acumula || GrupSesion(o) >= 0)) alumnos += e->NALUM;
+    });
+    return alumnos;
+}
+
 QString MarcaMas(int n)
 {
     return QStringLiteral("+%1").arg(n);
@@ -168,7 +279,7 @@ void AjustaVistaADatos(ConfCelda &c)
     minimos.Asig = AnchoAbreviaturas(ListaNomAsg, NNomAsg);
     minimos.Prof = AnchoAbreviaturas(ListaProf, NProf);
     minimos.Grup = AnchoAbreviaturas(ListaGrup, NGrup);
-    minimos.Lineas = std::min(LineasVista(tabla, c.Tipo == 'P' && c.Rec.AcumularGrupos), kMaxLineasModelo);
+    minimos.Lineas = std::min(LineasVista(tabla, AcumulaGrupos(tabla, c.Rec)), kMaxLineasModelo);
     ModeloCelda(c, c.Modelo, minimos);
 }
 

@@ -14,8 +14,11 @@
 #include "core/config.h"
 #include "core/modelo.h"
 
+#include <optional>
 #include <QString>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // The width in pixels (96 to the inch) of a Windows-1252 text in the
 // default layouts' font, Arial 10, with room for the rounding of each
@@ -34,6 +37,61 @@ int LineasVista(const ProfRec *tabla, bool acumula);
 // at that slot and are the resource's own; with `acumula` (teachers) one a
 // ring.
 int LineasSesionCelda(const ProfRec *tabla, int x, int celda, bool acumula);
+
+// The cell element codes of a layout, in the order they are tested.
+enum class CodigoCelda {
+    Pref,
+    Hora,
+    Dura,
+    As4,
+    As8,
+    As40,
+    Pr4,
+    Pr40,
+    Dep,
+    Gr,
+    Tur,
+    Niv,
+    Cur,
+    Gru,
+    Au4,
+    Au40,
+    Edif,
+    Con,
+    NAI,
+    DG,
+    HorD,
+    Ninguno
+};
+
+// The code of a layout slot (up to four characters), compared without regard
+// to letter case; Ninguno for any other.
+CodigoCelda CodigoCeldaDe(const char *codigo);
+
+// The elements that name a session's group: "Gr", "Tur", "Niv", "Cur",
+// "Gru" and "DG".
+bool ElementoDeGrupo(CodigoCelda c);
+
+// Whether a view of `tabla` with layout `r` gathers a teacher's groups taught
+// at once on one line ("Acumular grupos en una sola línea").
+bool AcumulaGrupos(const ProfRec *tabla, const ConfCeldaRec &r);
+
+// The groups the line of session `sesion` names: its own effective group;
+// with `acumula`, the effective groups of every member of its ring (from it,
+// in ring order) that starts with it and has its effective teacher, each
+// group once, whichever member's line it is and whether or not that member
+// has a group itself. Every screen, print, export and copy of a cell names
+// the groups of a line from here.
+std::vector<int> GruposLinea(int sesion, bool acumula);
+
+// The text (Windows-1252) of group element `c` on the line of `sesion`: the
+// field of each group of GruposLinea joined by ","; none when the line
+// names no group.
+std::optional<std::string> TextoGruposLinea(CodigoCelda c, int sesion, bool acumula);
+
+// The students of the line of `sesion` ("NAI"): its entry's; with `acumula`,
+// the sum over the ring members GruposLinea gathers that have a group.
+int AlumnosLinea(int sesion, bool acumula);
 
 // The mark of a cell whose lines cannot hold `n` of its lines: "+n".
 QString MarcaMas(int n);

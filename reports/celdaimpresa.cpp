@@ -10,28 +10,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-constexpr const char *kCodigos[] = {"Pref", "Hora", "Dura", "As4", "As8", "As40", "Pr4",
-                                    "Pr40", "Dep",  "Gr",   "Tur", "Niv", "Cur",  "Gru",
-                                    "Au4",  "Au40", "Edif", "Con", "NAI", "DG",   "HorD"};
-
-} // namespace
-
-CodigoCelda CodigoCeldaDe(const char *codigo)
-{
-    if (!codigo) return CodigoCelda::Ninguno;
-    char cod[5] = {};
-    std::strncpy(cod, codigo, 4);
-    for (int k = 0; k < int(CodigoCelda::Ninguno); ++k) {
-        const char *a = cod, *b = kCodigos[k];
-        for (; *a && *b; ++a, ++b)
-            if ((*a | 0x20) != (*b | 0x20)) break;
-        if (!*a && !*b) return CodigoCelda(k);
-    }
-    return CodigoCelda::Ninguno;
-}
+#include <optional>
+#include <string>
 
 bool SlotEnUso(const char *codigo)
 {
@@ -137,21 +117,15 @@ QString CeldasImpresas::TextoElemento(CodigoCelda c, int sesion, int dia, int pe
         break;
     }
     if (!m) return {};
+    if (ElementoDeGrupo(c)) {
+        const std::optional<std::string> t = TextoGruposLinea(c, sesion, Acumula());
+        return t ? plat::DesdeAnsi(*t) : QString();
+    }
     const AsigRec *entrada = RegAsig(m->Asig);
     const NomAsgRec *nombre = m->NomAsg >= 0 && m->NomAsg < NNomAsg ? &ListaNomAsg[m->NomAsg] : nullptr;
-    const int prof = ProfSesion(*m), grup = GrupSesion(*m), aula = AulaSesion(*m);
+    const int prof = ProfSesion(*m), aula = AulaSesion(*m);
     const ProfRec *p = prof >= 0 ? &ListaProf[prof] : nullptr;
-    const GrupRec *g = grup >= 0 ? &ListaGrup[grup] : nullptr;
     const AulaRec *a = aula >= 0 ? &ListaAula[aula] : nullptr;
-    // The members of the ring taught by the same teacher, with a group,
-    // at the same hour (not the other parts of a longer session): the
-    // groups a teacher takes at once, on one line.
-    auto acumulados = [&](auto f) {
-        RecorreAnillo(sesion, [&](int, SesionRec &o) {
-            if (o.Grup >= 0 && o.Grup < IdVarios && o.Prof == m->Prof && o.Inicio == m->Inicio) f(o);
-            return true;
-        });
-    };
     switch (c) {
     case CodigoCelda::Dura:
         return QStringLiteral("[%1m]").arg(MinutosSesion(sesion, dia, periodo));
@@ -167,23 +141,6 @@ QString CeldasImpresas::TextoElemento(CodigoCelda c, int sesion, int dia, int pe
         return p ? TextoCampo(p->NOMBRE) : QString();
     case CodigoCelda::Dep:
         return p ? TextoCampo(p->DEPART) : QString();
-    case CodigoCelda::Gr:
-        return g ? TextoCampo(g->ABREV) : QString();
-    case CodigoCelda::Tur:
-        return g ? TextoCampo(g->TURNO) : QString();
-    case CodigoCelda::Niv:
-        return g ? TextoCampo(g->NIVEL) : QString();
-    case CodigoCelda::Cur:
-        return g ? TextoCampo(g->CURSO) : QString();
-    case CodigoCelda::Gru: {
-        if (!g) return {};
-        if (!Acumula()) return TextoCampo(g->GRUPO);
-        QStringList letras;
-        acumulados([&](const SesionRec &o) {
-            if (o.Grup < MaxGrup) letras << TextoCampo(ListaGrup[o.Grup].GRUPO);
-        });
-        return letras.join(QLatin1Char(','));
-    }
     case CodigoCelda::Au4:
         return a ? TextoCampo(a->ABREV) : QString();
     case CodigoCelda::Au40:
@@ -196,17 +153,9 @@ QString CeldasImpresas::TextoElemento(CodigoCelda c, int sesion, int dia, int pe
     case CodigoCelda::Con:
         return entrada && entrada->NCON != IdVacio ? QString::number(entrada->NCON) : QString();
     case CodigoCelda::NAI: {
-        int alumnos = entrada ? entrada->NALUM : 0;
-        if (Acumula()) {
-            alumnos = 0;
-            acumulados([&](const SesionRec &o) {
-                if (const AsigRec *eo = RegAsig(o.Asig)) alumnos += eo->NALUM;
-            });
-        }
+        const int alumnos = AlumnosLinea(sesion, Acumula());
         return alumnos ? QString::number(alumnos) : QString();
     }
-    case CodigoCelda::DG:
-        return g ? TextoCampo(g->DESCRIP) : QString();
     default:
         return {};
     }

@@ -15,41 +15,13 @@
 
 #include "core/config.h"
 #include "core/modelo.h"
+#include "engine/vistas.h"
 #include "platform/codepage.h"
 
 #include <QColor>
 #include <QString>
 #include <vector>
 
-// The cell element codes of a layout, in the order they are tested.
-enum class CodigoCelda {
-    Pref,
-    Hora,
-    Dura,
-    As4,
-    As8,
-    As40,
-    Pr4,
-    Pr40,
-    Dep,
-    Gr,
-    Tur,
-    Niv,
-    Cur,
-    Gru,
-    Au4,
-    Au40,
-    Edif,
-    Con,
-    NAI,
-    DG,
-    HorD,
-    Ninguno
-};
-
-// The code of a layout slot (up to four characters), compared without regard
-// to letter case; Ninguno for any other.
-CodigoCelda CodigoCeldaDe(const char *codigo);
 // A slot is in use when its code has two characters or more.
 bool SlotEnUso(const char *codigo);
 // The highest cell element slot in use; -1 when none is.
@@ -110,7 +82,7 @@ public:
     const EntidadImpresa &Entidad() const { return entidad_; }
     bool Profesores() const { return entidad_.Tabla == ListaProf; }
     // Groups of a teacher's ring on one line.
-    bool Acumula() const { return Profesores() && conf_.AcumularGrupos; }
+    bool Acumula() const { return AcumulaGrupos(entidad_.Tabla, conf_); }
     // Whether the subject's colours are printed.
     bool EnColor() const { return conf_.Color && !conf_.Borrador; }
 

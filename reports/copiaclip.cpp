@@ -81,27 +81,10 @@ int RecursoSesion(const SesionRec &s, int tipo)
     }
 }
 
-bool IgualSinCaso(std::string_view a, const char *b)
-{
-    if (a.size() != std::strlen(b)) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
-    return true;
-}
-
 const NomAsgRec *NombreDe(const SesionRec &s)
 {
     return s.NomAsg >= 0 && s.NomAsg < NNomAsg && ListaNomAsg[s.NomAsg].ID < IdVacio ? &ListaNomAsg[s.NomAsg]
                                                                                      : nullptr;
-}
-
-// Every member of the ring of s, until it closes (at most the stack).
-template <class F> void Anillo(int s, F f)
-{
-    RecorreAnillo(s, [&](int i, SesionRec &m) {
-        f(i, m);
-        return true;
-    });
 }
 
 // A line ends by its last tab becoming a line feed.
@@ -178,99 +161,94 @@ int TextoCeldaClip(const ConfCeldaRec &L, int tipoVista, const std::int32_t *fil
                    std::string &salida, char fin, char sep, int linea, int hora, int dia, int recurso,
                    int mitad)
 {
-    const bool profesores = tipoVista == kVistaProf || tipoVista == kVistaProfes;
+    const ProfRec *tabla = TablaDeVista(tipoVista);
+    const bool acumula = AcumulaGrupos(tabla, L);
     if (nFilas < 1 || filas[0] < 0) return -2;
-    if (profesores && L.AcumularGrupos && linea > 0) return -2;
+    if (acumula && linea > 0) return -2;
 
     const int periodo = (hora - 1) * 2 + mitad;
     const int sesion = SesionLineaClip(tipoVista, filas, nFilas, recurso, dia * NHoras * 2 + periodo, linea);
     if (sesion < 0) return -1;
     const SesionRec &s = Pila[sesion];
     const NomAsgRec *nombre = NombreDe(s);
-    const int p = ProfSesion(s), g = GrupSesion(s), a = AulaSesion(s);
+    const int p = ProfSesion(s), a = AulaSesion(s);
     const AsigRec *asig = s.Asig >= 0 && s.Asig < IdVacio ? RegAsig(s.Asig) : nullptr;
-    const ProfRec *tabla = TablaDeVista(tipoVista);
     const bool primera = linea == 0;
-    const bool acumula = profesores && L.AcumularGrupos;
 
     std::string texto;
     for (int j = 0; j < 10; ++j) {
-        const std::string_view cod = Campo(L.CodCelda[j]);
-        if (cod.size() < 2) continue;
+        if (Campo(L.CodCelda[j]).size() < 2) continue;
         std::optional<std::string> e;
         std::size_t ancho = 0;
         auto pon = [&](std::string_view v, std::size_t w) {
             e = std::string(v);
             ancho = w;
         };
-        if (IgualSinCaso(cod, "Pref")) {
+        const CodigoCelda c = CodigoCeldaDe(L.CodCelda[j]);
+        if (ElementoDeGrupo(c)) {
+            // The width of one group's field ("Gr" to "Gru", then "DG");
+            // gathered groups write theirs whole.
+            const std::size_t anchos[] = {4, 1, 5, 3, 2};
+            if (const std::optional<std::string> grupos = TextoGruposLinea(c, sesion, acumula))
+                pon(*grupos, c == CodigoCelda::DG ? 1 : anchos[int(c) - int(CodigoCelda::Gr)]);
+        }
+        switch (c) {
+        case CodigoCelda::Pref: {
             const int celda = dia * NHoras * 2 + periodo;
             if (primera && recurso >= 0 && celda >= 0 && celda < kCeldasCuadro)
                 pon(std::string_view(&tabla[recurso].CUAD[celda], 1), 1);
-        } else if (IgualSinCaso(cod, "Hora")) {
+            break;
+        }
+        case CodigoCelda::Hora:
             if (primera && periodo >= 0 && periodo < 40) pon(Campo(TextosHoras[periodo].HORADESDE), 5);
-        } else if (IgualSinCaso(cod, "Dura")) {
+            break;
+        case CodigoCelda::Dura:
             if (primera && periodo >= 0 && periodo < 40)
                 pon("[" + std::string(Campo(TextosHoras[periodo].MINUTOS)) + "m]", 5);
-        } else if (IgualSinCaso(cod, "As4")) {
+            break;
+        case CodigoCelda::As4:
             if (nombre) pon(Campo(nombre->ABREV), 4);
-        } else if (IgualSinCaso(cod, "As8")) {
+            break;
+        case CodigoCelda::As8:
             if (nombre) pon(Campo(nombre->ABREV8), 8);
-        } else if (IgualSinCaso(cod, "As40")) {
+            break;
+        case CodigoCelda::As40:
             if (nombre) pon(Campo(nombre->NOMBRE), 40);
-        } else if (IgualSinCaso(cod, "Pr4")) {
+            break;
+        case CodigoCelda::Pr4:
             if (p >= 0) pon(Campo(ListaProf[p].ABREV), 4);
-        } else if (IgualSinCaso(cod, "Pr40")) {
+            break;
+        case CodigoCelda::Pr40:
             if (p >= 0) pon(Campo(ListaProf[p].NOMBRE), 40);
-        } else if (IgualSinCaso(cod, "Dep")) {
+            break;
+        case CodigoCelda::Dep:
             if (p >= 0) pon(Campo(ListaProf[p].DEPART), 40);
-        } else if (IgualSinCaso(cod, "Gr")) {
-            if (g >= 0) pon(Campo(ListaGrup[g].ABREV), 4);
-        } else if (IgualSinCaso(cod, "Tur")) {
-            if (g >= 0) pon(Campo(ListaGrup[g].TURNO), 1);
-        } else if (IgualSinCaso(cod, "Niv")) {
-            if (g >= 0) pon(Campo(ListaGrup[g].NIVEL), 5);
-        } else if (IgualSinCaso(cod, "Cur")) {
-            if (g >= 0) pon(Campo(ListaGrup[g].CURSO), 3);
-        } else if (IgualSinCaso(cod, "Gru")) {
-            if (g >= 0 && acumula) {
-                std::string grupos;
-                Anillo(sesion, [&](int, SesionRec &m) {
-                    const int mg = GrupSesion(m);
-                    if (mg < 0 || ProfSesion(m) != p || m.Inicio != s.Inicio) return;
-                    if (!grupos.empty()) grupos += ',';
-                    grupos += Campo(ListaGrup[mg].GRUPO);
-                });
-                pon(grupos, 10);
-            } else if (g >= 0) {
-                pon(Campo(ListaGrup[g].GRUPO), 2);
-            }
-        } else if (IgualSinCaso(cod, "Au4")) {
+            break;
+        case CodigoCelda::Au4:
             if (a >= 0) pon(Campo(ListaAula[a].ABREV), 4);
-        } else if (IgualSinCaso(cod, "Au40")) {
+            break;
+        case CodigoCelda::Au40:
             if (a >= 0) pon(Campo(ListaAula[a].NOMBRE), 40);
-        } else if (IgualSinCaso(cod, "Edif")) {
+            break;
+        case CodigoCelda::Edif: {
             std::string ed;
             if (asig && asig->EDIFICIO && asig->EDIFICIO != ' ')
                 ed = std::string(1, asig->EDIFICIO);
             else if (a >= 0 && ListaAula[a].EDIFICIO[0])
                 ed = std::string(1, ListaAula[a].EDIFICIO[0]);
             pon(ed, 2);
-        } else if (IgualSinCaso(cod, "Con")) {
+            break;
+        }
+        case CodigoCelda::Con:
             pon(asig && asig->NCON != IdVacio ? std::to_string(asig->NCON) : std::string(), 3);
-        } else if (IgualSinCaso(cod, "NAI")) {
-            int n = asig ? asig->NALUM : 0;
-            if (acumula) {
-                n = 0;
-                Anillo(sesion, [&](int, SesionRec &m) {
-                    if (GrupSesion(m) < 0 || ProfSesion(m) != p || m.Inicio != s.Inicio) return;
-                    if (const AsigRec *ma = m.Asig >= 0 && m.Asig < IdVacio ? RegAsig(m.Asig) : nullptr)
-                        n += ma->NALUM;
-                });
-            }
+            break;
+        case CodigoCelda::NAI: {
+            const int n = AlumnosLinea(sesion, acumula);
             pon(n != 0 ? std::to_string(n) : std::string(), 3);
-        } else if (IgualSinCaso(cod, "DG")) {
-            if (g >= 0) pon(Campo(ListaGrup[g].DESCRIP), 1);
+            break;
+        }
+        default:
+            break;
         }
         if (!e) continue;
         // Padded to the element's width, never cut: a longer text is whole.
@@ -325,7 +303,7 @@ struct Copia
         int sesiones = 0;
         if (filas[0] >= 0)
             SesionLineaClip(tipo, filas, kCapasCelda, x, d * NHoras * 2 + periodo, -1, &sesiones);
-        if (tipo % 3 == kVistaProf % 3 && L.AcumularGrupos) sesiones = std::min(sesiones, 1);
+        if (AcumulaGrupos(tabla, L)) sesiones = std::min(sesiones, 1);
         const int texto = BuscaTextoLibre(d, periodo, tabla, x);
         const TextoLibreRec *r = texto >= 0 ? RegTextoLibre(texto) : nullptr;
         std::string celda;

@@ -598,6 +598,7 @@ void ImprimeVistaAlFrente(
     ConfCelda &conf = *m->ConfDeVista(tipo);
     AjustaVistaADatos(conf);
     const std::uint8_t color = conf.Rec.Color;
+    const ConfCelda antes = conf;
 
     FiltroHorarios filtro;
     {
@@ -605,7 +606,15 @@ void ImprimeVistaAlFrente(
         // Its OK refuses a choice that names no timetable of the window.
         d.Marco = m;
         TraduceForm(&d);
-        if (d.exec() != plat::RespOk) return;
+        const int r = d.exec();
+        // What the dialog left in the view's layout (a header default or
+        // deletion stays after Cancel too) is kept with the data set's
+        // configuration when the data set is saved: leaving it asks first.
+        // The colour holds for this print alone.
+        ConfCelda despues = conf;
+        despues.Rec.Color = color;
+        if (ConfCeldaCambiada(antes, despues)) ConfigModificada = 1;
+        if (r != plat::RespOk) return;
         filtro = d.Eleccion;
     }
     QApplication::processEvents();

@@ -279,11 +279,15 @@ public:
     void Repinta();
     ConfCelda *ConfDeVista(int tipo) const;
     // The cell layout dialog on the layout of the view in front, then the
-    // grid laid out again from it; the popup's "Conf. celda" runs it. False
-    // when the dialog was left with the layout as it was: nothing is laid
-    // out again.
+    // grid laid out again from it. False when the dialog was left with the
+    // layout as it was: nothing is laid out again.
     bool ConfiguraCelda();
-    void MConfCeldaClick();
+    // "Conf. celda", from the popup, its key or the main window's tool
+    // button: the layout configured (ConfiguraCelda), and one that changed
+    // written to the data set's configuration file at once; when that file
+    // cannot take it, it waits for a save of the data set and leaving the
+    // data set asks first (ConfigModificada). True when the layout changed.
+    bool MConfCeldaClick();
     RejillaHorario *RejillaDeVista(int tipo) const;
 
     // ---- Report tabs and comments (soluc_informes.cpp) -----------------

@@ -7,61 +7,17 @@
 
 #include "engine/cuadros.h"
 #include "engine/sesiones.h"
+#include "engine/vistas.h"
 #include "platform/codepage.h"
 #include "ui/colores.h"
 #include "ui/lienzo.h"
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace {
-
-// Element codes, in the order they are tested.
-enum Codigo {
-    kPref,
-    kHora,
-    kDura,
-    kAs4,
-    kAs8,
-    kAs40,
-    kPr4,
-    kPr40,
-    kDep,
-    kGr,
-    kTur,
-    kNiv,
-    kCur,
-    kGru,
-    kAu4,
-    kAu40,
-    kEdif,
-    kCon,
-    kNAI,
-    kDG,
-    kHorD,
-    kNinguno
-};
-constexpr const char *kCodigos[] = {"Pref", "Hora", "Dura", "As4", "As8", "As40", "Pr4",
-                                    "Pr40", "Dep",  "Gr",   "Tur", "Niv", "Cur",  "Gru",
-                                    "Au4",  "Au40", "Edif", "Con", "NAI", "DG",   "HorD"};
-
-bool IgualSinCaso(const char *a, const char *b)
-{
-    for (; *a && *b; ++a, ++b)
-        if ((*a | 0x20) != (*b | 0x20)) return false;
-    return *a == *b;
-}
-
-// The code of an element (up to four characters and a terminator).
-Codigo CodigoDe(const char *elemento)
-{
-    char cod[5];
-    std::memcpy(cod, elemento, 4);
-    cod[4] = 0;
-    for (int k = 0; k < kNinguno; ++k)
-        if (IgualSinCaso(cod, kCodigos[k])) return Codigo(k);
-    return kNinguno;
-}
 
 // The condition code of resource x of `tabla` at `celda`: its preference
 // codes over a blank grid, and its own grid where they leave a blank.
@@ -81,8 +37,8 @@ int TMarcoSoluc::PintaLineaSesion(Lienzo &c, const QRect &r, int a, int b, int c
 {
     const ConfCeldaRec &L = ConfVista->Rec;
     const Geometria &geo = geometria_[TipoVista];
-    const bool profesores = RecursosVista == ListaProf;
-    if (profesores && L.AcumularGrupos && b > 0) return -2;
+    const bool acumula = AcumulaGrupos(RecursosVista, L);
+    if (acumula && b > 0) return -2;
 
     // The resource of the line and its condition code at the slot.
     const bool individual = TipoVista <= kVistaAula;
@@ -102,7 +58,7 @@ int TMarcoSoluc::PintaLineaSesion(Lienzo &c, const QRect &r, int a, int b, int c
         for (int j = 0; j < 10; ++j) {
             c.fuente = geo.fuentes[j];
             c.colorFuente = Qt::black;
-            if (b == 0 && CodigoDe(L.CodCelda[j]) == kPref) {
+            if (b == 0 && CodigoCeldaDe(L.CodCelda[j]) == CodigoCelda::Pref) {
                 const QRect er = rectElemento(j);
                 texto_.resize(0);
                 texto_.append(QChar(plat::Cp1252AUnicode(std::uint8_t(codigo))));
@@ -142,18 +98,7 @@ int TMarcoSoluc::PintaLineaSesion(Lienzo &c, const QRect &r, int a, int b, int c
     const AsigRec *entrada = RegAsig(m->Asig);
     const NomAsgRec *nombre = m->NomAsg >= 0 && m->NomAsg < NNomAsg ? &ListaNomAsg[m->NomAsg] : nullptr;
     const ProfRec *p = prof >= 0 && prof < NProf ? &ListaProf[prof] : nullptr;
-    const GrupRec *g = grup >= 0 && grup < NGrup ? &ListaGrup[grup] : nullptr;
     const AulaRec *au = aula >= 0 && aula < NAula ? &ListaAula[aula] : nullptr;
-    // The members of e's ring that share its teacher field and its hour
-    // (not the other parts of a longer session): one line for the groups a
-    // teacher teaches at once.
-    const bool acumula = profesores && L.AcumularGrupos;
-    auto acumulados = [&](auto f) {
-        RecorreAnillo(e, [&](int, SesionRec &o) {
-            if (o.Grup < IdVarios && o.Prof == m->Prof && o.Inicio == m->Inicio) f(o);
-            return true;
-        });
-    };
     char numero[32];
 
     for (int j = 0; j < 10; ++j) {
@@ -171,12 +116,18 @@ int TMarcoSoluc::PintaLineaSesion(Lienzo &c, const QRect &r, int a, int b, int c
         if (!cod[0] || !cod[1]) continue;
         bool escribe = true;
         texto_.resize(0);
-        switch (CodigoDe(cod)) {
-        case kPref:
+        const CodigoCelda elemento = CodigoCeldaDe(cod);
+        if (ElementoDeGrupo(elemento)) {
+            const std::optional<std::string> grupos = TextoGruposLinea(elemento, e, acumula);
+            escribe = grupos.has_value();
+            if (grupos) TextoAnsi(grupos->data(), grupos->size());
+        }
+        switch (elemento) {
+        case CodigoCelda::Pref:
             escribe = b == 0;
             texto_.append(QChar(plat::Cp1252AUnicode(std::uint8_t(codigo))));
             break;
-        case kHora: {
+        case CodigoCelda::Hora: {
             escribe = b == 0;
             // The time the half starts: its own record, whichever half-slot
             // the cell passes.
@@ -184,7 +135,7 @@ int TMarcoSoluc::PintaLineaSesion(Lienzo &c, const QRect &r, int a, int b, int c
             if (k >= 0 && k < 40) TextoAnsi(TextosHoras[k].HORADESDE, sizeof TextosHoras[0].HORADESDE);
             break;
         }
-        case kDura: {
+        case CodigoCelda::Dura: {
             escribe = b == 0;
             const int base = d * NHoras * 2;
             const int k0 = CapasCelda[0][cs] == e ? cs : cs + 1;
@@ -199,106 +150,65 @@ int TMarcoSoluc::PintaLineaSesion(Lienzo &c, const QRect &r, int a, int b, int c
             texto_.append(QLatin1String(numero));
             break;
         }
-        case kAs4:
+        case CodigoCelda::As4:
             escribe = nombre != nullptr;
             if (nombre) TextoAnsi(nombre->ABREV, sizeof nombre->ABREV);
             break;
-        case kAs8:
+        case CodigoCelda::As8:
             escribe = nombre != nullptr;
             if (nombre) TextoAnsi(nombre->ABREV8, sizeof nombre->ABREV8);
             break;
-        case kAs40:
+        case CodigoCelda::As40:
             escribe = nombre != nullptr;
             if (nombre) TextoAnsi(nombre->NOMBRE, sizeof nombre->NOMBRE);
             break;
-        case kPr4:
+        case CodigoCelda::Pr4:
             escribe = p != nullptr;
             if (p) TextoAnsi(p->ABREV, sizeof p->ABREV);
             break;
-        case kPr40:
+        case CodigoCelda::Pr40:
             escribe = p != nullptr;
             if (p) TextoAnsi(p->NOMBRE, sizeof p->NOMBRE);
             break;
-        case kDep:
+        case CodigoCelda::Dep:
             escribe = p != nullptr;
             if (p) TextoAnsi(p->DEPART, sizeof p->DEPART);
             break;
-        case kGr:
-            escribe = g != nullptr;
-            if (g) TextoAnsi(g->ABREV, sizeof g->ABREV);
-            break;
-        case kTur:
-            escribe = g != nullptr;
-            if (g) TextoAnsi(g->TURNO, sizeof g->TURNO);
-            break;
-        case kNiv:
-            escribe = g != nullptr;
-            if (g) TextoAnsi(g->NIVEL, sizeof g->NIVEL);
-            break;
-        case kCur:
-            escribe = g != nullptr;
-            if (g) TextoAnsi(g->CURSO, sizeof g->CURSO);
-            break;
-        case kGru:
-            escribe = g != nullptr;
-            if (!g) break;
-            if (acumula) {
-                bool primero = true;
-                acumulados([&](const SesionRec &o) {
-                    if (o.Grup < 0 || o.Grup >= MaxGrup) return;
-                    if (!primero) texto_.append(QLatin1Char(','));
-                    primero = false;
-                    AnadeAnsi(ListaGrup[o.Grup].GRUPO, sizeof ListaGrup[o.Grup].GRUPO);
-                });
-            } else {
-                TextoAnsi(g->GRUPO, sizeof g->GRUPO);
-            }
-            break;
-        case kAu4:
+        case CodigoCelda::Au4:
             escribe = au != nullptr;
             if (au) TextoAnsi(au->ABREV, sizeof au->ABREV);
             break;
-        case kAu40:
+        case CodigoCelda::Au40:
             escribe = au != nullptr;
             if (au) TextoAnsi(au->NOMBRE, sizeof au->NOMBRE);
             break;
-        case kEdif:
+        case CodigoCelda::Edif:
             if (entrada && entrada->EDIFICIO && entrada->EDIFICIO != ' ')
                 TextoAnsi(&entrada->EDIFICIO, 1);
             else if (aula >= 0 && aula < MaxAula)
                 TextoAnsi(ListaAula[aula].EDIFICIO, 1);
             break;
-        case kCon:
+        case CodigoCelda::Con:
             if (entrada && entrada->NCON != IdVacio) {
                 std::snprintf(numero, sizeof numero, "%d", int(entrada->NCON));
                 texto_.append(QLatin1String(numero));
             }
             break;
-        case kNAI: {
-            int alumnos = entrada ? entrada->NALUM : 0;
-            if (acumula) {
-                alumnos = 0;
-                acumulados([&](const SesionRec &o) {
-                    if (const AsigRec *eo = RegAsig(o.Asig)) alumnos += eo->NALUM;
-                });
-            }
-            if (alumnos) {
+        case CodigoCelda::NAI:
+            if (const int alumnos = AlumnosLinea(e, acumula)) {
                 std::snprintf(numero, sizeof numero, "%d", alumnos);
                 texto_.append(QLatin1String(numero));
             }
             break;
-        }
-        case kDG:
-            escribe = g != nullptr;
-            if (g) TextoAnsi(g->DESCRIP, sizeof g->DESCRIP);
-            break;
-        case kHorD:
+        case CodigoCelda::HorD:
             escribe = b == 0;
             if (d >= 0 && d < 7 && cs >= 0 && cs < 40)
                 TextoAnsi(EtiquetasCelda[d][cs], sizeof EtiquetasCelda[0][0]);
             break;
-        case kNinguno:
+        case CodigoCelda::Ninguno:
             escribe = false;
+            break;
+        default:
             break;
         }
         if (escribe) c.TextoAjustado(er, er.left(), er.top(), texto_);

@@ -92,12 +92,13 @@ void TMarcoSoluc::ConectaMandos()
         {MFijarTodo, &TMarcoSoluc::MFijartodoClick}, {MFijarHorario, &TMarcoSoluc::MFijarhorarioClick},
         {MMarcar, &TMarcoSoluc::MMarcarClick},       {MMarcarTodo, &TMarcoSoluc::MMarcartodoClick},
         {MEditar, &TMarcoSoluc::MEditarClick},
-        {MConfigurarcelda, &TMarcoSoluc::MConfCeldaClick},
     };
     for (const auto &[accion, mando] : mandos) {
         connect(accion, &QAction::triggered, this, mando);
         accion->setProperty(kConMando, true);
     }
+    connect(MConfigurarcelda, &QAction::triggered, this, [this] { MConfCeldaClick(); });
+    MConfigurarcelda->setProperty(kConMando, true);
     connect(PopupMenuSol, &QMenu::aboutToShow, this, &TMarcoSoluc::PopupMenuSolPopup);
     auto *atajos = new AtajosRejilla(this, this);
     for (RejillaHorario *g :

@@ -231,7 +231,7 @@ void TMarcoSoluc::PintaCelda(Lienzo &c, int col, int /*estado*/, const QRect &r0
     // The lines of a half that its budget could not hold: its sessions past
     // the j painted, and the free text's lines past the budget; marked "+N"
     // at the right of its last line.
-    const bool acumula = RecursosVista == ListaProf && L.AcumularGrupos;
+    const bool acumula = AcumulaGrupos(RecursosVista, L);
     auto mas = [&](int slot, int j, int t, int presupuesto) {
         int n = std::max(0, LineasSesionCelda(RecursosVista, x, slot, acumula) - j);
         if (const TextoLibreRec *tl = t >= 0 ? RegTextoLibre(t) : nullptr)

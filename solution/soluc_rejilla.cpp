@@ -92,10 +92,7 @@ const QString &TMarcoSoluc::AnadeAnsi(const char *ansi, std::size_t ancho)
 bool TMarcoSoluc::ConfiguraCelda()
 {
     if (!ConfVista || TipoVista < kVistaProf || TipoVista > kVistaAulas) return false;
-    const ConfCeldaRec antes = ConfVista->Rec;
-    FuenteRec fuentesAntes[kFuentesConfCelda];
-    std::copy(std::begin(ConfVista->Fuentes), std::end(ConfVista->Fuentes), fuentesAntes);
-    const int modeloAntes = ConfVista->Modelo;
+    const ConfCelda antes = *ConfVista;
     {
         TFormConfCelda dialogo(this, ConfVista, TipoVista);
         TraduceForm(&dialogo);
@@ -103,18 +100,18 @@ bool TMarcoSoluc::ConfiguraCelda()
     }
     // Cancelled, or accepted as it stood, the layout is the one the grid
     // shows: the grid keeps its place and the view its selected cell.
-    if (std::memcmp(&antes, &ConfVista->Rec, sizeof antes) == 0 &&
-        std::memcmp(fuentesAntes, ConfVista->Fuentes, sizeof fuentesAntes) == 0 &&
-        modeloAntes == ConfVista->Modelo)
-        return false;
+    if (!ConfCeldaCambiada(antes, *ConfVista)) return false;
     PreparaRejilla(RejillaActual, ConfVista);
     Repinta();
     return true;
 }
 
-void TMarcoSoluc::MConfCeldaClick()
+bool TMarcoSoluc::MConfCeldaClick()
 {
-    ConfiguraCelda();
+    if (!ConfiguraCelda()) return false;
+    Principal *p = PrincipalInstalada();
+    if (!p || !p->SalvaConfig(2)) ConfigModificada = 1;
+    return true;
 }
 
 void TMarcoSoluc::PreparaRejilla(RejillaHorario *g, ConfCelda *L)

@@ -21,9 +21,9 @@ void Principal::Flota(QWidget *ventana)
     FlotaSobre(ventana, Ventana());
 }
 
-void Principal::SalvaConfig(int modo)
+bool Principal::SalvaConfig(int modo)
 {
-    SalvaConfigAvisando(modo);
+    return SalvaConfigAvisando(modo);
 }
 
 void Principal::TraduceVentanas()

@@ -56,8 +56,10 @@ public:
     // it has none.
     virtual void MSalvarDatosClick() = 0;
     // Writes a configuration file (1 the program's, 2 the data set's) with
-    // what the main window keeps of it (the grid font, synchronisation).
-    virtual void SalvaConfig(int modo);
+    // what the main window keeps of it (the grid font, synchronisation);
+    // false, the user told why where there was a file to write, when it
+    // was not written.
+    virtual bool SalvaConfig(int modo);
     // The print command: the report of the window in front (the incidents
     // window's print button reaches it here).
     virtual void FilePrint() {}

@@ -116,6 +116,73 @@ TEST_F(GenRun, PlacingTheUnplacedOnASchoolNeverRunTriesEverySession)
     }
 }
 
+// A run tells how it goes on the error output, as the dialog's counters
+// show it: the sessions in place of all, the one being tried with its label
+// and for how long, and the time since the run began. With
+// --progress-seconds 0 at every step of the search, which a school of some
+// hundred sessions gives many of. The progress never reads as the summary:
+// that stays the last line of the standard output, and the first
+// "placed X of Y" and "unplaced U;" a script finds in both outputs together.
+TEST_F(GenRun, ARunTellsHowItGoesOnTheErrorOutput)
+{
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 1);
+    const QString datos = dir.filePath(QStringLiteral("escuela.DAT"));
+    ASSERT_TRUE(EscribeDatos(datos));
+    QProcess p;
+    p.start(
+        QStringLiteral(DARTOMEL_BIN_DIR "/gen-run"),
+        {datos, QStringLiteral("--no-warnings"), QStringLiteral("--progress-seconds"), QStringLiteral("0")});
+    ASSERT_TRUE(p.waitForFinished(300000));
+    ASSERT_EQ(p.exitCode(), 0);
+    const QString salida = QString::fromUtf8(p.readAllStandardOutput()),
+                  errores = QString::fromUtf8(p.readAllStandardError());
+
+    static const QRegularExpression resumen(
+        QStringLiteral("^placed (\\d+) of (\\d+); unplaced (\\d+); score \\S+; seconds \\S+; peak-mb \\S+$"));
+    const QStringList lineasSalida = salida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lineasSalida.isEmpty());
+    const QRegularExpressionMatch fin = resumen.match(lineasSalida.last());
+    ASSERT_TRUE(fin.hasMatch()) << salida.toStdString();
+    const int colocadas = fin.captured(1).toInt(), total = fin.captured(2).toInt();
+    ASSERT_GT(total, 100);
+
+    static const QRegularExpression avance(
+        QStringLiteral("^gen-run: progress: (\\d+) of (\\d+) sessions in place; "
+                       "(?:trying (\\d+) \\((.+)\\) for (\\d+) s; )?(\\d+) s in all$"));
+    int lineas = 0, intentos = 0;
+    double antes = 0;
+    QString ultima;
+    for (const QString &l : errores.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!l.startsWith(QStringLiteral("gen-run: progress: "))) continue;
+        const QRegularExpressionMatch m = avance.match(l);
+        ASSERT_TRUE(m.hasMatch()) << l.toStdString();
+        ++lineas;
+        ultima = l;
+        EXPECT_EQ(m.captured(2).toInt(), total) << l.toStdString();
+        EXPECT_LE(m.captured(1).toInt(), total) << l.toStdString();
+        EXPECT_GE(m.captured(6).toDouble(), antes) << "the run's clock goes on: " << l.toStdString();
+        antes = m.captured(6).toDouble();
+        if (m.captured(3).isEmpty()) continue;
+        ++intentos;
+        EXPECT_GE(m.captured(3).toInt(), 1) << l.toStdString();
+        EXPECT_FALSE(m.captured(4).trimmed().isEmpty()) << l.toStdString();
+    }
+    EXPECT_GT(intentos, total) << "a line at every step of the search";
+    // The run's end: nothing tried any more, every session in place told.
+    const QRegularExpressionMatch u = avance.match(ultima);
+    EXPECT_TRUE(u.captured(3).isEmpty()) << ultima.toStdString();
+    EXPECT_EQ(u.captured(1).toInt(), colocadas) << ultima.toStdString();
+
+    // The scripts' readings of both outputs together find the summary.
+    const QString juntas = errores + salida;
+    const QRegularExpressionMatch primera =
+        QRegularExpression(QStringLiteral("placed (\\d+) of (\\d+)")).match(juntas);
+    EXPECT_EQ(primera.captured(0), fin.captured(0).section(QLatin1Char(';'), 0, 0));
+    const QRegularExpressionMatch sinColocar =
+        QRegularExpression(QStringLiteral("unplaced (\\d+);")).match(juntas);
+    EXPECT_EQ(sinColocar.captured(1), fin.captured(3));
+}
+
 TEST_F(GenRun, ADataSetOfMoreSessionsThanTheStackHoldsIsToldWhichLimit)
 {
     // 150 groups with their own teacher and room, each a full week of 7 days

@@ -7,10 +7,13 @@
 // of a subject name: the colour highlighted by a click, the arrow keys or a
 // double click is the one OK applies, Cancel none; the saved file read back.
 // "Configuración de celda" left without a change each way: the
-// configuration file as it was read. On the small generated school, through
-// the main window's menus and tool bar and the mouse and keys.
+// configuration file as it was read; a layout changed by each road to it,
+// and the print options: kept in the next session, or asked about when the
+// program is left. On the small generated school, through the main window's
+// menus and tool bar and the mouse and keys.
 
 #include "datos_abiertos.h"
+#include "impresion_pdf.h"
 
 #include "core/config.h"
 #include "core/principal.h"
@@ -25,7 +28,10 @@
 #include "solution/soluc.h"
 #include "ui/navegador.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
@@ -293,6 +299,77 @@ TEST_F(DialogosAceptados, CellLayoutLeftWithoutAChangeSavesTheConfigurationAsRea
             w->MSalvarDatos->trigger();
         }
         EXPECT_TRUE(Lee(Cfg()) == cfg) << "the configuration saved as it was read";
+    }
+}
+
+// The layout of the view of all teachers changed by every road the user
+// has to it: "Conf. celda" from the grid's popup, from its key (Ctrl+D) and
+// from the main window's tool button ("Acumular grupos en una sola línea"
+// ticked or cleared, OK) writes it to the data set's configuration file at
+// once, so Salir with nothing else changed has nothing to ask; "Imprimir"
+// with a wider top margin keeps the option for the data set's next save, so
+// Salir asks, Sí saves it and No leaves the file as it was. The next
+// session shows what the file holds.
+TEST_F(DialogosAceptados, ALayoutChangedIsKeptOrAskedAboutOnEveryRoad)
+{
+    enum class Camino { Menu, Tecla, Boton, Imprimir };
+    const struct
+    {
+        Camino camino;
+        int respuesta; // to the question on leaving; 0: none asked
+    } casos[] = {{Camino::Menu, 0},
+                 {Camino::Tecla, 0},
+                 {Camino::Boton, 0},
+                 {Camino::Imprimir, plat::RespSi},
+                 {Camino::Imprimir, plat::RespNo}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(int(c.camino) * 10 + c.respuesta);
+        ASSERT_NO_FATAL_FAILURE(Reabre());
+        const QByteArray cfg = Lee(Cfg());
+        TMarcoSoluc *m = MarcoSoluc;
+        PulsaSoluc(m->TabProfes);
+        RejillaHorario *g = m->RejillaActual;
+        const ConfCeldaRec antes = ConfCeldaProfes.Rec;
+        if (c.camino == Camino::Imprimir) {
+            AceptaOpcionesImpresion(w->MImprimir, [&](TFormSelecImprimir &o) {
+                o.EditMargenSup->setText(QString::number(int(antes.MargenSup) + 5));
+            });
+        } else {
+            RespuestaModal r([](QWidget *d) {
+                auto *f = qobject_cast<TFormConfCelda *>(d);
+                ASSERT_TRUE(f);
+                ASSERT_TRUE(f->CBAcumularGrupos->isVisible());
+                f->CBAcumularGrupos->click();
+                QTest::mouseClick(f->BOK, Qt::LeftButton);
+            });
+            const QPoint celda = g->RectCelda(1, 1).center();
+            if (c.camino == Camino::Menu) {
+                ClicDerecho(g->viewport(), celda);
+                EligeDelMenu(m->PopupMenuSol, m->MConfigurarcelda);
+            } else if (c.camino == Camino::Tecla) {
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celda);
+                QTest::keyClick(g, Qt::Key_D, Qt::ControlModifier);
+            } else {
+                w->SpeedButtonConfCelda->click();
+            }
+            ASSERT_TRUE(r.Hecha());
+            EXPECT_NE(ConfCeldaProfes.Rec.AcumularGrupos, antes.AcumularGrupos);
+            EXPECT_NE(Lee(Cfg()), cfg) << "written at once";
+        }
+        const ConfCeldaRec cambiado = ConfCeldaProfes.Rec;
+        {
+            InteraccionGuionada ui;
+            if (c.respuesta) ui.EsperaCaja(QStringLiteral("ha sido modificado"), c.respuesta);
+            EXPECT_TRUE(w->close());
+        }
+        if (c.respuesta == plat::RespNo) {
+            EXPECT_EQ(Lee(Cfg()), cfg) << "the file as it was";
+        }
+        ASSERT_NO_FATAL_FAILURE(Reabre());
+        const ConfCeldaRec &leido = ConfCeldaProfes.Rec;
+        const bool guardado = c.respuesta != plat::RespNo;
+        EXPECT_EQ(leido.AcumularGrupos, guardado ? cambiado.AcumularGrupos : antes.AcumularGrupos);
+        EXPECT_EQ(leido.MargenSup, guardado ? cambiado.MargenSup : antes.MargenSup);
     }
 }
 

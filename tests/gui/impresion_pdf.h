@@ -207,6 +207,27 @@ inline int ImprimePorOrden(QAction *imprimir, const QString &ruta,
     return paginas;
 }
 
+// The print command `imprimir` on the view in front: its options dialog
+// set by `opciones` and accepted, the preview closed without printing.
+inline void AceptaOpcionesImpresion(QAction *imprimir,
+                                    const std::function<void(TFormSelecImprimir &)> &opciones)
+{
+    std::unique_ptr<RespuestaModal> previa;
+    RespuestaModal dialogo([&](QWidget *d) {
+        auto *o = qobject_cast<TFormSelecImprimir *>(d);
+        ASSERT_TRUE(o);
+        opciones(*o);
+        previa = std::make_unique<RespuestaModal>([](QWidget *v) {
+            auto *p = qobject_cast<TFormVistaPrevia *>(v);
+            ASSERT_TRUE(p);
+            p->BCerrar->click();
+        });
+        QTest::mouseClick(o->BOK, Qt::LeftButton);
+    });
+    imprimir->trigger();
+    EXPECT_TRUE(dialogo.Hecha() && previa && previa->Hecha());
+}
+
 // The print command `imprimir` on the view in front, its options accepted
 // as they come, and the preview's "Exportar..." to each file of `rutas` in
 // turn (the format by the file's extension), as the user names them in the

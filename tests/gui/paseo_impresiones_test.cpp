@@ -17,8 +17,11 @@
 #include "reports/confimp.h"
 #include "reports/horarioasig.h"
 #include "reports/listados_textos.h"
+#include "solution/rejillahorario.h"
 #include "ui/combobusqueda.h"
+#include "ui/lienzo.h"
 #include "ui/modelotabla.h"
+#include "ui/navegador.h"
 
 #include "celdas_exportadas.h"
 #include "datos_abiertos.h"
@@ -29,10 +32,12 @@
 #include "support/interaccion_guionada.h"
 
 #include <cstring>
+#include <map>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -42,9 +47,12 @@ namespace {
 
 // Seven days of seven hours from 08:00, no breaks, no half hours; eight
 // subjects, five teachers, three groups and five rooms with names as long
-// as their fields take; entries of one, two and three hours, and the
-// workshop of 1BACHA given at once with the technology of 1BACHB
-// (connection 5).
+// as their fields take; entries of one, two and three hours, the workshop
+// of 1BACHA given at once with the technology of 1BACHB (connection 5), and
+// English at once, in two hours, for 2BACHC with no teacher, for 1BACHA and
+// 1BACHB with ASANCHEZ and for no group with ASANCHEZ (connection 6), and in
+// one hour for no group, 1BACHA and 1BACHB with ASANCHEZ, the member without
+// a group the first of its ring (connection 7).
 void Colegio()
 {
     BorraSolucion(1);
@@ -122,6 +130,13 @@ void Colegio()
         {"MATAPL", "2BACHC", "MFERNANDEZ", "A201", "", "4", "211", 25, 0},
         {"HISTOR", "2BACHC", "JGARCIA", "A201", "", "3", "3", 25, 0},
         {"EDFIS", "2BACHC", "PMARTINEZ", "GIMNASIO", "", "2", "11", 25, 0},
+        {"INGLES", "2BACHC", "", "LABBIO", "", "2", "2", 8, 6},
+        {"INGLES", "1BACHA", "ASANCHEZ", "A101", "", "2", "2", 12, 6},
+        {"INGLES", "1BACHB", "ASANCHEZ", "A102", "", "2", "2", 10, 6},
+        {"INGLES", "", "ASANCHEZ", "A201", "", "2", "2", 0, 6},
+        {"INGLES", "", "ASANCHEZ", "A201", "", "1", "1", 0, 7},
+        {"INGLES", "1BACHA", "ASANCHEZ", "A101", "", "1", "1", 12, 7},
+        {"INGLES", "1BACHB", "ASANCHEZ", "A102", "", "1", "1", 10, 7},
     };
     Entradas(entradas);
 }
@@ -338,6 +353,231 @@ TEST_F(PaseoImpresiones, PrintsAndCopiesFromSeveralGridsLeaveEveryLaterDialogWho
 }
 
 // ---------------------------------------------------------------------------
+// Groups gathered on one line
+
+// A cell layout element that names a session's group, by the field it shows.
+struct ElementoGrupo
+{
+    const char *codigo;
+    QString (*campo)(const GrupRec &g);
+};
+
+// The words of a cell as the cells are compared: the commas between the
+// gathered groups, the blanks and the " / " between the lines of a cell
+// separate them; in no order.
+QStringList Palabras(const QString &texto)
+{
+    static const QRegularExpression separa(QStringLiteral("[\\s,/]+"));
+    QStringList p = texto.split(separa, Qt::SkipEmptyParts);
+    p.sort();
+    return p;
+}
+
+// What each teacher's cell of a day and hour must name with element `e`:
+// the field of every group the teacher teaches there, each group once.
+CeldasExportadas CeldasDebidas(const ElementoGrupo &e)
+{
+    CeldasExportadas r;
+    for (int x = 0; x < NProf; ++x)
+        for (int d = 0; d < NDias; ++d)
+            for (int h = 0; h < NHoras; ++h) {
+                const int celda = IndiceCelda(d, h, 0);
+                std::set<int> grupos;
+                for (int i = 0; i <= UltimaSesion; ++i)
+                    if (const SesionRec *s = SesionEnUso(i);
+                        s && RegAsig(s->Asig) && ProfSesion(*s) == x && GrupSesion(*s) >= 0 &&
+                        s->Inicio >= 0 && s->Inicio <= celda &&
+                        celda < s->Inicio + std::max<int>(s->Duracion, 1))
+                        grupos.insert(GrupSesion(*s));
+                QStringList campos;
+                for (const int g : grupos)
+                    campos << e.campo(ListaGrup[g]);
+                r[{x, d, h}] = campos.join(QLatin1Char(' '));
+            }
+    return r;
+}
+
+// What the grid of the view in front shows in each body cell, by teacher,
+// day and hour: every cell brought into sight in turn, the texts painted in
+// it.
+CeldasExportadas CeldasPantalla(TMarcoSoluc *m)
+{
+    RejillaHorario *g = m->RejillaActual;
+    const ConfCeldaRec &r = m->ConfVista->Rec;
+    const bool todas = m->TipoVista >= kVistaProfes;
+    CeldasExportadas vistas;
+    std::set<std::pair<int, int>> hechas;
+    for (int f = g->FilasFijas(); f < g->NumFilas(); ++f)
+        for (int c = g->ColumnasFijas(); c < g->NumColumnas(); ++c) {
+            if (hechas.count({c, f})) continue;
+            g->PonPrimeraColumnaVisible(c);
+            g->PonPrimeraFilaVisible(f);
+            Asienta();
+            LienzoGrabador l;
+            g->PintaHorario(l, g->AreaVisible());
+            for (int ff = g->FilasFijas(); ff < g->NumFilas(); ++ff)
+                for (int cc = g->ColumnasFijas(); cc < g->NumColumnas(); ++cc) {
+                    const QRect rc = g->RectCelda(cc, ff);
+                    if (hechas.count({cc, ff}) || rc.width() < g->AnchoColumna(cc) ||
+                        rc.height() < g->AltoFila(ff))
+                        continue;
+                    hechas.insert({cc, ff});
+                    const int horas = std::max(m->HorasVista, 1);
+                    const int dia = todas ? (cc - 1) / horas : cc - 1;
+                    const int hora = todas ? (cc - 1) % horas + r.HoraDesde - 1 : ff + r.HoraDesde - 2;
+                    const int x = todas ? m->FilasVista[std::size_t(ff - 1)] : m->RecursoActual;
+                    QString texto;
+                    for (const LienzoGrabador::Trazo &t : l.Dentro(rc))
+                        if (t.tipo == LienzoGrabador::Trazo::Tipo::Texto) texto += QLatin1Char(' ') + t.texto;
+                    vistas[{x, dia, hora}] = texto;
+                }
+        }
+    return vistas;
+}
+
+// "Acumular grupos en una sola línea" in the teachers' views, with each
+// element of the cell layout that names a group: every reader of the cells
+// names each group a teacher takes at an hour, once, in that hour's cell.
+// The English of connections 6 and 7 is the case: ASANCHEZ takes 1BACHA,
+// 1BACHB and a member without a group at once, for two hours beside 2BACHC
+// with no teacher, and for one hour with the member without a group the
+// first of its ring. The readers: the grids of one teacher and of all, the preview's
+// CSV, HTML and text exports of both prints, and the clipboard's text and
+// HTML of both copies. (The subject timetable and the lists of sessions,
+// which no cell layout shapes, read the same school in the walk.)
+TEST_F(PaseoImpresiones, GatheredGroupsAreNamedOnceAnHourByEveryGroupElementEverywhere)
+{
+    InteraccionGuionada ui;
+    const QString carpeta = QStringLiteral(DARTOMEL_SCREENSHOT_DIR "/grupos_acumulados");
+    QDir(carpeta).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    auto lee = [](const QString &r) {
+        QFile f(r);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << r.toStdString();
+        return QString::fromUtf8(f.readAll());
+    };
+    const ElementoGrupo elementos[] = {
+        {"Gr", [](const GrupRec &g) { return plat::DesdeAnsiCampo(g.ABREV, sizeof g.ABREV); }},
+        {"Tur", [](const GrupRec &g) { return plat::DesdeAnsiCampo(g.TURNO, sizeof g.TURNO); }},
+        {"Niv", [](const GrupRec &g) { return plat::DesdeAnsiCampo(g.NIVEL, sizeof g.NIVEL); }},
+        {"Cur", [](const GrupRec &g) { return plat::DesdeAnsiCampo(g.CURSO, sizeof g.CURSO); }},
+        {"Gru", [](const GrupRec &g) { return plat::DesdeAnsiCampo(g.GRUPO, sizeof g.GRUPO); }},
+        {"DG", [](const GrupRec &g) { return plat::DesdeAnsiCampo(g.DESCRIP, sizeof g.DESCRIP); }},
+    };
+
+    // Both rings are placed; where the two hours of English start.
+    int juntas = 0;
+    struct
+    {
+        int x = -1, d = -1, h = -1;
+    } ingles;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (const SesionRec *s = SesionEnUso(i);
+            s && RegAsig(s->Asig) && (RegAsig(s->Asig)->NCON == 6 || RegAsig(s->Asig)->NCON == 7)) {
+            ASSERT_GE(s->Inicio, 0);
+            ++juntas;
+            if (RegAsig(s->Asig)->NCON == 6 && ProfSesion(*s) >= 0 && s->Parte == 0)
+                ingles = {ProfSesion(*s), s->Inicio / (NHoras * 2), s->Inicio % (NHoras * 2) / 2};
+        }
+    ASSERT_EQ(juntas, 4 * 2 + 3);
+
+    // The readers of the teachers' cells: the view each reads, and what it
+    // gives for each teacher, day and hour.
+    std::map<QString, int> nombres[2] = {NombresVista(ListaProf, false), NombresVista(ListaProf, true)};
+    int profesores = 0;
+    for (int x = 0; x < NProf; ++x)
+        profesores += ListaProf[x].ID < IdVacio && ListaProf[x].ABREV[0] != '*';
+    for (const ElementoGrupo &e : elementos) {
+        SCOPED_TRACE(e.codigo);
+        // The layout of both views: the element alone, wide enough for any
+        // gathered groups, with every hour of a session written in its cell.
+        for (ConfCelda *c : {&ConfCeldaProfe, &ConfCeldaProfes}) {
+            for (auto &cod : c->Rec.CodCelda)
+                std::strcpy(cod, ".");
+            std::strcpy(c->Rec.CodCelda[0], e.codigo);
+            const std::int32_t rect[4] = {4, 4, 400, 20};
+            std::copy(std::begin(rect), std::end(rect), c->Rec.RectCelda[0]);
+            c->Rec.AnchoCelda = 404;
+            c->Rec.NLineas = 2;
+            c->Rec.AcumularGrupos = 1;
+            c->Rec.RepEnCadaCelda = 1;
+            c->Modelo = 0;
+        }
+        const CeldasExportadas debidas = CeldasDebidas(e);
+        std::vector<std::pair<std::string, CeldasExportadas>> lecturas;
+        for (Pagina *p : {m->TabProfe, m->TabProfes}) {
+            const bool todas = p == m->TabProfes;
+            const std::string vista = todas ? "profesores" : "profesor";
+            ASSERT_NO_FATAL_FAILURE(ClicEnVista(p));
+            m->PreparaRejilla(m->RejillaActual, m->ConfVista);
+            if (todas) {
+                lecturas.emplace_back("pantalla " + vista, CeldasPantalla(m));
+            } else {
+                CeldasExportadas pantalla;
+                m->wwDBNavigatorProf->Pulsa(kNavPrimero);
+                for (int n = 0; n < profesores; ++n) {
+                    if (n) m->wwDBNavigatorProf->Pulsa(kNavSiguiente);
+                    QApplication::processEvents();
+                    const CeldasExportadas una = CeldasPantalla(m);
+                    pantalla.insert(una.begin(), una.end());
+                }
+                // The last teacher, ASANCHEZ, at the two hours of English.
+                ASSERT_EQ(m->RecursoActual, ingles.x);
+                m->RejillaActual->PonPrimeraColumnaVisible(ingles.d + 1);
+                m->RejillaActual->PonPrimeraFilaVisible(ingles.h + 1);
+                Asienta();
+                GuardaCaptura(m, QStringLiteral("grupos_acumulados_") + QLatin1String(e.codigo));
+                lecturas.emplace_back("pantalla " + vista, pantalla);
+            }
+            QStringList rutas;
+            for (const char *ext : {"csv", "html", "txt"})
+                rutas << carpeta + QStringLiteral("/%1_%2.%3")
+                                       .arg(QLatin1String(e.codigo), QString::fromStdString(vista),
+                                            QLatin1String(ext));
+            ExportaPorOrden(w->MImprimir, rutas, &ui);
+            lecturas.emplace_back(
+                "impresión " + vista + " csv",
+                CeldasImpresion(FilasExportadas(lee(rutas[0]), true), nombres[todas], todas, 1, NHoras));
+            lecturas.emplace_back(
+                "impresión " + vista + " html",
+                CeldasImpresion(FilasHtml(lee(rutas[1])), nombres[todas], todas, 1, NHoras));
+            lecturas.emplace_back(
+                "impresión " + vista + " txt",
+                CeldasImpresion(FilasExportadas(lee(rutas[2]), false), nombres[todas], todas, 1, NHoras));
+            QGuiApplication::clipboard()->clear();
+            const QString copia = CopiaVista(w->SpeedButtonCopiaClip, ConTitulos);
+            const QMimeData *datos = QGuiApplication::clipboard()->mimeData();
+            ASSERT_TRUE(datos && datos->hasHtml());
+            std::vector<QStringList> lineas;
+            for (const QString &linea : copia.split(QLatin1Char('\n')))
+                lineas.push_back(linea.split(QLatin1Char('\t')));
+            lecturas.emplace_back("copia " + vista + " texto",
+                                  CeldasCopia(lineas, nombres[todas], todas, 1, NHoras));
+            lecturas.emplace_back("copia " + vista + " html",
+                                  CeldasCopia(FilasHtml(datos->html()), nombres[todas], todas, 1, NHoras));
+        }
+
+        for (const auto &[lector, celdas] : lecturas) {
+            SCOPED_TRACE(lector);
+            int nombradas = 0, mal = 0;
+            for (const auto &[clave, debida] : debidas) {
+                const auto [x, d, h] = clave;
+                if (ListaProf[x].ID >= IdVacio || ListaProf[x].ABREV[0] == '*') continue;
+                const auto leida = celdas.find(clave);
+                const QString visto = leida == celdas.end() ? QStringLiteral("(no cell)") : leida->second;
+                nombradas += !debida.isEmpty();
+                if (Palabras(visto) != Palabras(debida) && ++mal <= 5)
+                    ADD_FAILURE() << AbrevDe(ListaProf[x]).toStdString() << " day " << d << " hour " << h + 1
+                                  << ": \"" << visto.toStdString() << "\" for \"" << debida.toStdString()
+                                  << "\"";
+            }
+            EXPECT_GT(nombradas, 0);
+            EXPECT_EQ(mal, 0) << "cells that name other groups than the teacher takes there";
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
 // The whole walk
 
 // Every print, list, export and copy the program offers, one after another
@@ -424,11 +664,19 @@ TEST_F(PaseoImpresiones, EveryPrintListExportAndCopyReadsBackAsTheData)
         for (const auto &filas : leidas) {
             ASSERT_EQ(int(filas.size()), 1 + NHoras);
             EXPECT_EQ(filas[0], QStringList(titulo) + QStringList(NombresDias, NombresDias + NDias));
+            // Blanks as a reader sees them: a browser shows a run of them
+            // as one, and none at either end of a cell (the line of a
+            // session without a teacher begins with one).
+            auto comoSeVe = [](QStringList f) {
+                for (QString &c : f)
+                    c = c.simplified();
+                return f;
+            };
             for (int h = 0; h < NHoras; ++h) {
                 QStringList debida{TextoHora(h * 2)};
                 for (int d = 0; d < NDias; ++d)
                     debida << entradas[{d, h}].join(QStringLiteral(" / "));
-                EXPECT_EQ(filas[std::size_t(1 + h)], debida) << "hour " << h + 1;
+                EXPECT_EQ(comoSeVe(filas[std::size_t(1 + h)]), comoSeVe(debida)) << "hour " << h + 1;
             }
         }
         EXPECT_TRUE(lee(rutas[1]).contains(QStringLiteral("<title>") + titulo.toHtmlEscaped()));
@@ -471,7 +719,8 @@ TEST_F(PaseoImpresiones, EveryPrintListExportAndCopyReadsBackAsTheData)
     for (int i = 0; i <= UltimaSesion; ++i)
         if (const SesionRec *s = SesionEnUso(i); s && s->Inicio >= 0 && RegAsig(s->Asig) && s->Parte <= 0)
             colocadas.insert({plat::DesdeAnsiCampo(ListaNomAsg[s->NomAsg].ABREV, sizeof ListaNomAsg[0].ABREV),
-                              AbrevDe(ListaProf[ProfSesion(*s)]), AbrevDe(ListaGrup[GrupSesion(*s)])});
+                              ProfSesion(*s) >= 0 ? AbrevDe(ListaProf[ProfSesion(*s)]) : QString(),
+                              GrupSesion(*s) >= 0 ? AbrevDe(ListaGrup[GrupSesion(*s)]) : QString()});
     const struct
     {
         Pagina *TMarcoSoluc::*tab;

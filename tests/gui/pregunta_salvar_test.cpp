@@ -2,22 +2,29 @@
 // modificado. ¿Salvar?") says whether there is unsaved work: opening a data
 // set, looking at every tab, view and report, laying the panels out and
 // saving leave nothing to ask; an edit, a move of a session and a run do.
-// Opening, a new data set, a merge and an import ask it as well after a
-// move alone, and save the move on Yes only. Each road through the real
-// main window, with its menus, tabs and mouse.
+// Opening, a recent file, a new data set, a merge and an import ask it as
+// well after a move alone, or a print option changed alone (kept in the data
+// set's configuration file), and save it on Yes only; a print with its
+// options as they came asks nothing. Each road through the real main
+// window, with its menus, tabs and mouse.
 
 #include "datos_abiertos.h"
+#include "impresion_pdf.h"
 
+#include "core/config.h"
 #include "core/principal.h"
 #include "dialogs/generar.h"
 #include "engine/carga.h"
 #include "engine/sesiones.h"
 #include "engine/vercambios.h"
+#include "platform/rutas.h"
 #include "solution/rejillahorario.h"
 #include "solution/soluc.h"
 #include "support/gui/ventanas.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -121,6 +128,19 @@ protected:
         if (movida) *movida = sesion;
     }
 
+    // "Imprimir" on the teacher's view, its top margin made `mas` millimetres
+    // wider and OK, the preview closed: the margin the view's layout keeps.
+    float CambiaMargen(int mas)
+    {
+        PulsaSoluc(MarcoSoluc->TabProfe);
+        const float margen = ConfCeldaProfe.Rec.MargenSup + float(mas);
+        AceptaOpcionesImpresion(w->MImprimir, [&](TFormSelecImprimir &o) {
+            o.EditMargenSup->setText(QString::number(int(margen)));
+        });
+        EXPECT_EQ(ConfCeldaProfe.Rec.MargenSup, margen);
+        return margen;
+    }
+
     // The main window closed as the user closes it, the question, when it
     // comes, answered No. Whether it came.
     bool CierraPregunta()
@@ -195,6 +215,30 @@ TEST_F(PreguntaSalvar, AMoveNotMadeIsNotAskedAbout)
     EXPECT_FALSE(CierraPregunta());
 }
 
+// Printing each view with its options as they come changes none of them:
+// nothing to ask.
+TEST_F(PreguntaSalvar, APrintWithItsOptionsAsTheyCameIsNotAskedAbout)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    TMarcoSoluc *s = MarcoSoluc;
+    for (Pagina *p : {s->TabProfe, s->TabGrupo, s->TabAula, s->TabProfes, s->TabGrupos, s->TabAulas}) {
+        PulsaSoluc(p);
+        AceptaOpcionesImpresion(w->MImprimir, [](TFormSelecImprimir &) {});
+        EXPECT_EQ(ConfigModificada, 0) << p->objectName().toStdString();
+    }
+    EXPECT_FALSE(CierraPregunta());
+}
+
+// A print option is the data set's, saved with it: asked about.
+TEST_F(PreguntaSalvar, APrintOptionIsAskedAbout)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    CambiaMargen(5);
+    EXPECT_EQ(DatosModificados, 0);
+    EXPECT_EQ(SolucionModificada, 0);
+    EXPECT_TRUE(CierraPregunta());
+}
+
 TEST_F(PreguntaSalvar, ARunIsAskedAbout)
 {
     AbreEscuela(escuela::Perfil::Pequeno);
@@ -204,27 +248,43 @@ TEST_F(PreguntaSalvar, ARunIsAskedAbout)
     EXPECT_TRUE(CierraPregunta());
 }
 
-// A session moved, nothing in the data changed: every road that puts
-// another data set in its place asks first; Yes saves the move to the data
-// file (read back after the road), No leaves the file as it was.
-enum class Camino { Abrir, Nuevo, Fundir, Importar };
+// A session moved, or a print option changed, nothing in the data changed:
+// every road that puts another data set in its place (a recent file too)
+// asks first; Yes saves
+// the move to the data file, or the option to the data set's configuration
+// file (each read back after the road), No leaves the files as they were.
+enum class Camino { Abrir, Reciente, Nuevo, Fundir, Importar };
+enum class Cambio { Mover, Imprimir };
 
-class CaminoTrasMover : public PreguntaSalvar, public ::testing::WithParamInterface<std::tuple<Camino, bool>>
+class CaminoTrasCambio : public PreguntaSalvar,
+                         public ::testing::WithParamInterface<std::tuple<Camino, Cambio, bool>>
 {
 };
 
-TEST_P(CaminoTrasMover, AMoveAloneIsAskedAboutAndSavedOnYesOnly)
+TEST_P(CaminoTrasCambio, AChangeAloneIsAskedAboutAndSavedOnYesOnly)
 {
-    const auto [camino, si] = GetParam();
+    const auto [camino, cambio, si] = GetParam();
     AbreEscuela(escuela::Perfil::Pequeno);
-    const QString ruta = prog.Ruta("escuela.DAT");
+    const QString ruta = prog.Ruta("escuela.DAT"), cfg = plat::CambiaExtension(ruta, QStringLiteral(".CFG"));
+    auto lee = [](const QString &r) {
+        QFile f(r);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
     QByteArray antes;
     ASSERT_TRUE(plat::LeeArchivo(ruta, antes));
-    int movida = -1;
-    ASSERT_NO_FATAL_FAILURE(Mueve(true, &movida));
-    const int hasta = Pila[movida].Inicio;
+    const QByteArray cfgAntes = lee(cfg);
+    int movida = -1, hasta = -1;
+    float margen = 0;
+    if (cambio == Cambio::Mover) {
+        ASSERT_NO_FATAL_FAILURE(Mueve(true, &movida));
+        hasta = Pila[movida].Inicio;
+        ASSERT_EQ(SolucionModificada, 1);
+    } else {
+        margen = CambiaMargen(5);
+        ASSERT_EQ(SolucionModificada, 0);
+        ASSERT_EQ(ConfigModificada, 1);
+    }
     ASSERT_EQ(DatosModificados, 0);
-    ASSERT_EQ(SolucionModificada, 1);
 
     // The wizards closed with their own button.
     auto cierraAsistente = [](QWidget *a) {
@@ -240,6 +300,14 @@ TEST_P(CaminoTrasMover, AMoveAloneIsAskedAboutAndSavedOnYesOnly)
             ui.EsperaAbrir(ruta);
             w->MAbrirDatos->trigger();
             break;
+        case Camino::Reciente: {
+            QAction *reciente = nullptr;
+            for (QAction *a : {w->MHist1, w->MHist2, w->MHist3, w->MHist4, w->MHist5})
+                if (a->data().toString() == ruta) reciente = a;
+            ASSERT_TRUE(reciente);
+            reciente->trigger();
+            break;
+        }
         case Camino::Nuevo: {
             ui.EsperaCaja("Se ha habilitado espacio para un nuevo conjunto de datos", plat::RespOk);
             RespuestaModal parametros([](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
@@ -251,7 +319,9 @@ TEST_P(CaminoTrasMover, AMoveAloneIsAskedAboutAndSavedOnYesOnly)
             RespuestaModal asistente(cierraAsistente);
             w->MAsistenteCombinarHorarios2->trigger();
             // Closed without a merge, the data set comes back as it was.
-            EXPECT_EQ(Pila[movida].Inicio, hasta);
+            if (cambio == Cambio::Mover) {
+                EXPECT_EQ(Pila[movida].Inicio, hasta);
+            }
             EXPECT_EQ(HayCambiosSinSalvar(), !si);
             break;
         }
@@ -269,6 +339,14 @@ TEST_P(CaminoTrasMover, AMoveAloneIsAskedAboutAndSavedOnYesOnly)
     ASSERT_TRUE(plat::LeeArchivo(ruta, despues));
     if (!si) {
         EXPECT_EQ(despues, antes) << "the file as it was";
+        EXPECT_EQ(lee(cfg), cfgAntes) << "its configuration as it was";
+        return;
+    }
+    if (cambio == Cambio::Imprimir) {
+        // The option is in the configuration the data set is read with.
+        ConfCeldaProfe.Rec.MargenSup = 0;
+        ASSERT_TRUE(LeeDatosConfig(lee(cfg), 2));
+        EXPECT_EQ(ConfCeldaProfe.Rec.MargenSup, margen);
         return;
     }
     // The stack saved is the one the move was made in.
@@ -279,15 +357,18 @@ TEST_P(CaminoTrasMover, AMoveAloneIsAskedAboutAndSavedOnYesOnly)
     EXPECT_EQ(Pila[movida].Inicio, hasta);
 }
 
-std::string NombreCamino(const ::testing::TestParamInfo<std::tuple<Camino, bool>> &i)
+std::string NombreCamino(const ::testing::TestParamInfo<std::tuple<Camino, Cambio, bool>> &i)
 {
-    static const char *const caminos[] = {"Abrir", "Nuevo", "Fundir", "Importar"};
-    return std::string(caminos[int(std::get<0>(i.param))]) + (std::get<1>(i.param) ? "Si" : "No");
+    static const char *const caminos[] = {"Abrir", "Reciente", "Nuevo", "Fundir", "Importar"};
+    static const char *const cambios[] = {"Mover", "Imprimir"};
+    return std::string(caminos[int(std::get<0>(i.param))]) + cambios[int(std::get<1>(i.param))] +
+           (std::get<2>(i.param) ? "Si" : "No");
 }
 
-INSTANTIATE_TEST_SUITE_P(Caminos, CaminoTrasMover,
-                         ::testing::Combine(::testing::Values(Camino::Abrir, Camino::Nuevo, Camino::Fundir,
-                                                              Camino::Importar),
+INSTANTIATE_TEST_SUITE_P(Caminos, CaminoTrasCambio,
+                         ::testing::Combine(::testing::Values(Camino::Abrir, Camino::Reciente, Camino::Nuevo,
+                                                              Camino::Fundir, Camino::Importar),
+                                            ::testing::Values(Cambio::Mover, Cambio::Imprimir),
                                             ::testing::Bool()),
                          NombreCamino);
 
