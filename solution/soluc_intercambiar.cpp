@@ -240,6 +240,9 @@ void TMarcoSoluc::MIntercambiarClick()
         p.Grup2 = texto(dialogo.wwDBLookupComboDlgGrupos2);
         p.Prof2 = texto(dialogo.wwDBLookupComboDlgProfes2);
     }
+    // The rings the exchange leaves where they were (all of them in a
+    // teachers' exchange) keep their flags.
+    MarcasDelActo marcas;
     if (r == plat::RespOk) {
         IntercambiaBandas();
     } else if (r == plat::RespSi) {
@@ -249,6 +252,7 @@ void TMarcoSoluc::MIntercambiarClick()
         if (p.Prof1 == p.Prof2) return Alto(txt::Otros::SMismoProf);
         IntercambiaProfesores();
     }
+    marcas.Devuelve();
     LimpiaTextosLibres();
     ActualizaLineaEstado();
     RepintaVentanasSoluc();
