@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -156,15 +155,6 @@ protected:
             return true;
         });
     }
-    // What the file holds of each placed session: entry, start, length, flags.
-    using Horario = std::multiset<std::tuple<int, int, int, int>>;
-    static Horario HorarioActual()
-    {
-        Horario h;
-        for (int i = 0; i <= UltimaSesion; ++i)
-            if (TieneAsig(Pila[i])) h.insert({Pila[i].Asig, Pila[i].Inicio, Pila[i].Duracion, Pila[i].Flags & 3});
-        return h;
-    }
 };
 
 TEST_P(MarcasEscuela, ARingLeftWhereItWasKeepsItsFlagsAMovedOneLosesThem)
@@ -259,17 +249,13 @@ TEST_P(MarcasEscuela, ARingLeftWhereItWasKeepsItsFlagsAMovedOneLosesThem)
     }
 
     // Saved and read back: the same timetable, nothing past its day.
-    const Horario enMemoria = HorarioActual();
+    const HorarioSesiones enMemoria = HorarioEnMemoria();
     const QString ruta = carpeta.Ruta(QStringLiteral("marcas.DAT"));
     ASSERT_TRUE(EscribeDatos(ruta));
     VaciaModelo();
     ASSERT_EQ(LeeDatos(ruta), 1);
-    EXPECT_EQ(HorarioActual(), enMemoria);
-    const RevisionHorario r = RevisaHorario();
-    SCOPED_TRACE(::testing::PrintToString(r));
-    EXPECT_EQ(r.choques, 0);
-    EXPECT_EQ(r.fueraDelDia, 0);
-    EXPECT_EQ(r.partidosEntreDias, 0);
+    EXPECT_EQ(HorarioEnMemoria(), enMemoria);
+    EXPECT_EQ(Indebido(RevisaHorario()), "");
 }
 
 const Camino kCaminos[] = {

@@ -65,19 +65,6 @@ struct Caso
     int potencia = 1; // of the run of "Poner desplazadas"
 };
 
-// The placed sessions of the timetable as a data file holds them: entry,
-// start, length and the fixed and marked flags; the unplaced ones with
-// start -1.
-using Horario = std::multiset<std::tuple<int, int, int, int>>;
-
-Horario HorarioActual()
-{
-    Horario h;
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (TieneAsig(Pila[i])) h.insert({Pila[i].Asig, Pila[i].Inicio, Pila[i].Duracion, Pila[i].Flags & 3});
-    return h;
-}
-
 struct Estado
 {
     std::int32_t inicio;
@@ -398,14 +385,15 @@ TEST_P(MovimientosAMano, TheMoveEndsAsTheAnswerSaysAndTheFileHoldsIt)
         EXPECT_EQ(sinColocar > 0, paradas > 0) << sinColocar << " unplaced, " << paradas << " stops";
     }
     // The file: saved, opened again, the same timetable.
-    const Horario enMemoria = HorarioActual();
+    const HorarioSesiones enMemoria = HorarioEnMemoria();
     {
         InteraccionGuionada ui;
         w->MSalvarDatos->trigger();
     }
     EXPECT_EQ(DatosModificados, 0);
     ASSERT_NO_FATAL_FAILURE(AbreArchivo(ArchivoDatos));
-    EXPECT_EQ(HorarioActual(), enMemoria);
+    EXPECT_EQ(HorarioEnMemoria(), enMemoria);
+    EXPECT_EQ(Indebido(RevisaHorario()), "");
 }
 
 // A lesson dragged onto an hour of another day where its group, teacher and
@@ -524,14 +512,7 @@ enum : int { kMus1A = 3, kMat1B = 4, kDib2A = 9, kRel = 13, kTut = 14 };
 
 void EscuelaConexiones()
 {
-    BorraSolucion(1);
-    BorraDatos();
-    HaySolucion = 0;
-    NDias = 5;
-    NHoras = 6;
-    Corte1 = 3;
-    Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
-    CalculaBloques(NHoras);
+    SemanaPropia(5, 6, {3});
     MaxHoras = 6;
     MinHoras = 0;
     MediasHoras = SesionesEnMitad = 0;
@@ -614,12 +595,7 @@ protected:
             ui.EsperaCaja(QStringLiteral("HACER COMPROBACIONES"), plat::RespNo);
             ui.PermiteOtras(true);
             EscuelaConexiones();
-            LlenaTablasDatos();
-            ASSERT_EQ(ReservaTablasPreparacion(), 1);
-            ClavesPendientes = 1;
-            ASSERT_EQ(AsignaClav(), 1);
-            ASSERT_EQ(Numerar(), 1);
-            ASSERT_EQ(Apila(), 1);
+            ASSERT_TRUE(ApilaPropia());
         }
         const int dia = CeldasDia();
         rel = DeEntrada(kRel);
@@ -835,18 +811,14 @@ TEST_P(MovimientosConexion, EveryMemberStaysWithinItsDayAndTheRingsLeftInPlaceKe
 
     // The file: saved, opened again, the same timetable, nothing past its
     // day, no ring over two days.
-    const Horario enMemoria = HorarioActual();
+    const HorarioSesiones enMemoria = HorarioEnMemoria();
     {
         InteraccionGuionada ui;
         w->MSalvarDatos->trigger();
     }
     ASSERT_NO_FATAL_FAILURE(AbreArchivo(ArchivoDatos));
-    EXPECT_EQ(HorarioActual(), enMemoria);
-    const RevisionHorario r = RevisaHorario();
-    SCOPED_TRACE(::testing::PrintToString(r));
-    EXPECT_EQ(r.choques, 0);
-    EXPECT_EQ(r.fueraDelDia, 0);
-    EXPECT_EQ(r.partidosEntreDias, 0);
+    EXPECT_EQ(HorarioEnMemoria(), enMemoria);
+    EXPECT_EQ(Indebido(RevisaHorario()), "");
 }
 
 const CasoConexion kCasosConexion[] = {

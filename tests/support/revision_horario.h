@@ -19,6 +19,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -169,6 +170,29 @@ inline RevisionHorario RevisaHorario()
     for (const auto &[a, dias] : diasAnillo)
         r.partidosEntreDias += dias.size() > 1;
     return r;
+}
+
+// What no timetable the program writes may hold: two rings on one group's
+// or teacher's half hour, a session past its day, a ring over two days. The
+// review's figures when it holds any, else empty.
+inline std::string Indebido(const RevisionHorario &r)
+{
+    if (r.choques == 0 && r.fueraDelDia == 0 && r.partidosEntreDias == 0) return {};
+    std::ostringstream t;
+    t << r;
+    return t.str();
+}
+
+// The sessions with an entry as a data file holds them: entry, start,
+// length and the fixed and marked flags (unplaced ones with start -1).
+using HorarioSesiones = std::multiset<std::tuple<int, int, int, int>>;
+inline HorarioSesiones HorarioEnMemoria()
+{
+    HorarioSesiones h;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (Pila[i].Asig >= 0 && Pila[i].Asig < MaxAsig)
+            h.insert({Pila[i].Asig, Pila[i].Inicio, Pila[i].Duracion, Pila[i].Flags & 3});
+    return h;
 }
 
 // The half hours the placed sessions of each subject entry cover, as (day,
