@@ -249,14 +249,8 @@ void RestauraArbol(NodoBusqueda *nodos)
     for (int i = 0; i < kNodosArbol; ++i) {
         NodoBusqueda &n = nodos[i];
         if (n.Sesion != -1 && n.InicioViejo != -1) {
-            RecorreAnillo(n.Sesion, [](int, SesionRec &m) {
-                if (TieneAsig(m)) {
-                    m.AulaElegida = m.AulaGuardada;
-                    m.ProfElegido = m.ProfElegidoGuardado;
-                }
-                return true;
-            });
-            PonSesion(n.Sesion, n.InicioViejo);
+            // Back where it was, fixed or marked as it was: not moved.
+            DevuelveAnillo(n.Sesion, n.InicioViejo);
             DesmarcaMovida(n.Sesion);
             VentanaGen().RepintaCuadritos();
         }
@@ -616,15 +610,8 @@ int Recurre(NodoBusqueda *nodos, int profundidad, int pond, int alt, int contig,
                 if (h.Sesion == -1) continue;
                 // The start the ring had, whichever member heads it.
                 h.InicioViejo = InicioAnillo(Pila[h.Sesion]);
-                QuitaSesion(h.Sesion);
+                LevantaAnillo(h.Sesion);
                 VentanaGen().RepintaCuadritos();
-                RecorreAnillo(h.Sesion, [](int, SesionRec &m) {
-                    if (TieneAsig(m)) {
-                        m.AulaGuardada = m.AulaElegida;
-                        m.ProfElegidoGuardado = m.ProfElegido;
-                    }
-                    return true;
-                });
             }
             int r = 0;
             if (PonSesion(nodo.Sesion, celda)) {

@@ -9,6 +9,7 @@
 #include "engine/hueco.h"
 #include "engine/profindet.h"
 #include "engine/propuestas.h"
+#include "engine/regenera.h"
 #include "engine/sesiones.h"
 #include "engine/vercambios.h"
 #include "platform/codepage.h"
@@ -444,6 +445,25 @@ int DeshaceEdicion::Deshaz() const
         RecuentaProfIndet(f);
     SolucionModificada = r == 1 ? modificada_ : 1;
     return r;
+}
+
+MarcasDelActo::MarcasDelActo() : epoca_(EpocaSolucion)
+{
+    for (int i = 0; i <= UltimaSesion; ++i) {
+        const SesionRec &m = Pila[i];
+        if (TieneAsig(m) && m.Inicio >= 0 && (m.Flags & (kFijada | kMarcada)))
+            marcas_.push_back({i, m.Inicio, std::uint8_t(m.Flags & (kFijada | kMarcada))});
+    }
+}
+
+void MarcasDelActo::Devuelve() const
+{
+    for (const Marca &x : marcas_) {
+        const int k = epoca_ == EpocaSolucion ? x.Sesion : SesionSeguida(x.Sesion, epoca_);
+        SesionRec *m = SesionEnUso(k);
+        if (m && TieneAsig(*m) && m->Inicio == x.Inicio)
+            m->Flags = std::uint8_t((m->Flags & ~(kFijada | kMarcada)) | x.Flags);
+    }
 }
 
 // ---------------------------------------------------------------------------

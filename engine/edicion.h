@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <QString>
+#include <vector>
 
 // ---------------------------------------------------------------------------
 // The edit state
@@ -119,6 +120,35 @@ public:
 private:
     EstadoAnillos estado_;
     std::uint8_t modificada_ = SolucionModificada;
+};
+
+// The fixed and marked flags of the rings an act leaves where they were.
+// Taking a ring out of the timetable drops its flags; an act that puts a
+// ring back at the start it had has not moved it: a hand act (a teacher
+// exchange, a reassignment put again in place, a rotation that brings a
+// ring to its own cell, a displaced ring that the generator places again
+// where it stood) or a generation request (a ring the search carried off
+// and later brought back). Records, as the act begins, every placed session
+// that is fixed or marked; Devuelve (and the end of the act) gives its flags
+// back to each that stands at the start it had then, followed across the
+// rebuilding of the stack by a run.
+class MarcasDelActo
+{
+public:
+    MarcasDelActo();
+    ~MarcasDelActo() { Devuelve(); }
+    MarcasDelActo(const MarcasDelActo &) = delete;
+    MarcasDelActo &operator=(const MarcasDelActo &) = delete;
+    void Devuelve() const;
+
+private:
+    struct Marca
+    {
+        std::int32_t Sesion, Inicio;
+        std::uint8_t Flags;
+    };
+    std::vector<Marca> marcas_;
+    std::uint32_t epoca_;
 };
 
 // ---------------------------------------------------------------------------

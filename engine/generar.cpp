@@ -14,6 +14,7 @@
 #include "engine/claves.h"
 #include "engine/colocar.h"
 #include "engine/condiciones.h"
+#include "engine/edicion.h"
 #include "engine/evaluacion.h"
 #include "engine/comprobacion_textos.h"
 #include "engine/generar_textos.h"
@@ -146,21 +147,12 @@ void MueveAnillo(int i)
         return true;
     });
     const EstadoVisto visto(miembros);
-    RecorreAnillo(i, [](int, SesionRec &m) {
-        m.AulaGuardada = m.AulaElegida;
-        m.ProfElegidoGuardado = m.ProfElegido;
-        return true;
-    });
-    QuitaSesion(i);
+    LevantaAnillo(i);
     VentanaGen().RepintaCuadritos();
     ColocaSesion(i, origen);
+    // Back where it was, fixed or marked as it was: not moved.
     if (Pila[i].Inicio == -1 && origen >= 0) {
-        RecorreAnillo(i, [](int, SesionRec &m) {
-            m.AulaElegida = m.AulaGuardada;
-            m.ProfElegido = m.ProfElegidoGuardado;
-            return true;
-        });
-        PonSesion(i, origen);
+        DevuelveAnillo(i, origen);
         VentanaGen().RepintaCuadritos();
     }
 }
@@ -567,6 +559,17 @@ int PreparaGeneracion(const QString &modo)
 
 namespace {
 
+// The fixed and marked rings as the request found them: a ring that the
+// request's runs leave where it stood, however the search carried it off
+// and back meanwhile, keeps its flags. None for a run from scratch, which
+// takes every ring out.
+std::optional<MarcasDelActo> gMarcasPeticion;
+
+void DevuelveMarcasPeticion()
+{
+    if (gMarcasPeticion) gMarcasPeticion->Devuelve();
+}
+
 // Whether Generar ran in this dialog already: a halted run then goes on in
 // the run's scope as it was, with the run's tables and what the tests learnt
 // of the grids, since the modal dialog lets nothing but its own buttons act
@@ -579,6 +582,8 @@ std::uint32_t gEpocaEditadas = 0;
 
 void IniciaDialogoGen()
 {
+    gMarcasPeticion.reset();
+    if (!Es(kPonerTodas)) gMarcasPeticion.emplace();
     gGeneroEnDialogo = false;
     EstadoGen = kGenSigue;
     MemoriaOcupada = 0;
@@ -595,6 +600,8 @@ void IniciaDialogoGen()
 
 void CierraDialogoGen()
 {
+    DevuelveMarcasPeticion();
+    gMarcasPeticion.reset();
     VentanaGen().LeeParametros();
     RelojSesionGen(false);
     ClavesPendientes = 1;
@@ -617,6 +624,12 @@ void BGenerarClick()
 {
     if (gEnCurso) return;
     ReentradaGuarda guarda;
+    // Wherever the run halts or ends, the rings it left where they stood
+    // show their flags.
+    struct Marcas
+    {
+        ~Marcas() { DevuelveMarcasPeticion(); }
+    } marcas;
     // Within the run the stack changes only by its own steps.
     AmbitoRun ambito(gGeneroEnDialogo);
     gGeneroEnDialogo = true;
@@ -1015,6 +1028,7 @@ void FinGeneracion()
     SolucionModificada = 1;
     // A copy beside the data, not the data file itself: the modified flags
     // stay set, so unsaved work is still asked about.
+    DevuelveMarcasPeticion();
     SalvaRespaldo();
     Botones(BotonesGen::Terminado);
 }

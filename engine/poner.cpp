@@ -180,14 +180,20 @@ void FijaSelectorAula(SelectorAula *s)
 
 int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista)
 {
-    const int u = UnidadHora(), dia = CeldasDia(), usadas = CeldasUsadas();
+    const int dia = CeldasDia(), usadas = CeldasUsadas();
     if (dia == 0 || inicio < 0 || inicio >= usadas || !lista) return kPonNoCabe * 256;
     const int indice = IndiceDe(m);
     const int d0 = inicio / dia;
     const int p = InicioMiembro(m, inicio);
     const int h = p % dia;
-    const int L = m.Duracion > u ? m.Duracion : (m.NPartes - m.Parte) * u;
+    const int L = LargoMiembro(m);
     int bits = 0;
+
+    // Whether it stays within the day and its blocks, asked of every member
+    // whatever it has of a group, a teacher or a room: a member with none of
+    // them still takes its hours.
+    if (!CabeMiembroEnDia(m, inicio)) bits |= kPonNoCabe;
+    if (CortesDia().Cruza(h, L)) bits |= kPonCorte;
 
     // A session of the same subject and group on the ring's day.
     if (m.Tipo != 'G') {
@@ -196,7 +202,7 @@ int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista)
         const std::int32_t *o = OcupGrupSesion(m);
         if (!o) o = OcupProfSesion(m);
         if (!o && AulaSesion(m) >= 0) o = OcupAula(AulaSesion(m));
-        if (!o) return 0;
+        if (!o) return bits * 256;
         const int g = GrupSesion(m);
         for (int c = d0 * dia; c < (d0 + 1) * dia && !(bits & kPonMismaAsig); ++c) {
             if (o[c] < 0) continue;
@@ -208,10 +214,6 @@ int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista)
             });
         }
     }
-
-    if (h + L > dia || p / dia > d0) bits |= kPonNoCabe;
-
-    if (CortesDia().Cruza(h, L)) bits |= kPonCorte;
 
     // Buildings beside the member, on its own day.
     if (m.Edificio != 0) {

@@ -363,6 +363,30 @@ int InicioAnillo(const SesionRec &s)
     return s.Inicio < 0 ? -1 : s.Inicio - (s.Desplaz + s.Parte) * UnidadHora();
 }
 
+int LargoMiembro(const SesionRec &m)
+{
+    const int u = UnidadHora();
+    return m.Duracion > u ? m.Duracion : (m.NPartes - m.Parte) * u;
+}
+
+bool CabeMiembroEnDia(const SesionRec &m, int inicio)
+{
+    const int dia = CeldasDia();
+    if (dia == 0 || inicio < 0) return false;
+    const int p = InicioMiembro(m, inicio);
+    return p >= 0 && p / dia == inicio / dia && p % dia + LargoMiembro(m) <= dia;
+}
+
+int MiembroFueraDeDia(int s, int inicio)
+{
+    int fuera = -1;
+    RecorreAnillo(s, [&](int i, SesionRec &m) {
+        if (TieneAsig(m) && !CabeMiembroEnDia(m, inicio)) fuera = i;
+        return fuera < 0;
+    });
+    return fuera;
+}
+
 namespace {
 int PonMiembroDe(SesionRec &m, int indice, int inicio, bool estricto, std::optional<Anillo> &anillo);
 } // namespace
@@ -371,8 +395,10 @@ int PonSesion(int s, int inicio)
 {
     int hecho = 0;
     // A start outside the week in use (an unplaced -1 above all) would write
-    // before or past the grids.
-    if (SesionEnUso(s) && inicio >= 0 && inicio < CeldasUsadas()) {
+    // before or past the grids; a member past the ring's day would stand in
+    // the stack on the next day with no cell of its own there, which the
+    // file keeps and a reload lays out split.
+    if (SesionEnUso(s) && inicio >= 0 && inicio < CeldasUsadas() && MiembroFueraDeDia(s, inicio) < 0) {
         hecho = 1;
         // The members meet one another in the grids they share: the ring
         // they are asked about is walked once, when it is closed.
@@ -517,6 +543,44 @@ int AplicaPropuesta(int p)
             return 0;
         }
     }
+    return 1;
+}
+
+namespace {
+// The fixed and marked flags LevantaAnillo kept, by stack index: like the
+// saved room and pool teacher, valid from the lifting until the ring is
+// put back or placed elsewhere.
+std::vector<std::uint8_t> gFlagsGuardados;
+} // namespace
+
+int LevantaAnillo(int s)
+{
+    RecorreAnillo(s, [](int i, SesionRec &m) {
+        if (!TieneAsig(m)) return true;
+        m.AulaGuardada = m.AulaElegida;
+        m.ProfElegidoGuardado = m.ProfElegido;
+        if (gFlagsGuardados.size() <= std::size_t(i)) gFlagsGuardados.resize(std::size_t(UltimaSesion) + 1, 0);
+        gFlagsGuardados[std::size_t(i)] = m.Flags & (kFijada | kMarcada);
+        return true;
+    });
+    return QuitaSesion(s);
+}
+
+int DevuelveAnillo(int s, int inicio)
+{
+    RecorreAnillo(s, [](int, SesionRec &m) {
+        if (TieneAsig(m)) {
+            m.AulaElegida = m.AulaGuardada;
+            m.ProfElegido = m.ProfElegidoGuardado;
+        }
+        return true;
+    });
+    if (!PonSesion(s, inicio)) return 0;
+    RecorreAnillo(s, [](int i, SesionRec &m) {
+        if (TieneAsig(m) && std::size_t(i) < gFlagsGuardados.size())
+            m.Flags = std::uint8_t((m.Flags & kEnBusqueda) | gFlagsGuardados[std::size_t(i)]);
+        return true;
+    });
     return 1;
 }
 

@@ -127,11 +127,26 @@ inline int MenorDelAnillo(int s)
 int InicioMiembro(const SesionRec &s, int inicioAnillo);
 int InicioAnillo(const SesionRec &s);
 
+// The half-slots a member covers from its own start: its length, or, for a
+// part of a longer session, its part and the parts after it, which follow
+// it without a gap.
+int LargoMiembro(const SesionRec &m);
+// Whether member m stays within its ring's day when the ring starts at
+// `inicio`: it starts on that day and what it covers ends within it. A ring
+// stands only where every member does: placing (PonSesion) and the put test
+// of every move by hand (CompruebaPoner) ask it of each member.
+bool CabeMiembroEnDia(const SesionRec &m, int inicio);
+// The first member (stack index) of the ring of s, among those with a
+// subject entry, that does not stay within the ring's day at ring start
+// `inicio`; -1 when every one does.
+int MiembroFueraDeDia(int s, int inicio);
+
 // Places the ring of session s at ring start `inicio`: 1 when every member
-// with a subject entry took its cells. A start outside the slots in use, or
+// with a subject entry took its cells. A start outside the slots in use, a
+// member that would not stay within the ring's day (CabeMiembroEnDia), or
 // any member meeting another ring's session in a group, teacher or room grid
 // (no free room layer), removes the whole ring again: 0, and the grids hold
-// nothing of it. A member's cells beyond the ring's day are not written.
+// nothing of it.
 int PonSesion(int s, int inicio);
 // Places one member (index `indice`) of a ring starting at `inicio`; 1 placed.
 // A conflict with `estricto` removes the whole ring again (0); without it the
@@ -168,6 +183,17 @@ bool CapaCeroDanada();
 // scored. 1 when every ring took its place; 0 when one was refused, and then
 // every ring the proposal touches is back as it was before the replay.
 int AplicaPropuesta(int p);
+
+// A ring taken out to be tried elsewhere, and put back where it was when it
+// finds no other place (the displacement search undoing a candidate, a
+// moving mode's ring that fits nowhere else). LevantaAnillo keeps what the
+// ring holds at its place (each member's chosen room and pool teacher, in
+// the record's saved fields, and its fixed and marked flags) and takes it
+// out: the start QuitaSesion gives. DevuelveAnillo puts it back at ring
+// start `inicio` with all of that: a ring put back where it was has not
+// moved, and stays fixed or marked as it was. 1 when placed.
+int LevantaAnillo(int s);
+int DevuelveAnillo(int s, int inicio);
 
 // Rings as they stand, to be put back: each member's start, flags, chosen
 // room and pool teacher. Restaura takes every recorded ring out of wherever

@@ -570,6 +570,8 @@ int TFormInfoSesion::ReponeReasignada(int S, const ProfRec *tabla, int x)
     });
     DeshaceEdicion vuelta;
     vuelta.Anota(S);
+    // Put again where it was, the ring keeps its flags.
+    MarcasDelActo marcas;
     const TextosReasigna t = TextosCombos();
     // The ring is out of the timetable until the changes viewer is answered;
     // a state kept from the viewer is the timetable before.
@@ -595,6 +597,7 @@ int TFormInfoSesion::ReponeReasignada(int S, const ProfRec *tabla, int x)
         if (resultado == 6) GenerarHorario(QLatin1String(kPonerDesplazadas));
         LimpiaTextosLibres();
     }
+    marcas.Devuelve();
     ActualizaVentanas();
     // Applied, or refused in the viewer: the typed reassignment is done with.
     reasignaDe_ = -1;

@@ -157,6 +157,8 @@ void TMarcoSoluc::DrawGridMouseUp(QMouseEvent *e)
     // From here the ring leaves its origin before the changes viewer asks
     // where it goes: no autosave copy may catch it in between.
     const ActoEnCurso acto;
+    // The rings the move leaves where they were keep their flags.
+    MarcasDelActo marcas;
     // A state kept from the changes viewer is the timetable as the user saw
     // it before the drop, not the ring out of its origin.
     std::optional<EstadoVisto> visto(std::in_place);
@@ -214,6 +216,7 @@ void TMarcoSoluc::DrawGridMouseUp(QMouseEvent *e)
     } else if (r == 6) {
         GenerarHorario(QLatin1String(kPonerDesplazadas));
     }
+    marcas.Devuelve();
     if (Edicion[0] >= 0)
         MuestraSesion(Edicion[0]);
     else if (Edicion[1] >= 0)

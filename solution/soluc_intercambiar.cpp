@@ -240,6 +240,9 @@ void TMarcoSoluc::MIntercambiarClick()
         p.Grup2 = texto(dialogo.wwDBLookupComboDlgGrupos2);
         p.Prof2 = texto(dialogo.wwDBLookupComboDlgProfes2);
     }
+    // The rings the exchange leaves where they were (all of them in a
+    // teachers' exchange) keep their flags.
+    MarcasDelActo marcas;
     if (r == plat::RespOk) {
         IntercambiaBandas();
     } else if (r == plat::RespSi) {
@@ -249,6 +252,7 @@ void TMarcoSoluc::MIntercambiarClick()
         if (p.Prof1 == p.Prof2) return Alto(txt::Otros::SMismoProf);
         IntercambiaProfesores();
     }
+    marcas.Devuelve();
     LimpiaTextosLibres();
     ActualizaLineaEstado();
     RepintaVentanasSoluc();
@@ -289,11 +293,13 @@ void TMarcoSoluc::IntercambiaBandas()
         const int inicio = Pila[primera].Inicio;
         const bool en1 = inicio >= 0 && enBanda(inicio, p.Dia1, h1),
                    en2 = inicio >= 0 && enBanda(inicio, p.Dia2, h2);
-        if ((!en1 && !en2) || tomados.count(primera)) {
+        // The earliest member of a ring whose members start together
+        // depends on where its walk begins: the ring is known by its
+        // smallest member.
+        if ((!en1 && !en2) || !tomados.insert(MenorDelAnillo(i)).second) {
             --i;
             continue;
         }
-        tomados.insert(primera);
         (en2 ? banda2 : banda1).push_back({primera, inicio});
         i = SaltaConexion(i);
     }
@@ -359,11 +365,10 @@ void TMarcoSoluc::IntercambiaProfesores()
         const bool en1 = s && RegAsig(s->Asig) && es(*s, s1, g1, t1);
         const bool en2 = s && RegAsig(s->Asig) && !en1 && es(*s, s2, g2, t2);
         const int primera = en1 || en2 ? PrimeraDeAnillo(i) : -1;
-        if (primera < 0 || tomados.count(primera)) {
+        if (primera < 0 || !tomados.insert(MenorDelAnillo(i)).second) {
             --i;
             continue;
         }
-        tomados.insert(primera);
         // The ring is named by a member of the entry: its teacher changes.
         (en1 ? lista1 : lista2).push_back({i, Pila[primera].Inicio});
         i = SaltaConexion(i);

@@ -188,6 +188,8 @@ void TMarcoSoluc::MPonerClick()
     if (!CeldaActual(d, s, x)) return;
     Valora();
     LimpiaPropuestas(1);
+    // The rings the paste leaves where they were keep their flags.
+    MarcasDelActo marcas;
     SesionMovida = Edicion[0];
     TextoLibreRec copia;
     VaciaTextoLibre(copia);
@@ -199,6 +201,7 @@ void TMarcoSoluc::MPonerClick()
     const int r = PonEnCelda(d, s, RecursosVista, x);
     if (r == 2) return;
     if (r == 6) GenerarHorario(QLatin1String(kPonerDesplazadas));
+    marcas.Devuelve();
     ActualizaLineaEstado();
     RepintaVentanasSoluc();
 }

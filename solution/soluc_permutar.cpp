@@ -138,6 +138,8 @@ void TMarcoSoluc::MPermutarClick()
 
     // A rotation undone leaves the timetable as it was, modified or not.
     const std::uint8_t modificada = SolucionModificada;
+    // The rings the rotation leaves where they were keep their flags.
+    MarcasDelActo banderas;
     // Until the answer; the generator placing the displaced rings is no part
     // of it.
     std::optional<CambioEnCurso> enCurso(std::in_place);
@@ -204,6 +206,7 @@ void TMarcoSoluc::MPermutarClick()
             m = MarcaPermutar{};
     }
     if (respuesta == plat::RespSi && !imposible) GenerarHorario(QLatin1String(kPonerDesplazadas));
+    banderas.Devuelve();
     LimpiaTextosLibres();
     ActualizaLineaEstado();
     RepintaVentanasSoluc();

@@ -2,9 +2,16 @@
 // manager does it: one of its sessions fixed, then that state spread over
 // the whole timetable. The runs that keep fixed sessions leave every one of
 // them where it was while they move the others; spreading an unfixed
-// session's state over the whole solution fixes nothing.
+// session's state over the whole solution fixes nothing. And every road of
+// a run that takes rings out and may put them back, on a timetable with
+// fixed and marked rings and rings left to place: a ring left where it was
+// keeps its flags, a ring moved loses them, and the file holds it all.
 #include "bench/escuela/escuela.h"
 #include "coherencia.h"
+#include "core/archivo_datos.h"
+#include "core/lectura.h"
+#include "engine/carga.h"
+#include "engine/colocar.h"
 #include "engine/cuadros.h"
 #include "engine/edicion.h"
 #include "engine/generar.h"
@@ -14,8 +21,12 @@
 #include "support/carpeta_programa.h"
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
+#include "support/revision_horario.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -108,5 +119,159 @@ TEST_F(FijarEscuela, ATeachersTimetableFixedFromOneFixedSessionStaysThroughAMove
         if (Pila[s].Inicio != donde) ++movidas;
     EXPECT_GT(movidas, 0) << "a move that moves nothing proves nothing";
 }
+
+// A road of the generator, run on the school with a third of its rings
+// taken out, a third of the rest marked and some fixed. One marked lesson
+// can stand only where it is, and one lesson taken out of its group only
+// there too: placing that one displaces the marked one, which finds no
+// other place and is put back, and moving the marked one puts it back.
+struct Camino
+{
+    const char *nombre;
+    const char *modo; // a request's mode; nullptr for the rebuilding alone
+    bool avanzada;
+    int potencia;
+};
+
+class MarcasEscuela : public FijarEscuela, public ::testing::WithParamInterface<Camino>
+{
+protected:
+    // The rings of the school by their first member, placed ones only.
+    static std::vector<int> Anillos()
+    {
+        std::vector<int> r;
+        std::set<int> vistos;
+        for (int s = 0; s <= UltimaSesion; ++s) {
+            if (!TieneAsig(Pila[s]) || Pila[s].Inicio < 0) continue;
+            const int p = MenorDelAnillo(s);
+            if (vistos.insert(p).second) r.push_back(p);
+        }
+        return r;
+    }
+    static void Banderas(int anillo, std::uint8_t flags)
+    {
+        RecorreAnillo(anillo, [&](int, SesionRec &m) {
+            if (TieneAsig(m)) m.Flags = flags;
+            return true;
+        });
+    }
+};
+
+TEST_P(MarcasEscuela, ARingLeftWhereItWasKeepsItsFlagsAMovedOneLosesThem)
+{
+    const Camino &c = GetParam();
+    std::vector<int> fuera, marcadas;
+    const std::vector<int> anillos = Anillos();
+    for (std::size_t k = 0; k < anillos.size(); ++k) {
+        const int a = anillos[k];
+        if (k % 3 == 0) {
+            QuitaAnillo(a);
+            fuera.push_back(a);
+        } else if (k % 3 == 1) {
+            Banderas(a, kMarcada);
+            marcadas.push_back(a);
+        } else if (k % 9 == 2) {
+            Banderas(a, kFijada);
+        }
+    }
+    ASSERT_GE(fuera.size(), 5u);
+    ASSERT_GE(marcadas.size(), 5u);
+    auto sola = [](int a) {
+        const SesionRec &x = Pila[a];
+        return x.SigConectada == a && x.NPartes == 1 && x.NCon == IdVacio && x.NConFlex == IdVacio &&
+               GrupSesion(x) >= 0;
+    };
+    int quieta = -1, hueca = -1;
+    for (int a : marcadas)
+        for (int b : fuera)
+            if (quieta < 0 && sola(a) && sola(b) && Pila[a].Asig != Pila[b].Asig &&
+                GrupSesion(Pila[a]) == GrupSesion(Pila[b]) && Pila[a].Duracion == Pila[b].Duracion) {
+                quieta = a;
+                hueca = b;
+            }
+    ASSERT_GE(quieta, 0) << "a marked lesson and a lesson of its group taken out";
+    const int donde = Pila[quieta].Inicio;
+    for (int e : {Pila[quieta].Asig, Pila[hueca].Asig})
+        for (int k = 0; k < kCeldasCuadro; ++k)
+            if (k < donde || k >= donde + Pila[quieta].Duracion) ListaAsig[e].CUAD[k] = 'z';
+    std::iter_swap(std::find(marcadas.begin(), marcadas.end(), quieta), marcadas.begin());
+    std::iter_swap(std::find(fuera.begin(), fuera.end(), hueca), fuera.begin());
+    struct Antes
+    {
+        std::int32_t inicio;
+        std::uint8_t flags;
+    };
+    std::vector<Antes> antes;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        antes.push_back({Pila[i].Inicio, std::uint8_t(Pila[i].Flags & 3)});
+    const std::uint32_t epoca = EpocaSolucion;
+
+    ventana.Parametros.Avanzada = c.avanzada;
+    ventana.Parametros.Potencia = c.potencia;
+    InteraccionGuionada ui;
+    ui.PermiteOtras(true);
+    if (!c.modo) {
+        ASSERT_EQ(Regenera(), 1);
+    } else {
+        // The edited session of a single-ring mode; the displaced rings a
+        // move by hand would have listed.
+        Edicion[0] = fuera.front();
+        Edicion[2] = marcadas.front();
+        std::fill(std::begin(Desplazadas), std::end(Desplazadas), -1);
+        std::fill(std::begin(PuestasAMano), std::end(PuestasAMano), -1);
+        for (std::size_t k = 0; k < fuera.size() && k < 8; ++k)
+            Desplazadas[k] = fuera[k];
+        ASSERT_NO_FATAL_FAILURE(Genera(c.modo));
+    }
+    EXPECT_EQ(Incoherencias(), "");
+
+    int conservadas = 0;
+    for (int i = 0; i < int(antes.size()); ++i) {
+        const Antes &a = antes[std::size_t(i)];
+        if (a.inicio < 0) continue;
+        const int k = EpocaSolucion == epoca ? i : SesionSeguida(i, epoca);
+        const SesionRec *x = SesionEnUso(k);
+        ASSERT_TRUE(x) << "session " << i << " lost";
+        const std::uint8_t flags = x->Flags & 3;
+        if (x->Inicio == a.inicio) {
+            conservadas += a.flags != 0;
+            EXPECT_EQ(flags, a.flags) << "session " << i << " (now " << k << ") left where it was";
+        } else {
+            EXPECT_EQ(a.flags & kFijada, 0) << "fixed session " << i << " moved";
+            EXPECT_EQ(flags, 0) << "session " << i << " (now " << k << ") moved keeps its flags";
+        }
+    }
+    EXPECT_GT(conservadas, 0);
+    if (c.modo) {
+        const int k = EpocaSolucion == epoca ? quieta : SesionSeguida(quieta, epoca);
+        ASSERT_TRUE(SesionEnUso(k));
+        EXPECT_EQ(Pila[k].Inicio, donde) << "the lesson that can stand nowhere else";
+    }
+
+    // Saved and read back: the same timetable, nothing past its day.
+    const HorarioSesiones enMemoria = HorarioEnMemoria();
+    const QString ruta = carpeta.Ruta(QStringLiteral("marcas.DAT"));
+    ASSERT_TRUE(EscribeDatos(ruta));
+    VaciaModelo();
+    ASSERT_EQ(LeeDatos(ruta), 1);
+    EXPECT_EQ(HorarioEnMemoria(), enMemoria);
+    EXPECT_EQ(Indebido(RevisaHorario()), "");
+}
+
+const Camino kCaminos[] = {
+    {"Reorganizar", nullptr, false, 1},
+    {"PonerNoColocadas", kPonerNoColocadas, false, 3},
+    {"PonerNoColocadasAvanzada", kPonerNoColocadas, true, 2},
+    {"PonerEditada", kPonerEditada, false, 3},
+    {"PonerDesplazadas", kPonerDesplazadas, false, 3},
+    {"MoverNoCondic", kMoverNoCondic, false, 2},
+    {"MoverNoCondicAvanzada", kMoverNoCondic, true, 2},
+    {"MoverMarcadas", kMoverMarcadas, false, 3},
+    {"MoverMarcadasAvanzada", kMoverMarcadas, true, 2},
+    {"MoverEditada", kMoverEditada, false, 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Caminos, MarcasEscuela, ::testing::ValuesIn(kCaminos),
+                         [](const ::testing::TestParamInfo<Camino> &i) { return std::string(i.param.nombre); });
 
 } // namespace

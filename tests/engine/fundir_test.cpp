@@ -274,6 +274,7 @@ TEST_P(FundirSolapados, EveryEntryIsKeptAndNoRingIsLaidOverAnotherOrPastItsDay)
     EXPECT_EQ(r.huecasColocadas, 0);
     EXPECT_EQ(r.choques, 0);
     EXPECT_EQ(r.fueraDelDia, 0);
+    EXPECT_EQ(r.partidosEntreDias, 0);
     EXPECT_EQ(r.anillosPartidos, 0);
     EXPECT_EQ(r.cruzanCorte, 0);
     EXPECT_EQ(r.enCerradas, 0);
@@ -639,6 +640,7 @@ TEST_P(FundirFormas, EverySessionKeepsItsPlaceAndLengthOrIsCountedWithItsReason)
     EXPECT_EQ(r.choques, 0);
     EXPECT_EQ(r.solapadas, 0);
     EXPECT_EQ(r.fueraDelDia, 0);
+    EXPECT_EQ(r.partidosEntreDias, 0);
     EXPECT_EQ(r.enCerradas, 0);
     EXPECT_EQ(r.cruzanCorte, 0);
     EXPECT_EQ(r.anillosPartidos, 0);

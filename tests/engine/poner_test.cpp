@@ -78,6 +78,19 @@ TEST_F(Poner, BreaksBetweenHoursTwoAndFour)
     EXPECT_EQ(Prueba(0, Celda(0, 4)), 0);
 }
 
+// A member of no group, no teacher and no room has nothing to meet, but it
+// still takes its hours: past the day's end it cannot go, across a break
+// it is warned of.
+TEST_F(Poner, AMemberOfNoGroupTeacherOrRoomStillTakesItsHours)
+{
+    Entrada(0, MAT, IdVacio, IdVacio, IdVacio);
+    DosHoras(0, 0);
+    Cortes({2, 4});
+    EXPECT_EQ(Prueba(0, Celda(0, 10)), kPonNoCabe * 256);
+    EXPECT_EQ(Prueba(0, Celda(0, 2)), kPonCorte * 256);
+    EXPECT_EQ(Prueba(0, Celda(0, 4)), 0);
+}
+
 TEST_F(Poner, BuildingsAreComparedWithinTheMembersDayOnly)
 {
     Entrada(0, MAT, G1A, ANA, A1);

@@ -386,6 +386,12 @@ TEST_P(RecorridoCompleto, TheRunTakesEverySessionItsModeAsksFor)
     for (int s = UltimaSesion; s >= 0; s = SaltaConectadas(s))
         if (Pila[s].Asig >= 0 && Pila[s].Asig < MaxAsig && (Pila[s].Flags & kMarcada)) ++anillosMarcados;
 
+    // Where each session stood as the run began.
+    std::vector<std::int32_t> inicios;
+    for (int s = 0; s <= UltimaSesion; ++s)
+        inicios.push_back(Pila[s].Inicio);
+    const std::uint32_t epoca = EpocaSolucion;
+
     InteraccionGuionada ui;
     ui.PermiteOtras(true);
     Genera(caso.modo);
@@ -396,11 +402,18 @@ TEST_P(RecorridoCompleto, TheRunTakesEverySessionItsModeAsksFor)
 
     if (marcadas) {
         // A ring moved, or pushed out by another one's move, loses its
-        // mark: one still marked is one the walk never came to, unless it
-        // took it and found it no other slot.
+        // mark: one still marked is one the walk took and found no other
+        // slot for, or one the run left where it stood (pushed out and put
+        // back, or carried off and brought back), which has not moved.
+        std::set<int> quietas;
+        for (int s = 0; s < int(inicios.size()); ++s) {
+            const int k = EpocaSolucion == epoca ? s : SesionSeguida(s, epoca);
+            if (inicios[std::size_t(s)] >= 0 && SesionEnUso(k) && Pila[k].Inicio == inicios[std::size_t(s)])
+                quietas.insert(k);
+        }
         for (int m = 0; m <= UltimaSesion; ++m)
             if (Pila[m].Asig >= 0 && Pila[m].Asig < MaxAsig && (Pila[m].Flags & kMarcada)) {
-                EXPECT_TRUE(Probada(m)) << "marked session " << m << " of " << UltimaSesion;
+                EXPECT_TRUE(Probada(m) || quietas.count(m)) << "marked session " << m << " of " << UltimaSesion;
             }
         EXPECT_LE(int(ventana.tomadas.size()), anillosMarcados);
         EXPECT_EQ(ventana.tomadas.empty(), caso.pila == Pila0::SinLista);

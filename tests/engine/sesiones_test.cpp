@@ -173,21 +173,58 @@ TEST_F(Sesiones, StartOutsideTheWeekIsRefused)
         EXPECT_EQ(Rejillas(), antes);
         EXPECT_EQ(SolucionModificada, 1);
     }
-    EXPECT_EQ(PonSesion(0, 59), 1);
+    // The week's last hour, not its last half hour: the hour would end
+    // past the day.
+    EXPECT_EQ(PonSesion(0, 59), 0);
+    EXPECT_EQ(PonSesion(0, 58), 1);
 }
 
-TEST_F(Sesiones, MemberPastTheRingsDayIsNotWritten)
+// A ring stands only where every member stays within the ring's day: one
+// that would run past the day's end, or start on the next day, leaves the
+// whole ring unplaced and the grids as they were, whatever the member has
+// of a group, a teacher or a room.
+TEST_F(Sesiones, ARingStandsOnlyWhereEveryMemberStaysWithinItsDay)
 {
-    // A ring of two members a block apart; from slot 10 (the day's last hour)
-    // the second falls on the next day.
-    Ses(0, 0, 0, 0);
-    Ses(1, 1, 1, 1).Desplaz = 1;
-    Anillo({0, 1});
-    ASSERT_EQ(PonSesion(0, 10), 1);
-    EXPECT_EQ(Pila[1].Inicio, 12);
-    for (int c = 12; c < 14; ++c)
-        EXPECT_TRUE(OcupGrup(1)[c] == -1 && OcupProf(1)[c] == -1 && OcupAula(1)[c] == -1) << c;
-    EXPECT_EQ(OcupGrup(0)[10], 0);
+    struct Caso
+    {
+        const char *nombre;
+        int inicio;
+        int colocada;
+    };
+    // Days of 12 half-slots; the last hour starts at 10.
+    const Caso casos[] = {{"the last hour", 10, 0}, {"the hour before", 8, 1}, {"the first of the next day", 12, 1}};
+    enum { DosMiembros, DosHorasSinRecursos, DosHorasPropias };
+    for (int forma : {DosMiembros, DosHorasSinRecursos, DosHorasPropias})
+        for (const Caso &c : casos) {
+            SetUp();
+            if (forma == DosMiembros) {
+                // A member a block after the first, of other resources.
+                Ses(0, 0, 0, 0);
+                Ses(1, 1, 1, 1).Desplaz = 1;
+                Anillo({0, 1});
+            } else {
+                // A two-hour session in a connection with a lone hour; the
+                // two hours of no group, teacher or room (or of their own).
+                Ses(0, 0, 0, 0);
+                const int r = forma == DosHorasSinRecursos ? IdVacio : 1;
+                for (int p = 0; p < 2; ++p) {
+                    SesionRec &s = Ses(1 + p, r, r, r);
+                    s.Asig = 1;
+                    s.Parte = std::int16_t(p);
+                    s.NPartes = 2;
+                }
+                Anillo({0, 1, 2});
+            }
+            const int ultimo = forma == DosMiembros ? 1 : 2;
+            const QByteArray antes = Rejillas();
+            EXPECT_EQ(PonSesion(0, c.inicio), c.colocada) << forma << " at " << c.nombre;
+            if (c.colocada) continue;
+            EXPECT_EQ(Rejillas(), antes) << forma << " at " << c.nombre;
+            for (int i = 0; i <= ultimo; ++i)
+                EXPECT_EQ(Pila[i].Inicio, -1) << forma << " at " << c.nombre << ", session " << i;
+            // The member that leaves the day: the second, or the second hour.
+            EXPECT_EQ(MiembroFueraDeDia(0, c.inicio), ultimo) << forma << " at " << c.nombre;
+        }
 }
 
 TEST_F(Sesiones, RoomLayersFillUpAndCloseUp)
@@ -417,7 +454,7 @@ TEST_F(Sesiones, StoredSessionsAreLaidBackAlike)
     Anillo({3, 4});
     ASSERT_EQ(PonSesion(0, 6), 1);
     ASSERT_EQ(PonSesion(2, 6), 1);
-    ASSERT_EQ(PonSesion(3, 10), 1); // member 3 falls on the next day
+    ASSERT_EQ(PonSesion(3, 20), 1);
     const QByteArray colocadas = Rejillas();
     std::fill_n(OcupacionGrup, MaxGrup * kCeldasCuadro, -1);
     std::fill_n(OcupacionProf, MaxProf * kCeldasCuadro, -1);

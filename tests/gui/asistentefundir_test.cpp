@@ -308,6 +308,7 @@ TEST_P(AsistenteFundirCasos, EverySessionPlacedInItsFileIsPlacedOrCountedInTheLa
     EXPECT_EQ(rev.choques, 0);
     EXPECT_EQ(rev.solapadas, 0);
     EXPECT_EQ(rev.fueraDelDia, 0);
+    EXPECT_EQ(rev.partidosEntreDias, 0);
     EXPECT_EQ(rev.cruzanCorte, 0);
     EXPECT_EQ(rev.enCerradas, 0);
     EXPECT_EQ(rev.anillosPartidos, 0);

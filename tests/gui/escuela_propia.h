@@ -3,11 +3,44 @@
 // before the program opens it.
 
 #include "core/modelo.h"
+#include "core/tablas_datos.h"
+#include "engine/claves.h"
+#include "engine/numerar.h"
 #include "platform/codepage.h"
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <QString>
+
+// An empty data set of `dias` days of `horas` hours, with breaks after the
+// hours given (at most six) and no solution.
+inline void SemanaPropia(int dias, int horas, std::initializer_list<int> cortes)
+{
+    BorraSolucion(1);
+    BorraDatos();
+    HaySolucion = 0;
+    NDias = dias;
+    NHoras = horas;
+    std::int32_t *c[] = {&Corte1, &Corte2, &Corte3, &Corte4, &Corte5, &Corte6};
+    for (std::int32_t *x : c)
+        *x = 0;
+    int k = 0;
+    for (int h : cortes)
+        if (k < 6) *c[k++] = h;
+    CalculaBloques(NHoras);
+}
+
+// The session stack of the data set in memory laid out as a run lays it,
+// nothing placed, the working tables written from the model first; false
+// when a step fails.
+inline bool ApilaPropia()
+{
+    LlenaTablasDatos();
+    if (ReservaTablasPreparacion() != 1) return false;
+    ClavesPendientes = 1;
+    return AsignaClav() == 1 && Numerar() == 1 && Apila() == 1;
+}
 
 // UTF-8 text into a fixed-width field as the program stores it.
 template <std::size_t N> void Pon(char (&campo)[N], const char *utf8)

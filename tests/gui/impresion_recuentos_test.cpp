@@ -8,6 +8,7 @@
 // timetable holds every session of its subject, the printed report tabs
 // every session and every teacher.
 
+#include "escuela_propia.h"
 #include "impresion_pdf.h"
 
 #include "app/mainform.h"
@@ -159,10 +160,7 @@ bool ConstruyeDatos(const Forma &f)
     NAsig = Entradas(f);
     DatosCargados = 1;
 
-    LlenaTablasDatos();
-    if (ReservaTablasPreparacion() != 1) return false;
-    ClavesPendientes = 1;
-    if (AsignaClav() != 1 || Numerar() != 1 || Apila() != 1) return false;
+    if (!ApilaPropia()) return false;
     for (int e = 0; e < Entradas(f); ++e) {
         int k = 0;
         for (int i = 0; i <= UltimaSesion; ++i) {

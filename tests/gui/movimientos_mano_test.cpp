@@ -1,37 +1,53 @@
 // The moves by hand of a solution window on a generated school with
-// connections and blocks, each through its own road (a drag, Cortar and
-// Pegar, Permutar, Intercambiar, the session panel's Quitar and Poner) and
-// each answer of the changes viewer: "No poner" leaves the timetable as it
-// was, "Poner" puts the moved rings where the user said and leaves the
-// displaced ones unplaced, "Poner desplazadas (Generar)" does the same and
-// then places every displaced ring or stops on it with "NO PUEDO COLOCAR",
-// the moved rings held where they were put. After each, the data set is
-// saved and opened again: the file holds what memory held.
+// connections and blocks, some of its rings marked, each through its own
+// road (a drag, Cortar and Pegar, Permutar, Intercambiar, the session
+// panel's Quitar and Poner) and each answer of the changes viewer: "No
+// poner" leaves the timetable as it was, "Poner" puts the moved rings where
+// the user said and leaves the displaced ones unplaced, "Poner desplazadas
+// (Generar)" does the same and then places every displaced ring or stops on
+// it with "NO PUEDO COLOCAR", the moved rings held where they were put; a
+// ring left where it was keeps its mark, a ring moved loses it. And every
+// act on a school of the test's own whose connection of several groups has
+// two-hour members without a group or a teacher: a move that would carry
+// any member past the end of its day is impossible, one across a break
+// warns of every member, and the acts that put rings back where they were
+// keep their flags. After each, the data set is saved and opened again: the
+// file holds what memory held, and no session runs past its day.
 
 #include "datos_abiertos.h"
+#include "escuela_propia.h"
 
+#include "core/tablas_datos.h"
 #include "dialogs/generar.h"
 #include "dialogs/intercambiar.h"
 #include "dialogs/vercambios.h"
+#include "engine/claves.h"
+#include "engine/cuadros.h"
 #include "engine/generar.h"
+#include "engine/numerar.h"
 #include "engine/regenera.h"
 #include "engine/sesiones.h"
+#include "engine/tablasrun.h"
 #include "platform/codepage.h"
 #include "solution/infosesion.h"
 #include "solution/permutar.h"
 #include "solution/rejillahorario.h"
 #include "solution/soluc.h"
 #include "support/movimientos_escuela.h"
+#include "support/revision_horario.h"
 #include "ui/busqueda.h"
+#include "ui/combobusqueda.h"
 
 #include <map>
 #include <optional>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -48,19 +64,6 @@ struct Caso
     const char *nombre;
     int potencia = 1; // of the run of "Poner desplazadas"
 };
-
-// The placed sessions of the timetable as a data file holds them: entry,
-// start, length and the fixed and marked flags; the unplaced ones with
-// start -1.
-using Horario = std::multiset<std::tuple<int, int, int, int>>;
-
-Horario HorarioActual()
-{
-    Horario h;
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (TieneAsig(Pila[i])) h.insert({Pila[i].Asig, Pila[i].Inicio, Pila[i].Duracion, Pila[i].Flags & 3});
-    return h;
-}
 
 struct Estado
 {
@@ -85,8 +88,24 @@ protected:
         DatosAbiertos::SetUp();
         automatico_ = ReorganizarAutomat;
         ReorganizarAutomat = 0;
-        AbreEscuela(escuela::Perfil::Pequeno);
+        ASSERT_NO_FATAL_FAILURE(Abre());
         ASSERT_NO_FATAL_FAILURE(Ventana());
+    }
+    // The generated school, every third ring marked.
+    virtual void Abre()
+    {
+        AbreEscuela(escuela::Perfil::Pequeno, [] {
+            std::set<int> anillos;
+            for (int i = 0; i <= UltimaSesion; ++i)
+                if (TieneAsig(Pila[i]) && Pila[i].Inicio >= 0) anillos.insert(MenorDelAnillo(i));
+            int k = 0;
+            for (int a : anillos)
+                if (k++ % 3 == 0)
+                    RecorreAnillo(a, [](int, SesionRec &m) {
+                        if (TieneAsig(m)) m.Flags = kMarcada;
+                        return true;
+                    });
+        });
     }
     void TearDown() override
     {
@@ -341,7 +360,9 @@ TEST_P(MovimientosAMano, TheMoveEndsAsTheAnswerSaysAndTheFileHoldsIt)
         // The run, which rebuilt the stack: the moved rings where the user
         // put them, every displaced ring placed or a stop on it; at power 1
         // (the search moves no ring to make room) nothing else changed,
-        // above it every other ring placed or unplaced as it was.
+        // above it every other ring placed or unplaced as it was, marked as
+        // it was where it stands as it stood, unmarked where the run moved
+        // it.
         EXPECT_TRUE(final.contains(QStringLiteral("F I N"))) << final.toStdString();
         int sinColocar = 0;
         for (int i = 0; i < int(hecho.size()); ++i) {
@@ -358,20 +379,21 @@ TEST_P(MovimientosAMano, TheMoveEndsAsTheAnswerSaysAndTheFileHoldsIt)
                 EXPECT_EQ(ahora, a) << "session " << i << " now " << k;
             } else {
                 EXPECT_EQ(ahora.inicio >= 0, a.inicio >= 0) << "session " << i << " now " << k;
-                EXPECT_EQ(ahora.flags, a.flags) << "session " << i << " now " << k;
+                EXPECT_EQ(ahora.flags, ahora.inicio == a.inicio ? a.flags : 0) << "session " << i << " now " << k;
             }
         }
         EXPECT_EQ(sinColocar > 0, paradas > 0) << sinColocar << " unplaced, " << paradas << " stops";
     }
     // The file: saved, opened again, the same timetable.
-    const Horario enMemoria = HorarioActual();
+    const HorarioSesiones enMemoria = HorarioEnMemoria();
     {
         InteraccionGuionada ui;
         w->MSalvarDatos->trigger();
     }
     EXPECT_EQ(DatosModificados, 0);
     ASSERT_NO_FATAL_FAILURE(AbreArchivo(ArchivoDatos));
-    EXPECT_EQ(HorarioActual(), enMemoria);
+    EXPECT_EQ(HorarioEnMemoria(), enMemoria);
+    EXPECT_EQ(Indebido(RevisaHorario()), "");
 }
 
 // A lesson dragged onto an hour of another day where its group, teacher and
@@ -475,5 +497,345 @@ const Caso kCasos[] = {
 
 INSTANTIATE_TEST_SUITE_P(Movimientos, MovimientosAMano, ::testing::ValuesIn(kCasos),
                          [](const ::testing::TestParamInfo<Caso> &i) { return std::string(i.param.nombre); });
+
+// ---------------------------------------------------------------------------
+// A school of the test's own
+
+// Five days of six hours, a break after the third. Connection 5 joins two
+// hours of 1B, of 2A and of no group (BIO, CARLOS). The flexible
+// connection 7 puts an hour of REL of 1A beside two hours of TUT, of no
+// group, no teacher and no room: nothing of 2A. FIS of 1B is one lesson of
+// three hours, EF of 1A one of two. MUS of 1A and DIB of 2A are the only
+// lessons of their teachers; room A5 is used by no one.
+// The entries of the school by their place.
+enum : int { kMus1A = 3, kMat1B = 4, kDib2A = 9, kRel = 13, kTut = 14 };
+
+void EscuelaConexiones()
+{
+    SemanaPropia(5, 6, {3});
+    MaxHoras = 6;
+    MinHoras = 0;
+    MediasHoras = SesionesEnMitad = 0;
+    ProfIndet = AulaIndet = MacrosPref = PrGrAs = NoNuevosNombres = 0;
+    ConexFlex = 1;
+    const char *const nombres[][2] = {{"MAT", "Matemáticas"}, {"LEN", "Lengua"},   {"FIS", "Física"},
+                                      {"EF", "Educación física"}, {"HIS", "Historia"}, {"REL", "Religión"},
+                                      {"ETI", "Ética"},          {"BIO", "Biología"}, {"TUT", "Tutoría"},
+                                      {"MUS", "Música"},          {"DIB", "Dibujo"},   {"LAT", "Latín"}};
+    NombresAsig(nombres, 1);
+    const char *const profes[][3] = {{"ANA", "Ana Gil", "CIENCIAS"},   {"BEA", "Bea Lara", "LETRAS"},
+                                     {"CARLOS", "Carlos Peña", "CIENCIAS"}, {"DAVID", "David Soto", "LETRAS"},
+                                     {"EVA", "Eva Ruiz", "LETRAS"},   {"FELIX", "Félix Mora", "EF"},
+                                     {"GEMA", "Gema Sanz", "MÚSICA"},  {"HANS", "Hans Vidal", "DIBUJO"}};
+    Profesores(profes, 6, 0);
+    const char *const grupos[][4] = {{"1A", "1", "A", "1º A"}, {"1B", "1", "B", "1º B"}, {"2A", "2", "A", "2º A"}};
+    Grupos(grupos, "ESO", 30);
+    const char *const aulas[][3] = {{"A1", "Aula 1", "A"}, {"A2", "Aula 2", "A"}, {"A3", "Aula 3", "A"},
+                                    {"LAB", "Laboratorio", "A"}, {"A4", "Aula 4", "A"}, {"GIM", "Gimnasio", "A"},
+                                    {"A5", "Aula 5", "A"}};
+    Aulas(aulas, 30);
+    const EntradaPropia entradas[] = {
+        {"MAT", "1A", "ANA", "A1", "", "4", "1111", 25, 0},   {"LEN", "1A", "BEA", "A1", "", "3", "111", 25, 0},
+        {"EF", "1A", "FELIX", "GIM", "", "2", "2", 25, 0},    {"MUS", "1A", "GEMA", "A1", "", "2", "11", 25, 0},
+        {"MAT", "1B", "ANA", "A2", "", "4", "1111", 25, 0},   {"LEN", "1B", "BEA", "A2", "", "3", "111", 25, 0},
+        {"FIS", "1B", "CARLOS", "LAB", "", "3", "3", 25, 0},  {"MAT", "2A", "DAVID", "A3", "", "4", "1111", 25, 0},
+        {"HIS", "2A", "EVA", "A3", "", "3", "111", 25, 0},    {"DIB", "2A", "HANS", "A3", "", "2", "11", 25, 0},
+        {"ETI", "1B", "EVA", "A2", "", "2", "2", 10, 5},      {"LAT", "2A", "FELIX", "A3", "", "2", "2", 10, 5},
+        {"BIO", "", "CARLOS", "LAB", "", "2", "2", 10, 5},    {"REL", "1A", "DAVID", "A1", "", "1", "1", 10, 0},
+        {"TUT", "", "", "", "", "2", "2", 10, 0},
+    };
+    Entradas(entradas);
+    for (const auto &[e, nivel] : {std::pair{kRel, 1}, std::pair{kTut, 2}}) {
+        AsigRec &x = *RegAsig(e);
+        x.NCONFLEX = 7;
+        x.NIVELCON = std::int16_t(nivel);
+        Pon(x.SESICON, e == kRel ? "1" : "2");
+    }
+    DatosCargados = 1;
+}
+
+
+// The first session of entry e, or -1.
+int DeEntrada(int e, int k = 0)
+{
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (Pila[i].Asig == e && Pila[i].Parte == 0 && k-- == 0) return i;
+    return -1;
+}
+
+enum class Acto { Arrastre, Pegar, Permutar, IntercambiarBandas, IntercambiarProfesores, PanelPoner, PanelReasignar };
+// What the act must end in: impossible (a member past its day), a warning
+// of every member across the break, or the rings put back where they were.
+enum class Espera { Imposible, SobreCorte, EnSuSitio };
+// Where the connection is taken: the last hour of Tuesday, or its third
+// hour, before the break.
+enum class Destino { UltimaHora, AntesDelCorte, Ninguno };
+
+struct CasoConexion
+{
+    Acto acto;
+    Destino destino;
+    Espera espera;
+    const char *nombre;
+};
+
+class MovimientosConexion : public MovimientosEscuela, public ::testing::WithParamInterface<CasoConexion>
+{
+protected:
+    // The school laid out by hand: the flexible connection from Monday's
+    // second hour, a lesson of MAT of 1B on Tuesday's last hour, then every
+    // other ring at the first start of the week, from a day of its own (two
+    // days on from the session before), where it fits within its day and
+    // block and meets nothing. The flexible connection, a lesson of MUS and
+    // the lesson of MAT of 1B marked, a lesson of DIB fixed.
+    void Abre() override
+    {
+        {
+            InteraccionGuionada ui;
+            ui.EsperaCaja(QStringLiteral("HACER COMPROBACIONES"), plat::RespNo);
+            ui.PermiteOtras(true);
+            EscuelaConexiones();
+            ASSERT_TRUE(ApilaPropia());
+        }
+        const int dia = CeldasDia();
+        rel = DeEntrada(kRel);
+        ASSERT_GE(rel, 0);
+        ASSERT_EQ(PonSesion(rel, 2), 1);
+        const int mat = DeEntrada(kMat1B);
+        ASSERT_EQ(PonSesion(mat, dia + 10), 1);
+        const CortesDia cortes;
+        for (int i = UltimaSesion; i >= 0; --i) {
+            if (!TieneAsig(Pila[i]) || Pila[i].Inicio >= 0) continue;
+            // Every other day, so that the lessons of an entry alternate.
+            const int desde = Pila[i].Asig + 2 * i;
+            bool puesta = false;
+            for (int k = 0; k < CeldasUsadas() && !puesta; k += 2) {
+                const int c = (desde * dia + k) % CeldasUsadas() / 2 * 2;
+                const SesionRec &x = Pila[PrimeraDeAnillo(i)];
+                if (MiembroFueraDeDia(i, c) >= 0 || cortes.Cruza(c % dia, LargoMiembro(x))) continue;
+                puesta = PonSesion(i, c) == 1;
+            }
+            ASSERT_TRUE(puesta) << "session " << i;
+        }
+        auto bandera = [](int s, std::uint8_t f) {
+            RecorreAnillo(s, [f](int, SesionRec &m) {
+                if (TieneAsig(m)) m.Flags = f;
+                return true;
+            });
+        };
+        bandera(rel, kMarcada);
+        bandera(mat, kMarcada);
+        bandera(DeEntrada(kMus1A), kMarcada);
+        bandera(DeEntrada(kDib2A), kFijada);
+        HaySolucion = 1;
+        ClavesPendientes = 1;
+        AbreDatos(QStringLiteral("conexiones.DAT"));
+        rel = DeEntrada(kRel);
+        ASSERT_GE(rel, 0);
+        ASSERT_EQ(InicioAnillo(Pila[rel]), 2) << "the stack as it was laid out";
+    }
+
+    int CeldaDestino() const
+    {
+        const int dia = CeldasDia();
+        return GetParam().destino == Destino::UltimaHora ? dia + 10 : dia + 4;
+    }
+
+    // The changes viewer answered No poner, with what it showed, when `accion` opens it.
+    void NoPoner(const std::function<void()> &accion)
+    {
+        RespuestaModal r([this](QWidget *w) {
+            auto *v = dynamic_cast<TFormVerCambios *>(w);
+            ASSERT_TRUE(v);
+            poner = v->BPoner->isVisible();
+            for (int k = 0; k < v->ListBox->count(); ++k)
+                lineas << v->ListBox->item(k)->text();
+            GuardaCaptura(v, QStringLiteral("Cambios_") + QLatin1String(GetParam().nombre));
+            v->BNoPoner->click();
+        });
+        InteraccionGuionada ui;
+        accion();
+        EXPECT_TRUE(r.Hecha());
+    }
+    // `accion` with no changes viewer expected: if one shows, it is
+    // answered Poner and counted.
+    void SinVisor(const std::function<void()> &accion)
+    {
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [this] {
+            if (auto *v = dynamic_cast<TFormVerCambios *>(QApplication::activeModalWidget())) {
+                ++visores;
+                for (int k = 0; k < v->ListBox->count(); ++k)
+                    lineas << v->ListBox->item(k)->text();
+                v->BPoner->click();
+            }
+        });
+        vigia.start(10);
+        InteraccionGuionada ui;
+        accion();
+    }
+    void Intercambia(int celda, const std::function<void(TFormIntercambiar *)> &rellena)
+    {
+        RespuestaModal r([&](QWidget *w) {
+            auto *d = dynamic_cast<TFormIntercambiar *>(w);
+            ASSERT_TRUE(d);
+            rellena(d);
+        });
+        Orden(celda, m->MIntercambiar);
+        EXPECT_TRUE(r.Hecha());
+    }
+
+    // The act of the case, up to the viewer's answer.
+    void Actua()
+    {
+        const int inicio = InicioAnillo(Pila[rel]);
+        const int destino = GetParam().destino == Destino::Ninguno ? -1 : CeldaDestino();
+        const int dia = CeldasDia();
+        switch (GetParam().acto) {
+        case Acto::Arrastre:
+            ASSERT_NO_FATAL_FAILURE(MuestraGrupo(0));
+            antes = Sesiones();
+            NoPoner([&] {
+                QTest::mousePress(Vista(), Qt::LeftButton, {}, Punto(inicio));
+                QTest::mouseMove(Vista(), Punto(destino));
+                QTest::mouseRelease(Vista(), Qt::LeftButton, {}, Punto(destino));
+                QApplication::processEvents();
+            });
+            break;
+        case Acto::Pegar:
+            ASSERT_NO_FATAL_FAILURE(MuestraGrupo(0));
+            Orden(inicio, m->MQuitar);
+            ASSERT_EQ(Pila[rel].Inicio, -1) << "cut";
+            antes = Sesiones();
+            NoPoner([&] { Orden(destino, m->MPoner); });
+            break;
+        case Acto::Permutar: {
+            // The connection and the lesson on Tuesday's last hour of 1B.
+            ASSERT_NO_FATAL_FAILURE(MuestraGrupo(0));
+            Permuta(inicio, &TFormPermutar::BMarcar);
+            ASSERT_NO_FATAL_FAILURE(MuestraGrupo(1));
+            Permuta(destino, &TFormPermutar::BMarcar);
+            antes = Sesiones();
+            NoPoner([&] { Permuta(destino, &TFormPermutar::BPermutar); });
+            break;
+        }
+        case Acto::IntercambiarBandas:
+            // On the timetable of 2A, which has no member in the connection:
+            // its member of no group passes the group's pattern.
+            ASSERT_NO_FATAL_FAILURE(MuestraGrupo(2));
+            antes = Sesiones();
+            NoPoner([&] {
+                Intercambia(inicio, [&](TFormIntercambiar *d) {
+                    d->EdDia1->setValue(inicio / dia + 1);
+                    d->EdHora1->setValue(inicio % dia / 2 + 1);
+                    d->EdDia2->setValue(destino / dia + 1);
+                    d->EdHora2->setValue(destino % dia / 2 + 1);
+                    d->BOKdh->click();
+                });
+            });
+            break;
+        case Acto::IntercambiarProfesores:
+            ASSERT_NO_FATAL_FAILURE(MuestraGrupo(0));
+            antes = Sesiones();
+            SinVisor([&] {
+                Intercambia(inicio, [](TFormIntercambiar *d) {
+                    d->PageControl->PonPaginaActiva(d->TabTextoLibre);
+                    d->wwDBLookupComboDlgNomAsg1->PonTexto(QStringLiteral("MUS"));
+                    d->wwDBLookupComboDlgGrupos1->PonTexto(QStringLiteral("1A"));
+                    d->wwDBLookupComboDlgProfes1->PonTexto(QStringLiteral("GEMA"));
+                    d->wwDBLookupComboDlgNomAsg2->PonTexto(QStringLiteral("DIB"));
+                    d->wwDBLookupComboDlgGrupos2->PonTexto(QStringLiteral("2A"));
+                    d->wwDBLookupComboDlgProfes2->PonTexto(QStringLiteral("HANS"));
+                    d->BOKProfes->click();
+                });
+            });
+            EXPECT_EQ(Pila[DeEntrada(kMus1A)].Prof, 7) << "HANS teaches MUS of 1A";
+            break;
+        case Acto::PanelPoner:
+            ASSERT_NO_FATAL_FAILURE(MuestraGrupo(0));
+            Clic(inicio);
+            ASSERT_TRUE(FormInfoSesion);
+            FormInfoSesion->BQuitar->click();
+            QApplication::processEvents();
+            ASSERT_EQ(Pila[rel].Inicio, -1) << "taken out";
+            antes = Sesiones();
+            Clic(destino);
+            NoPoner([&] { FormInfoSesion->BPoner->click(); });
+            break;
+        case Acto::PanelReasignar: {
+            // The marked lesson of MUS into the room no one uses.
+            ASSERT_NO_FATAL_FAILURE(MuestraGrupo(0));
+            const int mus = DeEntrada(kMus1A);
+            Clic(Pila[mus].Inicio);
+            ASSERT_TRUE(FormInfoSesion);
+            antes = Sesiones();
+            FormInfoSesion->wwDBLookupComboDlgAulasLib->PonTexto(QStringLiteral("A5"));
+            SinVisor([&] { FormInfoSesion->BPoner->click(); });
+            EXPECT_EQ(Pila[mus].AulaReasig, 6) << "reassigned to A5";
+            break;
+        }
+        }
+    }
+
+    int rel = -1, visores = 0;
+    bool poner = true;
+    QStringList lineas;
+    std::vector<Estado> antes;
+};
+
+TEST_P(MovimientosConexion, EveryMemberStaysWithinItsDayAndTheRingsLeftInPlaceKeepTheirFlags)
+{
+    ASSERT_NO_FATAL_FAILURE(Actua());
+    const CasoConexion &c = GetParam();
+    switch (c.espera) {
+    case Espera::Imposible:
+        EXPECT_FALSE(poner) << "only No poner";
+        EXPECT_TRUE(lineas.contains(QStringLiteral("Parte de la sesión no cabe."))) << lineas.join('\n').toStdString();
+        EXPECT_EQ(Sesiones(), antes) << "as it was";
+        break;
+    case Espera::SobreCorte: {
+        EXPECT_TRUE(poner);
+        // The one member across the break warned of, though it has no
+        // group, no teacher and no room.
+        const QStringList corte = lineas.filter(QStringLiteral("se colocará sobre un corte"));
+        EXPECT_EQ(corte.size(), 1) << lineas.join('\n').toStdString();
+        EXPECT_TRUE(corte.join(QString()).startsWith(QStringLiteral("TUT"))) << lineas.join('\n').toStdString();
+        EXPECT_EQ(Sesiones(), antes) << "as it was";
+        break;
+    }
+    case Espera::EnSuSitio:
+        EXPECT_EQ(visores, 0) << "nothing to say, no viewer: " << lineas.join('\n').toStdString();
+        EXPECT_EQ(Sesiones(), antes) << "every ring where it was, fixed or marked as it was";
+        break;
+    }
+
+    // The file: saved, opened again, the same timetable, nothing past its
+    // day, no ring over two days.
+    const HorarioSesiones enMemoria = HorarioEnMemoria();
+    {
+        InteraccionGuionada ui;
+        w->MSalvarDatos->trigger();
+    }
+    ASSERT_NO_FATAL_FAILURE(AbreArchivo(ArchivoDatos));
+    EXPECT_EQ(HorarioEnMemoria(), enMemoria);
+    EXPECT_EQ(Indebido(RevisaHorario()), "");
+}
+
+const CasoConexion kCasosConexion[] = {
+    {Acto::Arrastre, Destino::UltimaHora, Espera::Imposible, "ArrastreUltimaHora"},
+    {Acto::Arrastre, Destino::AntesDelCorte, Espera::SobreCorte, "ArrastreSobreCorte"},
+    {Acto::Pegar, Destino::UltimaHora, Espera::Imposible, "PegarUltimaHora"},
+    {Acto::Pegar, Destino::AntesDelCorte, Espera::SobreCorte, "PegarSobreCorte"},
+    {Acto::Permutar, Destino::UltimaHora, Espera::Imposible, "PermutarUltimaHora"},
+    {Acto::IntercambiarBandas, Destino::UltimaHora, Espera::Imposible, "IntercambiarBandasUltimaHora"},
+    {Acto::IntercambiarBandas, Destino::AntesDelCorte, Espera::SobreCorte, "IntercambiarBandasSobreCorte"},
+    {Acto::PanelPoner, Destino::UltimaHora, Espera::Imposible, "PanelPonerUltimaHora"},
+    {Acto::PanelPoner, Destino::AntesDelCorte, Espera::SobreCorte, "PanelPonerSobreCorte"},
+    {Acto::IntercambiarProfesores, Destino::Ninguno, Espera::EnSuSitio, "IntercambiarProfesores"},
+    {Acto::PanelReasignar, Destino::Ninguno, Espera::EnSuSitio, "PanelReasignar"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Conexion, MovimientosConexion, ::testing::ValuesIn(kCasosConexion),
+                         [](const ::testing::TestParamInfo<CasoConexion> &i) { return std::string(i.param.nombre); });
 
 } // namespace

@@ -64,15 +64,7 @@ std::string S(const QString &s)
 // lines. What the walk adds it types itself.
 void Instituto()
 {
-    BorraSolucion(1);
-    BorraDatos();
-    HaySolucion = 0;
-    NDias = 6;
-    NHoras = 8;
-    Corte1 = 3;
-    Corte2 = 6;
-    Corte3 = Corte4 = Corte5 = Corte6 = 0;
-    CalculaBloques(NHoras);
+    SemanaPropia(6, 8, {3, 6});
     MaxHoras = 6;
     MinHoras = 1;
     MediasHoras = SesionesEnMitad = 1;

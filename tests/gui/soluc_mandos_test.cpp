@@ -189,7 +189,7 @@ TEST_F(MandosSoluc, FixAndMarkShowInThePaintedCells)
 {
     ASSERT_EQ(PonSesion(mat, IndiceCelda(0, 0, 0)), 1);
     ASSERT_EQ(PonSesion(len, IndiceCelda(1, 0, 0)), 1);
-    ASSERT_EQ(PonSesion(SesionDe(2), IndiceCelda(4, 5, 0)), 1); // MAT of 1B
+    ASSERT_EQ(PonSesion(SesionDe(2), IndiceCelda(4, 4, 0)), 1); // the two hours of MAT of 1B
     Muestra(m->TabGrupo, "1A");
     auto fuera = [&] { Clic(3, 4); };
 

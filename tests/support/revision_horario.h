@@ -5,8 +5,9 @@
 // that share a group's or a teacher's half hour, the half hours where
 // sessions of one ring and one entry meet (a lesson laid over itself), the
 // placed sessions that run past their day or stand on a half hour closed
-// ('z') to their group, teacher or room, the lessons that run across a
-// break, and the rings placed in part; and the half hours each entry's
+// ('z') to their group, teacher or room, the rings whose members stand on
+// more than one day, the lessons that run across a break, and the rings
+// placed in part; and the half hours each entry's
 // placed sessions cover. Tests read a saved file back with the program's
 // reader and review it with this.
 
@@ -18,6 +19,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -32,6 +34,7 @@ struct RevisionHorario
     int choques = 0;         // pairs of sessions of two rings on one group's or teacher's half hour
     int solapadas = 0;       // half hours where sessions of one ring and one entry meet
     int fueraDelDia = 0;     // placed sessions that end past their day or start past the week
+    int partidosEntreDias = 0; // rings whose placed members stand on more than one day
     int enCerradas = 0;      // placed sessions on a half hour its group, teacher or room has closed ('z')
     int cruzanCorte = 0;     // lessons (the parts of one session) placed across a break
     int anillosPartidos = 0; // rings with members placed and members unplaced
@@ -42,7 +45,8 @@ struct RevisionHorario
         return os << "entries " << r.entradas << ", placed " << r.colocadas << " (" << r.mediasColocadas
                   << " half hours), without entry " << r.sinEntrada << ", empty with a start "
                   << r.huecasColocadas << ", clashes " << r.choques << ", laid over themselves "
-                  << r.solapadas << ", past their day " << r.fueraDelDia << ", on closed cells "
+                  << r.solapadas << ", past their day " << r.fueraDelDia << ", over two days "
+                  << r.partidosEntreDias << ", on closed cells "
                   << r.enCerradas << ", across a break " << r.cruzanCorte << ", rings split "
                   << r.anillosPartidos;
     }
@@ -92,6 +96,7 @@ inline RevisionHorario RevisaHorario()
     // Who stands on each (kind, resource, half hour), and the rings met there.
     std::map<std::pair<int, int>, std::vector<int>> celdas[2];
     std::map<int, std::pair<int, int>> porAnillo; // placed, unplaced members with an entry
+    std::map<int, std::set<int>> diasAnillo;      // the days each ring's placed members start on
     // The half hours each lesson covers, a lesson being the parts of one
     // session (its part group) in one ring: first and end.
     std::map<std::tuple<int, int, int>, std::pair<int, int>> lecciones;
@@ -112,6 +117,7 @@ inline RevisionHorario RevisaHorario()
         }
         ++cuenta.first;
         ++r.colocadas;
+        if (dia > 0) diasAnillo[anillo[std::size_t(s)]].insert(x.Inicio / dia);
         r.mediasColocadas += x.Duracion;
         if (dia <= 0 || x.Inicio >= NDias * dia || x.Inicio % dia + x.Duracion > dia) ++r.fueraDelDia;
         bool cerrada = false;
@@ -161,7 +167,32 @@ inline RevisionHorario RevisaHorario()
     r.choques = int(pares.size());
     for (const auto &[a, cuenta] : porAnillo)
         r.anillosPartidos += cuenta.first > 0 && cuenta.second > 0;
+    for (const auto &[a, dias] : diasAnillo)
+        r.partidosEntreDias += dias.size() > 1;
     return r;
+}
+
+// What no timetable the program writes may hold: two rings on one group's
+// or teacher's half hour, a session past its day, a ring over two days. The
+// review's figures when it holds any, else empty.
+inline std::string Indebido(const RevisionHorario &r)
+{
+    if (r.choques == 0 && r.fueraDelDia == 0 && r.partidosEntreDias == 0) return {};
+    std::ostringstream t;
+    t << r;
+    return t.str();
+}
+
+// The sessions with an entry as a data file holds them: entry, start,
+// length and the fixed and marked flags (unplaced ones with start -1).
+using HorarioSesiones = std::multiset<std::tuple<int, int, int, int>>;
+inline HorarioSesiones HorarioEnMemoria()
+{
+    HorarioSesiones h;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (Pila[i].Asig >= 0 && Pila[i].Asig < MaxAsig)
+            h.insert({Pila[i].Asig, Pila[i].Inicio, Pila[i].Duracion, Pila[i].Flags & 3});
+    return h;
 }
 
 // The half hours the placed sessions of each subject entry cover, as (day,
