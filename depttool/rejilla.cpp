@@ -241,3 +241,13 @@ void RejillaTabla::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHi
     QTableView::closeEditor(editor, hint);
     if (!Editando()) emit edicionTerminada();
 }
+
+bool RejillaTabla::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // A click on the cell already chosen opens its editor at once. The view
+    // would wait for a possible double click first, and a key typed
+    // meanwhile (the count the click was for) would be lost to that wait.
+    if (trigger == SelectedClicked && (editTriggers() & SelectedClicked))
+        return QTableView::edit(index, EditKeyPressed, event);
+    return QTableView::edit(index, trigger, event);
+}
