@@ -606,8 +606,7 @@ void TFormZelvarDep::GuardaGrupos(std::int64_t registro, int grupos)
         const CarpetaDepart::LineaProfesor linea = Carpeta.LineaDe(registro);
         if (Carpeta.HayProfesor() &&
             Carpeta.TablaProfes.FieldByName(QStringLiteral("ABREV")).AsString().trimmed() == linea.prof)
-            // A word on tables read anew has served its turn.
-            BarraEstado->clearMessage();
+            OlvidaTablasNuevas();
         else
             BarraEstado->showMessage(QStringLiteral("Se han guardado los grupos escritos (%1) de «%2» para %3.")
                                          .arg(grupos)
@@ -667,6 +666,16 @@ void TFormZelvarDep::GuardaGruposEnNuevas(std::int64_t registro, int grupos)
         GuardaGrupos(nuevo, grupos);
     else
         BarraEstado->showMessage(QStringLiteral("No se han guardado %1.").arg(escritos));
+}
+
+void TFormZelvarDep::OlvidaTablasNuevas()
+{
+    // A word on tables read anew has served its turn once a change went
+    // into them; others (where a count of another teacher went) stay.
+    const QString m = BarraEstado->currentMessage();
+    if (m.startsWith(kTablasNuevas) || m.startsWith(QStringLiteral("Otro programa ha escrito de nuevo")) ||
+        m.startsWith(QStringLiteral("No se han guardado")))
+        BarraEstado->clearMessage();
 }
 
 void TFormZelvarDep::RecalculaTotales()
@@ -738,7 +747,7 @@ void TFormZelvarDep::OvcTCFieldKeyPress(QChar tecla)
     }
     Escribiendo = 0;
     gridPref->update();
-    BarraEstado->clearMessage();
+    OlvidaTablasNuevas();
 }
 
 void TFormZelvarDep::OvcTCFieldChange()

@@ -152,6 +152,8 @@ private:
     // A count typed for tables that have since been written anew: the new
     // ones are shown, and the count goes into them if the user says so.
     void GuardaGruposEnNuevas(std::int64_t registro, int grupos);
+    // The status bar's word on tables read anew, once a change went into them.
+    void OlvidaTablasNuevas();
     void CreaComponentes();
     void AjustaPaneles();
     // "Demasiados grupos", once for the edits and teacher changes that
