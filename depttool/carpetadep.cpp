@@ -576,7 +576,8 @@ QString CarpetaDepart::NombreProfesor(const QString &abrev)
 {
     plat::Tabla profes;
     AbreCursor(profes, carpeta_, TablaProfes, QStringLiteral("ABREV"));
-    return profes.FindKey({abrev}) ? profes.FieldByName(QStringLiteral("NOMBRE")).AsString().trimmed() : abrev;
+    return profes.FindKey({abrev}) ? profes.FieldByName(QStringLiteral("NOMBRE")).AsString().trimmed()
+                                   : abrev;
 }
 
 int CarpetaDepart::CuentaGruposSin()

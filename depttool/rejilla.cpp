@@ -231,6 +231,13 @@ void RejillaTabla::currentChanged(const QModelIndex &actual, const QModelIndex &
     if (siguiendo_ || !actual.isValid() || actual.row() == modelo_->FilaActual()) return;
     const std::int64_t r = modelo_->Registro(actual.row());
     if (r < 0) return;
+    // The row chosen shows chosen at once: what it starts may wait for a
+    // table another program holds, and the window repaints meanwhile.
+    if (selectionMode() == SingleSelection)
+        selectionModel()->select(actual,
+                                 QItemSelectionModel::ClearAndSelect |
+                                     (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
+                                                                        : QItemSelectionModel::NoUpdate));
     plat::Marca m;
     m.registro = r;
     tabla_.GotoBookmarkIfValid(m);

@@ -63,7 +63,8 @@ bool EsEntrada(QEvent::Type t)
 
 bool EsDeRaton(QEvent::Type t)
 {
-    return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick;
+    return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
+           t == QEvent::MouseButtonDblClick;
 }
 
 QWidget *VentanaVigilada(QWidget *w)
@@ -144,8 +145,8 @@ void EntregaUno(Retenido r)
             const QRect celda = r.rejilla->visualRect(modelo->index(fila, r.columna));
             if (!celda.contains(pos.toPoint())) pos = QPointF(celda.center());
         }
-        dado = std::make_unique<QMouseEvent>(m->type(), pos, destino->mapToGlobal(pos), m->button(), m->buttons(),
-                                             m->modifiers());
+        dado = std::make_unique<QMouseEvent>(m->type(), pos, destino->mapToGlobal(pos), m->button(),
+                                             m->buttons(), m->modifiers());
         if (e->type() == QEvent::MouseButtonPress) FocoDeClic(destino);
     }
     const QScopedValueRollback<bool> entregando(gEntregando, true);

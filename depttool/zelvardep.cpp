@@ -123,7 +123,8 @@ public:
         tabla_ = QFileInfo(tabla).fileName();
         muda_ = !w_->PuedeEsperar(tabla_);
         if (muda_) return;
-        const QString linea = QStringLiteral("Esperando a que otro programa deje libre la tabla %1…").arg(tabla_);
+        const QString linea =
+            QStringLiteral("Esperando a que otro programa deje libre la tabla %1…").arg(tabla_);
         if (w_->BarraEstado && w_->isVisible()) {
             antes_ = w_->BarraEstado->currentMessage();
             w_->BarraEstado->showMessage(linea);
@@ -222,24 +223,25 @@ void TFormZelvarDep::EsperaTerminada(const QString &tabla, bool tomado, bool des
     if (descartada) descartada_ = true;
 }
 
-QString TFormZelvarDep::TextoRechazo(const QString &error)
+QString TFormZelvarDep::TextoRechazo(const QString &error, bool cambio)
 {
     QString texto = error;
     // Most refusals of a table already say what was not done.
     if (texto.contains(QStringLiteral("no se ha podido leer"), Qt::CaseInsensitive))
         texto += QStringLiteral("\n\nLa ventana muestra lo que había leído antes.");
-    else if (!texto.contains(QStringLiteral("no se ha guardado"), Qt::CaseInsensitive))
+    else if (cambio && !texto.contains(QStringLiteral("no se ha guardado"), Qt::CaseInsensitive))
         texto += QStringLiteral("\n\nEl cambio no se ha guardado.");
     if (std::exchange(descartada_, false))
-        texto += QStringLiteral("\n\nLo que escribió o pulsó en la ventana mientras esperaba no se ha tenido en "
-                                "cuenta: hágalo de nuevo cuando la tabla quede libre.");
+        texto +=
+            QStringLiteral("\n\nLo que escribió o pulsó en la ventana mientras esperaba no se ha tenido en "
+                           "cuenta: hágalo de nuevo cuando la tabla quede libre.");
     return texto;
 }
 
-void TFormZelvarDep::Rechaza(const plat::ErrorTabla &e)
+void TFormZelvarDep::Rechaza(const plat::ErrorTabla &e, bool cambio)
 {
     if (std::exchange(rechazoDicho_, true)) return;
-    plat::Ui().Caja(TextoRechazo(e.Texto()), Titulo(), plat::Icono::Exclamacion, plat::Botones::Ok);
+    plat::Ui().Caja(TextoRechazo(e.Texto(), cambio), Titulo(), plat::Icono::Exclamacion, plat::Botones::Ok);
 }
 
 void TFormZelvarDep::Protege(const std::function<void()> &f)
@@ -248,7 +250,7 @@ void TFormZelvarDep::Protege(const std::function<void()> &f)
     try {
         f();
     } catch (const plat::ErrorTabla &e) {
-        Rechaza(e);
+        Rechaza(e, true);
         // Refused because the tables were written anew meanwhile: the
         // window shows the new ones.
         if (Abierta() && Carpeta.Sustituida()) QTimer::singleShot(0, this, [this] { Refresca(); });
@@ -275,8 +277,9 @@ TFormZelvarDep::TFormZelvarDep(const QString &carpeta, QWidget *parent)
     retencion::Vigila(this);
     retencion::FijaAvisoPerdida([](QWidget *v) {
         if (auto *w = qobject_cast<TFormZelvarDep *>(v))
-            w->Avisa(QStringLiteral("La fila en la que pulsó mientras esperaba ya no se muestra: lo que escribió "
-                                    "o pulsó en la ventana desde entonces no se ha tenido en cuenta."));
+            w->Avisa(
+                QStringLiteral("La fila en la que pulsó mientras esperaba ya no se muestra: lo que escribió "
+                               "o pulsó en la ventana desde entonces no se ha tenido en cuenta."));
     });
     Protege([this] { FormCreate(); });
     VigilaArchivos();
@@ -594,11 +597,12 @@ void TFormZelvarDep::GuardaGrupos(std::int64_t registro, int grupos)
         // the window shows by now (another one was chosen as the count
         // left its editor, or while it waited for a lock).
         if (!Carpeta.PonGrupos(registro, grupos)) {
-            plat::Ui().Caja(QStringLiteral("Otro programa ha quitado de la tabla %1 la línea para la que escribió "
-                                           "los grupos (%2): no se han guardado.")
-                                .arg(QFileInfo(Carpeta.TablaAsigdeProf.Ruta()).fileName())
-                                .arg(grupos),
-                            Titulo(), plat::Icono::Exclamacion, plat::Botones::Ok);
+            plat::Ui().Caja(
+                QStringLiteral("Otro programa ha quitado de la tabla %1 la línea para la que escribió "
+                               "los grupos (%2): no se han guardado.")
+                    .arg(QFileInfo(Carpeta.TablaAsigdeProf.Ruta()).fileName())
+                    .arg(grupos),
+                Titulo(), plat::Icono::Exclamacion, plat::Botones::Ok);
             return;
         }
         CuentaGruposSin();
@@ -608,9 +612,10 @@ void TFormZelvarDep::GuardaGrupos(std::int64_t registro, int grupos)
             Carpeta.TablaProfes.FieldByName(QStringLiteral("ABREV")).AsString().trimmed() == linea.prof)
             OlvidaTablasNuevas();
         else
-            BarraEstado->showMessage(QStringLiteral("Se han guardado los grupos escritos (%1) de «%2» para %3.")
-                                         .arg(grupos)
-                                         .arg(linea.texto, Carpeta.NombreProfesor(linea.prof)));
+            BarraEstado->showMessage(
+                QStringLiteral("Se han guardado los grupos escritos (%1) de «%2» para %3.")
+                    .arg(grupos)
+                    .arg(linea.texto, Carpeta.NombreProfesor(linea.prof)));
     });
 }
 
@@ -673,7 +678,7 @@ void TFormZelvarDep::OlvidaTablasNuevas()
     // A word on tables read anew has served its turn once a change went
     // into them; others (where a count of another teacher went) stay.
     const QString m = BarraEstado->currentMessage();
-    if (m.startsWith(kTablasNuevas) || m.startsWith(QStringLiteral("Otro programa ha escrito de nuevo")) ||
+    if (m.startsWith(QStringLiteral("Otro programa ha escrito de nuevo")) ||
         m.startsWith(QStringLiteral("No se han guardado")))
         BarraEstado->clearMessage();
 }
@@ -692,7 +697,8 @@ void TFormZelvarDep::CuentaGruposSin()
 void TFormZelvarDep::OvcTCFieldKeyPress(QChar tecla)
 {
     if (Carpeta.SoloLectura()) return;
-    if (retencion::RetieneTecleado(this, [this, tecla] { Protege([this, tecla] { OvcTCFieldKeyPress(tecla); }); }))
+    if (retencion::RetieneTecleado(this,
+                                   [this, tecla] { Protege([this, tecla] { OvcTCFieldKeyPress(tecla); }); }))
         return;
     if (!Abierta() || Carpeta.Sustituida()) {
         // The codes shown are those of tables that are gone: the new ones
@@ -879,14 +885,14 @@ void TFormZelvarDep::Refresca()
         }
         // The user's act refused: its one message.
         if (!segundoPlano_) {
-            Rechaza(e);
+            Rechaza(e, false);
             return;
         }
         // A table the user was told is held, not waited for again, is not
         // said again; nor is one fault at every write of the other session.
         if (callada_ || e.Texto() == errorRefresco_) return;
         errorRefresco_ = e.Texto();
-        Avisa(TextoRechazo(e.Texto()));
+        Avisa(TextoRechazo(e.Texto(), false));
     }
 }
 
@@ -913,8 +919,9 @@ bool TFormZelvarDep::Recarga(QString *error)
     }
     // What the user gave while a change waited was given on the old tables.
     if (retencion::Descarta(this))
-        Avisa(kTablasNuevas + QStringLiteral(" mientras usted esperaba: lo que escribió o pulsó en la ventana "
-                                             "entretanto no se ha tenido en cuenta."));
+        Avisa(kTablasNuevas +
+              QStringLiteral(" mientras usted esperaba: lo que escribió o pulsó en la ventana "
+                             "entretanto no se ha tenido en cuenta."));
     profesorMostrado_ = -2;
     sustitucionDicha_ = false;
     errorRefresco_.clear();
@@ -965,8 +972,9 @@ void TFormZelvarDep::closeEvent(QCloseEvent *e)
     // stays, and is closed again when the user wants.
     if (retencion::HayRetenida(this)) {
         e->ignore();
-        BarraEstado->showMessage(QStringLiteral("La ventana no se ha cerrado: lo que escribió o pulsó mientras "
-                                                "esperaba se ha tomado antes."));
+        BarraEstado->showMessage(
+            QStringLiteral("La ventana no se ha cerrado: lo que escribió o pulsó mientras "
+                           "esperaba se ha tomado antes."));
         return;
     }
     QWidget::closeEvent(e);

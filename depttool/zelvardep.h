@@ -138,10 +138,11 @@ private:
     // The wait for `tabla` may be made (see Espera).
     bool PuedeEsperar(const QString &tabla) const;
     void EsperaTerminada(const QString &tabla, bool tomado, bool descartada, bool muda);
-    // The message of a refusal, with what was not done.
-    QString TextoRechazo(const QString &error);
+    // The message of a refusal (of a change, or of a read), with what was
+    // not done.
+    QString TextoRechazo(const QString &error, bool cambio);
     // The act's one message of a refusal.
-    void Rechaza(const plat::ErrorTabla &e);
+    void Rechaza(const plat::ErrorTabla &e, bool cambio);
     // The group count typed for the record `registro` of AsigDeProf.dbf,
     // posted with the totals.
     void GuardaGrupos(std::int64_t registro, int grupos);

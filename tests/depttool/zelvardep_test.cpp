@@ -43,6 +43,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <string_view>
 #include <thread>
 
 #include <fcntl.h>
@@ -1705,15 +1706,21 @@ struct CasoCerrojo
     Acto acto;
     const char *tabla;
     Suelta suelta;
-    bool operator==(const CasoCerrojo &) const = default;
+    bool operator==(const CasoCerrojo &o) const
+    {
+        return acto == o.acto && std::string_view(tabla) == o.tabla && suelta == o.suelta;
+    }
 };
 
 std::vector<std::pair<CasoCerrojo, const char *>> CasosCerrojo()
 {
     const std::pair<Acto, const char *> actos[] = {
-        {Acto::Arranque, "StartUp"},           {Acto::EligeProfesor, "ChoosingATeacher"},
-        {Acto::Intro, "Enter"},                {Acto::CambiaProfesor, "TeacherChangedWithACountInItsEditor"},
-        {Acto::Preferencia, "SpaceInTheAvailabilityGrid"}, {Acto::Cierre, "ClosingWithACountInItsEditor"}};
+        {Acto::Arranque, "StartUp"},
+        {Acto::EligeProfesor, "ChoosingATeacher"},
+        {Acto::Intro, "Enter"},
+        {Acto::CambiaProfesor, "TeacherChangedWithACountInItsEditor"},
+        {Acto::Preferencia, "SpaceInTheAvailabilityGrid"},
+        {Acto::Cierre, "ClosingWithACountInItsEditor"}};
     auto toca = [](Acto a) -> std::vector<const char *> {
         switch (a) {
         case Acto::Arranque:
@@ -1736,7 +1743,8 @@ std::vector<std::pair<CasoCerrojo, const char *>> CasosCerrojo()
             for (const auto &[suelta, nombreSuelta] :
                  {std::pair{Suelta::AlEsperar, "LetGo"}, std::pair{Suelta::Nunca, "HeldThrough"}}) {
                 const std::string t(tabla);
-                nombres.push_back(std::string(nombreActo) + '_' + t.substr(0, t.find('.')) + '_' + nombreSuelta);
+                nombres.push_back(std::string(nombreActo) + '_' + t.substr(0, t.find('.')) + '_' +
+                                  nombreSuelta);
                 casos.push_back({{acto, tabla, suelta}, nombres.back().c_str()});
             }
     return casos;
@@ -1775,9 +1783,10 @@ std::string EstadoFisica(int fis37, int qui37, int fis38, int qui38, const std::
     };
     const int sinFis = 10 - fis37 - fis38, sinQui = 4 - qui37 - qui38;
     return "asigdeprof:" + linea("P037", fis37, 4, sinFis) + linea("P037", qui37, 3, sinQui) +
-           linea("P038", fis38, 4, sinFis) + linea("P038", qui38, 3, sinQui) + " asigdepart: " +
-           n(fis37 + fis38) + ' ' + n(qui37 + qui38) + " profe: " + n(4 * fis37 + 3 * qui37) + ' ' + cuad37 +
-           ' ' + n(4 * fis38 + 3 * qui38) + " .. depart: Física y Química 5 6 0";
+           linea("P038", fis38, 4, sinFis) + linea("P038", qui38, 3, sinQui) +
+           " asigdepart: " + n(fis37 + fis38) + ' ' + n(qui37 + qui38) +
+           " profe: " + n(4 * fis37 + 3 * qui37) + ' ' + cuad37 + ' ' + n(4 * fis38 + 3 * qui38) +
+           " .. depart: Física y Química 5 6 0";
 }
 
 } // namespace
@@ -1814,13 +1823,11 @@ TEST_P(TablaOcupada, TheActWaitsAndLandsOrIsRefusedWithOneMessage)
         linea = texto;
         QTimer::singleShot(0, [&] {
             if (w) {
-                GuardaCaptura(w.get(), QStringLiteral("zelvardep_ocupada_") + QString::fromUtf8(
-                                                                                   testing::UnitTest::GetInstance()
-                                                                                       ->current_test_info()
-                                                                                       ->name())
-                                                                                   .section(QLatin1Char('/'), -1));
+                if (caso == CasoCerrojo{Acto::CambiaProfesor, "asigdeprof.dbf", Suelta::AlEsperar})
+                    GuardaCaptura(w.get(), QStringLiteral("zelvardep_esperando_otro_profesor"));
                 RejillaTabla *g = w->wwDBGridAsigdeProf;
-                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 1)).center());
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                                  g->visualRect(g->model()->index(1, 1)).center());
                 QWidget *f = Foco(w.get()) ? Foco(w.get()) : g;
                 QTest::keyClick(f, '1');
                 QTest::keyClick(f, Qt::Key_Return);
@@ -1948,7 +1955,9 @@ TEST_P(TablaOcupada, TheActWaitsAndLandsOrIsRefusedWithOneMessage)
         // The count left in its editor went to the teacher it was typed for.
         EXPECT_EQ(EstadoCarpeta(c.Ruta()), EstadoFisica(2, 0, 0, 1));
         EXPECT_EQ(w->BarraEstado->currentMessage(),
-                  QStringLiteral("Se han guardado los grupos escritos (2) de «Física (BAC - 2 )» para Elena Martín."));
+                  QStringLiteral(
+                      "Se han guardado los grupos escritos (2) de «Física (BAC - 2 )» para Elena Martín."));
+        GuardaCaptura(w.get(), QStringLiteral("zelvardep_guardado_otro_profesor"));
         break;
     case Acto::Preferencia:
         EXPECT_EQ(EstadoCarpeta(c.Ruta()), EstadoFisica(0, 1, 0, 0, "pp"));

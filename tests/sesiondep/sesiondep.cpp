@@ -159,7 +159,8 @@ int Cerrojos(const QString &carpeta)
                 auto t = std::make_unique<plat::Tabla>(carpeta, QString::fromStdString(tabla));
                 t->SetCompartida(true);
                 t->Open();
-                bloqueos.push_back(std::make_unique<plat::BloqueoTablas>(std::initializer_list<plat::Tabla *>{t.get()}));
+                bloqueos.push_back(
+                    std::make_unique<plat::BloqueoTablas>(std::initializer_list<plat::Tabla *>{t.get()}));
                 tablas.push_back(std::move(t));
             } else if (orden == "suelta") {
                 bloqueos.clear();
