@@ -1978,6 +1978,63 @@ TEST_P(TablaOcupada, TheActWaitsAndLandsOrIsRefusedWithOneMessage)
 const Nombrados<CasoCerrojo> kCasosCerrojo{CasosCerrojo()};
 INSTANTIATE_TEST_SUITE_P(Actos, TablaOcupada, kCasosCerrojo.Valores(), kCasosCerrojo.Nombre());
 
+// What the user gives the grid of a teacher's subjects, as given: a click
+// on the cell already chosen and a digit typed at once go into its editor
+// (the view does not wait for a double click that swallows the digit); and
+// a click held during a wait on a row of one teacher, given after another
+// teacher chosen before it, finds its row gone: it and what followed it are
+// dropped, with a message, and nothing is written.
+TEST_F(ZelvarDep, WhatIsTypedRightAfterAClickLandsOrIsRefusedWithAWord)
+{
+    CarpetaDeFisica(c);
+    Abre();
+    RejillaTabla *g = w->wwDBGridAsigdeProf;
+    g->setFocus();
+    ASSERT_EQ(g->currentIndex(), g->model()->index(0, 1));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->currentIndex()).center());
+    QTest::keyClick(Foco(w.get()), '4');
+    QTest::keyClick(Foco(w.get()), Qt::Key_Return);
+    Eventos();
+    EXPECT_EQ(Leidas(c.Ruta(), "asigdeprof.dbf")[0][kGruposProf], "4");
+
+    plat::dbf::prueba::FijaEsperaCerrojo(600000);
+    struct Restaura
+    {
+        ~Restaura() { plat::dbf::prueba::FijaEsperaCerrojo(10000); }
+    } restaura;
+    OtraSesion otro(c.Ruta(), {QStringLiteral("--cerrojos")});
+    const std::string antes = EstadoCarpeta(c.Ruta());
+    // Space waits for the teacher table; meanwhile the user chooses the
+    // other teacher and, the grid still showing Elena Martín's subjects,
+    // types 2 for her Química.
+    QObject::connect(w->BarraEstado, &QStatusBar::messageChanged, [&](const QString &m) {
+        if (!m.startsWith(QStringLiteral("Esperando"))) return;
+        QTimer::singleShot(0, [&] {
+            RejillaTabla *p = w->wwDBGridProfes;
+            QTest::mouseClick(p->viewport(), Qt::LeftButton, {}, p->visualRect(p->model()->index(1, 0)).center());
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 1)).center());
+            QTest::keyClick(Foco(w.get()), '2');
+            QTest::keyClick(Foco(w.get()), Qt::Key_Return);
+            otro.Orden(QStringLiteral("suelta"));
+        });
+    });
+    w->gridPref->setFocus();
+    w->gridPref->FijaActiva(1, 1);
+    Asienta();
+    ui.EsperaCaja(QStringLiteral("La fila en la que pulsó mientras esperaba ya no se muestra"), plat::RespOk);
+    otro.Orden(QStringLiteral("retiene profe.dbf"));
+    QTest::keyClick(w->gridPref, Qt::Key_Space);
+    EXPECT_TRUE(EsperaQue([this] { return !retencion::HayRetenida(w.get()) && !ui.Pendientes(); }));
+    Eventos();
+    EXPECT_EQ(w->DBText2->text(), QStringLiteral("Tomás Vidal"));
+    EXPECT_EQ(Celda(g, 1, 1), QStringLiteral("0"));
+    // Space was made; no count was.
+    std::string despues = antes;
+    despues.replace(despues.find("profe: 16 .."), 12, "profe: 16 pp");
+    EXPECT_EQ(EstadoCarpeta(c.Ruta()), despues);
+    otro.Cierra();
+}
+
 namespace {
 
 // The main program exports the department again while the window has the
