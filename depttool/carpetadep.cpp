@@ -550,6 +550,36 @@ std::optional<double> CarpetaDepart::TotalContado(const plat::Tabla &t, std::int
     return std::nullopt;
 }
 
+bool CarpetaDepart::PonGrupos(std::int64_t registro, int grupos)
+{
+    // Read and written as the files hold them, and no other session writes
+    // the count, the totals or the groups still to give meanwhile.
+    plat::BloqueoTablas bloqueo = Bloquea();
+    plat::Tabla fila;
+    AbreCursor(fila, carpeta_, TablaAsigdeProf);
+    const plat::Marca m{registro};
+    if (!fila.BookmarkValid(m)) return false;
+    fila.GotoBookmark(m);
+    fila.Edit();
+    try {
+        fila.FieldByName(QStringLiteral("NGRUPOSPROF")).SetAsInteger(grupos);
+        fila.Post();
+    } catch (...) {
+        fila.Cancel();
+        throw;
+    }
+    RecalculaTotales();
+    return true;
+}
+
+QString CarpetaDepart::NombreProfesor(const QString &abrev)
+{
+    plat::Tabla profes;
+    AbreCursor(profes, carpeta_, TablaProfes, QStringLiteral("ABREV"));
+    return profes.FindKey({abrev}) ? profes.FieldByName(QStringLiteral("NOMBRE")).AsString().trimmed()
+                                   : abrev;
+}
+
 int CarpetaDepart::CuentaGruposSin()
 {
     int minimo = 0;

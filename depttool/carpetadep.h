@@ -135,6 +135,14 @@ public:
     // of its teacher, in tables read anew); -1 when it is no longer there.
     std::int64_t BuscaLinea(const LineaProfesor &linea);
 
+    // The groups a teacher takes of a line, into the record `registro` of
+    // AsigDeProf.dbf whichever teacher TablaAsigdeProf shows, with the
+    // totals; false, with nothing written, when the record is gone.
+    bool PonGrupos(std::int64_t registro, int grupos);
+    // The name of the teacher of that abbreviation (the abbreviation itself
+    // when the teacher table has none).
+    QString NombreProfesor(const QString &abrev);
+
     // Shows in TablaAsigdeProf only the records of the current teacher
     // (none when there is no teacher).
     void FiltraProfesor();

@@ -231,6 +231,13 @@ void RejillaTabla::currentChanged(const QModelIndex &actual, const QModelIndex &
     if (siguiendo_ || !actual.isValid() || actual.row() == modelo_->FilaActual()) return;
     const std::int64_t r = modelo_->Registro(actual.row());
     if (r < 0) return;
+    // The row chosen shows chosen at once: what it starts may wait for a
+    // table another program holds, and the window repaints meanwhile.
+    if (selectionMode() == SingleSelection)
+        selectionModel()->select(actual,
+                                 QItemSelectionModel::ClearAndSelect |
+                                     (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
+                                                                        : QItemSelectionModel::NoUpdate));
     plat::Marca m;
     m.registro = r;
     tabla_.GotoBookmarkIfValid(m);
@@ -240,4 +247,14 @@ void RejillaTabla::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHi
 {
     QTableView::closeEditor(editor, hint);
     if (!Editando()) emit edicionTerminada();
+}
+
+bool RejillaTabla::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // A click on the cell already chosen opens its editor at once. The view
+    // would wait for a possible double click first, and a key typed
+    // meanwhile (the count the click was for) would be lost to that wait.
+    if (trigger == SelectedClicked && (editTriggers() & SelectedClicked))
+        return QTableView::edit(index, EditKeyPressed, event);
+    return QTableView::edit(index, trigger, event);
 }

@@ -78,6 +78,7 @@ public:
     void SigueCursor();
     // A value is being typed in a cell's editor.
     bool Editando() const { return state() == QAbstractItemView::EditingState; }
+    using QTableView::edit;
 
 signals:
     // The editor of a cell closed, its value handed on or taken back.
@@ -86,6 +87,7 @@ signals:
 protected:
     void currentChanged(const QModelIndex &actual, const QModelIndex &anterior) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
     plat::Tabla &tabla_;

@@ -2,6 +2,7 @@
 
 #include "depttool/rejilla.h"
 #include "depttool/rejillapref.h"
+#include "depttool/retencion.h"
 #include "platform/dbf/almacen.h"
 #include "platform/dbf/error.h"
 #include "platform/interfaz.h"
@@ -99,36 +100,6 @@ QLabel *Etiqueta(const QString &texto, QWidget *parent, const QString &nombre = 
     return l;
 }
 
-// While a change waits for another program's lock, the window's events
-// run (it repaints) but for the user's input; what they would start on the
-// tables (a refresh, a count handed on, a message, closing) is put off
-// until the wait is over, so that nothing enters the change half way.
-int gEsperas = 0;
-std::vector<std::pair<QPointer<QObject>, std::function<void()>>> gAplazados;
-
-bool EnEspera()
-{
-    return gEsperas > 0;
-}
-
-// Puts `f` off until the wait is over; false when nothing waits.
-bool Aplaza(QObject *o, std::function<void()> f)
-{
-    if (!EnEspera()) return false;
-    gAplazados.emplace_back(o, std::move(f));
-    return true;
-}
-
-void SueltaAplazados()
-{
-    if (gAplazados.empty()) return;
-    QTimer::singleShot(0, [] {
-        auto aplazados = std::exchange(gAplazados, {});
-        for (auto &[o, f] : aplazados)
-            if (o) f();
-    });
-}
-
 // The texts of a folder whose tables another program wrote anew.
 const QString kTablasNuevas = QStringLiteral("Otro programa ha escrito de nuevo las tablas de la carpeta");
 const QString kTablasMostradas = kTablasNuevas + QStringLiteral(": se muestra lo que tienen ahora.");
@@ -138,16 +109,22 @@ const QString kTablasMostradas = kTablasNuevas + QStringLiteral(": se muestra lo
 // The window's side of a wait for another program's lock: the busy cursor
 // and a line in the status bar naming the table, while it lasts; before
 // the window shows (its tables are being opened), the same line in a small
-// box of its own.
+// box of its own. Meanwhile what the user gives the window is held
+// (retencion.h). A wait the window need not make (an act already refused
+// once, or a refresh of a table it said is held) is given up at once, and
+// shows nothing.
 class TFormZelvarDep::Espera final : public plat::dbf::AvisoEspera
 {
 public:
     explicit Espera(TFormZelvarDep *w) : w_(w) {}
     void EmpiezaEspera(const QString &tabla) override
     {
-        ++gEsperas;
-        const QString linea = QStringLiteral("Esperando a que otro programa deje libre la tabla %1…")
-                                  .arg(QFileInfo(tabla).fileName());
+        retencion::EmpiezaEspera();
+        tabla_ = QFileInfo(tabla).fileName();
+        muda_ = !w_->PuedeEsperar(tabla_);
+        if (muda_) return;
+        const QString linea =
+            QStringLiteral("Esperando a que otro programa deje libre la tabla %1…").arg(tabla_);
         if (w_->BarraEstado && w_->isVisible()) {
             antes_ = w_->BarraEstado->currentMessage();
             w_->BarraEstado->showMessage(linea);
@@ -167,38 +144,105 @@ public:
         // Shown at once, before the first pause.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    void SigueEspera() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
-    void TerminaEspera() override
+    bool SigueEspera() override
     {
-        QApplication::restoreOverrideCursor();
-        if (caja_)
-            caja_.reset();
-        else if (antes_.isEmpty())
-            w_->BarraEstado->clearMessage();
-        else
-            w_->BarraEstado->showMessage(antes_);
-        --gEsperas;
-        SueltaAplazados();
+        if (muda_) return false;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    }
+    void TerminaEspera(bool tomado) override
+    {
+        if (!muda_) {
+            QApplication::restoreOverrideCursor();
+            if (caja_)
+                caja_.reset();
+            else if (antes_.isEmpty())
+                w_->BarraEstado->clearMessage();
+            else
+                w_->BarraEstado->showMessage(antes_);
+        }
+        const bool descartada = retencion::TerminaEspera(tomado);
+        w_->EsperaTerminada(tabla_, tomado, descartada, muda_);
     }
 
 private:
     TFormZelvarDep *w_;
+    QString tabla_;
+    bool muda_ = false;
     QString antes_;
     std::unique_ptr<QWidget> caja_;
 };
 
-// For its scope, a wait for a lock shows in this window.
+// For its scope, a wait for a lock shows in this window. The outermost is
+// one act of the window (what a key, a click or an event of the window
+// starts): after a wait of the act was given up, the rest of it waits no
+// more, and the act says its refusal once.
 class TFormZelvarDep::Turno
 {
 public:
-    explicit Turno(TFormZelvarDep *w) : antes_(plat::dbf::FijaAvisoEspera(w->espera_.get())) {}
-    ~Turno() { plat::dbf::FijaAvisoEspera(antes_); }
+    explicit Turno(TFormZelvarDep *w, bool segundoPlano = false)
+        : w_(w), antes_(plat::dbf::FijaAvisoEspera(w->espera_.get()))
+    {
+        if (w_->actos_++ > 0) return;
+        w_->rendida_ = false;
+        w_->callada_ = false;
+        w_->descartada_ = false;
+        w_->rechazoDicho_ = false;
+        w_->segundoPlano_ = segundoPlano;
+    }
+    ~Turno()
+    {
+        plat::dbf::FijaAvisoEspera(antes_);
+        --w_->actos_;
+    }
     Turno(const Turno &) = delete;
     Turno &operator=(const Turno &) = delete;
 
 private:
+    TFormZelvarDep *w_;
     plat::dbf::AvisoEspera *antes_;
 };
+
+bool TFormZelvarDep::PuedeEsperar(const QString &tabla) const
+{
+    // A refresh nobody asked for does not wait for a table the user was
+    // told is held: it is read again once it changes, or by the next act.
+    return !rendida_ && !(segundoPlano_ && tabla == ocupada_);
+}
+
+void TFormZelvarDep::EsperaTerminada(const QString &tabla, bool tomado, bool descartada, bool muda)
+{
+    if (tomado) {
+        if (tabla == ocupada_) ocupada_.clear();
+    } else {
+        // Said held by the act, which the window's refreshes remember.
+        rendida_ = true;
+        callada_ = callada_ || muda;
+        ocupada_ = tabla;
+    }
+    if (descartada) descartada_ = true;
+}
+
+QString TFormZelvarDep::TextoRechazo(const QString &error, bool cambio)
+{
+    QString texto = error;
+    // Most refusals of a table already say what was not done.
+    if (texto.contains(QStringLiteral("no se ha podido leer"), Qt::CaseInsensitive))
+        texto += QStringLiteral("\n\nLa ventana muestra lo que había leído antes.");
+    else if (cambio && !texto.contains(QStringLiteral("no se ha guardado"), Qt::CaseInsensitive))
+        texto += QStringLiteral("\n\nEl cambio no se ha guardado.");
+    if (std::exchange(descartada_, false))
+        texto +=
+            QStringLiteral("\n\nLo que escribió o pulsó en la ventana mientras esperaba no se ha tenido en "
+                           "cuenta: hágalo de nuevo cuando la tabla quede libre.");
+    return texto;
+}
+
+void TFormZelvarDep::Rechaza(const plat::ErrorTabla &e, bool cambio)
+{
+    if (std::exchange(rechazoDicho_, true)) return;
+    plat::Ui().Caja(TextoRechazo(e.Texto(), cambio), Titulo(), plat::Icono::Exclamacion, plat::Botones::Ok);
+}
 
 void TFormZelvarDep::Protege(const std::function<void()> &f)
 {
@@ -206,11 +250,7 @@ void TFormZelvarDep::Protege(const std::function<void()> &f)
     try {
         f();
     } catch (const plat::ErrorTabla &e) {
-        // Most refusals of a table already say that nothing was saved.
-        QString texto = e.Texto();
-        if (!texto.contains(QStringLiteral("no se ha guardado"), Qt::CaseInsensitive))
-            texto += QStringLiteral("\n\nEl cambio no se ha guardado.");
-        plat::Ui().Caja(texto, Titulo(), plat::Icono::Exclamacion, plat::Botones::Ok);
+        Rechaza(e, true);
         // Refused because the tables were written anew meanwhile: the
         // window shows the new ones.
         if (Abierta() && Carpeta.Sustituida()) QTimer::singleShot(0, this, [this] { Refresca(); });
@@ -234,6 +274,13 @@ TFormZelvarDep::TFormZelvarDep(const QString &carpeta, QWidget *parent)
         if (!Carpeta.Abre(carpeta, &errorApertura_)) return;
     }
     CreaComponentes();
+    retencion::Vigila(this);
+    retencion::FijaAvisoPerdida([](QWidget *v) {
+        if (auto *w = qobject_cast<TFormZelvarDep *>(v))
+            w->Avisa(
+                QStringLiteral("La fila en la que pulsó mientras esperaba ya no se muestra: lo que escribió "
+                               "o pulsó en la ventana desde entonces no se ha tenido en cuenta."));
+    });
     Protege([this] { FormCreate(); });
     VigilaArchivos();
     if (Carpeta.SoloLectura())
@@ -530,7 +577,9 @@ void TFormZelvarDep::wwDBGridAsigdeProfFieldChanged(std::int64_t registro, int c
     const QString texto = valor.toString().trimmed();
     const int grupos = texto.isEmpty() ? 0 : texto.toInt(&ok);
     if (!ok || grupos < 0 || grupos > 9) return;
-    if (Aplaza(this, [this, registro, columna, valor] {
+    // Handed on while a change waits: saved after it, in its place among
+    // what the user gave meanwhile.
+    if (retencion::RetieneTecleado(this, [this, registro, columna, valor] {
             wwDBGridAsigdeProfFieldChanged(registro, columna, valor);
         }))
         return;
@@ -543,28 +592,30 @@ void TFormZelvarDep::wwDBGridAsigdeProfFieldChanged(std::int64_t registro, int c
 
 void TFormZelvarDep::GuardaGrupos(std::int64_t registro, int grupos)
 {
-    plat::Tabla &t = Carpeta.TablaAsigdeProf;
-    plat::Marca m;
-    m.registro = registro;
-    if (!t.BookmarkValid(m)) return;
     Protege([&] {
-        // The count, the totals and the groups still to give are read and
-        // written as the files hold them, and no other session writes them
-        // meanwhile.
-        plat::BloqueoTablas bloqueo = Carpeta.Bloquea();
-        try {
-            t.GotoBookmark(m);
-            t.Edit();
-            t.FieldByName(QStringLiteral("NGRUPOSPROF")).SetAsInteger(grupos);
-            RecalculaTotales();
-        } catch (...) {
-            if (t.State() == plat::EstadoTabla::Edicion) t.Cancel();
-            throw;
+        // On the line of the teacher it was typed for, whichever teacher
+        // the window shows by now (another one was chosen as the count
+        // left its editor, or while it waited for a lock).
+        if (!Carpeta.PonGrupos(registro, grupos)) {
+            plat::Ui().Caja(
+                QStringLiteral("Otro programa ha quitado de la tabla %1 la línea para la que escribió "
+                               "los grupos (%2): no se han guardado.")
+                    .arg(QFileInfo(Carpeta.TablaAsigdeProf.Ruta()).fileName())
+                    .arg(grupos),
+                Titulo(), plat::Icono::Exclamacion, plat::Botones::Ok);
+            return;
         }
         CuentaGruposSin();
         if (Minimo < 0) AvisaDemasiadosGrupos();
-        // A word on tables read anew has served its turn.
-        BarraEstado->clearMessage();
+        const CarpetaDepart::LineaProfesor linea = Carpeta.LineaDe(registro);
+        if (Carpeta.HayProfesor() &&
+            Carpeta.TablaProfes.FieldByName(QStringLiteral("ABREV")).AsString().trimmed() == linea.prof)
+            OlvidaTablasNuevas();
+        else
+            BarraEstado->showMessage(
+                QStringLiteral("Se han guardado los grupos escritos (%1) de «%2» para %3.")
+                    .arg(grupos)
+                    .arg(linea.texto, Carpeta.NombreProfesor(linea.prof)));
     });
 }
 
@@ -622,6 +673,16 @@ void TFormZelvarDep::GuardaGruposEnNuevas(std::int64_t registro, int grupos)
         BarraEstado->showMessage(QStringLiteral("No se han guardado %1.").arg(escritos));
 }
 
+void TFormZelvarDep::OlvidaTablasNuevas()
+{
+    // A word on tables read anew has served its turn once a change went
+    // into them; others (where a count of another teacher went) stay.
+    const QString m = BarraEstado->currentMessage();
+    if (m.startsWith(QStringLiteral("Otro programa ha escrito de nuevo")) ||
+        m.startsWith(QStringLiteral("No se han guardado")))
+        BarraEstado->clearMessage();
+}
+
 void TFormZelvarDep::RecalculaTotales()
 {
     Carpeta.RecalculaTotales();
@@ -636,7 +697,9 @@ void TFormZelvarDep::CuentaGruposSin()
 void TFormZelvarDep::OvcTCFieldKeyPress(QChar tecla)
 {
     if (Carpeta.SoloLectura()) return;
-    if (Aplaza(this, [this, tecla] { Protege([this, tecla] { OvcTCFieldKeyPress(tecla); }); })) return;
+    if (retencion::RetieneTecleado(this,
+                                   [this, tecla] { Protege([this, tecla] { OvcTCFieldKeyPress(tecla); }); }))
+        return;
     if (!Abierta() || Carpeta.Sustituida()) {
         // The codes shown are those of tables that are gone: the new ones
         // are shown first, and the key changes nothing.
@@ -690,7 +753,7 @@ void TFormZelvarDep::OvcTCFieldKeyPress(QChar tecla)
     }
     Escribiendo = 0;
     gridPref->update();
-    BarraEstado->clearMessage();
+    OlvidaTablasNuevas();
 }
 
 void TFormZelvarDep::OvcTCFieldChange()
@@ -711,7 +774,7 @@ void TFormZelvarDep::Avisa(const QString &texto)
         const auto caja = [texto] {
             plat::Ui().Caja(texto, Titulo(), plat::Icono::Exclamacion, plat::Botones::Ok);
         };
-        if (!Aplaza(this, caja)) caja();
+        if (!retencion::Aplaza(this, caja)) caja();
     });
 }
 
@@ -725,7 +788,7 @@ void TFormZelvarDep::AvisaDemasiadosGrupos()
             plat::Ui().Caja(QStringLiteral("Demasiados grupos"), Titulo(), plat::Icono::Ninguno,
                             plat::Botones::Ok);
         };
-        if (!Aplaza(this, caja)) caja();
+        if (!retencion::Aplaza(this, caja)) caja();
     });
 }
 
@@ -763,9 +826,9 @@ void TFormZelvarDep::VigilaArchivos()
 void TFormZelvarDep::Refresca()
 {
     if (refrescando_ || recargando_ || Escribiendo || !BarraEstado) return;
-    if (EnEspera()) {
+    if (retencion::EnEspera()) {
         if (!refrescoAplazado_)
-            refrescoAplazado_ = Aplaza(this, [this] {
+            refrescoAplazado_ = retencion::Aplaza(this, [this] {
                 refrescoAplazado_ = false;
                 Refresca();
             });
@@ -785,7 +848,10 @@ void TFormZelvarDep::Refresca()
         return;
     }
     const QScopedValueRollback<bool> enCurso(refrescando_, true);
-    Turno turno(this);
+    // On its own (a file changed, the window activated) a refresh is an
+    // act nobody asked for; inside an act (another teacher chosen) it is
+    // part of it.
+    Turno turno(this, true);
     if (nuevas) {
         QString error;
         if (Recarga(&error))
@@ -809,6 +875,7 @@ void TFormZelvarDep::Refresca()
             if (gridPref) gridPref->update();
         }
         errorRefresco_.clear();
+        ocupada_.clear();
     } catch (const plat::ErrorTabla &e) {
         // Fields changed by another program in place: the tables are read
         // anew at once.
@@ -816,11 +883,16 @@ void TFormZelvarDep::Refresca()
             QTimer::singleShot(0, this, [this] { Refresca(); });
             return;
         }
-        // Said once, not at every write of the other session.
-        if (e.Texto() != errorRefresco_) {
-            errorRefresco_ = e.Texto();
-            Avisa(e.Texto());
+        // The user's act refused: its one message.
+        if (!segundoPlano_) {
+            Rechaza(e, false);
+            return;
         }
+        // A table the user was told is held, not waited for again, is not
+        // said again; nor is one fault at every write of the other session.
+        if (callada_ || e.Texto() == errorRefresco_) return;
+        errorRefresco_ = e.Texto();
+        Avisa(TextoRechazo(e.Texto(), false));
     }
 }
 
@@ -845,6 +917,11 @@ bool TFormZelvarDep::Recarga(QString *error)
         const QScopedValueRollback<bool> quieta(recargando_, true);
         abierta = Carpeta.Abre(carpeta, error);
     }
+    // What the user gave while a change waited was given on the old tables.
+    if (retencion::Descarta(this))
+        Avisa(kTablasNuevas +
+              QStringLiteral(" mientras usted esperaba: lo que escribió o pulsó en la ventana "
+                             "entretanto no se ha tenido en cuenta."));
     profesorMostrado_ = -2;
     sustitucionDicha_ = false;
     errorRefresco_.clear();
@@ -874,17 +951,31 @@ bool TFormZelvarDep::event(QEvent *e)
 
 void TFormZelvarDep::closeEvent(QCloseEvent *e)
 {
-    // Asked to close in the middle of a change that waits for a lock: it
-    // closes once the change is done.
-    if (Aplaza(this, [this] { close(); })) {
+    // Asked to close in the middle of a change that waits for a lock, or
+    // before what the user gave meanwhile is given: it closes after them.
+    if (retencion::RetieneTrasEntrada(this, [this] { close(); })) {
         e->ignore();
         return;
     }
-    // A group count still in its editor is posted before the window goes.
-    if (QWidget *f = QApplication::focusWidget(); f && isAncestorOf(f)) f->clearFocus();
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    // The index files are written while the window still shows a wait for
-    // another program's lock.
-    if (Abierta()) Protege([this] { Carpeta.GuardaIndices(); });
+    {
+        // One act: a count refused is said once, and what follows it
+        // waits no more.
+        Turno turno(this);
+        // A group count still in its editor is posted before the window goes.
+        if (QWidget *f = QApplication::focusWidget(); f && isAncestorOf(f)) f->clearFocus();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        // The index files are written while the window still shows a wait
+        // for another program's lock.
+        if (Abierta()) Protege([this] { Carpeta.GuardaIndices(); });
+    }
+    // What the user gave while the closing waited comes first: the window
+    // stays, and is closed again when the user wants.
+    if (retencion::HayRetenida(this)) {
+        e->ignore();
+        BarraEstado->showMessage(
+            QStringLiteral("La ventana no se ha cerrado: lo que escribió o pulsó mientras "
+                           "esperaba se ha tomado antes."));
+        return;
+    }
     QWidget::closeEvent(e);
 }

@@ -17,7 +17,12 @@
 // here as soon as their files change, and a change made here starts from
 // the files as they are. While a change waits for a table another program
 // holds, the window says so in its status bar with the busy cursor, and
-// repaints. When another program writes the folder's tables anew (the main
+// repaints; what the user gives the window meanwhile (keys, clicks, a count
+// typed) is held and given once the wait is over, a click landing on the
+// row it was given on, as if typed then. A wait that lasts beyond its time
+// refuses its act with one message, which also says that what the user gave
+// meanwhile was not taken; the rest of that act waits no more. When another
+// program writes the folder's tables anew (the main
 // program exports the department again), the window shows the new ones; a
 // count being typed then stays in its editor and is saved into the new
 // tables only once the user has seen them and said so.
@@ -40,6 +45,10 @@ class RejillaPref;
 class RejillaTabla;
 namespace plat {
 class EnlaceFuncion;
+}
+
+namespace plat {
+class ErrorTabla;
 }
 
 class TFormZelvarDep : public QWidget
@@ -126,6 +135,14 @@ private:
     // program's lock shows in this window, and a table that refused a
     // change says so.
     void Protege(const std::function<void()> &f);
+    // The wait for `tabla` may be made (see Espera).
+    bool PuedeEsperar(const QString &tabla) const;
+    void EsperaTerminada(const QString &tabla, bool tomado, bool descartada, bool muda);
+    // The message of a refusal (of a change, or of a read), with what was
+    // not done.
+    QString TextoRechazo(const QString &error, bool cambio);
+    // The act's one message of a refusal.
+    void Rechaza(const plat::ErrorTabla &e, bool cambio);
     // The group count typed for the record `registro` of AsigDeProf.dbf,
     // posted with the totals.
     void GuardaGrupos(std::int64_t registro, int grupos);
@@ -136,6 +153,8 @@ private:
     // A count typed for tables that have since been written anew: the new
     // ones are shown, and the count goes into them if the user says so.
     void GuardaGruposEnNuevas(std::int64_t registro, int grupos);
+    // The status bar's word on tables read anew, once a change went into them.
+    void OlvidaTablasNuevas();
     void CreaComponentes();
     void AjustaPaneles();
     // "Demasiados grupos", once for the edits and teacher changes that
@@ -162,4 +181,15 @@ private:
     bool recargando_ = false;       // the folder's tables are being opened anew
     bool sustitucionDicha_ = false; // the new tables were named while a count was typed
     std::unique_ptr<Espera> espera_;
+    // The act running (see Turno): how deep, whether one of its waits was
+    // given up (silently: a table said held before), whether what the user
+    // gave during it was dropped, whether its refusal was said, and whether
+    // it is a refresh nobody asked for.
+    int actos_ = 0;
+    bool rendida_ = false;
+    bool callada_ = false;
+    bool descartada_ = false;
+    bool rechazoDicho_ = false;
+    bool segundoPlano_ = false;
+    QString ocupada_; // a table the user was told is held, not yet seen free
 };

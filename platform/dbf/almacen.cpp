@@ -150,32 +150,35 @@ public:
     {
         if (!aviso_) return;
         gAviso = aviso_;
-        aviso_->TerminaEspera();
+        aviso_->TerminaEspera(tomado_);
     }
-    void Sigue()
-    {
-        if (aviso_) aviso_->SigueEspera();
-    }
+    // Whether to go on waiting.
+    bool Sigue() { return !aviso_ || aviso_->SigueEspera(); }
+    void Tomado() { tomado_ = true; }
     EsperaAvisada(const EsperaAvisada &) = delete;
     EsperaAvisada &operator=(const EsperaAvisada &) = delete;
 
 private:
     AvisoEspera *aviso_;
+    bool tomado_ = false;
 };
 
 // Waits for the lock; throws, naming the table, when another program keeps
-// it beyond kEsperaCerrojo.
+// it beyond kEsperaCerrojo or the one told gives the wait up.
 Cerrojo TomaCerrojo(int fd, bool escritura, const QString &visible)
 {
     const auto inicio = std::chrono::steady_clock::now();
     auto pausa = std::chrono::milliseconds(2);
     std::optional<EsperaAvisada> espera;
-    for (;;) {
+    for (bool sigue = true;;) {
         Cerrojo como = kSinCerrojo;
         const int r = IntentaCerrojo(fd, escritura, como);
-        if (r > 0) return como;
-        if (r < 0) return kSinCerrojo;
-        if (std::chrono::steady_clock::now() >= inicio + gEsperaCerrojo)
+        // A file that takes no lock at all is not waited for either.
+        if (r != 0) {
+            if (espera) espera->Tomado();
+            return r > 0 ? como : kSinCerrojo;
+        }
+        if (!sigue || std::chrono::steady_clock::now() >= inicio + gEsperaCerrojo)
             throw ErrorTabla(
                 (escritura ? QStringLiteral("Otro programa tiene ocupada la tabla %1: el cambio no se ha "
                                             "guardado. Inténtelo de nuevo.")
@@ -185,7 +188,7 @@ Cerrojo TomaCerrojo(int fd, bool escritura, const QString &visible)
         if (!espera) espera.emplace(visible);
         std::this_thread::sleep_for(pausa);
         pausa = std::min(pausa * 2, std::chrono::milliseconds(50));
-        espera->Sigue();
+        sigue = espera->Sigue();
     }
 }
 

@@ -62,12 +62,16 @@ bool LeeTablaEntera(const QString &ruta, QByteArray &bytes, QString *error = nul
 // (up to ten seconds): a window shows the wait, names the table and lets
 // its own events run meanwhile, so that it repaints. What runs then must
 // not change or read the tables (the wait is in the middle of a change).
+// The one told may give the wait up before its time (a user's act already
+// refused once need not wait again): the change or read then fails as
+// when the time is over.
 class AvisoEspera
 {
 public:
     virtual void EmpiezaEspera(const QString &tabla) = 0; // the table's file, as shown
-    virtual void SigueEspera() = 0;                       // every few tens of milliseconds
-    virtual void TerminaEspera() = 0;                     // the lock taken, or given up
+    // Every few tens of milliseconds; false gives the wait up now.
+    virtual bool SigueEspera() = 0;
+    virtual void TerminaEspera(bool tomado) = 0; // the lock taken, or given up
 
 protected:
     ~AvisoEspera() = default;

@@ -10,6 +10,7 @@
 #include "depttool/aplicaciondep.h"
 #include "depttool/rejilla.h"
 #include "depttool/rejillapref.h"
+#include "depttool/retencion.h"
 #include "depttool/zelvardep.h"
 #include "platform/dbf/almacen.h"
 #include "platform/escritura.h"
@@ -42,6 +43,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <string_view>
 #include <thread>
 
 #include <fcntl.h>
@@ -1687,6 +1689,354 @@ TEST_F(ZelvarDep, AChangeThatWaitsForAHeldTableSaysSoWhileItWaits)
 
 namespace {
 
+// The acts of the window that meet a table another program holds, each
+// with the tables it reads or writes: opening the folder (all four),
+// choosing a teacher (its refresh reads all four, its groups still to give
+// write three), a count entered with Intro (three), another teacher chosen
+// with a count still in its editor (all four), Space in the availability
+// grid (the teacher table) and closing with a count in its editor (three,
+// and their index files).
+enum class Acto { Arranque, EligeProfesor, Intro, CambiaProfesor, Preferencia, Cierre };
+// The other program lets go once the window shows the wait, or keeps the
+// table beyond the wait's time.
+enum class Suelta { AlEsperar, Nunca };
+
+struct CasoCerrojo
+{
+    Acto acto;
+    const char *tabla;
+    Suelta suelta;
+    bool operator==(const CasoCerrojo &o) const
+    {
+        return acto == o.acto && std::string_view(tabla) == o.tabla && suelta == o.suelta;
+    }
+};
+
+std::vector<std::pair<CasoCerrojo, const char *>> CasosCerrojo()
+{
+    const std::pair<Acto, const char *> actos[] = {
+        {Acto::Arranque, "StartUp"},
+        {Acto::EligeProfesor, "ChoosingATeacher"},
+        {Acto::Intro, "Enter"},
+        {Acto::CambiaProfesor, "TeacherChangedWithACountInItsEditor"},
+        {Acto::Preferencia, "SpaceInTheAvailabilityGrid"},
+        {Acto::Cierre, "ClosingWithACountInItsEditor"}};
+    auto toca = [](Acto a) -> std::vector<const char *> {
+        switch (a) {
+        case Acto::Arranque:
+        case Acto::EligeProfesor:
+        case Acto::CambiaProfesor:
+            return {"depart.dbf", "profe.dbf", "asigdepart.dbf", "asigdeprof.dbf"};
+        case Acto::Intro:
+        case Acto::Cierre:
+            return {"profe.dbf", "asigdepart.dbf", "asigdeprof.dbf"};
+        case Acto::Preferencia:
+            return {"profe.dbf"};
+        }
+        return {};
+    };
+    static std::vector<std::string> nombres; // the names the cases are known by
+    std::vector<std::pair<CasoCerrojo, const char *>> casos;
+    nombres.reserve(64);
+    for (const auto &[acto, nombreActo] : actos)
+        for (const char *tabla : toca(acto))
+            for (const auto &[suelta, nombreSuelta] :
+                 {std::pair{Suelta::AlEsperar, "LetGo"}, std::pair{Suelta::Nunca, "HeldThrough"}}) {
+                const std::string t(tabla);
+                nombres.push_back(std::string(nombreActo) + '_' + t.substr(0, t.find('.')) + '_' +
+                                  nombreSuelta);
+                casos.push_back({{acto, tabla, suelta}, nombres.back().c_str()});
+            }
+    return casos;
+}
+
+// What the tables hold: each teacher's groups and hours of each subject and
+// the groups still to give (AsigDeProf.dbf), the groups given (asigdepart),
+// each teacher's hours and P037's first two availability codes (Profe.dbf)
+// and the department's week (Depart.dbf), as another dBase reader reads the
+// files.
+std::string EstadoCarpeta(const QString &carpeta)
+{
+    std::string v = "asigdeprof:";
+    for (const std::vector<std::string> &f : Leidas(carpeta, "asigdeprof.dbf"))
+        v += ' ' + f[kProf] + ' ' + f[kGruposProf] + ' ' + Numero(f[kHorasProf]) + ' ' + f[kSin] + ',';
+    v += " asigdepart:";
+    for (const std::vector<std::string> &f : Leidas(carpeta, "asigdepart.dbf"))
+        v += ' ' + f[kUsados];
+    v += " profe:";
+    for (const std::vector<std::string> &f : Leidas(carpeta, "profe.dbf"))
+        v += ' ' + Numero(f[kThoras]) + ' ' + f[kCuad1].substr(0, 2);
+    v += " depart:";
+    for (const std::vector<std::string> &f : Leidas(carpeta, "depart.dbf"))
+        for (size_t i = 0; i < 4 && i < f.size(); ++i)
+            v += ' ' + f[i];
+    return v;
+}
+
+// The same of the physics folder once the groups given are those (Física:
+// 10 groups of 4 hours; Química: 4 of 3) and P037 has those two codes.
+std::string EstadoFisica(int fis37, int qui37, int fis38, int qui38, const std::string &cuad37 = "..")
+{
+    auto n = [](int x) { return std::to_string(x); };
+    auto linea = [&](const char *prof, int g, int horas, int sin) {
+        return std::string(" ") + prof + ' ' + n(g) + ' ' + n(g * horas) + ' ' + n(sin) + ',';
+    };
+    const int sinFis = 10 - fis37 - fis38, sinQui = 4 - qui37 - qui38;
+    return "asigdeprof:" + linea("P037", fis37, 4, sinFis) + linea("P037", qui37, 3, sinQui) +
+           linea("P038", fis38, 4, sinFis) + linea("P038", qui38, 3, sinQui) +
+           " asigdepart: " + n(fis37 + fis38) + ' ' + n(qui37 + qui38) +
+           " profe: " + n(4 * fis37 + 3 * qui37) + ' ' + cuad37 + ' ' + n(4 * fis38 + 3 * qui38) +
+           " .. depart: Física y Química 5 6 0";
+}
+
+} // namespace
+
+class TablaOcupada : public ZelvarDep, public testing::WithParamInterface<CasoCerrojo>
+{
+};
+
+// Each act of the window while another program holds one of the tables it
+// reads or writes: the act waits, saying so, and the user types a count of
+// Química meanwhile (a click on its row, 1, Intro). When the other program
+// lets go, the act is done and the count typed lands on the row it was
+// typed on, after it; when it keeps the table beyond the wait, the act is
+// refused with one message, which also says that what was typed meanwhile
+// was not taken, and the tables stay as they were. Every table is read back.
+TEST_P(TablaOcupada, TheActWaitsAndLandsOrIsRefusedWithOneMessage)
+{
+    const CasoCerrojo caso = GetParam();
+    const bool suelta = caso.suelta == Suelta::AlEsperar;
+    const QString tabla = QLatin1String(caso.tabla);
+    CarpetaDeFisica(c);
+    plat::dbf::prueba::FijaEsperaCerrojo(600000);
+    struct Restaura
+    {
+        ~Restaura() { plat::dbf::prueba::FijaEsperaCerrojo(10000); }
+    } restaura;
+    OtraSesion otro(c.Ruta(), {QStringLiteral("--cerrojos")});
+
+    // Once the window shows the wait for the held table: the user's count,
+    // then the other program lets go, or the wait's time is over.
+    QString linea;
+    auto alEsperar = [&](const QString &texto) {
+        if (!linea.isEmpty() || !texto.contains(QStringLiteral("deje libre la tabla ") + tabla)) return;
+        linea = texto;
+        QTimer::singleShot(0, [&] {
+            if (w) {
+                if (caso == CasoCerrojo{Acto::CambiaProfesor, "asigdeprof.dbf", Suelta::AlEsperar})
+                    GuardaCaptura(w.get(), QStringLiteral("zelvardep_esperando_otro_profesor"));
+                RejillaTabla *g = w->wwDBGridAsigdeProf;
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                                  g->visualRect(g->model()->index(1, 1)).center());
+                QWidget *f = Foco(w.get()) ? Foco(w.get()) : g;
+                QTest::keyClick(f, '1');
+                QTest::keyClick(f, Qt::Key_Return);
+            }
+            if (suelta)
+                otro.Orden(QStringLiteral("suelta"));
+            else
+                plat::dbf::prueba::FijaEsperaCerrojo(0);
+        });
+    };
+    // Before the window shows, the wait has a box of its own.
+    struct Caja : QObject
+    {
+        std::function<void(const QString &)> visto;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show && o->objectName() == QStringLiteral("CajaEspera"))
+                if (auto *l = o->findChild<QLabel *>(QStringLiteral("LEsperaZelvarDep"))) visto(l->text());
+            return false;
+        }
+    } caja;
+    caja.visto = alEsperar;
+    qApp->installEventFilter(&caja);
+
+    RejillaTabla *g = nullptr;
+    auto cuentaEnEditor = [&](int n) {
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(0, 1));
+        QTest::keyClick(g, static_cast<char>('0' + n));
+        ASSERT_NE(g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos")), nullptr);
+    };
+    std::string antes;
+    if (caso.acto == Acto::Arranque) {
+        antes = EstadoCarpeta(c.Ruta());
+    } else {
+        Abre();
+        g = w->wwDBGridAsigdeProf;
+        QObject::connect(w->BarraEstado, &QStatusBar::messageChanged, alEsperar);
+        antes = EstadoCarpeta(c.Ruta());
+        if (caso.acto == Acto::Intro || caso.acto == Acto::CambiaProfesor || caso.acto == Acto::Cierre)
+            cuentaEnEditor(caso.acto == Acto::CambiaProfesor ? 2 : 3);
+        if (caso.acto == Acto::Preferencia) {
+            w->gridPref->setFocus();
+            w->gridPref->FijaActiva(1, 1);
+        }
+        // What the window system had to say of the window shown is said
+        // before the table is held.
+        Asienta();
+    }
+    const QString ocupada = QStringLiteral("Otro programa tiene ocupada la tabla ");
+    if (!suelta && caso.acto != Acto::Arranque) ui.EsperaCaja(ocupada, plat::RespOk);
+    otro.Orden(QStringLiteral("retiene ") + tabla);
+
+    switch (caso.acto) {
+    case Acto::Arranque:
+        w = std::make_unique<TFormZelvarDep>(c.Ruta());
+        if (w->Abierta()) w->show();
+        break;
+    case Acto::EligeProfesor:
+    case Acto::CambiaProfesor: {
+        RejillaTabla *p = w->wwDBGridProfes;
+        QTest::mouseClick(p->viewport(), Qt::LeftButton, {}, p->visualRect(p->model()->index(1, 0)).center());
+        break;
+    }
+    case Acto::Intro:
+        QTest::keyClick(g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos")), Qt::Key_Return);
+        break;
+    case Acto::Preferencia:
+        QTest::keyClick(w->gridPref, Qt::Key_Space);
+        break;
+    case Acto::Cierre:
+        QTest::mouseClick(w->BSalir, Qt::LeftButton);
+        break;
+    }
+    auto quieta = [this] {
+        EXPECT_TRUE(EsperaQue([this] {
+            return !retencion::EnEspera() && !(w && retencion::HayRetenida(w.get())) &&
+                   !(w && w->wwDBGridAsigdeProf && w->wwDBGridAsigdeProf->Editando());
+        }));
+        Eventos();
+    };
+    quieta();
+    // Let go after a refusal: nothing the window put off waits for it.
+    plat::dbf::prueba::FijaEsperaCerrojo(600000);
+    otro.Orden(QStringLiteral("suelta"));
+    quieta();
+    qApp->removeEventFilter(&caja);
+
+    EXPECT_FALSE(linea.isEmpty()) << "the wait never showed";
+    EXPECT_FALSE(ui.Pendientes());
+    if (!suelta) {
+        EXPECT_EQ(EstadoCarpeta(c.Ruta()), antes);
+        if (caso.acto == Acto::Arranque) {
+            EXPECT_TRUE(ui.Vistas().empty());
+            EXPECT_FALSE(w->Abierta());
+            EXPECT_TRUE(w->ErrorApertura().contains(ocupada) && w->ErrorApertura().contains(tabla))
+                << w->ErrorApertura().toStdString();
+        } else {
+            ASSERT_EQ(ui.Vistas().size(), 1u);
+            const QString &texto = ui.Vistas()[0].texto;
+            EXPECT_TRUE(texto.contains(tabla + QStringLiteral(": ")) &&
+                        texto.contains(QStringLiteral("mientras esperaba no se ha tenido en cuenta")))
+                << texto.toStdString();
+            EXPECT_EQ(w->isVisible(), caso.acto != Acto::Cierre);
+            EXPECT_EQ(Celda(g, 1, 1), QStringLiteral("0"));
+        }
+        otro.Cierra();
+        return;
+    }
+    EXPECT_TRUE(ui.Vistas().empty()) << ui.Vistas().front().texto.toStdString();
+    ASSERT_TRUE(w->Abierta());
+    EXPECT_TRUE(w->isVisible());
+    switch (caso.acto) {
+    case Acto::Arranque:
+        EXPECT_EQ(EstadoCarpeta(c.Ruta()), EstadoFisica(0, 0, 0, 0));
+        EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 0), kFis);
+        break;
+    case Acto::EligeProfesor:
+        EXPECT_EQ(EstadoCarpeta(c.Ruta()), EstadoFisica(0, 0, 0, 1));
+        break;
+    case Acto::Intro:
+        EXPECT_EQ(EstadoCarpeta(c.Ruta()), EstadoFisica(3, 1, 0, 0));
+        break;
+    case Acto::CambiaProfesor:
+        // The count left in its editor went to the teacher it was typed for.
+        EXPECT_EQ(EstadoCarpeta(c.Ruta()), EstadoFisica(2, 0, 0, 1));
+        EXPECT_EQ(w->BarraEstado->currentMessage(),
+                  QStringLiteral(
+                      "Se han guardado los grupos escritos (2) de «Física (BAC - 2 )» para Elena Martín."));
+        GuardaCaptura(w.get(), QStringLiteral("zelvardep_guardado_otro_profesor"));
+        break;
+    case Acto::Preferencia:
+        EXPECT_EQ(EstadoCarpeta(c.Ruta()), EstadoFisica(0, 1, 0, 0, "pp"));
+        EXPECT_EQ(CodigoActivo(), 'p');
+        break;
+    case Acto::Cierre:
+        // What was typed while the window waited to close kept it open.
+        EXPECT_EQ(EstadoCarpeta(c.Ruta()), EstadoFisica(3, 1, 0, 0));
+        EXPECT_TRUE(w->BarraEstado->currentMessage().contains(QStringLiteral("no se ha cerrado")));
+        break;
+    }
+    if (caso.acto != Acto::Arranque) {
+        EXPECT_EQ(Celda(g, 1, 1), QStringLiteral("1"));
+    }
+    otro.Cierra();
+}
+
+const Nombrados<CasoCerrojo> kCasosCerrojo{CasosCerrojo()};
+INSTANTIATE_TEST_SUITE_P(Actos, TablaOcupada, kCasosCerrojo.Valores(), kCasosCerrojo.Nombre());
+
+// What the user gives the grid of a teacher's subjects, as given: a click
+// on the cell already chosen and a digit typed at once go into its editor
+// (the view does not wait for a double click that swallows the digit); and
+// a click held during a wait on a row of one teacher, given after another
+// teacher chosen before it, finds its row gone: it and what followed it are
+// dropped, with a message, and nothing is written.
+TEST_F(ZelvarDep, WhatIsTypedRightAfterAClickLandsOrIsRefusedWithAWord)
+{
+    CarpetaDeFisica(c);
+    Abre();
+    RejillaTabla *g = w->wwDBGridAsigdeProf;
+    g->setFocus();
+    ASSERT_EQ(g->currentIndex(), g->model()->index(0, 1));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->currentIndex()).center());
+    QTest::keyClick(Foco(w.get()), '4');
+    QTest::keyClick(Foco(w.get()), Qt::Key_Return);
+    Eventos();
+    EXPECT_EQ(Leidas(c.Ruta(), "asigdeprof.dbf")[0][kGruposProf], "4");
+
+    plat::dbf::prueba::FijaEsperaCerrojo(600000);
+    struct Restaura
+    {
+        ~Restaura() { plat::dbf::prueba::FijaEsperaCerrojo(10000); }
+    } restaura;
+    OtraSesion otro(c.Ruta(), {QStringLiteral("--cerrojos")});
+    const std::string antes = EstadoCarpeta(c.Ruta());
+    // Space waits for the teacher table; meanwhile the user chooses the
+    // other teacher and, the grid still showing Elena Martín's subjects,
+    // types 2 for her Química.
+    QObject::connect(w->BarraEstado, &QStatusBar::messageChanged, [&](const QString &m) {
+        if (!m.startsWith(QStringLiteral("Esperando"))) return;
+        QTimer::singleShot(0, [&] {
+            RejillaTabla *p = w->wwDBGridProfes;
+            QTest::mouseClick(p->viewport(), Qt::LeftButton, {}, p->visualRect(p->model()->index(1, 0)).center());
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 1)).center());
+            QTest::keyClick(Foco(w.get()), '2');
+            QTest::keyClick(Foco(w.get()), Qt::Key_Return);
+            otro.Orden(QStringLiteral("suelta"));
+        });
+    });
+    w->gridPref->setFocus();
+    w->gridPref->FijaActiva(1, 1);
+    Asienta();
+    ui.EsperaCaja(QStringLiteral("La fila en la que pulsó mientras esperaba ya no se muestra"), plat::RespOk);
+    otro.Orden(QStringLiteral("retiene profe.dbf"));
+    QTest::keyClick(w->gridPref, Qt::Key_Space);
+    EXPECT_TRUE(EsperaQue([this] { return !retencion::HayRetenida(w.get()) && !ui.Pendientes(); }));
+    Eventos();
+    EXPECT_EQ(w->DBText2->text(), QStringLiteral("Tomás Vidal"));
+    EXPECT_EQ(Celda(g, 1, 1), QStringLiteral("0"));
+    // Space was made; no count was.
+    std::string despues = antes;
+    despues.replace(despues.find("profe: 16 .."), 12, "profe: 16 pp");
+    EXPECT_EQ(EstadoCarpeta(c.Ruta()), despues);
+    otro.Cierra();
+}
+
+namespace {
+
 // The main program exports the department again while the window has the
 // folder open: each table `llena` makes is written aside and renamed into
 // place, as its export copies a folder.
@@ -1833,22 +2183,26 @@ namespace {
 
 // Two subjects of one name, Matemáticas (MAT) and Matemáticas II taught
 // under the same name (MAI), each with a line of ESO 4: their records read
-// "Matemáticas (ESO - 4 )" both, MAI's first. Two teachers.
+// "Matemáticas (ESO - 4 )" both. Two teachers. The lines are written in
+// the order given (the first tables: MAI's first).
 const QString kMat4 = QStringLiteral("Matemáticas (ESO - 4 )");
 
-void LlenaMismoNombre(CarpetaPrueba &c, bool conMat)
+void LlenaMismoNombre(CarpetaPrueba &c, std::initializer_list<const char *> lineas)
 {
     c.Depart(QStringLiteral("Matemáticas"), 5, 6, 0);
-    std::vector<AsigPrueba> asigs = {
-        {QStringLiteral("MAI"), kMat4, QStringLiteral("ESO"), QStringLiteral("4"), 2, 4}};
-    if (conMat)
-        asigs.push_back({QStringLiteral("MAT"), kMat4, QStringLiteral("ESO"), QStringLiteral("4"), 2, 4});
+    std::vector<AsigPrueba> asigs;
+    for (const char *a : lineas)
+        asigs.push_back({QLatin1String(a), kMat4, QStringLiteral("ESO"), QStringLiteral("4"), 2, 4});
     c.Todas({{QStringLiteral("ANA"), QStringLiteral("Ana Pérez")},
              {QStringLiteral("LUIS"), QStringLiteral("Luis Gil")}},
             asigs);
 }
 
-enum class NuevasTablas { ConLaLinea, SinLaLinea };
+// What the department exports again: both lines as before, MAT's line
+// dropped, both lines in the other order, or MAI's line dropped. In the
+// last two only the teacher, code, level and course of the line typed on
+// find it: its text and its place among the lines of that text do not.
+enum class NuevasTablas { ConLaLinea, SinLaLinea, OtroOrden, SinLaOtra };
 
 } // namespace
 
@@ -1859,13 +2213,15 @@ class MismoNombre : public ZelvarDep, public testing::WithParamInterface<NuevasT
 // A count typed, not yet entered, on the row of MAT while the department is
 // exported again: once entered and the user says so, it goes into MAT's
 // line of the new tables, found by the teacher, code, level and course it
-// was typed on, never into MAI's of the same name; the window shows it on
-// that row. Where the line is gone, the window says so and nothing is
-// saved. The totals count the lines of one text as one, as they always did.
+// was typed on, never into MAI's of the same name, wherever the new tables
+// put it; the window shows it on that row. Where the line is gone, the
+// window says so and nothing is saved. The totals count the lines of one
+// text as one, as they always did.
 TEST_P(MismoNombre, ACountTypedAsTheTablesAreWrittenAnewGoesOnTheLineItWasTypedOn)
 {
-    const bool conLinea = GetParam() == NuevasTablas::ConLaLinea;
-    LlenaMismoNombre(c, true);
+    const NuevasTablas nuevas = GetParam();
+    const bool conMat = nuevas != NuevasTablas::SinLaLinea, conMai = nuevas != NuevasTablas::SinLaOtra;
+    LlenaMismoNombre(c, {"MAI", "MAT"});
     Abre();
     Profesor(1);
     RejillaTabla *g = w->wwDBGridAsigdeProf;
@@ -1877,11 +2233,22 @@ TEST_P(MismoNombre, ACountTypedAsTheTablesAreWrittenAnewGoesOnTheLineItWasTypedO
     QTest::keyClick(g, '1');
     auto *e = g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
     ASSERT_NE(e, nullptr);
-    EscribeDeNuevo(c, [conLinea](CarpetaPrueba &n) { LlenaMismoNombre(n, conLinea); });
+    EscribeDeNuevo(c, [nuevas](CarpetaPrueba &n) {
+        switch (nuevas) {
+        case NuevasTablas::ConLaLinea:
+            return LlenaMismoNombre(n, {"MAI", "MAT"});
+        case NuevasTablas::SinLaLinea:
+            return LlenaMismoNombre(n, {"MAI"});
+        case NuevasTablas::OtroOrden:
+            return LlenaMismoNombre(n, {"MAT", "MAI"});
+        case NuevasTablas::SinLaOtra:
+            return LlenaMismoNombre(n, {"MAT"});
+        }
+    });
     EXPECT_TRUE(EsperaQue([this] {
         return w->BarraEstado->currentMessage().contains(QStringLiteral("Pulse Intro"));
     })) << w->BarraEstado->currentMessage().toStdString();
-    if (conLinea)
+    if (conMat)
         ui.EsperaCaja(QStringLiteral("¿Guardar en ellas los grupos escritos (1) de «Matemáticas (ESO - 4 )» "
                                      "para Luis Gil?"),
                       plat::RespSi);
@@ -1900,26 +2267,36 @@ TEST_P(MismoNombre, ACountTypedAsTheTablesAreWrittenAnewGoesOnTheLineItWasTypedO
             {{QStringLiteral("PROF"), QLatin1String(prof)}, {QStringLiteral("ASIG"), QLatin1String(asig)}});
         return f.size() == 1 ? t.Valor(f[0], QStringLiteral("NGRUPOSPROF")) : QStringLiteral("no record");
     };
-    EXPECT_EQ(grupos("LUIS", "MAI"), QStringLiteral("0"));
-    EXPECT_EQ(grupos("ANA", "MAI"), QStringLiteral("0"));
-    if (!conLinea) {
-        EXPECT_EQ(t.filas.size(), 2u);
+    EXPECT_EQ(t.filas.size(), conMat && conMai ? 4u : 2u);
+    if (conMai) {
+        EXPECT_EQ(grupos("LUIS", "MAI"), QStringLiteral("0"));
+        EXPECT_EQ(grupos("ANA", "MAI"), QStringLiteral("0"));
+    }
+    if (!conMat) {
         EXPECT_EQ(Celda(g, 0, 1), QStringLiteral("0"));
         return;
     }
     EXPECT_EQ(grupos("LUIS", "MAT"), QStringLiteral("1"));
     EXPECT_EQ(grupos("ANA", "MAT"), QStringLiteral("0"));
-    // On the screen: the row typed on, and the cursor there.
-    EXPECT_EQ(Celda(g, 0, 1), QStringLiteral("0"));
-    EXPECT_EQ(Celda(g, 1, 1), QStringLiteral("1"));
-    EXPECT_EQ(g->currentIndex().row(), 1);
+    // On the screen: the row typed on, wherever it is now, and the cursor
+    // there. The rows of one text show in the order of their records.
+    const int filaMat = nuevas == NuevasTablas::ConLaLinea ? 1 : 0;
+    EXPECT_EQ(Celda(g, filaMat, 1), QStringLiteral("1"));
+    if (conMai) {
+        EXPECT_EQ(Celda(g, 1 - filaMat, 1), QStringLiteral("0"));
+    }
+    EXPECT_EQ(g->currentIndex().row(), filaMat);
     // Both records of the text count for the first subject of that text.
     EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 2), QStringLiteral("1"));
-    EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 1, 2), QStringLiteral("0"));
+    if (conMai) {
+        EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 1, 2), QStringLiteral("0"));
+    }
 }
 
-const Nombrados<NuevasTablas> kLineas{
-    {{NuevasTablas::ConLaLinea, "LineThere"}, {NuevasTablas::SinLaLinea, "LineGone"}}};
+const Nombrados<NuevasTablas> kLineas{{{NuevasTablas::ConLaLinea, "LineThere"},
+                                       {NuevasTablas::SinLaLinea, "LineGone"},
+                                       {NuevasTablas::OtroOrden, "LinesReordered"},
+                                       {NuevasTablas::SinLaOtra, "OtherLineOfTheNameGone"}}};
 INSTANTIATE_TEST_SUITE_P(Lineas, MismoNombre, kLineas.Valores(), kLineas.Nombre());
 
 // ---------------------------------------------------------------- a held table at start

@@ -17,20 +17,31 @@
 // Started with "--muere-en-corte" before the folder, the session kills
 // itself in the middle of its first record write that crosses a page of a
 // table's file, where the system may cut such a write.
+//
+// Started with "--cerrojos" before the folder, it opens no window: it is
+// another program that holds tables of the folder as a session holds them
+// in the middle of a change, as long as the test says:
+//   retiene T       takes the lock of the folder's table T (a file name)
+//   suelta          lets go of every table it holds
+//   fin             ends
 
 #include "depttool/aplicaciondep.h"
 #include "depttool/rejilla.h"
 #include "depttool/rejillapref.h"
 #include "depttool/zelvardep.h"
 #include "platform/dbf/almacen.h"
+#include "platform/dbf/error.h"
+#include "platform/dbf/tabla.h"
 
 #include <csignal>
 #include <iostream>
+#include <memory>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -132,6 +143,44 @@ std::string Ejecuta(TFormZelvarDep &w, const std::string &linea, bool *fin)
     return {};
 }
 
+// Holds tables of `carpeta` at the test's orders; the exit code.
+int Cerrojos(const QString &carpeta)
+{
+    std::vector<std::unique_ptr<plat::Tabla>> tablas;
+    std::vector<std::unique_ptr<plat::BloqueoTablas>> bloqueos;
+    std::cout << "listo" << std::endl;
+    std::string linea;
+    while (std::getline(std::cin, linea)) {
+        std::istringstream in(linea);
+        std::string orden, tabla;
+        in >> orden >> tabla;
+        try {
+            if (orden == "retiene") {
+                auto t = std::make_unique<plat::Tabla>(carpeta, QString::fromStdString(tabla));
+                t->SetCompartida(true);
+                t->Open();
+                bloqueos.push_back(
+                    std::make_unique<plat::BloqueoTablas>(std::initializer_list<plat::Tabla *>{t.get()}));
+                tablas.push_back(std::move(t));
+            } else if (orden == "suelta") {
+                bloqueos.clear();
+                tablas.clear();
+            } else if (orden == "fin") {
+                std::cout << "ok" << std::endl;
+                return 0;
+            } else {
+                std::cout << "error orden desconocida: " << linea << std::endl;
+                continue;
+            }
+        } catch (const plat::ErrorTabla &e) {
+            std::cout << "error " << e.Texto().toStdString() << std::endl;
+            continue;
+        }
+        std::cout << "ok" << std::endl;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -144,10 +193,13 @@ int main(int argc, char **argv)
         plat::dbf::prueba::FijaCorteEscritura([] { ::raise(SIGKILL); });
         ++arg;
     }
+    const bool cerrojos = arg < argc && std::string(argv[arg]) == "--cerrojos";
+    if (cerrojos) ++arg;
     if (arg >= argc) {
         std::cout << "error sin carpeta" << std::endl;
         return 2;
     }
+    if (cerrojos) return Cerrojos(QString::fromLocal8Bit(argv[arg]));
     int r = 0;
     {
         TFormZelvarDep w(QString::fromLocal8Bit(argv[arg]));

@@ -1,0 +1,302 @@
+#include "depttool/retencion.h"
+
+#include "depttool/rejilla.h"
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QTimer>
+#include <QWheelEvent>
+#include <utility>
+#include <vector>
+
+namespace retencion {
+namespace {
+
+int gEsperas = 0;
+std::uint64_t gSerie = 0; // the wait running, or the last one
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> gAplazados;
+
+// One thing the user gave a window: an event (a copy) or a count handed on.
+struct Retenido
+{
+    QPointer<QWidget> ventana;
+    QPointer<QWidget> destino; // the widget the event was given to
+    std::unique_ptr<QEvent> evento;
+    std::function<void()> tecleado;
+    // A click on a grid's cell: the record and column it was given on.
+    QPointer<RejillaTabla> rejilla;
+    std::int64_t registro = -1;
+    int columna = -1;
+    // The wait it was given in (0: given after one, held to keep its place).
+    std::uint64_t serie = 0;
+};
+std::deque<Retenido> gRetenidos;
+std::vector<QPointer<QWidget>> gVentanas;
+bool gEntregando = false; // a held event is being given now
+bool gEntregaPedida = false;
+std::function<void(QWidget *)> gAvisoPerdida;
+
+bool EsEntrada(QEvent::Type t)
+{
+    switch (t) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool EsDeRaton(QEvent::Type t)
+{
+    return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
+           t == QEvent::MouseButtonDblClick;
+}
+
+QWidget *VentanaVigilada(QWidget *w)
+{
+    QWidget *v = w->window();
+    for (const QPointer<QWidget> &p : gVentanas)
+        if (p == v) return v;
+    return nullptr;
+}
+
+// The grid whose cells `w` shows, or none.
+RejillaTabla *RejillaDe(QWidget *w)
+{
+    auto *r = qobject_cast<RejillaTabla *>(w->parentWidget());
+    return r && r->viewport() == w ? r : nullptr;
+}
+
+void Entrega();
+
+void PideEntrega(int ms = 0)
+{
+    if (gEntregaPedida) return;
+    gEntregaPedida = true;
+    QTimer::singleShot(ms, qApp, [] {
+        gEntregaPedida = false;
+        Entrega();
+    });
+}
+
+// A press given again is no spontaneous event, which the application
+// answers by moving the focus: the focus moves as a click moves it.
+void FocoDeClic(QWidget *w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+            w->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (w->isWindow()) return;
+    }
+}
+
+// Everything held for `ventana` from the first one on, dropped: the row a
+// click was given on is gone, and what followed it was meant for that row.
+void Pierde(QWidget *ventana)
+{
+    std::erase_if(gRetenidos, [ventana](const Retenido &r) { return r.ventana == ventana; });
+    if (gAvisoPerdida) gAvisoPerdida(ventana);
+}
+
+void EntregaUno(Retenido r)
+{
+    if (!r.ventana) return;
+    if (r.tecleado) {
+        r.tecleado();
+        return;
+    }
+    QEvent *e = r.evento.get();
+    QWidget *destino = r.destino;
+    // Keys go where the focus is now, as the window system gives them: a
+    // click given before them may have moved it, or opened an editor.
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease || e->type() == QEvent::InputMethod)
+        if (QWidget *f = r.ventana->focusWidget()) destino = f;
+    if (!destino) return;
+    std::unique_ptr<QEvent> dado;
+    if (EsDeRaton(e->type())) {
+        const auto *m = static_cast<QMouseEvent *>(e);
+        QPointF pos = m->position();
+        if (r.rejilla && r.registro >= 0) {
+            int fila = -1;
+            ModeloRejilla *modelo = r.rejilla->Modelo();
+            for (int i = 0; i < modelo->rowCount(); ++i)
+                if (modelo->Registro(i) == r.registro) fila = i;
+            if (fila < 0) {
+                Pierde(r.ventana);
+                return;
+            }
+            const QRect celda = r.rejilla->visualRect(modelo->index(fila, r.columna));
+            if (!celda.contains(pos.toPoint())) pos = QPointF(celda.center());
+        }
+        dado = std::make_unique<QMouseEvent>(m->type(), pos, destino->mapToGlobal(pos), m->button(),
+                                             m->buttons(), m->modifiers());
+        if (e->type() == QEvent::MouseButtonPress) FocoDeClic(destino);
+    }
+    const QScopedValueRollback<bool> entregando(gEntregando, true);
+    QApplication::sendEvent(destino, dado ? dado.get() : e);
+}
+
+// Gives what is held, one at a time, so that what each starts (a count it
+// hands on) runs before the next; stops while a wait runs, and while a box
+// stands in front of the windows, as the window system would.
+void Entrega()
+{
+    if (gEsperas > 0 || gRetenidos.empty()) return;
+    if (QWidget *modal = QApplication::activeModalWidget();
+        modal && !std::any_of(gRetenidos.begin(), gRetenidos.end(),
+                              [modal](const Retenido &r) { return r.ventana == modal; })) {
+        PideEntrega(50);
+        return;
+    }
+    Retenido r = std::move(gRetenidos.front());
+    gRetenidos.pop_front();
+    EntregaUno(std::move(r));
+    if (!gRetenidos.empty()) PideEntrega();
+}
+
+class Filtro final : public QObject
+{
+public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (!EsEntrada(e->type())) return false;
+        // Held while a wait runs, and after it while what was held is
+        // still to be given, so that it keeps its place.
+        if (gEsperas == 0 && (gRetenidos.empty() || gEntregando)) return false;
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w) return false;
+        QWidget *ventana = VentanaVigilada(w);
+        if (!ventana) return false;
+        Retenido r;
+        r.ventana = ventana;
+        r.destino = w;
+        r.evento.reset(e->clone());
+        if (EsDeRaton(e->type()))
+            if (RejillaTabla *g = RejillaDe(w)) {
+                const QModelIndex i = g->indexAt(static_cast<QMouseEvent *>(e)->position().toPoint());
+                if (i.isValid()) {
+                    r.rejilla = g;
+                    r.registro = g->Modelo()->Registro(i.row());
+                    r.columna = i.column();
+                }
+            }
+        r.serie = gEsperas > 0 ? gSerie : 0;
+        gRetenidos.push_back(std::move(r));
+        e->accept();
+        return true;
+    }
+};
+
+} // namespace
+
+void Vigila(QWidget *ventana)
+{
+    static Filtro *filtro = [] {
+        auto *f = new Filtro;
+        f->setParent(qApp);
+        qApp->installEventFilter(f);
+        return f;
+    }();
+    (void)filtro;
+    std::erase_if(gVentanas, [](const QPointer<QWidget> &p) { return p.isNull(); });
+    gVentanas.emplace_back(ventana);
+}
+
+void EmpiezaEspera()
+{
+    if (gEsperas++ == 0) ++gSerie;
+}
+
+bool TerminaEspera(bool tomado)
+{
+    --gEsperas;
+    // Given up: what the user gave during this wait goes with the change
+    // it waited for; what was held before it keeps its turn.
+    const bool descartada =
+        !tomado && std::erase_if(gRetenidos, [](const Retenido &r) { return r.serie == gSerie; }) > 0;
+    if (gEsperas > 0) return descartada;
+    if (!gAplazados.empty())
+        QTimer::singleShot(0, qApp, [] {
+            auto aplazados = std::exchange(gAplazados, {});
+            for (auto &[o, f] : aplazados)
+                if (o) f();
+        });
+    // After what was put off, as the window system gives input after the
+    // events already posted.
+    if (!gRetenidos.empty()) QTimer::singleShot(0, qApp, [] { PideEntrega(); });
+    return descartada;
+}
+
+bool EnEspera()
+{
+    return gEsperas > 0;
+}
+
+bool Aplaza(QObject *o, std::function<void()> f)
+{
+    if (gEsperas == 0) return false;
+    gAplazados.emplace_back(o, std::move(f));
+    return true;
+}
+
+namespace {
+void Retiene(QWidget *ventana, std::function<void()> f)
+{
+    Retenido r;
+    r.ventana = ventana;
+    r.tecleado = std::move(f);
+    r.serie = gEsperas > 0 ? gSerie : 0;
+    gRetenidos.push_back(std::move(r));
+}
+} // namespace
+
+bool RetieneTecleado(QWidget *ventana, std::function<void()> f)
+{
+    // Outside a wait it comes from what was given already (a key held and
+    // given now): its turn is now.
+    if (gEsperas == 0) return false;
+    Retiene(ventana, std::move(f));
+    return true;
+}
+
+bool RetieneTrasEntrada(QWidget *ventana, std::function<void()> f)
+{
+    if (gEsperas == 0 && (gRetenidos.empty() || gEntregando)) return false;
+    Retiene(ventana, std::move(f));
+    return true;
+}
+
+bool HayRetenida(QWidget *ventana)
+{
+    return std::any_of(gRetenidos.begin(), gRetenidos.end(),
+                       [ventana](const Retenido &r) { return r.ventana == ventana; });
+}
+
+bool Descarta(QWidget *ventana)
+{
+    return std::erase_if(gRetenidos, [ventana](const Retenido &r) { return r.ventana == ventana; }) > 0;
+}
+
+void FijaAvisoPerdida(std::function<void(QWidget *)> aviso)
+{
+    gAvisoPerdida = std::move(aviso);
+}
+
+} // namespace retencion
