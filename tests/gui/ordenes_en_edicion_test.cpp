@@ -251,6 +251,30 @@ std::vector<std::string> Trozo(const std::vector<std::string> &todas, int trozo,
             todas.begin() + static_cast<std::ptrdiff_t>(n * (k + 1) / t)};
 }
 
+// The items of a menu and its submenus that have a key.
+std::vector<QPointer<QAction>> ItemsConTecla(QMenu *menu)
+{
+    std::vector<QPointer<QAction>> r;
+    for (QAction *a : menu->actions())
+        if (a->menu()) {
+            const std::vector<QPointer<QAction>> sub = ItemsConTecla(a->menu());
+            r.insert(r.end(), sub.begin(), sub.end());
+        } else if (!a->shortcut().isEmpty()) {
+            r.emplace_back(a);
+        }
+    return r;
+}
+
+// A key an open cell's editor keeps for its text (cut, copy, paste, a word
+// deleted): it acts on what is typed, not on the rows.
+bool TeclaDeTexto(const QKeySequence &k)
+{
+    return k.matches(QKeySequence::Cut) == QKeySequence::ExactMatch ||
+           k.matches(QKeySequence::Copy) == QKeySequence::ExactMatch ||
+           k.matches(QKeySequence::Paste) == QKeySequence::ExactMatch ||
+           k.matches(QKeySequence::DeleteEndOfWord) == QKeySequence::ExactMatch;
+}
+
 // The place of a command in the window's list, from 1: what it types is its own.
 int Lugar(const std::vector<std::string> &todas, const std::string &nombre)
 {
@@ -426,10 +450,9 @@ struct Celda
 enum class Vista { Toda, Profesor, Grupo, Aula, Conexion, FiltroProfesor, FiltroDialogo };
 
 // A grid in which a new line is typed: how it is started, what the grid
-// shows, and the cells typed, built for the k-th command from what the grid
-// shows (the teacher, group, room, connection or subject it shows; empty
-// when it shows all): the values that take the line out of it among them.
-// `marca` is the cell whose text tells the line from every other.
+// shows, and the cells typed for the k-th command: a subject entry with
+// `fuera` typed out of what the grid shows (Entrada), or the cells of
+// `celdas`. `marca` is the cell whose text tells the line from every other.
 struct LugarNuevo
 {
     const char *nombre;
@@ -437,7 +460,8 @@ struct LugarNuevo
     RejillaDatos *TMarcoDatos::*rejilla;
     Llegada llegada;
     Vista vista;
-    std::vector<Celda> (*celdas)(int k, const QString &mostrado);
+    const char *fuera;
+    std::vector<Celda> (*celdas)(int k);
     const char *marca;
 };
 
@@ -465,32 +489,33 @@ std::vector<Celda> Entrada(int k, const char *fuera, const QString &mostrado)
 }
 
 const LugarNuevo kLugaresNuevos[] = {
-    {"EntriesAfterDown", &TMarcoDatos::TabAsig, &TMarcoDatos::DBGridAsig, Llegada::Abajo, Vista::Toda,
-     [](int k, const QString &v) { return Entrada(k, "", v); }, "NALUM"},
+    {"EntriesAfterDown", &TMarcoDatos::TabAsig, &TMarcoDatos::DBGridAsig, Llegada::Abajo, Vista::Toda, "",
+     nullptr, "NALUM"},
     {"EntriesAfterInsert", &TMarcoDatos::TabAsig, &TMarcoDatos::DBGridAsig, Llegada::Insertar, Vista::Toda,
-     [](int k, const QString &v) { return Entrada(k, "", v); }, "NALUM"},
+     "", nullptr, "NALUM"},
     {"TeacherEntriesOtherTeacher", &TMarcoDatos::TabProfes, &TMarcoDatos::DBGridAsigProf, Llegada::Insertar,
-     Vista::Profesor, [](int k, const QString &v) { return Entrada(k, "PROF", v); }, "NALUM"},
+     Vista::Profesor, "PROF", nullptr, "NALUM"},
     {"GroupEntriesOtherGroup", &TMarcoDatos::TabGrupos, &TMarcoDatos::DBGridAsigGrup, Llegada::Abajo,
-     Vista::Grupo, [](int k, const QString &v) { return Entrada(k, "GRUP", v); }, "NALUM"},
+     Vista::Grupo, "GRUP", nullptr, "NALUM"},
     {"RoomEntriesOtherRoom", &TMarcoDatos::TabAulas, &TMarcoDatos::DBGridAsigAula, Llegada::Insertar,
-     Vista::Aula, [](int k, const QString &v) { return Entrada(k, "AULA0", v); }, "NALUM"},
+     Vista::Aula, "AULA0", nullptr, "NALUM"},
     {"ConnectionEntriesOtherConnection", &TMarcoDatos::TabConex, &TMarcoDatos::DBGridConex, Llegada::Abajo,
-     Vista::Conexion, [](int k, const QString &v) { return Entrada(k, "NCON", v); }, "NALUM"},
+     Vista::Conexion, "NCON", nullptr, "NALUM"},
     {"EntriesFilteredOtherTeacher", &TMarcoDatos::TabAsig, &TMarcoDatos::DBGridAsig, Llegada::Insertar,
-     Vista::FiltroProfesor, [](int k, const QString &v) { return Entrada(k, "PROF", v); }, "NALUM"},
+     Vista::FiltroProfesor, "PROF", nullptr, "NALUM"},
     {"EntriesFilterDialogOtherSubject", &TMarcoDatos::TabAsig, &TMarcoDatos::DBGridAsig, Llegada::Abajo,
-     Vista::FiltroDialogo, [](int k, const QString &v) { return Entrada(k, "ASIG", v); }, "NALUM"},
+     Vista::FiltroDialogo, "ASIG", nullptr, "NALUM"},
     // The names in the order of their abbreviations: the new one sorts last.
     {"SubjectNames", &TMarcoDatos::TabNomAsg, &TMarcoDatos::DBGridNomAsg, Llegada::Abajo, Vista::Toda,
-     [](int k, const QString &) {
+     nullptr,
+     [](int k) {
          return std::vector<Celda>{{"ABREV", QStringLiteral("ZQ%1").arg(k)},
                                    {"NOMBRE", QStringLiteral("Nueva %1").arg(k)}};
      },
      "ABREV"},
     {"TeacherPools", &TMarcoDatos::TabAsigProf, &TMarcoDatos::DBGridAsigDeProf, Llegada::Insertar,
-     Vista::Toda,
-     [](int k, const QString &) {
+     Vista::Toda, nullptr,
+     [](int k) {
          return std::vector<Celda>{{"ASIG", T(ListaNomAsg[2].ABREV)},
                                    {"NIVEL", QStringLiteral("N%1").arg(k)}};
      },
@@ -893,7 +918,7 @@ protected:
             ADD_FAILURE() << "no rows";
             return {};
         }
-        const std::vector<Celda> celdas = l.celdas(k, mostrado);
+        const std::vector<Celda> celdas = l.fuera ? Entrada(k, l.fuera, mostrado) : l.celdas(k);
         for (const Celda &c : celdas)
             if (c.texto.isEmpty()) {
                 ADD_FAILURE() << "nothing to type into " << S(c.campo);
@@ -992,6 +1017,10 @@ protected:
             }
             const Dada dada = DaOrden(nombre, probadas);
             if (dada == Dada::NoOfrecida || dada == Dada::Perdida) continue;
+            // Duplicated: the line's copy, out of what the grid shows, where
+            // the line was typed (build/screenshots/linea_nueva_*.png).
+            if (nombre == "MDuplicarLinea")
+                GuardaCaptura(w.get(), QStringLiteral("linea_nueva_") + QLatin1String(l.nombre));
             const QString texto = std::find_if(celdas.begin(), celdas.end(), [&](const Celda &c) {
                                       return c.campo == marca;
                                   })->texto;
@@ -1160,15 +1189,7 @@ TEST_F(OrdenesEnEdicion, EveryKeyOfTheGridsMenuRunsItsCommandWhileACellIsTyped)
 {
     Usuario usuario;
     TMarcoDatos &m = *MarcoDatos;
-    std::vector<QPointer<QAction>> items;
-    std::function<void(QMenu *)> recoge = [&](QMenu *menu) {
-        for (QAction *a : menu->actions())
-            if (a->menu())
-                recoge(a->menu());
-            else if (!a->shortcut().isEmpty())
-                items.emplace_back(a);
-    };
-    recoge(m.PopupMenu1);
+    const std::vector<QPointer<QAction>> items = ItemsConTecla(m.PopupMenu1);
     ASSERT_GE(items.size(), 8u);
     std::set<std::string> corridas;
     int k = 0;
@@ -1189,10 +1210,7 @@ TEST_F(OrdenesEnEdicion, EveryKeyOfTheGridsMenuRunsItsCommandWhileACellIsTyped)
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         const QString valor = QString::number(++k % 2 ? 21 : 12);
         QTest::keyClicks(editor, valor);
-        const bool deTexto = a->shortcut().matches(QKeySequence::Cut) == QKeySequence::ExactMatch ||
-                             a->shortcut().matches(QKeySequence::Copy) == QKeySequence::ExactMatch ||
-                             a->shortcut().matches(QKeySequence::Paste) == QKeySequence::ExactMatch ||
-                             a->shortcut().matches(QKeySequence::DeleteEndOfWord) == QKeySequence::ExactMatch;
+        const bool deTexto = TeclaDeTexto(a->shortcut());
         const bool habilitada = a->isEnabled();
         const int filas = g->Modelo()->rowCount();
         int veces = 0;
@@ -1357,22 +1375,9 @@ protected:
         // The cross table's menu shows over the cross table only.
         if (m.PageControl->PaginaActiva() == m.TabPGA) Items(m.PopupMenu2, "PopupMenu2/", nullptr, r);
         if (!teclas) return r;
-        std::vector<QPointer<QAction>> conTecla;
-        std::function<void(QMenu *)> atajos = [&](QMenu *menu) {
-            for (QAction *a : menu->actions())
-                if (a->menu())
-                    atajos(a->menu());
-                else if (!a->shortcut().isEmpty())
-                    conTecla.emplace_back(a);
-        };
-        atajos(m.PopupMenu1);
-        for (const QPointer<QAction> &a : conTecla) {
+        for (const QPointer<QAction> &a : ItemsConTecla(m.PopupMenu1)) {
             const QKeySequence k = a->shortcut();
-            if (k.matches(QKeySequence::Cut) == QKeySequence::ExactMatch ||
-                k.matches(QKeySequence::Copy) == QKeySequence::ExactMatch ||
-                k.matches(QKeySequence::Paste) == QKeySequence::ExactMatch ||
-                k.matches(QKeySequence::DeleteEndOfWord) == QKeySequence::ExactMatch)
-                continue;
+            if (TeclaDeTexto(k)) continue;
             QPointer<TMainForm> v(w.get());
             const QKeyCombination tecla = k[0];
             r.push_back({"Key/" + S(a->objectName()), [a] { return a && a->isEnabled(); },
