@@ -339,16 +339,19 @@ public:
     // cross table's panel, a preference text of the side panel) written into
     // its row, entry or record, the user left in it: the first step of
     // CierraPagina, and what the edit commands do before they act on the
-    // rows.
-    void TerminaEdiciones();
+    // rows. False when a value typed was refused on the way (the user is
+    // told): a command that acts next does not run.
+    bool TerminaEdiciones();
     // What the edit commands start from: TerminaEdiciones, then the row of
     // the grid in front that is being typed (a new line not yet left above
     // all) posted as typed, as leaving it would post it, so that its record
     // holds it and a command that copies it, pastes onto it or replicates it
-    // finds it among the rows. Rehusada: a value typed was refused (the user
-    // is told, and offered it again to correct it) or the post was; the
-    // command does not run. Vacia: the row in front was a new line nothing
-    // was typed into, now dropped: there is no line to act on.
+    // finds it among the rows. Rehusada: a value typed was refused, by the
+    // grid's cell or the form's box itself or by the table's checks (the
+    // user is told, and where the field offers it, given it again to
+    // correct), or the post was; the command does not run. Vacia: the row
+    // in front was a new line nothing was typed into, now dropped: there is
+    // no line to act on.
     enum class Linea { Lista, Rehusada, Vacia };
     Linea LineaEnFirme();
     // The same without leaving: the user stays on the tab, row and column.
@@ -881,9 +884,6 @@ private:
     // The comment was refused for characters the data file cannot hold and
     // the user is being told (the roads that commit meanwhile tell nothing).
     bool comentarioRechazado_ = false;
-    // Values typed that the table's checks refused, counted: a command
-    // that finds one refused while it commits what is typed does not run.
-    int rechazos_ = 0;
     // The data set as the last commit of a tab left it (HuellaDatos): an
     // edit that reached memory since then is still to be committed.
     QByteArray huellaConfirmada_;

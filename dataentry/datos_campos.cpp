@@ -235,14 +235,9 @@ void TMarcoDatos::ConectaValidaciones()
             // A letter the data file cannot hold would be saved as "?": the
             // text is refused with it named, and offered again to be spelt
             // otherwise, so that neither it nor the value it replaces is lost.
-            if (!campo.FueraDeAnsi().isEmpty()) {
-                ++rechazos_;
-                dialogo::CompruebaLetras(campo, this);
-            }
+            if (!campo.FueraDeAnsi().isEmpty()) dialogo::CompruebaLetras(campo, this);
             const QString rechazo = RechazoCampo(tabla, campo);
-            if (rechazo.isEmpty()) return;
-            ++rechazos_;
-            dialogo::RechazaValor(rechazo, this);
+            if (!rechazo.isEmpty()) dialogo::RechazaValor(rechazo, this);
         };
     }
     TDataMod *modulo = DataMod;

@@ -17,6 +17,7 @@
 #include "ui/combobusqueda.h"
 #include "ui/mascara.h"
 #include "ui/principal.h"
+#include "ui/rechazos.h"
 #include "ui/rejilladibujo.h"
 
 #include <algorithm>
@@ -189,9 +190,7 @@ void TMarcoDatos::EditValoresPGAExit(QWidget *caja)
         modificadasPGA_.erase(std::remove(modificadasPGA_.begin(), modificadasPGA_.end(), caja),
                               modificadasPGA_.end());
         // Told once the focus has gone where the user sent it.
-        QTimer::singleShot(0, this, [rechazo] {
-            plat::Ui().Caja(rechazo, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
-        });
+        DiRechazo(rechazo, this);
         break;
     }
     OvcTablePGADoneEdit(FilaActualPGA, ColActualPGA);

@@ -405,7 +405,7 @@ void TMarcoDatos::BReconstruirDepartClick()
 
 void TMarcoDatos::MEnviaraDepartClick()
 {
-    TerminaEdiciones();
+    if (!TerminaEdiciones()) return;
     std::vector<std::int32_t> elegidas;
     if (EnTablaPGA()) {
         // The entry of the cross table's current cell.

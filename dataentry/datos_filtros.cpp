@@ -308,7 +308,7 @@ void TMarcoDatos::MFiltroClick()
 
 void TMarcoDatos::FiltraAsig()
 {
-    TerminaEdiciones();
+    if (!TerminaEdiciones()) return;
     if (!GridActual || GridActual != DBGridAsig) return;
     wwFilterDialogAsig->PonTitulo(Mensaje(txt::Otros::SFiltrarAsig));
     QWidget *duena = PrincipalInstalada() ? PrincipalInstalada()->Ventana() : window();
@@ -327,7 +327,7 @@ void TMarcoDatos::FiltraAsig()
 
 void TMarcoDatos::MBuscarClick()
 {
-    TerminaEdiciones();
+    if (!TerminaEdiciones()) return;
     if (!FormBuscar) {
         QWidget *duena = PrincipalInstalada() ? PrincipalInstalada()->Ventana() : window();
         FormBuscar = new TFormBuscar(duena);

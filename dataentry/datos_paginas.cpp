@@ -23,6 +23,7 @@
 #include "ui/navegador.h"
 #include "ui/paginas.h"
 #include "ui/principal.h"
+#include "ui/rechazos.h"
 #include "ui/rejilladatos.h"
 
 #include <QApplication>
@@ -64,8 +65,9 @@ void TMarcoDatos::PageControlChanging()
     }
 }
 
-void TMarcoDatos::TerminaEdiciones()
+bool TMarcoDatos::TerminaEdiciones()
 {
+    const int antes = RechazosDichos();
     // The side panel's texts go to the records the panel shows now, before
     // a command takes rows away or brings others in front.
     if (FormPref) FormPref->ConfirmaTextos();
@@ -76,15 +78,16 @@ void TMarcoDatos::TerminaEdiciones()
     for (ComboBusqueda *c : findChildren<ComboBusqueda *>())
         c->Escribe();
     if (PageControl->PaginaActiva() == TabPGA) TerminaEdicionPGA();
+    return RechazosDichos() == antes;
 }
 
 TMarcoDatos::Linea TMarcoDatos::LineaEnFirme()
 {
-    const int antes = rechazos_;
-    TerminaEdiciones();
-    // The user is told why and offered the value again where it was typed:
-    // it is corrected before anything moves the row away from it.
-    if (rechazos_ != antes) return Linea::Rehusada;
+    const int antes = RechazosDichos();
+    // The user is told why (and, where the field offers it, the value again
+    // where it was typed): it is corrected before anything moves the row
+    // away from it or acts on it.
+    if (!TerminaEdiciones()) return Linea::Rehusada;
     plat::Tabla *t = TablaActual;
     if (!t || !t->Active() || t->State() == plat::EstadoTabla::Consulta) return Linea::Lista;
     // Posted here, with the row handlers listening, the new line takes its
@@ -95,7 +98,7 @@ TMarcoDatos::Linea TMarcoDatos::LineaEnFirme()
     try {
         if (t->Modified()) {
             t->Post();
-            return rechazos_ != antes ? Linea::Rehusada : Linea::Lista;
+            return RechazosDichos() != antes ? Linea::Rehusada : Linea::Lista;
         }
         t->Cancel();
     } catch (const plat::Aborta &) {

@@ -2,6 +2,7 @@
 
 #include "dataentry/datos.h"
 #include "platform/codepage.h"
+#include "ui/rechazos.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -34,6 +35,7 @@ void CompruebaLetras(const plat::Campo &campo, QObject *contexto)
 {
     if (campo.FueraDeAnsi().isEmpty()) return;
     plat::RechazoTecleado r;
+    CuentaRechazo();
     const QString rechazo = TMarcoDatos::LetrasFueraDeAnsi(campo.TextoDado(), campo.FueraDeAnsi());
     QTimer::singleShot(0, contexto, [rechazo, deNuevo = r.DeNuevo] {
         plat::Ui().Caja(rechazo, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
@@ -44,9 +46,7 @@ void CompruebaLetras(const plat::Campo &campo, QObject *contexto)
 
 void RechazaValor(const QString &rechazo, QObject *contexto)
 {
-    QTimer::singleShot(0, contexto, [rechazo] {
-        plat::Ui().Caja(rechazo, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
-    });
+    DiRechazo(rechazo, contexto);
     throw plat::Aborta();
 }
 

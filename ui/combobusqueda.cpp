@@ -5,6 +5,7 @@
 #include "platform/interfaz.h"
 #include "ui/dialogolista.h"
 #include "ui/foco.h"
+#include "ui/rechazos.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -188,6 +189,7 @@ void ComboBusqueda::Escribe()
         return;
     } catch (const plat::Aborta &) {
     } catch (const plat::ErrorTabla &e) {
+        CuentaRechazo();
         plat::Ui().Caja(e.Texto(), TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
     }
     enlace_->escribiendo = false;

@@ -5,6 +5,7 @@
 #include "platform/interfaz.h"
 #include "ui/foco.h"
 #include "ui/mascara.h"
+#include "ui/rechazos.h"
 
 #include <algorithm>
 #include <limits>
@@ -113,6 +114,7 @@ void EditorCampo::Escribe()
         const QString rechazo = RechazoNumerico(*c, text());
         if (!rechazo.isEmpty()) {
             Muestra();
+            CuentaRechazo();
             plat::Ui().Caja(rechazo, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
             return;
         }
@@ -144,6 +146,7 @@ void EditorCampo::Escribe()
         return;
     } catch (const plat::Aborta &) {
     } catch (const plat::ErrorTabla &e) {
+        CuentaRechazo();
         plat::Ui().Caja(e.Texto(), TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
     }
     enlace_->escribiendo = false;

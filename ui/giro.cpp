@@ -3,6 +3,7 @@
 #include "core/principal.h"
 #include "platform/interfaz.h"
 #include "ui/mascara.h"
+#include "ui/rechazos.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -47,6 +48,7 @@ bool Giro::Aceptable()
 {
     const QString rechazo = Rechazo();
     if (rechazo.isEmpty()) return true;
+    CuentaRechazo();
     plat::Ui().Caja(rechazo, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
     setFocus();
     selectAll();

@@ -5,6 +5,7 @@
 #include "platform/dbf/tabla.h"
 #include "platform/interfaz.h"
 #include "ui/componentes_textos.h"
+#include "ui/rechazos.h"
 
 #include <algorithm>
 #include <limits>
@@ -304,21 +305,15 @@ protected:
         if (texto == i.data(Qt::EditRole).toString()) return;
         const QString campo = rejilla_->CampoDeColumna(i.column());
         plat::Tabla *t = rejilla_->TablaDatos();
-        const plat::Campo *f = t && t->Active() ? t->FindField(campo) : nullptr;
-        if (f && EsNumero(EditorDe(campo), *f)) {
-            const auto [desde, hasta] = Rango(EditorDe(campo), *f);
-            const QString rechazo = RechazoNumero(texto, desde, hasta);
-            if (!rechazo.isEmpty()) {
-                // The cell keeps its value; told once the editor has closed,
-                // so that the box does not take the focus from it.
-                QTimer::singleShot(0, rejilla_, [rechazo] {
-                    plat::Ui().Caja(rechazo, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
-                });
-                return;
-            }
-            texto = texto.trimmed();
-            if (texto == i.data(Qt::EditRole).toString()) return;
+        // What the column itself refuses (a number out of its range, a text
+        // its mask or list does not take, one longer than the field): the
+        // cell keeps its value, and the command that closed the cell learns
+        // of the refusal and does not run.
+        if (const QString rechazo = rejilla_->RechazoTexto(campo, texto); !rechazo.isEmpty()) {
+            DiRechazo(rechazo, rejilla_);
+            return;
         }
+        if (texto == i.data(Qt::EditRole).toString()) return;
         rejilla_->escribiendo_ = true;
         m->setData(i, texto, Qt::EditRole);
         rejilla_->escribiendo_ = false;
@@ -1314,6 +1309,7 @@ bool RejillaDatos::Ejecuta(const std::function<void()> &accion)
 
 void RejillaDatos::ErrorTabla(const QString &texto)
 {
+    CuentaRechazo();
     plat::Ui().Caja(texto, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
 }
 

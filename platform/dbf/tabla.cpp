@@ -1051,8 +1051,9 @@ void Tabla::Post()
     std::int64_t registro = actual_;
     // Where the user sees the row being edited. A new row goes where the
     // view puts it: it is posted as the user leaves it, or by the program's
-    // commands (paste, duplicate), which place it themselves.
-    size_t lugar = 0;
+    // commands (paste, duplicate), which place it themselves; only one the
+    // view would drop stays where it was typed.
+    size_t lugar = filaInsercion_ >= 0 ? static_cast<size_t>(filaInsercion_) : 0;
     if (estado_ == EstadoTabla::Edicion && actual_ >= 0) {
         // Found without moving the cursor: a row deleted meanwhile is refused below.
         Refresca();
@@ -1083,7 +1084,12 @@ void Tabla::Post()
     filaInsercion_ = -1;
     actual_ = registro;
     posValida_ = false;
-    if (!nueva) Retiene(static_cast<std::uint32_t>(registro), lugar);
+    bool fuera = false;
+    if (nueva) {
+        Refresca();
+        fuera = std::find(vista_, vista_ + nVista_, static_cast<std::uint32_t>(registro)) == vista_ + nVista_;
+    }
+    if (!nueva || fuera) Retiene(static_cast<std::uint32_t>(registro), lugar);
     Resuelve();
     bof_ = eof_ = nVista_ == 0;
     Avisa(EnlaceDatos::Aviso::Estado, actual_);

@@ -38,14 +38,14 @@
 //
 // A row held in view: when a cursor that a link shows to the user (a grid,
 // see EnlaceDatos::MuestraFilas) posts an edited row that its filter, range
-// or order would drop or move elsewhere, the row stays where the user saw it,
-// under the cursor, until the cursor leaves it (a move to another row, a
-// new row, a new order, filter or range, closing); then it drops out or
-// takes its place. Meanwhile the cursor counts it and walks it where it
-// stands, so that what the user does next lands on the row they saw there.
-// Posts made while the controls are disabled (the program's own walks) hold
-// nothing, and a walk lets the row go only if it ends off it. A new row
-// posted goes where the view puts it.
+// or order would drop or move elsewhere, or a new row that they would drop,
+// the row stays where the user saw it (typed it), under the cursor, until
+// the cursor leaves it (a move to another row, a new row, a new order,
+// filter or range, closing); then it drops out or takes its place. The
+// cursor counts it and walks it where it stands meanwhile, so that what the
+// user does next lands on the row they saw there. Posts made while the
+// controls are disabled (the program's own walks) hold nothing, and a walk
+// lets the row go only if it ends off it; a new row kept goes to its place.
 
 #include "platform/dbf/almacen.h"
 #include "platform/dbf/error.h"

@@ -842,6 +842,56 @@ TEST_F(FilaRetenida, EveryWayOfLeavingTheRowLetsItGoAndFindsTheRowGoneTo)
     EXPECT_EQ(Vista(t), QStringList({"ANA", "CARO", "DIEGO"}));
 }
 
+// A new row typed with values its view would drop (another department under
+// a filter, a range or the program's own row filter) stays where it was typed,
+// under the cursor, once posted: what acts on "this row" next finds it, not
+// a neighbour. Leaving it drops it. One the view keeps goes to its place in
+// the order at once, as it always did (the order case).
+TEST_F(FilaRetenida, ANewRowPostedOutOfItsViewStaysWhereItWasTypedUntilLeft)
+{
+    for (const Caso &c : Casos()) {
+        SCOPED_TRACE(c.nombre);
+        const bool fuera = c.campo == QLatin1String("DEPART");
+        for (const bool alFinal : {false, true}) {
+            SCOPED_TRACE(alFinal ? "appended" : "inserted before BEA");
+            Crea();
+            Rejilla rejilla;
+            Tabla t("Zelvar", "prof");
+            t.Conecta(&rejilla);
+            t.Open();
+            c.restringe(t);
+            t.First();
+            t.Next();
+            const QStringList antes = Vista(t);
+            alFinal ? t.Append() : t.Insert();
+            t.FieldByName("ABREV").SetAsString("NUEVA");
+            t.FieldByName("DEPART").SetAsString(fuera ? "Arte" : "Lengua");
+            t.Post();
+            EXPECT_EQ(t.FieldByName("ABREV").AsString(), "NUEVA") << "the cursor on the row typed";
+            if (fuera) {
+                QStringList visto = antes;
+                visto.insert(alFinal ? visto.size() : 1, "NUEVA");
+                EXPECT_EQ(Vista(t), visto) << "where it was typed";
+                EXPECT_EQ(t.FilaRetenida(), 5);
+                // Typed into again and posted: still the same row.
+                t.Edit();
+                t.FieldByName("NOMBRE").SetAsString("Nueva");
+                t.Post();
+                EXPECT_EQ(t.FieldByName("ABREV").AsString(), "NUEVA");
+                EXPECT_EQ(Vista(t), visto);
+                alFinal ? t.Prior() : t.Next();
+                EXPECT_EQ(t.FieldByName("ABREV").AsString(), alFinal ? "DIEGO" : "BEA");
+                EXPECT_EQ(Vista(t), antes) << "left, it drops out";
+            } else {
+                EXPECT_EQ(Vista(t), QStringList({"ANA", "BEA", "CARO", "DIEGO", "EVA", "NUEVA"}));
+                EXPECT_EQ(t.FilaActual(), 5) << "in its place in the order";
+            }
+            EXPECT_EQ(t.FilaRetenida(), -1);
+            t.Close();
+        }
+    }
+}
+
 // Nobody shows the rows, or the program walks them with the controls held:
 // a posted row goes where the view puts it at once, as it always did.
 TEST_F(FilaRetenida, WithoutAGridShowingTheRowsOrWithTheControlsHeldNothingIsHeld)
