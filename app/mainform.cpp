@@ -28,6 +28,7 @@
 #include "engine/claves.h"
 #include "engine/generar.h"
 #include "engine/numerar.h"
+#include "engine/pilaentradas.h"
 #include "engine/sesiones.h"
 #include "engine/soluciones.h"
 #include "interchange/asistenteentrardatos.h"
@@ -96,6 +97,13 @@ bool ActoEnVentanas()
 {
     return QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
            QGuiApplication::mouseButtons() != Qt::NoButton;
+}
+
+// Before the data set is written: the stack in step with its entries, and
+// the session the information panel shows where the rebuilding put it.
+void AlineaSesiones()
+{
+    if (AlineaPilaConEntradas() && FormInfoSesion) FormInfoSesion->SigueSesiones();
 }
 
 QMenu *NuevoMenu(QWidget *padre, const TextoDef &t)
@@ -630,6 +638,7 @@ void TMainForm::FormCreate()
     RelojRespaldo = std::make_unique<TRelojRespaldo>();
     IniciaRelojRespaldo(RelojRespaldo.get());
     FijaConsultaActo(&ActoEnVentanas);
+    FijaAlineaSesiones(&AlineaSesiones);
     inactivo_ = new QTimer(this);
     inactivo_->setInterval(1000);
     connect(inactivo_, &QTimer::timeout, this, &TMainForm::AppIdle);

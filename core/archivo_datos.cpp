@@ -26,6 +26,8 @@ char VersionDatos = kVersionActual;
 
 namespace {
 
+void (*gAlineaSesiones)() = nullptr;
+
 int Limita(int n, int capacidad)
 {
     return std::clamp(n, 0, std::max(capacidad, 0));
@@ -66,6 +68,11 @@ void AvisaError(const QString &ruta, const QString &detalle, plat::FalloEscritur
 }
 
 } // namespace
+
+void FijaAlineaSesiones(void (*alinea)())
+{
+    gAlineaSesiones = alinea;
+}
 
 bool MismoArchivo(const QString &a, const QString &b)
 {
@@ -228,6 +235,11 @@ int SalvaDatos(const QString &rutaPedida, ClaseCopia clase)
                                       plat::Icono::Pregunta, plat::Botones::SiNo);
         if (r != plat::RespSi) return 0;
     }
+    // Every road that writes the data set (save, save as, a kept state, the
+    // autosave, the copy at the end of a run) writes session records that
+    // follow their entries, whatever changed the entries since the stack
+    // was built.
+    if (gAlineaSesiones) gAlineaSesiones();
 
     QString error;
     plat::FalloEscritura fallo = plat::FalloEscritura::Ninguno;

@@ -739,19 +739,27 @@ void Flexibles(Regeneracion &r)
         // An old record without a start gives nothing back: the session keeps
         // the placement the first passes gave it.
         if (o.Inicio < 0) continue;
-        std::int32_t asig = x.Asig, aula = x.Aula;
+        std::int32_t asig = x.Asig;
+        const std::int32_t aula = x.Aula;
         if (o.NomAsg != IdVacio) {
-            const std::int32_t e = EntradaFlexible(o);
+            asig = EntradaFlexible(o);
             // No entry of the data answers for it any more: nothing is taken back.
-            if (!RegAsig(e)) continue;
-            asig = e;
-            aula = ListaAsig[e].IdAula;
+            if (!RegAsig(asig)) continue;
         }
         const std::int32_t enlace = x.SigConectada;
         x = o;
         x.SigConectada = enlace;
         x.Asig = asig;
         x.Aula = aula;
+        // The placement is the old record's; what the session repeats from
+        // its entry is what the entry says now (pupils, type, building,
+        // room, connection and level typed since), not what it said then.
+        if (const AsigRec *a = RegAsig(asig)) {
+            RepiteEntrada(x, *a);
+            x.NCon = a->NCON;
+            x.NConFlex = a->NCONFLEX;
+            x.NivelCon = a->NIVELCON;
+        }
         FijaCeldaMatriz(s, r.filaVieja[std::size_t(v)], r.colVieja[std::size_t(v)]);
     }
 }
@@ -1082,7 +1090,7 @@ void QuitaConflictosRegen()
     TerceraEtapa(medidor);
 }
 
-int Regenera(bool conserva)
+int Regenera(bool conserva, bool comprueba)
 {
     Regeneracion r;
     // The carried-over marks as the stack held them.
@@ -1159,7 +1167,7 @@ int Regenera(bool conserva)
 
     SolucionDesdeCero = 0;
     BorraSolucion(0);
-    if (!Numerar() || !Apila()) {
+    if (!(comprueba ? Numerar() : OrdenEntradas()) || !Apila()) {
         restaura();
         if (HayErrores)
             plat::Ui().Caja(Mensaje(txt::Otros::SNoReorganizado), TituloAtencion, plat::Icono::Exclamacion,

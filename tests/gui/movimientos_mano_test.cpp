@@ -22,6 +22,7 @@
 #include "solution/rejillahorario.h"
 #include "solution/soluc.h"
 #include "support/movimientos_escuela.h"
+#include "support/sesiones_archivo.h"
 #include "ui/busqueda.h"
 
 #include <map>
@@ -370,6 +371,7 @@ TEST_P(MovimientosAMano, TheMoveEndsAsTheAnswerSaysAndTheFileHoldsIt)
         w->MSalvarDatos->trigger();
     }
     EXPECT_EQ(DatosModificados, 0);
+    CompruebaSesionesGuardadas(ArchivoDatos);
     ASSERT_NO_FATAL_FAILURE(AbreArchivo(ArchivoDatos));
     EXPECT_EQ(HorarioActual(), enMemoria);
 }
