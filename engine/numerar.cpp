@@ -310,21 +310,18 @@ void VaciaOcupacion()
                 std::fill_n(OcupAula(a) + k * kCeldasCuadro, usadas, -1);
 }
 
-std::uint8_t EdificioEntrada(const AsigRec &a, std::int32_t aula)
-{
-    if (a.EDIFICIO != 0 || aula < 0 || aula >= IdVarios || aula >= MaxAula) return std::uint8_t(a.EDIFICIO);
-    return std::uint8_t(ListaAula[aula].EDIFICIO[0]);
-}
-
 void RepiteEntrada(SesionRec &s, const AsigRec &a)
 {
+    // The entry's building letter, or its room's when it has none.
+    const std::int32_t aula = a.IdAula;
+    const bool propio = a.EDIFICIO != 0 || aula < 0 || aula >= IdVarios || aula >= MaxAula;
     s.NomAsg = a.IdNomAsg;
     s.Grup = a.IdGrup;
     s.Prof = a.IdProf;
     s.Aula = a.IdAula;
     s.NAlum = a.NALUM;
     s.Tipo = std::uint8_t(a.TIPO);
-    s.Edificio = EdificioEntrada(a, a.IdAula);
+    s.Edificio = std::uint8_t(propio ? a.EDIFICIO : ListaAula[aula].EDIFICIO[0]);
 }
 
 namespace {

@@ -97,8 +97,6 @@ int Apila();
 // none). The stack builder writes them, and so does every step that gives
 // a session another entry.
 void RepiteEntrada(SesionRec &s, const AsigRec &a);
-// The building a session of entry `a` repeats when its room is `aula`.
-std::uint8_t EdificioEntrada(const AsigRec &a, std::int32_t aula);
 
 // The part of an entry's weight that comes from its session pattern.
 float PesoSesiones(int asig);

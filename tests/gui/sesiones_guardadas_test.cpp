@@ -55,10 +55,7 @@ void Escuela()
     BorraSolucion(1);
     BorraDatos();
     HaySolucion = 0;
-    NDias = 5;
-    NHoras = 6;
-    Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
-    CalculaBloques(NHoras);
+    SemanaPorDefecto();
     MaxHoras = 6;
     MinHoras = 0;
     MediasHoras = SesionesEnMitad = 0;
@@ -220,20 +217,9 @@ public:
             return copia;
         }
         case Guardado::FinDeGeneracion: {
-            // Poner no colocadas, run to its end.
             const QString copia = ArchivoRespaldo();
             QFile::remove(copia);
-            SemillaGen = 1;
-            RespuestaModal r([](QWidget *m) {
-                auto *d = dynamic_cast<TFormGenerar *>(m);
-                ASSERT_TRUE(d);
-                d->BGenerar->click();
-                d->BSalir->click();
-            });
-            w->MPonerNoColocadas->trigger();
-            EXPECT_TRUE(r.Hecha());
-            SemillaGen.reset();
-            QApplication::processEvents();
+            Genera(w->MPonerNoColocadas);
             EXPECT_TRUE(QFile::exists(copia));
             return copia;
         }
@@ -265,6 +251,20 @@ public:
         Activa(w.get());
     }
 
+    // Cells of a grid's row typed in turn, each ended with Return, then the
+    // tab `despues`: the row and the tab left as the user leaves them.
+    void Celdas(RejillaDatos *g, int fila, std::initializer_list<std::pair<const char *, QString>> valores,
+                Pagina *despues)
+    {
+        ASSERT_GE(fila, 0);
+        for (const auto &[campo, valor] : valores) {
+            ASSERT_NO_FATAL_FAILURE(SustituyeEnCelda(g, fila, campo, valor));
+            TeclaEnFoco(w.get(), Qt::Key_Return);
+        }
+        Pulsa(despues);
+        EXPECT_EQ(HayErrores, 0);
+    }
+
     // The row of the entries grid whose cells show the subject and group.
     static int Fila(RejillaDatos *g, const char *asig, const char *grup)
     {
@@ -288,8 +288,8 @@ public:
 
     using DatosAbiertos::ClickFila;
     using DatosAbiertos::Columna;
+    using DatosAbiertos::Genera;
     using DatosAbiertos::Pulsa;
-    using DatosAbiertos::SustituyeEnCelda;
     using ProgramaAbierto::prog;
     using ProgramaAbierto::w;
 };
@@ -343,9 +343,7 @@ void AlumnosEnRejillaDeProfesor(SesionesGuardadas &t)
     SesionesGuardadas::Pulsa(m.TabProfes);
     RejillaDatos *g = m.DBGridAsigProf;
     ASSERT_GT(g->Modelo()->rowCount(), 1);
-    ASSERT_NO_FATAL_FAILURE(t.SustituyeEnCelda(g, 1, "NALUM", QStringLiteral("19")));
-    TeclaEnFoco(t.w.get(), Qt::Key_Return);
-    SesionesGuardadas::Pulsa(m.TabAsig);
+    t.Celdas(g, 1, {{"NALUM", QStringLiteral("19")}}, m.TabAsig);
 }
 
 // Suprimir línea in the entries grid: the entry goes to the depot.
@@ -376,38 +374,38 @@ void DuplicarLinea(SesionesGuardadas &t)
     SesionesGuardadas::Pulsa(m.TabProfes);
 }
 
-// Suprimir línea, then Recuperar línea on another row: the entry comes
-// back as it went.
-void RecuperarLinea(SesionesGuardadas &t)
+// An entry taken out of the entries grid by `saca` (on the line, chosen
+// with Ctrl and a click when `elegida`), then brought back by `devuelve` on
+// another row.
+void SacaYDevuelve(SesionesGuardadas &t, const char *asig, const char *grup, QAction *saca, QAction *devuelve,
+                   bool elegida)
 {
     TMarcoDatos &m = *MarcoDatos;
     SesionesGuardadas::Pulsa(m.TabAsig);
     RejillaDatos *g = m.DBGridAsig;
-    t.ClickFila(g, SesionesGuardadas::Fila(g, "LEN", "1B"), "ASIG");
-    t.DelContextual(g, m.MSuprimirLinea);
-    ASSERT_EQ(SesionesGuardadas::Fila(g, "LEN", "1B"), -1);
-    t.ClickFila(g, 0, "ASIG");
-    t.DelContextual(g, m.MRecuperarLinea);
-    EXPECT_GE(SesionesGuardadas::Fila(g, "LEN", "1B"), 0);
+    t.ClickFila(g, SesionesGuardadas::Fila(g, asig, grup), "ASIG");
+    if (elegida) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          g->visualRect(g->currentIndex()).center());
+        ASSERT_EQ(g->Seleccion().size(), 1u);
+    }
+    t.DelContextual(g, saca);
+    ASSERT_EQ(SesionesGuardadas::Fila(g, asig, grup), -1);
+    t.ClickFila(g, 2, "ASIG");
+    t.DelContextual(g, devuelve);
+    EXPECT_GE(SesionesGuardadas::Fila(g, asig, grup), 0);
 }
 
-// Cortar, then Pegar on another row.
+// Suprimir línea, then Recuperar línea: the entry comes back as it went.
+void RecuperarLinea(SesionesGuardadas &t)
+{
+    SacaYDevuelve(t, "LEN", "1B", MarcoDatos->MSuprimirLinea, MarcoDatos->MRecuperarLinea, false);
+}
+
+// Cortar, then Pegar.
 void CortarYPegar(SesionesGuardadas &t)
 {
-    TMarcoDatos &m = *MarcoDatos;
-    SesionesGuardadas::Pulsa(m.TabAsig);
-    RejillaDatos *g = m.DBGridAsig;
-    const int fila = SesionesGuardadas::Fila(g, "MAT", "2A");
-    t.ClickFila(g, fila, "ASIG");
-    // The line chosen, as Ctrl and a click choose it.
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      g->visualRect(g->currentIndex()).center());
-    ASSERT_EQ(g->Seleccion().size(), 1u);
-    t.DelContextual(g, m.MCortar);
-    ASSERT_EQ(SesionesGuardadas::Fila(g, "MAT", "2A"), -1);
-    t.ClickFila(g, 2, "ASIG");
-    t.DelContextual(g, m.MPegar);
-    EXPECT_GE(SesionesGuardadas::Fila(g, "MAT", "2A"), 0);
+    SacaYDevuelve(t, "MAT", "2A", MarcoDatos->MCortar, MarcoDatos->MPegar, true);
 }
 
 // Replicar línea en todos los grupos: the entry for every other group.
@@ -489,14 +487,8 @@ void HorasEnCelda(SesionesGuardadas &t)
     TMarcoDatos &m = *MarcoDatos;
     SesionesGuardadas::Pulsa(m.TabAsig);
     RejillaDatos *g = m.DBGridAsig;
-    const int fila = SesionesGuardadas::Fila(g, "MAT", "1B");
-    ASSERT_GE(fila, 0);
-    ASSERT_NO_FATAL_FAILURE(t.SustituyeEnCelda(g, fila, "NHORAS", QStringLiteral("3")));
-    TeclaEnFoco(t.w.get(), Qt::Key_Return);
-    ASSERT_NO_FATAL_FAILURE(t.SustituyeEnCelda(g, fila, "SESI", QStringLiteral("111")));
-    TeclaEnFoco(t.w.get(), Qt::Key_Return);
-    SesionesGuardadas::Pulsa(m.TabGrupos);
-    EXPECT_EQ(HayErrores, 0);
+    t.Celdas(g, SesionesGuardadas::Fila(g, "MAT", "1B"),
+             {{"NHORAS", QStringLiteral("3")}, {"SESI", QStringLiteral("111")}}, m.TabGrupos);
 }
 
 // The same hours of an entry in sessions of other lengths, typed in a
@@ -512,12 +504,8 @@ void LongitudesEnCelda(SesionesGuardadas &t)
         QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
     ASSERT_EQ(m.wwDBEditAbrevGrup->text(), "1A");
     RejillaDatos *g = m.DBGridAsigGrup;
-    const int fila = SesionesGuardadas::Columna(g, QStringLiteral("ASIG")).indexOf(QStringLiteral("FIS"));
-    ASSERT_GE(fila, 0);
-    ASSERT_NO_FATAL_FAILURE(t.SustituyeEnCelda(g, fila, "SESI", QStringLiteral("111")));
-    TeclaEnFoco(t.w.get(), Qt::Key_Return);
-    SesionesGuardadas::Pulsa(m.TabAsig);
-    EXPECT_EQ(HayErrores, 0);
+    t.Celdas(g, SesionesGuardadas::Columna(g, QStringLiteral("ASIG")).indexOf(QStringLiteral("FIS")),
+             {{"SESI", QStringLiteral("111")}}, m.TabAsig);
 }
 
 // An entry taken out of its connection in the entries grid: its sessions
@@ -527,14 +515,8 @@ void SaleDeConexion(SesionesGuardadas &t)
     TMarcoDatos &m = *MarcoDatos;
     SesionesGuardadas::Pulsa(m.TabAsig);
     RejillaDatos *g = m.DBGridAsig;
-    const int fila = SesionesGuardadas::Fila(g, "TEC", "1B");
-    ASSERT_GE(fila, 0);
-    ASSERT_NO_FATAL_FAILURE(t.SustituyeEnCelda(g, fila, "SESICON", QString()));
-    TeclaEnFoco(t.w.get(), Qt::Key_Return);
-    ASSERT_NO_FATAL_FAILURE(t.SustituyeEnCelda(g, fila, "NCON", QString()));
-    TeclaEnFoco(t.w.get(), Qt::Key_Return);
-    SesionesGuardadas::Pulsa(m.TabProfes);
-    EXPECT_EQ(HayErrores, 0);
+    t.Celdas(g, SesionesGuardadas::Fila(g, "TEC", "1B"), {{"SESICON", QString()}, {"NCON", QString()}},
+             m.TabProfes);
 }
 
 // Depart., "Crear Asignaturas desde aquí" on the science department: a new
