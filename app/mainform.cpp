@@ -99,11 +99,14 @@ bool ActoEnVentanas()
            QGuiApplication::mouseButtons() != Qt::NoButton;
 }
 
-// Before the data set is written: the stack in step with its entries, and
-// the session the information panel shows where the rebuilding put it.
-void AlineaSesiones()
+// The data set as it is written: its stack in step with its entries, and
+// the session the information panel shows where a rebuilding put it.
+QByteArray SerializaConSesiones(ClaseCopia clase)
 {
-    if (AlineaPilaConEntradas() && FormInfoSesion) FormInfoSesion->SigueSesiones();
+    bool reconstruida = false;
+    QByteArray bytes = SerializaConPilaAlineada(clase, &reconstruida);
+    if (reconstruida && FormInfoSesion) FormInfoSesion->SigueSesiones();
+    return bytes;
 }
 
 QMenu *NuevoMenu(QWidget *padre, const TextoDef &t)
@@ -638,7 +641,7 @@ void TMainForm::FormCreate()
     RelojRespaldo = std::make_unique<TRelojRespaldo>();
     IniciaRelojRespaldo(RelojRespaldo.get());
     FijaConsultaActo(&ActoEnVentanas);
-    FijaAlineaSesiones(&AlineaSesiones);
+    FijaSerializaAlineada(&SerializaConSesiones);
     inactivo_ = new QTimer(this);
     inactivo_->setInterval(1000);
     connect(inactivo_, &QTimer::timeout, this, &TMainForm::AppIdle);

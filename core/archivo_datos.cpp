@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 QByteArray Firma = QByteArray(kFirmaDatos);
@@ -26,7 +27,19 @@ char VersionDatos = kVersionActual;
 
 namespace {
 
-void (*gAlineaSesiones)() = nullptr;
+SerializaAlineada gSerializaAlineada = nullptr;
+
+// The data file's bytes written to `ruta`, complete or not at all.
+bool EscribeBytes(const QString &ruta, const std::function<QByteArray()> &bytes, QString *error,
+                  plat::FalloEscritura *fallo, plat::Nombrado nombrado)
+{
+    if (!ListaAsig) {
+        if (error) *error = QStringLiteral("no hay memoria reservada para los datos");
+        if (fallo) *fallo = plat::FalloEscritura::Escribir;
+        return false;
+    }
+    return plat::EscribeArchivoSeguro(ruta, bytes(), error, fallo, nombrado);
+}
 
 int Limita(int n, int capacidad)
 {
@@ -69,9 +82,9 @@ void AvisaError(const QString &ruta, const QString &detalle, plat::FalloEscritur
 
 } // namespace
 
-void FijaAlineaSesiones(void (*alinea)())
+void FijaSerializaAlineada(SerializaAlineada serializa)
 {
-    gAlineaSesiones = alinea;
+    gSerializaAlineada = serializa;
 }
 
 bool MismoArchivo(const QString &a, const QString &b)
@@ -212,12 +225,7 @@ bool EsCopiaAutomatica(const QByteArray &inicio)
 bool EscribeDatos(const QString &ruta, QString *error, plat::FalloEscritura *fallo, ClaseCopia clase,
                  plat::Nombrado nombrado)
 {
-    if (!ListaAsig) {
-        if (error) *error = QStringLiteral("no hay memoria reservada para los datos");
-        if (fallo) *fallo = plat::FalloEscritura::Escribir;
-        return false;
-    }
-    return plat::EscribeArchivoSeguro(ruta, SerializaDatos(clase), error, fallo, nombrado);
+    return EscribeBytes(ruta, [clase] { return SerializaDatos(clase); }, error, fallo, nombrado);
 }
 
 int SalvaDatos(const QString &rutaPedida, ClaseCopia clase)
@@ -239,7 +247,10 @@ int SalvaDatos(const QString &rutaPedida, ClaseCopia clase)
     // autosave, the copy at the end of a run) writes session records that
     // follow their entries, whatever changed the entries since the stack
     // was built.
-    if (gAlineaSesiones) gAlineaSesiones();
+    // (Before the status line says the file is being written: bringing the
+    // stack in step has a progress and may have a word of its own.)
+    QByteArray datos;
+    if (ListaAsig) datos = gSerializaAlineada ? gSerializaAlineada(clase) : SerializaDatos(clase);
 
     QString error;
     plat::FalloEscritura fallo = plat::FalloEscritura::Ninguno;
@@ -247,7 +258,7 @@ int SalvaDatos(const QString &rutaPedida, ClaseCopia clase)
     {
         plat::CursorOcupado cursor;
         plat::Prog().Estado(Mensaje(txt::Otros::STrabajando) + QStringLiteral(": ") + ruta);
-        escrito = EscribeDatos(ruta, &error, &fallo, clase,
+        escrito = EscribeBytes(ruta, [&datos] { return datos; }, &error, &fallo,
                                rutaPedida.isEmpty() ? plat::Nombrado::PorElUsuario : plat::Nombrado::PorElPrograma);
         plat::Prog().Estado(QString());
     }

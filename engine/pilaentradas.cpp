@@ -3,6 +3,7 @@
 #include "core/busquedas.h"
 #include "core/horas.h"
 #include "core/modelo.h"
+#include "core/respaldo.h"
 #include "engine/claves.h"
 #include "engine/numerar.h"
 #include "engine/regenera.h"
@@ -41,6 +42,21 @@ SesionRec Repetido(const AsigRec &a)
     return s;
 }
 
+// The lengths (half-hours) of the sessions an entry of its own hours lists;
+// false for a text that marks how its sessions go with a connection or
+// follow each other, which no list of lengths alone tells.
+bool LargosPropios(const AsigRec &a, std::vector<int> &largos)
+{
+    largos.clear();
+    if (a.NCON != IdVacio || a.NCONFLEX != IdVacio) return false;
+    for (int k = 0;; ++k) {
+        const int item = DuracionSesion(a.SESI, k);
+        if (item == 0) return true;
+        if (item == '.' || item == '(' || item == ')') return false;
+        largos.push_back(item);
+    }
+}
+
 } // namespace
 
 bool PilaSigueEntradas()
@@ -53,6 +69,10 @@ bool PilaSigueEntradas()
     std::vector<SesionRec> repetido(static_cast<std::size_t>(entradas));
     std::vector<char> resuelta(std::size_t(entradas), 0);
     std::vector<int> medias(std::size_t(entradas), 0);
+    // The length of each session of an entry, from its first part; the
+    // entries some session of which was split by hand keep theirs.
+    std::vector<std::vector<int>> sesiones(static_cast<std::size_t>(entradas));
+    std::vector<char> partida(std::size_t(entradas), 0);
     for (int i = 0; i < n; ++i) {
         const SesionRec &s = Pila[i];
         if (!TieneAsig(s)) continue;
@@ -70,25 +90,47 @@ bool PilaSigueEntradas()
             !MismaConexion(s.NivelCon, a.NIVELCON))
             return false;
         medias[e] += s.Duracion;
+        if (s.Parte == 0) sesiones[e].push_back(s.NPartes * s.Duracion);
+        if (s.Desagregada) partida[e] = 1;
     }
-    for (int e = 0; e < entradas; ++e)
-        if (EnUso(e) &&
-            medias[std::size_t(e)] != LongitudSesiones(ListaAsig[e].SESI, sizeof ListaAsig[e].SESI))
-            return false;
+    std::vector<int> largos;
+    for (int e = 0; e < entradas; ++e) {
+        if (!EnUso(e)) continue;
+        const std::size_t k = std::size_t(e);
+        if (medias[k] != LongitudSesiones(ListaAsig[e].SESI, sizeof ListaAsig[e].SESI)) return false;
+        if (partida[k] || !LargosPropios(ListaAsig[e], largos)) continue;
+        std::sort(largos.begin(), largos.end());
+        std::sort(sesiones[k].begin(), sesiones[k].end());
+        if (largos != sesiones[k]) return false;
+    }
     return true;
 }
 
 int AlineaPilaConEntradas()
 {
-    if (!HaySolucion || !Pila || std::none_of(Pila, Pila + std::clamp(UltimaSesion + 1, 0, MaxSesiones), TieneAsig))
+    if (!HaySolucion || !Pila ||
+        std::none_of(Pila, Pila + std::clamp(UltimaSesion + 1, 0, MaxSesiones), TieneAsig))
         return 0;
-    // The data changed since the stack was last built from them (a commit
-    // says so: the lengths of an entry's sessions may have changed and not
-    // its hours), or records that do not follow their entries whatever road
-    // changed them.
-    if (Regenerado && PilaSigueEntradas()) return 0;
+    // A stack that follows its entries is written as it stands, whatever
+    // else changed: rebuilding it could only move what needs no moving.
+    if (PilaSigueEntradas()) return 0;
     // Built from the entries as they stand: the checks before a run, which
     // may still find errors while the user types, do not keep the file from
     // following its entries, nor does writing it run them.
     return Regenera(true, false) ? 1 : 0;
+}
+
+QByteArray SerializaConPilaAlineada(ClaseCopia clase, bool *reconstruida)
+{
+    if (reconstruida) *reconstruida = false;
+    if (HayActoEnCurso()) return SerializaDatos(clase);
+    if (clase != ClaseCopia::CopiaAutomatica) {
+        const int r = AlineaPilaConEntradas();
+        if (reconstruida) *reconstruida = r == 1;
+        return SerializaDatos(clase);
+    }
+    QByteArray bytes;
+    if (HaySolucion && !PilaSigueEntradas() && RegeneraDeCopia([&] { bytes = SerializaDatos(clase); }))
+        return bytes;
+    return SerializaDatos(clase);
 }

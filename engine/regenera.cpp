@@ -19,6 +19,7 @@
 #include <bit>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <new>
 #include <string>
@@ -1090,7 +1091,10 @@ void QuitaConflictosRegen()
     TerceraEtapa(medidor);
 }
 
-int Regenera(bool conserva, bool comprueba)
+namespace {
+
+// Regenera, and with `usa` the rebuilding for a copy (RegeneraDeCopia).
+int Reconstruye(bool conserva, bool comprueba, const std::function<void()> *usa)
 {
     Regeneracion r;
     // The carried-over marks as the stack held them.
@@ -1141,6 +1145,7 @@ int Regenera(bool conserva, bool comprueba)
     }
     const std::int32_t desdeCero = SolucionDesdeCero;
     const std::uint8_t claves = ClavesPendientes;
+    const std::uint8_t modificada = SolucionModificada;
     // The timetable put back as it was before the rebuilding, index for
     // index, and so is what the edit state names.
     auto restaura = [&] {
@@ -1213,6 +1218,16 @@ int Regenera(bool conserva, bool comprueba)
     // The stack's records changed behind the run's tables.
     InvalidaTablasRun();
 
+    // Rebuilt for a copy: what it was rebuilt for, then everything as it
+    // was, nothing told.
+    if (usa) {
+        (*usa)();
+        restaura();
+        ClavesPendientes = claves;
+        SolucionModificada = modificada;
+        return 1;
+    }
+
     // Data in step with the stack (a data file as read, a commit that
     // changed nothing the sessions hold): the same rings, placed alike, only
     // in the order a fresh stack takes. A data set without a timetable, its
@@ -1246,4 +1261,16 @@ int Regenera(bool conserva, bool comprueba)
     Anota(r, epocaAntes);
     SigueEdicion(edicion, epocaAntes, r.vieja);
     return 1;
+}
+
+} // namespace
+
+int Regenera(bool conserva, bool comprueba)
+{
+    return Reconstruye(conserva, comprueba, nullptr);
+}
+
+bool RegeneraDeCopia(const std::function<void()> &usa)
+{
+    return Reconstruye(false, false, &usa) == 1;
 }

@@ -54,7 +54,6 @@ protected:
 TEST_P(PilaEntradas, AStackBuiltFromTheEntriesFollowsThem)
 {
     escuela::GeneraEscuela(GetParam(), 2);
-    Regenerado = 1;
     EXPECT_TRUE(PilaSigueEntradas());
     InteraccionGuionada ui;
     EXPECT_EQ(AlineaPilaConEntradas(), 0) << "nothing to do";
@@ -92,13 +91,15 @@ TEST_F(PilaEntradas, EachChangeOfTheEntriesIsFollowedWithThePlacementCarriedOver
          },
          false},
         {"an entry emptied", [] { VaciaEntrada(ListaAsig[Entrada()]); }, false},
-        // The same hours in other lengths: only the commit's mark tells.
-        {"sessions of other lengths",
+        {"the same hours in other lengths",
          [] {
-             AsigRec &e = ListaAsig[Entrada()];
-             const int horas = std::atoi(e.NHORAS);
-             plat::CopiaAnsiCampo(e.SESI, sizeof e.SESI, std::to_string(horas));
-             Regenerado = 0;
+             // An entry of several sessions, made one of all its hours.
+             int k = Entrada();
+             while (k >= 0 && strnlen(ListaAsig[k].SESI, sizeof ListaAsig[k].SESI) < 2)
+                 k = Entrada(k);
+             ASSERT_GE(k, 0);
+             AsigRec &e = ListaAsig[k];
+             plat::CopiaAnsiCampo(e.SESI, sizeof e.SESI, std::string(e.NHORAS, strnlen(e.NHORAS, 3)));
          },
          false},
         {"an entry added",
@@ -113,15 +114,13 @@ TEST_F(PilaEntradas, EachChangeOfTheEntriesIsFollowedWithThePlacementCarriedOver
     for (const Cambio &c : cambios) {
         SCOPED_TRACE(c.nombre);
         escuela::GeneraEscuela(escuela::Perfil::Pequeno, 2);
-        Regenerado = 1;
         const int antes = Colocadas();
         c.hace();
-        EXPECT_TRUE(!PilaSigueEntradas() || !Regenerado);
+        EXPECT_FALSE(PilaSigueEntradas());
         InteraccionGuionada ui;
         ui.PermiteOtras(true);
         EXPECT_EQ(AlineaPilaConEntradas(), 1);
         EXPECT_TRUE(PilaSigueEntradas());
-        EXPECT_EQ(Regenerado, 1);
         if (c.conservaColocacion)
             EXPECT_EQ(Colocadas(), antes);
         else
@@ -135,7 +134,6 @@ TEST_F(PilaEntradas, EachChangeOfTheEntriesIsFollowedWithThePlacementCarriedOver
 TEST_F(PilaEntradas, DataTheChecksRefuseAreFollowedAsTheyStand)
 {
     escuela::GeneraEscuela(escuela::Perfil::Pequeno, 2);
-    Regenerado = 1;
     const int antes = Colocadas();
     ListaGrup[0].NIVEL[0] = '\0';
     ListaAsig[Entrada()].NALUM = 999;

@@ -589,6 +589,8 @@ TEST_P(SesionesGuardadas, EveryRecordSavedNamesItsOwnEntry)
     }
     Activa(w.get());
     const int colocadas = Colocadas();
+    const QByteArray pila(reinterpret_cast<const char *>(Pila),
+                          qsizetype(sizeof(SesionRec)) * (UltimaSesion + 1));
     const QString archivo = Guarda(c.guardado);
     ASSERT_TRUE(QFile::exists(archivo)) << archivo.toStdString();
     // No road closes an hour of an entry here: a session on one is read by
@@ -597,6 +599,18 @@ TEST_P(SesionesGuardadas, EveryRecordSavedNamesItsOwnEntry)
     // The timetable went into the file with its entries, not dropped.
     if (c.conserva) {
         EXPECT_GE(sesiones_archivo::Colocadas(archivo), colocadas);
+    }
+    QByteArray escrito;
+    ASSERT_TRUE(plat::LeeArchivo(archivo, escrito));
+    if (c.guardado == Guardado::Respaldo) {
+        // The copy that comes by itself while the user works leaves the
+        // timetable in memory as it was.
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(Pila),
+                             qsizetype(sizeof(SesionRec)) * (UltimaSesion + 1)),
+                  pila);
+    } else if (c.guardado != Guardado::FinDeGeneracion) {
+        // A save writes the timetable in memory: it follows the entries too.
+        EXPECT_EQ(escrito, SerializaDatos());
     }
 }
 
