@@ -3,7 +3,7 @@
 #include "core/busquedas.h"
 #include "core/horas.h"
 #include "core/modelo.h"
-#include "core/respaldo.h"
+#include "core/principal.h"
 #include "engine/claves.h"
 #include "engine/numerar.h"
 #include "engine/regenera.h"
@@ -123,7 +123,9 @@ int AlineaPilaConEntradas()
 QByteArray SerializaConPilaAlineada(ClaseCopia clase, bool *reconstruida)
 {
     if (reconstruida) *reconstruida = false;
-    if (HayActoEnCurso()) return SerializaDatos(clase);
+    // A move waiting in the changes viewer holds the timetable half changed
+    // (a kept state of that moment writes it as it was before the move).
+    if (CambiosEnCurso > 0) return SerializaDatos(clase);
     if (clase != ClaseCopia::CopiaAutomatica) {
         const int r = AlineaPilaConEntradas();
         if (reconstruida) *reconstruida = r == 1;

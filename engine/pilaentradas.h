@@ -40,7 +40,8 @@ int AlineaPilaConEntradas();
 // of sessions that lost their place; `reconstruida` says whether it did.
 // The autosave's copy, which saves nothing and comes by itself while the
 // user works, has its records rebuilt for the copy alone (RegeneraDeCopia):
-// the timetable in memory stays as it is, nothing is told. While an act
-// waits for its answer (a move in the changes viewer), the timetable is
-// half changed on purpose: the data set is written as it stands.
+// the timetable in memory stays as it is, nothing is told. While a move
+// waits for its answer in the changes viewer (CambiosEnCurso), the
+// timetable is half changed on purpose: the data set is written as it
+// stands.
 QByteArray SerializaConPilaAlineada(ClaseCopia clase, bool *reconstruida = nullptr);
