@@ -246,9 +246,9 @@ int SalvaDatos(const QString &rutaPedida, ClaseCopia clase)
     // Every road that writes the data set (save, save as, a kept state, the
     // autosave, the copy at the end of a run) writes session records that
     // follow their entries, whatever changed the entries since the stack
-    // was built.
-    // (Before the status line says the file is being written: bringing the
-    // stack in step has a progress and may have a word of its own.)
+    // was built. Made before the status line names the file written:
+    // bringing the stack in step shows its own progress, and may have a
+    // word for the user.
     QByteArray datos;
     if (ListaAsig) datos = gSerializaAlineada ? gSerializaAlineada(clase) : SerializaDatos(clase);
 

@@ -1174,7 +1174,8 @@ int Reconstruye(bool conserva, bool comprueba, const std::function<void()> *usa)
     BorraSolucion(0);
     if (!(comprueba ? Numerar() : OrdenEntradas()) || !Apila()) {
         restaura();
-        if (HayErrores)
+        // (Without the checks, what stopped it told its own word.)
+        if (comprueba && HayErrores)
             plat::Ui().Caja(Mensaje(txt::Otros::SNoReorganizado), TituloAtencion, plat::Icono::Exclamacion,
                             plat::Botones::Ok);
         return 0;
