@@ -286,6 +286,10 @@ public:
         return r;
     }
 
+    // The user answering while a road is taken: any box with its default,
+    // unless the road expects one.
+    InteraccionGuionada *ui = nullptr;
+
     using DatosAbiertos::ClickFila;
     using DatosAbiertos::Columna;
     using DatosAbiertos::Genera;
@@ -538,6 +542,25 @@ void LineasDeDepartamento(SesionesGuardadas &t)
     (void)t;
 }
 
+// A teacher deleted from the teachers tab: the entries that name ELENA
+// name no teacher now.
+void BorrarProfesor(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    SesionesGuardadas::Pulsa(m.TabProfes);
+    Navegador *nav = m.wwDBNavigator1;
+    QTest::mouseClick(nav->BotonDe(kNavPrimero), Qt::LeftButton);
+    for (int k = 0; k < 10 && m.wwDBEditAbrevProf->text() != "ELENA"; ++k)
+        QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
+    ASSERT_EQ(m.wwDBEditAbrevProf->text(), "ELENA");
+    const int id = DataMod->TablaProf.FieldByName(QStringLiteral("ID")).AsInteger();
+    t.ui->EsperaCaja(QStringLiteral("¿Borrar registro actual?"), plat::RespOk);
+    QTest::mouseClick(nav->BotonDe(kNavBorrar), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_NE(ListaProf[id].ID, id) << "deleted";
+    SesionesGuardadas::Pulsa(m.TabAsig);
+}
+
 // Parámetros generales, Estructura del horario, an hour inserted before
 // the third: the week changes under the timetable.
 void InsertarHora(SesionesGuardadas &t)
@@ -576,6 +599,7 @@ const Camino kCaminos[] = {
     {"LongitudesEnCelda", LongitudesEnCelda, Guardado::Respaldo, false},
     {"SaleDeConexion", SaleDeConexion, Guardado::SalvarComo, false},
     {"LineasDeDepartamento", LineasDeDepartamento, Guardado::Salvar, false},
+    {"BorrarProfesor", BorrarProfesor, Guardado::Estado, false},
     {"InsertarHora", InsertarHora, Guardado::Salvar, false},
 };
 
@@ -583,8 +607,10 @@ TEST_P(SesionesGuardadas, EveryRecordSavedNamesItsOwnEntry)
 {
     const Camino &c = GetParam();
     {
-        InteraccionGuionada ui;
-        ui.PermiteOtras(true);
+        InteraccionGuionada usuario;
+        usuario.PermiteOtras(true);
+        ui = &usuario;
+        const auto fin = qScopeGuard([this] { ui = nullptr; });
         ASSERT_NO_FATAL_FAILURE(c.cambia(*this));
     }
     Activa(w.get());
