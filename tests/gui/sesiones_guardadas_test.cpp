@@ -265,6 +265,17 @@ public:
         EXPECT_EQ(HayErrores, 0);
     }
 
+    // A tab shown and its navigator moved from the first record to the one
+    // whose abbreviation box shows `abrev`.
+    static void VeA(Pagina *tab, Navegador *nav, EditorCampo *caja, const char *abrev)
+    {
+        Pulsa(tab);
+        QTest::mouseClick(nav->BotonDe(kNavPrimero), Qt::LeftButton);
+        for (int k = 0; k < 20 && caja->text() != QLatin1String(abrev); ++k)
+            QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
+        ASSERT_EQ(caja->text(), QLatin1String(abrev));
+    }
+
     // The row of the entries grid whose cells show the subject and group.
     static int Fila(RejillaDatos *g, const char *asig, const char *grup)
     {
@@ -468,12 +479,8 @@ void ArrastreEnTablaCruzada(SesionesGuardadas &t)
 void RenombrarAula(SesionesGuardadas &t)
 {
     TMarcoDatos &m = *MarcoDatos;
-    SesionesGuardadas::Pulsa(m.TabAulas);
     Navegador *nav = m.wwDBNavigator3;
-    QTest::mouseClick(nav->BotonDe(kNavPrimero), Qt::LeftButton);
-    for (int k = 0; k < 10 && m.wwDBEditAbrevAula->text() != "A2"; ++k)
-        QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
-    ASSERT_EQ(m.wwDBEditAbrevAula->text(), "A2");
+    ASSERT_NO_FATAL_FAILURE(SesionesGuardadas::VeA(m.TabAulas, nav, m.wwDBEditAbrevAula, "A2"));
     QTest::mouseClick(m.wwDBEditAbrevAula, Qt::LeftButton);
     QTest::keyClick(m.wwDBEditAbrevAula, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(m.wwDBEditAbrevAula, QStringLiteral("A9"));
@@ -501,12 +508,7 @@ void HorasEnCelda(SesionesGuardadas &t)
 void LongitudesEnCelda(SesionesGuardadas &t)
 {
     TMarcoDatos &m = *MarcoDatos;
-    SesionesGuardadas::Pulsa(m.TabGrupos);
-    Navegador *nav = m.wwDBNavigator2;
-    QTest::mouseClick(nav->BotonDe(kNavPrimero), Qt::LeftButton);
-    for (int k = 0; k < 5 && m.wwDBEditAbrevGrup->text() != "1A"; ++k)
-        QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
-    ASSERT_EQ(m.wwDBEditAbrevGrup->text(), "1A");
+    ASSERT_NO_FATAL_FAILURE(SesionesGuardadas::VeA(m.TabGrupos, m.wwDBNavigator2, m.wwDBEditAbrevGrup, "1A"));
     RejillaDatos *g = m.DBGridAsigGrup;
     t.Celdas(g, SesionesGuardadas::Columna(g, QStringLiteral("ASIG")).indexOf(QStringLiteral("FIS")),
              {{"SESI", QStringLiteral("111")}}, m.TabAsig);
@@ -547,12 +549,8 @@ void LineasDeDepartamento(SesionesGuardadas &t)
 void BorrarProfesor(SesionesGuardadas &t)
 {
     TMarcoDatos &m = *MarcoDatos;
-    SesionesGuardadas::Pulsa(m.TabProfes);
     Navegador *nav = m.wwDBNavigator1;
-    QTest::mouseClick(nav->BotonDe(kNavPrimero), Qt::LeftButton);
-    for (int k = 0; k < 10 && m.wwDBEditAbrevProf->text() != "ELENA"; ++k)
-        QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
-    ASSERT_EQ(m.wwDBEditAbrevProf->text(), "ELENA");
+    ASSERT_NO_FATAL_FAILURE(SesionesGuardadas::VeA(m.TabProfes, nav, m.wwDBEditAbrevProf, "ELENA"));
     const int id = DataMod->TablaProf.FieldByName(QStringLiteral("ID")).AsInteger();
     t.ui->EsperaCaja(QStringLiteral("¿Borrar registro actual?"), plat::RespOk);
     QTest::mouseClick(nav->BotonDe(kNavBorrar), Qt::LeftButton);
