@@ -28,6 +28,7 @@
 #include "engine/claves.h"
 #include "engine/generar.h"
 #include "engine/numerar.h"
+#include "engine/pilaentradas.h"
 #include "engine/sesiones.h"
 #include "engine/soluciones.h"
 #include "interchange/asistenteentrardatos.h"
@@ -96,6 +97,16 @@ bool ActoEnVentanas()
 {
     return QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
            QGuiApplication::mouseButtons() != Qt::NoButton;
+}
+
+// The data set as it is written: its stack in step with its entries, and
+// the session the information panel shows where a rebuilding put it.
+QByteArray SerializaConSesiones(ClaseCopia clase)
+{
+    bool reconstruida = false;
+    QByteArray bytes = SerializaConPilaAlineada(clase, &reconstruida);
+    if (reconstruida && FormInfoSesion) FormInfoSesion->SigueSesiones();
+    return bytes;
 }
 
 QMenu *NuevoMenu(QWidget *padre, const TextoDef &t)
@@ -628,6 +639,7 @@ void TMainForm::FormCreate()
     RelojRespaldo = std::make_unique<TRelojRespaldo>();
     IniciaRelojRespaldo(RelojRespaldo.get());
     FijaConsultaActo(&ActoEnVentanas);
+    FijaSerializaAlineada(&SerializaConSesiones);
     inactivo_ = new QTimer(this);
     inactivo_->setInterval(1000);
     connect(inactivo_, &QTimer::timeout, this, &TMainForm::AppIdle);

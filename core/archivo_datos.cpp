@@ -19,12 +19,27 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 QByteArray Firma = QByteArray(kFirmaDatos);
 char VersionDatos = kVersionActual;
 
 namespace {
+
+SerializaAlineada gSerializaAlineada = nullptr;
+
+// The data file's bytes written to `ruta`, complete or not at all.
+bool EscribeBytes(const QString &ruta, const std::function<QByteArray()> &bytes, QString *error,
+                  plat::FalloEscritura *fallo, plat::Nombrado nombrado)
+{
+    if (!ListaAsig) {
+        if (error) *error = QStringLiteral("no hay memoria reservada para los datos");
+        if (fallo) *fallo = plat::FalloEscritura::Escribir;
+        return false;
+    }
+    return plat::EscribeArchivoSeguro(ruta, bytes(), error, fallo, nombrado);
+}
 
 int Limita(int n, int capacidad)
 {
@@ -66,6 +81,11 @@ void AvisaError(const QString &ruta, const QString &detalle, plat::FalloEscritur
 }
 
 } // namespace
+
+void FijaSerializaAlineada(SerializaAlineada serializa)
+{
+    gSerializaAlineada = serializa;
+}
 
 bool MismoArchivo(const QString &a, const QString &b)
 {
@@ -205,12 +225,7 @@ bool EsCopiaAutomatica(const QByteArray &inicio)
 bool EscribeDatos(const QString &ruta, QString *error, plat::FalloEscritura *fallo, ClaseCopia clase,
                  plat::Nombrado nombrado)
 {
-    if (!ListaAsig) {
-        if (error) *error = QStringLiteral("no hay memoria reservada para los datos");
-        if (fallo) *fallo = plat::FalloEscritura::Escribir;
-        return false;
-    }
-    return plat::EscribeArchivoSeguro(ruta, SerializaDatos(clase), error, fallo, nombrado);
+    return EscribeBytes(ruta, [clase] { return SerializaDatos(clase); }, error, fallo, nombrado);
 }
 
 int SalvaDatos(const QString &rutaPedida, ClaseCopia clase)
@@ -228,6 +243,14 @@ int SalvaDatos(const QString &rutaPedida, ClaseCopia clase)
                                       plat::Icono::Pregunta, plat::Botones::SiNo);
         if (r != plat::RespSi) return 0;
     }
+    // Every road that writes the data set (save, save as, a kept state, the
+    // autosave, the copy at the end of a run) writes session records that
+    // follow their entries, whatever changed the entries since the stack
+    // was built. Made before the status line names the file written:
+    // bringing the stack in step shows its own progress, and may have a
+    // word for the user.
+    QByteArray datos;
+    if (ListaAsig) datos = gSerializaAlineada ? gSerializaAlineada(clase) : SerializaDatos(clase);
 
     QString error;
     plat::FalloEscritura fallo = plat::FalloEscritura::Ninguno;
@@ -235,7 +258,7 @@ int SalvaDatos(const QString &rutaPedida, ClaseCopia clase)
     {
         plat::CursorOcupado cursor;
         plat::Prog().Estado(Mensaje(txt::Otros::STrabajando) + QStringLiteral(": ") + ruta);
-        escrito = EscribeDatos(ruta, &error, &fallo, clase,
+        escrito = EscribeBytes(ruta, [&datos] { return datos; }, &error, &fallo,
                                rutaPedida.isEmpty() ? plat::Nombrado::PorElUsuario : plat::Nombrado::PorElPrograma);
         plat::Prog().Estado(QString());
     }

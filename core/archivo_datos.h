@@ -54,10 +54,21 @@ bool EscribeDatos(const QString &ruta, QString *error = nullptr, plat::FalloEscr
 // autosave's "RESPALDO.DAT" is not saved when the autosave is written.
 bool MismoArchivo(const QString &a, const QString &b);
 
+// The bytes SalvaDatos writes: the data set with its session stack in step
+// with its subject entries, so that every session record of the file names
+// its own entry and says what that entry says. The main window installs
+// the engine's (the stack rebuilt from the entries with its placement
+// carried over, the windows following their sessions); with none, the data
+// set is serialized as it stands (SerializaDatos).
+using SerializaAlineada = QByteArray (*)(ClaseCopia clase);
+void FijaSerializaAlineada(SerializaAlineada serializa);
+
 // Writes the data set to `ruta` (empty: the current data file, ArchivoDatos),
 // asking first when the file is ANONIMO.DAT. The current data file is the
 // one the user named; any other path (a kept state, the autosave copy) is
-// one the program names, replaced only when it is a file of this user. Only
+// one the program names, replaced only when it is a file of this user.
+// Whatever the path, the records written follow their entries
+// (FijaSerializaAlineada). Only
 // a write of the data set to its own file as a data file (not as the
 // autosave's copy) clears DatosModificados, SolucionModificada and
 // DatosDeRespaldo; after every write the data set's configuration file

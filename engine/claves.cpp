@@ -485,18 +485,11 @@ int Construye(int k)
 // teachers and rooms and of flexible connections.
 void ResuelveNombres(AsigRec &e)
 {
-    e.IdNomAsg = e.ASIG[0] ? BuscaNomAsg(Campo(e.ASIG, sizeof e.ASIG).c_str(), -1) : IdVacio;
-    NBuscaAbrev = &NGrup;
-    e.IdGrup = e.GRUP[0] ? BuscaAbrev(ListaGrup, Campo(e.GRUP, sizeof e.GRUP).c_str(), -1) : IdVacio;
-    NBuscaAbrev = &NProf;
-    e.IdProf = e.PROF[0] ? BuscaAbrev(ListaProf, Campo(e.PROF, sizeof e.PROF).c_str(), -1) : IdVacio;
-    int aulas = 0;
-    for (const char *a : e.AULA)
-        if (a[0]) ++aulas;
-    NBuscaAbrev = &NAula;
-    e.IdAula = aulas > 1      ? IdVarios
-               : e.AULA[0][0] ? BuscaAbrev(ListaAula, Campo(e.AULA[0], sizeof e.AULA[0]).c_str(), -1)
-                              : IdVacio;
+    const NombresEntrada n = NombresDeEntrada(e);
+    e.IdNomAsg = n.nomAsg;
+    e.IdGrup = n.grup;
+    e.IdProf = n.prof;
+    e.IdAula = n.aula;
     if (e.IdAula == IdVarios) AulaIndet = 1;
     if (e.IdProf == IdVarios) ProfIndet = 1;
     if (e.NCONFLEX < IdVarios) ConexFlex = 1;
@@ -680,6 +673,21 @@ int FaltaMemoria()
 }
 
 } // namespace
+
+NombresEntrada NombresDeEntrada(const AsigRec &e)
+{
+    NombresEntrada n{};
+    n.nomAsg = e.ASIG[0] ? BuscaNomAsg(Campo(e.ASIG, sizeof e.ASIG).c_str(), -1) : IdVacio;
+    n.grup = e.GRUP[0] ? BuscaAbrevEn(ListaGrup, Campo(e.GRUP, sizeof e.GRUP).c_str()) : IdVacio;
+    n.prof = e.PROF[0] ? BuscaAbrevEn(ListaProf, Campo(e.PROF, sizeof e.PROF).c_str()) : IdVacio;
+    int aulas = 0;
+    for (const char *a : e.AULA)
+        if (a[0]) ++aulas;
+    n.aula = aulas > 1      ? IdVarios
+             : e.AULA[0][0] ? BuscaAbrevEn(ListaAula, Campo(e.AULA[0], sizeof e.AULA[0]).c_str())
+                            : IdVacio;
+    return n;
+}
 
 int AsignaClav()
 {

@@ -25,6 +25,15 @@ extern std::int32_t ConexReconstruida;
 // memory, or a connection of 100 entries or more: the user has been told).
 int AsignaClav();
 
+// The subject, group, teacher and room an entry's texts name now: the ids
+// the key assignment gives it (IdVacio for an empty text or a name of
+// nothing; IdVarios for a pattern that matches some, or for several rooms).
+struct NombresEntrada
+{
+    std::int32_t nomAsg, grup, prof, aula;
+};
+NombresEntrada NombresDeEntrada(const AsigRec &e);
+
 // Builds the matrix of connection k from its entry list: 1 built, 0 none
 // (no entries, no valid levels, or memory ran out).
 int ConstruyeMatrizConex(int k);

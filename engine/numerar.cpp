@@ -246,6 +246,20 @@ int Numerar()
     return 1;
 }
 
+int OrdenEntradas()
+{
+    ClavesPendientes = 1;
+    if (!AsignaClav()) return 0;
+    // The tables of the preparation were not measured for these data.
+    FijaPreparacion(false);
+    InvalidaTablasRun();
+    LiberaTrabajo();
+    if (!Reserva(vOrdenDificultad, OrdenDificultad, NAsig + 5, "EN NUMERAR 5")) return 0;
+    for (int i = 0; i < std::min(NAsig, MaxAsig); ++i)
+        OrdenDificultad[i].Asig = i;
+    return 1;
+}
+
 float PesoSesiones(int asig)
 {
     const AsigAuxRec *x = RegAuxAsig(asig);
@@ -296,6 +310,20 @@ void VaciaOcupacion()
                 std::fill_n(OcupAula(a) + k * kCeldasCuadro, usadas, -1);
 }
 
+void RepiteEntrada(SesionRec &s, const AsigRec &a)
+{
+    // The entry's building letter, or its room's when it has none.
+    const std::int32_t aula = a.IdAula;
+    const bool propio = a.EDIFICIO != 0 || aula < 0 || aula >= IdVarios || aula >= MaxAula;
+    s.NomAsg = a.IdNomAsg;
+    s.Grup = a.IdGrup;
+    s.Prof = a.IdProf;
+    s.Aula = a.IdAula;
+    s.NAlum = a.NALUM;
+    s.Tipo = std::uint8_t(a.TIPO);
+    s.Edificio = std::uint8_t(propio ? a.EDIFICIO : ListaAula[aula].EDIFICIO[0]);
+}
+
 namespace {
 
 // Writes the session stack from the difficulty order, or with `escribe`
@@ -330,13 +358,6 @@ private:
         return c && c->Asig >= 0 && c->Asig < MaxAsig && RegAsig(c->Asig);
     }
 
-    static std::uint8_t Edificio(const AsigRec &a)
-    {
-        if (a.EDIFICIO != 0 || a.IdAula < 0 || a.IdAula >= IdVarios || a.IdAula >= MaxAula)
-            return std::uint8_t(a.EDIFICIO);
-        return std::uint8_t(ListaAula[a.IdAula].EDIFICIO[0]);
-    }
-
     static std::int32_t FilaPool(int e)
     {
         const AsigAuxRec *x = RegAuxAsig(e);
@@ -347,19 +368,13 @@ private:
     static void DeEntrada(SesionRec &s, int e, const AsigRec &a)
     {
         s.Asig = e;
-        s.NomAsg = a.IdNomAsg;
-        s.Grup = a.IdGrup;
-        s.Prof = a.IdProf;
+        RepiteEntrada(s, a);
         s.ProfElegido = s.ProfElegidoGuardado = IdVacio;
-        s.Aula = a.IdAula;
         s.AulaElegida = s.AulaGuardada = IdVacio;
         s.GrupReasig = s.ProfReasig = s.AulaReasig = IdVacio;
         s.FilaAsigProf = FilaPool(e);
         s.Flags = 0;
         s.Inicio = -1;
-        s.NAlum = a.NALUM;
-        s.Tipo = std::uint8_t(a.TIPO);
-        s.Edificio = Edificio(a);
         s.Desagregada = 0;
     }
 

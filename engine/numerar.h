@@ -79,10 +79,24 @@ int ReservaTablasPreparacion();
 // 1 ready; 0 failed (names not resolved, out of memory, or the checks found
 // errors: the findings are in the errors table).
 int Numerar();
+// The entries' names resolved (AsignaClav) and the difficulty order made
+// of the entries in their own order, with none of the checks before a run
+// and none of its measures: for a stack that has only to follow the entries
+// as they stand, the data set being written while the checks still find
+// errors in it included. Never for a run, which orders by difficulty. 1
+// ready; 0 when the keys could not be assigned (the user has been told).
+int OrdenEntradas();
 // 1 the stack is built (every session unplaced, every grid empty); 0 when
 // the data set holds more sessions than the stack (the user has been told,
 // nothing written) or no difficulty order was made just before.
 int Apila();
+
+// What a session repeats from its subject entry `a`: its subject, group,
+// teacher and room as the entry's ids give them, its pupils, its type and
+// its building (the entry's letter, or that of the entry's room when it has
+// none). The stack builder writes them, and so does every step that gives
+// a session another entry.
+void RepiteEntrada(SesionRec &s, const AsigRec &a);
 
 // The part of an entry's weight that comes from its session pattern.
 float PesoSesiones(int asig);

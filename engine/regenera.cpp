@@ -19,6 +19,7 @@
 #include <bit>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <new>
 #include <string>
@@ -739,19 +740,27 @@ void Flexibles(Regeneracion &r)
         // An old record without a start gives nothing back: the session keeps
         // the placement the first passes gave it.
         if (o.Inicio < 0) continue;
-        std::int32_t asig = x.Asig, aula = x.Aula;
+        std::int32_t asig = x.Asig;
+        const std::int32_t aula = x.Aula;
         if (o.NomAsg != IdVacio) {
-            const std::int32_t e = EntradaFlexible(o);
+            asig = EntradaFlexible(o);
             // No entry of the data answers for it any more: nothing is taken back.
-            if (!RegAsig(e)) continue;
-            asig = e;
-            aula = ListaAsig[e].IdAula;
+            if (!RegAsig(asig)) continue;
         }
         const std::int32_t enlace = x.SigConectada;
         x = o;
         x.SigConectada = enlace;
         x.Asig = asig;
         x.Aula = aula;
+        // The placement is the old record's; what the session repeats from
+        // its entry is what the entry says now (pupils, type, building,
+        // room, connection and level typed since), not what it said then.
+        if (const AsigRec *a = RegAsig(asig)) {
+            RepiteEntrada(x, *a);
+            x.NCon = a->NCON;
+            x.NConFlex = a->NCONFLEX;
+            x.NivelCon = a->NIVELCON;
+        }
         FijaCeldaMatriz(s, r.filaVieja[std::size_t(v)], r.colVieja[std::size_t(v)]);
     }
 }
@@ -1082,7 +1091,10 @@ void QuitaConflictosRegen()
     TerceraEtapa(medidor);
 }
 
-int Regenera(bool conserva)
+namespace {
+
+// Regenera, and with `usa` the rebuilding for a copy (RegeneraDeCopia).
+int Reconstruye(bool conserva, bool comprueba, const std::function<void()> *usa)
 {
     Regeneracion r;
     // The carried-over marks as the stack held them.
@@ -1133,6 +1145,7 @@ int Regenera(bool conserva)
     }
     const std::int32_t desdeCero = SolucionDesdeCero;
     const std::uint8_t claves = ClavesPendientes;
+    const std::uint8_t modificada = SolucionModificada;
     // The timetable put back as it was before the rebuilding, index for
     // index, and so is what the edit state names.
     auto restaura = [&] {
@@ -1159,9 +1172,10 @@ int Regenera(bool conserva)
 
     SolucionDesdeCero = 0;
     BorraSolucion(0);
-    if (!Numerar() || !Apila()) {
+    if (!(comprueba ? Numerar() : OrdenEntradas()) || !Apila()) {
         restaura();
-        if (HayErrores)
+        // (Without the checks, what stopped it told its own word.)
+        if (comprueba && HayErrores)
             plat::Ui().Caja(Mensaje(txt::Otros::SNoReorganizado), TituloAtencion, plat::Icono::Exclamacion,
                             plat::Botones::Ok);
         return 0;
@@ -1205,6 +1219,16 @@ int Regenera(bool conserva)
     // The stack's records changed behind the run's tables.
     InvalidaTablasRun();
 
+    // Rebuilt for a copy: what it was rebuilt for, then everything as it
+    // was, nothing told.
+    if (usa) {
+        (*usa)();
+        restaura();
+        ClavesPendientes = claves;
+        SolucionModificada = modificada;
+        return 1;
+    }
+
     // Data in step with the stack (a data file as read, a commit that
     // changed nothing the sessions hold): the same rings, placed alike, only
     // in the order a fresh stack takes. A data set without a timetable, its
@@ -1238,4 +1262,16 @@ int Regenera(bool conserva)
     Anota(r, epocaAntes);
     SigueEdicion(edicion, epocaAntes, r.vieja);
     return 1;
+}
+
+} // namespace
+
+int Regenera(bool conserva, bool comprueba)
+{
+    return Reconstruye(conserva, comprueba, nullptr);
+}
+
+bool RegeneraDeCopia(const std::function<void()> &usa)
+{
+    return Reconstruye(false, false, &usa) == 1;
 }

@@ -14,6 +14,7 @@
 #include "core/modelo.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // 1 when the stack is ready for a run that keeps the current solution (also
@@ -30,8 +31,20 @@
 // while its data are as read or saved: the automatic reorganisation of a
 // solution window asks for it, so that looking at a timetable read from a
 // file changes nothing in it. A run wants the fresh stack, in its order of
-// difficulty.
-int Regenera(bool conserva = false);
+// difficulty. With `comprueba` false the stack is built from the entries as
+// they stand, in their own order, without the checks before a run
+// (OrdenEntradas): what the data set's file needs to follow its entries,
+// also while the user is still mending what the checks find.
+int Regenera(bool conserva = false, bool comprueba = true);
+
+// The stack rebuilt for a copy: built from the entries as they stand (as
+// Regenera with `comprueba` false builds it) with the placement carried
+// over, `usa` run on it, and then the stack, its grids, the entries'
+// companions, the connections' matrices and what the windows hold of a
+// session put back as they were, the flags too: nothing is told and
+// nothing of the data set in memory changes. False, `usa` not run, when no
+// stack could be built.
+bool RegeneraDeCopia(const std::function<void()> &usa);
 
 // The index in the stack of today of session `vieja` of the stack as it
 // stood at solution epoch `epoca` (the model's EpocaSolucion then): itself

@@ -17,6 +17,7 @@
 #include "solution/soluc.h"
 #include "support/gui/ventanas.h"
 #include "support/revision_horario.h"
+#include "support/sesiones_archivo.h"
 #include "ui/paginas.h"
 
 #include <cstring>
@@ -125,6 +126,7 @@ protected:
         ui.EsperaGuardar(combinado);
         w->MSalvarDatosComo->trigger();
         EXPECT_EQ(DatosModificados, 0);
+        CompruebaSesionesGuardadas(combinado);
         ui.EsperaAbrir(combinado);
         w->MAbrirDatos->trigger();
         QApplication::processEvents();

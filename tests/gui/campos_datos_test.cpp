@@ -79,6 +79,10 @@ int Celda()
     return IndiceCelda(0, 1, 0);
 }
 
+// The word of a save that took sessions from where they were: fields of the
+// entries typed may do it, and the timetable saved follows the entries.
+const QString kSesionesQuitadas = QStringLiteral("Se han quitado algunas sesiones");
+
 // Each field once, with a value it takes. The grids of the entries take
 // values the checks may find wrong: they are saved all the same.
 const Campo kCampos[] = {
@@ -362,6 +366,7 @@ TEST_P(CadaVia, EveryFieldTypedReachesTheFile)
             SCOPED_TRACE(std::string(c.control) + " " + (c.campo ? c.campo : ""));
             ids.push_back(Teclea(c));
             InteraccionGuionada ui;
+            ui.Tolera(kSesionesQuitadas);
             if (via == Via::Salvar) {
                 w->MSalvarDatos->trigger();
             } else {
@@ -393,6 +398,7 @@ TEST_P(CadaVia, EveryFieldTypedReachesTheFile)
         {
             InteraccionGuionada ui;
             ui.EsperaCaja("ha sido modificado", via == Via::SalirSi ? plat::RespSi : plat::RespNo);
+            ui.Tolera(kSesionesQuitadas);
             EXPECT_TRUE(w->close());
         }
         if (via == Via::SalirSi) {

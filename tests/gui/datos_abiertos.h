@@ -126,7 +126,10 @@ protected:
     }
 
     // Generar > Poner > Todas las sesiones, run to its end with seed 1.
-    void PonerTodas()
+    void PonerTodas() { Genera(w->MPonerTodas); }
+    // A run of the Generar menu (Poner todas, no colocadas...), run to its
+    // end with seed 1.
+    void Genera(QAction *orden)
     {
         SemillaGen = 1;
         {
@@ -138,7 +141,7 @@ protected:
                 d->BGenerar->click();
                 d->BSalir->click();
             });
-            w->MPonerTodas->trigger();
+            orden->trigger();
             EXPECT_TRUE(r.Hecha());
         }
         SemillaGen.reset();

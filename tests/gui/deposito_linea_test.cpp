@@ -23,6 +23,7 @@
 #include "panel_lateral.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
+#include "support/sesiones_archivo.h"
 
 #include <cstring>
 #include <map>
@@ -176,6 +177,7 @@ protected:
             QApplication::processEvents();
         }
         ASSERT_FALSE(DatosModificados) << "saved";
+        CompruebaSesionesGuardadas(archivo_);
         BorraDatos();
         ASSERT_TRUE(LeeDatos(archivo_));
     }

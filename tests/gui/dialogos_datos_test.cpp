@@ -39,6 +39,7 @@
 #include "campo_texto.h"
 #include "datos_abiertos.h"
 #include "support/gui/ventanas.h"
+#include "support/sesiones_archivo.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -75,6 +76,7 @@ protected:
         }
         EXPECT_FALSE(DatosModificados) << "saved";
         const QString archivo = ArchivoDatos;
+        CompruebaSesionesGuardadas(archivo);
         BorraDatos();
         ASSERT_TRUE(LeeDatos(archivo));
     }

@@ -17,6 +17,7 @@
 
 #include "datos_abiertos.h"
 #include "support/gui/ventanas.h"
+#include "support/sesiones_archivo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -144,6 +145,7 @@ protected:
             ui.PermiteOtras(true);
             EXPECT_TRUE(w->close());
         }
+        CompruebaSesionesGuardadas(archivo);
         BorraDatos();
         ASSERT_TRUE(LeeDatos(archivo));
     }

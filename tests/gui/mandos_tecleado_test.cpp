@@ -19,6 +19,7 @@
 #include "campo_texto.h"
 #include "datos_abiertos.h"
 #include "support/gui/ventanas.h"
+#include "support/sesiones_archivo.h"
 
 #include <map>
 #include <QAbstractButton>
@@ -194,6 +195,7 @@ protected:
     }
     void Relee()
     {
+        CompruebaSesionesGuardadas(archivo_);
         BorraDatos();
         ASSERT_TRUE(LeeDatos(archivo_));
     }

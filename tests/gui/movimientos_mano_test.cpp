@@ -35,6 +35,7 @@
 #include "solution/soluc.h"
 #include "support/movimientos_escuela.h"
 #include "support/revision_horario.h"
+#include "support/sesiones_archivo.h"
 #include "ui/busqueda.h"
 #include "ui/combobusqueda.h"
 
@@ -391,6 +392,7 @@ TEST_P(MovimientosAMano, TheMoveEndsAsTheAnswerSaysAndTheFileHoldsIt)
         w->MSalvarDatos->trigger();
     }
     EXPECT_EQ(DatosModificados, 0);
+    CompruebaSesionesGuardadas(ArchivoDatos);
     ASSERT_NO_FATAL_FAILURE(AbreArchivo(ArchivoDatos));
     EXPECT_EQ(HorarioEnMemoria(), enMemoria);
     EXPECT_EQ(Indebido(RevisaHorario()), "");

@@ -32,6 +32,7 @@
 #include "campo_texto.h"
 #include "datos_abiertos.h"
 #include "support/gui/ventanas.h"
+#include "support/sesiones_archivo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -696,6 +697,7 @@ protected:
     // program says on the way (a solution reorganised as it opens).
     void Reabre()
     {
+        CompruebaSesionesGuardadas(archivo_);
         DatosModificados = SolucionModificada = DatosDeRespaldo = 0;
         usuario_->abrir = archivo_;
         w->MAbrirDatos0->trigger();

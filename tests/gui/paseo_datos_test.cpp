@@ -22,6 +22,7 @@
 #include "escuela_propia.h"
 #include "panel_lateral.h"
 #include "support/gui/ventanas.h"
+#include "support/sesiones_archivo.h"
 
 #include <functional>
 #include <map>
@@ -240,6 +241,7 @@ protected:
             EXPECT_FALSE(ui.Pendientes());
         }
         EXPECT_FALSE(DatosModificados) << "saved";
+        CompruebaSesionesGuardadas(archivo_);
         BorraDatos();
         ASSERT_TRUE(LeeDatos(archivo_));
         EXPECT_EQ(Diferencias(esperado_, Lee()), "");

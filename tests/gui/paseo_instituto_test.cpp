@@ -30,6 +30,7 @@
 #include "panel_lateral.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
+#include "support/sesiones_archivo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -545,6 +546,7 @@ protected:
     void Compara(const QString &archivo, const Modelo &esperado, const char *cuando)
     {
         SCOPED_TRACE(cuando);
+        CompruebaSesionesGuardadas(archivo);
         BorraDatos();
         ASSERT_TRUE(LeeDatos(archivo));
         EXPECT_EQ(Diferencias(esperado, LeeModelo()), "");

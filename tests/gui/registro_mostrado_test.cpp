@@ -122,6 +122,9 @@ protected:
     {
         {
             InteraccionGuionada ui;
+            // A reference retyped may take sessions from where they were:
+            // the timetable saved follows the entries, and the user is told.
+            ui.Tolera(QStringLiteral("Se han quitado algunas sesiones"));
             QTest::mouseClick(w->SpeedButtonSalvar, Qt::LeftButton);
             QApplication::processEvents();
             EXPECT_FALSE(ui.Pendientes());

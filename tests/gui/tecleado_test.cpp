@@ -21,6 +21,7 @@
 
 #include "datos_abiertos.h"
 #include "support/gui/ventanas.h"
+#include "support/sesiones_archivo.h"
 
 #include <QAction>
 #include <QDialog>
@@ -71,6 +72,7 @@ protected:
     // The data file as saved, read back into the model by the program's reader.
     void Relee()
     {
+        CompruebaSesionesGuardadas(archivo_);
         BorraDatos();
         ASSERT_TRUE(LeeDatos(archivo_));
     }

@@ -26,6 +26,12 @@ InteraccionGuionada &InteraccionGuionada::EsperaCaja(const QString &fragmento, i
     return *this;
 }
 
+InteraccionGuionada &InteraccionGuionada::Tolera(const QString &fragmento)
+{
+    toleradas_.push_back(fragmento);
+    return *this;
+}
+
 InteraccionGuionada &InteraccionGuionada::EsperaAbrir(const QString &archivo)
 {
     esperas_.push_back({Tipo::Abrir, archivo, 0});
@@ -42,7 +48,11 @@ int InteraccionGuionada::Caja(const QString &texto, const QString &titulo, plat:
                               int porDefecto)
 {
     vistas_.push_back({texto, titulo, icono, botones});
-    if (!esperas_.empty() && esperas_.front().tipo == Tipo::Caja) {
+    const bool esperada = !esperas_.empty() && esperas_.front().tipo == Tipo::Caja;
+    for (const QString &f : toleradas_)
+        if (texto.contains(f) && !(esperada && texto.contains(esperas_.front().dato)))
+            return porDefecto ? porDefecto : plat::PrimeraRespuesta(botones);
+    if (esperada) {
         Espera e = esperas_.front();
         esperas_.pop_front();
         EXPECT_TRUE(texto.contains(e.dato)) << "message box \"" << texto.toStdString() << "\" lacks \""

@@ -25,6 +25,10 @@ public:
     InteraccionGuionada &EsperaGuardar(const QString &archivo);  // empty: cancel
     // Answer every box that no expectation covers with its default instead of failing.
     void PermiteOtras(bool si) { permiteOtras_ = si; }
+    // A box whose text contains `fragmento` may come, any number of times or
+    // none, and is answered with its default; every other box is held to the
+    // expectations as before.
+    InteraccionGuionada &Tolera(const QString &fragmento);
 
     struct CajaVista {
         QString texto, titulo;
@@ -49,6 +53,7 @@ private:
     QString Archivo(Tipo tipo, const plat::DialogoArchivo &d);
 
     std::deque<Espera> esperas_;
+    std::vector<QString> toleradas_;
     std::vector<CajaVista> vistas_;
     bool permiteOtras_ = false;
 };

@@ -1,0 +1,138 @@
+#include "engine/pilaentradas.h"
+
+#include "core/busquedas.h"
+#include "core/horas.h"
+#include "core/modelo.h"
+#include "core/principal.h"
+#include "engine/claves.h"
+#include "engine/numerar.h"
+#include "engine/regenera.h"
+#include "engine/sesiones.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+bool EnUso(int e)
+{
+    const AsigRec *a = RegAsig(e);
+    return a && e < NAsig && a->ID == e && a->ASIG[0];
+}
+
+// A connection number a session carries: none (its entry's own hours), or
+// its entry's.
+bool MismaConexion(std::int16_t enSesion, std::int16_t enEntrada)
+{
+    return enSesion == std::int16_t(IdVacio) || enSesion == enEntrada;
+}
+
+// What a session of entry `a` repeats from it, its names resolved as the
+// entry's texts say now.
+SesionRec Repetido(const AsigRec &a)
+{
+    AsigRec e = a;
+    const NombresEntrada n = NombresDeEntrada(a);
+    e.IdNomAsg = n.nomAsg;
+    e.IdGrup = n.grup;
+    e.IdProf = n.prof;
+    e.IdAula = n.aula;
+    SesionRec s{};
+    RepiteEntrada(s, e);
+    return s;
+}
+
+// The lengths (half-hours) of the sessions an entry of its own hours lists;
+// false for a text that marks how its sessions go with a connection or
+// follow each other, which no list of lengths alone tells.
+bool LargosPropios(const AsigRec &a, std::vector<int> &largos)
+{
+    largos.clear();
+    if (a.NCON != IdVacio || a.NCONFLEX != IdVacio) return false;
+    for (int k = 0;; ++k) {
+        const int item = DuracionSesion(a.SESI, k);
+        if (item == 0) return true;
+        if (item == '.' || item == '(' || item == ')') return false;
+        largos.push_back(item);
+    }
+}
+
+} // namespace
+
+bool PilaSigueEntradas()
+{
+    if (!Pila || !ListaAsig) return true;
+    const int n = std::clamp(UltimaSesion + 1, 0, MaxSesiones);
+    if (std::none_of(Pila, Pila + n, TieneAsig)) return true;
+    const AbrevIndexadas indice;
+    const int entradas = std::clamp(NAsig, 0, MaxAsig);
+    std::vector<SesionRec> repetido(static_cast<std::size_t>(entradas));
+    std::vector<char> resuelta(std::size_t(entradas), 0);
+    std::vector<int> medias(std::size_t(entradas), 0);
+    // The length of each session of an entry, from its first part; the
+    // entries some session of which was split by hand keep theirs.
+    std::vector<std::vector<int>> sesiones(static_cast<std::size_t>(entradas));
+    std::vector<char> partida(std::size_t(entradas), 0);
+    for (int i = 0; i < n; ++i) {
+        const SesionRec &s = Pila[i];
+        if (!TieneAsig(s)) continue;
+        if (!EnUso(s.Asig)) return false;
+        const std::size_t e = std::size_t(s.Asig);
+        const AsigRec &a = ListaAsig[e];
+        if (!resuelta[e]) {
+            repetido[e] = Repetido(a);
+            resuelta[e] = 1;
+        }
+        const SesionRec &r = repetido[e];
+        if (s.NomAsg != r.NomAsg || s.Grup != r.Grup || s.Prof != r.Prof || s.Aula != r.Aula ||
+            s.Edificio != r.Edificio || s.NAlum != r.NAlum || s.Tipo != r.Tipo ||
+            !MismaConexion(s.NCon, a.NCON) || !MismaConexion(s.NConFlex, a.NCONFLEX) ||
+            !MismaConexion(s.NivelCon, a.NIVELCON))
+            return false;
+        medias[e] += s.Duracion;
+        if (s.Parte == 0) sesiones[e].push_back(s.NPartes * s.Duracion);
+        if (s.Desagregada) partida[e] = 1;
+    }
+    std::vector<int> largos;
+    for (int e = 0; e < entradas; ++e) {
+        if (!EnUso(e)) continue;
+        const std::size_t k = std::size_t(e);
+        if (medias[k] != LongitudSesiones(ListaAsig[e].SESI, sizeof ListaAsig[e].SESI)) return false;
+        if (partida[k] || !LargosPropios(ListaAsig[e], largos)) continue;
+        std::sort(largos.begin(), largos.end());
+        std::sort(sesiones[k].begin(), sesiones[k].end());
+        if (largos != sesiones[k]) return false;
+    }
+    return true;
+}
+
+int AlineaPilaConEntradas()
+{
+    if (!HaySolucion || !Pila ||
+        std::none_of(Pila, Pila + std::clamp(UltimaSesion + 1, 0, MaxSesiones), TieneAsig))
+        return 0;
+    // A stack that follows its entries is written as it stands, whatever
+    // else changed: rebuilding it could only move what needs no moving.
+    if (PilaSigueEntradas()) return 0;
+    // Built from the entries as they stand: the checks before a run, which
+    // may still find errors while the user types, do not keep the file from
+    // following its entries, nor does writing it run them.
+    return Regenera(true, false) ? 1 : 0;
+}
+
+QByteArray SerializaConPilaAlineada(ClaseCopia clase, bool *reconstruida)
+{
+    if (reconstruida) *reconstruida = false;
+    // A move waiting in the changes viewer holds the timetable half changed
+    // (a kept state of that moment writes it as it was before the move).
+    if (CambiosEnCurso > 0) return SerializaDatos(clase);
+    if (clase != ClaseCopia::CopiaAutomatica) {
+        const int r = AlineaPilaConEntradas();
+        if (reconstruida) *reconstruida = r == 1;
+        return SerializaDatos(clase);
+    }
+    QByteArray bytes;
+    if (HaySolucion && !PilaSigueEntradas() && RegeneraDeCopia([&] { bytes = SerializaDatos(clase); }))
+        return bytes;
+    return SerializaDatos(clase);
+}

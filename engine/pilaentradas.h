@@ -1,0 +1,47 @@
+#pragma once
+// The session stack against the subject entries it was built from. A
+// session record repeats what its entry said when the stack was built (its
+// subject, group, teacher and room, pupils, type, building, connections);
+// when the entries are rewritten, renumbered or changed, the records name
+// other entries or say what their entries no longer say until the stack is
+// rebuilt. The program matches them again when it reorganises the
+// timetable; a data file must not need that: before the data set is
+// written, the stack is brought in step with its entries.
+
+#include "core/archivo_datos.h"
+
+#include <QByteArray>
+
+// Whether every session record that names a subject entry names one in use
+// and repeats what it says now (its subject, group, teacher and room as its
+// texts name them, its pupils, type, building and connection numbers), and
+// the sessions of every entry in use add up to the lengths its sessions
+// text lists (which the checks hold to its weekly hours), session by
+// session for an entry of its own hours whose sessions nobody split by
+// hand. A stack that holds no session (a data set never laid out) follows
+// any entries.
+bool PilaSigueEntradas();
+
+// A stack that does not follow its entries rebuilt from them as they stand,
+// with its placement carried over (Regenera, which keeps what is in step),
+// as a solution window reorganises it when it is shown; the checks before a
+// run are not run, so that errors the user is still mending keep no file
+// from following its entries. Nothing is done when the data set has no
+// solution or its stack no session, nor when the stack follows its
+// entries: a timetable only looked at, or whose data changed in nothing
+// its sessions repeat, is written as it stands. 1 when the stack was
+// rebuilt (what the windows hold of a session follows it through
+// SesionSeguida), 0 otherwise.
+int AlineaPilaConEntradas();
+
+// The data file's bytes, every session record following its entry. A
+// write that saves the data set (Salvar, Salvar como, a kept state) brings
+// the stack in memory in step first (AlineaPilaConEntradas), the user told
+// of sessions that lost their place; `reconstruida` says whether it did.
+// The autosave's copy, which saves nothing and comes by itself while the
+// user works, has its records rebuilt for the copy alone (RegeneraDeCopia):
+// the timetable in memory stays as it is, nothing is told. While a move
+// waits for its answer in the changes viewer (CambiosEnCurso), the
+// timetable is half changed on purpose: the data set is written as it
+// stands.
+QByteArray SerializaConPilaAlineada(ClaseCopia clase, bool *reconstruida = nullptr);

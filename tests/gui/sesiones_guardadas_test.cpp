@@ -1,0 +1,646 @@
+// A solved school whose subject entries are rewritten, renumbered, deleted,
+// inserted or changed by each road of the program that does it, then
+// written by one of the roads that write the data set: the file's session
+// records, read by a reader that knows nothing of the program's matching of
+// sessions to entries (support/sesiones_archivo.h), name their own entries
+// and repeat what those entries say, and lie on no hour their entries close.
+
+#include "app/mainform.h"
+#include "core/archivo_datos.h"
+#include "core/instalacion.h"
+#include "core/respaldo.h"
+#include "dataentry/datos.h"
+#include "dialogs/anadirgrupo.h"
+#include "dialogs/buscar.h"
+#include "dialogs/generar.h"
+#include "dialogs/modifestructhorario.h"
+#include "dialogs/paragen.h"
+#include "platform/codepage.h"
+#include "ui/editorcampo.h"
+#include "ui/navegador.h"
+#include "ui/rejilladatos.h"
+#include "ui/rejilladibujo.h"
+
+#include "datos_abiertos.h"
+#include "escuela_propia.h"
+#include "support/gui/ventanas.h"
+#include "support/interaccion_guionada.h"
+#include "support/sesiones_archivo.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+#include <QToolButton>
+#include <string>
+
+namespace {
+
+// Five days of six hours; three groups of ESO, seven teachers (two of them
+// the pool of English of the first year), four rooms; seventeen entries, two
+// of them in connection 5 and two taught from the pool. Each entry closes
+// one hour of the week of its own, so that a session read by another
+// entry's grid may land on a closed hour.
+void Escuela()
+{
+    BorraSolucion(1);
+    BorraDatos();
+    HaySolucion = 0;
+    SemanaPorDefecto();
+    MaxHoras = 6;
+    MinHoras = 0;
+    MediasHoras = SesionesEnMitad = 0;
+    ProfIndet = PrGrAs = 1;
+    AulaIndet = MacrosPref = ConexFlex = NoNuevosNombres = 0;
+
+    const char *const nombres[][2] = {
+        {"MAT", "Matemáticas"}, {"LEN", "Lengua"},          {"ING", "Inglés"}, {"FIS", "Física"},
+        {"HIS", "Historia"},    {"EF", "Educación física"}, {"MUS", "Música"}, {"TEC", "Tecnología"}};
+    NombresAsig(nombres, 0);
+    const char *const profes[][3] = {
+        {"ANA", "Ana Ortiz", "CIENCIAS"},      {"BEA", "Beatriz Lara", "LETRAS"},
+        {"CARLOS", "Carlos Peña", "CIENCIAS"}, {"DAVID", "David Soto", "LETRAS"},
+        {"ELENA", "Elena Ríos", "EF"},         {"FRAN", "Francisco Gil", "IDIOMAS"},
+        {"GLORIA", "Gloria Sanz", "IDIOMAS"}};
+    Profesores(profes, 6, 0);
+    const char *const grupos[][4] = {
+        {"1A", "1", "A", "1º ESO A"}, {"1B", "1", "B", "1º ESO B"}, {"2A", "2", "A", "2º ESO A"}};
+    Grupos(grupos, "ESO", 30);
+    const char *const aulas[][3] = {
+        {"A1", "Aula 1", "A"}, {"A2", "Aula 2", "A"}, {"A3", "Aula 3", "A"}, {"LAB", "Laboratorio", "B"}};
+    Aulas(aulas, 30);
+
+    const EntradaPropia entradas[] = {
+        {"MAT", "1A", "ANA", "A1", "", "4", "1111", 25, 0},
+        {"LEN", "1A", "BEA", "A1", "", "4", "1111", 25, 0},
+        {"ING", "1A", "*", "A1", "", "3", "111", 25, 0},
+        {"FIS", "1A", "CARLOS", "LAB", "", "3", "21", 25, 0},
+        {"HIS", "1A", "DAVID", "A1", "", "2", "11", 25, 0},
+        {"MUS", "1A", "CARLOS", "A2", "", "2", "11", 12, 5},
+        {"TEC", "1B", "DAVID", "LAB", "", "2", "11", 13, 5},
+        {"MAT", "1B", "ANA", "A2", "", "4", "1111", 26, 0},
+        {"LEN", "1B", "BEA", "A2", "", "4", "1111", 26, 0},
+        {"ING", "1B", "*", "A2", "", "3", "111", 26, 0},
+        {"EF", "1B", "ELENA", "", "", "2", "2", 26, 0},
+        {"HIS", "1B", "DAVID", "A2", "", "2", "11", 26, 0},
+        {"MAT", "2A", "ANA", "A3", "", "4", "1111", 28, 0},
+        {"LEN", "2A", "BEA", "A3", "", "4", "1111", 28, 0},
+        {"ING", "2A", "GLORIA", "A3", "", "3", "111", 28, 0},
+        {"FIS", "2A", "CARLOS", "LAB", "", "3", "111", 28, 0},
+        {"EF", "2A", "ELENA", "", "", "2", "2", 28, 0},
+    };
+    Entradas(entradas);
+    for (int i = 0; i < NAsig; ++i)
+        ListaAsig[i].CUAD[IndiceCelda(i % NDias, (i / NDias) % NHoras, 0)] =
+            ListaAsig[i].CUAD[IndiceCelda(i % NDias, (i / NDias) % NHoras, 1)] = 'z';
+
+    // English of 1º ESO from a pool: FRAN and GLORIA take a group each.
+    AsigProfRec &p = ListaAsigProf[0];
+    p.ID = 0;
+    p.IdNomAsg = 2;
+    Pon(p.ASIG, "ING");
+    Pon(p.NIVEL, "ESO");
+    Pon(p.CURSO, "1");
+    Pon(p.PR[0], "FRAN");
+    Pon(p.PR[1], "GLORIA");
+    p.IdPR[0] = 5;
+    p.IdPR[1] = 6;
+    p.NGR[0] = p.NGR[1] = 1;
+    NAsigProf = 1;
+
+    // The science department's lines, marked: Music for 2º A, which has
+    // none yet, and Physics of 1º A taught by ANA instead of CARLOS.
+    const struct
+    {
+        const char *asig, *curso, *horas, *sesi, *grupos, *prof;
+        int nomAsg, idProf;
+    } lineas[] = {{"MUS", "2", "2", "11", "A", "CARLOS", 6, 2}, {"FIS", "1", "3", "21", "A", "ANA", 3, 0}};
+    for (int i = 0; i < 2; ++i) {
+        AsigDepartRec &d = ListaAsigDepart[i];
+        d.ID = i;
+        d.MARCA = 1;
+        Pon(d.DEPART, "CIENCIAS");
+        d.IdNomAsg = lineas[i].nomAsg;
+        Pon(d.ASIG, lineas[i].asig);
+        Pon(d.NIVEL, "ESO");
+        Pon(d.CURSO, lineas[i].curso);
+        Pon(d.NHORAS, lineas[i].horas);
+        Pon(d.SESI, lineas[i].sesi);
+        d.NGRUPOS = 1;
+        d.THORAS = std::atoi(lineas[i].horas);
+        Pon(d.GRUPOS, lineas[i].grupos);
+        std::fill(std::begin(d.IdPR), std::end(d.IdPR), IdVacio);
+        Pon(d.PR[0], lineas[i].prof);
+        d.IdPR[0] = lineas[i].idProf;
+        d.NGR[0] = 1;
+        Pon(d.GR[0], lineas[i].grupos);
+    }
+    NAsigDepart = 2;
+}
+
+// The roads that write the data set: Salvar, Salvar como, Salvar estado
+// actual, the autosave, and the copy written at the end of a run.
+enum class Guardado { Salvar, SalvarComo, Estado, Respaldo, FinDeGeneracion };
+
+class SesionesGuardadas;
+
+// A road that changes the entries, and the road that then writes the data
+// set.
+struct Camino
+{
+    const char *nombre;
+    void (*cambia)(SesionesGuardadas &);
+    Guardado guardado;
+    // Whether every session placed before stays placed: the road changes
+    // nothing a placement depends on.
+    bool conserva;
+};
+
+void PrintTo(const Camino &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
+
+class SesionesGuardadas : public DatosAbiertos, public ::testing::WithParamInterface<Camino>
+{
+public:
+    SesionesGuardadas() : DatosAbiertos({1400, 900}) {}
+
+    void SetUp() override
+    {
+        DatosAbiertos::SetUp();
+        ASSERT_TRUE(CompletaDirPrograma(prog.Ruta(), DARTOMEL_SHARE_DIR));
+        FijaPlantillaActual(QStringLiteral("general"));
+        ASSERT_NO_FATAL_FAILURE(AbreEscuela(escuela::Perfil::Pequeno, Escuela, QStringLiteral("centro.DAT")));
+        PonerTodas();
+        ASSERT_GT(Colocadas(), 40) << "the school is solved";
+        ASSERT_EQ(Guarda(Guardado::Salvar), ArchivoDatos);
+        CompruebaSesionesGuardadas(ArchivoDatos, true);
+        Activa(w.get());
+    }
+
+    // The data set written by the road; the file written.
+    QString Guarda(Guardado g)
+    {
+        InteraccionGuionada ui;
+        ui.PermiteOtras(true);
+        switch (g) {
+        case Guardado::Salvar:
+            w->MSalvarDatos->trigger();
+            QApplication::processEvents();
+            return ArchivoDatos;
+        case Guardado::SalvarComo: {
+            const QString otro = prog.Ruta(QStringLiteral("otro.DAT"));
+            ui.EsperaGuardar(otro);
+            w->MSalvarDatosComo->trigger();
+            QApplication::processEvents();
+            return otro;
+        }
+        case Guardado::Estado:
+            w->MSalvarestadoactual->trigger();
+            QApplication::processEvents();
+            return plat::CambiaExtension(ArchivoDatos, QStringLiteral(".Z01"));
+        case Guardado::Respaldo: {
+            const QString copia = ArchivoRespaldo();
+            QFile::remove(copia);
+            EXPECT_TRUE(PasanTicsDelRespaldo(2));
+            EXPECT_TRUE(EsperaQue([&] { return QFile::exists(copia); }));
+            return copia;
+        }
+        case Guardado::FinDeGeneracion: {
+            const QString copia = ArchivoRespaldo();
+            QFile::remove(copia);
+            Genera(w->MPonerNoColocadas);
+            EXPECT_TRUE(QFile::exists(copia));
+            return copia;
+        }
+        }
+        return {};
+    }
+
+    static int Colocadas()
+    {
+        int n = 0;
+        for (int i = 0; i <= UltimaSesion; ++i)
+            n += Pila[i].Asig != IdVacio && Pila[i].Inicio >= 0;
+        return n;
+    }
+
+    // An item of the grids' context menu (or of a submenu of it) on the
+    // grid's current row.
+    void DelContextual(RejillaDatos *g, QAction *item, QMenu *submenu = nullptr)
+    {
+        ClicDerecho(g->viewport(), g->visualRect(g->currentIndex()).center());
+        if (submenu) {
+            EligeDelMenu(MarcoDatos->PopupMenu1, submenu->menuAction());
+            ASSERT_TRUE(EsperaQue([submenu] { return submenu->isVisible(); }));
+            EligeDelMenu(submenu, item);
+        } else {
+            EligeDelMenu(MarcoDatos->PopupMenu1, item);
+        }
+        QApplication::processEvents();
+        Activa(w.get());
+    }
+
+    // Cells of a grid's row typed in turn, each ended with Return, then the
+    // tab `despues`: the row and the tab left as the user leaves them.
+    void Celdas(RejillaDatos *g, int fila, std::initializer_list<std::pair<const char *, QString>> valores,
+                Pagina *despues)
+    {
+        ASSERT_GE(fila, 0);
+        for (const auto &[campo, valor] : valores) {
+            ASSERT_NO_FATAL_FAILURE(SustituyeEnCelda(g, fila, campo, valor));
+            TeclaEnFoco(w.get(), Qt::Key_Return);
+        }
+        Pulsa(despues);
+        EXPECT_EQ(HayErrores, 0);
+    }
+
+    // A tab shown and its navigator moved from the first record to the one
+    // whose abbreviation box shows `abrev`.
+    static void VeA(Pagina *tab, Navegador *nav, EditorCampo *caja, const char *abrev)
+    {
+        Pulsa(tab);
+        QTest::mouseClick(nav->BotonDe(kNavPrimero), Qt::LeftButton);
+        for (int k = 0; k < 20 && caja->text() != QLatin1String(abrev); ++k)
+            QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
+        ASSERT_EQ(caja->text(), QLatin1String(abrev));
+    }
+
+    // The row of the entries grid whose cells show the subject and group.
+    static int Fila(RejillaDatos *g, const char *asig, const char *grup)
+    {
+        const QStringList a = Columna(g, QStringLiteral("ASIG")), gr = Columna(g, QStringLiteral("GRUP"));
+        for (int f = 0; f < a.size(); ++f)
+            if (a[f] == QLatin1String(asig) && gr[f] == QLatin1String(grup)) return f;
+        return -1;
+    }
+
+    // The slots of the entries in use, in slot order, as "ASIG GRUP".
+    static QStringList Slots()
+    {
+        QStringList r;
+        for (int i = 0; i < NAsig; ++i)
+            r << (ListaAsig[i].ID == i
+                      ? plat::DesdeAnsiCampo(ListaAsig[i].ASIG, sizeof ListaAsig[i].ASIG) + QLatin1Char(' ') +
+                            plat::DesdeAnsiCampo(ListaAsig[i].GRUP, sizeof ListaAsig[i].GRUP)
+                      : QString());
+        return r;
+    }
+
+    // The user answering while a road is taken: any box with its default,
+    // unless the road expects one.
+    InteraccionGuionada *ui = nullptr;
+
+    using DatosAbiertos::ClickFila;
+    using DatosAbiertos::Columna;
+    using DatosAbiertos::Genera;
+    using DatosAbiertos::Pulsa;
+    using ProgramaAbierto::prog;
+    using ProgramaAbierto::w;
+};
+
+// ------------------------------------------------------------- the roads
+
+// Grupos, Añadir grupo, the abbreviation of a group there is: its entries
+// are written again, each into a free slot.
+void AnadirGrupoExistente(SesionesGuardadas &t)
+{
+    const QStringList antes = SesionesGuardadas::Slots();
+    SesionesGuardadas::Pulsa(MarcoDatos->TabGrupos);
+    ASSERT_TRUE(MarcoDatos->BAnadirGrupo->isEnabled());
+    RespuestaModal r([](QWidget *m) {
+        auto *d = qobject_cast<TFormAnadirGrupo *>(m);
+        ASSERT_TRUE(d);
+        const auto sal = qScopeGuard([d] { d->BSalir->click(); });
+        d->EdAbrev->setText(QStringLiteral("1A"));
+        d->BCrearGrupo->click();
+    });
+    QTest::mouseClick(MarcoDatos->BAnadirGrupo, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(r.Hecha());
+    EXPECT_NE(SesionesGuardadas::Slots(), antes) << "the group's entries are in other slots";
+    (void)t;
+}
+
+// Reemplazar todo of a room over the entries: their rooms change in place.
+void ReemplazarAulaEnTodas(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    SesionesGuardadas::Pulsa(m.TabAsig);
+    RejillaDatos *g = m.DBGridAsig;
+    t.ClickFila(g, 0, "AULA0");
+    t.w->MBuscar->trigger();
+    ASSERT_TRUE(FormBuscar && FormBuscar->isVisible());
+    FormBuscar->CBPalabraCompleta->setChecked(true);
+    FormBuscar->TextoBuscar->setText(QStringLiteral("A1"));
+    FormBuscar->TextoReemplazar->setText(QStringLiteral("A3"));
+    QTest::mouseClick(FormBuscar->BReemplazaTodo, Qt::LeftButton);
+    QApplication::processEvents();
+    FormBuscar->hide();
+    EXPECT_GE(SesionesGuardadas::Columna(g, QStringLiteral("AULA0")).count(QStringLiteral("A3")), 6);
+}
+
+// The pupils of an entry typed in the teacher's entries grid, then another
+// tab.
+void AlumnosEnRejillaDeProfesor(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    SesionesGuardadas::Pulsa(m.TabProfes);
+    RejillaDatos *g = m.DBGridAsigProf;
+    ASSERT_GT(g->Modelo()->rowCount(), 1);
+    t.Celdas(g, 1, {{"NALUM", QStringLiteral("19")}}, m.TabAsig);
+}
+
+// Suprimir línea in the entries grid: the entry goes to the depot.
+void SuprimirLinea(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    SesionesGuardadas::Pulsa(m.TabAsig);
+    RejillaDatos *g = m.DBGridAsig;
+    const int fila = SesionesGuardadas::Fila(g, "HIS", "1A");
+    ASSERT_GE(fila, 0);
+    t.ClickFila(g, fila, "ASIG");
+    t.DelContextual(g, m.MSuprimirLinea);
+    EXPECT_EQ(SesionesGuardadas::Fila(g, "HIS", "1A"), -1);
+}
+
+// Duplicar línea: a second entry the same as the first.
+void DuplicarLinea(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    SesionesGuardadas::Pulsa(m.TabAsig);
+    RejillaDatos *g = m.DBGridAsig;
+    const int filas = g->Modelo()->rowCount();
+    const int fila = SesionesGuardadas::Fila(g, "EF", "2A");
+    ASSERT_GE(fila, 0);
+    t.ClickFila(g, fila, "ASIG");
+    t.DelContextual(g, m.MDuplicarLinea);
+    EXPECT_EQ(g->Modelo()->rowCount(), filas + 1);
+    SesionesGuardadas::Pulsa(m.TabProfes);
+}
+
+// An entry taken out of the entries grid by `saca` (on the line, chosen
+// with Ctrl and a click when `elegida`), then brought back by `devuelve` on
+// another row.
+void SacaYDevuelve(SesionesGuardadas &t, const char *asig, const char *grup, QAction *saca, QAction *devuelve,
+                   bool elegida)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    SesionesGuardadas::Pulsa(m.TabAsig);
+    RejillaDatos *g = m.DBGridAsig;
+    t.ClickFila(g, SesionesGuardadas::Fila(g, asig, grup), "ASIG");
+    if (elegida) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          g->visualRect(g->currentIndex()).center());
+        ASSERT_EQ(g->Seleccion().size(), 1u);
+    }
+    t.DelContextual(g, saca);
+    ASSERT_EQ(SesionesGuardadas::Fila(g, asig, grup), -1);
+    t.ClickFila(g, 2, "ASIG");
+    t.DelContextual(g, devuelve);
+    EXPECT_GE(SesionesGuardadas::Fila(g, asig, grup), 0);
+}
+
+// Suprimir línea, then Recuperar línea: the entry comes back as it went.
+void RecuperarLinea(SesionesGuardadas &t)
+{
+    SacaYDevuelve(t, "LEN", "1B", MarcoDatos->MSuprimirLinea, MarcoDatos->MRecuperarLinea, false);
+}
+
+// Cortar, then Pegar.
+void CortarYPegar(SesionesGuardadas &t)
+{
+    SacaYDevuelve(t, "MAT", "2A", MarcoDatos->MCortar, MarcoDatos->MPegar, true);
+}
+
+// Replicar línea en todos los grupos: the entry for every other group.
+void ReplicarLineaEnGrupos(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    SesionesGuardadas::Pulsa(m.TabAsig);
+    RejillaDatos *g = m.DBGridAsig;
+    const int filas = g->Modelo()->rowCount();
+    t.ClickFila(g, SesionesGuardadas::Fila(g, "HIS", "1B"), "ASIG");
+    t.DelContextual(g, m.MReplicarLineaGrupos, m.MReplicarLinea);
+    SesionesGuardadas::Pulsa(m.TabProfes);
+    EXPECT_GT(m.DBGridAsig->Modelo()->rowCount(), filas);
+}
+
+// An entry dragged in the cross table onto another teacher of its group:
+// it takes that teacher and the lowest free slot.
+void ArrastreEnTablaCruzada(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    SesionesGuardadas::Pulsa(m.TabPGA);
+    TablaVirtual *tabla = m.OvcTablePGA;
+    // HIS of 1º A (DAVID) onto ELENA, who has no entry of that group.
+    int origen = -1, destino = -1, columna = -1;
+    for (int c = 1; c <= NGrup; ++c)
+        for (int f = 1; f <= NProf && origen < 0; ++f) {
+            const int e = m.SesionDeCelda(f, c);
+            if (e == IdVacio || QLatin1String(ListaAsig[e].ASIG) != "HIS" ||
+                QLatin1String(ListaAsig[e].GRUP) != "1A")
+                continue;
+            origen = f;
+            columna = c;
+        }
+    ASSERT_GT(origen, 0);
+    for (int f = 1; f <= NProf && destino < 0; ++f)
+        if (m.SesionDeCelda(f, columna) == IdVacio &&
+            QLatin1String(ListaProf[m.ListaProfPGA[std::size_t(f - 1)]].ABREV) == "ELENA")
+            destino = f;
+    ASSERT_GT(destino, 0);
+    tabla->PonPrimeraFilaVisible(1);
+    tabla->PonPrimeraColumnaVisible(1);
+    const QPoint desde = tabla->RectCelda(columna, origen).center(),
+                 hasta = tabla->RectCelda(columna, destino).center();
+    QTest::mouseClick(tabla->viewport(), Qt::LeftButton, {}, desde);
+    QTest::mousePress(tabla->viewport(), Qt::LeftButton, {}, desde);
+    QTest::mouseMove(tabla->viewport(), hasta);
+    QTest::mouseRelease(tabla->viewport(), Qt::LeftButton, {}, hasta);
+    QApplication::processEvents();
+    const int e = m.SesionDeCelda(destino, columna);
+    ASSERT_NE(e, IdVacio);
+    EXPECT_EQ(QLatin1String(ListaAsig[e].PROF), "ELENA");
+    SesionesGuardadas::Pulsa(m.TabAsig);
+}
+
+// A room's abbreviation retyped in the rooms tab: its entries follow.
+void RenombrarAula(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    Navegador *nav = m.wwDBNavigator3;
+    ASSERT_NO_FATAL_FAILURE(SesionesGuardadas::VeA(m.TabAulas, nav, m.wwDBEditAbrevAula, "A2"));
+    QTest::mouseClick(m.wwDBEditAbrevAula, Qt::LeftButton);
+    QTest::keyClick(m.wwDBEditAbrevAula, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(m.wwDBEditAbrevAula, QStringLiteral("A9"));
+    QTest::mouseClick(nav->BotonDe(kNavPrimero), Qt::LeftButton);
+    QApplication::processEvents();
+    SesionesGuardadas::Pulsa(m.TabAsig);
+    EXPECT_GE(SesionesGuardadas::Columna(m.DBGridAsig, QStringLiteral("AULA0")).count(QStringLiteral("A9")),
+              4);
+    (void)t;
+}
+
+// An entry's hours and sessions typed in the entries grid: an hour fewer.
+void HorasEnCelda(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    SesionesGuardadas::Pulsa(m.TabAsig);
+    RejillaDatos *g = m.DBGridAsig;
+    t.Celdas(g, SesionesGuardadas::Fila(g, "MAT", "1B"),
+             {{"NHORAS", QStringLiteral("3")}, {"SESI", QStringLiteral("111")}}, m.TabGrupos);
+}
+
+// The same hours of an entry in sessions of other lengths, typed in a
+// group's entries grid: three sessions of an hour for one of two hours and
+// one of one.
+void LongitudesEnCelda(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    ASSERT_NO_FATAL_FAILURE(SesionesGuardadas::VeA(m.TabGrupos, m.wwDBNavigator2, m.wwDBEditAbrevGrup, "1A"));
+    RejillaDatos *g = m.DBGridAsigGrup;
+    t.Celdas(g, SesionesGuardadas::Columna(g, QStringLiteral("ASIG")).indexOf(QStringLiteral("FIS")),
+             {{"SESI", QStringLiteral("111")}}, m.TabAsig);
+}
+
+// An entry taken out of its connection in the entries grid: its sessions
+// become its own.
+void SaleDeConexion(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    SesionesGuardadas::Pulsa(m.TabAsig);
+    RejillaDatos *g = m.DBGridAsig;
+    t.Celdas(g, SesionesGuardadas::Fila(g, "TEC", "1B"), {{"SESICON", QString()}, {"NCON", QString()}},
+             m.TabProfes);
+}
+
+// Depart., "Crear Asignaturas desde aquí" on the science department: a new
+// entry, and another teacher for an entry there is.
+void LineasDeDepartamento(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    SesionesGuardadas::Pulsa(m.TabDepart);
+    m.wwDBNavigator4->Pulsa(kNavPrimero);
+    for (int k = 0; k < 10 && m.LDepartDepart2->text() != "CIENCIAS"; ++k)
+        m.wwDBNavigator4->Pulsa(kNavSiguiente);
+    ASSERT_EQ(m.LDepartDepart2->text(), "CIENCIAS");
+    const int entradas = NAsig;
+    QTest::mouseClick(m.BCrearAsignaturas, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(HayErrores, 0);
+    EXPECT_EQ(NAsig, entradas + 1);
+    SesionesGuardadas::Pulsa(m.TabAsig);
+    (void)t;
+}
+
+// A teacher deleted from the teachers tab: the entries that name ELENA
+// name no teacher now.
+void BorrarProfesor(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    Navegador *nav = m.wwDBNavigator1;
+    ASSERT_NO_FATAL_FAILURE(SesionesGuardadas::VeA(m.TabProfes, nav, m.wwDBEditAbrevProf, "ELENA"));
+    const int id = DataMod->TablaProf.FieldByName(QStringLiteral("ID")).AsInteger();
+    t.ui->EsperaCaja(QStringLiteral("¿Borrar registro actual?"), plat::RespOk);
+    QTest::mouseClick(nav->BotonDe(kNavBorrar), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_NE(ListaProf[id].ID, id) << "deleted";
+    SesionesGuardadas::Pulsa(m.TabAsig);
+}
+
+// Parámetros generales, Estructura del horario, an hour inserted before
+// the third: the week changes under the timetable.
+void InsertarHora(SesionesGuardadas &t)
+{
+    RespuestaModal r([](QWidget *m) {
+        auto *d = qobject_cast<TFormParaGen *>(m);
+        ASSERT_TRUE(d);
+        const auto salida = qScopeGuard([d] {
+            if (d->isVisible()) d->BCancelar->click();
+        });
+        RespuestaModal e([](QWidget *m2) {
+            auto *f = qobject_cast<TFormModifEstructHorario *>(m2);
+            ASSERT_TRUE(f);
+            f->CBHora->setCurrentIndex(2);
+            f->BInsertarHora->click();
+        });
+        d->BEstructHor->click();
+    });
+    t.w->MParametrosGenerales->trigger();
+    EXPECT_TRUE(r.Hecha());
+    EXPECT_EQ(NHoras, 7);
+}
+
+const Camino kCaminos[] = {
+    {"AnadirGrupoExistente", AnadirGrupoExistente, Guardado::Salvar, true},
+    {"ReemplazarAulaEnTodas", ReemplazarAulaEnTodas, Guardado::SalvarComo, false},
+    {"AlumnosEnRejillaDeProfesor", AlumnosEnRejillaDeProfesor, Guardado::Estado, true},
+    {"SuprimirLinea", SuprimirLinea, Guardado::Respaldo, false},
+    {"DuplicarLinea", DuplicarLinea, Guardado::Salvar, true},
+    {"RecuperarLinea", RecuperarLinea, Guardado::FinDeGeneracion, true},
+    {"CortarYPegar", CortarYPegar, Guardado::Salvar, true},
+    {"ReplicarLineaEnGrupos", ReplicarLineaEnGrupos, Guardado::Estado, true},
+    {"ArrastreEnTablaCruzada", ArrastreEnTablaCruzada, Guardado::Salvar, false},
+    {"RenombrarAula", RenombrarAula, Guardado::Respaldo, true},
+    {"HorasEnCelda", HorasEnCelda, Guardado::Salvar, false},
+    {"LongitudesEnCelda", LongitudesEnCelda, Guardado::Respaldo, false},
+    {"SaleDeConexion", SaleDeConexion, Guardado::SalvarComo, false},
+    {"LineasDeDepartamento", LineasDeDepartamento, Guardado::Salvar, false},
+    {"BorrarProfesor", BorrarProfesor, Guardado::Estado, false},
+    {"InsertarHora", InsertarHora, Guardado::Salvar, false},
+};
+
+TEST_P(SesionesGuardadas, EveryRecordSavedNamesItsOwnEntry)
+{
+    const Camino &c = GetParam();
+    {
+        InteraccionGuionada usuario;
+        usuario.PermiteOtras(true);
+        ui = &usuario;
+        const auto fin = qScopeGuard([this] { ui = nullptr; });
+        ASSERT_NO_FATAL_FAILURE(c.cambia(*this));
+    }
+    Activa(w.get());
+    const int colocadas = Colocadas();
+    const QByteArray pila(reinterpret_cast<const char *>(Pila),
+                          qsizetype(sizeof(SesionRec)) * (UltimaSesion + 1));
+    const QString archivo = Guarda(c.guardado);
+    ASSERT_TRUE(QFile::exists(archivo)) << archivo.toStdString();
+    // No road closes an hour of an entry here: a session on one is read by
+    // another entry's grid.
+    CompruebaSesionesGuardadas(archivo, true);
+    // The timetable went into the file with its entries, not dropped.
+    if (c.conserva) {
+        EXPECT_GE(sesiones_archivo::Colocadas(archivo), colocadas);
+    }
+    QByteArray escrito;
+    ASSERT_TRUE(plat::LeeArchivo(archivo, escrito));
+    if (c.guardado == Guardado::Respaldo) {
+        // The copy that comes by itself while the user works leaves the
+        // timetable in memory as it was.
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(Pila),
+                             qsizetype(sizeof(SesionRec)) * (UltimaSesion + 1)),
+                  pila);
+    } else if (c.guardado != Guardado::FinDeGeneracion) {
+        // A save writes the timetable in memory: it follows the entries too.
+        EXPECT_EQ(escrito, SerializaDatos());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Caminos, SesionesGuardadas, ::testing::ValuesIn(kCaminos),
+                         [](const ::testing::TestParamInfo<Camino> &i) {
+                             return std::string(i.param.nombre);
+                         });
+
+} // namespace

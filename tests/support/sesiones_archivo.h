@@ -1,0 +1,300 @@
+#pragma once
+// The session records of a saved data file as a reader other than the
+// program reads them: straight from the file's bytes, by the offsets of the
+// format's layout tables, with no model, no reader of the program and none
+// of its matching of sessions to entries. Each record that names a subject
+// entry is held against that entry as the file stores it: the entry is in
+// use, the subject, group, teacher and room the record repeats are the ones
+// the entry's texts name (looked up by abbreviation among the file's own
+// records), and so are its pupils, type, building and connections; a placed
+// record lies within one day; and the records of each entry add up to the
+// lengths its sessions text lists (its weekly hours, in data the checks
+// pass), session by session for an entry outside the connections. Where the data set's own timetable is known
+// to keep its entries' closed hours, a placed record also lies on no hour its entry closes ("z"): read by
+// another entry's grid, it may. (The user may close an hour under a session that stays there, so that is no
+// rule of every file.)
+
+#include "platform/escritura.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <map>
+#include <QByteArray>
+#include <QString>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace sesiones_archivo {
+
+constexpr std::int32_t kVacio = 29999, kVarios = 29998;
+// Record widths of the current format.
+constexpr int kNomAsg = 124, kRecurso = 524, kEntrada = 520, kPool = 204, kDepart = 564, kConex = 32,
+              kCelda = 24, kComentario = 1200, kSesion = 100;
+
+class Archivo
+{
+public:
+    explicit Archivo(const QByteArray &d) : d_(d) {}
+
+    // The header's signature and 30 numbers, then the sections; false (and
+    // why in `error`) when the file is not of the current version or ends
+    // early.
+    bool Lee(std::string &error)
+    {
+        qsizetype i = d_.indexOf(' ');
+        if (i < 9 || d_.left(8).toUpper() != "ZELVAR-V" || d_[8] != 'O')
+            return Mal(error, "not a version O data file");
+        ++i;
+        for (long long &v : cabecera_) {
+            const qsizetype fin = d_.indexOf(' ', i);
+            if (fin < 0) return Mal(error, "short header");
+            bool bien = false;
+            v = d_.mid(i, fin - i).toLongLong(&bien);
+            if (!bien) return Mal(error, "header number");
+            i = fin + 1;
+        }
+        p_ = i;
+        nombres_ = Toma(Cabecera(2) * kNomAsg);
+        grupos_ = Toma(Cabecera(3) * kRecurso);
+        profes_ = Toma(Cabecera(4) * kRecurso);
+        aulas_ = Toma(Cabecera(5) * kRecurso);
+        entradas_ = Toma(Cabecera(6) * kEntrada);
+        Toma(Cabecera(7) * kPool);
+        Toma(Cabecera(26) * kDepart);
+        const qsizetype conex = Toma(1000 * kConex);
+        if (conex < 0) return Mal(error, "file ends before the connections");
+        for (int k = 0; k < 1000; ++k) {
+            const std::int32_t filas = I32(conex + k * kConex + 24), columnas = I32(conex + k * kConex + 28);
+            if (filas > 0 && columnas > 0) Toma(qsizetype(filas + 1) * (columnas + 1) * kCelda);
+        }
+        Toma(kComentario);
+        sesiones_ = Toma((Cabecera(8) + 1) * kSesion);
+        if (sesiones_ < 0) return Mal(error, "file ends before its sessions");
+        return true;
+    }
+
+    // What the records say against their entries, one line each; empty
+    // when every record follows its entry.
+    std::string Discrepancias(bool celdasCerradas) const
+    {
+        std::string r;
+        auto anota = [&](int s, const std::string &que) {
+            if (std::count(r.begin(), r.end(), '\n') < 40)
+                r += "session " + std::to_string(s) + ": " + que + "\n";
+        };
+        const int dias = int(Cabecera(0)), horas = int(Cabecera(1)), n = int(Cabecera(8)) + 1;
+        const int celdasDia = 2 * horas, semana = dias * celdasDia;
+        std::map<int, int> medias;
+        // The lengths of the sessions of each entry, from the first part of
+        // each; an entry some session of which was split by hand has its
+        // own.
+        std::map<int, std::multiset<int>> largos;
+        std::set<int> partidas;
+        bool alguna = false;
+        for (int s = 0; s < n; ++s) {
+            const qsizetype q = sesiones_ + qsizetype(s) * kSesion;
+            const std::int32_t e = I32(q);
+            if (e == kVacio) continue;
+            alguna = true;
+            if (e < 0 || e >= Cabecera(6) || I32(Entrada(e)) != e) {
+                anota(s, "names entry " + std::to_string(e) + ", which is not in use");
+                continue;
+            }
+            const qsizetype a = Entrada(e);
+            const std::string nombre = "entry " + std::to_string(e) + " " + Texto(a + 4, 11) + " " +
+                                       Texto(a + 15, 11) + " " + Texto(a + 26, 11);
+            medias[e] += std::int8_t(d_[q + 64]);
+            if (I16(q + 76) == 0) largos[e].insert(I16(q + 78) * std::int8_t(d_[q + 64]));
+            if (d_[q + 90] != 0) partidas.insert(e);
+            auto igual = [&](const char *campo, long long tiene, long long debe) {
+                if (tiene != debe)
+                    anota(s, std::string(campo) + " " + std::to_string(tiene) + ", its " + nombre + " says " +
+                                 std::to_string(debe));
+            };
+            igual("subject", I32(q + 4), Busca(nombres_, Cabecera(2), kNomAsg, 85, Texto(a + 4, 11)));
+            igual("group", I32(q + 8), Recurso(grupos_, Cabecera(3), Texto(a + 15, 11)));
+            const std::string prof = Texto(a + 26, 11);
+            igual("teacher", I32(q + 12),
+                  !prof.empty() && prof[0] == '*' ? kVarios : Recurso(profes_, Cabecera(4), prof));
+            const std::int32_t aula = Aula(a);
+            igual("room", I32(q + 24), aula);
+            igual("pupils", I32(q + 68), I16(a + 158));
+            igual("type", std::uint8_t(d_[q + 72]), std::uint8_t(d_[a + 160]));
+            std::uint8_t edificio = std::uint8_t(d_[a + 124]);
+            if (edificio == 0 && aula >= 0 && aula < kVarios)
+                edificio = std::uint8_t(d_[aulas_ + qsizetype(aula) * kRecurso + 108]);
+            igual("building", std::uint8_t(d_[q + 82]), edificio);
+            // A session of the entry's own hours carries no connection.
+            const struct
+            {
+                const char *campo;
+                int enSesion, enEntrada;
+            } conexiones[] = {{"connection", 84, 162}, {"flexible connection", 86, 164}, {"level", 88, 168}};
+            for (const auto &c : conexiones)
+                if (I16(q + c.enSesion) != kVacio) igual(c.campo, I16(q + c.enSesion), I16(a + c.enEntrada));
+            const std::int32_t inicio = I32(q + 60);
+            const int largo = std::int8_t(d_[q + 64]);
+            if (inicio < 0) continue;
+            if (largo < 1 || inicio + largo > semana ||
+                inicio / celdasDia != (inicio + largo - 1) / celdasDia) {
+                anota(s, "placed at " + std::to_string(inicio) + " for " + std::to_string(largo) +
+                             " half hours, across a day or past the week");
+                continue;
+            }
+            for (int c = inicio; celdasCerradas && c < inicio + largo; ++c)
+                if (d_[a + 240 + c] == 'z')
+                    anota(s, "placed on cell " + std::to_string(c) + ", which its " + nombre + " closes");
+        }
+        // A stack that holds no session (a data set never laid out) has no
+        // hours to add up.
+        for (int e = 0; alguna && e < Cabecera(6); ++e) {
+            const qsizetype a = Entrada(e);
+            if (I32(a) != e || d_[a + 4] == '\0') continue;
+            const std::string entrada =
+                "entry " + std::to_string(e) + " " + Texto(a + 4, 11) + " " + Texto(a + 15, 11);
+            const int debe = MediasHoras(a + 129, 29);
+            if (medias[e] != debe)
+                r += entrada + ": sessions of " + std::to_string(medias[e]) +
+                     " half hours, its sessions text " + std::to_string(debe) + "\n";
+            // The lengths its sessions text lists, for an entry of its own
+            // hours (no connection) whose sessions nobody split.
+            const std::string sesi = Texto(a + 129, 29);
+            if (I16(a + 162) != kVacio || I16(a + 164) != kVacio || partidas.count(e) ||
+                sesi.find_first_of(".()") != std::string::npos)
+                continue;
+            std::multiset<int> lista;
+            for (std::size_t k = 0; k < sesi.size(); ++k) {
+                if (sesi[k] < '0' || sesi[k] > '9') continue;
+                const bool media = k + 1 < sesi.size() && std::uint8_t(sesi[k + 1]) == 0xBD;
+                lista.insert(2 * (sesi[k] - '0') + (media ? 1 : 0));
+            }
+            if (largos[e] != lista)
+                r += entrada + ": its sessions are not of the lengths its sessions text lists\n";
+        }
+        return r;
+    }
+
+    long long Cabecera(int k) const { return cabecera_[std::size_t(k)]; }
+
+    // The records placed on the timetable (a subject entry and a start).
+    int Colocadas() const
+    {
+        int c = 0;
+        for (int s = 0; s <= Cabecera(8); ++s)
+            c += I32(sesiones_ + qsizetype(s) * kSesion) != kVacio &&
+                 I32(sesiones_ + qsizetype(s) * kSesion + 60) >= 0;
+        return c;
+    }
+
+private:
+    static bool Mal(std::string &error, const char *que)
+    {
+        error = que;
+        return false;
+    }
+    qsizetype Toma(long long bytes)
+    {
+        if (p_ < 0 || bytes < 0 || p_ + bytes > d_.size()) return p_ = -1;
+        const qsizetype r = p_;
+        p_ += qsizetype(bytes);
+        return r;
+    }
+    std::int32_t I32(qsizetype o) const
+    {
+        std::int32_t v;
+        std::memcpy(&v, d_.constData() + o, sizeof v);
+        return v;
+    }
+    std::int16_t I16(qsizetype o) const
+    {
+        std::int16_t v;
+        std::memcpy(&v, d_.constData() + o, sizeof v);
+        return v;
+    }
+    std::string Texto(qsizetype o, int ancho) const
+    {
+        const char *t = d_.constData() + o;
+        return std::string(t, strnlen(t, std::size_t(ancho)));
+    }
+    qsizetype Entrada(int e) const { return entradas_ + qsizetype(e) * kEntrada; }
+    // The first record in use of a section whose abbreviation is the text.
+    std::int32_t Busca(qsizetype seccion, long long n, int ancho, int abrev, const std::string &texto) const
+    {
+        if (texto.empty()) return kVacio;
+        for (int i = 0; i < n; ++i) {
+            const qsizetype r = seccion + qsizetype(i) * ancho;
+            if (I32(r) == i && Texto(r + abrev, 11) == texto) return i;
+        }
+        return kVacio;
+    }
+    // A group, teacher or room; a pattern that names none exactly stands
+    // for several.
+    std::int32_t Recurso(qsizetype seccion, long long n, const std::string &texto) const
+    {
+        const std::int32_t id = Busca(seccion, n, kRecurso, 89, texto);
+        return id == kVacio && texto.find('*') != std::string::npos ? kVarios : id;
+    }
+    std::int32_t Aula(qsizetype a) const
+    {
+        std::vector<std::string> aulas;
+        for (int k = 0; k < 5; ++k)
+            if (const std::string t = Texto(a + 37 + 11 * k, 11); !t.empty()) aulas.push_back(t);
+        if (aulas.empty()) return kVacio;
+        if (aulas.size() > 1 || aulas[0].find('*') != std::string::npos) return kVarios;
+        return Recurso(aulas_, Cabecera(5), aulas[0]);
+    }
+    // The half hours a sessions text lists: a digit is that many hours, the
+    // half sign half an hour; the marks between them ('.', '(', ')') none.
+    int MediasHoras(qsizetype o, int ancho) const
+    {
+        int v = 0;
+        for (char c : Texto(o, ancho))
+            v += c >= '0' && c <= '9' ? 2 * (c - '0') : std::uint8_t(c) == 0xBD ? 1 : 0;
+        return v;
+    }
+
+    QByteArray d_;
+    long long cabecera_[30] = {};
+    qsizetype p_ = 0, nombres_ = 0, grupos_ = 0, profes_ = 0, aulas_ = 0, entradas_ = 0, sesiones_ = 0;
+};
+
+// The file's records against their entries: empty when all agree, else
+// what does not (or why the file could not be read).
+inline std::string Discrepancias(const QByteArray &datos, bool celdasCerradas = false)
+{
+    Archivo a(datos);
+    std::string error;
+    if (!a.Lee(error)) return error;
+    return a.Discrepancias(celdasCerradas);
+}
+
+// The placed records of the data file at `ruta`; -1 when it cannot be read.
+inline int Colocadas(const QString &ruta)
+{
+    QByteArray d;
+    if (!plat::LeeArchivo(ruta, d)) return -1;
+    Archivo a(d);
+    std::string error;
+    return a.Lee(error) ? a.Colocadas() : -1;
+}
+
+inline std::string DiscrepanciasArchivo(const QString &ruta, bool celdasCerradas = false)
+{
+    QByteArray d;
+    if (!plat::LeeArchivo(ruta, d)) return "cannot read " + ruta.toStdString();
+    return Discrepancias(d, celdasCerradas);
+}
+
+} // namespace sesiones_archivo
+
+// Every session record of the data file at `ruta` follows the entry it
+// names, as a reader without the program's matching reads them (and, with
+// `celdasCerradas`, lies on no hour its entry closes).
+inline void CompruebaSesionesGuardadas(const QString &ruta, bool celdasCerradas = false)
+{
+    EXPECT_EQ(sesiones_archivo::DiscrepanciasArchivo(ruta, celdasCerradas), "")
+        << "session records of " << ruta.toStdString();
+}
