@@ -10,6 +10,9 @@
 
 #include <QByteArray>
 
+// The characters a timetable's comment keeps (its record ends it with a NUL).
+inline constexpr int kLargoComentarioHorario = int(sizeof ComentarioHorarioRec::Texto) - 1;
+
 // 'P' for ListaProf, 'G' for ListaGrup, 'A' for ListaAula; 0 for any other table.
 char TipoComentario(const ProfRec *tabla);
 

@@ -152,7 +152,10 @@ void VaciaRecurso(ProfRec &r)
 
 bool NombreEnCampo(const QString &nombre, std::size_t ancho)
 {
-    return plat::EsNombrePlano(nombre) && plat::AAnsi(nombre).size() < ancho;
+    // Kept in Windows-1252: a letter it has no byte for would name another
+    // file when read back.
+    return plat::EsNombrePlano(nombre) && plat::FueraDeAnsi(nombre).isEmpty() &&
+           plat::AAnsi(nombre).size() < ancho;
 }
 
 } // namespace

@@ -559,8 +559,8 @@ extern QString NombreIdioma;                                 // language, "Caste
 extern QString PlantillaActual;                              // the selected template set
 
 // Names read from files are taken only as plain file names (no folder, no
-// drive, within the field's width); otherwise the current value stays and the
-// result is false. An empty template set means none and is accepted.
+// drive, within the field's width, Windows-1252 letters only); otherwise the
+// current value stays and the result is false. An empty template set means none and is accepted.
 bool FijaNombreRespaldo(const QString &nombre);
 bool FijaNombreIdioma(const QString &nombre);
 bool FijaPlantillaActual(const QString &nombre);

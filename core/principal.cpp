@@ -83,7 +83,8 @@ int CambiosEnCurso = 0;
 
 bool SigueSinNoGuardable()
 {
-    const QString rechazo = VDatos().RechazoNoGuardable();
+    QString rechazo = VDatos().RechazoNoGuardable();
+    if (rechazo.isEmpty()) rechazo = RechazoEdiciones();
     if (rechazo.isEmpty()) return true;
     // Formatted outside the message buffer, which holds Windows-1252 texts
     // and would show the very letters the refusal names as "?".
@@ -94,6 +95,7 @@ bool SigueSinNoGuardable()
         plat::RespSi)
         return false;
     VDatos().DescartaNoGuardables();
+    DescartaEdiciones();
     return true;
 }
 

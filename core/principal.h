@@ -51,9 +51,10 @@ bool HayCambiosSinSalvar();
 extern int CambiosEnCurso;
 
 // Before the data set in memory or the data-entry window gives way: a text
-// the window still offers after refusing it for letters the data file cannot
-// hold (no save can take it) is named with its refusal and the question
-// whether to go on without it. No keeps it offered where it was typed:
+// the window (or an open editor of another window, EdicionAbierta) still
+// offers after refusing it for letters the data file cannot hold (no save
+// can take it) is named with its refusal and the question whether to go on
+// without it. No keeps it offered where it was typed:
 // false, the road stops. Yes drops it (its box or cell shows the data set's
 // value again): true, as when there is none.
 bool SigueSinNoGuardable();

@@ -30,7 +30,9 @@ void FijaVentanaDatos(VentanaDatos *v)
     gVentana = v;
 }
 
-EdicionAbierta::EdicionAbierta(std::function<void(AvisoEdicion)> confirma) : confirma_(std::move(confirma))
+EdicionAbierta::EdicionAbierta(std::function<void(AvisoEdicion)> confirma, std::function<QString()> rechazo,
+                               std::function<void()> descarta)
+    : confirma_(std::move(confirma)), rechazo_(std::move(rechazo)), descarta_(std::move(descarta))
 {
     gEdiciones.push_back(this);
 }
@@ -38,6 +40,22 @@ EdicionAbierta::EdicionAbierta(std::function<void(AvisoEdicion)> confirma) : con
 EdicionAbierta::~EdicionAbierta()
 {
     gEdiciones.erase(std::remove(gEdiciones.begin(), gEdiciones.end(), this), gEdiciones.end());
+}
+
+QString RechazoEdiciones()
+{
+    for (EdicionAbierta *e : gEdiciones)
+        if (e->rechazo_)
+            if (QString r = e->rechazo_(); !r.isEmpty()) return r;
+    return {};
+}
+
+void DescartaEdiciones()
+{
+    const std::vector<EdicionAbierta *> abiertas = gEdiciones;
+    for (EdicionAbierta *e : abiertas)
+        if (std::find(gEdiciones.begin(), gEdiciones.end(), e) != gEdiciones.end() && e->descarta_)
+            e->descarta_();
 }
 
 void ConfirmaEdiciones(AvisoEdicion aviso)

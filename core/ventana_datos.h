@@ -99,18 +99,34 @@ enum class AvisoEdicion { Avisa, Calla };
 // for as long as the object lives. `confirma` commits what the user typed
 // and the model does not hold yet, as leaving would, and leaves the user
 // where they are; with nothing typed it does nothing.
+//
+// A text it cannot commit because the data file cannot hold its letters
+// stays typed there: `rechazo` gives its refusal (empty when there is none)
+// and `descarta` drops it, as VentanaDatos::RechazoNoGuardable and
+// DescartaNoGuardables do for the data-entry window.
 class EdicionAbierta
 {
 public:
-    explicit EdicionAbierta(std::function<void(AvisoEdicion)> confirma);
+    explicit EdicionAbierta(std::function<void(AvisoEdicion)> confirma, std::function<QString()> rechazo = {},
+                            std::function<void()> descarta = {});
     ~EdicionAbierta();
     EdicionAbierta(const EdicionAbierta &) = delete;
     EdicionAbierta &operator=(const EdicionAbierta &) = delete;
 
 private:
     friend void ConfirmaEdiciones(AvisoEdicion);
+    friend QString RechazoEdiciones();
+    friend void DescartaEdiciones();
     std::function<void(AvisoEdicion)> confirma_;
+    std::function<QString()> rechazo_;
+    std::function<void()> descarta_;
 };
+
+// The refusal of the first text an open editor holds and cannot commit
+// (EdicionAbierta's `rechazo`); empty when none does.
+QString RechazoEdiciones();
+// Every such text dropped.
+void DescartaEdiciones();
 
 // What every open editor holds and the model does not yet, committed: the
 // data-entry window's tab (VentanaDatos::ConfirmaPagina), then every

@@ -67,6 +67,7 @@
 #include <string>
 #include <vector>
 
+struct AbrevCambiada;
 class ComboBusqueda;
 struct CeldaRejilla;
 struct ColoresCelda;
@@ -838,6 +839,12 @@ private:
     RejillaDatos *GridEstructura(int tipo) const;
     // The teacher, group or room handler; `tipo` 1, 2 or 3.
     void DataChangeRecurso(int tipo);
+    // The teacher, group or room (`tipo` 1, 2 or 3) of slot `id`, read back
+    // from its row under another abbreviation than `anterior`: the entries
+    // and pools that name it follow, in memory and in their tables.
+    void SigueAbreviatura(int tipo, int id, const std::string &anterior);
+    // The same for the records a block dialog renamed.
+    void SigueAbreviaturas(int tipo, const std::vector<AbrevCambiada> &cambiadas);
     // The row being inserted into `t` registered in the lowest free slot of
     // its array: its ID rewritten to the slot, the row read into it. With no
     // slot free the insert is cancelled, the user told, and false returned.

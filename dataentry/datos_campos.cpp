@@ -196,12 +196,7 @@ QString TMarcoDatos::RechazoCampo(plat::Tabla &t, const plat::Campo &campo) cons
             const int horas = campo.AsInteger();
             const int dia = std::min(NHoras, limites::kMaxHorasDia);
             if (horas < 0 || horas > dia) return FueraDeMargen(valor.trimmed(), 0, dia);
-            const bool maximo = nombre == QLatin1String("MAXHDIA");
-            plat::Campo &otro = t.FieldByName(QLatin1String(maximo ? "MINHDIA" : "MAXHDIA"));
-            if (otro.IsNull()) return {};
-            const int par = otro.AsInteger();
-            if (maximo && horas < par) return MensajeF(o::SMaxHorasMenorMin, {horas, par});
-            if (!maximo && horas > par) return MensajeF(o::SMinHorasMayorMax, {horas, par});
+            return dialogo::RechazoMaxMinHoras(t, campo);
         } else if (lista != ListaProf && nombre == QLatin1String("MAXALUM")) {
             if (!valor.trimmed().isEmpty() &&
                 (campo.AsInteger() < 0 || campo.AsInteger() > limites::kMaxCapacidad))

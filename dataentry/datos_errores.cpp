@@ -365,17 +365,37 @@ void TMarcoDatos::DBGridConexFieldChanged() {}
 void TMarcoDatos::BAnadirProfesClick()
 {
     // Cancelled, nothing was written: nothing to mark.
-    if (EjecutaAnadirProfes(this, [this] { LeeTablaProf(); }) != plat::RespOk) return;
+    std::vector<AbrevCambiada> cambiadas;
+    if (EjecutaAnadirProfes(
+            this, [this] { LeeTablaProf(); }, &cambiadas) != plat::RespOk)
+        return;
     CambiosEnPagina = 1;
     CambiosEnDatos = 1;
+    SigueAbreviaturas(1, cambiadas);
     MuestraAsigProfDeProf();
 }
 
 void TMarcoDatos::BAnadirAulasClick()
 {
-    if (EjecutaAnadirAulas(this, [this] { LeeTablaAula(); }) != plat::RespOk) return;
+    std::vector<AbrevCambiada> cambiadas;
+    if (EjecutaAnadirAulas(
+            this, [this] { LeeTablaAula(); }, &cambiadas) != plat::RespOk)
+        return;
     CambiosEnPagina = 1;
     CambiosEnDatos = 1;
+    SigueAbreviaturas(3, cambiadas);
+}
+
+void TMarcoDatos::SigueAbreviaturas(int tipo, const std::vector<AbrevCambiada> &cambiadas)
+{
+    if (cambiadas.empty()) return;
+    // As a rename in the tab: the entries and pools of each record renamed
+    // name it by its new abbreviation.
+    DataMod->ActualizandoTablas = 1;
+    for (const AbrevCambiada &c : cambiadas)
+        SigueAbreviatura(tipo, c.id, c.anterior);
+    DataMod->ActualizandoTablas = 0;
+    ActualizaPanelPref();
 }
 
 void TMarcoDatos::BAnadirGrupoClick()

@@ -101,6 +101,47 @@ void TMarcoDatos::DataSourceAulaDataChange()
     DataChangeRecurso(3);
 }
 
+void TMarcoDatos::SigueAbreviatura(int tipo, int id, const std::string &anterior)
+{
+    ProfRec *lista = tipo == 1 ? ListaProf : tipo == 2 ? ListaGrup : ListaAula;
+    if (!lista || id < 0 || id >= CapacidadTabla(lista)) return;
+    plat::Tabla *detalle = TablaActual;
+    const char(&nuevo)[11] = lista[id].ABREV;
+    bool entradas = false, pools = false;
+    for (int i = 0; i < std::min(NAsig, MaxAsig); ++i) {
+        AsigRec &e = ListaAsig[i];
+        if (e.ID == IdVacio) continue;
+        if (tipo == 1 && e.IdProf == id) entradas |= Copia(e.PROF, nuevo);
+        if (tipo == 2 && e.IdGrup == id) entradas |= Copia(e.GRUP, nuevo);
+        if (tipo == 3 && e.IdAula == id) entradas |= Copia(e.AULA[0], nuevo);
+        if (tipo == 3 && !anterior.empty())
+            for (auto &aula : e.AULA)
+                if (std::string_view(aula, strnlen(aula, sizeof aula)) == anterior)
+                    entradas |= Copia(aula, nuevo);
+    }
+    if (entradas) {
+        const bool abierta = detalle && detalle->Active();
+        LlenaTablaAsig();
+        if (abierta && detalle && !detalle->Active()) {
+            detalle->Open();
+            FiltraEstructura(tipo);
+        }
+    }
+    if (tipo == 1) {
+        for (int i = 0; i < std::min(NAsigProf, MaxAsigProf); ++i) {
+            AsigProfRec &p = ListaAsigProf[i];
+            if (p.ID == IdVacio) continue;
+            for (int k = 0; k < 10; ++k)
+                if (p.IdPR[k] == id) pools |= Copia(p.PR[k], nuevo);
+        }
+        if (pools) {
+            LlenaTablaAsigProf();
+            SalvaAsigDepart();
+        }
+    }
+    if (entradas || pools) AsignaClav();
+}
+
 void TMarcoDatos::DataChangeRecurso(int tipo)
 {
     ProfRec *lista = tipo == 1 ? ListaProf : tipo == 2 ? ListaGrup : ListaAula;
@@ -147,44 +188,12 @@ void TMarcoDatos::DataChangeRecurso(int tipo)
         if (tipo == 1) LeeLineaProf(id);
         else if (tipo == 2) LeeLineaGrup(id);
         else LeeLineaAula(id);
-        const char(&nuevo)[11] = lista[id].ABREV;
-        bool entradas = false, pools = false;
-        for (int i = 0; i < std::min(NAsig, MaxAsig); ++i) {
-            AsigRec &e = ListaAsig[i];
-            if (e.ID == IdVacio) continue;
-            if (tipo == 1 && e.IdProf == id) entradas |= Copia(e.PROF, nuevo);
-            if (tipo == 2 && e.IdGrup == id) entradas |= Copia(e.GRUP, nuevo);
-            if (tipo == 3 && e.IdAula == id) entradas |= Copia(e.AULA[0], nuevo);
-            if (tipo == 3 && !anterior.empty())
-                for (auto &aula : e.AULA)
-                    if (std::string_view(aula, strnlen(aula, sizeof aula)) == anterior)
-                        entradas |= Copia(aula, nuevo);
-        }
-        if (entradas) {
-            const bool abierta = detalle && detalle->Active();
-            LlenaTablaAsig();
-            if (abierta && detalle && !detalle->Active()) {
-                detalle->Open();
-                FiltraEstructura(tipo);
-            }
-        }
-        if (tipo == 1) {
-            for (int i = 0; i < std::min(NAsigProf, MaxAsigProf); ++i) {
-                AsigProfRec &p = ListaAsigProf[i];
-                if (p.ID == IdVacio) continue;
-                for (int k = 0; k < 10; ++k)
-                    if (p.IdPR[k] == id) pools |= Copia(p.PR[k], nuevo);
-            }
-            if (pools) {
-                LlenaTablaAsigProf();
-                SalvaAsigDepart();
-            }
-        }
-        if (entradas || pools) AsignaClav();
+        SigueAbreviatura(tipo, id, anterior);
         DataMod->ActualizandoTablas = 0;
         RenumeraN();
         // The side panel names the record by the abbreviation it has now.
-        if (anterior != std::string_view(nuevo, strnlen(nuevo, sizeof nuevo))) ActualizaPanelPref();
+        if (anterior != std::string_view(lista[id].ABREV, strnlen(lista[id].ABREV, sizeof lista[id].ABREV)))
+            ActualizaPanelPref();
     }
 
     int &ultimo = tipo == 1 ? UltimoRegProf : tipo == 2 ? UltimoRegGrup : UltimoRegAula;

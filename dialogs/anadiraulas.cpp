@@ -42,7 +42,7 @@ TFormAnadirAulas::TFormAnadirAulas(QWidget *owner) : FormaAnadirBloque(owner, fa
     LNombreAula = Nombra(new QLabel(esquema), t::LNombreAula);
     EdEdificio = new QLineEdit(esquema);
     EdEdificio->setObjectName(QStringLiteral("EdEdificio"));
-    EdEdificio->setMaxLength(1);
+    dialogo::CajaGuardable(EdEdificio, {1});
     EdEdificio->setMaximumWidth(40);
     EdMaxAlumAula = new Giro(esquema);
     EdMaxAlumAula->setObjectName(QStringLiteral("EdMaxAlumAula"));
@@ -77,11 +77,6 @@ void TFormAnadirAulas::Traduce()
     Grid->PonTituloColumna(QStringLiteral("NOMBRE"), Mensaje(txt::Otros::SNombre));
     Grid->PonTituloColumna(QStringLiteral("MAXALUM"), Mensaje(txt::Otros::SNalum));
     Grid->PonTituloColumna(QStringLiteral("EDIFICIO"), Mensaje(txt::Otros::SEdif));
-}
-
-bool TFormAnadirAulas::PrefijosGuardables()
-{
-    return dialogo::LetrasGuardables(EdEdificio) && FormaAnadirBloque::PrefijosGuardables();
 }
 
 void TFormAnadirAulas::ValoresBloque(plat::Tabla &t)

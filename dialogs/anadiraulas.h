@@ -21,7 +21,6 @@ public:
 
 protected:
     void ValoresBloque(plat::Tabla &t) override;
-    bool PrefijosGuardables() override;
 };
 
 // The dialog while it exists; null otherwise.

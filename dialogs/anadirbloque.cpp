@@ -97,12 +97,14 @@ FormaAnadirBloque::FormaAnadirBloque(QWidget *owner, bool profes)
     EdNumProf->setObjectName(QStringLiteral("EdNumProf"));
     EdNumProf->setRange(1, 99);
     EdNumProf->setValue(5);
+    // The texts a block's rows take theirs from: an abbreviation leaves two
+    // characters for the number, a name room for a blank and the number.
     EdAbrevEmpieza = new QLineEdit(this);
     EdAbrevEmpieza->setObjectName(QStringLiteral("EdAbrevEmpieza"));
-    EdAbrevEmpieza->setMaxLength(8);
+    dialogo::CajaGuardable(EdAbrevEmpieza, {8});
     EdNombreEmpieza = new QLineEdit(this);
     EdNombreEmpieza->setObjectName(QStringLiteral("EdNombreEmpieza"));
-    EdNombreEmpieza->setMaxLength(70);
+    dialogo::CajaGuardable(EdNombreEmpieza, {70});
     wwDBNavigator1 = new Navegador(
         this, QStringLiteral("wwDBNavigator1"),
         {{kNavPrimero}, {kNavAnterior}, {kNavSiguiente}, {kNavUltimo}, {kNavInsertar}, {kNavBorrar}});
@@ -127,6 +129,10 @@ FormaAnadirBloque::FormaAnadirBloque(QWidget *owner, bool profes)
         if (!tecleado_) return;
         // Nor a letter the data file cannot hold, in any field.
         dialogo::CompruebaLetras(c, this);
+        // Nor a teacher's daily minimum above the maximum, as the teachers'
+        // tab refuses it.
+        if (const QString rechazo = dialogo::RechazoMaxMinHoras(t, c); !rechazo.isEmpty())
+            dialogo::RechazaValor(rechazo, this);
         if (c.FieldName().compare(QLatin1String("ABREV"), Qt::CaseInsensitive) != 0) return;
         const QString rechazo =
             AbrevRechazada(c.AsString(), t.State() == plat::EstadoTabla::Insercion ? -1 : t.RecNo() - 1);
@@ -164,6 +170,7 @@ void FormaAnadirBloque::Construye(QWidget *esquema, const QString &nombrePrefijo
     auto *cuerpo = new QHBoxLayout;
     todo->addLayout(cuerpo, 1);
     auto *izquierda = new QVBoxLayout;
+    esquema_ = esquema;
     esquema->setMaximumWidth(290);
     izquierda->addWidget(esquema);
     izquierda->addWidget(BAnadirBloque);
@@ -213,7 +220,7 @@ void FormaAnadirBloque::Abre()
 
 bool FormaAnadirBloque::PrefijosGuardables()
 {
-    return dialogo::LetrasGuardables(EdAbrevEmpieza) && dialogo::LetrasGuardables(EdNombreEmpieza);
+    return dialogo::GuardablesAhora(esquema_);
 }
 
 QString FormaAnadirBloque::AbrevRechazada(const QString &abrev, std::int64_t registro)
@@ -224,6 +231,13 @@ QString FormaAnadirBloque::AbrevRechazada(const QString &abrev, std::int64_t reg
         const auto fila = std::find(filas.begin(), filas.end(), registro);
         const int n = registro < 0 ? scratch_->FilaInsercion() : int(fila - filas.begin());
         return MensajeF(txt::Otros::SSinAbrevBloque, {QString::number(n + 1)});
+    }
+    // A listed row retyped renames its record (OK): not the row that
+    // stands for the undetermined teacher or room, nor a teacher while the
+    // data set forbids changing names.
+    if (const auto o = origen_.find(registro); o != origen_.end() && o->second != a) {
+        if (o->second == QLatin1String("*")) return Mensaje(txt::Otros::SAbrevIndetFija);
+        if (profes_ && NoNuevosNombres) return Mensaje(txt::Otros::SAbrevProfFija);
     }
     auto repetida = [&a](const QString &nombre) {
         return MensajeF(txt::Otros::SAbrevRepetidaBloque, {a, nombre.isEmpty() ? a : nombre});
@@ -340,7 +354,10 @@ void FormaAnadirBloque::BOKClick()
                 break;
             }
             const QString abrev = scratch_->FieldByName(QStringLiteral("ABREV")).AsString();
-            if (!t.FindKey({abrev})) {
+            // A listed row under another abbreviation is its record renamed.
+            const auto origen = origen_.find(scratch_->RecNo() - 1);
+            const bool renombra = origen != origen_.end() && origen->second != SinBlancos(abrev);
+            if (!t.FindKey({renombra ? origen->second : abrev})) {
                 const int slot = lista ? libre() : -1;
                 if (slot < 0) {
                     lleno();
@@ -353,6 +370,9 @@ void FormaAnadirBloque::BOKClick()
                 dados.push_back(slot);
             } else {
                 t.Edit();
+                if (renombra)
+                    cambiadas_.push_back(
+                        {t.FieldByName(QStringLiteral("ID")).AsInteger(), plat::AAnsi(origen->second)});
             }
             for (const QString &c : escritos_) {
                 plat::Campo &origen = scratch_->FieldByName(c);
@@ -378,7 +398,8 @@ void FormaAnadirBloque::BOKClick()
 namespace {
 
 template <class Dialogo>
-int Ejecuta(QWidget *owner, plat::Tabla &tabla, bool leeAntes, const std::function<void()> &lee)
+int Ejecuta(QWidget *owner, plat::Tabla &tabla, bool leeAntes, const std::function<void()> &lee,
+            std::vector<AbrevCambiada> *cambiadas)
 {
     tabla.DisableControls();
     if (leeAntes) lee();
@@ -389,6 +410,7 @@ int Ejecuta(QWidget *owner, plat::Tabla &tabla, bool leeAntes, const std::functi
         if (const QScreen *pantalla = d.screen())
             d.move(pantalla->availableGeometry().center() - d.rect().center());
         r = d.exec();
+        if (cambiadas) *cambiadas = r == plat::RespOk ? d.Cambiadas() : std::vector<AbrevCambiada>{};
     }
     tabla.EnableControls();
     // Cancelled, the working table is as it was: nothing to read, nothing
@@ -402,16 +424,16 @@ int Ejecuta(QWidget *owner, plat::Tabla &tabla, bool leeAntes, const std::functi
 
 } // namespace
 
-int EjecutaAnadirProfes(QWidget *owner, std::function<void()> lee)
+int EjecutaAnadirProfes(QWidget *owner, std::function<void()> lee, std::vector<AbrevCambiada> *cambiadas)
 {
     if (!DataMod) return plat::RespCancelar;
     if (!lee) lee = [] { LeeTablaProf(); };
-    return Ejecuta<TFormAnadirProfes>(owner, DataMod->TablaProf, true, lee);
+    return Ejecuta<TFormAnadirProfes>(owner, DataMod->TablaProf, true, lee, cambiadas);
 }
 
-int EjecutaAnadirAulas(QWidget *owner, std::function<void()> lee)
+int EjecutaAnadirAulas(QWidget *owner, std::function<void()> lee, std::vector<AbrevCambiada> *cambiadas)
 {
     if (!DataMod) return plat::RespCancelar;
     if (!lee) lee = [] { LeeTablaAula(); };
-    return Ejecuta<TFormAnadirAulas>(owner, DataMod->TablaAula, false, lee);
+    return Ejecuta<TFormAnadirAulas>(owner, DataMod->TablaAula, false, lee, cambiadas);
 }

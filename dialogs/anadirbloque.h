@@ -7,7 +7,9 @@
 // The dialog works on a scratch copy of the working table (proftemp.dbf,
 // aulatemp.dbf), filled at opening. OK writes the copy back into the working
 // table by abbreviation: new rows take a free slot of the in-memory array,
-// existing ones are updated; no row is ever deleted. An abbreviation that
+// existing ones are updated, and a listed row retyped under another
+// abbreviation renames the record it is a copy of (its caller then has the
+// entries and pools that name it follow); no row is ever deleted. An abbreviation that
 // two rows of the list, or a row and a record it is no copy of, would share
 // is refused where it is typed and again on OK, which writes nothing until
 // it is mended: written back by abbreviation, one would overwrite the
@@ -25,6 +27,7 @@
 #include <memory>
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <vector>
 
 class ComboBusqueda;
@@ -38,6 +41,14 @@ class RejillaDatos;
 namespace plat {
 class Tabla;
 }
+
+// A listed teacher or room that OK renamed: its slot and the abbreviation
+// it had.
+struct AbrevCambiada
+{
+    int id = -1;
+    std::string anterior;
+};
 
 class FormaAnadirBloque : public FormaModal
 {
@@ -65,6 +76,8 @@ public:
 
     // The working table, as the dialog opened it (its own cursor, by ABREV).
     plat::Tabla &TablaTrabajo() { return *trabajo_; }
+    // The records the last OK renamed.
+    const std::vector<AbrevCambiada> &Cambiadas() const { return cambiadas_; }
     plat::Tabla &TablaScratch() { return *scratch_; }
 
 protected:
@@ -76,9 +89,10 @@ protected:
                    std::vector<ColumnaTabla> columnas);
     // The values of a block row beyond abbreviation, name, grid and codes.
     virtual void ValoresBloque(plat::Tabla &t) = 0;
-    // The boxes a block takes its texts from hold none the data file cannot
-    // hold; false, with a word and the box in focus, when one does.
-    virtual bool PrefijosGuardables();
+    // The boxes of the block scheme (those a block takes its texts from)
+    // hold none the data file cannot keep; false, with a word and the box in
+    // focus, when one does.
+    bool PrefijosGuardables();
     // A scratch row about to be posted.
     virtual void AntesDePostar() {}
     // On OK, before the working table is written.
@@ -90,6 +104,8 @@ protected:
 
 private:
     void Abre();
+    // The panel of the block scheme's boxes.
+    QWidget *esquema_ = nullptr;
     // The first row of the list whose abbreviation is refused, made current
     // and told; false when there is none.
     bool ListaRechazada();
@@ -102,6 +118,7 @@ private:
     std::map<std::int64_t, QString> origen_;
     // Typed values are checked (not those the dialog writes itself).
     bool tecleado_ = false;
+    std::vector<AbrevCambiada> cambiadas_;
 };
 
 // Runs a block dialog as the data-entry window does: the table's grid
@@ -109,6 +126,9 @@ private:
 // controls let go, and on OK the array read back from the table and the data
 // marked modified. The teachers are also read back before the dialog (it
 // looks for free slots in memory). `lee` reads the table back (by default
-// the headless reader of core/tablas_datos.h). The dialog's modal result.
-int EjecutaAnadirProfes(QWidget *owner, std::function<void()> lee = {});
-int EjecutaAnadirAulas(QWidget *owner, std::function<void()> lee = {});
+// the headless reader of core/tablas_datos.h); `cambiadas`, when given,
+// receives the records OK renamed. The dialog's modal result.
+int EjecutaAnadirProfes(QWidget *owner, std::function<void()> lee = {},
+                        std::vector<AbrevCambiada> *cambiadas = nullptr);
+int EjecutaAnadirAulas(QWidget *owner, std::function<void()> lee = {},
+                       std::vector<AbrevCambiada> *cambiadas = nullptr);

@@ -156,7 +156,7 @@ TFormAnadirGrupo::TFormAnadirGrupo(QWidget *owner)
     auto linea = [this](const char *nombre, int largo, int ancho) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QLatin1String(nombre));
-        e->setMaxLength(largo);
+        dialogo::CajaGuardable(e, {largo});
         e->setMaximumWidth(ancho);
         return e;
     };
@@ -694,7 +694,7 @@ void TFormAnadirGrupo::BCrearGrupoClick()
     // The boxes reach the group's row as typed: a letter the data file
     // cannot hold would change its abbreviation without a word.
     for (QLineEdit *caja : {EdAbrev, EdTurno, EdGrupo})
-        if (!dialogo::LetrasGuardables(caja)) return;
+        if (!dialogo::GuardableAhora(caja)) return;
     if (!temp.Active() || !grupos_->Active() || !asig_->Active() || !nombres_->Active() ||
         !dialogo::PostaPendiente(temp))
         return;

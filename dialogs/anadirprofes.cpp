@@ -54,6 +54,8 @@ TFormAnadirProfes::TFormAnadirProfes(QWidget *owner) : FormaAnadirBloque(owner, 
     wwDBLookupDepartProf = new ComboBusqueda(esquema);
     wwDBLookupDepartProf->setObjectName(QStringLiteral("wwDBLookupDepartProf"));
     departamentos(wwDBLookupDepartProf);
+    // Its text goes into the rows of a block and into the departments.
+    dialogo::CajaGuardable(wwDBLookupDepartProf, {40});
 
     f->addRow(LNumProf, EdNumProf);
     f->addRow(LDeparProf, wwDBLookupDepartProf);
@@ -107,12 +109,6 @@ void TFormAnadirProfes::AntesDePostar()
     // list could not hold as typed is not noted (a block refuses it).
     const QString d = wwDBLookupDepartProf->Texto().trimmed();
     if (!d.isEmpty() && dialogo::RechazoLetras(d).isEmpty()) departamentos_.insert(plat::AAnsi(d));
-}
-
-bool TFormAnadirProfes::PrefijosGuardables()
-{
-    return dialogo::LetrasGuardables(wwDBLookupDepartProf->Texto(), wwDBLookupDepartProf) &&
-           FormaAnadirBloque::PrefijosGuardables();
 }
 
 void TFormAnadirProfes::AlConfirmar()

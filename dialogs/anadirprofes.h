@@ -25,7 +25,6 @@ public:
 protected:
     void ValoresBloque(plat::Tabla &t) override;
     void AntesDePostar() override;
-    bool PrefijosGuardables() override;
     void AlConfirmar() override;
 
 private:

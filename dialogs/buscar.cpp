@@ -2,6 +2,7 @@
 
 #include "core/principal.h"
 #include "dialogs/buscar_textos.h"
+#include "dialogs/tabla_dialogo.h"
 #include "platform/dbf/tabla.h"
 #include "platform/interfaz.h"
 #include "ui/ayuda.h"
@@ -188,16 +189,56 @@ void TFormBuscar::BReemplazarClick()
     Reemplaza(*t, g->CampoActual(), texto);
 }
 
+std::vector<plat::Marca> TFormBuscar::Coincidencias(plat::Tabla &t, const QString &campo)
+{
+    std::vector<plat::Marca> marcas;
+    plat::Campo *c = t.FindField(campo);
+    if (!c || t.IsEmpty()) return marcas;
+    const QString texto = TextoBuscar->text();
+    const bool adelante = !RBAtras->isChecked();
+    const plat::Marca inicio = t.GetBookmark();
+    t.DisableControls();
+    try {
+        for (;;) {
+            if (CoincideTexto(c->AsString(), texto)) marcas.push_back(t.GetBookmark());
+            if (adelante)
+                t.Next();
+            else
+                t.Prior();
+            if (adelante ? t.Eof() : t.Bof()) break;
+        }
+        t.GotoBookmarkIfValid(inicio);
+    } catch (...) {
+        t.EnableControls();
+        throw;
+    }
+    t.EnableControls();
+    return marcas;
+}
+
 void TFormBuscar::ReemplazaTodo0Click()
 {
     RejillaDatos *g = Rejilla ? Rejilla() : nullptr;
     plat::Tabla *t = Tabla ? Tabla() : nullptr;
-    if (!g || !t) return;
+    if (!g || !t || !t->Active()) return;
     const QString campo = g->CampoActual();
+    if (!t->FindField(campo)) return;
+    // What is being typed reaches its row first, and a row not yet posted
+    // is posted: the replacement starts from what the grid holds.
+    g->TerminaEdicion();
     QString texto;
-    if (!Reemplazable(*g, texto)) return;
-    while (BuscaSiguiente())
+    if (!Reemplazable(*g, texto) || !dialogo::PostaPendiente(*t)) return;
+    // The row under the cursor and every further one, in the direction
+    // chosen, found before any is changed: a row that a replacement moves in
+    // the cursor's order (a sorted column) is neither passed over nor met
+    // again.
+    for (const plat::Marca &m : Coincidencias(*t, campo)) {
+        // A row the replacements took out of the rows shown stays out.
+        if (!t->GotoBookmarkIfValid(m)) continue;
         if (!Reemplaza(*t, campo, texto)) break;
+    }
+    g->PonCampoActual(campo);
+    g->scrollTo(g->currentIndex());
 }
 
 void TFormBuscar::closeEvent(QCloseEvent *e)

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <QWidget>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -26,7 +27,8 @@ class RejillaDatos;
 
 namespace plat {
 class Tabla;
-}
+struct Marca;
+} // namespace plat
 
 class TFormBuscar : public QWidget
 {
@@ -58,13 +60,21 @@ public:
     int CoincideTexto(const QString &valor, const QString &texto) const;
 
     void BBuscaClick();
+    // The selected column of the current row takes the replacement (no
+    // search first).
     void BReemplazarClick();
+    // The current row when it matches, and every further row that matches
+    // in the direction chosen (below it forwards, above it backwards), take
+    // the replacement; rows on the other side of the cursor are left.
     void ReemplazaTodo0Click();
 
 protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // The rows from the current one on, in the direction chosen, whose
+    // `campo` matches, in the order met; the cursor stays where it was.
+    std::vector<plat::Marca> Coincidencias(plat::Tabla &t, const QString &campo);
     // The selected column's field written with `texto` in the current row;
     // false (with a word) when the table refused it.
     bool Reemplaza(plat::Tabla &t, const QString &campo, const QString &texto);

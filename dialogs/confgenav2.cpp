@@ -4,8 +4,10 @@
 #include "core/modulo.h"
 #include "core/principal.h"
 #include "dialogs/confgenav2_textos.h"
+#include "dialogs/tabla_dialogo.h"
 #include "platform/dbf/tabla.h"
 #include "platform/interfaz.h"
+#include "ui/formas.h"
 #include "ui/navegador.h"
 #include "ui/traduccion.h"
 
@@ -19,6 +21,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The width of DESCRIP in confgen.DBF.
+constexpr int kLargoDescripcion = 200;
 
 const char *const kCampos[] = {"HUECOS", "PROHIB", "PREFER", "ALTER", "PONDER"};
 
@@ -36,8 +41,9 @@ TFormConfGenAv2::TFormConfGenAv2(QWidget *padre) : QDialog(padre)
 
     auto *todo = new QVBoxLayout(this);
     todo->addWidget(Nombra(new QLabel(this), txt::ConfGenAv2::LDescripcion));
-    wwDBEdit1 = new QPlainTextEdit(this);
+    wwDBEdit1 = new Memo(this);
     wwDBEdit1->setObjectName(QStringLiteral("wwDBEdit1"));
+    dialogo::CajaGuardable(wwDBEdit1, {kLargoDescripcion});
     wwDBEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     wwDBEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     wwDBEdit1->setFixedHeight(wwDBEdit1->fontMetrics().lineSpacing() * 4 + 10);
@@ -62,10 +68,6 @@ TFormConfGenAv2::TFormConfGenAv2(QWidget *padre) : QDialog(padre)
     nota->setWordWrap(true);
     pesos->addWidget(nota, 0, 2, 5, 1, Qt::AlignTop);
     pesos->setColumnStretch(2, 1);
-    connect(wwDBEdit1, &QPlainTextEdit::textChanged, this, [this] {
-        // A description is one line of the table.
-        Cambia("DESCRIP", wwDBEdit1->toPlainText().replace(QLatin1Char('\n'), QLatin1Char(' ')));
-    });
 
     auto *abajo = new QHBoxLayout;
     todo->addLayout(abajo);
@@ -134,6 +136,13 @@ bool TFormConfGenAv2::Guarda()
 {
     plat::Tabla *t = Tabla();
     if (!t || !t->Active()) return true;
+    // The description reaches its row as the row is posted or left, once
+    // the table can keep it (one line of the table); else it stays typed.
+    if (!dialogo::GuardablesAhora(this)) return false;
+    const bool fila = !t->IsEmpty() || t->State() == plat::EstadoTabla::Insercion;
+    const QString descripcion = wwDBEdit1->toPlainText().replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (fila && descripcion != t->FieldByName(QStringLiteral("DESCRIP")).AsString())
+        Cambia("DESCRIP", descripcion);
     try {
         if (t->State() == plat::EstadoTabla::Edicion || t->State() == plat::EstadoTabla::Insercion) t->Post();
     } catch (const plat::ErrorTabla &e) {
@@ -164,6 +173,8 @@ void TFormConfGenAv2::Navega(int boton)
                 t->Delete();
             break;
         default:
+            // Moving posts the row: what is typed is checked first.
+            if (!Guarda()) return;
             MueveCursor(*t, boton);
         }
     } catch (const plat::ErrorTabla &e) {

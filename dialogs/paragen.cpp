@@ -6,6 +6,7 @@
 #include "core/principal.h"
 #include "dialogs/modifestructhorario.h"
 #include "dialogs/paragen_textos.h"
+#include "dialogs/tabla_dialogo.h"
 #include "engine/sesiones.h"
 #include "platform/interfaz.h"
 #include "ui/ayuda.h"
@@ -289,6 +290,25 @@ void TFormParaGen::BOKClick()
         cortes[std::size_t(k)] = cajas[k]->value();
     const std::int32_t maxHoras = EdMaxHoras->value(), minHoras = EdMinHoras->value();
     const std::int32_t medias = CBMediasHoras->isChecked() ? 1 : 0, prGrAs = CBPrGrAs->isChecked() ? 1 : 0;
+    // A minimum above the maximum would reach every teacher added with them
+    // (Añadir profesores), and a break before the one in front of it, or
+    // after the last hour, would give a block that ends before it starts:
+    // refused, the dialog staying with what was typed.
+    if (!RangoAceptable(minHoras, maxHoras, dialogo::RechazoMaxMinHoras(maxHoras, minHoras, false),
+                        EdMinHoras))
+        return;
+    for (int k = 0; k < 6; ++k) {
+        const std::int32_t corte = cortes[std::size_t(k)];
+        if (corte < 1) continue;
+        if (k > 0 && !RangoAceptable(cortes[std::size_t(k - 1)], corte,
+                                     MensajeF(txt::Otros::SCorteAntesQueAnterior,
+                                              {k + 1, corte, k, cortes[std::size_t(k - 1)]}),
+                                     cajas[k]))
+            return;
+        if (!RangoAceptable(corte, horas, MensajeF(txt::Otros::SCorteFueraDelDia, {k + 1, corte, horas}),
+                            cajas[k]))
+            return;
+    }
 
     // The entries' room ids from their room names; an entry that needs an
     // option keeps it on whatever the box says.

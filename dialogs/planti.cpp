@@ -35,6 +35,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -484,20 +485,45 @@ void TMarcoPlanti::cbPlantillasChange()
     PageControl->PonPaginaActiva(TabNomAsg);
 }
 
+namespace {
+
+// The name of a new template: the configuration file keeps it as the current
+// template in at most 40 bytes, so OK refuses one it could not keep whole,
+// and the box stays with it to be mended.
+class PideNombrePlantilla : public QInputDialog
+{
+public:
+    explicit PideNombrePlantilla(QWidget *padre) : QInputDialog(padre)
+    {
+        setObjectName(QStringLiteral("InputBox"));
+        setWindowTitle(Mensaje(txt::Otros::SNombre));
+        setLabelText(QString());
+        setTextValue(QString());
+    }
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        // The line exists once the dialog is laid out to show.
+        if (auto *linea = findChild<QLineEdit *>()) dialogo::CajaGuardable(linea, {40, false});
+        QInputDialog::showEvent(e);
+    }
+    void done(int r) override
+    {
+        if (r == QDialog::Accepted)
+            if (auto *linea = findChild<QLineEdit *>(); linea && !dialogo::GuardableAhora(linea)) return;
+        QInputDialog::done(r);
+    }
+};
+
+} // namespace
+
 void TMarcoPlanti::BCrearPlantillaClick()
 {
-    QInputDialog pide(this);
-    pide.setObjectName(QStringLiteral("InputBox"));
-    pide.setWindowTitle(Mensaje(txt::Otros::SNombre));
-    pide.setLabelText(QString());
-    pide.setTextValue(QString());
+    PideNombrePlantilla pide(this);
     if (pide.exec() != QDialog::Accepted) return;
     const QString nombre = pide.textValue().trimmed();
-    // The configuration file keeps the name as the current template, in at
-    // most 40 bytes.
-    if (nombre.isEmpty() || !dialogo::LetrasGuardables(nombre, cbPlantillas) ||
-        plat::AAnsi(nombre).size() > 40 || !CreaPlantilla(nombre))
-        return;
+    if (!CreaPlantilla(nombre)) return;
     cbPlantillas->addItem(nombre);
     {
         const QSignalBlocker quieto(cbPlantillas);

@@ -5,9 +5,11 @@
 #include "core/preferencias.h"
 #include "core/principal.h"
 #include "dialogs/preferasist_textos.h"
+#include "dialogs/tabla_dialogo.h"
 #include "platform/codepage.h"
 #include "platform/interfaz.h"
 #include "ui/ayuda.h"
+#include "ui/giro.h"
 #include "ui/traduccion.h"
 
 #include <algorithm>
@@ -120,7 +122,8 @@ TFormPrefAsist::TFormPrefAsist(QWidget *owner) : FormaModal(owner)
     todo->addLayout(muestra);
     EdMuestra = new Memo(this);
     EdMuestra->setObjectName(QStringLiteral("EdMuestra"));
-    EdMuestra->PonLongitudMaxima(99);
+    // The sample becomes the conditions of the data file.
+    dialogo::CajaGuardable(EdMuestra, {99});
     QFont mono(QStringLiteral("Courier New"));
     mono.setStyleHint(QFont::Monospace);
     mono.setBold(true);
@@ -236,6 +239,13 @@ bool TFormPrefAsist::CajasValidas()
             return false;
         }
     }
+    // A range from a later hour to an earlier one would be read turned
+    // round: another condition than the one typed.
+    const QString desde = EdDesde->text().trimmed(), hasta = EdHasta->text().trimmed();
+    if (!RangoAceptable(CuentaMediasHoras(plat::AAnsi(desde).c_str()),
+                        CuentaMediasHoras(plat::AAnsi(hasta).c_str()),
+                        MensajeF(txt::Otros::SAsistHorasInvertidas, {desde, hasta}), EdHasta))
+        return false;
     if (CBTodosDias->isChecked() || !CBNumDias->isChecked()) return true;
     const QString n = EdNumDias->text().trimmed();
     bool numero = false;
@@ -276,6 +286,7 @@ void TFormPrefAsist::BAnadirClick()
 
 void TFormPrefAsist::BOKClick()
 {
+    if (!dialogo::GuardablesAhora(EdMuestra)) return;
     const std::string muestra = plat::AAnsi(Muestra());
     if (!TextoPrefLegible(muestra.c_str())) {
         Avisa(MensajeF(txt::Otros::SAsistMuestraMal, {Muestra()}), EdMuestra);

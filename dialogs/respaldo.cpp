@@ -5,6 +5,7 @@
 #include "core/respaldo.h"
 #include "core/textos.h"
 #include "dialogs/respaldo_textos.h"
+#include "dialogs/tabla_dialogo.h"
 #include "platform/codepage.h"
 #include "platform/interfaz.h"
 #include "platform/rutas.h"
@@ -38,7 +39,9 @@ TFormRespaldo::TFormRespaldo(QWidget *owner) : FormaModal(owner)
     LIntervalo = Nombra(new QLabel(this), t::LIntervalo);
     EdArchivo = new QLineEdit(this);
     EdArchivo->setObjectName(QStringLiteral("EdArchivo"));
-    EdArchivo->setMaxLength(255);
+    // The name is kept in the configuration files' field of 256 bytes, and
+    // a letter they cannot hold would name another file than the copy.
+    dialogo::CajaGuardable(EdArchivo, {255, false});
     SpinIntervalo = new Giro(this);
     SpinIntervalo->setObjectName(QStringLiteral("SpinIntervalo"));
     SpinIntervalo->setRange(1, 100);
@@ -75,7 +78,7 @@ TFormRespaldo::~TFormRespaldo()
 
 void TFormRespaldo::BOKClick()
 {
-    if (!GirosAceptables(this)) return;
+    if (!GirosAceptables(this) || !dialogo::GuardablesAhora(this)) return;
     // The autosave writes a file of this name in the current folder: an
     // empty name, "." or "..", or one with a folder in it is refused here,
     // where the user can still mend it.
@@ -111,11 +114,8 @@ int EditaRespaldo(QWidget *owner)
     const int r = d.exec();
     if (r == plat::RespOk) {
         MinutosRespaldo = d.SpinIntervalo->value();
-        // At most 255 bytes as the configuration file stores it.
-        QString nombre = d.EdArchivo->text().trimmed();
-        while (plat::AAnsi(nombre).size() > 255)
-            nombre.chop(1);
-        FijaNombreRespaldo(nombre);
+        // OK took only a name the configuration files keep whole.
+        FijaNombreRespaldo(d.EdArchivo->text().trimmed());
     }
     return r;
 }

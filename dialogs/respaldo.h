@@ -25,9 +25,11 @@ public:
 
 private:
     // OK takes only a plain file name whose copy the autosave can write in
-    // the current folder: not too long for it, and not that of a file it
-    // would not replace (a data file that is no autosave copy, a link, a
-    // folder...); another is refused with the reason and the dialog stays.
+    // the current folder and the configuration files keep as it is: not
+    // empty, not too long for them or for the folder, without letters they
+    // cannot hold, and not that of a file the autosave would not replace (a
+    // data file that is no autosave copy, a link, a folder...); another is
+    // refused with the reason and the dialog stays.
     void BOKClick();
 };
 

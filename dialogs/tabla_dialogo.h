@@ -1,7 +1,8 @@
 #pragma once
 // What the dialogs that edit tables of their own do with a table's errors,
-// with a row left half edited, with letters the files cannot hold and with
-// their grids' column titles.
+// with a row left half edited, with letters the files cannot hold, with the
+// boxes and cells whose texts a file keeps, and with their grids' column
+// titles.
 
 #include "core/principal.h"
 #include "core/textos.h"
@@ -12,8 +13,13 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <optional>
+#include <QStyledItemDelegate>
 #include <utility>
 
+class ComboBusqueda;
+class Memo;
 class QLineEdit;
 class QObject;
 class QWidget;
@@ -50,11 +56,62 @@ inline bool PostaPendiente(plat::Tabla &t)
 // them; empty when the text converts whole.
 QString RechazoLetras(const QString &texto);
 
-// A box's text checked before the dialog uses it: false when it holds such
-// letters, the user told and the box given the focus (its text chosen), to
-// be spelt otherwise.
-bool LetrasGuardables(const QString &texto, QWidget *caja);
-bool LetrasGuardables(QLineEdit *caja);
+// What a box or cell whose text a file keeps takes: at most `largo`
+// characters (0: no limit but the letters), and an empty text or not.
+struct Guardable
+{
+    int largo = 0;
+    bool vacio = true;
+};
+// The message that refuses `texto` for such a box: letters the files
+// cannot hold, named; a text longer than the box takes, the length named;
+// nothing where a text is needed. Empty when the box takes it.
+QString RechazoCaja(const QString &texto, Guardable g);
+
+// A line (a box, a lookup combo's line) whose text a file keeps: a key or
+// a paste beyond `g.largo` characters is refused where it is typed with the
+// length named, and GuardablesAhora checks the rest before the dialog takes
+// the text.
+void CajaGuardable(QLineEdit *caja, Guardable g);
+void CajaGuardable(ComboBusqueda *caja, Guardable g);
+// A memo whose text a file keeps on one line, line breaks as blanks.
+void CajaGuardable(Memo *caja, Guardable g);
+// Every line or memo marked with CajaGuardable under `raiz` (itself or
+// below) and shown there, and every cell of a DelegadoGuardable under it,
+// holds a text its file can keep; else the first that does not is told,
+// given the focus and its text chosen, and false.
+bool GuardablesAhora(QWidget *raiz);
+// The same for one line.
+bool GuardableAhora(QLineEdit *caja);
+// What a line marked with CajaGuardable takes; null when it is not marked.
+std::optional<Guardable> GuardableDe(const QLineEdit *caja);
+
+// The cells of a table of texts a file keeps, column by column: each
+// editor takes at most its column's length (a key beyond it refused with
+// the length named), and a text typed that RechazoCaja refuses is told,
+// not written, and offered again in its cell to be spelt otherwise. Enter
+// may end the edit and go on to the next cell, as Tab does. The dialog asks
+// GuardablesAhora before it takes the table: a cell being offered again
+// stops it.
+class DelegadoGuardable : public QStyledItemDelegate
+{
+public:
+    DelegadoGuardable(std::map<int, Guardable> columnas, bool enterSigue, QObject *padre);
+    QWidget *createEditor(QWidget *padre, const QStyleOptionViewItem &o, const QModelIndex &i) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &i) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *m, const QModelIndex &i) const override;
+    // Whether a cell refused is still to be offered again.
+    bool Ofreciendo() const { return !ofrecidos_.empty(); }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    std::map<int, Guardable> columnas_;
+    bool enterSigue_;
+    // The texts refused, by cell, waiting to be offered again.
+    mutable std::map<std::pair<int, int>, QString> ofrecidos_;
+};
 
 // For a field handler of a table of the dialog's own: a text with such
 // letters just given to `campo` is refused (plat::RechazoTecleado, the
@@ -71,6 +128,16 @@ void CompruebaLetras(const plat::Campo &campo, QObject *contexto);
 // cell or box has it back; a box shown at once would take the focus from
 // the editor still closing.
 [[noreturn]] void RechazaValor(const QString &rechazo, QObject *contexto);
+
+// A teacher's daily hours at most and at least (or those a new teacher
+// takes): the message that refuses a minimum above the maximum, naming
+// first the one just given (`dadoMaximo`: the maximum); empty when they
+// agree.
+QString RechazoMaxMinHoras(int maximo, int minimo, bool dadoMaximo);
+// The same for a row of a teachers' table: `campo` (MAXHDIA or MINHDIA)
+// just given, against the other of the row; empty for another field, or
+// when either is empty.
+QString RechazoMaxMinHoras(plat::Tabla &t, const plat::Campo &campo);
 
 // The titles of a grid's columns by field, in the user's language; a field
 // the grid does not show is passed over.

@@ -6,6 +6,7 @@
 #include "core/principal_textos.h"
 #include "core/textos.h"
 #include "dataentry/datos_textos.h"
+#include "dialogs/tabla_dialogo.h"
 #include "engine/edicion_textos.h"
 #include "interchange/idioma2.h"
 #include "interchange/idioma2_textos.h"
@@ -23,12 +24,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -36,47 +35,11 @@ TFormCambioIdioma *FormCambioIdioma = nullptr;
 
 namespace {
 
-// Cell editors that take at most so many characters, column by column.
-class DelegadoLargo : public QStyledItemDelegate
-{
-public:
-    DelegadoLargo(std::map<int, int> largos, QObject *padre)
-        : QStyledItemDelegate(padre), largos_(std::move(largos))
-    {
-    }
-    QWidget *createEditor(QWidget *padre, const QStyleOptionViewItem &o, const QModelIndex &i) const override
-    {
-        QWidget *w = QStyledItemDelegate::createEditor(padre, o, i);
-        if (auto *e = qobject_cast<QLineEdit *>(w); e && largos_.count(i.column()))
-            e->setMaxLength(largos_.at(i.column()));
-        return w;
-    }
-
-protected:
-    // Enter ends the edit and goes on to the next cell, as Tab does.
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent *>(e)->key();
-            if (auto *editor = qobject_cast<QWidget *>(o);
-                editor && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(o, e);
-    }
-
-private:
-    std::map<int, int> largos_;
-};
-
 constexpr int kAnchoNumero = 44;
 constexpr int kAnchoDia = 104;
 
 QTableWidget *Tabla(QWidget *padre, const char *nombre, int filas, const QStringList &titulos,
-                    const std::vector<int> &anchos, std::map<int, int> largos)
+                    const std::vector<int> &anchos, std::map<int, dialogo::Guardable> largos)
 {
     auto *t = new QTableWidget(filas, int(titulos.size()), padre);
     t->setObjectName(QLatin1String(nombre));
@@ -97,7 +60,8 @@ QTableWidget *Tabla(QWidget *padre, const char *nombre, int filas, const QString
     }
     if (filas > 7) ancho += t->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     t->setFixedWidth(ancho);
-    t->setItemDelegate(new DelegadoLargo(std::move(largos), t));
+    // Enter ends the edit and goes on to the next cell, as Tab does.
+    t->setItemDelegate(new dialogo::DelegadoGuardable(std::move(largos), true, t));
     return t;
 }
 
@@ -140,10 +104,13 @@ TFormCambioIdioma::TFormCambioIdioma(QWidget *owner) : FormaModal(owner)
     LProfesor = Nombra(new QLabel(this), t::LProfesor);
     LGrupo = Nombra(new QLabel(this), t::LGrupo);
     LAula = Nombra(new QLabel(this), t::LAula);
+    // A title is kept in 20 characters, and an empty one would be read
+    // back as the text the program comes with.
     auto edicion = [this](const char *nombre, QLabel *etiqueta) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QLatin1String(nombre));
         e->setMinimumWidth(170);
+        dialogo::CajaGuardable(e, {kNombreDia - 1, false});
         etiqueta->setBuddy(e);
         return e;
     };
@@ -154,21 +121,22 @@ TFormCambioIdioma::TFormCambioIdioma(QWidget *owner) : FormaModal(owner)
 
     const QString numero = Mensaje(t::ColNumero), texto = Mensaje(t::ColTexto);
     LDIAS = Nombra(new QLabel(this), t::LDIAS);
-    OvcTableDias = Tabla(this, "OvcTableDias", 7, {numero, texto}, {34, 170}, {{1, 20}});
+    // A day name, like a title, is one of the language's texts: never empty.
+    OvcTableDias = Tabla(this, "OvcTableDias", 7, {numero, texto}, {34, 170}, {{1, {kNombreDia - 1, false}}});
     LHORAS = Nombra(new QLabel(this), t::LHORAS);
     OvcTableHoras =
         Tabla(this, "OvcTableHoras", 40, {numero, texto, Mensaje(t::ColHora), Mensaje(t::ColDuracion)},
-              {kAnchoNumero, 140, 100, 110}, {{1, 15}, {2, 5}, {3, 3}});
+              {kAnchoNumero, 140, 100, 110}, {{1, {15}}, {2, {5}}, {3, {3}}});
     LTexto = Nombra(new QLabel(this), t::LTexto);
     Linicio = Nombra(new QLabel(this), t::Linicio);
     LDuracion = Nombra(new QLabel(this), t::LDuracion);
     QStringList columnas{numero};
     std::vector<int> anchos{kAnchoNumero};
-    std::map<int, int> largos;
+    std::map<int, dialogo::Guardable> largos;
     for (int d = 1; d <= 7; ++d) {
         columnas << QString();
         anchos.push_back(kAnchoDia);
-        largos[d] = 15;
+        largos[d] = {15};
     }
     OvcTableDiasHoras = Tabla(this, "OvcTableDiasHoras", 40, columnas, anchos, largos);
     // The day names stand over the columns instead of the table's own row
@@ -328,6 +296,9 @@ void TFormCambioIdioma::CeldaEditada(QTableWidget *tabla, int fila, int columna)
 
 void TFormCambioIdioma::BOKClick()
 {
+    // Nothing is written while a title or a cell holds a text its file
+    // cannot keep.
+    if (!dialogo::GuardablesAhora(this)) return;
     // The language file in use, or the one the lookups would open.
     plat::ArchivoIni propio(RutaArchivoIdioma());
     plat::ArchivoIni &idioma = ArchivoIdioma() ? *ArchivoIdioma() : propio;

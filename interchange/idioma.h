@@ -39,9 +39,10 @@ public:
 
     // The day names of NombresDias over the day columns.
     void MuestraDias();
-    // The titles (cut to 20 characters) and the day names into their
-    // globals and into section "Otros" of the language file; the dialog
-    // closes with OK.
+    // The titles and the day names into their globals and into section
+    // "Otros" of the language file; the dialog closes with OK. A title or a
+    // cell that holds a letter the files cannot keep, or a title or a day
+    // name left empty, is told and the dialog stays with it.
     void BOKClick();
 
     // Cancelled: the texts in memory as they were when it opened.

@@ -6,6 +6,7 @@
 #include "core/textos.h"
 #include "dataentry/datos.h"
 #include "dataentry/datos_textos.h"
+#include "dialogs/tabla_dialogo.h"
 #include "engine/edicion_textos.h"
 #include "interchange/idioma2_textos.h"
 #include "platform/codepage.h"
@@ -126,6 +127,9 @@ TFormCambioIdioma2::TFormCambioIdioma2(QWidget *owner) : FormaModal(owner)
     ValueListEditor1->setColumnWidth(1, 496);
     ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
     ValueListEditor1->setWordWrap(false);
+    // A text is one line of the file, whatever its length; a letter the
+    // file cannot hold is refused in its cell.
+    ValueListEditor1->setItemDelegate(new dialogo::DelegadoGuardable({{1, {}}}, false, ValueListEditor1));
     TitulosEditor();
 
     auto *todo = new QVBoxLayout(this);
@@ -194,8 +198,19 @@ bool TFormCambioIdioma2::GuardaSeccion()
     return bien;
 }
 
+bool TFormCambioIdioma2::TextosGuardables()
+{
+    if (dialogo::GuardablesAhora(this)) return true;
+    // The section and the language shown stay with the text to mend.
+    const QSignalBlocker secciones(ComboBoxSecciones), idiomas(ComboBoxIdiomas);
+    ComboBoxSecciones->setCurrentIndex(ComboBoxSecciones->findText(SeccionActual));
+    ComboBoxIdiomas->setCurrentIndex(ComboBoxIdiomas->findText(NombreIdioma, Qt::MatchFixedString));
+    return false;
+}
+
 void TFormCambioIdioma2::ComboBoxSeccionesChange()
 {
+    if (!TextosGuardables()) return;
     GuardaSeccion();
     ValueListEditor1->setRowCount(0);
     SeccionActual = ComboBoxSecciones->currentText();
@@ -217,6 +232,7 @@ void TFormCambioIdioma2::ComboBoxSeccionesChange()
 
 void TFormCambioIdioma2::ComboBoxIdiomasChange()
 {
+    if (!TextosGuardables()) return;
     GuardaSeccion();
     ValueListEditor1->setRowCount(0);
     const QString nombre = ComboBoxIdiomas->currentText();
@@ -243,6 +259,7 @@ void TFormCambioIdioma2::BRecuperarClick()
 
 void TFormCambioIdioma2::BSalirClick()
 {
+    if (!TextosGuardables()) return;
     {
         plat::CursorOcupado espera;
         GuardaSeccion();

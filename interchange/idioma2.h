@@ -68,6 +68,9 @@ public:
     void BRecuperarClick();
 
 private:
+    // The texts of the editor can be written: else the one that cannot is
+    // told and offered again, and the section and language shown stay.
+    bool TextosGuardables();
     void FormCreate();
     void LlenaSecciones();
     void TitulosEditor();

@@ -9,6 +9,7 @@
 #include "ui/ayuda.h"
 #include "ui/controltamano.h"
 #include "ui/fuentes.h"
+#include "ui/giro.h"
 #include "ui/traduccion.h"
 
 #include <algorithm>
@@ -594,6 +595,11 @@ void TFormConfCelda::BDefecto2Click()
 
 void TFormConfCelda::BOKClick()
 {
+    // A view from a later hour to an earlier one would show no hour.
+    if (!RangoAceptable(SpinDesde->value(), SpinHasta->value(),
+                        MensajeF(txt::Otros::SHorasVistaInvertidas, {SpinDesde->value(), SpinHasta->value()}),
+                        SpinHasta))
+        return;
     if (Conf) {
         ConfCeldaRec &r = Conf->Rec;
         r.NLineas = SpinNLin->value();

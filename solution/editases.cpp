@@ -4,6 +4,7 @@
 #include "core/modulo.h"
 #include "core/principal.h"
 #include "dataentry/datos_textos.h"
+#include "dialogs/tabla_dialogo.h"
 #include "engine/edicion.h"
 #include "engine/edicion_textos.h"
 #include "engine/profindet.h"
@@ -304,8 +305,7 @@ QWidget *TFormEditarSesion1::CreaPaginaTexto()
     botones->addWidget(BCancelarTextos);
     v->addLayout(botones);
     connect(BOKTextos, &QPushButton::clicked, this, [this] {
-        BOKTextosClick();
-        done(plat::RespOk);
+        if (BOKTextosClick()) done(plat::RespOk);
     });
     connect(BCancelarTextos, &QPushButton::clicked, this, [this] { done(plat::RespCancelar); });
     return w;
@@ -633,12 +633,15 @@ void TFormEditarSesion1::wwDBLookupComboDlgTextoExit(int k)
     TraduceEditor();
 }
 
-void TFormEditarSesion1::BOKTextosClick()
+bool TFormEditarSesion1::BOKTextosClick()
 {
-    if (DesdeInforme) return;
+    if (DesdeInforme) return true;
+    // A line the data file cannot keep as typed is told, and the dialog
+    // stays with it.
+    if (!dialogo::GuardablesAhora(TabTextoLibre)) return false;
     const std::optional<RecursosTexto> recursos = LeeRecursosTexto(
         wwDBLookupComboDlgProfesTexto, wwDBLookupComboDlgGruposTexto, wwDBLookupComboDlgAulasTexto);
-    if (!recursos) return;
+    if (!recursos) return true;
     TextoLibreRec lineas;
     VaciaTextoLibre(lineas);
     bool escrito = false;
@@ -657,7 +660,7 @@ void TFormEditarSesion1::BOKTextosClick()
         if (!R) {
             plat::Ui().Caja(MensajeF(txt::Otros::SLimTextLib, {MaxTextosLibres}), TituloAtencion,
                             plat::Icono::Exclamacion, plat::Botones::Ok);
-            return;
+            return true;
         }
         std::memcpy(R->Lineas, lineas.Lineas, sizeof R->Lineas);
         R->Celda = std::int16_t(DiaCelda * NHoras * 2 + FranjaCelda);
@@ -668,6 +671,7 @@ void TFormEditarSesion1::BOKTextosClick()
     }
     SolucionModificada = 1;
     PresentaTextoLibre();
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -79,7 +79,9 @@ public:
     void BuscaSesion();
     void BCerrarClick();
     void BDisgregarClick();
-    void BOKTextosClick();
+    // "OK" of the free-text tab: false, the dialog staying, when a line
+    // holds a text the data file cannot keep (the user told).
+    bool BOKTextosClick();
     void wwDBLookupComboDlgTextoExit(int k);
     void DataSourceAsigEditSesDataChange();
 

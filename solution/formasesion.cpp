@@ -3,6 +3,7 @@
 #include "core/busquedas.h"
 #include "core/modulo.h"
 #include "core/principal.h"
+#include "dialogs/tabla_dialogo.h"
 #include "engine/edicion.h"
 #include "engine/edicion_textos.h"
 #include "engine/sesiones.h"
@@ -68,6 +69,9 @@ ComboBusqueda *ComboLineaTexto(QWidget *padre, const QString &nombre)
                          QStringLiteral("TEXTO"), kLineaTexto);
     c->setObjectName(nombre);
     c->PonBuscarPor(false);
+    // The line reaches the data file and the known lines as typed, or is
+    // refused where it is typed.
+    dialogo::CajaGuardable(c, {kLineaTexto});
     return c;
 }
 
@@ -160,7 +164,9 @@ QString LineaTexto(const TextoLibreRec &r, int k)
 
 void AnadeLineaConocida(const QString &texto)
 {
-    if (texto.isEmpty() || !DataMod) return;
+    // A line with letters the table cannot hold is refused where it was
+    // typed; it is not kept with "?" in their place.
+    if (texto.isEmpty() || !DataMod || !dialogo::RechazoLetras(texto).isEmpty()) return;
     plat::Tabla &t = DataMod->TablaTextosCelda;
     try {
         if (!t.Active()) t.Open();

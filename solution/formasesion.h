@@ -39,7 +39,9 @@ ComboBusqueda *ComboLista(QWidget *padre, const char *nombre, plat::Tabla *lista
                           int ancho = 10);
 // The abbreviation and the name of a teacher or room list.
 std::vector<ColumnaTabla> ColumnasLista();
-// The combo of free-text line `nombre` over the known lines.
+// The combo of free-text line `nombre` over the known lines: a line whose
+// text the data file keeps (dialogo::CajaGuardable), at most kLineaTexto
+// characters.
 ComboBusqueda *ComboLineaTexto(QWidget *padre, const QString &nombre);
 // A row of grid g a combo: its caption, as the combo's buddy, then the combo.
 void FilasCombos(QGridLayout *g, QWidget *padre,
@@ -69,7 +71,8 @@ int SiguienteSesionEscrita(int desde, int *hallada = nullptr);
 
 // The text of line k of a free text.
 QString LineaTexto(const TextoLibreRec &r, int k);
-// A line the known lines (textocel.dbf) lack is added to them.
+// A line the known lines (textocel.dbf) lack is added to them; one with
+// letters the table cannot hold is not.
 void AnadeLineaConocida(const QString &texto);
 // The combo of the timetable's own teacher, group or room shows it.
 void PrefijaRecursoCelda(const ProfRec *tabla, int recurso, ComboBusqueda *prof, ComboBusqueda *grup,

@@ -14,6 +14,7 @@
 #include "core/busquedas.h"
 #include "core/modulo.h"
 #include "core/principal.h"
+#include "dialogs/tabla_dialogo.h"
 #include "engine/cuadros.h"
 #include "engine/edicion.h"
 #include "engine/edicion_textos.h"
@@ -217,6 +218,9 @@ void TFormInfoSesion::DBLookupComboDlgTextoExit(int k)
 {
     if (cargando_) return;
     const QString texto = DBLookupComboDlgTexto[std::size_t(k)]->Texto().left(kLineaTexto);
+    // A line the data file cannot keep stays typed in its combo, to be
+    // refused by the command that would take it.
+    if (!dialogo::RechazoLetras(texto).isEmpty()) return;
     AnadeLineaConocida(texto);
     PonLinea(TextoEditado, k, texto);
 }
@@ -224,6 +228,9 @@ void TFormInfoSesion::DBLookupComboDlgTextoExit(int k)
 void TFormInfoSesion::DBLookupComboDlgTextoDropDown(int)
 {
     if (cargando_) return;
+    // The tab is loaded again below from the panel's copy, which keeps only
+    // what the data file can: a line it cannot is refused first.
+    if (!dialogo::GuardablesAhora(TabTextoLibre)) return;
     // What is typed stays: the tab is loaded again from the panel's copy.
     GuardaLineasTexto();
     Edicion[1] = -1;
@@ -232,6 +239,7 @@ void TFormInfoSesion::DBLookupComboDlgTextoDropDown(int)
 
 void TFormInfoSesion::BCopiarTextoClick()
 {
+    if (!dialogo::GuardablesAhora(TabTextoLibre)) return;
     GuardaLineasTexto();
     if (TextoLibreRec *R = RegTextoLibre(Edicion[3]); R && R->Celda >= 0) {
         for (int k = 0; k < 5; ++k)
@@ -270,6 +278,8 @@ void TFormInfoSesion::BQuitarTextoClick()
 
 void TFormInfoSesion::BPonerTextoClick()
 {
+    // A line the data file cannot keep as typed is told, and nothing is put.
+    if (!dialogo::GuardablesAhora(TabTextoLibre)) return;
     GuardaLineasTexto();
     int d, s, x;
     if (!Celda(d, s, x)) return;

@@ -468,9 +468,17 @@ private:
     // hold yet: the solution's comment, and the timetable's comment for
     // every timetable of the view that "Aplicar a:" names (an emptied one
     // removes theirs). A comment for a pattern that names none stays typed,
-    // and is told once (`aviso`) until the user changes it. The other
-    // windows then show what was stored.
+    // and is told once (`aviso`) until the user changes it. So does a memo
+    // with letters the data file cannot hold, which is not stored at all.
+    // The other windows then show what was stored.
     void GuardaComentarios(AvisoEdicion aviso);
+    // The refusal of a memo that holds letters the data file cannot hold,
+    // typed and not stored; empty when neither does.
+    QString RechazoComentarios() const;
+    // Such memos show the model's comments again.
+    void DescartaComentarios();
+    // The refusal last told of a memo's letters.
+    QString letrasAvisadas_;
     // The memos and the pattern loaded from the model, each unless it holds
     // what the user typed and has not been stored: the solution's comment,
     // the comment of the current timetable, its abbreviation as the pattern.
@@ -524,5 +532,10 @@ private:
     bool creada_ = false;       // FormCreate has run
     bool cerrando_ = false;     // FormClose has run
     int cambiandoRegistro_ = 0; // the data-change handler moves its own table
-    EdicionAbierta comentarios_{[this](AvisoEdicion aviso) { ConfirmaComentarios(aviso); }};
+    EdicionAbierta comentarios_{
+        [this](AvisoEdicion aviso) { ConfirmaComentarios(aviso); },
+        [this] { return cerrando_ || !MemoComent ? QString() : RechazoComentarios(); },
+        [this] {
+            if (!cerrando_ && MemoComent) DescartaComentarios();
+        }};
 };

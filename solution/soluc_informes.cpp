@@ -15,6 +15,7 @@
 #include "dataentry/datos_textos.h"
 #include "dialogs/colornomasg.h"
 #include "dialogs/prefer.h"
+#include "dialogs/tabla_dialogo.h"
 #include "engine/arbolcond_textos.h"
 #include "engine/edicion_textos.h"
 #include "engine/evaluacion.h"
@@ -409,7 +410,8 @@ void TMarcoSoluc::CreaComentarios()
     v->addLayout(fila);
     MemoComentIndiv = new Memo(caja);
     MemoComentIndiv->setObjectName(QStringLiteral("MemoComentIndiv"));
-    MemoComentIndiv->PonLongitudMaxima(300);
+    // A timetable's comment keeps 299 characters and its terminator.
+    MemoComentIndiv->PonLongitudMaxima(kLargoComentarioHorario);
     MemoComentIndiv->setTabChangesFocus(false);
     MemoComentIndiv->setMinimumHeight(24);
     LComentIndiv->setBuddy(MemoComentIndiv);
@@ -783,7 +785,13 @@ void TMarcoSoluc::GuardaComentarios(AvisoEdicion aviso)
     // Only what the user typed is stored: a memo as it was loaded may be
     // behind what another window stored since.
     bool cambio = false;
-    if (MemoComent->document()->isModified()) {
+    // A memo with letters the data file cannot hold stays typed, not
+    // stored: with "?" in their place the comment would change without a
+    // word.
+    const QString letras = RechazoComentarios();
+    const bool letrasSolucion = !dialogo::RechazoLetras(MemoComent->TextoCRLF()).isEmpty();
+    const bool letrasHorario = !dialogo::RechazoLetras(MemoComentIndiv->TextoCRLF()).isEmpty();
+    if (MemoComent->document()->isModified() && !letrasSolucion) {
         char antes[sizeof ComentarioSolucion];
         std::memcpy(antes, ComentarioSolucion, sizeof antes);
         GuardaMemo(MemoComent, ComentarioSolucion, sizeof ComentarioSolucion, 1190);
@@ -796,9 +804,10 @@ void TMarcoSoluc::GuardaComentarios(AvisoEdicion aviso)
     // A pattern being typed names what it passes through ("*P1" is "*"
     // first): the autosave leaves the comment to the user's next road.
     const bool patronEnCurso = aviso == AvisoEdicion::Calla && EdAplicar->hasFocus();
-    if (!patronEnCurso && (MemoComentIndiv->document()->isModified() || EdAplicar->isModified())) {
+    if (!patronEnCurso && !letrasHorario &&
+        (MemoComentIndiv->document()->isModified() || EdAplicar->isModified())) {
         char nuevo[sizeof ComentarioHorario];
-        GuardaMemo(MemoComentIndiv, nuevo, sizeof nuevo, 300);
+        GuardaMemo(MemoComentIndiv, nuevo, sizeof nuevo, kLargoComentarioHorario);
         // An emptied comment removes the comments of the timetables named;
         // an empty one the user did not touch stores nothing, so that a
         // pattern typed first never wipes comments before the text comes.
@@ -857,6 +866,11 @@ void TMarcoSoluc::GuardaComentarios(AvisoEdicion aviso)
 
     // Told last, with the model and the memos as they stay: a road that runs
     // while the box is up finds the comment told and says nothing more.
+    if (letras.isEmpty()) letrasAvisadas_.clear();
+    if (!letras.isEmpty() && aviso == AvisoEdicion::Avisa && letras != letrasAvisadas_) {
+        letrasAvisadas_ = letras;
+        plat::Ui().Caja(letras, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+    }
     if (!pendiente || aviso == AvisoEdicion::Calla) return;
     const QString dicho = sinHorario + QChar(0) + MemoComentIndiv->toPlainText();
     if (dicho == avisado_) return;
@@ -866,6 +880,25 @@ void TMarcoSoluc::GuardaComentarios(AvisoEdicion aviso)
                                                            : txt::Otros::SAplicarSinProf;
     plat::Ui().Caja(sinHorario.isEmpty() ? Mensaje(txt::Otros::SAplicarVacio) : MensajeF(texto, {sinHorario}),
                     TituloAdvertencia, plat::Icono::Exclamacion, plat::Botones::Ok);
+}
+
+QString TMarcoSoluc::RechazoComentarios() const
+{
+    for (const Memo *m : {MemoComent, MemoComentIndiv})
+        if (m->document()->isModified())
+            if (QString r = dialogo::RechazoLetras(m->TextoCRLF()); !r.isEmpty()) return r;
+    return {};
+}
+
+void TMarcoSoluc::DescartaComentarios()
+{
+    for (Memo *m : {MemoComent, MemoComentIndiv})
+        if (m->document()->isModified() && !dialogo::RechazoLetras(m->TextoCRLF()).isEmpty()) {
+            m->document()->setModified(false);
+            if (m == MemoComentIndiv) EdAplicar->setModified(false);
+        }
+    letrasAvisadas_.clear();
+    CargaComentarios();
 }
 
 void TMarcoSoluc::ConfirmaComentarios(AvisoEdicion aviso)

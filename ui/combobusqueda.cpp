@@ -5,6 +5,7 @@
 #include "platform/interfaz.h"
 #include "ui/dialogolista.h"
 #include "ui/foco.h"
+#include "ui/mascara.h"
 #include "ui/rechazos.h"
 
 #include <QHBoxLayout>
@@ -47,6 +48,7 @@ ComboBusqueda::ComboBusqueda(QWidget *padre)
     setFocusProxy(linea_);
     linea_->installEventFilter(this);
     connect(linea_, &QLineEdit::textEdited, this, [this] { Cambiado(); });
+    connect(linea_, &QLineEdit::inputRejected, this, [this] { AvisaTeclaRechazada(linea_); });
     connect(linea_, &QLineEdit::returnPressed, this, [this] { Escribe(); });
     // What the combo holds stays typed until the user leaves it, chooses,
     // or its row is left.

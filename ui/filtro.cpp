@@ -29,6 +29,17 @@ bool CriterioFiltro::Vacio() const
     return desde.trimmed().isEmpty() && hasta.trimmed().isEmpty();
 }
 
+bool CriterioFiltro::Invertido() const
+{
+    const QString d = desde.trimmed(), h = hasta.trimmed();
+    if (tipo != Tipo::Rango || d.isEmpty() || h.isEmpty()) return false;
+    if (d.compare(h, mayusculas ? Qt::CaseSensitive : Qt::CaseInsensitive) <= 0) return false;
+    bool okD = false, okH = false;
+    const double nd = QString(d).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&okD);
+    const double nh = QString(h).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&okH);
+    return !(okD && okH) || nd > nh;
+}
+
 QString CriterioFiltro::Resumen() const
 {
     if (tipo == Tipo::Rango) return campo + QStringLiteral(": ") + desde + QStringLiteral(" .. ") + hasta;
@@ -227,6 +238,20 @@ public:
 
         connect(botones, &QDialogButtonBox::accepted, this, [this] {
             Guarda();
+            // A range that no value can pass would empty the list without
+            // a word: told, and shown to be mended.
+            for (const CriterioFiltro &c : criterios_)
+                if (c.Invertido()) {
+                    const QString *e = Etiqueta(c.campo);
+                    const CriterioFiltro mal = c;
+                    Elige(mal.campo);
+                    plat::Ui().Caja(MensajeF(txt::Otros::SwwIntervaloInvertido,
+                                             {e ? *e : mal.campo, mal.desde.trimmed(), mal.hasta.trimmed()}),
+                                    TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+                    hasta_->setFocus();
+                    hasta_->selectAll();
+                    return;
+                }
             accept();
         });
         connect(botones, &QDialogButtonBox::rejected, this, &VentanaFiltro::reject);

@@ -47,6 +47,9 @@ struct CriterioFiltro
 
     // Nothing is asked: the criterion is dropped.
     bool Vacio() const;
+    // A range whose start comes after its end, as numbers (when both are)
+    // and as texts alike: no value can pass it.
+    bool Invertido() const;
     // One line of the summary: "ASIG = MAT%", "NALUM: 10 .. 20".
     QString Resumen() const;
     bool operator==(const CriterioFiltro &) const = default;

@@ -1,5 +1,7 @@
 #include "ui/formas.h"
 
+#include "ui/mascara.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -55,6 +57,7 @@ void Memo::keyPressEvent(QKeyEvent *e)
         const bool escribe = salto || (!t.isEmpty() && t.at(0).isPrint()) || e->key() == Qt::Key_Tab;
         if (escribe && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
             Cabe() < (salto ? 2 : LongitudGuardada(t))) {
+            AvisaLargoMaximo(this, maximo_, cursorRect());
             e->accept();
             return;
         }
@@ -75,4 +78,5 @@ void Memo::insertFromMimeData(const QMimeData *datos)
         cabe -= t.at(n++) == QLatin1Char('\n') ? 2 : 1;
     textCursor().insertText(t.left(n));
     ensureCursorVisible();
+    if (n < t.size()) AvisaLargoMaximo(this, maximo_, cursorRect());
 }

@@ -29,7 +29,8 @@ public:
 // A memo whose text the user cannot make longer than a maximum length,
 // counted as the program stores it: Windows-1252 bytes, a line break as the
 // two bytes CR LF. A key that would go beyond it is refused, a paste keeps
-// what fits; text set by code is not cut. 0: no maximum.
+// what fits, and either names the maximum; text set by code is not cut. 0:
+// no maximum.
 class Memo : public QPlainTextEdit
 {
     Q_OBJECT

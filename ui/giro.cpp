@@ -72,3 +72,15 @@ bool GirosAceptables(QWidget *raiz)
         if (!g->Aceptable()) return false;
     return true;
 }
+
+bool RangoAceptable(int desde, int hasta, const QString &rechazo, QWidget *foco)
+{
+    if (desde <= hasta) return true;
+    plat::Ui().Caja(rechazo, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+    if (foco) {
+        foco->setFocus();
+        if (auto *s = qobject_cast<QAbstractSpinBox *>(foco)) s->selectAll();
+        if (auto *l = qobject_cast<QLineEdit *>(foco)) l->selectAll();
+    }
+    return false;
+}

@@ -44,3 +44,10 @@ protected:
 // else the first that does not is told, given the focus and its text
 // chosen, and false.
 bool GirosAceptables(QWidget *raiz);
+
+// Two numbers of a range whose first may not pass the second (a minimum and
+// its maximum, the first and the last of a range): true when `desde` is not
+// above `hasta`; else `rechazo` is told and `foco` (the box typed last, or
+// the one to mend) is given the focus, its text chosen, so that nothing is
+// taken until it is mended.
+bool RangoAceptable(int desde, int hasta, const QString &rechazo, QWidget *foco);

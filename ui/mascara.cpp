@@ -3,6 +3,7 @@
 #include "ui/componentes_textos.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QToolTip>
 #include <QWidget>
 
@@ -217,11 +218,32 @@ QString RechazoNumero(const QString &texto, int desde, int hasta)
     return FueraDeMargen(t, desde, hasta);
 }
 
+namespace {
+
+void Avisa(QWidget *campo, QRect zona, const QString &texto)
+{
+    if (!zona.isValid()) zona = campo->rect();
+    QApplication::beep();
+    QToolTip::showText(campo->mapToGlobal(zona.bottomLeft()), texto, campo, {}, 2500);
+}
+
+} // namespace
+
 void AvisaTeclaRechazada(QWidget *campo, QRect zona)
 {
     if (!campo) return;
-    if (!zona.isValid()) zona = campo->rect();
-    QApplication::beep();
-    QToolTip::showText(campo->mapToGlobal(zona.bottomLeft()), Mensaje(txt::Otros::STeclaNoAdmitida), campo, {},
-                       2500);
+    // A line full to its width, nothing chosen that the key would replace,
+    // refuses the key for its length, not for what the key is: the width is
+    // named.
+    if (auto *l = qobject_cast<QLineEdit *>(campo);
+        l && l->maxLength() < kSinLargo && l->text().size() >= l->maxLength() && !l->hasSelectedText()) {
+        AvisaLargoMaximo(campo, l->maxLength(), zona);
+        return;
+    }
+    Avisa(campo, zona, Mensaje(txt::Otros::STeclaNoAdmitida));
+}
+
+void AvisaLargoMaximo(QWidget *campo, int largo, QRect zona)
+{
+    if (campo) Avisa(campo, zona, MensajeF(txt::Otros::SLargoMaximo, {largo}));
 }

@@ -78,4 +78,11 @@ inline constexpr int kLargoNumero = 12;
 // A key the field does not take (a letter in a number, a character its mask
 // refuses) is shown as refused under the field (or under `zona` of it) for a
 // moment, so that the typing is not lost without a word.
+// A line full to its maximum length names that length instead.
 void AvisaTeclaRechazada(QWidget *campo, QRect zona = {});
+// A key or a paste that would make the text of `campo` longer than the
+// `largo` characters it takes, shown as refused the same way, the length
+// named.
+void AvisaLargoMaximo(QWidget *campo, int largo, QRect zona = {});
+// QLineEdit's maximum length when none was set.
+inline constexpr int kSinLargo = 32767;

@@ -41,6 +41,7 @@
 #include "support/gui/ventanas.h"
 #include "support/sesiones_archivo.h"
 
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -137,6 +138,95 @@ TEST_F(DialogosDatos, ReplaceAllReachesMemoryAndMarksTheDataModified)
     }
     EXPECT_EQ(enMemoria, enTabla) << "every replacement reaches the entry's record";
     EXPECT_EQ(quedan, profes[0] == buscado ? 1 : 0);
+}
+
+// "Reemplazar todo" in every grid the find dialog works on, forwards and
+// backwards: the row under the cursor when it matches and every further
+// match in the direction chosen take the replacement, those on the other
+// side keep their value; a replacement that moves its row in a sorted grid,
+// or takes it out of the rows shown, neither passes a match over nor meets
+// one twice. The file saved holds what the grids show.
+TEST_F(DialogosDatos, ReplaceAllChangesTheMatchUnderTheCursorAndTheOnesAfterIt)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    TMarcoDatos &m = *MarcoDatos;
+    struct Caso
+    {
+        const char *nombre;
+        Pagina *TMarcoDatos::*pagina;
+        const char *campo;
+        bool atras;
+        // The values to put in place of the commonest one: the first that
+        // differs from it.
+        std::vector<const char *> otros;
+    };
+    auto abreviaturas = [](const char *campo) {
+        std::vector<const char *> r;
+        static std::vector<std::string> guardadas;
+        guardadas.clear();
+        const bool asig = std::strcmp(campo, "ASIG") == 0;
+        for (int i = 0; i < (asig ? NNomAsg : NAula); ++i)
+            if ((asig ? ListaNomAsg[i].ID : ListaAula[i].ID) == i)
+                guardadas.emplace_back(asig ? ListaNomAsg[i].ABREV : ListaAula[i].ABREV);
+        for (const std::string &g : guardadas)
+            r.push_back(g.c_str());
+        return r;
+    };
+    // The grids the find dialog works on (the tabs where "Buscar" is
+    // enabled), forwards and backwards.
+    const Caso casos[] = {
+        {"subject entries, sorted by the column replaced", &TMarcoDatos::TabAsig, "ASIG", false,
+         abreviaturas("ASIG")},
+        {"subject entries, rooms backwards", &TMarcoDatos::TabAsig, "AULA0", true, {}},
+        {"subject names, weights", &TMarcoDatos::TabNomAsg, "POND", false, {"3", "4"}},
+        {"teacher pools, levels backwards", &TMarcoDatos::TabAsigProf, "NIVEL", true, {"BAC", "FP"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Pulsa(m.*c.pagina);
+        RejillaDatos *g = m.GridActual;
+        ASSERT_TRUE(g);
+        ASSERT_TRUE(w->MBuscar->isEnabled());
+        const QStringList antes = Columna(g, QLatin1String(c.campo));
+        QString buscado;
+        for (const QString &v : antes)
+            if (!v.isEmpty() && antes.count(v) > antes.count(buscado)) buscado = v;
+        QString otro;
+        for (const char *o : c.otros.empty() ? abreviaturas("AULA0") : c.otros)
+            if (otro.isEmpty() && QString::fromLatin1(o) != buscado) otro = QString::fromLatin1(o);
+        std::vector<int> filas;
+        for (int f = 0; f < antes.size(); ++f)
+            if (antes[f] == buscado) filas.push_back(f);
+        ASSERT_GE(filas.size(), 2u) << buscado.toStdString();
+        ASSERT_FALSE(otro.isEmpty());
+        // The cursor on the second match met in the direction chosen: one
+        // match lies on the other side of it.
+        const int cursor = c.atras ? filas[filas.size() - 2] : filas[1];
+        ClickFila(g, cursor, c.campo);
+        w->MBuscar->trigger();
+        ASSERT_TRUE(FormBuscar && FormBuscar->isVisible());
+        FormBuscar->CBPalabraCompleta->setChecked(true);
+        (c.atras ? FormBuscar->RBAtras : FormBuscar->RBAdelante)->setChecked(true);
+        FormBuscar->TextoBuscar->setText(buscado);
+        FormBuscar->TextoReemplazar->setText(otro);
+        {
+            InteraccionGuionada ui; // no word: every replacement is taken
+            PulsaBuscar(FormBuscar->BReemplazaTodo);
+        }
+        FormBuscar->RBAdelante->setChecked(true);
+        FormBuscar->hide();
+        // Every match but the one on the other side of the cursor.
+        const QStringList despues = Columna(g, QLatin1String(c.campo));
+        const int cambiadas = int(filas.size()) - 1;
+        EXPECT_EQ(despues.count(buscado), 1);
+        EXPECT_EQ(despues.count(otro), antes.count(otro) + cambiadas);
+        // A column the grid is not sorted by keeps its rows in place: the
+        // one left is the one on the other side of the cursor.
+        if (std::strcmp(c.campo, "ASIG") != 0) {
+            EXPECT_EQ(despues.value(c.atras ? filas.back() : filas.front()), buscado);
+        }
+    }
+    SalvaYRelee();
 }
 
 // Buscar and Reemplazar start from what the grid holds: a name being typed,
@@ -315,6 +405,125 @@ TEST_F(DialogosDatos, LettersTheFileCannotHoldAreRefusedInTheDialogs)
                     caja.texto.contains(QStringLiteral("«Ő»"));
         EXPECT_TRUE(dicho) << "the letter is named";
         EXPECT_EQ(c.lee(), antes);
+    }
+}
+
+// Añadir profesores and Añadir aulas: a listed teacher or room retyped
+// under another abbreviation is renamed, as a rename in its tab renames it:
+// no second record, its name and slot kept, and the entries and pools that
+// named it name it by the new abbreviation, in the file saved too. The row
+// "*" of undetermined teachers keeps its abbreviation, with a word.
+TEST_F(DialogosDatos, AListedAbbreviationRetypedRenamesItsRecordAndWhatNamesIt)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    ASSERT_GT(NAsigProf, 0) << "the school has teacher pools";
+    TMarcoDatos &m = *MarcoDatos;
+    struct Caso
+    {
+        const char *nombre;
+        Pagina *TMarcoDatos::*pagina;
+        QPushButton *TMarcoDatos::*boton;
+        ProfRec *lista;
+        std::int32_t *cuenta;
+        // The entries and pools that name slot `id` by `abrev`.
+        std::function<int(int id, const std::string &abrev)> nombran;
+        int id;
+        QString nuevo;
+    };
+    auto entradasProf = [](int id, const std::string &a) {
+        int n = 0;
+        for (int i = 0; i < NAsig; ++i)
+            n += ListaAsig[i].ID != IdVacio && ListaAsig[i].IdProf == id && T(ListaAsig[i].PROF) == a.c_str();
+        for (int i = 0; i < NAsigProf; ++i)
+            for (int k = 0; k < 10; ++k)
+                n += ListaAsigProf[i].ID != IdVacio && ListaAsigProf[i].IdPR[k] == id &&
+                     T(ListaAsigProf[i].PR[k]) == a.c_str();
+        return n;
+    };
+    auto entradasAula = [](int id, const std::string &a) {
+        int n = 0;
+        for (int i = 0; i < NAsig; ++i)
+            n += ListaAsig[i].ID != IdVacio && ListaAsig[i].IdAula == id &&
+                 T(ListaAsig[i].AULA[0]) == a.c_str();
+        return n;
+    };
+    // A pool's teacher, and a room some entry names.
+    int aula = -1;
+    for (int i = 0; i < NAsig && aula < 0; ++i)
+        if (ListaAsig[i].ID != IdVacio && ListaAsig[i].IdAula >= 0 && ListaAsig[i].IdAula < NAula)
+            aula = ListaAsig[i].IdAula;
+    Caso casos[] = {
+        {"a teacher", &TMarcoDatos::TabProfes, &TMarcoDatos::BAnadirProfes, ListaProf, &NProf, entradasProf,
+         ListaAsigProf[0].IdPR[0], QStringLiteral("RENOMBRADO")},
+        {"a room", &TMarcoDatos::TabAulas, &TMarcoDatos::BAnadirAulas, ListaAula, &NAula, entradasAula, aula,
+         QStringLiteral("AULANUEVA")},
+    };
+    struct Antes
+    {
+        std::string abrev;
+        QString nombre;
+        int registros, nombrada;
+    };
+    std::vector<Antes> antes;
+    auto registros = [](const ProfRec *lista, int cuenta) {
+        int n = 0;
+        for (int i = 0; i < cuenta; ++i)
+            n += lista[i].ID == i;
+        return n;
+    };
+    for (Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_GE(c.id, 0);
+        const ProfRec &r = c.lista[c.id];
+        const Antes a{std::string(r.ABREV, strnlen(r.ABREV, sizeof r.ABREV)), T(r.NOMBRE),
+                      registros(c.lista, *c.cuenta),
+                      c.nombran(c.id, std::string(r.ABREV, strnlen(r.ABREV, sizeof r.ABREV)))};
+        ASSERT_GT(a.nombrada, 0) << "something names it";
+        antes.push_back(a);
+        Pulsa(m.*c.pagina);
+        InteraccionGuionada ui; // no other word
+        RespuestaModal rm([&](QWidget *d) {
+            auto *b = dynamic_cast<FormaAnadirBloque *>(d);
+            ASSERT_TRUE(b);
+            Activa(b);
+            const QStringList abrevs = Columna(b->Grid, QStringLiteral("ABREV"));
+            if (c.lista == ListaProf && abrevs.contains(QStringLiteral("*"))) {
+                // The undetermined teacher's row keeps its abbreviation.
+                b->Grid->setCurrentIndex(
+                    b->Grid->Modelo()->index(int(abrevs.indexOf(QStringLiteral("*"))), 0));
+                ui.EsperaCaja(QStringLiteral("La fila «*» reúne"), plat::RespOk);
+                TecleaEnCelda(b->Grid, "ABREV", QStringLiteral("OTRO"));
+                ASSERT_TRUE(EsperaQue([&] { return !ui.Pendientes(); }));
+                QTest::keyClick(Foco(b->Grid), Qt::Key_Escape);
+                EXPECT_EQ(Columna(b->Grid, QStringLiteral("ABREV")), abrevs);
+            }
+            const int fila = int(abrevs.indexOf(QString::fromStdString(a.abrev)));
+            ASSERT_GE(fila, 0);
+            b->Grid->setCurrentIndex(b->Grid->Modelo()->index(fila, 0));
+            TecleaEnCelda(b->Grid, "ABREV", c.nuevo);
+            b->BOK->click();
+        });
+        (m.*c.boton)->click();
+        EXPECT_TRUE(rm.Hecha());
+        EXPECT_EQ(T(c.lista[c.id].ABREV), c.nuevo) << "the record itself renamed";
+        EXPECT_EQ(c.nombran(c.id, c.nuevo.toStdString()), a.nombrada) << "its entries follow";
+    }
+    SalvaYRelee();
+    for (std::size_t k = 0; k < std::size(casos); ++k) {
+        const Caso &c = casos[k];
+        SCOPED_TRACE(c.nombre);
+        int con = -1, viejo = -1;
+        for (int i = 0; i < *c.cuenta; ++i) {
+            if (c.lista[i].ID != i) continue;
+            if (T(c.lista[i].ABREV) == c.nuevo) con = i;
+            if (T(c.lista[i].ABREV) == antes[k].abrev.c_str()) viejo = i;
+        }
+        ASSERT_GE(con, 0);
+        EXPECT_EQ(viejo, -1) << "no record keeps the old abbreviation";
+        EXPECT_EQ(T(c.lista[con].NOMBRE), antes[k].nombre);
+        EXPECT_EQ(registros(c.lista, *c.cuenta), antes[k].registros) << "no second record";
+        EXPECT_EQ(c.nombran(con, c.nuevo.toStdString()), antes[k].nombrada);
+        EXPECT_EQ(c.nombran(con, antes[k].abrev), 0);
     }
 }
 

@@ -201,6 +201,9 @@ TEST_F(ParametrosGenerales, CancelAtTheQuestionKeepsTheWeek)
     ui.EsperaCaja("quitarán algunas sesiones", plat::RespCancelar);
     Parametros([&](TFormParaGen *d) {
         d->EdHoras->setValue(1);
+        // No break fits a day of one hour.
+        for (QSpinBox *c : {d->EdCorte1, d->EdCorte2, d->EdCorte3, d->EdCorte4, d->EdCorte5, d->EdCorte6})
+            c->setValue(0);
         d->BOK->click();
     });
     EXPECT_EQ(NHoras, H);
@@ -341,7 +344,8 @@ TEST_F(ParametrosGenerales, ARefusalThenCancelLeavesEveryParameterAsItWas)
                             d2->BCancelar->click();
                     });
                 } else {
-                    escribe(d, 3, 5, 0);
+                    // Breaks within the day the case ends with.
+                    escribe(d, c.horas ? 1 : 3, c.horas ? 0 : 5, 0);
                     // Half hours stay on, but not the question's case: the
                     // data then need them.
                     d->CBMediasHoras->setChecked(c.horas > 0);
@@ -491,8 +495,8 @@ TEST_F(ParametrosGenerales, ANewDataSetTakesItsWeekFromTheDialog)
     EXPECT_TRUE(MarcoDatos);
 }
 
-// The backup settings: Cancel keeps them; a name that is no plain file name
-// is refused; OK with a new name and interval makes the next autosave write
+// The backup settings: Cancel keeps them; a name that is no plain file name,
+// or none, is refused; OK with a new name and interval makes the next autosave write
 // that file in the current folder.
 TEST_F(ParametrosGenerales, TheAutosaveFollowsTheBackupSettings)
 {
@@ -519,7 +523,7 @@ TEST_F(ParametrosGenerales, TheAutosaveFollowsTheBackupSettings)
             // message and the dialog stays open on them.
             for (const char *malo : {"../Copia", ""}) {
                 InteraccionGuionada ui;
-                ui.EsperaCaja("carpeta", plat::RespOk);
+                ui.EsperaCaja(*malo ? "carpeta" : "vacía", plat::RespOk);
                 d->EdArchivo->clear();
                 QTest::keyClicks(d->EdArchivo, malo);
                 EXPECT_EQ(d->EdArchivo->text(), malo);

@@ -211,3 +211,13 @@ void EscribeEnFoco(QWidget *w, const QString &texto)
         QApplication::processEvents();
     }
 }
+
+void EnModal(const std::function<void()> &orden, const std::function<void(QWidget *)> &en)
+{
+    RespuestaModal r([en](QWidget *d) {
+        Activa(d);
+        en(d);
+    });
+    orden();
+    EXPECT_TRUE(r.Hecha());
+}

@@ -58,6 +58,11 @@ private:
     std::shared_ptr<Estado> estado_;
 };
 
+// Runs `orden`, which opens a modal window, and `en` on that window from
+// inside its own loop, the window made the active one first; fails the
+// test when none showed.
+void EnModal(const std::function<void()> &orden, const std::function<void(QWidget *)> &en);
+
 // Keys into a widget as the user types them, letters beyond ASCII too.
 void Teclas(QWidget *w, const QString &texto);
 // A key given where the window `w` has its focus (a grid, the editor it
