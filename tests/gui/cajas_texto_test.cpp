@@ -805,7 +805,8 @@ QString Texto(const Caja &c, Tecleo t)
 
 TEST_P(CajasTexto, WhatIsTypedReachesTheFileAsTypedOrIsRefusedWithAWord)
 {
-    const auto &[c, tecleo] = GetParam();
+    const Caja &c = std::get<0>(GetParam());
+    const Tecleo tecleo = std::get<1>(GetParam());
     const QString tecleado = Texto(c, tecleo);
     const QString antes = c.lee(*this, false);
     if (HasFatalFailure()) return;
