@@ -67,11 +67,15 @@ protected:
         QApplication::processEvents();
     }
 
-    // Salvar, then the file read back by the program's reader.
+    // Salvar, then the file read back by the program's reader. A case that
+    // changed what placed sessions repeat (a subject or room replaced in
+    // the entries) may hear that some lost their place as the stack is
+    // brought in step before the write.
     void SalvaYRelee()
     {
         {
             InteraccionGuionada ui;
+            ui.Tolera(QStringLiteral("Se han quitado algunas sesiones"));
             w->MSalvarDatos->trigger();
             EXPECT_FALSE(ui.Pendientes());
         }
