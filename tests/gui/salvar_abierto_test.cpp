@@ -10,6 +10,7 @@
 #include "core/comentarios.h"
 #include "core/instalacion.h"
 #include "dialogs/colornomasg.h"
+#include "dialogs/tabla_dialogo.h"
 #include "dialogs/prefer.h"
 #include "engine/carga.h"
 #include "interchange/asistenteentrardatos.h"
@@ -18,12 +19,14 @@
 #include "solution/infosesion.h"
 #include "solution/rejillahorario.h"
 #include "solution/soluc.h"
+#include "ui/combobusqueda.h"
 #include "ui/formas.h"
 #include "ui/rejilladibujo.h"
 
 #include <memory>
 #include <optional>
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -480,9 +483,58 @@ const Dialogo kDialogos[] = {
      [](QWidget *m) { Deja(m, "BCancelar"); }},
 };
 
+// The editable lines of a window, as it stands, that are not marked as a
+// box whose text a file keeps (lines of number boxes aside), named by their
+// own name or else by their nearest named parent's.
+QStringList LineasSinGuarda(QWidget *ventana)
+{
+    QStringList r;
+    for (QLineEdit *l : ventana->findChildren<QLineEdit *>()) {
+        if (l->isReadOnly() || qobject_cast<QAbstractSpinBox *>(l->parentWidget())) continue;
+        if (dialogo::GuardableDe(l)) continue;
+        // A lookup combo's line by its combo's name.
+        QString nombre = qobject_cast<ComboBusqueda *>(l->parentWidget()) ? QString() : l->objectName();
+        for (QWidget *p = l->parentWidget(); nombre.isEmpty() && p; p = p->parentWidget())
+            nombre = p->objectName();
+        r << nombre;
+    }
+    r.sort();
+    return r;
+}
+
+// The editable lines of the dialogs that may stay unmarked, for no file
+// keeps what is typed in them as a text: choices of a row that exists
+// (lookups resolved to a teacher, group, room, subject or level, the
+// template chosen, fonts), numbers and search or filter criteria, and the
+// editors bound to a table field (its table refuses a text its file cannot
+// keep, as the grids do). A line that is none of these is marked with
+// CajaGuardable, which the text boxes' own table tests.
+bool NoGuardaTexto(const QString &linea)
+{
+    static const QStringList kElecciones = {
+        // Lookups of an existing row.
+        "wwDBLookupComboDlgNomAsg", "wwDBLookupComboDlgNomAsg1", "wwDBLookupComboDlgNomAsg2",
+        "wwDBLookupComboDlgProfes", "wwDBLookupComboDlgProfes1", "wwDBLookupComboDlgProfes2",
+        "wwDBLookupComboDlgGrupos", "wwDBLookupComboDlgGrupos1", "wwDBLookupComboDlgGrupos2",
+        "wwDBLookupComboDlgAulas", "wwDBLookupComboDlgProfesLib", "wwDBLookupComboDlgGruposLib",
+        "wwDBLookupComboDlgAulasLib", "wwDBLookupComboDlgProfesTexto", "wwDBLookupComboDlgGruposTexto",
+        "wwDBLookupComboDlgAulasTexto", "wwDBLookupComboNivCur", "cbPlantillas", "FontCombo", "FontDialog1",
+        "qt_fontDialog_sampleEdit",
+        // The in-place editor of a grid, and lines bound to a field.
+        "wwDBLookupDepartProf2", "EditNivel", "EditCurso",
+        // Numbers.
+        "EdDesde", "EdHasta", "EditAlto", "EditAncho", "EditColumnas", "EditMargenSup", "EditMargenInf",
+        "EditMargenIzq", "EditMargenDer", "FontSizeCombo", "EdCom1", "EdCom2", "EdNumDias",
+        // The timetables chosen, and search and filter criteria.
+        "EdAbrevHorarios", "EdDepart", "EdSesion", "wwDBComboBoxTipo", "Desde", "Hasta", "Valor"};
+    return kElecciones.contains(linea);
+}
+
 // Each dialog of the menus and tool bars opened and left without a change:
 // the data set is not marked changed, a save writes the file as it was read
-// and the program closes without a question.
+// and the program closes without a question. Every editable line of the
+// dialog, found as it stands, refuses what its file cannot keep or keeps no
+// text at all.
 TEST_P(DialogosDejados, LeftWithoutAChangeTheDataSetIsAsItWasRead)
 {
     const Dialogo &d = GetParam();
@@ -497,6 +549,8 @@ TEST_P(DialogosDejados, LeftWithoutAChangeTheDataSetIsAsItWasRead)
         if (d.ventana)
             r.emplace([&](QWidget *m) {
                 vista = m->objectName();
+                for (const QString &l : LineasSinGuarda(m))
+                    EXPECT_TRUE(NoGuardaTexto(l)) << qPrintable(l) << ": a line whose text a file may keep, unmarked";
                 if (d.deja)
                     d.deja(m);
                 else
