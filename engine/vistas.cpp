@@ -96,27 +96,58 @@ int AnchoTextoArial10(std::string_view texto)
     return int(std::ceil(milesimas * 40.0 / 3000.0 + 0.5 * double(texto.size()))) + 2;
 }
 
+std::vector<int> MiembrosEnOrden(int sesion)
+{
+    // (place, position along the ring, member): the place of a member is
+    // the position of the first member of its matrix row.
+    std::vector<std::tuple<int, int, int>> miembros;
+    std::map<int, int> lugarFila;
+    int posicion = 0;
+    RecorreAnillo(MenorDelAnillo(sesion), [&](int i, SesionRec &m) {
+        const int lugar = lugarFila.try_emplace(FilaMatriz(i), posicion).first->second;
+        if (RegAsig(m.Asig)) miembros.emplace_back(lugar, posicion, i);
+        ++posicion;
+        return true;
+    });
+    std::sort(miembros.begin(), miembros.end());
+    std::vector<int> r;
+    r.reserve(miembros.size());
+    for (const auto &m : miembros)
+        r.push_back(std::get<2>(m));
+    return r;
+}
+
+std::vector<LineaCelda> LineasDeCelda(const std::int32_t *capas, int nCapas, int celda, const ProfRec *tabla,
+                                      int x, bool cubren)
+{
+    std::vector<LineaCelda> lineas;
+    std::vector<int> anillos;
+    for (int k = 0; k < nCapas; ++k) {
+        if (!SesionEnUso(capas[k])) continue;
+        const int anillo = MenorDelAnillo(capas[k]);
+        if (std::find(anillos.begin(), anillos.end(), anillo) != anillos.end()) continue;
+        anillos.push_back(anillo);
+        for (const int i : MiembrosEnOrden(anillo)) {
+            const SesionRec &m = Pila[i];
+            const bool aqui = cubren ? m.Inicio >= 0 && m.Inicio <= celda &&
+                                           celda < m.Inicio + std::max<int>(m.Duracion, 1)
+                                     : m.Inicio == celda;
+            if (aqui && (x < 0 || Recurso(tabla, m) == x)) lineas.push_back({anillo, i});
+        }
+    }
+    return lineas;
+}
+
 int LineasSesionCelda(const ProfRec *tabla, int x, int celda, bool acumula)
 {
     const std::int32_t *ocup = Ocupacion(tabla, x);
     if (!ocup || celda < 0 || celda >= kCeldasCuadro) return 0;
     const int capas = tabla == ListaAula ? kCapasAula : 1;
-    int cabezas[kCapasAula];
-    int nCabezas = 0, lineas = 0;
-    for (int k = 0; k < capas; ++k) {
-        const std::int32_t s = ocup[k * kCeldasCuadro + celda];
-        if (!SesionEnUso(s)) continue;
-        const int cabeza = MenorDelAnillo(s);
-        if (std::find(cabezas, cabezas + nCabezas, cabeza) != cabezas + nCabezas) continue;
-        cabezas[nCabezas++] = cabeza;
-        int delAnillo = 0;
-        RecorreAnillo(cabeza, [&](int, SesionRec &m) {
-            if (RegAsig(m.Asig) && m.Inicio == celda && Recurso(tabla, m) == x) ++delAnillo;
-            return true;
-        });
-        lineas += acumula ? std::min(delAnillo, 1) : delAnillo;
-    }
-    return acumula ? std::min(lineas, 1) : lineas;
+    std::int32_t sesiones[kCapasAula];
+    for (int k = 0; k < capas; ++k)
+        sesiones[k] = ocup[k * kCeldasCuadro + celda];
+    const std::vector<LineaCelda> lineas = LineasDeCelda(sesiones, capas, celda, tabla, x);
+    return acumula ? std::min<int>(int(lineas.size()), 1) : int(lineas.size());
 }
 
 int LineasVista(const ProfRec *tabla, bool acumula)
@@ -164,9 +195,9 @@ constexpr const char *kCodigosCelda[] = {"Pref", "Hora", "Dura", "As4", "As8", "
 static_assert(std::size(kCodigosCelda) == std::size_t(CodigoCelda::Ninguno));
 
 // The members of the ring of `sesion` its line gathers: itself alone, or
-// with `acumula` every member with a subject entry that starts with it and
-// has its effective teacher (not the other parts of a longer session, nor
-// the members another teacher takes).
+// with `acumula` every member with a subject entry, in the cells' order,
+// that starts with it and has its effective teacher (not the other parts
+// of a longer session, nor the members another teacher takes).
 template <class F> void MiembrosLinea(int sesion, bool acumula, F f)
 {
     const SesionRec *m = SesionEnUso(sesion);
@@ -176,10 +207,8 @@ template <class F> void MiembrosLinea(int sesion, bool acumula, F f)
         return;
     }
     const int prof = ProfSesion(*m);
-    RecorreAnillo(sesion, [&](int, SesionRec &o) {
-        if (RegAsig(o.Asig) && o.Inicio == m->Inicio && ProfSesion(o) == prof) f(o);
-        return true;
-    });
+    for (const int i : MiembrosEnOrden(sesion))
+        if (const SesionRec &o = Pila[i]; o.Inicio == m->Inicio && ProfSesion(o) == prof) f(o);
 }
 
 } // namespace

@@ -38,6 +38,32 @@ int LineasVista(const ProfRec *tabla, bool acumula);
 // ring.
 int LineasSesionCelda(const ProfRec *tabla, int x, int celda, bool acumula);
 
+// The members of the ring of `sesion` that have a subject entry, in the
+// order every cell lists them: from the ring's smallest member along the
+// ring, each member in the place of the first member of its row of the
+// connection's matrix. The hours of a session of several hours are members
+// of one row, so that a ring lists its members in the same order in every
+// hour it covers.
+std::vector<int> MiembrosEnOrden(int sesion);
+
+// One session line of a cell: the member and the ring it belongs to (its
+// smallest member).
+struct LineaCelda
+{
+    int Anillo = -1;
+    int Sesion = -1;
+};
+
+// The session lines of a cell at slot `celda`, in order, from the sessions
+// its layers hold there (`capas`, -1 none): each ring once however many
+// layers hold it, in the order of its first layer, and of each ring, in
+// MiembrosEnOrden's order, the members that start at the slot (`cubren`:
+// that cover it) and are of resource x of `tabla` (x below 0: of any).
+// The screen, the prints, their exports and the copies list a cell's lines
+// from here.
+std::vector<LineaCelda> LineasDeCelda(const std::int32_t *capas, int nCapas, int celda, const ProfRec *tabla,
+                                      int x, bool cubren = false);
+
 // The cell element codes of a layout, in the order they are tested.
 enum class CodigoCelda {
     Pref,
@@ -77,9 +103,9 @@ bool ElementoDeGrupo(CodigoCelda c);
 bool AcumulaGrupos(const ProfRec *tabla, const ConfCeldaRec &r);
 
 // The groups the line of session `sesion` names: its own effective group;
-// with `acumula`, the effective groups of every member of its ring (from it,
-// in ring order) that starts with it and has its effective teacher, each
-// group once, whichever member's line it is and whether or not that member
+// with `acumula`, the effective groups of every member of its ring (in the
+// order of MiembrosEnOrden, the same in every hour of the ring) that starts
+// with it and has its effective teacher, each group once, whichever member's line it is and whether or not that member
 // has a group itself. Every screen, print, export and copy of a cell names
 // the groups of a line from here.
 std::vector<int> GruposLinea(int sesion, bool acumula);

@@ -268,26 +268,18 @@ CeldaImpresa CeldasImpresas::LlenaCelda(int dia, int periodo, int lineas, bool p
         }
     }
 
-    // The sessions that start here, one a line, each ring from its smallest
-    // member.
-    int linea = 0;
-    for (int k = 0; k < 10 && linea < lineas; ++k) {
-        const std::int32_t s = Capa(k, periodo);
-        if (!SesionEnUso(s)) continue;
-        int primera = s;
-        RecorreAnillo(s, [&](int i, SesionRec &) {
-            primera = std::min(primera, i);
-            return true;
-        });
-        RecorreAnillo(primera, [&](int i, SesionRec &m) {
-            if (RegAsig(m.Asig) && m.Inicio == base + periodo) {
-                const int r =
-                    PintaCelda(i, dia, linea, periodo, celda.Lineas[std::size_t(linea)], linea == 0, periodo);
-                if (r == 1) ++linea;
-                if (r == -2) return false;
-            }
-            return linea < lineas;
-        });
+    // The sessions that start here, one a line, each ring once in the order
+    // every hour of it keeps.
+    int linea = 0, acabado = -1;
+    std::int32_t capas[10];
+    for (int k = 0; k < 10; ++k)
+        capas[k] = Capa(k, periodo);
+    for (const LineaCelda &l : LineasDeCelda(capas, 10, base + periodo, entidad_.Tabla, -1)) {
+        if (linea >= lineas) break;
+        if (l.Anillo == acabado) continue;
+        const int r = PintaCelda(l.Sesion, dia, linea, periodo, celda.Lineas[std::size_t(linea)], linea == 0, periodo);
+        if (r == 1) ++linea;
+        if (r == -2) acabado = l.Anillo;
     }
     celda.LineasSesion = linea;
     celda.Mas =

@@ -68,19 +68,6 @@ int CuentaDeVista(int tipo)
     }
 }
 
-// The effective resource of a session of the view's kind.
-int RecursoSesion(const SesionRec &s, int tipo)
-{
-    switch ((tipo - 1) % 3) {
-    case 0:
-        return ProfSesion(s);
-    case 1:
-        return GrupSesion(s);
-    default:
-        return AulaSesion(s);
-    }
-}
-
 const NomAsgRec *NombreDe(const SesionRec &s)
 {
     return s.NomAsg >= 0 && s.NomAsg < NNomAsg && ListaNomAsg[s.NomAsg].ID < IdVacio ? &ListaNomAsg[s.NomAsg]
@@ -129,30 +116,16 @@ namespace {
 
 // The member of the rings at slot `celda` that is the (linea + 1)-th of the
 // resource, -1 none; `cuenta` gets how many the rings hold. As the screen
-// shows the cell: a ring once however many of a room's layers hold it, from
-// its smallest member, and of its members those that stand at the slot, so
-// that a session of several parts gives the part of that hour alone.
+// shows the cell (LineasDeCelda), of each ring the members that stand at
+// the slot, so that a session of several parts gives the part of that hour
+// alone.
 int SesionLineaClip(int tipoVista, const std::int32_t *filas, int nFilas, int recurso, int celda, int linea,
                     int *cuenta = nullptr)
 {
-    int sesion = -1, n = 0;
-    int cabezas[kCapasCelda];
-    int nCabezas = 0;
-    for (int r = 0; r < nFilas && r < kCapasCelda && (sesion < 0 || cuenta); ++r) {
-        if (!SesionEnUso(filas[r])) continue;
-        const int cabeza = MenorDelAnillo(filas[r]);
-        if (std::find(cabezas, cabezas + nCabezas, cabeza) != cabezas + nCabezas) continue;
-        cabezas[nCabezas++] = cabeza;
-        RecorreAnillo(cabeza, [&](int i, SesionRec &m) {
-            const bool aqui =
-                m.Inicio >= 0 && m.Inicio <= celda && celda < m.Inicio + std::max<int>(m.Duracion, 1);
-            if (!aqui || !RegAsig(m.Asig) || RecursoSesion(m, tipoVista) != recurso) return true;
-            if (n++ == linea) sesion = i;
-            return sesion < 0 || cuenta;
-        });
-    }
-    if (cuenta) *cuenta = n;
-    return sesion;
+    const std::vector<LineaCelda> lineas =
+        LineasDeCelda(filas, std::min(nFilas, kCapasCelda), celda, TablaDeVista(tipoVista), recurso, true);
+    if (cuenta) *cuenta = int(lineas.size());
+    return linea >= 0 && linea < int(lineas.size()) ? lineas[std::size_t(linea)].Sesion : -1;
 }
 
 } // namespace

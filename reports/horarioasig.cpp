@@ -36,19 +36,20 @@ template <std::size_t N> QString Texto(const char (&c)[N])
     return plat::DesdeAnsi(std::string_view(c, strnlen(c, N)));
 }
 
-// A session's line: the teacher's name, then its group and room in brackets.
+// A session's line: the teacher's name, then its group and room in
+// brackets; what the session lacks leaves nothing, so that no line begins
+// with a blank and a session with none of the three gives no line.
 QString Entrada(const SesionRec &s)
 {
     const int p = ProfSesion(s), g = GrupSesion(s), a = AulaSesion(s);
-    QString e = p >= 0 ? Texto(ListaProf[p].NOMBRE) : QString();
-    if (g >= 0 && a >= 0)
-        e += QStringLiteral(" (") + Texto(ListaGrup[g].ABREV) + QLatin1Char('-') + Texto(ListaAula[a].ABREV) +
-             QLatin1Char(')');
-    else if (g >= 0)
-        e += QStringLiteral(" (") + Texto(ListaGrup[g].ABREV) + QLatin1Char(')');
-    else if (a >= 0)
-        e += QStringLiteral(" (") + Texto(ListaAula[a].ABREV) + QLatin1Char(')');
-    return e;
+    QStringList partes;
+    if (p >= 0) partes << Texto(ListaProf[p].NOMBRE).trimmed();
+    QStringList lugar;
+    if (g >= 0) lugar << Texto(ListaGrup[g].ABREV);
+    if (a >= 0) lugar << Texto(ListaAula[a].ABREV);
+    if (!lugar.isEmpty()) partes << QLatin1Char('(') + lugar.join(QLatin1Char('-')) + QLatin1Char(')');
+    partes.removeAll(QString());
+    return partes.join(QLatin1Char(' '));
 }
 
 const QString kTabla = QStringLiteral("horarioasig.dbf");
@@ -92,11 +93,12 @@ bool ConstruyeHorarioAsig(const QString &abrev, TablaHorarioAsig &t)
             const SesionRec *s = SesionEnUso(i);
             if (!s || s->NomAsg != id || s->Inicio < 0) continue;
             const int periodo = s->Inicio % porDia, dia = s->Inicio / porDia;
-            if (dia >= 7 || periodo >= 40 || !tabla.FindKey({periodo})) continue;
+            const QString entrada = Entrada(*s);
+            if (dia >= 7 || periodo >= 40 || entrada.isEmpty() || !tabla.FindKey({periodo})) continue;
             ++cuenta[dia][periodo];
             tabla.Edit();
             plat::Campo &celda = tabla.FieldByName(QStringLiteral("Dia%1").arg(dia + 1));
-            celda.SetAsString(celda.AsString() + Entrada(*s) + QStringLiteral("\r\n"));
+            celda.SetAsString(celda.AsString() + entrada + QStringLiteral("\r\n"));
             tabla.Post();
         }
     }

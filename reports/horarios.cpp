@@ -214,26 +214,17 @@ BandaInforme TFormHorarios::Fila(int x, int pagina)
         // The sessions of a half from line `desde`, then its free text; what
         // the half's lines cannot hold is marked on its last.
         auto mitad = [&](int media, int desde, int hasta, int texto) {
-            int G = desde;
-            for (int k = 0; k < 10 && G < hasta; ++k) {
-                const std::int32_t ses = celdas.Capa(k, media);
-                if (!SesionEnUso(ses)) continue;
-                int primera = ses;
-                RecorreAnillo(ses, [&](int i, SesionRec &) {
-                    primera = std::min(primera, i);
-                    return true;
-                });
-                bool fin = false;
-                RecorreAnillo(primera, [&](int i, SesionRec &m) {
-                    if (m.Asig < MaxAsig && RegAsig(m.Asig) && m.Inicio == dia * NHoras * 2 + media) {
-                        LineaImpresa l;
-                        const int res = celdas.PintaCelda(i, dia, G, media, l, G == desde, media);
-                        if (res == 1) pinta(l, G++);
-                        if (res == -2) fin = true;
-                    }
-                    return !fin && G < hasta;
-                });
+            int G = desde, acabado = -1;
+            std::int32_t capas[10];
+            for (int k = 0; k < 10; ++k)
+                capas[k] = celdas.Capa(k, media);
+            for (const LineaCelda &c : LineasDeCelda(capas, 10, dia * NHoras * 2 + media, TablaRecursos, -1)) {
                 if (G >= hasta) break;
+                if (c.Anillo == acabado) continue;
+                LineaImpresa l;
+                const int res = celdas.PintaCelda(c.Sesion, dia, G, media, l, G == desde, media);
+                if (res == 1) pinta(l, G++);
+                if (res == -2) acabado = c.Anillo;
             }
             int mas =
                 std::max(0, LineasSesionCelda(TablaRecursos, x, dia * NHoras * 2 + media, celdas.Acumula()) -

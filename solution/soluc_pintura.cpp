@@ -181,32 +181,27 @@ void TMarcoSoluc::PintaCelda(Lienzo &c, int col, int /*estado*/, const QRect &r0
         PintaLineaSesion(c, QRect(rect.left(), rect.top(), rect.width(), L.AltoCelda), fila - 1, 0, media, d,
                          -1);
     };
-    // The session lines of a half from its top line; the smallest member of
-    // the last ring painted is the cell's session.
+    // The session lines of a half from its top line, each ring once in the
+    // order of its members that every hour of the ring keeps; the smallest
+    // member of the last ring the layers hold is the cell's session.
     int sesionCelda = -1;
     auto lineas = [&](QRect &linea, int media, int slot, int presupuesto) {
-        int j = 0;
-        for (int k = 0; k < kCapasCelda && j < presupuesto; ++k) {
-            const int sesion = CapasCelda[k][media];
-            if (!SesionEnUso(sesion)) continue;
-            int primera = sesion;
-            RecorreAnillo(sesion, [&](int i, SesionRec &) {
-                primera = std::min(primera, i);
-                return true;
-            });
-            sesionCelda = primera;
-            RecorreAnillo(primera, [&](int i, SesionRec &m) {
-                if (RegAsig(m.Asig) && m.Inicio == slot) {
-                    const int res = PintaLineaSesion(c, linea, fila - 1, j, media, d, i);
-                    if (res == 1) {
-                        linea.translate(0, L.AltoCelda);
-                        ++j;
-                    } else if (res == -2) {
-                        return false;
-                    }
-                }
-                return j < presupuesto;
-            });
+        std::int32_t capas[kCapasCelda];
+        for (int k = 0; k < kCapasCelda; ++k) {
+            capas[k] = CapasCelda[k][media];
+            if (SesionEnUso(capas[k])) sesionCelda = MenorDelAnillo(capas[k]);
+        }
+        int j = 0, acabado = -1;
+        for (const LineaCelda &l : LineasDeCelda(capas, kCapasCelda, slot, RecursosVista, -1)) {
+            if (j >= presupuesto) break;
+            if (l.Anillo == acabado) continue;
+            const int res = PintaLineaSesion(c, linea, fila - 1, j, media, d, l.Sesion);
+            if (res == 1) {
+                linea.translate(0, L.AltoCelda);
+                ++j;
+            } else if (res == -2) {
+                acabado = l.Anillo;
+            }
         }
         return j;
     };

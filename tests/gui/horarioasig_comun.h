@@ -10,21 +10,22 @@
 
 #include <functional>
 #include <QString>
+#include <QStringList>
 #include <string>
 
-// The line of a session in its cell, as the report writes it: the teacher's
-// name, then the group and room in brackets.
+// The line of a session in its cell, as the report writes it: the
+// teacher's name, then the group and room in brackets; what it lacks
+// leaves no blank.
 inline QString LineaHorarioAsig(const SesionRec &s)
 {
     const int p = ProfSesion(s), g = GrupSesion(s), a = AulaSesion(s);
-    QString e = p >= 0 ? plat::DesdeAnsi(ListaProf[p].NOMBRE) : QString();
-    if (g >= 0 && a >= 0)
-        e += " (" + plat::DesdeAnsi(ListaGrup[g].ABREV) + "-" + plat::DesdeAnsi(ListaAula[a].ABREV) + ")";
-    else if (g >= 0)
-        e += " (" + plat::DesdeAnsi(ListaGrup[g].ABREV) + ")";
-    else if (a >= 0)
-        e += " (" + plat::DesdeAnsi(ListaAula[a].ABREV) + ")";
-    return e;
+    QStringList lugar;
+    if (g >= 0) lugar << plat::DesdeAnsi(ListaGrup[g].ABREV);
+    if (a >= 0) lugar << plat::DesdeAnsi(ListaAula[a].ABREV);
+    QStringList e;
+    if (p >= 0) e << plat::DesdeAnsi(ListaProf[p].NOMBRE);
+    if (!lugar.isEmpty()) e << "(" + lugar.join("-") + ")";
+    return e.join(" ");
 }
 
 class HorarioAsigDatos : public VentanaSoluc

@@ -169,6 +169,56 @@ TEST_F(HorarioAsig, TheCellsOfASubjectOnTheSchool)
     EXPECT_FALSE(ConstruyeHorarioAsig(QStringLiteral("NOHAY"), t));
 }
 
+// What a session lacks leaves nothing in its line, as in the cells of the
+// other timetables: no blank in front of the brackets when it has no
+// teacher, no empty line in front of the others when it has none of the
+// three. One of the first four hours of Monday or Tuesday a case, the
+// session alone; Wednesday's first hour holds the session with none of the
+// three, first in the stack, and the one with all three.
+TEST_F(HorarioAsig, AMissingTeacherGroupOrRoomLeavesNoBlank)
+{
+    Nombre(0, "MAT");
+    Pon(Prof(0, "P1").NOMBRE, "Ana Ruiz");
+    ListaProf[0].MAXHDIA = NHoras;
+    Grup(0, "1A", "ESO", "1", "A");
+    Aula(0, "A1");
+    struct Caso
+    {
+        const char *grup, *prof, *aula, *linea;
+    };
+    const Caso casos[] = {
+        {"", "", "", ""},
+        {"1A", "P1", "A1", "Ana Ruiz (1A-A1)"},
+        {"1A", "P1", "", "Ana Ruiz (1A)"},
+        {"", "P1", "A1", "Ana Ruiz (A1)"},
+        {"", "P1", "", "Ana Ruiz"},
+        {"1A", "", "A1", "(1A-A1)"},
+        {"1A", "", "", "(1A)"},
+        {"", "", "A1", "(A1)"},
+    };
+    const int n = int(std::size(casos));
+    for (int k = 0; k < n; ++k)
+        Entrada(k, "MAT", casos[k].grup, casos[k].prof, casos[k].aula, "2", "11");
+    ASSERT_NO_FATAL_FAILURE(PreparaPila());
+    for (int k = 0; k < n; ++k) {
+        ASSERT_GE(SesionDe(k, 1), 0) << k;
+        ASSERT_EQ(PonSesion(SesionDe(k, 0), IndiceCelda(k / 4, k % 4, 0)), 1) << k;
+    }
+    // Placing refuses a second session of a subject beside one without
+    // teacher, group or room; the report reads the start alone.
+    for (int k : {0, 1})
+        Pila[SesionDe(k, 1)].Inicio = IndiceCelda(2, 0, 0);
+    TablaHorarioAsig t;
+    ASSERT_TRUE(ConstruyeHorarioAsig(QStringLiteral("MAT"), t));
+    for (int k = 0; k < n; ++k) {
+        SCOPED_TRACE(k);
+        const QString linea = QString::fromUtf8(casos[k].linea);
+        EXPECT_EQ(t.Filas[std::size_t(k % 4)].Dia[k / 4], linea.isEmpty() ? QString() : linea + "\r\n");
+    }
+    EXPECT_EQ(t.Filas[0].Dia[2], QStringLiteral("Ana Ruiz (1A-A1)\r\n"));
+    EXPECT_EQ(t.MaxEntradas, 1);
+}
+
 TEST_F(HorarioAsig, ASubjectWithNothingPlacedPrintsEmptyRows)
 {
     Clases(
