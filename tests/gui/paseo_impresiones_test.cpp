@@ -407,31 +407,41 @@ CeldasExportadas CeldasPantalla(TMarcoSoluc *m)
     const bool todas = m->TipoVista >= kVistaProfes;
     CeldasExportadas vistas;
     std::set<std::pair<int, int>> hechas;
+    // The grid scrolled to cell (c, f), painted, and every cell wholly in
+    // sight read.
+    auto lee = [&](int c, int f) {
+        g->PonPrimeraColumnaVisible(c);
+        g->PonPrimeraFilaVisible(f);
+        Asienta();
+        LienzoGrabador l;
+        g->PintaHorario(l, g->AreaVisible());
+        for (int ff = g->FilasFijas(); ff < g->NumFilas(); ++ff)
+            for (int cc = g->ColumnasFijas(); cc < g->NumColumnas(); ++cc) {
+                const QRect rc = g->RectCelda(cc, ff);
+                if (hechas.count({cc, ff}) || rc.width() < g->AnchoColumna(cc) || rc.height() < g->AltoFila(ff))
+                    continue;
+                hechas.insert({cc, ff});
+                const int horas = std::max(m->HorasVista, 1);
+                const int dia = todas ? (cc - 1) / horas : cc - 1;
+                const int hora = todas ? (cc - 1) % horas + r.HoraDesde - 1 : ff + r.HoraDesde - 2;
+                const int x = todas ? m->FilasVista[std::size_t(ff - 1)] : m->RecursoActual;
+                QString texto;
+                for (const LienzoGrabador::Trazo &t : l.Dentro(rc))
+                    if (t.tipo == LienzoGrabador::Trazo::Tipo::Texto) texto += QLatin1Char(' ') + t.texto;
+                vistas[{x, dia, hora}] = texto;
+            }
+    };
     for (int f = g->FilasFijas(); f < g->NumFilas(); ++f)
-        for (int c = g->ColumnasFijas(); c < g->NumColumnas(); ++c) {
-            if (hechas.count({c, f})) continue;
-            g->PonPrimeraColumnaVisible(c);
-            g->PonPrimeraFilaVisible(f);
-            Asienta();
-            LienzoGrabador l;
-            g->PintaHorario(l, g->AreaVisible());
-            for (int ff = g->FilasFijas(); ff < g->NumFilas(); ++ff)
-                for (int cc = g->ColumnasFijas(); cc < g->NumColumnas(); ++cc) {
-                    const QRect rc = g->RectCelda(cc, ff);
-                    if (hechas.count({cc, ff}) || rc.width() < g->AnchoColumna(cc) ||
-                        rc.height() < g->AltoFila(ff))
-                        continue;
-                    hechas.insert({cc, ff});
-                    const int horas = std::max(m->HorasVista, 1);
-                    const int dia = todas ? (cc - 1) / horas : cc - 1;
-                    const int hora = todas ? (cc - 1) % horas + r.HoraDesde - 1 : ff + r.HoraDesde - 2;
-                    const int x = todas ? m->FilasVista[std::size_t(ff - 1)] : m->RecursoActual;
-                    QString texto;
-                    for (const LienzoGrabador::Trazo &t : l.Dentro(rc))
-                        if (t.tipo == LienzoGrabador::Trazo::Tipo::Texto) texto += QLatin1Char(' ') + t.texto;
-                    vistas[{x, dia, hora}] = texto;
-                }
-        }
+        for (int c = g->ColumnasFijas(); c < g->NumColumnas(); ++c)
+            if (!hechas.count({c, f})) lee(c, f);
+    // A cell the grid's sizes, still settling, kept out of sight: read once
+    // it can be seen whole.
+    for (int f = g->FilasFijas(); f < g->NumFilas(); ++f)
+        for (int c = g->ColumnasFijas(); c < g->NumColumnas(); ++c)
+            if (!hechas.count({c, f})) EsperaQue([&] {
+                    lee(c, f);
+                    return hechas.count({c, f}) > 0;
+                });
     return vistas;
 }
 
