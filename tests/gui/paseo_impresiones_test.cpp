@@ -33,6 +33,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <optional>
 #include <set>
 
 namespace {
@@ -180,27 +182,38 @@ protected:
         ASSERT_TRUE(g);
         const int tipo = m->TipoVista;
         const ConfCeldaRec &r = m->ConfVista->Rec;
-        for (int f = g->FilasFijas(); f < g->NumFilas(); ++f)
-            for (int c = g->ColumnasFijas(); c < g->NumColumnas(); ++c) {
-                int dia, hora, x;
-                if (tipo >= kVistaProfes) {
-                    const int horas = std::max(m->HorasVista, 1);
-                    dia = (c - 1) / horas;
-                    hora = (c - 1) % horas + r.HoraDesde - 1;
-                    x = f - 1 < m->NFilasVista ? m->FilasVista[std::size_t(f - 1)] : -1;
-                } else {
-                    dia = c - 1;
-                    hora = f + r.HoraDesde - 2;
-                    x = m->RecursoActual;
+        // The centre of a cell in sight that holds a session, once the
+        // grid's sizes have settled.
+        std::optional<QPoint> punto;
+        auto busca = [&]() -> std::optional<QPoint> {
+            for (int f = g->FilasFijas(); f < g->NumFilas(); ++f)
+                for (int c = g->ColumnasFijas(); c < g->NumColumnas(); ++c) {
+                    int dia, hora, x;
+                    if (tipo >= kVistaProfes) {
+                        const int horas = std::max(m->HorasVista, 1);
+                        dia = (c - 1) / horas;
+                        hora = (c - 1) % horas + r.HoraDesde - 1;
+                        x = f - 1 < m->NFilasVista ? m->FilasVista[std::size_t(f - 1)] : -1;
+                    } else {
+                        dia = c - 1;
+                        hora = f + r.HoraDesde - 2;
+                        x = m->RecursoActual;
+                    }
+                    const QRect rc = g->RectCelda(c, f);
+                    if (x < 0 || dia >= NDias || rc.isEmpty() ||
+                        Ocupacion(m->RecursosVista, x)[IndiceCelda(dia, hora, 0)] < 0)
+                        continue;
+                    return rc.center();
                 }
-                const QRect rc = g->RectCelda(c, f);
-                if (x < 0 || dia >= NDias || rc.isEmpty() ||
-                    Ocupacion(m->RecursosVista, x)[IndiceCelda(dia, hora, 0)] < 0)
-                    continue;
-                ClicEn(g->viewport(), rc.center());
-                return;
-            }
-        FAIL() << "no session in sight";
+            return std::nullopt;
+        };
+        if (!EsperaQue([&] {
+                Asienta();
+                punto = busca();
+                return punto.has_value();
+            }))
+            FAIL() << "no session in sight";
+        ClicEn(g->viewport(), *punto);
     }
     // The user clicks the view's tab, then the right edge of the first
     // day's heading of its grid, where a drag would widen the column, and
