@@ -1472,7 +1472,7 @@ void TMainForm::ConectaOrdenes()
     });
     connect(MReorganizarSistema, &QAction::triggered, this, &TMainForm::MReorganizarSistemaClick);
     connect(MReorganizarAutomat, &QAction::triggered, this,
-            [](bool marcado) { ReorganizarAutomat = marcado ? 1 : 0; });
+            [](bool marcado) { CambiaAjusteDatos(ReorganizarAutomat, std::uint8_t(marcado ? 1 : 0)); });
     connect(MMarcoSoluciones, &QAction::triggered, this, &TMainForm::AbreMarcoSoluc);
     connect(MFuente, &QAction::triggered, this, &TMainForm::MFuenteClick);
     for (QAction *a : {MAcercaDe0, MAcercaDe})
@@ -1518,14 +1518,16 @@ void TMainForm::ConectaOrdenes()
     connect(SplitVert, &QSplitter::splitterMoved, this, &TMainForm::SplitVertMoved);
     connect(CBSincro, &QCheckBox::clicked, this, &TMainForm::CBSincroClick);
     connect(OvcFontComboBox, &QFontComboBox::currentFontChanged, this, [this](const QFont &f) {
-        FuenteRejilla->setFamily(f.family());
-        AplicaFuenteRejilla();
+        QFont fuente = *FuenteRejilla;
+        fuente.setFamily(f.family());
+        CambiaFuenteRejilla(fuente);
     });
     connect(OvcComboSizeFontBox, &QComboBox::textActivated, this, [this](const QString &texto) {
         bool numero = false;
         const int tamano = texto.trimmed().toInt(&numero);
-        if (numero && tamano > 0) FuenteRejilla->setPointSize(tamano);
-        AplicaFuenteRejilla();
+        QFont fuente = *FuenteRejilla;
+        if (numero && tamano > 0) fuente.setPointSize(tamano);
+        CambiaFuenteRejilla(fuente);
     });
     // The Edit menu and the data tool buttons act in the data-entry window
     // while its tool buttons are shown, through the operations its own menu
@@ -1830,7 +1832,15 @@ void TMainForm::MFuenteClick()
     QFontDialog d(*FuenteRejilla, this);
     d.setObjectName(QStringLiteral("FontDialog1"));
     d.setOption(QFontDialog::DontUseNativeDialog);
-    if (d.exec() == QDialog::Accepted) *FuenteRejilla = d.selectedFont();
+    CambiaFuenteRejilla(d.exec() == QDialog::Accepted ? d.selectedFont() : *FuenteRejilla);
+}
+
+void TMainForm::CambiaFuenteRejilla(const QFont &fuente)
+{
+    *FuenteRejilla = fuente;
+    // The data set's configuration keeps it: its save writes the font now
+    // in force, and a font changed alone is asked about on leaving it.
+    CambiaAjusteDatos(FuenteRejillaConf, FuenteDeQt(fuente, FuenteRejillaConf.Color));
     MuestraFuente();
     AplicaFuenteRejilla();
 }
@@ -1972,6 +1982,6 @@ void TMainForm::MExportarClick()
 
 void TMainForm::CBSincroClick()
 {
-    SincroActivo = CBSincro->isChecked() ? 1 : 0;
+    CambiaAjusteDatos(SincroActivo, std::uint8_t(CBSincro->isChecked() ? 1 : 0));
     Sincroniza();
 }

@@ -125,6 +125,11 @@ public:
     void MReorganizarSistemaClick();
     // "Fuente": the grid font chosen in the font dialog.
     void MFuenteClick();
+    // The grid font the user chose (the font dialog or the tool bar's two
+    // boxes): in force, shown in the boxes and applied; a font changed is
+    // the data set's setting, kept with its next save and asked about when
+    // the data set is left.
+    void CambiaFuenteRejilla(const QFont &fuente);
     // The grid font applied to the list grids of the data-entry window and
     // of the active solution window.
     void AplicaFuenteRejilla();

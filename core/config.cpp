@@ -704,6 +704,28 @@ bool SalvaConfigAvisando(int modo)
     return false;
 }
 
+void MarcaConfigModificada()
+{
+    if (DatosCargados && !NombreDatos.isEmpty()) ConfigModificada = 1;
+}
+
+void CambiaAjusteDatos(FuenteRec &ajuste, const FuenteRec &valor)
+{
+    const bool igual = ajuste.Color == valor.Color && ajuste.Tamano == valor.Tamano && ajuste.Estilo == valor.Estilo &&
+                       std::strncmp(ajuste.Nombre, valor.Nombre, sizeof ajuste.Nombre) == 0;
+    ajuste = valor;
+    if (!igual) MarcaConfigModificada();
+}
+
+void FijaPesos(const PesosGen &p)
+{
+    CambiaAjusteDatos(PesoHuecos, p.Huecos);
+    CambiaAjusteDatos(PesoProhib, p.Prohib);
+    CambiaAjusteDatos(PesoPrefer, p.Prefer);
+    CambiaAjusteDatos(PesoPonder, p.Ponder);
+    CambiaAjusteDatos(PesoAlter, p.Alter);
+}
+
 std::int32_t PesoValido(long long peso)
 {
     return std::int32_t(std::clamp<long long>(peso, 0, 32767));

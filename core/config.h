@@ -196,6 +196,14 @@ extern std::int32_t PesoHuecos, PesoProhib, PesoPrefer, PesoPonder, PesoAlter;
 // A weight read from a file or a table, held to what the configuration file
 // stores: 0 to 32767.
 std::int32_t PesoValido(long long peso);
+// The weights the user chose for the generation, in the order huecos,
+// prohibiciones, preferencias, ponderación, alternancia: in force, and a
+// change kept with the data set's configuration (CambiaAjusteDatos).
+struct PesosGen
+{
+    std::int32_t Huecos, Prohib, Prefer, Ponder, Alter;
+};
+void FijaPesos(const PesosGen &p);
 // The recent data files, slot 4 the newest; slot 5 is never shown.
 extern QString ArchivosRecientes[6];
 
@@ -206,6 +214,23 @@ extern QString ArchivosRecientes[6];
 // its data does, so that what a dialog accepted is saved or dropped
 // knowingly.
 extern std::uint8_t ConfigModificada;
+
+// The user changed a setting the data set's configuration file keeps and
+// that is not written at once: with a data set open, leaving it asks first
+// and its next save writes the setting (ConfigModificada). Every window that
+// changes such a setting goes through here.
+void MarcaConfigModificada();
+// A setting of the data set's configuration given a value by the user:
+// marked as above only when the value differs from the one in force, so a
+// choice left as it stood asks nothing.
+template <class T> void CambiaAjusteDatos(T &ajuste, const T &valor)
+{
+    if (ajuste == valor) return;
+    ajuste = valor;
+    MarcaConfigModificada();
+}
+// The same for the grid font, whose record has no comparison of its own.
+void CambiaAjusteDatos(FuenteRec &ajuste, const FuenteRec &valor);
 
 // The configuration file of a mode: the program's own, or the data set's
 // (beside ArchivoDatos; empty when no data file is named).

@@ -223,11 +223,7 @@ void TFormGenerar::BConfGenAvClick()
     // The row left current is the run's weight set.
     if (plat::Tabla *t = TablaConfGen(); t && t->Active() && !t->IsEmpty()) {
         auto peso = [t](const char *campo) { return PesoValido(t->FieldByName(QLatin1String(campo)).AsInteger()); };
-        PesoHuecos = peso("HUECOS");
-        PesoProhib = peso("PROHIB");
-        PesoPrefer = peso("PREFER");
-        PesoAlter = peso("ALTER");
-        PesoPonder = peso("PONDER");
+        FijaPesos({peso("HUECOS"), peso("PROHIB"), peso("PREFER"), peso("PONDER"), peso("ALTER")});
     }
     MuestraConjunto();
 }
@@ -293,11 +289,7 @@ void TFormGenerar::AplicaAsistente(const EleccionAsistenteGen &e)
     case P::Ninguno:
         break;
     }
-    PesoHuecos = pesos[0];
-    PesoProhib = pesos[1];
-    PesoPrefer = pesos[2];
-    PesoAlter = pesos[3];
-    PesoPonder = pesos[4];
+    FijaPesos({pesos[0], pesos[1], pesos[2], pesos[4], pesos[3]});
 
     // The row of those weights becomes the run's set; the first time, it is
     // added to the table with its description.

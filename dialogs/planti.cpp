@@ -481,7 +481,10 @@ void TMarcoPlanti::cbPlantillasChange()
         return;
     }
     actual_ = nombre;
-    FijaPlantillaActual(nombre);
+    // The data set's configuration keeps the template chosen: a change is
+    // asked about when the data set is left.
+    const QString antes = PlantillaActual;
+    if (FijaPlantillaActual(nombre) && PlantillaActual != antes) MarcaConfigModificada();
     PageControl->PonPaginaActiva(TabNomAsg);
 }
 

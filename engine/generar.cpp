@@ -475,11 +475,9 @@ void AplicaParametros(ParametrosGen &p)
     Avanzada = p.Avanzada ? 1 : 0;
     // The weights of a set come from a table any program may have written.
     if (p.PesosConjunto) {
-        PesoHuecos = PesoValido(p.PesosConjunto->Huecos);
-        PesoProhib = PesoValido(p.PesosConjunto->Prohib);
-        PesoPrefer = PesoValido(p.PesosConjunto->Prefer);
-        PesoPonder = PesoValido(p.PesosConjunto->Ponder);
-        PesoAlter = PesoValido(p.PesosConjunto->Alter);
+        FijaPesos({PesoValido(p.PesosConjunto->Huecos), PesoValido(p.PesosConjunto->Prohib),
+                   PesoValido(p.PesosConjunto->Prefer), PesoValido(p.PesosConjunto->Ponder),
+                   PesoValido(p.PesosConjunto->Alter)});
     }
 }
 

@@ -12,6 +12,7 @@
 // how often events ran: only the user's buttons and the per-session time
 // limit (a clock, when set) change its course.
 
+#include "core/config.h"
 #include "engine/ajustesgen.h"
 
 #include <cstdint>
@@ -114,10 +115,7 @@ struct ParametrosGen
     int MinutosSesion = 0;
     int SegundosParada = 10;
     bool Avanzada = false;
-    struct Pesos
-    {
-        std::int32_t Huecos, Prohib, Prefer, Ponder, Alter;
-    };
+    using Pesos = PesosGen;
     std::optional<Pesos> PesosConjunto;
 };
 

@@ -324,8 +324,7 @@ void TFormCambioIdioma::BOKClick()
                         TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
     // The titles, periods and cell labels are kept in the data set's
     // configuration file too, which only a save of the data set writes.
-    if (DatosCargados && !NombreDatos.isEmpty() && !Iguales(TextosActuales(), iniciales_))
-        ConfigModificada = 1;
+    if (!Iguales(TextosActuales(), iniciales_)) MarcaConfigModificada();
     done(plat::RespOk);
 }
 

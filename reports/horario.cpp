@@ -613,7 +613,7 @@ void ImprimeVistaAlFrente(
         // The colour holds for this print alone.
         ConfCelda despues = conf;
         despues.Rec.Color = color;
-        if (ConfCeldaCambiada(antes, despues)) ConfigModificada = 1;
+        if (ConfCeldaCambiada(antes, despues)) MarcaConfigModificada();
         if (r != plat::RespOk) return;
         filtro = d.Eleccion;
     }

@@ -110,7 +110,7 @@ bool TMarcoSoluc::MConfCeldaClick()
 {
     if (!ConfiguraCelda()) return false;
     Principal *p = PrincipalInstalada();
-    if (!p || !p->SalvaConfig(2)) ConfigModificada = 1;
+    if (!p || !p->SalvaConfig(2)) MarcaConfigModificada();
     return true;
 }
 

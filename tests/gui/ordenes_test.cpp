@@ -558,7 +558,13 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
              ReorganizarAutomat = 0;
              w->MReorganizarAutomat->setChecked(false);
          },
-         [this] { return ReorganizarAutomat == 1 && w->MReorganizarAutomat->isChecked(); }},
+         // A change of the data set's setting, asked about on leaving; the
+         // walk goes on with the data set as it was read.
+         [this] {
+             const bool hecho = ReorganizarAutomat == 1 && w->MReorganizarAutomat->isChecked() && ConfigModificada;
+             ConfigModificada = 0;
+             return hecho;
+         }},
         {"MFuente", {"FontDialog1"}, {}, {}},
         {"MParametrosGenerales", {"FormParaGen"}, {}, {}},
         {"MCopiaSeguridad", {"FormRespaldo"}, {}, {}},
