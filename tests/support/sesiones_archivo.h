@@ -6,8 +6,12 @@
 // entry is held against that entry as the file stores it: the entry is in
 // use, the subject, group, teacher and room the record repeats are the ones
 // the entry's texts name (looked up by abbreviation among the file's own
-// records), and so are its pupils, type, building and connections; a placed
-// record lies within one day; and the records of each entry add up to the
+// records), and so are its pupils, type, building and connections; a record
+// of an entry taught from a pool names the pool row of its subject and its
+// group's level and year as the pools stand, and a placed one a teacher that
+// row lists; a record of a connection is the cell of the matrix it names
+// (that cell's entry, length, part and parts); a placed record lies within
+// one day; and the records of each entry add up to the
 // lengths its sessions text lists (its weekly hours, in data the checks
 // pass), session by session for an entry outside the connections. Where the data set's own timetable is known
 // to keep its entries' closed hours, a placed record also lies on no hour its entry closes ("z"): read by
@@ -62,13 +66,13 @@ public:
         profes_ = Toma(Cabecera(4) * kRecurso);
         aulas_ = Toma(Cabecera(5) * kRecurso);
         entradas_ = Toma(Cabecera(6) * kEntrada);
-        Toma(Cabecera(7) * kPool);
+        pools_ = Toma(Cabecera(7) * kPool);
         Toma(Cabecera(26) * kDepart);
-        const qsizetype conex = Toma(1000 * kConex);
-        if (conex < 0) return Mal(error, "file ends before the connections");
+        conex_ = Toma(1000 * kConex);
+        if (conex_ < 0) return Mal(error, "file ends before the connections");
         for (int k = 0; k < 1000; ++k) {
-            const std::int32_t filas = I32(conex + k * kConex + 24), columnas = I32(conex + k * kConex + 28);
-            if (filas > 0 && columnas > 0) Toma(qsizetype(filas + 1) * (columnas + 1) * kCelda);
+            const std::int32_t filas = I32(conex_ + k * kConex + 24), columnas = I32(conex_ + k * kConex + 28);
+            if (filas > 0 && columnas > 0) matrices_[k] = Toma(qsizetype(filas + 1) * (columnas + 1) * kCelda);
         }
         Toma(kComentario);
         sesiones_ = Toma((Cabecera(8) + 1) * kSesion);
@@ -135,6 +139,30 @@ public:
             } conexiones[] = {{"connection", 84, 162}, {"flexible connection", 86, 164}, {"level", 88, 168}};
             for (const auto &c : conexiones)
                 if (I16(q + c.enSesion) != kVacio) igual(c.campo, I16(q + c.enSesion), I16(a + c.enEntrada));
+            // The pool row of its entry's subject and group's level and
+            // year as the pools stand, and a teacher the row lists.
+            const bool dePool = !prof.empty() && prof[0] == '*';
+            const std::int32_t pool = dePool ? Pool(a) : kVacio;
+            igual("pool row", I32(q + 48), pool);
+            if (dePool && I32(q + 60) >= 0 && I32(q + 40) == kVacio && I32(q + 16) != kVacio &&
+                !EnPool(pool, I32(q + 16)))
+                anota(s, "pool teacher " + std::to_string(I32(q + 16)) + ", whom pool row " +
+                             std::to_string(pool) + " of its " + nombre + " does not list");
+            // A session of a connection is the cell of the matrix it names.
+            const std::int16_t k = I16(q + 86) != kVacio ? I16(q + 86) : I16(q + 84);
+            if (k != kVacio) {
+                const int fila = std::uint8_t(d_[q + 91]), col = std::uint8_t(d_[q + 92]);
+                const qsizetype c = Celda(k, fila, col);
+                if (c < 0)
+                    anota(s, "cell " + std::to_string(fila) + "," + std::to_string(col) + " of connection " +
+                                 std::to_string(k) + ", which its matrix does not have");
+                else {
+                    igual("entry of its cell", e, I32(c));
+                    igual("length of its cell", std::int8_t(d_[q + 64]), std::int8_t(d_[c + 4]));
+                    igual("part of its cell", I16(q + 76), I16(c + 6));
+                    igual("parts of its cell", I16(q + 78), I16(c + 8));
+                }
+            }
             const std::int32_t inicio = I32(q + 60);
             const int largo = std::int8_t(d_[q + 64]);
             if (inicio < 0) continue;
@@ -237,6 +265,39 @@ private:
         const std::int32_t id = Busca(seccion, n, kRecurso, 89, texto);
         return id == kVacio && texto.find('*') != std::string::npos ? kVarios : id;
     }
+    // The first pool row in use of the entry's subject and of its group's
+    // level and year.
+    std::int32_t Pool(qsizetype a) const
+    {
+        const std::int32_t nom = Busca(nombres_, Cabecera(2), kNomAsg, 85, Texto(a + 4, 11));
+        const std::int32_t g = Recurso(grupos_, Cabecera(3), Texto(a + 15, 11));
+        if (nom == kVacio || g < 0 || g >= kVarios) return kVacio;
+        const qsizetype gr = grupos_ + qsizetype(g) * kRecurso;
+        for (int i = 0; i < Cabecera(7); ++i) {
+            const qsizetype p = pools_ + qsizetype(i) * kPool;
+            if (I32(p) == i && I32(p + 4) == nom && Texto(p + 19, 6) == Texto(gr + 10, 6) &&
+                Texto(p + 25, 4) == Texto(gr + 16, 4))
+                return i;
+        }
+        return kVacio;
+    }
+    bool EnPool(std::int32_t pool, std::int32_t prof) const
+    {
+        if (pool < 0 || pool >= Cabecera(7)) return false;
+        for (int t = 0; t < 10; ++t)
+            if (I32(pools_ + qsizetype(pool) * kPool + 32 + 4 * t) == prof) return true;
+        return false;
+    }
+    // Cell (fila, col) of connection k's matrix in the file; -1 when it has
+    // none there. Each row is stored with one cell beyond its columns.
+    qsizetype Celda(int k, int fila, int col) const
+    {
+        const auto m = matrices_.find(k);
+        if (k < 0 || k >= 1000 || m == matrices_.end() || m->second < 0) return -1;
+        const std::int32_t filas = I32(conex_ + k * kConex + 24), columnas = I32(conex_ + k * kConex + 28);
+        if (fila >= filas || col >= columnas) return -1;
+        return m->second + (qsizetype(fila) * (columnas + 1) + col) * kCelda;
+    }
     std::int32_t Aula(qsizetype a) const
     {
         std::vector<std::string> aulas;
@@ -258,7 +319,9 @@ private:
 
     QByteArray d_;
     long long cabecera_[30] = {};
-    qsizetype p_ = 0, nombres_ = 0, grupos_ = 0, profes_ = 0, aulas_ = 0, entradas_ = 0, sesiones_ = 0;
+    qsizetype p_ = 0, nombres_ = 0, grupos_ = 0, profes_ = 0, aulas_ = 0, entradas_ = 0, pools_ = 0, conex_ = 0,
+              sesiones_ = 0;
+    std::map<int, qsizetype> matrices_;
 };
 
 // The file's records against their entries: empty when all agree, else
