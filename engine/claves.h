@@ -34,14 +34,6 @@ struct NombresEntrada
 };
 NombresEntrada NombresDeEntrada(const AsigRec &e);
 
-// The teacher-pool row an entry whose teacher is "*" draws on, by its
-// subject and group ids (as the key assignment resolved them): the first row
-// of its subject and of its group's level and year; IdVacio for an entry of
-// its own teacher, or when no row fits. Its sessions are built with it.
-std::int32_t FilaPoolDeEntrada(const AsigRec &e);
-// Whether pool row `fila` lists teacher `prof` among its ten.
-bool PoolListaProfesor(std::int32_t fila, std::int32_t prof);
-
 // Builds the matrix of connection k from its entry list: 1 built, 0 none
 // (no entries, no valid levels, or memory ran out).
 int ConstruyeMatrizConex(int k);

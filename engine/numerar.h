@@ -112,12 +112,3 @@ void VaciaOcupacion();
 // teacher. Callers run it for every session in index order after a stack was
 // read or rebuilt; each subject entry counts at most once per pool teacher.
 void HeredaAsigProf(int a);
-// The pool row HeredaAsigProf gives a placed session of entry `e` taught
-// from a pool: the first of its subject and of the first five characters of
-// its group's level and three of its year; IdVacio when none fits.
-std::int32_t FilaPoolColocada(const AsigRec &e);
-// Whether the teacher a session took from its pool is one the pool lists
-// now (by the session's pool row or the one FilaPoolColocada gives its
-// entry); true for a session not taught from a pool or with no teacher
-// chosen yet.
-bool PoolAunLista(const SesionRec &s);

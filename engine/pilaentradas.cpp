@@ -27,54 +27,32 @@ bool MismaConexion(std::int16_t enSesion, std::int16_t enEntrada)
     return enSesion == std::int16_t(IdVacio) || enSesion == enEntrada;
 }
 
-// What a session of an entry repeats from it and from the pools, its names
-// resolved as the entry's texts say now.
-struct Repetido
+// What a session of entry `a` repeats from it, its names resolved as the
+// entry's texts say now.
+SesionRec Repetido(const AsigRec &a)
 {
+    AsigRec e = a;
+    const NombresEntrada n = NombresDeEntrada(a);
+    e.IdNomAsg = n.nomAsg;
+    e.IdGrup = n.grup;
+    e.IdProf = n.prof;
+    e.IdAula = n.aula;
     SesionRec s{};
-    // The pool row its sessions are built with, and the one a placed
-    // session taught from the pool takes when the stack is read or rebuilt.
-    std::int32_t fila = IdVacio, filaColocada = IdVacio;
-
-    explicit Repetido(const AsigRec &a)
-    {
-        AsigRec e = a;
-        const NombresEntrada n = NombresDeEntrada(a);
-        e.IdNomAsg = n.nomAsg;
-        e.IdGrup = n.grup;
-        e.IdProf = n.prof;
-        e.IdAula = n.aula;
-        RepiteEntrada(s, e);
-        fila = FilaPoolDeEntrada(e);
-        filaColocada = FilaPoolColocada(e);
-    }
-    Repetido() = default;
-};
-
-// A placed session whose teacher comes from its pool (as HeredaAsigProf
-// takes it).
-bool DePool(const SesionRec &s)
-{
-    return s.ProfReasig >= IdVarios && s.Prof >= IdVarios && s.Inicio >= 0;
-}
-
-// Whether a session names its pool row as the pools stand, and, placed
-// with a teacher from it, a teacher that row lists.
-bool SiguePool(const SesionRec &s, const Repetido &r)
-{
-    const bool colocada = DePool(s);
-    if (s.FilaAsigProf != r.fila && !(colocada && r.filaColocada != IdVacio && s.FilaAsigProf == r.filaColocada))
-        return false;
-    return !colocada || PoolAunLista(s);
+    RepiteEntrada(s, e);
+    return s;
 }
 
 // Whether session i of a connection is the cell of its matrix it names: the
 // cell holds its entry, its length and, unless the user split the session by
-// hand, its part of its parts.
+// hand, its part of its parts. A connection whose matrix is not built (its
+// keys not assigned since the data were read or generated) has no cell to
+// hold it against.
 bool SigueMatriz(int i, const SesionRec &s)
 {
     const int k = s.NConFlex != std::int16_t(IdVacio) ? s.NConFlex : s.NCon;
-    if (k == IdVacio) return true;
+    if (k < 0 || k >= kMaxConex || !ListaConex || !AnexoConex || ListaConex[k].Filas <= 0 ||
+        ListaConex[k].Columnas <= 0 || AnexoConex[k].Matriz.empty())
+        return true;
     const int fila = FilaMatriz(i);
     const CeldaConexRec *c = RegCeldaConex(k, fila, ColMatriz(i));
     if (!c || fila >= ListaConex[k].Filas || c->Asig != s.Asig || int(c->Duracion) != int(s.Duracion))
@@ -106,7 +84,7 @@ bool PilaSigueEntradas()
     if (std::none_of(Pila, Pila + n, TieneAsig)) return true;
     const AbrevIndexadas indice;
     const int entradas = std::clamp(NAsig, 0, MaxAsig);
-    std::vector<Repetido> repetido(static_cast<std::size_t>(entradas));
+    std::vector<SesionRec> repetido(static_cast<std::size_t>(entradas));
     std::vector<char> resuelta(std::size_t(entradas), 0);
     std::vector<int> medias(std::size_t(entradas), 0);
     // The length of each session of an entry, from its first part; the
@@ -123,11 +101,11 @@ bool PilaSigueEntradas()
             repetido[e] = Repetido(a);
             resuelta[e] = 1;
         }
-        const SesionRec &r = repetido[e].s;
+        const SesionRec &r = repetido[e];
         if (s.NomAsg != r.NomAsg || s.Grup != r.Grup || s.Prof != r.Prof || s.Aula != r.Aula ||
             s.Edificio != r.Edificio || s.NAlum != r.NAlum || s.Tipo != r.Tipo ||
             !MismaConexion(s.NCon, a.NCON) || !MismaConexion(s.NConFlex, a.NCONFLEX) ||
-            !MismaConexion(s.NivelCon, a.NIVELCON) || !SiguePool(s, repetido[e]) || !SigueMatriz(i, s))
+            !MismaConexion(s.NivelCon, a.NIVELCON) || !SigueMatriz(i, s))
             return false;
         medias[e] += s.Duracion;
         if (s.Parte == 0) sesiones[e].push_back(s.NPartes * s.Duracion);

@@ -327,9 +327,6 @@ public:
             s.ProfReasig = o->ProfReasig;
             s.GrupReasig = o->GrupReasig;
             s.AulaReasig = o->AulaReasig;
-            // A teacher its pool no longer lists is not carried over: the
-            // session goes with the others that have no teacher from it.
-            if (s.ProfReasig >= IdVarios && !PoolAunLista(s)) s.ProfElegido = s.ProfElegidoGuardado = IdVacio;
             if (VersionDatos >= 'E') {
                 if (o->Desagregada) s.SigConectada = enlaceNuevo;
                 s.GrupoPartes = o->GrupoPartes;

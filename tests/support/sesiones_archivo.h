@@ -8,9 +8,9 @@
 // the entry's texts name (looked up by abbreviation among the file's own
 // records), and so are its pupils, type, building and connections; a record
 // of an entry taught from a pool names the pool row of its subject and its
-// group's level and year as the pools stand, and a placed one a teacher that
-// row lists; a record of a connection is the cell of the matrix it names
-// (that cell's entry, length, part and parts); a placed record lies within
+// group's level and year as the pools stand; a record of a connection is the
+// cell of the matrix it names, when the file holds one (that cell's entry,
+// length, part and parts); a placed record lies within
 // one day; and the records of each entry add up to the
 // lengths its sessions text lists (its weekly hours, in data the checks
 // pass), session by session for an entry outside the connections. Where the data set's own timetable is known
@@ -140,17 +140,12 @@ public:
             for (const auto &c : conexiones)
                 if (I16(q + c.enSesion) != kVacio) igual(c.campo, I16(q + c.enSesion), I16(a + c.enEntrada));
             // The pool row of its entry's subject and group's level and
-            // year as the pools stand, and a teacher the row lists.
-            const bool dePool = !prof.empty() && prof[0] == '*';
-            const std::int32_t pool = dePool ? Pool(a) : kVacio;
-            igual("pool row", I32(q + 48), pool);
-            if (dePool && I32(q + 60) >= 0 && I32(q + 40) == kVacio && I32(q + 16) != kVacio &&
-                !EnPool(pool, I32(q + 16)))
-                anota(s, "pool teacher " + std::to_string(I32(q + 16)) + ", whom pool row " +
-                             std::to_string(pool) + " of its " + nombre + " does not list");
-            // A session of a connection is the cell of the matrix it names.
+            // year as the pools stand.
+            igual("pool row", I32(q + 48), !prof.empty() && prof[0] == '*' ? Pool(a) : kVacio);
+            // A session of a connection is the cell of the matrix it names,
+            // when the file holds that matrix.
             const std::int16_t k = I16(q + 86) != kVacio ? I16(q + 86) : I16(q + 84);
-            if (k != kVacio) {
+            if (k != kVacio && matrices_.count(k)) {
                 const int fila = std::uint8_t(d_[q + 91]), col = std::uint8_t(d_[q + 92]);
                 const qsizetype c = Celda(k, fila, col);
                 if (c < 0)
@@ -159,8 +154,11 @@ public:
                 else {
                     igual("entry of its cell", e, I32(c));
                     igual("length of its cell", std::int8_t(d_[q + 64]), std::int8_t(d_[c + 4]));
-                    igual("part of its cell", I16(q + 76), I16(c + 6));
-                    igual("parts of its cell", I16(q + 78), I16(c + 8));
+                    // A session the user split by hand keeps its own parts.
+                    if (d_[q + 90] == 0) {
+                        igual("part of its cell", I16(q + 76), I16(c + 6));
+                        igual("parts of its cell", I16(q + 78), I16(c + 8));
+                    }
                 }
             }
             const std::int32_t inicio = I32(q + 60);
@@ -280,13 +278,6 @@ private:
                 return i;
         }
         return kVacio;
-    }
-    bool EnPool(std::int32_t pool, std::int32_t prof) const
-    {
-        if (pool < 0 || pool >= Cabecera(7)) return false;
-        for (int t = 0; t < 10; ++t)
-            if (I32(pools_ + qsizetype(pool) * kPool + 32 + 4 * t) == prof) return true;
-        return false;
     }
     // Cell (fila, col) of connection k's matrix in the file; -1 when it has
     // none there. Each row is stored with one cell beyond its columns.
