@@ -628,6 +628,19 @@ void PoolNuevaFila(SesionesGuardadas &t)
     EXPECT_EQ(NAsigProf, 2);
 }
 
+// The pool row deleted (Suprimir línea): the entries of English of 1º ESO
+// draw on no pool row.
+void PoolBorraFila(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    SesionesGuardadas::Pulsa(m.TabAsigProf);
+    RejillaDatos *g = m.DBGridAsigDeProf;
+    t.ClickFila(g, 0, "ASIG");
+    t.DelContextual(g, m.MSuprimirLinea);
+    SesionesGuardadas::Pulsa(m.TabAsig);
+    EXPECT_EQ(g->Modelo()->rowCount(), 0);
+}
+
 // The two entries of connection 5 in one session of two hours each,
 // typed in the Conex. tab: the same hours in other parts.
 void ConexPartes(SesionesGuardadas &t)
@@ -693,6 +706,7 @@ const Camino kCaminos[] = {
     {"PoolOtroProfesor", PoolOtroProfesor, Guardado::Salvar, false},
     {"PoolOrdenProfesores", PoolOrdenProfesores, Guardado::Salvar, true},
     {"PoolNuevaFila", PoolNuevaFila, Guardado::Respaldo, true},
+    {"PoolBorraFila", PoolBorraFila, Guardado::Salvar, false},
     {"ConexPartes", ConexPartes, Guardado::Salvar, false},
     {"ConexPierdeFila", ConexPierdeFila, Guardado::Salvar, false},
     {"ConexRenumerada", ConexRenumerada, Guardado::SalvarComo, false},
