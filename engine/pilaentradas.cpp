@@ -10,6 +10,7 @@
 #include "engine/sesiones.h"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -56,22 +57,20 @@ struct Repetido
     }
 };
 
-// Whether session i of a connection is the cell of its matrix it names: the
-// cell holds its entry, its length and, unless the user split the session by
-// hand, its part of its parts. A connection whose matrix is not built (its
-// keys not assigned since the data were read or generated) has no cell to
-// hold it against.
-bool SigueMatriz(int i, const SesionRec &s)
+// What a session of a connection takes from its matrix cell: length, part
+// and parts.
+using Celda = std::tuple<int, int, int>;
+
+// The connection whose matrix an entry's connected sessions come from, when
+// that matrix is built; -1 otherwise (its keys not assigned since the data
+// were read or generated: no cell to hold its sessions against).
+int MatrizDe(const AsigRec &a)
 {
-    const int k = s.NConFlex != std::int16_t(IdVacio) ? s.NConFlex : s.NCon;
+    const int k = a.NCONFLEX != IdVacio ? a.NCONFLEX : a.NCON;
     if (k < 0 || k >= kMaxConex || !ListaConex || !AnexoConex || ListaConex[k].Filas <= 0 ||
         ListaConex[k].Columnas <= 0 || AnexoConex[k].Matriz.empty())
-        return true;
-    const int fila = FilaMatriz(i);
-    const CeldaConexRec *c = RegCeldaConex(k, fila, ColMatriz(i));
-    if (!c || fila >= ListaConex[k].Filas || c->Asig != s.Asig || int(c->Duracion) != int(s.Duracion))
-        return false;
-    return s.Desagregada || (c->Parte == s.Parte && c->NPartes == s.NPartes);
+        return -1;
+    return k;
 }
 
 // The lengths (half-hours) of the sessions an entry of its own hours lists;
@@ -87,6 +86,34 @@ bool LargosPropios(const AsigRec &a, std::vector<int> &largos)
         if (item == '.' || item == '(' || item == ')') return false;
         largos.push_back(item);
     }
+}
+
+// Whether the connected sessions of every entry in use are the cells its
+// matrix holds for it; an entry some session of which the user split by hand
+// keeps its own.
+bool CeldasSiguen(int entradas, const std::vector<char> &partida, std::vector<std::vector<Celda>> &conectadas)
+{
+    std::vector<std::vector<Celda>> celdas(static_cast<std::size_t>(entradas));
+    std::vector<char> vista(kMaxConex, 0);
+    for (int e = 0; e < entradas; ++e) {
+        const int k = EnUso(e) ? MatrizDe(ListaAsig[e]) : -1;
+        if (k < 0 || vista[std::size_t(k)]) continue;
+        vista[std::size_t(k)] = 1;
+        for (int f = 0; f < ListaConex[k].Filas; ++f)
+            for (int c = 0; c < ListaConex[k].Columnas; ++c) {
+                const CeldaConexRec *x = RegCeldaConex(k, f, c);
+                if (x && x->Asig >= 0 && x->Asig < entradas && MatrizDe(ListaAsig[x->Asig]) == k)
+                    celdas[std::size_t(x->Asig)].push_back(Celda{x->Duracion, x->Parte, x->NPartes});
+            }
+    }
+    for (int e = 0; e < entradas; ++e) {
+        const std::size_t i = std::size_t(e);
+        if (!EnUso(e) || partida[i] || MatrizDe(ListaAsig[e]) < 0) continue;
+        std::sort(celdas[i].begin(), celdas[i].end());
+        std::sort(conectadas[i].begin(), conectadas[i].end());
+        if (celdas[i] != conectadas[i]) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -105,6 +132,10 @@ bool PilaSigueEntradas()
     // entries some session of which was split by hand keep theirs.
     std::vector<std::vector<int>> sesiones(static_cast<std::size_t>(entradas));
     std::vector<char> partida(std::size_t(entradas), 0);
+    // The length, part and parts of each connected session of an entry, and
+    // of each cell of its matrix: the arrangement of the cells (which the
+    // distribution panel prepares for the next build) is not compared.
+    std::vector<std::vector<Celda>> conectadas(static_cast<std::size_t>(entradas));
     for (int i = 0; i < n; ++i) {
         const SesionRec &s = Pila[i];
         if (!TieneAsig(s)) continue;
@@ -119,12 +150,15 @@ bool PilaSigueEntradas()
         if (s.NomAsg != r.NomAsg || s.Grup != r.Grup || s.Prof != r.Prof || s.Aula != r.Aula ||
             s.Edificio != r.Edificio || s.NAlum != r.NAlum || s.Tipo != r.Tipo ||
             !MismaConexion(s.NCon, a.NCON) || !MismaConexion(s.NConFlex, a.NCONFLEX) ||
-            !MismaConexion(s.NivelCon, a.NIVELCON) || !repetido[e].MismaFilaPool(s) || !SigueMatriz(i, s))
+            !MismaConexion(s.NivelCon, a.NIVELCON) || !repetido[e].MismaFilaPool(s))
             return false;
         medias[e] += s.Duracion;
         if (s.Parte == 0) sesiones[e].push_back(s.NPartes * s.Duracion);
         if (s.Desagregada) partida[e] = 1;
+        if (s.NCon != std::int16_t(IdVacio) || s.NConFlex != std::int16_t(IdVacio))
+            conectadas[e].push_back(Celda{s.Duracion, s.Parte, s.NPartes});
     }
+    if (!CeldasSiguen(entradas, partida, conectadas)) return false;
     std::vector<int> largos;
     for (int e = 0; e < entradas; ++e) {
         if (!EnUso(e)) continue;

@@ -8,9 +8,9 @@
 // the entry's texts name (looked up by abbreviation among the file's own
 // records), and so are its pupils, type, building and connections; a record
 // of an entry taught from a pool names the pool row of its subject and its
-// group's level and year as the pools stand; a record of a connection is the
-// cell of the matrix it names, when the file holds one (that cell's entry,
-// length, part and parts); a placed record lies within
+// group's level and year as the pools stand; the connected records of an
+// entry are the cells its connection's matrix holds for it, when the file
+// holds one (their lengths, parts and numbers of parts, wherever they stand); a placed record lies within
 // one day; and the records of each entry add up to the
 // lengths its sessions text lists (its weekly hours, in data the checks
 // pass), session by session for an entry outside the connections. Where the data set's own timetable is known
@@ -29,6 +29,7 @@
 #include <QString>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace sesiones_archivo {
@@ -97,6 +98,8 @@ public:
         // own.
         std::map<int, std::multiset<int>> largos;
         std::set<int> partidas;
+        // The length, part and parts of each connected session of an entry.
+        std::map<int, std::multiset<std::tuple<int, int, int>>> conectadas;
         bool alguna = false;
         for (int s = 0; s < n; ++s) {
             const qsizetype q = sesiones_ + qsizetype(s) * kSesion;
@@ -142,25 +145,8 @@ public:
             // The pool row of its entry's subject and group's level and
             // year as the pools stand.
             igual("pool row", I32(q + 48), !prof.empty() && prof[0] == '*' ? Pool(a) : kVacio);
-            // A session of a connection is the cell of the matrix it names,
-            // when the file holds that matrix.
-            const std::int16_t k = I16(q + 86) != kVacio ? I16(q + 86) : I16(q + 84);
-            if (k != kVacio && matrices_.count(k)) {
-                const int fila = std::uint8_t(d_[q + 91]), col = std::uint8_t(d_[q + 92]);
-                const qsizetype c = Celda(k, fila, col);
-                if (c < 0)
-                    anota(s, "cell " + std::to_string(fila) + "," + std::to_string(col) + " of connection " +
-                                 std::to_string(k) + ", which its matrix does not have");
-                else {
-                    igual("entry of its cell", e, I32(c));
-                    igual("length of its cell", std::int8_t(d_[q + 64]), std::int8_t(d_[c + 4]));
-                    // A session the user split by hand keeps its own parts.
-                    if (d_[q + 90] == 0) {
-                        igual("part of its cell", I16(q + 76), I16(c + 6));
-                        igual("parts of its cell", I16(q + 78), I16(c + 8));
-                    }
-                }
-            }
+            if (I16(q + 84) != kVacio || I16(q + 86) != kVacio)
+                conectadas[e].insert({std::int8_t(d_[q + 64]), I16(q + 76), I16(q + 78)});
             const std::int32_t inicio = I32(q + 60);
             const int largo = std::int8_t(d_[q + 64]);
             if (inicio < 0) continue;
@@ -181,6 +167,14 @@ public:
             if (I32(a) != e || d_[a + 4] == '\0') continue;
             const std::string entrada =
                 "entry " + std::to_string(e) + " " + Texto(a + 4, 11) + " " + Texto(a + 15, 11);
+            // Its connected sessions are the cells its connection's matrix
+            // holds for it, when the file holds that matrix (wherever the
+            // cells stand: the distribution panel prepares their arrangement
+            // for the next build).
+            const std::int16_t k = I16(a + 164) != kVacio ? I16(a + 164) : I16(a + 162);
+            if (k != kVacio && matrices_.count(k) && !partidas.count(e) && Celdas(k, e) != conectadas[e])
+                r += entrada + ": its connected sessions are not the cells of connection " + std::to_string(k) +
+                     " that hold it\n";
             const int debe = MediasHoras(a + 129, 29);
             if (medias[e] != debe)
                 r += entrada + ": sessions of " + std::to_string(medias[e]) +
@@ -279,15 +273,21 @@ private:
         }
         return kVacio;
     }
-    // Cell (fila, col) of connection k's matrix in the file; -1 when it has
-    // none there. Each row is stored with one cell beyond its columns.
-    qsizetype Celda(int k, int fila, int col) const
+    // The length, part and parts of each cell of connection k's matrix in
+    // the file that holds entry e (none when the file holds no matrix for
+    // k). Each row is stored with one cell beyond its columns.
+    std::multiset<std::tuple<int, int, int>> Celdas(int k, std::int32_t e) const
     {
+        std::multiset<std::tuple<int, int, int>> r;
         const auto m = matrices_.find(k);
-        if (k < 0 || k >= 1000 || m == matrices_.end() || m->second < 0) return -1;
+        if (k < 0 || k >= 1000 || m == matrices_.end() || m->second < 0) return r;
         const std::int32_t filas = I32(conex_ + k * kConex + 24), columnas = I32(conex_ + k * kConex + 28);
-        if (fila >= filas || col >= columnas) return -1;
-        return m->second + (qsizetype(fila) * (columnas + 1) + col) * kCelda;
+        for (int f = 0; f < filas; ++f)
+            for (int c = 0; c < columnas; ++c) {
+                const qsizetype x = m->second + (qsizetype(f) * (columnas + 1) + c) * kCelda;
+                if (I32(x) == e) r.insert({std::int8_t(d_[x + 4]), I16(x + 6), I16(x + 8)});
+            }
+        return r;
     }
     std::int32_t Aula(qsizetype a) const
     {
