@@ -4,6 +4,7 @@
 // which carries the placement over; data in error leave the stack alone.
 #include "bench/escuela/escuela.h"
 #include "core/modelo.h"
+#include "engine/claves.h"
 #include "engine/pilaentradas.h"
 #include "engine/sesiones.h"
 #include "platform/codepage.h"
@@ -102,6 +103,18 @@ TEST_F(PilaEntradas, EachChangeOfTheEntriesIsFollowedWithThePlacementCarriedOver
              plat::CopiaAnsiCampo(e.SESI, sizeof e.SESI, std::string(e.NHORAS, strnlen(e.NHORAS, 3)));
          },
          false},
+        {"a pool row given to another level",
+         [] {
+             ClavesPendientes = 1;
+             ASSERT_EQ(AsignaClav(), 1);
+             int f = IdVacio;
+             for (int i = 0; i <= UltimaSesion && f == IdVacio; ++i)
+                 if (TieneAsig(Pila[i]) && Pila[i].FilaAsigProf >= 0 && Pila[i].FilaAsigProf < NAsigProf)
+                     f = Pila[i].FilaAsigProf;
+             ASSERT_NE(f, IdVacio);
+             ListaAsigProf[f].NIVEL[0] = '#';
+         },
+         true},
         {"an entry added",
          [] {
              const int e = Entrada();
@@ -126,6 +139,29 @@ TEST_F(PilaEntradas, EachChangeOfTheEntriesIsFollowedWithThePlacementCarriedOver
         else
             EXPECT_GE(Colocadas(), antes - 6) << "at most the changed entry's sessions";
     }
+}
+
+// Where the cells of a connection stand is the arrangement the distribution
+// panel prepares for the next build: moved, they are still followed.
+TEST_F(PilaEntradas, ACellMovedInItsMatrixIsStillFollowed)
+{
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 2);
+    ClavesPendientes = 1;
+    ASSERT_EQ(AsignaClav(), 1);
+    ASSERT_TRUE(PilaSigueEntradas());
+    // A cell of the first row of a matrix into a free column of that row.
+    CeldaConexRec *c = nullptr, *libre = nullptr;
+    for (int k = 0; k < kMaxConex && !(c && libre); ++k) {
+        c = libre = nullptr;
+        for (int j = 0; j < ListaConex[k].Columnas; ++j)
+            if (CeldaConexRec *x = RegCeldaConex(k, 0, j); x && x->Asig >= 0 && x->Asig < NAsig)
+                c = c ? c : x;
+            else if (x && x->Asig == IdVacio)
+                libre = libre ? libre : x;
+    }
+    ASSERT_TRUE(c && libre);
+    std::swap(*c, *libre);
+    EXPECT_TRUE(PilaSigueEntradas());
 }
 
 // Data the checks before a run refuse (a group without its level, pupils
