@@ -515,15 +515,21 @@ void LongitudesEnCelda(SesionesGuardadas &t)
              {{"SESI", QStringLiteral("111")}}, m.TabAsig);
 }
 
-// An entry taken out of its connection in the entries grid: its sessions
-// become its own.
-void SaleDeConexion(SesionesGuardadas &t)
+// The entry of `asig` and `grup` taken out of connection 5 in the entries
+// grid: its sessions become its own.
+void FueraDeConexion(SesionesGuardadas &t, const char *asig, const char *grup)
 {
     TMarcoDatos &m = *MarcoDatos;
     SesionesGuardadas::Pulsa(m.TabAsig);
     RejillaDatos *g = m.DBGridAsig;
-    t.Celdas(g, SesionesGuardadas::Fila(g, "TEC", "1B"), {{"SESICON", QString()}, {"NCON", QString()}},
+    t.Celdas(g, SesionesGuardadas::Fila(g, asig, grup), {{"SESICON", QString()}, {"NCON", QString()}},
              m.TabProfes);
+}
+
+// The second entry of connection 5 taken out of it.
+void SaleDeConexion(SesionesGuardadas &t)
+{
+    FueraDeConexion(t, "TEC", "1B");
 }
 
 // Depart., "Crear Asignaturas desde aquí" on the science department: a new
@@ -594,8 +600,9 @@ void CeldaDePool(SesionesGuardadas &t, std::initializer_list<std::pair<const cha
     t.Celdas(g, 0, valores, m.TabAsig);
 }
 
-// GLORIA replaced by BEA in the pool: the sessions GLORIA took from it have
-// a teacher the pool no longer lists.
+// GLORIA replaced by BEA in the pool: the sessions GLORIA took from it keep
+// her as their chosen teacher (the placement's, as reading the file back
+// keeps it), and their pool row.
 void PoolOtroProfesor(SesionesGuardadas &t)
 {
     CeldaDePool(t, {{"PR2", QStringLiteral("BEA")}});
@@ -609,14 +616,22 @@ void PoolOrdenProfesores(SesionesGuardadas &t)
     EXPECT_EQ(ListaAsigProf[0].IdPR[0], 6);
 }
 
-// A new pool row, of English of 2º ESO, typed in the pools grid.
-void PoolNuevaFila(SesionesGuardadas &t)
+// The pools grid, `orden` of its context menu run on its first row.
+RejillaDatos *OrdenEnPool(SesionesGuardadas &t, QAction *orden)
 {
     TMarcoDatos &m = *MarcoDatos;
     SesionesGuardadas::Pulsa(m.TabAsigProf);
     RejillaDatos *g = m.DBGridAsigDeProf;
     t.ClickFila(g, 0, "ASIG");
-    t.DelContextual(g, m.MInsertar);
+    t.DelContextual(g, orden);
+    return g;
+}
+
+// A new pool row, of English of 2º ESO, typed in the pools grid.
+void PoolNuevaFila(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    RejillaDatos *g = OrdenEnPool(t, m.MInsertar);
     const int fila = g->currentIndex().row();
     for (const auto &[campo, valor] : {std::pair{"ASIG", QStringLiteral("ING")},
                                        {"NIVEL", QStringLiteral("ESO")},
@@ -632,12 +647,8 @@ void PoolNuevaFila(SesionesGuardadas &t)
 // draw on no pool row.
 void PoolBorraFila(SesionesGuardadas &t)
 {
-    TMarcoDatos &m = *MarcoDatos;
-    SesionesGuardadas::Pulsa(m.TabAsigProf);
-    RejillaDatos *g = m.DBGridAsigDeProf;
-    t.ClickFila(g, 0, "ASIG");
-    t.DelContextual(g, m.MSuprimirLinea);
-    SesionesGuardadas::Pulsa(m.TabAsig);
+    RejillaDatos *g = OrdenEnPool(t, MarcoDatos->MSuprimirLinea);
+    SesionesGuardadas::Pulsa(MarcoDatos->TabAsig);
     EXPECT_EQ(g->Modelo()->rowCount(), 0);
 }
 
@@ -663,11 +674,7 @@ void ConexPartes(SesionesGuardadas &t)
 // matrix's first row now.
 void ConexPierdeFila(SesionesGuardadas &t)
 {
-    TMarcoDatos &m = *MarcoDatos;
-    SesionesGuardadas::Pulsa(m.TabAsig);
-    RejillaDatos *g = m.DBGridAsig;
-    t.Celdas(g, SesionesGuardadas::Fila(g, "MUS", "1A"), {{"SESICON", QString()}, {"NCON", QString()}},
-             m.TabProfes);
+    FueraDeConexion(t, "MUS", "1A");
 }
 
 // Connection 5 renumbered 7 on both its entries.

@@ -72,8 +72,10 @@ public:
         conex_ = Toma(1000 * kConex);
         if (conex_ < 0) return Mal(error, "file ends before the connections");
         for (int k = 0; k < 1000; ++k) {
-            const std::int32_t filas = I32(conex_ + k * kConex + 24), columnas = I32(conex_ + k * kConex + 28);
-            if (filas > 0 && columnas > 0) matrices_[k] = Toma(qsizetype(filas + 1) * (columnas + 1) * kCelda);
+            const std::int32_t filas = I32(conex_ + k * kConex + 24),
+                               columnas = I32(conex_ + k * kConex + 28);
+            if (filas > 0 && columnas > 0)
+                matrices_[k] = Toma(qsizetype(filas + 1) * (columnas + 1) * kCelda);
         }
         Toma(kComentario);
         sesiones_ = Toma((Cabecera(8) + 1) * kSesion);
@@ -173,8 +175,8 @@ public:
             // for the next build).
             const std::int16_t k = I16(a + 164) != kVacio ? I16(a + 164) : I16(a + 162);
             if (k != kVacio && matrices_.count(k) && !partidas.count(e) && Celdas(k, e) != conectadas[e])
-                r += entrada + ": its connected sessions are not the cells of connection " + std::to_string(k) +
-                     " that hold it\n";
+                r += entrada + ": its connected sessions are not the cells of connection " +
+                     std::to_string(k) + " that hold it\n";
             const int debe = MediasHoras(a + 129, 29);
             if (medias[e] != debe)
                 r += entrada + ": sessions of " + std::to_string(medias[e]) +
@@ -310,8 +312,8 @@ private:
 
     QByteArray d_;
     long long cabecera_[30] = {};
-    qsizetype p_ = 0, nombres_ = 0, grupos_ = 0, profes_ = 0, aulas_ = 0, entradas_ = 0, pools_ = 0, conex_ = 0,
-              sesiones_ = 0;
+    qsizetype p_ = 0, nombres_ = 0, grupos_ = 0, profes_ = 0, aulas_ = 0, entradas_ = 0, pools_ = 0,
+              conex_ = 0, sesiones_ = 0;
     std::map<int, qsizetype> matrices_;
 };
 
