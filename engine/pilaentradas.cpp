@@ -10,7 +10,6 @@
 #include "engine/sesiones.h"
 
 #include <algorithm>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -57,22 +56,6 @@ struct Repetido
     }
 };
 
-// What a session of a connection takes from its matrix cell: length, part
-// and parts.
-using Celda = std::tuple<int, int, int>;
-
-// The connection whose matrix an entry's connected sessions come from, when
-// that matrix is built; -1 otherwise (its keys not assigned since the data
-// were read or generated: no cell to hold its sessions against).
-int MatrizDe(const AsigRec &a)
-{
-    const int k = a.NCONFLEX != IdVacio ? a.NCONFLEX : a.NCON;
-    if (k < 0 || k >= kMaxConex || !ListaConex || !AnexoConex || ListaConex[k].Filas <= 0 ||
-        ListaConex[k].Columnas <= 0 || AnexoConex[k].Matriz.empty())
-        return -1;
-    return k;
-}
-
 // The lengths (half-hours) of the sessions an entry of its own hours lists;
 // false for a text that marks how its sessions go with a connection or
 // follow each other, which no list of lengths alone tells.
@@ -86,34 +69,6 @@ bool LargosPropios(const AsigRec &a, std::vector<int> &largos)
         if (item == '.' || item == '(' || item == ')') return false;
         largos.push_back(item);
     }
-}
-
-// Whether the connected sessions of every entry in use are the cells its
-// matrix holds for it; an entry some session of which the user split by hand
-// keeps its own.
-bool CeldasSiguen(int entradas, const std::vector<char> &partida, std::vector<std::vector<Celda>> &conectadas)
-{
-    std::vector<std::vector<Celda>> celdas(static_cast<std::size_t>(entradas));
-    std::vector<char> vista(kMaxConex, 0);
-    for (int e = 0; e < entradas; ++e) {
-        const int k = EnUso(e) ? MatrizDe(ListaAsig[e]) : -1;
-        if (k < 0 || vista[std::size_t(k)]) continue;
-        vista[std::size_t(k)] = 1;
-        for (int f = 0; f < ListaConex[k].Filas; ++f)
-            for (int c = 0; c < ListaConex[k].Columnas; ++c) {
-                const CeldaConexRec *x = RegCeldaConex(k, f, c);
-                if (x && x->Asig >= 0 && x->Asig < entradas && MatrizDe(ListaAsig[x->Asig]) == k)
-                    celdas[std::size_t(x->Asig)].push_back(Celda{x->Duracion, x->Parte, x->NPartes});
-            }
-    }
-    for (int e = 0; e < entradas; ++e) {
-        const std::size_t i = std::size_t(e);
-        if (!EnUso(e) || partida[i] || MatrizDe(ListaAsig[e]) < 0) continue;
-        std::sort(celdas[i].begin(), celdas[i].end());
-        std::sort(conectadas[i].begin(), conectadas[i].end());
-        if (celdas[i] != conectadas[i]) return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -132,10 +87,6 @@ bool PilaSigueEntradas()
     // entries some session of which was split by hand keep theirs.
     std::vector<std::vector<int>> sesiones(static_cast<std::size_t>(entradas));
     std::vector<char> partida(std::size_t(entradas), 0);
-    // The length, part and parts of each connected session of an entry, and
-    // of each cell of its matrix: the arrangement of the cells (which the
-    // distribution panel prepares for the next build) is not compared.
-    std::vector<std::vector<Celda>> conectadas(static_cast<std::size_t>(entradas));
     for (int i = 0; i < n; ++i) {
         const SesionRec &s = Pila[i];
         if (!TieneAsig(s)) continue;
@@ -155,10 +106,7 @@ bool PilaSigueEntradas()
         medias[e] += s.Duracion;
         if (s.Parte == 0) sesiones[e].push_back(s.NPartes * s.Duracion);
         if (s.Desagregada) partida[e] = 1;
-        if (s.NCon != std::int16_t(IdVacio) || s.NConFlex != std::int16_t(IdVacio))
-            conectadas[e].push_back(Celda{s.Duracion, s.Parte, s.NPartes});
     }
-    if (!CeldasSiguen(entradas, partida, conectadas)) return false;
     std::vector<int> largos;
     for (int e = 0; e < entradas; ++e) {
         if (!EnUso(e)) continue;

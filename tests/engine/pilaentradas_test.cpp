@@ -141,29 +141,6 @@ TEST_F(PilaEntradas, EachChangeOfTheEntriesIsFollowedWithThePlacementCarriedOver
     }
 }
 
-// Where the cells of a connection stand is the arrangement the distribution
-// panel prepares for the next build: moved, they are still followed.
-TEST_F(PilaEntradas, ACellMovedInItsMatrixIsStillFollowed)
-{
-    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 2);
-    ClavesPendientes = 1;
-    ASSERT_EQ(AsignaClav(), 1);
-    ASSERT_TRUE(PilaSigueEntradas());
-    // A cell of the first row of a matrix into a free column of that row.
-    CeldaConexRec *c = nullptr, *libre = nullptr;
-    for (int k = 0; k < kMaxConex && !(c && libre); ++k) {
-        c = libre = nullptr;
-        for (int j = 0; j < ListaConex[k].Columnas; ++j)
-            if (CeldaConexRec *x = RegCeldaConex(k, 0, j); x && x->Asig >= 0 && x->Asig < NAsig)
-                c = c ? c : x;
-            else if (x && x->Asig == IdVacio)
-                libre = libre ? libre : x;
-    }
-    ASSERT_TRUE(c && libre);
-    std::swap(*c, *libre);
-    EXPECT_TRUE(PilaSigueEntradas());
-}
-
 // Data the checks before a run refuse (a group without its level, pupils
 // beyond what a room seats) are followed as they stand, without the checks:
 // no word, the errors found left as they were, no placement lost.

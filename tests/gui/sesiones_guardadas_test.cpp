@@ -652,24 +652,6 @@ void PoolBorraFila(SesionesGuardadas &t)
     EXPECT_EQ(g->Modelo()->rowCount(), 0);
 }
 
-// The two entries of connection 5 in one session of two hours each,
-// typed in the Conex. tab: the same hours in other parts.
-void ConexPartes(SesionesGuardadas &t)
-{
-    TMarcoDatos &m = *MarcoDatos;
-    SesionesGuardadas::Pulsa(m.TabConex);
-    RejillaDatos *g = m.DBGridConex;
-    ASSERT_EQ(g->Modelo()->rowCount(), 2);
-    for (int fila = 0; fila < 2; ++fila)
-        for (const char *campo : {"SESI", "SESICON"}) {
-            ASSERT_NO_FATAL_FAILURE(t.SustituyeEnCelda(g, fila, campo, QStringLiteral("2")));
-            TeclaEnFoco(t.w.get(), Qt::Key_Return);
-        }
-    SesionesGuardadas::Pulsa(m.TabAsig);
-    EXPECT_EQ(HayErrores, 0);
-    EXPECT_EQ(QLatin1String(ListaAsig[5].SESICON), "2");
-}
-
 // The first entry of connection 5 taken out of it: the other one is the
 // matrix's first row now.
 void ConexPierdeFila(SesionesGuardadas &t)
@@ -714,7 +696,6 @@ const Camino kCaminos[] = {
     {"PoolOrdenProfesores", PoolOrdenProfesores, Guardado::Salvar, true},
     {"PoolNuevaFila", PoolNuevaFila, Guardado::Respaldo, true},
     {"PoolBorraFila", PoolBorraFila, Guardado::Salvar, false},
-    {"ConexPartes", ConexPartes, Guardado::Salvar, false},
     {"ConexPierdeFila", ConexPierdeFila, Guardado::Salvar, false},
     {"ConexRenumerada", ConexRenumerada, Guardado::SalvarComo, false},
 };
