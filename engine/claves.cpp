@@ -498,19 +498,7 @@ void ResuelveNombres(AsigRec &e)
 // The pool row, the session lists and their counts of entry e.
 void LlenaCompanero(const AsigRec &e, AsigAuxRec &aux)
 {
-    aux.FilaAsigProf = IdVacio;
-    if (e.PROF[0] == '*' && e.IdGrup >= 0 && e.IdGrup < std::min(NGrup, MaxGrup)) {
-        const GrupRec &g = ListaGrup[e.IdGrup];
-        const int filas = std::min(NAsigProf, MaxAsigProf);
-        for (int r = 0; r < filas; ++r) {
-            const AsigProfRec &f = ListaAsigProf[r];
-            if (f.IdNomAsg == e.IdNomAsg && strncmp(f.NIVEL, g.NIVEL, sizeof f.NIVEL) == 0 &&
-                strncmp(f.CURSO, g.CURSO, sizeof f.CURSO) == 0) {
-                aux.FilaAsigProf = r;
-                break;
-            }
-        }
-    }
+    aux.FilaAsigProf = FilaPoolDeEntrada(e);
     aux.NItems = LlenaLista(aux.ListaSes, e.SESI, sizeof e.SESI);
     const int n = LlenaLista(aux.ListaSesConex, e.SESICON, sizeof e.SESICON);
     bool dentro = false;
@@ -646,6 +634,21 @@ private:
 };
 
 } // namespace
+
+std::int32_t FilaPoolDeEntrada(const AsigRec &e)
+{
+    if (e.PROF[0] != '*' || !ListaAsigProf || e.IdGrup < 0 || e.IdGrup >= std::min(NGrup, MaxGrup))
+        return IdVacio;
+    const GrupRec &g = ListaGrup[e.IdGrup];
+    const int filas = std::min(NAsigProf, MaxAsigProf);
+    for (int r = 0; r < filas; ++r) {
+        const AsigProfRec &f = ListaAsigProf[r];
+        if (f.IdNomAsg == e.IdNomAsg && strncmp(f.NIVEL, g.NIVEL, sizeof f.NIVEL) == 0 &&
+            strncmp(f.CURSO, g.CURSO, sizeof f.CURSO) == 0)
+            return r;
+    }
+    return IdVacio;
+}
 
 int ColumnasConex()
 {

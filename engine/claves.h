@@ -34,6 +34,12 @@ struct NombresEntrada
 };
 NombresEntrada NombresDeEntrada(const AsigRec &e);
 
+// The teacher-pool row an entry whose teacher is "*" draws on, by its
+// subject and group ids (as the key assignment resolved them): the first row
+// of its subject and of its group's level and year; IdVacio for an entry of
+// its own teacher, or when no row fits. Its sessions are built with it.
+std::int32_t FilaPoolDeEntrada(const AsigRec &e);
+
 // Builds the matrix of connection k from its entry list: 1 built, 0 none
 // (no entries, no valid levels, or memory ran out).
 int ConstruyeMatrizConex(int k);

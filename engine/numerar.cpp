@@ -572,26 +572,34 @@ void HeredaAsigProf(int a)
     }
 
     const AsigRec *e = RegAsig(s->Asig);
-    if (!e || e->PROF[0] != '*') return;
+    if (!e) return;
+    const std::int32_t f = FilaPoolColocada(*e);
+    if (f == IdVacio) return;
+    AsigProfRec &p = ListaAsigProf[f];
+    s->FilaAsigProf = f;
+    for (int t = 0; t < 10; ++t)
+        if (p.IdPR[t] >= 0 && p.IdPR[t] < MaxProf && p.IdPR[t] == s->ProfElegido) {
+            ++p.NGRSolucion[t];
+            break;
+        }
+}
+
+std::int32_t FilaPoolColocada(const AsigRec &e)
+{
+    if (e.PROF[0] != '*' || !ListaAsigProf) return IdVacio;
     // A group pattern (IdVarios) names no group whose level could be read.
-    if (e->IdGrup < 0 || e->IdGrup >= MaxGrup) return;
-    const GrupRec &g = ListaGrup[e->IdGrup];
+    if (e.IdGrup < 0 || e.IdGrup >= MaxGrup) return IdVacio;
+    const GrupRec &g = ListaGrup[e.IdGrup];
     char nivel[6], curso[4];
     Prefijo(nivel, g.NIVEL, sizeof g.NIVEL, 5);
     Prefijo(curso, g.CURSO, sizeof g.CURSO, 3);
 
     const int filas = NAsigProf < MaxAsigProf ? NAsigProf : MaxAsigProf;
     for (int f = 0; f < filas; ++f) {
-        AsigProfRec &p = ListaAsigProf[f];
-        if (p.IdNomAsg != e->IdNomAsg || !CampoIgual(p.NIVEL, sizeof p.NIVEL, nivel) ||
-            !CampoIgual(p.CURSO, sizeof p.CURSO, curso))
-            continue;
-        s->FilaAsigProf = f;
-        for (int t = 0; t < 10; ++t)
-            if (p.IdPR[t] >= 0 && p.IdPR[t] < MaxProf && p.IdPR[t] == s->ProfElegido) {
-                ++p.NGRSolucion[t];
-                break;
-            }
-        return;
+        const AsigProfRec &p = ListaAsigProf[f];
+        if (p.IdNomAsg == e.IdNomAsg && CampoIgual(p.NIVEL, sizeof p.NIVEL, nivel) &&
+            CampoIgual(p.CURSO, sizeof p.CURSO, curso))
+            return f;
     }
+    return IdVacio;
 }

@@ -112,3 +112,7 @@ void VaciaOcupacion();
 // teacher. Callers run it for every session in index order after a stack was
 // read or rebuilt; each subject entry counts at most once per pool teacher.
 void HeredaAsigProf(int a);
+// The pool row HeredaAsigProf gives a placed session of entry `e` taught
+// from a pool: the first of its subject and of the first five characters of
+// its group's level and three of its year; IdVacio when none fits.
+std::int32_t FilaPoolColocada(const AsigRec &e);

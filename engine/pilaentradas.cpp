@@ -27,20 +27,34 @@ bool MismaConexion(std::int16_t enSesion, std::int16_t enEntrada)
     return enSesion == std::int16_t(IdVacio) || enSesion == enEntrada;
 }
 
-// What a session of entry `a` repeats from it, its names resolved as the
+// What a session of an entry repeats from it, its names resolved as the
 // entry's texts say now.
-SesionRec Repetido(const AsigRec &a)
+struct Repetido
 {
-    AsigRec e = a;
-    const NombresEntrada n = NombresDeEntrada(a);
-    e.IdNomAsg = n.nomAsg;
-    e.IdGrup = n.grup;
-    e.IdProf = n.prof;
-    e.IdAula = n.aula;
     SesionRec s{};
-    RepiteEntrada(s, e);
-    return s;
-}
+    // Its pool row as its sessions are built, and as a placed session takes
+    // it when the stack is read or rebuilt (the two differ only for a level
+    // or year longer than the pool's fields compare).
+    std::int32_t filaColocada = IdVacio;
+
+    Repetido() = default;
+    explicit Repetido(const AsigRec &a)
+    {
+        AsigRec e = a;
+        const NombresEntrada n = NombresDeEntrada(a);
+        e.IdNomAsg = n.nomAsg;
+        e.IdGrup = n.grup;
+        e.IdProf = n.prof;
+        e.IdAula = n.aula;
+        RepiteEntrada(s, e);
+        s.FilaAsigProf = FilaPoolDeEntrada(e);
+        filaColocada = FilaPoolColocada(e);
+    }
+    bool MismaFilaPool(const SesionRec &x) const
+    {
+        return x.FilaAsigProf == s.FilaAsigProf || (x.Inicio >= 0 && x.FilaAsigProf == filaColocada);
+    }
+};
 
 // The lengths (half-hours) of the sessions an entry of its own hours lists;
 // false for a text that marks how its sessions go with a connection or
@@ -66,7 +80,7 @@ bool PilaSigueEntradas()
     if (std::none_of(Pila, Pila + n, TieneAsig)) return true;
     const AbrevIndexadas indice;
     const int entradas = std::clamp(NAsig, 0, MaxAsig);
-    std::vector<SesionRec> repetido(static_cast<std::size_t>(entradas));
+    std::vector<Repetido> repetido(static_cast<std::size_t>(entradas));
     std::vector<char> resuelta(std::size_t(entradas), 0);
     std::vector<int> medias(std::size_t(entradas), 0);
     // The length of each session of an entry, from its first part; the
@@ -83,11 +97,11 @@ bool PilaSigueEntradas()
             repetido[e] = Repetido(a);
             resuelta[e] = 1;
         }
-        const SesionRec &r = repetido[e];
+        const SesionRec &r = repetido[e].s;
         if (s.NomAsg != r.NomAsg || s.Grup != r.Grup || s.Prof != r.Prof || s.Aula != r.Aula ||
             s.Edificio != r.Edificio || s.NAlum != r.NAlum || s.Tipo != r.Tipo ||
             !MismaConexion(s.NCon, a.NCON) || !MismaConexion(s.NConFlex, a.NCONFLEX) ||
-            !MismaConexion(s.NivelCon, a.NIVELCON))
+            !MismaConexion(s.NivelCon, a.NIVELCON) || !repetido[e].MismaFilaPool(s))
             return false;
         medias[e] += s.Duracion;
         if (s.Parte == 0) sesiones[e].push_back(s.NPartes * s.Duracion);

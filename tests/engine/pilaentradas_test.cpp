@@ -4,6 +4,7 @@
 // which carries the placement over; data in error leave the stack alone.
 #include "bench/escuela/escuela.h"
 #include "core/modelo.h"
+#include "engine/claves.h"
 #include "engine/pilaentradas.h"
 #include "engine/sesiones.h"
 #include "platform/codepage.h"
@@ -102,6 +103,18 @@ TEST_F(PilaEntradas, EachChangeOfTheEntriesIsFollowedWithThePlacementCarriedOver
              plat::CopiaAnsiCampo(e.SESI, sizeof e.SESI, std::string(e.NHORAS, strnlen(e.NHORAS, 3)));
          },
          false},
+        {"a pool row given to another level",
+         [] {
+             ClavesPendientes = 1;
+             ASSERT_EQ(AsignaClav(), 1);
+             int f = IdVacio;
+             for (int i = 0; i <= UltimaSesion && f == IdVacio; ++i)
+                 if (TieneAsig(Pila[i]) && Pila[i].FilaAsigProf >= 0 && Pila[i].FilaAsigProf < NAsigProf)
+                     f = Pila[i].FilaAsigProf;
+             ASSERT_NE(f, IdVacio);
+             ListaAsigProf[f].NIVEL[0] = '#';
+         },
+         true},
         {"an entry added",
          [] {
              const int e = Entrada();

@@ -305,6 +305,7 @@ public:
     using DatosAbiertos::Columna;
     using DatosAbiertos::Genera;
     using DatosAbiertos::Pulsa;
+    using DatosAbiertos::SustituyeEnCelda;
     using ProgramaAbierto::prog;
     using ProgramaAbierto::w;
 };
@@ -514,15 +515,21 @@ void LongitudesEnCelda(SesionesGuardadas &t)
              {{"SESI", QStringLiteral("111")}}, m.TabAsig);
 }
 
-// An entry taken out of its connection in the entries grid: its sessions
-// become its own.
-void SaleDeConexion(SesionesGuardadas &t)
+// The entry of `asig` and `grup` taken out of connection 5 in the entries
+// grid: its sessions become its own.
+void FueraDeConexion(SesionesGuardadas &t, const char *asig, const char *grup)
 {
     TMarcoDatos &m = *MarcoDatos;
     SesionesGuardadas::Pulsa(m.TabAsig);
     RejillaDatos *g = m.DBGridAsig;
-    t.Celdas(g, SesionesGuardadas::Fila(g, "TEC", "1B"), {{"SESICON", QString()}, {"NCON", QString()}},
+    t.Celdas(g, SesionesGuardadas::Fila(g, asig, grup), {{"SESICON", QString()}, {"NCON", QString()}},
              m.TabProfes);
+}
+
+// The second entry of connection 5 taken out of it.
+void SaleDeConexion(SesionesGuardadas &t)
+{
+    FueraDeConexion(t, "TEC", "1B");
 }
 
 // Depart., "Crear Asignaturas desde aquí" on the science department: a new
@@ -582,6 +589,92 @@ void InsertarHora(SesionesGuardadas &t)
     EXPECT_EQ(NHoras, 7);
 }
 
+// The pool of English of 1º ESO, a cell of its row typed in the pools tab,
+// then another tab: `campo` takes `valor`.
+void CeldaDePool(SesionesGuardadas &t, std::initializer_list<std::pair<const char *, QString>> valores)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    SesionesGuardadas::Pulsa(m.TabAsigProf);
+    RejillaDatos *g = m.DBGridAsigDeProf;
+    ASSERT_EQ(g->Modelo()->rowCount(), 1);
+    t.Celdas(g, 0, valores, m.TabAsig);
+}
+
+// GLORIA replaced by BEA in the pool: the sessions GLORIA took from it keep
+// her as their chosen teacher (the placement's, as reading the file back
+// keeps it), and their pool row.
+void PoolOtroProfesor(SesionesGuardadas &t)
+{
+    CeldaDePool(t, {{"PR2", QStringLiteral("BEA")}});
+    EXPECT_EQ(ListaAsigProf[0].IdPR[1], 1);
+}
+
+// The pool's two teachers in the other order.
+void PoolOrdenProfesores(SesionesGuardadas &t)
+{
+    CeldaDePool(t, {{"PR1", QStringLiteral("GLORIA")}, {"PR2", QStringLiteral("FRAN")}});
+    EXPECT_EQ(ListaAsigProf[0].IdPR[0], 6);
+}
+
+// The pools grid, `orden` of its context menu run on its first row.
+RejillaDatos *OrdenEnPool(SesionesGuardadas &t, QAction *orden)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    SesionesGuardadas::Pulsa(m.TabAsigProf);
+    RejillaDatos *g = m.DBGridAsigDeProf;
+    t.ClickFila(g, 0, "ASIG");
+    t.DelContextual(g, orden);
+    return g;
+}
+
+// A new pool row, of English of 2º ESO, typed in the pools grid.
+void PoolNuevaFila(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    RejillaDatos *g = OrdenEnPool(t, m.MInsertar);
+    const int fila = g->currentIndex().row();
+    for (const auto &[campo, valor] : {std::pair{"ASIG", QStringLiteral("ING")},
+                                       {"NIVEL", QStringLiteral("ESO")},
+                                       {"CURSO", QStringLiteral("2")}}) {
+        ASSERT_NO_FATAL_FAILURE(t.SustituyeEnCelda(g, fila, campo, valor));
+        TeclaEnFoco(t.w.get(), Qt::Key_Return);
+    }
+    SesionesGuardadas::Pulsa(m.TabAsig);
+    EXPECT_EQ(NAsigProf, 2);
+}
+
+// The pool row deleted (Suprimir línea): the entries of English of 1º ESO
+// draw on no pool row.
+void PoolBorraFila(SesionesGuardadas &t)
+{
+    RejillaDatos *g = OrdenEnPool(t, MarcoDatos->MSuprimirLinea);
+    SesionesGuardadas::Pulsa(MarcoDatos->TabAsig);
+    EXPECT_EQ(g->Modelo()->rowCount(), 0);
+}
+
+// The first entry of connection 5 taken out of it: the other one is the
+// matrix's first row now.
+void ConexPierdeFila(SesionesGuardadas &t)
+{
+    FueraDeConexion(t, "MUS", "1A");
+}
+
+// Connection 5 renumbered 7 on both its entries.
+void ConexRenumerada(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    SesionesGuardadas::Pulsa(m.TabAsig);
+    RejillaDatos *g = m.DBGridAsig;
+    for (const char *asig : {"MUS", "TEC"}) {
+        const int fila = SesionesGuardadas::Fila(g, asig, asig[0] == 'M' ? "1A" : "1B");
+        ASSERT_NO_FATAL_FAILURE(t.SustituyeEnCelda(g, fila, "NCON", QStringLiteral("7")));
+        TeclaEnFoco(t.w.get(), Qt::Key_Return);
+    }
+    SesionesGuardadas::Pulsa(m.TabProfes);
+    EXPECT_EQ(HayErrores, 0);
+    EXPECT_EQ(ListaAsig[6].NCON, 7);
+}
+
 const Camino kCaminos[] = {
     {"AnadirGrupoExistente", AnadirGrupoExistente, Guardado::Salvar, true},
     {"ReemplazarAulaEnTodas", ReemplazarAulaEnTodas, Guardado::SalvarComo, false},
@@ -599,6 +692,12 @@ const Camino kCaminos[] = {
     {"LineasDeDepartamento", LineasDeDepartamento, Guardado::Salvar, false},
     {"BorrarProfesor", BorrarProfesor, Guardado::Estado, false},
     {"InsertarHora", InsertarHora, Guardado::Salvar, false},
+    {"PoolOtroProfesor", PoolOtroProfesor, Guardado::Salvar, false},
+    {"PoolOrdenProfesores", PoolOrdenProfesores, Guardado::Salvar, true},
+    {"PoolNuevaFila", PoolNuevaFila, Guardado::Respaldo, true},
+    {"PoolBorraFila", PoolBorraFila, Guardado::Salvar, false},
+    {"ConexPierdeFila", ConexPierdeFila, Guardado::Salvar, false},
+    {"ConexRenumerada", ConexRenumerada, Guardado::SalvarComo, false},
 };
 
 TEST_P(SesionesGuardadas, EveryRecordSavedNamesItsOwnEntry)

@@ -6,8 +6,12 @@
 // entry is held against that entry as the file stores it: the entry is in
 // use, the subject, group, teacher and room the record repeats are the ones
 // the entry's texts name (looked up by abbreviation among the file's own
-// records), and so are its pupils, type, building and connections; a placed
-// record lies within one day; and the records of each entry add up to the
+// records), and so are its pupils, type, building and connections; a record
+// of an entry taught from a pool names the pool row of its subject and its
+// group's level and year as the pools stand; the connected records of an
+// entry are the cells its connection's matrix holds for it, when the file
+// holds one (their lengths, parts and numbers of parts, wherever they stand); a placed record lies within
+// one day; and the records of each entry add up to the
 // lengths its sessions text lists (its weekly hours, in data the checks
 // pass), session by session for an entry outside the connections. Where the data set's own timetable is known
 // to keep its entries' closed hours, a placed record also lies on no hour its entry closes ("z"): read by
@@ -25,6 +29,7 @@
 #include <QString>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace sesiones_archivo {
@@ -62,13 +67,15 @@ public:
         profes_ = Toma(Cabecera(4) * kRecurso);
         aulas_ = Toma(Cabecera(5) * kRecurso);
         entradas_ = Toma(Cabecera(6) * kEntrada);
-        Toma(Cabecera(7) * kPool);
+        pools_ = Toma(Cabecera(7) * kPool);
         Toma(Cabecera(26) * kDepart);
-        const qsizetype conex = Toma(1000 * kConex);
-        if (conex < 0) return Mal(error, "file ends before the connections");
+        conex_ = Toma(1000 * kConex);
+        if (conex_ < 0) return Mal(error, "file ends before the connections");
         for (int k = 0; k < 1000; ++k) {
-            const std::int32_t filas = I32(conex + k * kConex + 24), columnas = I32(conex + k * kConex + 28);
-            if (filas > 0 && columnas > 0) Toma(qsizetype(filas + 1) * (columnas + 1) * kCelda);
+            const std::int32_t filas = I32(conex_ + k * kConex + 24),
+                               columnas = I32(conex_ + k * kConex + 28);
+            if (filas > 0 && columnas > 0)
+                matrices_[k] = Toma(qsizetype(filas + 1) * (columnas + 1) * kCelda);
         }
         Toma(kComentario);
         sesiones_ = Toma((Cabecera(8) + 1) * kSesion);
@@ -93,6 +100,8 @@ public:
         // own.
         std::map<int, std::multiset<int>> largos;
         std::set<int> partidas;
+        // The length, part and parts of each connected session of an entry.
+        std::map<int, std::multiset<std::tuple<int, int, int>>> conectadas;
         bool alguna = false;
         for (int s = 0; s < n; ++s) {
             const qsizetype q = sesiones_ + qsizetype(s) * kSesion;
@@ -135,6 +144,11 @@ public:
             } conexiones[] = {{"connection", 84, 162}, {"flexible connection", 86, 164}, {"level", 88, 168}};
             for (const auto &c : conexiones)
                 if (I16(q + c.enSesion) != kVacio) igual(c.campo, I16(q + c.enSesion), I16(a + c.enEntrada));
+            // The pool row of its entry's subject and group's level and
+            // year as the pools stand.
+            igual("pool row", I32(q + 48), !prof.empty() && prof[0] == '*' ? Pool(a) : kVacio);
+            if (I16(q + 84) != kVacio || I16(q + 86) != kVacio)
+                conectadas[e].insert({std::int8_t(d_[q + 64]), I16(q + 76), I16(q + 78)});
             const std::int32_t inicio = I32(q + 60);
             const int largo = std::int8_t(d_[q + 64]);
             if (inicio < 0) continue;
@@ -155,6 +169,14 @@ public:
             if (I32(a) != e || d_[a + 4] == '\0') continue;
             const std::string entrada =
                 "entry " + std::to_string(e) + " " + Texto(a + 4, 11) + " " + Texto(a + 15, 11);
+            // Its connected sessions are the cells its connection's matrix
+            // holds for it, when the file holds that matrix (wherever the
+            // cells stand: the distribution panel prepares their arrangement
+            // for the next build).
+            const std::int16_t k = I16(a + 164) != kVacio ? I16(a + 164) : I16(a + 162);
+            if (k != kVacio && matrices_.count(k) && !partidas.count(e) && Celdas(k, e) != conectadas[e])
+                r += entrada + ": its connected sessions are not the cells of connection " +
+                     std::to_string(k) + " that hold it\n";
             const int debe = MediasHoras(a + 129, 29);
             if (medias[e] != debe)
                 r += entrada + ": sessions of " + std::to_string(medias[e]) +
@@ -237,6 +259,38 @@ private:
         const std::int32_t id = Busca(seccion, n, kRecurso, 89, texto);
         return id == kVacio && texto.find('*') != std::string::npos ? kVarios : id;
     }
+    // The first pool row in use of the entry's subject and of its group's
+    // level and year.
+    std::int32_t Pool(qsizetype a) const
+    {
+        const std::int32_t nom = Busca(nombres_, Cabecera(2), kNomAsg, 85, Texto(a + 4, 11));
+        const std::int32_t g = Recurso(grupos_, Cabecera(3), Texto(a + 15, 11));
+        if (nom == kVacio || g < 0 || g >= kVarios) return kVacio;
+        const qsizetype gr = grupos_ + qsizetype(g) * kRecurso;
+        for (int i = 0; i < Cabecera(7); ++i) {
+            const qsizetype p = pools_ + qsizetype(i) * kPool;
+            if (I32(p) == i && I32(p + 4) == nom && Texto(p + 19, 6) == Texto(gr + 10, 6) &&
+                Texto(p + 25, 4) == Texto(gr + 16, 4))
+                return i;
+        }
+        return kVacio;
+    }
+    // The length, part and parts of each cell of connection k's matrix in
+    // the file that holds entry e (none when the file holds no matrix for
+    // k). Each row is stored with one cell beyond its columns.
+    std::multiset<std::tuple<int, int, int>> Celdas(int k, std::int32_t e) const
+    {
+        std::multiset<std::tuple<int, int, int>> r;
+        const auto m = matrices_.find(k);
+        if (k < 0 || k >= 1000 || m == matrices_.end() || m->second < 0) return r;
+        const std::int32_t filas = I32(conex_ + k * kConex + 24), columnas = I32(conex_ + k * kConex + 28);
+        for (int f = 0; f < filas; ++f)
+            for (int c = 0; c < columnas; ++c) {
+                const qsizetype x = m->second + (qsizetype(f) * (columnas + 1) + c) * kCelda;
+                if (I32(x) == e) r.insert({std::int8_t(d_[x + 4]), I16(x + 6), I16(x + 8)});
+            }
+        return r;
+    }
     std::int32_t Aula(qsizetype a) const
     {
         std::vector<std::string> aulas;
@@ -258,7 +312,9 @@ private:
 
     QByteArray d_;
     long long cabecera_[30] = {};
-    qsizetype p_ = 0, nombres_ = 0, grupos_ = 0, profes_ = 0, aulas_ = 0, entradas_ = 0, sesiones_ = 0;
+    qsizetype p_ = 0, nombres_ = 0, grupos_ = 0, profes_ = 0, aulas_ = 0, entradas_ = 0, pools_ = 0,
+              conex_ = 0, sesiones_ = 0;
+    std::map<int, qsizetype> matrices_;
 };
 
 // The file's records against their entries: empty when all agree, else
