@@ -79,6 +79,15 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // The program closed by the user, `respuesta` given to the question
+    // on leaving (0: no question may come).
+    void Cierra(int respuesta)
+    {
+        InteraccionGuionada ui;
+        if (respuesta) ui.EsperaCaja(QStringLiteral("ha sido modificado"), respuesta);
+        EXPECT_TRUE(w->close());
+    }
+
     // The program started again and the data file opened in it.
     void Reabre()
     {
@@ -160,11 +169,7 @@ TEST_F(DialogosAceptados, PrintedTextsCancelledAreGoneAndAcceptedOnesAreKeptOrAs
             w->MSalvarDatos->trigger();
             EXPECT_EQ(Lee(Cfg()), cfg) << "nothing cancelled is saved";
         }
-        {
-            InteraccionGuionada ui;
-            if (c.respuesta) ui.EsperaCaja(QStringLiteral("ha sido modificado"), c.respuesta);
-            EXPECT_TRUE(w->close());
-        }
+        Cierra(c.respuesta);
         const bool guardado = c.respuesta == plat::RespSi;
         EXPECT_EQ(Lee(Cfg()).contains(c.hora), guardado);
         if (!guardado) {
@@ -375,11 +380,7 @@ TEST_F(DialogosAceptados, ALayoutChangedIsKeptOrAskedAboutOnEveryRoad)
             EXPECT_NE(Lee(Cfg()), cfg) << "written at once";
         }
         const ConfCeldaRec cambiado = ConfCeldaProfes.Rec;
-        {
-            InteraccionGuionada ui;
-            if (c.respuesta) ui.EsperaCaja(QStringLiteral("ha sido modificado"), c.respuesta);
-            EXPECT_TRUE(w->close());
-        }
+        Cierra(c.respuesta);
         if (c.respuesta == plat::RespNo) {
             EXPECT_EQ(Lee(Cfg()), cfg) << "the file as it was";
         }
@@ -543,11 +544,7 @@ TEST_F(DialogosAceptados, ASettingChangedAloneIsAskedAboutSavedOnYesAndDroppedOn
         EXPECT_EQ(despues != antes, c.cambiado) << antes.toStdString();
         EXPECT_EQ(DatosModificados, 0);
         EXPECT_EQ(SolucionModificada, 0);
-        {
-            InteraccionGuionada ui;
-            if (c.respuesta) ui.EsperaCaja(QStringLiteral("ha sido modificado"), c.respuesta);
-            EXPECT_TRUE(w->close());
-        }
+        Cierra(c.respuesta);
         if (c.respuesta == plat::RespNo) {
             EXPECT_EQ(Lee(Cfg()), cfg) << "the file as it was";
         }
