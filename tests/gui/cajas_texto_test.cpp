@@ -242,24 +242,22 @@ private:
 
 // ---------------------------------------------------------------- typing
 
-// The user replaces what a line holds.
+// The user replaces what a line or a memo holds.
+void Reemplaza(QWidget *caja, const QString &texto)
+{
+    ASSERT_TRUE(caja);
+    caja->setFocus();
+    QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(caja, Qt::Key_Delete);
+    Teclas(caja, texto);
+}
 void EnLinea(QLineEdit *l, const QString &texto)
 {
-    ASSERT_TRUE(l);
-    l->setFocus();
-    QTest::keyClick(l, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(l, Qt::Key_Delete);
-    Teclas(l, texto);
+    Reemplaza(l, texto);
 }
-
-// The user replaces what a memo holds.
 void EnMemo(QPlainTextEdit *m, const QString &texto)
 {
-    ASSERT_TRUE(m);
-    m->setFocus();
-    QTest::keyClick(m, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(m, Qt::Key_Delete);
-    Teclas(m, texto);
+    Reemplaza(m, texto);
 }
 
 // The user opens a cell of a table with F2 and replaces what it holds; the
