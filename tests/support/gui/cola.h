@@ -1,0 +1,81 @@
+#pragma once
+// A user's keys and clicks as the window system gives them: queued, and
+// delivered when the event loop next takes the window system's events
+// (asynchronous delivery), through shortcuts, the focus widget of the
+// window, popups, grabs and modal windows as a real key or click goes.
+//
+// QTest hands its events straight to a widget, at once: a road no user's
+// input takes. A loop that runs the window's events but leaves the user's
+// input out (QEventLoop::ExcludeUserInputEvents) keeps what is given here
+// queued exactly as it keeps a real key, so a test that gives its input here
+// during a wait sees what the user sees.
+//
+// Each Encola* only queues; Entrega() runs the event loop until the queue is
+// empty. The plain verbs (Pulsa, Escribe, Clic, ...) queue and deliver.
+// A modal window or a menu a delivered event opens runs its own loop inside
+// Entrega(): answer it with RespuestaModal / EnMenu set up before.
+
+#include <functional>
+#include <memory>
+#include <QPoint>
+#include <QString>
+
+#include "support/gui/ventanas.h"
+
+class QMenu;
+class QWidget;
+
+// The key `k` pressed and released where the window of `w` has its focus,
+// with the text the keyboard gives for it (control letters with Ctrl, the
+// letter itself, "\r" for Intro...).
+void EncolaTecla(QWidget *w, Qt::Key k, Qt::KeyboardModifiers m = {});
+// Each letter of `texto` typed where the window of `w` has its focus,
+// letters beyond ASCII too.
+void EncolaTexto(QWidget *w, const QString &texto);
+// A click of `b` at `p` of `w` (a pointer move there first), as the pointer
+// gives it to the window under it; a right click brings the context menu
+// as the window system does.
+void EncolaClic(QWidget *w, QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {});
+void EncolaDobleClic(QWidget *w, QPoint p);
+// A press at `desde` of `w`, moves in steps to `hasta` of `destino`, and the
+// release there: a drag as the hand makes it.
+void EncolaArrastre(QWidget *w, QPoint desde, QWidget *destino, QPoint hasta);
+// One notch of the wheel at `p` of `w`: up when `arriba`.
+void EncolaRueda(QWidget *w, QPoint p, bool arriba);
+
+// Whether the window system still holds input not delivered.
+bool ColaPendiente();
+// Runs the event loop until the window system's queue is empty and what it
+// started is delivered; false when it never emptied within `techoMs`.
+bool Entrega(int techoMs = kEsperaMs);
+
+void Pulsa(QWidget *w, Qt::Key k, Qt::KeyboardModifiers m = {});
+void Escribe(QWidget *w, const QString &texto);
+void Clic(QWidget *w, QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {});
+// A click in the middle of `w`.
+void Clic(QWidget *w);
+void DobleClic(QWidget *w, QPoint p);
+void Arrastra(QWidget *w, QPoint desde, QWidget *destino, QPoint hasta);
+
+// The popup menu open now (a context menu shown with popup()), or null.
+QMenu *MenuAbierto();
+
+// Runs `accion` on the next popup menu shown (a context menu, a menu of the
+// bar) as soon as it shows, from inside the loop that shows it. The guard
+// fails the test when none showed.
+class EnMenu
+{
+public:
+    explicit EnMenu(std::function<void(QMenu *)> accion, int techoMs = kEsperaMs);
+    ~EnMenu();
+    bool Hecho() const;
+
+private:
+    struct Estado;
+    std::shared_ptr<Estado> estado_;
+};
+
+// The item of an open popup whose text (without its '&') is `texto`, chosen
+// with a click on it through the queue; fails the test when it is missing
+// or disabled.
+void EligeEnMenu(QMenu *menu, const QString &texto);
