@@ -573,12 +573,12 @@ int PreparaGeneracion(const QString &modo)
     return 1;
 }
 
-namespace {
-
 void DevuelveMarcasPeticion()
 {
     if (gMarcasPeticion) gMarcasPeticion->Devuelve();
 }
+
+namespace {
 
 // Whether Generar ran in this dialog already: a halted run then goes on in
 // the run's scope as it was, with the run's tables and what the tests learnt
