@@ -14,7 +14,10 @@
 //     gen-run: progress: X of Y sessions in place; trying N (LABEL) for S s; T s in all
 // where N is the stack position of the session being tried, as the dialog
 // counts it, LABEL its subject and resources, S the time spent on it and T
-// the time since the run began. The progress lines never read as the
+// the time since the run began; while no session is being tried the
+// "trying" part is left out:
+//     gen-run: progress: X of Y sessions in place; T s in all
+// The progress lines never read as the
 // summary: a script takes the last line of the standard output.
 // Nothing is written beside the input; with --out, the input's configuration
 // file goes with the output under the output's name.

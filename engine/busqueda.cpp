@@ -249,7 +249,7 @@ void RestauraArbol(NodoBusqueda *nodos)
     for (int i = 0; i < kNodosArbol; ++i) {
         NodoBusqueda &n = nodos[i];
         if (n.Sesion != -1 && n.InicioViejo != -1) {
-            // Back where it was, fixed or marked as it was: not moved.
+            // Back where it was: not moved.
             DevuelveAnillo(n.Sesion, n.InicioViejo);
             DesmarcaMovida(n.Sesion);
             VentanaGen().RepintaCuadritos();

@@ -362,6 +362,8 @@ int ColocaAvanzada(int i, int origen)
     OrdenaShell(NPropuestas, ComparaPropuestas, IntercambiaPropuestas);
 
     if (MostrarCambios) {
+        // The rings the search carried off and back show their flags.
+        DevuelveMarcasPeticion();
         const int c = v.MuestraCambios(2);
         if (c == 3) {
             BPararClick();

@@ -187,6 +187,10 @@ bool DiagnosticoMiembro(VerCambios *v, SesionRec &m, int t, std::int32_t *lista,
         AnadeLinea(v, Mensaje(txt::Otros::SParteNoCabe));
         imposible = 1;
     }
+    if (bits & kPonSinAula) {
+        AnadeLinea(v, corta + Mensaje(txt::Otros::SSinAulaHora));
+        imposible = 1;
+    }
     if (bits & kPonFija) {
         // The fixed sessions in the way: those of the group, teacher or room
         // who take m, as its timetables hold them (reassignments followed).

@@ -16,7 +16,9 @@
 #include "platform/interfaz.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -449,21 +451,117 @@ int DeshaceEdicion::Deshaz() const
 
 MarcasDelActo::MarcasDelActo() : epoca_(EpocaSolucion)
 {
+    std::vector<std::uint8_t> visto(std::size_t(std::max(UltimaSesion + 1, 0)), 0);
     for (int i = 0; i <= UltimaSesion; ++i) {
         const SesionRec &m = Pila[i];
-        if (TieneAsig(m) && m.Inicio >= 0 && (m.Flags & (kFijada | kMarcada)))
-            marcas_.push_back({i, m.Inicio, std::uint8_t(m.Flags & (kFijada | kMarcada))});
+        if (visto[std::size_t(i)] || !TieneAsig(m) || m.Inicio < 0 || !(m.Flags & (kFijada | kMarcada)))
+            continue;
+        anillos_.push_back(miembros_.size());
+        RecorreAnillo(i, [&](int k, SesionRec &x) {
+            visto[std::size_t(k)] = 1;
+            if (TieneAsig(x) && x.Inicio >= 0)
+                miembros_.push_back(
+                    {k, x.Asig, x.Inicio, x.Duracion, std::uint8_t(x.Flags & (kFijada | kMarcada))});
+            return true;
+        });
     }
+    anillos_.push_back(miembros_.size());
 }
+
+namespace {
+
+// A member as the flags follow it: its entry, start and length.
+using Huella = std::tuple<std::int32_t, std::int32_t, std::int8_t>;
+
+// The members of s's ring that have a subject entry and stand placed.
+std::vector<std::pair<int, Huella>> HuellasAnillo(int s)
+{
+    std::vector<std::pair<int, Huella>> r;
+    RecorreAnillo(s, [&](int k, SesionRec &x) {
+        if (TieneAsig(x) && x.Inicio >= 0) r.push_back({k, Huella{x.Asig, x.Inicio, x.Duracion}});
+        return true;
+    });
+    return r;
+}
+
+} // namespace
 
 void MarcasDelActo::Devuelve() const
 {
-    for (const Marca &x : marcas_) {
-        const int k = epoca_ == EpocaSolucion ? x.Sesion : SesionSeguida(x.Sesion, epoca_);
-        SesionRec *m = SesionEnUso(k);
-        if (m && TieneAsig(*m) && m->Inicio == x.Inicio)
-            m->Flags = std::uint8_t((m->Flags & ~(kFijada | kMarcada)) | x.Flags);
+    const bool misma = epoca_ == EpocaSolucion;
+    // The placed sessions by entry and start, to find who stands where a
+    // recorded ring stood.
+    std::map<std::pair<std::int32_t, std::int32_t>, std::vector<int>> donde;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (TieneAsig(Pila[i]) && Pila[i].Inicio >= 0) donde[{Pila[i].Asig, Pila[i].Inicio}].push_back(i);
+    std::set<int> tomados;
+    for (std::size_t a = 0; a + 1 < anillos_.size(); ++a) {
+        // The recorded ring in today's stack: its own members, whose entries
+        // a rebuilding may have renumbered.
+        std::vector<std::pair<Huella, std::uint8_t>> antes;
+        int propia = -1;
+        bool perdida = false;
+        for (std::size_t k = anillos_[a]; k < anillos_[a + 1]; ++k) {
+            const Miembro &x = miembros_[k];
+            const int hoy = misma ? x.Sesion : SesionSeguida(x.Sesion, epoca_);
+            const SesionRec *m = SesionEnUso(hoy);
+            if (!m || !TieneAsig(*m)) {
+                perdida = true;
+                break;
+            }
+            if (propia < 0) propia = hoy;
+            antes.push_back({Huella{m->Asig, x.Inicio, x.Duracion}, x.Flags});
+        }
+        if (perdida || antes.empty()) continue;
+        std::vector<Huella> buscada;
+        for (const auto &[h, f] : antes)
+            buscada.push_back(h);
+        std::sort(buscada.begin(), buscada.end());
+
+        // Who stands at the first member's place: the ring itself first.
+        const auto it = donde.find({std::get<0>(antes[0].first), std::get<1>(antes[0].first)});
+        if (it == donde.end()) continue;
+        std::vector<int> candidatas = it->second;
+        std::stable_partition(candidatas.begin(), candidatas.end(),
+                              [&](int c) { return EstanConectadas(c, propia); });
+        for (int c : candidatas) {
+            const int anillo = MenorDelAnillo(c);
+            if (tomados.count(anillo)) continue;
+            const std::vector<std::pair<int, Huella>> ahora = HuellasAnillo(c);
+            std::vector<Huella> tiene;
+            for (const auto &[k, h] : ahora)
+                tiene.push_back(h);
+            std::sort(tiene.begin(), tiene.end());
+            if (tiene != buscada) continue;
+            tomados.insert(anillo);
+            for (const auto &[k, h] : ahora) {
+                std::uint8_t f = 0;
+                for (const auto &[hh, ff] : antes)
+                    if (hh == h) {
+                        f = ff;
+                        break;
+                    }
+                Pila[k].Flags = std::uint8_t((Pila[k].Flags & ~(kFijada | kMarcada)) | f);
+            }
+            break;
+        }
     }
+}
+
+bool MarcasDelActo::Marcada(int s) const
+{
+    if (!marcadasHechas_ || marcadasEpoca_ != EpocaSolucion) {
+        marcadas_.assign(std::size_t(std::max(UltimaSesion + 1, 0)), -1);
+        for (const Miembro &x : miembros_) {
+            if (!(x.Flags & kMarcada)) continue;
+            const int hoy = epoca_ == EpocaSolucion ? x.Sesion : SesionSeguida(x.Sesion, epoca_);
+            if (hoy >= 0 && hoy < int(marcadas_.size())) marcadas_[std::size_t(hoy)] = x.Inicio;
+        }
+        marcadasEpoca_ = EpocaSolucion;
+        marcadasHechas_ = true;
+    }
+    const SesionRec *m = SesionEnUso(s);
+    return m && s < int(marcadas_.size()) && m->Inicio >= 0 && marcadas_[std::size_t(s)] == m->Inicio;
 }
 
 // ---------------------------------------------------------------------------

@@ -122,16 +122,17 @@ private:
     std::uint8_t modificada_ = SolucionModificada;
 };
 
-// The fixed and marked flags of the rings an act leaves where they were.
-// Taking a ring out of the timetable drops its flags; an act that puts a
-// ring back at the start it had has not moved it: a hand act (a teacher
-// exchange, a reassignment put again in place, a rotation that brings a
-// ring to its own cell, a displaced ring that the generator places again
-// where it stood) or a generation request (a ring the search carried off
-// and later brought back). Records, as the act begins, every placed session
-// that is fixed or marked; Devuelve (and the end of the act) gives its flags
-// back to each that stands at the start it had then, followed across the
-// rebuilding of the stack by a run.
+// The fixed and marked flags of a timetable, kept by the hour. Taking a
+// ring out of the timetable drops its flags (QuitaSesion), however briefly:
+// the one place that gives them back is here. Records, as a hand act or a
+// generation request begins, every placed ring that is fixed or marked, by
+// its members' subject entries, starts and lengths; Devuelve (and the end of
+// the act) gives the flags of each recorded ring to the ring that stands
+// where it stood and is identical to it (the same entries, starts and
+// lengths, member by member): the ring itself when it is back at its hour or
+// never left it, else another ring of its entry that took that hour. A ring
+// that ends where no flagged ring of its kind stood has none. Followed
+// across the rebuilding of the stack by a run.
 class MarcasDelActo
 {
 public:
@@ -140,15 +141,27 @@ public:
     MarcasDelActo(const MarcasDelActo &) = delete;
     MarcasDelActo &operator=(const MarcasDelActo &) = delete;
     void Devuelve() const;
+    // Whether session s (an index of the stack as it stands) was marked when
+    // the record was made and stands where it stood then.
+    bool Marcada(int s) const;
 
 private:
-    struct Marca
+    struct Miembro
     {
-        std::int32_t Sesion, Inicio;
+        std::int32_t Sesion, Asig, Inicio;
+        std::int8_t Duracion;
         std::uint8_t Flags;
     };
-    std::vector<Marca> marcas_;
+    // Each recorded ring's members, one after another: anillos_[k] is the
+    // first of ring k's, anillos_[k + 1] one past its last.
+    std::vector<Miembro> miembros_;
+    std::vector<std::size_t> anillos_;
     std::uint32_t epoca_;
+    // Marcada's answers for the stack of epoch marcadasEpoca_: the start at
+    // which each session was marked, -1 none.
+    mutable std::vector<std::int32_t> marcadas_;
+    mutable std::uint32_t marcadasEpoca_ = 0;
+    mutable bool marcadasHechas_ = false;
 };
 
 // ---------------------------------------------------------------------------

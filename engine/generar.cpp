@@ -85,6 +85,23 @@ public:
 VentanaQuieta gQuieta;
 VentanaGeneracion *gVentana = &gQuieta;
 
+// The fixed and marked rings as the request found them, by the hour: the
+// ring that the request's runs leave where a flagged ring stood, the same
+// ring or one identical to it, has its flags back when a run halts or
+// ends, however the search carried rings off and back meanwhile (which
+// drops their flags). None for a run from scratch, which takes every ring
+// out.
+std::optional<MarcasDelActo> gMarcasPeticion;
+
+// Whether Mover las marcadas is to move the ring of session i: marked when
+// the request began and standing where it stood then, though the search may
+// have carried it off and back, dropping its flags, while it moved others.
+bool MarcadaAlPedir(int i)
+{
+    if (gMarcasPeticion) return gMarcasPeticion->Marcada(i);
+    return (Pila[i].Flags & kMarcada) && Pila[i].Inicio != -1;
+}
+
 // Inside BGenerarClick: a click or the timer that reaches it again through
 // the event pump is ignored.
 bool gEnCurso = false;
@@ -150,7 +167,8 @@ void MueveAnillo(int i)
     LevantaAnillo(i);
     VentanaGen().RepintaCuadritos();
     ColocaSesion(i, origen);
-    // Back where it was, fixed or marked as it was: not moved.
+    // Back where it was: not moved (its flags come back with the request's
+    // record).
     if (Pila[i].Inicio == -1 && origen >= 0) {
         DevuelveAnillo(i, origen);
         VentanaGen().RepintaCuadritos();
@@ -258,7 +276,7 @@ bool RecorrePila(Bucle b)
         }
         // A marked session is always placed; one that is not has no slot to
         // move from.
-        if (b == Bucle::MoverMarcadas && (!(s.Flags & kMarcada) || s.Inicio == -1)) {
+        if (b == Bucle::MoverMarcadas && !MarcadaAlPedir(IndicePila)) {
             --IndicePila;
             continue;
         }
@@ -555,18 +573,12 @@ int PreparaGeneracion(const QString &modo)
     return 1;
 }
 
-namespace {
-
-// The fixed and marked rings as the request found them: a ring that the
-// request's runs leave where it stood, however the search carried it off
-// and back meanwhile, keeps its flags. None for a run from scratch, which
-// takes every ring out.
-std::optional<MarcasDelActo> gMarcasPeticion;
-
 void DevuelveMarcasPeticion()
 {
     if (gMarcasPeticion) gMarcasPeticion->Devuelve();
 }
+
+namespace {
 
 // Whether Generar ran in this dialog already: a halted run then goes on in
 // the run's scope as it was, with the run's tables and what the tests learnt

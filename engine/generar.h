@@ -231,6 +231,11 @@ int PreparaGeneracion(const QString &modo);
 void IniciaDialogoGen();
 // The dialog is closing: the settings read once more, the incidents written.
 void CierraDialogoGen();
+// The fixed and marked flags the request found given back, by the hour
+// (MarcasDelActo), to the rings that stand where flagged ones stood: when a
+// run halts or ends, and before the changes viewer shows a run's proposals,
+// so that what it shows and a state kept from it hold them.
+void DevuelveMarcasPeticion();
 
 // The buttons and the timer of the dialog. BGenerarClick and the timer's
 // continuation do nothing while a run is inside BGenerarClick: no run starts

@@ -99,9 +99,10 @@ void Veta(std::int32_t r)
 }
 
 // The list of ListaAulas; with `entera` false only its first entries, as
-// many as the result, are written.
+// many as the result, are written; with `soloLibres` false the rooms with
+// no free layer there stay.
 int ListaConPatrones(const SesionRec &m, int p, int L, std::int32_t *lista,
-                     std::span<const std::int16_t> patrones, bool entera = true)
+                     std::span<const std::int16_t> patrones, bool entera = true, bool soloLibres = true)
 {
     if (entera) std::fill_n(lista, kMaxAulasLista, -1);
     if (m.Aula != IdVarios) return 0;
@@ -148,7 +149,7 @@ int ListaConPatrones(const SesionRec &m, int p, int L, std::int32_t *lista,
         const std::int32_t r = lista[i];
         if (r < 0) continue;
         if (Vetadas[std::size_t(r)] ||
-            !CapaLibre(OcupAula(r), p, L, CapacidadAula(ListaAula[r].CUAD, p, m.Duracion)))
+            (soloLibres && !CapaLibre(OcupAula(r), p, L, CapacidadAula(ListaAula[r].CUAD, p, m.Duracion))))
             lista[i] = -1;
     }
     for (int r : MarcadasVeto)
@@ -473,7 +474,7 @@ int UsoAulas(const SesionRec &m)
     return 1;
 }
 
-int ListaAulas(const SesionRec &m, int p, int L, std::int32_t *lista)
+int ListaAulas(const SesionRec &m, int p, int L, std::int32_t *lista, bool soloLibres)
 {
     if (!lista) return 0;
     // Outside a run the data may have changed since the run's tables were
@@ -492,7 +493,7 @@ int ListaAulas(const SesionRec &m, int p, int L, std::int32_t *lista)
             }
         }
     }
-    return ListaConPatrones(m, p, L, lista, patrones);
+    return ListaConPatrones(m, p, L, lista, patrones, true, soloLibres);
 }
 
 namespace {

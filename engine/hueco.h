@@ -76,8 +76,9 @@ int UsoAulas(const SesionRec &m);
 // order, into `lista` (kMaxAulasLista entries, -1 none): the room another
 // placed session of its entry chose, then those its patterns match, each
 // once, without the rooms other members of its ring hold and those with no
-// free layer there. The number of rooms appended before that filtering.
-int ListaAulas(const SesionRec &m, int p, int L, std::int32_t *lista);
+// free layer there (kept with `soloLibres` false). The number of rooms
+// appended before that filtering.
+int ListaAulas(const SesionRec &m, int p, int L, std::int32_t *lista, bool soloLibres = true);
 // 1 when a and b are 0 or more and either a = b or every member of a's ring
 // has, in b's ring, a member with the same subject entry and length.
 int AnillosEquivalentes(int a, int b);

@@ -94,46 +94,124 @@ void DaAula(SesionRec &m, int indice, std::int32_t r)
     });
 }
 
-bool CapaLibre(const std::int32_t *capas, int p, int L)
+// How a room stands over [p, p + L) for a member to take it: every slot has
+// a layer free within the room's capacity there; or the sessions holding it
+// may leave (a layer at every slot held by a ring neither fixed nor moved);
+// or a fixed or moved ring keeps it; or it is closed there (a capacity of
+// none).
+enum class Sitio { Libre, Desplaza, Fija, Cerrada };
+
+Sitio SitioAula(std::int32_t r, int p, int L)
 {
-    if (!capas) return false;
-    for (int i = std::max(p, 0); i < std::min(p + L, kCeldasCuadro); ++i)
-        if (capas[i] != -1) return false;
+    const std::int32_t *capas = OcupAula(r);
+    const int capacidad = CapacidadAula(ListaAula[r].CUAD, p, L);
+    if (!capas || capacidad <= 0) return Sitio::Cerrada;
+    Sitio s = Sitio::Libre;
+    for (int i = std::max(p, 0); i < std::min(p + L, kCeldasCuadro); ++i) {
+        bool vacia = false, sale = false;
+        for (int k = 0; k < capacidad && !vacia; ++k) {
+            const std::int32_t v = capas[k * kCeldasCuadro + i];
+            vacia = v == -1;
+            sale = sale || (!vacia && !FijaOMovida(v));
+        }
+        if (vacia) continue;
+        if (!sale) return Sitio::Fija;
+        s = Sitio::Desplaza;
+    }
+    return s;
+}
+
+// The room layers of slot i: nothing when one is empty; else the ring of the
+// lightest layer that may leave (10 a member of its ring, below 100), else
+// of the first that may, goes into the list. False when none may leave.
+bool DesplazaCapa(const std::int32_t *capas, int capacidad, int i, std::int32_t *lista)
+{
+    int libre = -1, elegida = -1, menor = 0;
+    for (int k = 0; k < capacidad; ++k) {
+        const std::int32_t v = capas[k * kCeldasCuadro + i];
+        if (v == -1) return true;
+        if (FijaOMovida(v)) continue;
+        if (libre < 0) libre = k;
+        int miembros = 0;
+        RecorreAnillo(v, [&](int, SesionRec &) {
+            ++miembros;
+            return true;
+        });
+        if (10 * miembros < 100 && (elegida < 0 || 10 * miembros < menor)) {
+            elegida = k;
+            menor = 10 * miembros;
+        }
+    }
+    if (libre < 0) return false;
+    AnadeDesplazada(lista, capas[(elegida >= 0 ? elegida : libre) * kCeldasCuadro + i]);
     return true;
 }
 
-// The room of a several-room member at its last slot: nothing to do, a room
-// chosen (asked for or taken), or bit kPonNoCabe. Ends the slot loop when
-// "any room" finds none.
-int EligeAulaPoner(SesionRec &m, int indice, int p, int L, bool &fin)
+// The room of a several-room member over [p, p + L): its chosen room when
+// free there; else one of the rooms free there, asked for or taken; else,
+// without asking, a room whose holders may leave (its chosen room, then the
+// one its entry uses, then its patterns' order), else one a fixed ring holds
+// (the caller's room test then refuses the move for that ring). The room
+// becomes the chosen room of the member (and of the members of its ring of
+// its teacher and matrix column). 0, or kPonSinAula when it gets none.
+int EligeAulaPoner(SesionRec &m, int indice, int p, int L)
 {
-    if (RecursoReal(ListaAula, m.AulaElegida) && CapaLibre(OcupAula(m.AulaElegida), p, L)) return 0;
+    const bool tiene = RecursoReal(ListaAula, m.AulaElegida);
+    if (tiene && SitioAula(m.AulaElegida, p, L) == Sitio::Libre) return 0;
     const AsigRec *e = RegAsig(m.Asig);
     const QString asig = e ? Campo(e->ASIG, sizeof e->ASIG) : QString();
-    PreguntaAula pregunta;
-    pregunta.Cualquiera = CualquierAula != 0;
-    if (RecursoReal(ListaAula, m.AulaElegida)) {
-        pregunta.Encabezado = MensajeF(txt::Otros::SAulaXOcup, {Abrev(ListaAula[m.AulaElegida])});
-    } else {
-        pregunta.Encabezado =
-            MensajeF(txt::Otros::SAsigXSinAula, {asig, e ? Campo(e->GRUP, sizeof e->GRUP) : QString(),
-                                                 e ? Campo(e->PROF, sizeof e->PROF) : QString()});
-    }
-    pregunta.Disponibles = MensajeF(txt::Otros::SPuedeIntentar, {asig});
     std::int32_t lista[kMaxAulasLista];
     ListaAulas(m, p, L, lista);
     std::int32_t primera = -1;
-    for (std::int32_t r : lista) {
-        if (r < 0 || r >= MaxAula) continue;
-        if (primera < 0) primera = r;
-        pregunta.Disponibles += Abrev(ListaAula[r]) + QStringLiteral(", ");
-        pregunta.Aulas << Abrev(ListaAula[r]);
+    for (std::int32_t r : lista)
+        if (r >= 0 && r < MaxAula) {
+            primera = r;
+            break;
+        }
+
+    if (primera < 0) {
+        // No room of its own is free there: it takes one as a member of one
+        // room takes its room, and what holds it is to leave.
+        std::int32_t ocupadas[kMaxAulasLista];
+        ListaAulas(m, p, L, ocupadas, false);
+        // The room it has first, when the listing keeps it.
+        std::stable_partition(std::begin(ocupadas), std::end(ocupadas),
+                              [&](std::int32_t r) { return tiene && r == m.AulaElegida; });
+        std::int32_t fija = -1;
+        for (std::int32_t r : ocupadas) {
+            if (r < 0 || r >= MaxAula || !RecursoReal(ListaAula, r)) continue;
+            const Sitio sitio = SitioAula(r, p, L);
+            if (sitio == Sitio::Libre || sitio == Sitio::Desplaza) {
+                DaAula(m, indice, r);
+                return 0;
+            }
+            if (sitio == Sitio::Fija && fija < 0) fija = r;
+        }
+        if (fija >= 0) {
+            DaAula(m, indice, fija);
+            return 0;
+        }
     }
-    if (primera < 0 && CualquierAula != 1) pregunta.Disponibles = MensajeF(txt::Otros::SAEsaHora, {asig});
 
     if (CualquierAula != 1) {
+        PreguntaAula pregunta;
+        pregunta.Cualquiera = CualquierAula != 0;
+        if (tiene) {
+            pregunta.Encabezado = MensajeF(txt::Otros::SAulaXOcup, {Abrev(ListaAula[m.AulaElegida])});
+        } else {
+            pregunta.Encabezado =
+                MensajeF(txt::Otros::SAsigXSinAula, {asig, e ? Campo(e->GRUP, sizeof e->GRUP) : QString(),
+                                                     e ? Campo(e->PROF, sizeof e->PROF) : QString()});
+        }
+        pregunta.Disponibles = MensajeF(txt::Otros::SPuedeIntentar, {asig});
+        for (std::int32_t r : lista) {
+            if (r < 0 || r >= MaxAula) continue;
+            pregunta.Disponibles += Abrev(ListaAula[r]) + QStringLiteral(", ");
+            pregunta.Aulas << Abrev(ListaAula[r]);
+        }
+        if (primera < 0) pregunta.Disponibles = MensajeF(txt::Otros::SAEsaHora, {asig});
         const RespuestaAula r = SelectorAulaActual().Elige(pregunta);
-        if (r.Resultado != 1) return kPonNoCabe;
+        if (r.Resultado != 1 || primera < 0) return kPonSinAula;
         CualquierAula = r.Cualquiera ? 1 : 0;
         QString texto = r.Aula;
         while (!texto.isEmpty() && texto.back().isSpace())
@@ -143,16 +221,12 @@ int EligeAulaPoner(SesionRec &m, int indice, int p, int L, bool &fin)
             const std::string abrev = plat::AAnsi(texto);
             const std::int32_t aula = BuscaAbrev(ListaAula, abrev.c_str(), -1);
             // A name that matches no single room chooses nothing.
-            if (!RecursoReal(ListaAula, aula)) return 0;
-            DaAula(m, indice, aula);
-            return CapaLibre(OcupAula(aula), p, L) ? 0 : kPonNoCabe;
+            if (RecursoReal(ListaAula, aula)) DaAula(m, indice, aula);
+            return 0;
         }
     }
     if (CualquierAula == 1) {
-        if (primera < 0) {
-            fin = true;
-            return kPonNoCabe;
-        }
+        if (primera < 0) return kPonSinAula;
         DaAula(m, indice, primera);
     }
     return 0;
@@ -237,14 +311,21 @@ int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista)
 
     std::int32_t *grup = OcupGrupSesion(m);
     std::int32_t *prof = OcupProfSesion(m);
-    const int aula = AulaSesion(m);
-    std::int32_t *capas = aula >= 0 ? OcupAula(aula) : nullptr;
-    const int capacidad = capas ? CapacidadAula(ListaAula[aula].CUAD, p, L) : 0;
+    // The room of a several-room member is settled once its group and
+    // teacher are known to let it go there, and tested after.
     const bool variasAulas = m.Aula == IdVarios && !RecursoReal(ListaAula, m.AulaReasig);
+    auto sala = [&](int &aula, std::int32_t *&capas, int &capacidad) {
+        aula = AulaSesion(m);
+        capas = aula >= 0 ? OcupAula(aula) : nullptr;
+        capacidad = capas ? CapacidadAula(ListaAula[aula].CUAD, p, L) : 0;
+    };
+    int aula = -1, capacidad = 0;
+    std::int32_t *capas = nullptr;
+    if (!variasAulas) sala(aula, capas, capacidad);
+    auto enDia = [&](int i) { return i / dia <= d0 && i < usadas; };
     int liberado = 0;
-    bool fin = false;
-    for (int i = p; i < p + L && !fin; ++i) {
-        if (i / dia > d0 || i >= usadas) continue;
+    for (int i = p; i < p + L; ++i) {
+        if (!enDia(i)) continue;
         if (grup && grup[i] != -1) {
             if (FijaOMovida(grup[i])) return (bits | kPonFija) * 256;
             AnadeDesplazada(lista, grup[i]);
@@ -256,35 +337,14 @@ int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista)
         } else if (!prof && m.Prof == IdVarios && m.ProfElegido == IdVacio && i == p + L - 1) {
             return (bits | kPonSinProfes) * 256;
         }
-        if (capas) {
-            // The lightest layer that may leave (10 a member of its ring,
-            // below 100), else the first that may; an empty one needs nothing.
-            int libre = -1, elegida = -1, menor = 0;
-            bool vacia = false;
-            for (int k = 0; k < capacidad && !vacia; ++k) {
-                const std::int32_t v = capas[k * kCeldasCuadro + i];
-                if (v == -1) {
-                    vacia = true;
-                    break;
-                }
-                if (FijaOMovida(v)) continue;
-                if (libre < 0) libre = k;
-                int miembros = 0;
-                RecorreAnillo(v, [&](int, SesionRec &) {
-                    ++miembros;
-                    return true;
-                });
-                if (10 * miembros < 100 && (elegida < 0 || 10 * miembros < menor)) {
-                    elegida = k;
-                    menor = 10 * miembros;
-                }
-            }
-            if (!vacia) {
-                if (libre < 0) return (bits | kPonFija) * 256;
-                AnadeDesplazada(lista, capas[(elegida >= 0 ? elegida : libre) * kCeldasCuadro + i]);
-            }
-        }
-        if (variasAulas && i == p + L - 1) bits |= EligeAulaPoner(m, indice, p, L, fin);
+        if (capas && !DesplazaCapa(capas, capacidad, i, lista)) return (bits | kPonFija) * 256;
+    }
+    // A member that runs past its day is refused for that alone.
+    if (variasAulas && enDia(p + L - 1)) {
+        bits |= EligeAulaPoner(m, indice, p, L);
+        if (!(bits & kPonSinAula)) sala(aula, capas, capacidad);
+        for (int i = p; i < p + L && capas; ++i)
+            if (enDia(i) && !DesplazaCapa(capas, capacidad, i, lista)) return (bits | kPonFija) * 256;
     }
 
     // The daily maximum of the teacher who takes a session of its own

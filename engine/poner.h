@@ -15,13 +15,15 @@
 // displace).
 enum : int {
     kPonMismaAsig = 1,   // a session of the same subject and group lies on that day (warning)
-    kPonNoCabe = 2,      // part of the member does not fit, or it gets no room (impossible)
+    kPonNoCabe = 2,      // part of the member runs past its day (impossible)
     kPonFija = 4,        // a fixed ring is in the way, or a room has no usable layer (impossible)
     kPonMaxHoras = 8,    // the teacher passes the daily maximum (warning)
     kPonCorte = 16,      // the member crosses a break (warning)
     kPonEdifProf = 32,   // the teacher changes building next to it (warning)
     kPonEdifGrup = 64,   // the group changes building next to it (warning)
     kPonSinProfes = 128, // its pool has no teacher for it (impossible)
+    kPonSinAula = 256,   // a several-room member gets no room: none of its rooms can be had
+                         // there, or the user cancelled the room picker (impossible)
 };
 
 // The room choice within one diagnosis: -1 not asked yet, 0 a room is picked
@@ -68,6 +70,14 @@ void FijaSelectorAula(SelectorAula *s);
 // heads go into `lista` (at least kMaxDesplazadas entries, -1 free). May give
 // ring members pool teachers (AsignaProfIndet) and chosen rooms, and ask the
 // user for a room.
+//
+// Whatever holds the member's group, teacher or room where it goes is to
+// leave, unless it is fixed. A member of several rooms keeps its chosen room
+// when that is free there; else the user chooses among the rooms free there
+// (or the first is taken, once "Cualquiera de las disponibles." was ticked);
+// when none of its rooms is free, it takes the one it has, else the one its
+// entry uses, else the first of its rooms, whose holders may leave, without
+// asking, and those holders are to leave like any other.
 int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista);
 
 // How the slots of member m at ring start `inicio` stand: 1 acceptable;

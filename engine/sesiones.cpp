@@ -546,21 +546,12 @@ int AplicaPropuesta(int p)
     return 1;
 }
 
-namespace {
-// The fixed and marked flags LevantaAnillo kept, by stack index: like the
-// saved room and pool teacher, valid from the lifting until the ring is
-// put back or placed elsewhere.
-std::vector<std::uint8_t> gFlagsGuardados;
-} // namespace
-
 int LevantaAnillo(int s)
 {
-    RecorreAnillo(s, [](int i, SesionRec &m) {
+    RecorreAnillo(s, [](int, SesionRec &m) {
         if (!TieneAsig(m)) return true;
         m.AulaGuardada = m.AulaElegida;
         m.ProfElegidoGuardado = m.ProfElegido;
-        if (gFlagsGuardados.size() <= std::size_t(i)) gFlagsGuardados.resize(std::size_t(UltimaSesion) + 1, 0);
-        gFlagsGuardados[std::size_t(i)] = m.Flags & (kFijada | kMarcada);
         return true;
     });
     return QuitaSesion(s);
@@ -575,13 +566,7 @@ int DevuelveAnillo(int s, int inicio)
         }
         return true;
     });
-    if (!PonSesion(s, inicio)) return 0;
-    RecorreAnillo(s, [](int i, SesionRec &m) {
-        if (TieneAsig(m) && std::size_t(i) < gFlagsGuardados.size())
-            m.Flags = std::uint8_t((m.Flags & kEnBusqueda) | gFlagsGuardados[std::size_t(i)]);
-        return true;
-    });
-    return 1;
+    return PonSesion(s, inicio);
 }
 
 void EstadoAnillos::Anota(int s)

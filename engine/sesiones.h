@@ -186,12 +186,13 @@ int AplicaPropuesta(int p);
 
 // A ring taken out to be tried elsewhere, and put back where it was when it
 // finds no other place (the displacement search undoing a candidate, a
-// moving mode's ring that fits nowhere else). LevantaAnillo keeps what the
-// ring holds at its place (each member's chosen room and pool teacher, in
-// the record's saved fields, and its fixed and marked flags) and takes it
-// out: the start QuitaSesion gives. DevuelveAnillo puts it back at ring
-// start `inicio` with all of that: a ring put back where it was has not
-// moved, and stays fixed or marked as it was. 1 when placed.
+// moving mode's ring that fits nowhere else). LevantaAnillo keeps each
+// member's chosen room and pool teacher (in the record's saved fields) and
+// takes the ring out: the start QuitaSesion gives. DevuelveAnillo puts it
+// back at ring start `inicio` with its rooms and pool teachers. 1 when
+// placed. Its fixed and marked flags, which taking it out dropped, are
+// given back at the end of the request by the hour it stands at
+// (MarcasDelActo, engine/edicion.h).
 int LevantaAnillo(int s);
 int DevuelveAnillo(int s, int inicio);
 

@@ -218,6 +218,60 @@ TEST_F(Diagnostico, AFixedSessionInTheWayIsNamedThroughItsReassignment)
         << v.Lineas.join('\n').toStdString();
 }
 
+// A ring of MAT of 1A in A1 and EF of 1B in any room "A*" (A1 is its
+// ring's) put where ING of 1C holds A2: the viewer names what is in the
+// way. A holder that may leave is listed to leave after every member, as
+// one holding a group or a teacher would be; a fixed one makes the move
+// impossible by name; a member with no room of its own says so. "Parte de
+// la sesión no cabe." is never said: every member fits within its day.
+struct CasoSala
+{
+    const char *nombre;
+    std::uint8_t flagsIng;
+    const char *patron;
+    int imposible;
+    const char *ultimas; // what is said after the members' lines
+};
+
+class DiagnosticoSala : public Diagnostico, public ::testing::WithParamInterface<CasoSala>
+{
+};
+
+TEST_P(DiagnosticoSala, TheViewerNamesWhatHoldsTheRoom)
+{
+    const CasoSala &c = GetParam();
+    Recurso(ListaGrup, NGrup, 2, "1C");
+    Entrada(0, MAT, G1A, ANA, A1);
+    AsigRec &ef = Entrada(1, EF, G1B, LUIS, IdVarios);
+    std::strcpy(ef.AULA[0], c.patron);
+    AnilloDe(0, {0, 1});
+    Entrada(2, ING, 2, EVA, A2);
+    Ses(2, 2);
+    Pon(2, 3, 4);
+    Pila[2].Flags = c.flagsIng;
+    Diagnostica(0, Celda(3, 4));
+    EXPECT_EQ(imposible, c.imposible);
+    const QString lineas = v.Lineas.join('\n');
+    EXPECT_FALSE(lineas.contains(QStringLiteral("no cabe"))) << lineas.toStdString();
+    EXPECT_TRUE(v.Lineas.size() >= 2 && v.Lineas[0].startsWith(QStringLiteral("Para poner MAT  1A")) &&
+                v.Lineas[1].startsWith(QStringLiteral("Para poner EF   1B")))
+        << lineas.toStdString();
+    // After both members.
+    EXPECT_GT(lineas.indexOf(QString::fromUtf8(c.ultimas)), lineas.indexOf(QStringLiteral("Para poner EF")))
+        << lineas.toStdString();
+}
+
+const CasoSala kCasosSala[] = {
+    {"AHolderThatMayLeaveIsListed", 0, "A*", 0, "Es necesario desplazar: \n - ING  1C   EVA  A2"},
+    {"AFixedHolderIsNamed", kFijada, "A*", 1, "Es necesario desplazar una sesión fija: (ING  1C   EVA  A2"},
+    {"NoRoomOfItsOwn", 0, "B*", 1, "EF   1B   , no tiene aula a esa hora."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casos, DiagnosticoSala, ::testing::ValuesIn(kCasosSala),
+                         [](const ::testing::TestParamInfo<CasoSala> &i) {
+                             return std::string(i.param.nombre);
+                         });
+
 TEST_F(Diagnostico, AFullMoveListMakesTheMoveImpossible)
 {
     Entrada(0, MAT, G1A, ANA, A1);

@@ -4,8 +4,10 @@
 // them where it was while they move the others; spreading an unfixed
 // session's state over the whole solution fixes nothing. And every road of
 // a run that takes rings out and may put them back, on a timetable with
-// fixed and marked rings and rings left to place: a ring left where it was
-// keeps its flags, a ring moved loses them, and the file holds it all.
+// fixed and marked rings of entries of several identical sessions and rings
+// left to place: the flags stay on the hour they mark, with the ring that
+// ends there when it is the flagged one or one identical to it, and go with
+// no ring elsewhere; a run from scratch keeps none. The file holds it all.
 #include "bench/escuela/escuela.h"
 #include "coherencia.h"
 #include "core/archivo_datos.h"
@@ -22,6 +24,7 @@
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
 #include "support/revision_horario.h"
+#include "support/sesiones_archivo.h"
 
 #include <algorithm>
 #include <map>
@@ -131,6 +134,7 @@ struct Camino
     const char *modo; // a request's mode; nullptr for the rebuilding alone
     bool avanzada;
     int potencia;
+    bool cambian; // identical rings trade hours: some flagged hour is kept by another ring
 };
 
 class MarcasEscuela : public FijarEscuela, public ::testing::WithParamInterface<Camino>
@@ -157,7 +161,7 @@ protected:
     }
 };
 
-TEST_P(MarcasEscuela, ARingLeftWhereItWasKeepsItsFlagsAMovedOneLosesThem)
+TEST_P(MarcasEscuela, TheFlagsStayOnTheHourTheyMark)
 {
     const Camino &c = GetParam();
     std::vector<int> fuera, marcadas;
@@ -196,19 +200,27 @@ TEST_P(MarcasEscuela, ARingLeftWhereItWasKeepsItsFlagsAMovedOneLosesThem)
             if (k < donde || k >= donde + Pila[quieta].Duracion) ListaAsig[e].CUAD[k] = 'z';
     std::iter_swap(std::find(marcadas.begin(), marcadas.end(), quieta), marcadas.begin());
     std::iter_swap(std::find(fuera.begin(), fuera.end(), hueca), fuera.begin());
-    struct Antes
-    {
-        std::int32_t inicio;
-        std::uint8_t flags;
-    };
-    std::vector<Antes> antes;
+    // The flagged sessions by where they stand, to tell afterwards whether
+    // the ring on a flagged hour is the one that stood there.
+    std::map<std::pair<int, int>, int> flaggedAt;
     for (int i = 0; i <= UltimaSesion; ++i)
-        antes.push_back({Pila[i].Inicio, std::uint8_t(Pila[i].Flags & 3)});
+        if (TieneAsig(Pila[i]) && Pila[i].Inicio >= 0 && (Pila[i].Flags & 3))
+            flaggedAt[{Pila[i].Asig, Pila[i].Inicio}] = i;
     const std::uint32_t epoca = EpocaSolucion;
+    const QString rutaAntes = carpeta.Ruta(QStringLiteral("antes.DAT"));
+    ASSERT_TRUE(EscribeDatos(rutaAntes));
 
     ventana.Parametros.Avanzada = c.avanzada;
     ventana.Parametros.Potencia = c.potencia;
+    const bool desdeCero = c.modo && std::string_view(c.modo) == kPonerTodas;
     InteraccionGuionada ui;
+    // A run from scratch: its free texts may go, the solution is not saved
+    // first, and its warnings are read (the closed hours of the two lessons
+    // are among them).
+    if (desdeCero)
+        ui.EsperaCaja(QStringLiteral("Textos libres"), plat::RespSi)
+            .EsperaCaja(QStringLiteral("¿Salvar?"), plat::RespNo)
+            .EsperaCaja(QStringLiteral("HACER COMPROBACIONES"), plat::RespNo);
     ui.PermiteOtras(true);
     if (!c.modo) {
         ASSERT_EQ(Regenera(), 1);
@@ -224,34 +236,71 @@ TEST_P(MarcasEscuela, ARingLeftWhereItWasKeepsItsFlagsAMovedOneLosesThem)
         ASSERT_NO_FATAL_FAILURE(Genera(c.modo));
     }
     EXPECT_EQ(Incoherencias(), "");
-
-    int conservadas = 0;
-    for (int i = 0; i < int(antes.size()); ++i) {
-        const Antes &a = antes[std::size_t(i)];
-        if (a.inicio < 0) continue;
-        const int k = EpocaSolucion == epoca ? i : SesionSeguida(i, epoca);
-        const SesionRec *x = SesionEnUso(k);
-        ASSERT_TRUE(x) << "session " << i << " lost";
-        const std::uint8_t flags = x->Flags & 3;
-        if (x->Inicio == a.inicio) {
-            conservadas += a.flags != 0;
-            EXPECT_EQ(flags, a.flags) << "session " << i << " (now " << k << ") left where it was";
-        } else {
-            EXPECT_EQ(a.flags & kFijada, 0) << "fixed session " << i << " moved";
-            EXPECT_EQ(flags, 0) << "session " << i << " (now " << k << ") moved keeps its flags";
-        }
-    }
-    EXPECT_GT(conservadas, 0);
-    if (c.modo) {
+    if (c.modo && !desdeCero) {
         const int k = EpocaSolucion == epoca ? quieta : SesionSeguida(quieta, epoca);
         ASSERT_TRUE(SesionEnUso(k));
         EXPECT_EQ(Pila[k].Inicio, donde) << "the lesson that can stand nowhere else";
     }
+    // Flagged hours now held by another ring than the one that stood there.
+    int otras = 0;
+    for (int i = 0; i <= UltimaSesion; ++i) {
+        if (!TieneAsig(Pila[i]) || Pila[i].Inicio < 0 || !(Pila[i].Flags & 3)) continue;
+        const auto it = flaggedAt.find({Pila[i].Asig, Pila[i].Inicio});
+        if (it != flaggedAt.end() &&
+            (EpocaSolucion == epoca ? it->second : SesionSeguida(it->second, epoca)) != i)
+            ++otras;
+    }
 
-    // Saved and read back: the same timetable, nothing past its day.
+    // Saved, and both files read as they are: every ring identical to a
+    // flagged one (the same entries, starts and lengths) that stands where
+    // it stood has its flags; no other ring has any; a fixed ring never
+    // leaves its hour. A run from scratch keeps no flag.
     const HorarioSesiones enMemoria = HorarioEnMemoria();
     const QString ruta = carpeta.Ruta(QStringLiteral("marcas.DAT"));
     ASSERT_TRUE(EscribeDatos(ruta));
+    std::string error;
+    const auto antes = sesiones_archivo::AnillosColocados(rutaAntes, error);
+    ASSERT_EQ(error, "");
+    const auto despues = sesiones_archivo::AnillosColocados(ruta, error);
+    ASSERT_EQ(error, "");
+    auto nombre = [](const sesiones_archivo::HuellaAnillo &h) {
+        std::string t;
+        for (const auto &[e, inicio, largo] : h)
+            t += "entry " + std::to_string(e) + " at " + std::to_string(inicio) + " for " +
+                 std::to_string(largo) + "; ";
+        return t;
+    };
+    int conservadas = 0, marcadasAntes = 0;
+    for (const auto &[h, flags] : antes) {
+        if (!flags) continue;
+        ++marcadasAntes;
+        const auto d = despues.find(h);
+        if (desdeCero) {
+            EXPECT_TRUE(d == despues.end() || d->second == 0) << "a run from scratch keeps " << nombre(h);
+            continue;
+        }
+        if (flags & kFijada) {
+            EXPECT_NE(d, despues.end()) << "a fixed ring left its hour: " << nombre(h);
+        }
+        if (d == despues.end()) continue;
+        ++conservadas;
+        EXPECT_EQ(int(d->second), int(flags)) << "the ring where a flagged one stood: " << nombre(h);
+    }
+    for (const auto &[h, flags] : despues) {
+        if (!flags) continue;
+        const auto a = antes.find(h);
+        EXPECT_TRUE(a != antes.end() && a->second == flags) << "flags where none stood: " << nombre(h);
+    }
+    EXPECT_GT(marcadasAntes, 5);
+    if (!desdeCero) {
+        EXPECT_GT(conservadas, 0);
+    }
+    if (c.cambian) {
+        EXPECT_GT(otras, 0) << "identical rings traded flagged hours";
+    }
+    EXPECT_EQ(sesiones_archivo::DiscrepanciasArchivo(ruta), "");
+
+    // Read back by the program: the same timetable, nothing past its day.
     VaciaModelo();
     ASSERT_EQ(LeeDatos(ruta), 1);
     EXPECT_EQ(HorarioEnMemoria(), enMemoria);
@@ -259,16 +308,17 @@ TEST_P(MarcasEscuela, ARingLeftWhereItWasKeepsItsFlagsAMovedOneLosesThem)
 }
 
 const Camino kCaminos[] = {
-    {"Reorganizar", nullptr, false, 1},
-    {"PonerNoColocadas", kPonerNoColocadas, false, 3},
-    {"PonerNoColocadasAvanzada", kPonerNoColocadas, true, 2},
-    {"PonerEditada", kPonerEditada, false, 3},
-    {"PonerDesplazadas", kPonerDesplazadas, false, 3},
-    {"MoverNoCondic", kMoverNoCondic, false, 2},
-    {"MoverNoCondicAvanzada", kMoverNoCondic, true, 2},
-    {"MoverMarcadas", kMoverMarcadas, false, 3},
-    {"MoverMarcadasAvanzada", kMoverMarcadas, true, 2},
-    {"MoverEditada", kMoverEditada, false, 3},
+    {"Reorganizar", nullptr, false, 1, false},
+    {"PonerNoColocadas", kPonerNoColocadas, false, 3, false},
+    {"PonerNoColocadasAvanzada", kPonerNoColocadas, true, 2, false},
+    {"PonerEditada", kPonerEditada, false, 3, false},
+    {"PonerDesplazadas", kPonerDesplazadas, false, 3, false},
+    {"MoverNoCondic", kMoverNoCondic, false, 2, true},
+    {"MoverNoCondicAvanzada", kMoverNoCondic, true, 2, true},
+    {"MoverMarcadas", kMoverMarcadas, false, 3, true},
+    {"MoverMarcadasAvanzada", kMoverMarcadas, true, 2, true},
+    {"MoverEditada", kMoverEditada, false, 3, false},
+    {"PonerTodas", kPonerTodas, false, 2, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Caminos, MarcasEscuela, ::testing::ValuesIn(kCaminos),

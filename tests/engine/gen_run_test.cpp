@@ -7,7 +7,12 @@
 #include "core/archivo_datos.h"
 #include "core/modelo.h"
 #include "engine/generar.h"
+#include "engine/numerar.h"
+#include "engine/regenera.h"
+#include "engine/sesiones.h"
+#include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
+#include "support/sesiones_archivo.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -268,3 +273,78 @@ TEST(GenRunAyuda, HelpPrintsTheUsageWithTheModesAndExitsZero)
         EXPECT_EQ(texto.contains(QStringLiteral("unexpected argument")), !ayuda);
     }
 }
+
+namespace {
+
+// Runs that move marked rings, as a script runs them with a seed: a school
+// with every third of its rings marked and some fixed, saved, moved by
+// gen-run, and both files read as they are. Wherever a flagged ring stood,
+// the ring identical to it that stands there now (the same entries, starts
+// and lengths) has its flags, whichever of the entry's rings it is; no
+// other ring has any; no fixed ring left its hour.
+TEST_F(GenRun, MovingRunsKeepTheFlagsOnTheHourTheyMark)
+{
+    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 5);
+    ASSERT_EQ(ReservaTablasPreparacion(), 1);
+    {
+        InteraccionGuionada ui;
+        ui.PermiteOtras(true);
+        ASSERT_EQ(Regenera(), 1);
+    }
+    int k = 0;
+    for (int s = 0; s <= UltimaSesion; ++s) {
+        if (!TieneAsig(Pila[s]) || Pila[s].Inicio < 0 || MenorDelAnillo(s) != s) continue;
+        const std::uint8_t flags = k % 3 == 0 ? kMarcada : k % 9 == 1 ? kFijada : 0;
+        ++k;
+        RecorreAnillo(s, [&](int, SesionRec &m) {
+            if (TieneAsig(m)) m.Flags = flags;
+            return true;
+        });
+    }
+    const QString antesRuta = dir.filePath(QStringLiteral("escuela.DAT"));
+    ASSERT_TRUE(EscribeDatos(antesRuta));
+    std::string error;
+    const auto antes = sesiones_archivo::AnillosColocados(antesRuta, error);
+    ASSERT_EQ(error, "");
+    for (const char *modo : {"MoverMarcadas", "MoverNoCondic"})
+        for (const char *semilla : {"1", "2"}) {
+            SCOPED_TRACE(std::string(modo) + " seed " + semilla);
+            const QString ruta = dir.filePath(QStringLiteral("movida.DAT"));
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(QStringLiteral(DARTOMEL_BIN_DIR "/gen-run"),
+                    {antesRuta, QStringLiteral("--mode"), QLatin1String(modo), QStringLiteral("--seed"),
+                     QLatin1String(semilla), QStringLiteral("--power"), QStringLiteral("3"),
+                     QStringLiteral("--no-warnings"), QStringLiteral("--out"), ruta});
+            ASSERT_TRUE(p.waitForFinished(300000));
+            ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+            const auto despues = sesiones_archivo::AnillosColocados(ruta, error);
+            ASSERT_EQ(error, "");
+            int conservadas = 0, movidas = 0;
+            for (const auto &[h, flags] : antes) {
+                if (!flags) continue;
+                const auto d = despues.find(h);
+                if (d == despues.end()) {
+                    EXPECT_EQ(flags & kFijada, 0) << "a fixed ring left its hour";
+                    ++movidas;
+                    continue;
+                }
+                ++conservadas;
+                EXPECT_EQ(int(d->second), int(flags))
+                    << "the ring where a flagged one stood, entry " << std::get<0>(h.front()) << " at "
+                    << std::get<1>(h.front());
+            }
+            for (const auto &[h, flags] : despues) {
+                if (!flags) continue;
+                const auto a = antes.find(h);
+                EXPECT_TRUE(a != antes.end() && a->second == flags)
+                    << "flags where none stood, entry " << std::get<0>(h.front()) << " at "
+                    << std::get<1>(h.front());
+            }
+            EXPECT_GT(conservadas, 0);
+            EXPECT_GT(movidas, 0) << "the run moved marked rings";
+            EXPECT_EQ(sesiones_archivo::DiscrepanciasArchivo(ruta), "");
+        }
+}
+
+} // namespace

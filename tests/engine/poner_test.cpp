@@ -182,9 +182,10 @@ TEST_F(PonerAula, TheUserPicksARoomOrAnyOrCancels)
     EXPECT_EQ(Pila[0].AulaElegida, A2);
     EXPECT_EQ(CualquierAula, 0);
 
-    // The next question opens with the list shown; a cancel is impossible.
+    // The next question opens with the list shown; a cancel leaves the
+    // member without a room, which makes the move impossible.
     aulas.Cancela();
-    EXPECT_EQ(Prueba(1, Celda(1, 0)), kPonNoCabe * 256);
+    EXPECT_EQ(Prueba(1, Celda(1, 0)), kPonSinAula * 256);
     EXPECT_FALSE(aulas.preguntas[1].Cualquiera);
 }
 
@@ -201,19 +202,82 @@ TEST_F(PonerAula, AnyRoomOnceTakesTheFirstForTheRestOfTheRing)
     EXPECT_EQ(aulas.preguntas.size(), 1u);
 }
 
-TEST_F(PonerAula, NoRoomAtThatHourOffersOnlyCancel)
+// Where member 0 (any room "A*") goes, A1 is held by MAT of 1C; in most
+// cases A2 by ING of 1B too. With a room free there the user is asked;
+// with none, the member takes a room as a member of one room does, without
+// asking, and what holds it is to leave: its own chosen room first, then the
+// rooms in their order, past those a fixed ring holds; when a fixed ring
+// holds every one, the move meets that fixed ring; with no room of its own
+// at all, it gets none.
+struct CasoAulaOcupada
 {
-    Entrada(3, ING, G1B, LUIS, A2);
-    Ses(3, 3);
-    Pon(3, 0, 0); // and A2 too
+    const char *nombre;
+    bool a2Ocupada;          // ING of 1B in A2
+    std::uint8_t flagsMat;   // of the ring in A1
+    std::uint8_t flagsIng;   // of the ring in A2
+    std::int32_t elegida;    // the member's chosen room before
+    std::int32_t cualquiera; // CualquierAula before
+    const char *patron;      // the member's room pattern
+    bool pregunta;           // the picker is asked (and answered with A2, or Cancelar without rooms)
+    int resultado;           // of CompruebaPoner
+    std::int32_t aula;       // the member's chosen room after
+    int desplazada;          // the ring to leave (first of the list), -1 none
+};
+
+class PonerAulaOcupada : public PonerAula, public ::testing::WithParamInterface<CasoAulaOcupada>
+{
+};
+
+TEST_P(PonerAulaOcupada, AHeldRoomIsTakenAndItsHolderLeavesUnlessAFreeOneIsThere)
+{
+    const CasoAulaOcupada &c = GetParam();
+    std::strcpy(ListaAsig[0].AULA[0], c.patron);
+    if (c.a2Ocupada) {
+        Entrada(3, ING, G1B, LUIS, A2);
+        Ses(3, 3);
+        Pon(3, 0, 0);
+        Pila[3].Flags = c.flagsIng;
+    }
+    Pila[2].Flags = c.flagsMat;
+    Pila[0].AulaElegida = c.elegida;
+    CualquierAula = c.cualquiera;
     AulaGuionada aulas;
-    aulas.Cancela();
-    EXPECT_EQ(Prueba(0, Celda(0, 0)), kPonNoCabe * 256);
-    ASSERT_EQ(aulas.preguntas.size(), 1u);
-    EXPECT_TRUE(aulas.preguntas[0].Aulas.isEmpty());
-    EXPECT_EQ(aulas.preguntas[0].Disponibles,
-              QStringLiteral("A esa hora, no hay aula disponible para la asignatura EF"));
+    if (c.pregunta) {
+        if (c.resultado == kPonSinAula * 256)
+            aulas.Cancela();
+        else
+            aulas.Toma(QStringLiteral("A2"));
+    }
+    EXPECT_EQ(Prueba(0, Celda(0, 0)), c.resultado);
+    EXPECT_EQ(aulas.preguntas.size(), c.pregunta ? 1u : 0u);
+    EXPECT_EQ(Pila[0].AulaElegida, c.aula);
+    EXPECT_EQ(lista[0], c.desplazada);
+    EXPECT_EQ(lista[1], -1) << "one ring to leave at most";
+    if (c.pregunta && c.resultado == kPonSinAula * 256) {
+        ASSERT_EQ(aulas.preguntas.size(), 1u);
+        EXPECT_TRUE(aulas.preguntas[0].Aulas.isEmpty());
+        EXPECT_EQ(aulas.preguntas[0].Disponibles,
+                  QStringLiteral("A esa hora, no hay aula disponible para la asignatura EF"));
+    }
 }
+
+// The rooms of the school, as the table names them.
+constexpr std::int32_t kA1 = 0, kA2 = 1;
+
+const CasoAulaOcupada kAulasOcupadas[] = {
+    {"NoneFreeTheFirstHeldRoomIsTaken", true, 0, 0, IdVacio, -1, "A*", false, 1, kA1, 2},
+    {"NoneFreeItsOwnRoomFirst", true, 0, 0, kA2, -1, "A*", false, 1, kA2, 3},
+    {"NoneFreeAfterAnyRoomWasTicked", true, 0, 0, IdVacio, 1, "A*", false, 1, kA1, 2},
+    {"NoneFreeARoomAFixedRingHoldsIsPassedOver", true, kFijada, 0, IdVacio, -1, "A*", false, 1, kA2, 3},
+    {"EveryRoomHeldByAFixedRing", true, kFijada, kFijada, IdVacio, -1, "A*", false, kPonFija * 256, kA1, -1},
+    {"ItsRoomHeldAnotherFreeIsAskedForAndNothingLeaves", false, 0, 0, kA1, -1, "A*", true, 0, kA2, -1},
+    {"NoRoomOfItsOwnAtAll", false, 0, 0, IdVacio, -1, "B*", true, kPonSinAula * 256, IdVacio, -1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casos, PonerAulaOcupada, ::testing::ValuesIn(kAulasOcupadas),
+                         [](const ::testing::TestParamInfo<CasoAulaOcupada> &i) {
+                             return std::string(i.param.nombre);
+                         });
 
 TEST_F(Poner, ForbiddenBeforeUnmetCodesBeforeUnwantedWhateverTheSlot)
 {

@@ -141,9 +141,12 @@ TEST_F(SelecAula, AnyRoomTakesTheFirstForThisAndTheNextMember)
     EXPECT_EQ(Pila[1].AulaElegida, 2);
 }
 
+// No room of its own at all (none is named "B..."): only Cancelar, and the
+// member gets no room. (A room of its own that others hold it takes without
+// asking, and they are to leave.)
 TEST_F(SelecAula, WithoutACandidateOnlyCancelRemains)
 {
-    std::strcpy(ListaAsig[0].AULA[0], "A1");
+    std::strcpy(ListaAsig[0].AULA[0], "B*");
     bool ok = true, lista = true;
     QString disponibles;
     RespuestaModal r([&](QWidget *m) {
@@ -156,7 +159,7 @@ TEST_F(SelecAula, WithoutACandidateOnlyCancelRemains)
         GuardaCaptura(v, QStringLiteral("FormSelecAula_sin_aula"));
         v->BCancelar->click();
     });
-    EXPECT_EQ(Prueba(0), kPonNoCabe * 256);
+    EXPECT_EQ(Prueba(0), kPonSinAula * 256);
     EXPECT_TRUE(r.Hecha());
     EXPECT_FALSE(ok);
     EXPECT_FALSE(lista);

@@ -298,8 +298,8 @@ TEST_F(MandosSoluc, ThePopupMenuAndItsEnablingRule)
 
 // A session that may take any room A* put through the room picker with each
 // answer: any room takes the first one free, a room chosen from the list is
-// taken, Cancelar puts nothing, and with both rooms taken only Cancelar
-// remains.
+// taken, Cancelar puts nothing; with both rooms taken there is nothing to
+// choose among and no question: it takes the first, whose session leaves.
 struct CasoAula
 {
     const char *nombre;
@@ -332,6 +332,18 @@ TEST_P(AulaSoluc, ASessionOfSeveralRoomsIsPutThroughTheRoomPicker)
     Visor visor(plat::RespOk);
     Edicion[0] = ing;
     Clic(0, 0);
+    if (caso.respuesta == CasoAula::SinAula) {
+        // No room of its own free: no question; it takes A1, the first of
+        // its rooms, as a session of one room would, and LEN leaves it.
+        Ctrl(Qt::Key_V);
+        EXPECT_EQ(Pila[ing].Inicio, caso.inicio);
+        EXPECT_EQ(Pila[ing].AulaElegida, caso.aula);
+        EXPECT_EQ(OcupAula(caso.aula)[caso.inicio], ing);
+        EXPECT_EQ(Pila[len].Inicio, -1);
+        EXPECT_TRUE(visor.lineas.contains(QStringLiteral("Es necesario desplazar: ")))
+            << visor.lineas.join('\n').toStdString();
+        return;
+    }
     QString encabezado, disponibles;
     bool ok = false;
     RespuestaModal r([&](QWidget *w) {
@@ -366,21 +378,15 @@ TEST_P(AulaSoluc, ASessionOfSeveralRoomsIsPutThroughTheRoomPicker)
     } else {
         EXPECT_EQ(Rejillas(), antes);
     }
-    if (caso.respuesta == CasoAula::SinAula) {
-        EXPECT_FALSE(ok);
-        EXPECT_EQ(disponibles, QStringLiteral("A esa hora, no hay aula disponible para la asignatura ING"));
-    } else {
-        EXPECT_TRUE(ok);
-        EXPECT_EQ(disponibles,
-                  QStringLiteral("Puede intentar poner ING en una de las siguientes: \nA1, A2, "));
-    }
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(disponibles, QStringLiteral("Puede intentar poner ING en una de las siguientes: \nA1, A2, "));
 }
 
 INSTANTIATE_TEST_SUITE_P(Respuestas, AulaSoluc,
                          ::testing::Values(CasoAula{"Cualquiera", CasoAula::Cualquiera, 0, 0, 1},
                                            CasoAula{"Lista", CasoAula::Lista, 0, 1, 0},
                                            CasoAula{"Cancelar", CasoAula::Cancelar, -1, 0, 0},
-                                           CasoAula{"SinAula", CasoAula::SinAula, -1, 0, 0}),
+                                           CasoAula{"SinAula", CasoAula::SinAula, 0, 0, -1}),
                          [](const auto &i) { return std::string(i.param.nombre); });
 
 // The room picker's texts from the language file go through the safe

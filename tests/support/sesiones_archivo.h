@@ -201,6 +201,24 @@ public:
 
     long long Cabecera(int k) const { return cabecera_[std::size_t(k)]; }
 
+    // A session record as the file holds it.
+    struct Registro
+    {
+        std::int32_t entrada, inicio, sig, aulaElegida;
+        int largo;
+        std::uint8_t flags;
+    };
+    std::vector<Registro> Registros() const
+    {
+        std::vector<Registro> r;
+        for (int s = 0; s <= Cabecera(8); ++s) {
+            const qsizetype q = sesiones_ + qsizetype(s) * kSesion;
+            r.push_back({I32(q), I32(q + 60), I32(q + 52), I32(q + 28), std::int8_t(d_[q + 64]),
+                         std::uint8_t(d_[q + 56])});
+        }
+        return r;
+    }
+
     // The records placed on the timetable (a subject entry and a start).
     int Colocadas() const
     {
@@ -325,6 +343,48 @@ inline std::string Discrepancias(const QByteArray &datos, bool celdasCerradas = 
     std::string error;
     if (!a.Lee(error)) return error;
     return a.Discrepancias(celdasCerradas);
+}
+
+// The rings the file holds placed, each by its members' entries, starts and
+// lengths (sorted), with the fixed and marked bits of its members (0x80
+// when they differ); the rings that member links cannot tell apart (the same
+// members at the same starts twice) are left out.
+using HuellaAnillo = std::vector<std::tuple<std::int32_t, std::int32_t, int>>;
+inline std::map<HuellaAnillo, std::uint8_t> AnillosColocados(const QString &ruta, std::string &error)
+{
+    std::map<HuellaAnillo, std::uint8_t> r;
+    QByteArray d;
+    if (!plat::LeeArchivo(ruta, d)) {
+        error = "cannot read " + ruta.toStdString();
+        return r;
+    }
+    Archivo a(d);
+    if (!a.Lee(error)) return r;
+    const std::vector<Archivo::Registro> v = a.Registros();
+    const int n = int(v.size());
+    std::vector<bool> visto(std::size_t(n), false);
+    std::set<HuellaAnillo> dobles;
+    for (int s = 0; s < n; ++s) {
+        if (visto[std::size_t(s)]) continue;
+        HuellaAnillo h;
+        std::set<int> flags;
+        for (int i = s, pasos = 0; i >= 0 && i < n && !visto[std::size_t(i)] && pasos <= n; ++pasos) {
+            visto[std::size_t(i)] = true;
+            const Archivo::Registro &x = v[std::size_t(i)];
+            if (x.entrada != kVacio && x.inicio >= 0) {
+                h.push_back({x.entrada, x.inicio, x.largo});
+                flags.insert(x.flags & 3);
+            }
+            i = x.sig;
+        }
+        if (h.empty()) continue;
+        std::sort(h.begin(), h.end());
+        if (r.count(h)) dobles.insert(h);
+        r[h] = flags.size() == 1 ? std::uint8_t(*flags.begin()) : std::uint8_t(0x80);
+    }
+    for (const HuellaAnillo &h : dobles)
+        r.erase(h);
+    return r;
 }
 
 // The placed records of the data file at `ruta`; -1 when it cannot be read.
