@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,14 @@ void TDatabase::Close()
 }
 
 // ---------------------------------------------------------------- module
+
+namespace {
+
+// Carries a template key retyped to the course subjects that name it
+// (below, with the template events).
+void RenombraEnCursos(const plat::Tabla &modulo);
+
+} // namespace
 
 TDataMod::TDataMod()
 {
@@ -118,6 +127,9 @@ TDataMod::TDataMod()
     TablaNomAsgPl.OnNewRecord = [this](plat::Tabla &t) { TablaNomAsgPlNewRecord(t); };
     TablaNomAsgPl.BeforePost = [this](plat::Tabla &t) { TablaNomAsgPlBeforePost(t); };
     TablaNivCurPl.BeforePost = [this](plat::Tabla &t) { TablaNivCurPlBeforePost(t); };
+    // A retyped key reaches the course subjects that name it once its row is written.
+    TablaNomAsgPl.AfterPost = [this](plat::Tabla &) { RenombraEnCursos(TablaAsigCurPl); };
+    TablaNivCurPl.AfterPost = [this](plat::Tabla &) { RenombraEnCursos(TablaAsigCurPl); };
     TablaAsigCurPl.OnNewRecord = [this](plat::Tabla &t) { TablaAsigCurPlNewRecord(t); };
     TablaAsigCurPl.BeforePost = [this](plat::Tabla &t) { TablaAsigCurPlBeforePost(t); };
     // Deleting a course keeps its subjects; deleting from the group look-up
@@ -277,6 +289,68 @@ QString NivCurActual(plat::Tabla &cursos)
     return cursos.FieldByName(QStringLiteral("NIVCUR")).AsString();
 }
 
+// The field of the row being edited as the table holds it.
+QString Guardado(plat::Tabla &t, const QString &campo)
+{
+    if (t.RecNo() < 1) return {};
+    return t.ValorGuardado(std::uint32_t(t.RecNo() - 1), t.FieldByName(campo).Index()).toString().trimmed();
+}
+
+// The course subjects of the template, read through a cursor of their own
+// (the module's shows the editor those of one level and course).
+struct CursosPl
+{
+    explicit CursosPl(const plat::Tabla &modulo) : t(modulo.DatabaseName(), modulo.TableName()) { t.Open(); }
+    // The records whose `campo` holds `valor`.
+    std::vector<std::uint32_t> Con(const QString &campo, const QString &valor) const
+    {
+        std::vector<std::uint32_t> r;
+        const int i = t.FindField(campo)->Index();
+        for (const std::uint32_t f : t.Filas())
+            if (t.ValorGuardado(f, i).toString().trimmed() == valor) r.push_back(f);
+        return r;
+    }
+    // Whether some level and course lists both subjects.
+    bool Ambas(const QString &abrev1, const QString &abrev2) const
+    {
+        const int n = t.FindField(QStringLiteral("NIVCUR"))->Index();
+        std::set<QString> con1;
+        for (const std::uint32_t f : Con(QStringLiteral("ABREV"), abrev1))
+            con1.insert(t.ValorGuardado(f, n).toString().trimmed());
+        for (const std::uint32_t f : Con(QStringLiteral("ABREV"), abrev2))
+            if (con1.count(t.ValorGuardado(f, n).toString().trimmed())) return true;
+        return false;
+    }
+    mutable plat::Tabla t;
+};
+
+// The key of the template row being posted that its course subjects follow
+// once it is written: the field of AsigCurPl.DBF that holds it, its old
+// value and its new one. Set by the checks before the post, taken after it.
+struct RenombrePl
+{
+    QString campo, antes, despues;
+};
+RenombrePl PendientePl;
+
+// The course subjects that named the row posted by its old key take the
+// new one.
+void RenombraEnCursos(const plat::Tabla &modulo)
+{
+    const RenombrePl r = std::exchange(PendientePl, RenombrePl{});
+    if (r.campo.isEmpty()) return;
+    CursosPl cursos(modulo);
+    plat::Campo &c = cursos.t.FieldByName(r.campo);
+    for (const std::uint32_t f : cursos.Con(r.campo, r.antes)) {
+        plat::Marca m;
+        m.registro = f;
+        if (!cursos.t.GotoBookmarkIfValid(m)) continue;
+        cursos.t.Edit();
+        c.SetAsString(r.despues);
+        cursos.t.Post();
+    }
+}
+
 } // namespace
 
 void TDataMod::TablaNomAsgPlNewRecord(plat::Tabla &t)
@@ -296,23 +370,54 @@ void TDataMod::TablaAsigCurPlNewRecord(plat::Tabla &t)
 
 void TDataMod::TablaNivCurPlBeforePost(plat::Tabla &t)
 {
-    if (!t.Active() || t.State() != plat::EstadoTabla::Insercion) return;
+    PendientePl = {};
+    const bool nueva = t.State() == plat::EstadoTabla::Insercion;
+    if (!t.Active() || (!nueva && t.State() != plat::EstadoTabla::Edicion)) return;
     const QString nivel = t.FieldByName(QStringLiteral("NIVEL")).AsString();
     const QString curso = t.FieldByName(QStringLiteral("CURSO")).AsString();
-    if (nivel.isEmpty() || curso.isEmpty()) return;
-    const QString clave = nivel + curso;
+    const QString clave = nivel.isEmpty() || curso.isEmpty() ? QString() : nivel + curso;
+    if (nueva) {
+        if (clave.isEmpty()) return;
+        if (Existe(t, QStringLiteral("NIVCUR"), clave)) Rechaza(txt::Otros::SCursoExist);
+        t.FieldByName(QStringLiteral("NIVCUR")).SetAsString(clave);
+        return;
+    }
+    // A level or course retyped keys the row anew, and its course subjects,
+    // which are found by that key, follow it (once the row is written).
+    const QString antes = Guardado(t, QStringLiteral("NIVCUR"));
+    if (clave == antes) return;
+    if (clave.isEmpty()) {
+        // A course that has its subjects keeps a key to find them by; one
+        // without is no longer the course it was.
+        if (!antes.isEmpty() && !CursosPl(TablaAsigCurPl).Con(QStringLiteral("NIVCUR"), antes).empty())
+            Rechaza(txt::Otros::SCursoSinClave);
+        t.FieldByName(QStringLiteral("NIVCUR")).Clear();
+        return;
+    }
     if (Existe(t, QStringLiteral("NIVCUR"), clave)) Rechaza(txt::Otros::SCursoExist);
     t.FieldByName(QStringLiteral("NIVCUR")).SetAsString(clave);
+    if (!antes.isEmpty()) PendientePl = {QStringLiteral("NIVCUR"), antes, clave};
 }
 
 // A subject is found by its abbreviation (the group dialog takes its name
 // and its course subjects by it): one retyped into an existing row is
-// checked as a new row's is.
+// checked as a new row's is, and the course subjects that name it follow it
+// (once the row is written).
 void TDataMod::TablaNomAsgPlBeforePost(plat::Tabla &t)
 {
+    PendientePl = {};
     if (!t.Active() || !ClaveNueva(t, QStringLiteral("ABREV"))) return;
     const QString abrev = t.FieldByName(QStringLiteral("ABREV")).AsString();
     if (!abrev.isEmpty() && Existe(t, QStringLiteral("ABREV"), abrev)) Rechaza(txt::Otros::SAsigExist);
+    if (t.State() != plat::EstadoTabla::Edicion) return;
+    const QString antes = Guardado(t, QStringLiteral("ABREV"));
+    const CursosPl cursos(TablaAsigCurPl);
+    if (antes.isEmpty() || cursos.Con(QStringLiteral("ABREV"), antes).empty()) return;
+    // Course subjects left without a subject, or a level and course that
+    // would list one subject twice, are refused.
+    if (abrev.isEmpty()) Rechaza(txt::Otros::SAsigPlSinAbrev);
+    if (cursos.Ambas(antes, abrev)) Rechaza(txt::Otros::SAsigExist);
+    PendientePl = {QStringLiteral("ABREV"), antes, abrev};
 }
 
 void TDataMod::TablaAsigCurPlBeforePost(plat::Tabla &t)

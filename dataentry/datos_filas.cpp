@@ -1,6 +1,7 @@
 // Row changes of the subject names, teachers, groups and rooms: an edited
 // row is copied into its slot of the array at once, and a changed
-// abbreviation reaches the entries and pools that name it; on the teacher,
+// abbreviation reaches the entries and pools that name it (and, for a
+// teacher, the groups it tutors and the department lines); on the teacher,
 // group and room tabs the structure grid follows the master's current row,
 // numbered from 1, and the side of the tab follows it too.
 
@@ -107,17 +108,28 @@ void TMarcoDatos::SigueAbreviatura(int tipo, int id, const std::string &anterior
     if (!lista || id < 0 || id >= CapacidadTabla(lista)) return;
     plat::Tabla *detalle = TablaActual;
     const char(&nuevo)[11] = lista[id].ABREV;
+    // What named the record is found by the abbreviation it had as well as
+    // by its slot: the slots the entries and pools hold are resolved from
+    // their texts whenever the keys are assigned, and a table read back
+    // whole before this runs (a block dialog's OK) leaves the entries that
+    // still name the old abbreviation naming no record.
+    auto nombraba = [&anterior](const char *texto, std::size_t ancho) {
+        return !anterior.empty() && std::string_view(texto, strnlen(texto, ancho)) == anterior;
+    };
     bool entradas = false, pools = false;
     for (int i = 0; i < std::min(NAsig, MaxAsig); ++i) {
         AsigRec &e = ListaAsig[i];
         if (e.ID == IdVacio) continue;
-        if (tipo == 1 && e.IdProf == id) entradas |= Copia(e.PROF, nuevo);
-        if (tipo == 2 && e.IdGrup == id) entradas |= Copia(e.GRUP, nuevo);
+        if (tipo == 1 && (e.IdProf == id || nombraba(e.PROF, sizeof e.PROF)))
+            entradas |= Copia(e.PROF, nuevo);
+        if (tipo == 2 && (e.IdGrup == id || nombraba(e.GRUP, sizeof e.GRUP)))
+            entradas |= Copia(e.GRUP, nuevo);
+        // A room is named by its abbreviation in any of the five room
+        // columns: every one that names it follows.
         if (tipo == 3 && e.IdAula == id) entradas |= Copia(e.AULA[0], nuevo);
-        if (tipo == 3 && !anterior.empty())
+        if (tipo == 3)
             for (auto &aula : e.AULA)
-                if (std::string_view(aula, strnlen(aula, sizeof aula)) == anterior)
-                    entradas |= Copia(aula, nuevo);
+                if (nombraba(aula, sizeof aula)) entradas |= Copia(aula, nuevo);
     }
     if (entradas) {
         const bool abierta = detalle && detalle->Active();
@@ -132,14 +144,35 @@ void TMarcoDatos::SigueAbreviatura(int tipo, int id, const std::string &anterior
             AsigProfRec &p = ListaAsigProf[i];
             if (p.ID == IdVacio) continue;
             for (int k = 0; k < 10; ++k)
-                if (p.IdPR[k] == id) pools |= Copia(p.PR[k], nuevo);
+                if (p.IdPR[k] == id || nombraba(p.PR[k], sizeof p.PR[k])) {
+                    pools |= Copia(p.PR[k], nuevo);
+                    p.IdPR[k] = id;
+                }
         }
-        if (pools) {
-            LlenaTablaAsigProf();
-            SalvaAsigDepart();
+        // A group names its tutor, and a department line the teachers who
+        // share it, by abbreviation too.
+        bool tutores = false, lineas = false;
+        for (int g = 0; g < std::min(NGrup, MaxGrup); ++g)
+            if (ListaGrup[g].ID == g && nombraba(ListaGrup[g].TUTOR, sizeof ListaGrup[g].TUTOR))
+                tutores |= Copia(ListaGrup[g].TUTOR, nuevo);
+        for (int i = 0; ListaAsigDepart && i < std::min(NAsigDepart, MaxAsigDepart); ++i) {
+            AsigDepartRec &d = ListaAsigDepart[i];
+            if (d.ID == IdVacio) continue;
+            for (int k = 0; k < 10; ++k)
+                if (d.IdPR[k] == id || nombraba(d.PR[k], sizeof d.PR[k])) {
+                    lineas |= Copia(d.PR[k], nuevo);
+                    d.IdPR[k] = id;
+                }
         }
+        if (tutores) LlenaTablaGrup();
+        if (pools) LlenaTablaAsigProf();
+        if (pools || lineas) SalvaAsigDepart();
     }
-    if (entradas || pools) AsignaClav();
+    // The names changed: every entry's keys are resolved from them again.
+    if (entradas || pools) {
+        ClavesPendientes = 1;
+        AsignaClav();
+    }
 }
 
 void TMarcoDatos::DataChangeRecurso(int tipo)

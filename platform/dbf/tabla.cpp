@@ -793,6 +793,10 @@ void Tabla::First()
 {
     ExigeAbierta();
     PostaPendiente();
+    // The first row of the order: a row held in view goes to its place
+    // first, so that a walk from here meets it there (held where the user
+    // saw it, it would be left behind the cursor, before the first row).
+    SueltaRetenida();
     Resuelve();
     if (nVista_ > 0) Situa(0);
     bof_ = true;
@@ -804,6 +808,7 @@ void Tabla::Last()
 {
     ExigeAbierta();
     PostaPendiente();
+    SueltaRetenida();
     Resuelve();
     if (nVista_ > 0) Situa(nVista_ - 1);
     eof_ = true;

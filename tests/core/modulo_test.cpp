@@ -231,12 +231,16 @@ TEST_F(Plantillas, ACourseIsKeyedByLevelAndCourseAndRefusedTwice)
     EXPECT_EQ(modulo->TablaNivCurPl.FieldByName("NIVEL").AsString(), "ESO");
     EXPECT_EQ(modulo->TablaNivCurPl.FieldByName("NIVCUR").AsString(), "");
 
-    // Editing an existing row into a duplicate is not checked.
+    // An existing row retyped into another's key is refused as a new one is.
+    ui.EsperaCaja("Este curso ya existe.", plat::RespOk);
     modulo->TablaNivCurPl.Last();
     modulo->TablaNivCurPl.Edit();
     modulo->TablaNivCurPl.FieldByName("NIVEL").SetAsString("ESO");
     modulo->TablaNivCurPl.FieldByName("CURSO").SetAsString("1");
-    EXPECT_NO_THROW(modulo->TablaNivCurPl.Post());
+    EXPECT_THROW(modulo->TablaNivCurPl.Post(), plat::Aborta);
+    EXPECT_EQ(modulo->TablaNivCurPl.State(), plat::EstadoTabla::Edicion);
+    EXPECT_FALSE(ui.Pendientes());
+    modulo->TablaNivCurPl.Cancel();
 }
 
 TEST_F(Plantillas, ASubjectNameOnceInTheTemplateAndOncePerCourse)
@@ -270,4 +274,88 @@ TEST_F(Plantillas, ASubjectNameOnceInTheTemplateAndOncePerCourse)
     EXPECT_NO_THROW(Asignatura(a, "LEN"));
     EXPECT_EQ(a.RecordCount(), 4);
     EXPECT_EQ(ui.Vistas().size(), 3u);
+}
+
+// A key of a template retyped in an existing row: a level and course, or a
+// subject name's abbreviation. The course subjects that name it take the new
+// key; one that would leave them naming nothing, or repeat another, is
+// refused with a word and the row stays as typed, the course subjects as
+// they were.
+TEST_F(Plantillas, ARetypedKeyTakesItsCourseSubjectsAlongOrIsRefused)
+{
+    plat::Tabla &n = modulo->TablaNomAsgPl, &c = modulo->TablaNivCurPl;
+    for (const char *a : {"MAT", "LEN", "FIS", "QUI"})
+        Asignatura(n, a);
+    Curso("ESO", "1");
+    Curso("BACH", "1");
+    {
+        // GEO names no subject of the template (one deleted since).
+        plat::Tabla a("ZelvarPl", "AsigCurPl");
+        a.Open();
+        for (const auto &[nivcur, abrev] : {std::pair{"ESO1", "MAT"}, {"ESO1", "LEN"}, {"BACH1", "MAT"},
+                                            {"BACH1", "FIS"}, {"BACH1", "GEO"}}) {
+            a.Append();
+            a.FieldByName("NIVCUR").SetAsString(nivcur);
+            a.FieldByName("ABREV").SetAsString(abrev);
+            a.Post();
+        }
+    }
+    // The course subjects as the file holds them, "NIVCUR ABREV" sorted.
+    auto cursos = [] {
+        plat::Tabla a("ZelvarPl", "AsigCurPl");
+        a.Open();
+        QStringList r;
+        for (a.First(); !a.Eof(); a.Next())
+            r << a.FieldByName("NIVCUR").AsString() + " " + a.FieldByName("ABREV").AsString();
+        r.sort();
+        return r;
+    };
+    auto fila = [](plat::Tabla &t, const char *campo, const QString &valor) {
+        for (t.First(); !t.Eof(); t.Next())
+            if (t.FieldByName(campo).AsString() == valor) return true;
+        return false;
+    };
+    const struct
+    {
+        const char *que;
+        plat::Tabla *tabla;
+        const char *campo, *valor;           // the row retyped, by its key
+        const char *retecleado, *nuevoValor; // the field retyped
+        const char *rechazo;                 // the word, or none
+        QStringList despues;
+    } casos[] = {
+        {"a level", &c, "NIVCUR", "ESO1", "NIVEL", "EP", nullptr,
+         {"BACH1 FIS", "BACH1 GEO", "BACH1 MAT", "EP1 LEN", "EP1 MAT"}},
+        {"a course emptied", &c, "NIVCUR", "EP1", "CURSO", "", "Este curso tiene asignaturas",
+         {"BACH1 FIS", "BACH1 GEO", "BACH1 MAT", "EP1 LEN", "EP1 MAT"}},
+        {"a level onto another course", &c, "NIVCUR", "EP1", "NIVEL", "BACH", "Este curso ya existe.",
+         {"BACH1 FIS", "BACH1 GEO", "BACH1 MAT", "EP1 LEN", "EP1 MAT"}},
+        {"a subject", &n, "ABREV", "MAT", "ABREV", "MATE", nullptr,
+         {"BACH1 FIS", "BACH1 GEO", "BACH1 MATE", "EP1 LEN", "EP1 MATE"}},
+        {"a subject onto one its course lists", &n, "ABREV", "FIS", "ABREV", "GEO", "Esta asignatura ya existe.",
+         {"BACH1 FIS", "BACH1 GEO", "BACH1 MATE", "EP1 LEN", "EP1 MATE"}},
+        {"a subject emptied", &n, "ABREV", "LEN", "ABREV", "", "Hay cursos con esta asignatura",
+         {"BACH1 FIS", "BACH1 GEO", "BACH1 MATE", "EP1 LEN", "EP1 MATE"}},
+        {"a subject no course lists, emptied", &n, "ABREV", "QUI", "ABREV", "", nullptr,
+         {"BACH1 FIS", "BACH1 GEO", "BACH1 MATE", "EP1 LEN", "EP1 MATE"}},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.que);
+        plat::Tabla &t = *k.tabla;
+        ASSERT_TRUE(fila(t, k.campo, QLatin1String(k.valor)));
+        t.Edit();
+        t.FieldByName(k.retecleado).SetAsString(QString::fromUtf8(k.nuevoValor));
+        if (k.rechazo) {
+            ui.EsperaCaja(QString::fromUtf8(k.rechazo), plat::RespOk);
+            EXPECT_THROW(t.Post(), plat::Aborta);
+            EXPECT_EQ(t.State(), plat::EstadoTabla::Edicion) << "the row stays as typed";
+            t.Cancel();
+        } else {
+            EXPECT_NO_THROW(t.Post());
+        }
+        EXPECT_FALSE(ui.Pendientes());
+        EXPECT_EQ(cursos(), k.despues);
+    }
+    ASSERT_TRUE(fila(c, "NIVEL", "EP"));
+    EXPECT_EQ(c.FieldByName("NIVCUR").AsString(), "EP1");
 }

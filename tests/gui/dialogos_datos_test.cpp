@@ -41,6 +41,7 @@
 #include "support/gui/ventanas.h"
 #include "support/sesiones_archivo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -451,14 +452,24 @@ TEST_F(DialogosDatos, AListedAbbreviationRetypedRenamesItsRecordAndWhatNamesIt)
                  T(ListaAsig[i].AULA[0]) == a.c_str();
         return n;
     };
-    // A pool's teacher, and a room some entry names.
-    int aula = -1;
+    // A teacher of plain entries that no pool names, a pool's teacher, and
+    // a room some entry names.
+    int aula = -1, profe = -1;
     for (int i = 0; i < NAsig && aula < 0; ++i)
         if (ListaAsig[i].ID != IdVacio && ListaAsig[i].IdAula >= 0 && ListaAsig[i].IdAula < NAula)
             aula = ListaAsig[i].IdAula;
+    for (int i = 0; i < NAsig && profe < 0; ++i) {
+        const int p = ListaAsig[i].ID != IdVacio ? ListaAsig[i].IdProf : -1;
+        bool enPool = false;
+        for (int f = 0; f < NAsigProf; ++f)
+            enPool |= std::count(std::begin(ListaAsigProf[f].IdPR), std::end(ListaAsigProf[f].IdPR), p) > 0;
+        if (p >= 0 && p < NProf && !enPool) profe = p;
+    }
     Caso casos[] = {
-        {"a teacher", &TMarcoDatos::TabProfes, &TMarcoDatos::BAnadirProfes, ListaProf, &NProf, entradasProf,
-         ListaAsigProf[0].IdPR[0], QStringLiteral("RENOMBRADO")},
+        {"a teacher of plain entries", &TMarcoDatos::TabProfes, &TMarcoDatos::BAnadirProfes, ListaProf, &NProf,
+         entradasProf, profe, QStringLiteral("XQ")},
+        {"a pool's teacher", &TMarcoDatos::TabProfes, &TMarcoDatos::BAnadirProfes, ListaProf, &NProf,
+         entradasProf, ListaAsigProf[0].IdPR[0], QStringLiteral("RENOMBRADO")},
         {"a room", &TMarcoDatos::TabAulas, &TMarcoDatos::BAnadirAulas, ListaAula, &NAula, entradasAula, aula,
          QStringLiteral("AULANUEVA")},
     };

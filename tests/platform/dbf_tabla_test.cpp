@@ -842,6 +842,44 @@ TEST_F(FilaRetenida, EveryWayOfLeavingTheRowLetsItGoAndFindsTheRowGoneTo)
     EXPECT_EQ(Vista(t), QStringList({"ANA", "CARO", "DIEGO"}));
 }
 
+// A walk from the first row, or back from the last, meets every row once:
+// the row held in view among them in its place in the order, whichever side
+// of the cursor its new value put it (a list written back row by row after
+// a row was retyped).
+TEST_F(FilaRetenida, AWalkFromTheFirstOrTheLastRowMeetsTheHeldRowInItsPlace)
+{
+    const struct
+    {
+        const char *valor;
+        bool adelante;
+        QStringList vistos;
+    } casos[] = {
+        {"AAA", true, {"AAA", "ANA", "CARO", "DIEGO", "EVA"}},
+        {"ZOE", true, {"ANA", "CARO", "DIEGO", "EVA", "ZOE"}},
+        {"AAA", false, {"EVA", "DIEGO", "CARO", "ANA", "AAA"}},
+        {"ZOE", false, {"ZOE", "EVA", "DIEGO", "CARO", "ANA"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.valor) + (c.adelante ? " forwards" : " backwards"));
+        Crea();
+        Rejilla rejilla;
+        Tabla t("Zelvar", "prof");
+        t.Conecta(&rejilla);
+        Prepara(t, {"order", [](Tabla &x) { x.SetIndexName("ABREV"); }, "ABREV", c.valor, {}});
+        ASSERT_EQ(t.FilaRetenida(), 1);
+        QStringList vistos;
+        if (c.adelante)
+            for (t.First(); !t.Eof(); t.Next())
+                vistos << t.FieldByName("ABREV").AsString();
+        else
+            for (t.Last(); !t.Bof(); t.Prior())
+                vistos << t.FieldByName("ABREV").AsString();
+        EXPECT_EQ(vistos, c.vistos);
+        EXPECT_EQ(t.FilaRetenida(), -1);
+        t.Close();
+    }
+}
+
 // A new row typed with values its view would drop (another department under
 // a filter, a range or the program's own row filter) stays where it was typed,
 // under the cursor, once posted: what acts on "this row" next finds it, not
