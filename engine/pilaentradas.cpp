@@ -10,6 +10,7 @@
 #include "engine/sesiones.h"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -56,6 +57,116 @@ struct Repetido
     }
 };
 
+// What a session of a connection takes from its matrix cell: length, part
+// and parts.
+using Celda = std::tuple<int, int, int>;
+
+// The connection whose matrix an entry's connected sessions come from; -1
+// for an entry of its own hours only.
+int ConexionDe(const AsigRec &a)
+{
+    const int k = a.NCONFLEX != IdVacio ? a.NCONFLEX : a.NCON;
+    return k >= 0 && k < kMaxConex ? k : -1;
+}
+
+// Whether connection k has a matrix laid.
+bool ConMatriz(int k)
+{
+    return k >= 0 && k < kMaxConex && ListaConex && AnexoConex && ListaConex[k].Filas > 0 &&
+           ListaConex[k].Columnas > 0 && !AnexoConex[k].Matriz.empty();
+}
+
+// Each cell of connection k's matrix that holds an entry in use, with that
+// entry; false at a cell that holds an entry no longer in use.
+template <class F> bool RecorreCeldas(int k, F f)
+{
+    for (int fila = 0; fila < ListaConex[k].Filas; ++fila)
+        for (int col = 0; col < ListaConex[k].Columnas; ++col) {
+            const CeldaConexRec *x = RegCeldaConex(k, fila, col);
+            if (!x || x->Asig == IdVacio) continue;
+            if (!EnUso(x->Asig)) return false;
+            f(x->Asig, *x);
+        }
+    return true;
+}
+
+// The lengths (half-hours) of the sessions a sessions text lists; false for
+// a text that marks how its sessions go together or follow each other,
+// which no list of lengths alone tells.
+bool Largos(const char *texto, std::vector<int> &largos)
+{
+    largos.clear();
+    for (int k = 0;; ++k) {
+        const int item = DuracionSesion(texto, k);
+        if (item == 0) return true;
+        if (item == '.' || item == '(' || item == ')') return false;
+        largos.push_back(item);
+    }
+}
+
+// Whether every matrix holds what the entries list now: each connection an
+// entry's connected sessions come from has a matrix over the week in use,
+// whose cells for that entry lay the hours its connected sessions text
+// lists, in the sessions it lists, and no matrix holds an entry that has
+// left its connection.
+bool MatricesSiguen()
+{
+    if (!ListaConex || !AnexoConex) return true;
+    const int entradas = std::clamp(NAsig, 0, MaxAsig);
+    std::vector<int> medias(std::size_t(entradas), 0);
+    // The length of each session laid for an entry, from its first part.
+    std::vector<std::vector<int>> sesiones(static_cast<std::size_t>(entradas));
+    const int columnas = ColumnasConex();
+    for (int k = 0; k < kMaxConex; ++k) {
+        if (!ConMatriz(k)) continue;
+        if (ListaConex[k].Columnas != columnas) return false;
+        bool siguen = true;
+        const bool enUso = RecorreCeldas(k, [&](int e, const CeldaConexRec &c) {
+            const AsigRec &a = ListaAsig[e];
+            if (a.NCON != k && a.NCONFLEX != k) siguen = false;
+            if (ConexionDe(a) != k || e >= entradas) return;
+            medias[std::size_t(e)] += c.Duracion;
+            if (c.Parte == 0) sesiones[std::size_t(e)].push_back(std::max<int>(c.NPartes, 1) * c.Duracion);
+        });
+        if (!enUso || !siguen) return false;
+    }
+    std::vector<int> largos;
+    for (int e = 0; e < entradas; ++e) {
+        if (!EnUso(e) || ConexionDe(ListaAsig[e]) < 0) continue;
+        const AsigRec &a = ListaAsig[e];
+        const std::size_t i = std::size_t(e);
+        if (LongitudSesiones(a.SESICON, sizeof a.SESICON) != medias[i]) return false;
+        if (!Largos(a.SESICON, largos)) continue;
+        std::sort(largos.begin(), largos.end());
+        std::sort(sesiones[i].begin(), sesiones[i].end());
+        if (largos != sesiones[i]) return false;
+    }
+    return true;
+}
+
+// Whether the connected sessions of every entry in use are the cells its
+// connection's matrix holds for it (wherever they stand: the distribution
+// panel prepares their arrangement for the next build); an entry some
+// session of which the user split by hand keeps its own.
+bool CeldasSiguen(int entradas, const std::vector<char> &partida, std::vector<std::vector<Celda>> &conectadas)
+{
+    std::vector<std::vector<Celda>> celdas(static_cast<std::size_t>(entradas));
+    for (int k = 0; k < kMaxConex; ++k)
+        if (ConMatriz(k))
+            RecorreCeldas(k, [&](int e, const CeldaConexRec &c) {
+                if (e < entradas && ConexionDe(ListaAsig[e]) == k)
+                    celdas[std::size_t(e)].push_back(Celda{c.Duracion, c.Parte, c.NPartes});
+            });
+    for (int e = 0; e < entradas; ++e) {
+        const std::size_t i = std::size_t(e);
+        if (!EnUso(e) || partida[i] || !ConMatriz(ConexionDe(ListaAsig[e]))) continue;
+        std::sort(celdas[i].begin(), celdas[i].end());
+        std::sort(conectadas[i].begin(), conectadas[i].end());
+        if (celdas[i] != conectadas[i]) return false;
+    }
+    return true;
+}
+
 // The lengths (half-hours) of the sessions an entry of its own hours lists;
 // false for a text that marks how its sessions go with a connection or
 // follow each other, which no list of lengths alone tells.
@@ -63,12 +174,7 @@ bool LargosPropios(const AsigRec &a, std::vector<int> &largos)
 {
     largos.clear();
     if (a.NCON != IdVacio || a.NCONFLEX != IdVacio) return false;
-    for (int k = 0;; ++k) {
-        const int item = DuracionSesion(a.SESI, k);
-        if (item == 0) return true;
-        if (item == '.' || item == '(' || item == ')') return false;
-        largos.push_back(item);
-    }
+    return Largos(a.SESI, largos);
 }
 
 } // namespace
@@ -87,6 +193,8 @@ bool PilaSigueEntradas()
     // entries some session of which was split by hand keep theirs.
     std::vector<std::vector<int>> sesiones(static_cast<std::size_t>(entradas));
     std::vector<char> partida(std::size_t(entradas), 0);
+    // The length, part and parts of each connected session of an entry.
+    std::vector<std::vector<Celda>> conectadas(static_cast<std::size_t>(entradas));
     for (int i = 0; i < n; ++i) {
         const SesionRec &s = Pila[i];
         if (!TieneAsig(s)) continue;
@@ -106,7 +214,10 @@ bool PilaSigueEntradas()
         medias[e] += s.Duracion;
         if (s.Parte == 0) sesiones[e].push_back(s.NPartes * s.Duracion);
         if (s.Desagregada) partida[e] = 1;
+        if (s.NCon != std::int16_t(IdVacio) || s.NConFlex != std::int16_t(IdVacio))
+            conectadas[e].push_back(Celda{s.Duracion, s.Parte, s.NPartes});
     }
+    if (!CeldasSiguen(entradas, partida, conectadas)) return false;
     std::vector<int> largos;
     for (int e = 0; e < entradas; ++e) {
         if (!EnUso(e)) continue;
@@ -118,6 +229,13 @@ bool PilaSigueEntradas()
         if (largos != sesiones[k]) return false;
     }
     return true;
+}
+
+int AlineaMatricesConEntradas()
+{
+    if (MatricesSiguen()) return 0;
+    ClavesPendientes = 1;
+    return AsignaClav();
 }
 
 int AlineaPilaConEntradas()
@@ -140,6 +258,9 @@ QByteArray SerializaConPilaAlineada(ClaseCopia clase, bool *reconstruida)
     // A move waiting in the changes viewer holds the timetable half changed
     // (a kept state of that moment writes it as it was before the move).
     if (CambiosEnCurso > 0) return SerializaDatos(clase);
+    // The file's matrices hold what its entries list, and its connected
+    // sessions are held against them.
+    AlineaMatricesConEntradas();
     if (clase != ClaseCopia::CopiaAutomatica) {
         const int r = AlineaPilaConEntradas();
         if (reconstruida) *reconstruida = r == 1;

@@ -14,13 +14,24 @@
 
 // Whether every session record that names a subject entry names one in use
 // and repeats what it says now (its subject, group, teacher and room as its
-// texts name them, its pupils, type, building and connection numbers), and
-// the sessions of every entry in use add up to the lengths its sessions
-// text lists (which the checks hold to its weekly hours), session by
-// session for an entry of its own hours whose sessions nobody split by
-// hand. A stack that holds no session (a data set never laid out) follows
-// any entries.
+// texts name them, its pupils, type, building and connection numbers), the
+// connected sessions of every entry are the cells its connection's matrix
+// holds for it (length, part and parts, wherever the cells stand), and the
+// sessions of every entry in use add up to the lengths its sessions text
+// lists (which the checks hold to its weekly hours), session by session for
+// an entry of its own hours whose sessions nobody split by hand. A stack
+// that holds no session (a data set never laid out) follows any entries.
+// The matrices are taken as they stand: AlineaMatricesConEntradas first.
 bool PilaSigueEntradas();
+
+// The connections' matrices laid again from the entries when one no longer
+// holds what they list (an entry joined or left a connection, or its
+// connected sessions text changed, and no road laid the matrix since; a
+// matrix over another week), by the key assignment, which keeps the
+// arrangement of every matrix whose rows are the same. 1 when they were
+// laid again, 0 when every matrix followed its entries (or the assignment
+// failed, the user told).
+int AlineaMatricesConEntradas();
 
 // A stack that does not follow its entries rebuilt from them as they stand,
 // with its placement carried over (Regenera, which keeps what is in step),
@@ -34,7 +45,8 @@ bool PilaSigueEntradas();
 // SesionSeguida), 0 otherwise.
 int AlineaPilaConEntradas();
 
-// The data file's bytes, every session record following its entry. A
+// The data file's bytes, every matrix and session record following its
+// entries (AlineaMatricesConEntradas, then the stack). A
 // write that saves the data set (Salvar, Salvar como, a kept state) brings
 // the stack in memory in step first (AlineaPilaConEntradas), the user told
 // of sessions that lost their place; `reconstruida` says whether it did.
