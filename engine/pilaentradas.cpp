@@ -7,9 +7,12 @@
 #include "engine/claves.h"
 #include "engine/numerar.h"
 #include "engine/regenera.h"
+#include "engine/regenera_textos.h"
 #include "engine/sesiones.h"
+#include "platform/interfaz.h"
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 #include <vector>
 
@@ -270,4 +273,48 @@ QByteArray SerializaConPilaAlineada(ClaseCopia clase, bool *reconstruida)
     if (HaySolucion && !PilaSigueEntradas() && RegeneraDeCopia([&] { bytes = SerializaDatos(clase); }))
         return bytes;
     return SerializaDatos(clase);
+}
+
+int SigueRecursoBorrado(const std::vector<int> &sesiones, const std::function<void()> &limpia)
+{
+    // Each placed ring once, by a member of it and its ring start.
+    std::vector<std::pair<int, int>> anillos;
+    std::vector<char> visto(std::size_t(std::clamp(UltimaSesion + 1, 0, MaxSesiones)), 0);
+    for (int s : sesiones) {
+        const SesionRec *m = SesionEnUso(s);
+        if (!m || !TieneAsig(*m) || m->Inicio < 0) continue;
+        const int menor = MenorDelAnillo(s);
+        if (std::size_t(menor) >= visto.size() || visto[std::size_t(menor)]) continue;
+        visto[std::size_t(menor)] = 1;
+        anillos.emplace_back(s, InicioAnillo(*m));
+    }
+    for (const auto &[s, inicio] : anillos)
+        LevantaAnillo(s);
+    limpia();
+    int perdidas = 0;
+    for (const auto &[s, inicio] : anillos) {
+        // A pool session is taught by its pool teacher, or by none placed.
+        bool puede = true;
+        int miembros = 0;
+        RecorreAnillo(s, [&](int, SesionRec &m) {
+            if (!TieneAsig(m)) return true;
+            ++miembros;
+            if (m.Prof == IdVarios && !RecursoReal(ListaProf, m.ProfReasig) &&
+                !RecursoReal(ListaProf, m.ProfElegidoGuardado))
+                puede = false;
+            return true;
+        });
+        if (!puede || !DevuelveAnillo(s, inicio)) perdidas += miembros;
+    }
+    // The groups each pool teacher takes, as a read of the file counts them.
+    if (!anillos.empty() && ListaAsigProf) {
+        for (int f = 0; f < MaxAsigProf; ++f)
+            std::memset(ListaAsigProf[f].NGRSolucion, 0, sizeof ListaAsigProf[f].NGRSolucion);
+        for (int i = 0; i <= UltimaSesion; ++i)
+            HeredaAsigProf(i);
+    }
+    if (perdidas > 0)
+        plat::Ui().Caja(Mensaje(txt::Otros::SQuitadoSes).trimmed(), TituloAtencion, plat::Icono::Exclamacion,
+                        plat::Botones::Ok);
+    return perdidas;
 }

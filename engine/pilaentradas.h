@@ -10,7 +10,9 @@
 
 #include "core/archivo_datos.h"
 
+#include <functional>
 #include <QByteArray>
+#include <vector>
 
 // Whether every session record that names a subject entry names one in use
 // and repeats what it says now (its subject, group, teacher and room as its
@@ -57,3 +59,15 @@ int AlineaPilaConEntradas();
 // timetable is half changed on purpose: the data set is written as it
 // stands.
 QByteArray SerializaConPilaAlineada(ClaseCopia clase, bool *reconstruida = nullptr);
+
+// The timetable after a teacher, group or room was deleted, as the data
+// module hands it over (TDataMod::SigueBorrado): the rings of `sesiones`,
+// which name the deleted record, are taken off with what they hold at
+// their place (chosen room and pool teacher, fixed and marked), `limpia`
+// clears what names it, and each ring is put back where it stood. A ring
+// that cannot stand there now stays off the timetable: a pool session whose
+// pool teacher went, or one whose stand-in went and whose own teacher,
+// group or room is taken at that hour. The user is told of them as a
+// rebuilding of the stack tells it (in its words). The sessions that lost
+// their place.
+int SigueRecursoBorrado(const std::vector<int> &sesiones, const std::function<void()> &limpia);
