@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -60,9 +59,29 @@ struct Repetido
     }
 };
 
-// What a session of a connection takes from its matrix cell: length, part
-// and parts.
-using Celda = std::tuple<int, int, int>;
+// The connected sessions of an entry, as its records or its matrix's cells
+// give them: the length of each session (its first part's, times its
+// parts) and their half-hours in all. The number of parts a session is laid
+// in follows the unit of the week (an hour, or half an hour), which the
+// general parameters may change under a stack built before: the lengths do
+// not.
+struct Conectadas
+{
+    std::vector<int> largos;
+    int medias = 0;
+
+    void Anota(int duracion, int parte, int partes)
+    {
+        medias += duracion;
+        if (parte == 0) largos.push_back(std::max(partes, 1) * duracion);
+    }
+    bool Iguales(Conectadas &o)
+    {
+        std::sort(largos.begin(), largos.end());
+        std::sort(o.largos.begin(), o.largos.end());
+        return medias == o.medias && largos == o.largos;
+    }
+};
 
 // The connection whose matrix an entry's connected sessions come from; -1
 // for an entry of its own hours only.
@@ -116,9 +135,7 @@ bool MatricesSiguen()
 {
     if (!ListaConex || !AnexoConex) return true;
     const int entradas = std::clamp(NAsig, 0, MaxAsig);
-    std::vector<int> medias(std::size_t(entradas), 0);
-    // The length of each session laid for an entry, from its first part.
-    std::vector<std::vector<int>> sesiones(static_cast<std::size_t>(entradas));
+    std::vector<Conectadas> celdas(static_cast<std::size_t>(entradas));
     const int columnas = ColumnasConex();
     for (int k = 0; k < kMaxConex; ++k) {
         if (!ConMatriz(k)) continue;
@@ -127,9 +144,8 @@ bool MatricesSiguen()
         const bool enUso = RecorreCeldas(k, [&](int e, const CeldaConexRec &c) {
             const AsigRec &a = ListaAsig[e];
             if (a.NCON != k && a.NCONFLEX != k) siguen = false;
-            if (ConexionDe(a) != k || e >= entradas) return;
-            medias[std::size_t(e)] += c.Duracion;
-            if (c.Parte == 0) sesiones[std::size_t(e)].push_back(std::max<int>(c.NPartes, 1) * c.Duracion);
+            if (ConexionDe(a) == k && e < entradas)
+                celdas[std::size_t(e)].Anota(c.Duracion, c.Parte, c.NPartes);
         });
         if (!enUso || !siguen) return false;
     }
@@ -137,35 +153,33 @@ bool MatricesSiguen()
     for (int e = 0; e < entradas; ++e) {
         if (!EnUso(e) || ConexionDe(ListaAsig[e]) < 0) continue;
         const AsigRec &a = ListaAsig[e];
-        const std::size_t i = std::size_t(e);
-        if (LongitudSesiones(a.SESICON, sizeof a.SESICON) != medias[i]) return false;
+        Conectadas &c = celdas[std::size_t(e)];
+        if (LongitudSesiones(a.SESICON, sizeof a.SESICON) != c.medias) return false;
         if (!Largos(a.SESICON, largos)) continue;
         std::sort(largos.begin(), largos.end());
-        std::sort(sesiones[i].begin(), sesiones[i].end());
-        if (largos != sesiones[i]) return false;
+        std::sort(c.largos.begin(), c.largos.end());
+        if (largos != c.largos) return false;
     }
     return true;
 }
 
-// Whether the connected sessions of every entry in use are the cells its
-// connection's matrix holds for it (wherever they stand: the distribution
-// panel prepares their arrangement for the next build); an entry some
-// session of which the user split by hand keeps its own.
-bool CeldasSiguen(int entradas, const std::vector<char> &partida, std::vector<std::vector<Celda>> &conectadas)
+// Whether the connected sessions of every entry in use are the sessions its
+// connection's matrix lays for it (wherever the cells stand: the
+// distribution panel prepares their arrangement for the next build); an
+// entry some session of which the user split by hand keeps its own.
+bool CeldasSiguen(int entradas, const std::vector<char> &partida, std::vector<Conectadas> &conectadas)
 {
-    std::vector<std::vector<Celda>> celdas(static_cast<std::size_t>(entradas));
+    std::vector<Conectadas> celdas(static_cast<std::size_t>(entradas));
     for (int k = 0; k < kMaxConex; ++k)
         if (ConMatriz(k))
             RecorreCeldas(k, [&](int e, const CeldaConexRec &c) {
                 if (e < entradas && ConexionDe(ListaAsig[e]) == k)
-                    celdas[std::size_t(e)].push_back(Celda{c.Duracion, c.Parte, c.NPartes});
+                    celdas[std::size_t(e)].Anota(c.Duracion, c.Parte, c.NPartes);
             });
     for (int e = 0; e < entradas; ++e) {
         const std::size_t i = std::size_t(e);
         if (!EnUso(e) || partida[i] || !ConMatriz(ConexionDe(ListaAsig[e]))) continue;
-        std::sort(celdas[i].begin(), celdas[i].end());
-        std::sort(conectadas[i].begin(), conectadas[i].end());
-        if (celdas[i] != conectadas[i]) return false;
+        if (!celdas[i].Iguales(conectadas[i])) return false;
     }
     return true;
 }
@@ -196,8 +210,7 @@ bool PilaSigueEntradas()
     // entries some session of which was split by hand keep theirs.
     std::vector<std::vector<int>> sesiones(static_cast<std::size_t>(entradas));
     std::vector<char> partida(std::size_t(entradas), 0);
-    // The length, part and parts of each connected session of an entry.
-    std::vector<std::vector<Celda>> conectadas(static_cast<std::size_t>(entradas));
+    std::vector<Conectadas> conectadas(static_cast<std::size_t>(entradas));
     for (int i = 0; i < n; ++i) {
         const SesionRec &s = Pila[i];
         if (!TieneAsig(s)) continue;
@@ -218,7 +231,7 @@ bool PilaSigueEntradas()
         if (s.Parte == 0) sesiones[e].push_back(s.NPartes * s.Duracion);
         if (s.Desagregada) partida[e] = 1;
         if (s.NCon != std::int16_t(IdVacio) || s.NConFlex != std::int16_t(IdVacio))
-            conectadas[e].push_back(Celda{s.Duracion, s.Parte, s.NPartes});
+            conectadas[e].Anota(s.Duracion, s.Parte, s.NPartes);
     }
     if (!CeldasSiguen(entradas, partida, conectadas)) return false;
     std::vector<int> largos;

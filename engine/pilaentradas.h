@@ -17,8 +17,8 @@
 // Whether every session record that names a subject entry names one in use
 // and repeats what it says now (its subject, group, teacher and room as its
 // texts name them, its pupils, type, building and connection numbers), the
-// connected sessions of every entry are the cells its connection's matrix
-// holds for it (length, part and parts, wherever the cells stand), and the
+// connected sessions of every entry are the sessions its connection's matrix
+// lays for it (their lengths, wherever the cells stand), and the
 // sessions of every entry in use add up to the lengths its sessions text
 // lists (which the checks hold to its weekly hours), session by session for
 // an entry of its own hours whose sessions nobody split by hand. A stack

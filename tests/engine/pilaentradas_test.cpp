@@ -332,6 +332,9 @@ TEST_F(PilaEntradas, WhatTheSessionsDoNotRepeatRebuildsNothing)
              ASSERT_TRUE(c && libre);
              std::swap(*c, *libre);
          }},
+        // The week counted in half hours from now on: the sessions keep
+        // their lengths, laid in more parts by a build.
+        {"half hours turned on", [] { MediasHoras = 1; }},
         // A dialog that laid the matrices over another week and was then
         // cancelled, the week put back.
         {"the matrices laid over another week",

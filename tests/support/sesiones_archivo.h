@@ -10,17 +10,17 @@
 // of an entry taught from a pool names the pool row of its subject and its
 // group's level and year as the pools stand; an entry whose connected
 // sessions text lists hours has its connection's matrix in the file, whose
-// cells for it lay those hours in the sessions the text lists (when it
-// marks no sessions that follow or go together), and its connected
-// records are those cells
-// (their lengths, parts and numbers of parts, wherever they stand), while an
-// entry that lists none has no connected record; a placed record lies within
-// one day; and the records of each entry add up to the
-// lengths its sessions text lists (its weekly hours, in data the checks
-// pass), session by session for an entry outside the connections. Where the data set's own timetable is known
-// to keep its entries' closed hours, a placed record also lies on no hour its entry closes ("z"): read by
-// another entry's grid, it may. (The user may close an hour under a session that stays there, so that is no
-// rule of every file.)
+// cells for it lay those hours in the sessions the text lists (when it marks
+// no sessions that follow or go together), and its connected records lay
+// those sessions (of their lengths, wherever the cells stand), while an
+// entry that lists none has no connected record; a placed record lies
+// within one day; and the records of each entry add up to the lengths its
+// sessions text lists (its weekly hours, in data the checks pass), session
+// by session for an entry outside the connections. Where the data set's own
+// timetable is known to keep its entries' closed hours, a placed record also
+// lies on no hour its entry closes ("z"): read by another entry's grid, it
+// may. (The user may close an hour under a session that stays there, so that
+// is no rule of every file.)
 
 #include "platform/escritura.h"
 
@@ -181,9 +181,9 @@ public:
             if (k != kVacio && MediasHoras(a + 170, 29) > 0) {
                 if (const std::string m = Matriz(e, entrada); !m.empty())
                     r += m;
-                else if (!partidas.count(e) && Celdas(k, e) != conectadas[e])
-                    r += entrada + ": its connected sessions are not the cells of connection " +
-                         std::to_string(k) + " that hold it\n";
+                else if (!partidas.count(e) && !MismasSesiones(Celdas(k, e), conectadas[e]))
+                    r += entrada + ": its connected sessions are not the sessions the matrix of connection " +
+                         std::to_string(k) + " lays for it\n";
             } else if (!conectadas[e].empty()) {
                 r += entrada + ": " + std::to_string(conectadas[e].size()) +
                      " sessions of a connection its entry does not list\n";
@@ -385,6 +385,20 @@ private:
         for (const auto &[largo, parte, partes] : celdas)
             if (parte == 0) r.insert(largo * std::max(partes, 1));
         return r;
+    }
+    // Whether two sets of (length, part, parts) lay the same sessions: of
+    // the same lengths (a first part's times its parts), the same half
+    // hours in all. How many parts a session takes follows the unit of the
+    // week, which may change under a stack laid before.
+    static bool MismasSesiones(const std::multiset<std::tuple<int, int, int>> &a,
+                               const std::multiset<std::tuple<int, int, int>> &b)
+    {
+        int ma = 0, mb = 0;
+        for (const auto &c : a)
+            ma += std::get<0>(c);
+        for (const auto &c : b)
+            mb += std::get<0>(c);
+        return ma == mb && LargosDeCeldas(a) == LargosDeCeldas(b);
     }
     // The half hours a sessions text lists: a digit is that many hours, the
     // half sign half an hour; the marks between them ('.', '(', ')') none.
