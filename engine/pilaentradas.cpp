@@ -250,6 +250,13 @@ bool PilaSigueEntradas()
 int AlineaMatricesConEntradas()
 {
     if (MatricesSiguen()) return 0;
+    // A connection of more entries than a matrix holds is refused by the
+    // key assignment with a message: the checks tell it, not every save.
+    std::vector<int> cuenta(kMaxConex, 0);
+    for (int e = 0; e < std::clamp(NAsig, 0, MaxAsig); ++e)
+        if (EnUso(e))
+            for (const int k : {int(ListaAsig[e].NCON), int(ListaAsig[e].NCONFLEX)})
+                if (k >= 0 && k < kMaxConex && ++cuenta[std::size_t(k)] >= kMaxAsigConex) return 0;
     ClavesPendientes = 1;
     return AsignaClav();
 }

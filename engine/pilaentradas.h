@@ -31,8 +31,9 @@ bool PilaSigueEntradas();
 // connected sessions text changed, and no road laid the matrix since; a
 // matrix over another week), by the key assignment, which keeps the
 // arrangement of every matrix whose rows are the same. 1 when they were
-// laid again, 0 when every matrix followed its entries (or the assignment
-// failed, the user told).
+// laid again, 0 when every matrix followed its entries, when a connection
+// holds more entries than a matrix can (which the checks tell), or when
+// the assignment failed (the user told).
 int AlineaMatricesConEntradas();
 
 // A stack that does not follow its entries rebuilt from them as they stand,
