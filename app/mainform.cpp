@@ -225,8 +225,12 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     ConectaOrdenes();
     MarcaPorConstruir();
     setWindowTitle(txt::Menu::MainForm.Defecto());
-    // A delete in the data set's tables unplaces the sessions it concerns.
-    if (DataMod) DataMod->QuitaSesion = [](int sesion) { QuitaSesion(sesion); };
+    // A teacher, group or room deleted: the sessions that named it keep
+    // their place where nothing forbids it.
+    if (DataMod)
+        DataMod->SigueBorrado = [](const std::vector<int> &sesiones, const std::function<void()> &limpia) {
+            SigueRecursoBorrado(sesiones, limpia);
+        };
     resize(1024, 700);
 
     // The window's creation handler runs before the rest of its construction.

@@ -1024,15 +1024,30 @@ void TDataMod::BorraRecurso(plat::Tabla &t, int tipo)
         }
         LlenaTablaAsigProf();
     }
+    // The sessions that name it keep their place where nothing forbids it:
+    // the timetable takes them out, clears their references and puts them
+    // back (the generator's, which the program hands over).
+    std::vector<int> sesiones;
     for (int s = 0; s <= UltimaSesion; ++s) {
         SesionRec *ses = RegSesion(s);
         if (!ses) break;
         for (std::int32_t *c : CamposSesion(*ses, r))
             if (*c == id) {
-                *c = IdVacio;
-                if (QuitaSesion) QuitaSesion(s);
+                sesiones.push_back(s);
+                break;
             }
     }
+    auto limpia = [&sesiones, r, id] {
+        for (int s : sesiones)
+            if (SesionRec *ses = RegSesion(s))
+                for (std::int32_t *c : CamposSesion(*ses, r))
+                    if (*c == id) *c = IdVacio;
+    };
+    if (sesiones.empty()) return;
+    if (SigueBorrado)
+        SigueBorrado(sesiones, limpia);
+    else
+        limpia();
 }
 
 void TDataMod::TablaProfBeforeDelete(plat::Tabla &t)

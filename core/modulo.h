@@ -143,11 +143,13 @@ public:
     void TablaAsigProfBeforeDelete(plat::Tabla &t);
     void TablaAsigDepartBeforeDelete(plat::Tabla &t);
 
-    // Removes a session's ring from the occupancy grids: the generator's
-    // QuitaSesion, set by the program, which links the generator (the core
-    // does not). A delete that unplaces sessions calls it for each; unset,
-    // their references are cleared and the grids left alone.
-    std::function<void(int sesion)> QuitaSesion;
+    // The timetable after a teacher, group or room was deleted: `sesiones`
+    // name it, and `limpia` clears those references. Set by the program,
+    // which links the generator (the core does not): it takes their rings
+    // off, runs `limpia` and puts each ring back where it stood when nothing
+    // forbids it now, telling the user of any that lost its place. Unset,
+    // `limpia` runs and the grids are left alone.
+    std::function<void(const std::vector<int> &sesiones, const std::function<void()> &limpia)> SigueBorrado;
 
     // Template tables.
     void TablaNomAsgPlNewRecord(plat::Tabla &t);

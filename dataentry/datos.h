@@ -311,11 +311,14 @@ public:
     void DataSourceEstructUpdateData();
     // The structure grids edited in place.
     void PreparaEdicionEstructura();
-    // The connection numbers of an entry's record, and the rebuilding of
-    // the connections an edit of slot `slot` took it out of or into.
+    // What an entry's record gives its connections (their numbers, its
+    // level and its connected sessions), and the rebuilding of the
+    // connections an edit of slot `slot` took it out of or into, or changed
+    // its row in.
     struct ConexionesDe
     {
-        std::int16_t ncon, nconflex;
+        std::int16_t ncon, nconflex, nivelcon;
+        std::string sesicon;
     };
     static ConexionesDe ConexionesEntrada(int slot);
     void RehaceConexiones(const ConexionesDe &antes, int slot);

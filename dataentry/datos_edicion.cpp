@@ -23,6 +23,7 @@
 #include "core/ventana_datos.h"
 #include "dataentry/edicion_textos.h"
 #include "engine/claves.h"
+#include "engine/pilaentradas.h"
 #include "platform/interfaz.h"
 #include "solution/districonex.h"
 #include "ui/paginas.h"
@@ -419,6 +420,9 @@ void TMarcoDatos::CortaLineas()
                 t.First();
         }
     }
+    // Connected entries cut leave their connections' matrices.
+    if (AlineaMatricesConEntradas() && GridActual == DBGridConex && FormDistriConex)
+        FormDistriConex->update();
     HabilitaOrden(Orden::Pegar, true);
     for (Orden o : {Orden::Cortar, Orden::Copiar, Orden::RecuperarLinea, Orden::EnviaraDepart})
         HabilitaOrden(o, false);
@@ -580,6 +584,9 @@ void TMarcoDatos::SuprimeLinea(int confirmar)
     if (GridActual == DBGridConex) {
         AsignaClav();
         if (FormDistriConex) FormDistriConex->update();
+    } else {
+        // A connected entry deleted leaves its connection's matrix.
+        AlineaMatricesConEntradas();
     }
     if (!nombres) HabilitaOrden(Orden::RecuperarLinea, true);
     DatosModificados = 1;

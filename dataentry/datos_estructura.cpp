@@ -1,9 +1,10 @@
 // Row changes of the entry-structure view (the entries of the current
 // teacher, group, room or connection): an edited row is copied into its
 // record as soon as it changes, a new one once it is posted, as on the
-// entries' own tab. An edit that moves an entry into or out of a connection
-// rebuilds those connections' matrices, and only those: the arrangement the
-// user gave any other connection stays. Also the department list's update.
+// entries' own tab. An edit that moves an entry into or out of a connection,
+// or changes its connected sessions or level there, rebuilds those
+// connections' matrices, and only those: the arrangement the user gave any
+// other connection stays. Also the department list's update.
 
 #include "dataentry/datos.h"
 
@@ -15,14 +16,16 @@
 #include "solution/districonex.h"
 #include "ui/rejilladatos.h"
 
+#include <cstring>
 #include <set>
 #include <string>
 
 TMarcoDatos::ConexionesDe TMarcoDatos::ConexionesEntrada(int slot)
 {
     const AsigRec *e = RegAsig(slot);
-    if (!e || e->ID != slot) return {IdVacio, IdVacio};
-    return {e->NCON, e->NCONFLEX};
+    if (!e || e->ID != slot) return {IdVacio, IdVacio, IdVacio, {}};
+    return {e->NCON, e->NCONFLEX, e->NIVELCON,
+            std::string(e->SESICON, strnlen(e->SESICON, sizeof e->SESICON))};
 }
 
 void TMarcoDatos::RehaceConexiones(const ConexionesDe &antes, int slot)
@@ -36,6 +39,11 @@ void TMarcoDatos::RehaceConexiones(const ConexionesDe &antes, int slot)
     };
     cambia(antes.ncon, ahora.ncon);
     cambia(antes.nconflex, ahora.nconflex);
+    // Its row laid again where it stays: other connected sessions, or
+    // another level of a flexible connection.
+    if (antes.sesicon != ahora.sesicon || antes.nivelcon != ahora.nivelcon)
+        for (int k : {int(ahora.ncon), int(ahora.nconflex)})
+            if (k >= 1 && k < kMaxConex) rehacer.insert(k);
     // Each built afresh in turn; every other connection keeps the
     // arrangement it had.
     for (int k : rehacer) {

@@ -7,9 +7,12 @@
 #include "engine/claves.h"
 #include "engine/numerar.h"
 #include "engine/regenera.h"
+#include "engine/regenera_textos.h"
 #include "engine/sesiones.h"
+#include "platform/interfaz.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -56,6 +59,131 @@ struct Repetido
     }
 };
 
+// The connected sessions of an entry, as its records or its matrix's cells
+// give them: the length of each session (its first part's, times its
+// parts) and their half-hours in all. The number of parts a session is laid
+// in follows the unit of the week (an hour, or half an hour), which the
+// general parameters may change under a stack built before: the lengths do
+// not.
+struct Conectadas
+{
+    std::vector<int> largos;
+    int medias = 0;
+
+    void Anota(int duracion, int parte, int partes)
+    {
+        medias += duracion;
+        if (parte == 0) largos.push_back(std::max(partes, 1) * duracion);
+    }
+    bool Iguales(Conectadas &o)
+    {
+        std::sort(largos.begin(), largos.end());
+        std::sort(o.largos.begin(), o.largos.end());
+        return medias == o.medias && largos == o.largos;
+    }
+};
+
+// The connection whose matrix an entry's connected sessions come from; -1
+// for an entry of its own hours only.
+int ConexionDe(const AsigRec &a)
+{
+    const int k = a.NCONFLEX != IdVacio ? a.NCONFLEX : a.NCON;
+    return k >= 0 && k < kMaxConex ? k : -1;
+}
+
+// Whether connection k has a matrix laid.
+bool ConMatriz(int k)
+{
+    return k >= 0 && k < kMaxConex && ListaConex && AnexoConex && ListaConex[k].Filas > 0 &&
+           ListaConex[k].Columnas > 0 && !AnexoConex[k].Matriz.empty();
+}
+
+// Each cell of connection k's matrix that holds an entry in use, with that
+// entry; false at a cell that holds an entry no longer in use.
+template <class F> bool RecorreCeldas(int k, F f)
+{
+    for (int fila = 0; fila < ListaConex[k].Filas; ++fila)
+        for (int col = 0; col < ListaConex[k].Columnas; ++col) {
+            const CeldaConexRec *x = RegCeldaConex(k, fila, col);
+            if (!x || x->Asig == IdVacio) continue;
+            if (!EnUso(x->Asig)) return false;
+            f(x->Asig, *x);
+        }
+    return true;
+}
+
+// The lengths (half-hours) of the sessions a sessions text lists; false for
+// a text that marks how its sessions go together or follow each other,
+// which no list of lengths alone tells.
+bool Largos(const char *texto, std::vector<int> &largos)
+{
+    largos.clear();
+    for (int k = 0;; ++k) {
+        const int item = DuracionSesion(texto, k);
+        if (item == 0) return true;
+        if (item == '.' || item == '(' || item == ')') return false;
+        largos.push_back(item);
+    }
+}
+
+// Whether every matrix holds what the entries list now: each connection an
+// entry's connected sessions come from has a matrix over the week in use,
+// whose cells for that entry lay the hours its connected sessions text
+// lists, in the sessions it lists, and no matrix holds an entry that has
+// left its connection.
+bool MatricesSiguen()
+{
+    if (!ListaConex || !AnexoConex) return true;
+    const int entradas = std::clamp(NAsig, 0, MaxAsig);
+    std::vector<Conectadas> celdas(static_cast<std::size_t>(entradas));
+    const int columnas = ColumnasConex();
+    for (int k = 0; k < kMaxConex; ++k) {
+        if (!ConMatriz(k)) continue;
+        if (ListaConex[k].Columnas != columnas) return false;
+        bool siguen = true;
+        const bool enUso = RecorreCeldas(k, [&](int e, const CeldaConexRec &c) {
+            const AsigRec &a = ListaAsig[e];
+            if (a.NCON != k && a.NCONFLEX != k) siguen = false;
+            if (ConexionDe(a) == k && e < entradas)
+                celdas[std::size_t(e)].Anota(c.Duracion, c.Parte, c.NPartes);
+        });
+        if (!enUso || !siguen) return false;
+    }
+    std::vector<int> largos;
+    for (int e = 0; e < entradas; ++e) {
+        if (!EnUso(e) || ConexionDe(ListaAsig[e]) < 0) continue;
+        const AsigRec &a = ListaAsig[e];
+        Conectadas &c = celdas[std::size_t(e)];
+        if (LongitudSesiones(a.SESICON, sizeof a.SESICON) != c.medias) return false;
+        if (!Largos(a.SESICON, largos)) continue;
+        std::sort(largos.begin(), largos.end());
+        std::sort(c.largos.begin(), c.largos.end());
+        if (largos != c.largos) return false;
+    }
+    return true;
+}
+
+// Whether the connected sessions of every entry in use are the sessions its
+// connection's matrix lays for it (wherever the cells stand: the
+// distribution panel prepares their arrangement for the next build); an
+// entry some session of which the user split by hand keeps its own.
+bool CeldasSiguen(int entradas, const std::vector<char> &partida, std::vector<Conectadas> &conectadas)
+{
+    std::vector<Conectadas> celdas(static_cast<std::size_t>(entradas));
+    for (int k = 0; k < kMaxConex; ++k)
+        if (ConMatriz(k))
+            RecorreCeldas(k, [&](int e, const CeldaConexRec &c) {
+                if (e < entradas && ConexionDe(ListaAsig[e]) == k)
+                    celdas[std::size_t(e)].Anota(c.Duracion, c.Parte, c.NPartes);
+            });
+    for (int e = 0; e < entradas; ++e) {
+        const std::size_t i = std::size_t(e);
+        if (!EnUso(e) || partida[i] || !ConMatriz(ConexionDe(ListaAsig[e]))) continue;
+        if (!celdas[i].Iguales(conectadas[i])) return false;
+    }
+    return true;
+}
+
 // The lengths (half-hours) of the sessions an entry of its own hours lists;
 // false for a text that marks how its sessions go with a connection or
 // follow each other, which no list of lengths alone tells.
@@ -63,12 +191,7 @@ bool LargosPropios(const AsigRec &a, std::vector<int> &largos)
 {
     largos.clear();
     if (a.NCON != IdVacio || a.NCONFLEX != IdVacio) return false;
-    for (int k = 0;; ++k) {
-        const int item = DuracionSesion(a.SESI, k);
-        if (item == 0) return true;
-        if (item == '.' || item == '(' || item == ')') return false;
-        largos.push_back(item);
-    }
+    return Largos(a.SESI, largos);
 }
 
 } // namespace
@@ -87,6 +210,7 @@ bool PilaSigueEntradas()
     // entries some session of which was split by hand keep theirs.
     std::vector<std::vector<int>> sesiones(static_cast<std::size_t>(entradas));
     std::vector<char> partida(std::size_t(entradas), 0);
+    std::vector<Conectadas> conectadas(static_cast<std::size_t>(entradas));
     for (int i = 0; i < n; ++i) {
         const SesionRec &s = Pila[i];
         if (!TieneAsig(s)) continue;
@@ -106,7 +230,10 @@ bool PilaSigueEntradas()
         medias[e] += s.Duracion;
         if (s.Parte == 0) sesiones[e].push_back(s.NPartes * s.Duracion);
         if (s.Desagregada) partida[e] = 1;
+        if (s.NCon != std::int16_t(IdVacio) || s.NConFlex != std::int16_t(IdVacio))
+            conectadas[e].Anota(s.Duracion, s.Parte, s.NPartes);
     }
+    if (!CeldasSiguen(entradas, partida, conectadas)) return false;
     std::vector<int> largos;
     for (int e = 0; e < entradas; ++e) {
         if (!EnUso(e)) continue;
@@ -118,6 +245,20 @@ bool PilaSigueEntradas()
         if (largos != sesiones[k]) return false;
     }
     return true;
+}
+
+int AlineaMatricesConEntradas()
+{
+    if (MatricesSiguen()) return 0;
+    // A connection of more entries than a matrix holds is refused by the
+    // key assignment with a message: the checks tell it, not every save.
+    std::vector<int> cuenta(kMaxConex, 0);
+    for (int e = 0; e < std::clamp(NAsig, 0, MaxAsig); ++e)
+        if (EnUso(e))
+            for (const int k : {int(ListaAsig[e].NCON), int(ListaAsig[e].NCONFLEX)})
+                if (k >= 0 && k < kMaxConex && ++cuenta[std::size_t(k)] >= kMaxAsigConex) return 0;
+    ClavesPendientes = 1;
+    return AsignaClav();
 }
 
 int AlineaPilaConEntradas()
@@ -140,6 +281,9 @@ QByteArray SerializaConPilaAlineada(ClaseCopia clase, bool *reconstruida)
     // A move waiting in the changes viewer holds the timetable half changed
     // (a kept state of that moment writes it as it was before the move).
     if (CambiosEnCurso > 0) return SerializaDatos(clase);
+    // The file's matrices hold what its entries list, and its connected
+    // sessions are held against them.
+    AlineaMatricesConEntradas();
     if (clase != ClaseCopia::CopiaAutomatica) {
         const int r = AlineaPilaConEntradas();
         if (reconstruida) *reconstruida = r == 1;
@@ -149,4 +293,48 @@ QByteArray SerializaConPilaAlineada(ClaseCopia clase, bool *reconstruida)
     if (HaySolucion && !PilaSigueEntradas() && RegeneraDeCopia([&] { bytes = SerializaDatos(clase); }))
         return bytes;
     return SerializaDatos(clase);
+}
+
+int SigueRecursoBorrado(const std::vector<int> &sesiones, const std::function<void()> &limpia)
+{
+    // Each placed ring once, by a member of it and its ring start.
+    std::vector<std::pair<int, int>> anillos;
+    std::vector<char> visto(std::size_t(std::clamp(UltimaSesion + 1, 0, MaxSesiones)), 0);
+    for (int s : sesiones) {
+        const SesionRec *m = SesionEnUso(s);
+        if (!m || !TieneAsig(*m) || m->Inicio < 0) continue;
+        const int menor = MenorDelAnillo(s);
+        if (std::size_t(menor) >= visto.size() || visto[std::size_t(menor)]) continue;
+        visto[std::size_t(menor)] = 1;
+        anillos.emplace_back(s, InicioAnillo(*m));
+    }
+    for (const auto &[s, inicio] : anillos)
+        LevantaAnillo(s);
+    limpia();
+    int perdidas = 0;
+    for (const auto &[s, inicio] : anillos) {
+        // A pool session is taught by its pool teacher, or by none placed.
+        bool puede = true;
+        int miembros = 0;
+        RecorreAnillo(s, [&](int, SesionRec &m) {
+            if (!TieneAsig(m)) return true;
+            ++miembros;
+            if (m.Prof == IdVarios && !RecursoReal(ListaProf, m.ProfReasig) &&
+                !RecursoReal(ListaProf, m.ProfElegidoGuardado))
+                puede = false;
+            return true;
+        });
+        if (!puede || !DevuelveAnillo(s, inicio)) perdidas += miembros;
+    }
+    // The groups each pool teacher takes, as a read of the file counts them.
+    if (!anillos.empty() && ListaAsigProf) {
+        for (int f = 0; f < MaxAsigProf; ++f)
+            std::memset(ListaAsigProf[f].NGRSolucion, 0, sizeof ListaAsigProf[f].NGRSolucion);
+        for (int i = 0; i <= UltimaSesion; ++i)
+            HeredaAsigProf(i);
+    }
+    if (perdidas > 0)
+        plat::Ui().Caja(Mensaje(txt::Otros::SQuitadoSes).trimmed(), TituloAtencion, plat::Icono::Exclamacion,
+                        plat::Botones::Ok);
+    return perdidas;
 }

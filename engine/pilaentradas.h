@@ -10,17 +10,31 @@
 
 #include "core/archivo_datos.h"
 
+#include <functional>
 #include <QByteArray>
+#include <vector>
 
 // Whether every session record that names a subject entry names one in use
 // and repeats what it says now (its subject, group, teacher and room as its
-// texts name them, its pupils, type, building and connection numbers), and
-// the sessions of every entry in use add up to the lengths its sessions
-// text lists (which the checks hold to its weekly hours), session by
-// session for an entry of its own hours whose sessions nobody split by
-// hand. A stack that holds no session (a data set never laid out) follows
-// any entries.
+// texts name them, its pupils, type, building and connection numbers), the
+// connected sessions of every entry are the sessions its connection's matrix
+// lays for it (their lengths, wherever the cells stand), and the
+// sessions of every entry in use add up to the lengths its sessions text
+// lists (which the checks hold to its weekly hours), session by session for
+// an entry of its own hours whose sessions nobody split by hand. A stack
+// that holds no session (a data set never laid out) follows any entries.
+// The matrices are taken as they stand: AlineaMatricesConEntradas first.
 bool PilaSigueEntradas();
+
+// The connections' matrices laid again from the entries when one no longer
+// holds what they list (an entry joined or left a connection, or its
+// connected sessions text changed, and no road laid the matrix since; a
+// matrix over another week), by the key assignment, which keeps the
+// arrangement of every matrix whose rows are the same. 1 when they were
+// laid again, 0 when every matrix followed its entries, when a connection
+// holds more entries than a matrix can (which the checks tell), or when
+// the assignment failed (the user told).
+int AlineaMatricesConEntradas();
 
 // A stack that does not follow its entries rebuilt from them as they stand,
 // with its placement carried over (Regenera, which keeps what is in step),
@@ -34,7 +48,8 @@ bool PilaSigueEntradas();
 // SesionSeguida), 0 otherwise.
 int AlineaPilaConEntradas();
 
-// The data file's bytes, every session record following its entry. A
+// The data file's bytes, every matrix and session record following its
+// entries (AlineaMatricesConEntradas, then the stack). A
 // write that saves the data set (Salvar, Salvar como, a kept state) brings
 // the stack in memory in step first (AlineaPilaConEntradas), the user told
 // of sessions that lost their place; `reconstruida` says whether it did.
@@ -45,3 +60,15 @@ int AlineaPilaConEntradas();
 // timetable is half changed on purpose: the data set is written as it
 // stands.
 QByteArray SerializaConPilaAlineada(ClaseCopia clase, bool *reconstruida = nullptr);
+
+// The timetable after a teacher, group or room was deleted, as the data
+// module hands it over (TDataMod::SigueBorrado): the rings of `sesiones`,
+// which name the deleted record, are taken off with what they hold at
+// their place (chosen room and pool teacher, fixed and marked), `limpia`
+// clears what names it, and each ring is put back where it stood. A ring
+// that cannot stand there now stays off the timetable: a pool session whose
+// pool teacher went, or one whose stand-in went and whose own teacher,
+// group or room is taken at that hour. The user is told of them as a
+// rebuilding of the stack tells it (in its words). The sessions that lost
+// their place.
+int SigueRecursoBorrado(const std::vector<int> &sesiones, const std::function<void()> &limpia);

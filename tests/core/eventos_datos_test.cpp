@@ -38,7 +38,10 @@ protected:
     {
         ConjuntoDatos::SetUp();
         FijaVentanaDatos(&ventana);
-        modulo->QuitaSesion = [this](int s) { quitadas.push_back(s); };
+        modulo->SigueBorrado = [this](const std::vector<int> &s, const std::function<void()> &limpia) {
+            entregadas.insert(entregadas.end(), s.begin(), s.end());
+            limpia();
+        };
         NoNuevosNombres = 0;
         CambiosEnDatos = CambiosEnPagina = 0;
         MaxHoras = 5;
@@ -106,7 +109,8 @@ protected:
     static QString Campo(plat::Tabla &t, const char *campo) { return t.FieldByName(campo).AsString(); }
 
     VentanaFalsa ventana;
-    std::vector<int> quitadas;
+    // The sessions a delete handed to the timetable.
+    std::vector<int> entregadas;
 };
 
 } // namespace
@@ -401,12 +405,13 @@ TEST_F(EventosDatos, AUsedTeacherIsDeletedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(ListaProf[1].ID, 1);
     EXPECT_STREQ(ListaAsig[1].PROF, "P2");
     EXPECT_EQ(Pila[0].Prof, 1);
-    EXPECT_TRUE(quitadas.empty());
+    EXPECT_TRUE(entregadas.empty());
     ASSERT_EQ(ui.Vistas().size(), 1u);
     EXPECT_EQ(ui.Vistas()[0].titulo, "Atención");
     EXPECT_EQ(ui.Vistas()[0].botones, plat::Botones::SiNo);
 
-    // Yes: the teacher goes from the entry, the tables and the stack.
+    // Yes: the teacher goes from the entry, the tables and the stack; the
+    // sessions that named it are handed to the timetable.
     ui.EsperaCaja("Hay asignaturas que usan este nombre", plat::RespSi);
     modulo->TablaProf.Delete();
     EXPECT_EQ(modulo->TablaProf.RecordCount(), 2);
@@ -418,7 +423,7 @@ TEST_F(EventosDatos, AUsedTeacherIsDeletedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(Pila[0].Prof, IdVacio);
     EXPECT_EQ(Pila[2].ProfReasig, IdVacio);
     EXPECT_EQ(Pila[1].Prof, 0);
-    EXPECT_EQ(quitadas, std::vector<int>({0, 2}));
+    EXPECT_EQ(entregadas, std::vector<int>({0, 2}));
     EXPECT_EQ(ventana.Llamadas, QStringList({"LlenaTablaAsig"}));
     // asig.dbf holds the entry without its teacher.
     Situa(modulo->TablaAsig, 1);
@@ -516,7 +521,7 @@ TEST_F(EventosDatos, AUsedSubjectNameIsDeletedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(ListaAsigProf[0].IdNomAsg, IdVacio);
     EXPECT_EQ(Pila[0].NomAsg, IdVacio);
     EXPECT_EQ(CambiosEnPagina, 1);
-    EXPECT_TRUE(quitadas.empty());
+    EXPECT_TRUE(entregadas.empty());
 
     // A name whose deletion the command has asked about already goes
     // without a second question.

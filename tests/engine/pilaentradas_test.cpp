@@ -1,8 +1,13 @@
-// The session stack against its subject entries on realistic schools: a
-// stack built from the entries follows them; each kind of change of the
-// entries leaves records that do not, until the stack is brought in step,
-// which carries the placement over; data in error leave the stack alone.
+// The session stack against its subject entries and connections on
+// realistic schools, judged by a reader apart from the program: the raw
+// record reader of support/sesiones_archivo.h on the bytes the data set
+// writes. A stack built from the entries follows them; each kind of change
+// of the entries or of a connection leaves a file whose records do not,
+// until the save brings the matrices and the stack in step, which carries
+// the placement over; what changes nothing the sessions repeat rebuilds
+// nothing; data in error leave the stack alone.
 #include "bench/escuela/escuela.h"
+#include "core/archivo_datos.h"
 #include "core/modelo.h"
 #include "engine/claves.h"
 #include "engine/pilaentradas.h"
@@ -10,7 +15,9 @@
 #include "platform/codepage.h"
 #include "support/interaccion_guionada.h"
 #include "support/modelo_vacio.h"
+#include "support/sesiones_archivo.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -28,6 +35,19 @@ int Colocadas()
     return n;
 }
 
+QByteArray BytesPila()
+{
+    return QByteArray(reinterpret_cast<const char *>(Pila),
+                      qsizetype(sizeof(SesionRec)) * (UltimaSesion + 1));
+}
+
+// What the raw reader finds wrong in the data file the data set in memory
+// writes as it stands, with nothing brought in step.
+std::string TalCual()
+{
+    return sesiones_archivo::Discrepancias(SerializaDatos());
+}
+
 // The first entry in use of its own hours (no connection, no pool) after
 // slot `desde`.
 int Entrada(int desde = -1)
@@ -39,6 +59,25 @@ int Entrada(int desde = -1)
     return -1;
 }
 
+// The first entry in use of an ordinary connection whose connected
+// sessions text lists at least two sessions of one hour and nothing else.
+int Conectada()
+{
+    for (int e = 0; e < NAsig; ++e) {
+        const AsigRec &a = ListaAsig[e];
+        const std::string t(a.SESICON, strnlen(a.SESICON, sizeof a.SESICON));
+        if (a.ID == e && a.NCON != IdVacio && a.NCONFLEX == IdVacio && t.size() >= 2 &&
+            t == std::string(t.size(), '1'))
+            return e;
+    }
+    return -1;
+}
+
+void Texto(char *campo, std::size_t ancho, const std::string &t)
+{
+    plat::CopiaAnsiCampo(campo, ancho, t);
+}
+
 class PilaEntradas : public ModeloVacio, public ::testing::WithParamInterface<escuela::Perfil>
 {
 protected:
@@ -48,16 +87,35 @@ protected:
         ReorganizarAutomat = 0;
         HayErrores = 0;
     }
-    void TearDown() override { HayErrores = 0; }
+    void TearDown() override
+    {
+        HayErrores = 0;
+        SemanaPorDefecto();
+    }
+
+    // A solved school of the profile with its connections laid, as the
+    // program has it once the data set is open.
+    static void Escuela(escuela::Perfil perfil)
+    {
+        escuela::GeneraEscuela(perfil, 2);
+        ClavesPendientes = 1;
+        ASSERT_EQ(AsignaClav(), 1);
+        ASSERT_EQ(TalCual(), "") << "the school as generated";
+    }
 };
 
-// Ordinary and flexible connections, pools and several rooms included.
+// Ordinary and flexible connections, pools and several rooms included: the
+// save writes the stack as it stands.
 TEST_P(PilaEntradas, AStackBuiltFromTheEntriesFollowsThem)
 {
-    escuela::GeneraEscuela(GetParam(), 2);
-    EXPECT_TRUE(PilaSigueEntradas());
-    InteraccionGuionada ui;
-    EXPECT_EQ(AlineaPilaConEntradas(), 0) << "nothing to do";
+    ASSERT_NO_FATAL_FAILURE(Escuela(GetParam()));
+    const QByteArray pila = BytesPila();
+    InteraccionGuionada ui; // no box
+    bool reconstruida = true;
+    EXPECT_EQ(sesiones_archivo::Discrepancias(SerializaConPilaAlineada(ClaseCopia::Datos, &reconstruida)),
+              "");
+    EXPECT_FALSE(reconstruida);
+    EXPECT_EQ(BytesPila(), pila);
 }
 
 INSTANTIATE_TEST_SUITE_P(Perfiles, PilaEntradas,
@@ -67,78 +125,253 @@ INSTANTIATE_TEST_SUITE_P(Perfiles, PilaEntradas,
 struct Cambio
 {
     const char *nombre;
-    std::function<void()> hace;
+    // Makes the change; the entries whose sessions it may take off the
+    // timetable (the entry changed, and the entries of a connection it
+    // changes: its rings are laid again).
+    std::function<std::vector<int>()> hace;
     bool conservaColocacion; // every placed session keeps a start
 };
 
+// The entries of connection k, and `e`.
+std::vector<int> ConConexion(int k, int e)
+{
+    std::vector<int> r{e};
+    for (int i = 0; i < NAsig; ++i)
+        if (ListaAsig[i].ID == i && ListaAsig[i].NCON == k) r.push_back(i);
+    return r;
+}
+
+// The placed sessions of each entry.
+std::vector<int> ColocadasPorEntrada()
+{
+    std::vector<int> r(std::size_t(MaxAsig), 0);
+    for (int s = 0; s <= UltimaSesion; ++s)
+        if (TieneAsig(Pila[s]) && Pila[s].Inicio >= 0) ++r[std::size_t(Pila[s].Asig)];
+    return r;
+}
+
+// Each change made in the model as its road makes it, with no matrix laid
+// again: the save lays what the entries list and rebuilds the stack from it.
 TEST_F(PilaEntradas, EachChangeOfTheEntriesIsFollowedWithThePlacementCarriedOver)
 {
     const Cambio cambios[] = {
-        {"two entries swap slots",
+        {"pupils of a line without connection",
          [] {
-             const int a = Entrada(), b = Entrada(a);
-             std::swap(ListaAsig[a], ListaAsig[b]);
-             std::swap(ListaAsig[a].ID, ListaAsig[b].ID);
+             const int e = Entrada();
+             ListaAsig[e].NALUM += 1;
+             return std::vector<int>{e};
          },
          true},
-        {"pupils", [] { ListaAsig[Entrada()].NALUM += 1; }, true},
-        {"type", [] { ListaAsig[Entrada()].TIPO = 'B'; }, true},
+        {"type",
+         [] {
+             const int e = Entrada();
+             ListaAsig[e].TIPO = 'B';
+             return std::vector<int>{e};
+         },
+         true},
         {"an hour fewer",
          [] {
-             AsigRec &e = ListaAsig[Entrada()];
+             const int k = Entrada();
+             AsigRec &e = ListaAsig[k];
              const int horas = std::atoi(e.NHORAS);
-             plat::CopiaAnsiCampo(e.NHORAS, sizeof e.NHORAS, std::to_string(horas - 1));
-             plat::CopiaAnsiCampo(e.SESI, sizeof e.SESI, std::string(std::size_t(horas - 1), '1'));
+             Texto(e.NHORAS, sizeof e.NHORAS, std::to_string(horas - 1));
+             Texto(e.SESI, sizeof e.SESI, std::string(std::size_t(horas - 1), '1'));
+             return std::vector<int>{k};
          },
          false},
-        {"an entry emptied", [] { VaciaEntrada(ListaAsig[Entrada()]); }, false},
         {"the same hours in other lengths",
          [] {
              // An entry of several sessions, made one of all its hours.
              int k = Entrada();
              while (k >= 0 && strnlen(ListaAsig[k].SESI, sizeof ListaAsig[k].SESI) < 2)
                  k = Entrada(k);
-             ASSERT_GE(k, 0);
+             EXPECT_GE(k, 0);
              AsigRec &e = ListaAsig[k];
-             plat::CopiaAnsiCampo(e.SESI, sizeof e.SESI, std::string(e.NHORAS, strnlen(e.NHORAS, 3)));
+             Texto(e.SESI, sizeof e.SESI, std::string(e.NHORAS, strnlen(e.NHORAS, 3)));
+             return std::vector<int>{k};
          },
          false},
-        {"a pool row given to another level",
+        {"two entries swap slots",
          [] {
-             ClavesPendientes = 1;
-             ASSERT_EQ(AsignaClav(), 1);
-             int f = IdVacio;
-             for (int i = 0; i <= UltimaSesion && f == IdVacio; ++i)
-                 if (TieneAsig(Pila[i]) && Pila[i].FilaAsigProf >= 0 && Pila[i].FilaAsigProf < NAsigProf)
-                     f = Pila[i].FilaAsigProf;
-             ASSERT_NE(f, IdVacio);
-             ListaAsigProf[f].NIVEL[0] = '#';
+             const int a = Entrada(), b = Entrada(a);
+             std::swap(ListaAsig[a], ListaAsig[b]);
+             std::swap(ListaAsig[a].ID, ListaAsig[b].ID);
+             return std::vector<int>{a, b};
          },
          true},
+        {"an entry emptied",
+         [] {
+             const int e = Entrada();
+             VaciaEntrada(ListaAsig[e]);
+             return std::vector<int>{e};
+         },
+         false},
         {"an entry added",
          [] {
              const int e = Entrada();
              ListaAsig[NAsig] = ListaAsig[e];
              ListaAsig[NAsig].ID = NAsig;
              ++NAsig;
+             return std::vector<int>{};
          },
          true},
+        {"a pool row given to another level",
+         [] {
+             int f = IdVacio;
+             for (int i = 0; i <= UltimaSesion && f == IdVacio; ++i)
+                 if (TieneAsig(Pila[i]) && Pila[i].FilaAsigProf >= 0 && Pila[i].FilaAsigProf < NAsigProf)
+                     f = Pila[i].FilaAsigProf;
+             EXPECT_NE(f, IdVacio);
+             ListaAsigProf[f].NIVEL[0] = '#';
+             return std::vector<int>{};
+         },
+         true},
+        {"a line joins a connection of its own",
+         [] {
+             const int k = Entrada();
+             AsigRec &e = ListaAsig[k];
+             e.NCON = 997;
+             std::memcpy(e.SESICON, e.SESI, sizeof e.SESICON);
+             return std::vector<int>{k};
+         },
+         false},
+        {"a line joins a connection there is",
+         [] {
+             const int c = Conectada();
+             EXPECT_GE(c, 0);
+             int k = Entrada();
+             while (k >= 0 && std::string(ListaAsig[k].SESI, strnlen(ListaAsig[k].SESI, 29)) != "11")
+                 k = Entrada(k);
+             EXPECT_GE(k, 0);
+             AsigRec &e = ListaAsig[k];
+             e.NCON = ListaAsig[c].NCON;
+             Texto(e.SESICON, sizeof e.SESICON, "11");
+             return ConConexion(e.NCON, k);
+         },
+         false},
+        {"a connected entry's sessions in other lengths",
+         [] {
+             const int c = Conectada();
+             EXPECT_GE(c, 0);
+             AsigRec &e = ListaAsig[c];
+             const std::size_t n = strnlen(e.SESICON, sizeof e.SESICON);
+             const std::string una = n % 2 ? "1" : "";
+             Texto(e.SESICON, sizeof e.SESICON, std::string(n / 2, '2') + una);
+             if (std::string(e.SESI, strnlen(e.SESI, sizeof e.SESI)) == std::string(n, '1'))
+                 Texto(e.SESI, sizeof e.SESI, std::string(n / 2, '2') + una);
+             return ConConexion(e.NCON, c);
+         },
+         false},
+        {"a connected entry leaves its connection",
+         [] {
+             const int c = Conectada();
+             EXPECT_GE(c, 0);
+             const std::vector<int> conexion = ConConexion(ListaAsig[c].NCON, c);
+             ListaAsig[c].NCON = IdVacio;
+             std::memset(ListaAsig[c].SESICON, 0, sizeof ListaAsig[c].SESICON);
+             return conexion;
+         },
+         false},
     };
     for (const Cambio &c : cambios) {
         SCOPED_TRACE(c.nombre);
-        escuela::GeneraEscuela(escuela::Perfil::Pequeno, 2);
+        ASSERT_NO_FATAL_FAILURE(Escuela(escuela::Perfil::Pequeno));
         const int antes = Colocadas();
-        c.hace();
-        EXPECT_FALSE(PilaSigueEntradas());
+        const std::vector<int> porEntrada = ColocadasPorEntrada();
+        const std::vector<int> afectadas = c.hace();
+        EXPECT_NE(TalCual(), "") << "the change leaves records that do not follow";
         InteraccionGuionada ui;
         ui.PermiteOtras(true);
-        EXPECT_EQ(AlineaPilaConEntradas(), 1);
-        EXPECT_TRUE(PilaSigueEntradas());
-        if (c.conservaColocacion)
+        bool reconstruida = false;
+        const QByteArray escrito = SerializaConPilaAlineada(ClaseCopia::Datos, &reconstruida);
+        EXPECT_EQ(sesiones_archivo::Discrepancias(escrito), "");
+        EXPECT_TRUE(reconstruida);
+        // The stack in memory is the one written.
+        EXPECT_EQ(escrito, SerializaDatos());
+        if (c.conservaColocacion) {
             EXPECT_EQ(Colocadas(), antes);
-        else
-            EXPECT_GE(Colocadas(), antes - 6) << "at most the changed entry's sessions";
+            continue;
+        }
+        // Every other entry keeps its placed sessions.
+        const std::vector<int> despues = ColocadasPorEntrada();
+        for (int e = 0; e < NAsig; ++e)
+            if (std::find(afectadas.begin(), afectadas.end(), e) == afectadas.end()) {
+                EXPECT_EQ(despues[std::size_t(e)], porEntrada[std::size_t(e)]) << "entry " << e;
+            }
     }
+}
+
+// What the sessions do not repeat: the stack stays as it stands, index for
+// index, and is written so.
+TEST_F(PilaEntradas, WhatTheSessionsDoNotRepeatRebuildsNothing)
+{
+    const struct
+    {
+        const char *nombre;
+        std::function<void()> hace;
+    } cambios[] = {
+        {"nothing", [] {}},
+        {"the keys assigned again",
+         [] {
+             ClavesPendientes = 1;
+             ASSERT_EQ(AsignaClav(), 1);
+         }},
+        // Where the cells of a connection stand is the arrangement the
+        // distribution panel prepares for the next build.
+        {"a cell moved in its matrix",
+         [] {
+             CeldaConexRec *c = nullptr, *libre = nullptr;
+             for (int k = 0; k < kMaxConex && !(c && libre); ++k) {
+                 c = libre = nullptr;
+                 for (int j = 0; j < ListaConex[k].Columnas; ++j)
+                     if (CeldaConexRec *x = RegCeldaConex(k, 0, j); x && x->Asig >= 0 && x->Asig < NAsig)
+                         c = c ? c : x;
+                     else if (x && x->Asig == IdVacio)
+                         libre = libre ? libre : x;
+             }
+             ASSERT_TRUE(c && libre);
+             std::swap(*c, *libre);
+         }},
+        // The week counted in half hours from now on: the sessions keep
+        // their lengths, laid in more parts by a build.
+        {"half hours turned on", [] { MediasHoras = 1; }},
+        // A dialog that laid the matrices over another week and was then
+        // cancelled, the week put back.
+        {"the matrices laid over another week",
+         [] {
+             const int dias = NDias;
+             NDias = dias - 1;
+             ClavesPendientes = 1;
+             ASSERT_EQ(AsignaClav(), 1);
+             NDias = dias;
+         }},
+    };
+    for (const auto &c : cambios) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_NO_FATAL_FAILURE(Escuela(escuela::Perfil::Pequeno));
+        const QByteArray pila = BytesPila();
+        ASSERT_NO_FATAL_FAILURE(c.hace());
+        InteraccionGuionada ui; // no box
+        bool reconstruida = true;
+        const QByteArray escrito = SerializaConPilaAlineada(ClaseCopia::Datos, &reconstruida);
+        EXPECT_EQ(sesiones_archivo::Discrepancias(escrito), "");
+        EXPECT_FALSE(reconstruida);
+        EXPECT_EQ(BytesPila(), pila);
+    }
+}
+
+// The autosave's copy follows its entries and connections too, rebuilt for
+// the copy alone: the stack in memory stays as it was.
+TEST_F(PilaEntradas, TheAutosaveCopyFollowsAChangedConnectionAndLeavesTheStack)
+{
+    ASSERT_NO_FATAL_FAILURE(Escuela(escuela::Perfil::Pequeno));
+    AsigRec &e = ListaAsig[Entrada()];
+    e.NCON = 997;
+    std::memcpy(e.SESICON, e.SESI, sizeof e.SESICON);
+    const QByteArray pila = BytesPila();
+    InteraccionGuionada ui; // no box
+    EXPECT_EQ(sesiones_archivo::Discrepancias(SerializaConPilaAlineada(ClaseCopia::CopiaAutomatica)), "");
+    EXPECT_EQ(BytesPila(), pila);
 }
 
 // Data the checks before a run refuse (a group without its level, pupils
@@ -146,14 +379,16 @@ TEST_F(PilaEntradas, EachChangeOfTheEntriesIsFollowedWithThePlacementCarriedOver
 // no word, the errors found left as they were, no placement lost.
 TEST_F(PilaEntradas, DataTheChecksRefuseAreFollowedAsTheyStand)
 {
-    escuela::GeneraEscuela(escuela::Perfil::Pequeno, 2);
+    ASSERT_NO_FATAL_FAILURE(Escuela(escuela::Perfil::Pequeno));
     const int antes = Colocadas();
     ListaGrup[0].NIVEL[0] = '\0';
     ListaAsig[Entrada()].NALUM = 999;
     HayErrores = 1;
     InteraccionGuionada ui; // no box
-    EXPECT_EQ(AlineaPilaConEntradas(), 1);
-    EXPECT_TRUE(PilaSigueEntradas());
+    bool reconstruida = false;
+    EXPECT_EQ(sesiones_archivo::Discrepancias(SerializaConPilaAlineada(ClaseCopia::Datos, &reconstruida)),
+              "");
+    EXPECT_TRUE(reconstruida);
     EXPECT_EQ(Colocadas(), antes);
     EXPECT_EQ(HayErrores, 1);
 }

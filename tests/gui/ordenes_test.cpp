@@ -22,6 +22,7 @@
 #include "dialogs/incidencias.h"
 #include "engine/carga.h"
 #include "engine/edicion.h"
+#include "engine/sesiones.h"
 #include "interchange/asistenteentrardatos.h"
 #include "platform/codepage.h"
 #include "platform/dbf/error.h"
@@ -754,10 +755,11 @@ TEST_F(Ordenes, AUsedTeacherIsDeletedAnsweringEachWay)
     }
     EXPECT_EQ(t.RecordCount(), filas - 1);
     EXPECT_EQ(ListaProf[prof].ID, IdVacio);
-    // The session lost its teacher and left the timetable with its ring.
+    // The session lost its teacher and keeps its place with its ring:
+    // nothing forbids it.
     EXPECT_EQ(Pila[s].Prof, IdVacio);
-    EXPECT_EQ(Pila[s].Inicio, -1);
-    EXPECT_NE(OcupGrup(grup)[inicio], s);
+    EXPECT_EQ(Pila[s].Inicio, inicio);
+    EXPECT_TRUE(EstanConectadas(OcupGrup(grup)[inicio], s)) << OcupGrup(grup)[inicio];
     for (int i = 0; i < NAsig; ++i)
         EXPECT_NE(ListaAsig[i].IdProf, prof) << i;
     for (int i = 0; i < kCeldasCuadro; ++i)

@@ -1,9 +1,13 @@
-// A solved school whose subject entries are rewritten, renumbered, deleted,
-// inserted or changed by each road of the program that does it, then
-// written by one of the roads that write the data set: the file's session
-// records, read by a reader that knows nothing of the program's matching of
-// sessions to entries (support/sesiones_archivo.h), name their own entries
-// and repeat what those entries say, and lie on no hour their entries close.
+// A solved school whose subject entries and connections are rewritten,
+// renumbered, deleted, inserted or changed, or whose teachers, groups,
+// rooms, subject names, pools and department lines are deleted, by each
+// road of the program that does it, then written by one of the roads that
+// write the data set: the file's session records, read by a reader that
+// knows nothing of the program's matching of sessions to entries
+// (support/sesiones_archivo.h), name their own entries and repeat what
+// those entries and their connections' matrices say, and lie on no hour
+// their entries close; sessions that lost their place were told of; and the
+// file opened again loses no session to the next run.
 
 #include "app/mainform.h"
 #include "core/archivo_datos.h"
@@ -15,6 +19,7 @@
 #include "dialogs/generar.h"
 #include "dialogs/modifestructhorario.h"
 #include "dialogs/paragen.h"
+#include "engine/regenera.h"
 #include "platform/codepage.h"
 #include "ui/editorcampo.h"
 #include "ui/navegador.h"
@@ -23,6 +28,7 @@
 
 #include "datos_abiertos.h"
 #include "escuela_propia.h"
+#include "support/gui/cola.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 #include "support/sesiones_archivo.h"
@@ -153,6 +159,11 @@ enum class Guardado { Salvar, SalvarComo, Estado, Respaldo, FinDeGeneracion };
 
 class SesionesGuardadas;
 
+// Whether a road tells that sessions lost their place ("Se han quitado
+// algunas sesiones…"), at the change or at the save: Libre where the test
+// does not say.
+enum class Aviso { Libre, No, Si };
+
 // A road that changes the entries, and the road that then writes the data
 // set.
 struct Camino
@@ -161,8 +172,9 @@ struct Camino
     void (*cambia)(SesionesGuardadas &);
     Guardado guardado;
     // Whether every session placed before stays placed: the road changes
-    // nothing a placement depends on.
+    // nothing a placement depends on (and so tells nothing).
     bool conserva;
+    Aviso aviso = Aviso::Libre;
 };
 
 void PrintTo(const Camino &c, std::ostream *os)
@@ -193,6 +205,7 @@ public:
     {
         InteraccionGuionada ui;
         ui.PermiteOtras(true);
+        const auto vistas = qScopeGuard([&] { Anota(ui); });
         switch (g) {
         case Guardado::Salvar:
             w->MSalvarDatos->trigger();
@@ -227,6 +240,46 @@ public:
         return {};
     }
 
+    // The boxes the user saw while a road was taken.
+    void Anota(const InteraccionGuionada &ui)
+    {
+        for (const InteraccionGuionada::CajaVista &v : ui.Vistas())
+            vistas_ << v.texto;
+    }
+    // Whether the user was told that sessions lost their place.
+    bool Avisado() const
+    {
+        return std::any_of(vistas_.begin(), vistas_.end(),
+                           [](const QString &t) { return t.contains(kSesionesQuitadas); });
+    }
+
+    // The saved file opened in the program started again, then the
+    // rebuilding of the stack from the file's entries that a run starts
+    // with: opening tells nothing and unplaces nothing, and a file whose
+    // records follow its entries loses no session to the rebuilding either.
+    void ReabreYReconstruye(const QString &archivo)
+    {
+        // A kept state opens as a data file of its own.
+        QString dat = archivo;
+        if (!archivo.endsWith(QLatin1String(".DAT"), Qt::CaseInsensitive)) {
+            dat = prog.Ruta(QStringLiteral("estado.DAT"));
+            QFile::remove(dat);
+            ASSERT_TRUE(QFile::copy(archivo, dat));
+        }
+        const int enArchivo = sesiones_archivo::Colocadas(dat);
+        {
+            InteraccionGuionada ui;
+            ui.PermiteOtras(true);
+            DatosModificados = SolucionModificada = DatosDeRespaldo = ConfigModificada = 0;
+            ASSERT_NO_FATAL_FAILURE(NuevoPrograma());
+        }
+        ASSERT_NO_FATAL_FAILURE(AbreArchivo(dat));
+        EXPECT_EQ(Colocadas(), enArchivo) << "opened";
+        InteraccionGuionada ui; // no box
+        EXPECT_EQ(Regenera(false, false), 1);
+        EXPECT_GE(Colocadas(), enArchivo) << "rebuilt from the file's entries";
+    }
+
     static int Colocadas()
     {
         int n = 0;
@@ -249,6 +302,25 @@ public:
         }
         QApplication::processEvents();
         Activa(w.get());
+    }
+
+    // A cell clicked, its editor opened with F2, its text chosen whole and
+    // typed over, and Return: keys and clicks as the window system gives
+    // them.
+    void EnCelda(RejillaDatos *g, int fila, const char *campo, const QString &texto)
+    {
+        ASSERT_GE(fila, 0);
+        const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(QLatin1String(campo)));
+        g->scrollTo(i);
+        Clic(g->viewport(), g->visualRect(i).center());
+        ASSERT_EQ(g->currentIndex().row(), fila) << campo;
+        ASSERT_EQ(g->CampoActual(), QLatin1String(campo));
+        ::Pulsa(w.get(), Qt::Key_F2);
+        ASSERT_TRUE(g->Editando()) << campo;
+        ::Pulsa(w.get(), Qt::Key_Home);
+        ::Pulsa(w.get(), Qt::Key_End, Qt::ShiftModifier);
+        Escribe(w.get(), texto);
+        ::Pulsa(w.get(), Qt::Key_Return);
     }
 
     // Cells of a grid's row typed in turn, each ended with Return, then the
@@ -300,6 +372,8 @@ public:
     // The user answering while a road is taken: any box with its default,
     // unless the road expects one.
     InteraccionGuionada *ui = nullptr;
+    QStringList vistas_;
+    static inline const QString kSesionesQuitadas = QStringLiteral("Se han quitado algunas sesiones");
 
     using DatosAbiertos::ClickFila;
     using DatosAbiertos::Columna;
@@ -311,6 +385,40 @@ public:
 };
 
 // ------------------------------------------------------------- the roads
+
+// The connections' matrices in memory lay what the entries list as they
+// are typed, before the tab is left (the distribution panel shows them).
+void MatricesAlDia()
+{
+    EXPECT_EQ(sesiones_archivo::DiscrepanciasMatrices(SerializaDatos()), "");
+}
+
+// Suprimir línea from the context menu on a row of a grid shown, the
+// question of a name in use answered Sí.
+void SuprimeFila(SesionesGuardadas &t, RejillaDatos *g, int fila, const char *campo = "ASIG")
+{
+    ASSERT_GE(fila, 0);
+    const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(QLatin1String(campo)));
+    g->scrollTo(i);
+    Clic(g->viewport(), g->visualRect(i).center());
+    ASSERT_EQ(g->currentIndex().row(), fila);
+    const int filas = g->Modelo()->rowCount();
+    Clic(g->viewport(), g->visualRect(g->currentIndex()).center(), Qt::RightButton);
+    ASSERT_TRUE(EsperaQue([] { return MenuAbierto() != nullptr; }));
+    t.ui->Tolera(QStringLiteral("Hay asignaturas que usan este nombre"));
+    EligeEnMenu(MenuAbierto(), QStringLiteral("Suprimir línea"));
+    EXPECT_TRUE(EsperaQue([&] { return g->Modelo()->rowCount() == filas - 1; }));
+    Activa(t.w.get());
+}
+
+// The same on the row whose column `campo` shows `texto`, in `tab`.
+void SuprimeEnRejilla(SesionesGuardadas &t, Pagina *tab, RejillaDatos *g, const char *campo,
+                      const char *texto)
+{
+    SesionesGuardadas::Pulsa(tab);
+    SuprimeFila(t, g, SesionesGuardadas::Columna(g, QLatin1String(campo)).indexOf(QLatin1String(texto)),
+                campo);
+}
 
 // Grupos, Añadir grupo, the abbreviation of a group there is: its entries
 // are written again, each into a free slot.
@@ -368,10 +476,7 @@ void SuprimirLinea(SesionesGuardadas &t)
     TMarcoDatos &m = *MarcoDatos;
     SesionesGuardadas::Pulsa(m.TabAsig);
     RejillaDatos *g = m.DBGridAsig;
-    const int fila = SesionesGuardadas::Fila(g, "HIS", "1A");
-    ASSERT_GE(fila, 0);
-    t.ClickFila(g, fila, "ASIG");
-    t.DelContextual(g, m.MSuprimirLinea);
+    ASSERT_NO_FATAL_FAILURE(SuprimeFila(t, g, SesionesGuardadas::Fila(g, "HIS", "1A")));
     EXPECT_EQ(SesionesGuardadas::Fila(g, "HIS", "1A"), -1);
 }
 
@@ -523,7 +628,10 @@ void FueraDeConexion(SesionesGuardadas &t, const char *asig, const char *grup)
     SesionesGuardadas::Pulsa(m.TabAsig);
     RejillaDatos *g = m.DBGridAsig;
     t.Celdas(g, SesionesGuardadas::Fila(g, asig, grup), {{"SESICON", QString()}, {"NCON", QString()}},
-             m.TabProfes);
+             m.TabAsig);
+    MatricesAlDia();
+    SesionesGuardadas::Pulsa(m.TabProfes);
+    EXPECT_EQ(HayErrores, 0);
 }
 
 // The second entry of connection 5 taken out of it.
@@ -551,19 +659,81 @@ void LineasDeDepartamento(SesionesGuardadas &t)
     (void)t;
 }
 
-// A teacher deleted from the teachers tab: the entries that name ELENA
-// name no teacher now.
+// The record whose abbreviation box shows `abrev` deleted with the
+// navigator of its tab, both questions answered Sí, then the entries tab.
+void BorraConNavegador(SesionesGuardadas &t, Pagina *tab, Navegador *nav, EditorCampo *caja,
+                       plat::Tabla &tabla, const ProfRec *lista, const char *abrev)
+{
+    ASSERT_NO_FATAL_FAILURE(SesionesGuardadas::VeA(tab, nav, caja, abrev));
+    const int id = tabla.FieldByName(QStringLiteral("ID")).AsInteger();
+    t.ui->EsperaCaja(QStringLiteral("¿Borrar registro actual?"), plat::RespOk);
+    t.ui->EsperaCaja(QStringLiteral("Hay asignaturas que usan este nombre"), plat::RespSi);
+    Clic(nav->BotonDe(kNavBorrar));
+    EXPECT_NE(lista[id].ID, id) << "deleted";
+    EXPECT_FALSE(t.ui->Pendientes());
+    SesionesGuardadas::Pulsa(MarcoDatos->TabAsig);
+}
+
+// A teacher of plain entries and no pool deleted from the teachers tab: the
+// entries that name ELENA name no teacher now.
 void BorrarProfesor(SesionesGuardadas &t)
 {
     TMarcoDatos &m = *MarcoDatos;
-    Navegador *nav = m.wwDBNavigator1;
-    ASSERT_NO_FATAL_FAILURE(SesionesGuardadas::VeA(m.TabProfes, nav, m.wwDBEditAbrevProf, "ELENA"));
-    const int id = DataMod->TablaProf.FieldByName(QStringLiteral("ID")).AsInteger();
-    t.ui->EsperaCaja(QStringLiteral("¿Borrar registro actual?"), plat::RespOk);
-    QTest::mouseClick(nav->BotonDe(kNavBorrar), Qt::LeftButton);
-    QApplication::processEvents();
-    EXPECT_NE(ListaProf[id].ID, id) << "deleted";
+    BorraConNavegador(t, m.TabProfes, m.wwDBNavigator1, m.wwDBEditAbrevProf, DataMod->TablaProf, ListaProf,
+                      "ELENA");
+    EXPECT_EQ(QLatin1String(ListaAsig[10].PROF), "");
+}
+
+// FRAN, who teaches English of 1º ESO from the pool and nothing else,
+// deleted: the sessions he was given from it have no teacher to stand.
+void BorrarProfesorDePool(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    BorraConNavegador(t, m.TabProfes, m.wwDBNavigator1, m.wwDBEditAbrevProf, DataMod->TablaProf, ListaProf,
+                      "FRAN");
+    EXPECT_EQ(ListaAsigProf[0].IdPR[0], IdVacio);
+}
+
+// The group 2º A deleted from the groups tab.
+void BorrarGrupo(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    BorraConNavegador(t, m.TabGrupos, m.wwDBNavigator2, m.wwDBEditAbrevGrup, DataMod->TablaGrup, ListaGrup,
+                      "2A");
+    EXPECT_EQ(QLatin1String(ListaAsig[12].GRUP), "");
+}
+
+// The room A3 deleted from the rooms tab.
+void BorrarAula(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    BorraConNavegador(t, m.TabAulas, m.wwDBNavigator3, m.wwDBEditAbrevAula, DataMod->TablaAula, ListaAula,
+                      "A3");
+    EXPECT_EQ(QLatin1String(ListaAsig[12].AULA[0]), "");
+}
+
+// The subject name TEC deleted from the subject names' grid: its entry
+// names no subject now.
+void BorrarAsignatura(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    SuprimeEnRejilla(t, m.TabNomAsg, m.DBGridNomAsg, "ABREV", "TEC");
     SesionesGuardadas::Pulsa(m.TabAsig);
+    EXPECT_EQ(ListaNomAsg[7].ID, IdVacio);
+}
+
+// A line of the science department deleted from its lines.
+void BorrarLineaDepartamento(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    SesionesGuardadas::Pulsa(m.TabDepart);
+    m.wwDBNavigator4->Pulsa(kNavPrimero);
+    for (int k = 0; k < 10 && m.LDepartDepart2->text() != "CIENCIAS"; ++k)
+        m.wwDBNavigator4->Pulsa(kNavSiguiente);
+    ASSERT_EQ(m.LDepartDepart2->text(), "CIENCIAS");
+    SuprimeEnRejilla(t, m.TabDepart, m.DBGridAsigDepart, "ASIG", "MUS");
+    SesionesGuardadas::Pulsa(m.TabAsig);
+    EXPECT_EQ(ListaAsigDepart[0].ID, IdVacio);
 }
 
 // Parámetros generales, Estructura del horario, an hour inserted before
@@ -647,9 +817,96 @@ void PoolNuevaFila(SesionesGuardadas &t)
 // draw on no pool row.
 void PoolBorraFila(SesionesGuardadas &t)
 {
-    RejillaDatos *g = OrdenEnPool(t, MarcoDatos->MSuprimirLinea);
-    SesionesGuardadas::Pulsa(MarcoDatos->TabAsig);
-    EXPECT_EQ(g->Modelo()->rowCount(), 0);
+    TMarcoDatos &m = *MarcoDatos;
+    SesionesGuardadas::Pulsa(m.TabAsigProf);
+    ASSERT_NO_FATAL_FAILURE(SuprimeFila(t, m.DBGridAsigDeProf, 0));
+    SesionesGuardadas::Pulsa(m.TabAsig);
+    EXPECT_EQ(m.DBGridAsigDeProf->Modelo()->rowCount(), 0);
+}
+
+// The cells of a row of the entries grid typed in turn, the matrices then
+// as they stand, and the tab `despues`.
+void EnCeldas(SesionesGuardadas &t, const char *asig, const char *grup,
+              std::initializer_list<std::pair<const char *, QString>> valores, Pagina *despues)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    SesionesGuardadas::Pulsa(m.TabAsig);
+    RejillaDatos *g = m.DBGridAsig;
+    const int fila = SesionesGuardadas::Fila(g, asig, grup);
+    for (const auto &[campo, valor] : valores)
+        ASSERT_NO_FATAL_FAILURE(t.EnCelda(g, fila, campo, valor));
+    MatricesAlDia();
+    SesionesGuardadas::Pulsa(despues);
+    EXPECT_EQ(HayErrores, 0);
+}
+
+// A line without connection (History of 1º A, two sessions of an hour)
+// given connection 1, of its own, in the entries grid: Conex. then its
+// sessions text.
+void ConexNuevaEnCelda(SesionesGuardadas &t)
+{
+    EnCeldas(t, "HIS", "1A", {{"NCON", QStringLiteral("1")}, {"SESICON", QStringLiteral("11")}},
+             MarcoDatos->TabProfes);
+    EXPECT_EQ(ListaAsig[4].NCON, 1);
+    EXPECT_EQ(QLatin1String(ListaAsig[4].SESICON), "11");
+}
+
+// Physical education of 2º A, a session of two hours, joins connection 5 in
+// the entries grid.
+void UneConexionEnCelda(SesionesGuardadas &t)
+{
+    EnCeldas(t, "EF", "2A", {{"NCON", QStringLiteral("5")}, {"SESICON", QStringLiteral("2")}},
+             MarcoDatos->TabGrupos);
+    EXPECT_EQ(ListaAsig[16].NCON, 5);
+}
+
+// Both entries of connection 5 typed in the entries grid as one session of
+// two hours in place of two of one.
+void ConexLongitudesEnCelda(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    EnCeldas(t, "MUS", "1A", {{"SESI", QStringLiteral("2")}, {"SESICON", QStringLiteral("2")}}, m.TabAsig);
+    EnCeldas(t, "TEC", "1B", {{"SESI", QStringLiteral("2")}, {"SESICON", QStringLiteral("2")}}, m.TabProfes);
+    EXPECT_EQ(QLatin1String(ListaAsig[6].SESICON), "2");
+}
+
+// The two entries of connection 5 in one session of two hours each,
+// typed in the Conex. tab: the same hours in other parts.
+void ConexPartes(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    SesionesGuardadas::Pulsa(m.TabConex);
+    RejillaDatos *g = m.DBGridConex;
+    ASSERT_EQ(g->Modelo()->rowCount(), 2);
+    for (int fila = 0; fila < 2; ++fila)
+        for (const char *campo : {"SESI", "SESICON"})
+            ASSERT_NO_FATAL_FAILURE(t.EnCelda(g, fila, campo, QStringLiteral("2")));
+    MatricesAlDia();
+    SesionesGuardadas::Pulsa(m.TabAsig);
+    EXPECT_EQ(HayErrores, 0);
+    EXPECT_EQ(QLatin1String(ListaAsig[5].SESICON), "2");
+}
+
+// The first entry of connection 5 deleted with Suprimir línea.
+void SuprimirConectada(SesionesGuardadas &t)
+{
+    SuprimeEnRejilla(t, MarcoDatos->TabAsig, MarcoDatos->DBGridAsig, "ASIG", "MUS");
+    MatricesAlDia();
+    SesionesGuardadas::Pulsa(MarcoDatos->TabProfes);
+    EXPECT_EQ(ListaAsig[5].ID, IdVacio);
+}
+
+// The second entry of connection 5 duplicated: the copy joins it.
+void DuplicarConectada(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    SesionesGuardadas::Pulsa(m.TabAsig);
+    RejillaDatos *g = m.DBGridAsig;
+    t.ClickFila(g, SesionesGuardadas::Fila(g, "TEC", "1B"), "ASIG");
+    t.DelContextual(g, m.MDuplicarLinea);
+    SesionesGuardadas::Pulsa(m.TabProfes);
+    EXPECT_EQ(NAsig, 18);
+    EXPECT_EQ(ListaAsig[17].NCON, 5);
 }
 
 // The first entry of connection 5 taken out of it: the other one is the
@@ -670,48 +927,73 @@ void ConexRenumerada(SesionesGuardadas &t)
         ASSERT_NO_FATAL_FAILURE(t.SustituyeEnCelda(g, fila, "NCON", QStringLiteral("7")));
         TeclaEnFoco(t.w.get(), Qt::Key_Return);
     }
+    MatricesAlDia();
     SesionesGuardadas::Pulsa(m.TabProfes);
     EXPECT_EQ(HayErrores, 0);
     EXPECT_EQ(ListaAsig[6].NCON, 7);
 }
 
 const Camino kCaminos[] = {
+    {"HorasEnCelda", HorasEnCelda, Guardado::Salvar, false},
     {"AnadirGrupoExistente", AnadirGrupoExistente, Guardado::Salvar, true},
     {"ReemplazarAulaEnTodas", ReemplazarAulaEnTodas, Guardado::SalvarComo, false},
     {"AlumnosEnRejillaDeProfesor", AlumnosEnRejillaDeProfesor, Guardado::Estado, true},
-    {"SuprimirLinea", SuprimirLinea, Guardado::Respaldo, false},
     {"DuplicarLinea", DuplicarLinea, Guardado::Salvar, true},
     {"RecuperarLinea", RecuperarLinea, Guardado::FinDeGeneracion, true},
     {"CortarYPegar", CortarYPegar, Guardado::Salvar, true},
     {"ReplicarLineaEnGrupos", ReplicarLineaEnGrupos, Guardado::Estado, true},
     {"ArrastreEnTablaCruzada", ArrastreEnTablaCruzada, Guardado::Salvar, false},
     {"RenombrarAula", RenombrarAula, Guardado::Respaldo, true},
-    {"HorasEnCelda", HorasEnCelda, Guardado::Salvar, false},
     {"LongitudesEnCelda", LongitudesEnCelda, Guardado::Respaldo, false},
-    {"SaleDeConexion", SaleDeConexion, Guardado::SalvarComo, false},
     {"LineasDeDepartamento", LineasDeDepartamento, Guardado::Salvar, false},
-    {"BorrarProfesor", BorrarProfesor, Guardado::Estado, false},
     {"InsertarHora", InsertarHora, Guardado::Salvar, false},
     {"PoolOtroProfesor", PoolOtroProfesor, Guardado::Salvar, false},
     {"PoolOrdenProfesores", PoolOrdenProfesores, Guardado::Salvar, true},
     {"PoolNuevaFila", PoolNuevaFila, Guardado::Respaldo, true},
-    {"PoolBorraFila", PoolBorraFila, Guardado::Salvar, false},
+    {"ConexNuevaEnCelda", ConexNuevaEnCelda, Guardado::Salvar, false, Aviso::Si},
+    {"UneConexionEnCelda", UneConexionEnCelda, Guardado::Estado, false, Aviso::Si},
+    {"ConexLongitudesEnCelda", ConexLongitudesEnCelda, Guardado::SalvarComo, false},
+    {"ConexPartes", ConexPartes, Guardado::Salvar, false},
+    {"ConexPartesRespaldo", ConexPartes, Guardado::Respaldo, false},
+    {"DuplicarConectada", DuplicarConectada, Guardado::Salvar, false},
     {"ConexPierdeFila", ConexPierdeFila, Guardado::Salvar, false},
     {"ConexRenumerada", ConexRenumerada, Guardado::SalvarComo, false},
+    {"ConexNuevaFinDeGeneracion", ConexNuevaEnCelda, Guardado::FinDeGeneracion, false},
+};
+
+// Every road that deletes what entries, pools or sessions name.
+const Camino kBorrados[] = {
+    {"BorrarProfesor", BorrarProfesor, Guardado::Salvar, true, Aviso::No},
+    {"BorrarProfesorDePool", BorrarProfesorDePool, Guardado::Estado, false, Aviso::Si},
+    {"BorrarGrupo", BorrarGrupo, Guardado::SalvarComo, true, Aviso::No},
+    {"BorrarAula", BorrarAula, Guardado::Respaldo, true, Aviso::No},
+    {"BorrarAsignatura", BorrarAsignatura, Guardado::Salvar, true, Aviso::No},
+    {"SuprimirLinea", SuprimirLinea, Guardado::Respaldo, false, Aviso::No},
+    // The connection's rings are laid again without it: the other entry's
+    // sessions of the connection lose their place, and the user is told.
+    {"SuprimirConectada", SuprimirConectada, Guardado::Salvar, false, Aviso::Si},
+    {"PoolBorraFila", PoolBorraFila, Guardado::Salvar, false},
+    {"BorrarLineaDepartamento", BorrarLineaDepartamento, Guardado::Estado, true, Aviso::No},
+    {"SaleDeConexion", SaleDeConexion, Guardado::Salvar, false},
 };
 
 TEST_P(SesionesGuardadas, EveryRecordSavedNamesItsOwnEntry)
 {
     const Camino &c = GetParam();
+    // Placed before the road is taken: neither the change nor the save may
+    // take off what nothing forbids.
+    const int colocadas = Colocadas();
     {
         InteraccionGuionada usuario;
         usuario.PermiteOtras(true);
         ui = &usuario;
-        const auto fin = qScopeGuard([this] { ui = nullptr; });
+        const auto fin = qScopeGuard([&] {
+            Anota(usuario);
+            ui = nullptr;
+        });
         ASSERT_NO_FATAL_FAILURE(c.cambia(*this));
     }
     Activa(w.get());
-    const int colocadas = Colocadas();
     const QByteArray pila(reinterpret_cast<const char *>(Pila),
                           qsizetype(sizeof(SesionRec)) * (UltimaSesion + 1));
     const QString archivo = Guarda(c.guardado);
@@ -735,11 +1017,23 @@ TEST_P(SesionesGuardadas, EveryRecordSavedNamesItsOwnEntry)
         // A save writes the timetable in memory: it follows the entries too.
         EXPECT_EQ(escrito, SerializaDatos());
     }
+    // Sessions that lost their place are told of, at the change or at the
+    // save (the copies that come by themselves tell nothing).
+    if (c.aviso == Aviso::Si) {
+        EXPECT_TRUE(Avisado());
+    }
+    if (c.aviso == Aviso::No || c.conserva) {
+        EXPECT_FALSE(Avisado());
+    }
+    ASSERT_NO_FATAL_FAILURE(ReabreYReconstruye(archivo));
 }
 
-INSTANTIATE_TEST_SUITE_P(Caminos, SesionesGuardadas, ::testing::ValuesIn(kCaminos),
-                         [](const ::testing::TestParamInfo<Camino> &i) {
-                             return std::string(i.param.nombre);
-                         });
+std::string NombreCamino(const ::testing::TestParamInfo<Camino> &i)
+{
+    return i.param.nombre;
+}
+
+INSTANTIATE_TEST_SUITE_P(Caminos, SesionesGuardadas, ::testing::ValuesIn(kCaminos), NombreCamino);
+INSTANTIATE_TEST_SUITE_P(Borrados, SesionesGuardadas, ::testing::ValuesIn(kBorrados), NombreCamino);
 
 } // namespace

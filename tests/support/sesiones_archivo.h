@@ -8,15 +8,19 @@
 // the entry's texts name (looked up by abbreviation among the file's own
 // records), and so are its pupils, type, building and connections; a record
 // of an entry taught from a pool names the pool row of its subject and its
-// group's level and year as the pools stand; the connected records of an
-// entry are the cells its connection's matrix holds for it, when the file
-// holds one (their lengths, parts and numbers of parts, wherever they stand); a placed record lies within
-// one day; and the records of each entry add up to the
-// lengths its sessions text lists (its weekly hours, in data the checks
-// pass), session by session for an entry outside the connections. Where the data set's own timetable is known
-// to keep its entries' closed hours, a placed record also lies on no hour its entry closes ("z"): read by
-// another entry's grid, it may. (The user may close an hour under a session that stays there, so that is no
-// rule of every file.)
+// group's level and year as the pools stand; an entry whose connected
+// sessions text lists hours has its connection's matrix in the file, whose
+// cells for it lay those hours in the sessions the text lists (when it marks
+// no sessions that follow or go together), and its connected records lay
+// those sessions (of their lengths, wherever the cells stand), while an
+// entry that lists none has no connected record; a placed record lies
+// within one day; and the records of each entry add up to the lengths its
+// sessions text lists (its weekly hours, in data the checks pass), session
+// by session for an entry outside the connections. Where the data set's own
+// timetable is known to keep its entries' closed hours, a placed record also
+// lies on no hour its entry closes ("z"): read by another entry's grid, it
+// may. (The user may close an hour under a session that stays there, so that
+// is no rule of every file.)
 
 #include "platform/escritura.h"
 
@@ -169,14 +173,21 @@ public:
             if (I32(a) != e || d_[a + 4] == '\0') continue;
             const std::string entrada =
                 "entry " + std::to_string(e) + " " + Texto(a + 4, 11) + " " + Texto(a + 15, 11);
-            // Its connected sessions are the cells its connection's matrix
-            // holds for it, when the file holds that matrix (wherever the
-            // cells stand: the distribution panel prepares their arrangement
-            // for the next build).
-            const std::int16_t k = I16(a + 164) != kVacio ? I16(a + 164) : I16(a + 162);
-            if (k != kVacio && matrices_.count(k) && !partidas.count(e) && Celdas(k, e) != conectadas[e])
-                r += entrada + ": its connected sessions are not the cells of connection " +
-                     std::to_string(k) + " that hold it\n";
+            // Its connection's matrix lays what its connected sessions text
+            // lists, and its connected sessions are those cells (wherever
+            // the cells stand: the distribution panel prepares their
+            // arrangement for the next build).
+            const std::int16_t k = Conexion(a);
+            if (k != kVacio && MediasHoras(a + 170, 29) > 0) {
+                if (const std::string m = Matriz(e, entrada); !m.empty())
+                    r += m;
+                else if (!partidas.count(e) && !MismasSesiones(Celdas(k, e), conectadas[e]))
+                    r += entrada + ": its connected sessions are not the sessions the matrix of connection " +
+                         std::to_string(k) + " lays for it\n";
+            } else if (!conectadas[e].empty()) {
+                r += entrada + ": " + std::to_string(conectadas[e].size()) +
+                     " sessions of a connection its entry does not list\n";
+            }
             const int debe = MediasHoras(a + 129, 29);
             if (medias[e] != debe)
                 r += entrada + ": sessions of " + std::to_string(medias[e]) +
@@ -187,14 +198,40 @@ public:
             if (I16(a + 162) != kVacio || I16(a + 164) != kVacio || partidas.count(e) ||
                 sesi.find_first_of(".()") != std::string::npos)
                 continue;
-            std::multiset<int> lista;
-            for (std::size_t k = 0; k < sesi.size(); ++k) {
-                if (sesi[k] < '0' || sesi[k] > '9') continue;
-                const bool media = k + 1 < sesi.size() && std::uint8_t(sesi[k + 1]) == 0xBD;
-                lista.insert(2 * (sesi[k] - '0') + (media ? 1 : 0));
-            }
-            if (largos[e] != lista)
+            if (largos[e] != Largos(sesi))
                 r += entrada + ": its sessions are not of the lengths its sessions text lists\n";
+        }
+        return r;
+    }
+
+    // What the connections' matrices say against the entries that name
+    // them, whether the file holds sessions or not; empty when every entry's
+    // connected sessions text is laid in its matrix.
+    std::string DiscrepanciasMatrices() const
+    {
+        std::string r;
+        for (int e = 0; e < Cabecera(6); ++e) {
+            const qsizetype a = Entrada(e);
+            if (I32(a) != e || d_[a + 4] == '\0' || Conexion(a) == kVacio || MediasHoras(a + 170, 29) == 0)
+                continue;
+            r += Matriz(e, "entry " + std::to_string(e) + " " + Texto(a + 4, 11) + " " + Texto(a + 15, 11));
+        }
+        // And a matrix holds only entries in use of its connection.
+        for (const auto &[k, m] : matrices_) {
+            const std::int32_t filas = I32(conex_ + k * kConex + 24),
+                               columnas = I32(conex_ + k * kConex + 28);
+            std::set<std::int32_t> ajenas;
+            for (int f = 0; f < filas; ++f)
+                for (int c = 0; c < columnas; ++c) {
+                    const std::int32_t e = I32(m + (qsizetype(f) * (columnas + 1) + c) * kCelda);
+                    if (e == kVacio) continue;
+                    const qsizetype a = e >= 0 && e < Cabecera(6) ? Entrada(e) : -1;
+                    if (a < 0 || I32(a) != e || d_[a + 4] == '\0' || (I16(a + 162) != k && I16(a + 164) != k))
+                        ajenas.insert(e);
+                }
+            for (std::int32_t e : ajenas)
+                r += "connection " + std::to_string(k) + ": its matrix holds entry " + std::to_string(e) +
+                     ", which is not in use or not of it\n";
         }
         return r;
     }
@@ -318,6 +355,69 @@ private:
         if (aulas.size() > 1 || aulas[0].find('*') != std::string::npos) return kVarios;
         return Recurso(aulas_, Cabecera(5), aulas[0]);
     }
+    // The connection whose matrix an entry's connected sessions come from:
+    // its flexible one, else its ordinary one.
+    std::int16_t Conexion(qsizetype a) const { return I16(a + 164) != kVacio ? I16(a + 164) : I16(a + 162); }
+    // Whether the file holds the matrix of entry e's connection, laying the
+    // hours its connected sessions text lists, in the sessions it lists
+    // when it marks none that follow or go together; what is wrong, else
+    // empty.
+    std::string Matriz(int e, const std::string &entrada) const
+    {
+        const qsizetype a = Entrada(e);
+        const std::int16_t k = Conexion(a);
+        const int texto = MediasHoras(a + 170, 29);
+        const std::multiset<std::tuple<int, int, int>> celdas = Celdas(k, e);
+        int medias = 0;
+        for (const auto &c : celdas)
+            medias += std::get<0>(c);
+        if (!matrices_.count(k))
+            return entrada + ": connection " + std::to_string(k) + " has no matrix in the file\n";
+        if (medias != texto)
+            return entrada + ": the matrix of connection " + std::to_string(k) + " lays " +
+                   std::to_string(medias) + " half hours of it, its connected sessions text " +
+                   std::to_string(texto) + "\n";
+        const std::string t = Texto(a + 170, 29);
+        if (t.find_first_of(".()") == std::string::npos && LargosDeCeldas(celdas) != Largos(t))
+            return entrada + ": the matrix of connection " + std::to_string(k) +
+                   " lays it in sessions of other lengths than its connected sessions text lists\n";
+        return {};
+    }
+    // The lengths (half hours) of the sessions a text without marks lists:
+    // a digit that many hours, and half an hour more with the half sign.
+    static std::multiset<int> Largos(const std::string &texto)
+    {
+        std::multiset<int> lista;
+        for (std::size_t k = 0; k < texto.size(); ++k) {
+            if (texto[k] < '0' || texto[k] > '9') continue;
+            const bool media = k + 1 < texto.size() && std::uint8_t(texto[k + 1]) == 0xBD;
+            lista.insert(2 * (texto[k] - '0') + (media ? 1 : 0));
+        }
+        return lista;
+    }
+    // The lengths of the sessions a matrix's cells lay: each starts at a
+    // cell of part 0 and takes its parts of that cell's length.
+    static std::multiset<int> LargosDeCeldas(const std::multiset<std::tuple<int, int, int>> &celdas)
+    {
+        std::multiset<int> r;
+        for (const auto &[largo, parte, partes] : celdas)
+            if (parte == 0) r.insert(largo * std::max(partes, 1));
+        return r;
+    }
+    // Whether two sets of (length, part, parts) lay the same sessions: of
+    // the same lengths (a first part's times its parts), the same half
+    // hours in all. How many parts a session takes follows the unit of the
+    // week, which may change under a stack laid before.
+    static bool MismasSesiones(const std::multiset<std::tuple<int, int, int>> &a,
+                               const std::multiset<std::tuple<int, int, int>> &b)
+    {
+        int ma = 0, mb = 0;
+        for (const auto &c : a)
+            ma += std::get<0>(c);
+        for (const auto &c : b)
+            mb += std::get<0>(c);
+        return ma == mb && LargosDeCeldas(a) == LargosDeCeldas(b);
+    }
     // The half hours a sessions text lists: a digit is that many hours, the
     // half sign half an hour; the marks between them ('.', '(', ')') none.
     int MediasHoras(qsizetype o, int ancho) const
@@ -395,6 +495,17 @@ inline int Colocadas(const QString &ruta)
     Archivo a(d);
     std::string error;
     return a.Lee(error) ? a.Colocadas() : -1;
+}
+
+// The file's connection matrices against the entries that name them:
+// empty when each lays what its entries list, else what does not (or why
+// the file could not be read).
+inline std::string DiscrepanciasMatrices(const QByteArray &datos)
+{
+    Archivo a(datos);
+    std::string error;
+    if (!a.Lee(error)) return error;
+    return a.DiscrepanciasMatrices();
 }
 
 inline std::string DiscrepanciasArchivo(const QString &ruta, bool celdasCerradas = false)
