@@ -31,6 +31,7 @@
 
 #include "campo_texto.h"
 #include "datos_abiertos.h"
+#include "entradas_comunes.h"
 #include "support/gui/ventanas.h"
 #include "support/sesiones_archivo.h"
 
@@ -375,21 +376,6 @@ QString OtraConexion(const QString &no)
         if (ListaAsig[i].ID == i && k >= 1 && k <= 999 && k != no.toInt()) return QString::number(k);
     }
     return {};
-}
-
-// The commonest text of a column of the entries: one a filter shows lines of.
-QString ElMasComun(const char *campo)
-{
-    std::map<QString, int> n;
-    for (int i = 0; i < NAsig; ++i) {
-        if (ListaAsig[i].ID != i) continue;
-        const QString v = T(std::strcmp(campo, "PROF") == 0 ? ListaAsig[i].PROF : ListaAsig[i].ASIG);
-        if (!v.isEmpty() && !v.contains(QLatin1Char('*'))) ++n[v];
-    }
-    QString mejor;
-    for (const auto &[v, k] : n)
-        if (mejor.isEmpty() || k > n[mejor]) mejor = v;
-    return mejor;
 }
 
 // The fields of a grid's columns but the number, in their order.
