@@ -62,6 +62,7 @@
 #include <functional>
 #include <memory>
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <string>
@@ -554,9 +555,12 @@ public:
     // Cut, copy, delete and send follow the grid's selection.
     void DBGridMouseDown(RejillaDatos *grid);
     void DBGridKeyUp(RejillaDatos *grid);
-    // The shortcuts of a popup menu's items run them while the focus is in
-    // `w`, whatever command of the main window takes the same keys.
-    void InstalaAtajos(QMenu *menu, QWidget *w);
+    // The commands whose keys govern the widget with the focus, in the
+    // order they are tried: over a grid (its cells' editors included) its
+    // popup's items, over the cross table its own; then the main window's
+    // menu bar in front. None for a widget neither of the window nor of its
+    // side panels (ui/atajos.h).
+    QList<QAction *> AccionesConTecla(QWidget *foco) const;
 
     // ------------------------------------------------------------------
     // Filters, lookups and find (datos_filtros.cpp)
