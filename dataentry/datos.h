@@ -578,6 +578,10 @@ public:
 
     // The five filter combos made the filter of the entries.
     void ExpresionFiltroAsig();
+    // The filter bar hidden (entries in error, the filter dialog in its
+    // place); while the user types into one of its boxes, once the focus
+    // leaves the bar.
+    void OcultaBarraFiltro();
     void wwDBLookupComboDlgProfes2Enter();
     void wwDBLookupComboDlgNomActivEnter();
     void wwDBLookupComboDlgNomAsgEnter();
@@ -898,6 +902,8 @@ private:
     // The data set as the last commit of a tab left it (HuellaDatos): an
     // edit that reached memory since then is still to be committed.
     QByteArray huellaConfirmada_;
+    // The filter bar is to be hidden once the focus leaves it.
+    bool barraPorOcultar_ = false;
     // TablaAsig was inserting a row when last told of its state.
     bool insertandoAsig_ = false;
     // The same for TablaAsigEstruct, the subject names, the pools and the
