@@ -70,9 +70,11 @@ bool AtajosVentana::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
     auto *w = qobject_cast<QWidget *>(o);
-    // The widget the key is typed into, not the parents a key it left goes
-    // on to.
-    if (!w || w->window()->focusWidget() != w) return false;
+    if (!w) return false;
+    // The widget the key is typed into (the focus, or one given the key
+    // straight), not the parents a key the focus left goes on to.
+    const QWidget *foco = w->window()->focusWidget();
+    if (foco && foco != w && w->isAncestorOf(foco)) return false;
     auto *k = static_cast<QKeyEvent *>(e);
     const QKeySequence tecla(QKeyCombination(k->modifiers() & ~Qt::KeypadModifier, Qt::Key(k->key())));
     QList<QAction *> coinciden;
