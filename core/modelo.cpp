@@ -1,5 +1,6 @@
 #include "core/modelo.h"
 
+#include "core/error.h"
 #include "platform/codepage.h"
 #include "platform/memoria.h"
 #include "platform/rutas.h"
@@ -325,8 +326,11 @@ void BorraDatos()
     // What the generator measured and kept belongs to the data set that goes.
     ++EpocaDatos;
     ++EpocaSolucion;
-    // The data set that comes is no autosave copy unless its reader says so.
+    // The data set that comes is no autosave copy unless its reader says so,
+    // nor are its entries in error until a check finds them (the window
+    // offers their filter meanwhile).
     DatosDeRespaldo = 0;
+    HayErroresAsig = 0;
     for (int i = 0; ListaNomAsg && i < MaxNomAsg; ++i) {
         std::memset(&ListaNomAsg[i], 0, sizeof(NomAsgRec));
         ListaNomAsg[i].ID = IdVacio;

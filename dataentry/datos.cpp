@@ -46,11 +46,12 @@ struct TMarcoDatos::Ventana : VentanaDatos
     plat::Tabla *TablaActual() override { return m.TablaActual; }
     void MuestraFiltroAsig() override
     {
+        m.barraPorOcultar_ = false;
         if (m.Draw3D8) m.Draw3D8->show();
     }
     void VaciaCombosFiltro() override
     {
-        if (m.Draw3D8) m.Draw3D8->hide();
+        if (m.Draw3D8) m.OcultaBarraFiltro();
     }
     void QuitaFiltroDialogo() override
     {
@@ -58,7 +59,7 @@ struct TMarcoDatos::Ventana : VentanaDatos
             m.wwFilterDialogAsig->VaciaCriterios();
             m.wwFilterDialogAsig->Aplica();
         }
-        if (m.Draw3D8) m.Draw3D8->hide();
+        if (m.Draw3D8) m.OcultaBarraFiltro();
     }
     void RenumeraN() override { m.RenumeraN(); }
     void MuestraTabAsigProf() override { m.TabAsigProf->PonTabVisible(true); }

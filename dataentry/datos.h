@@ -62,6 +62,7 @@
 #include <functional>
 #include <memory>
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <string>
@@ -557,9 +558,12 @@ public:
     // Cut, copy, delete and send follow the grid's selection.
     void DBGridMouseDown(RejillaDatos *grid);
     void DBGridKeyUp(RejillaDatos *grid);
-    // The shortcuts of a popup menu's items run them while the focus is in
-    // `w`, whatever command of the main window takes the same keys.
-    void InstalaAtajos(QMenu *menu, QWidget *w);
+    // The commands whose keys govern the widget with the focus, in the
+    // order they are tried: over a grid (its cells' editors included) its
+    // popup's items, over the cross table its own; then the main window's
+    // menu bar in front. None for a widget neither of the window nor of its
+    // side panels (ui/atajos.h).
+    QList<QAction *> AccionesConTecla(QWidget *foco) const;
 
     // ------------------------------------------------------------------
     // Filters, lookups and find (datos_filtros.cpp)
@@ -577,6 +581,10 @@ public:
 
     // The five filter combos made the filter of the entries.
     void ExpresionFiltroAsig();
+    // The filter bar hidden (entries in error, the filter dialog in its
+    // place); while the user types into one of its boxes, once the focus
+    // leaves the bar.
+    void OcultaBarraFiltro();
     void wwDBLookupComboDlgProfes2Enter();
     void wwDBLookupComboDlgNomActivEnter();
     void wwDBLookupComboDlgNomAsgEnter();
@@ -897,6 +905,8 @@ private:
     // The data set as the last commit of a tab left it (HuellaDatos): an
     // edit that reached memory since then is still to be committed.
     QByteArray huellaConfirmada_;
+    // The filter bar is to be hidden once the focus leaves it.
+    bool barraPorOcultar_ = false;
     // TablaAsig was inserting a row when last told of its state.
     bool insertandoAsig_ = false;
     // The same for TablaAsigEstruct, the subject names, the pools and the

@@ -21,6 +21,7 @@
 #include "ui/traduccion.h"
 
 #include <algorithm>
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -461,6 +462,11 @@ void TMarcoDatos::ConectaEventos()
         connect(c, &QComboBox::activated, this, [this] { CBFiltroChange(); });
         connect(c->lineEdit(), &QLineEdit::textEdited, this, [this] { CBFiltroChange(); });
     }
+    // The filter bar held in sight while typed into goes once left.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ahora) {
+        if (barraPorOcultar_ && ahora && ahora->window() == window() && !Draw3D8->isAncestorOf(ahora))
+            OcultaBarraFiltro();
+    });
     DataSourceConex.funcion = [this](Aviso a, std::int64_t, const plat::Campo *) {
         if (a == Aviso::Posicion || a == Aviso::Datos) DataSourceConexDataChange();
     };

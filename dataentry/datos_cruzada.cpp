@@ -368,7 +368,6 @@ void TMarcoDatos::ConectaPGA()
     t->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(t, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupMenu2->popup(OvcTablePGA->viewport()->mapToGlobal(p)); });
-    InstalaAtajos(PopupMenu2, t);
 }
 
 void TMarcoDatos::TabPGAShow()

@@ -22,13 +22,17 @@
 #include "core/tablas_datos.h"
 #include "core/ventana_datos.h"
 #include "dataentry/edicion_textos.h"
+#include "dialogs/colornomasg.h"
+#include "dialogs/prefer.h"
 #include "engine/claves.h"
 #include "engine/pilaentradas.h"
 #include "platform/interfaz.h"
 #include "solution/districonex.h"
+#include "ui/atajos.h"
 #include "ui/paginas.h"
 #include "ui/principal.h"
 #include "ui/rejilladatos.h"
+#include "ui/rejilladibujo.h"
 #include "ui/traduccion.h"
 
 #include <cstring>
@@ -36,6 +40,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 
 namespace {
 
@@ -104,63 +109,6 @@ public:
     Llenando &operator=(const Llenando &) = delete;
 };
 
-// The popup's shortcuts work while the focus is in a grid, whatever command
-// of the main window takes the same keys: the grid claims the key and the
-// item runs, when it is enabled.
-class AtajosRejilla final : public QObject
-{
-public:
-    AtajosRejilla(QMenu *menu, QObject *padre) : QObject(padre), menu_(menu) {}
-
-    // The key claimed for its item, which runs on the press; false when no
-    // enabled item has it.
-    bool Toma(QKeyEvent *k) const
-    {
-        if (k->type() != QEvent::ShortcutOverride && k->type() != QEvent::KeyPress) return false;
-        const QKeySequence tecla(k->keyCombination());
-        for (QAction *a : Acciones(menu_)) {
-            if (a->shortcut().isEmpty() || a->shortcut() != tecla || !a->isEnabled()) continue;
-            k->accept();
-            if (k->type() == QEvent::KeyPress && !k->isAutoRepeat()) a->trigger();
-            return true;
-        }
-        return false;
-    }
-    // The same for a key typed into a cell's editor, except the keys the
-    // editor keeps for the text being typed: its clipboard and the deletion
-    // of a word (Ctrl+X, Ctrl+C, Ctrl+V, Ctrl+Del act on the text, not on
-    // the rows, while a cell is typed into).
-    bool TomaDeEditor(QKeyEvent *k) const
-    {
-        for (QKeySequence::StandardKey texto :
-             {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste, QKeySequence::DeleteEndOfWord})
-            if (k->matches(texto)) return false;
-        return Toma(k);
-    }
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
-            return QObject::eventFilter(o, e);
-        if (Toma(static_cast<QKeyEvent *>(e))) return e->type() == QEvent::KeyPress;
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    static QList<QAction *> Acciones(QMenu *m)
-    {
-        QList<QAction *> r;
-        for (QAction *a : m->actions())
-            if (a->menu())
-                r += Acciones(a->menu());
-            else
-                r << a;
-        return r;
-    }
-    QMenu *menu_;
-};
-
 // The depot has been made and holds what the last command left.
 bool DepositoUtil(plat::Tabla *deposito)
 {
@@ -179,7 +127,8 @@ void TMarcoDatos::CreaOrdenes()
     auto item = [](QMenu *menu, const TextoDef &texto, QKeySequence atajo = {}) {
         QAction *a = Nombra(new QAction(menu), texto);
         a->setShortcut(atajo);
-        // Shown beside the item; the grids run it (AtajosRejilla).
+        // Shown beside the item; the window runs it from its grids and
+        // their editors (AccionesConTecla).
         a->setShortcutContext(Qt::WidgetShortcut);
         menu->addAction(a);
         return a;
@@ -222,14 +171,14 @@ void TMarcoDatos::CreaOrdenes()
         connect(accion, &QAction::triggered, this, manejador);
     HabilitaOrden(Orden::EnviaraDepart, false);
 
-    auto *atajos = new AtajosRejilla(PopupMenu1, this);
+    // The window's keys, in its grids, their cells' editors and its boxes
+    // alike: the commands run, or the key does nothing.
+    new AtajosVentana([this](QWidget *foco) { return AccionesConTecla(foco); }, this);
     for (RejillaDatos *g : {DBGridNomAsg, DBGridAsig, DBGridAsigDeProf, DBGridAsigDepart, DBGridAsigProf,
                             DBGridAsigGrup, DBGridAsigAula, DBGridConex}) {
         g->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(g, &QWidget::customContextMenuRequested, this,
                 [this, g](const QPoint &p) { PopupMenu1->popup(g->viewport()->mapToGlobal(p)); });
-        g->installEventFilter(atajos);
-        g->OnAtajo = [atajos](QKeyEvent *k) { return atajos->TomaDeEditor(k); };
         // The selection of the subject names is not kept: their commands
         // act on the current row.
         if (g == DBGridNomAsg) continue;
@@ -238,9 +187,22 @@ void TMarcoDatos::CreaOrdenes()
     }
 }
 
-void TMarcoDatos::InstalaAtajos(QMenu *menu, QWidget *w)
+QList<QAction *> TMarcoDatos::AccionesConTecla(QWidget *foco) const
 {
-    w->installEventFilter(new AtajosRejilla(menu, w));
+    auto en = [foco](const QWidget *w) { return w && (w == foco || w->isAncestorOf(foco)); };
+    const bool lateral = en(FormPref) || en(FormColorNomAsg) || en(FormDistriConex);
+    if (!foco || cerrada_ || (!en(this) && !lateral)) return {};
+    QList<QAction *> r;
+    // A grid's popup first: its items are the grid's commands, the main
+    // window's Edit menu their twins (with the same state).
+    for (RejillaDatos *g : {DBGridNomAsg, DBGridAsig, DBGridAsigDeProf, DBGridAsigDepart, DBGridAsigProf,
+                            DBGridAsigGrup, DBGridAsigAula, DBGridConex})
+        if (en(g)) r += AtajosVentana::ItemsConTecla(PopupMenu1);
+    if (en(OvcTablePGA)) r += AtajosVentana::ItemsConTecla(PopupMenu2);
+    if (Principal *p = PrincipalInstalada())
+        for (const QMenuBar *barra : p->Ventana()->findChildren<QMenuBar *>())
+            if (barra->isVisible()) r += AtajosVentana::ItemsConTecla(barra);
+    return r;
 }
 
 void TMarcoDatos::EnlazaOrdenes()

@@ -301,6 +301,18 @@ void TMarcoDatos::ExpresionFiltroAsig()
     t.SetFiltered(true);
 }
 
+void TMarcoDatos::OcultaBarraFiltro()
+{
+    // A box hidden under the user's typing would hand the focus, and the
+    // letters that follow, to the grid below: into a cell of a line nobody
+    // meant to change. The letters stay in the box; the bar goes once the
+    // focus leaves it, the filter off meanwhile (the entries in error keep
+    // every line in sight).
+    QWidget *foco = window()->focusWidget();
+    barraPorOcultar_ = Draw3D8->isVisible() && foco && Draw3D8->isAncestorOf(foco);
+    if (!barraPorOcultar_) Draw3D8->hide();
+}
+
 void TMarcoDatos::MFiltroClick()
 {
     FiltraAsig();

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -190,8 +191,12 @@ void TMarcoDatos::ConfirmaPagina()
     const QString campo = grid && grid->Modelo() && grid->currentIndex().isValid()
                               ? grid->CampoDeColumna(grid->currentIndex().column())
                               : QString();
-    QWidget *foco = QApplication::focusWidget();
+    QPointer<QWidget> foco = QApplication::focusWidget();
     if (foco && !isAncestorOf(foco)) foco = nullptr;
+    // A cell's editor is closed by the commit: the user is back on its cell
+    // in the grid, never on the editor left hidden (or gone), where the
+    // next keys would go unseen.
+    if (foco && grid && foco != grid && grid->isAncestorOf(foco)) foco = grid;
     // A row being typed is posted first, so that it is found again.
     if (grid) grid->TerminaEdicion();
     if (tabla && tabla->Active() && tabla->State() != plat::EstadoTabla::Consulta) {
@@ -211,7 +216,7 @@ void TMarcoDatos::ConfirmaPagina()
     if (tabla && tabla->Active() && tabla->GetBookmark().registro != marca.registro)
         tabla->GotoBookmarkIfValid(marca);
     if (grid && !campo.isEmpty()) grid->PonCampoActual(campo);
-    if (foco && !foco->hasFocus()) foco->setFocus();
+    if (foco && foco->isVisible() && !foco->hasFocus()) foco->setFocus();
 }
 
 void TMarcoDatos::PageControlChange()

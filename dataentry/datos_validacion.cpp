@@ -381,7 +381,14 @@ bool TMarcoDatos::ComentarioCambiado() const
 
 void TMarcoDatos::CBFiltroChange()
 {
+    // A commit of the tab, as leaving it makes one: the error pane lists
+    // its findings once, however many letters of a filter are typed.
+    VaciaErrores();
     ValidaPagina();
+    if (Principal *p = PrincipalInstalada()) {
+        p->AjustaPanelErrores();
+        p->HabilitaMando(Principal::Mando::SBLayout3, HayErrores == 0);
+    }
     // While entries are in error every row stays in sight.
     if (HayErroresAsig) return;
     ExpresionFiltroAsig();

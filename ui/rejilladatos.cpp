@@ -1060,12 +1060,6 @@ bool RejillaDatos::eventFilter(QObject *o, QEvent *e)
         }
         return false;
     }
-    // The window's commands first: the editors of some desktops take keys
-    // for themselves (Ctrl+D, Ctrl+U) that the window's menus give to a
-    // command of their own.
-    if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) && OnAtajo &&
-        OnAtajo(static_cast<QKeyEvent *>(e)))
-        return true;
     if (e->type() == QEvent::KeyPress && !tecleoFiltrado_) {
         auto *k = static_cast<QKeyEvent *>(e);
         if (!SeFiltra(k)) return false;
@@ -1082,6 +1076,16 @@ bool RejillaDatos::eventFilter(QObject *o, QEvent *e)
         return true;
     }
     return QTableView::eventFilter(o, e);
+}
+
+bool RejillaDatos::TeclaDeFila(const QKeyEvent *e) const
+{
+    const plat::Tabla *t = TablaDatos();
+    if (soloLectura_ || !t || !t->Active()) return false;
+    if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) return opciones_ & kPermiteInsertar;
+    if (e->key() == Qt::Key_Delete && (e->modifiers() & Qt::ControlModifier))
+        return opciones_ & kPermiteBorrar;
+    return false;
 }
 
 void RejillaDatos::keyPressEvent(QKeyEvent *e)

@@ -73,12 +73,11 @@
 //                                  editors included), as foco.h says;
 //   OnMouseDown, OnMouseUp         a button on a cell, after the current cell
 //                                  and the selection followed it;
-//   OnDblClick, OnKeyDown, OnKeyUp, OnKeyPress;
-//   OnAtajo(key)                   a key typed into a cell's open editor,
-//                                  before the editor takes it (both its
-//                                  shortcut override and its press): true
-//                                  when the window took it as one of its
-//                                  commands, which the editor then leaves.
+//   OnDblClick, OnKeyDown, OnKeyUp, OnKeyPress.
+//
+// The keys of the window's commands never reach the grid's or an editor's
+// own meaning of them, but Insert and Ctrl+Delete where no command of the
+// window takes them (ui/atajos.h).
 
 #include "ui/foco.h"
 #include "ui/mascara.h"
@@ -170,6 +169,9 @@ public:
 
     void PonOpcionesTeclas(int opciones) { opciones_ = opciones; }
     int OpcionesTeclas() const { return opciones_; }
+    // Insert or Ctrl+Delete, which the grid takes as its own row commands
+    // (kPermiteInsertar, kPermiteBorrar) while its rows may be edited.
+    bool TeclaDeFila(const QKeyEvent *e) const;
     void PonSoloLectura(bool soloLectura);
     bool SoloLectura() const { return soloLectura_; }
     // The whole current row is highlighted, with or without the focus (lists).
@@ -232,7 +234,6 @@ public:
     std::function<void(QMouseEvent *e)> OnMouseDown, OnMouseUp;
     std::function<void(QKeyEvent *e)> OnKeyDown, OnKeyUp;
     std::function<void(QChar &tecla)> OnKeyPress;
-    std::function<bool(QKeyEvent *e)> OnAtajo;
 
     // Whether an editor is open on the current cell.
     bool Editando() const { return state() == EditingState; }

@@ -15,6 +15,7 @@
 #include "ui/navegador.h"
 
 #include "datos_abiertos.h"
+#include "entradas_comunes.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 
@@ -170,19 +171,6 @@ void TecleaFiltro(QComboBox *c, const QString &texto)
     const QModelIndex i = g->Modelo()->index(0, g->ColumnaDeCampo(QStringLiteral("NALUM")));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
     QApplication::processEvents();
-}
-
-// The text of a column of the entries that has rows for a filter: the most
-// frequent one.
-QString ElMasComun(const QString &campo)
-{
-    std::map<QString, int> n;
-    for (const auto &[id, v] : Valores(Registros::Entradas, campo))
-        if (!v.isEmpty() && !v.contains('*')) ++n[v];
-    QString mejor;
-    for (const auto &[v, k] : n)
-        if (mejor.isEmpty() || k > n[mejor]) mejor = v;
-    return mejor;
 }
 
 const Lista kListas[] = {

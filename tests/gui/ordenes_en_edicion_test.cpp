@@ -20,17 +20,21 @@
 
 #include "app/mainform.h"
 #include "core/error.h"
+#include "core/limites.h"
 #include "core/preferencias.h"
 #include "dialogs/buscar.h"
 #include "dialogs/prefer.h"
 #include "engine/carga.h"
 #include "platform/interfaz.h"
+#include "ui/combobusqueda.h"
 #include "ui/filtro.h"
 #include "ui/navegador.h"
 #include "ui/rejilladibujo.h"
 
 #include "campo_texto.h"
 #include "datos_abiertos.h"
+#include "entradas_comunes.h"
+#include "support/gui/cola.h"
 #include "support/gui/ventanas.h"
 #include "support/sesiones_archivo.h"
 
@@ -375,21 +379,6 @@ QString OtraConexion(const QString &no)
         if (ListaAsig[i].ID == i && k >= 1 && k <= 999 && k != no.toInt()) return QString::number(k);
     }
     return {};
-}
-
-// The commonest text of a column of the entries: one a filter shows lines of.
-QString ElMasComun(const char *campo)
-{
-    std::map<QString, int> n;
-    for (int i = 0; i < NAsig; ++i) {
-        if (ListaAsig[i].ID != i) continue;
-        const QString v = T(std::strcmp(campo, "PROF") == 0 ? ListaAsig[i].PROF : ListaAsig[i].ASIG);
-        if (!v.isEmpty() && !v.contains(QLatin1Char('*'))) ++n[v];
-    }
-    QString mejor;
-    for (const auto &[v, k] : n)
-        if (mejor.isEmpty() || k > n[mejor]) mejor = v;
-    return mejor;
 }
 
 // The fields of a grid's columns but the number, in their order.
@@ -1291,15 +1280,17 @@ TEST_F(OrdenesEnEdicion, ANewLineOfTheOtherGridsDuplicatedIsSavedAsShown)
 }
 
 // A value that a grid's cell or a form's box refuses by itself (a number out
-// of its range), typed and not left, then each edit command the window
-// offers for it: the command commits what is typed first; the refusal is
-// told and the command does not run: no row comes or goes, nothing is
-// copied, no dialog opens, the data set, the depot and the cross table's
-// clipboard stay as they were. By every road: the grids' context menus, the
-// Edit menu, the tool bar and, in a grid, the keys of the context menu typed
-// into the open cell. The saved file keeps the value the field had. (The
-// boxes of the teachers', groups' and rooms' forms offer no edit command
-// while they are typed into.)
+// of its range, a letter the data file cannot hold), typed and not left,
+// then each edit command the window offers for it: the command commits what
+// is typed first; the refusal is told and the command does not run: no row
+// comes or goes, nothing is copied, no dialog opens, the data set, the depot
+// and the cross table's clipboard stay as they were. By every road: the
+// grids' context menus, the Edit menu, the tool bar and, in a grid, the keys
+// of the context menu typed into the open cell. The saved file keeps the
+// value the field had. In a grid's cell (a line of no connection first, a
+// new line, a teacher's line), a number box or a lookup of a master's form
+// (the line commands of the master's lines stay offered once the user
+// comes from them), a box of the cross table's panel.
 struct Rehusado
 {
     const char *nombre;
@@ -1308,10 +1299,13 @@ struct Rehusado
     bool nueva;                  // typed on a new line, after Down from the last
     const char *tecleado, *margen;
     // The field's value in the record in front (the entry of the cross
-    // table's cell), read from memory.
+    // table's cell, the master of a form), read from memory.
     QString (*leido)(int id);
     // Commands the place offers, each of which must have been given.
     const char *debidas;
+    // What the refusal says, when it is no number out of `margen`: the
+    // message, or the part of it that tells the case.
+    QString (*aviso)() = nullptr;
 };
 
 QString NPond(int i)
@@ -1328,7 +1322,20 @@ void PrintTo(const Rehusado &r, std::ostream *os)
     *os << r.nombre;
 }
 
+QString MaxHDia(int i)
+{
+    return QString::number(ListaProf[i].MAXHDIA);
+}
+QString Tutor(int i)
+{
+    return T(ListaGrup[i].TUTOR);
+}
+
 const Rehusado kRehusados[] = {
+    {"EntryPupils", &TMarcoDatos::TabAsig, "DBGridAsig", "NALUM", false, "99999999", "entre 0 y 999.", NAlum,
+     "MCortar,SpeedButtonCopia,PopupMenu1/MBorrar,MInsertar,Key/MSuprimirLinea,MDuplicarLinea,"
+     "PopupMenu1/MDuplicarLinea,Key/MDuplicarLinea,PopupMenu1/MReplicarLineaProfes,MFiltro,SpeedButtonBusca,"
+     "PopupMenu1/MEnviaraDepart"},
     {"NewEntryPupils", &TMarcoDatos::TabAsig, "DBGridAsig", "NALUM", true, "99999999", "entre 0 y 999.",
      NAlum,
      "MCortar,SpeedButtonCopia,PopupMenu1/MBorrar,MInsertar,Key/MSuprimirLinea,MDuplicarLinea,"
@@ -1341,6 +1348,14 @@ const Rehusado kRehusados[] = {
      "MInsertar,Key/MInsertar,PopupMenu1/MSuprimirLinea,MBuscar,SpeedButtonBusca"},
     {"PoolGroups", &TMarcoDatos::TabAsigProf, "DBGridAsigDeProf", "NGR1", false, "-3", "entre 0 y 99.", NGr1,
      "SpeedButtonCorta,PopupMenu1/MCopiar,MBorrar,MInsertar,PopupMenu1/MDuplicarLinea,Key/MDuplicarLinea"},
+    {"TeacherMaxHoursBox", &TMarcoDatos::TabProfes, "wwDBEditMaxHProf", nullptr, false, "99", nullptr,
+     MaxHDia, "Key/MInsertar,Key/MSuprimirLinea",
+     [] {
+         return QStringLiteral("El valor 99 no es válido aquí: debe estar entre 0 y %1.")
+             .arg(std::min(NHoras, limites::kMaxHorasDia));
+     }},
+    {"GroupTutorLookup", &TMarcoDatos::TabGrupos, "wwDBLookupTutorGrup", nullptr, false, "ΩP1", nullptr,
+     Tutor, "Key/MInsertar,Key/MSuprimirLinea", [] { return QStringLiteral("«Ω»"); }},
     {"CrossTablePupilsBox", &TMarcoDatos::TabPGA, "EdNAlum", nullptr, false, "1000", "entre 0 y 999.", NAlum,
      "MCortar,SpeedButtonCopia,MBorrar,PopupMenu2/MCortar0,PopupMenu2/MCopiar0,PopupMenu2/MBorrar0"},
 };
@@ -1349,10 +1364,13 @@ class RechazoAlTeclear : public OrdenesEnEdicion, public ::testing::WithParamInt
 {
 protected:
     // The edit commands of the window as the user reaches them: the items
-    // of the grids' context menus (the cross table's too), their twins in
-    // the Edit menu and on the tool bar and, where a grid's cell is typed
-    // into, the keys of its context menu (but the text's own keys).
-    std::vector<Orden> OrdenesDeEdicion(bool teclas)
+    // of the grids' context menus (the cross table's too) and their twins in
+    // the Edit menu (unless `menus` is false: a box of a master's form is
+    // left as a menu opens, which refuses its value there), the tool bar
+    // and the keys of the items of `teclas` (but the text's own keys): the
+    // grids' context menu where a grid's cell is typed into, the Edit menu
+    // in a master's box.
+    std::vector<Orden> OrdenesDeEdicion(QMenu *teclas, bool menus = true)
     {
         TMarcoDatos &m = *MarcoDatos;
         std::set<QString> deMenu;
@@ -1367,7 +1385,7 @@ protected:
         std::vector<Orden> r;
         for (Orden &o : OrdenesDeLaVentana(*w, m)) {
             const QString n = QString::fromStdString(o.nombre);
-            if (n.startsWith(QLatin1String("PopupMenu1/")) || deMenu.count(n) ||
+            if ((menus && (n.startsWith(QLatin1String("PopupMenu1/")) || deMenu.count(n))) ||
                 (n.startsWith(QLatin1String("SpeedButton")) &&
                  QStringList({"SpeedButtonCorta", "SpeedButtonCopia", "SpeedButtonPega", "SpeedButtonFiltro",
                               "SpeedButtonBusca"})
@@ -1377,7 +1395,7 @@ protected:
         // The cross table's menu shows over the cross table only.
         if (m.PageControl->PaginaActiva() == m.TabPGA) Items(m.PopupMenu2, "PopupMenu2/", nullptr, r);
         if (!teclas) return r;
-        for (const QPointer<QAction> &a : ItemsConTecla(m.PopupMenu1)) {
+        for (const QPointer<QAction> &a : ItemsConTecla(teclas)) {
             const QKeySequence k = a->shortcut();
             if (TeclaDeTexto(k)) continue;
             QPointer<TMainForm> v(w.get());
@@ -1423,19 +1441,29 @@ TEST_P(RechazoAlTeclear, ARefusedValueStopsEveryEditCommand)
     auto *g = m.findChild<RejillaDatos *>(QLatin1String(r.control));
     QWidget *caja = g ? nullptr : m.findChild<QWidget *>(QLatin1String(r.control));
     ASSERT_TRUE(g || caja) << r.control;
-    const QString mensaje = QStringLiteral("El valor %1 no es válido aquí: debe estar %2")
-                                .arg(QLatin1String(r.tecleado), QLatin1String(r.margen));
+    // A lookup is typed into through its line.
+    if (auto *b = qobject_cast<ComboBusqueda *>(caja)) caja = b->Linea();
+    const QString mensaje = r.aviso ? r.aviso()
+                                    : QStringLiteral("El valor %1 no es válido aquí: debe estar %2")
+                                          .arg(QString::fromUtf8(r.tecleado), QLatin1String(r.margen));
+    // The lines of a master's form, and the master.
+    RejillaDatos *lineas = r.pagina == &TMarcoDatos::TabProfes   ? m.DBGridAsigProf
+                           : r.pagina == &TMarcoDatos::TabGrupos ? m.DBGridAsigGrup
+                                                                 : g;
+    plat::Tabla *maestra = r.pagina == &TMarcoDatos::TabProfes   ? &DataMod->TablaProf
+                           : r.pagina == &TMarcoDatos::TabGrupos ? &DataMod->TablaGrup
+                                                                 : nullptr;
 
     // The record typed on: a line in mid-grid (a teacher's with lines), the
     // room in front, the cross table's cell; or a new line of the entries.
     int id = -1, fila = 1;
-    if (r.pagina == &TMarcoDatos::TabProfes) {
-        m.wwDBNavigator1->Pulsa(kNavPrimero);
-        for (int n = 0;
-             n < 200 && (g->Modelo()->rowCount() < 3 ||
-                         DataMod->TablaProf.FieldByName(QStringLiteral("ABREV")).AsString() == "*");
+    if (maestra) {
+        Navegador *nav = r.pagina == &TMarcoDatos::TabProfes ? m.wwDBNavigator1 : m.wwDBNavigator2;
+        nav->Pulsa(kNavPrimero);
+        for (int n = 0; n < 200 && (lineas->Modelo()->rowCount() < 3 ||
+                                    maestra->FieldByName(QStringLiteral("ABREV")).AsString() == "*");
              ++n)
-            m.wwDBNavigator1->Pulsa(kNavSiguiente);
+            nav->Pulsa(kNavSiguiente);
         QApplication::processEvents();
     }
     // Where lines are chosen, one chosen with Ctrl (cut, copy, delete and
@@ -1448,7 +1476,18 @@ TEST_P(RechazoAlTeclear, ARefusedValueStopsEveryEditCommand)
         ASSERT_EQ(g->currentIndex().row(), f);
         TeclaEnFoco(w.get(), Qt::Key_Down);
     };
-    if (r.pagina == &TMarcoDatos::TabPGA) {
+    if (!g && maestra) {
+        // Come from one of the master's lines, clicked as the user clicks.
+        Activa(w.get());
+        for (int n = 0; n < 3 && (lineas->currentIndex().row() != 1 || !EnFoco(lineas)); ++n) {
+            Entrega();
+            const QModelIndex i = lineas->Modelo()->index(1, lineas->ColumnaDeCampo(QStringLiteral("NALUM")));
+            lineas->scrollTo(i);
+            ::Clic(lineas->viewport(), lineas->visualRect(i).center());
+        }
+        ASSERT_TRUE(EnFoco(lineas));
+        id = maestra->FieldByName(QStringLiteral("ID")).AsInteger();
+    } else if (r.pagina == &TMarcoDatos::TabPGA) {
         const QPoint celda = CeldaConEntrada();
         ASSERT_GE(celda.x(), 1);
         id = m.SesionDeCelda(celda.y(), celda.x());
@@ -1469,8 +1508,14 @@ TEST_P(RechazoAlTeclear, ARefusedValueStopsEveryEditCommand)
         }
         fila = g->currentIndex().row();
     } else {
+        // A line of no connection where the grid shows connections.
+        const int conexion = g->ColumnaDeCampo(QStringLiteral("NCON"));
+        if (conexion >= 0)
+            while (fila + 1 < g->Modelo()->rowCount() &&
+                   !g->Modelo()->data(g->Modelo()->index(fila, conexion)).toString().trimmed().isEmpty())
+                ++fila;
         if (g->SeleccionMultiple())
-            ASSERT_NO_FATAL_FAILURE(eligeEncima(0, r.campo));
+            ASSERT_NO_FATAL_FAILURE(eligeEncima(fila - 1, r.campo));
         else
             ClickFila(g, fila, r.campo);
         ASSERT_EQ(g->currentIndex().row(), fila);
@@ -1504,22 +1549,32 @@ TEST_P(RechazoAlTeclear, ARefusedValueStopsEveryEditCommand)
             QWidget *editor = Foco(g);
             ASSERT_TRUE(editor && editor != g) << "no editor";
             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(editor, QLatin1String(r.tecleado));
+            QTest::keyClicks(editor, QString::fromUtf8(r.tecleado));
+        } else if (maestra) {
+            // A box of a master's form, through the window system's queue.
+            Activa(w.get());
+            ::Clic(caja, QPoint(4, caja->height() / 2));
+            ::Pulsa(w.get(), Qt::Key_A, Qt::ControlModifier);
+            ::Escribe(w.get(), QString::fromUtf8(r.tecleado));
         } else {
             QTest::mouseClick(caja, Qt::LeftButton);
             QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(caja, QLatin1String(r.tecleado));
+            QTest::keyClicks(caja, QString::fromUtf8(r.tecleado));
         }
     };
 
     std::vector<std::string> nombres;
-    for (const Orden &o : OrdenesDeEdicion(g != nullptr))
+    // The roads of the place: a master's box by the tool bar and the Edit
+    // menu's keys.
+    QMenu *const teclas = g ? m.PopupMenu1 : maestra ? w->MEditar : nullptr;
+    const bool menus = g || !maestra;
+    for (const Orden &o : OrdenesDeEdicion(teclas, menus))
         nombres.push_back(o.nombre);
     std::vector<std::string> dadas;
     for (const std::string &nombre : nombres) {
         SCOPED_TRACE(nombre);
         ASSERT_NO_FATAL_FAILURE(teclea());
-        const std::vector<Orden> ahora = OrdenesDeEdicion(g != nullptr);
+        const std::vector<Orden> ahora = OrdenesDeEdicion(teclas, menus);
         const auto o =
             std::find_if(ahora.begin(), ahora.end(), [&](const Orden &x) { return x.nombre == nombre; });
         if (o == ahora.end() || !o->habilitada()) {
@@ -1544,7 +1599,8 @@ TEST_P(RechazoAlTeclear, ARefusedValueStopsEveryEditCommand)
         ASSERT_EQ(MarcoDatos, &m) << "the data set is still the one in front";
         EXPECT_EQ(usuario_->dichas.size(), dichas + 1) << "the refusal, and nothing else, told";
         if (usuario_->dichas.size() > dichas) {
-            EXPECT_EQ(S(usuario_->dichas[dichas]), S(mensaje));
+            EXPECT_TRUE(usuario_->dichas[dichas].contains(mensaje))
+                << S(usuario_->dichas[dichas]) << "\n  not " << S(mensaje);
         }
         EXPECT_EQ(usuario_->cerradas, cerradas) << "no dialog opened";
         EXPECT_FALSE(FormBuscar && FormBuscar->isVisible()) << "no find dialog";

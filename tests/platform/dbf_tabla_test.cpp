@@ -2,6 +2,7 @@
 // one file, master and detail.
 
 #include "dbf_comun.h"
+#include "support/impresion_qt.h"
 
 #include <algorithm>
 #include <map>

@@ -266,6 +266,111 @@ public:
         return c;
     }
 
+    // The sections of records the data-entry window edits.
+    enum class Seccion { Nombres, Grupos, Profes, Aulas, Entradas, Pools };
+    // A record as the file holds it, each field by the name the data-entry
+    // grids give it: texts as stored (single-byte, read as Latin-1, which
+    // agrees with Windows-1252 on every letter a school types), numbers in
+    // decimals, a connection's number in three digits, none empty.
+    using Registro = std::map<QString, QString>;
+    // The records in use of a section (their slot in "ID"), in slot order.
+    std::vector<Registro> Registros(Seccion s) const
+    {
+        std::vector<Registro> r;
+        const qsizetype inicio = s == Seccion::Nombres    ? nombres_
+                                 : s == Seccion::Grupos   ? grupos_
+                                 : s == Seccion::Profes   ? profes_
+                                 : s == Seccion::Aulas    ? aulas_
+                                 : s == Seccion::Entradas ? entradas_
+                                                          : pools_;
+        const int ancho = s == Seccion::Nombres    ? kNomAsg
+                          : s == Seccion::Entradas ? kEntrada
+                          : s == Seccion::Pools    ? kPool
+                                                   : kRecurso;
+        const int cabecera = s == Seccion::Nombres    ? 2
+                             : s == Seccion::Grupos   ? 3
+                             : s == Seccion::Profes   ? 4
+                             : s == Seccion::Aulas    ? 5
+                             : s == Seccion::Entradas ? 6
+                                                      : 7;
+        if (inicio < 0) return r;
+        for (int i = 0; i < Cabecera(cabecera); ++i) {
+            const qsizetype q = inicio + qsizetype(i) * ancho;
+            if (I32(q) != i) continue;
+            Registro x;
+            x["ID"] = QString::number(i);
+            auto texto = [&](const char *campo, int o, int w) {
+                x[QLatin1String(campo)] = QString::fromLatin1(Texto(q + o, w));
+            };
+            auto numero = [&](const char *campo, long long v) {
+                x[QLatin1String(campo)] = QString::number(v);
+            };
+            auto conexion = [&](const char *campo, std::int16_t v) {
+                x[QLatin1String(campo)] = v >= 1 && v <= 999 ? QString::asprintf("%03d", v) : QString();
+            };
+            switch (s) {
+            case Seccion::Nombres:
+                texto("NOMBRE", 4, 81);
+                texto("ABREV", 85, 11);
+                texto("ABREV8", 96, 11);
+                numero("POND", std::int8_t(d_[q + 107]));
+                numero("ACTIV", I32(q + 120));
+                break;
+            case Seccion::Grupos:
+                texto("ABREV", 89, 11);
+                texto("TURNO", 8, 2);
+                texto("NIVEL", 10, 6);
+                texto("CURSO", 16, 4);
+                texto("GRUPO", 20, 2);
+                texto("TUTOR", 22, 11);
+                numero("MAXALUM", I32(q + 100));
+                texto("DESCRIP", 108, 81);
+                break;
+            case Seccion::Profes:
+                texto("ABREV", 89, 11);
+                texto("NOMBRE", 8, 81);
+                numero("MAXHDIA", I32(q + 100));
+                numero("MINHDIA", I32(q + 104));
+                texto("DEPART", 108, 81);
+                texto("PREF", 189, 41);
+                break;
+            case Seccion::Aulas:
+                texto("ABREV", 89, 11);
+                texto("NOMBRE", 8, 81);
+                numero("MAXALUM", I32(q + 100));
+                texto("EDIFICIO", 108, 1);
+                break;
+            case Seccion::Entradas:
+                texto("ASIG", 4, 11);
+                texto("GRUP", 15, 11);
+                texto("PROF", 26, 11);
+                for (int k = 0; k < 5; ++k)
+                    x[QStringLiteral("AULA%1").arg(k)] = QString::fromLatin1(Texto(q + 37 + 11 * k, 11));
+                texto("ACTIV", 92, 11);
+                texto("EDIFICIO", 124, 1);
+                texto("NHORAS", 125, 4);
+                texto("SESI", 129, 29);
+                numero("NALUM", I16(q + 158));
+                texto("TIPO", 160, 1);
+                conexion("NCON", I16(q + 162));
+                conexion("NCONFLEX", I16(q + 164));
+                texto("SESICON", 170, 29);
+                break;
+            case Seccion::Pools:
+                texto("ASIG", 8, 11);
+                texto("NIVEL", 19, 6);
+                texto("CURSO", 25, 4);
+                for (int k = 0; k < 10; ++k) {
+                    x[QStringLiteral("PR%1").arg(k + 1)] = QString::fromLatin1(Texto(q + 72 + 11 * k, 11));
+                    x[QStringLiteral("NGR%1").arg(k + 1)] = QString::number(std::uint8_t(d_[q + 182 + k]));
+                }
+                break;
+            }
+            r.push_back(std::move(x));
+        }
+        return r;
+    }
+
 private:
     static bool Mal(std::string &error, const char *que)
     {

@@ -6,12 +6,14 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMenu>
+#include <qpa/qplatformtheme.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <QPointer>
 #include <QStyleHints>
+#include <QtGui/private/qguiapplication_p.h>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -199,6 +201,49 @@ void Arrastra(QWidget *w, QPoint desde, QWidget *destino, QPoint hasta)
 {
     EncolaArrastre(w, desde, destino, hasta);
     Entrega();
+}
+
+namespace {
+
+// The platform's theme in all but its keyboard: that of the X11 desktops.
+class TemaX11 final : public QPlatformTheme
+{
+public:
+    explicit TemaX11(QPlatformTheme *base) : base_(base) {}
+    QVariant themeHint(ThemeHint h) const override
+    {
+        if (h == KeyboardScheme) return int(X11KeyboardScheme);
+        return base_ ? base_->themeHint(h) : QPlatformTheme::themeHint(h);
+    }
+    const QPalette *palette(Palette p) const override
+    {
+        return base_ ? base_->palette(p) : QPlatformTheme::palette(p);
+    }
+    const QFont *font(Font f) const override { return base_ ? base_->font(f) : QPlatformTheme::font(f); }
+    QPixmap standardPixmap(StandardPixmap sp, const QSizeF &tamano) const override
+    {
+        return base_ ? base_->standardPixmap(sp, tamano) : QPlatformTheme::standardPixmap(sp, tamano);
+    }
+    QString standardButtonText(int boton) const override
+    {
+        return base_ ? base_->standardButtonText(boton) : QPlatformTheme::standardButtonText(boton);
+    }
+
+private:
+    QPlatformTheme *base_;
+};
+
+} // namespace
+
+TecladoDeEscritorio::TecladoDeEscritorio()
+    : original_(QGuiApplicationPrivate::platform_theme), tema_(std::make_unique<TemaX11>(original_))
+{
+    QGuiApplicationPrivate::platform_theme = tema_.get();
+}
+
+TecladoDeEscritorio::~TecladoDeEscritorio()
+{
+    QGuiApplicationPrivate::platform_theme = original_;
 }
 
 QMenu *MenuAbierto()

@@ -23,6 +23,7 @@
 #include "support/gui/ventanas.h"
 
 class QMenu;
+class QPlatformTheme;
 class QWidget;
 
 // The key `k` pressed and released where the window of `w` has its focus,
@@ -79,3 +80,20 @@ private:
 // with a click on it through the queue; fails the test when it is missing
 // or disabled.
 void EligeEnMenu(QMenu *menu, const QString &texto);
+
+// The keys of a Linux desktop (X11, KDE, GNOME) for as long as it lives: a
+// line edit empties itself on Ctrl+U and cuts to its end on Ctrl+K, as on
+// the user's desktop; the offscreen platform gives the keys of Windows,
+// where those keys do nothing.
+class TecladoDeEscritorio
+{
+public:
+    TecladoDeEscritorio();
+    ~TecladoDeEscritorio();
+    TecladoDeEscritorio(const TecladoDeEscritorio &) = delete;
+    TecladoDeEscritorio &operator=(const TecladoDeEscritorio &) = delete;
+
+private:
+    QPlatformTheme *original_;
+    std::unique_ptr<QPlatformTheme> tema_;
+};
