@@ -434,9 +434,9 @@ TEST_P(MovimientosOcupadas, WhatHoldsTheCellsIsDisplacedAndTheFileHoldsTheMove)
     sesiones_archivo::Archivo archivo(datos);
     std::string error;
     ASSERT_TRUE(archivo.Lee(error)) << error;
-    const std::vector<sesiones_archivo::Archivo::Registro> registros = archivo.Registros();
+    const std::vector<sesiones_archivo::Archivo::Sesion> registros = archivo.Sesiones();
     auto en = [&](int entrada, int inicio) {
-        std::vector<sesiones_archivo::Archivo::Registro> r;
+        std::vector<sesiones_archivo::Archivo::Sesion> r;
         for (const auto &x : registros)
             if (x.entrada == entrada && x.inicio == inicio) r.push_back(x);
         return r;

@@ -239,15 +239,15 @@ public:
     long long Cabecera(int k) const { return cabecera_[std::size_t(k)]; }
 
     // A session record as the file holds it.
-    struct Registro
+    struct Sesion
     {
         std::int32_t entrada, inicio, sig, aulaElegida;
         int largo;
         std::uint8_t flags;
     };
-    std::vector<Registro> Registros() const
+    std::vector<Sesion> Sesiones() const
     {
-        std::vector<Registro> r;
+        std::vector<Sesion> r;
         for (int s = 0; s <= Cabecera(8); ++s) {
             const qsizetype q = sesiones_ + qsizetype(s) * kSesion;
             r.push_back({I32(q), I32(q + 60), I32(q + 52), I32(q + 28), std::int8_t(d_[q + 64]),
@@ -565,7 +565,7 @@ inline std::map<HuellaAnillo, std::uint8_t> AnillosColocados(const QString &ruta
     }
     Archivo a(d);
     if (!a.Lee(error)) return r;
-    const std::vector<Archivo::Registro> v = a.Registros();
+    const std::vector<Archivo::Sesion> v = a.Sesiones();
     const int n = int(v.size());
     std::vector<bool> visto(std::size_t(n), false);
     std::set<HuellaAnillo> dobles;
@@ -575,7 +575,7 @@ inline std::map<HuellaAnillo, std::uint8_t> AnillosColocados(const QString &ruta
         std::set<int> flags;
         for (int i = s, pasos = 0; i >= 0 && i < n && !visto[std::size_t(i)] && pasos <= n; ++pasos) {
             visto[std::size_t(i)] = true;
-            const Archivo::Registro &x = v[std::size_t(i)];
+            const Archivo::Sesion &x = v[std::size_t(i)];
             if (x.entrada != kVacio && x.inicio >= 0) {
                 h.push_back({x.entrada, x.inicio, x.largo});
                 flags.insert(x.flags & 3);
