@@ -484,10 +484,27 @@ protected:
         // gone; the offscreen platform has none.
         Activa(w.get());
     }
-    // An item of the grids' context menu, chosen on the grid's current cell.
+    // A right click on the current line, beside the cell whose editor may
+    // still be open: on the editor itself the user gets the text box's own
+    // menu, not the grid's.
+    static void ClicDerechoEnLinea(RejillaDatos *g)
+    {
+        const QModelIndex actual = g->currentIndex();
+        // The nearest cell of the line that shows whole in the grid.
+        for (int d = 1; d < g->model()->columnCount(); ++d)
+            for (int col : {actual.column() - d, actual.column() + d}) {
+                const QRect r = g->visualRect(g->model()->index(actual.row(), col));
+                if (col >= 0 && !g->isColumnHidden(col) && !r.isEmpty() && g->viewport()->rect().contains(r)) {
+                    ClicDerecho(g->viewport(), r.center());
+                    return;
+                }
+            }
+        ADD_FAILURE() << "no other cell of the line shows";
+    }
+    // An item of the grids' context menu, chosen on the grid's current line.
     void DelContextual(RejillaDatos *g, QAction *item)
     {
-        ClicDerecho(g->viewport(), g->visualRect(g->currentIndex()).center());
+        ClicDerechoEnLinea(g);
         EligeDelMenu(MarcoDatos->PopupMenu1, item);
         QApplication::processEvents();
         Activa(w.get());
@@ -986,7 +1003,7 @@ TEST_F(PaseoInstituto, EveryFieldTypedOnTheWalkIsInTheFile)
     ASSERT_GE(fila, 0);
     ASSERT_NO_FATAL_FAILURE(TecleaCelda(g, fila, "NALUM", QStringLiteral("15")));
     const int filasAntes = g->Modelo()->rowCount();
-    ClicDerecho(g->viewport(), g->visualRect(g->currentIndex()).center());
+    ClicDerechoEnLinea(g);
     {
         QMenu *menu = m.PopupMenu1;
         ASSERT_TRUE(EsperaQue([menu] { return menu->isVisible(); }));

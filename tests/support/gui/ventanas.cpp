@@ -1,4 +1,5 @@
 #include "support/gui/ventanas.h"
+#include "support/gui/cola.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,7 +8,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
@@ -156,18 +156,14 @@ int Tinta(const QImage &img, const QRect &zona)
 
 void ClicDerecho(QWidget *w, QPoint p)
 {
-    QTest::mouseClick(w, Qt::RightButton, {}, p);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, p, w->mapToGlobal(p));
-    QApplication::sendEvent(w, &menu);
-    QApplication::processEvents();
+    Clic(w, p, Qt::RightButton);
 }
 
 void EligeDelMenu(QMenu *menu, QAction *a)
 {
     ASSERT_TRUE(menu->isVisible()) << menu->objectName().toStdString();
     ASSERT_TRUE(a->isEnabled()) << a->objectName().toStdString();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-    QApplication::processEvents();
+    Clic(menu, menu->actionGeometry(a).center());
 }
 
 void CierraModal(QWidget *m)
@@ -187,29 +183,21 @@ void CierraModal(QWidget *m)
 
 void Teclas(QWidget *w, const QString &texto)
 {
-    for (QChar c : texto)
-        if (c.unicode() < 128)
-            QTest::keyClicks(w, QString(c));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    // The user clicks into a box before typing in it.
+    if (!EnFoco(w)) w->setFocus(Qt::MouseFocusReason);
+    Escribe(w, texto);
 }
 
 void TeclaEnFoco(QWidget *w, Qt::Key k, Qt::KeyboardModifiers m)
 {
-    QWidget *foco = w->focusWidget();
-    ASSERT_TRUE(foco) << "no widget of the window has the focus";
-    QTest::keyClick(foco, k, m);
-    QApplication::processEvents();
+    ASSERT_TRUE(w->focusWidget()) << "no widget of the window has the focus";
+    Pulsa(w, k, m);
 }
 
 void EscribeEnFoco(QWidget *w, const QString &texto)
 {
-    for (QChar c : texto) {
-        QWidget *foco = w->focusWidget();
-        ASSERT_TRUE(foco) << "no widget of the window has the focus";
-        Teclas(foco, QString(c));
-        QApplication::processEvents();
-    }
+    ASSERT_TRUE(w->focusWidget()) << "no widget of the window has the focus";
+    Escribe(w, texto);
 }
 
 void EnModal(const std::function<void()> &orden, const std::function<void(QWidget *)> &en)

@@ -63,7 +63,11 @@ private:
 // test when none showed.
 void EnModal(const std::function<void()> &orden, const std::function<void(QWidget *)> &en);
 
-// Keys into a widget as the user types them, letters beyond ASCII too.
+// The keys and clicks below go through the window system's queue as a
+// user's do (support/gui/cola.h), and are delivered before they return.
+
+// Keys into a widget as the user types them, letters beyond ASCII too: the
+// widget takes the focus of its window first, as a click into it gives it.
 void Teclas(QWidget *w, const QString &texto);
 // A key given where the window `w` has its focus (a grid, the editor it
 // opened, a box), as the user types it; what it starts is delivered.
@@ -83,8 +87,8 @@ int Tinta(const QImage &img, const QRect &zona);
 
 class QAction;
 class QMenu;
-// A right click at `p` of a widget (a grid's viewport), followed by the
-// context-menu event the window system sends there.
+// A right click at `p` of a widget (a grid's viewport), which brings the
+// context menu as the window system does.
 void ClicDerecho(QWidget *w, QPoint p);
 // An item of an open popup chosen with the mouse; fails the test when the
 // popup is not shown or the item is disabled.
