@@ -41,6 +41,7 @@
 #include "platform/dbf/formato.h"
 #include "platform/dbf/memo.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -79,6 +80,11 @@ protected:
 // Who is told from now on (nullptr: nobody, the wait is silent); the one
 // told before.
 AvisoEspera *FijaAvisoEspera(AvisoEspera *aviso);
+// How long one wait for another program's lock lasts before it is given
+// up (ten seconds, or what a test set): a caller that takes several locks
+// for one change gives the later waits up once the change has waited that
+// long in all (AvisoEspera::SigueEspera).
+std::chrono::milliseconds EsperaCerrojo();
 
 namespace prueba {
 // How long a change or a read waits for another program's lock before it
