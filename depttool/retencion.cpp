@@ -125,7 +125,7 @@ void FocoDeClic(QWidget *w)
     }
 }
 
-// What held for `ventana` names: the counts handed on among it.
+// The counts handed on among what is held for `ventana`.
 Nombres NombresDe(QWidget *ventana)
 {
     Nombres n;

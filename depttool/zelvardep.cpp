@@ -644,7 +644,9 @@ void TFormZelvarDep::wwDBGridAsigdeProfFieldChanged(std::int64_t registro, int c
     if (retencion::RetieneTecleado(
             this,
             [this, registro, columna, valor] { wwDBGridAsigdeProfFieldChanged(registro, columna, valor); },
-            [this, registro, grupos] { return TextoGrupos(registro, grupos); }))
+            [ventana = QPointer<TFormZelvarDep>(this), registro, grupos] {
+                return ventana ? ventana->TextoGrupos(registro, grupos) : QString();
+            }))
         return;
     if (!Abierta() || Carpeta.Sustituida()) {
         GuardaGruposEnNuevas(registro, grupos);
