@@ -112,34 +112,46 @@ protected:
         w->show();
         Eventos();
     }
-    // The teacher of the `fila`-th row of the teacher grid, chosen there.
+    // The teacher of the `fila`-th row of the teacher grid, chosen with a
+    // click on it.
     void Profesor(int fila)
     {
         RejillaTabla *g = w->wwDBGridProfes;
-        g->setCurrentIndex(g->model()->index(fila, 0));
+        g->scrollTo(g->model()->index(fila, 0));
+        Clic(g->viewport(), g->visualRect(g->model()->index(fila, 0)).center());
         Eventos();
     }
-    // Types `n` into the "Grupos" column of the `fila`-th subject of the teacher.
-    void Grupos(int fila, int n)
+    // `n` typed for the `fila`-th subject of the teacher, not entered: a
+    // click on the subject's name and the digit, which goes into the
+    // "Grupos" column.
+    QLineEdit *EscribeGrupos(int fila, int n)
     {
         RejillaTabla *g = w->wwDBGridAsigdeProf;
-        g->setFocus();
-        g->setCurrentIndex(g->model()->index(fila, 0));
-        ASSERT_EQ(g->currentIndex().column(), 1) << "the current cell stays in the column typed in";
-        QTest::keyClick(g, static_cast<char>('0' + n));
+        Clic(g->viewport(), g->visualRect(g->model()->index(fila, 0)).center());
+        EXPECT_EQ(g->currentIndex().column(), 1) << "the current cell stays in the column typed in";
+        Escribe(w.get(), QString::number(n));
         auto *e = g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
-        ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->text(), QString::number(n));
-        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_TRUE(e && e->text() == QString::number(n) && EnFoco(e));
+        return e;
+    }
+    // The same, entered with Intro.
+    void Grupos(int fila, int n)
+    {
+        ASSERT_NE(EscribeGrupos(fila, n), nullptr);
+        Pulsa(w.get(), Qt::Key_Return);
         Eventos();
     }
     QString Celda(RejillaTabla *g, int fila, int columna) const
     {
         return g->model()->index(fila, columna).data().toString();
     }
+    // A key in the availability grid, delivered before anything else the
+    // loop would run (another program's files told to the window).
     void Tecla(Qt::Key k)
     {
-        QTest::keyClick(w->gridPref, k);
+        w->gridPref->setFocus();
+        EncolaTecla(w.get(), k);
+        EntregaSoloCola();
         Eventos();
     }
     // Waits until the cell shows the text (another session's files told
@@ -466,11 +478,7 @@ TEST_F(ZelvarDep, ACountLeftInItsEditorIsPostedWhenTheWindowCloses)
     c.Todas(TresProfes(), DosAsignaturas());
     Abre();
     Activa(w.get());
-    RejillaTabla *g = w->wwDBGridAsigdeProf;
-    g->setFocus();
-    g->setCurrentIndex(g->model()->index(1, 1));
-    QTest::keyClick(g, '3');
-    ASSERT_NE(g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos")), nullptr);
+    ASSERT_NE(EscribeGrupos(1, 3), nullptr);
     w->close();
     w.reset();
     EXPECT_EQ(c.Numero("asigdeprof.dbf", c.FilaAsigDeProf("ANA", kMat2), "NGRUPOSPROF"), 3);
@@ -1209,18 +1217,16 @@ TEST_F(ZelvarDep, ACountBeingTypedStaysWhileAnotherSessionsRowsComeIn)
     OtraSesion otra(c.Ruta());
     Profesor(1);
     RejillaTabla *g = w->wwDBGridAsigdeProf;
-    g->setFocus();
-    g->setCurrentIndex(g->model()->index(0, 1));
     // P038: five groups of Física, typed and not yet entered.
-    QTest::keyClick(g, '5');
+    QLineEdit *e = EscribeGrupos(0, 5);
+    ASSERT_NE(e, nullptr);
     otra.Orden(QStringLiteral("grupos 0 3")); // P037: three
     QEvent activa(QEvent::WindowActivate);
     QCoreApplication::sendEvent(w.get(), &activa);
     Eventos();
-    auto *e = g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
-    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos")), e);
     EXPECT_EQ(e->text(), QStringLiteral("5"));
-    QTest::keyClick(e, Qt::Key_Return);
+    Pulsa(w.get(), Qt::Key_Return);
     Eventos();
 
     const auto asigProf = Leidas(c.Ruta(), "asigdeprof.dbf");
@@ -1244,14 +1250,13 @@ TEST_F(ZelvarDep, ACodeOfAnotherSessionShowsWhenACountPostedHereReadItFirst)
     OtraSesion otra(c.Ruta());
     otra.Orden(QStringLiteral("celda 1 1"));
     otra.Orden(QStringLiteral("espacio")); // P037, Monday hour 1: "p"
-    RejillaTabla *g = w->wwDBGridAsigdeProf;
-    g->setFocus();
-    g->setCurrentIndex(g->model()->index(0, 1));
-    QTest::keyClick(g, '3');
-    auto *e = g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
-    ASSERT_NE(e, nullptr);
-    QTest::keyClick(e, Qt::Key_Return);
-    // The count is posted before any other event (the file watcher's) runs.
+    ASSERT_NE(EscribeGrupos(0, 3), nullptr);
+    EncolaTecla(w.get(), Qt::Key_Return);
+    EntregaSoloCola();
+    // The count is posted before any other event (the file watcher's) runs:
+    // the editor hands it to the grid, and the grid to the window, each in
+    // a call of its own.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_EQ(Leidas(c.Ruta(), "asigdepart.dbf")[0][kUsados], "3");
     w->gridPref->FijaActiva(1, 1);
@@ -1351,15 +1356,14 @@ TEST_F(ZelvarDep, TwoWindowsOfOneProcessShowEachOthersCountsAndCodes)
     EXPECT_EQ(otra.Cuadro[static_cast<size_t>(otra.IndiceCuad(0, 0))], 'p');
     // The other window's count of P038 is summed with this one's.
     RejillaTabla *g = otra.wwDBGridProfes;
-    g->setCurrentIndex(g->model()->index(1, 0));
+    Clic(g->viewport(), g->visualRect(g->model()->index(1, 0)).center());
     Eventos();
     RejillaTabla *a = otra.wwDBGridAsigdeProf;
-    a->setFocus();
-    a->setCurrentIndex(a->model()->index(0, 1));
-    QTest::keyClick(a, '6');
+    Clic(a->viewport(), a->visualRect(a->model()->index(0, 0)).center());
+    Escribe(&otra, QStringLiteral("6"));
     auto *e = a->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
     ASSERT_NE(e, nullptr);
-    QTest::keyClick(e, Qt::Key_Return);
+    Pulsa(&otra, Qt::Key_Return);
     Eventos();
     EXPECT_EQ(Leidas(c.Ruta(), "asigdepart.dbf")[0][kUsados], "9");
     EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 2), QStringLiteral("9"));
@@ -2321,10 +2325,7 @@ TEST_P(CuentaEnEdicion, StaysAndGoesIntoTheNewTablesOnlyWhenTheUserSaysSo)
     Abre();
     Profesor(1);
     RejillaTabla *g = w->wwDBGridAsigdeProf;
-    g->setFocus();
-    g->setCurrentIndex(g->model()->index(0, 1));
-    QTest::keyClick(g, '5'); // P038: five groups of Física, not yet entered
-    auto *e = g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
+    QLineEdit *e = EscribeGrupos(0, 5); // P038: five groups of Física, not yet entered
     ASSERT_NE(e, nullptr);
     Reexporta(c, r == Respuesta::SinAsignatura);
     EXPECT_TRUE(QTest::qWaitFor(
@@ -2342,7 +2343,7 @@ TEST_P(CuentaEnEdicion, StaysAndGoesIntoTheNewTablesOnlyWhenTheUserSaysSo)
             QStringLiteral(
                 "¿Guardar en ellas los grupos escritos (5) de «Física (BAC - 2 )» para Tomás Vidal?"),
             r == Respuesta::Guarda ? plat::RespSi : plat::RespNo);
-    QTest::keyClick(e, Qt::Key_Return);
+    Pulsa(w.get(), Qt::Key_Return);
     Eventos();
     EXPECT_FALSE(ui.Pendientes());
     // The window shows the new tables, on the same teacher.
@@ -2419,11 +2420,7 @@ TEST_P(MismoNombre, ACountTypedAsTheTablesAreWrittenAnewGoesOnTheLineItWasTypedO
     ASSERT_EQ(g->model()->rowCount(), 2);
     const std::int64_t mat = g->Modelo()->Registro(1);
     ASSERT_EQ(w->Carpeta.LineaDe(mat).asig, QStringLiteral("MAT"));
-    g->setFocus();
-    g->setCurrentIndex(g->model()->index(1, 1));
-    QTest::keyClick(g, '1');
-    auto *e = g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
-    ASSERT_NE(e, nullptr);
+    ASSERT_NE(EscribeGrupos(1, 1), nullptr);
     EscribeDeNuevo(c, [nuevas](CarpetaPrueba &n) {
         switch (nuevas) {
         case NuevasTablas::ConLaLinea:
@@ -2447,7 +2444,7 @@ TEST_P(MismoNombre, ACountTypedAsTheTablesAreWrittenAnewGoesOnTheLineItWasTypedO
         ui.EsperaCaja(
             QStringLiteral("Luis Gil ya no tiene «Matemáticas (ESO - 4 )»: los grupos escritos (1)"),
             plat::RespOk);
-    QTest::keyClick(e, Qt::Key_Return);
+    Pulsa(w.get(), Qt::Key_Return);
     Eventos();
     EXPECT_FALSE(ui.Pendientes());
 
