@@ -64,8 +64,9 @@ bool LeeTablaEntera(const QString &ruta, QByteArray &bytes, QString *error = nul
 // its own events run meanwhile, so that it repaints. What runs then must
 // not change or read the tables (the wait is in the middle of a change).
 // The one told may give the wait up before its time (a user's act already
-// refused once need not wait again): the change or read then fails as
-// when the time is over.
+// refused once need not wait again, or one that has waited its time in all
+// for the tables before this one): the change or read then fails as when
+// the time is over.
 class AvisoEspera
 {
 public:
