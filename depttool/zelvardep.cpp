@@ -967,8 +967,9 @@ void TFormZelvarDep::Refresca()
             return;
         }
         // A table the user was told is held, not waited for again, is not
-        // said again; nor is one fault at every write of the other session.
-        if (callada_ || e.Texto() == errorRefresco_) return;
+        // said again; nor is one fault at every write of the other session;
+        // a count that went with it is.
+        if ((callada_ || e.Texto() == errorRefresco_) && noGuardados_.empty()) return;
         errorRefresco_ = e.Texto();
         Avisa(TextoRechazo(e.Texto(), false));
     }
