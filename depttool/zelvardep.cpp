@@ -661,7 +661,19 @@ void TFormZelvarDep::GuardaGrupos(std::int64_t registro, int grupos)
         // On the line of the teacher it was typed for, whichever teacher
         // the window shows by now (another one was chosen as the count
         // left its editor, or while it waited for a lock).
-        if (!Carpeta.PonGrupos(registro, grupos)) {
+        bool puesta = false;
+        try {
+            puesta = Carpeta.PonGrupos(registro, grupos);
+        } catch (const plat::ErrorTabla &) {
+            // Refused: the message names the count, which the act the user
+            // saw (closing, another teacher chosen) may not have said it
+            // carried.
+            noGuardados_.push_back([ventana = QPointer<TFormZelvarDep>(this), registro, grupos] {
+                return ventana ? ventana->TextoGrupos(registro, grupos) : QString();
+            });
+            throw;
+        }
+        if (!puesta) {
             plat::Ui().Caja(
                 QStringLiteral("Otro programa ha quitado de la tabla %1 la línea para la que escribió "
                                "los grupos (%2): no se han guardado.")

@@ -22,12 +22,13 @@
 // then: a click on a row of the teacher's subjects lands on that subject's
 // row of the teacher chosen by then. Each act waits ten seconds in all,
 // whatever tables it waits for; past them it is refused with one message,
-// which names a count its editor handed on as the act began and says that
-// what the user gave meanwhile was not taken; the rest of that act waits
-// no more. When another program writes the folder's tables anew (the main
-// program exports the department again), the window shows the new ones; a
-// count being typed then stays in its editor and is saved into the new
-// tables only once the user has seen them and said so.
+// which names each count it did not save (one its editor handed on as the
+// act began among them) and says that what the user gave meanwhile was not
+// taken; the rest of that act waits no more. When another program writes
+// the folder's tables anew (the main program exports the department
+// again), the window shows the new ones; a count being typed then stays in
+// its editor and is saved into the new tables only once the user has seen
+// them and said so.
 
 #include "depttool/carpetadep.h"
 #include "depttool/retencion.h"

@@ -2016,11 +2016,17 @@ TEST_P(TablaOcupada, TheActWaitsAndLandsOrIsRefusedWithOneMessage)
                 texto.contains(QStringLiteral("Lo que escribió o pulsó en la ventana mientras esperaba "
                                               "no se ha tenido en cuenta")))
                 << texto.toStdString();
-            // The count typed before the wait went with the act that waited.
-            EXPECT_EQ(texto.contains(QStringLiteral("Los grupos escritos (2) de «Física (BAC - 2 )» para "
-                                                    "Elena Martín no se han guardado.")),
-                      caso.acto == Acto::CambiaProfesor)
-                << texto.toStdString();
+            // The count typed before the wait went with the act that waited,
+            // and is named once, whichever act carried it.
+            const int cuenta = caso.acto == Acto::CambiaProfesor                         ? 2
+                               : caso.acto == Acto::Intro || caso.acto == Acto::Cierre ? 3
+                                                                                        : 0;
+            for (const int n : {2, 3})
+                EXPECT_EQ(texto.count(QStringLiteral("Los grupos escritos (%1) de «Física (BAC - 2 )» para "
+                                                     "Elena Martín no se han guardado.")
+                                          .arg(n)),
+                          n == cuenta ? 1 : 0)
+                    << texto.toStdString();
             EXPECT_EQ(w->isVisible(), caso.acto != Acto::Cierre);
             if (caso.acto != Acto::Cierre) {
                 EXPECT_EQ(Celda(g, 1, 1), QStringLiteral("0"));
