@@ -654,6 +654,104 @@ bool CopiaUnidades(const std::vector<UnidadCopia> &unidades, const QString &dest
     return false;
 }
 
+// The whole of a file of a unit, as CopiaDeUnidad reads it.
+bool LeeDeUnidad(const QString &origen, QByteArray &datos, QString *error)
+{
+    if (!origen.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive))
+        return plat::LeeArchivo(origen, datos, error);
+    return plat::dbf::LeeTablaEntera(origen, datos, error);
+}
+
+// Copies the units into `destino` whole or not at all, for a folder whose
+// tables are read together afterwards (the program's own copy of the
+// department folder): every source file is read first (a table whole under
+// its lock), and one that cannot be read (another program holds it beyond
+// the wait) leaves the folder as it was. What stands at the names written
+// or removed is kept aside meanwhile, and put back when a write fails on
+// the way. Refused as CopiaUnidades refuses a name it may not replace.
+bool CopiaUnidadesEnteras(const std::vector<UnidadCopia> &unidades, const QString &destino, QString *aviso,
+                          QStringList *copiadas)
+{
+    const QString visible = QDir::toNativeSeparators(destino);
+    auto nombres = [](const UnidadCopia &u) {
+        QStringList n = u.nombres;
+        if (u.tabla && !n.contains(u.base + QStringLiteral(".mdx")))
+            n.prepend(u.base + QStringLiteral(".mdx"));
+        return n;
+    };
+    QStringList impiden;
+    for (const UnidadCopia &u : unidades) {
+        impiden << u.malos;
+        for (const QString &n : nombres(u))
+            impiden << Impiden(destino, n, u.nombres.contains(n));
+    }
+    if (!impiden.isEmpty()) {
+        if (aviso)
+            *aviso = MensajeF(txt::Otros::SNoCopiaDepart, {visible}) + QStringLiteral("\n\n") +
+                     impiden.join(QLatin1Char('\n'));
+        return false;
+    }
+    // Everything read before anything is written.
+    std::vector<std::vector<QByteArray>> datos;
+    QStringList ilegibles;
+    for (const UnidadCopia &u : unidades) {
+        datos.emplace_back();
+        for (const QString &origen : u.origenes) {
+            QString error;
+            datos.back().emplace_back();
+            if (!LeeDeUnidad(origen, datos.back().back(), &error)) ilegibles << Linea(origen, error);
+        }
+    }
+    // What the folder holds at those names, to be put back.
+    std::vector<std::pair<QString, QByteArray>> antes;
+    for (const UnidadCopia &u : unidades)
+        for (const QString &n : nombres(u))
+            for (const QString &v : Variantes(destino, n)) {
+                QString error;
+                antes.emplace_back(v, QByteArray());
+                if (!plat::LeeArchivo(v, antes.back().second, &error)) ilegibles << Linea(v, error);
+            }
+    if (!ilegibles.isEmpty()) {
+        if (aviso)
+            *aviso = MensajeF(txt::Otros::SNoLeeCopiaDepart, {visible}) + QStringLiteral("\n\n") +
+                     ilegibles.join(QLatin1Char('\n'));
+        return false;
+    }
+    QStringList escritos;
+    QString fallo;
+    for (size_t k = 0; k < unidades.size() && fallo.isEmpty(); ++k) {
+        const UnidadCopia &u = unidades[k];
+        for (const QString &n : nombres(u))
+            BorraVariantes(destino, n, u.nombres.contains(n));
+        for (qsizetype i = 0; i < u.nombres.size() && fallo.isEmpty(); ++i) {
+            const QString ruta = plat::Une(destino, u.nombres[i]);
+            QString error;
+            if (plat::EscribeArchivoSeguro(ruta, datos[k][static_cast<size_t>(i)], &error))
+                escritos << ruta;
+            else
+                fallo = Linea(ruta, error);
+        }
+    }
+    if (fallo.isEmpty()) {
+        if (copiadas)
+            for (const UnidadCopia &u : unidades)
+                *copiadas << u.nombres;
+        return true;
+    }
+    // The folder as it was: what was written goes, what stood there comes back.
+    for (const QString &e : escritos)
+        plat::BorraArchivoPropio(e);
+    QStringList sinVolver;
+    for (const auto &[ruta, bytes] : antes)
+        if (QString error; !plat::EscribeArchivoSeguro(ruta, bytes, &error)) sinVolver << Linea(ruta, error);
+    if (aviso)
+        *aviso = sinVolver.isEmpty()
+                     ? MensajeF(txt::Otros::SNoEscribeCopiaDepart, {visible}) + QStringLiteral("\n\n") + fallo
+                     : MensajeF(txt::Otros::SNoVuelveCopiaDepart, {visible}) + QStringLiteral("\n\n") +
+                           fallo + QLatin1Char('\n') + sinVolver.join(QLatin1Char('\n'));
+    return false;
+}
+
 bool MismaCarpeta(const QString &a, const QString &b)
 {
     const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
@@ -848,7 +946,9 @@ ResultadoImportaDepart ImportaDepart(const QString &departamento, const QString 
             }
             const auto entradas = QDir(origen).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                                              QDir::NoDotAndDotDot);
-            if (!CopiaUnidades(UnidadesCopia(entradas, true), carpeta, &r.detalle, &copiadas)) {
+            // The tables are read together: a copy that stops half way would
+            // leave new tables beside old ones for the next import or export.
+            if (!CopiaUnidadesEnteras(UnidadesCopia(entradas, true), carpeta, &r.detalle, &copiadas)) {
                 r.estado = ResultadoImportaDepart::NoCopiada;
                 r.detalle += QStringLiteral("\n\n") + Mensaje(txt::Otros::SNadaImportadoDepart);
                 return r;

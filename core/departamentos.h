@@ -142,9 +142,13 @@ struct ResultadoImportaDepart
 // Reads the department folder back: first, when `origen` is not empty, its
 // .dbf and .mdx files are copied in under their names in lower case, each
 // table with its index (an index without its table is left out, and one of
-// the folder that a table copied comes without is removed). When a table
-// cannot be copied in (what stands at its name in either folder is no file
-// of the program's), nothing is read. Only the tables copied are read then:
+// the folder that a table copied comes without is removed). The copy is
+// whole or nothing: every table of the source is read first, whole under
+// its lock, and when one cannot be (another program holds it beyond the
+// wait), or a write fails on the way, the department folder is left as it
+// was (what was written is taken back) and nothing is read. So it is too
+// when a table cannot be copied in (what stands at its name in either
+// folder is no file of the program's). Only the tables copied are read then:
 // one the source lacks stays as it was and unread. The
 // group counts of AsigDeProf.dbf go into the active lines of the department
 // (the teacher's slot, or the first free one), the codes of Profe.dbf into

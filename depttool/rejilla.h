@@ -50,6 +50,10 @@ public:
     std::function<std::optional<double>(std::int64_t registro, const QString &campo)> Contado;
     // The colours of a cell (invalid: the grid's own).
     std::function<QColor(int fila, int columna)> ColorFondo, ColorTexto;
+    // What a row stands for, by its record (none: the record itself): a
+    // click held while the window waited lands, once given, on the row
+    // that stands for the same (retencion.h).
+    std::function<QString(std::int64_t registro)> ClaveFila;
 
 signals:
     void filaActualCambiada(int fila);

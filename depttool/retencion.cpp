@@ -30,9 +30,11 @@ struct Retenido
     QPointer<QWidget> destino; // the widget the event was given to
     std::unique_ptr<QEvent> evento;
     std::function<void()> tecleado;
-    // A click on a grid's cell: the record and column it was given on.
+    std::function<QString()> nombre; // what a count handed on is, to name it
+    // A click on a grid's cell: what the row it was given on stands for
+    // (ModeloRejilla::ClaveFila), and the column.
     QPointer<RejillaTabla> rejilla;
-    std::int64_t registro = -1;
+    QString fila;
     int columna = -1;
     // The wait it was given in (0: given after one, held to keep its place).
     std::uint64_t serie = 0;
@@ -41,7 +43,7 @@ std::deque<Retenido> gRetenidos;
 std::vector<QPointer<QWidget>> gVentanas;
 bool gEntregando = false; // a held event is being given now
 bool gEntregaPedida = false;
-std::function<void(QWidget *)> gAvisoPerdida;
+std::function<void(QWidget *, const Nombres &)> gAvisoPerdida;
 
 bool EsEntrada(QEvent::Type t)
 {
@@ -67,6 +69,14 @@ bool EsDeRaton(QEvent::Type t)
            t == QEvent::MouseButtonDblClick;
 }
 
+// The pointer moved with a button down: the hand between the press and the
+// release of a click held. A view would take it for a drag that chooses
+// the row under it; it is not given again, and the click lands as a click.
+bool EsArrastre(const QEvent *e)
+{
+    return e->type() == QEvent::MouseMove && static_cast<const QMouseEvent *>(e)->buttons() != Qt::NoButton;
+}
+
 QWidget *VentanaVigilada(QWidget *w)
 {
     QWidget *v = w->window();
@@ -80,6 +90,14 @@ RejillaTabla *RejillaDe(QWidget *w)
 {
     auto *r = qobject_cast<RejillaTabla *>(w->parentWidget());
     return r && r->viewport() == w ? r : nullptr;
+}
+
+// What the row `fila` of a grid stands for: its record, unless the grid
+// says otherwise.
+QString ClaveDe(const ModeloRejilla *m, int fila)
+{
+    const std::int64_t registro = m->Registro(fila);
+    return m->ClaveFila ? m->ClaveFila(registro) : QString::number(registro);
 }
 
 void Entrega();
@@ -107,12 +125,22 @@ void FocoDeClic(QWidget *w)
     }
 }
 
+// The counts handed on among what is held for `ventana`.
+Nombres NombresDe(QWidget *ventana)
+{
+    Nombres n;
+    for (const Retenido &r : gRetenidos)
+        if (r.ventana == ventana && r.nombre) n.push_back(r.nombre);
+    return n;
+}
+
 // Everything held for `ventana` from the first one on, dropped: the row a
 // click was given on is gone, and what followed it was meant for that row.
 void Pierde(QWidget *ventana)
 {
+    const Nombres nombres = NombresDe(ventana);
     std::erase_if(gRetenidos, [ventana](const Retenido &r) { return r.ventana == ventana; });
-    if (gAvisoPerdida) gAvisoPerdida(ventana);
+    if (gAvisoPerdida) gAvisoPerdida(ventana, nombres);
 }
 
 void EntregaUno(Retenido r)
@@ -133,11 +161,11 @@ void EntregaUno(Retenido r)
     if (EsDeRaton(e->type())) {
         const auto *m = static_cast<QMouseEvent *>(e);
         QPointF pos = m->position();
-        if (r.rejilla && r.registro >= 0) {
+        if (r.rejilla && !r.fila.isNull()) {
             int fila = -1;
             ModeloRejilla *modelo = r.rejilla->Modelo();
-            for (int i = 0; i < modelo->rowCount(); ++i)
-                if (modelo->Registro(i) == r.registro) fila = i;
+            for (int i = 0; i < modelo->rowCount() && fila < 0; ++i)
+                if (ClaveDe(modelo, i) == r.fila) fila = i;
             if (fila < 0) {
                 Pierde(r.ventana);
                 return;
@@ -176,7 +204,8 @@ class Filtro final : public QObject
 public:
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (!EsEntrada(e->type())) return false;
+        const bool arrastre = EsArrastre(e);
+        if (!arrastre && !EsEntrada(e->type())) return false;
         // Held while a wait runs, and after it while what was held is
         // still to be given, so that it keeps its place.
         if (gEsperas == 0 && (gRetenidos.empty() || gEntregando)) return false;
@@ -184,6 +213,10 @@ public:
         if (!w) return false;
         QWidget *ventana = VentanaVigilada(w);
         if (!ventana) return false;
+        if (arrastre) {
+            e->accept();
+            return true;
+        }
         Retenido r;
         r.ventana = ventana;
         r.destino = w;
@@ -193,7 +226,7 @@ public:
                 const QModelIndex i = g->indexAt(static_cast<QMouseEvent *>(e)->position().toPoint());
                 if (i.isValid()) {
                     r.rejilla = g;
-                    r.registro = g->Modelo()->Registro(i.row());
+                    r.fila = ClaveDe(g->Modelo(), i.row());
                     r.columna = i.column();
                 }
             }
@@ -224,13 +257,22 @@ void EmpiezaEspera()
     if (gEsperas++ == 0) ++gSerie;
 }
 
-bool TerminaEspera(bool tomado)
+Descarte TerminaEspera(bool tomado)
 {
     --gEsperas;
     // Given up: what the user gave during this wait goes with the change
     // it waited for; what was held before it keeps its turn.
-    const bool descartada =
-        !tomado && std::erase_if(gRetenidos, [](const Retenido &r) { return r.serie == gSerie; }) > 0;
+    Descarte descartada;
+    if (!tomado) {
+        for (const Retenido &r : gRetenidos)
+            if (r.serie == gSerie) {
+                if (r.nombre)
+                    descartada.noGuardados.push_back(r.nombre);
+                else
+                    descartada.entrada = true;
+            }
+        std::erase_if(gRetenidos, [](const Retenido &r) { return r.serie == gSerie; });
+    }
     if (gEsperas > 0) return descartada;
     if (!gAplazados.empty())
         QTimer::singleShot(0, qApp, [] {
@@ -257,22 +299,23 @@ bool Aplaza(QObject *o, std::function<void()> f)
 }
 
 namespace {
-void Retiene(QWidget *ventana, std::function<void()> f)
+void Retiene(QWidget *ventana, std::function<void()> f, std::function<QString()> nombre = {})
 {
     Retenido r;
     r.ventana = ventana;
     r.tecleado = std::move(f);
+    r.nombre = std::move(nombre);
     r.serie = gEsperas > 0 ? gSerie : 0;
     gRetenidos.push_back(std::move(r));
 }
 } // namespace
 
-bool RetieneTecleado(QWidget *ventana, std::function<void()> f)
+bool RetieneTecleado(QWidget *ventana, std::function<void()> f, std::function<QString()> nombre)
 {
     // Outside a wait it comes from what was given already (a key held and
     // given now): its turn is now.
     if (gEsperas == 0) return false;
-    Retiene(ventana, std::move(f));
+    Retiene(ventana, std::move(f), std::move(nombre));
     return true;
 }
 
@@ -289,12 +332,21 @@ bool HayRetenida(QWidget *ventana)
                        [ventana](const Retenido &r) { return r.ventana == ventana; });
 }
 
-bool Descarta(QWidget *ventana)
+Descarte Descarta(QWidget *ventana)
 {
-    return std::erase_if(gRetenidos, [ventana](const Retenido &r) { return r.ventana == ventana; }) > 0;
+    Descarte d;
+    for (const Retenido &r : gRetenidos)
+        if (r.ventana == ventana) {
+            if (r.nombre)
+                d.noGuardados.push_back(r.nombre);
+            else
+                d.entrada = true;
+        }
+    std::erase_if(gRetenidos, [ventana](const Retenido &r) { return r.ventana == ventana; });
+    return d;
 }
 
-void FijaAvisoPerdida(std::function<void(QWidget *)> aviso)
+void FijaAvisoPerdida(std::function<void(QWidget *ventana, const Nombres &noGuardados)> aviso)
 {
     gAvisoPerdida = std::move(aviso);
 }

@@ -9,15 +9,21 @@
 //  - what the user gives a tool window then (keys, clicks, the wheel, a
 //    count handed on by its editor) is held, in order, and given to the
 //    window once the wait is over with the lock taken, as if typed then: a
-//    click on a grid's cell lands on the row it was given on, by its
-//    record, wherever that row is shown by then. When the wait is given up
-//    instead, what was held is dropped, and the window that gave it up says
-//    so in the one message that refuses its change.
+//    click on a grid's cell lands on the row that stands for what the row
+//    it was given on stood for (ModeloRejilla::ClaveFila), wherever that
+//    row is shown by then. When the wait is given up instead, what was held
+//    is dropped, and the window that gave it up says so in the one message
+//    that refuses its change, naming each count handed on among it.
+// The wait runs the user's input as the window system gives it, so that it
+// reaches the windows and is held there: a loop that left it out would
+// leave a real key in the window system's queue until after the wait, to
+// land under the message that refuses the change.
 // Input held stays ahead of input given later, so that keys typed after a
 // wait never overtake those typed during it.
 
 #include <functional>
 #include <QString>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -27,10 +33,21 @@ namespace retencion {
 // A tool window whose input is held during waits.
 void Vigila(QWidget *ventana);
 
+// What a count handed on is, for the message that says it was not saved.
+using Nombres = std::vector<std::function<QString()>>;
+// What was dropped: whether the user's own input was among it, and the
+// counts handed on.
+struct Descarte
+{
+    bool entrada = false;
+    Nombres noGuardados;
+    bool Algo() const { return entrada || !noGuardados.empty(); }
+};
+
 // A wait begins, and ends with the lock taken or given up. When given up,
-// what was held is dropped: the answer is whether there was any.
+// what was given during it is dropped, and said.
 void EmpiezaEspera();
-bool TerminaEspera(bool tomado);
+Descarte TerminaEspera(bool tomado);
 bool EnEspera();
 
 // Puts `f` off until the wait is over (dropped when `o` is gone by then);
@@ -38,8 +55,9 @@ bool EnEspera();
 bool Aplaza(QObject *o, std::function<void()> f);
 // What the user typed, handed on while a wait runs (a count its editor
 // hands on as the focus leaves it): held in its place among the user's
-// input. False when nothing waits, and `f` is for the caller to run.
-bool RetieneTecleado(QWidget *ventana, std::function<void()> f);
+// input, and `nombre` names it if it is dropped. False when nothing waits,
+// and `f` is for the caller to run.
+bool RetieneTecleado(QWidget *ventana, std::function<void()> f, std::function<QString()> nombre = {});
 // What the user asked for last (closing the window), held behind what the
 // user gave before it while that is still held or a wait runs. False when
 // nothing is held or waits.
@@ -47,11 +65,12 @@ bool RetieneTrasEntrada(QWidget *ventana, std::function<void()> f);
 // Whether input of the user for `ventana` is held, to be given once the
 // wait is over.
 bool HayRetenida(QWidget *ventana);
-// Drops what is held for `ventana`; whether there was any.
-bool Descarta(QWidget *ventana);
+// Drops what is held for `ventana`, and says what it was.
+Descarte Descarta(QWidget *ventana);
 
-// Told when a click held for a grid's row cannot land, because the row is
-// no longer shown: what the user gave from there on was dropped.
-void FijaAvisoPerdida(std::function<void(QWidget *ventana)> aviso);
+// Told when a click held for a grid's row cannot land, because no row
+// stands for it any more: what the user gave from there on was dropped,
+// with the counts named.
+void FijaAvisoPerdida(std::function<void(QWidget *ventana, const Nombres &noGuardados)> aviso);
 
 } // namespace retencion

@@ -33,6 +33,14 @@
 
 namespace {
 
+// How far ahead of the system's clock the acts' time runs (tests).
+std::chrono::milliseconds gAdelanto{0};
+
+std::chrono::steady_clock::time_point Reloj()
+{
+    return std::chrono::steady_clock::now() + gAdelanto;
+}
+
 // The columns of the teacher's subjects.
 enum ColumnasAsigdeProf { kColAsignatura, kColGrupos, kColHoras, kColSinElegir };
 
@@ -106,6 +114,11 @@ const QString kTablasMostradas = kTablasNuevas + QStringLiteral(": se muestra lo
 
 } // namespace
 
+void zelvardep::prueba::AdelantaReloj(std::chrono::milliseconds ms)
+{
+    gAdelanto = ms;
+}
+
 // The window's side of a wait for another program's lock: the busy cursor
 // and a line in the status bar naming the table, while it lasts; before
 // the window shows (its tables are being opened), the same line in a small
@@ -142,13 +155,14 @@ public:
         }
         QApplication::setOverrideCursor(Qt::WaitCursor);
         // Shown at once, before the first pause.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        Eventos();
     }
     bool SigueEspera() override
     {
         if (muda_) return false;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return true;
+        Eventos();
+        // The change has waited its time in all, whichever table it waits for now.
+        return !w_->PlazoVencido();
     }
     void TerminaEspera(bool tomado) override
     {
@@ -161,11 +175,15 @@ public:
             else
                 w_->BarraEstado->showMessage(antes_);
         }
-        const bool descartada = retencion::TerminaEspera(tomado);
-        w_->EsperaTerminada(tabla_, tomado, descartada, muda_);
+        w_->EsperaTerminada(tabla_, tomado, retencion::TerminaEspera(tomado), muda_);
     }
 
 private:
+    // The window's events, the user's input among them: it reaches the
+    // window and is held there (retencion.h), where a loop that left it out
+    // would leave it queued in the window system, to come after the wait.
+    static void Eventos() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
     TFormZelvarDep *w_;
     QString tabla_;
     bool muda_ = false;
@@ -184,9 +202,11 @@ public:
         : w_(w), antes_(plat::dbf::FijaAvisoEspera(w->espera_.get()))
     {
         if (w_->actos_++ > 0) return;
+        w_->inicioActo_ = Reloj();
         w_->rendida_ = false;
         w_->callada_ = false;
         w_->descartada_ = false;
+        w_->noGuardados_.clear();
         w_->rechazoDicho_ = false;
         w_->segundoPlano_ = segundoPlano;
     }
@@ -207,10 +227,19 @@ bool TFormZelvarDep::PuedeEsperar(const QString &tabla) const
 {
     // A refresh nobody asked for does not wait for a table the user was
     // told is held: it is read again once it changes, or by the next act.
-    return !rendida_ && !(segundoPlano_ && tabla == ocupada_);
+    return !rendida_ && !PlazoVencido() && !(segundoPlano_ && tabla == ocupada_);
 }
 
-void TFormZelvarDep::EsperaTerminada(const QString &tabla, bool tomado, bool descartada, bool muda)
+bool TFormZelvarDep::PlazoVencido() const
+{
+    // One time for the whole act, however many tables it waits for: each
+    // wait of its own would let a change land long after the user saw it
+    // asked for, and without a word.
+    return Reloj() >= inicioActo_ + plat::dbf::EsperaCerrojo();
+}
+
+void TFormZelvarDep::EsperaTerminada(const QString &tabla, bool tomado, const retencion::Descarte &descartada,
+                                     bool muda)
 {
     if (tomado) {
         if (tabla == ocupada_) ocupada_.clear();
@@ -220,7 +249,20 @@ void TFormZelvarDep::EsperaTerminada(const QString &tabla, bool tomado, bool des
         callada_ = callada_ || muda;
         ocupada_ = tabla;
     }
-    if (descartada) descartada_ = true;
+    if (descartada.entrada) descartada_ = true;
+    noGuardados_.insert(noGuardados_.end(), descartada.noGuardados.begin(), descartada.noGuardados.end());
+}
+
+QString TFormZelvarDep::TextoNoGuardados(const retencion::Nombres &nombres)
+{
+    QString texto;
+    for (const auto &nombre : nombres) {
+        QString n = nombre();
+        if (n.isEmpty()) continue;
+        n[0] = n[0].toUpper();
+        texto += QStringLiteral("\n\n%1 no se han guardado.").arg(n);
+    }
+    return texto;
 }
 
 QString TFormZelvarDep::TextoRechazo(const QString &error, bool cambio)
@@ -231,6 +273,9 @@ QString TFormZelvarDep::TextoRechazo(const QString &error, bool cambio)
         texto += QStringLiteral("\n\nLa ventana muestra lo que había leído antes.");
     else if (cambio && !texto.contains(QStringLiteral("no se ha guardado"), Qt::CaseInsensitive))
         texto += QStringLiteral("\n\nEl cambio no se ha guardado.");
+    // The counts typed before the wait, handed on as the act began, went
+    // with it: each is named.
+    texto += TextoNoGuardados(std::exchange(noGuardados_, {}));
     if (std::exchange(descartada_, false))
         texto +=
             QStringLiteral("\n\nLo que escribió o pulsó en la ventana mientras esperaba no se ha tenido en "
@@ -275,11 +320,12 @@ TFormZelvarDep::TFormZelvarDep(const QString &carpeta, QWidget *parent)
     }
     CreaComponentes();
     retencion::Vigila(this);
-    retencion::FijaAvisoPerdida([](QWidget *v) {
+    retencion::FijaAvisoPerdida([](QWidget *v, const retencion::Nombres &noGuardados) {
         if (auto *w = qobject_cast<TFormZelvarDep *>(v))
             w->Avisa(
                 QStringLiteral("La fila en la que pulsó mientras esperaba ya no se muestra: lo que escribió "
-                               "o pulsó en la ventana desde entonces no se ha tenido en cuenta."));
+                               "o pulsó en la ventana desde entonces no se ha tenido en cuenta.") +
+                w->TextoNoGuardados(noGuardados));
     });
     Protege([this] { FormCreate(); });
     VigilaArchivos();
@@ -394,6 +440,21 @@ void TFormZelvarDep::CreaComponentes()
     wwDBGridAsigdeProf->setSelectionBehavior(QAbstractItemView::SelectItems);
     wwDBGridAsigdeProf->FijaColumnaPreferida(kColGrupos);
     ModeloRejilla *m = wwDBGridAsigdeProf->Modelo();
+    // A row of the teacher's subjects stands for its line (the subject, its
+    // level and course, and which of the teacher's lines of those it is),
+    // whoever the teacher: a click held on it while the window waited, once
+    // given after a teacher the user chose before it, lands on that
+    // teacher's row of the line, where the user meant it.
+    m->ClaveFila = [this](std::int64_t registro) {
+        try {
+            const CarpetaDepart::LineaProfesor l = Carpeta.LineaDe(registro);
+            const QStringList partes =
+                l.conCodigos ? QStringList{l.asig, l.nivel, l.curso} : QStringList{l.texto};
+            return partes.join(QLatin1Char('|')) + QLatin1Char('#') + QString::number(l.vez);
+        } catch (const plat::ErrorTabla &) {
+            return QStringLiteral("#%1").arg(registro);
+        }
+    };
     // The one column typed in is white with black text; the rest are the
     // tool's own; a subject given too often shows its missing groups in red.
     m->ColorFondo = [](int, int c) { return c == kColGrupos ? QColor(Qt::white) : QColor(238, 240, 243); };
@@ -577,11 +638,15 @@ void TFormZelvarDep::wwDBGridAsigdeProfFieldChanged(std::int64_t registro, int c
     const QString texto = valor.toString().trimmed();
     const int grupos = texto.isEmpty() ? 0 : texto.toInt(&ok);
     if (!ok || grupos < 0 || grupos > 9) return;
-    // Handed on while a change waits: saved after it, in its place among
-    // what the user gave meanwhile.
-    if (retencion::RetieneTecleado(this, [this, registro, columna, valor] {
-            wwDBGridAsigdeProfFieldChanged(registro, columna, valor);
-        }))
+    // Handed on while a change waits (typed before it, and left as the act
+    // that waits began): saved after it, in its place among what the user
+    // gave meanwhile, or named as not saved when the wait is given up.
+    if (retencion::RetieneTecleado(
+            this,
+            [this, registro, columna, valor] { wwDBGridAsigdeProfFieldChanged(registro, columna, valor); },
+            [ventana = QPointer<TFormZelvarDep>(this), registro, grupos] {
+                return ventana ? ventana->TextoGrupos(registro, grupos) : QString();
+            }))
         return;
     if (!Abierta() || Carpeta.Sustituida()) {
         GuardaGruposEnNuevas(registro, grupos);
@@ -596,7 +661,19 @@ void TFormZelvarDep::GuardaGrupos(std::int64_t registro, int grupos)
         // On the line of the teacher it was typed for, whichever teacher
         // the window shows by now (another one was chosen as the count
         // left its editor, or while it waited for a lock).
-        if (!Carpeta.PonGrupos(registro, grupos)) {
+        bool puesta = false;
+        try {
+            puesta = Carpeta.PonGrupos(registro, grupos);
+        } catch (const plat::ErrorTabla &) {
+            // Refused: the message names the count, which the act the user
+            // saw (closing, another teacher chosen) may not have said it
+            // carried.
+            noGuardados_.push_back([ventana = QPointer<TFormZelvarDep>(this), registro, grupos] {
+                return ventana ? ventana->TextoGrupos(registro, grupos) : QString();
+            });
+            throw;
+        }
+        if (!puesta) {
             plat::Ui().Caja(
                 QStringLiteral("Otro programa ha quitado de la tabla %1 la línea para la que escribió "
                                "los grupos (%2): no se han guardado.")
@@ -613,10 +690,23 @@ void TFormZelvarDep::GuardaGrupos(std::int64_t registro, int grupos)
             OlvidaTablasNuevas();
         else
             BarraEstado->showMessage(
-                QStringLiteral("Se han guardado los grupos escritos (%1) de «%2» para %3.")
-                    .arg(grupos)
-                    .arg(linea.texto, Carpeta.NombreProfesor(linea.prof)));
+                QStringLiteral("Se han guardado %1.").arg(TextoGrupos(registro, grupos)));
     });
+}
+
+QString TFormZelvarDep::TextoGrupos(std::int64_t registro, int grupos)
+{
+    // Said once its act is over, on the tables as they are then: a table
+    // that cannot be read gives the teacher's abbreviation.
+    CarpetaDepart::LineaProfesor linea;
+    QString profesor;
+    try {
+        linea = Carpeta.LineaDe(registro);
+        profesor = Carpeta.NombreProfesor(linea.prof);
+    } catch (const plat::ErrorTabla &) {
+        profesor = linea.prof;
+    }
+    return QStringLiteral("los grupos escritos (%1) de «%2» para %3").arg(grupos).arg(linea.texto, profesor);
 }
 
 void TFormZelvarDep::GuardaGruposEnNuevas(std::int64_t registro, int grupos)
@@ -889,8 +979,9 @@ void TFormZelvarDep::Refresca()
             return;
         }
         // A table the user was told is held, not waited for again, is not
-        // said again; nor is one fault at every write of the other session.
-        if (callada_ || e.Texto() == errorRefresco_) return;
+        // said again; nor is one fault at every write of the other session;
+        // a count that went with it is.
+        if ((callada_ || e.Texto() == errorRefresco_) && noGuardados_.empty()) return;
         errorRefresco_ = e.Texto();
         Avisa(TextoRechazo(e.Texto(), false));
     }
@@ -911,17 +1002,21 @@ bool TFormZelvarDep::Recarga(QString *error)
                               : QString();
     const int fila = gridPref->FilaActiva(), columna = gridPref->ColumnaActiva();
     const SemanaDepart antes{NDIAS, NHORAS, USARMH};
+    // What the user gave while a change waited was given on the old tables,
+    // and is named on them.
+    const retencion::Descarte descartado = retencion::Descarta(this);
+    const QString noGuardados = TextoNoGuardados(descartado.noGuardados);
     bool abierta = false;
     {
         // The tables close and open: what they tell meanwhile is shown below.
         const QScopedValueRollback<bool> quieta(recargando_, true);
         abierta = Carpeta.Abre(carpeta, error);
     }
-    // What the user gave while a change waited was given on the old tables.
-    if (retencion::Descarta(this))
+    if (descartado.Algo())
         Avisa(kTablasNuevas +
               QStringLiteral(" mientras usted esperaba: lo que escribió o pulsó en la ventana "
-                             "entretanto no se ha tenido en cuenta."));
+                             "entretanto no se ha tenido en cuenta.") +
+              noGuardados);
     profesorMostrado_ = -2;
     sustitucionDicha_ = false;
     errorRefresco_.clear();

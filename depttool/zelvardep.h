@@ -17,18 +17,23 @@
 // here as soon as their files change, and a change made here starts from
 // the files as they are. While a change waits for a table another program
 // holds, the window says so in its status bar with the busy cursor, and
-// repaints; what the user gives the window meanwhile (keys, clicks, a count
-// typed) is held and given once the wait is over, a click landing on the
-// row it was given on, as if typed then. A wait that lasts beyond its time
-// refuses its act with one message, which also says that what the user gave
-// meanwhile was not taken; the rest of that act waits no more. When another
-// program writes the folder's tables anew (the main
-// program exports the department again), the window shows the new ones; a
-// count being typed then stays in its editor and is saved into the new
-// tables only once the user has seen them and said so.
+// repaints; what the user gives the window meanwhile (keys, clicks, the
+// wheel) is held and given once the wait is over, in order, as if given
+// then: a click on a row of the teacher's subjects lands on that subject's
+// row of the teacher chosen by then. Each act waits ten seconds in all,
+// whatever tables it waits for; past them it is refused with one message,
+// which names each count it did not save (one its editor handed on as the
+// act began among them) and says that what the user gave meanwhile was not
+// taken; the rest of that act waits no more. When another program writes
+// the folder's tables anew (the main program exports the department
+// again), the window shows the new ones; a count being typed then stays in
+// its editor and is saved into the new tables only once the user has seen
+// them and said so.
 
 #include "depttool/carpetadep.h"
+#include "depttool/retencion.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,6 +55,13 @@ class EnlaceFuncion;
 namespace plat {
 class ErrorTabla;
 }
+
+namespace zelvardep::prueba {
+// The clock the acts' time is counted by runs `ms` ahead of the system's
+// steady clock (0: with it): a test meets the end of an act's time without
+// waiting for it.
+void AdelantaReloj(std::chrono::milliseconds ms);
+} // namespace zelvardep::prueba
 
 class TFormZelvarDep : public QWidget
 {
@@ -137,7 +149,15 @@ private:
     void Protege(const std::function<void()> &f);
     // The wait for `tabla` may be made (see Espera).
     bool PuedeEsperar(const QString &tabla) const;
-    void EsperaTerminada(const QString &tabla, bool tomado, bool descartada, bool muda);
+    void EsperaTerminada(const QString &tabla, bool tomado, const retencion::Descarte &descartada, bool muda);
+    // The act running has waited its time in all (the ten seconds of
+    // plat::dbf::EsperaCerrojo since it began): it waits no more.
+    bool PlazoVencido() const;
+    // "los grupos escritos (N) de «línea» para profesor", of the count for
+    // the record `registro` of AsigDeProf.dbf.
+    QString TextoGrupos(std::int64_t registro, int grupos);
+    // Each count of `nombres` said not saved, one paragraph each.
+    static QString TextoNoGuardados(const retencion::Nombres &nombres);
     // The message of a refusal (of a change, or of a read), with what was
     // not done.
     QString TextoRechazo(const QString &error, bool cambio);
@@ -189,6 +209,8 @@ private:
     bool rendida_ = false;
     bool callada_ = false;
     bool descartada_ = false;
+    retencion::Nombres noGuardados_; // counts handed on that went with it
+    std::chrono::steady_clock::time_point inicioActo_{};
     bool rechazoDicho_ = false;
     bool segundoPlano_ = false;
     QString ocupada_; // a table the user was told is held, not yet seen free

@@ -446,6 +446,11 @@ AvisoEspera *FijaAvisoEspera(AvisoEspera *aviso)
     return std::exchange(gAviso, aviso);
 }
 
+std::chrono::milliseconds EsperaCerrojo()
+{
+    return gEsperaCerrojo;
+}
+
 bool LeeTablaEntera(const QString &ruta, QByteArray &bytes, QString *error)
 {
     QFile f(ruta);

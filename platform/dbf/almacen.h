@@ -41,6 +41,7 @@
 #include "platform/dbf/formato.h"
 #include "platform/dbf/memo.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -63,8 +64,9 @@ bool LeeTablaEntera(const QString &ruta, QByteArray &bytes, QString *error = nul
 // its own events run meanwhile, so that it repaints. What runs then must
 // not change or read the tables (the wait is in the middle of a change).
 // The one told may give the wait up before its time (a user's act already
-// refused once need not wait again): the change or read then fails as
-// when the time is over.
+// refused once need not wait again, or one that has waited its time in all
+// for the tables before this one): the change or read then fails as when
+// the time is over.
 class AvisoEspera
 {
 public:
@@ -79,6 +81,11 @@ protected:
 // Who is told from now on (nullptr: nobody, the wait is silent); the one
 // told before.
 AvisoEspera *FijaAvisoEspera(AvisoEspera *aviso);
+// How long one wait for another program's lock lasts before it is given
+// up (ten seconds, or what a test set): a caller that takes several locks
+// for one change gives the later waits up once the change has waited that
+// long in all (AvisoEspera::SigueEspera).
+std::chrono::milliseconds EsperaCerrojo();
 
 namespace prueba {
 // How long a change or a read waits for another program's lock before it

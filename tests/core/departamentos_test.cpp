@@ -5,6 +5,7 @@
 #include "core/departamentos.h"
 #include "core/departamentos_textos.h"
 #include "core/error_textos.h"
+#include "platform/dbf/almacen.h"
 #include "platform/dbf/basedatos.h"
 #include "platform/escritura.h"
 #include "platform/rutas.h"
@@ -21,6 +22,9 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -855,6 +859,102 @@ TEST_F(CarpetaDepartamento, ATableTheCopyLacksIsNotRead)
     EXPECT_FALSE(
         plat::HayEntrada(plat::BuscaArchivo(plat::Une(Carpeta(), QStringLiteral("asigdeprof.mdx")))));
 }
+
+namespace {
+// How the import's copy fails: another program holds a table of the source
+// beyond the wait, or the disk refuses the second file written.
+enum class FalloCopia { TablaOcupada, DiscoLleno };
+} // namespace
+
+class ImportacionRechazada : public CarpetaDepartamento, public testing::WithParamInterface<FalloCopia>
+{
+};
+
+// An import whose copy cannot be made whole leaves the department folder as
+// it was, every file and every name, and reads nothing: no table of the
+// source beside an old one of the folder for the next import or export.
+TEST_P(ImportacionRechazada, LeavesTheDepartmentFolderAsItWas)
+{
+    ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
+    DaGrupos(QStringLiteral("ANA"), QStringLiteral("MAT"), 2);
+    PonCodigos(QStringLiteral("ANA"), "zzzz", "");
+    QTemporaryDir fuera;
+    ASSERT_EQ(CopiaCarpetaDepart(fuera.path()), CopiaDepart::Hecha);
+    // The department folder as the last export left it, under the names
+    // the export spells.
+    ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
+    const auto antes = Contenido(Carpeta());
+    const AsigDepartRec linea = ListaAsigDepart[0];
+    const std::string cuadro(ListaProf[0].CUAD, 4);
+
+    int ocupada = -1;
+    struct Restaura
+    {
+        int *fd;
+        ~Restaura()
+        {
+            plat::prueba::FijaEscribe(nullptr);
+            plat::dbf::prueba::FijaEsperaCerrojo(10000);
+            if (*fd >= 0) ::close(*fd);
+        }
+    } restaura{&ocupada};
+    // Every write counted; with a full disk, the second refused.
+    static int escritos;
+    static bool lleno;
+    escritos = 0;
+    lleno = GetParam() == FalloCopia::DiscoLleno;
+    plat::prueba::FijaEscribe([](int fd, const void *datos, unsigned long n) -> long {
+        if (++escritos == 2 && lleno) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return ::write(fd, datos, n);
+    });
+    if (GetParam() == FalloCopia::TablaOcupada) {
+        // Another program's lock on the source's teachers' lines, kept
+        // beyond the wait; the tables before it in the copy read well.
+        plat::dbf::prueba::FijaEsperaCerrojo(0);
+        ocupada =
+            ::open(QFile::encodeName(fuera.filePath(QStringLiteral("asigdeprof.dbf"))).constData(), O_RDWR);
+        struct flock fl
+        {
+        };
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(ocupada, F_OFD_SETLK, &fl), 0);
+    }
+    const ResultadoImportaDepart r = ImportaDepart(QStringLiteral("Matemáticas"), fuera.path());
+    plat::prueba::FijaEscribe(nullptr);
+    EXPECT_EQ(r.estado, ResultadoImportaDepart::NoCopiada);
+    EXPECT_TRUE(r.detalle.startsWith(QStringLiteral("No se ha copiado ninguna tabla a ")) &&
+                r.detalle.endsWith(QStringLiteral("No se ha importado nada.")))
+        << r.detalle.toStdString();
+    if (GetParam() == FalloCopia::TablaOcupada) {
+        EXPECT_TRUE(
+            r.detalle.contains(QDir::toNativeSeparators(fuera.filePath(QStringLiteral("asigdeprof.dbf"))) +
+                               QStringLiteral(": Otro programa tiene ocupada la tabla")))
+            << r.detalle.toStdString();
+        EXPECT_EQ(escritos, 0) << "nothing is written before every table is read";
+    } else {
+        EXPECT_TRUE(r.detalle.contains(QStringLiteral("la carpeta queda como estaba")))
+            << r.detalle.toStdString();
+    }
+    const auto despues = Contenido(Carpeta());
+    EXPECT_EQ(Nombres(despues), Nombres(antes));
+    for (auto it = antes.begin(); it != antes.end(); ++it)
+        EXPECT_TRUE(despues.value(it.key()) == it.value()) << it.key().toStdString();
+    // Nothing was read into the data set.
+    EXPECT_EQ(T(ListaAsigDepart[0].PR[1]), T(linea.PR[1]));
+    EXPECT_EQ(ListaAsigDepart[0].NGR[0], linea.NGR[0]);
+    EXPECT_EQ(std::string(ListaProf[0].CUAD, 4), cuadro);
+}
+
+const FalloCopia kFallosCopia[] = {FalloCopia::TablaOcupada, FalloCopia::DiscoLleno};
+INSTANTIATE_TEST_SUITE_P(Fallos, ImportacionRechazada, testing::ValuesIn(kFallosCopia),
+                         [](const testing::TestParamInfo<FalloCopia> &i) {
+                             return std::string(i.param == FalloCopia::TablaOcupada ? "ATableOfTheSourceHeld"
+                                                                                    : "TheDiskFullOnTheWay");
+                         });
 
 TEST_F(CarpetaDepartamento, GroupCountsBeyondTheirRangeAreHeldAsTheyAreRead)
 {

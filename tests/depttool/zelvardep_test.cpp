@@ -15,6 +15,7 @@
 #include "platform/dbf/almacen.h"
 #include "platform/escritura.h"
 #include "support/dbf_propio.h"
+#include "support/gui/cola.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 #include "support/otra_sesion.h"
@@ -111,34 +112,46 @@ protected:
         w->show();
         Eventos();
     }
-    // The teacher of the `fila`-th row of the teacher grid, chosen there.
+    // The teacher of the `fila`-th row of the teacher grid, chosen with a
+    // click on it.
     void Profesor(int fila)
     {
         RejillaTabla *g = w->wwDBGridProfes;
-        g->setCurrentIndex(g->model()->index(fila, 0));
+        g->scrollTo(g->model()->index(fila, 0));
+        Clic(g->viewport(), g->visualRect(g->model()->index(fila, 0)).center());
         Eventos();
     }
-    // Types `n` into the "Grupos" column of the `fila`-th subject of the teacher.
-    void Grupos(int fila, int n)
+    // `n` typed for the `fila`-th subject of the teacher, not entered: a
+    // click on the subject's name and the digit, which goes into the
+    // "Grupos" column.
+    QLineEdit *EscribeGrupos(int fila, int n)
     {
         RejillaTabla *g = w->wwDBGridAsigdeProf;
-        g->setFocus();
-        g->setCurrentIndex(g->model()->index(fila, 0));
-        ASSERT_EQ(g->currentIndex().column(), 1) << "the current cell stays in the column typed in";
-        QTest::keyClick(g, static_cast<char>('0' + n));
+        Clic(g->viewport(), g->visualRect(g->model()->index(fila, 0)).center());
+        EXPECT_EQ(g->currentIndex().column(), 1) << "the current cell stays in the column typed in";
+        Escribe(w.get(), QString::number(n));
         auto *e = g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
-        ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->text(), QString::number(n));
-        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_TRUE(e && e->text() == QString::number(n) && EnFoco(e));
+        return e;
+    }
+    // The same, entered with Intro.
+    void Grupos(int fila, int n)
+    {
+        ASSERT_NE(EscribeGrupos(fila, n), nullptr);
+        Pulsa(w.get(), Qt::Key_Return);
         Eventos();
     }
     QString Celda(RejillaTabla *g, int fila, int columna) const
     {
         return g->model()->index(fila, columna).data().toString();
     }
+    // A key in the availability grid, delivered before anything else the
+    // loop would run (another program's files told to the window).
     void Tecla(Qt::Key k)
     {
-        QTest::keyClick(w->gridPref, k);
+        w->gridPref->setFocus();
+        EncolaTecla(w.get(), k);
+        EntregaSoloCola();
         Eventos();
     }
     // Waits until the cell shows the text (another session's files told
@@ -465,11 +478,7 @@ TEST_F(ZelvarDep, ACountLeftInItsEditorIsPostedWhenTheWindowCloses)
     c.Todas(TresProfes(), DosAsignaturas());
     Abre();
     Activa(w.get());
-    RejillaTabla *g = w->wwDBGridAsigdeProf;
-    g->setFocus();
-    g->setCurrentIndex(g->model()->index(1, 1));
-    QTest::keyClick(g, '3');
-    ASSERT_NE(g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos")), nullptr);
+    ASSERT_NE(EscribeGrupos(1, 3), nullptr);
     w->close();
     w.reset();
     EXPECT_EQ(c.Numero("asigdeprof.dbf", c.FilaAsigDeProf("ANA", kMat2), "NGRUPOSPROF"), 3);
@@ -1208,18 +1217,16 @@ TEST_F(ZelvarDep, ACountBeingTypedStaysWhileAnotherSessionsRowsComeIn)
     OtraSesion otra(c.Ruta());
     Profesor(1);
     RejillaTabla *g = w->wwDBGridAsigdeProf;
-    g->setFocus();
-    g->setCurrentIndex(g->model()->index(0, 1));
     // P038: five groups of Física, typed and not yet entered.
-    QTest::keyClick(g, '5');
+    QLineEdit *e = EscribeGrupos(0, 5);
+    ASSERT_NE(e, nullptr);
     otra.Orden(QStringLiteral("grupos 0 3")); // P037: three
     QEvent activa(QEvent::WindowActivate);
     QCoreApplication::sendEvent(w.get(), &activa);
     Eventos();
-    auto *e = g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
-    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos")), e);
     EXPECT_EQ(e->text(), QStringLiteral("5"));
-    QTest::keyClick(e, Qt::Key_Return);
+    Pulsa(w.get(), Qt::Key_Return);
     Eventos();
 
     const auto asigProf = Leidas(c.Ruta(), "asigdeprof.dbf");
@@ -1243,14 +1250,13 @@ TEST_F(ZelvarDep, ACodeOfAnotherSessionShowsWhenACountPostedHereReadItFirst)
     OtraSesion otra(c.Ruta());
     otra.Orden(QStringLiteral("celda 1 1"));
     otra.Orden(QStringLiteral("espacio")); // P037, Monday hour 1: "p"
-    RejillaTabla *g = w->wwDBGridAsigdeProf;
-    g->setFocus();
-    g->setCurrentIndex(g->model()->index(0, 1));
-    QTest::keyClick(g, '3');
-    auto *e = g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
-    ASSERT_NE(e, nullptr);
-    QTest::keyClick(e, Qt::Key_Return);
-    // The count is posted before any other event (the file watcher's) runs.
+    ASSERT_NE(EscribeGrupos(0, 3), nullptr);
+    EncolaTecla(w.get(), Qt::Key_Return);
+    EntregaSoloCola();
+    // The count is posted before any other event (the file watcher's) runs:
+    // the editor hands it to the grid, and the grid to the window, each in
+    // a call of its own.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_EQ(Leidas(c.Ruta(), "asigdepart.dbf")[0][kUsados], "3");
     w->gridPref->FijaActiva(1, 1);
@@ -1350,15 +1356,14 @@ TEST_F(ZelvarDep, TwoWindowsOfOneProcessShowEachOthersCountsAndCodes)
     EXPECT_EQ(otra.Cuadro[static_cast<size_t>(otra.IndiceCuad(0, 0))], 'p');
     // The other window's count of P038 is summed with this one's.
     RejillaTabla *g = otra.wwDBGridProfes;
-    g->setCurrentIndex(g->model()->index(1, 0));
+    Clic(g->viewport(), g->visualRect(g->model()->index(1, 0)).center());
     Eventos();
     RejillaTabla *a = otra.wwDBGridAsigdeProf;
-    a->setFocus();
-    a->setCurrentIndex(a->model()->index(0, 1));
-    QTest::keyClick(a, '6');
+    Clic(a->viewport(), a->visualRect(a->model()->index(0, 0)).center());
+    Escribe(&otra, QStringLiteral("6"));
     auto *e = a->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
     ASSERT_NE(e, nullptr);
-    QTest::keyClick(e, Qt::Key_Return);
+    Pulsa(&otra, Qt::Key_Return);
     Eventos();
     EXPECT_EQ(Leidas(c.Ruta(), "asigdepart.dbf")[0][kUsados], "9");
     EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 2), QStringLiteral("9"));
@@ -1690,13 +1695,13 @@ TEST_F(ZelvarDep, AChangeThatWaitsForAHeldTableSaysSoWhileItWaits)
 namespace {
 
 // The acts of the window that meet a table another program holds, each
-// with the tables it reads or writes: opening the folder (all four),
-// choosing a teacher (its refresh reads all four, its groups still to give
-// write three), a count entered with Intro (three), another teacher chosen
-// with a count still in its editor (all four), Space in the availability
-// grid (the teacher table) and closing with a count in its editor (three,
-// and their index files).
-enum class Acto { Arranque, EligeProfesor, Intro, CambiaProfesor, Preferencia, Cierre };
+// with the tables it reads or writes: a count entered with Intro (three
+// tables), choosing a teacher (its refresh reads all four, its groups still
+// to give write three), another teacher chosen with a count still in its
+// editor (all four), Space in the availability grid (the teacher table),
+// closing with a count in its editor (three, and their index files) and
+// opening the folder (all four).
+enum class Acto { Intro, EligeProfesor, CambiaProfesor, Preferencia, Cierre, Arranque };
 // The other program lets go once the window shows the wait, or keeps the
 // table beyond the wait's time.
 enum class Suelta { AlEsperar, Nunca };
@@ -1715,21 +1720,22 @@ struct CasoCerrojo
 std::vector<std::pair<CasoCerrojo, const char *>> CasosCerrojo()
 {
     const std::pair<Acto, const char *> actos[] = {
-        {Acto::Arranque, "StartUp"},
-        {Acto::EligeProfesor, "ChoosingATeacher"},
         {Acto::Intro, "Enter"},
+        {Acto::EligeProfesor, "ChoosingATeacher"},
         {Acto::CambiaProfesor, "TeacherChangedWithACountInItsEditor"},
         {Acto::Preferencia, "SpaceInTheAvailabilityGrid"},
-        {Acto::Cierre, "ClosingWithACountInItsEditor"}};
+        {Acto::Cierre, "ClosingWithACountInItsEditor"},
+        {Acto::Arranque, "StartUp"}};
+    // The table the counts go into first: the one a user meets most.
     auto toca = [](Acto a) -> std::vector<const char *> {
         switch (a) {
         case Acto::Arranque:
         case Acto::EligeProfesor:
         case Acto::CambiaProfesor:
-            return {"depart.dbf", "profe.dbf", "asigdepart.dbf", "asigdeprof.dbf"};
+            return {"asigdeprof.dbf", "profe.dbf", "asigdepart.dbf", "depart.dbf"};
         case Acto::Intro:
         case Acto::Cierre:
-            return {"profe.dbf", "asigdepart.dbf", "asigdeprof.dbf"};
+            return {"asigdeprof.dbf", "profe.dbf", "asigdepart.dbf"};
         case Acto::Preferencia:
             return {"profe.dbf"};
         }
@@ -1752,8 +1758,8 @@ std::vector<std::pair<CasoCerrojo, const char *>> CasosCerrojo()
 
 // What the tables hold: each teacher's groups and hours of each subject and
 // the groups still to give (AsigDeProf.dbf), the groups given (asigdepart),
-// each teacher's hours and P037's first two availability codes (Profe.dbf)
-// and the department's week (Depart.dbf), as another dBase reader reads the
+// each teacher's hours and first four availability codes (Profe.dbf) and
+// the department's week (Depart.dbf), as another dBase reader reads the
 // files.
 std::string EstadoCarpeta(const QString &carpeta)
 {
@@ -1765,7 +1771,7 @@ std::string EstadoCarpeta(const QString &carpeta)
         v += ' ' + f[kUsados];
     v += " profe:";
     for (const std::vector<std::string> &f : Leidas(carpeta, "profe.dbf"))
-        v += ' ' + Numero(f[kThoras]) + ' ' + f[kCuad1].substr(0, 2);
+        v += ' ' + Numero(f[kThoras]) + ' ' + f[kCuad1].substr(0, 4);
     v += " depart:";
     for (const std::vector<std::string> &f : Leidas(carpeta, "depart.dbf"))
         for (size_t i = 0; i < 4 && i < f.size(); ++i)
@@ -1774,8 +1780,10 @@ std::string EstadoCarpeta(const QString &carpeta)
 }
 
 // The same of the physics folder once the groups given are those (Física:
-// 10 groups of 4 hours; Química: 4 of 3) and P037 has those two codes.
-std::string EstadoFisica(int fis37, int qui37, int fis38, int qui38, const std::string &cuad37 = "..")
+// 10 groups of 4 hours; Química: 4 of 3) and the teachers have those first
+// four codes.
+std::string EstadoFisica(int fis37, int qui37, int fis38, int qui38, const std::string &cuad37 = "....",
+                         const std::string &cuad38 = "....")
 {
     auto n = [](int x) { return std::to_string(x); };
     auto linea = [&](const char *prof, int g, int horas, int sin) {
@@ -1785,8 +1793,105 @@ std::string EstadoFisica(int fis37, int qui37, int fis38, int qui38, const std::
     return "asigdeprof:" + linea("P037", fis37, 4, sinFis) + linea("P037", qui37, 3, sinQui) +
            linea("P038", fis38, 4, sinFis) + linea("P038", qui38, 3, sinQui) +
            " asigdepart: " + n(fis37 + fis38) + ' ' + n(qui37 + qui38) +
-           " profe: " + n(4 * fis37 + 3 * qui37) + ' ' + cuad37 + ' ' + n(4 * fis38 + 3 * qui38) +
-           " .. depart: Física y Química 5 6 0";
+           " profe: " + n(4 * fis37 + 3 * qui37) + ' ' + cuad37 + ' ' + n(4 * fis38 + 3 * qui38) + ' ' +
+           cuad38 + " depart: Física y Química 5 6 0";
+}
+
+// The line that says what the window waits for: in its status bar, or in
+// the box of its own before the window shows.
+QString LineaEspera(TFormZelvarDep *w)
+{
+    if (w && w->BarraEstado && w->isVisible()) return w->BarraEstado->currentMessage();
+    for (QWidget *v : QApplication::topLevelWidgets())
+        if (v->objectName() == QStringLiteral("CajaEspera") && v->isVisible())
+            if (auto *l = v->findChild<QLabel *>(QStringLiteral("LEsperaZelvarDep"))) return l->text();
+    return {};
+}
+
+// Drives, from inside the window's own loop, a wait for a table another
+// program holds. Once the window shows the wait for `tabla`, `usuario`
+// queues what the user gives meanwhile, as the window system queues a
+// hand's input; once the window has taken it in (the window system's queue
+// empty) `fin` ends the wait: the other program lets go, or the wait's time
+// is over. Input the window leaves in the window system's queue stays there
+// pass after pass of the wait's loop: the case fails then, and ends the
+// wait at once.
+class ConduceEspera
+{
+public:
+    ConduceEspera(QString tabla, std::function<TFormZelvarDep *()> ventana, std::function<void()> usuario,
+                  std::function<void()> fin)
+        : tabla_(std::move(tabla)), ventana_(std::move(ventana)), usuario_(std::move(usuario)),
+          fin_(std::move(fin))
+    {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Paso(); });
+        timer_.start();
+    }
+    // The line shown while the window waited.
+    QString linea;
+    // Whether the input given during the wait was held there for after it.
+    bool retenida = false;
+    // What runs once the line shows, before the user's input (a picture).
+    std::function<void()> alVer;
+
+private:
+    void Paso()
+    {
+        if (hecho_) return;
+        if (pasadas_ < 0) {
+            const QString l = LineaEspera(ventana_());
+            if (!l.contains(QStringLiteral("deje libre la tabla ") + tabla_)) return;
+            linea = l;
+            if (alVer) alVer();
+            pasadas_ = 0;
+            if (usuario_)
+                usuario_();
+            else
+                Termina();
+            return;
+        }
+        if (!ColaPendiente()) {
+            retenida = ventana_() && retencion::HayRetenida(ventana_());
+            Termina();
+            return;
+        }
+        // Each pass runs the loop of the wait once: input it takes in is
+        // gone from the queue by the next one.
+        if (++pasadas_ < kPasadas) return;
+        ADD_FAILURE() << "what the user gave while the window waited for " << tabla_.toStdString()
+                      << " stayed in the window system's queue: the wait did not take it in to hold it";
+        Termina();
+    }
+    void Termina()
+    {
+        hecho_ = true;
+        timer_.stop();
+        fin_();
+    }
+
+    static constexpr int kPasadas = 50;
+    QString tabla_;
+    std::function<TFormZelvarDep *()> ventana_;
+    std::function<void()> usuario_, fin_;
+    QTimer timer_;
+    int pasadas_ = -1;
+    bool hecho_ = false;
+};
+
+// What the user gives the window while it waits: the other teacher chosen
+// (Tomás Vidal), a count of Química typed for him (a click on its cell, 1,
+// Intro) and a cell of his availability cycled (a click on row 2 of the
+// first day, Space), queued as a hand's input is.
+void EncolaUsuario(TFormZelvarDep &w)
+{
+    RejillaTabla *p = w.wwDBGridProfes, *g = w.wwDBGridAsigdeProf;
+    EncolaClic(p->viewport(), p->visualRect(p->model()->index(1, 0)).center());
+    EncolaClic(g->viewport(), g->visualRect(g->model()->index(1, 1)).center());
+    EncolaTexto(&w, QStringLiteral("1"));
+    EncolaTecla(&w, Qt::Key_Return);
+    EncolaClic(w.gridPref, w.gridPref->Celda(2, 1).center());
+    EncolaTecla(&w, Qt::Key_Space);
 }
 
 } // namespace
@@ -1795,13 +1900,16 @@ class TablaOcupada : public ZelvarDep, public testing::WithParamInterface<CasoCe
 {
 };
 
-// Each act of the window while another program holds one of the tables it
-// reads or writes: the act waits, saying so, and the user types a count of
-// Química meanwhile (a click on its row, 1, Intro). When the other program
-// lets go, the act is done and the count typed lands on the row it was
-// typed on, after it; when it keeps the table beyond the wait, the act is
-// refused with one message, which also says that what was typed meanwhile
-// was not taken, and the tables stay as they were. Every table is read back.
+// Each act of the window, given as a hand gives it, while another program
+// holds one of the tables it reads or writes: the act waits, saying so, and
+// meanwhile the user chooses the other teacher, types a count of Química for
+// him and cycles a cell of his availability. When the other program lets
+// go, the act is done, and then what the user gave, in order: the teacher
+// first, the count on that teacher's row, the cell his. When it keeps the
+// table beyond the wait, the act is refused with one message, which says
+// that what was given meanwhile was not taken and names a count left in
+// its editor before the wait; the tables stay as they were. Every table is
+// read back.
 TEST_P(TablaOcupada, TheActWaitsAndLandsOrIsRefusedWithOneMessage)
 {
     const CasoCerrojo caso = GetParam();
@@ -1815,64 +1923,23 @@ TEST_P(TablaOcupada, TheActWaitsAndLandsOrIsRefusedWithOneMessage)
     } restaura;
     OtraSesion otro(c.Ruta(), {QStringLiteral("--cerrojos")});
 
-    // Once the window shows the wait for the held table: the user's count,
-    // then the other program lets go, or the wait's time is over.
-    QString linea;
-    auto alEsperar = [&](const QString &texto) {
-        if (!linea.isEmpty() || !texto.contains(QStringLiteral("deje libre la tabla ") + tabla)) return;
-        linea = texto;
-        QTimer::singleShot(0, [&] {
-            if (w) {
-                if (caso == CasoCerrojo{Acto::CambiaProfesor, "asigdeprof.dbf", Suelta::AlEsperar})
-                    GuardaCaptura(w.get(), QStringLiteral("zelvardep_esperando_otro_profesor"));
-                RejillaTabla *g = w->wwDBGridAsigdeProf;
-                QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
-                                  g->visualRect(g->model()->index(1, 1)).center());
-                QWidget *f = Foco(w.get()) ? Foco(w.get()) : g;
-                QTest::keyClick(f, '1');
-                QTest::keyClick(f, Qt::Key_Return);
-            }
-            if (suelta)
-                otro.Orden(QStringLiteral("suelta"));
-            else
-                plat::dbf::prueba::FijaEsperaCerrojo(0);
-        });
-    };
-    // Before the window shows, the wait has a box of its own.
-    struct Caja : QObject
-    {
-        std::function<void(const QString &)> visto;
-        bool eventFilter(QObject *o, QEvent *e) override
-        {
-            if (e->type() == QEvent::Show && o->objectName() == QStringLiteral("CajaEspera"))
-                if (auto *l = o->findChild<QLabel *>(QStringLiteral("LEsperaZelvarDep"))) visto(l->text());
-            return false;
-        }
-    } caja;
-    caja.visto = alEsperar;
-    qApp->installEventFilter(&caja);
-
     RejillaTabla *g = nullptr;
-    auto cuentaEnEditor = [&](int n) {
-        g->setFocus();
-        g->setCurrentIndex(g->model()->index(0, 1));
-        QTest::keyClick(g, static_cast<char>('0' + n));
-        ASSERT_NE(g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos")), nullptr);
-    };
     std::string antes;
     if (caso.acto == Acto::Arranque) {
         antes = EstadoCarpeta(c.Ruta());
     } else {
         Abre();
         g = w->wwDBGridAsigdeProf;
-        QObject::connect(w->BarraEstado, &QStatusBar::messageChanged, alEsperar);
         antes = EstadoCarpeta(c.Ruta());
-        if (caso.acto == Acto::Intro || caso.acto == Acto::CambiaProfesor || caso.acto == Acto::Cierre)
-            cuentaEnEditor(caso.acto == Acto::CambiaProfesor ? 2 : 3);
-        if (caso.acto == Acto::Preferencia) {
-            w->gridPref->setFocus();
-            w->gridPref->FijaActiva(1, 1);
+        if (caso.acto == Acto::Intro || caso.acto == Acto::CambiaProfesor || caso.acto == Acto::Cierre) {
+            // A count of Física for Elena Martín typed into its cell, not entered.
+            Clic(g->viewport(), g->visualRect(g->model()->index(0, 1)).center());
+            Escribe(w.get(), caso.acto == Acto::CambiaProfesor ? QStringLiteral("2") : QStringLiteral("3"));
+            auto *e = g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
+            ASSERT_NE(e, nullptr);
+            ASSERT_TRUE(EnFoco(e));
         }
+        if (caso.acto == Acto::Preferencia) Clic(w->gridPref, w->gridPref->Celda(1, 1).center());
         // What the window system had to say of the window shown is said
         // before the table is held.
         Asienta();
@@ -1880,6 +1947,20 @@ TEST_P(TablaOcupada, TheActWaitsAndLandsOrIsRefusedWithOneMessage)
     const QString ocupada = QStringLiteral("Otro programa tiene ocupada la tabla ");
     if (!suelta && caso.acto != Acto::Arranque) ui.EsperaCaja(ocupada, plat::RespOk);
     otro.Orden(QStringLiteral("retiene ") + tabla);
+
+    ConduceEspera espera(
+        tabla, [this] { return w.get(); },
+        caso.acto == Acto::Arranque ? std::function<void()>() : [this] { EncolaUsuario(*w); },
+        [&] {
+            if (suelta)
+                otro.Orden(QStringLiteral("suelta"));
+            else
+                plat::dbf::prueba::FijaEsperaCerrojo(0);
+        });
+    if (caso == CasoCerrojo{Acto::CambiaProfesor, "asigdeprof.dbf", Suelta::AlEsperar})
+        espera.alVer = [this] {
+            GuardaCaptura(w.get(), QStringLiteral("zelvardep_esperando_otro_profesor"));
+        };
 
     switch (caso.acto) {
     case Acto::Arranque:
@@ -1889,22 +1970,22 @@ TEST_P(TablaOcupada, TheActWaitsAndLandsOrIsRefusedWithOneMessage)
     case Acto::EligeProfesor:
     case Acto::CambiaProfesor: {
         RejillaTabla *p = w->wwDBGridProfes;
-        QTest::mouseClick(p->viewport(), Qt::LeftButton, {}, p->visualRect(p->model()->index(1, 0)).center());
+        Clic(p->viewport(), p->visualRect(p->model()->index(1, 0)).center());
         break;
     }
     case Acto::Intro:
-        QTest::keyClick(g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos")), Qt::Key_Return);
+        Pulsa(w.get(), Qt::Key_Return);
         break;
     case Acto::Preferencia:
-        QTest::keyClick(w->gridPref, Qt::Key_Space);
+        Pulsa(w.get(), Qt::Key_Space);
         break;
     case Acto::Cierre:
-        QTest::mouseClick(w->BSalir, Qt::LeftButton);
+        Clic(w->BSalir);
         break;
     }
     auto quieta = [this] {
         EXPECT_TRUE(EsperaQue([this] {
-            return !retencion::EnEspera() && !(w && retencion::HayRetenida(w.get())) &&
+            return !ColaPendiente() && !retencion::EnEspera() && !(w && retencion::HayRetenida(w.get())) &&
                    !(w && w->wwDBGridAsigdeProf && w->wwDBGridAsigdeProf->Editando());
         }));
         Eventos();
@@ -1914,9 +1995,11 @@ TEST_P(TablaOcupada, TheActWaitsAndLandsOrIsRefusedWithOneMessage)
     plat::dbf::prueba::FijaEsperaCerrojo(600000);
     otro.Orden(QStringLiteral("suelta"));
     quieta();
-    qApp->removeEventFilter(&caja);
 
-    EXPECT_FALSE(linea.isEmpty()) << "the wait never showed";
+    EXPECT_FALSE(espera.linea.isEmpty()) << "the wait never showed";
+    if (caso.acto != Acto::Arranque) {
+        EXPECT_TRUE(espera.retenida) << "what the user gave during the wait was not held for after it";
+    }
     EXPECT_FALSE(ui.Pendientes());
     if (!suelta) {
         EXPECT_EQ(EstadoCarpeta(c.Ruta()), antes);
@@ -1928,11 +2011,26 @@ TEST_P(TablaOcupada, TheActWaitsAndLandsOrIsRefusedWithOneMessage)
         } else {
             ASSERT_EQ(ui.Vistas().size(), 1u);
             const QString &texto = ui.Vistas()[0].texto;
-            EXPECT_TRUE(texto.contains(tabla + QStringLiteral(": ")) &&
-                        texto.contains(QStringLiteral("mientras esperaba no se ha tenido en cuenta")))
+            EXPECT_TRUE(
+                texto.startsWith(ocupada) && texto.contains(tabla + QStringLiteral(": ")) &&
+                texto.contains(QStringLiteral("Lo que escribió o pulsó en la ventana mientras esperaba "
+                                              "no se ha tenido en cuenta")))
                 << texto.toStdString();
+            // The count typed before the wait went with the act that waited,
+            // and is named once, whichever act carried it.
+            const int cuenta = caso.acto == Acto::CambiaProfesor                         ? 2
+                               : caso.acto == Acto::Intro || caso.acto == Acto::Cierre ? 3
+                                                                                        : 0;
+            for (const int n : {2, 3})
+                EXPECT_EQ(texto.count(QStringLiteral("Los grupos escritos (%1) de «Física (BAC - 2 )» para "
+                                                     "Elena Martín no se han guardado.")
+                                          .arg(n)),
+                          n == cuenta ? 1 : 0)
+                    << texto.toStdString();
             EXPECT_EQ(w->isVisible(), caso.acto != Acto::Cierre);
-            EXPECT_EQ(Celda(g, 1, 1), QStringLiteral("0"));
+            if (caso.acto != Acto::Cierre) {
+                EXPECT_EQ(Celda(g, 1, 1), QStringLiteral("0"));
+            }
         }
         otro.Cierra();
         return;
@@ -1940,37 +2038,41 @@ TEST_P(TablaOcupada, TheActWaitsAndLandsOrIsRefusedWithOneMessage)
     EXPECT_TRUE(ui.Vistas().empty()) << ui.Vistas().front().texto.toStdString();
     ASSERT_TRUE(w->Abierta());
     EXPECT_TRUE(w->isVisible());
+    // What the user gave while the window waited, after the act: Tomás
+    // Vidal one group of Química and his cell of row 2 cycled.
+    const std::string suyo = "..pp";
     switch (caso.acto) {
     case Acto::Arranque:
         EXPECT_EQ(EstadoCarpeta(c.Ruta()), EstadoFisica(0, 0, 0, 0));
         EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 0), kFis);
         break;
     case Acto::EligeProfesor:
-        EXPECT_EQ(EstadoCarpeta(c.Ruta()), EstadoFisica(0, 0, 0, 1));
+        EXPECT_EQ(EstadoCarpeta(c.Ruta()), EstadoFisica(0, 0, 0, 1, "....", suyo));
         break;
     case Acto::Intro:
-        EXPECT_EQ(EstadoCarpeta(c.Ruta()), EstadoFisica(3, 1, 0, 0));
+        EXPECT_EQ(EstadoCarpeta(c.Ruta()), EstadoFisica(3, 0, 0, 1, "....", suyo));
         break;
     case Acto::CambiaProfesor:
         // The count left in its editor went to the teacher it was typed for.
-        EXPECT_EQ(EstadoCarpeta(c.Ruta()), EstadoFisica(2, 0, 0, 1));
+        EXPECT_EQ(EstadoCarpeta(c.Ruta()), EstadoFisica(2, 0, 0, 1, "....", suyo));
         EXPECT_EQ(w->BarraEstado->currentMessage(),
                   QStringLiteral(
                       "Se han guardado los grupos escritos (2) de «Física (BAC - 2 )» para Elena Martín."));
         GuardaCaptura(w.get(), QStringLiteral("zelvardep_guardado_otro_profesor"));
         break;
     case Acto::Preferencia:
-        EXPECT_EQ(EstadoCarpeta(c.Ruta()), EstadoFisica(0, 1, 0, 0, "pp"));
-        EXPECT_EQ(CodigoActivo(), 'p');
+        EXPECT_EQ(EstadoCarpeta(c.Ruta()), EstadoFisica(0, 0, 0, 1, "pp..", suyo));
         break;
     case Acto::Cierre:
-        // What was typed while the window waited to close kept it open.
-        EXPECT_EQ(EstadoCarpeta(c.Ruta()), EstadoFisica(3, 1, 0, 0));
+        // What was given while the window waited to close kept it open.
+        EXPECT_EQ(EstadoCarpeta(c.Ruta()), EstadoFisica(3, 0, 0, 1, "....", suyo));
         EXPECT_TRUE(w->BarraEstado->currentMessage().contains(QStringLiteral("no se ha cerrado")));
         break;
     }
     if (caso.acto != Acto::Arranque) {
+        EXPECT_EQ(w->DBText2->text(), QStringLiteral("Tomás Vidal"));
         EXPECT_EQ(Celda(g, 1, 1), QStringLiteral("1"));
+        EXPECT_EQ(CodigoActivo(), 'p');
     }
     otro.Cierra();
 }
@@ -1981,19 +2083,26 @@ INSTANTIATE_TEST_SUITE_P(Actos, TablaOcupada, kCasosCerrojo.Valores(), kCasosCer
 // What the user gives the grid of a teacher's subjects, as given: a click
 // on the cell already chosen and a digit typed at once go into its editor
 // (the view does not wait for a double click that swallows the digit); and
-// a click held during a wait on a row of one teacher, given after another
-// teacher chosen before it, finds its row gone: it and what followed it are
-// dropped, with a message, and nothing is written.
+// a click held during a wait on a row of a line the teacher chosen before
+// it does not have finds no row: it and what followed it are dropped, with
+// a message, and nothing is written.
 TEST_F(ZelvarDep, WhatIsTypedRightAfterAClickLandsOrIsRefusedWithAWord)
 {
     CarpetaDeFisica(c);
+    // Tomás Vidal teaches no Química.
+    c.AsigDeProf({{QStringLiteral("P037"), kFis, 0, 0, 0, QStringLiteral("FIS"), QStringLiteral("BAC"),
+                   QStringLiteral("2")},
+                  {QStringLiteral("P037"), kQui, 0, 0, 0, QStringLiteral("QUI"), QStringLiteral("BAC"),
+                   QStringLiteral("2")},
+                  {QStringLiteral("P038"), kFis, 0, 0, 0, QStringLiteral("FIS"), QStringLiteral("BAC"),
+                   QStringLiteral("2")}});
     Abre();
     RejillaTabla *g = w->wwDBGridAsigdeProf;
-    g->setFocus();
     ASSERT_EQ(g->currentIndex(), g->model()->index(0, 1));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->currentIndex()).center());
-    QTest::keyClick(Foco(w.get()), '4');
-    QTest::keyClick(Foco(w.get()), Qt::Key_Return);
+    EncolaClic(g->viewport(), g->visualRect(g->currentIndex()).center());
+    EncolaTexto(w.get(), QStringLiteral("4"));
+    EncolaTecla(w.get(), Qt::Key_Return);
+    Entrega();
     Eventos();
     EXPECT_EQ(Leidas(c.Ruta(), "asigdeprof.dbf")[0][kGruposProf], "4");
 
@@ -2003,37 +2112,129 @@ TEST_F(ZelvarDep, WhatIsTypedRightAfterAClickLandsOrIsRefusedWithAWord)
         ~Restaura() { plat::dbf::prueba::FijaEsperaCerrojo(10000); }
     } restaura;
     OtraSesion otro(c.Ruta(), {QStringLiteral("--cerrojos")});
+    Clic(w->gridPref, w->gridPref->Celda(1, 1).center());
+    Asienta();
     const std::string antes = EstadoCarpeta(c.Ruta());
     // Space waits for the teacher table; meanwhile the user chooses the
     // other teacher and, the grid still showing Elena Martín's subjects,
-    // types 2 for her Química.
-    QObject::connect(w->BarraEstado, &QStatusBar::messageChanged, [&](const QString &m) {
-        if (!m.startsWith(QStringLiteral("Esperando"))) return;
-        QTimer::singleShot(0, [&] {
+    // types 2 on the row of Química.
+    ConduceEspera espera(
+        QStringLiteral("profe.dbf"), [this] { return w.get(); },
+        [this, g] {
             RejillaTabla *p = w->wwDBGridProfes;
-            QTest::mouseClick(p->viewport(), Qt::LeftButton, {}, p->visualRect(p->model()->index(1, 0)).center());
-            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 1)).center());
-            QTest::keyClick(Foco(w.get()), '2');
-            QTest::keyClick(Foco(w.get()), Qt::Key_Return);
-            otro.Orden(QStringLiteral("suelta"));
-        });
-    });
-    w->gridPref->setFocus();
-    w->gridPref->FijaActiva(1, 1);
-    Asienta();
+            EncolaClic(p->viewport(), p->visualRect(p->model()->index(1, 0)).center());
+            EncolaClic(g->viewport(), g->visualRect(g->model()->index(1, 1)).center());
+            EncolaTexto(w.get(), QStringLiteral("2"));
+            EncolaTecla(w.get(), Qt::Key_Return);
+        },
+        [&otro] { otro.Orden(QStringLiteral("suelta")); });
     ui.EsperaCaja(QStringLiteral("La fila en la que pulsó mientras esperaba ya no se muestra"), plat::RespOk);
     otro.Orden(QStringLiteral("retiene profe.dbf"));
-    QTest::keyClick(w->gridPref, Qt::Key_Space);
-    EXPECT_TRUE(EsperaQue([this] { return !retencion::HayRetenida(w.get()) && !ui.Pendientes(); }));
+    Pulsa(w.get(), Qt::Key_Space);
+    EXPECT_TRUE(EsperaQue(
+        [this] { return !ColaPendiente() && !retencion::EnEspera() && !retencion::HayRetenida(w.get()); }));
     Eventos();
+    EXPECT_FALSE(ui.Pendientes());
+    EXPECT_TRUE(espera.retenida);
     EXPECT_EQ(w->DBText2->text(), QStringLiteral("Tomás Vidal"));
-    EXPECT_EQ(Celda(g, 1, 1), QStringLiteral("0"));
+    EXPECT_EQ(g->model()->rowCount(), 1);
     // Space was made; no count was.
     std::string despues = antes;
-    despues.replace(despues.find("profe: 16 .."), 12, "profe: 16 pp");
+    const std::string sinPreferencia = "profe: 16 ....";
+    despues.replace(despues.find(sinPreferencia), sinPreferencia.size(), "profe: 16 pp..");
     EXPECT_EQ(EstadoCarpeta(c.Ruta()), despues);
     otro.Cierra();
 }
+
+namespace {
+enum class Plazo { ATiempo, Vencido };
+}
+
+class PlazoDelCambio : public ZelvarDep, public testing::WithParamInterface<Plazo>
+{
+};
+
+// A count entered while another program holds two of the tables it writes:
+// the change waits for the first and then for the second, and its ten
+// seconds are for the whole change, whichever table it waits for. The
+// first table is let go near the end of them; the second is let go while
+// some remain, and the count lands; or it is kept past them, and the change
+// is refused at once with one message, nothing written, rather than wait
+// ten seconds more for the second table. The clock of the change is moved
+// on by the test instead of waited for.
+TEST_P(PlazoDelCambio, CountsEveryTableTheChangeWaitsFor)
+{
+    const bool aTiempo = GetParam() == Plazo::ATiempo;
+    CarpetaDeFisica(c);
+    Abre();
+    plat::dbf::prueba::FijaEsperaCerrojo(600000);
+    struct Restaura
+    {
+        ~Restaura()
+        {
+            plat::dbf::prueba::FijaEsperaCerrojo(10000);
+            zelvardep::prueba::AdelantaReloj(std::chrono::milliseconds(0));
+        }
+    } restaura;
+    OtraSesion otro(c.Ruta(), {QStringLiteral("--cerrojos")});
+    RejillaTabla *g = w->wwDBGridAsigdeProf;
+    Clic(g->viewport(), g->visualRect(g->model()->index(0, 1)).center());
+    Escribe(w.get(), QStringLiteral("3"));
+    Asienta();
+    const std::string antes = EstadoCarpeta(c.Ruta());
+    if (!aTiempo) ui.EsperaCaja(QStringLiteral("Otro programa tiene ocupada la tabla "), plat::RespOk);
+    otro.Orden(QStringLiteral("retiene asigdepart.dbf"));
+    otro.Orden(QStringLiteral("retiene profe.dbf"));
+
+    // From inside the waits: the first table let go once nearly all the
+    // time went by; then the second let go, or the time over.
+    int paso = 0, pasadas = 0;
+    QTimer guion;
+    guion.setInterval(0);
+    QObject::connect(&guion, &QTimer::timeout, [&] {
+        const QString linea = w->BarraEstado->currentMessage();
+        if (paso == 0 && linea.contains(QStringLiteral("deje libre la tabla asigdepart.dbf"))) {
+            paso = 1;
+            zelvardep::prueba::AdelantaReloj(std::chrono::seconds(590));
+            otro.Orden(QStringLiteral("suelta asigdepart.dbf"));
+        } else if (paso == 1 && linea.contains(QStringLiteral("deje libre la tabla profe.dbf"))) {
+            paso = 2;
+            if (aTiempo)
+                otro.Orden(QStringLiteral("suelta profe.dbf"));
+            else
+                zelvardep::prueba::AdelantaReloj(std::chrono::seconds(601));
+        } else if (paso == 2 && !aTiempo && retencion::EnEspera()) {
+            // Each pass runs the wait's loop once: one past its time ends it.
+            if (++pasadas < 50) return;
+            ADD_FAILURE() << "the change went on waiting for profe.dbf once its time was over";
+            paso = 3;
+            plat::dbf::prueba::FijaEsperaCerrojo(0);
+        }
+    });
+    guion.start();
+    Pulsa(w.get(), Qt::Key_Return);
+    EXPECT_TRUE(EsperaQue([] { return !ColaPendiente() && !retencion::EnEspera(); }));
+    Eventos();
+    guion.stop();
+    EXPECT_EQ(paso, 2) << "the waits for asigdepart.dbf and then profe.dbf did not show";
+    EXPECT_FALSE(ui.Pendientes());
+    if (aTiempo) {
+        EXPECT_TRUE(ui.Vistas().empty()) << ui.Vistas().front().texto.toStdString();
+        EXPECT_EQ(EstadoCarpeta(c.Ruta()), EstadoFisica(3, 0, 0, 0));
+        EXPECT_EQ(Celda(g, 0, 1), QStringLiteral("3"));
+    } else {
+        ASSERT_EQ(ui.Vistas().size(), 1u);
+        EXPECT_TRUE(ui.Vistas()[0].texto.contains(QStringLiteral("profe.dbf: el cambio no se ha guardado")))
+            << ui.Vistas()[0].texto.toStdString();
+        EXPECT_EQ(EstadoCarpeta(c.Ruta()), antes);
+        EXPECT_EQ(Celda(g, 0, 1), QStringLiteral("0"));
+    }
+    otro.Orden(QStringLiteral("suelta"));
+    otro.Cierra();
+}
+
+const Nombrados<Plazo> kPlazos{{{Plazo::ATiempo, "SecondTableLetGoInTime"}, {Plazo::Vencido, "TimeOver"}}};
+INSTANTIATE_TEST_SUITE_P(Plazos, PlazoDelCambio, kPlazos.Valores(), kPlazos.Nombre());
 
 namespace {
 
@@ -2130,10 +2331,7 @@ TEST_P(CuentaEnEdicion, StaysAndGoesIntoTheNewTablesOnlyWhenTheUserSaysSo)
     Abre();
     Profesor(1);
     RejillaTabla *g = w->wwDBGridAsigdeProf;
-    g->setFocus();
-    g->setCurrentIndex(g->model()->index(0, 1));
-    QTest::keyClick(g, '5'); // P038: five groups of Física, not yet entered
-    auto *e = g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
+    QLineEdit *e = EscribeGrupos(0, 5); // P038: five groups of Física, not yet entered
     ASSERT_NE(e, nullptr);
     Reexporta(c, r == Respuesta::SinAsignatura);
     EXPECT_TRUE(QTest::qWaitFor(
@@ -2151,7 +2349,7 @@ TEST_P(CuentaEnEdicion, StaysAndGoesIntoTheNewTablesOnlyWhenTheUserSaysSo)
             QStringLiteral(
                 "¿Guardar en ellas los grupos escritos (5) de «Física (BAC - 2 )» para Tomás Vidal?"),
             r == Respuesta::Guarda ? plat::RespSi : plat::RespNo);
-    QTest::keyClick(e, Qt::Key_Return);
+    Pulsa(w.get(), Qt::Key_Return);
     Eventos();
     EXPECT_FALSE(ui.Pendientes());
     // The window shows the new tables, on the same teacher.
@@ -2228,11 +2426,7 @@ TEST_P(MismoNombre, ACountTypedAsTheTablesAreWrittenAnewGoesOnTheLineItWasTypedO
     ASSERT_EQ(g->model()->rowCount(), 2);
     const std::int64_t mat = g->Modelo()->Registro(1);
     ASSERT_EQ(w->Carpeta.LineaDe(mat).asig, QStringLiteral("MAT"));
-    g->setFocus();
-    g->setCurrentIndex(g->model()->index(1, 1));
-    QTest::keyClick(g, '1');
-    auto *e = g->findChild<QLineEdit *>(QStringLiteral("EditorGrupos"));
-    ASSERT_NE(e, nullptr);
+    ASSERT_NE(EscribeGrupos(1, 1), nullptr);
     EscribeDeNuevo(c, [nuevas](CarpetaPrueba &n) {
         switch (nuevas) {
         case NuevasTablas::ConLaLinea:
@@ -2256,7 +2450,7 @@ TEST_P(MismoNombre, ACountTypedAsTheTablesAreWrittenAnewGoesOnTheLineItWasTypedO
         ui.EsperaCaja(
             QStringLiteral("Luis Gil ya no tiene «Matemáticas (ESO - 4 )»: los grupos escritos (1)"),
             plat::RespOk);
-    QTest::keyClick(e, Qt::Key_Return);
+    Pulsa(w.get(), Qt::Key_Return);
     Eventos();
     EXPECT_FALSE(ui.Pendientes());
 

@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -54,6 +55,21 @@ TEST(Cola, KeysReachTheFocusWidgetOfTheirWindowOnlyWhenTheLoopTakesInput)
     Pulsa(&d.ventana, Qt::Key_Backspace);
     Escribe(&d.ventana, QStringLiteral("Z"));
     EXPECT_EQ(d.primera->text(), QStringLiteral("Z"));
+}
+
+// The window system's queue delivered alone: the keys land before a timer
+// that was due already runs.
+TEST(Cola, TheQueueDeliveredAloneRunsNothingElse)
+{
+    DosLineas d;
+    bool corrido = false;
+    QTimer::singleShot(0, d.segunda, [&corrido] { corrido = true; });
+    EncolaTexto(&d.ventana, QStringLiteral("a"));
+    EntregaSoloCola();
+    EXPECT_FALSE(ColaPendiente());
+    EXPECT_EQ(d.segunda->text(), QStringLiteral("a"));
+    EXPECT_FALSE(corrido);
+    EXPECT_TRUE(EsperaQue([&corrido] { return corrido; }));
 }
 
 TEST(Cola, ARightClickBringsTheContextMenuAndAClickChoosesItsItem)

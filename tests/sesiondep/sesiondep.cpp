@@ -22,7 +22,7 @@
 // another program that holds tables of the folder as a session holds them
 // in the middle of a change, as long as the test says:
 //   retiene T       takes the lock of the folder's table T (a file name)
-//   suelta          lets go of every table it holds
+//   suelta [T]      lets go of the table T, or of every table it holds
 //   fin             ends
 
 #include "depttool/aplicaciondep.h"
@@ -162,9 +162,16 @@ int Cerrojos(const QString &carpeta)
                 bloqueos.push_back(
                     std::make_unique<plat::BloqueoTablas>(std::initializer_list<plat::Tabla *>{t.get()}));
                 tablas.push_back(std::move(t));
-            } else if (orden == "suelta") {
+            } else if (orden == "suelta" && tabla.empty()) {
                 bloqueos.clear();
                 tablas.clear();
+            } else if (orden == "suelta") {
+                const QString nombre = QString::fromStdString(tabla);
+                for (size_t i = tablas.size(); i-- > 0;)
+                    if (tablas[i]->TableName().compare(nombre, Qt::CaseInsensitive) == 0) {
+                        bloqueos.erase(bloqueos.begin() + static_cast<std::ptrdiff_t>(i));
+                        tablas.erase(tablas.begin() + static_cast<std::ptrdiff_t>(i));
+                    }
             } else if (orden == "fin") {
                 std::cout << "ok" << std::endl;
                 return 0;

@@ -168,6 +168,11 @@ bool Entrega(int techoMs)
     return vacia;
 }
 
+void EntregaSoloCola()
+{
+    QWindowSystemInterface::flushWindowSystemEvents(QEventLoop::AllEvents);
+}
+
 void Pulsa(QWidget *w, Qt::Key k, Qt::KeyboardModifiers m)
 {
     EncolaTecla(w, k, m);

@@ -49,6 +49,11 @@ bool ColaPendiente();
 // Runs the event loop until the window system's queue is empty and what it
 // started is delivered; false when it never emptied within `techoMs`.
 bool Entrega(int techoMs = kEsperaMs);
+// Delivers what the window system has queued now, and nothing else: no
+// timer, socket or posted event runs meanwhile, so a test sees what the
+// input did before anything else the loop would run (what it posted is
+// still to come).
+void EntregaSoloCola();
 
 void Pulsa(QWidget *w, Qt::Key k, Qt::KeyboardModifiers m = {});
 void Escribe(QWidget *w, const QString &texto);
