@@ -611,7 +611,11 @@ void TFormVerCambios::AjustaPaneles()
         // Laid out anew at once, not at the next turn of the event loop, so
         // that the window is never drawn with its headings squeezed.
         arriba_->setDirection(direccion);
-        if (layout()) layout()->activate();
+        arriba_->activate();
+        if (layout()) {
+            layout()->invalidate();
+            layout()->activate();
+        }
     }
     if (minimumSize() != minimumSizeHint()) setMinimumSize(minimumSizeHint());
 }

@@ -606,9 +606,10 @@ QStringList Cortados(TFormVerCambios *v)
 
 // The viewer of a drag shows every title and heading whole: the column
 // titles of the evaluation and its values, the legend, the timetables'
-// titles and their day and hour headings; as it opens (maximised) and
-// with the window made as small as it goes.
-TEST_F(CambiosDeUnArrastre, EveryTitleAndHeadingShowsWholeAsItOpensAndAtItsSmallestSize)
+// titles and their day and hour headings; as it opens (maximised on a
+// small screen, the panels of the top one above the other), at its own
+// size (side by side) and with the window made as small as it goes.
+TEST_F(CambiosDeUnArrastre, EveryTitleAndHeadingShowsWholeMaximisedAtItsOwnSizeAndAtItsSmallest)
 {
     struct Vista
     {
@@ -638,17 +639,26 @@ TEST_F(CambiosDeUnArrastre, EveryTitleAndHeadingShowsWholeAsItOpensAndAtItsSmall
                 mira(v, QStringLiteral("abierto_%1").arg(p));
             }
             ::Clic(v->PageControl1->tabBar(), v->PageControl1->tabBar()->tabRect(0).center());
+            // The window's own size, as a screen wide enough shows it, with the
+            // panels of the top side by side; then as small as it goes.
             v->setWindowState(Qt::WindowNoState);
+            v->resize(1244, 792);
+            EXPECT_TRUE(EsperaQue([v] { return v->size() == QSize(1244, 792); }));
+            auto *evaluacion = v->findChild<QWidget *>(QStringLiteral("Draw3D2"));
+            ASSERT_TRUE(evaluacion);
+            EXPECT_TRUE(EsperaQue([evaluacion] { return evaluacion->y() == 0; })) << "beside the buttons";
+            mira(v, QStringLiteral("propio"));
             v->resize(1, 1);
             EXPECT_TRUE(EsperaQue([v] { return v->size() == v->minimumSize(); }))
                 << v->size().width() << "x" << v->size().height();
+            EXPECT_TRUE(EsperaQue([evaluacion] { return evaluacion->y() > 0; })) << "below the buttons";
             mira(v, QStringLiteral("minimo"));
             ::Clic(v->BNoPoner);
         });
         ::Arrastra(m->RejillaActual->viewport(), desde, m->RejillaActual->viewport(), hasta);
         EXPECT_TRUE(r.Hecha());
     }
-    ASSERT_EQ(vistas.size(), 4u);
+    ASSERT_EQ(vistas.size(), 5u);
     for (const Vista &x : vistas) {
         EXPECT_TRUE(x.cortados.isEmpty()) << x.nombre.toStdString() << ": " << x.cortados.join(", ").toStdString();
         EXPECT_GE(x.rejillas, 1) << x.nombre.toStdString() << ": a page shows at least one timetable";
