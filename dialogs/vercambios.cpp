@@ -377,6 +377,7 @@ TFormVerCambios::TFormVerCambios(QWidget *padre) : FormaModal(padre)
         caja->setWidget(contenido);
         l->addWidget(caja);
         cajas_[std::size_t(k)] = caja;
+        caja->installEventFilter(this);
         (k == 0 ? TabProfes : k == 1 ? TabGrupos : TabAulas) = pagina;
     }
     ScrollBoxProfes = cajas_[0];
@@ -578,27 +579,53 @@ void TFormVerCambios::PreparaRejilla(RejillaDibujo *rejilla, QLabel *titulo, con
 void TFormVerCambios::FormResize()
 {
     AjustaPaneles();
+    ColocaRejillas();
+}
+
+bool TFormVerCambios::eventFilter(QObject *o, QEvent *e)
+{
+    // A page that the window's layout resizes later than the window itself
+    // (the top's panels changed arrangement) lays its timetables out again.
+    if (e->type() == QEvent::Resize && std::find(cajas_.begin(), cajas_.end(), o) != cajas_.end())
+        ColocaRejillas();
+    return FormaModal::eventFilter(o, e);
+}
+
+void TFormVerCambios::ColocaRejillas()
+{
     // The pages share one size; the hidden ones may not have been laid out.
-    const int pagina = std::clamp(PageControl1->currentIndex(), 0, 2);
-    const int ancho = cajas_[std::size_t(pagina)]->viewport()->width();
+    // The room is the page's without scroll bars: a vertical bar takes its
+    // width only when the grids need more height than there is, so that no
+    // bar shows with nothing to scroll and the grids never need a
+    // horizontal one.
+    QScrollArea *delante = cajas_[std::size_t(std::clamp(PageControl1->currentIndex(), 0, 2))];
+    const QSize sitio = delante->maximumViewportSize();
+    const int barra = delante->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, delante);
     for (int k = 0; k < 3; ++k) {
         const GeometriaCambios &g = geometrias_[std::size_t(k)];
-        QScrollArea *caja = cajas_[std::size_t(k)];
-        const int porFila = RejillasPorFila(ancho, g);
-        int alto = 0;
-        int i = 0;
-        for (Horario &h : horarios_[std::size_t(k)]) {
-            PosicionRejilla pos;
-            const bool visible = SituaRejilla(i++, porFila, g, pos);
-            h.Rejilla->setVisible(visible);
-            h.Titulo->setVisible(visible);
-            if (!visible) continue;
-            h.Rejilla->move(pos.x, pos.y);
-            h.Titulo->move(pos.x, pos.yTitulo);
-            alto = std::max(alto, pos.y + g.AltoRejilla + 20);
+        auto coloca = [&](int ancho) {
+            const int porFila = RejillasPorFila(ancho, g);
+            int alto = 0;
+            int i = 0;
+            for (Horario &h : horarios_[std::size_t(k)]) {
+                PosicionRejilla pos;
+                const bool visible = SituaRejilla(i++, porFila, g, pos);
+                h.Rejilla->setVisible(visible);
+                h.Titulo->setVisible(visible);
+                if (!visible) continue;
+                h.Rejilla->move(pos.x, pos.y);
+                h.Titulo->move(pos.x, pos.yTitulo);
+                alto = std::max(alto, pos.y + g.AltoRejilla + 20);
+            }
+            return alto;
+        };
+        int ancho = sitio.width();
+        int alto = coloca(ancho);
+        if (alto > sitio.height()) {
+            ancho = std::max(ancho - barra, 0);
+            alto = coloca(ancho);
         }
-        caja->widget()->resize(std::max(ancho, 1),
-                               std::max(alto, cajas_[std::size_t(pagina)]->viewport()->height()));
+        cajas_[std::size_t(k)]->widget()->resize(std::max(ancho, 1), std::max(alto, sitio.height()));
     }
 }
 

@@ -90,6 +90,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void NuevoHorario(int tipo, int tag, const QString &titulo);
@@ -98,6 +99,8 @@ private:
     // enough for both, else one above the other; the window no smaller
     // than its parts need.
     void AjustaPaneles();
+    // The timetables laid out in rows as wide as the page in front.
+    void ColocaRejillas();
 
     int modo_ = 1;
     bool imposible_ = false;

@@ -41,6 +41,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QWindow>
@@ -562,9 +563,10 @@ INSTANTIATE_TEST_SUITE_P(Intromisiones, CambiosConIntromision, ::testing::Values
                          [](const auto &i) { return std::string(i.param.nombre); });
 
 // What the viewer shows cut: each label whose text overflows the room it
-// is given or the panel that holds it, and each heading of a timetable
-// (days along the top, hours down the side) that overflows its cell, as
-// the text is measured in the font it is drawn with.
+// is given or the panel that holds it, a page of timetables wider than its
+// room, and each heading of a timetable (days along the top, hours down
+// the side) that overflows its cell, as the text is measured in the font
+// it is drawn with.
 QStringList Cortados(TFormVerCambios *v)
 {
     QStringList cortados;
@@ -577,6 +579,11 @@ QStringList Cortados(TFormVerCambios *v)
             !l->parentWidget()->rect().contains(l->geometry()))
             cortados << QStringLiteral("«%1» en %2x%3").arg(l->text()).arg(sitio.width()).arg(sitio.height());
     }
+    // The timetables are laid out in rows as wide as their page: one that
+    // needs a horizontal scroll bar is cut at the right.
+    for (QScrollArea *c : {v->ScrollBoxProfes, v->ScrollBoxGrupos, v->ScrollBoxAulas})
+        if (c->isVisibleTo(v) && c->horizontalScrollBar()->isVisible())
+            cortados << QStringLiteral("%1 más ancha que su página").arg(c->objectName());
     for (int k = 0; k < 3; ++k)
         for (const TFormVerCambios::Horario &h : v->Horarios(k)) {
             if (!h.Rejilla->isVisibleTo(v)) continue;
