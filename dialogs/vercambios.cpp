@@ -16,6 +16,7 @@
 #include "ui/traduccion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,7 +26,9 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -43,11 +46,18 @@ const QColor kFondoCabecera(0xF0, 0xF0, 0xF0);
 // The columns of the moves grid.
 constexpr int kAnchosCambios[10] = {30, 38, 39, 40, 39, 29, 26, 31, 92, 87};
 
-// The panels of the viewer's top, shaded from the bottom up.
+// The panels of the viewer's top, shaded from the bottom up; `ancho` the
+// width the panel asks for when there is room, its contents' when wider.
 class PanelDegradado : public QWidget
 {
 public:
-    using QWidget::QWidget;
+    explicit PanelDegradado(QWidget *padre, int ancho = 0) : QWidget(padre), ancho_(ancho) {}
+    QSize sizeHint() const override
+    {
+        QSize s = QWidget::sizeHint();
+        s.setWidth(std::max(s.width(), ancho_));
+        return s;
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -58,6 +68,28 @@ protected:
         g.setColorAt(0.5, ColorWindows(kDegradadoCentro));
         g.setColorAt(1.0, ColorWindows(kDegradadoExtremos));
         p.fillRect(rect(), g);
+    }
+
+private:
+    int ancho_ = 0;
+};
+
+// A heading over two columns, which wraps rather than widen them: its lines
+// are never narrower than its longest word, so that no word is broken.
+class RotuloPartido : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override
+    {
+        QSize s = QLabel::minimumSizeHint();
+        const QFontMetrics m(font());
+        int palabra = 0;
+        for (const QString &p : text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            palabra = std::max(palabra, m.horizontalAdvance(p));
+        const QMargins marco = contentsMargins();
+        s.setWidth(std::max(s.width(), palabra + marco.left() + marco.right() + 2 * margin()));
+        return s;
     }
 };
 
@@ -92,8 +124,29 @@ QLabel *Valor(QWidget *padre, const char *nombre)
     l->setFont(Arial(10, true));
     l->setStyleSheet(QStringLiteral("color: #ff0000"));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(44);
+    // Room for the usual values, so that the columns keep still from one
+    // proposal to the next; a longer value widens its column.
+    l->setMinimumWidth(QFontMetrics(l->font()).horizontalAdvance(QStringLiteral("-0000.0")));
     return l;
+}
+
+// The font of the timetables' cells and headings, and the headings as they
+// are written: a day's first four letters, an hour's text.
+QFont FuenteCeldas()
+{
+    return Arial(7);
+}
+QString CabeceraDia(int d)
+{
+    return NombresDias[std::clamp(d, 0, 6)].left(4);
+}
+QString CabeceraHora(int h)
+{
+    return plat::DesdeAnsiCampo(TextosHoras[std::clamp(2 * h, 0, 39)].TEXTOHOR, sizeof TextosHoras[0].TEXTOHOR);
+}
+int AnchoTexto(const QFontMetricsF &m, const QString &texto)
+{
+    return int(std::ceil(m.horizontalAdvance(texto)));
 }
 
 const ProfRec *TablaDeTag(int tag)
@@ -140,20 +193,23 @@ TFormVerCambios::TFormVerCambios(QWidget *padre) : FormaModal(padre)
     todo->setSpacing(0);
 
     // The top: buttons and legend at the left, the evaluation at the right.
+    // As high as its contents need, at least its height of origin.
     auto *panel1 = new QWidget(this);
     panel1->setObjectName(QStringLiteral("Panel1"));
-    panel1->setFixedHeight(121);
+    panel1->setMinimumHeight(121);
+    panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     todo->addWidget(panel1);
-    auto *arriba = new QHBoxLayout(panel1);
-    arriba->setContentsMargins(0, 0, 0, 0);
-    arriba->setSpacing(0);
-    auto *draw1 = new PanelDegradado(panel1);
+    arriba_ = new QBoxLayout(QBoxLayout::LeftToRight, panel1);
+    arriba_->setContentsMargins(0, 0, 0, 0);
+    arriba_->setSpacing(0);
+    auto *draw1 = new PanelDegradado(panel1, 500);
     draw1->setObjectName(QStringLiteral("Draw3D1"));
-    draw1->setFixedWidth(500);
-    arriba->addWidget(draw1);
+    arriba_->addWidget(draw1);
     auto *draw2 = new PanelDegradado(panel1);
     draw2->setObjectName(QStringLiteral("Draw3D2"));
-    arriba->addWidget(draw2, 1);
+    arriba_->addWidget(draw2, 1);
+    draw1_ = draw1;
+    draw2_ = draw2;
 
     auto boton = [](QWidget *padre, const TextoDef &t) {
         auto *b = Nombra(new QPushButton(padre), t);
@@ -214,8 +270,8 @@ TFormVerCambios::TFormVerCambios(QWidget *padre) : FormaModal(padre)
     auto *eval = new QGridLayout(draw2);
     eval->setContentsMargins(8, 4, 8, 4);
     eval->setHorizontalSpacing(6);
-    LHuecos = Nombra(new QLabel(draw2), txt::VerCambios::LHuecos);
-    LOtras = Nombra(new QLabel(draw2), txt::VerCambios::LOtras);
+    LHuecos = Nombra(new RotuloPartido(draw2), txt::VerCambios::LHuecos);
+    LOtras = Nombra(new RotuloPartido(draw2), txt::VerCambios::LOtras);
     LAlternas = Nombra(new QLabel(draw2), txt::VerCambios::LAlternas);
     LPonderacion = Nombra(new QLabel(draw2), txt::VerCambios::LPonderacion);
     LValoracion = Nombra(new QLabel(draw2), txt::VerCambios::LValoracion);
@@ -223,8 +279,7 @@ TFormVerCambios::TFormVerCambios(QWidget *padre) : FormaModal(padre)
     LMedia = Nombra(new QLabel(draw2), txt::VerCambios::LMedia);
     label4 = Nombra(new QLabel(draw2), txt::VerCambios::label4);
     label5 = Nombra(new QLabel(draw2), txt::VerCambios::label5);
-    // The long headings wrap rather than widen the window.
-    for (QLabel *l : {LHuecos, LOtras, LAlternas, LPonderacion, LValoracion}) {
+    for (QLabel *l : {LHuecos, LOtras}) {
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignCenter);
     }
@@ -266,6 +321,7 @@ TFormVerCambios::TFormVerCambios(QWidget *padre) : FormaModal(padre)
 
     // Below: the moves or the diagnosis at the left, the timetables.
     auto *panel2 = new QWidget(this);
+    panel2_ = panel2;
     panel2->setObjectName(QStringLiteral("Panel2"));
     todo->addWidget(panel2, 1);
     auto *abajo = new QHBoxLayout(panel2);
@@ -284,7 +340,8 @@ TFormVerCambios::TFormVerCambios(QWidget *padre) : FormaModal(padre)
     StringGridCambios->setFixedHeight(295);
     StringGridCambios->verticalHeader()->hide();
     StringGridCambios->verticalHeader()->setDefaultSectionSize(18);
-    StringGridCambios->horizontalHeader()->setFixedHeight(18);
+    StringGridCambios->horizontalHeader()->setFixedHeight(
+        std::max(18, StringGridCambios->horizontalHeader()->sizeHint().height()));
     StringGridCambios->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGridCambios->setSelectionMode(QAbstractItemView::NoSelection);
     for (int c = 0; c < 10; ++c)
@@ -320,6 +377,7 @@ TFormVerCambios::TFormVerCambios(QWidget *padre) : FormaModal(padre)
         caja->setWidget(contenido);
         l->addWidget(caja);
         cajas_[std::size_t(k)] = caja;
+        caja->installEventFilter(this);
         (k == 0 ? TabProfes : k == 1 ? TabGrupos : TabAulas) = pagina;
     }
     ScrollBoxProfes = cajas_[0];
@@ -447,8 +505,34 @@ void TFormVerCambios::Actualiza()
         NuevoHorario(1, 2000 + g, nombre(ListaGrup[g], false));
     for (int a : r.Aula)
         NuevoHorario(2, 3000 + a, nombre(ListaAula[a], false));
-    for (QScrollArea *c : cajas_)
+
+    // The grids of a kind share one size, which their headings and titles
+    // set; every page has room for one grid of the widest kind.
+    const QFontMetricsF celdas(FuenteCeldas());
+    TextosRejillaCambios textos;
+    for (int d = 0; d < NDias; ++d)
+        textos.Dia = std::max(textos.Dia, AnchoTexto(celdas, CabeceraDia(d)));
+    for (int h = 0; h < NHoras; ++h)
+        textos.Hora = std::max(textos.Hora, AnchoTexto(celdas, CabeceraHora(h)));
+    textos.Linea = int(std::ceil(celdas.height()));
+    int casilla = 0;
+    for (int k = 0; k < 3; ++k) {
+        TextosRejillaCambios t = textos;
+        for (const Horario &h : horarios_[std::size_t(k)]) {
+            t.Titulo = std::max(t.Titulo, h.Titulo->sizeHint().width());
+            t.AltoTitulo = std::max(t.AltoTitulo, h.Titulo->sizeHint().height());
+        }
+        geometrias_[std::size_t(k)] = Geometria(t);
+        for (Horario &h : horarios_[std::size_t(k)])
+            PreparaRejilla(h.Rejilla, h.Titulo, geometrias_[std::size_t(k)]);
+        if (!horarios_[std::size_t(k)].empty()) casilla = std::max(casilla, geometrias_[std::size_t(k)].AnchoCasilla);
+    }
+    for (QScrollArea *c : cajas_) {
+        // What RejillasPorFila asks for one grid, the frame and a scroll bar.
+        const int barra = c->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, c);
+        c->setMinimumWidth(casilla > 0 ? casilla + 30 + 2 * c->frameWidth() + barra : 0);
         c->show();
+    }
     FormResize();
 }
 
@@ -461,22 +545,22 @@ void TFormVerCambios::NuevoHorario(int tipo, int tag, const QString &titulo)
     h.Rejilla->setObjectName(QStringLiteral("DrawGrid%1").arg(tag));
     h.Titulo = new QLabel(titulo, contenido);
     NoTraducir(h.Titulo);
-    PreparaRejilla(h.Rejilla, h.Titulo);
+    h.Titulo->setFont(Arial(8));
+    h.Titulo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     h.Rejilla->OnDrawCell = [tag](Lienzo &l, int col, int fila, const QRect &r, EstadoCelda) {
         DrawGridDrawCell(tag, l, col, fila, r);
     };
     horarios_[std::size_t(tipo)].push_back(h);
 }
 
-void TFormVerCambios::PreparaRejilla(RejillaDibujo *rejilla, QLabel *titulo)
+void TFormVerCambios::PreparaRejilla(RejillaDibujo *rejilla, QLabel *titulo, const GeometriaCambios &g)
 {
-    const GeometriaCambios g = Geometria();
     rejilla->PonDimensiones(NDias + 1, NHoras + 1);
     rejilla->PonFijas(1, 1);
-    rejilla->PonAnchoColumna(0, 18);
+    rejilla->PonAnchoColumna(0, g.AnchoHoras);
     for (int c = 1; c <= NDias; ++c)
         rejilla->PonAnchoColumna(c, g.AnchoColumna);
-    rejilla->PonAltoFila(0, 16);
+    rejilla->PonAltoFila(0, g.AltoCabecera);
     for (int f = 1; f <= NHoras; ++f)
         rejilla->PonAltoFila(f, g.AltoFila);
     rejilla->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -485,38 +569,94 @@ void TFormVerCambios::PreparaRejilla(RejillaDibujo *rejilla, QLabel *titulo)
     rejilla->setFocusPolicy(Qt::NoFocus);
     rejilla->PonDibujoPorDefecto(false);
     rejilla->setFixedSize(g.AnchoRejilla, g.AltoRejilla);
-    titulo->setFixedSize(g.AnchoRejilla, 16);
-    titulo->setFont(Arial(8));
+    // As wide as the grid, or as its text when that is wider.
+    titulo->setFixedSize(std::max(g.AnchoRejilla, titulo->sizeHint().width()), g.AltoTitulo);
     QPalette pal = titulo->palette();
     pal.setColor(QPalette::WindowText, ColorWindows(kAzulTitulo));
     titulo->setPalette(pal);
-    titulo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 }
 
 void TFormVerCambios::FormResize()
 {
-    const GeometriaCambios g = Geometria();
+    AjustaPaneles();
+    ColocaRejillas();
+}
+
+bool TFormVerCambios::eventFilter(QObject *o, QEvent *e)
+{
+    // A page that the window's layout resizes later than the window itself
+    // (the top's panels changed arrangement) lays its timetables out again.
+    if (e->type() == QEvent::Resize && std::find(cajas_.begin(), cajas_.end(), o) != cajas_.end())
+        ColocaRejillas();
+    return FormaModal::eventFilter(o, e);
+}
+
+void TFormVerCambios::ColocaRejillas()
+{
     // The pages share one size; the hidden ones may not have been laid out.
-    const int pagina = std::clamp(PageControl1->currentIndex(), 0, 2);
-    const int ancho = cajas_[std::size_t(pagina)]->viewport()->width();
+    // The room is the page's without scroll bars: a vertical bar takes its
+    // width only when the grids need more height than there is, so that no
+    // bar shows with nothing to scroll and the grids never need a
+    // horizontal one.
+    QScrollArea *delante = cajas_[std::size_t(std::clamp(PageControl1->currentIndex(), 0, 2))];
+    const QSize sitio = delante->maximumViewportSize();
+    const int barra = delante->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, delante);
     for (int k = 0; k < 3; ++k) {
-        QScrollArea *caja = cajas_[std::size_t(k)];
-        const int porFila = RejillasPorFila(ancho, g);
-        int alto = 0;
-        int i = 0;
-        for (Horario &h : horarios_[std::size_t(k)]) {
-            PosicionRejilla pos;
-            const bool visible = SituaRejilla(i++, porFila, g, pos);
-            h.Rejilla->setVisible(visible);
-            h.Titulo->setVisible(visible);
-            if (!visible) continue;
-            h.Rejilla->move(pos.x, pos.y);
-            h.Titulo->move(pos.x, pos.yTitulo);
-            alto = std::max(alto, pos.y + g.AltoRejilla + 20);
+        const GeometriaCambios &g = geometrias_[std::size_t(k)];
+        auto coloca = [&](int ancho) {
+            const int porFila = RejillasPorFila(ancho, g);
+            int alto = 0;
+            int i = 0;
+            for (Horario &h : horarios_[std::size_t(k)]) {
+                PosicionRejilla pos;
+                const bool visible = SituaRejilla(i++, porFila, g, pos);
+                h.Rejilla->setVisible(visible);
+                h.Titulo->setVisible(visible);
+                if (!visible) continue;
+                h.Rejilla->move(pos.x, pos.y);
+                h.Titulo->move(pos.x, pos.yTitulo);
+                alto = std::max(alto, pos.y + g.AltoRejilla + 20);
+            }
+            return alto;
+        };
+        int ancho = sitio.width();
+        int alto = coloca(ancho);
+        if (alto > sitio.height()) {
+            ancho = std::max(ancho - barra, 0);
+            alto = coloca(ancho);
         }
-        caja->widget()->resize(std::max(ancho, 1),
-                               std::max(alto, cajas_[std::size_t(pagina)]->viewport()->height()));
+        cajas_[std::size_t(k)]->widget()->resize(std::max(ancho, 1), std::max(alto, sitio.height()));
     }
+}
+
+void TFormVerCambios::AjustaPaneles()
+{
+    const QSize izquierda = draw1_->minimumSizeHint(), derecha = draw2_->minimumSizeHint();
+    const QBoxLayout::Direction direccion =
+        width() >= izquierda.width() + derecha.width() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (arriba_->direction() != direccion) {
+        // Laid out anew at once, not at the next turn of the event loop, so
+        // that the window is never drawn with its headings squeezed.
+        arriba_->setDirection(direccion);
+        arriba_->activate();
+        if (layout()) {
+            layout()->invalidate();
+            layout()->activate();
+        }
+    }
+    if (minimumSize() != minimumSizeHint()) setMinimumSize(minimumSizeHint());
+}
+
+QSize TFormVerCambios::minimumSizeHint() const
+{
+    // What the parts need with the two panels of the top one above the
+    // other, which is how a window too narrow for both side by side shows them.
+    if (!draw1_) return FormaModal::minimumSizeHint();
+    auto alto = [](const QWidget *w) { return std::max(w->sizeHint().height(), w->minimumSizeHint().height()); };
+    const QSize izquierda = draw1_->minimumSizeHint(), derecha = draw2_->minimumSizeHint(),
+                abajo = panel2_->minimumSizeHint();
+    return {std::max({izquierda.width(), derecha.width(), abajo.width()}),
+            std::max(alto(draw1_) + alto(draw2_), 121) + abajo.height()};
 }
 
 void TFormVerCambios::resizeEvent(QResizeEvent *e)
@@ -566,16 +706,14 @@ void TFormVerCambios::DrawGridDrawCell(int tag, Lienzo &l, int col, int fila, co
     const ProfRec *tabla = TablaDeTag(tag);
     const int recurso = tag % 1000;
     if (tag < 999 || !tabla || recurso >= CapacidadTabla(tabla)) return;
-    l.fuente = Arial(7);
+    l.fuente = FuenteCeldas();
     l.colorFuente = Qt::black;
     l.brocha = {kFondoCabecera, 0};
     if (col > NDias || fila > NHoras) return;
     if (col == 0 || fila == 0) {
         QString texto;
-        if (col == 0 && fila > 0)
-            texto = plat::DesdeAnsiCampo(TextosHoras[std::clamp(2 * (fila - 1), 0, 39)].TEXTOHOR,
-                                         sizeof TextosHoras[0].TEXTOHOR);
-        if (fila == 0 && col > 0) texto = NombresDias[std::clamp(col - 1, 0, 6)].left(4);
+        if (col == 0 && fila > 0) texto = CabeceraHora(fila - 1);
+        if (fila == 0 && col > 0) texto = CabeceraDia(col - 1);
         l.TextoEnRect(r, r.left() + 3, r.top() + 1, texto);
         return;
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 class Lienzo;
+class QBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -61,7 +62,11 @@ public:
     // Lays the timetables out in rows as wide as their page; a page narrower
     // than one timetable shows none.
     void FormResize();
+    // The size of the timetables of a kind (0 teachers, 1 groups, 2 rooms):
+    // their headings and titles whole in the fonts they are drawn in.
+    const GeometriaCambios &GeometriaRejillas(int tipo) const { return geometrias_[std::size_t(tipo)]; }
     void FormActivate();
+    QSize minimumSizeHint() const override;
 
     void BPrimeraClick();
     void BAnteriorClick();
@@ -85,16 +90,26 @@ public:
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void NuevoHorario(int tipo, int tag, const QString &titulo);
-    void PreparaRejilla(RejillaDibujo *rejilla, QLabel *titulo);
+    void PreparaRejilla(RejillaDibujo *rejilla, QLabel *titulo, const GeometriaCambios &g);
+    // The two panels of the top side by side while the window is wide
+    // enough for both, else one above the other; the window no smaller
+    // than its parts need.
+    void AjustaPaneles();
+    // The timetables laid out in rows as wide as the page in front.
+    void ColocaRejillas();
 
     int modo_ = 1;
     bool imposible_ = false;
     QString combinaciones_, actual_; // captions before mode 2 changed them
     std::array<std::vector<Horario>, 3> horarios_;
     std::array<QScrollArea *, 3> cajas_{};
+    std::array<GeometriaCambios, 3> geometrias_{};
+    QBoxLayout *arriba_ = nullptr;
+    QWidget *draw1_ = nullptr, *draw2_ = nullptr, *panel2_ = nullptr;
 };
 
 // The viewer while it is shown; null otherwise.

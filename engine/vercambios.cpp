@@ -320,21 +320,26 @@ std::array<QString, 7> TextosValoracion(const PropuestaRec &r)
             f(r.Alternancia, 1), f(r.Ponderacion, 1), f(r.Total, 1)};
 }
 
-GeometriaCambios Geometria()
+GeometriaCambios Geometria(const TextosRejillaCambios &t)
 {
     GeometriaCambios g;
-    g.AnchoRejilla = NDias * g.AnchoColumna + 28;
-    g.AltoRejilla = 13 * NHoras + 21;
-    if (MediasHoras) {
-        g.AltoRejilla += 12 * NHoras;
-        g.AltoFila = 24;
-    }
+    // A heading is written 3 pixels into its cell and keeps 2 free at its end.
+    g.AnchoHoras = std::max(g.AnchoHoras, t.Hora + 5);
+    g.AnchoColumna = std::max(g.AnchoColumna, t.Dia + 5);
+    g.AltoCabecera = std::max(g.AltoCabecera, t.Linea + 2);
+    const int linea = std::max(g.AltoFila, t.Linea);
+    g.AltoFila = MediasHoras ? 2 * linea : linea;
+    // Each cell and its line, and a margin.
+    g.AnchoRejilla = NDias * g.AnchoColumna + g.AnchoHoras + 10;
+    g.AltoRejilla = NHoras * (g.AltoFila + 1) + g.AltoCabecera + 5;
+    g.AnchoCasilla = std::max(g.AnchoRejilla, t.Titulo);
+    g.AltoTitulo = std::max(g.AltoTitulo, t.AltoTitulo);
     return g;
 }
 
 int RejillasPorFila(int ancho, const GeometriaCambios &g)
 {
-    const int paso = g.AnchoRejilla + 10;
+    const int paso = g.AnchoCasilla + 10;
     if (paso <= 0 || ancho - 20 < paso) return 0;
     return (ancho - 20) / paso;
 }
@@ -344,8 +349,8 @@ bool SituaRejilla(int i, int porFila, const GeometriaCambios &g, PosicionRejilla
     if (porFila <= 0 || i < 0) return false;
     const int fila = i / porFila, col = i % porFila;
     if (fila >= 100) return false;
-    pos.y = fila * (g.AltoRejilla + 20) + 20;
-    pos.yTitulo = fila * (g.AltoRejilla + 20) + 2;
-    pos.x = col * (g.AnchoRejilla + 5) + 5;
+    pos.yTitulo = fila * (g.AltoRejilla + g.AltoTitulo + 4) + 2;
+    pos.y = pos.yTitulo + g.AltoTitulo + 2;
+    pos.x = col * (g.AnchoCasilla + 5) + 5;
     return true;
 }

@@ -128,9 +128,21 @@ std::array<QString, 7> TextosValoracion(const PropuestaRec &r);
 // in a row: the page then shows no grid).
 struct GeometriaCambios
 {
-    int AnchoColumna = 32, AnchoRejilla = 0, AltoFila = 12, AltoRejilla = 0;
+    int AnchoHoras = 18, AnchoColumna = 32, AnchoRejilla = 0;
+    int AltoCabecera = 16, AltoFila = 12, AltoRejilla = 0;
+    // The room a grid and its title take in a row: the grid's width, or the
+    // title's when the title is wider; the title's height above the grid.
+    int AnchoCasilla = 0, AltoTitulo = 16;
 };
-GeometriaCambios Geometria();
+// What the texts of the grids need, in pixels of the fonts they are drawn
+// in: the widest day heading and hour heading, the height of a line, the
+// widest title and a title's height. The sizes of origin are kept wherever
+// the texts fit in them, so that a heading or a title is never cut.
+struct TextosRejillaCambios
+{
+    int Dia = 0, Hora = 0, Linea = 0, Titulo = 0, AltoTitulo = 0;
+};
+GeometriaCambios Geometria(const TextosRejillaCambios &t = {});
 int RejillasPorFila(int ancho, const GeometriaCambios &g);
 struct PosicionRejilla
 {

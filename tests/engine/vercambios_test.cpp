@@ -152,6 +152,24 @@ TEST_F(Cambios, NoGridIsLaidOutOnAPageNarrowerThanOneGrid)
     EXPECT_EQ(p.y, g.AltoRejilla + 40);
     EXPECT_EQ(p.yTitulo, g.AltoRejilla + 22);
     EXPECT_FALSE(SituaRejilla(200, 2, g, p));
+
+    // Headings wider than the cells of origin widen them; a title wider than
+    // its grid spaces the grids of its row by its own width.
+    TextosRejillaCambios t;
+    t.Dia = 40;
+    t.Hora = 30;
+    t.Titulo = g.AnchoRejilla + 100;
+    t.AltoTitulo = 20;
+    const GeometriaCambios a = Geometria(t);
+    EXPECT_EQ(a.AnchoColumna, 45);
+    EXPECT_EQ(a.AnchoHoras, 35);
+    EXPECT_EQ(a.AnchoRejilla, 5 * 45 + 35 + 10);
+    EXPECT_EQ(a.AnchoCasilla, g.AnchoRejilla + 100);
+    EXPECT_EQ(RejillasPorFila(2 * (a.AnchoCasilla + 10) + 19, a), 1);
+    ASSERT_TRUE(SituaRejilla(3, 2, a, p));
+    EXPECT_EQ(p.x, a.AnchoCasilla + 10);
+    EXPECT_EQ(p.yTitulo, a.AltoRejilla + 26);
+    EXPECT_EQ(p.y, p.yTitulo + 22);
 }
 
 TEST_F(Cambios, WithHalfHoursASessionThatStaysIsDrawnOnceAcrossTheCell)

@@ -5,6 +5,7 @@
 #include "core/modulo.h"
 #include "dialogs/generar.h"
 
+#include "support/ajustes_gen.h"
 #include "support/desde_cero.h"
 #include "support/gui/programa_abierto.h"
 #include "support/gui/ventanas.h"
@@ -25,8 +26,11 @@ namespace {
 class DialogoGenerar : public ProgramaAbierto
 {
 protected:
+    // The dialog opens on the settings the last request left (the wizard's
+    // preset among them); these tests start from the program's own.
     void SetUp() override
     {
+        kAjustesGenDeArranque.Pon();
         ProgramaAbierto::SetUp();
         w->show();
     }

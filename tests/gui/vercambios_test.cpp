@@ -23,6 +23,7 @@
 
 #include "datos_abiertos.h"
 #include "support/desde_cero.h"
+#include "support/gui/cola.h"
 #include "support/gui/programa_abierto.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
@@ -34,11 +35,13 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QWindow>
@@ -558,6 +561,116 @@ TEST_P(CambiosConIntromision, OnePonerPlacesTheSessionOnceAndNothingElseCloses)
 
 INSTANTIATE_TEST_SUITE_P(Intromisiones, CambiosConIntromision, ::testing::ValuesIn(kIntromisiones),
                          [](const auto &i) { return std::string(i.param.nombre); });
+
+// What the viewer shows cut: each label whose text overflows the room it
+// is given or the panel that holds it, a page of timetables wider than its
+// room, and each heading of a timetable (days along the top, hours down
+// the side) that overflows its cell, as the text is measured in the font
+// it is drawn with.
+QStringList Cortados(TFormVerCambios *v)
+{
+    QStringList cortados;
+    for (QLabel *l : v->findChildren<QLabel *>()) {
+        if (!l->isVisibleTo(v) || l->text().isEmpty()) continue;
+        const QRect sitio = l->contentsRect();
+        const QRect texto = QFontMetrics(l->font()).boundingRect(
+            QRect(0, 0, sitio.width(), 100000), l->wordWrap() ? int(Qt::TextWordWrap) : 0, l->text());
+        if (texto.width() > sitio.width() || texto.height() > sitio.height() ||
+            !l->parentWidget()->rect().contains(l->geometry()))
+            cortados << QStringLiteral("«%1» en %2x%3").arg(l->text()).arg(sitio.width()).arg(sitio.height());
+    }
+    // The timetables are laid out in rows as wide as their page: one that
+    // needs a horizontal scroll bar is cut at the right.
+    for (QScrollArea *c : {v->ScrollBoxProfes, v->ScrollBoxGrupos, v->ScrollBoxAulas})
+        if (c->isVisibleTo(v) && c->horizontalScrollBar()->isVisible())
+            cortados << QStringLiteral("%1 más ancha que su página").arg(c->objectName());
+    for (int k = 0; k < 3; ++k)
+        for (const TFormVerCambios::Horario &h : v->Horarios(k)) {
+            if (!h.Rejilla->isVisibleTo(v)) continue;
+            auto cabecera = [&](int col, int fila) {
+                const QRect celda = h.Rejilla->RectCelda(col, fila);
+                LienzoGrabador l;
+                TFormVerCambios::DrawGridDrawCell(h.Tag, l, col, fila, celda);
+                for (const LienzoGrabador::Trazo &t : l.trazos) {
+                    if (t.tipo != LienzoGrabador::Trazo::Tipo::Texto || t.texto.isEmpty()) continue;
+                    const QFontMetrics m(t.fuente);
+                    if (t.desde.x() + m.horizontalAdvance(t.texto) > celda.right() + 1 ||
+                        t.desde.y() + m.height() > celda.bottom() + 1)
+                        cortados << QStringLiteral("«%1» en la celda %2x%3 de %4")
+                                        .arg(t.texto)
+                                        .arg(celda.width())
+                                        .arg(celda.height())
+                                        .arg(h.Titulo->text());
+                }
+            };
+            for (int c = 1; c < h.Rejilla->NumColumnas(); ++c)
+                cabecera(c, 0);
+            for (int f = 1; f < h.Rejilla->NumFilas(); ++f)
+                cabecera(0, f);
+        }
+    return cortados;
+}
+
+// The viewer of a drag shows every title and heading whole: the column
+// titles of the evaluation and its values, the legend, the timetables'
+// titles and their day and hour headings; as it opens (maximised on a
+// small screen, the panels of the top one above the other), at its own
+// size (side by side) and with the window made as small as it goes.
+TEST_F(CambiosDeUnArrastre, EveryTitleAndHeadingShowsWholeMaximisedAtItsOwnSizeAndAtItsSmallest)
+{
+    struct Vista
+    {
+        QString nombre;
+        QStringList cortados;
+        int rejillas = 0;
+    };
+    std::vector<Vista> vistas;
+    auto mira = [&](TFormVerCambios *v, const QString &nombre) {
+        EsperaQue([v] { return Cortados(v).isEmpty(); });
+        Vista x{nombre, Cortados(v)};
+        for (int k = 0; k < 3; ++k)
+            for (const TFormVerCambios::Horario &h : v->Horarios(k))
+                x.rejillas += h.Rejilla->isVisibleTo(v) ? 1 : 0;
+        vistas.push_back(x);
+        GuardaCaptura(v, QStringLiteral("FormVerCambios_") + nombre);
+    };
+    {
+        InteraccionGuionada sinPreguntas;
+        RespuestaModal r([&](QWidget *d) {
+            auto *v = dynamic_cast<TFormVerCambios *>(d);
+            ASSERT_TRUE(v);
+            mira(v, QStringLiteral("abierto"));
+            // Each page in turn, the groups' and the rooms' as well.
+            for (int p : {1, 2}) {
+                ::Clic(v->PageControl1->tabBar(), v->PageControl1->tabBar()->tabRect(p).center());
+                mira(v, QStringLiteral("abierto_%1").arg(p));
+            }
+            ::Clic(v->PageControl1->tabBar(), v->PageControl1->tabBar()->tabRect(0).center());
+            // The window's own size, as a screen wide enough shows it, with the
+            // panels of the top side by side; then as small as it goes.
+            v->setWindowState(Qt::WindowNoState);
+            v->resize(1244, 792);
+            EXPECT_TRUE(EsperaQue([v] { return v->size() == QSize(1244, 792); }));
+            auto *evaluacion = v->findChild<QWidget *>(QStringLiteral("Draw3D2"));
+            ASSERT_TRUE(evaluacion);
+            EXPECT_TRUE(EsperaQue([evaluacion] { return evaluacion->y() == 0; })) << "beside the buttons";
+            mira(v, QStringLiteral("propio"));
+            v->resize(1, 1);
+            EXPECT_TRUE(EsperaQue([v] { return v->size() == v->minimumSize(); }))
+                << v->size().width() << "x" << v->size().height();
+            EXPECT_TRUE(EsperaQue([evaluacion] { return evaluacion->y() > 0; })) << "below the buttons";
+            mira(v, QStringLiteral("minimo"));
+            ::Clic(v->BNoPoner);
+        });
+        ::Arrastra(m->RejillaActual->viewport(), desde, m->RejillaActual->viewport(), hasta);
+        EXPECT_TRUE(r.Hecha());
+    }
+    ASSERT_EQ(vistas.size(), 5u);
+    for (const Vista &x : vistas) {
+        EXPECT_TRUE(x.cortados.isEmpty()) << x.nombre.toStdString() << ": " << x.cortados.join(", ").toStdString();
+        EXPECT_GE(x.rejillas, 1) << x.nombre.toStdString() << ": a page shows at least one timetable";
+    }
+}
 
 // The timetable in memory byte for byte: the sessions with their flags, the
 // free texts, the pool counters and the occupancy grids.
