@@ -970,7 +970,8 @@ void Comparte(Regeneracion &r)
                 if (c != sobrantes.end())
                     for (int v : c->second) {
                         const SesionRec &o = r.vieja[std::size_t(v)];
-                        if (!Sobrante(r, v) || std::find(tomadas.begin(), tomadas.end(), v) != tomadas.end() ||
+                        if (!Sobrante(r, v) ||
+                            std::find(tomadas.begin(), tomadas.end(), v) != tomadas.end() ||
                             cabezaVieja(v) != cabeza)
                             continue;
                         if (mejor < 0 || (o.Asig == m.Asig && r.vieja[std::size_t(mejor)].Asig != m.Asig))

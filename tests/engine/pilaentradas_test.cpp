@@ -418,7 +418,8 @@ TEST_F(PilaEntradas, TheRingsOfAConnectionLaidAnewKeepTheirPlaceWhereFree)
             ASSERT_NE(a, antes.end()) << "entry " << e << " had placed sessions";
             const std::multiset<std::int32_t> ya = ahora(e);
             // Every start kept is one it had; the rest are unplaced.
-            EXPECT_TRUE(std::includes(a->second.begin(), a->second.end(), ya.begin(), ya.end())) << "entry " << e;
+            EXPECT_TRUE(std::includes(a->second.begin(), a->second.end(), ya.begin(), ya.end()))
+                << "entry " << e;
             perdida = perdida || ya != a->second;
         }
         EXPECT_EQ(Avisado(ui), perdida);
@@ -465,7 +466,8 @@ TEST_F(PilaEntradas, ARingWhoseHourIsTakenByTheChangeIsUnplacedAndTold)
     EXPECT_TRUE(Avisado(ui));
     // The entry that took the teacher keeps its hour; d loses that one.
     EXPECT_EQ(despues.at(otra).count(hora), antes.at(otra).count(hora));
-    const std::multiset<std::int32_t> ahora = despues.count(d) ? despues.at(d) : std::multiset<std::int32_t>{};
+    const std::multiset<std::int32_t> ahora =
+        despues.count(d) ? despues.at(d) : std::multiset<std::int32_t>{};
     EXPECT_EQ(ahora.count(hora), 0u);
     std::multiset<std::int32_t> esperado = antes.at(d);
     esperado.erase(hora);

@@ -1081,7 +1081,8 @@ TEST_P(SesionesGuardadas, EveryRecordSavedNamesItsOwnEntry)
             ASSERT_EQ(esperado.count(perdida.second), 1u);
             esperado.erase(perdida.second);
         }
-        EXPECT_EQ(despues.count(e) ? despues.at(e) : std::multiset<std::int32_t>{}, esperado) << "entry " << e;
+        EXPECT_EQ(despues.count(e) ? despues.at(e) : std::multiset<std::int32_t>{}, esperado)
+            << "entry " << e;
     }
     // Sessions that lost their place are told of, at the change or at the
     // save (the copies that come by themselves tell nothing).
