@@ -272,6 +272,10 @@ public:
     std::vector<int> filaVieja, colVieja;
     // The new index each old session's placement went to; -1 none.
     std::vector<int> nuevoIndice;
+    // The old rings the passes paired and the new sessions they paired them
+    // with, whatever became of the placement after: no ring of another
+    // shape takes what they left.
+    std::vector<char> pasadaVieja, pasadaNueva;
     int viejaUltima = -1;
     Medidor medidor;
 
@@ -294,6 +298,10 @@ public:
             const int r = BuscaAnilloRegen(&vieja[std::size_t(primero)], nuevas, viejas, n, pasada);
             medidor.Muestra(k);
             if (pasada == 1 ? r != 15 : r == 0) continue;
+            for (int v = primero; v < k; ++v)
+                pasadaVieja[std::size_t(v)] = 1;
+            for (int t : nuevas)
+                if (t >= 0 && t < int(pasadaNueva.size())) pasadaNueva[std::size_t(t)] = 1;
             Copia(primero, nuevas, viejas, n);
         }
     }
@@ -823,6 +831,193 @@ void RehaceOcupacion()
         if (Colocada(Pila[n]) && (!CeldasLibres(n) || !OcupaSesion(n))) QuitaSesion(n);
 }
 
+// A session of a line stands for the same session in a ring of another
+// shape: the same subject name, group, teacher, room and length.
+using ClaveMiembro = std::array<std::int32_t, 5>;
+ClaveMiembro Miembro(const SesionRec &s)
+{
+    return {s.NomAsg, s.Grup, s.Prof, s.Aula, s.Duracion};
+}
+
+// An old placed session whose placement no pass carried over and that a
+// ring of another shape may take: not of a flexible connection (their
+// records are dealt out again by their own pass), not broken out of its
+// ring by hand (a new ring stands at one start).
+bool Sobrante(const Regeneracion &r, int v)
+{
+    const SesionRec &o = r.vieja[std::size_t(v)];
+    return !r.pasadaVieja[std::size_t(v)] && o.MarcaRegenera != 1 && Colocada(o) && o.NConFlex == IdVacio &&
+           !o.Desagregada;
+}
+
+// The rings of a connection laid anew: a line deleted from it, leaving it
+// or joining it, duplicated, or its sessions in other lengths make rings
+// that no old ring matches whole, so the passes carry none of them over.
+// Each such new ring, still wholly unplaced once the timetable is laid,
+// takes the start of the old ring with which it shares the most members
+// (alike sessions of its lines, one of them of a connection), each shared
+// member that old member's placement, and stands there as a move by hand
+// would: every member within the ring's day, its group, teacher and room
+// free. Members new to the ring come with it; one that needs a pool teacher
+// or one of several rooms chosen leaves the ring unplaced, as does any
+// member whose hour is taken. Nothing already placed is moved.
+void Comparte(Regeneracion &r)
+{
+    const int viejas = r.viejaUltima + 1;
+    // Records older than version E carry their placement over by their own
+    // rules.
+    if (VersionDatos < 'E' || UltimaSesion >= int(r.pasadaNueva.size())) return;
+    std::map<ClaveMiembro, std::vector<int>> sobrantes;
+    for (int v = 0; v < viejas; ++v)
+        if (Sobrante(r, v)) sobrantes[Miembro(r.vieja[std::size_t(v)])].push_back(v);
+    if (sobrantes.empty()) return;
+
+    // The lowest index of the old ring of v, walked in the copy.
+    auto cabezaVieja = [&](int v) {
+        int menor = v, i = v;
+        for (int pasos = 0; pasos < viejas; ++pasos) {
+            i = r.vieja[std::size_t(i)].SigConectada;
+            if (i < 0 || i >= viejas) return v;
+            if (i == v) return menor;
+            menor = std::min(menor, i);
+        }
+        return v;
+    };
+    // The old rings that hold members of ring `anillo`, by how many members
+    // and how many of them of the same entry; `conexion` set when one of
+    // those old members is of a connection.
+    auto comunesDe = [&](const std::vector<int> &anillo, bool &conexion) {
+        std::map<int, std::pair<int, int>> comunes;
+        for (int t : anillo) {
+            const auto c = sobrantes.find(Miembro(Pila[t]));
+            if (c == sobrantes.end()) continue;
+            std::map<int, bool> cabezas;
+            for (int v : c->second) {
+                const SesionRec &o = r.vieja[std::size_t(v)];
+                if (!Sobrante(r, v)) continue;
+                bool &misma = cabezas[cabezaVieja(v)];
+                misma = misma || o.Asig == Pila[t].Asig;
+                if (o.NCon != IdVacio) conexion = true;
+            }
+            for (const auto &[cabeza, misma] : cabezas) {
+                ++comunes[cabeza].first;
+                comunes[cabeza].second += misma ? 1 : 0;
+            }
+        }
+        return comunes;
+    };
+
+    // The new rings wholly unplaced that share members with an old ring,
+    // the one sharing the most first: a ring of a connection goes back to
+    // its hour before a line that left it, which may no longer stand beside
+    // it (a room or a group the ring held once for both).
+    struct Candidato
+    {
+        std::vector<int> anillo;
+        int comparte;
+    };
+    std::vector<Candidato> candidatos;
+    std::vector<char> visto(std::size_t(UltimaSesion + 1), 0);
+    for (int q = 0; q <= UltimaSesion; ++q) {
+        if (visto[std::size_t(q)]) continue;
+        Candidato k{{}, 0};
+        bool apto = true, conexion = false;
+        RecorreAnillo(q, [&](int i, SesionRec &m) {
+            visto[std::size_t(i)] = 1;
+            if (!TieneAsig(m)) return true;
+            k.anillo.push_back(i);
+            if (m.Inicio >= 0 || m.NConFlex != IdVacio || m.Desagregada || r.pasadaNueva[std::size_t(i)])
+                apto = false;
+            if (m.NCon != IdVacio) conexion = true;
+            return true;
+        });
+        if (!apto || k.anillo.empty()) continue;
+        for (const auto &c : comunesDe(k.anillo, conexion))
+            k.comparte = std::max(k.comparte, c.second.first);
+        if (k.comparte > 0 && conexion) candidatos.push_back(std::move(k));
+    }
+    std::stable_sort(candidatos.begin(), candidatos.end(),
+                     [](const Candidato &a, const Candidato &b) { return a.comparte > b.comparte; });
+
+    const int u = UnidadHora();
+    std::vector<SesionRec> antes;
+    for (const Candidato &candidato : candidatos) {
+        const std::vector<int> &anillo = candidato.anillo;
+        bool conexion = false;
+        const std::map<int, std::pair<int, int>> comunes = comunesDe(anillo, conexion);
+        if (comunes.empty()) continue;
+        // The old rings that share the most members, of the same entry
+        // first, then in stack order; one whose hour is taken gives way to
+        // another as good (alike rings of one connection).
+        std::vector<std::pair<std::pair<int, int>, int>> orden;
+        for (const auto &[cabeza, cuantos] : comunes)
+            orden.push_back({cuantos, cabeza});
+        std::stable_sort(orden.begin(), orden.end(),
+                         [](const auto &x, const auto &y) { return x.first > y.first; });
+        for (const auto &[cuantos, cabeza] : orden) {
+            if (cuantos.first < orden[0].first.first) break;
+
+            // Each member paired with an old one of that ring, of its entry
+            // first.
+            std::vector<int> pareja(anillo.size(), -1);
+            std::vector<int> tomadas;
+            int inicio = -1;
+            bool sinEleccion = true;
+            for (std::size_t k = 0; k < anillo.size(); ++k) {
+                const SesionRec &m = Pila[anillo[k]];
+                const auto c = sobrantes.find(Miembro(m));
+                int mejor = -1;
+                if (c != sobrantes.end())
+                    for (int v : c->second) {
+                        const SesionRec &o = r.vieja[std::size_t(v)];
+                        if (!Sobrante(r, v) ||
+                            std::find(tomadas.begin(), tomadas.end(), v) != tomadas.end() ||
+                            cabezaVieja(v) != cabeza)
+                            continue;
+                        if (mejor < 0 || (o.Asig == m.Asig && r.vieja[std::size_t(mejor)].Asig != m.Asig))
+                            mejor = v;
+                    }
+                pareja[k] = mejor;
+                if (mejor >= 0) {
+                    tomadas.push_back(mejor);
+                    if (inicio < 0) inicio = r.vieja[std::size_t(mejor)].Inicio - (m.Desplaz + m.Parte) * u;
+                } else if (m.Prof == IdVarios || m.Aula == IdVarios) {
+                    sinEleccion = false;
+                }
+            }
+            if (!sinEleccion || inicio < 0) continue;
+
+            antes.clear();
+            for (std::size_t k = 0; k < anillo.size(); ++k) {
+                SesionRec &s = Pila[anillo[k]];
+                antes.push_back(s);
+                if (pareja[k] < 0) continue;
+                const SesionRec &o = r.vieja[std::size_t(pareja[k])];
+                s.Flags = o.Flags;
+                s.ProfElegido = o.ProfElegido;
+                s.ProfElegidoGuardado = o.ProfElegidoGuardado;
+                s.AulaElegida = o.AulaElegida;
+                s.AulaGuardada = o.AulaGuardada;
+                s.ProfReasig = o.ProfReasig;
+                s.GrupReasig = o.GrupReasig;
+                s.AulaReasig = o.AulaReasig;
+            }
+            if (!PonSesion(anillo[0], inicio)) {
+                // PonSesion left the grids as they were.
+                for (std::size_t k = 0; k < anillo.size(); ++k)
+                    Pila[anillo[k]] = antes[k];
+                continue;
+            }
+            for (std::size_t k = 0; k < anillo.size(); ++k)
+                if (pareja[k] >= 0) {
+                    r.vieja[std::size_t(pareja[k])].MarcaRegenera = 1;
+                    r.nuevoIndice[std::size_t(pareja[k])] = anillo[k];
+                }
+            break;
+        }
+    }
+}
+
 // The unplaced sessions of a stack, counting only those of the entries
 // marked in `entradas` when it is given: the sessions of entries new to the
 // data come unplaced without anything being taken off.
@@ -1116,6 +1311,9 @@ int Reconstruye(bool conserva, bool comprueba, const std::function<void()> *usa)
         r.filaVieja.resize(copiadas);
         r.colVieja.resize(copiadas);
         r.nuevoIndice.assign(copiadas, -1);
+        r.pasadaVieja.assign(copiadas, 0);
+        // The new stack holds no more than the stack can.
+        r.pasadaNueva.assign(std::size_t(MaxSesiones), 0);
     } catch (const std::bad_alloc &) {
         plat::Ui().Caja(Mensaje(txt::Otros::SMemInsufRegen), TituloAtencion, plat::Icono::Error,
                         plat::Botones::Ok);
@@ -1205,6 +1403,7 @@ int Reconstruye(bool conserva, bool comprueba, const std::function<void()> *usa)
     Flexibles(r);
     AulasRepetidas();
     RehaceOcupacion();
+    Comparte(r);
 
     r.medidor.Cero();
     plat::Prog().Estado(QString());

@@ -9,7 +9,12 @@
 // those that agree in some of them (a room or a teacher changed). Rings left
 // in conflict are taken off, the sessions of flexible connections take back
 // their old records, and the occupancy grids are laid again from the final
-// starts. A session that finds no partner stays unplaced.
+// starts. The rings of a connection laid anew (a line deleted, leaving,
+// joining, duplicated, or its sessions in other lengths), which no old ring
+// matches whole, then take the start of the old ring with which they share
+// the most members, where every member is free there within the day, as a
+// move by hand would stand; nothing placed is moved for them. A session
+// that finds no partner stays unplaced.
 
 #include "core/modelo.h"
 

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -299,6 +300,178 @@ TEST_F(PilaEntradas, EachChangeOfTheEntriesIsFollowedWithThePlacementCarriedOver
                 EXPECT_EQ(despues[std::size_t(e)], porEntrada[std::size_t(e)]) << "entry " << e;
             }
     }
+}
+
+// The entries of connection k but `e`.
+std::vector<int> RestoDeConexion(int k, int e)
+{
+    std::vector<int> r = ConConexion(k, e);
+    r.erase(std::remove(r.begin(), r.end(), e), r.end());
+    return r;
+}
+
+// Whether the user was told that sessions lost their place.
+bool Avisado(const InteraccionGuionada &ui)
+{
+    return std::any_of(ui.Vistas().begin(), ui.Vistas().end(), [](const InteraccionGuionada::CajaVista &v) {
+        return v.texto.contains(QStringLiteral("Se han quitado algunas sesiones"));
+    });
+}
+
+// The lines of a connection whose rings a change lays anew: those that
+// nothing can forbid their hours (their rings only lost members), whose
+// every session keeps its hour, and those that may find an hour taken (a
+// line that left the connection, rings that took new members), whose
+// sessions keep their hours or are unplaced and told, never moved.
+struct Lineas
+{
+    std::vector<int> quedan, dondeLibre;
+};
+struct CambioDeConexion
+{
+    const char *nombre;
+    std::function<Lineas()> hace;
+};
+
+// The rings of a connection laid anew by a change of one of its lines: the
+// lines that still stand keep the hours of their sessions where nothing
+// forbids them, judged on the bytes written before and after by the raw
+// reader; a session that cannot keep its hour is unplaced and told.
+TEST_F(PilaEntradas, TheRingsOfAConnectionLaidAnewKeepTheirPlaceWhereFree)
+{
+    const CambioDeConexion cambios[] = {
+        {"a connected line deleted",
+         [] {
+             const int c = Conectada();
+             EXPECT_GE(c, 0);
+             const std::vector<int> resto = RestoDeConexion(ListaAsig[c].NCON, c);
+             VaciaEntrada(ListaAsig[c]);
+             return Lineas{resto, {}};
+         }},
+        {"a connected line leaves its connection",
+         [] {
+             const int c = Conectada();
+             EXPECT_GE(c, 0);
+             const std::vector<int> resto = RestoDeConexion(ListaAsig[c].NCON, c);
+             ListaAsig[c].NCON = IdVacio;
+             std::memset(ListaAsig[c].SESICON, 0, sizeof ListaAsig[c].SESICON);
+             return Lineas{resto, {c}};
+         }},
+        {"a line joins a connection there is",
+         [] {
+             const int c = Conectada();
+             EXPECT_GE(c, 0);
+             int k = Entrada();
+             while (k >= 0 && std::string(ListaAsig[k].SESI, strnlen(ListaAsig[k].SESI, 29)) != "11")
+                 k = Entrada(k);
+             EXPECT_GE(k, 0);
+             const std::vector<int> resto = RestoDeConexion(ListaAsig[c].NCON, IdVacio);
+             ListaAsig[k].NCON = ListaAsig[c].NCON;
+             Texto(ListaAsig[k].SESICON, sizeof ListaAsig[k].SESICON, "11");
+             return Lineas{{}, resto};
+         }},
+        {"a connected line duplicated",
+         [] {
+             const int c = Conectada();
+             EXPECT_GE(c, 0);
+             const std::vector<int> conexion = RestoDeConexion(ListaAsig[c].NCON, IdVacio);
+             ListaAsig[NAsig] = ListaAsig[c];
+             ListaAsig[NAsig].ID = NAsig;
+             ++NAsig;
+             return Lineas{{}, conexion};
+         }},
+        {"a connected line's sessions in other lengths",
+         [] {
+             const int c = Conectada();
+             EXPECT_GE(c, 0);
+             AsigRec &e = ListaAsig[c];
+             const std::size_t n = strnlen(e.SESICON, sizeof e.SESICON);
+             const std::string una = n % 2 ? "1" : "";
+             Texto(e.SESICON, sizeof e.SESICON, std::string(n / 2, '2') + una);
+             if (std::string(e.SESI, strnlen(e.SESI, sizeof e.SESI)) == std::string(n, '1'))
+                 Texto(e.SESI, sizeof e.SESI, std::string(n / 2, '2') + una);
+             return Lineas{{}, RestoDeConexion(e.NCON, c)};
+         }},
+    };
+    for (const CambioDeConexion &c : cambios) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_NO_FATAL_FAILURE(Escuela(escuela::Perfil::Pequeno));
+        const sesiones_archivo::IniciosPorEntrada antes = sesiones_archivo::Inicios(SerializaDatos());
+        const Lineas lineas = c.hace();
+        ASSERT_FALSE(lineas.quedan.empty() && lineas.dondeLibre.empty());
+        InteraccionGuionada ui;
+        ui.PermiteOtras(true);
+        const QByteArray escrito = SerializaConPilaAlineada(ClaseCopia::Datos);
+        EXPECT_EQ(sesiones_archivo::Discrepancias(escrito), "");
+        const sesiones_archivo::IniciosPorEntrada despues = sesiones_archivo::Inicios(escrito);
+        bool perdida = false;
+        auto ahora = [&](int e) {
+            const auto d = despues.find(e);
+            return d == despues.end() ? std::multiset<std::int32_t>{} : d->second;
+        };
+        for (int e : lineas.quedan) {
+            ASSERT_TRUE(antes.count(e)) << "entry " << e << " had placed sessions";
+            EXPECT_EQ(ahora(e), antes.at(e)) << "entry " << e;
+        }
+        for (int e : lineas.dondeLibre) {
+            const auto a = antes.find(e);
+            ASSERT_NE(a, antes.end()) << "entry " << e << " had placed sessions";
+            const std::multiset<std::int32_t> ya = ahora(e);
+            // Every start kept is one it had; the rest are unplaced.
+            EXPECT_TRUE(std::includes(a->second.begin(), a->second.end(), ya.begin(), ya.end()))
+                << "entry " << e;
+            perdida = perdida || ya != a->second;
+        }
+        EXPECT_EQ(Avisado(ui), perdida);
+    }
+}
+
+// A connected line deleted, and the hour of a remaining ring held now by
+// another session of its teacher (an entry given that teacher in the same
+// change): that ring stays unplaced and the user is told; the connection's
+// other rings keep their hours.
+TEST_F(PilaEntradas, ARingWhoseHourIsTakenByTheChangeIsUnplacedAndTold)
+{
+    ASSERT_NO_FATAL_FAILURE(Escuela(escuela::Perfil::Pequeno));
+    const int c = Conectada();
+    ASSERT_GE(c, 0);
+    const std::vector<int> resto = RestoDeConexion(ListaAsig[c].NCON, c);
+    ASSERT_FALSE(resto.empty());
+    const int d = resto[0];
+    // A placed session of d, and a placed session of a line of its own at
+    // that start, of another teacher.
+    int hora = -1, otra = -1;
+    for (int s = 0; s <= UltimaSesion && otra < 0; ++s) {
+        if (Pila[s].Asig != d || Pila[s].Inicio < 0) continue;
+        for (int x = 0; x <= UltimaSesion && otra < 0; ++x) {
+            const SesionRec &o = Pila[x];
+            if (TieneAsig(o) && o.Inicio == Pila[s].Inicio && o.NCon == IdVacio && o.NConFlex == IdVacio &&
+                o.Prof != IdVarios && o.Prof != Pila[s].Prof && ListaAsig[o.Asig].NCON == IdVacio) {
+                hora = Pila[s].Inicio;
+                otra = o.Asig;
+            }
+        }
+    }
+    ASSERT_GE(otra, 0) << "a line of its own beside the connection";
+    const sesiones_archivo::IniciosPorEntrada antes = sesiones_archivo::Inicios(SerializaDatos());
+    VaciaEntrada(ListaAsig[c]);
+    AsigRec &e = ListaAsig[otra];
+    e.IdProf = ListaAsig[d].IdProf;
+    std::memcpy(e.PROF, ListaAsig[d].PROF, sizeof e.PROF);
+    InteraccionGuionada ui;
+    ui.PermiteOtras(true);
+    const QByteArray escrito = SerializaConPilaAlineada(ClaseCopia::Datos);
+    EXPECT_EQ(sesiones_archivo::Discrepancias(escrito), "");
+    const sesiones_archivo::IniciosPorEntrada despues = sesiones_archivo::Inicios(escrito);
+    EXPECT_TRUE(Avisado(ui));
+    // The entry that took the teacher keeps its hour; d loses that one.
+    EXPECT_EQ(despues.at(otra).count(hora), antes.at(otra).count(hora));
+    const std::multiset<std::int32_t> ahora =
+        despues.count(d) ? despues.at(d) : std::multiset<std::int32_t>{};
+    EXPECT_EQ(ahora.count(hora), 0u);
+    std::multiset<std::int32_t> esperado = antes.at(d);
+    esperado.erase(hora);
+    EXPECT_EQ(ahora, esperado) << "its other sessions keep their hours";
 }
 
 // What the sessions do not repeat: the stack stays as it stands, index for

@@ -259,7 +259,10 @@ TEST_F(Regeneracion, ASessionWhosePartsChangedIsLostAndTheUserIsTold)
     EXPECT_EQ(Incoherencias(), "");
 }
 
-TEST_F(Regeneracion, AnOldRingOfThreeDoesNotMatchANewRingOfTwo)
+// No ring of the new stack matches the old ring of three whole; the ring
+// of two that shares its members takes its hour, and so does the line that
+// left, free there.
+TEST_F(Regeneracion, AnOldRingOfThreeGivesItsHourToTheRingsThatShareItsMembers)
 {
     Texto(0, "MAT", "1A", "ANA", "A1", "1", "1", "1", 5);
     Texto(1, "LEN", "1B", "LUIS", "A2", "1", "1", "1", 5);
@@ -272,10 +275,12 @@ TEST_F(Regeneracion, AnOldRingOfThreeDoesNotMatchANewRingOfTwo)
     ListaAsig[2].NCON = IdVacio;
     ListaAsig[2].SESICON[0] = 0;
 
-    InteraccionGuionada ui;
-    ui.EsperaCaja("Se han quitado", plat::RespOk);
+    InteraccionGuionada ui; // no box
     ASSERT_EQ(Regenera(), 1);
-    EXPECT_EQ(SinColocar(), 3);
+    EXPECT_EQ(SinColocar(), 0);
+    for (int e : {0, 1, 2})
+        EXPECT_EQ(Pila[De(e)[0]].Inicio, Celda(1, 2)) << "entry " << e;
+    EXPECT_EQ(Pila[De(2)[0]].SigConectada, De(2)[0]) << "a ring of its own";
     EXPECT_EQ(Incoherencias(), "");
 }
 

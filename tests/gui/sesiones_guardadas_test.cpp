@@ -20,6 +20,7 @@
 #include "dialogs/modifestructhorario.h"
 #include "dialogs/paragen.h"
 #include "engine/regenera.h"
+#include "engine/sesiones.h"
 #include "platform/codepage.h"
 #include "ui/editorcampo.h"
 #include "ui/navegador.h"
@@ -47,6 +48,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
+#include <set>
 #include <string>
 
 namespace {
@@ -175,6 +177,10 @@ struct Camino
     // nothing a placement depends on (and so tells nothing).
     bool conserva;
     Aviso aviso = Aviso::Libre;
+    // The entries that still stand as they stood in a connection whose
+    // rings the road lays anew: each keeps the hour of every placed session
+    // (but the one the road takes from it, SesionesGuardadas::perdida).
+    std::vector<int> quedan = {};
 };
 
 void PrintTo(const Camino &c, std::ostream *os)
@@ -239,6 +245,10 @@ public:
         }
         return {};
     }
+
+    // A session whose hour the road takes (its entry and start): it is
+    // unplaced, the user told.
+    std::pair<int, int> perdida{-1, -1};
 
     // The boxes the user saw while a road was taken.
     void Anota(const InteraccionGuionada &ui)
@@ -896,6 +906,40 @@ void SuprimirConectada(SesionesGuardadas &t)
     EXPECT_EQ(ListaAsig[5].ID, IdVacio);
 }
 
+// The first entry of connection 5 deleted, and a line of its own placed
+// at the hour of a ring of the second (TEC of 1º B, DAVID's), and at no other
+// hour of DAVID's, given DAVID in the entries grid: that ring's hour is
+// DAVID's no more.
+void SuprimirConectadaHoraOcupada(SesionesGuardadas &t)
+{
+    constexpr int kTec = 6, kDavid = 3;
+    std::set<int> deDavid;
+    for (int s = 0; s <= UltimaSesion; ++s)
+        if (Pila[s].Asig != IdVacio && Pila[s].Inicio >= 0 && ProfSesion(Pila[s]) == kDavid)
+            deDavid.insert(Pila[s].Inicio);
+    int otra = -1, hora = -1;
+    for (int e = 0; e < NAsig && otra < 0; ++e) {
+        const AsigRec &a = ListaAsig[e];
+        if (a.ID != e || a.NCON != IdVacio || a.IdProf == kDavid || a.PROF[0] == '*') continue;
+        std::set<int> comunes;
+        for (int s = 0; s <= UltimaSesion; ++s)
+            if (Pila[s].Asig == e && Pila[s].Inicio >= 0 && deDavid.count(Pila[s].Inicio))
+                comunes.insert(Pila[s].Inicio);
+        if (comunes.size() != 1) continue;
+        for (int s = 0; s <= UltimaSesion; ++s)
+            if (Pila[s].Asig == kTec && Pila[s].Inicio == *comunes.begin()) {
+                otra = e;
+                hora = *comunes.begin();
+            }
+    }
+    ASSERT_GE(otra, 0) << "a line of its own at an hour of TEC 1B and at no other of DAVID's";
+    const std::string asig = ListaAsig[otra].ASIG, grup = ListaAsig[otra].GRUP;
+    SuprimirConectada(t);
+    EnCeldas(t, asig.c_str(), grup.c_str(), {{"PROF", QStringLiteral("DAVID")}}, MarcoDatos->TabProfes);
+    ASSERT_EQ(ListaAsig[otra].IdProf, kDavid);
+    t.perdida = {kTec, hora};
+}
+
 // The second entry of connection 5 duplicated: the copy joins it.
 void DuplicarConectada(SesionesGuardadas &t)
 {
@@ -934,6 +978,9 @@ void ConexRenumerada(SesionesGuardadas &t)
 }
 
 const Camino kCaminos[] = {
+    // The commonest change of a connection: one of its two lines deleted,
+    // saved as a kept state: the other line's sessions keep their hours.
+    {"SuprimirConectadaEstado", SuprimirConectada, Guardado::Estado, false, Aviso::No, {6}},
     {"HorasEnCelda", HorasEnCelda, Guardado::Salvar, false},
     {"AnadirGrupoExistente", AnadirGrupoExistente, Guardado::Salvar, true},
     {"ReemplazarAulaEnTodas", ReemplazarAulaEnTodas, Guardado::SalvarComo, false},
@@ -950,31 +997,35 @@ const Camino kCaminos[] = {
     {"PoolOtroProfesor", PoolOtroProfesor, Guardado::Salvar, false},
     {"PoolOrdenProfesores", PoolOrdenProfesores, Guardado::Salvar, true},
     {"PoolNuevaFila", PoolNuevaFila, Guardado::Respaldo, true},
-    {"ConexNuevaEnCelda", ConexNuevaEnCelda, Guardado::Salvar, false, Aviso::Si},
+    // A line given a connection of its own keeps its hours.
+    {"ConexNuevaEnCelda", ConexNuevaEnCelda, Guardado::Salvar, false, Aviso::No, {4}},
     {"UneConexionEnCelda", UneConexionEnCelda, Guardado::Estado, false, Aviso::Si},
     {"ConexLongitudesEnCelda", ConexLongitudesEnCelda, Guardado::SalvarComo, false},
     {"ConexPartes", ConexPartes, Guardado::Salvar, false},
     {"ConexPartesRespaldo", ConexPartes, Guardado::Respaldo, false},
     {"DuplicarConectada", DuplicarConectada, Guardado::Salvar, false},
-    {"ConexPierdeFila", ConexPierdeFila, Guardado::Salvar, false},
+    {"ConexPierdeFila", ConexPierdeFila, Guardado::Salvar, false, Aviso::No, {5, 6}},
     {"ConexRenumerada", ConexRenumerada, Guardado::SalvarComo, false},
     {"ConexNuevaFinDeGeneracion", ConexNuevaEnCelda, Guardado::FinDeGeneracion, false},
 };
 
 // Every road that deletes what entries, pools or sessions name.
 const Camino kBorrados[] = {
+    // The connection's rings are laid again without it: the other entry's
+    // sessions keep their hours.
+    {"SuprimirConectada", SuprimirConectada, Guardado::Salvar, false, Aviso::No, {6}},
     {"BorrarProfesor", BorrarProfesor, Guardado::Salvar, true, Aviso::No},
     {"BorrarProfesorDePool", BorrarProfesorDePool, Guardado::Estado, false, Aviso::Si},
     {"BorrarGrupo", BorrarGrupo, Guardado::SalvarComo, true, Aviso::No},
     {"BorrarAula", BorrarAula, Guardado::Respaldo, true, Aviso::No},
     {"BorrarAsignatura", BorrarAsignatura, Guardado::Salvar, true, Aviso::No},
     {"SuprimirLinea", SuprimirLinea, Guardado::Respaldo, false, Aviso::No},
-    // The connection's rings are laid again without it: the other entry's
-    // sessions of the connection lose their place, and the user is told.
-    {"SuprimirConectada", SuprimirConectada, Guardado::Salvar, false, Aviso::Si},
+    {"SuprimirConectadaRespaldo", SuprimirConectada, Guardado::Respaldo, false, Aviso::No, {6}},
+    // The hour of one of the other entry's rings taken by the same change.
+    {"SuprimirConectadaHoraOcupada", SuprimirConectadaHoraOcupada, Guardado::Salvar, false, Aviso::Si, {6}},
     {"PoolBorraFila", PoolBorraFila, Guardado::Salvar, false},
     {"BorrarLineaDepartamento", BorrarLineaDepartamento, Guardado::Estado, true, Aviso::No},
-    {"SaleDeConexion", SaleDeConexion, Guardado::Salvar, false},
+    {"SaleDeConexion", SaleDeConexion, Guardado::Salvar, false, Aviso::No, {5, 6}},
 };
 
 TEST_P(SesionesGuardadas, EveryRecordSavedNamesItsOwnEntry)
@@ -983,6 +1034,9 @@ TEST_P(SesionesGuardadas, EveryRecordSavedNamesItsOwnEntry)
     // Placed before the road is taken: neither the change nor the save may
     // take off what nothing forbids.
     const int colocadas = Colocadas();
+    QByteArray previo;
+    ASSERT_TRUE(plat::LeeArchivo(ArchivoDatos, previo));
+    const sesiones_archivo::IniciosPorEntrada antes = sesiones_archivo::Inicios(previo);
     {
         InteraccionGuionada usuario;
         usuario.PermiteOtras(true);
@@ -1016,6 +1070,19 @@ TEST_P(SesionesGuardadas, EveryRecordSavedNamesItsOwnEntry)
     } else if (c.guardado != Guardado::FinDeGeneracion) {
         // A save writes the timetable in memory: it follows the entries too.
         EXPECT_EQ(escrito, SerializaDatos());
+    }
+    // The lines that still stand keep their hours, but the one the road
+    // took.
+    const sesiones_archivo::IniciosPorEntrada despues = sesiones_archivo::Inicios(escrito);
+    for (int e : c.quedan) {
+        ASSERT_TRUE(antes.count(e)) << "entry " << e << " was placed";
+        std::multiset<std::int32_t> esperado = antes.at(e);
+        if (perdida.first == e) {
+            ASSERT_EQ(esperado.count(perdida.second), 1u);
+            esperado.erase(perdida.second);
+        }
+        EXPECT_EQ(despues.count(e) ? despues.at(e) : std::multiset<std::int32_t>{}, esperado)
+            << "entry " << e;
     }
     // Sessions that lost their place are told of, at the change or at the
     // save (the copies that come by themselves tell nothing).

@@ -602,6 +602,21 @@ inline int Colocadas(const QString &ruta)
     return a.Lee(error) ? a.Colocadas() : -1;
 }
 
+// The starts of the placed records of each entry of a data file's bytes
+// (the start of every placed part), an empty map when it cannot be read:
+// where each entry's sessions stand, whatever rings hold them.
+using IniciosPorEntrada = std::map<std::int32_t, std::multiset<std::int32_t>>;
+inline IniciosPorEntrada Inicios(const QByteArray &datos)
+{
+    IniciosPorEntrada r;
+    Archivo a(datos);
+    std::string error;
+    if (!a.Lee(error)) return r;
+    for (const Archivo::Registro &x : a.Registros())
+        if (x.entrada != kVacio && x.inicio >= 0) r[x.entrada].insert(x.inicio);
+    return r;
+}
+
 // The file's connection matrices against the entries that name them:
 // empty when each lays what its entries list, else what does not (or why
 // the file could not be read).
