@@ -8,6 +8,7 @@
 #include "dataentry/datos.h"
 #include "dialogs/anadirbloque.h"
 #include "dialogs/buscar.h"
+#include "solution/infosesion.h"
 #include "solution/soluc.h"
 #include "ui/editorcampo.h"
 #include "ui/navegador.h"
@@ -36,8 +37,9 @@ enum class Via {
     Reemplazar, // Buscar's "Reemplazar todo" over that column
 };
 // What shows the name: the head of the one-timetable page, the column of
-// the placed sessions' report, the head of a second, floating window.
-enum class Donde { Cabecera, Informe, OtraVentana };
+// the placed sessions' report, the head of a second, floating window, the
+// session information panel on a report row of the record.
+enum class Donde { Cabecera, Informe, OtraVentana, Panel };
 
 struct Caso
 {
@@ -58,6 +60,7 @@ const Caso kCasos[] = {
     {"TeacherInAnadirProfesoresOwnTimetableHead", Que::Prof, Via::Dialogo, Donde::Cabecera, "XQ"},
     {"TeacherInTheTabPlacedReport", Que::Prof, Via::Pestana, Donde::Informe, "XQ"},
     {"TeacherInTheTabSecondWindow", Que::Prof, Via::Pestana, Donde::OtraVentana, "XQ"},
+    {"TeacherInTheTabSessionPanel", Que::Prof, Via::Pestana, Donde::Panel, "XQ"},
     {"RoomInTheTabOwnTimetableHead", Que::Aula, Via::Pestana, Donde::Cabecera, "AQ"},
     {"RoomInAnadirAulasPlacedReport", Que::Aula, Via::Dialogo, Donde::Informe, "AQ"},
     {"GroupInTheTabOwnTimetableHead", Que::Grup, Via::Pestana, Donde::Cabecera, "GQ"},
@@ -170,9 +173,17 @@ TEST_P(RenombresSoluc, TheSolutionWindowsShowTheNewAbbreviation)
         ASSERT_EQ(Cabecera(otra, c.que)->text(), viejo);
         Activa(w.get());
     }
-    if (c.donde == Donde::Informe && c.que != Que::Asig) Pestana(m->PageControl, m->TabColocadas);
-    if (c.donde == Donde::Informe) {
-        ASSERT_TRUE(Columna(m->DBGridColocadas, QLatin1String(CampoInforme(c.que))).contains(viejo));
+    const bool informe = c.donde == Donde::Informe || c.donde == Donde::Panel;
+    if (informe && c.que != Que::Asig) Pestana(m->PageControl, m->TabColocadas);
+    if (informe) {
+        const int fila = int(Columna(m->DBGridColocadas, QLatin1String(CampoInforme(c.que))).indexOf(viejo));
+        ASSERT_GE(fila, 0);
+        if (c.donde == Donde::Panel) {
+            ClicCelda(m->DBGridColocadas, fila, CampoInforme(c.que));
+            ASSERT_TRUE(
+                EsperaQue([&] { return FormInfoSesion && FormInfoSesion->labProf->text() == viejo; }));
+            Activa(w.get());
+        }
     }
 
     // The rename, by its road.
@@ -227,6 +238,10 @@ TEST_P(RenombresSoluc, TheSolutionWindowsShowTheNewAbbreviation)
         EXPECT_TRUE(EsperaQue([&] { return Cabecera(otra, c.que)->text() == nuevo; }))
             << "the second window's head still says " << qPrintable(Cabecera(otra, c.que)->text());
         EXPECT_EQ(Cabecera(m, c.que)->text(), nuevo);
+        break;
+    case Donde::Panel:
+        EXPECT_TRUE(EsperaQue([&] { return FormInfoSesion->labProf->text() == nuevo; }))
+            << "the panel still says " << qPrintable(FormInfoSesion->labProf->text());
         break;
     case Donde::Informe: {
         const QString campo = QLatin1String(CampoInforme(c.que));
