@@ -154,6 +154,7 @@ void LeeLineaAsig(plat::Tabla &t, int slot)
     ConservaBlancos(r, tipo, edificio);
 
     if (slot >= NAsig) NAsig = slot + 1;
+    AvisaLineaLeida();
     CompletaLineaAsig(t, slot);
 }
 
@@ -215,6 +216,7 @@ void LeeLineaAsigProf(int slot)
     }
     ConservaCuentas(r, antes);
     if (slot >= NAsigProf) NAsigProf = slot + 1;
+    AvisaLineaLeida();
 }
 
 void LeeTablaAsigProf()

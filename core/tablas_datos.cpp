@@ -504,6 +504,20 @@ void LeeTabla(const Lectura &l, bool siVacia, void (*fila)(int))
 
 } // namespace
 
+namespace {
+void (*avisoLineaLeida)() = nullptr;
+} // namespace
+
+void PonAvisoLineaLeida(void (*aviso)())
+{
+    avisoLineaLeida = aviso;
+}
+
+void AvisaLineaLeida()
+{
+    if (avisoLineaLeida) avisoLineaLeida();
+}
+
 void LeeLineaNomAsg(int slot)
 {
     if (!DataMod || !ListaNomAsg || slot < 0 || slot >= MaxNomAsg) return;
@@ -532,6 +546,7 @@ void LeeLineaNomAsg(int slot)
     if (r.ESTILOFOND < 0 || r.ESTILOFOND > limites::kMaxEstiloFondo) r.ESTILOFOND = 0;
     r.COLORFUENT = Numero(t, "COLORFUENT");
     Crece(NNomAsg, slot);
+    AvisaLineaLeida();
 }
 
 void LeeLineaProf(int slot)
@@ -545,6 +560,7 @@ void LeeLineaProf(int slot)
     r->MAXHDIA = Entero(t, "MAXHDIA", 0, limites::kMaxHorasDia);
     r->MINHDIA = Entero(t, "MINHDIA", 0, limites::kMaxHorasDia);
     Crece(NProf, slot);
+    AvisaLineaLeida();
 }
 
 void LeeLineaGrup(int slot)
@@ -562,6 +578,7 @@ void LeeLineaGrup(int slot)
     Copia(r->DESCRIP, t, "DESCRIP");
     r->MAXALUM = Entero(t, "MAXALUM", 0, limites::kMaxCapacidad);
     Crece(NGrup, slot);
+    AvisaLineaLeida();
 }
 
 void LeeLineaAula(int slot)
@@ -575,6 +592,7 @@ void LeeLineaAula(int slot)
     Copia(r->EDIFICIO, t, "EDIFICIO");
     r->MAXALUM = Entero(t, "MAXALUM", 0, limites::kMaxCapacidad);
     Crece(NAula, slot);
+    AvisaLineaLeida();
 }
 
 void LeeTablaNomAsg()

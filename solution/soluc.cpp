@@ -3,13 +3,16 @@
 
 #include "solution/soluc.h"
 
+#include "core/archivo_datos.h"
 #include "core/modulo.h"
 #include "core/principal.h"
+#include "core/tablas_datos.h"
 #include "core/textos.h"
 #include "dataentry/datos.h"
 #include "engine/edicion.h"
 #include "engine/regenera.h"
 #include "engine/regenera_textos.h"
+#include "engine/sesiones.h"
 #include "platform/interfaz.h"
 #include "solution/infosesion.h"
 #include "solution/rejillahorario.h"
@@ -22,12 +25,14 @@
 #include "ui/principal.h"
 #include "ui/traduccion.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPalette>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TMarcoSoluc *ListaMarcoSoluc[10] = {};
@@ -511,6 +516,37 @@ void TMarcoSoluc::SaleFoco()
     if (!isWindow() && creada_ && !cerrando_) FormDeactivate();
 }
 
+namespace {
+
+// The data as the solution windows last showed them, and whether a look is
+// already due.
+QByteArray huellaMostrada;
+bool sigueDatosPendiente = false;
+
+void SigueDatosDespues(int ms)
+{
+    if (sigueDatosPendiente) return;
+    sigueDatosPendiente = true;
+    QTimer::singleShot(ms, qApp, [] {
+        sigueDatosPendiente = false;
+        // Rows still being written in bulk or checked: the look waits.
+        if (DataMod && (DataMod->ActualizandoTablas || DataMod->Comprobando)) {
+            SigueDatosDespues(50);
+            return;
+        }
+        SigueDatosVentanasSoluc();
+    });
+}
+
+// A row reader has run: the windows look after the event in hand, when
+// whatever wrote the row has finished.
+void LineaLeida()
+{
+    if (qApp) SigueDatosDespues(0);
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 // Opening
 
@@ -533,7 +569,27 @@ TMarcoSoluc *AbreVentanaSoluc(Principal &principal)
     MarcoSoluc = m;
     m->show();
     m->ActualizaLineaEstado();
+    PonAvisoLineaLeida(LineaLeida);
+    huellaMostrada = HuellaDatos();
     return m;
+}
+
+void SigueDatosVentanasSoluc()
+{
+    bool alguna = false;
+    for (TMarcoSoluc *m : ListaMarcoSoluc)
+        alguna = alguna || m;
+    if (!alguna) return;
+    QByteArray huella = HuellaDatos();
+    if (huella == huellaMostrada) return;
+    huellaMostrada = std::move(huella);
+    for (TMarcoSoluc *m : ListaMarcoSoluc)
+        if (m) m->SigueDatos();
+    // The description of the session being moved, and the panel's session.
+    if (TextoMovido.Celda < 0 && !SesionEscrita.Asig.isEmpty() && SesionEnUso(SesionMovida))
+        MuestraSesion(SesionMovida);
+    if (FormInfoSesion && FormInfoSesion->isVisible()) FormInfoSesion->MuestraSesionActual();
+    if (MarcoSoluc) MarcoSoluc->ActualizaLineaEstado();
 }
 
 void RefrescaVentanasSoluc()

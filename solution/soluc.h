@@ -158,6 +158,14 @@ TMarcoSoluc *AbreVentanaSoluc(Principal &principal);
 void RefrescaVentanasSoluc();
 // Every open solution window paints its timetable again.
 void RepintaVentanasSoluc();
+// What the open solution windows show of the records follows the data set
+// once a row of subject names, teachers, groups, rooms, entries or pools
+// has been read into memory by any road (core's row readers tell): after
+// the event in hand, and only when the data differ from what the windows
+// last showed. Each window's heads, timetable and report in front, the
+// session information panel and the status text then show the records as
+// they are now.
+void SigueDatosVentanasSoluc();
 
 // ---------------------------------------------------------------------------
 // The window
@@ -240,6 +248,10 @@ public:
     void DataSourceProfDataChange();
     void DataSourceGrupDataChange();
     void DataSourceAulaDataChange();
+    // The report tab in front filled again, its current row kept.
+    void RellenaInformeEnFrente();
+    // The window shows the data as they are now (SigueDatosVentanasSoluc).
+    void SigueDatos();
     // Shows the session information panel for session s or free text t (-1
     // none), or hides it where it does not apply.
     void MuestraInfoSesion(int s, int t);

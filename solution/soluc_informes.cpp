@@ -538,6 +538,31 @@ void TMarcoSoluc::TabNoAlterShow()
     LlenaInformeSesiones(kInfNoAlter);
 }
 
+void TMarcoSoluc::RellenaInformeEnFrente()
+{
+    const Pagina *p = PageControl->PaginaActiva();
+    const Pagina *enFrente = p == TabOtros ? PageControlOtros->PaginaActiva() : p;
+    for (int i = 0; i < kNumInformes; ++i) {
+        if (enFrente != this->*kInformesSoluc[i].pagina) continue;
+        plat::Tabla *t = TablaInforme(i);
+        const int fila = t && t->Active() && !t->IsEmpty() ? t->RecNo() : 1;
+        if (i < kNumInformesSesiones)
+            LlenaInformeSesiones(i);
+        else
+            LlenaInformeProfesores(i);
+        // The same rows under the names they have now: the user stays on
+        // the row they were on.
+        if (t && t->Active() && fila > 1) {
+            t->DisableControls();
+            for (t->First(); !t->Eof() && t->RecNo() != fila;)
+                t->Next();
+            if (t->Eof()) t->First();
+            t->EnableControls();
+        }
+        return;
+    }
+}
+
 void TMarcoSoluc::DataSourceInformesDataChange()
 {
     if (!LlenandoInformes) MuestraFilaInforme();

@@ -7,6 +7,7 @@
 #include "solution/soluc.h"
 
 #include "core/modulo.h"
+#include "core/tablas_datos.h"
 #include "dataentry/datos.h"
 #include "dialogs/colornomasg.h"
 #include "dialogs/prefer.h"
@@ -19,6 +20,7 @@
 #include "ui/principal.h"
 #include "ui/traduccion.h"
 
+#include <algorithm>
 #include <cstring>
 #include <QLabel>
 
@@ -37,6 +39,24 @@ QString Campo(plat::Tabla &t, const char *nombre)
     if (!t.Active() || t.IsEmpty()) return {};
     if (plat::Campo *c = t.FindField(QLatin1String(nombre))) return c->AsString();
     return {};
+}
+
+// The slot of the record of a table's current row: by its ID, which a
+// rename leaves as it was (the row may not even be posted yet when memory
+// holds the new name), else by its abbreviation; -1 for none.
+int SlotDeFila(plat::Tabla &t, const ProfRec *lista, int cuenta)
+{
+    if (!lista || !t.Active() || t.IsEmpty()) return -1;
+    if (const int id = IdDeFila(t); id >= 0 && id < cuenta && lista[id].ID == id) return id;
+    const std::string abrev = plat::AAnsi(AbrevActual(t));
+    for (int i = 0; i < cuenta; ++i)
+        if (abrev == lista[i].ABREV) return i;
+    return -1;
+}
+
+template <std::size_t N> QString TextoDe(const char (&ansi)[N])
+{
+    return plat::DesdeAnsiCampo(ansi, N);
 }
 
 void Oculta(QWidget *w)
@@ -301,14 +321,8 @@ void TMarcoSoluc::CambioRegistro(plat::Tabla &t, const ProfRec *lista, int cuent
     --cambiandoRegistro_;
     PonEtiquetas();
 
-    const std::string abrev = plat::AAnsi(AbrevActual(t));
     RecursosVista = lista;
-    RecursoActual = 0;
-    for (int i = 0; i < cuenta; ++i)
-        if (abrev == lista[i].ABREV) {
-            RecursoActual = i;
-            break;
-        }
+    RecursoActual = std::max(0, SlotDeFila(t, lista, cuenta));
     ActualizaLineaEstado();
     if ((!DataMod || DataMod->Sincronizando != 1) && RejillaActual) {
         Pagina *activa = PageControl->PaginaActiva();
@@ -336,15 +350,45 @@ void TMarcoSoluc::DataSourceAulaDataChange()
 
 void TMarcoSoluc::PonEtiquetas()
 {
-    DBTAbrevProf->setText(Campo(TablaProf, "ABREV"));
-    DBTProf->setText(Campo(TablaProf, "NOMBRE"));
-    DBTAbrevGrup->setText(Campo(TablaGrup, "ABREV"));
-    DBTTurno->setText(Campo(TablaGrup, "TURNO"));
-    DBTNivel->setText(Campo(TablaGrup, "NIVEL"));
-    DBTCurso->setText(Campo(TablaGrup, "CURSO"));
-    DBTGrupo->setText(Campo(TablaGrup, "GRUPO"));
-    DBTAbrevAula->setText(Campo(TablaAula, "ABREV"));
-    DBTAula->setText(Campo(TablaAula, "NOMBRE"));
+    // The record as memory holds it: a name retyped in the data-entry
+    // window is there before its row is posted.
+    auto registro = [](plat::Tabla &t, const ProfRec *lista, int cuenta) {
+        const int slot = SlotDeFila(t, lista, cuenta);
+        return slot >= 0 ? &lista[slot] : nullptr;
+    };
+    const ProfRec *p = registro(TablaProf, ListaProf, NProf);
+    const ProfRec *g = registro(TablaGrup, ListaGrup, NGrup);
+    const ProfRec *a = registro(TablaAula, ListaAula, NAula);
+    DBTAbrevProf->setText(p ? TextoDe(p->ABREV) : Campo(TablaProf, "ABREV"));
+    DBTProf->setText(p ? TextoDe(p->NOMBRE) : Campo(TablaProf, "NOMBRE"));
+    DBTAbrevGrup->setText(g ? TextoDe(g->ABREV) : Campo(TablaGrup, "ABREV"));
+    DBTTurno->setText(g ? TextoDe(g->TURNO) : Campo(TablaGrup, "TURNO"));
+    DBTNivel->setText(g ? TextoDe(g->NIVEL) : Campo(TablaGrup, "NIVEL"));
+    DBTCurso->setText(g ? TextoDe(g->CURSO) : Campo(TablaGrup, "CURSO"));
+    DBTGrupo->setText(g ? TextoDe(g->GRUPO) : Campo(TablaGrup, "GRUPO"));
+    DBTAbrevAula->setText(a ? TextoDe(a->ABREV) : Campo(TablaAula, "ABREV"));
+    DBTAula->setText(a ? TextoDe(a->NOMBRE) : Campo(TablaAula, "NOMBRE"));
+}
+
+void TMarcoSoluc::SigueDatos()
+{
+    if (!creada_ || cerrando_) return;
+    PonEtiquetas();
+    const int tipo = VistaDePagina(PageControl->PaginaActiva());
+    if (tipo >= kVistaProf && tipo <= kVistaAula) {
+        if (plat::Tabla *t = TablaDeVista(tipo))
+            RecursoActual = std::max(0, SlotDeFila(*t, RecursosVista, CuentaRecursos(RecursosVista)));
+    } else if (tipo >= kVistaProfes) {
+        // The rows come in the order of the names they have now.
+        LlenaFilasVista(*TablaDeVista(tipo), tipo != kVistaGrupos);
+    }
+    for (RejillaHorario *g :
+         {DrawGridProf, DrawGridGrup, DrawGridAula, DrawGridProfes, DrawGridGrupos, DrawGridAulas})
+        if (g && g != RejillaActual) g->viewport()->update();
+    if (tipo)
+        Repinta();
+    else
+        RellenaInformeEnFrente();
 }
 
 // ---------------------------------------------------------------------------
