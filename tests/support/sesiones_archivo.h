@@ -612,7 +612,7 @@ inline IniciosPorEntrada Inicios(const QByteArray &datos)
     Archivo a(datos);
     std::string error;
     if (!a.Lee(error)) return r;
-    for (const Archivo::Registro &x : a.Registros())
+    for (const Archivo::Sesion &x : a.Sesiones())
         if (x.entrada != kVacio && x.inicio >= 0) r[x.entrada].insert(x.inicio);
     return r;
 }
