@@ -22,6 +22,7 @@
 
 #include "support/gui/ventanas.h"
 
+class QComboBox;
 class QMenu;
 class QWidget;
 
@@ -79,3 +80,8 @@ private:
 // with a click on it through the queue; fails the test when it is missing
 // or disabled.
 void EligeEnMenu(QMenu *menu, const QString &texto);
+
+// The item `texto` of a combo box chosen from its drop-down list: a click on
+// the box's arrow opens the list, a click on the item chooses it. Fails the
+// test when the list does not open or lacks the item.
+void EligeEnLista(QComboBox *combo, const QString &texto);
