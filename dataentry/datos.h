@@ -717,6 +717,11 @@ public:
     void EditValoresPGAEnter(QWidget *caja);
     void EditValoresPGAExit(QWidget *caja);
     void wwDBLookupComboDlgPGAExit(ComboBusqueda *caja);
+    // A box of the panel left with a text the data file cannot keep as the
+    // entry's (it is marked with dialogo::CajaGuardable): told once the focus
+    // is where the user sent it, the panel showing the cell as it stands,
+    // and true; nothing is written.
+    bool RechazaTextoPGA(QWidget *caja);
     // The panel written into the entry of a cell, or a new entry for it.
     void OvcTablePGADoneEdit(int fila, int columna);
     void BOtraAsigClick();
