@@ -24,6 +24,7 @@
 #include "dialogs/planti.h"
 #include "dialogs/prefer.h"
 #include "dialogs/respaldo.h"
+#include "dialogs/tabla_dialogo.h"
 #include "engine/carga.h"
 #include "engine/claves.h"
 #include "engine/generar.h"
@@ -38,6 +39,7 @@
 #include "interchange/idioma2.h"
 #include "interchange/importar.h"
 #include "interchange/importar_textos.h"
+#include "platform/codepage.h"
 #include "platform/dbf/error.h"
 #include "platform/escritura.h"
 #include "platform/ini.h"
@@ -50,7 +52,9 @@
 #include "ui/ayuda.h"
 #include "ui/fuentes.h"
 #include "ui/iconos.h"
+#include "ui/mascara.h"
 #include "ui/paginas.h"
+#include "ui/rechazos.h"
 #include "ui/traduccion.h"
 
 #include <QAction>
@@ -66,7 +70,9 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -86,6 +92,27 @@ TMainForm *MainForm = nullptr;
 QFont *FuenteRejilla = nullptr;
 
 namespace {
+
+// The grid font's name and size as the font record of the configuration
+// files keeps them, and as the grids draw them: a name of Windows-1252
+// letters, not empty, in the record's 51 bytes; a size from 6 points, the
+// smallest still read on a screen, to 48, the largest at which the subject
+// names' grid, between its title row and the solution panel, still shows
+// a whole row of names in a window of a laptop's screen (1024 x 700); at
+// 72 its title row alone fills it.
+constexpr dialogo::Guardable kGuardableNombreFuente{int(sizeof FuenteRec::Nombre) - 1, false,
+                                                    dialogo::Archivo::Configuracion};
+constexpr std::pair<int, int> kPuntosRejilla{6, 48};
+
+// The message that refuses such a name or size, naming it; empty when both
+// are taken.
+QString RechazoFuenteRejilla(const QString &nombre, const QString &tamano)
+{
+    if (QString r = dialogo::RechazoCaja(nombre, kGuardableNombreFuente); !r.isEmpty()) return r;
+    const QString t = tamano.trimmed();
+    return t.isEmpty() ? FueraDeMargen(t, kPuntosRejilla.first, kPuntosRejilla.second)
+                       : RechazoNumero(t, kPuntosRejilla.first, kPuntosRejilla.second);
+}
 
 // The windows' part of an act under way. A dialog or a popup menu runs its
 // own event loop inside the command that opened it, and the idle timer fires
@@ -449,14 +476,28 @@ void TMainForm::CreaBarra()
     OvcComboSizeFontBox = new QComboBox(PanelSBDatos);
     OvcComboSizeFontBox->setObjectName(QStringLiteral("OvcComboSizeFontBox"));
     OvcComboSizeFontBox->setEditable(true);
-    for (int t : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+    // A size typed is taken, or refused, as it stands; it joins no list.
+    OvcComboSizeFontBox->setInsertPolicy(QComboBox::NoInsert);
+    OvcComboSizeFontBox->lineEdit()->setMaxLength(kLargoNumero);
+    // The sizes the grids draw at (kPuntosRejilla).
+    for (int t : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48})
         OvcComboSizeFontBox->addItem(QString::number(t));
     OvcComboSizeFontBox->setFixedWidth(56);
     PanelSBDatos->layout()->addWidget(OvcComboSizeFontBox);
     OvcFontComboBox = new QFontComboBox(PanelSBDatos);
     OvcFontComboBox->setObjectName(QStringLiteral("OvcFontComboBox"));
+    OvcFontComboBox->setInsertPolicy(QComboBox::NoInsert);
     OvcFontComboBox->setFixedWidth(180);
+    // The name is kept in the font record of both configuration files.
+    dialogo::CajaGuardable(OvcFontComboBox->lineEdit(), kGuardableNombreFuente);
     PanelSBDatos->layout()->addWidget(OvcFontComboBox);
+    // The keys and the focus reach an editable combo or its line, whichever
+    // holds the focus; the other is handed them directly.
+    for (QComboBox *c :
+         {static_cast<QComboBox *>(OvcComboSizeFontBox), static_cast<QComboBox *>(OvcFontComboBox)}) {
+        c->installEventFilter(this);
+        c->lineEdit()->installEventFilter(this);
+    }
 
     PanelSBGuardar = PanelBotones(SpeedBarInicio, "PanelSBGuardar");
     SpeedButtonSalvar = Boton(PanelSBGuardar, "SpeedButtonSalvar", IconoEstandar(QStyle::SP_DialogSaveButton),
@@ -1521,18 +1562,10 @@ void TMainForm::ConectaOrdenes()
     connect(SplitHor, &QSplitter::splitterMoved, this, &TMainForm::SplitHorMoved);
     connect(SplitVert, &QSplitter::splitterMoved, this, &TMainForm::SplitVertMoved);
     connect(CBSincro, &QCheckBox::clicked, this, &TMainForm::CBSincroClick);
-    connect(OvcFontComboBox, &QFontComboBox::currentFontChanged, this, [this](const QFont &f) {
-        QFont fuente = *FuenteRejilla;
-        fuente.setFamily(f.family());
-        CambiaFuenteRejilla(fuente);
-    });
-    connect(OvcComboSizeFontBox, &QComboBox::textActivated, this, [this](const QString &texto) {
-        bool numero = false;
-        const int tamano = texto.trimmed().toInt(&numero);
-        QFont fuente = *FuenteRejilla;
-        if (numero && tamano > 0) fuente.setPointSize(tamano);
-        CambiaFuenteRejilla(fuente);
-    });
+    // A name or a size chosen from the box's list; typed ones are taken by
+    // the event filter.
+    connect(OvcFontComboBox, &QComboBox::textActivated, this, [this] { TomaNombreFuente(Toma::Lista); });
+    connect(OvcComboSizeFontBox, &QComboBox::textActivated, this, [this] { TomaTamanoFuente(Toma::Lista); });
     // The Edit menu and the data tool buttons act in the data-entry window
     // while its tool buttons are shown, through the operations its own menu
     // runs (each writes what is being typed into its row first).
@@ -1611,6 +1644,43 @@ bool TMainForm::eventFilter(QObject *o, QEvent *e)
 {
     if (o == PanelInfo && (e->type() == QEvent::LayoutRequest || e->type() == QEvent::ChildRemoved))
         PonAnchoPanelInfo(::AnchoPanelInfo);
+    const bool nombre = OvcFontComboBox && (o == OvcFontComboBox || o == OvcFontComboBox->lineEdit());
+    if (nombre ||
+        (OvcComboSizeFontBox && (o == OvcComboSizeFontBox || o == OvcComboSizeFontBox->lineEdit()))) {
+        const auto toma = [this, nombre](Toma como) {
+            nombre ? TomaNombreFuente(como) : TomaTamanoFuente(como);
+        };
+        if (e->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent *>(e)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                toma(Toma::Intro);
+                return true;
+            }
+        } else if (e->type() == QEvent::FocusOut) {
+            // Gone on to another control of the window: taken once the focus
+            // has moved. A list, a menu or another window in front takes
+            // nothing yet.
+            switch (static_cast<QFocusEvent *>(e)->reason()) {
+            case Qt::MouseFocusReason:
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+            case Qt::ShortcutFocusReason:
+            case Qt::OtherFocusReason: {
+                // Once, whichever of the two was told.
+                bool &dejando = nombre ? dejandoNombre_ : dejandoTamano_;
+                if (dejando) break;
+                dejando = true;
+                QTimer::singleShot(0, this, [toma, &dejando] {
+                    dejando = false;
+                    toma(Toma::Deja);
+                });
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
     return QMainWindow::eventFilter(o, e);
 }
 
@@ -1694,7 +1764,20 @@ void TMainForm::ActualizaRecientes()
     const QString actual = ArchivoDatos;
     // Paths are compared as they are written: on Linux two spellings are two
     // files. Only the extension goes without regard to letter case.
-    if (!actual.isEmpty() && plat::ExtensionIgual(actual, QStringLiteral(".DAT")) && actual != r[4]) {
+    const bool reciente = !actual.isEmpty() && plat::ExtensionIgual(actual, QStringLiteral(".DAT"));
+    if (reciente && actual != r[4] && !RecienteGuardable(actual)) {
+        // The configuration file would keep the path empty, or another one:
+        // the list stays as it was, and the user learns why, once.
+        if (actual != recienteAvisado_) {
+            recienteAvisado_ = actual;
+            const QString letras = plat::FueraDeAnsi(actual);
+            const QString ruta = QDir::toNativeSeparators(actual);
+            Avisa(letras.isEmpty()
+                      ? MensajeF(txt::Otros::SRecienteLargo, {ruta, kLargoReciente}, 4 * kTextoMensaje)
+                      : TMarcoDatos::LetrasFueraDeAnsi(ruta, letras, &txt::Otros::SRecienteLetras),
+                  TituloAtencion, plat::Icono::Exclamacion);
+        }
+    } else if (reciente && actual != r[4]) {
         // The others, without repetitions and without the current one,
         // packed towards the newest end; the current one newest of all.
         QStringList lista;
@@ -1833,10 +1916,80 @@ void TMainForm::MReorganizarSistemaClick()
 
 void TMainForm::MFuenteClick()
 {
-    QFontDialog d(*FuenteRejilla, this);
-    d.setObjectName(QStringLiteral("FontDialog1"));
-    d.setOption(QFontDialog::DontUseNativeDialog);
-    CambiaFuenteRejilla(d.exec() == QDialog::Accepted ? d.selectedFont() : *FuenteRejilla);
+    QFont elegida = *FuenteRejilla;
+    for (;;) {
+        QFontDialog d(elegida, this);
+        d.setObjectName(QStringLiteral("FontDialog1"));
+        d.setOption(QFontDialog::DontUseNativeDialog);
+        if (d.exec() != QDialog::Accepted) {
+            elegida = *FuenteRejilla;
+            break;
+        }
+        elegida = d.selectedFont();
+        const QString rechazo = RechazoFuenteRejilla(elegida.family(), QString::number(elegida.pointSize()));
+        if (rechazo.isEmpty()) break;
+        plat::Ui().Caja(rechazo, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+    }
+    CambiaFuenteRejilla(elegida);
+}
+
+void TMainForm::RechazaFuente(QComboBox *caja, const QString &rechazo)
+{
+    CuentaRechazo();
+    plat::Ui().Caja(rechazo, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+    caja->setFocus();
+    caja->lineEdit()->selectAll();
+}
+
+void TMainForm::TomaNombreFuente(Toma como)
+{
+    QLineEdit *caja = OvcFontComboBox->lineEdit();
+    // A box left as it was shown takes nothing: it shows the font the grids
+    // draw with, which may stand for a name this machine lacks.
+    if (como != Toma::Lista && caja->text() == nombreMostrado_) return;
+    const QString nombre = caja->text().trimmed();
+    if (nombre == FuenteRejilla->family()) return;
+    if (como == Toma::Deja && nombre == nombreRechazado_) {
+        MuestraFuente();
+        return;
+    }
+    // Letters the configuration files cannot hold, a name longer than
+    // their record, none at all; then a name that is none of the list (as
+    // the list spells it): another would be drawn with some other font
+    // while the box named it.
+    const int i = OvcFontComboBox->findText(nombre, Qt::MatchFixedString);
+    QString rechazo = dialogo::RechazoCaja(caja->text(), kGuardableNombreFuente);
+    if (rechazo.isEmpty() && i < 0) rechazo = MensajeF(txt::Otros::SFuenteDesconocida, {nombre});
+    if (!rechazo.isEmpty()) {
+        nombreRechazado_ = nombre;
+        RechazaFuente(OvcFontComboBox, rechazo);
+        return;
+    }
+    nombreRechazado_.clear();
+    QFont fuente = *FuenteRejilla;
+    fuente.setFamily(OvcFontComboBox->itemText(i));
+    CambiaFuenteRejilla(fuente);
+}
+
+void TMainForm::TomaTamanoFuente(Toma como)
+{
+    QLineEdit *caja = OvcComboSizeFontBox->lineEdit();
+    if (como != Toma::Lista && caja->text() == tamanoMostrado_) return;
+    const QString texto = caja->text().trimmed();
+    if (texto == QString::number(FuenteRejilla->pointSize())) return;
+    if (como == Toma::Deja && texto == tamanoRechazado_) {
+        MuestraFuente();
+        return;
+    }
+    if (const QString rechazo = RechazoFuenteRejilla(FuenteRejilla->family(), texto); !rechazo.isEmpty()) {
+        tamanoRechazado_ = texto;
+        RechazaFuente(OvcComboSizeFontBox, rechazo);
+        return;
+    }
+    tamanoRechazado_.clear();
+    QFont fuente = *FuenteRejilla;
+    fuente.setPointSize(texto.toInt());
+    CambiaFuenteRejilla(fuente);
 }
 
 void TMainForm::CambiaFuenteRejilla(const QFont &fuente)
@@ -1854,6 +2007,8 @@ void TMainForm::MuestraFuente()
     const QSignalBlocker a(OvcFontComboBox), b(OvcComboSizeFontBox);
     OvcFontComboBox->setCurrentFont(*FuenteRejilla);
     OvcComboSizeFontBox->setCurrentText(QString::number(QFontInfo(*FuenteRejilla).pointSize()));
+    nombreMostrado_ = OvcFontComboBox->lineEdit()->text();
+    tamanoMostrado_ = OvcComboSizeFontBox->lineEdit()->text();
 }
 
 void TMainForm::AplicaFuenteRejilla()

@@ -123,7 +123,8 @@ public:
     // "Reorganizar sistema": the data checked and, without errors, the
     // sessions carried over to the data as they stand.
     void MReorganizarSistemaClick();
-    // "Fuente": the grid font chosen in the font dialog.
+    // "Fuente": the grid font chosen in the font dialog; one the grid font
+    // does not take is told, and the dialog shown again with it.
     void MFuenteClick();
     // The grid font the user chose (the font dialog or the tool bar's two
     // boxes): in force, shown in the boxes and applied; a font changed is
@@ -285,6 +286,19 @@ private:
     // worked on.
     void PanelSolEnter();
     void MuestraFuente();
+    // The tool bar's font boxes take what is typed in them on Enter, on a
+    // choice from their list, and when the user goes on to another control:
+    // a name or a size the grid font takes is put in force; another is told
+    // and stays in its box, chosen, to be mended. A box is taken only when
+    // its text is not the one shown for the font in force; a text already
+    // told and left as it was gives way to the font in force as the box is
+    // left.
+    enum class Toma { Lista, Intro, Deja };
+    void TomaNombreFuente(Toma como);
+    void TomaTamanoFuente(Toma como);
+    // The refusal of a font box's text, told, the box given the focus and
+    // its text chosen.
+    void RechazaFuente(QComboBox *caja, const QString &rechazo);
     // The control of the main window that a name of the windows' stands for.
     QObject *Control(Mando m) const;
 
@@ -294,6 +308,12 @@ private:
     // The program's configuration was written as the window closed.
     bool configCerrada_ = false;
     int cursores_ = 0;
+    // The last data file the recent files could not keep, told once.
+    QString recienteAvisado_;
+    // The texts of the font boxes as shown for the font in force, last
+    // refused, and a box left whose text is still to be taken.
+    QString nombreMostrado_, tamanoMostrado_, nombreRechazado_, tamanoRechazado_;
+    bool dejandoNombre_ = false, dejandoTamano_ = false;
 };
 
 extern TMainForm *MainForm;

@@ -342,6 +342,12 @@ void OrdenaRecientes()
 
 } // namespace
 
+bool RecienteGuardable(const QString &ruta)
+{
+    static_assert(kLargoReciente == kBytesReciente - 1);
+    return !RutaParaCampo(ruta, kBytesReciente).empty();
+}
+
 FuenteRec FuentePorDefecto()
 {
     return Fuente("MS Sans Serif", 8);

@@ -206,6 +206,11 @@ struct PesosGen
 void FijaPesos(const PesosGen &p);
 // The recent data files, slot 4 the newest; slot 5 is never shown.
 extern QString ArchivosRecientes[6];
+// The longest path the configuration file keeps among them, in bytes.
+inline constexpr int kLargoReciente = 259;
+// Whether the configuration file keeps `ruta` among the recent files as it
+// is: in Windows-1252, and no longer than kLargoReciente.
+bool RecienteGuardable(const QString &ruta);
 
 // Settings kept in the data set's configuration file were accepted since
 // that file was last written by a save of the data set (the texts of the

@@ -72,6 +72,7 @@ struct AbrevCambiada;
 class ComboBusqueda;
 struct CeldaRejilla;
 struct ColoresCelda;
+struct TextoDef;
 class QButtonGroup;
 class QColor;
 class RejillaTextos;
@@ -402,8 +403,10 @@ public:
     // current row of `t`; empty when the value is taken.
     QString RechazoCampo(plat::Tabla &t, const plat::Campo &campo) const;
     // The message that refuses `texto` for the characters `letras` in it,
-    // which the data file cannot hold (any cell or box, whatever its field).
-    static QString LetrasFueraDeAnsi(const QString &texto, const QString &letras);
+    // which the data file cannot hold (any cell or box, whatever its field);
+    // `mensaje`, when given, says so of the other file that keeps the text.
+    static QString LetrasFueraDeAnsi(const QString &texto, const QString &letras,
+                                     const TextoDef *mensaje = nullptr);
     // A text typed into a box, a cell or the comment, not in the data set,
     // with letters the data file cannot hold (what such a refusal offers to
     // be corrected): the message that refuses it; empty when there is none.
@@ -725,6 +728,11 @@ public:
     void EditValoresPGAEnter(QWidget *caja);
     void EditValoresPGAExit(QWidget *caja);
     void wwDBLookupComboDlgPGAExit(ComboBusqueda *caja);
+    // A box of the panel left with a text the data file cannot keep as the
+    // entry's (it is marked with dialogo::CajaGuardable): told once the focus
+    // is where the user sent it, the panel showing the cell as it stands,
+    // and true; nothing is written.
+    bool RechazaTextoPGA(QWidget *caja);
     // The panel written into the entry of a cell, or a new entry for it.
     void OvcTablePGADoneEdit(int fila, int columna);
     void BOtraAsigClick();

@@ -93,8 +93,9 @@ QString HorasDeLaSemana(const QString &valor)
 
 } // namespace
 
-QString TMarcoDatos::LetrasFueraDeAnsi(const QString &texto, const QString &letras)
+QString TMarcoDatos::LetrasFueraDeAnsi(const QString &texto, const QString &letras, const TextoDef *mensaje)
 {
+    const TextoDef &m = mensaje ? *mensaje : o::SLetrasFueraDeAnsi;
     QStringList citadas;
     for (qsizetype i = 0; i < letras.size(); ++i) {
         const qsizetype largo = letras[i].isHighSurrogate() && i + 1 < letras.size() ? 2 : 1;
@@ -103,9 +104,9 @@ QString TMarcoDatos::LetrasFueraDeAnsi(const QString &texto, const QString &letr
     }
     // Formatted outside the message buffer, which holds Windows-1252 texts
     // and would show the very characters it names as "?".
-    QString m = plat::FormateaSeguro(TextoCrudo(o::SLetrasFueraDeAnsi), o::SLetrasFueraDeAnsi.Defecto(),
-                                     {texto.trimmed(), citadas.join(QLatin1Char(' '))});
-    return m.replace(QStringLiteral("\\n"), QStringLiteral(" \n"));
+    QString r =
+        plat::FormateaSeguro(TextoCrudo(m), m.Defecto(), {texto.trimmed(), citadas.join(QLatin1Char(' '))});
+    return r.replace(QStringLiteral("\\n"), QStringLiteral(" \n"));
 }
 
 namespace {

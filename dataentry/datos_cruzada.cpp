@@ -14,6 +14,7 @@
 #include "dataentry/campos_asig.h"
 #include "dataentry/datos_cruzada_textos.h"
 #include "dataentry/datos_textos.h"
+#include "dialogs/tabla_dialogo.h"
 #include "platform/codepage.h"
 #include "ui/colores.h"
 #include "ui/combobusqueda.h"
@@ -256,6 +257,11 @@ void TMarcoDatos::CreaPaginaPGA()
     EdNCon = caja("EdNCon", {}, kLargoNumero);
     EdNConFlex = caja("EdNConFlex", {}, kLargoNumero);
     EdSesicon = caja("EdSesicon", c::kMascaraSesiCon, 28);
+    // The entry keeps their texts as typed, in the data file.
+    for (ComboBusqueda *b : {wwDBLookupComboDlgAsig2, wwDBLookupComboDlgProf2, wwDBLookupComboDlgGrup2,
+                             wwDBLookupComboDlgAulas2, wwDBLookupComboDlgNomActiv2})
+        dialogo::CajaGuardable(b, {10, true});
+    dialogo::CajaGuardable(EdEdificio, {1, true});
     wwDBComboTipoHora2 = lista("wwDBComboTipoHora2", c::TiposHora());
     wwDBComboBoxNivelCon2 = lista("wwDBComboBoxNivelCon2", c::NivelesConexion());
 

@@ -12,6 +12,7 @@
 #include "core/principal.h"
 #include "core/ventana_datos.h"
 #include "dataentry/campos_asig.h"
+#include "dialogs/tabla_dialogo.h"
 #include "platform/codepage.h"
 #include "platform/interfaz.h"
 #include "ui/combobusqueda.h"
@@ -165,8 +166,24 @@ void TMarcoDatos::EditValoresPGAEnter(QWidget *caja)
     }
 }
 
+bool TMarcoDatos::RechazaTextoPGA(QWidget *caja)
+{
+    auto *linea = qobject_cast<QLineEdit *>(caja);
+    if (auto *b = qobject_cast<ComboBusqueda *>(caja)) linea = b->Linea();
+    const std::optional<dialogo::Guardable> g = linea ? dialogo::GuardableDe(linea) : std::nullopt;
+    if (!g) return false;
+    const QString rechazo = dialogo::RechazoCaja(linea->text(), *g);
+    if (rechazo.isEmpty()) return false;
+    // Every other box was written as it was left: the panel shows the cell
+    // as it stands.
+    OvcTablePGAActiveCellChanged(FilaActualPGA, ColActualPGA);
+    DiRechazo(rechazo, this);
+    return true;
+}
+
 void TMarcoDatos::EditValoresPGAExit(QWidget *caja)
 {
+    if (RechazaTextoPGA(caja)) return;
     // A number box takes what was typed whole: a text that is no number of
     // its range is refused, and the box shows the entry's value again.
     const struct
@@ -200,6 +217,11 @@ void TMarcoDatos::EditValoresPGAExit(QWidget *caja)
 
 void TMarcoDatos::wwDBLookupComboDlgPGAExit(ComboBusqueda *caja)
 {
+    if (RechazaTextoPGA(caja)) {
+        if (caja == wwDBLookupComboDlgNomActiv2 && DataMod->TablaNomAsgList.Active())
+            DataMod->TablaNomAsgList.SetFiltered(false);
+        return;
+    }
     if (caja == wwDBLookupComboDlgNomActiv2 && DataMod->TablaNomAsgList.Active())
         DataMod->TablaNomAsgList.SetFiltered(false);
     if (std::find(modificadasPGA_.begin(), modificadasPGA_.end(), caja) != modificadasPGA_.end())

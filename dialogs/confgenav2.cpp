@@ -43,7 +43,7 @@ TFormConfGenAv2::TFormConfGenAv2(QWidget *padre) : QDialog(padre)
     todo->addWidget(Nombra(new QLabel(this), txt::ConfGenAv2::LDescripcion));
     wwDBEdit1 = new Memo(this);
     wwDBEdit1->setObjectName(QStringLiteral("wwDBEdit1"));
-    dialogo::CajaGuardable(wwDBEdit1, {kLargoDescripcion});
+    dialogo::CajaGuardable(wwDBEdit1, {kLargoDescripcion, true, dialogo::Archivo::Tablas});
     wwDBEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     wwDBEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     wwDBEdit1->setFixedHeight(wwDBEdit1->fontMetrics().lineSpacing() * 4 + 10);

@@ -363,8 +363,11 @@ void TFormParaGen::BOKClick()
             break;
         }
         if (motivo) {
+            // Half hours stay on, and the dialog with the rest of what was
+            // typed, to be accepted with them.
             plat::Ui().Caja(Mensaje(*motivo), TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
-            done(plat::RespCancelar);
+            CBMediasHoras->setChecked(true);
+            CBMediasHoras->setFocus();
             return;
         }
     }

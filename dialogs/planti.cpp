@@ -146,8 +146,11 @@ TMarcoPlanti::TMarcoPlanti(QWidget *owner) : FormaModal(owner)
     LPlantillaActual = Nombra(new QLabel(this), t::LPlantillaActual);
     cbPlantillas = new QComboBox(this);
     cbPlantillas->setObjectName(QStringLiteral("cbPlantillas"));
-    cbPlantillas->setEditable(true);
-    cbPlantillas->setInsertPolicy(QComboBox::NoInsert);
+    // It shows the template in force, and chooses among the templates there
+    // are (keys find them as they are typed): a name typed that is no
+    // template would show as current while nothing changed. A template is
+    // made with "Crear Plantilla".
+    cbPlantillas->setEditable(false);
     cbPlantillas->setMinimumWidth(220);
     LPlantillaActual->setBuddy(cbPlantillas);
     BCrearPlantilla = Nombra(new QPushButton(this), t::BCrearPlantilla);
@@ -365,7 +368,7 @@ TMarcoPlanti::TMarcoPlanti(QWidget *owner) : FormaModal(owner)
     // The group dialog copies these texts into the data set: letters it
     // could not hold are refused where they are typed.
     for (plat::Tabla *t : {&dm.TablaNomAsgPl, &dm.TablaNivCurPl, &dm.TablaAsigCurPl})
-        letras_.push_back(dialogo::RechazaLetras(*t, this));
+        letras_.push_back(dialogo::RechazaLetras(*t, this, dialogo::Archivo::Tablas));
 
     resize(1024, 536);
     MarcoPlanti = this;
@@ -508,7 +511,8 @@ protected:
     void showEvent(QShowEvent *e) override
     {
         // The line exists once the dialog is laid out to show.
-        if (auto *linea = findChild<QLineEdit *>()) dialogo::CajaGuardable(linea, {40, false});
+        if (auto *linea = findChild<QLineEdit *>())
+            dialogo::CajaGuardable(linea, {40, false, dialogo::Archivo::Configuracion});
         QInputDialog::showEvent(e);
     }
     void done(int r) override

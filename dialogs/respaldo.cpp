@@ -41,7 +41,7 @@ TFormRespaldo::TFormRespaldo(QWidget *owner) : FormaModal(owner)
     EdArchivo->setObjectName(QStringLiteral("EdArchivo"));
     // The name is kept in the configuration files' field of 256 bytes, and
     // a letter they cannot hold would name another file than the copy.
-    dialogo::CajaGuardable(EdArchivo, {255, false});
+    dialogo::CajaGuardable(EdArchivo, {255, false, dialogo::Archivo::Configuracion});
     SpinIntervalo = new Giro(this);
     SpinIntervalo->setObjectName(QStringLiteral("SpinIntervalo"));
     SpinIntervalo->setRange(1, 100);

@@ -16,10 +16,15 @@
 
 namespace dialogo {
 
-QString RechazoLetras(const QString &texto)
+QString RechazoLetras(const QString &texto, Archivo archivo)
 {
     const QString letras = plat::FueraDeAnsi(texto);
-    return letras.isEmpty() ? QString() : TMarcoDatos::LetrasFueraDeAnsi(texto, letras);
+    if (letras.isEmpty()) return {};
+    const TextoDef *mensaje = archivo == Archivo::Configuracion ? &txt::Otros::SLetrasFueraDeConfig
+                              : archivo == Archivo::Idioma      ? &txt::Otros::SLetrasFueraDeIdioma
+                              : archivo == Archivo::Tablas      ? &txt::Otros::SLetrasFueraDeTablas
+                                                                : nullptr;
+    return TMarcoDatos::LetrasFueraDeAnsi(texto, letras, mensaje);
 }
 
 QString RechazoMaxMinHoras(int maximo, int minimo, bool dadoMaximo)
@@ -42,10 +47,11 @@ QString RechazoMaxMinHoras(plat::Tabla &t, const plat::Campo &campo)
 
 QString RechazoCaja(const QString &texto, Guardable g)
 {
-    if (QString r = RechazoLetras(texto); !r.isEmpty()) return r;
+    if (QString r = RechazoLetras(texto, g.archivo); !r.isEmpty()) return r;
     if (g.largo > 0 && plat::AAnsi(texto).size() > std::size_t(g.largo))
         return MensajeF(txt::Otros::STextoLargo, {texto, g.largo});
     if (!g.vacio && texto.trimmed().isEmpty()) return Mensaje(txt::Otros::SCasillaVacia);
+    if (g.forma) return g.forma(texto);
     return {};
 }
 
@@ -53,6 +59,28 @@ namespace {
 
 constexpr char kLargo[] = "guardableLargo";
 constexpr char kVacio[] = "guardableVacio";
+constexpr char kArchivo[] = "guardableArchivo";
+constexpr char kForma[] = "guardableForma";
+
+using Forma = QString (*)(const QString &);
+
+// What a line or memo marked with CajaGuardable takes, from its properties.
+std::optional<Guardable> Marcada(const QObject *caja)
+{
+    const QVariant largo = caja->property(kLargo);
+    if (!largo.isValid()) return std::nullopt;
+    return Guardable{largo.toInt(), caja->property(kVacio).toBool(),
+                     static_cast<Archivo>(caja->property(kArchivo).toInt()),
+                     reinterpret_cast<Forma>(caja->property(kForma).value<quintptr>())};
+}
+
+void Marca(QObject *caja, Guardable g)
+{
+    caja->setProperty(kLargo, g.largo);
+    caja->setProperty(kVacio, g.vacio);
+    caja->setProperty(kArchivo, int(g.archivo));
+    caja->setProperty(kForma, QVariant::fromValue(reinterpret_cast<quintptr>(g.forma)));
+}
 // A cell's editor, which its delegate checks.
 constexpr char kCelda[] = "guardableCelda";
 
@@ -60,8 +88,7 @@ constexpr char kCelda[] = "guardableCelda";
 
 void CajaGuardable(QLineEdit *caja, Guardable g)
 {
-    caja->setProperty(kLargo, g.largo);
-    caja->setProperty(kVacio, g.vacio);
+    Marca(caja, g);
     caja->setMaxLength(g.largo > 0 ? g.largo : kSinLargo);
     // A line that already names the keys it refuses (a lookup combo's)
     // is not told twice.
@@ -79,8 +106,7 @@ void CajaGuardable(ComboBusqueda *caja, Guardable g)
 
 void CajaGuardable(Memo *caja, Guardable g)
 {
-    caja->setProperty(kLargo, g.largo);
-    caja->setProperty(kVacio, g.vacio);
+    Marca(caja, g);
     caja->PonLongitudMaxima(g.largo);
 }
 
@@ -90,10 +116,9 @@ namespace {
 // focus and its text chosen; false.
 bool MemoGuardable(Memo *m)
 {
-    const QVariant largo = m->property(kLargo);
-    if (!largo.isValid()) return true;
-    const QString rechazo = RechazoCaja(m->toPlainText().replace(QLatin1Char('\n'), QLatin1Char(' ')),
-                                        {largo.toInt(), m->property(kVacio).toBool()});
+    const std::optional<Guardable> g = Marcada(m);
+    if (!g) return true;
+    const QString rechazo = RechazoCaja(m->toPlainText().replace(QLatin1Char('\n'), QLatin1Char(' ')), *g);
     if (rechazo.isEmpty()) return true;
     plat::Ui().Caja(rechazo, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
     m->setFocus();
@@ -105,9 +130,7 @@ bool MemoGuardable(Memo *m)
 
 std::optional<Guardable> GuardableDe(const QLineEdit *caja)
 {
-    const QVariant largo = caja->property(kLargo);
-    if (!largo.isValid()) return std::nullopt;
-    return Guardable{largo.toInt(), caja->property(kVacio).toBool()};
+    return Marcada(caja);
 }
 
 bool GuardableAhora(QLineEdit *caja)
@@ -231,12 +254,12 @@ bool DelegadoGuardable::eventFilter(QObject *o, QEvent *e)
     return QStyledItemDelegate::eventFilter(o, e);
 }
 
-void CompruebaLetras(const plat::Campo &campo, QObject *contexto)
+void CompruebaLetras(const plat::Campo &campo, QObject *contexto, Archivo archivo)
 {
     if (campo.FueraDeAnsi().isEmpty()) return;
     plat::RechazoTecleado r;
     CuentaRechazo();
-    const QString rechazo = TMarcoDatos::LetrasFueraDeAnsi(campo.TextoDado(), campo.FueraDeAnsi());
+    const QString rechazo = RechazoLetras(campo.TextoDado(), archivo);
     QTimer::singleShot(0, contexto, [rechazo, deNuevo = r.DeNuevo] {
         plat::Ui().Caja(rechazo, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
         if (*deNuevo) (*deNuevo)();
@@ -250,12 +273,12 @@ void RechazaValor(const QString &rechazo, QObject *contexto)
     throw plat::Aborta();
 }
 
-std::function<void()> RechazaLetras(plat::Tabla &t, QObject *contexto)
+std::function<void()> RechazaLetras(plat::Tabla &t, QObject *contexto, Archivo archivo)
 {
     auto previo = t.OnFieldChange;
-    t.OnFieldChange = [previo, contexto](plat::Tabla &tabla, plat::Campo &campo) {
+    t.OnFieldChange = [previo, contexto, archivo](plat::Tabla &tabla, plat::Campo &campo) {
         // Rows the dialog writes itself, its controls held, are not typed.
-        if (!tabla.ControlsDisabled()) CompruebaLetras(campo, contexto);
+        if (!tabla.ControlsDisabled()) CompruebaLetras(campo, contexto, archivo);
         if (previo) previo(tabla, campo);
     };
     return [&t, previo] { t.OnFieldChange = previo; };

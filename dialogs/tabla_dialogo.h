@@ -51,21 +51,35 @@ inline bool PostaPendiente(plat::Tabla &t)
     return true;
 }
 
+// The file that keeps a box's text, which the refusal of a letter names.
+enum class Archivo {
+    Datos,         // the data file (and its tables)
+    Configuracion, // the program's and the data set's configuration files
+    Idioma,        // the language file
+    Tablas,        // the tables of the program's folder: templates, weight sets
+};
+
 // A text typed with letters the data file and the tables cannot hold would
 // be written with "?" in their place. The message that refuses it, naming
-// them; empty when the text converts whole.
-QString RechazoLetras(const QString &texto);
+// them and the file that would keep it; empty when the text converts whole.
+QString RechazoLetras(const QString &texto, Archivo archivo = Archivo::Datos);
 
 // What a box or cell whose text a file keeps takes: at most `largo`
-// characters (0: no limit but the letters), and an empty text or not.
+// characters (0: no limit but the letters), an empty text or not, the file
+// that keeps it, and the form its text must have where it has one (the
+// message that refuses a text of another form, empty for one it takes;
+// null: any text).
 struct Guardable
 {
     int largo = 0;
     bool vacio = true;
+    Archivo archivo = Archivo::Datos;
+    QString (*forma)(const QString &texto) = nullptr;
 };
-// The message that refuses `texto` for such a box: letters the files
+// The message that refuses `texto` for such a box: letters its file
 // cannot hold, named; a text longer than the box takes, the length named;
-// nothing where a text is needed. Empty when the box takes it.
+// nothing where a text is needed; a text of another form than the box's.
+// Empty when the box takes it.
 QString RechazoCaja(const QString &texto, Guardable g);
 
 // A line (a box, a lookup combo's line) whose text a file keeps: a key or
@@ -117,12 +131,13 @@ private:
 // letters just given to `campo` is refused (plat::RechazoTecleado, the
 // field keeping its value) and told once the cell or box that took it is
 // back (`contexto` lives as long as the telling may wait); the control
-// offers it again to be spelt otherwise.
-void CompruebaLetras(const plat::Campo &campo, QObject *contexto);
+// offers it again to be spelt otherwise. `archivo` keeps the table.
+void CompruebaLetras(const plat::Campo &campo, QObject *contexto, Archivo archivo = Archivo::Datos);
 // The same installed in front of the table's own field handler, which the
 // returned function puts back; values written while the table's controls
 // are held (rows the dialog writes itself) pass.
-[[nodiscard]] std::function<void()> RechazaLetras(plat::Tabla &t, QObject *contexto);
+[[nodiscard]] std::function<void()> RechazaLetras(plat::Tabla &t, QObject *contexto,
+                                                  Archivo archivo = Archivo::Datos);
 // For a field handler: the value just given to a field refused with
 // `rechazo` (plat::Aborta, the field keeping its old value), told once the
 // cell or box has it back; a box shown at once would take the focus from

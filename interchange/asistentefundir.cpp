@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/error.h"
 #include "core/lectura.h"
+#include "core/limites.h"
 #include "core/modelo.h"
 #include "core/principal.h"
 #include "core/tablas_datos.h"
@@ -161,6 +162,16 @@ int TFormAsistenteFundirHorarios::CompruebaArchivo(const QString &ruta, int n)
     return CompruebaArchivoFusion(ruta, &HorasLeidas, n);
 }
 
+QString TFormAsistenteFundirHorarios::RechazoComienzo(int n) const
+{
+    const QString texto = (n == 1 ? EdCom1 : EdCom2)->text().trimmed();
+    bool numero = false;
+    const int hora = texto.toInt(&numero);
+    if (numero && hora >= 1 && hora <= limites::kMaxHorasDia) return {};
+    return MensajeF(txt::Otros::SFusionComienzoMal,
+                    {(n == 1 ? LHorario21 : LHorario22)->text(), texto, limites::kMaxHorasDia});
+}
+
 void TFormAsistenteFundirHorarios::BSiguienteClick()
 {
     if (Paso == 1 && (LHorario11->text().isEmpty() || LHorario12->text().isEmpty())) {
@@ -168,6 +179,17 @@ void TFormAsistenteFundirHorarios::BSiguienteClick()
                         plat::Botones::Ok);
         return;
     }
+    // The merge takes the start hours as the boxes hold them: one that is no
+    // hour of the combined day is told, and mended where it was typed.
+    if (Paso == 2)
+        for (int n : {1, 2})
+            if (const QString rechazo = RechazoComienzo(n); !rechazo.isEmpty()) {
+                plat::Ui().Caja(rechazo, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+                QLineEdit *caja = n == 1 ? EdCom1 : EdCom2;
+                caja->setFocus();
+                caja->selectAll();
+                return;
+            }
     Asistente::BSiguienteClick();
 }
 
@@ -187,22 +209,20 @@ void TFormAsistenteFundirHorarios::MuestraCombinado()
 {
     FusionHorarios &f = MapaIds;
     f.CalculaCombinado();
-    LComHor->setText(QString::number(f.ComienzoComb));
-    LFinHor->setText(QString::number(f.FinalComb));
+    // A box that holds no hour yet gives no combined day: none is shown
+    // rather than one the boxes do not say.
+    const bool horas = RechazoComienzo(1).isEmpty() && RechazoComienzo(2).isEmpty();
+    LComHor->setText(horas ? QString::number(f.ComienzoComb) : QStringLiteral("----"));
+    LFinHor->setText(horas ? QString::number(f.FinalComb) : QStringLiteral("----"));
 }
 
 void TFormAsistenteFundirHorarios::EdComChange()
 {
+    // What is typed stays as typed: a text that is no hour is told when the
+    // wizard goes on.
     FusionHorarios &f = MapaIds;
-    for (auto [edit, comienzo] : {std::pair{EdCom1, &f.Comienzo1}, std::pair{EdCom2, &f.Comienzo2}}) {
-        bool numero = false;
-        const int v = edit->text().trimmed().toInt(&numero);
-        if (!numero) continue; // not a number yet: ignored until it is one
-        if (v <= 0)
-            edit->setText(QString::number(*comienzo));
-        else
-            *comienzo = v;
-    }
+    if (RechazoComienzo(1).isEmpty()) f.Comienzo1 = EdCom1->text().trimmed().toInt();
+    if (RechazoComienzo(2).isEmpty()) f.Comienzo2 = EdCom2->text().trimmed().toInt();
     MuestraCombinado();
 }
 

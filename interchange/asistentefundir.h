@@ -39,15 +39,20 @@ public:
     QLabel *LTexto3;
 
     void MuestraPaso() override;
-    // From step 1 only with both files chosen: else the user is told and
-    // the wizard stays there.
+    // From step 1 only with both files chosen, from step 2 only with both
+    // start hours ones of the combined day: else the user is told and the
+    // wizard stays there.
     void BSiguienteClick() override;
     // 1 when file n (1 or 2) can be merged (HorasLeidas its hours per day).
     int CompruebaArchivo(const QString &ruta, int n);
     // The file picked for the button, in its path label.
     void BHorario1Click(QPushButton *boton);
-    // A start hour typed: kept when positive, put back when not.
+    // A start hour typed: kept when it is an hour of the combined day (1 to
+    // 20); the box keeps any other text, which step 2 refuses on going on.
     void EdComChange();
+    // The message that refuses the start hour of file n (1 or 2) as its box
+    // holds it, naming the file and the text; empty for an hour of 1 to 20.
+    QString RechazoComienzo(int n) const;
     // The combined day into its labels.
     void MuestraCombinado();
     // The merge's last message: how many sessions placed in their files it

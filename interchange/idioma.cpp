@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -37,6 +38,27 @@ namespace {
 
 constexpr int kAnchoNumero = 44;
 constexpr int kAnchoDia = 104;
+// The periods and the cell labels are kept in the configuration files.
+constexpr dialogo::Archivo kConfig = dialogo::Archivo::Configuracion;
+
+// The start of a period as its column asks for it, hh:mm (h:mm too): a
+// time of the day. Empty is no time, and prints nothing.
+QString RechazoHora(const QString &texto)
+{
+    static const QRegularExpression hora(QStringLiteral("^([01]?[0-9]|2[0-3]):[0-5][0-9]$"));
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || hora.match(t).hasMatch()) return {};
+    return MensajeF(txt::Otros::SHoraMal, {t});
+}
+
+// The length of a period: whole minutes, in figures.
+QString RechazoMinutos(const QString &texto)
+{
+    static const QRegularExpression minutos(QStringLiteral("^[0-9]+$"));
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || minutos.match(t).hasMatch()) return {};
+    return MensajeF(txt::Otros::SMinutosMal, {t});
+}
 
 QTableWidget *Tabla(QWidget *padre, const char *nombre, int filas, const QStringList &titulos,
                     const std::vector<int> &anchos, std::map<int, dialogo::Guardable> largos)
@@ -110,7 +132,7 @@ TFormCambioIdioma::TFormCambioIdioma(QWidget *owner) : FormaModal(owner)
         auto *e = new QLineEdit(this);
         e->setObjectName(QLatin1String(nombre));
         e->setMinimumWidth(170);
-        dialogo::CajaGuardable(e, {kNombreDia - 1, false});
+        dialogo::CajaGuardable(e, {kNombreDia - 1, false, dialogo::Archivo::Idioma});
         etiqueta->setBuddy(e);
         return e;
     };
@@ -122,11 +144,15 @@ TFormCambioIdioma::TFormCambioIdioma(QWidget *owner) : FormaModal(owner)
     const QString numero = Mensaje(t::ColNumero), texto = Mensaje(t::ColTexto);
     LDIAS = Nombra(new QLabel(this), t::LDIAS);
     // A day name, like a title, is one of the language's texts: never empty.
-    OvcTableDias = Tabla(this, "OvcTableDias", 7, {numero, texto}, {34, 170}, {{1, {kNombreDia - 1, false}}});
+    OvcTableDias = Tabla(this, "OvcTableDias", 7, {numero, texto}, {34, 170},
+                         {{1, {kNombreDia - 1, false, dialogo::Archivo::Idioma}}});
     LHORAS = Nombra(new QLabel(this), t::LHORAS);
     OvcTableHoras =
         Tabla(this, "OvcTableHoras", 40, {numero, texto, Mensaje(t::ColHora), Mensaje(t::ColDuracion)},
-              {kAnchoNumero, 140, 100, 110}, {{1, {15}}, {2, {5}}, {3, {3}}});
+              {kAnchoNumero, 140, 100, 110},
+              {{1, {15, true, kConfig}},
+               {2, {5, true, kConfig, RechazoHora}},
+               {3, {3, true, kConfig, RechazoMinutos}}});
     LTexto = Nombra(new QLabel(this), t::LTexto);
     Linicio = Nombra(new QLabel(this), t::Linicio);
     LDuracion = Nombra(new QLabel(this), t::LDuracion);
@@ -136,7 +162,7 @@ TFormCambioIdioma::TFormCambioIdioma(QWidget *owner) : FormaModal(owner)
     for (int d = 1; d <= 7; ++d) {
         columnas << QString();
         anchos.push_back(kAnchoDia);
-        largos[d] = {15};
+        largos[d] = {15, true, kConfig};
     }
     OvcTableDiasHoras = Tabla(this, "OvcTableDiasHoras", 40, columnas, anchos, largos);
     // The day names stand over the columns instead of the table's own row

@@ -129,7 +129,8 @@ TFormCambioIdioma2::TFormCambioIdioma2(QWidget *owner) : FormaModal(owner)
     ValueListEditor1->setWordWrap(false);
     // A text is one line of the file, whatever its length; a letter the
     // file cannot hold is refused in its cell.
-    ValueListEditor1->setItemDelegate(new dialogo::DelegadoGuardable({{1, {}}}, false, ValueListEditor1));
+    ValueListEditor1->setItemDelegate(
+        new dialogo::DelegadoGuardable({{1, {0, true, dialogo::Archivo::Idioma}}}, false, ValueListEditor1));
     TitulosEditor();
 
     auto *todo = new QVBoxLayout(this);

@@ -639,9 +639,11 @@ bool TFormEditarSesion1::BOKTextosClick()
     // A line the data file cannot keep as typed is told, and the dialog
     // stays with it.
     if (!dialogo::GuardablesAhora(TabTextoLibre)) return false;
+    // A timetable that names nobody is mended in its combo: the dialog stays
+    // with what was typed.
     const std::optional<RecursosTexto> recursos = LeeRecursosTexto(
         wwDBLookupComboDlgProfesTexto, wwDBLookupComboDlgGruposTexto, wwDBLookupComboDlgAulasTexto);
-    if (!recursos) return true;
+    if (!recursos) return false;
     TextoLibreRec lineas;
     VaciaTextoLibre(lineas);
     bool escrito = false;
@@ -658,9 +660,11 @@ bool TFormEditarSesion1::BOKTextosClick()
     } else {
         if (!R) R = RegTextoLibre(NuevoTextoLibre());
         if (!R) {
+            // No room for another free text: the lines stay typed, for the
+            // user to place them where a text is removed, or to cancel.
             plat::Ui().Caja(MensajeF(txt::Otros::SLimTextLib, {MaxTextosLibres}), TituloAtencion,
                             plat::Icono::Exclamacion, plat::Botones::Ok);
-            return true;
+            return false;
         }
         std::memcpy(R->Lineas, lineas.Lineas, sizeof R->Lineas);
         R->Celda = std::int16_t(DiaCelda * NHoras * 2 + FranjaCelda);

@@ -79,8 +79,10 @@ public:
     void BuscaSesion();
     void BCerrarClick();
     void BDisgregarClick();
-    // "OK" of the free-text tab: false, the dialog staying, when a line
-    // holds a text the data file cannot keep (the user told).
+    // "OK" of the free-text tab: false, the dialog staying with what was
+    // typed, when a line holds a text the data file cannot keep, when "Poner
+    // en" names no teacher, group or room, or when no free text is left (the
+    // user told).
     bool BOKTextosClick();
     void wwDBLookupComboDlgTextoExit(int k);
     void DataSourceAsigEditSesDataChange();

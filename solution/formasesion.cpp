@@ -218,6 +218,9 @@ std::optional<RecursosTexto> LeeRecursosTexto(ComboBusqueda *prof, ComboBusqueda
         *r.id = BuscaAbrev(r.tabla, a.c_str(), -1);
         if (*r.id >= IdVarios) {
             plat::Ui().Caja(Mensaje(*r.desconocido), TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
+            // The name is mended where it was typed.
+            r.combo->setFocus();
+            r.combo->Linea()->selectAll();
             return std::nullopt;
         }
         leidos.alguno = true;

@@ -85,6 +85,6 @@ struct RecursosTexto
     std::int32_t prof = IdVacio, grup = IdVacio, aula = IdVacio;
     bool alguno = false;
 };
-// Reads the three combos; none, the user told, when one names no teacher,
-// group or room.
+// Reads the three combos; none, the user told and the combo given the focus
+// with its text chosen, when one names no teacher, group or room.
 std::optional<RecursosTexto> LeeRecursosTexto(ComboBusqueda *prof, ComboBusqueda *grup, ComboBusqueda *aula);

@@ -12,6 +12,7 @@
 #include "core/busquedas.h"
 #include "core/comentarios.h"
 #include "core/principal.h"
+#include "dataentry/datos.h"
 #include "dataentry/datos_textos.h"
 #include "dialogs/colornomasg.h"
 #include "dialogs/prefer.h"
@@ -844,7 +845,9 @@ void TMarcoSoluc::GuardaComentarios(AvisoEdicion aviso)
             const QString aplicarA = EdAplicar->text().left(10);
             const std::string patron = plat::AAnsi(aplicarA);
             int nombrados = 0;
-            const int cuenta = CuentaRecursos(tabla);
+            // A letter no abbreviation can hold names no timetable: with "?"
+            // in its place, the wildcard, it would name many.
+            const int cuenta = plat::FueraDeAnsi(aplicarA).isEmpty() ? CuentaRecursos(tabla) : 0;
             for (int i = 0; i < cuenta; ++i) {
                 if (tabla[i].ID == IdVacio) continue;
                 const std::string abrev(Abrev(tabla, i));
@@ -903,7 +906,13 @@ void TMarcoSoluc::GuardaComentarios(AvisoEdicion aviso)
     const TextoDef &texto = tablaPendiente_ == ListaGrup   ? txt::Otros::SAplicarSinGrup
                             : tablaPendiente_ == ListaAula ? txt::Otros::SAplicarSinAula
                                                            : txt::Otros::SAplicarSinProf;
-    plat::Ui().Caja(sinHorario.isEmpty() ? Mensaje(txt::Otros::SAplicarVacio) : MensajeF(texto, {sinHorario}),
+    // The pattern is quoted as typed, its letters named: the message buffer
+    // would show them as "?".
+    const QString letrasPatron = plat::FueraDeAnsi(sinHorario);
+    plat::Ui().Caja(sinHorario.isEmpty()     ? Mensaje(txt::Otros::SAplicarVacio)
+                    : letrasPatron.isEmpty() ? MensajeF(texto, {sinHorario})
+                                             : TMarcoDatos::LetrasFueraDeAnsi(sinHorario, letrasPatron,
+                                                                              &txt::Otros::SAplicarLetras),
                     TituloAdvertencia, plat::Icono::Exclamacion, plat::Botones::Ok);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/codepage.h"
 #include "solution/rejillahorario.h"
 #include "solution/soluc.h"
+#include "support/gui/cola.h"
 #include "support/gui/ventanas.h"
 #include "support/revision_horario.h"
 #include "support/sesiones_archivo.h"
@@ -498,10 +499,7 @@ TEST_F(AsistenteFundir, TwoTimetablesPickedAndMergedAreShownAsANewDataSet)
         EXPECT_EQ(a->EdCom2->text(), QString::number(horas1 + 1));
         EXPECT_EQ(a->LComHor->text(), QStringLiteral("1"));
         EXPECT_EQ(a->LFinHor->text(), QString::number(horas1 + horas2));
-        // A start of 0 is put back; a later start lengthens the day.
-        a->EdCom1->setText(QStringLiteral("0"));
-        emit a->EdCom1->textEdited(a->EdCom1->text());
-        EXPECT_EQ(a->EdCom1->text(), QStringLiteral("1"));
+        // A later start lengthens the day.
         a->EdCom2->setText(QString::number(horas1 + 2));
         emit a->EdCom2->textEdited(a->EdCom2->text());
         EXPECT_EQ(a->LFinHor->text(), QString::number(horas1 + horas2 + 1));
@@ -649,6 +647,98 @@ TEST_P(AsistenteFundirSinFundir, OneMessageSaysWhyAndNothingIsLoaded)
     EXPECT_EQ(DatosCargados, 0);
     EXPECT_EQ(w->MenuActual(), w->MenuInicio);
 }
+
+// A start hour typed at step 2, then Siguiente, as the user does: an hour
+// of the combined day (1 to 20) is what the merge uses; any other text (a
+// letter, 0 or below, past hour 20, nothing) is refused with a word naming
+// it and its file, the wizard stays at step 2 with the text in its box and
+// no combined day shown, and nothing is merged. The same for the first
+// file's box.
+struct CasoComienzo
+{
+    const char *nombre;
+    bool primero; // the first file's box (else the second's)
+    const char *texto;
+    bool tomado;
+};
+
+void PrintTo(const CasoComienzo &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
+
+class AsistenteFundirComienzo : public AsistenteFundir, public ::testing::WithParamInterface<CasoComienzo>
+{
+};
+
+TEST_P(AsistenteFundirComienzo, AStartHourIsAnHourOfTheCombinedDayOrIsRefusedNamingIt)
+{
+    const CasoComienzo c = GetParam();
+    EscribeEscuelas();
+    const QString texto = QString::fromUtf8(c.texto);
+    const QString archivo = QLatin1String(c.primero ? "manana.DAT" : "tarde.DAT");
+    // What the merge says of what it kept is not what the case looks at.
+    InteraccionGuionada camino;
+    camino.PermiteOtras(true);
+    bool visto = false;
+    RespuestaModal r([&](QWidget *m) {
+        auto *a = qobject_cast<TFormAsistenteFundirHorarios *>(m);
+        ASSERT_TRUE(a);
+        visto = true;
+        {
+            InteraccionGuionada ui;
+            ui.EsperaAbrir(prog.Ruta("manana.DAT"));
+            ui.EsperaAbrir(prog.Ruta("tarde.DAT"));
+            Clic(a->BHorario1);
+            Clic(a->BHorario2);
+        }
+        Clic(a->BSiguiente);
+        ASSERT_TRUE(a->Draw3D2->isVisible());
+        QLineEdit *caja = c.primero ? a->EdCom1 : a->EdCom2;
+        Clic(caja);
+        ::Pulsa(caja, Qt::Key_A, Qt::ControlModifier);
+        ::Pulsa(caja, Qt::Key_Delete);
+        Escribe(caja, texto);
+        EXPECT_EQ(caja->text(), texto) << "kept as typed";
+        if (c.tomado) {
+            Clic(a->BSiguiente);
+            return;
+        }
+        EXPECT_EQ(a->LComHor->text(), QStringLiteral("----")) << "no combined day from it";
+        {
+            InteraccionGuionada ui;
+            ui.EsperaCaja(QStringLiteral("La hora de comienzo de %1 («%2») no es válida").arg(archivo, texto),
+                          plat::RespOk);
+            Clic(a->BSiguiente);
+            EXPECT_TRUE(EsperaQue([&] { return !ui.Pendientes(); }));
+        }
+        EXPECT_TRUE(a->isVisible() && a->Draw3D2->isVisible()) << "the wizard stays at step 2";
+        EXPECT_EQ(caja->text(), texto);
+        EXPECT_TRUE(EnFoco(caja)) << "to be mended";
+        GuardaCaptura(a, QStringLiteral("asistente_fundir_comienzo_%1").arg(QLatin1String(c.nombre)));
+        Clic(a->BCerrar);
+    });
+    w->MAsistenteCombinarHorarios1->trigger();
+    ASSERT_TRUE(r.Hecha());
+    ASSERT_TRUE(visto);
+    if (!c.tomado) {
+        EXPECT_EQ(DatosCargados, 0) << "nothing merged";
+        return;
+    }
+    ASSERT_EQ(DatosCargados, 1);
+    // The second file's day from the hour typed.
+    EXPECT_EQ(NHoras, std::max(horas1, texto.toInt() - 1 + horas2));
+}
+
+INSTANTIATE_TEST_SUITE_P(AsistenteFundir, AsistenteFundirComienzo,
+                         ::testing::Values(CasoComienzo{"SegundoTrasElPrimero", false, "8", true},
+                                           CasoComienzo{"SegundoConLetra", false, "x3", false},
+                                           CasoComienzo{"SegundoCero", false, "0", false},
+                                           CasoComienzo{"SegundoNegativo", false, "-2", false},
+                                           CasoComienzo{"SegundoPasadaLa20", false, "21", false},
+                                           CasoComienzo{"SegundoVacio", false, "", false},
+                                           CasoComienzo{"PrimeroConLetra", true, "1a", false}),
+                         [](const auto &info) { return std::string(info.param.nombre); });
 
 INSTANTIATE_TEST_SUITE_P(AsistenteFundir, AsistenteFundirSinFundir,
                          ::testing::Values(CasoSinFundir{"PrimeroSinHorario", "sinhorario.DAT", "manana.DAT",

@@ -8,10 +8,17 @@
 // what it had; a key beyond the length is refused where it is typed, the
 // length named, and the file holds what the box shows; an empty box is
 // refused where a text is needed, else kept empty; a text taken reaches the
-// file as typed. On the small school solved once by gen-run.
+// file as typed. The refusal of a letter names the file that keeps the
+// text. The files are read back apart from the program's readers: the
+// configuration files and the language file from their bytes, the tables
+// of the program's folder as another dBase reader reads them. On the small
+// school solved once by gen-run.
 
 #include "datos_abiertos.h"
+#include "support/config_archivo.h"
+#include "support/dbf_propio.h"
 #include "support/gen_run.h"
+#include "support/gui/cola.h"
 
 #include "core/comentarios.h"
 #include "core/config.h"
@@ -44,6 +51,8 @@
 #include <functional>
 #include <QComboBox>
 #include <QDir>
+#include <QFontComboBox>
+#include <QFontDatabase>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -53,7 +62,7 @@
 namespace {
 
 // What is typed into the box.
-enum class Tecleo { Letra, Largo, Vacio, Bien };
+enum class Tecleo { Bien, Letra, Largo, Vacio };
 
 class CajasTexto;
 
@@ -94,6 +103,11 @@ struct Caja
     // the box takes whole, or that something else cannot keep); null when
     // the box's own refusal of the key beyond it is all.
     const char *largoDice = nullptr;
+    // The words that name the file in the refusal of a letter.
+    const char *archivoDice = "el archivo de datos";
+    // The text it takes in the case of a good one, when the table's own
+    // would not do (a box of its own form).
+    std::function<QString()> bien;
 };
 
 Caja Nueva(const char *nombre, int largo, const char *vacioDice)
@@ -167,30 +181,41 @@ public:
         BorraDatos();
         ASSERT_EQ(LeeDatos(ruta), 1);
     }
-    // The program's configuration file written, and read back over the
-    // defaults.
-    static void ReleeConfig(bool relee = true)
+    // The program's configuration file as the program writes it when it
+    // closes, read from its bytes.
+    static QByteArray ConfigPrograma()
     {
-        if (!relee) return;
-        ASSERT_TRUE(SalvaConfig(1));
-        ASSERT_TRUE(LeeConfig(1));
+        EXPECT_TRUE(SalvaConfig(1));
+        return config_archivo::Lee(ArchivoConfig(1));
     }
+    // An entry of section [Otros] of the language file, read from its lines
+    // as Windows-1252 text (Latin-1 for the letters typed here).
     static QString Idioma(const char *clave)
     {
-        return plat::ArchivoIni(plat::Une(plat::DirPrograma(), QStringLiteral("Castellano.IDI")))
-            .Lee(u"Otros", QString::fromLatin1(clave))
-            .value_or(QStringLiteral("(none)"));
+        QFile f(plat::BuscaArchivo(plat::Une(plat::DirPrograma(), QStringLiteral("Castellano.IDI"))));
+        if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("(none)");
+        bool otros = false;
+        const QString prefijo = QString::fromLatin1(clave) + QLatin1Char('=');
+        for (const QByteArray &l : f.readAll().split('\n')) {
+            const QString linea = QString::fromLatin1(l).trimmed();
+            if (linea.startsWith(QLatin1Char('[')))
+                otros = linea.compare(QLatin1String("[Otros]"), Qt::CaseInsensitive) == 0;
+            else if (otros && linea.startsWith(prefijo, Qt::CaseInsensitive))
+                return linea.mid(prefijo.size());
+        }
+        return QStringLiteral("(none)");
     }
     // A column of a table of the program's folder (or below it), its rows
-    // joined.
+    // joined, as another dBase reader reads it.
     static QString ColumnaTabla(const QString &carpeta, const char *tabla, const char *campo)
     {
-        plat::Tabla t(QDir(plat::BuscaArchivo(plat::Une(plat::DirPrograma(), carpeta))).path(),
-                      QLatin1String(tabla));
-        t.Open();
+        const dbf_propio::TablaLeida t = dbf_propio::Lee(
+            plat::BuscaArchivo(QDir(plat::BuscaArchivo(plat::Une(plat::DirPrograma(), carpeta)))
+                                   .filePath(QLatin1String(tabla))));
+        EXPECT_TRUE(t.error.isEmpty()) << t.error.toStdString();
         QStringList r;
-        for (t.First(); !t.Eof(); t.Next())
-            r << t.FieldByName(QLatin1String(campo)).AsString();
+        for (int f = 0; f < int(t.filas.size()); ++f)
+            r << t.Valor(f, QLatin1String(campo));
         return r.join(QLatin1Char('|'));
     }
     // A field of every record of a resource list, joined.
@@ -221,9 +246,7 @@ public:
         PulsaSoluc(m->TabProfe);
         RejillaHorario *g = m->RejillaActual;
         const QRect r = g->RectCelda(NDias, NHoras);
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
-                          QPoint(r.center().x(), r.top() + r.height() / 4));
-        QApplication::processEvents();
+        Clic(g->viewport(), QPoint(r.center().x(), r.top() + r.height() / 4));
         return m;
     }
 
@@ -242,14 +265,15 @@ private:
 
 // ---------------------------------------------------------------- typing
 
-// The user replaces what a line or a memo holds.
+// The user replaces what a line or a memo holds: all of it chosen and
+// deleted, and the text typed.
 void Reemplaza(QWidget *caja, const QString &texto)
 {
     ASSERT_TRUE(caja);
     caja->setFocus();
-    QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(caja, Qt::Key_Delete);
-    Teclas(caja, texto);
+    Pulsa(caja, Qt::Key_A, Qt::ControlModifier);
+    Pulsa(caja, Qt::Key_Delete);
+    Escribe(caja, texto);
 }
 void EnLinea(QLineEdit *l, const QString &texto)
 {
@@ -267,7 +291,7 @@ void EnCelda(QTableWidget *t, int fila, int columna, const QString &texto)
     ASSERT_TRUE(t);
     t->setFocus();
     t->setCurrentCell(fila, columna);
-    QTest::keyClick(t, Qt::Key_F2);
+    Pulsa(t, Qt::Key_F2);
     auto *e = qobject_cast<QLineEdit *>(t->viewport()->focusWidget());
     ASSERT_TRUE(e) << "the cell's editor";
     EnLinea(e, texto);
@@ -291,7 +315,7 @@ void EnRejilla(RejillaDatos *g, const char *campo, const QString &texto)
     ASSERT_GE(c, 0) << campo;
     g->setFocus();
     g->setCurrentIndex(g->Modelo()->index(std::max(g->currentIndex().row(), 0), c));
-    QTest::keyClick(g, Qt::Key_F2);
+    Pulsa(g, Qt::Key_F2);
     auto *e = qobject_cast<QLineEdit *>(Foco(g));
     ASSERT_TRUE(e) << campo;
     EnLinea(e, texto);
@@ -351,7 +375,7 @@ Caja TextoEditor()
                     });
         },
         [](QWidget *w) { return static_cast<TFormEditarSesion1 *>(w)->wwDBLookupComboDlgTexto[0]; },
-        [](QWidget *w) { static_cast<TFormEditarSesion1 *>(w)->BOKTextos->click(); },
+        [](QWidget *w) { Clic(static_cast<TFormEditarSesion1 *>(w)->BOKTextos); },
         [](QWidget *w) { Cierra(w); });
 }
 
@@ -367,7 +391,7 @@ Caja TextoPanel()
             en(FormInfoSesion);
         },
         [](QWidget *w) { return static_cast<TFormInfoSesion *>(w)->DBLookupComboDlgTexto[0]; },
-        [](QWidget *w) { static_cast<TFormInfoSesion *>(w)->BPonerTexto->click(); }, [](QWidget *) {});
+        [](QWidget *w) { Clic(static_cast<TFormInfoSesion *>(w)->BPonerTexto); }, [](QWidget *) {});
 }
 
 // The printed texts: a title, and a cell of each table.
@@ -391,7 +415,7 @@ Caja TextoImpresion(const char *nombre, int largo, const char *vacioDice,
         if (auto *l = qobject_cast<QLineEdit *>(x)) return l->text();
         return DeCelda(qobject_cast<QTableWidget *>(x), fila, columna);
     };
-    c.confirma = [](QWidget *w) { static_cast<TFormCambioIdioma *>(w)->BOK->click(); };
+    c.confirma = [](QWidget *w) { Clic(static_cast<TFormCambioIdioma *>(w)->BOK); };
     c.cierra = [](QWidget *w) { Cierra(w); };
     c.lee = std::move(lee);
     return c;
@@ -399,20 +423,23 @@ Caja TextoImpresion(const char *nombre, int largo, const char *vacioDice,
 
 Caja TituloImpresion(const char *nombre, QLineEdit *TFormCambioIdioma::*caja, const char *clave)
 {
-    return TextoImpresion(
+    Caja c = TextoImpresion(
         nombre, 20, "no puede quedar vacía", [caja](TFormCambioIdioma *d) { return d->*caja; }, 0, 0,
         [clave](CajasTexto &, bool) { return CajasTexto::Idioma(clave); });
+    c.archivoDice = "el archivo de idioma";
+    return c;
 }
 
+// A cell of the periods or of the cell labels: the program's configuration
+// file holds what `valor` reads of it.
 Caja CeldaImpresion(const char *nombre, int largo, QTableWidget *TFormCambioIdioma::*tabla, int columna,
-                    std::function<QString()> valor)
+                    std::function<QString(const QByteArray &)> valor)
 {
-    return TextoImpresion(
+    Caja c = TextoImpresion(
         nombre, largo, nullptr, [tabla](TFormCambioIdioma *d) { return d->*tabla; }, 0, columna,
-        [valor](CajasTexto &, bool relee) {
-            CajasTexto::ReleeConfig(relee);
-            return valor();
-        });
+        [valor](CajasTexto &, bool) { return valor(CajasTexto::ConfigPrograma()); });
+    c.archivoDice = "los archivos de configuración";
+    return c;
 }
 
 Caja NombreRespaldoCaja()
@@ -423,15 +450,13 @@ Caja NombreRespaldoCaja()
     };
     c.teclea = [](QWidget *w, const QString &t) { EnLinea(static_cast<TFormRespaldo *>(w)->EdArchivo, t); };
     c.muestra = [](QWidget *w) { return static_cast<TFormRespaldo *>(w)->EdArchivo->text(); };
-    c.confirma = [](QWidget *w) { static_cast<TFormRespaldo *>(w)->BOK->click(); };
+    c.confirma = [](QWidget *w) { Clic(static_cast<TFormRespaldo *>(w)->BOK); };
     c.cierra = [](QWidget *w) { Cierra(w); };
-    c.lee = [](CajasTexto &, bool relee) {
-        CajasTexto::ReleeConfig(relee);
-        return NombreRespaldo;
-    };
+    c.lee = [](CajasTexto &, bool) { return config_archivo::NombreRespaldo(CajasTexto::ConfigPrograma()); };
     // A name of 255 characters fits the configuration file, and a data
     // file named after it does not fit the folder.
     c.largoDice = "demasiado largo";
+    c.archivoDice = "los archivos de configuración";
     return c;
 }
 
@@ -461,9 +486,10 @@ Caja TextoIdioma()
         auto *d = static_cast<TFormCambioIdioma2 *>(w);
         return DeCelda(d->ValueListEditor1, fila(d), 1);
     };
-    c.confirma = [](QWidget *w) { static_cast<TFormCambioIdioma2 *>(w)->BSalir->click(); };
+    c.confirma = [](QWidget *w) { Clic(static_cast<TFormCambioIdioma2 *>(w)->BSalir); };
     c.cierra = [](QWidget *w) { Cierra(w); };
     c.lee = [](CajasTexto &, bool) { return CajasTexto::Idioma("SAtencion"); };
+    c.archivoDice = "el archivo de idioma";
     return c;
 }
 
@@ -480,7 +506,7 @@ Caja DescripcionConfGen()
     };
     c.teclea = [](QWidget *w, const QString &t) { EnMemo(static_cast<TFormConfGenAv2 *>(w)->wwDBEdit1, t); };
     c.muestra = [](QWidget *w) { return static_cast<TFormConfGenAv2 *>(w)->wwDBEdit1->toPlainText(); };
-    c.confirma = [](QWidget *w) { static_cast<TFormConfGenAv2 *>(w)->BOK->click(); };
+    c.confirma = [](QWidget *w) { Clic(static_cast<TFormConfGenAv2 *>(w)->BOK); };
     c.cierra = [](QWidget *w) {
         // Closing keeps what was typed: the user puts back the description
         // the table holds first.
@@ -493,6 +519,7 @@ Caja DescripcionConfGen()
         if (DataMod) DataMod->TablaConfGen.Close();
         return CajasTexto::ColumnaTabla(QString(), "confgen.DBF", "DESCRIP").section(QLatin1Char('|'), 0, 0);
     };
+    c.archivoDice = "las tablas de la carpeta del programa";
     return c;
 }
 
@@ -542,21 +569,20 @@ Caja Bloque(const char *nombre, int largo, bool profes,
         auto *d = static_cast<FormaAnadirBloque *>(w);
         // A cell of the list is left with Enter, then OK (termina).
         if (d->Grid->Editando()) {
-            QTest::keyClick(Foco(d->Grid), Qt::Key_Return);
+            Pulsa(d, Qt::Key_Return);
             return;
         }
         // A box of the scheme: a block of one, then OK.
         d->EdNumProf->setValue(1);
-        d->BAnadirBloque->click();
-        QApplication::processEvents();
-        d->BOK->click();
+        Clic(d->BAnadirBloque);
+        Clic(d->BOK);
     };
     c.termina = [](QWidget *w) {
         auto *d = static_cast<FormaAnadirBloque *>(w);
-        if (d->isVisible()) d->BOK->click();
+        if (d->isVisible()) Clic(d->BOK);
     };
     c.cierra = [](QWidget *w) {
-        if (w->isVisible()) static_cast<FormaAnadirBloque *>(w)->BCancelar->click();
+        if (w->isVisible()) Clic(static_cast<FormaAnadirBloque *>(w)->BCancelar);
     };
     c.lee = [valor](CajasTexto &p, bool relee) {
         p.ReleeDatos(relee);
@@ -578,12 +604,11 @@ Caja AbrevGrupo()
     c.muestra = [](QWidget *w) { return static_cast<TFormAnadirGrupo *>(w)->EdAbrev->text(); };
     c.confirma = [](QWidget *w) {
         auto *d = static_cast<TFormAnadirGrupo *>(w);
-        d->BCrearGrupo->click();
-        QApplication::processEvents();
-        d->BSalir->click();
+        Clic(d->BCrearGrupo);
+        Clic(d->BSalir);
     };
     c.cierra = [](QWidget *w) {
-        if (w->isVisible()) static_cast<TFormAnadirGrupo *>(w)->BSalir->click();
+        if (w->isVisible()) Clic(static_cast<TFormAnadirGrupo *>(w)->BSalir);
     };
     c.lee = [](CajasTexto &p, bool relee) {
         p.ReleeDatos(relee);
@@ -608,19 +633,18 @@ Caja NombrePlantilla()
     c.muestra = [](QWidget *w) {
         return DeRejilla(static_cast<TMarcoPlanti *>(w)->DBGridNomAsgPl, "NOMBRE");
     };
-    c.confirma = [](QWidget *w) {
-        QTest::keyClick(Foco(static_cast<TMarcoPlanti *>(w)->DBGridNomAsgPl), Qt::Key_Return);
-    };
-    c.termina = [](QWidget *w) { static_cast<TMarcoPlanti *>(w)->BSalir->click(); };
+    c.confirma = [](QWidget *w) { Pulsa(w, Qt::Key_Return); };
+    c.termina = [](QWidget *w) { Clic(static_cast<TMarcoPlanti *>(w)->BSalir); };
     c.cierra = [](QWidget *w) {
         auto *d = static_cast<TMarcoPlanti *>(w);
-        if (d->DBGridNomAsgPl->Editando()) QTest::keyClick(Foco(d->DBGridNomAsgPl), Qt::Key_Escape);
-        if (d->isVisible()) d->BSalir->click();
+        if (d->DBGridNomAsgPl->Editando()) Pulsa(d, Qt::Key_Escape);
+        if (d->isVisible()) Clic(d->BSalir);
     };
     c.lee = [](CajasTexto &, bool) {
         return CajasTexto::ColumnaTabla(QStringLiteral("Plantillas/general"), "NomAsgpl.dbf", "NOMBRE")
             .section(QLatin1Char('|'), 0, 0);
     };
+    c.archivoDice = "las tablas de la carpeta del programa";
     return c;
 }
 
@@ -646,6 +670,8 @@ Caja PlantillaNueva()
         r.removeAll(QStringLiteral("general"));
         return r.join(QLatin1Char('|'));
     };
+    // The template in force is kept in the configuration files.
+    c.archivoDice = "los archivos de configuración";
     return c;
 }
 
@@ -667,7 +693,7 @@ Caja Reemplazo()
         EnLinea(static_cast<TFormBuscar *>(w)->TextoReemplazar, t);
     };
     c.muestra = [](QWidget *w) { return static_cast<TFormBuscar *>(w)->TextoReemplazar->text(); };
-    c.confirma = [](QWidget *w) { static_cast<TFormBuscar *>(w)->BReemplazar->click(); };
+    c.confirma = [](QWidget *w) { Clic(static_cast<TFormBuscar *>(w)->BReemplazar); };
     c.cierra = [](QWidget *) {};
     c.lee = [](CajasTexto &p, bool relee) {
         // The subject of the grid's first row, chosen before anything
@@ -688,6 +714,56 @@ Caja Reemplazo()
     return c;
 }
 
+// The font name of the main window's tool bar, over the data-entry window:
+// taken on Enter, kept in the grid font record of the program's
+// configuration file and of the data set's, which its save writes. Only a
+// font of the box's list is taken.
+Caja NombreFuente()
+{
+    Caja c = Nueva("Barra de herramientas: fuente", 51, "no puede quedar vacía");
+    c.abre = [](CajasTexto &p, const std::function<void(QWidget *)> &en) {
+        CajasTexto::Pulsa(MarcoDatos->TabNomAsg);
+        TMainForm *w = p.Programa();
+        Activa(w);
+        ASSERT_TRUE(w->OvcFontComboBox->isVisible());
+        en(w);
+    };
+    auto linea = [](QWidget *w) { return static_cast<TMainForm *>(w)->OvcFontComboBox->lineEdit(); };
+    c.teclea = [linea](QWidget *w, const QString &t) { EnLinea(linea(w), t); };
+    c.muestra = [linea](QWidget *w) { return linea(w)->text(); };
+    c.confirma = [linea](QWidget *w) { Pulsa(linea(w), Qt::Key_Return); };
+    c.cierra = [](QWidget *) {};
+    c.lee = [](CajasTexto &p, bool) {
+        {
+            InteraccionGuionada ui;
+            ui.PermiteOtras(true);
+            p.Programa()->MSalvarDatos->trigger();
+        }
+        const QString datos = config_archivo::NombreFuente(config_archivo::Lee(ArchivoConfig(2)));
+        const QString programa = config_archivo::NombreFuente(CajasTexto::ConfigPrograma());
+        return datos == programa ? datos : datos + QStringLiteral(" | ") + programa;
+    };
+    // The longest name the record keeps is no font's.
+    c.largoDice = "No hay ninguna fuente";
+    c.archivoDice = "los archivos de configuración";
+    // A font of this machine other than the one in force, whose name begins
+    // no other's (the box completes a name typed).
+    c.bien = [] {
+        const QStringList familias = QFontDatabase::families();
+        for (const QString &f : familias) {
+            if (f == FuenteRejilla->family() || f.size() > 51 || !plat::FueraDeAnsi(f).isEmpty() ||
+                QFontDatabase::isPrivateFamily(f))
+                continue;
+            bool prefijo = false;
+            for (const QString &g : familias)
+                prefijo = prefijo || (g != f && g.startsWith(f, Qt::CaseInsensitive));
+            if (!prefijo) return f;
+        }
+        return QString();
+    };
+    return c;
+}
+
 std::vector<Caja> Cajas()
 {
     auto profNombres = [] { return CajasTexto::Lista(ListaProf, NProf, &ProfRec::NOMBRE); };
@@ -699,26 +775,39 @@ std::vector<Caja> Cajas()
         d->Grid->setCurrentIndex(d->Grid->Modelo()->index(fila, 0));
         EnRejilla(d->Grid, "NOMBRE", t);
     };
+    // The periods' start and length have a form of their own.
+    Caja horaDesde = CeldaImpresion("Textos de impresión: HORAS, hora", 5, &TFormCambioIdioma::OvcTableHoras,
+                                    2, [](const QByteArray &d) { return config_archivo::HoraDesde(d, 0); });
+    horaDesde.bien = [] { return QStringLiteral("08:15"); };
+    horaDesde.largoDice = "no es válida";
+    Caja minutos =
+        CeldaImpresion("Textos de impresión: HORAS, duración", 3, &TFormCambioIdioma::OvcTableHoras, 3,
+                       [](const QByteArray &d) { return config_archivo::Minutos(d, 0); });
+    minutos.bien = [] { return QStringLiteral("55"); };
+    minutos.largoDice = "no es válida";
+    Caja dias = TextoImpresion(
+        "Textos de impresión: DIAS, lunes", 20, "no puede quedar vacía",
+        [](TFormCambioIdioma *d) { return d->OvcTableDias; }, 0, 1,
+        [](CajasTexto &, bool) { return CajasTexto::Idioma("SLunes"); });
+    dias.archivoDice = "el archivo de idioma";
+    // The box a user types in most first.
     return {
+        AbrevGrupo(),
         TextoEditor(),
         TextoPanel(),
+        NombreFuente(),
         TituloImpresion("Textos de impresión: Horario", &TFormCambioIdioma::EdHorario, "SHorario"),
         TituloImpresion("Textos de impresión: Profesor", &TFormCambioIdioma::EdProf, "SProfe"),
         TituloImpresion("Textos de impresión: Grupo", &TFormCambioIdioma::EdGrup, "SGrupo"),
         TituloImpresion("Textos de impresión: Aula", &TFormCambioIdioma::EdAula, "SAula"),
-        TextoImpresion(
-            "Textos de impresión: DIAS, lunes", 20, "no puede quedar vacía",
-            [](TFormCambioIdioma *d) { return d->OvcTableDias; }, 0, 1,
-            [](CajasTexto &, bool) { return CajasTexto::Idioma("SLunes"); }),
+        dias,
         CeldaImpresion("Textos de impresión: HORAS, texto", 15, &TFormCambioIdioma::OvcTableHoras, 1,
-                       [] { return QString::fromLatin1(TextosHoras[0].TEXTOHOR); }),
-        CeldaImpresion("Textos de impresión: HORAS, hora", 5, &TFormCambioIdioma::OvcTableHoras, 2,
-                       [] { return QString::fromLatin1(TextosHoras[0].HORADESDE); }),
-        CeldaImpresion("Textos de impresión: HORAS, duración", 3, &TFormCambioIdioma::OvcTableHoras, 3,
-                       [] { return QString::fromLatin1(TextosHoras[0].MINUTOS); }),
+                       [](const QByteArray &d) { return config_archivo::TextoHora(d, 0); }),
+        horaDesde,
+        minutos,
         CeldaImpresion("Textos de impresión: etiqueta de una celda", 15,
                        &TFormCambioIdioma::OvcTableDiasHoras, 1,
-                       [] { return plat::DesdeAnsiCampo(EtiquetasCelda[0][0], 21); }),
+                       [](const QByteArray &d) { return config_archivo::Etiqueta(d, 0, 0); }),
         NombreRespaldoCaja(),
         TextoIdioma(),
         DescripcionConfGen(),
@@ -771,7 +860,6 @@ std::vector<Caja> Cajas()
             },
             [](FormaAnadirBloque *d) { return static_cast<TFormAnadirAulas *>(d)->EdEdificio->text(); },
             [aulas] { return aulas().section(QLatin1Char('|'), -1); }),
-        AbrevGrupo(),
         NombrePlantilla(),
         PlantillaNueva(),
         Reemplazo(),
@@ -796,6 +884,7 @@ QString Texto(const Caja &c, Tecleo t)
     case Tecleo::Vacio:
         return {};
     case Tecleo::Bien:
+        if (c.bien) return c.bien();
         return QStringLiteral("Ñandú Çà").left(std::min(cabe, 8));
     }
     return {};
@@ -835,6 +924,11 @@ TEST_P(CajasTexto, WhatIsTypedReachesTheFileAsTypedOrIsRefusedWithAWord)
             c.confirma(v);
             EXPECT_TRUE(EsperaQue([&] { return !ui.Pendientes(); }))
                 << "refused with «" << dice.toStdString() << "»";
+            if (tecleo == Tecleo::Letra && !ui.Vistas().empty()) {
+                EXPECT_TRUE(ui.Vistas().front().texto.contains(QString::fromUtf8(c.archivoDice)))
+                    << "the refusal names " << c.archivoDice << ": "
+                    << ui.Vistas().front().texto.toStdString();
+            }
             ui.PermiteOtras(true);
             if (!dice.isEmpty()) {
                 EXPECT_TRUE(EsperaQue([&] { return c.muestra(v) == cabe; }))
@@ -858,7 +952,7 @@ TEST_P(CajasTexto, WhatIsTypedReachesTheFileAsTypedOrIsRefusedWithAWord)
 
 std::string NombreCaso(const ::testing::TestParamInfo<std::tuple<Caja, Tecleo>> &i)
 {
-    static const char *const tecleos[] = {"Letra", "Largo", "Vacio", "Bien"};
+    static const char *const tecleos[] = {"Bien", "Letra", "Largo", "Vacio"};
     std::string n;
     for (char ch : std::string(std::get<0>(i.param).nombre))
         if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
@@ -867,8 +961,8 @@ std::string NombreCaso(const ::testing::TestParamInfo<std::tuple<Caja, Tecleo>> 
 
 INSTANTIATE_TEST_SUITE_P(Cajas, CajasTexto,
                          ::testing::Combine(::testing::ValuesIn(Cajas()),
-                                            ::testing::Values(Tecleo::Letra, Tecleo::Largo, Tecleo::Vacio,
-                                                              Tecleo::Bien)),
+                                            ::testing::Values(Tecleo::Bien, Tecleo::Letra, Tecleo::Largo,
+                                                              Tecleo::Vacio)),
                          NombreCaso);
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "datos_abiertos.h"
 #include "support/gen_run.h"
+#include "support/gui/cola.h"
 #include "support/impresion_qt.h"
 
 #include "core/comentarios.h"
@@ -99,9 +100,9 @@ public:
     // The user types over "Aplicar a:".
     static void Aplica(TMarcoSoluc *s, const QString &patron)
     {
-        QTest::mouseClick(s->EdAplicar, Qt::LeftButton);
-        QTest::keyClick(s->EdAplicar, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(s->EdAplicar, patron);
+        ::Clic(s->EdAplicar);
+        ::Pulsa(s->EdAplicar, Qt::Key_A, Qt::ControlModifier);
+        Escribe(s->EdAplicar, patron);
     }
 
     void Salva()
@@ -245,14 +246,35 @@ INSTANTIATE_TEST_SUITE_P(Casos, ComentariosTecleados, ::testing::ValuesIn(kCasos
 // ---------------------------------------------------------------------------
 // A pattern that names no timetable
 
-// "p001" typed for "P001": the autosave says nothing, leaving the tab tells
-// it once and keeps the text and the pattern; Salvar writes everything else
-// and Salir still asks; named as it is written, the comment is stored.
-TEST_F(ComentariosSoluc, ACommentForAPatternThatNamesNoTimetableIsToldOnceAndStaysTyped)
+// "p001" typed for "P001", or a pattern with a letter no abbreviation can
+// hold ("Ŝ*", which with "?" in its place would name every teacher): the
+// autosave says nothing, leaving the tab tells it once, quoted as typed, and
+// keeps the text and the pattern; no teacher's comment changes; Salvar
+// writes everything else and Salir still asks; named as it is written, the
+// comment is stored.
+struct CasoPatron
+{
+    const char *nombre;
+    QString (*patron)(const QString &actual);
+    // The words of the message, of the pattern as typed.
+    QString (*dice)(const QString &patron);
+};
+
+void PrintTo(const CasoPatron &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
+
+class PatronSinHorario : public ComentariosSoluc, public ::testing::WithParamInterface<CasoPatron>
+{
+};
+
+TEST_P(PatronSinHorario, ACommentForAPatternThatNamesNoTimetableIsToldOnceAndStaysTyped)
 {
     TMarcoSoluc *s = acoplada;
-    const QString minusculas = actual.toLower();
+    const QString minusculas = GetParam().patron(actual);
     ASSERT_NE(minusculas, actual);
+    const QString otro = Otro();
     AnadeLinea(s->MemoComent, kPrimera);
     AnadeLinea(s->MemoComentIndiv, QStringLiteral("Guardia el martes"));
     Aplica(s, minusculas);
@@ -267,8 +289,7 @@ TEST_F(ComentariosSoluc, ACommentForAPatternThatNamesNoTimetableIsToldOnceAndSta
     }
     {
         InteraccionGuionada ui;
-        ui.EsperaCaja(QStringLiteral("«Aplicar a: %1» no nombra a ningún profesor").arg(minusculas),
-                      plat::RespOk);
+        ui.EsperaCaja(GetParam().dice(minusculas), plat::RespOk);
         PulsaSoluc(s->TabProfe);
     }
     {
@@ -297,9 +318,27 @@ TEST_F(ComentariosSoluc, ACommentForAPatternThatNamesNoTimetableIsToldOnceAndSta
     ASSERT_NO_FATAL_FAILURE(Lee(primera));
     EXPECT_EQ(Solucion(), kSolucion + "\r\n" + kPrimera) << "the rest is saved";
     EXPECT_EQ(DelProfesor(actual), ComentarioDe(actual));
+    EXPECT_EQ(DelProfesor(otro), ComentarioDe(otro)) << "no other teacher's comment changes";
     ASSERT_NO_FATAL_FAILURE(Lee(ruta));
     EXPECT_EQ(DelProfesor(actual), ComentarioDe(actual) + "\r\nGuardia el martes");
+    EXPECT_EQ(DelProfesor(otro), ComentarioDe(otro));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ComentariosSoluc, PatronSinHorario,
+    ::testing::Values(
+        CasoPatron{"EnMinusculas", [](const QString &a) { return a.toLower(); },
+                   [](const QString &p) {
+                       return QStringLiteral("«Aplicar a: %1» no nombra a ningún profesor").arg(p);
+                   }},
+        CasoPatron{"LetraFueraDeWindows", [](const QString &) { return QStringLiteral("Ŝ*"); },
+                   [](const QString &p) {
+                       return QStringLiteral(
+                                  "«Aplicar a: %1» lleva caracteres que ningún nombre de horario puede "
+                                  "tener: «Ŝ»")
+                           .arg(p);
+                   }}),
+    [](const auto &i) { return std::string(i.param.nombre); });
 
 } // namespace
 

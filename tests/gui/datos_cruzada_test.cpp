@@ -20,6 +20,7 @@
 #include "ui/rejilladibujo.h"
 
 #include "datos_abiertos.h"
+#include "support/gui/cola.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 
@@ -183,7 +184,7 @@ namespace {
 
 // Types into a box of the panel as the user does: the focus in, the text
 // replaced key by key.
-void Escribe(QWidget *caja, const QString &texto)
+void EscribeEnPanel(QWidget *caja, const QString &texto)
 {
     QWidget *destino = caja;
     if (auto *b = qobject_cast<ComboBusqueda *>(caja)) destino = b->Linea();
@@ -243,8 +244,8 @@ TEST_F(TablaCruzada, TheFirstClickAfterEditingKeepsTheCellAndAnEntryIsCreatedOnA
 
     // A plain box left with nothing chosen in a lookup creates nothing.
     const int antes = NAsig, libre = PrimeraLibre();
-    Escribe(m->EdNHoras, "3");
-    Escribe(m->EdSesion, "21");
+    EscribeEnPanel(m->EdNHoras, "3");
+    EscribeEnPanel(m->EdSesion, "21");
     EXPECT_EQ(NAsig, antes);
     EXPECT_EQ(m->SesionDeCelda(f, c), IdVacio);
     EXPECT_EQ(m->EditandoPGA, 1);
@@ -252,8 +253,8 @@ TEST_F(TablaCruzada, TheFirstClickAfterEditingKeepsTheCellAndAnEntryIsCreatedOnA
     // The subject named and its lookup left: the entry of the cell's
     // teacher and group, in the first free slot, with the panel's values.
     const QString asig = Texto(ListaNomAsg[ListaAsig[0].IdNomAsg].ABREV);
-    Escribe(m->wwDBLookupComboDlgAsig2, asig);
-    Escribe(m->EdNCon, "0");
+    EscribeEnPanel(m->wwDBLookupComboDlgAsig2, asig);
+    EscribeEnPanel(m->EdNCon, "0");
     ASSERT_EQ(m->SesionDeCelda(f, c), libre);
     const AsigRec &e = ListaAsig[libre];
     EXPECT_EQ(e.ID, libre);
@@ -266,7 +267,7 @@ TEST_F(TablaCruzada, TheFirstClickAfterEditingKeepsTheCellAndAnEntryIsCreatedOnA
     EXPECT_EQ(e.IdGrup, m->ListaGrupPGA[c - 1]);
     EXPECT_EQ(m->OvcTablePGAGetCellData(f, c), asig);
     // No connection: "0" and nothing both store none.
-    Escribe(m->EdNAlum, "25");
+    EscribeEnPanel(m->EdNAlum, "25");
     m->EdEdificio->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(e.NCON, IdVacio);
@@ -319,17 +320,88 @@ TEST_F(TablaCruzada, TheBoxesTakeWhatAnEntryHolds)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.texto);
         const QString viejo = c.caja->text();
-        Escribe(c.caja, QLatin1String(c.texto));
+        EscribeEnPanel(c.caja, QLatin1String(c.texto));
         InteraccionGuionada ui;
         ui.EsperaCaja(QStringLiteral("El valor %1 no es válido aquí: debe estar entre 0 y 999")
                           .arg(QLatin1String(c.texto)),
                       plat::RespOk);
-        Escribe(m->EdEdificio, QString(QChar(antes.EDIFICIO ? antes.EDIFICIO : ' ')).trimmed());
+        EscribeEnPanel(m->EdEdificio, QString(QChar(antes.EDIFICIO ? antes.EDIFICIO : ' ')).trimmed());
         EXPECT_EQ(c.caja->text(), viejo);
     }
     EXPECT_EQ(e.NALUM, antes.NALUM);
     EXPECT_EQ(e.NCON, antes.NCON);
     EXPECT_EQ(e.NCONFLEX, antes.NCONFLEX);
+}
+
+// The panel's boxes whose text the entry keeps as typed (the building, the
+// room and activity lookups): a text the data file holds is taken as the box
+// is left; one with a letter outside Windows-1252 is refused with a word
+// naming it, the box shows the entry's value again, and the saved file
+// holds what the entry had.
+TEST_F(TablaCruzada, APanelBoxRefusesALetterTheDataFileCannotHold)
+{
+    AbreEscuela(escuela::Perfil::Pequeno);
+    const QString archivo = ArchivoDatos;
+    const QPoint llena = Celda(m, true);
+    ASSERT_GE(llena.x(), 1);
+    Clic(llena.y(), llena.x());
+    Clic(llena.y(), llena.x());
+    const int e = m->SesionDeCelda(llena.y(), llena.x());
+    ASSERT_GE(e, 0);
+    using Valor = QString (*)(const AsigRec &);
+    const Valor edificio = [](const AsigRec &a) {
+        return a.EDIFICIO ? QString(QChar(a.EDIFICIO)) : QString();
+    };
+    const Valor aula = [](const AsigRec &a) { return Texto(a.AULA[0]); };
+    const Valor actividad = [](const AsigRec &a) { return Texto(a.ACTIV); };
+    const struct
+    {
+        const char *nombre;
+        QLineEdit *caja;
+        QString texto;
+        bool tomado;
+        Valor valor;
+    } casos[] = {
+        {"building", m->EdEdificio, QStringLiteral("B"), true, edificio},
+        {"building, a letter", m->EdEdificio, QStringLiteral("Ŝ"), false, edificio},
+        {"room, a letter", m->wwDBLookupComboDlgAulas2->Linea(), QStringLiteral("AŜ1"), false, aula},
+        {"activity, a letter", m->wwDBLookupComboDlgNomActiv2->Linea(), QStringLiteral("GŜ"), false,
+         actividad},
+    };
+    std::vector<QString> esperado;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString antes = c.valor(ListaAsig[e]);
+        ASSERT_NE(antes, c.texto);
+        {
+            InteraccionGuionada ui;
+            if (!c.tomado)
+                ui.EsperaCaja(
+                    QStringLiteral("«%1» lleva caracteres que el archivo de datos no puede guardar: «Ŝ»")
+                        .arg(c.texto),
+                    plat::RespOk);
+            ::Clic(c.caja);
+            ::Pulsa(c.caja, Qt::Key_A, Qt::ControlModifier);
+            Escribe(c.caja, c.texto);
+            // Left for another box of the panel.
+            ::Clic(m->EdNAlum);
+            EXPECT_TRUE(EsperaQue([&] { return !ui.Pendientes(); }));
+        }
+        EXPECT_EQ(c.caja->text(), c.tomado ? c.texto : antes) << "the box";
+        EXPECT_EQ(c.valor(ListaAsig[e]), c.tomado ? c.texto : antes) << "the entry";
+        esperado.push_back(c.valor(ListaAsig[e]));
+    }
+    {
+        InteraccionGuionada ui;
+        ui.PermiteOtras(true);
+        w->MSalvarDatos->trigger();
+        EXPECT_TRUE(w->close());
+    }
+    BorraDatos();
+    ASSERT_TRUE(LeeDatos(archivo));
+    for (std::size_t k = 0; k < std::size(casos); ++k)
+        EXPECT_EQ(casos[k].valor(ListaAsig[e]), casos[k].tomado ? casos[k].texto : esperado[k])
+            << casos[k].nombre << " in the saved file";
 }
 
 TEST_F(TablaCruzada, AnEntryDraggedToAnotherTeacherTakesItsTeacherAndTheLowestFreeSlot)

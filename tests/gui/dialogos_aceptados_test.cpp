@@ -18,6 +18,7 @@
 
 #include "datos_abiertos.h"
 #include "impresion_pdf.h"
+#include "support/gui/cola.h"
 
 #include "core/config.h"
 #include "core/instalacion.h"
@@ -427,12 +428,14 @@ TEST_F(DialogosAceptados, ASettingChangedAloneIsAskedAboutSavedOnYesAndDroppedOn
     const Cambia cajaFamilia = [](TMainForm &v) {
         const int i = OtraFamilia(v.OvcFontComboBox);
         ASSERT_GE(i, 0) << "a second font family";
-        v.OvcFontComboBox->setCurrentIndex(i);
+        EligeEnLista(v.OvcFontComboBox, v.OvcFontComboBox->itemText(i));
     };
     const Cambia cajaTamano = [](TMainForm &v) {
         QLineEdit *e = v.OvcComboSizeFontBox->lineEdit();
-        e->setText(QString::number(FuenteRejilla->pointSize() + 3));
-        QTest::keyClick(e, Qt::Key_Return);
+        Clic(e);
+        ::Pulsa(e, Qt::Key_A, Qt::ControlModifier);
+        Escribe(e, QString::number(FuenteRejilla->pointSize() + 3));
+        ::Pulsa(e, Qt::Key_Return);
     };
     const Valor sincro = [](TMainForm &v) { return QString::number(v.CBSincro->isChecked()); };
     const Valor reorganiza = [](TMainForm &v) { return QString::number(v.MReorganizarAutomat->isChecked()); };

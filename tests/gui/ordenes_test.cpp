@@ -34,6 +34,7 @@
 #include "ui/paginas.h"
 #include "ui/rejilladatos.h"
 
+#include "support/gui/cola.h"
 #include "support/gui/programa_abierto.h"
 #include "support/gui/ventanas.h"
 
@@ -696,17 +697,31 @@ TEST_F(Ordenes, EveryEnabledCommandReachesItsCommand)
         EXPECT_TRUE(hechas.contains(a->objectName())) << a->objectName().toStdString();
     }
 
-    // The font boxes and the synchronisation box.
+    // The font boxes and the synchronisation box: a size typed, one refused
+    // with a word, a family chosen from the list.
     w->PanelSBDatos->show();
+    Activa(w.get());
     QLineEdit *tamano = w->OvcComboSizeFontBox->lineEdit();
-    tamano->setText("14");
-    QTest::keyClick(tamano, Qt::Key_Return);
+    const auto teclea = [tamano](const QString &t) {
+        Clic(tamano);
+        Pulsa(tamano, Qt::Key_A, Qt::ControlModifier);
+        Escribe(tamano, t);
+        Pulsa(tamano, Qt::Key_Return);
+    };
+    teclea(QStringLiteral("14"));
     EXPECT_EQ(FuenteRejilla->pointSize(), 14);
-    tamano->setText("0");
-    QTest::keyClick(tamano, Qt::Key_Return);
+    {
+        Modales m;
+        m.Espera(Modales::Boton(QMessageBox::Ok));
+        teclea(QStringLiteral("0"));
+        const QStringList vistas = m.Vistas();
+        ASSERT_EQ(vistas.size(), 1);
+        EXPECT_TRUE(vistas[0].contains(QStringLiteral("El valor 0 no es válido aquí")))
+            << vistas[0].toStdString();
+    }
     EXPECT_EQ(FuenteRejilla->pointSize(), 14);
     const QString familia = w->OvcFontComboBox->itemText(w->OvcFontComboBox->count() - 1);
-    w->OvcFontComboBox->setCurrentIndex(w->OvcFontComboBox->count() - 1);
+    EligeEnLista(w->OvcFontComboBox, familia);
     EXPECT_EQ(FuenteRejilla->family(), familia);
     const std::uint8_t sincro = SincroActivo;
     w->CBSincro->click();

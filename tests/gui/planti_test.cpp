@@ -12,6 +12,7 @@
 #include "dialogs/planti.h"
 #include "platform/dbf/tabla.h"
 #include "support/carpeta_programa.h"
+#include "support/gui/cola.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
 #include "ui/combobusqueda.h"
@@ -348,7 +349,11 @@ TEST_F(Plantillas, TemplatesAreListedChosenAndMadeFromTheBaseSet)
     Editor([](TMarcoPlanti *d) {
         EXPECT_EQ(d->cbPlantillas->currentText(), "general");
         EXPECT_EQ(PlantillaActual, "desaparecida");
-        d->cbPlantillas->setEditText("no existe");
+        // A name typed that is no template changes nothing, and the box
+        // shows the template in force.
+        d->cbPlantillas->setFocus();
+        Escribe(d->cbPlantillas, QStringLiteral("no existe"));
+        EXPECT_EQ(d->cbPlantillas->currentText(), "general");
         EXPECT_EQ(PlantillaActual, "desaparecida");
         {
             RespuestaModal r([](QWidget *m) {
@@ -363,7 +368,9 @@ TEST_F(Plantillas, TemplatesAreListedChosenAndMadeFromTheBaseSet)
         EXPECT_EQ(PlantillaActual, "bachillerato");
         EXPECT_EQ(d->cbPlantillas->currentText(), "bachillerato");
         EXPECT_EQ(d->DBGridNomAsgPl->Modelo()->rowCount(), 0) << "the base set is empty";
-        d->cbPlantillas->setEditText("GENERAL");
+        // Chosen from the list.
+        EligeEnLista(d->cbPlantillas, QStringLiteral("general"));
+        EXPECT_EQ(d->cbPlantillas->currentText(), "general");
         EXPECT_EQ(PlantillaActual, "general");
         EXPECT_GT(d->DBGridNomAsgPl->Modelo()->rowCount(), 0);
     });

@@ -10,8 +10,8 @@
 #include "core/comentarios.h"
 #include "core/instalacion.h"
 #include "dialogs/colornomasg.h"
-#include "dialogs/tabla_dialogo.h"
 #include "dialogs/prefer.h"
+#include "dialogs/tabla_dialogo.h"
 #include "engine/carga.h"
 #include "interchange/asistenteentrardatos.h"
 #include "platform/codepage.h"
@@ -19,8 +19,11 @@
 #include "solution/infosesion.h"
 #include "solution/rejillahorario.h"
 #include "solution/soluc.h"
+#include "support/gui/cola.h"
 #include "ui/combobusqueda.h"
+#include "ui/editorcampo.h"
 #include "ui/formas.h"
+#include "ui/paginas.h"
 #include "ui/rejilladibujo.h"
 
 #include <memory>
@@ -484,13 +487,17 @@ const Dialogo kDialogos[] = {
 };
 
 // The editable lines of a window, as it stands, that are not marked as a
-// box whose text a file keeps (lines of number boxes aside), named by their
-// own name or else by their nearest named parent's.
-QStringList LineasSinGuarda(QWidget *ventana)
+// box whose text a file keeps (lines of number boxes aside, and the editors
+// bound to a field of a table, which the table's own check refuses), named
+// by their own name or else by their nearest named parent's. Lines under
+// `aparte` are not looked at.
+QStringList LineasSinGuarda(QWidget *ventana, const QWidget *aparte = nullptr)
 {
     QStringList r;
     for (QLineEdit *l : ventana->findChildren<QLineEdit *>()) {
         if (l->isReadOnly() || qobject_cast<QAbstractSpinBox *>(l->parentWidget())) continue;
+        if (aparte && aparte->isAncestorOf(l)) continue;
+        if (auto *e = qobject_cast<EditorCampo *>(l); e && e->Tabla()) continue;
         if (dialogo::GuardableDe(l)) continue;
         // A lookup combo's line by its combo's name.
         QString nombre = qobject_cast<ComboBusqueda *>(l->parentWidget()) ? QString() : l->objectName();
@@ -502,7 +509,7 @@ QStringList LineasSinGuarda(QWidget *ventana)
     return r;
 }
 
-// The editable lines of the dialogs that may stay unmarked, for no file
+// The editable lines of the windows that may stay unmarked, for no file
 // keeps what is typed in them as a text: choices of a row that exists
 // (lookups resolved to a teacher, group, room, subject or level, the
 // template chosen, fonts), numbers and search or filter criteria, and the
@@ -525,8 +532,10 @@ bool NoGuardaTexto(const QString &linea)
         // Numbers.
         "EdDesde", "EdHasta", "EditAlto", "EditAncho", "EditColumnas", "EditMargenSup", "EditMargenInf",
         "EditMargenIzq", "EditMargenDer", "FontSizeCombo", "EdCom1", "EdCom2", "EdNumDias",
+        "OvcComboSizeFontBox",
         // The timetables chosen, and search and filter criteria.
-        "EdAbrevHorarios", "EdDepart", "EdSesion", "wwDBComboBoxTipo", "Desde", "Hasta", "Valor"};
+        "EdAbrevHorarios", "EdDepart", "EdSesion", "wwDBComboBoxTipo", "Desde", "Hasta", "Valor",
+        "EdAplicar"};
     return kElecciones.contains(linea);
 }
 
@@ -567,5 +576,40 @@ TEST_P(DialogosDejados, LeftWithoutAChangeTheDataSetIsAsItWasRead)
 
 INSTANTIATE_TEST_SUITE_P(Menus, DialogosDejados, ::testing::ValuesIn(kDialogos),
                          [](const auto &i) { return std::string(i.param.nombre); });
+
+// The editable lines outside the dialogs and the data-entry window: the main
+// window's tool bar, every tab of the solution window, and the session panel
+// a cell brings, each brought as the user brings it. Every one refuses what
+// its file cannot keep, or keeps no text.
+TEST_F(SalvarAbierto, EveryLineOutsideTheDialogsRefusesWhatItsFileCannotKeep)
+{
+    QStringList vistas;
+    const auto mira = [&](const QString &donde) {
+        for (const QString &l : LineasSinGuarda(w.get(), MarcoDatos))
+            if (!NoGuardaTexto(l) && !vistas.contains(l)) {
+                vistas << l;
+                ADD_FAILURE() << qPrintable(l) << " (" << qPrintable(donde)
+                              << "): a line whose text a file may keep, unmarked";
+            }
+    };
+    mira(QStringLiteral("main window"));
+    ControlPaginas *soluc = MarcoSoluc->PageControl;
+    for (int i = 0; i < soluc->NumPaginas(); ++i) {
+        Pagina *p = soluc->PaginaN(i);
+        if (!p->isEnabled()) continue;
+        PulsaSoluc(p);
+        mira(p->objectName());
+    }
+    // A session of the first teacher's timetable: the session panel.
+    PulsaSoluc(MarcoSoluc->TabProfe);
+    RejillaHorario *g = MarcoSoluc->RejillaActual;
+    const QRect r = g->RectCelda(1, 1);
+    Clic(g->viewport(), r.center());
+    ASSERT_TRUE(FormInfoSesion);
+    for (Pagina *p : {FormInfoSesion->TabSesion, FormInfoSesion->TabTextoLibre}) {
+        FormInfoSesion->PageControl->PonPaginaActiva(p);
+        mira(p->objectName());
+    }
+}
 
 } // namespace

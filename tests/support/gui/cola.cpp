@@ -1,15 +1,19 @@
 #include "support/gui/cola.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <qpa/qplatformtheme.h>
 #include <qpa/qwindowsysteminterface.h>
 #include <QPointer>
+#include <QStyle>
 #include <QStyleHints>
+#include <QStyleOptionComboBox>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QTimer>
 #include <QWidget>
@@ -297,6 +301,24 @@ EnMenu::~EnMenu()
 bool EnMenu::Hecho() const
 {
     return estado_->hecho;
+}
+
+void EligeEnLista(QComboBox *combo, const QString &texto)
+{
+    ASSERT_TRUE(combo && combo->isVisible()) << "the combo box is not shown";
+    const int i = combo->findText(texto);
+    ASSERT_GE(i, 0) << "the list has no item " << texto.toStdString();
+    QStyleOptionComboBox o;
+    o.initFrom(combo);
+    o.editable = combo->isEditable();
+    Clic(combo,
+         combo->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxArrow, combo).center());
+    QAbstractItemView *lista = combo->view();
+    ASSERT_TRUE(EsperaQue([&] { return lista->isVisible(); })) << "the list does not open";
+    const QModelIndex item = lista->model()->index(i, combo->modelColumn());
+    lista->scrollTo(item);
+    Clic(lista->viewport(), lista->visualRect(item).center());
+    EXPECT_TRUE(EsperaQue([&] { return !lista->isVisible(); })) << "the list stays open";
 }
 
 void EligeEnMenu(QMenu *menu, const QString &texto)

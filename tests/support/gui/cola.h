@@ -22,6 +22,7 @@
 
 #include "support/gui/ventanas.h"
 
+class QComboBox;
 class QMenu;
 class QPlatformTheme;
 class QWidget;
@@ -102,3 +103,8 @@ private:
     QPlatformTheme *original_;
     std::unique_ptr<QPlatformTheme> tema_;
 };
+
+// The item `texto` of a combo box chosen from its drop-down list: a click on
+// the box's arrow opens the list, a click on the item chooses it. Fails the
+// test when the list does not open or lacks the item.
+void EligeEnLista(QComboBox *combo, const QString &texto);
