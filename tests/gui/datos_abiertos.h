@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QHeaderView>
+#include <QPointer>
 #include <QPushButton>
 #include <QSize>
 #include <QTabBar>
@@ -37,14 +38,15 @@ inline void TecleaEnCelda(RejillaDatos *g, const char *campo, const QString &tex
     ASSERT_GE(c, 0) << campo;
     g->setFocus();
     g->setCurrentIndex(g->Modelo()->index(g->currentIndex().row(), c));
-    QTest::keyClick(g, Qt::Key_F2);
-    QWidget *editor = Foco(g);
+    QWidget *ventana = g->window();
+    TeclaEnFoco(ventana, Qt::Key_F2);
+    const QPointer<QWidget> editor = Foco(g);
     ASSERT_TRUE(editor && editor != g) << campo;
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(editor, Qt::Key_Delete);
+    TeclaEnFoco(ventana, Qt::Key_A, Qt::ControlModifier);
+    TeclaEnFoco(ventana, Qt::Key_Delete);
     Teclas(editor, texto);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
+    ASSERT_TRUE(editor) << campo << ": the editor closed while its text was typed";
+    TeclaEnFoco(ventana, Qt::Key_Return);
 }
 
 class DatosAbiertos : public ProgramaAbierto

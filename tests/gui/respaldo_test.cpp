@@ -59,10 +59,13 @@ protected:
         ASSERT_TRUE(EsperaQue([&] { return w->RelojRespaldo->UltimoRespaldo > antes; }));
     }
     // The data file `ruta` opened with "Abrir datos...".
-    void Abre(const QString &ruta)
+    // The data set at `ruta` opened from the menu; `aviso`, when given, a
+    // warning the opening shows, answered OK.
+    void Abre(const QString &ruta, const QString &aviso = {})
     {
         InteraccionGuionada ui;
         ui.EsperaAbrir(ruta);
+        if (!aviso.isEmpty()) ui.EsperaCaja(aviso, plat::RespOk);
         w->MAbrirDatos->trigger();
         ASSERT_TRUE(MarcoDatos);
         ASSERT_EQ(ArchivoDatos, ruta);
@@ -480,7 +483,9 @@ const CaminoLargo kCaminosLargos[] = {
      [](Respaldos &t, const QString &ruta) {
          auto &n = static_cast<NombresLargos &>(t);
          ASSERT_TRUE(QFile::copy(ArchivoDatos, ruta));
-         n.Abre(ruta);
+         // The path is past what the recent-files list keeps: opening says
+         // so, once; the save that follows writes without a word.
+         n.Abre(ruta, QStringLiteral("la lista de archivos recientes no puede recordarlo"));
          n.TecleaAsignatura(QStringLiteral("Tecleada en el nombre largo"));
          InteraccionGuionada sinPreguntas;
          n.Principal().MSalvarDatos->trigger();
