@@ -597,6 +597,33 @@ bool CopiaDeUnidad(const QString &destino, const QString &origen, QString *error
     return plat::dbf::LeeTablaEntera(origen, datos, error) && plat::EscribeArchivoSeguro(destino, datos, error);
 }
 
+// The names a unit writes: its files, and the index of a table that comes
+// without one (removed so that no old index stays beside the new table).
+QStringList NombresDeUnidad(const UnidadCopia &u)
+{
+    QStringList n = u.nombres;
+    if (u.tabla && !n.contains(u.base + QStringLiteral(".mdx"))) n.prepend(u.base + QStringLiteral(".mdx"));
+    return n;
+}
+
+// Whether the units may be copied into `destino`: no source file unreadable
+// and no name of the destination that may not be replaced; those are named
+// in `aviso`, headed by `SNoCopiaDepart`.
+bool PuedeCopiarUnidades(const std::vector<UnidadCopia> &unidades, const QString &destino, QString *aviso)
+{
+    QStringList impiden;
+    for (const UnidadCopia &u : unidades) {
+        impiden << u.malos;
+        for (const QString &n : NombresDeUnidad(u))
+            impiden << Impiden(destino, n, u.nombres.contains(n));
+    }
+    if (impiden.isEmpty()) return true;
+    if (aviso)
+        *aviso = MensajeF(txt::Otros::SNoCopiaDepart, {QDir::toNativeSeparators(destino)}) +
+                 QStringLiteral("\n\n") + impiden.join(QLatin1Char('\n'));
+    return false;
+}
+
 // Copies the units into `destino`: nothing when a source file cannot be
 // read or a name of the destination cannot be replaced (those are named in
 // `aviso`, headed by `SNoCopiaDepart`); otherwise each unit in turn, the
@@ -608,28 +635,11 @@ bool CopiaDeUnidad(const QString &destino, const QString &origen, QString *error
 bool CopiaUnidades(const std::vector<UnidadCopia> &unidades, const QString &destino, QString *aviso,
                    QStringList *copiadas = nullptr)
 {
+    if (!PuedeCopiarUnidades(unidades, destino, aviso)) return false;
     const QString visible = QDir::toNativeSeparators(destino);
-    auto nombres = [](const UnidadCopia &u) {
-        QStringList n = u.nombres;
-        if (u.tabla && !n.contains(u.base + QStringLiteral(".mdx")))
-            n.prepend(u.base + QStringLiteral(".mdx"));
-        return n;
-    };
-    QStringList impiden;
-    for (const UnidadCopia &u : unidades) {
-        impiden << u.malos;
-        for (const QString &n : nombres(u))
-            impiden << Impiden(destino, n, u.nombres.contains(n));
-    }
-    if (!impiden.isEmpty()) {
-        if (aviso)
-            *aviso = MensajeF(txt::Otros::SNoCopiaDepart, {visible}) + QStringLiteral("\n\n") +
-                     impiden.join(QLatin1Char('\n'));
-        return false;
-    }
     QStringList fallidas;
     for (const UnidadCopia &u : unidades) {
-        for (const QString &n : nombres(u))
+        for (const QString &n : NombresDeUnidad(u))
             BorraVariantes(destino, n, u.nombres.contains(n));
         QStringList escritos;
         QString error;
@@ -672,25 +682,8 @@ bool LeeDeUnidad(const QString &origen, QByteArray &datos, QString *error)
 bool CopiaUnidadesEnteras(const std::vector<UnidadCopia> &unidades, const QString &destino, QString *aviso,
                           QStringList *copiadas)
 {
+    if (!PuedeCopiarUnidades(unidades, destino, aviso)) return false;
     const QString visible = QDir::toNativeSeparators(destino);
-    auto nombres = [](const UnidadCopia &u) {
-        QStringList n = u.nombres;
-        if (u.tabla && !n.contains(u.base + QStringLiteral(".mdx")))
-            n.prepend(u.base + QStringLiteral(".mdx"));
-        return n;
-    };
-    QStringList impiden;
-    for (const UnidadCopia &u : unidades) {
-        impiden << u.malos;
-        for (const QString &n : nombres(u))
-            impiden << Impiden(destino, n, u.nombres.contains(n));
-    }
-    if (!impiden.isEmpty()) {
-        if (aviso)
-            *aviso = MensajeF(txt::Otros::SNoCopiaDepart, {visible}) + QStringLiteral("\n\n") +
-                     impiden.join(QLatin1Char('\n'));
-        return false;
-    }
     // Everything read before anything is written.
     std::vector<std::vector<QByteArray>> datos;
     QStringList ilegibles;
@@ -705,7 +698,7 @@ bool CopiaUnidadesEnteras(const std::vector<UnidadCopia> &unidades, const QStrin
     // What the folder holds at those names, to be put back.
     std::vector<std::pair<QString, QByteArray>> antes;
     for (const UnidadCopia &u : unidades)
-        for (const QString &n : nombres(u))
+        for (const QString &n : NombresDeUnidad(u))
             for (const QString &v : Variantes(destino, n)) {
                 QString error;
                 antes.emplace_back(v, QByteArray());
@@ -721,7 +714,7 @@ bool CopiaUnidadesEnteras(const std::vector<UnidadCopia> &unidades, const QStrin
     QString fallo;
     for (size_t k = 0; k < unidades.size() && fallo.isEmpty(); ++k) {
         const UnidadCopia &u = unidades[k];
-        for (const QString &n : nombres(u))
+        for (const QString &n : NombresDeUnidad(u))
             BorraVariantes(destino, n, u.nombres.contains(n));
         for (qsizetype i = 0; i < u.nombres.size() && fallo.isEmpty(); ++i) {
             const QString ruta = plat::Une(destino, u.nombres[i]);
