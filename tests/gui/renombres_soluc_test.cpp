@@ -15,7 +15,7 @@
 #include "ui/paginas.h"
 #include "ui/rejilladatos.h"
 
-#include "datos_abiertos.h"
+#include "datos_tecleados.h"
 #include "support/gui/cola.h"
 #include "support/gui/ventanas.h"
 
@@ -69,39 +69,12 @@ const Caso kCasos[] = {
     {"SubjectByReplaceAllPlacedReport", Que::Asig, Via::Reemplazar, Donde::Informe, "ASR"},
 };
 
-class RenombresSoluc : public DatosAbiertos, public ::testing::WithParamInterface<Caso>
+class RenombresSoluc : public DatosTecleados, public ::testing::WithParamInterface<Caso>
 {
 public:
-    RenombresSoluc() : DatosAbiertos({1400, 900}) {}
+    RenombresSoluc() : DatosTecleados({1400, 900}) {}
 
 protected:
-    static void Pestana(ControlPaginas *control, Pagina *p)
-    {
-        QTabBar *pestanas = control->Pestanas();
-        Clic(pestanas, pestanas->tabRect(p->Indice()).center());
-    }
-    static void ClicCelda(RejillaDatos *g, int fila, const char *campo)
-    {
-        const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(QLatin1String(campo)));
-        g->scrollTo(i);
-        Clic(g->viewport(), g->visualRect(i).center());
-    }
-    static void Reteclea(QWidget *ventana, const QString &texto)
-    {
-        ::Pulsa(ventana, Qt::Key_A, Qt::ControlModifier);
-        Escribe(ventana, texto);
-        ::Pulsa(ventana, Qt::Key_Return);
-    }
-    static void RetecleaCelda(QWidget *ventana, RejillaDatos *g, const QString &viejo, const QString &nuevo)
-    {
-        const int fila = int(Columna(g, QStringLiteral("ABREV")).indexOf(viejo));
-        ASSERT_GE(fila, 0) << qPrintable(viejo);
-        ClicCelda(g, fila, "ABREV");
-        ::Pulsa(ventana, Qt::Key_F2);
-        ASSERT_TRUE(g->Editando());
-        Reteclea(ventana, nuevo);
-    }
-
     // The solution window's head of the record's kind.
     static QLabel *Cabecera(TMarcoSoluc *m, Que q)
     {
@@ -145,12 +118,12 @@ TEST_P(RenombresSoluc, TheSolutionWindowsShowTheNewAbbreviation)
                              : Tab{d.TabNomAsg, nullptr, nullptr, nullptr, nullptr};
     QString viejo;
     if (tab.horario) {
-        Pestana(m->PageControl, tab.horario);
+        PestanaDe(m->PageControl, tab.horario);
         QLabel *cabecera = Cabecera(m, c.que);
         ASSERT_TRUE(EsperaQue([&] { return !cabecera->text().isEmpty() && cabecera->text() != "*"; }));
         viejo = cabecera->text();
         Activa(w.get());
-        Pestana(d.PageControl, tab.pagina);
+        PestanaDe(d.PageControl, tab.pagina);
         Clic(tab.nav->BotonDe(kNavPrimero));
         for (int k = tab.nav->Tabla()->RecordCount(); k > 0 && tab.abrev->text() != viejo; --k)
             Clic(tab.nav->BotonDe(kNavSiguiente));
@@ -158,8 +131,8 @@ TEST_P(RenombresSoluc, TheSolutionWindowsShowTheNewAbbreviation)
         ASSERT_EQ(cabecera->text(), viejo);
     } else {
         // The subject of the first placed session.
-        Pestana(d.PageControl, tab.pagina);
-        Pestana(m->PageControl, m->TabColocadas);
+        PestanaDe(d.PageControl, tab.pagina);
+        PestanaDe(m->PageControl, m->TabColocadas);
         const QStringList asig = Columna(m->DBGridColocadas, QStringLiteral("ASIG"));
         ASSERT_FALSE(asig.isEmpty());
         viejo = asig.front();
@@ -174,7 +147,7 @@ TEST_P(RenombresSoluc, TheSolutionWindowsShowTheNewAbbreviation)
         Activa(w.get());
     }
     const bool informe = c.donde == Donde::Informe || c.donde == Donde::Panel;
-    if (informe && c.que != Que::Asig) Pestana(m->PageControl, m->TabColocadas);
+    if (informe && c.que != Que::Asig) PestanaDe(m->PageControl, m->TabColocadas);
     if (informe) {
         const int fila = int(Columna(m->DBGridColocadas, QLatin1String(CampoInforme(c.que))).indexOf(viejo));
         ASSERT_GE(fila, 0);
@@ -189,7 +162,7 @@ TEST_P(RenombresSoluc, TheSolutionWindowsShowTheNewAbbreviation)
     // The rename, by its road.
     switch (c.via) {
     case Via::Pestana:
-        Pestana(d.PageControl, tab.pagina);
+        PestanaDe(d.PageControl, tab.pagina);
         Clic(tab.abrev);
         Reteclea(w.get(), nuevo);
         break;

@@ -26,7 +26,7 @@
 #include "ui/paginas.h"
 #include "ui/rejilladatos.h"
 
-#include "datos_abiertos.h"
+#include "datos_tecleados.h"
 #include "support/dbf_propio.h"
 #include "support/gui/cola.h"
 #include "support/gui/ventanas.h"
@@ -307,14 +307,14 @@ const Caso kCasos[] = {
      Guardado::SalvarComo, "MATX"},
 };
 
-class Renombres : public DatosAbiertos, public ::testing::WithParamInterface<Caso>
+class Renombres : public DatosTecleados, public ::testing::WithParamInterface<Caso>
 {
 public:
-    Renombres() : DatosAbiertos({1400, 900}) {}
+    Renombres() : DatosTecleados({1400, 900}) {}
 
     void SetUp() override
     {
-        DatosAbiertos::SetUp();
+        DatosTecleados::SetUp();
         ASSERT_TRUE(CompletaDirPrograma(prog.Ruta(), DARTOMEL_SHARE_DIR));
         FijaPlantillaActual(QStringLiteral("general"));
     }
@@ -325,36 +325,6 @@ protected:
     {
         QTabBar *pestanas = MarcoDatos->PageControl->Pestanas();
         Clic(pestanas, pestanas->tabRect(p->Indice()).center());
-    }
-    static void PestanaDe(ControlPaginas *control, Pagina *p)
-    {
-        QTabBar *pestanas = control->Pestanas();
-        Clic(pestanas, pestanas->tabRect(p->Indice()).center());
-    }
-    // A click on the cell of column `campo` in row `fila`, scrolled into sight.
-    static void ClicCelda(RejillaDatos *g, int fila, const char *campo)
-    {
-        const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(QLatin1String(campo)));
-        g->scrollTo(i);
-        Clic(g->viewport(), g->visualRect(i).center());
-    }
-    // The text typed in place of what the box or cell editor with the focus
-    // in the window of `w` holds, and Intro.
-    static void Reteclea(QWidget *ventana, const QString &texto)
-    {
-        ::Pulsa(ventana, Qt::Key_A, Qt::ControlModifier);
-        Escribe(ventana, texto);
-        ::Pulsa(ventana, Qt::Key_Return);
-    }
-    // The row of the grid's column that shows `texto`, typed over.
-    static void RetecleaCelda(QWidget *ventana, RejillaDatos *g, const QString &viejo, const QString &nuevo)
-    {
-        const int fila = int(Columna(g, QStringLiteral("ABREV")).indexOf(viejo));
-        ASSERT_GE(fila, 0) << qPrintable(viejo);
-        ClicCelda(g, fila, "ABREV");
-        ::Pulsa(ventana, Qt::Key_F2);
-        ASSERT_TRUE(g->Editando());
-        Reteclea(ventana, nuevo);
     }
     // A navigator moved row by row until the box shows `abrev`.
     static void Hasta(Navegador *nav, const QLineEdit *caja, const QString &abrev)
