@@ -25,6 +25,7 @@
 #include "support/gui/ventanas.h"
 
 #include <ctime>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <QAction>
@@ -39,6 +40,26 @@
 #include <QTest>
 
 namespace {
+
+// `accion` run on the general parameters as they show, the dialog closed
+// (or gone to come back) where the user's road on it ends. One left open
+// there, by a refusal the road did not expect or an assertion that cut it
+// short, fails the test and is closed: its loop would hold the test run.
+std::function<void(QWidget *)> YCerrado(std::function<void(TFormParaGen *)> accion)
+{
+    return [accion](QWidget *m) {
+        const QPointer<QWidget> d = m;
+        [&] {
+            auto *p = qobject_cast<TFormParaGen *>(m);
+            ASSERT_TRUE(p);
+            accion(p);
+        }();
+        if (d && d->isVisible() && !EsperaQue([&] { return !d || !d->isVisible(); })) {
+            ADD_FAILURE() << "the general parameters are still open where the road on them ends";
+            CierraModal(d);
+        }
+    };
+}
 
 class ParametrosGenerales : public ProgramaAbierto
 {
@@ -61,11 +82,7 @@ protected:
     // The dialog through its menu item, `accion` run on it as it shows.
     void Parametros(std::function<void(TFormParaGen *)> accion)
     {
-        RespuestaModal r([accion](QWidget *m) {
-            auto *d = qobject_cast<TFormParaGen *>(m);
-            ASSERT_TRUE(d);
-            accion(d);
-        });
+        RespuestaModal r(YCerrado(std::move(accion)));
         w->MParametrosGenerales->trigger();
     }
 
@@ -242,23 +259,19 @@ TEST_F(ParametrosGenerales, BreaksMustBePackedToTheLeft)
     std::unique_ptr<RespuestaModal> segunda;
     ui.EsperaCaja("acumulados a la izquierda", plat::RespOk);
     {
-        RespuestaModal primera([&](QWidget *m) {
-            auto *d = qobject_cast<TFormParaGen *>(m);
-            ASSERT_TRUE(d);
+        RespuestaModal primera(YCerrado([&](TFormParaGen *d) {
             d->EdCorte1->setValue(3);
             d->EdCorte2->setValue(0);
             d->EdCorte3->setValue(5);
-            segunda = std::make_unique<RespuestaModal>([](QWidget *m2) {
-                auto *d2 = qobject_cast<TFormParaGen *>(m2);
-                ASSERT_TRUE(d2);
+            segunda = std::make_unique<RespuestaModal>(YCerrado([](TFormParaGen *d2) {
                 EXPECT_EQ(d2->EdCorte1->value(), 3);
                 EXPECT_EQ(d2->EdCorte3->value(), 5);
                 d2->EdCorte2->setValue(5);
                 d2->EdCorte3->setValue(0);
                 d2->BOK->click();
-            });
+            }));
             d->BOK->click();
-        });
+        }));
         EXPECT_EQ(MuestraParaGen(nullptr), plat::RespOk);
     }
     segunda.reset();
@@ -276,10 +289,11 @@ TEST_F(ParametrosGenerales, BreaksMustBePackedToTheLeft)
 
 // Every value typed, then a refusal of the checks or of the user: breaks
 // not packed to the left and Cancelar at the dialog that comes back (or
-// Escape), half hours the data still use, Cancel at the question before
-// sessions are taken out. Each time every parameter is as it was when the
-// dialog opened, nothing is marked modified, and the file saved holds the
-// old breaks.
+// Escape); half hours the data still use, the dialog staying with what was
+// typed and the box ticked again, then Cancelar; Cancel at the question
+// before sessions are taken out. Each time every parameter is as it was
+// when the dialog opened, nothing is marked modified, and the file saved
+// holds the old breaks.
 TEST_F(ParametrosGenerales, ARefusalThenCancelLeavesEveryParameterAsItWas)
 {
     Corte1 = 2;
@@ -315,13 +329,14 @@ TEST_F(ParametrosGenerales, ARefusalThenCancelLeavesEveryParameterAsItWas)
     {
         const char *caso, *mensaje;
         int respuesta;
-        bool vuelve, escape;
+        // The dialog comes back after the refusal, or stays open.
+        bool vuelve, sigue, escape;
         int horas;
     } casos[] = {
-        {"breaks, then Cancelar", "acumulados a la izquierda", plat::RespOk, true, false, 0},
-        {"breaks, then Escape", "acumulados a la izquierda", plat::RespOk, true, true, 0},
-        {"half hours in use", "utiliza medias horas", plat::RespOk, false, false, 0},
-        {"Cancel at the question", "quitarán algunas sesiones", plat::RespCancelar, false, false, 1},
+        {"breaks, then Cancelar", "acumulados a la izquierda", plat::RespOk, true, false, false, 0},
+        {"breaks, then Escape", "acumulados a la izquierda", plat::RespOk, true, false, true, 0},
+        {"half hours in use, then Cancelar", "utiliza medias horas", plat::RespOk, false, true, false, 0},
+        {"Cancel at the question", "quitarán algunas sesiones", plat::RespCancelar, false, false, false, 1},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -329,20 +344,16 @@ TEST_F(ParametrosGenerales, ARefusalThenCancelLeavesEveryParameterAsItWas)
         std::unique_ptr<RespuestaModal> segunda;
         ui.EsperaCaja(QString::fromUtf8(c.mensaje), c.respuesta);
         {
-            RespuestaModal primera([&](QWidget *m) {
-                auto *d = qobject_cast<TFormParaGen *>(m);
-                ASSERT_TRUE(d);
+            RespuestaModal primera(YCerrado([&](TFormParaGen *d) {
                 if (c.vuelve) {
                     escribe(d, 3, 0, 5);
-                    segunda = std::make_unique<RespuestaModal>([&](QWidget *m2) {
-                        auto *d2 = qobject_cast<TFormParaGen *>(m2);
-                        ASSERT_TRUE(d2);
+                    segunda = std::make_unique<RespuestaModal>(YCerrado([&](TFormParaGen *d2) {
                         EXPECT_EQ(d2->EdCorte3->value(), 5) << "the dialog comes back as typed";
                         if (c.escape)
                             QTest::keyClick(d2, Qt::Key_Escape);
                         else
                             d2->BCancelar->click();
-                    });
+                    }));
                 } else {
                     // Breaks within the day the case ends with.
                     escribe(d, c.horas ? 1 : 3, c.horas ? 0 : 5, 0);
@@ -352,7 +363,14 @@ TEST_F(ParametrosGenerales, ARefusalThenCancelLeavesEveryParameterAsItWas)
                     if (c.horas) d->EdHoras->setValue(c.horas);
                 }
                 d->BOK->click();
-            });
+                if (c.sigue) {
+                    ASSERT_TRUE(d->isVisible()) << "the dialog stays";
+                    EXPECT_TRUE(d->CBMediasHoras->isChecked()) << "half hours on again";
+                    EXPECT_EQ(d->EdCorte2->value(), 5) << "the rest as typed";
+                    EXPECT_EQ(d->EdMaxHoras->value(), 4);
+                    d->BCancelar->click();
+                }
+            }));
             EXPECT_NE(MuestraParaGen(w.get()), plat::RespOk);
         }
         segunda.reset();
@@ -410,29 +428,34 @@ TEST_F(ParametrosGenerales, ADayWithoutBreaksIsOneWholeBlockReadOrSetInTheDialog
     }
 }
 
-// The options: half hours stay on while an entry's hours use them, the
-// indeterminate room while an entry names two rooms; a changed option
+// The options: half hours stay on while an entry's hours use them (OK
+// refuses them off and ticks the box again, the next OK takes them on),
+// the indeterminate room while an entry names two rooms; a changed option
 // alone marks the data set changed but reshapes nothing.
 TEST_F(ParametrosGenerales, OptionsTheDataNeedStayOn)
 {
     MediasHoras = 1;
-    AulaIndet = 0;
     AsigRec &a = ListaAsig[0];
     const std::string horas = a.NHORAS;
     std::strcpy(a.NHORAS, "2\xBD");
     ui.EsperaCaja("utiliza medias horas", plat::RespOk);
+    DatosModificados = 0;
     {
-        RespuestaModal r([](QWidget *m) {
-            auto *d = qobject_cast<TFormParaGen *>(m);
-            ASSERT_TRUE(d);
+        RespuestaModal r(YCerrado([&](TFormParaGen *d) {
             d->CBMediasHoras->setChecked(false);
             d->BOK->click();
-        });
-        EXPECT_EQ(MuestraParaGen(nullptr), plat::RespCancelar);
+            EXPECT_FALSE(ui.Pendientes()) << "refused";
+            ASSERT_TRUE(d->isVisible()) << "the dialog stays";
+            EXPECT_TRUE(d->CBMediasHoras->isChecked());
+            d->BOK->click();
+        }));
+        EXPECT_EQ(MuestraParaGen(nullptr), plat::RespOk);
     }
     EXPECT_EQ(MediasHoras, 1);
+    EXPECT_EQ(DatosModificados, 0) << "nothing changed";
     std::strcpy(a.NHORAS, horas.c_str());
 
+    AulaIndet = 0;
     std::strcpy(a.AULA[1], a.AULA[0][0] ? "OTRA" : "");
     std::strcpy(a.AULA[0], "UNA");
     std::vector<int> inicios;
@@ -440,15 +463,13 @@ TEST_F(ParametrosGenerales, OptionsTheDataNeedStayOn)
         inicios.push_back(Pila[i].Inicio);
     DatosModificados = 0;
     {
-        RespuestaModal r([](QWidget *m) {
-            auto *d = qobject_cast<TFormParaGen *>(m);
-            ASSERT_TRUE(d);
+        RespuestaModal r(YCerrado([](TFormParaGen *d) {
             EXPECT_TRUE(d->CBMediasHoras->isChecked());
             d->CBAulaIndet->setChecked(false);
             d->CBMediasHoras->setChecked(false);
             d->BOK->click();
             EXPECT_TRUE(d->CBAulaIndet->isChecked());
-        });
+        }));
         EXPECT_EQ(MuestraParaGen(nullptr), plat::RespOk);
     }
     EXPECT_EQ(AulaIndet, 1);
@@ -461,7 +482,7 @@ TEST_F(ParametrosGenerales, OptionsTheDataNeedStayOn)
     // Nothing changed: nothing marked.
     DatosModificados = 0;
     {
-        RespuestaModal r([](QWidget *m) { qobject_cast<TFormParaGen *>(m)->BOK->click(); });
+        RespuestaModal r(YCerrado([](TFormParaGen *d) { d->BOK->click(); }));
         EXPECT_EQ(MuestraParaGen(nullptr), plat::RespOk);
     }
     EXPECT_EQ(DatosModificados, 0);
@@ -472,9 +493,7 @@ TEST_F(ParametrosGenerales, ANewDataSetTakesItsWeekFromTheDialog)
 {
     ui.PermiteOtras(true);
     {
-        RespuestaModal r([](QWidget *m) {
-            auto *d = qobject_cast<TFormParaGen *>(m);
-            ASSERT_TRUE(d);
+        RespuestaModal r(YCerrado([](TFormParaGen *d) {
             EXPECT_EQ(d->EdDias->value(), 5);
             EXPECT_EQ(d->EdHoras->value(), 6);
             EXPECT_EQ(d->EdCorte1->value(), 0);
@@ -482,7 +501,7 @@ TEST_F(ParametrosGenerales, ANewDataSetTakesItsWeekFromTheDialog)
             d->EdHoras->setValue(8);
             d->EdCorte1->setValue(4);
             d->BOK->click();
-        });
+        }));
         w->MNuevosDatos->trigger();
     }
     EXPECT_EQ(NGrup, 0);
