@@ -18,6 +18,7 @@
 #include "support/modelo_vacio.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <ostream>
@@ -338,6 +339,23 @@ protected:
         return si;
     }
 
+    // A ring as its hours show it: each placed member's subject entry, start
+    // and length, sorted; read from the stack's own links.
+    using Huella = std::vector<std::array<int, 3>>;
+    static Huella HuellaAnillo(int s)
+    {
+        Huella h;
+        int i = s;
+        for (int paso = 0; paso <= UltimaSesion; ++paso) {
+            const SesionRec &x = Pila[i];
+            if (x.Asig >= 0 && x.Asig < MaxAsig && x.Inicio >= 0) h.push_back({x.Asig, x.Inicio, x.Duracion});
+            i = x.SigConectada;
+            if (i == s || i < 0 || i > UltimaSesion) break;
+        }
+        std::sort(h.begin(), h.end());
+        return h;
+    }
+
     static int Sesiones()
     {
         int n = 0;
@@ -386,11 +404,12 @@ TEST_P(RecorridoCompleto, TheRunTakesEverySessionItsModeAsksFor)
     for (int s = UltimaSesion; s >= 0; s = SaltaConectadas(s))
         if (Pila[s].Asig >= 0 && Pila[s].Asig < MaxAsig && (Pila[s].Flags & kMarcada)) ++anillosMarcados;
 
-    // Where each session stood as the run began.
-    std::vector<std::int32_t> inicios;
+    // The hours marked as the run began: each marked ring by its entries,
+    // starts and lengths, whatever index the rebuilding gives it.
+    std::set<Huella> horasMarcadas;
     for (int s = 0; s <= UltimaSesion; ++s)
-        inicios.push_back(Pila[s].Inicio);
-    const std::uint32_t epoca = EpocaSolucion;
+        if (Pila[s].Asig >= 0 && Pila[s].Asig < MaxAsig && Pila[s].Inicio >= 0 && (Pila[s].Flags & kMarcada))
+            horasMarcadas.insert(HuellaAnillo(s));
 
     InteraccionGuionada ui;
     ui.PermiteOtras(true);
@@ -401,20 +420,21 @@ TEST_P(RecorridoCompleto, TheRunTakesEverySessionItsModeAsksFor)
     }
 
     if (marcadas) {
-        // A ring moved, or pushed out by another one's move, loses its
-        // mark: one still marked is one the walk took and found no other
-        // slot for, or one the run left where it stood (pushed out and put
-        // back, or carried off and brought back), which has not moved.
-        std::set<int> quietas;
-        for (int s = 0; s < int(inicios.size()); ++s) {
-            const int k = EpocaSolucion == epoca ? s : SesionSeguida(s, epoca);
-            if (inicios[std::size_t(s)] >= 0 && SesionEnUso(k) && Pila[k].Inicio == inicios[std::size_t(s)])
-                quietas.insert(k);
+        // The mark is of the hour: a ring moved, or pushed out by another
+        // one's move, loses it, and a ring that ends where a marked ring
+        // identical to it stood has it: itself when the walk found it no
+        // other slot or the search carried it off and brought it back, or
+        // another ring of its entry that took that hour as the search
+        // pushed rings about. So a ring is marked after the run exactly when
+        // it stands as a marked one stood before, read by entries and
+        // starts, whatever index the rebuilding of a grown stack gave it.
+        for (int m = 0; m <= UltimaSesion; ++m) {
+            const SesionRec &x = Pila[m];
+            if (x.Asig < 0 || x.Asig >= MaxAsig || (x.Inicio < 0 && !(x.Flags & kMarcada))) continue;
+            const bool enHora = x.Inicio >= 0 && horasMarcadas.count(HuellaAnillo(m));
+            EXPECT_EQ(bool(x.Flags & kMarcada), enHora) << "session " << m << " of " << UltimaSesion
+                                                        << ", entry " << x.Asig << " at start " << x.Inicio;
         }
-        for (int m = 0; m <= UltimaSesion; ++m)
-            if (Pila[m].Asig >= 0 && Pila[m].Asig < MaxAsig && (Pila[m].Flags & kMarcada)) {
-                EXPECT_TRUE(Probada(m) || quietas.count(m)) << "marked session " << m << " of " << UltimaSesion;
-            }
         EXPECT_LE(int(ventana.tomadas.size()), anillosMarcados);
         EXPECT_EQ(ventana.tomadas.empty(), caso.pila == Pila0::SinLista);
     } else if (desplazadas) {
