@@ -4,13 +4,16 @@
 // clicked, cells clicked and retyped, each through the window system's
 // queue as the user's mouse and keys give them.
 
+#include "dialogs/buscar.h"
 #include "ui/paginas.h"
 #include "ui/rejilladatos.h"
 
 #include "datos_abiertos.h"
 #include "support/gui/cola.h"
+#include "support/gui/ventanas.h"
 
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QTabBar>
 
 class DatosTecleados : public DatosAbiertos
@@ -48,5 +51,26 @@ protected:
         ::Pulsa(ventana, Qt::Key_F2);
         ASSERT_TRUE(g->Editando());
         Reteclea(ventana, nuevo);
+    }
+    // Buscar (Ctrl+U) on the row of the grid's ABREV column that shows
+    // `viejo`, and "Reemplazar todo" of that whole word by `nuevo`.
+    void ReemplazaAbrev(RejillaDatos *g, const QString &viejo, const QString &nuevo)
+    {
+        const int fila = int(Columna(g, QStringLiteral("ABREV")).indexOf(viejo));
+        ASSERT_GE(fila, 0) << qPrintable(viejo);
+        ClicCelda(g, fila, "ABREV");
+        ::Pulsa(w.get(), Qt::Key_U, Qt::ControlModifier);
+        ASSERT_TRUE(FormBuscar && FormBuscar->isVisible());
+        Activa(FormBuscar);
+        Clic(FormBuscar->TextoBuscar);
+        ::Pulsa(FormBuscar, Qt::Key_A, Qt::ControlModifier);
+        Escribe(FormBuscar, viejo);
+        if (!FormBuscar->CBPalabraCompleta->isChecked()) Clic(FormBuscar->CBPalabraCompleta);
+        Clic(FormBuscar->TextoReemplazar);
+        ::Pulsa(FormBuscar, Qt::Key_A, Qt::ControlModifier);
+        Escribe(FormBuscar, nuevo);
+        Clic(FormBuscar->BReemplazaTodo);
+        FormBuscar->close();
+        Activa(w.get());
     }
 };

@@ -182,22 +182,7 @@ TEST_P(RenombresSoluc, TheSolutionWindowsShowTheNewAbbreviation)
         RetecleaCelda(w.get(), d.DBGridNomAsg, viejo, nuevo);
         break;
     case Via::Reemplazar: {
-        const int fila = int(Columna(d.DBGridNomAsg, QStringLiteral("ABREV")).indexOf(viejo));
-        ASSERT_GE(fila, 0);
-        ClicCelda(d.DBGridNomAsg, fila, "ABREV");
-        ::Pulsa(w.get(), Qt::Key_U, Qt::ControlModifier);
-        ASSERT_TRUE(FormBuscar && FormBuscar->isVisible());
-        Activa(FormBuscar);
-        Clic(FormBuscar->TextoBuscar);
-        ::Pulsa(FormBuscar, Qt::Key_A, Qt::ControlModifier);
-        Escribe(FormBuscar, viejo);
-        if (!FormBuscar->CBPalabraCompleta->isChecked()) Clic(FormBuscar->CBPalabraCompleta);
-        Clic(FormBuscar->TextoReemplazar);
-        ::Pulsa(FormBuscar, Qt::Key_A, Qt::ControlModifier);
-        Escribe(FormBuscar, nuevo);
-        Clic(FormBuscar->BReemplazaTodo);
-        FormBuscar->close();
-        Activa(w.get());
+        ASSERT_NO_FATAL_FAILURE(ReemplazaAbrev(d.DBGridNomAsg, viejo, nuevo));
         break;
     }
     }
