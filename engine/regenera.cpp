@@ -31,6 +31,21 @@ bool Colocada(const SesionRec &s)
     return TieneAsig(s) && s.Inicio >= 0;
 }
 
+// What a session takes over from the old one it stands for, besides its
+// start: its flags, the teacher and room chosen for it and its
+// reassignments.
+void TomaEleccionesDe(SesionRec &s, const SesionRec &o)
+{
+    s.Flags = o.Flags;
+    s.ProfElegido = o.ProfElegido;
+    s.ProfElegidoGuardado = o.ProfElegidoGuardado;
+    s.AulaElegida = o.AulaElegida;
+    s.AulaGuardada = o.AulaGuardada;
+    s.ProfReasig = o.ProfReasig;
+    s.GrupReasig = o.GrupReasig;
+    s.AulaReasig = o.AulaReasig;
+}
+
 // A session that loses its start loses its fixed and marked flags with it:
 // a fixed or marked session without a slot is nowhere to be kept or moved.
 void SinInicio(SesionRec &s)
@@ -327,14 +342,7 @@ public:
                 continue;
             }
             s.Inicio = o->Inicio;
-            s.Flags = o->Flags;
-            s.ProfElegido = o->ProfElegido;
-            s.ProfElegidoGuardado = o->ProfElegidoGuardado;
-            s.AulaElegida = o->AulaElegida;
-            s.AulaGuardada = o->AulaGuardada;
-            s.ProfReasig = o->ProfReasig;
-            s.GrupReasig = o->GrupReasig;
-            s.AulaReasig = o->AulaReasig;
+            TomaEleccionesDe(s, *o);
             if (VersionDatos >= 'E') {
                 if (o->Desagregada) s.SigConectada = enlaceNuevo;
                 s.GrupoPartes = o->GrupoPartes;
@@ -992,15 +1000,7 @@ void Comparte(Regeneracion &r)
                 SesionRec &s = Pila[anillo[k]];
                 antes.push_back(s);
                 if (pareja[k] < 0) continue;
-                const SesionRec &o = r.vieja[std::size_t(pareja[k])];
-                s.Flags = o.Flags;
-                s.ProfElegido = o.ProfElegido;
-                s.ProfElegidoGuardado = o.ProfElegidoGuardado;
-                s.AulaElegida = o.AulaElegida;
-                s.AulaGuardada = o.AulaGuardada;
-                s.ProfReasig = o.ProfReasig;
-                s.GrupReasig = o.GrupReasig;
-                s.AulaReasig = o.AulaReasig;
+                TomaEleccionesDe(s, r.vieja[std::size_t(pareja[k])]);
             }
             if (!PonSesion(anillo[0], inicio)) {
                 // PonSesion left the grids as they were.
