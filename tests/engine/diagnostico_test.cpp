@@ -295,9 +295,8 @@ void PrintTo(const CasoEstorbo &c, std::ostream *os)
 class DiagnosticoEstorbo : public Diagnostico, public ::testing::WithParamInterface<CasoEstorbo>
 {
 protected:
-    // The session of entry e at stack index s, of `horas` hours, fixed at
-    // Thursday's half-slot `mitad`.
-    static void Fija(int s, int e, int mitad, int horas)
+    // A session of entry e of `horas` hours, its parts from stack index s.
+    static void Sesion(int s, int e, int horas)
     {
         for (int p = 0; p < horas; ++p) {
             SesionRec &x = Ses(s + p, e);
@@ -306,6 +305,11 @@ protected:
             x.GrupoPartes = std::int16_t(horas > 1 ? 10 + e : IdVacio);
         }
         if (horas == 2) Anillo({s, s + 1});
+    }
+    // The same, fixed at Thursday's half-slot `mitad`.
+    static void Fija(int s, int e, int mitad, int horas)
+    {
+        Sesion(s, e, horas);
         Pon(s, 3, mitad);
         for (int p = 0; p < horas; ++p)
             Pila[s + p].Flags = kFijada;
@@ -316,13 +320,7 @@ TEST_P(DiagnosticoEstorbo, WhatStandsUnderAnyHourIsNamed)
 {
     const CasoEstorbo &c = GetParam();
     Entrada(0, MAT, G1A, ANA, A1);
-    for (int p = 0; p < 2; ++p) {
-        SesionRec &x = Ses(p, 0);
-        x.Parte = std::int16_t(p);
-        x.NPartes = 2;
-        x.GrupoPartes = 3;
-    }
-    Anillo({0, 1});
+    Sesion(0, 0, 2);
     Entrada(1, LEN, G1A, LUIS, A2);
     Entrada(2, FIS, G1B, ANA, LAB);
     if (c.len >= 0) Fija(5, 1, c.len, c.lenHoras);

@@ -298,31 +298,57 @@ TEST_P(PonerAulaOcupada, AHeldRoomIsTakenAndItsHolderLeavesUnlessAFreeOneIsThere
 // The rooms of the school, as the table names them.
 constexpr std::int32_t kA1 = 0, kA2 = 1;
 
+// A case with member 0 the first of two hours, under its own name; ING,
+// when it holds A2, at half-slot `horaIng`.
+CasoAulaOcupada DeDosHoras(CasoAulaOcupada c, const char *nombre, int horaIng = 0)
+{
+    c.nombre = nombre;
+    c.horas = 2;
+    c.horaIng = horaIng;
+    return c;
+}
+
+const CasoAulaOcupada kTodasFijas{"EveryRoomHeldByAFixedRing",
+                                  true,
+                                  kFijada,
+                                  kFijada,
+                                  IdVacio,
+                                  -1,
+                                  "A*",
+                                  false,
+                                  kPonFija * 256,
+                                  kA1,
+                                  -1,
+                                  1,
+                                  0,
+                                  0,
+                                  "",
+                                  {2}};
+const CasoAulaOcupada kOtraLibre{"ItsRoomHeldAnotherFreeIsAskedForAndNothingLeaves",
+                                 false,
+                                 0,
+                                 0,
+                                 kA1,
+                                 -1,
+                                 "A*",
+                                 true,
+                                 0,
+                                 kA2,
+                                 -1,
+                                 1,
+                                 0,
+                                 0,
+                                 "A2"};
+
 const CasoAulaOcupada kAulasOcupadas[] = {
     {"NoneFreeTheFirstHeldRoomIsTaken", true, 0, 0, IdVacio, -1, "A*", false, 1, kA1, 2},
     {"NoneFreeItsOwnRoomFirst", true, 0, 0, kA2, -1, "A*", false, 1, kA2, 3},
     {"NoneFreeAfterAnyRoomWasTicked", true, 0, 0, IdVacio, 1, "A*", false, 1, kA1, 2},
     {"NoneFreeARoomAFixedRingHoldsIsPassedOver", true, kFijada, 0, IdVacio, -1, "A*", false, 1, kA2, 3},
-    {"EveryRoomHeldByAFixedRing",
-     true,
-     kFijada,
-     kFijada,
-     IdVacio,
-     -1,
-     "A*",
-     false,
-     kPonFija * 256,
-     kA1,
-     -1,
-     1,
-     0,
-     0,
-     "",
-     {2}},
-    {"ItsRoomHeldAnotherFreeIsAskedForAndNothingLeaves", false, 0, 0, kA1, -1, "A*", true, 0, kA2, -1, 1, 0,
-     0, "A2"},
-    {"NoRoomOfItsOwnAtAll", false, 0, 0, IdVacio, -1, "B*", true, kPonSinAula * 256, IdVacio, -1, 1, 0, 0},
-    {"TwoHoursTheRoomAskedForGoesToBoth", false, 0, 0, kA1, -1, "A*", true, 0, kA2, -1, 2, 0, 0, "A2"},
+    kTodasFijas,
+    kOtraLibre,
+    {"NoRoomOfItsOwnAtAll", false, 0, 0, IdVacio, -1, "B*", true, kPonSinAula * 256, IdVacio, -1},
+    DeDosHoras(kOtraLibre, "TwoHoursTheRoomAskedForGoesToBoth"),
     // Tested first, as the generator may test it, the second hour chooses
     // over both: A1, free at its own hour, is held at the first.
     {"TwoHoursTheSecondTestedFirstChoosesForBoth", false, 0, 0, IdVacio, -1, "A*", true, 0, kA2, -1, 2, 4, 0,
@@ -330,22 +356,7 @@ const CasoAulaOcupada kAulasOcupadas[] = {
     // A2 is held at the second hour only: no room is free at both, and the
     // first held one is taken for both.
     {"TwoHoursNoneFreeAtBothTheFirstHeldIsTaken", true, 0, 0, IdVacio, -1, "A*", false, 1, kA1, 2, 2, 0, 2},
-    {"TwoHoursEveryRoomHeldByAFixedRing",
-     true,
-     kFijada,
-     kFijada,
-     IdVacio,
-     -1,
-     "A*",
-     false,
-     kPonFija * 256,
-     kA1,
-     -1,
-     2,
-     0,
-     2,
-     "",
-     {2}},
+    DeDosHoras(kTodasFijas, "TwoHoursEveryRoomHeldByAFixedRing", 2),
 };
 
 INSTANTIATE_TEST_SUITE_P(Casos, PonerAulaOcupada, ::testing::ValuesIn(kAulasOcupadas),
