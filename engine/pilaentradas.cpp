@@ -5,6 +5,7 @@
 #include "core/modelo.h"
 #include "core/principal.h"
 #include "engine/claves.h"
+#include "engine/cuadros.h"
 #include "engine/edicion.h"
 #include "engine/numerar.h"
 #include "engine/ponersinpreguntar.h"
@@ -354,7 +355,7 @@ int SigueRecursoBorrado(const std::vector<int> &sesiones, const std::function<vo
         }
         if (otros ? PonSinPreguntar(a.sesion, a.inicio) : PonSesion(a.sesion, a.inicio)) continue;
         RecorreAnillo(a.sesion, [&](int i, SesionRec &m) {
-            if (TieneAsig(m)) quitadas.push_back({i, InicioMiembro(m, a.inicio)});
+            if (TieneAsig(m)) quitadas.push_back({i, InicioMiembro(m, a.inicio) - m.Parte * UnidadHora()});
             return true;
         });
     }

@@ -1499,8 +1499,9 @@ int SesionGuardadaPerdida(std::uint32_t epoca)
 
 void AvisaSesionesQuitadas(const std::vector<SesionQuitada> &quitadas, bool reorganizacion)
 {
-    // Each session once, by its first part, at the earliest hour it held.
-    std::map<int, int> sesiones;
+    // Each session once, by its first part, with the hours its sessions
+    // held; alike sessions once.
+    std::map<int, std::set<int>> sesiones;
     for (const SesionQuitada &q : quitadas) {
         const SesionRec *s = SesionEnUso(q.sesion);
         if (!s || !TieneAsig(*s) || q.inicio < 0) continue;
@@ -1510,26 +1511,28 @@ void AvisaSesionesQuitadas(const std::vector<SesionQuitada> &quitadas, bool reor
                 if (m.Asig == s->Asig && m.GrupoPartes == s->GrupoPartes && m.Parte == 0) primera = i;
                 return primera == q.sesion;
             });
-        const int inicio = q.inicio - (primera == q.sesion ? 0 : s->Parte * UnidadHora());
-        const auto [x, nueva] = sesiones.emplace(primera, inicio);
-        if (!nueva) x->second = std::min(x->second, inicio);
+        sesiones[primera].insert(q.inicio);
+    }
+    QStringList lineas;
+    const int dia = std::max(CeldasDia(), 1);
+    for (const auto &[sesion, inicios] : sesiones) {
+        char etiqueta[kEtiquetaSesion];
+        EtiquetaSesion(Pila[sesion], etiqueta);
+        QStringList horas;
+        for (int inicio : inicios)
+            horas << NombresDias[std::clamp(inicio / dia, 0, 6)] + QStringLiteral("(") +
+                         QString::number(double(inicio % dia + 2) * 0.5, 'f', 1) + QStringLiteral(")");
+        const QString linea = QStringLiteral(" - ") + plat::DesdeAnsi(etiqueta).simplified() +
+                              QStringLiteral(": ") + horas.join(QStringLiteral(", "));
+        if (!lineas.contains(linea)) lineas << linea;
     }
     QString texto = Mensaje(txt::Otros::SQuitadoSes);
-    if (!sesiones.empty()) {
-        texto += Mensaje(txt::Otros::SSesionesSinHora);
-        const int dia = std::max(CeldasDia(), 1);
+    if (!lineas.empty()) {
         constexpr int kNombradas = 20;
-        int n = 0;
-        for (const auto &[sesion, inicio] : sesiones) {
-            if (n++ == kNombradas) break;
-            char etiqueta[kEtiquetaSesion];
-            EtiquetaSesion(Pila[sesion], etiqueta);
-            texto += QStringLiteral("\n - ") + plat::DesdeAnsi(etiqueta).simplified() + QStringLiteral(": ") +
-                     NombresDias[std::clamp(inicio / dia, 0, 6)] + QStringLiteral("(") +
-                     QString::number(double(inicio % dia + 2) * 0.5, 'f', 1) + QStringLiteral(")");
-        }
-        if (int(sesiones.size()) > kNombradas)
-            texto += QStringLiteral("\n") + MensajeF(txt::Otros::SSesionesSinHoraMas, {int(sesiones.size()) - kNombradas});
+        texto += Mensaje(txt::Otros::SSesionesSinHora) + QStringLiteral("\n");
+        texto += QStringList(lineas.mid(0, kNombradas)).join(QLatin1Char('\n'));
+        if (lineas.size() > kNombradas)
+            texto += QStringLiteral("\n") + MensajeF(txt::Otros::SSesionesSinHoraMas, {int(lineas.size()) - kNombradas});
         texto += QStringLiteral("\n\n");
     }
     if (reorganizacion) texto += Mensaje(txt::Otros::STengaEnCuenta);
@@ -1592,7 +1595,7 @@ std::vector<SesionQuitada> Quitadas(const Regeneracion &r)
             continue;
         }
         if (const auto l = sinHora.find(Linea(o)); l != sinHora.end() && !l->second.empty()) {
-            quitadas.push_back({l->second.front(), o.Inicio});
+            quitadas.push_back({l->second.front(), o.Inicio - o.Parte * UnidadHora()});
             l->second.pop_front();
         }
     }

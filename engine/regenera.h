@@ -81,7 +81,8 @@ int SesionSeguida(int vieja, std::uint32_t epoca);
 int SesionGuardadaPerdida(std::uint32_t epoca);
 
 // A session that held an hour and holds none now: its index in the stack as
-// it stands, and the slot where it stood.
+// it stands (any part of it), and the slot where the session it was, or
+// stands for, started.
 struct SesionQuitada
 {
     int sesion;
@@ -89,8 +90,8 @@ struct SesionQuitada
 };
 // Tells the user that sessions lost their place through a change of the
 // data ("Se han quitado algunas sesiones…"), naming each that did, with
-// the day and hour it held (the parts of one session once, at its first
-// part's hour; at most twenty named, then how many more), and with
+// the days and hours it held (a session of several parts once; at most
+// twenty named, then how many more), and with
 // `reorganizacion` that automatic reorganisation is on. The one word of
 // every act that takes placed sessions off the timetable without asking:
 // a save whose rebuilt stack could not carry them over, a delete that
