@@ -465,8 +465,8 @@ private:
         // its own, none lost.
         const AsigRec &entrada = ListaAsig[e];
         const int c = entrada.NCONFLEX != IdVacio ? entrada.NCONFLEX : entrada.NCON;
-        const bool hechas = c >= 0 && c < kMaxConex && ListaConex[c].Filas > 0 && ListaConex[c].Columnas > 0 &&
-                            !AnexoConex[c].Matriz.empty();
+        const bool hechas = c >= 0 && c < kMaxConex && ListaConex[c].Filas > 0 &&
+                            ListaConex[c].Columnas > 0 && !AnexoConex[c].Matriz.empty();
         for (int i = 0; i < 14 && hechas; ++i) {
             if (ses[i] == 0 || ses[i] == '*') continue;
             for (int j = 0; j < 14; ++j)

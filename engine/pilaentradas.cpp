@@ -351,7 +351,8 @@ int SigueRecursoBorrado(const std::vector<int> &sesiones, const std::function<vo
             const int antes[3] = {g, p, au};
             for (int k = 0; k < 3; ++k)
                 otros = otros || (ahora[k] >= 0 && ahora[k] != antes[k]);
-            otros = otros || (m.Prof == IdVarios && ProfSesion(m) < 0) || (m.Aula == IdVarios && AulaSesion(m) < 0);
+            otros = otros || (m.Prof == IdVarios && ProfSesion(m) < 0) ||
+                    (m.Aula == IdVarios && AulaSesion(m) < 0);
         }
         if (otros ? PonSinPreguntar(a.sesion, a.inicio) : PonSesion(a.sesion, a.inicio)) continue;
         RecorreAnillo(a.sesion, [&](int i, SesionRec &m) {

@@ -19,12 +19,12 @@
 
 // What keeps a ring from standing at a ring start.
 enum class Estorbo {
-    Ninguno,   // it may stand there
-    Ocupada,   // sessions of other rings hold its group, teacher or room there
-    Cerrada,   // a closed cell of its entry, group, teacher or room
-    Corte,     // a member crosses a break
+    Ninguno,    // it may stand there
+    Ocupada,    // sessions of other rings hold its group, teacher or room there
+    Cerrada,    // a closed cell of its entry, group, teacher or room
+    Corte,      // a member crosses a break
     FueraDeDia, // a member runs past its day, or the start is no hour of the week's unit
-    Imposible, // a fixed ring in the way, no room of its own, no teacher from its pool
+    Imposible,  // a fixed ring in the way, no room of its own, no teacher from its pool
 };
 
 // Tests the ring of s, unplaced, at ring start `inicio`, member by member,

@@ -379,7 +379,8 @@ public:
     // pass paired (`tiende`) is laid into the grids, and a room without a
     // free layer takes the whole ring off; one the second pass paired is
     // left unplaced, its ring start noted for the put test.
-    void Copia(int primero, const std::vector<int> &nuevas, const std::vector<int> &viejas, int n, bool tiende)
+    void Copia(int primero, const std::vector<int> &nuevas, const std::vector<int> &viejas, int n,
+               bool tiende)
     {
         const int u = UnidadHora();
         const int usadas = CeldasUsadas();
@@ -1152,9 +1153,10 @@ void Comparte(Regeneracion &r)
         const std::map<int, std::pair<int, int>> comunes = comunesDe(anillo, conexion);
         if (comunes.empty()) continue;
         // The old rings that share the most members, of the same entry
-        // first, then those at an hour held by the lines new to the ring (a line joining at an hour of
-        // its own keeps it), then in stack order; one whose hour is taken
-        // gives way to another as good (alike rings of one connection).
+        // first, then those at an hour held by the lines new to the ring (a
+        // line joining at an hour of its own keeps it), then in stack order;
+        // one whose hour is taken gives way to another as good (alike rings
+        // of one connection).
         struct Opcion
         {
             int cuantos, mismas, propias, inicio;
@@ -1183,7 +1185,8 @@ void Comparte(Regeneracion &r)
                 x.pareja[k] = mejor;
                 if (mejor >= 0) {
                     tomadas.push_back(mejor);
-                    if (x.inicio < 0) x.inicio = r.vieja[std::size_t(mejor)].Inicio - (m.Desplaz + m.Parte) * u;
+                    if (x.inicio < 0)
+                        x.inicio = r.vieja[std::size_t(mejor)].Inicio - (m.Desplaz + m.Parte) * u;
                 }
             }
             if (x.inicio < 0) continue;
@@ -1532,7 +1535,8 @@ void AvisaSesionesQuitadas(const std::vector<SesionQuitada> &quitadas, bool reor
         texto += Mensaje(txt::Otros::SSesionesSinHora) + QStringLiteral("\n");
         texto += QStringList(lineas.mid(0, kNombradas)).join(QLatin1Char('\n'));
         if (lineas.size() > kNombradas)
-            texto += QStringLiteral("\n") + MensajeF(txt::Otros::SSesionesSinHoraMas, {int(lineas.size()) - kNombradas});
+            texto += QStringLiteral("\n") +
+                     MensajeF(txt::Otros::SSesionesSinHoraMas, {int(lineas.size()) - kNombradas});
         texto += QStringLiteral("\n\n");
     }
     if (reorganizacion) texto += Mensaje(txt::Otros::STengaEnCuenta);

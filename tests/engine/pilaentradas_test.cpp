@@ -353,11 +353,11 @@ void EscuelaPequena()
         const char *asig, *grup, *prof, *aula, *sesi;
         int ncon;
     } lineas[] = {
-        {"MAT", "1A", "ANA", "A1", "111", 0},  {"LEN", "1B", "LUIS", "A2", "111", 0},
-        {"MUS", "1A", "EVA", "A3", "11", 1},   {"TEC", "1B", "DAVID", "LAB", "11", 1},
-        {"FIS", "2A", "ANA", "A1", "11", 0},   {"ING", "2B", "LUIS", "A2", "11", 0},
-        {"HIS", "2B", "ELENA", "", "11", 0},   {"EF", "2A", "ELENA", "", "1", 2},
-        {"EF", "2B", "ELENA", "", "1", 2},     {"MAT", "2B", "DAVID", "", "2", 0},
+        {"MAT", "1A", "ANA", "A1", "111", 0}, {"LEN", "1B", "LUIS", "A2", "111", 0},
+        {"MUS", "1A", "EVA", "A3", "11", 1},  {"TEC", "1B", "DAVID", "LAB", "11", 1},
+        {"FIS", "2A", "ANA", "A1", "11", 0},  {"ING", "2B", "LUIS", "A2", "11", 0},
+        {"HIS", "2B", "ELENA", "", "11", 0},  {"EF", "2A", "ELENA", "", "1", 2},
+        {"EF", "2B", "ELENA", "", "1", 2},    {"MAT", "2B", "DAVID", "", "2", 0},
     };
     for (const auto &l : lineas) {
         AsigRec &e = ListaAsig[NAsig];
@@ -532,7 +532,8 @@ TEST_F(PilaEntradas, EachLineKeepsTheHoursTheSaveCanKeep)
         EXPECT_EQ(dicho.contains(QStringLiteral("Se han quitado algunas sesiones")), !c.perdidas.empty())
             << dicho.toStdString();
         for (const auto &[linea, horas] : horasAntes)
-            EXPECT_EQ(dicho.contains(QString::fromStdString(linea) + QLatin1Char(' ')), c.perdidas.count(linea) > 0)
+            EXPECT_EQ(dicho.contains(QString::fromStdString(linea) + QLatin1Char(' ')),
+                      c.perdidas.count(linea) > 0)
                 << linea << " in: " << dicho.toStdString();
     }
 }

@@ -1065,8 +1065,8 @@ void UneConexionProfesorCerrado(SesionesGuardadas &t)
     int linea = -1, hora = -1;
     for (int e = 0; e < NAsig && linea < 0; ++e) {
         const AsigRec &a = ListaAsig[e];
-        if (a.ID != e || a.NCON != IdVacio || a.IdProf >= IdVarios ||
-            a.IdAula >= IdVarios || std::strncmp(a.SESI, "11", 2) != 0)
+        if (a.ID != e || a.NCON != IdVacio || a.IdProf >= IdVarios || a.IdAula >= IdVarios ||
+            std::strncmp(a.SESI, "11", 2) != 0)
             continue;
         for (int s = 0; s <= UltimaSesion && linea < 0; ++s)
             if (Pila[s].Asig == kMus && Pila[s].Inicio >= 0 && libre(ListaGrup, a.IdGrup, Pila[s].Inicio) &&
@@ -1079,8 +1079,8 @@ void UneConexionProfesorCerrado(SesionesGuardadas &t)
     ListaProf[ListaAsig[linea].IdProf].CUAD[hora] = ListaProf[ListaAsig[linea].IdProf].CUAD[hora + 1] = 'x';
     const std::string asig = ListaAsig[linea].ASIG, grup = ListaAsig[linea].GRUP;
     t.cambiadasAhora.push_back(asig + " " + grup);
-    EnCeldas(t, asig.c_str(), grup.c_str(), {{"NCON", QStringLiteral("5")}, {"SESICON", QStringLiteral("11")}},
-             MarcoDatos->TabProfes);
+    EnCeldas(t, asig.c_str(), grup.c_str(),
+             {{"NCON", QStringLiteral("5")}, {"SESICON", QStringLiteral("11")}}, MarcoDatos->TabProfes);
     EXPECT_EQ(ListaAsig[linea].NCON, 5);
 }
 
@@ -1096,8 +1096,8 @@ void BorrarAulaSuplente(SesionesGuardadas &t)
             const SesionRec &p = Pila[a], &q = Pila[b];
             if (a == b || p.Asig == IdVacio || q.Asig == IdVacio || p.Inicio < 0 || p.Inicio != q.Inicio ||
                 p.NCon != IdVacio || q.NCon != IdVacio || p.SigConectada != a || q.SigConectada != b ||
-                p.Grup == q.Grup || ProfSesion(p) == ProfSesion(q) || p.Aula >= IdVarios || q.Aula >= IdVarios ||
-                p.Aula == q.Aula)
+                p.Grup == q.Grup || ProfSesion(p) == ProfSesion(q) || p.Aula >= IdVarios ||
+                q.Aula >= IdVarios || p.Aula == q.Aula)
                 continue;
             for (int r = 0; r < NAula && suplente < 0; ++r)
                 if (r != p.Aula && r != q.Aula && OcupAula(r)[p.Inicio] == -1) suplente = r;
@@ -1244,7 +1244,8 @@ TEST_P(SesionesGuardadas, EveryRecordSavedNamesItsOwnEntry)
     // Every line the road did not change keeps each of its hours, but the
     // one the road took.
     if (!c.todas) {
-        std::map<std::string, std::multiset<std::int32_t>> esperadas = sesiones_archivo::IniciosPorLinea(previo);
+        std::map<std::string, std::multiset<std::int32_t>> esperadas =
+            sesiones_archivo::IniciosPorLinea(previo);
         if (c.esperadas) c.esperadas(esperadas);
         if (!perdida.first.empty()) {
             ASSERT_EQ(esperadas[perdida.first].count(perdida.second), 1u) << perdida.first;
@@ -1253,7 +1254,8 @@ TEST_P(SesionesGuardadas, EveryRecordSavedNamesItsOwnEntry)
         std::set<std::string> cambiadas(cambiadasAhora.begin(), cambiadasAhora.end());
         for (const char *l : c.cambiadas)
             cambiadas.insert(l);
-        const std::map<std::string, std::multiset<std::int32_t>> ahora = sesiones_archivo::IniciosPorLinea(escrito);
+        const std::map<std::string, std::multiset<std::int32_t>> ahora =
+            sesiones_archivo::IniciosPorLinea(escrito);
         std::set<std::string> lineas;
         for (const auto &[l, h] : esperadas)
             lineas.insert(l);

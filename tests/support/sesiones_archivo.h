@@ -271,7 +271,8 @@ public:
         }
         tramo = std::max(tramo, celdasDia - desde);
         auto real = [&](qsizetype seccion, int cabecera, std::int32_t id) {
-            return id >= 0 && id < kVarios && id < Cabecera(cabecera) && I32(seccion + qsizetype(id) * kRecurso) == id;
+            return id >= 0 && id < kVarios && id < Cabecera(cabecera) &&
+                   I32(seccion + qsizetype(id) * kRecurso) == id;
         };
         for (int s = 0; s < n; ++s) {
             const qsizetype q = sesiones_ + qsizetype(s) * kSesion;
