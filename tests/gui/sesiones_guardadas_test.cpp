@@ -372,14 +372,7 @@ public:
     void SustituyeEnCelda(RejillaDatos *g, int fila, const char *campo, const QString &texto)
     {
         ClickFila(g, fila, campo);
-        ASSERT_EQ(g->currentIndex().row(), fila) << campo;
-        ASSERT_EQ(g->CampoActual(), QLatin1String(campo));
-        TeclaEnFoco(w.get(), Qt::Key_F2);
-        ASSERT_TRUE(g->Editando()) << campo;
-        TeclaEnFoco(w.get(), Qt::Key_A, Qt::ControlModifier);
-        TeclaEnFoco(w.get(), Qt::Key_Delete);
-        EscribeEnFoco(w.get(), texto);
-        ASSERT_TRUE(g->Editando()) << campo;
+        ReescribeCelda(g, fila, campo, texto);
     }
 
     // Cells of a grid's row typed in turn, each ended with Return, then the
