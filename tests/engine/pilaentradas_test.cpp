@@ -1,11 +1,13 @@
-// The session stack against its subject entries and connections on
-// realistic schools, judged by a reader apart from the program: the raw
-// record reader of support/sesiones_archivo.h on the bytes the data set
-// writes. A stack built from the entries follows them; each kind of change
-// of the entries or of a connection leaves a file whose records do not,
-// until the save brings the matrices and the stack in step, which carries
-// the placement over; what changes nothing the sessions repeat rebuilds
-// nothing; data in error leave the stack alone.
+// The session stack against its subject entries and connections, judged
+// by a reader apart from the program: the raw record reader of
+// support/sesiones_archivo.h on the bytes the data set writes. On realistic
+// schools: a stack built from the entries follows them; each kind of
+// change of the entries or of a connection leaves a file whose records do
+// not, until the save brings the matrices and the stack in step, which
+// carries the placement over; what changes nothing the sessions repeat
+// rebuilds nothing; data in error leave the stack alone. On a small school
+// laid out by hand: each change names the hours every line keeps, and the
+// save tells exactly the lines that lost one.
 #include "bench/escuela/escuela.h"
 #include "core/archivo_datos.h"
 #include "core/modelo.h"
@@ -455,6 +457,15 @@ TEST_F(PilaEntradas, EachLineKeepsTheHoursTheSaveCanKeep)
          [] { Texto(ListaAsig[kMat1A].PROF, sizeof ListaAsig[kMat1A].PROF, "LUIS"); },
          {{"MAT 1A", {C(1, 1), C(2, 1)}}},
          {"MAT 1A"}},
+        // Of the other line's rings, the one at the hour the same change
+        // gives its teacher to a line of its own loses it.
+        {"a connected line deleted while its hour is given to another",
+         [] {
+             VaciaEntrada(ListaAsig[kMus1A]);
+             Texto(ListaAsig[kFis2A].PROF, sizeof ListaAsig[kFis2A].PROF, "DAVID");
+         },
+         {{"MUS 1A", {}}, {"TEC 1B", {C(0, 2)}}},
+         {"TEC 1B"}},
         // Sesiones Conexión left as it was: the line's sessions are its own.
         {"a connected line's Conex. cleared", [] { ListaAsig[kTec1B].NCON = IdVacio; }, {}, {}},
         // The line that stays keeps its ring; the one that left finds its
