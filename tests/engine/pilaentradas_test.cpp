@@ -148,15 +148,6 @@ std::vector<int> ConConexion(int k, int e)
     return r;
 }
 
-// The placed sessions of each entry.
-std::vector<int> ColocadasPorEntrada()
-{
-    std::vector<int> r(std::size_t(MaxAsig), 0);
-    for (int s = 0; s <= UltimaSesion; ++s)
-        if (TieneAsig(Pila[s]) && Pila[s].Inicio >= 0) ++r[std::size_t(Pila[s].Asig)];
-    return r;
-}
-
 // Each change made in the model as its road makes it, with no matrix laid
 // again: the save lays what the entries list and rebuilds the stack from it.
 TEST_F(PilaEntradas, EachChangeOfTheEntriesIsFollowedWithThePlacementCarriedOver)
@@ -280,32 +271,47 @@ TEST_F(PilaEntradas, EachChangeOfTheEntriesIsFollowedWithThePlacementCarriedOver
          },
          false},
     };
-    for (const Cambio &c : cambios) {
-        SCOPED_TRACE(c.nombre);
-        ASSERT_NO_FATAL_FAILURE(Escuela(escuela::Perfil::Pequeno));
-        const int antes = Colocadas();
-        const std::vector<int> porEntrada = ColocadasPorEntrada();
-        const std::vector<int> afectadas = c.hace();
-        EXPECT_NE(TalCual(), "") << "the change leaves records that do not follow";
-        InteraccionGuionada ui;
-        ui.PermiteOtras(true);
-        bool reconstruida = false;
-        const QByteArray escrito = SerializaConPilaAlineada(ClaseCopia::Datos, &reconstruida);
-        EXPECT_EQ(sesiones_archivo::Discrepancias(escrito), "");
-        EXPECT_TRUE(reconstruida);
-        // The stack in memory is the one written.
-        EXPECT_EQ(escrito, SerializaDatos());
-        if (c.conservaColocacion) {
-            EXPECT_EQ(Colocadas(), antes);
-            continue;
-        }
-        // Every other entry keeps its placed sessions.
-        const std::vector<int> despues = ColocadasPorEntrada();
-        for (int e = 0; e < NAsig; ++e)
-            if (std::find(afectadas.begin(), afectadas.end(), e) == afectadas.end()) {
-                EXPECT_EQ(despues[std::size_t(e)], porEntrada[std::size_t(e)]) << "entry " << e;
+    for (const escuela::Perfil perfil : {escuela::Perfil::Pequeno, escuela::Perfil::Escuela})
+        for (const Cambio &c : cambios) {
+            SCOPED_TRACE(c.nombre);
+            SCOPED_TRACE(int(perfil));
+            ASSERT_NO_FATAL_FAILURE(Escuela(perfil));
+            const int antes = Colocadas();
+            const QByteArray previo = SerializaDatos();
+            const std::vector<int> afectadas = c.hace();
+            EXPECT_NE(TalCual(), "") << "the change leaves records that do not follow";
+            InteraccionGuionada ui;
+            ui.PermiteOtras(true);
+            bool reconstruida = false;
+            const QByteArray escrito = SerializaConPilaAlineada(ClaseCopia::Datos, &reconstruida);
+            EXPECT_EQ(sesiones_archivo::Discrepancias(escrito), "");
+            EXPECT_TRUE(reconstruida);
+            // The stack in memory is the one written.
+            EXPECT_EQ(escrito, SerializaDatos());
+            // No session newly on a closed cell or across a break; told
+            // exactly when a session lost its hour, its line named.
+            EXPECT_EQ(sesiones_archivo::MalColocadasNuevas(previo, escrito), "");
+            QString dicho;
+            for (const InteraccionGuionada::CajaVista &v : ui.Vistas())
+                dicho += v.texto;
+            const std::map<std::string, int> perdidas = sesiones_archivo::PerdidasDeHora(previo, escrito);
+            EXPECT_EQ(dicho.contains(QStringLiteral("Se han quitado algunas sesiones")), !perdidas.empty())
+                << dicho.toStdString();
+            for (const auto &[linea, n] : perdidas)
+                EXPECT_TRUE(dicho.contains(QString::fromStdString(linea) + QLatin1Char(' ')))
+                    << linea << " not named in: " << dicho.toStdString();
+            if (c.conservaColocacion) {
+                EXPECT_EQ(Colocadas(), antes);
+                continue;
             }
-    }
+            // Every other entry keeps each of its hours.
+            const sesiones_archivo::IniciosPorEntrada era = sesiones_archivo::Inicios(previo),
+                                                      es = sesiones_archivo::Inicios(escrito);
+            for (const auto &[e, horas] : era)
+                if (std::find(afectadas.begin(), afectadas.end(), e) == afectadas.end()) {
+                    EXPECT_EQ(es.count(e) ? es.at(e) : std::multiset<std::int32_t>{}, horas) << "entry " << e;
+                }
+        }
 }
 
 // A small school of five days of four hours with a break after the second,
