@@ -633,10 +633,12 @@ bool CarpetaEntera(const QString &carpeta, QString *aviso)
 // Writes the files `archivos` (name and content) into `destino` as one set
 // (plat::EscrituraConjunto): every one or none, whatever happens on the
 // way, the program killed included. The same names in other letter cases
-// go, and so do the names of `quitar` (in any letter case). Why it is not
-// written whole goes to `error`.
-plat::EscrituraConjunto::Resultado EscribeJuntos(const std::vector<std::pair<QString, QByteArray>> &archivos,
-                                                 const QStringList &quitar, const QString &destino, QString *error)
+// go, and so do the names of `quitar` (in any letter case). False, and why
+// in `aviso`: nothing changed (SNoEscribeCopiaDepart), or the set decided
+// and some file not in place yet, which the next opener puts there
+// (SNoVuelveCopiaDepart).
+bool EscribeJuntos(const std::vector<std::pair<QString, QByteArray>> &archivos, const QStringList &quitar,
+                   const QString &destino, QString *aviso)
 {
     plat::EscrituraConjunto conjunto(destino);
     QStringList escritos;
@@ -649,20 +651,16 @@ plat::EscrituraConjunto::Resultado EscribeJuntos(const std::vector<std::pair<QSt
             const QString nombre = QFileInfo(v).fileName();
             if (!escritos.contains(nombre)) conjunto.Quita(nombre);
         }
-    return conjunto.Escribe(error);
-}
-
-// The message of a set of the folder `carpeta` not written whole: nothing
-// changed (headed by `nada`), or the set decided and some file not in place
-// yet, which the next opener puts there.
-QString AvisoJuntos(plat::EscrituraConjunto::Resultado r, const TextoDef &nada, const QString &carpeta,
-                    const QString &error)
-{
-    const QString visible = QDir::toNativeSeparators(carpeta);
-    const QString cabecera = r == plat::EscrituraConjunto::Resultado::Pendiente
-                                 ? MensajeF(txt::Otros::SNoVuelveCopiaDepart, {visible})
-                                 : MensajeF(nada, {visible});
-    return cabecera + QStringLiteral("\n\n") + error;
+    QString error;
+    const plat::EscrituraConjunto::Resultado r = conjunto.Escribe(&error);
+    if (r == plat::EscrituraConjunto::Resultado::Escrito) return true;
+    const QString visible = QDir::toNativeSeparators(destino);
+    if (aviso)
+        *aviso = (r == plat::EscrituraConjunto::Resultado::Pendiente
+                      ? MensajeF(txt::Otros::SNoVuelveCopiaDepart, {visible})
+                      : MensajeF(txt::Otros::SNoEscribeCopiaDepart, {visible})) +
+                 QStringLiteral("\n\n") + error;
+    return false;
 }
 
 // Copies the units into `destino` whole or not at all: every source file is
@@ -699,12 +697,7 @@ bool CopiaUnidades(const std::vector<UnidadCopia> &unidades, const QString &dest
                      ilegibles.join(QLatin1Char('\n'));
         return false;
     }
-    QString error;
-    if (const auto r = EscribeJuntos(archivos, quitar, destino, &error);
-        r != plat::EscrituraConjunto::Resultado::Escrito) {
-        if (aviso) *aviso = AvisoJuntos(r, txt::Otros::SNoEscribeCopiaDepart, destino, error);
-        return false;
-    }
+    if (!EscribeJuntos(archivos, quitar, destino, aviso)) return false;
     if (copiadas)
         for (const UnidadCopia &u : unidades)
             *copiadas << u.nombres;
@@ -889,13 +882,7 @@ bool ExportaDepart(const QString &departamento, QString *error, int *lineasExpor
             return false;
         }
     }
-    QString fallo;
-    if (const auto r = EscribeJuntos(archivos, quitar, carpeta, &fallo);
-        r != plat::EscrituraConjunto::Resultado::Escrito) {
-        if (error) *error = AvisoJuntos(r, txt::Otros::SNoEscribeCopiaDepart, carpeta, fallo);
-        return false;
-    }
-    return true;
+    return EscribeJuntos(archivos, quitar, carpeta, error);
 }
 
 CopiaDepart CopiaCarpetaDepart(const QString &destino, QString *aviso, ReemplazoDepart reemplazo)

@@ -53,35 +53,18 @@ struct Entrada
     QString nombre;    // the file of the set
 };
 
-std::uint64_t Suma(const char *d, size_t n)
-{
-    std::uint64_t h = 14695981039346656037ull;
-    for (size_t i = 0; i < n; ++i)
-        h = (h ^ static_cast<std::uint8_t>(d[i])) * 1099511628211ull;
-    return h;
-}
-
-template <class T> void PonNumero(QByteArray &b, T v)
-{
-    for (size_t i = 0; i < sizeof(T); ++i)
-        b.append(static_cast<char>((static_cast<std::uint64_t>(v) >> (8 * i)) & 0xFF));
-}
-
+// A whole number of the journal, when the bytes up to `fin` hold it.
 template <class T> bool TomaNumero(const char *&p, const char *fin, T &v)
 {
     if (fin - p < static_cast<std::ptrdiff_t>(sizeof(T))) return false;
-    std::uint64_t x = 0;
-    for (size_t i = 0; i < sizeof(T); ++i)
-        x |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(p[i])) << (8 * i);
-    p += sizeof(T);
-    v = static_cast<T>(x);
+    v = TomaEntero<T>(p);
     return true;
 }
 
 void PonNombre(QByteArray &b, const QString &n)
 {
     const QByteArray bytes = QFile::encodeName(n);
-    PonNumero(b, static_cast<std::uint16_t>(bytes.size()));
+    PonEntero(b, static_cast<std::uint16_t>(bytes.size()));
     b.append(bytes);
 }
 
@@ -97,13 +80,13 @@ bool TomaNombre(const char *&p, const char *fin, QString &n)
 QByteArray BytesDiario(const std::vector<Entrada> &entradas)
 {
     QByteArray b(kFirma, sizeof kFirma);
-    PonNumero(b, static_cast<std::uint32_t>(entradas.size()));
+    PonEntero(b, static_cast<std::uint32_t>(entradas.size()));
     for (const Entrada &e : entradas) {
         b.append(static_cast<char>(e.tipo));
         if (e.tipo != Tipo::Quita) PonNombre(b, e.preparado);
         PonNombre(b, e.nombre);
     }
-    PonNumero(b, Suma(b.constData(), static_cast<size_t>(b.size())));
+    PonEntero(b, SumaBytes(b.constData(), static_cast<size_t>(b.size())));
     return b;
 }
 
@@ -153,7 +136,7 @@ bool LeeDiario(const QByteArray &b, qint64 proceso, std::vector<Entrada> &entrad
     const char *p = fin;
     std::uint64_t suma = 0;
     if (!TomaNumero(p, b.constData() + b.size(), suma) ||
-        suma != Suma(b.constData(), static_cast<size_t>(b.size() - 8)))
+        suma != SumaBytes(b.constData(), static_cast<size_t>(b.size() - 8)))
         return false;
     p = b.constData() + sizeof kFirma;
     std::uint32_t n = 0;

@@ -4,6 +4,7 @@
 // wrote one, and the file operations both make the same way. Not for use
 // outside the platform layer.
 
+#include <cstdint>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,32 @@
 #include "platform/errores.h"
 
 namespace plat::interna {
+
+// The journals a write leaves beside its files (of a record, of a set):
+// little-endian whole numbers, and a digest of the bytes that tells a
+// whole journal from a cut or damaged one.
+inline std::uint64_t SumaBytes(const char *d, size_t n)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ static_cast<std::uint8_t>(d[i])) * 1099511628211ull;
+    return h;
+}
+
+template <class T> void PonEntero(QByteArray &b, T v)
+{
+    for (size_t i = 0; i < sizeof(T); ++i)
+        b.append(static_cast<char>((static_cast<std::uint64_t>(v) >> (8 * i)) & 0xFF));
+}
+
+template <class T> T TomaEntero(const char *&p)
+{
+    std::uint64_t v = 0;
+    for (size_t i = 0; i < sizeof(T); ++i)
+        v |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(p[i])) << (8 * i);
+    p += sizeof(T);
+    return static_cast<T>(v);
+}
 
 extern const QString kSufijoTemporal;
 // A temporary name of `nombre` in `carpeta` for the process `proceso`, with

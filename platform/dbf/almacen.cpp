@@ -6,6 +6,7 @@
 #include "platform/dbf/mdx.h"
 #include "platform/errores.h"
 #include "platform/escritura.h"
+#include "platform/escritura_interna.h"
 #include "platform/rutas.h"
 
 #include <algorithm>
@@ -294,28 +295,9 @@ struct Diario
     std::string viejo, nuevo;
 };
 
-std::uint64_t Suma(const char *d, size_t n)
-{
-    std::uint64_t h = 14695981039346656037ull;
-    for (size_t i = 0; i < n; ++i)
-        h = (h ^ static_cast<std::uint8_t>(d[i])) * 1099511628211ull;
-    return h;
-}
-
-template <class T> void Pon(QByteArray &b, T v)
-{
-    for (size_t i = 0; i < sizeof(T); ++i)
-        b.append(static_cast<char>((static_cast<std::uint64_t>(v) >> (8 * i)) & 0xFF));
-}
-
-template <class T> T Toma(const char *&p)
-{
-    std::uint64_t v = 0;
-    for (size_t i = 0; i < sizeof(T); ++i)
-        v |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(p[i])) << (8 * i);
-    p += sizeof(T);
-    return static_cast<T>(v);
-}
+using interna::PonEntero;
+using interna::SumaBytes;
+using interna::TomaEntero;
 
 QString RutaDiario(const QString &tabla)
 {
@@ -326,13 +308,13 @@ QString RutaDiario(const QString &tabla)
 QByteArray BytesDiario(const Diario &d)
 {
     QByteArray b(kFirmaDiario, sizeof kFirmaDiario);
-    Pon(b, d.dispositivo);
-    Pon(b, d.inodo);
-    Pon(b, d.pos);
-    Pon(b, static_cast<std::uint32_t>(d.nuevo.size()));
+    PonEntero(b, d.dispositivo);
+    PonEntero(b, d.inodo);
+    PonEntero(b, d.pos);
+    PonEntero(b, static_cast<std::uint32_t>(d.nuevo.size()));
     b.append(d.viejo.data(), static_cast<qsizetype>(d.viejo.size()));
     b.append(d.nuevo.data(), static_cast<qsizetype>(d.nuevo.size()));
-    Pon(b, Suma(b.constData(), static_cast<size_t>(b.size())));
+    PonEntero(b, SumaBytes(b.constData(), static_cast<size_t>(b.size())));
     return b;
 }
 
@@ -343,13 +325,13 @@ bool LeeDiario(const QByteArray &bytes, Diario &d)
     if (bytes.size() < kFijo + 8 || std::memcmp(bytes.constData(), kFirmaDiario, sizeof kFirmaDiario) != 0)
         return false;
     const char *p = bytes.constData() + sizeof kFirmaDiario;
-    d.dispositivo = Toma<std::uint64_t>(p);
-    d.inodo = Toma<std::uint64_t>(p);
-    d.pos = Toma<std::int64_t>(p);
-    const std::uint32_t n = Toma<std::uint32_t>(p);
+    d.dispositivo = TomaEntero<std::uint64_t>(p);
+    d.inodo = TomaEntero<std::uint64_t>(p);
+    d.pos = TomaEntero<std::int64_t>(p);
+    const std::uint32_t n = TomaEntero<std::uint32_t>(p);
     if (bytes.size() != kFijo + 2 * static_cast<qsizetype>(n) + 8) return false;
     const char *fin = bytes.constData() + bytes.size() - 8;
-    if (Toma<std::uint64_t>(fin) != Suma(bytes.constData(), static_cast<size_t>(bytes.size() - 8)))
+    if (TomaEntero<std::uint64_t>(fin) != SumaBytes(bytes.constData(), static_cast<size_t>(bytes.size() - 8)))
         return false;
     d.viejo.assign(p, n);
     d.nuevo.assign(p + n, n);

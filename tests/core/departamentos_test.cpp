@@ -10,6 +10,7 @@
 #include "platform/escritura.h"
 #include "platform/rutas.h"
 
+#include "support/cerrojo_ajeno.h"
 #include "support/conjunto_datos.h"
 #include "support/otros_lectores.h"
 #include "support/restos_escritura.h"
@@ -862,21 +863,6 @@ TEST_F(CarpetaDepartamento, ATableTheCopyLacksIsNotRead)
 
 namespace {
 
-// Another program's lock on a whole table file, from an open file of its
-// own, as another process takes it; -1 when it could not be taken.
-int CerrojoAjeno(const QString &ruta, short tipo)
-{
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDWR);
-    struct flock fl
-    {
-    };
-    fl.l_type = tipo;
-    fl.l_whence = SEEK_SET;
-    if (fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0) return fd;
-    if (fd >= 0) ::close(fd);
-    return -1;
-}
-
 // Where another program holds a table while the import runs: a table of
 // the source under a write lock, a table of the department folder it
 // replaces under a read lock (a session of the tool reading it) or under a
@@ -955,11 +941,7 @@ TEST_P(ImportacionOcupada, WaitsForTheTableAndIsMadeOrRefusedAsAWhole)
     const std::string cuadro(ListaProf[0].CUAD, 4);
     struct Restaura
     {
-        ~Restaura()
-        {
-            plat::prueba::FijaEscribe(nullptr);
-            plat::dbf::prueba::FijaEsperaCerrojo(10000);
-        }
+        ~Restaura() { plat::prueba::FijaEscribe(nullptr); }
     } restaura;
     static int escritos;
     escritos = 0;
@@ -970,7 +952,7 @@ TEST_P(ImportacionOcupada, WaitsForTheTableAndIsMadeOrRefusedAsAWhole)
     const QString tabla = QDir(caso.enOrigen ? fuera.path() : Carpeta()).filePath(QLatin1String(caso.tabla));
     const int fd = CerrojoAjeno(tabla, caso.tipo);
     ASSERT_GE(fd, 0);
-    plat::dbf::prueba::FijaEsperaCerrojo(caso.suelta ? 600000 : 0);
+    const EsperaCerrojoDePrueba tiempo(caso.suelta ? 600000 : 0);
     OtroPrograma otro(fd, caso.suelta);
     const ResultadoImportaDepart r = ImportaDepart(QStringLiteral("Matemáticas"), fuera.path());
     otro.Suelta();
@@ -1059,11 +1041,7 @@ TEST_F(CarpetaDepartamento, TheImportsWaitsAreOneTimeFromItsBeginning)
     QTemporaryDir fuera;
     ASSERT_EQ(CopiaCarpetaDepart(fuera.path()), CopiaDepart::Hecha);
     const auto antes = Contenido(Carpeta());
-    struct Restaura
-    {
-        ~Restaura() { plat::dbf::prueba::FijaEsperaCerrojo(10000); }
-    } restaura;
-    plat::dbf::prueba::FijaEsperaCerrojo(600000);
+    const EsperaCerrojoDePrueba tiempo(600000);
     const QString origen = fuera.filePath(QStringLiteral("asigdeprof.dbf"));
     const QString destino = QDir(Carpeta()).filePath(QStringLiteral("Profe.dbf"));
     const int retenido = CerrojoAjeno(destino, F_RDLCK);

@@ -14,6 +14,7 @@
 #include "depttool/zelvardep.h"
 #include "platform/dbf/almacen.h"
 #include "platform/escritura.h"
+#include "support/cerrojo_ajeno.h"
 #include "support/dbf_propio.h"
 #include "support/gui/cola.h"
 #include "support/gui/ventanas.h"
@@ -1266,23 +1267,6 @@ TEST_F(ZelvarDep, ACodeOfAnotherSessionShowsWhenACountPostedHereReadItFirst)
     otra.Cierra();
 }
 
-namespace {
-// Another program's lock on a whole table file, from an open file of its
-// own, as another process takes it; -1 when it could not be taken.
-int CerrojoAjeno(const QString &ruta, short tipo)
-{
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDWR);
-    struct flock fl
-    {
-    };
-    fl.l_type = tipo;
-    fl.l_whence = SEEK_SET;
-    if (fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0) return fd;
-    if (fd >= 0) ::close(fd);
-    return -1;
-}
-} // namespace
-
 // Another program holds the teacher table: a count typed and a code cycled
 // wait for it and, while it stays, are refused with one message that says
 // nothing was saved; the files stay as they were, the grids show what they
@@ -2263,10 +2247,7 @@ TEST_F(ZelvarDep, ARefusalNamesNoInputWhereTheUserGaveNoneDuringTheWait)
 {
     CarpetaDeFisica(c);
     Abre();
-    struct Restaura
-    {
-        ~Restaura() { plat::dbf::prueba::FijaEsperaCerrojo(10000); }
-    } restaura;
+    const EsperaCerrojoDePrueba tiempo(600000);
     OtraSesion otro(c.Ruta(), {QStringLiteral("--cerrojos")});
     RejillaTabla *g = w->wwDBGridAsigdeProf;
     const std::pair<const char *, std::function<void()>> actos[] = {
@@ -2330,14 +2311,10 @@ TEST_F(ZelvarDep, ACountIsWrittenAndSaidSavedUnderOneTakingOfItsTables)
 {
     CarpetaDeFisica(c);
     Abre();
-    plat::dbf::prueba::FijaEsperaCerrojo(600000);
+    const EsperaCerrojoDePrueba tiempo(600000);
     struct Restaura
     {
-        ~Restaura()
-        {
-            plat::dbf::prueba::FijaEsperaCerrojo(10000);
-            plat::dbf::prueba::FijaAlSoltar(nullptr);
-        }
+        ~Restaura() { plat::dbf::prueba::FijaAlSoltar(nullptr); }
     } restaura;
     OtraSesion profe(c.Ruta(), {QStringLiteral("--cerrojos")});
     OtraSesion lineas(c.Ruta(), {QStringLiteral("--cerrojos")});
@@ -2389,11 +2366,7 @@ TEST_F(ZelvarDep, InputGivenRightAfterAWaitComesAfterWhatWasHeldDuringIt)
 {
     CarpetaDeFisica(c);
     Abre();
-    plat::dbf::prueba::FijaEsperaCerrojo(600000);
-    struct Restaura
-    {
-        ~Restaura() { plat::dbf::prueba::FijaEsperaCerrojo(10000); }
-    } restaura;
+    const EsperaCerrojoDePrueba tiempo(600000);
     OtraSesion otro(c.Ruta(), {QStringLiteral("--cerrojos")});
     RejillaTabla *g = w->wwDBGridAsigdeProf;
     Clic(w->gridPref, w->gridPref->Celda(1, 1).center());
