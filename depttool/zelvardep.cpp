@@ -618,6 +618,13 @@ void TFormZelvarDep::VuelveAlProfesor(std::int64_t registro)
     Carpeta.LeeCodigos(SemanaDepart{NDIAS, NHORAS, USARMH}, Cuadro);
     gridPref->update();
     wwDBGridProfes->SigueCursor();
+    // The click that chose the other teacher selects its row once the
+    // choice is refused, as the view ends handling it: the row shown is
+    // chosen again after that.
+    QTimer::singleShot(0, wwDBGridProfes, [g = wwDBGridProfes] {
+        g->selectionModel()->select(g->currentIndex(),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
 }
 
 void TFormZelvarDep::DataSourceProfesDataChange()

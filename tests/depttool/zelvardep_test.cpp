@@ -2296,6 +2296,10 @@ TEST_F(ZelvarDep, ARefusalNamesNoInputWhereTheUserGaveNoneDuringTheWait)
             << texto.toStdString();
         EXPECT_EQ(EstadoCarpeta(c.Ruta()), antes);
         EXPECT_EQ(w->DBText2->text(), QStringLiteral("Elena Martín"));
+        // Her row is the one chosen in the grid of teachers.
+        EXPECT_EQ(w->wwDBGridProfes->selectionModel()->selectedRows(),
+                  QModelIndexList{w->wwDBGridProfes->model()->index(0, 0)});
+        if (lectura) GuardaCaptura(w.get(), QStringLiteral("zelvardep_otro_profesor_rechazado"));
     }
     otro.Cierra();
 }
