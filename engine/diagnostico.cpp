@@ -176,8 +176,8 @@ bool DiagnosticoMiembro(VerCambios *v, SesionRec &m, int t, std::int32_t *lista,
                      QString::number(double(t % dia + 2) * 0.5, 'f', 1) + QStringLiteral(")");
         AnadeLinea(v, linea);
     }
-    Estorbos estorbos;
-    const int r = TieneAsig(m) ? CompruebaPoner(m, t, lista, &estorbos) : 0;
+    EnElCamino enCamino;
+    const int r = TieneAsig(m) ? CompruebaPoner(m, t, lista, &enCamino) : 0;
     const int n = r % 256, bits = r / 256;
 
     if (n >= 10) {
@@ -196,9 +196,9 @@ bool DiagnosticoMiembro(VerCambios *v, SesionRec &m, int t, std::int32_t *lista,
         // What the put test met in the way at any hour of m: the fixed
         // sessions its group, teacher or room hold there (reassignments
         // followed), and its rooms closed there.
-        for (int o : estorbos.Fijas)
+        for (int o : enCamino.Fijas)
             AnadeLinea(v, MensajeF(txt::Otros::SDesplazarSesFija, {Etiqueta(Pila[o])}));
-        for (std::int32_t a : estorbos.Cerradas)
+        for (std::int32_t a : enCamino.Cerradas)
             AnadeLinea(v, MensajeF(txt::Otros::SAulaCerrada, {Abrev(ListaAula, a)}));
         imposible = 1;
     }

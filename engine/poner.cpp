@@ -155,7 +155,7 @@ int PrimeraParte(int o)
     return primera;
 }
 
-void AnotaFija(Estorbos *e, std::int32_t o)
+void AnotaFija(EnElCamino *e, std::int32_t o)
 {
     if (!e || !SesionEnUso(o)) return;
     const int s = PrimeraParte(o);
@@ -164,7 +164,7 @@ void AnotaFija(Estorbos *e, std::int32_t o)
 
 // The room refused at slot i: closed there, or every layer held by a ring
 // that may not leave.
-void AnotaSala(Estorbos *e, std::int32_t aula, const std::int32_t *capas, int capacidad, int i)
+void AnotaSala(EnElCamino *e, std::int32_t aula, const std::int32_t *capas, int capacidad, int i)
 {
     if (!e) return;
     if (capacidad <= 0) {
@@ -284,7 +284,7 @@ void FijaSelectorAula(SelectorAula *s)
     gSelector = s;
 }
 
-int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista, Estorbos *estorbos)
+int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista, EnElCamino *enCamino)
 {
     const int dia = CeldasDia(), usadas = CeldasUsadas();
     if (dia == 0 || inicio < 0 || inicio >= usadas || !lista) return kPonNoCabe * 256;
@@ -361,22 +361,22 @@ int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista, Estorbos *esto
     bool fija = false;
     auto refusa = [&](std::int32_t o) {
         fija = true;
-        AnotaFija(estorbos, o);
+        AnotaFija(enCamino, o);
     };
     auto sinSala = [&](int i) {
         fija = true;
-        AnotaSala(estorbos, aula, capas, capacidad, i);
+        AnotaSala(enCamino, aula, capas, capacidad, i);
     };
     auto pruebaSala = [&](int i) {
         if (!capas) return;
         if (!fija) {
             if (!DesplazaCapa(capas, capacidad, i, lista)) sinSala(i);
-        } else if (estorbos && !CapaQueSale(capas, capacidad, i)) {
+        } else if (enCamino && !CapaQueSale(capas, capacidad, i)) {
             sinSala(i);
         }
     };
     int liberado = 0;
-    for (int i = p; i < p + L && (!fija || estorbos); ++i) {
+    for (int i = p; i < p + L && (!fija || enCamino); ++i) {
         if (!enDia(i)) continue;
         if (grup && grup[i] != -1) {
             if (FijaOMovida(grup[i]))
@@ -400,7 +400,7 @@ int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista, Estorbos *esto
     if (variasAulas && !fija && enDia(p + L - 1)) {
         bits |= EligeAulaPoner(m, indice, p);
         if (!(bits & kPonSinAula)) sala(aula, capas, capacidad);
-        for (int i = p; i < p + L && (!fija || estorbos); ++i)
+        for (int i = p; i < p + L && (!fija || enCamino); ++i)
             if (enDia(i)) pruebaSala(i);
     }
     if (fija) return (bits | kPonFija) * 256;

@@ -71,7 +71,7 @@ void FijaSelectorAula(SelectorAula *s);
 // fixed rings (or of rings the search moved) that hold its group, teacher or
 // room there, each named once by the first part of its session, in the
 // order met; and its rooms closed there ("z": no capacity).
-struct Estorbos
+struct EnElCamino
 {
     std::vector<int> Fijas;
     std::vector<std::int32_t> Cerradas;
@@ -82,7 +82,7 @@ struct Estorbos
 // heads go into `lista` (at least kMaxDesplazadas entries, -1 free). May give
 // ring members pool teachers (AsignaProfIndet) and chosen rooms, and ask the
 // user for a room (through SelectorAulaActual; an act that cannot ask
-// installs one that does not). With `estorbos`, a refusal for a fixed ring
+// installs one that does not). With `enCamino`, a refusal for a fixed ring
 // or a closed room records everything of that kind in the way.
 //
 // Whatever holds the member's group, teacher or room where it goes is to
@@ -95,7 +95,7 @@ struct Estorbos
 // other. The room goes to every hour of its session (DaAulaElegida). Once
 // the member is refused, nothing more is listed to leave and no room is
 // asked for.
-int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista, Estorbos *estorbos = nullptr);
+int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista, EnElCamino *enCamino = nullptr);
 
 // How the slots of member m at ring start `inicio` stand: 1 acceptable;
 // forbidden ("x" or "z") for its group -1, teacher -2, room -3, subject

@@ -272,9 +272,9 @@ TEST_P(PonerAulaOcupada, AHeldRoomIsTakenAndItsHolderLeavesUnlessAFreeOneIsThere
         else
             aulas.Toma(QStringLiteral("A2"));
     }
-    Estorbos estorbos;
+    EnElCamino enCamino;
     std::fill(std::begin(lista), std::end(lista), -1);
-    EXPECT_EQ(CompruebaPoner(Pila[c.probada], Celda(0, 0), lista, &estorbos), c.resultado);
+    EXPECT_EQ(CompruebaPoner(Pila[c.probada], Celda(0, 0), lista, &enCamino), c.resultado);
     EXPECT_EQ(aulas.preguntas.size(), c.pregunta ? 1u : 0u);
     if (c.pregunta && !aulas.preguntas.empty()) {
         EXPECT_EQ(aulas.preguntas[0].Aulas.join(','), QLatin1String(c.ofrecidas));
@@ -283,8 +283,8 @@ TEST_P(PonerAulaOcupada, AHeldRoomIsTakenAndItsHolderLeavesUnlessAFreeOneIsThere
     if (c.horas == 2) {
         EXPECT_EQ(Pila[4].AulaElegida, c.aula) << "every hour of the session";
     }
-    EXPECT_EQ(estorbos.Fijas, c.fijas);
-    EXPECT_TRUE(estorbos.Cerradas.empty());
+    EXPECT_EQ(enCamino.Fijas, c.fijas);
+    EXPECT_TRUE(enCamino.Cerradas.empty());
     EXPECT_EQ(lista[0], c.desplazada);
     EXPECT_EQ(lista[1], -1) << "one ring to leave at most";
     if (c.pregunta && c.resultado == kPonSinAula * 256) {
