@@ -2,6 +2,7 @@
 
 #include "core/archivo_datos.h"
 #include "core/busquedas.h"
+#include "core/cambios.h"
 #include "core/principal.h"
 #include "core/principal_textos.h"
 #include "engine/carga.h"
@@ -1782,6 +1783,8 @@ int Reconstruye(bool conserva, bool comprueba, const std::function<void()> *usa)
     SesionMovida = -1;
     Anota(r, epocaAntes);
     SigueEdicion(edicion, epocaAntes, r.vieja);
+    // A new stack: other indices, perhaps other starts.
+    AvisaCambio(Cambio::Horario);
     return 1;
 }
 

@@ -44,10 +44,11 @@
 // while its data are as read or saved: the automatic reorganisation of a
 // solution window asks for it, so that looking at a timetable read from a
 // file changes nothing in it. A run wants the fresh stack, in its order of
-// difficulty. With `comprueba` false the stack is built from the entries as
-// they stand, in their own order, without the checks before a run
-// (OrdenEntradas): what the data set's file needs to follow its entries,
-// also while the user is still mending what the checks find.
+// difficulty. A stack that was rebuilt raises the notice of a change of
+// the timetable (core/cambios.h). With `comprueba` false the stack is built
+// from the entries as they stand, in their own order, without the checks
+// before a run (OrdenEntradas): what the data set's file needs to follow
+// its entries, also while the user is still mending what the checks find.
 int Regenera(bool conserva = false, bool comprueba = true);
 
 // The stack rebuilt for a copy: built from the entries as they stand (as

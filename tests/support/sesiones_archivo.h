@@ -332,12 +332,17 @@ public:
         return r;
     }
 
-    // A session record as the file holds it.
+    // A session record as the file holds it: its entry, start, the next
+    // member of its ring, the room chosen, length (half hours), flags, its
+    // part within its session; its group and teacher (the teacher chosen
+    // from a pool) and those reassigned.
     struct Sesion
     {
         std::int32_t entrada, inicio, sig, aulaElegida;
         int largo;
         std::uint8_t flags;
+        int parte;
+        std::int32_t grup, prof, profElegido, grupReasig, profReasig;
     };
     std::vector<Sesion> Sesiones() const
     {
@@ -345,7 +350,8 @@ public:
         for (int s = 0; s <= Cabecera(8); ++s) {
             const qsizetype q = sesiones_ + qsizetype(s) * kSesion;
             r.push_back({I32(q), I32(q + 60), I32(q + 52), I32(q + 28), std::int8_t(d_[q + 64]),
-                         std::uint8_t(d_[q + 56])});
+                         std::uint8_t(d_[q + 56]), I16(q + 76), I32(q + 8), I32(q + 12), I32(q + 16),
+                         I32(q + 36), I32(q + 40)});
         }
         return r;
     }
