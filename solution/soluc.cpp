@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPalette>
+#include <QPointer>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -520,10 +521,9 @@ void TMarcoSoluc::SaleFoco()
 namespace {
 
 // The data as the solution windows last showed them; whether the timetable
-// changed since they showed it; whether a look is already due.
+// changed since they showed it.
 QByteArray huellaMostrada;
 bool horarioCambiado = false;
-bool siguePendiente = false;
 
 // What the windows would read is being changed: rows written in bulk or
 // checked, an act under way (the changes viewer waiting for its answer, a
@@ -535,18 +535,25 @@ bool CambioEnMarcha()
            QApplication::activeModalWidget();
 }
 
+// The look due: at the next turn of the event loop once nothing is under
+// way, every 50 ms while something is. A notice raised once the act is over
+// brings a look waiting on a retry forward to the next turn.
+QPointer<QTimer> sigue;
+
 void SigueDespues(int ms)
 {
-    if (siguePendiente) return;
-    siguePendiente = true;
-    QTimer::singleShot(ms, qApp, [] {
-        siguePendiente = false;
-        if (CambioEnMarcha()) {
-            SigueDespues(50);
-            return;
-        }
-        SigueCambiosVentanasSoluc();
-    });
+    if (!sigue) {
+        sigue = new QTimer(qApp);
+        sigue->setSingleShot(true);
+        QObject::connect(sigue, &QTimer::timeout, qApp, [] {
+            if (CambioEnMarcha()) {
+                SigueDespues(50);
+                return;
+            }
+            SigueCambiosVentanasSoluc();
+        });
+    }
+    if (!sigue->isActive() || ms < sigue->remainingTime()) sigue->start(ms);
 }
 
 // The notice of a change, taken from inside whatever raised it: the

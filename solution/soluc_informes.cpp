@@ -39,12 +39,15 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <utility>
+#include <vector>
 #include <QAction>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -563,6 +566,15 @@ void TMarcoSoluc::RellenaInformeEnFrente(std::uint32_t &rellenados)
         // row's session replaces it meanwhile.
         const int llenando = LlenandoInformes;
         LlenandoInformes = 1;
+        // The rows come back whole: where the user's row is the same row,
+        // every window showing the report keeps it where it stood, so that
+        // nothing moves under the pointer.
+        std::vector<std::pair<QScrollBar *, int>> alturas;
+        for (TMarcoSoluc *m : ListaMarcoSoluc)
+            if (m && m->*kInformesSoluc[i].grid) {
+                QScrollBar *b = (m->*kInformesSoluc[i].grid)->verticalScrollBar();
+                alturas.emplace_back(b, b->value());
+            }
         if (sesiones)
             LlenaInformeSesiones(i, true);
         else
@@ -584,7 +596,11 @@ void TMarcoSoluc::RellenaInformeEnFrente(std::uint32_t &rellenados)
             if (!(valor >= 0 && busca([&] { return t->FieldByName(clave).AsInteger() == valor; })) &&
                 !busca([&] { return t->RecNo() == fila; }))
                 t->First();
+            const bool mismaFila = t->RecNo() == fila;
             t->EnableControls();
+            if (mismaFila)
+                for (auto [barra, valor] : alturas)
+                    barra->setValue(valor);
         }
         LlenandoInformes = llenando;
         return;
