@@ -2,6 +2,7 @@
 
 #include "core/archivo_datos.h"
 #include "core/archivos_textos.h"
+#include "core/cambios.h"
 #include "core/config.h"
 #include "core/departamentos.h"
 #include "core/lectura_antigua.h"
@@ -150,6 +151,8 @@ ResultadoLectura CargaDatos(const QByteArray &datos, QString *detalle)
     const bool conSolucion = !EsVersionAntigua(VersionDatos);
     if (conSolucion) ColocaPilaLeida();
     TerminaLectura(conSolucion);
+    // Another data set, or the same one as a kept state had it.
+    AvisaCambio(Cambio::Horario);
     return r;
 }
 
