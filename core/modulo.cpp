@@ -126,6 +126,7 @@ TDataMod::TDataMod()
 
     TablaNomAsgPl.OnNewRecord = [this](plat::Tabla &t) { TablaNomAsgPlNewRecord(t); };
     TablaNomAsgPl.BeforePost = [this](plat::Tabla &t) { TablaNomAsgPlBeforePost(t); };
+    TablaNomAsgPl.BeforeDelete = [this](plat::Tabla &t) { TablaNomAsgPlBeforeDelete(t); };
     TablaNivCurPl.BeforePost = [this](plat::Tabla &t) { TablaNivCurPlBeforePost(t); };
     // A retyped key reaches the course subjects that name it once its row is written.
     TablaNomAsgPl.AfterPost = [this](plat::Tabla &) { RenombraEnCursos(TablaAsigCurPl); };
@@ -243,17 +244,16 @@ bool TDataMod::ApuntaPlantillas(const QString &nombre)
 
 namespace {
 
-void Avisa(const TextoDef &texto)
-{
-    plat::Ui().Caja(Mensaje(texto), TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
-}
-
 // A duplicate refused: told once, then the post is abandoned without a
 // second word and the row stays as typed for correction.
+[[noreturn]] void Rechaza(const QString &texto)
+{
+    plat::Ui().Caja(texto, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+    throw plat::Aborta{};
+}
 [[noreturn]] void Rechaza(const TextoDef &texto)
 {
-    Avisa(texto);
-    throw plat::Aborta{};
+    Rechaza(Mensaje(texto));
 }
 
 // Whether the table of the same database and file holds the key on that
@@ -323,6 +323,24 @@ struct CursosPl
     }
     mutable plat::Tabla t;
 };
+
+// A subject the course subjects name stays in the template under its
+// abbreviation: emptied or deleted, it would leave them naming no subject,
+// and the groups made of them would get entries of no subject. Refused with
+// `texto`, the levels and courses named; nothing when none names it.
+void CompruebaAsigSinCursos(const plat::Tabla &cursosModulo, const QString &abrev, const TextoDef &texto)
+{
+    if (abrev.isEmpty()) return;
+    const CursosPl cursos(cursosModulo);
+    const std::vector<std::uint32_t> filas = cursos.Con(QStringLiteral("ABREV"), abrev);
+    if (filas.empty()) return;
+    const int n = cursos.t.FindField(QStringLiteral("NIVCUR"))->Index();
+    QStringList claves;
+    for (const std::uint32_t f : filas)
+        if (const QString c = cursos.t.ValorGuardado(f, n).toString().trimmed(); !claves.contains(c))
+            claves << c;
+    Rechaza(MensajeF(texto, {claves.join(QStringLiteral(", "))}));
+}
 
 // The key of the template row being posted that its course subjects follow
 // once it is written: the field of AsigCurPl.DBF that holds it, its old
@@ -415,9 +433,15 @@ void TDataMod::TablaNomAsgPlBeforePost(plat::Tabla &t)
     if (antes.isEmpty() || cursos.Con(QStringLiteral("ABREV"), antes).empty()) return;
     // Course subjects left without a subject, or a level and course that
     // would list one subject twice, are refused.
-    if (abrev.isEmpty()) Rechaza(txt::Otros::SAsigPlSinAbrev);
+    if (abrev.isEmpty()) CompruebaAsigSinCursos(TablaAsigCurPl, antes, txt::Otros::SAsigPlSinAbrev);
     if (cursos.Ambas(antes, abrev)) Rechaza(txt::Otros::SAsigExist);
     PendientePl = {QStringLiteral("ABREV"), antes, abrev};
+}
+
+void TDataMod::TablaNomAsgPlBeforeDelete(plat::Tabla &t)
+{
+    if (t.RecNo() < 1) return;
+    CompruebaAsigSinCursos(TablaAsigCurPl, Guardado(t, QStringLiteral("ABREV")), txt::Otros::SAsigPlBorrada);
 }
 
 void TDataMod::TablaAsigCurPlBeforePost(plat::Tabla &t)

@@ -155,6 +155,7 @@ public:
     void TablaNomAsgPlNewRecord(plat::Tabla &t);
     void TablaAsigCurPlNewRecord(plat::Tabla &t);
     void TablaNomAsgPlBeforePost(plat::Tabla &t);
+    void TablaNomAsgPlBeforeDelete(plat::Tabla &t);
     void TablaNivCurPlBeforePost(plat::Tabla &t);
     void TablaAsigCurPlBeforePost(plat::Tabla &t);
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -90,6 +92,64 @@ public:
     // The character right after the "(": a number of blocks, 1 to 7.
     char Bloques(int par) const { return std::clamp(t_[par + 1], '1', '7'); }
 
+    // Where the range whose "(" is at `par` ends: after its ")" when one
+    // closes it before another "(" opens, else after the signs of a range
+    // that follow the "(".
+    int FinRango(int par) const
+    {
+        const int cierra = Busca(par + 1, ')');
+        const int otro = Busca(par + 1, '(');
+        if (cierra >= 0 && (otro < 0 || cierra < otro)) return cierra + 1;
+        int k = par + 1;
+        while (k < largo_ && (std::isdigit(static_cast<unsigned char>(t_[k])) || t_[k] == kMedia ||
+                              t_[k] == ',' || t_[k] == ' '))
+            ++k;
+        return k;
+    }
+    // Whether the range whose "(" is at `par` is written whole, "(a,b)" or
+    // "(b)" (from 0), its numbers whole hours with an optional half sign
+    // within the day, and read as `desde` and `hasta` are.
+    bool RangoEntero(int par, char desde, char hasta) const
+    {
+        int k = par + 1;
+        auto blancos = [&] {
+            while (k < largo_ && t_[k] == ' ')
+                ++k;
+        };
+        auto numero = [&](int &medias) {
+            const int inicio = k;
+            int horas = 0;
+            while (k < largo_ && std::isdigit(static_cast<unsigned char>(t_[k])) && k - inicio < 3)
+                horas = horas * 10 + (t_[k++] - '0');
+            const bool media = k < largo_ && t_[k] == kMedia;
+            if (media) ++k;
+            medias = 2 * horas + (media ? 1 : 0);
+            return k > inicio;
+        };
+        int a = 0, b = 0;
+        blancos();
+        if (!numero(a)) return false;
+        blancos();
+        if (k < largo_ && t_[k] == ',') {
+            ++k;
+            blancos();
+            if (!numero(b)) return false;
+            blancos();
+        } else {
+            std::swap(a, b);
+        }
+        if (k >= largo_ || t_[k] != ')') return false;
+        const int tope = 2 * std::clamp(NHoras, 0, 20);
+        if (std::max(a, b) > tope) return false;
+        return desde == char('0' + std::min(a, b)) && hasta == char('0' + std::max(a, b));
+    }
+    // Whether the blocks of the "B" item whose "(" is at `par` are written
+    // whole: one digit 1 to 7 and the ")".
+    bool BloquesEnteros(int par) const
+    {
+        return par + 2 < largo_ && t_[par + 1] >= '1' && t_[par + 1] <= '7' && t_[par + 2] == ')';
+    }
+
 private:
     // A day letter is written back in capitals, as it was understood.
     char LetraDia(char &c)
@@ -115,10 +175,25 @@ std::string TextoMedias(int h)
 
 } // namespace
 
-void TextoAPref(char *codigos, char *texto)
+namespace {
+
+// A stretch of the text an item was read from: its day (when it names one)
+// to the end of its range, and whether the item was read as it is written.
+struct Leido
+{
+    int desde, hasta;
+    bool entero;
+};
+
+// TextoAPref, noting in `leidos` (when given) the stretches its items were
+// read from.
+void Convierte(char *codigos, char *texto, std::vector<Leido> *leidos)
 {
     std::memset(codigos, 0, kAnchoPref);
     if (!texto) return;
+    auto nota = [leidos](int desde, int hasta, bool entero) {
+        if (leidos) leidos->push_back({desde, hasta, entero});
+    };
     LectorPref lec(texto);
     int n = 0;
     int cursor = 0;
@@ -134,6 +209,8 @@ void TextoAPref(char *codigos, char *texto)
         if (alt < 0 && par < 0) break;
 
         const bool esAlt = alt >= 0 && alt < kLeidoTextoPref && (par < 0 || alt < par);
+        // The stretches of this item, noted once it is stored.
+        Leido primero{alt, alt + 3, true}, segundo{-1, -1, true};
         if (esAlt) {
             item[0] = 'T';
             cursor = par;
@@ -148,12 +225,18 @@ void TextoAPref(char *codigos, char *texto)
             } else {
                 lec.Rango(par, item[2], item[3]);
             }
+            primero = {item[0] == '@' ? par - 1 : par - 2, lec.FinRango(par),
+                       tipo == 'B' ? lec.BloquesEnteros(par) : lec.RangoEntero(par, item[2], item[3])};
             cursor = par;
             if (tipo == 'I') {
                 const int par2 = lec.Busca(par + 1, '(');
                 if (par2 < 0 || par2 >= kLeidoTextoPref) break;
                 alterna[0] = lec.DiaAlternativo(par2);
                 lec.Rango(par2, alterna[2], alterna[3]);
+                segundo = {alterna[0] == '@' ? par2 : par2 - 1, lec.FinRango(par2),
+                           lec.RangoEntero(par2, alterna[2], alterna[3])};
+                // A day of one range without one of the other is dropped.
+                if ((item[0] == '@') != (alterna[0] == '@')) primero.entero = segundo.entero = false;
                 if (item[0] == '@' || alterna[0] == '@') item[0] = alterna[0] = '@';
                 hayAlterna = true;
                 cursor = par2;
@@ -161,35 +244,82 @@ void TextoAPref(char *codigos, char *texto)
         }
 
         std::memcpy(codigos + 4 * n++, item, 4);
-        if (n == kItemsPref) break; // an "I" item here loses its alternative
-        if (hayAlterna) std::memcpy(codigos + 4 * n++, alterna, 4);
+        // An "I" item here loses its alternative, and is no condition.
+        nota(primero.desde, primero.hasta, primero.entero && !(hayAlterna && n == kItemsPref));
+        if (n == kItemsPref) break;
+        if (hayAlterna) {
+            std::memcpy(codigos + 4 * n++, alterna, 4);
+            nota(segundo.desde, segundo.hasta, segundo.entero);
+        }
         if (n >= kItemsPref || cursor < 0 || cursor >= kLeidoTextoPref) break;
         if (!esAlt) ++cursor;
     }
 }
 
-bool TextoPrefLegible(const char *texto)
+} // namespace
+
+void TextoAPref(char *codigos, char *texto)
+{
+    Convierte(codigos, texto, nullptr);
+}
+
+std::vector<std::pair<int, int>> TramosNoLeidos(const char *texto)
 {
     std::string t(texto ? texto : "");
-    // Each item the text writes opens one range ("x(1,3)", and both ranges
-    // of an alternative pair), or is an alternation mark; the conversion
-    // makes one code of each.
-    int escritos = 0;
-    bool algo = false;
-    const std::size_t leido = std::min<std::size_t>(t.size(), kLeidoTextoPref);
-    for (std::size_t k = 0; k < leido; ++k) {
-        const unsigned char c = static_cast<unsigned char>(t[k]);
-        escritos += c == '(';
-        algo = algo || std::isalnum(c);
-        for (const char *alt : {"Alt", "alt", "ALT"})
-            if (t.compare(k, 3, alt) == 0) ++escritos;
-    }
+    std::vector<Leido> leidos;
     char codigos[kAnchoPref];
-    TextoAPref(codigos, t.data());
-    int leidos = 0;
-    for (int i = 0; i < kItemsPref; ++i)
-        leidos += codigos[4 * i] != 0;
-    return leidos == escritos && (escritos > 0 || !algo);
+    Convierte(codigos, t.data(), &leidos);
+    const int largo = int(t.size());
+    auto separa = [&t](int k) { return std::strchr(" ,;\t\r\n", t[std::size_t(k)]) != nullptr; };
+    // Every character an item was read from, and the stretches of the items
+    // not read as they are written.
+    std::vector<bool> leido(std::size_t(largo), false);
+    std::vector<std::pair<int, int>> tramos;
+    for (const Leido &l : leidos) {
+        const int desde = std::clamp(l.desde, 0, largo), hasta = std::clamp(l.hasta, desde, largo);
+        for (int k = desde; k < hasta; ++k)
+            leido[std::size_t(k)] = true;
+        if (!l.entero) tramos.emplace_back(desde, hasta);
+    }
+    // The rest, but for the blanks and signs that part the items.
+    for (int k = 0; k < largo;) {
+        if (leido[std::size_t(k)] || separa(k)) {
+            ++k;
+            continue;
+        }
+        int fin = k;
+        for (int j = k; j < largo && !leido[std::size_t(j)]; ++j)
+            if (!separa(j)) fin = j + 1;
+        tramos.emplace_back(k, fin);
+        k = fin;
+    }
+    // In the order of the text, trimmed of separators, and joined where
+    // only separators part them.
+    std::sort(tramos.begin(), tramos.end());
+    std::vector<std::pair<int, int>> r;
+    for (auto [desde, hasta] : tramos) {
+        while (desde < hasta && separa(desde))
+            ++desde;
+        while (hasta > desde && separa(hasta - 1))
+            --hasta;
+        if (desde == hasta) continue;
+        if (!r.empty()) {
+            int entre = r.back().second;
+            while (entre < desde && separa(entre))
+                ++entre;
+            if (entre >= desde) {
+                r.back().second = std::max(r.back().second, hasta);
+                continue;
+            }
+        }
+        r.emplace_back(desde, hasta);
+    }
+    return r;
+}
+
+bool TextoPrefLegible(const char *texto)
+{
+    return TramosNoLeidos(texto).empty();
 }
 
 std::string PrefATexto(const char *codigos)

@@ -11,6 +11,8 @@
 // blocks and "@"). An unused item is four zero bytes.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // Characters of a preference text that take part in the conversion.
 inline constexpr int kLeidoTextoPref = 80;
@@ -22,10 +24,16 @@ inline constexpr int kAnchoTextoPref = 123;
 // What cannot be read ends the conversion; the items made so far stay.
 void TextoAPref(char *codigos, char *texto);
 
-// Whether TextoAPref reads every condition the text writes: false when an
-// item cannot be read (the conversion stops there and drops the rest), when
-// there are more items than the ten codes hold, or when the text holds
-// letters or digits but no condition at all.
+// The parts of a condition text that TextoAPref does not read as they are
+// written, as [from, to) positions in the text, in its order: what is no
+// condition ("qq", a day letter before none); an item whose range is not
+// written whole or is cut to the day ("Lx(0", "Lx(1,25)" in a day of 6
+// hours); an item that cannot be read and every one after it (the
+// conversion stops there), and those beyond the ten codes or the first 80
+// characters. The blanks, commas and semicolons that part the items are
+// none of them.
+std::vector<std::pair<int, int>> TramosNoLeidos(const char *texto);
+// Whether TextoAPref reads the whole text as it is written (no TramosNoLeidos).
 bool TextoPrefLegible(const char *texto);
 
 // The text of the codes into a buffer of at least kAnchoTextoPref bytes.

@@ -229,8 +229,8 @@ void TMarcoDatos::CreaPaginaPGA()
     const auto caja = [this](const char *nombre, const QString &mascara, int longitud) {
         auto *e = new CajaPGA(Draw3D4);
         e->setObjectName(QLatin1String(nombre));
-        e->setMaxLength(longitud);
         if (!mascara.isEmpty()) e->setValidator(new ValidadorMascara(Mascara(mascara), e));
+        PonLargoLetras(e, longitud);
         return e;
     };
     const auto lista = [this](const char *nombre, const QStringList &elementos) {

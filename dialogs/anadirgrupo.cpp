@@ -263,16 +263,17 @@ TFormAnadirGrupo::TFormAnadirGrupo(QWidget *owner)
     connect(EdAbrev, &QLineEdit::textChanged, this, [this] { EdAbrevChange(); });
     wwDBLookupComboNivCur->OnChange = [this] { wwDBLookupComboNivCurChange(); };
 
-    // The template, as the template editor chooses it, and its tables.
+    // The template, as the template editor chooses it, and its tables;
+    // opening does not make it the template in force.
+    QStringList fallos;
     {
         const QStringList lista = ListaPlantillas();
         cbPlantillas->addItems(lista);
         const QString elegida = PlantillaInicial(lista);
         cbPlantillas->setCurrentIndex(lista.indexOf(elegida));
-        dm.ApuntaPlantillas(elegida);
-        cbPlantillasChange();
+        fallos = AbrePlantilla(elegida);
+        PrimerCurso();
     }
-    QStringList fallos;
     auto abre = [&fallos](plat::Tabla &t) {
         try {
             if (!t.Active()) t.Open();
@@ -280,8 +281,7 @@ TFormAnadirGrupo::TFormAnadirGrupo(QWidget *owner)
             if (!fallos.contains(e.Texto())) fallos << e.Texto();
         }
     };
-    for (plat::Tabla *t : {&dm.TablaNivCurPl, &dm.TablaAsigCurPl, &dm.TablaNomAsgPl, &dm.TablaNomAsgPlList,
-                           &dm.TablaAsigTemp, &dm.TablaNomAsgList, &dm.TablaProfList})
+    for (plat::Tabla *t : {&dm.TablaAsigTemp, &dm.TablaNomAsgList, &dm.TablaProfList})
         abre(*t);
     grupos2_->SetIndexName(QStringLiteral("N"));
     grupos_->SetIndexName(QStringLiteral("ABREV"));
@@ -337,6 +337,7 @@ TFormAnadirGrupo::TFormAnadirGrupo(QWidget *owner)
     }
     wwDBNavigator2->PonTabla(grupos2_.get());
     wwDBGridGrupos->OnRowChanged = [this] { wwDBGridGruposRowChanged(); };
+    connect(cbPlantillas, &QComboBox::currentIndexChanged, this, [this] { cbPlantillasChange(); });
 
     // Rows of the group's list are added and removed, never edited in place:
     // only the row being inserted takes typing.
@@ -401,15 +402,33 @@ void TFormAnadirGrupo::FormCreate()
 
 void TFormAnadirGrupo::cbPlantillasChange()
 {
-    TDataMod &dm = *DataMod;
-    dm.ApuntaPlantillas(cbPlantillas->currentText());
+    // The template chosen is read as the template editor reads it, and is
+    // the template in force from now on: its levels and courses are offered,
+    // and the group takes its subjects and names.
+    const QString nombre = cbPlantillas->currentText();
+    const QStringList fallos = AbrePlantilla(nombre);
+    EligePlantilla(nombre);
+    PrimerCurso();
+    // The first level and course is the one shown: the group is formed of it.
+    if (DataMod->TablaNivCurPl.Active() && !DataMod->TablaNivCurPl.IsEmpty()) {
+        wwDBLookupComboNivCurChange();
+    } else {
+        lnivelcur->setText(QStringLiteral("----"));
+        EdGrupoChange();
+    }
+    if (!fallos.isEmpty())
+        plat::Ui().Caja(fallos.join(QLatin1Char('\n')), TituloAtencion, plat::Icono::Error,
+                        plat::Botones::Ok);
+}
+
+void TFormAnadirGrupo::PrimerCurso()
+{
+    plat::Tabla &c = DataMod->TablaNivCurPl;
     try {
-        dm.TablaNivCurPl.Open();
-        dm.TablaNivCurPl.First();
-        wwDBLookupComboNivCur->PonTexto(dm.TablaNivCurPl.IsEmpty() ? QString()
-                                                                   : Texto(dm.TablaNivCurPl, "NIVCUR"));
-    } catch (const plat::ErrorTabla &) {
-        // Told once the dialog's tables are opened.
+        if (c.Active()) c.First();
+        wwDBLookupComboNivCur->PonTexto(!c.Active() || c.IsEmpty() ? QString() : Texto(c, "NIVCUR"));
+    } catch (const plat::ErrorTabla &e) {
+        Informa(e);
     }
     VaciaLista();
 }
@@ -481,7 +500,13 @@ void TFormAnadirGrupo::EdGrupoChange()
     plat::Tabla &c = DataMod->TablaNivCurPl;
     const bool hay = c.Active() && !c.IsEmpty();
     const QString nivel = hay ? Texto(c, "NIVEL") : QString(), curso = hay ? Texto(c, "CURSO") : QString();
-    const QString abrev = EdTurno->text().left(1) + nivel.left(1) + curso.left(1) + EdGrupo->text().left(1);
+    // The first letter of each, whole (one of two UTF-16 units, an emoji,
+    // is not cut in half).
+    auto primera = [](const QString &t) {
+        return t.left(t.size() > 1 && t[0].isHighSurrogate() && t[1].isLowSurrogate() ? 2 : 1);
+    };
+    const QString abrev =
+        primera(EdTurno->text()) + primera(nivel) + primera(curso) + primera(EdGrupo->text());
     if (EdAbrev->text() == abrev)
         EdAbrevChange();
     else

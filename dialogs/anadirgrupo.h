@@ -91,6 +91,9 @@ private:
     // Before a row of "Grupos creados" goes: the group's slot and entries.
     void TablaGrup2BeforeDelete(plat::Tabla &t);
     void MuestraNivCur();
+    // The first level and course of the template shown in its combo, the
+    // lists emptied.
+    void PrimerCurso();
 
     std::unique_ptr<plat::Tabla> grupos2_, grupos_, asig_, nombres_;
     std::unique_ptr<plat::EnlaceFuncion> enlaceTemp_, enlaceGrupos_;

@@ -127,6 +127,29 @@ bool CreaPlantilla(const QString &nombre)
     return true;
 }
 
+QStringList AbrePlantilla(const QString &nombre)
+{
+    TDataMod &dm = *DataMod;
+    dm.ApuntaPlantillas(nombre);
+    // A template that lacks a table is told once; the others open.
+    QStringList fallos;
+    for (plat::Tabla *t : {&dm.TablaNomAsgPl, &dm.TablaNomAsgPlList, &dm.TablaNivCurPl, &dm.TablaNivCurPlList,
+                           &dm.TablaAsigCurPl}) {
+        try {
+            t->Open();
+        } catch (const plat::ErrorTabla &e) {
+            if (!fallos.contains(e.Texto())) fallos << e.Texto();
+        }
+    }
+    return fallos;
+}
+
+void EligePlantilla(const QString &nombre)
+{
+    const QString antes = PlantillaActual;
+    if (FijaPlantillaActual(nombre) && PlantillaActual != antes) MarcaConfigModificada();
+}
+
 // ---------------------------------------------------------------- the window
 
 TMarcoPlanti::TMarcoPlanti(QWidget *owner) : FormaModal(owner)
@@ -440,26 +463,16 @@ bool TMarcoPlanti::Apunta(const QString &nombre)
     // A row the checks refuse keeps the user on this template to correct it.
     for (plat::Tabla *t : {&dm.TablaNomAsgPl, &dm.TablaNivCurPl, &dm.TablaAsigCurPl})
         if (!dialogo::PostaPendiente(*t)) return false;
-    dm.ApuntaPlantillas(nombre);
-    AbreTablas();
+    AbreTablas(nombre);
     return true;
 }
 
-void TMarcoPlanti::AbreTablas()
+void TMarcoPlanti::AbreTablas(const QString &nombre)
 {
     TDataMod &dm = *DataMod;
     ++ocupado_;
     dm.TablaAsigCurPl.SetIndexName(QStringLiteral("N"));
-    // A template that lacks a table is told once; the others open.
-    QStringList fallos;
-    for (plat::Tabla *t : {&dm.TablaNomAsgPl, &dm.TablaNomAsgPlList, &dm.TablaNivCurPl, &dm.TablaNivCurPlList,
-                           &dm.TablaAsigCurPl}) {
-        try {
-            t->Open();
-        } catch (const plat::ErrorTabla &e) {
-            if (!fallos.contains(e.Texto())) fallos << e.Texto();
-        }
-    }
+    const QStringList fallos = AbrePlantilla(nombre);
     dm.TablaNomAsgPl.SetIndexName(QStringLiteral("N"));
     LeeNombresPl();
     --ocupado_;
@@ -484,18 +497,24 @@ void TMarcoPlanti::cbPlantillasChange()
         return;
     }
     actual_ = nombre;
-    // The data set's configuration keeps the template chosen: a change is
-    // asked about when the data set is left.
-    const QString antes = PlantillaActual;
-    if (FijaPlantillaActual(nombre) && PlantillaActual != antes) MarcaConfigModificada();
+    EligePlantilla(nombre);
     PageControl->PonPaginaActiva(TabNomAsg);
 }
 
 namespace {
 
+// A template is a folder of its own directly under Plantillas: a name that
+// would reach another folder is refused as the box's form.
+QString NombrePlantillaMal(const QString &texto)
+{
+    const QString nombre = texto.trimmed();
+    if (nombre.isEmpty() || plat::EsNombrePlano(nombre)) return {};
+    return Mensaje(txt::Otros::SPlantillaConCarpeta);
+}
+
 // The name of a new template: the configuration file keeps it as the current
-// template in at most 40 bytes, so OK refuses one it could not keep whole,
-// and the box stays with it to be mended.
+// template in at most 40 bytes, so OK refuses one it could not keep whole or
+// that names no folder of its own, and the box stays with it to be mended.
 class PideNombrePlantilla : public QInputDialog
 {
 public:
@@ -512,7 +531,7 @@ protected:
     {
         // The line exists once the dialog is laid out to show.
         if (auto *linea = findChild<QLineEdit *>())
-            dialogo::CajaGuardable(linea, {40, false, dialogo::Archivo::Configuracion});
+            dialogo::CajaGuardable(linea, {40, false, dialogo::Archivo::Configuracion, NombrePlantillaMal});
         QInputDialog::showEvent(e);
     }
     void done(int r) override
@@ -530,7 +549,12 @@ void TMarcoPlanti::BCrearPlantillaClick()
     PideNombrePlantilla pide(this);
     if (pide.exec() != QDialog::Accepted) return;
     const QString nombre = pide.textValue().trimmed();
-    if (!CreaPlantilla(nombre)) return;
+    if (!CreaPlantilla(nombre)) {
+        const QString carpeta = plat::Une(plat::DirPrograma(), QStringLiteral("plantillas/") + nombre);
+        plat::Ui().Caja(MensajeF(txt::Otros::SPlantillaNoCreada, {nombre, QDir::toNativeSeparators(carpeta)}),
+                        TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
+        return;
+    }
     cbPlantillas->addItem(nombre);
     {
         const QSignalBlocker quieto(cbPlantillas);

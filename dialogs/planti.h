@@ -46,6 +46,15 @@ QString PlantillaInicial(const QStringList &lista);
 // nothing made, for a name with folder parts or a folder that cannot be
 // created.
 bool CreaPlantilla(const QString &nombre);
+// The data module's template tables pointed at the template `nombre` (a
+// listed name; "" the base set) and opened: the names, the levels and
+// courses and their subjects. The failures of the tables that would not
+// open, each once, for the caller to tell.
+QStringList AbrePlantilla(const QString &nombre);
+// `nombre` becomes the template in force (PlantillaActual), which the
+// configuration files keep: the data set's is marked changed when it
+// changed, so that leaving the data set asks about it.
+void EligePlantilla(const QString &nombre);
 
 class TMarcoPlanti : public FormaModal
 {
@@ -107,7 +116,7 @@ private:
     // The template tables pointed at `nombre` and opened; false, with
     // nothing changed, when a row being typed was refused by the checks.
     bool Apunta(const QString &nombre);
-    void AbreTablas();
+    void AbreTablas(const QString &nombre);
     void Restringe();
     QString NombreTabla(const plat::Tabla *t) const;
     std::unique_ptr<plat::EnlaceFuncion> enlaceNomAsg_, enlaceNivCur_;

@@ -819,36 +819,55 @@ bool TFormPref::ConfirmaTexto(Parte &p)
             if (plat::ComparaAnsiSinCaso(std::string_view(t).substr(k, 3), "alt") == 0)
                 t.replace(k, 3, "---");
         // Nor a room any capacity item: its digit code, its "(" and the
-        // character before the digit become blanks.
+        // character before the digit are taken out, so that the parser
+        // skips it. They are put out of the way with a sign no condition
+        // reads (rather than blanks, which part items), so that the item is
+        // named as not read; the ")" of an item before and a sign that parts
+        // the items stay as they are.
+        constexpr char kFuera = '\x01';
         if (p.tipo == 'a')
             for (std::size_t k = 1; k < hasta; ++k)
                 if (t[k] == '(' && t[k - 1] >= '1' && t[k - 1] <= '9') {
-                    t[k] = t[k - 1] = ' ';
-                    if (k >= 2) t[k - 2] = ' ';
+                    t[k] = t[k - 1] = kFuera;
+                    if (k >= 2 && !std::strchr(") ,;\t\r\n", t[k - 2])) t[k - 2] = kFuera;
                 }
     }
-    if (!TextoPrefLegible(t.c_str())) {
-        const QString tecleado = p.edit->toPlainText();
-        p.edit->PonTextoCRLF(plat::DesdeAnsi(p.texto));
-        p.edit->document()->setModified(false);
-        plat::Ui().Caja(MensajeF(txt::Otros::SPrefNoValida, {tecleado}), TituloAtencion,
-                        plat::Icono::Exclamacion, plat::Botones::Ok);
-        return false;
+    // What the conversion does not read as it is written is dropped, as the
+    // conversion drops it, and named as the user typed it (the markers
+    // taken out above stand where they were typed, one letter a byte).
+    const std::vector<std::pair<int, int>> tramos = TramosNoLeidos(t.c_str());
+    QStringList noLeido;
+    if (!tramos.empty()) {
+        const QList<uint> letras = p.edit->TextoCRLF().toUcs4();
+        for (const auto &[desde, hasta] : tramos) {
+            QString tramo;
+            for (int k = desde; k < hasta && k < letras.size(); ++k)
+                tramo += QString::fromUcs4(reinterpret_cast<const char32_t *>(&letras[k]), 1);
+            noLeido << QStringLiteral("«%1»").arg(tramo.replace(QLatin1String("\r\n"), QLatin1String(" ")));
+        }
     }
     char codigos[kAnchoPref];
     TextoAPref(codigos, t.data());
     CopiaTexto(p.texto, 100, PrefATexto(codigos));
     p.edit->document()->setModified(false);
+    if (!noLeido.isEmpty()) {
+        // The box shows what was kept before the user reads what was not.
+        p.edit->PonTextoCRLF(plat::DesdeAnsi(p.texto));
+        p.edit->document()->setModified(false);
+        plat::Ui().Caja(MensajeF(txt::Otros::SPrefNoLeida, {noLeido.join(QStringLiteral(", "))}),
+                        TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+    }
     char *pref = nullptr;
     if (p.tipo == 's') {
         if (AsigActual) pref = AsigActual->PREF;
     } else if (const int id = RegistroDe(p); id != IdVacio) {
         pref = p.lista[id].PREF;
     }
-    if (!pref || std::memcmp(pref, codigos, kAnchoPref) == 0) return true;
-    std::memcpy(pref, codigos, kAnchoPref);
-    DatosModificados = 1;
-    return true;
+    if (pref && std::memcmp(pref, codigos, kAnchoPref) != 0) {
+        std::memcpy(pref, codigos, kAnchoPref);
+        DatosModificados = 1;
+    }
+    return noLeido.isEmpty();
 }
 
 bool TFormPref::TomaTextoTecleado(Parte &p)

@@ -190,9 +190,9 @@ private:
     // from while that record lives, else the one its abbreviation names;
     // IdVacio when none.
     int RegistroDe(const Parte &p) const;
-    // The text commit of one part. A text the conversion cannot read whole
-    // is refused, said so, and the box shows the part's text as it was:
-    // false then.
+    // The text commit of one part: what the conversion reads is kept, and
+    // the box shows it in its own form. What it does not read as it is
+    // written is named to the user: false then.
     bool ConfirmaTexto(Parte &p);
     // A text still being typed into the part's box (the buttons take no
     // focus from it) committed before a button takes the part's text;

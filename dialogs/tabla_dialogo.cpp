@@ -89,7 +89,7 @@ constexpr char kCelda[] = "guardableCelda";
 void CajaGuardable(QLineEdit *caja, Guardable g)
 {
     Marca(caja, g);
-    caja->setMaxLength(g.largo > 0 ? g.largo : kSinLargo);
+    PonLargoLetras(caja, g.largo);
     // A line that already names the keys it refuses (a lookup combo's)
     // is not told twice.
     if (!caja->property("guardableAvisa").toBool()) {

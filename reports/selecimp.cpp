@@ -17,6 +17,7 @@
 #include "ui/combobusqueda.h"
 #include "ui/controltamano.h"
 #include "ui/fuentes.h"
+#include "ui/mascara.h"
 #include "ui/traduccion.h"
 
 #include <algorithm>
@@ -176,7 +177,7 @@ void TFormSelecImprimir::CreaComponentes()
     LabAbrev->setWordWrap(true);
     EdAbrevHorarios = edicion("EdAbrevHorarios");
     // The list and the department are held in texts of 100 bytes.
-    EdAbrevHorarios->setMaxLength(97);
+    PonLargoLetras(EdAbrevHorarios, 97);
     LDepart = etiqueta(txt::SelecImprimir::LDepart);
     EdDepart = new ComboBusqueda(this);
     EdDepart->setObjectName(QStringLiteral("EdDepart"));

@@ -32,6 +32,7 @@
 #include "ui/busqueda.h"
 #include "ui/formas.h"
 #include "ui/fuentes.h"
+#include "ui/mascara.h"
 #include "ui/paginas.h"
 #include "ui/rejilladatos.h"
 #include "ui/traduccion.h"
@@ -406,7 +407,7 @@ void TMarcoSoluc::CreaComentarios()
     LAplicar = Nombra(new QLabel(caja), s::LAplicar);
     EdAplicar = new QLineEdit(caja);
     EdAplicar->setObjectName(QStringLiteral("EdAplicar"));
-    EdAplicar->setMaxLength(10);
+    PonLargoLetras(EdAplicar, 10);
     EdAplicar->setFixedWidth(EdAplicar->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 11);
     LAplicar->setBuddy(EdAplicar);
     fila->addWidget(LComentIndiv, 1);

@@ -26,8 +26,13 @@ struct ComboBusqueda::Enlace : plat::EnlaceDatos
         combo->MuestraCampo();
     }
     // The cursor is about to leave or post the row the combo shows: what
-    // was typed goes into it first, as leaving the combo would.
-    void RecogeEdicion() override { combo->Escribe(); }
+    // was typed goes into it first, as leaving the combo would; a text
+    // refused to be corrected stops the move or post, as an edit box's does.
+    void RecogeEdicion() override
+    {
+        combo->Escribe();
+        if (!combo->aCorregir_.isNull()) throw plat::Aborta{};
+    }
     ComboBusqueda *combo;
     bool escribiendo = false;
 };
@@ -79,7 +84,7 @@ void ComboBusqueda::PonTexto(const QString &texto)
 
 void ComboBusqueda::PonLongitudMaxima(int n)
 {
-    linea_->setMaxLength(n > 0 ? n : 32767);
+    PonLargoLetras(linea_, n);
 }
 
 void ComboBusqueda::PonTablaLista(plat::Tabla *tabla)

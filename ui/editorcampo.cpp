@@ -23,8 +23,15 @@ struct EditorCampo::Enlace : plat::EnlaceDatos
         editor->Muestra();
     }
     // The cursor is about to leave or post the row the box shows: what was
-    // typed goes into it first, as leaving the box would.
-    void RecogeEdicion() override { editor->Escribe(); }
+    // typed goes into it first, as leaving the box would. A text refused to
+    // be corrected stops the move or the post that asked for it, as a check
+    // that refuses the row does: the row stays in front, and the box offers
+    // the text again.
+    void RecogeEdicion() override
+    {
+        editor->Escribe();
+        if (!editor->aCorregir_.isNull()) throw plat::Aborta{};
+    }
     EditorCampo *editor;
     bool escribiendo = false;
 };
@@ -77,7 +84,7 @@ void EditorCampo::Muestra()
             setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), this));
             setMaxLength(c->Ancho() > 0 ? c->Ancho() : 32767);
         } else if (!numero) {
-            setMaxLength(c->Ancho() > 0 ? c->Ancho() : 32767);
+            PonLargoLetras(this, c->Ancho());
         }
     }
     const QString texto = c ? c->AsString() : QString();

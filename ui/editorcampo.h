@@ -16,8 +16,9 @@
 //
 // A value the cursor refuses (a handler's Aborta) leaves the field as it
 // was; one refused to be corrected (RechazoTecleado) stays typed in the box,
-// which takes the focus back once the refusal is told; a failure of the
-// table is shown. Without a row to show the box is empty and takes no
+// which takes the focus back once the refusal is told, and until then stops
+// the cursor leaving or posting its row (as a check that refuses the row
+// does); a failure of the table is shown. Without a row to show the box is empty and takes no
 // typing.
 
 #include "ui/foco.h"

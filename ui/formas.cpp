@@ -16,11 +16,12 @@ void Memo::PonLongitudMaxima(int n)
 }
 
 namespace {
+// Whole letters, a line break stored as two.
 int LongitudGuardada(QStringView t)
 {
-    int n = 0;
+    int n = CuentaLetras(t);
     for (QChar c : t)
-        n += c == QChar::ParagraphSeparator || c == QLatin1Char('\n') ? 2 : 1;
+        n += c == QChar::ParagraphSeparator || c == QLatin1Char('\n') ? 1 : 0;
     return n;
 }
 } // namespace
@@ -28,7 +29,7 @@ int LongitudGuardada(QStringView t)
 int Memo::Longitud() const
 {
     // Blocks are lines: every break between two of them is stored as CR LF.
-    return document()->characterCount() - 1 + document()->blockCount() - 1;
+    return LongitudGuardada(toPlainText());
 }
 
 int Memo::Cabe() const
@@ -54,7 +55,8 @@ void Memo::keyPressEvent(QKeyEvent *e)
     if (maximo_ > 0 && !isReadOnly()) {
         const bool salto = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
         const QString t = e->text();
-        const bool escribe = salto || (!t.isEmpty() && t.at(0).isPrint()) || e->key() == Qt::Key_Tab;
+        const bool escribe = salto || (!t.isEmpty() && (t.at(0).isPrint() || t.at(0).isHighSurrogate())) ||
+                             e->key() == Qt::Key_Tab;
         if (escribe && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
             Cabe() < (salto ? 2 : LongitudGuardada(t))) {
             AvisaLargoMaximo(this, maximo_, cursorRect());
@@ -73,9 +75,16 @@ void Memo::insertFromMimeData(const QMimeData *datos)
     }
     QString t = datos->text();
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    // Whole letters only: one of two UTF-16 units is taken or left whole.
     int cabe = Cabe(), n = 0;
-    while (n < t.size() && cabe >= (t.at(n) == QLatin1Char('\n') ? 2 : 1))
-        cabe -= t.at(n++) == QLatin1Char('\n') ? 2 : 1;
+    while (n < t.size()) {
+        const int unidades =
+            t.at(n).isHighSurrogate() && n + 1 < t.size() && t.at(n + 1).isLowSurrogate() ? 2 : 1;
+        const int ocupa = t.at(n) == QLatin1Char('\n') ? 2 : 1;
+        if (cabe < ocupa) break;
+        cabe -= ocupa;
+        n += unidades;
+    }
     textCursor().insertText(t.left(n));
     ensureCursorVisible();
     if (n < t.size()) AvisaLargoMaximo(this, maximo_, cursorRect());

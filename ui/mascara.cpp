@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolTip>
 #include <QWidget>
 
@@ -218,6 +219,67 @@ QString RechazoNumero(const QString &texto, int desde, int hasta)
     return FueraDeMargen(t, desde, hasta);
 }
 
+int CuentaLetras(QStringView texto)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i)
+        if (!(texto[i].isLowSurrogate() && i > 0 && texto[i - 1].isHighSurrogate())) ++n;
+    return n;
+}
+
+namespace {
+
+// The length of a line in letters, in front of the line's own validator.
+class ValidadorLargo : public QValidator
+{
+public:
+    ValidadorLargo(int largo, const QValidator *previo, QObject *padre)
+        : QValidator(padre), largo_(largo), previo_(previo)
+    {
+    }
+    State validate(QString &texto, int &posicion) const override
+    {
+        excedido_ = largo_ > 0 && CuentaLetras(texto) > largo_;
+        if (excedido_) return Invalid;
+        return previo_ ? previo_->validate(texto, posicion) : Acceptable;
+    }
+    void fixup(QString &texto) const override
+    {
+        if (previo_) previo_->fixup(texto);
+    }
+    int largo_;
+    // The last text refused was refused for its length.
+    mutable bool excedido_ = false;
+
+private:
+    QPointer<const QValidator> previo_;
+};
+
+const ValidadorLargo *LargoDe(const QLineEdit *l)
+{
+    return l ? dynamic_cast<const ValidadorLargo *>(l->validator()) : nullptr;
+}
+
+} // namespace
+
+void PonLargoLetras(QLineEdit *linea, int largo)
+{
+    if (!linea) return;
+    // The line's own length would cut a letter before the validator sees it.
+    linea->setMaxLength(kSinLargo);
+    if (auto *v = const_cast<ValidadorLargo *>(LargoDe(linea))) {
+        v->largo_ = largo;
+        return;
+    }
+    linea->setValidator(new ValidadorLargo(largo, linea->validator(), linea));
+}
+
+int LargoLetras(const QLineEdit *linea)
+{
+    const ValidadorLargo *v = LargoDe(linea);
+    return v ? v->largo_ : 0;
+}
+
 namespace {
 
 void Avisa(QWidget *campo, QRect zona, const QString &texto)
@@ -232,6 +294,12 @@ void Avisa(QWidget *campo, QRect zona, const QString &texto)
 void AvisaTeclaRechazada(QWidget *campo, QRect zona)
 {
     if (!campo) return;
+    // A line of whole letters that refused the key or the paste for its
+    // length names the length.
+    if (const ValidadorLargo *v = LargoDe(qobject_cast<QLineEdit *>(campo)); v && v->excedido_) {
+        AvisaLargoMaximo(campo, v->largo_, zona);
+        return;
+    }
     // A line full to its width, nothing chosen that the key would replace,
     // refuses the key for its length, not for what the key is: the width is
     // named.

@@ -61,7 +61,21 @@ private:
     Mascara mascara_;
 };
 
+class QLineEdit;
 class QWidget;
+
+// The letters of a text: a letter of two UTF-16 units (an emoji, a letter
+// beyond the first plane) counts once.
+int CuentaLetras(QStringView texto);
+// The length of a line in whole letters: a key, a paste or a drop that
+// would make its text longer than `largo` letters is refused whole where it
+// is typed, the length named, so that no letter is ever kept in half (a
+// line's own maximum length counts UTF-16 units and cuts one in two). A
+// validator the line has is kept and asked after the length; one set later
+// takes the length's place. 0: no length but the validator's.
+void PonLargoLetras(QLineEdit *linea, int largo);
+// The length PonLargoLetras gave the line; 0 when none.
+int LargoLetras(const QLineEdit *linea);
 
 // A number field takes what is typed whole and checks it when the typing
 // ends: a minus or a letter dropped as it is typed would leave the rest to

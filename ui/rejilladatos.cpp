@@ -265,15 +265,17 @@ protected:
             auto *l = new QLineEdit(padre);
             l->setFrame(false);
             QObject::connect(l, &QLineEdit::inputRejected, l, [l] { AvisaTeclaRechazada(l); });
-            if (f->Ancho() > 0) l->setMaxLength(f->Ancho());
             if (EsNumero(e, *f)) {
                 // Checked whole when the cell is left (setModelData).
                 l->setMaxLength(kLargoNumero);
-            } else if (e && e->tipo == Editor::Tipo::Mascara) {
-                l->setValidator(new ValidadorMascara(e->mascara, l));
-            } else if (f->Tipo() == TipoCampo::Real) {
-                l->setValidator(new QRegularExpressionValidator(
-                    QRegularExpression(QStringLiteral("-?\\d*[.,]?\\d*")), l));
+            } else {
+                if (e && e->tipo == Editor::Tipo::Mascara) {
+                    l->setValidator(new ValidadorMascara(e->mascara, l));
+                } else if (f->Tipo() == TipoCampo::Real) {
+                    l->setValidator(new QRegularExpressionValidator(
+                        QRegularExpression(QStringLiteral("-?\\d*[.,]?\\d*")), l));
+                }
+                PonLargoLetras(l, std::max(f->Ancho(), 0));
             }
             w = l;
         }

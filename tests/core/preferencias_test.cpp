@@ -3,6 +3,7 @@
 #include "support/modelo_vacio.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST_F(Preferencias, ATextIsLegibleWhenEveryConditionItWritesIsRead)
         {" ,\r\n", true},
         {"Lx(1,3), Alt, p(0,2)", true},
         {"LI(1,2)M(2,3)", true},
-        {"x(0,2)---p(3,4)", true}, // a teacher's text with its alternative marker taken out
+        {"x(0,2)---p(3,4)", false}, // a teacher's alternative marker taken out is not read
         {"lx(1,3)", true},
         {"Lq(1,2)", false},                // a kind that is none
         {"Lx(1,3) Mq(1,2) p(0,2)", false}, // the rest would be dropped
@@ -103,6 +104,49 @@ TEST_F(Preferencias, ATextIsLegibleWhenEveryConditionItWritesIsRead)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.texto);
         EXPECT_EQ(TextoPrefLegible(c.texto.c_str()), c.legible);
+    }
+}
+
+// What the conversion does not read as it is written, named as the text
+// has it: words and signs that are no condition, an item half written or
+// cut to the day, the item that cannot be read and all after it, and what
+// lies beyond the ten codes or the 80 characters. The blanks, commas and
+// semicolons between items are none of it.
+TEST_F(Preferencias, ThePartsNotReadAreThoseTheConversionDropsOrReadsOtherwise)
+{
+    std::string diez;
+    for (int i = 0; i < 10; ++i)
+        diez += "x(1,2) ";
+    const struct
+    {
+        std::string texto;
+        std::vector<std::string> noLeido;
+    } casos[] = {
+        {"Lx(0,1) qq", {"qq"}},
+        {"Lx(0,1) zz Mx(1,2)", {"zz"}},
+        {"Lx(0", {"Lx(0"}},
+        {"Lx(1,3), Alt; p(0,2)\r\nMx(2)", {}},
+        {"Lx(1,25)", {"Lx(1,25)"}}, // beyond the six-hour day
+        {"Lx(1,3) Mq(1,2) p(0,2)", {"Mq(1,2) p(0,2)"}},
+        {"Qx(1,2)", {"Q"}}, // no day letter: the rest is read
+        {"Lx(1 2)", {"Lx(1 2)"}},
+        {"Lx(1" + kMedia1 + ",2)", {}},
+        {"LI(1,2)M(2,3)", {}},
+        {"LI(1,2)", {"LI(1,2)"}},
+        {"LI(1,2)(2,3)", {"LI(1,2)(2,3)"}}, // the day of one range only is dropped
+        {"LB(2) MB(9)", {"MB(9)"}},
+        {"Lunes", {"Lunes"}},
+        {"x(0,2)---p(3,4)", {"---"}},
+        {diez + "p(0,2)", {"p(0,2)"}},
+        {std::string(76, ' ') + "Lx(1,3) qq", {"qq"}},
+        {std::string(78, ' ') + "Lx(1,3)", {"Lx(1,3)"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        std::vector<std::string> r;
+        for (const auto &[desde, hasta] : TramosNoLeidos(c.texto.c_str()))
+            r.push_back(c.texto.substr(std::size_t(desde), std::size_t(hasta - desde)));
+        EXPECT_EQ(r, c.noLeido);
     }
 }
 

@@ -14,26 +14,33 @@
 #include "core/preferencias.h"
 #include "dataentry/datos.h"
 #include "dialogs/anadirgrupo.h"
+#include "dialogs/planti.h"
 #include "platform/codepage.h"
 #include "platform/dbf/tabla.h"
 #include "ui/combobusqueda.h"
+#include "ui/editorcampo.h"
 #include "ui/navegador.h"
 #include "ui/paginas.h"
 #include "ui/rejilladatos.h"
 
+#include "support/dbf_propio.h"
+#include "support/gui/cola.h"
 #include "support/gui/programa_abierto.h"
 #include "support/gui/ventanas.h"
+#include "support/interaccion_guionada.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStyle>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -329,4 +336,168 @@ TEST_F(GrupoPlantilla, AGroupWithoutAnAbbreviationIsNotCreated)
     EXPECT_EQ(despues, entradas);
     EXPECT_EQ(Grupo(""), -1);
     EXPECT_EQ(Grupo("*"), -1);
+}
+
+namespace {
+
+// A working table of the program folder as another dBase reader finds it:
+// the rows whose `clave` holds `valor`, each its fields `campos` joined.
+QStringList Filas(const char *tabla, const char *clave, const QString &valor,
+                  std::initializer_list<const char *> campos)
+{
+    const dbf_propio::TablaLeida t =
+        dbf_propio::Lee(plat::BuscaArchivo(plat::Une(plat::DirPrograma(), QLatin1String(tabla))));
+    EXPECT_TRUE(t.error.isEmpty()) << t.error.toStdString();
+    QStringList r;
+    for (int f = 0; f < int(t.filas.size()); ++f) {
+        if (t.Valor(f, QLatin1String(clave)) != valor) continue;
+        QStringList v;
+        for (const char *c : campos)
+            v << t.Valor(f, QLatin1String(c));
+        r << v.join(QLatin1Char('/'));
+    }
+    return r;
+}
+
+} // namespace
+
+// "Plantilla actual" chosen in the dialog, with the mouse from its list or
+// with the keyboard: the template is read as the template editor reads one
+// chosen and becomes the template in force; its first level and course is
+// shown, its common subjects make the group's list and its optional ones
+// wait beside it, a level and course typed is found among its own, and the
+// group created takes its level, subjects and names, as another dBase
+// reader finds the files the dialog wrote.
+TEST_F(GrupoPlantilla, TheTemplateChosenGivesItsLevelsSubjectsAndNames)
+{
+    ASSERT_TRUE(CreaPlantilla(QStringLiteral("otra")));
+    {
+        const QString carpeta = plat::BuscaArchivo(prog.Ruta("Plantillas/otra"));
+        plat::Tabla niveles(carpeta, QStringLiteral("NivCurPl.dbf")),
+            nombres(carpeta, QStringLiteral("NomAsgpl.dbf")),
+            cursos(carpeta, QStringLiteral("AsigCurPl.DBF"));
+        for (plat::Tabla *t : {&niveles, &nombres, &cursos})
+            t->Open();
+        for (const char *nivel : {"OTR", "PRE"}) {
+            niveles.Append();
+            niveles.FieldByName("NIVCUR").SetAsString(QLatin1String(nivel) + "1");
+            niveles.FieldByName("NIVEL").SetAsString(QLatin1String(nivel));
+            niveles.FieldByName("CURSO").SetAsString("1");
+            niveles.Post();
+        }
+        nombres.Append();
+        nombres.FieldByName("ABREV").SetAsString("ROB");
+        nombres.FieldByName("NOMBRE").SetAsString("Robótica");
+        nombres.FieldByName("POND").SetAsInteger(2);
+        nombres.Post();
+        const char *lineas[][5] = {{"OTR1", "ROB", "C", "2", "11"},
+                                   {"OTR1", "TIN", "O", "3", "111"},
+                                   {"PRE1", "MAT", "C", "4", "22"}};
+        const char *campos[] = {"NIVCUR", "ABREV", "BLOQUE", "NHORAS", "SESIONES"};
+        for (const auto &l : lineas) {
+            cursos.Append();
+            for (int k = 0; k < 5; ++k)
+                cursos.FieldByName(QLatin1String(campos[k])).SetAsString(QLatin1String(l[k]));
+            cursos.Post();
+        }
+    }
+    const struct
+    {
+        const char *via, *grupo;
+        std::function<void(QComboBox *)> elige;
+    } vias[] = {
+        {"ratón", "A", [](QComboBox *c) { EligeEnLista(c, QStringLiteral("otra")); }},
+        {"teclado", "B",
+         [](QComboBox *c) {
+             c->setFocus();
+             Pulsa(c, Qt::Key_Down);
+         }},
+    };
+    for (const auto &v : vias) {
+        SCOPED_TRACE(v.via);
+        FijaPlantillaActual(QStringLiteral("general"));
+        const QString abrev = QStringLiteral("O1") + QLatin1String(v.grupo);
+        Dialogo([&](TFormAnadirGrupo *d) {
+            Activa(d);
+            ASSERT_EQ(d->cbPlantillas->currentText(), "general");
+            v.elige(d->cbPlantillas);
+            ASSERT_EQ(d->cbPlantillas->currentText(), "otra");
+            EXPECT_EQ(PlantillaActual, "otra") << "the template in force";
+            EXPECT_EQ(d->wwDBLookupComboNivCur->Texto(), "OTR1");
+            EXPECT_EQ(d->lnivelcur->text(), "OTR 1");
+            EXPECT_EQ(Lista(), QStringList{"ROB"});
+            EXPECT_EQ(d->Optativas(), QStringList{"TIN"});
+            // A level and course typed is found among the template's own.
+            Clic(d->wwDBLookupComboNivCur->Linea());
+            Pulsa(d->wwDBLookupComboNivCur->Linea(), Qt::Key_A, Qt::ControlModifier);
+            Escribe(d->wwDBLookupComboNivCur->Linea(), QStringLiteral("PRE1"));
+            Pulsa(d->wwDBLookupComboNivCur->Linea(), Qt::Key_Tab);
+            EXPECT_TRUE(EsperaQue([&] { return d->lnivelcur->text() == "PRE 1"; }))
+                << d->lnivelcur->text().toStdString();
+            EXPECT_EQ(Lista(), QStringList{"MAT"});
+            Clic(d->wwDBLookupComboNivCur->Linea());
+            Pulsa(d->wwDBLookupComboNivCur->Linea(), Qt::Key_A, Qt::ControlModifier);
+            Escribe(d->wwDBLookupComboNivCur->Linea(), QStringLiteral("OTR1"));
+            Pulsa(d->wwDBLookupComboNivCur->Linea(), Qt::Key_Tab);
+            EXPECT_TRUE(EsperaQue([&] { return d->lnivelcur->text() == "OTR 1"; }));
+            Clic(d->EdGrupo);
+            Escribe(d->EdGrupo, QLatin1String(v.grupo));
+            EXPECT_EQ(d->EdAbrev->text(), abrev);
+            if (QLatin1String(v.via) == QLatin1String("ratón"))
+                GuardaCaptura(d, "anadir_grupo_otra_plantilla");
+            Clic(d->BCrearGrupo);
+        });
+        EXPECT_EQ(Filas("grup.DBF", "ABREV", abrev, {"NIVEL", "CURSO", "GRUPO"}),
+                  QStringList{QStringLiteral("OTR/1/") + QLatin1String(v.grupo)});
+        EXPECT_EQ(Filas("asig.dbf", "GRUP", abrev, {"ASIG", "NHORAS", "SESI"}), QStringList{"ROB/2/11"});
+        EXPECT_EQ(Filas("Nomasg.dbf", "ABREV", "ROB", {"NOMBRE", "POND"}), QStringList{"Robótica/2"});
+    }
+}
+
+// The courses of the template editor after a visit to "Añadir grupo": a
+// level with a letter of two UTF-16 units, typed where the box has one
+// place left, stays whole in the box; ▶ tells the letter, whole, and keeps
+// the course and the text; "Salir" tells it too, and the template's file
+// keeps the level it had, as another dBase reader finds it.
+TEST_F(GrupoPlantilla, AfterTheDialogTheTemplateEditorTellsARefusedLevelOnEveryRoad)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    Dialogo([](TFormAnadirGrupo *) {});
+    for (const char *via : {"▶", "Salir"}) {
+        SCOPED_TRACE(via);
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QStringLiteral("«%1»").arg(emoji), plat::RespOk);
+        EnModal([&] { w->MConfigurarPlantillas->trigger(); },
+                [&](QWidget *m) {
+                    auto *d = qobject_cast<TMarcoPlanti *>(m);
+                    ASSERT_TRUE(d);
+                    QTabBar *p = d->PageControl->Pestanas();
+                    Clic(p, p->tabRect(d->TabCursos->Indice()).center());
+                    ASSERT_TRUE(DataMod->TablaNivCurPl.FindKey({QStringLiteral("BACH1")}));
+                    Clic(d->EditNivel);
+                    Pulsa(d->EditNivel, Qt::Key_End);
+                    Escribe(d->EditNivel, emoji);
+                    EXPECT_EQ(d->EditNivel->text(), "BACH" + emoji) << "the letter whole, in the last place";
+                    if (QLatin1String(via) == QLatin1String("Salir")) {
+                        Clic(d->BSalir);
+                        EXPECT_TRUE(EsperaQue([&] { return !ui.Pendientes(); })) << "told";
+                        ui.PermiteOtras(true);
+                        if (d->isVisible()) Clic(d->BSalir);
+                        return;
+                    }
+                    Clic(d->wwDBNavigator2->BotonDe(kNavSiguiente));
+                    EXPECT_TRUE(EsperaQue([&] { return !ui.Pendientes(); })) << "told";
+                    EXPECT_EQ(DataMod->TablaNivCurPl.FieldByName("NIVCUR").AsString(), "BACH1");
+                    EXPECT_TRUE(EsperaQue([&] { return d->EditNivel->text() == "BACH" + emoji; }));
+                    ui.PermiteOtras(true);
+                    Clic(d->BSalir);
+                });
+        const dbf_propio::TablaLeida t =
+            dbf_propio::Lee(plat::BuscaArchivo(prog.Ruta("Plantillas/general/NivCurPl.dbf")));
+        ASSERT_TRUE(t.error.isEmpty());
+        QStringList niveles;
+        for (int f = 0; f < int(t.filas.size()); ++f)
+            niveles << t.Valor(f, "NIVEL");
+        EXPECT_EQ(niveles.count("BACH"), 2) << niveles.join(' ').toStdString();
+    }
 }

@@ -44,7 +44,9 @@
 #include "solution/rejillahorario.h"
 #include "solution/soluc.h"
 #include "ui/combobusqueda.h"
+#include "ui/editorcampo.h"
 #include "ui/formas.h"
+#include "ui/navegador.h"
 #include "ui/paginas.h"
 
 #include <cstring>
@@ -56,13 +58,15 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QToolTip>
 
 namespace {
 
 // What is typed into the box.
-enum class Tecleo { Bien, Letra, Largo, Vacio };
+enum class Tecleo { Bien, Letra, Largo, Vacio, DosUnidades };
 
 class CajasTexto;
 
@@ -592,27 +596,36 @@ Caja Bloque(const char *nombre, int largo, bool profes,
     return c;
 }
 
-Caja AbrevGrupo()
+// A box of "Añadir grupo": the shift and the group letter form the
+// abbreviation with the level and course shown (a group letter typed for
+// the shift's case), then "3 - Crear grupo"; the file holds the field of
+// the group created last.
+template <std::size_t N>
+Caja CajaGrupo(const char *nombre, int largo, const char *vacioDice, QLineEdit *TFormAnadirGrupo::*caja,
+               char (GrupRec::*campo)[N])
 {
-    Caja c = Nueva("Añadir grupo: abreviatura", 10, "no puede quedar vacía ni ser «*»");
+    Caja c = Nueva(nombre, largo, vacioDice);
     c.abre = [](CajasTexto &, const std::function<void(QWidget *)> &en) {
         TMarcoDatos &m = *MarcoDatos;
         CajasTexto::Pulsa(m.TabGrupos);
         EnModal([&m] { m.BAnadirGrupo->click(); }, en);
     };
-    c.teclea = [](QWidget *w, const QString &t) { EnLinea(static_cast<TFormAnadirGrupo *>(w)->EdAbrev, t); };
-    c.muestra = [](QWidget *w) { return static_cast<TFormAnadirGrupo *>(w)->EdAbrev->text(); };
-    c.confirma = [](QWidget *w) {
+    c.teclea = [caja](QWidget *w, const QString &t) {
+        EnLinea(static_cast<TFormAnadirGrupo *>(w)->*caja, t);
+    };
+    c.muestra = [caja](QWidget *w) { return (static_cast<TFormAnadirGrupo *>(w)->*caja)->text(); };
+    c.confirma = [caja](QWidget *w) {
         auto *d = static_cast<TFormAnadirGrupo *>(w);
+        if (caja == &TFormAnadirGrupo::EdTurno) EnLinea(d->EdGrupo, QStringLiteral("Q"));
         Clic(d->BCrearGrupo);
         Clic(d->BSalir);
     };
     c.cierra = [](QWidget *w) {
         if (w->isVisible()) Clic(static_cast<TFormAnadirGrupo *>(w)->BSalir);
     };
-    c.lee = [](CajasTexto &p, bool relee) {
+    c.lee = [campo](CajasTexto &p, bool relee) {
         p.ReleeDatos(relee);
-        return CajasTexto::Lista(ListaGrup, NGrup, &GrupRec::ABREV).section(QLatin1Char('|'), -1);
+        return CajasTexto::Lista(ListaGrup, NGrup, campo).section(QLatin1Char('|'), -1);
     };
     return c;
 }
@@ -643,6 +656,40 @@ Caja NombrePlantilla()
     c.lee = [](CajasTexto &, bool) {
         return CajasTexto::ColumnaTabla(QStringLiteral("Plantillas/general"), "NomAsgpl.dbf", "NOMBRE")
             .section(QLatin1Char('|'), 0, 0);
+    };
+    c.archivoDice = "las tablas de la carpeta del programa";
+    return c;
+}
+
+// The level of a course of the template editor (BACH 1), taken and written
+// as ▶ leaves the course; the template's file holds the level of that
+// course's row.
+Caja NivelPlantilla()
+{
+    Caja c = Nueva("Configurar plantillas: nivel de un curso", 5, "no pueden quedar vacíos");
+    c.abre = [](CajasTexto &p, const std::function<void(QWidget *)> &en) {
+        EnModal([&p] { p.Programa()->MConfigurarPlantillas->trigger(); },
+                [en](QWidget *w) {
+                    auto *d = static_cast<TMarcoPlanti *>(w);
+                    QTabBar *pestanas = d->PageControl->Pestanas();
+                    Clic(pestanas, pestanas->tabRect(d->TabCursos->Indice()).center());
+                    DataMod->TablaNivCurPl.FindKey({QStringLiteral("BACH1")});
+                    en(d);
+                });
+    };
+    c.teclea = [](QWidget *w, const QString &t) { EnLinea(static_cast<TMarcoPlanti *>(w)->EditNivel, t); };
+    c.muestra = [](QWidget *w) { return static_cast<TMarcoPlanti *>(w)->EditNivel->text(); };
+    c.confirma = [](QWidget *w) {
+        Clic(static_cast<TMarcoPlanti *>(w)->wwDBNavigator2->BotonDe(kNavSiguiente));
+    };
+    c.termina = [](QWidget *w) { Clic(static_cast<TMarcoPlanti *>(w)->BSalir); };
+    c.cierra = [](QWidget *w) {
+        if (w->isVisible()) Clic(static_cast<TMarcoPlanti *>(w)->BSalir);
+    };
+    c.lee = [](CajasTexto &, bool) {
+        // The row of BACH 1, fifth in the file.
+        return CajasTexto::ColumnaTabla(QStringLiteral("Plantillas/general"), "NivCurPl.dbf", "NIVEL")
+            .section(QLatin1Char('|'), 4, 4);
     };
     c.archivoDice = "las tablas de la carpeta del programa";
     return c;
@@ -792,7 +839,13 @@ std::vector<Caja> Cajas()
     dias.archivoDice = "el archivo de idioma";
     // The box a user types in most first.
     return {
-        AbrevGrupo(),
+        CajaGrupo("Añadir grupo: abreviatura", 10, "no puede quedar vacía ni ser «*»",
+                  &TFormAnadirGrupo::EdAbrev, &GrupRec::ABREV),
+        // Without a group letter nor a level and course chosen there is no
+        // abbreviation.
+        CajaGrupo("Añadir grupo: grupo", 1, "Escriba la abreviatura del grupo", &TFormAnadirGrupo::EdGrupo,
+                  &GrupRec::GRUPO),
+        CajaGrupo("Añadir grupo: turno", 1, nullptr, &TFormAnadirGrupo::EdTurno, &GrupRec::TURNO),
         TextoEditor(),
         TextoPanel(),
         NombreFuente(),
@@ -861,18 +914,27 @@ std::vector<Caja> Cajas()
             [](FormaAnadirBloque *d) { return static_cast<TFormAnadirAulas *>(d)->EdEdificio->text(); },
             [aulas] { return aulas().section(QLatin1Char('|'), -1); }),
         NombrePlantilla(),
+        NivelPlantilla(),
         PlantillaNueva(),
         Reemplazo(),
     };
 }
 
+// A letter of two UTF-16 units, which the files cannot hold, and the
+// longest box it is typed into at its last place.
+constexpr int kCabeDosUnidades = 40;
+const QString kDosUnidades = QString::fromUtf8("\xF0\x9F\x98\x80");
+
 // The text typed in each case: a letter outside Windows-1252 (Ŝ) at its
-// head, one character more than the box takes, nothing, and a text of
-// Windows-1252 letters, each within the box.
+// head, one character more than the box takes, nothing, a text of
+// Windows-1252 letters, each within the box, and a letter of two UTF-16
+// units (an emoji) typed where the box has one place left.
 QString Texto(const Caja &c, Tecleo t)
 {
     const int cabe = c.largo > 0 ? c.largo : 300;
     switch (t) {
+    case Tecleo::DosUnidades:
+        return QString(std::min(cabe, kCabeDosUnidades) - 1, QLatin1Char('x')) + kDosUnidades;
     case Tecleo::Letra:
         return (QStringLiteral("Ŝala") + QString(cabe, QLatin1Char('x'))).left(std::min(cabe, 8));
     case Tecleo::Largo: {
@@ -900,6 +962,7 @@ TEST_P(CajasTexto, WhatIsTypedReachesTheFileAsTypedOrIsRefusedWithAWord)
     // A refusal: the words that must name it; empty when the text is taken.
     QString dice;
     if (tecleo == Tecleo::Letra) dice = QStringLiteral("«Ŝ»");
+    if (tecleo == Tecleo::DosUnidades) dice = QStringLiteral("«%1»").arg(kDosUnidades);
     if (tecleo == Tecleo::Largo && c.largoDice) dice = QString::fromUtf8(c.largoDice);
     if (tecleo == Tecleo::Vacio && c.vacioDice) dice = QString::fromUtf8(c.vacioDice);
     // What the box holds once typed: a key beyond its length refused.
@@ -924,7 +987,7 @@ TEST_P(CajasTexto, WhatIsTypedReachesTheFileAsTypedOrIsRefusedWithAWord)
             c.confirma(v);
             EXPECT_TRUE(EsperaQue([&] { return !ui.Pendientes(); }))
                 << "refused with «" << dice.toStdString() << "»";
-            if (tecleo == Tecleo::Letra && !ui.Vistas().empty()) {
+            if ((tecleo == Tecleo::Letra || tecleo == Tecleo::DosUnidades) && !ui.Vistas().empty()) {
                 EXPECT_TRUE(ui.Vistas().front().texto.contains(QString::fromUtf8(c.archivoDice)))
                     << "the refusal names " << c.archivoDice << ": "
                     << ui.Vistas().front().texto.toStdString();
@@ -950,19 +1013,32 @@ TEST_P(CajasTexto, WhatIsTypedReachesTheFileAsTypedOrIsRefusedWithAWord)
         EXPECT_EQ(c.lee(*this, true), c.guardado(cabe)) << "the file holds what the box showed";
 }
 
+// Every box with each text; the letter of two units where the box's last
+// place is reached with a short typing.
+std::vector<std::tuple<Caja, Tecleo>> Casos()
+{
+    std::vector<std::tuple<Caja, Tecleo>> r;
+    for (const Caja &c : Cajas()) {
+        for (Tecleo t : {Tecleo::Bien, Tecleo::Letra, Tecleo::Largo, Tecleo::Vacio})
+            r.emplace_back(c, t);
+        if (c.largo > 0 && c.largo <= kCabeDosUnidades) r.emplace_back(c, Tecleo::DosUnidades);
+    }
+    return r;
+}
+
 std::string NombreCaso(const ::testing::TestParamInfo<std::tuple<Caja, Tecleo>> &i)
 {
-    static const char *const tecleos[] = {"Bien", "Letra", "Largo", "Vacio"};
+    static const char *const tecleos[] = {"Bien", "Letra", "Largo", "Vacio", "DosUnidades"};
+    static const std::vector<Caja> cajas = Cajas();
+    std::size_t k = 0;
+    while (k < cajas.size() && std::strcmp(cajas[k].nombre, std::get<0>(i.param).nombre) != 0)
+        ++k;
     std::string n;
     for (char ch : std::string(std::get<0>(i.param).nombre))
         if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
-    return std::to_string(i.index / 4) + n.substr(0, 40) + "_" + tecleos[int(std::get<1>(i.param))];
+    return std::to_string(k) + n.substr(0, 40) + "_" + tecleos[int(std::get<1>(i.param))];
 }
 
-INSTANTIATE_TEST_SUITE_P(Cajas, CajasTexto,
-                         ::testing::Combine(::testing::ValuesIn(Cajas()),
-                                            ::testing::Values(Tecleo::Bien, Tecleo::Letra, Tecleo::Largo,
-                                                              Tecleo::Vacio)),
-                         NombreCaso);
+INSTANTIATE_TEST_SUITE_P(Cajas, CajasTexto, ::testing::ValuesIn(Casos()), NombreCaso);
 
 } // namespace

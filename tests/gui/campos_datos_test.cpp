@@ -7,8 +7,8 @@
 // answered Yes, "Salir" answered No (the question must come and nothing is
 // written); the saved file is read back by the program's reader. Besides:
 // looking at every tab writes the file opened byte for byte; hours that
-// disagree with the sessions are named by the error pane; a preference text
-// that is no condition is refused; a number cell of the tabs and of the
+// disagree with the sessions are named by the error pane; what a preference
+// text does not read is named, the rest kept; a number cell of the tabs and of the
 // block dialogs refuses what is no number of its range; the autosave, a
 // kept state and another file take the preference text typed. On the small
 // school of seed 1, solved by gen-run.
@@ -29,6 +29,7 @@
 #include "campo_texto.h"
 #include "datos_abiertos.h"
 #include "support/gen_run.h"
+#include "support/gui/cola.h"
 
 #include <algorithm>
 #include <cstring>
@@ -453,34 +454,81 @@ TEST_F(CamposDatos, HoursThatDisagreeWithTheSessionsAreSavedAndNamed)
     EXPECT_EQ(ListaAsig[id].TIPO, ' ');
 }
 
-// A preference text that is no condition is refused when a road takes it,
-// the box back as it was; what else was typed is saved.
-TEST_F(CamposDatos, APreferenceTextThatIsNoConditionIsRefusedAndTheRestSaved)
+// A condition text is read as far as the conversion reads it. Left for the
+// part's grid, what it does not read is named as it was typed, the box
+// shows the conditions kept, and the file holds them: words that are no
+// condition, an item half written, one that cannot be read and the rest
+// after it, the alternation of a teacher, a room's capacity item. Each box
+// of the side panel, typed with keys through the window system.
+TEST_F(CamposDatos, WhatAConditionTextDoesNotReadIsNamedAndTheRestKept)
 {
+    const struct
+    {
+        const char *pagina, *caja, *rejilla;
+        int fila;
+        const char *tecleado, *dice, *queda;
+    } casos[] = {
+        {"TabProfes", "EditPrefProf", "gridPrefProf", 1, "Lx(0,1) qq", "«qq»", "Lx(0,1)"},
+        {"TabProfes", "EditPrefProf", "gridPrefProf", 2, "Lx(0,1) zz Mx(1,2)", "«zz»", "Lx(0,1),Mx(1,2)"},
+        {"TabProfes", "EditPrefProf", "gridPrefProf", 3, "Lx(0", "«Lx(0»", "Lx(0,0)"},
+        {"TabProfes", "EditPrefProf", "gridPrefProf", 4, "Lq(1,2) Mx(1,2)", "«Lq(1,2) Mx(1,2)»", ""},
+        {"TabProfes", "EditPrefProf", "gridPrefProf", 5, "Lx(1,2) Alt", "«Alt»", "Lx(1,2)"},
+        {"TabGrupos", "EditPrefGrup", "gridPrefGrup", 2, "Vp(5,6) zz", "«zz»", "Vp(5,6)"},
+        {"TabAulas", "EditPrefAula", "gridPrefAula", 1, "Mx(3,4) L2(1,3)", "«L2(1,3)»", "Mx(3,4)"},
+        {"TabAsig", "EditPref", "gridPref", 18, "Jx(2,3) Alt qq", "«qq»", "Jx(2,3),Alt"},
+    };
     TMarcoDatos &m = *MarcoDatos;
-    Pulsa(m.TabProfes);
-    QTest::mouseClick(m.wwDBNavigator1->BotonDe(kNavSiguiente), Qt::LeftButton);
-    const int id = DataMod->TablaProf.FieldByName("ID").AsInteger();
-    const std::string pref(ListaProf[id].PREF, kAnchoPref);
-    QTest::mouseClick(m.wwDBEditNomProf, Qt::LeftButton);
-    QTest::keyClick(m.wwDBEditNomProf, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(m.wwDBEditNomProf, QStringLiteral("Nombre nuevo"));
-    ASSERT_TRUE(FormPref);
-    Memo *caja = FormPref->EditPrefProf;
-    const QString antes = caja->toPlainText();
-    QTest::mouseClick(caja->viewport(), Qt::LeftButton);
-    QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(caja, QStringLiteral("Lq(1,2)"));
+    std::vector<int> ids;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        auto *tab = m.findChild<Pagina *>(QLatin1String(c.pagina));
+        ASSERT_TRUE(tab);
+        Pulsa(tab);
+        if (tab == m.TabAsig) {
+            RejillaDatos *g = m.DBGridAsig;
+            const QModelIndex i = g->Modelo()->index(c.fila, g->ColumnaDeCampo("EDIFICIO"));
+            g->scrollTo(i);
+            ::Clic(g->viewport(), g->visualRect(i).center());
+        } else {
+            auto *nav = tab->findChild<Navegador *>();
+            ASSERT_TRUE(nav);
+            ::Clic(nav->BotonDe(kNavPrimero));
+            for (int k = 0; k < c.fila; ++k)
+                ::Clic(nav->BotonDe(kNavSiguiente));
+        }
+        ASSERT_TRUE(FormPref);
+        auto *caja = FormPref->findChild<Memo *>(QLatin1String(c.caja));
+        auto *rejilla = FormPref->findChild<TablaVirtual *>(QLatin1String(c.rejilla));
+        ASSERT_TRUE(caja && rejilla);
+        plat::Tabla *tabla = tab == m.TabAsig ? m.DBGridAsig->TablaDatos() : m.TablaMaestra;
+        ASSERT_TRUE(tabla);
+        ids.push_back(tabla->FieldByName("ID").AsInteger());
+        ::Clic(caja->viewport());
+        ::Pulsa(caja, Qt::Key_A, Qt::ControlModifier);
+        ::Escribe(caja, QString::fromUtf8(c.tecleado));
+        InteraccionGuionada ui;
+        ui.EsperaCaja(QString::fromUtf8(c.dice), plat::RespOk);
+        // The grid of the part, as the user leaves the box for it.
+        ::Clic(rejilla->viewport(), rejilla->RectCelda(1, 2).center());
+        EXPECT_TRUE(EsperaQue([&] { return !ui.Pendientes(); })) << "named: " << c.dice;
+        EXPECT_EQ(caja->toPlainText(), QString::fromUtf8(c.queda)) << "the box shows what was kept";
+    }
     {
         InteraccionGuionada ui;
-        ui.EsperaCaja(QStringLiteral("La preferencia Lq(1,2) no es válida"), plat::RespOk);
+        ui.PermiteOtras(true);
         w->MSalvarDatos->trigger();
     }
-    EXPECT_EQ(caja->toPlainText(), antes);
     BorraDatos();
     ASSERT_TRUE(LeeDatos(ruta_));
-    EXPECT_EQ(T(ListaProf[id].NOMBRE), "Nombre nuevo");
-    EXPECT_EQ(std::string(ListaProf[id].PREF, kAnchoPref), pref);
+    for (std::size_t k = 0; k < std::size(casos); ++k) {
+        const auto &c = casos[k];
+        const QString pagina = QLatin1String(c.pagina);
+        const char *codigos = pagina == "TabProfes"   ? ListaProf[ids[k]].PREF
+                              : pagina == "TabGrupos" ? ListaGrup[ids[k]].PREF
+                              : pagina == "TabAulas"  ? ListaAula[ids[k]].PREF
+                                                      : ListaAsig[ids[k]].PREF;
+        EXPECT_EQ(Pref(codigos), QString::fromUtf8(c.queda)) << c.tecleado << ": the file holds it";
+    }
 }
 
 // The side panel's box keeps the focus it is given; what it holds is taken

@@ -21,6 +21,7 @@
 #include "platform/ini.h"
 #include "platform/rutas.h"
 #include "reports/selecimp_textos.h"
+#include "ui/mascara.h"
 #include "ui/traduccion.h"
 
 #include "support/gui/programa_abierto.h"
@@ -327,10 +328,13 @@ TEST_F(Idiomas, PrintedTitlesAndDayNamesGoToTheLanguageFilePeriodsStayInMemory)
                 tabla->viewport(), QStyleOptionViewItem(), tabla->model()->index(0, columna)));
             auto *l = qobject_cast<QLineEdit *>(e.get());
             ASSERT_TRUE(l);
-            EXPECT_EQ(l->maxLength(), largo);
+            EXPECT_EQ(LargoLetras(l), largo);
         }
 
-        d.EdHorario->setText("Horario del curso 2024-25");
+        // Typed past its field, the title keeps what fits.
+        d.EdHorario->setFocus();
+        d.EdHorario->selectAll();
+        QTest::keyClicks(d.EdHorario, QStringLiteral("Horario del curso 2024-25"));
         GuardaCaptura(&d, "textos_impresion");
         d.BOKClick();
         EXPECT_EQ(d.result(), plat::RespOk);

@@ -10,8 +10,10 @@
 #include "core/modulo.h"
 #include "dialogs/color.h"
 #include "dialogs/planti.h"
+#include "dialogs/tabla_dialogo.h"
 #include "platform/dbf/tabla.h"
 #include "support/carpeta_programa.h"
+#include "support/dbf_propio.h"
 #include "support/gui/cola.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
@@ -29,8 +31,12 @@
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabBar>
+#include <QToolButton>
 #include <QTest>
 
 namespace {
@@ -77,6 +83,35 @@ protected:
             if (nivcur.isEmpty() || t.FieldByName("NIVCUR").AsString() == nivcur)
                 r << t.FieldByName(campo).AsString();
         return r;
+    }
+
+    // A column of a template table as another dBase reader finds it in the
+    // file, in the order of its records.
+    static QStringList Leida(const char *tabla, const char *campo,
+                             const QString &plantilla = QStringLiteral("general"))
+    {
+        const dbf_propio::TablaLeida t = dbf_propio::Lee(plat::BuscaArchivo(
+            QDir(plat::BuscaArchivo(plat::Une(plat::DirPrograma(), "Plantillas/" + plantilla)))
+                .filePath(QLatin1String(tabla))));
+        EXPECT_TRUE(t.error.isEmpty()) << t.error.toStdString();
+        QStringList r;
+        for (int f = 0; f < int(t.filas.size()); ++f)
+            r << t.Valor(f, QLatin1String(campo));
+        return r;
+    }
+
+    // The row of the grid whose `campo` holds `texto` chosen with a click.
+    static void EligeFila(RejillaDatos *g, const char *campo, const QString &texto)
+    {
+        const int c = g->ColumnaDeCampo(QLatin1String(campo));
+        for (int f = 0; f < g->Modelo()->rowCount(); ++f)
+            if (g->Modelo()->index(f, c).data().toString() == texto) {
+                const QModelIndex i = g->Modelo()->index(f, c);
+                g->scrollTo(i);
+                Clic(g->viewport(), g->visualRect(i).center());
+                return;
+            }
+        ADD_FAILURE() << "no row " << texto.toStdString();
     }
 
     CarpetaPrograma prog;
@@ -390,4 +425,162 @@ TEST_F(Plantillas, TemplatesAreListedChosenAndMadeFromTheBaseSet)
     EXPECT_FALSE(QDir(prog.Ruta("fuera")).exists());
     QFile(QDir(raiz).filePath("fija"))
         .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A subject its courses name stays in the template: deleted by any road (the
+// menu's "Suprimir línea", its keys, the grid's own delete key) or left
+// without its abbreviation, it is refused with the courses named, and the
+// file keeps it as another dBase reader finds it; a subject no course names
+// is deleted by each road.
+TEST_F(Plantillas, ASubjectItsCoursesNameIsNeitherDeletedNorLeftWithoutAbbreviation)
+{
+    const QString cursos =
+        QStringLiteral("Hay cursos con esta asignatura (ESO1, ESO2, ESO3, ESO4, BACH1, BACH2)");
+    const struct
+    {
+        const char *via;
+        std::function<void(RejillaDatos *)> hace;
+        // A delete (else the abbreviation emptied), and whether it asks
+        // first.
+        bool borra, pregunta;
+    } vias[] = {
+        {"menu",
+         [](RejillaDatos *g) {
+             EnMenu menu([](QMenu *m) { EligeEnMenu(m, QStringLiteral("Suprimir línea")); });
+             Clic(g->viewport(), g->visualRect(g->currentIndex()).center(), Qt::RightButton);
+         },
+         true, false},
+        {"Ctrl+L", [](RejillaDatos *g) { Pulsa(g, Qt::Key_L, Qt::ControlModifier); }, true, false},
+        {"Ctrl+Supr", [](RejillaDatos *g) { Pulsa(g, Qt::Key_Delete, Qt::ControlModifier); }, true, true},
+        {"abreviatura vaciada",
+         [](RejillaDatos *g) {
+             Pulsa(g, Qt::Key_F2);
+             Pulsa(Foco(g), Qt::Key_A, Qt::ControlModifier);
+             Pulsa(Foco(g), Qt::Key_Delete);
+             Pulsa(Foco(g), Qt::Key_Return);
+             // The row is posted as it is left.
+             Pulsa(g, Qt::Key_Down);
+         },
+         false, false},
+    };
+    const QStringList lineas = Leida("AsigCurPl.DBF", "ABREV");
+    ASSERT_EQ(lineas.count("LCL"), 6);
+    Editor([&](TMarcoPlanti *d) {
+        RejillaDatos *g = d->DBGridNomAsgPl;
+        plat::Tabla &n = DataMod->TablaNomAsgPl;
+        for (const auto &v : vias) {
+            SCOPED_TRACE(v.via);
+            {
+                InteraccionGuionada u;
+                EligeFila(g, "ABREV", QStringLiteral("LCL"));
+                ASSERT_EQ(n.FieldByName("ABREV").AsString(), "LCL");
+                if (v.pregunta) u.EsperaCaja(QStringLiteral("¿Borrar registro actual?"), plat::RespOk);
+                u.EsperaCaja(cursos, plat::RespOk);
+                v.hace(g);
+                EXPECT_TRUE(EsperaQue([&] { return !u.Pendientes(); })) << "refused with the courses named";
+                if (g->Editando()) Pulsa(Foco(g), Qt::Key_Escape);
+                if (n.State() != plat::EstadoTabla::Consulta) Pulsa(g, Qt::Key_Escape);
+            }
+            EXPECT_TRUE(Leida("NomAsgpl.dbf", "ABREV").contains("LCL"));
+            if (!v.borra) continue;
+            // A subject of no course goes.
+            d->MInsertar->trigger();
+            n.FieldByName("ABREV").SetAsString("ROB");
+            n.Post();
+            EligeFila(g, "ABREV", QStringLiteral("ROB"));
+            InteraccionGuionada u;
+            if (v.pregunta) u.EsperaCaja(QStringLiteral("¿Borrar registro actual?"), plat::RespOk);
+            v.hace(g);
+            EXPECT_TRUE(EsperaQue([&] { return !u.Pendientes(); }));
+            EXPECT_FALSE(Leida("NomAsgpl.dbf", "ABREV").contains("ROB"));
+        }
+    });
+    EXPECT_FALSE(ui.Pendientes());
+    EXPECT_TRUE(Leida("NomAsgpl.dbf", "ABREV").contains("LCL"));
+    EXPECT_EQ(Leida("AsigCurPl.DBF", "ABREV"), lineas);
+}
+
+// A level typed in the box of the courses tab and refused, for a letter
+// the tables cannot hold or for a key another course has, then the cursor
+// moved with ▶ or ◀ of the navigator: told, the cursor stays on the course,
+// and the box offers what was typed to be spelt otherwise. The file keeps
+// the course as it was.
+TEST_F(Plantillas, ARefusedLevelKeepsItsCourseAndItsTextWhateverTheNavigatorAsks)
+{
+    const struct
+    {
+        const char *tecleado, *dice;
+    } rechazos[] = {
+        {"BŜ", "«Ŝ»"},
+        {"ESO", "Este curso ya existe."},
+    };
+    const struct
+    {
+        const char *via;
+        BotonNavegador boton;
+    } vias[] = {{"▶", kNavSiguiente}, {"◀", kNavAnterior}};
+    const QStringList niveles = Leida("NivCurPl.dbf", "NIVEL");
+    Editor([&](TMarcoPlanti *d) {
+        QTabBar *pestanas = d->PageControl->Pestanas();
+        Clic(pestanas, pestanas->tabRect(d->TabCursos->Indice()).center());
+        ASSERT_EQ(d->PageControl->PaginaActiva(), d->TabCursos);
+        plat::Tabla &c = DataMod->TablaNivCurPl;
+        for (const auto &r : rechazos)
+            for (const auto &v : vias) {
+                SCOPED_TRACE(std::string(r.tecleado) + " " + v.via);
+                ASSERT_TRUE(c.FindKey({QStringLiteral("BACH1")}));
+                Clic(d->EditNivel);
+                Pulsa(d->EditNivel, Qt::Key_A, Qt::ControlModifier);
+                Escribe(d->EditNivel, QString::fromUtf8(r.tecleado));
+                InteraccionGuionada u;
+                u.EsperaCaja(QString::fromUtf8(r.dice), plat::RespOk);
+                Clic(d->wwDBNavigator2->BotonDe(v.boton));
+                EXPECT_TRUE(EsperaQue([&] { return !u.Pendientes(); })) << "told";
+                EXPECT_TRUE(EsperaQue([&] { return d->EditNivel->text() == QString::fromUtf8(r.tecleado); }))
+                    << "offered again: " << d->EditNivel->text().toStdString();
+                EXPECT_EQ(c.FieldByName("CURSO").AsString(), "1") << "the course stays in front";
+                EXPECT_EQ(d->EditCurso->text(), "1");
+                // Put back as it was.
+                Pulsa(d->EditNivel, Qt::Key_A, Qt::ControlModifier);
+                Escribe(d->EditNivel, QStringLiteral("BACH"));
+                Pulsa(d->EditNivel, Qt::Key_Return);
+                dialogo::PostaPendiente(c);
+            }
+    });
+    EXPECT_EQ(Leida("NivCurPl.dbf", "NIVEL"), niveles);
+}
+
+// The name of a new template with a folder in it is refused in the box, as
+// a letter outside Windows-1252 is, and the box keeps it to be mended;
+// nothing is made.
+TEST_F(Plantillas, ANewTemplateNameWithAFolderIsRefusedInTheBox)
+{
+    Editor([&](TMarcoPlanti *d) {
+        for (const char *nombre : {"../fuera", "a/b", "..", "c:d", "Ŝur"}) {
+            SCOPED_TRACE(nombre);
+            const bool letra = QString::fromUtf8(nombre).contains(QChar(0x15C));
+            EnModal([d] { d->BCrearPlantilla->click(); },
+                    [&](QWidget *m) {
+                        auto *linea = m->findChild<QLineEdit *>();
+                        ASSERT_TRUE(linea);
+                        Escribe(linea, QString::fromUtf8(nombre));
+                        {
+                            InteraccionGuionada u;
+                            u.EsperaCaja(letra ? QStringLiteral("«Ŝ»")
+                                               : QStringLiteral("no puede llevar carpeta"),
+                                         plat::RespOk);
+                            Pulsa(linea, Qt::Key_Return);
+                            EXPECT_TRUE(EsperaQue([&] { return !u.Pendientes(); })) << "refused in words";
+                        }
+                        EXPECT_TRUE(m->isVisible()) << "the box stays to be mended";
+                        EXPECT_EQ(linea->text(), QString::fromUtf8(nombre));
+                        EXPECT_TRUE(EnFoco(linea));
+                        Pulsa(linea, Qt::Key_Escape);
+                    });
+        }
+        EXPECT_EQ(d->cbPlantillas->count(), 1);
+    });
+    EXPECT_EQ(ListaPlantillas(), QStringList{"general"});
+    EXPECT_FALSE(QDir(prog.Ruta("fuera")).exists());
+    EXPECT_FALSE(QDir(plat::BuscaArchivo(prog.Ruta("Plantillas"))).exists("a"));
 }

@@ -261,19 +261,23 @@ TEST_F(Preferencias, TextsAreCommittedInCanonicalForm)
         Memo *edit;
         const char *escrito, *guardado;
         const char *pref;
+        // What is named as not read; nothing when all is.
+        const char *dice;
     };
     const Caso casos[] = {
-        {editor->EditPrefProf, "x(0,2) Alt p(3,4)", "x(0,2)---p(3,4)", ListaProf[0].PREF},
-        {editor->EditPrefAula, "x(1,3), 2(0,6)", "x(1,3)", ListaAula[0].PREF},
-        {editor->EditPref, "x(0,2),Alt,p(3,4)", "x(0,2),Alt,p(3,4)", ListaAsig[0].PREF},
+        {editor->EditPrefProf, "x(0,2) Alt p(3,4)", "x(0,2)---p(3,4)", ListaProf[0].PREF, "«Alt»"},
+        {editor->EditPrefAula, "x(1,3), 2(0,6)", "x(1,3)", ListaAula[0].PREF, "«2(0,6)»"},
+        {editor->EditPref, "x(0,2),Alt,p(3,4)", "x(0,2),Alt,p(3,4)", ListaAsig[0].PREF, nullptr},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.escrito);
         c.edit->setFocus();
         QApplication::processEvents();
         c.edit->setPlainText(QString::fromLatin1(c.escrito));
+        if (c.dice) ui.EsperaCaja(QString::fromUtf8(c.dice), plat::RespOk);
         editor->gridPrefGrup->setFocus();
         QApplication::processEvents();
+        EXPECT_FALSE(ui.Pendientes());
         EXPECT_EQ(QString::fromLatin1(c.pref, kAnchoPref), Codigos(c.guardado));
         EXPECT_EQ(c.edit->TextoCRLF(), QString::fromStdString(PrefATexto(c.pref)));
     }

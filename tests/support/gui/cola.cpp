@@ -95,7 +95,12 @@ void EncolaTexto(QWidget *w, const QString &texto)
 {
     QWindow *v = VentanaDe(w);
     if (!v) return;
-    for (QChar c : texto) {
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        // A letter of two UTF-16 units (an emoji) comes in one key, as a
+        // keyboard gives it.
+        const bool par = c.isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate();
+        const QString letra = par ? texto.mid(i++, 2) : QString(c);
         const QChar mayuscula = c.toUpper();
         int k = Qt::Key_unknown;
         if (c.unicode() < 128 && c.isPrint()) k = mayuscula.unicode();
@@ -103,8 +108,8 @@ void EncolaTexto(QWidget *w, const QString &texto)
         else if (c == u'\t') k = Qt::Key_Tab;
         const Qt::KeyboardModifiers m =
             (c.isLetter() && c.isUpper() && c.unicode() < 128) ? Qt::ShiftModifier : Qt::NoModifier;
-        QWindowSystemInterface::handleKeyEvent<Asincrono>(v, Sello(true), QEvent::KeyPress, k, m, QString(c));
-        QWindowSystemInterface::handleKeyEvent<Asincrono>(v, Sello(true), QEvent::KeyRelease, k, m, QString(c));
+        QWindowSystemInterface::handleKeyEvent<Asincrono>(v, Sello(true), QEvent::KeyPress, k, m, letra);
+        QWindowSystemInterface::handleKeyEvent<Asincrono>(v, Sello(true), QEvent::KeyRelease, k, m, letra);
     }
 }
 
