@@ -1,7 +1,10 @@
 #include "core/archivo_datos.h"
 
+#include "core/departamentos.h"
+
 #include "core/archivos_textos.h"
 #include "core/config.h"
+#include "core/departamentos.h"
 #include "core/lectura_comun.h"
 #include "core/modelo.h"
 #include "core/principal.h"
@@ -305,6 +308,7 @@ void BorraRestosDeGuardados()
     carpetas.removeDuplicates();
     for (const QString &c : carpetas)
         plat::BorraRestosEscritura(c);
+    CompletaCarpetaDepart();
 }
 
 QString ArchivoIniPrograma()

@@ -99,5 +99,6 @@ bool GuardaCarpetaIniPrograma(const QString &carpeta);
 
 // At start: what saves cut short by the end of their process left behind
 // (their temporary files) removed from the program folder and from the
-// folders of the recent data files. The program's configuration is read.
+// folders of the recent data files, and a write of the department folder
+// cut short completed or taken back. The program's configuration is read.
 void BorraRestosDeGuardados();

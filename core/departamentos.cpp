@@ -21,6 +21,7 @@
 #include <map>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <string>
 #include <string_view>
 
@@ -530,16 +531,6 @@ QStringList Impiden(const QString &carpeta, const QString &nombre, bool seEscrib
     return r;
 }
 
-// Removes the files of this user named `nombre` in any letter case; what
-// Impiden names stays. With `salvoExacta` the one of that very spelling
-// stays too: the copy written over it replaces it in one step, and one
-// that fails leaves it as it was.
-void BorraVariantes(const QString &carpeta, const QString &nombre, bool salvoExacta = false)
-{
-    for (const QString &v : Variantes(carpeta, nombre))
-        if (!salvoExacta || QFileInfo(v).fileName() != nombre) plat::BorraArchivoPropio(v);
-}
-
 // One table of a folder copy: its data file and its production index go
 // together, so that no index is left beside a table it does not belong to.
 // A file of another kind is a unit of its own.
@@ -586,17 +577,6 @@ std::vector<UnidadCopia> UnidadesCopia(const QFileInfoList &archivos, bool soloT
     return unidades;
 }
 
-// Copies one file of a unit. A table is read whole under its lock, so that
-// a session of the department tool writing it meanwhile (its counts and
-// totals) is never caught halfway.
-bool CopiaDeUnidad(const QString &destino, const QString &origen, QString *error)
-{
-    if (!origen.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive))
-        return plat::CopiaArchivo(destino, origen, error) == 1;
-    QByteArray datos;
-    return plat::dbf::LeeTablaEntera(origen, datos, error) && plat::EscribeArchivoSeguro(destino, datos, error);
-}
-
 // The names a unit writes: its files, and the index of a table that comes
 // without one (removed so that no old index stays beside the new table).
 QStringList NombresDeUnidad(const UnidadCopia &u)
@@ -624,47 +604,9 @@ bool PuedeCopiarUnidades(const std::vector<UnidadCopia> &unidades, const QString
     return false;
 }
 
-// Copies the units into `destino`: nothing when a source file cannot be
-// read or a name of the destination cannot be replaced (those are named in
-// `aviso`, headed by `SNoCopiaDepart`); otherwise each unit in turn, the
-// files of this user of its names in other letter cases (and a table's
-// index, when the table comes without one) removed first. What a unit that
-// fails on the way wrote is removed again, so that no new index stays
-// beside an old table, and the unit is named. The names written go to
-// `copiadas`.
-bool CopiaUnidades(const std::vector<UnidadCopia> &unidades, const QString &destino, QString *aviso,
-                   QStringList *copiadas = nullptr)
-{
-    if (!PuedeCopiarUnidades(unidades, destino, aviso)) return false;
-    const QString visible = QDir::toNativeSeparators(destino);
-    QStringList fallidas;
-    for (const UnidadCopia &u : unidades) {
-        for (const QString &n : NombresDeUnidad(u))
-            BorraVariantes(destino, n, u.nombres.contains(n));
-        QStringList escritos;
-        QString error;
-        bool bien = true;
-        for (qsizetype i = 0; i < u.nombres.size() && bien; ++i) {
-            const QString ruta = plat::Une(destino, u.nombres[i]);
-            bien = CopiaDeUnidad(ruta, u.origenes[i], &error);
-            if (bien) escritos << ruta;
-        }
-        if (bien) {
-            if (copiadas) *copiadas << u.nombres;
-            continue;
-        }
-        for (const QString &e : escritos)
-            plat::BorraArchivoPropio(e);
-        fallidas << Linea(plat::Une(destino, u.nombres.back()), error);
-    }
-    if (fallidas.isEmpty()) return true;
-    if (aviso)
-        *aviso = MensajeF(txt::Otros::SCopiaIncompletaDepart, {visible}) + QStringLiteral("\n\n") +
-                 fallidas.join(QLatin1Char('\n'));
-    return false;
-}
-
-// The whole of a file of a unit, as CopiaDeUnidad reads it.
+// The whole of a file of a unit. A table is read whole under its lock, so
+// that a session of the department tool writing it meanwhile (its counts
+// and totals) is never caught halfway.
 bool LeeDeUnidad(const QString &origen, QByteArray &datos, QString *error)
 {
     if (!origen.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive))
@@ -672,77 +614,94 @@ bool LeeDeUnidad(const QString &origen, QByteArray &datos, QString *error)
     return plat::dbf::LeeTablaEntera(origen, datos, error);
 }
 
-// Copies the units into `destino` whole or not at all, for a folder whose
-// tables are read together afterwards (the program's own copy of the
-// department folder): every source file is read first (a table whole under
-// its lock), and one that cannot be read (another program holds it beyond
-// the wait) leaves the folder as it was. What stands at the names written
-// or removed is kept aside meanwhile, and put back when a write fails on
-// the way. Refused as CopiaUnidades refuses a name it may not replace.
-bool CopiaUnidadesEnteras(const std::vector<UnidadCopia> &unidades, const QString &destino, QString *aviso,
-                          QStringList *copiadas)
+// Whether a folder the program is about to write or read whole is whole:
+// what a write of its tables killed half way left there is completed or
+// taken back first, as any program that opens the folder does. False, and
+// why in `aviso`, when a set of them stays half written (another user's,
+// or one this user cannot complete).
+bool CarpetaEntera(const QString &carpeta, QString *aviso)
 {
-    if (!PuedeCopiarUnidades(unidades, destino, aviso)) return false;
+    plat::BorraRestosEscritura(carpeta);
+    const QStringList pendientes = plat::ConjuntosPendientes(carpeta);
+    if (pendientes.isEmpty()) return true;
+    if (aviso)
+        *aviso = MensajeF(txt::Otros::SPendienteDepart,
+                          {QDir::toNativeSeparators(carpeta), QDir::toNativeSeparators(pendientes.front())});
+    return false;
+}
+
+// Writes the files `archivos` (name and content) into `destino` as one set
+// (plat::EscrituraConjunto): every one or none, whatever happens on the
+// way, the program killed included. The same names in other letter cases
+// go, and so do the names of `quitar` (in any letter case). False, and why
+// in `aviso`: nothing changed (SNoEscribeCopiaDepart), or the set decided
+// and some file not in place yet, which the next opener puts there
+// (SNoVuelveCopiaDepart).
+bool EscribeJuntos(const std::vector<std::pair<QString, QByteArray>> &archivos, const QStringList &quitar,
+                   const QString &destino, QString *aviso)
+{
+    plat::EscrituraConjunto conjunto(destino);
+    QStringList escritos;
+    for (const auto &[nombre, datos] : archivos) {
+        conjunto.Pon(nombre, datos);
+        escritos << nombre;
+    }
+    for (const QString &n : escritos + quitar)
+        for (const QString &v : Variantes(destino, n)) {
+            const QString nombre = QFileInfo(v).fileName();
+            if (!escritos.contains(nombre)) conjunto.Quita(nombre);
+        }
+    QString error;
+    const plat::EscrituraConjunto::Resultado r = conjunto.Escribe(&error);
+    if (r == plat::EscrituraConjunto::Resultado::Escrito) return true;
+    const QString visible = QDir::toNativeSeparators(destino);
+    if (aviso)
+        *aviso = (r == plat::EscrituraConjunto::Resultado::Pendiente
+                      ? MensajeF(txt::Otros::SNoVuelveCopiaDepart, {visible})
+                      : MensajeF(txt::Otros::SNoEscribeCopiaDepart, {visible})) +
+                 QStringLiteral("\n\n") + error;
+    return false;
+}
+
+// Copies the units into `destino` whole or not at all: every source file is
+// read first (a table whole under its lock), and one that cannot be read
+// (another program holds it beyond the wait) leaves the folder as it was;
+// then they are written as one set, which waits for every table it
+// replaces as the reads wait (within the time of the act). Refused, before
+// anything is written, when a name of the destination may not be replaced
+// (named, headed by SNoCopiaDepart), and when the destination holds a set
+// left half written that cannot be completed. The names written go to
+// `copiadas`.
+bool CopiaUnidades(const std::vector<UnidadCopia> &unidades, const QString &destino, QString *aviso,
+                   QStringList *copiadas = nullptr)
+{
+    if (!CarpetaEntera(destino, aviso) || !PuedeCopiarUnidades(unidades, destino, aviso)) return false;
     const QString visible = QDir::toNativeSeparators(destino);
     // Everything read before anything is written.
-    std::vector<std::vector<QByteArray>> datos;
-    QStringList ilegibles;
+    std::vector<std::pair<QString, QByteArray>> archivos;
+    QStringList ilegibles, quitar;
     for (const UnidadCopia &u : unidades) {
-        datos.emplace_back();
-        for (const QString &origen : u.origenes) {
+        for (qsizetype i = 0; i < u.nombres.size(); ++i) {
             QString error;
-            datos.back().emplace_back();
-            if (!LeeDeUnidad(origen, datos.back().back(), &error)) ilegibles << Linea(origen, error);
+            archivos.emplace_back(u.nombres[i], QByteArray());
+            if (!LeeDeUnidad(u.origenes[i], archivos.back().second, &error)) ilegibles << Linea(u.origenes[i], error);
         }
-    }
-    // What the folder holds at those names, to be put back.
-    std::vector<std::pair<QString, QByteArray>> antes;
-    for (const UnidadCopia &u : unidades)
+        // The index of a table that comes without one: no old index stays
+        // beside the new table.
         for (const QString &n : NombresDeUnidad(u))
-            for (const QString &v : Variantes(destino, n)) {
-                QString error;
-                antes.emplace_back(v, QByteArray());
-                if (!plat::LeeArchivo(v, antes.back().second, &error)) ilegibles << Linea(v, error);
-            }
+            if (!u.nombres.contains(n)) quitar << n;
+    }
     if (!ilegibles.isEmpty()) {
         if (aviso)
             *aviso = MensajeF(txt::Otros::SNoLeeCopiaDepart, {visible}) + QStringLiteral("\n\n") +
                      ilegibles.join(QLatin1Char('\n'));
         return false;
     }
-    QStringList escritos;
-    QString fallo;
-    for (size_t k = 0; k < unidades.size() && fallo.isEmpty(); ++k) {
-        const UnidadCopia &u = unidades[k];
-        for (const QString &n : NombresDeUnidad(u))
-            BorraVariantes(destino, n, u.nombres.contains(n));
-        for (qsizetype i = 0; i < u.nombres.size() && fallo.isEmpty(); ++i) {
-            const QString ruta = plat::Une(destino, u.nombres[i]);
-            QString error;
-            if (plat::EscribeArchivoSeguro(ruta, datos[k][static_cast<size_t>(i)], &error))
-                escritos << ruta;
-            else
-                fallo = Linea(ruta, error);
-        }
-    }
-    if (fallo.isEmpty()) {
-        if (copiadas)
-            for (const UnidadCopia &u : unidades)
-                *copiadas << u.nombres;
-        return true;
-    }
-    // The folder as it was: what was written goes, what stood there comes back.
-    for (const QString &e : escritos)
-        plat::BorraArchivoPropio(e);
-    QStringList sinVolver;
-    for (const auto &[ruta, bytes] : antes)
-        if (QString error; !plat::EscribeArchivoSeguro(ruta, bytes, &error)) sinVolver << Linea(ruta, error);
-    if (aviso)
-        *aviso = sinVolver.isEmpty()
-                     ? MensajeF(txt::Otros::SNoEscribeCopiaDepart, {visible}) + QStringLiteral("\n\n") + fallo
-                     : MensajeF(txt::Otros::SNoVuelveCopiaDepart, {visible}) + QStringLiteral("\n\n") +
-                           fallo + QLatin1Char('\n') + sinVolver.join(QLatin1Char('\n'));
-    return false;
+    if (!EscribeJuntos(archivos, quitar, destino, aviso)) return false;
+    if (copiadas)
+        for (const UnidadCopia &u : unidades)
+            *copiadas << u.nombres;
+    return true;
 }
 
 bool MismaCarpeta(const QString &a, const QString &b)
@@ -773,6 +732,12 @@ QString CarpetaDepartamentos()
     return plat::CarpetaReal(plat::Une(plat::DirPrograma(), QStringLiteral("Departamentos")));
 }
 
+void CompletaCarpetaDepart()
+{
+    const QString carpeta = plat::BuscaArchivo(plat::Une(plat::DirPrograma(), QStringLiteral("Departamentos")));
+    if (QFileInfo(carpeta).isDir()) plat::BorraRestosEscritura(carpeta);
+}
+
 bool ExportaDepart(const QString &departamento, QString *error, int *lineasExportadas)
 {
     const std::string depto = Depto(departamento);
@@ -792,6 +757,7 @@ bool ExportaDepart(const QString &departamento, QString *error, int *lineasExpor
     }
     // The folder is written whole or not at all: a table of it that stays
     // as it was would be copied beside the new ones.
+    if (!CarpetaEntera(carpeta, error)) return false;
     QStringList impiden;
     for (int i = 0; i < 4; ++i) {
         const QString tabla = QString::fromLatin1(kTablasCarpeta[i]);
@@ -805,16 +771,23 @@ bool ExportaDepart(const QString &departamento, QString *error, int *lineasExpor
         return false;
     }
     const int lugares = std::clamp(2 * NDias * NHoras, 0, kCeldasCuadro);
+    // The tables are made apart and put into the folder together, waiting
+    // for a session of the department tool that works on them there.
+    plat::dbf::PlazoEspera plazo;
+    QTemporaryDir aparte;
+    const QString nueva = aparte.path();
+    if (!aparte.isValid()) {
+        if (error) *error = MensajeF(txt::Otros::SErrEscribeDepart, {aparte.errorString()}, kAvisoLargo);
+        return false;
+    }
     try {
         for (int i = 0; i < 4; ++i) {
             const QString nombre = QString::fromLatin1(kTablasCarpeta[i]);
-            BorraVariantes(carpeta, nombre + QStringLiteral(".dbf"));
-            BorraVariantes(carpeta, nombre + QStringLiteral(".mdx"));
-            plat::CreaTabla(carpeta, nombre + QStringLiteral(".dbf"), CamposCarpeta(i), IndicesCarpeta(i),
+            plat::CreaTabla(nueva, nombre + QStringLiteral(".dbf"), CamposCarpeta(i), IndicesCarpeta(i),
                             plat::ArchivoIndice::Produccion);
         }
         {
-            plat::Tabla t(carpeta, QStringLiteral("Depart.dbf"));
+            plat::Tabla t(nueva, QStringLiteral("Depart.dbf"));
             t.Open();
             t.Append();
             t.FieldByName(QStringLiteral("DEPART")).SetAsAnsi(depto);
@@ -827,7 +800,7 @@ bool ExportaDepart(const QString &departamento, QString *error, int *lineasExpor
             t.Post();
         }
         {
-            plat::Tabla t(carpeta, QStringLiteral("asigdepart.dbf"));
+            plat::Tabla t(nueva, QStringLiteral("asigdepart.dbf"));
             t.Open();
             for (int s : lineas) {
                 const AsigDepartRec &d = ListaAsigDepart[s];
@@ -852,7 +825,7 @@ bool ExportaDepart(const QString &departamento, QString *error, int *lineasExpor
         std::stable_sort(profes.begin(), profes.end(),
                          [](int a, int b) { return Texto(ListaProf[a].ABREV) < Texto(ListaProf[b].ABREV); });
         {
-            plat::Tabla t(carpeta, QStringLiteral("Profe.dbf"));
+            plat::Tabla t(nueva, QStringLiteral("Profe.dbf"));
             t.Open();
             for (int p : profes) {
                 const ProfRec &r = ListaProf[p];
@@ -876,7 +849,7 @@ bool ExportaDepart(const QString &departamento, QString *error, int *lineasExpor
             }
         }
         {
-            plat::Tabla t(carpeta, QStringLiteral("AsigDeProf.dbf"));
+            plat::Tabla t(nueva, QStringLiteral("AsigDeProf.dbf"));
             t.Open();
             for (int p : profes)
                 for (int s : lineas) {
@@ -897,7 +870,19 @@ bool ExportaDepart(const QString &departamento, QString *error, int *lineasExpor
         if (error) *error = MensajeF(txt::Otros::SErrEscribeDepart, {e.Texto()}, kAvisoLargo);
         return false;
     }
-    return true;
+    std::vector<std::pair<QString, QByteArray>> archivos;
+    QStringList quitar;
+    for (const char *tabla : kTablasCarpeta)
+        quitar << QString::fromLatin1(tabla) + QStringLiteral(".dbf") << QString::fromLatin1(tabla) + QStringLiteral(".mdx");
+    for (const QString &n : QDir(nueva).entryList(QDir::Files, QDir::Name)) {
+        QString fallo;
+        archivos.emplace_back(n, QByteArray());
+        if (!plat::LeeArchivo(QDir(nueva).filePath(n), archivos.back().second, &fallo)) {
+            if (error) *error = MensajeF(txt::Otros::SErrEscribeDepart, {fallo}, kAvisoLargo);
+            return false;
+        }
+    }
+    return EscribeJuntos(archivos, quitar, carpeta, error);
 }
 
 CopiaDepart CopiaCarpetaDepart(const QString &destino, QString *aviso, ReemplazoDepart reemplazo)
@@ -908,6 +893,9 @@ CopiaDepart CopiaCarpetaDepart(const QString &destino, QString *aviso, Reemplazo
         for (const char *tabla : kTablasCarpeta)
             for (const QString &v : Variantes(destino, QString::fromLatin1(tabla) + QStringLiteral(".dbf")))
                 if (QFileInfo(v).isFile()) return CopiaDepart::ConTablas;
+    // One act: the tables of both folders waited for within its time.
+    plat::dbf::PlazoEspera plazo;
+    if (!CarpetaEntera(carpeta, aviso)) return CopiaDepart::Incompleta;
     const std::vector<UnidadCopia> unidades = UnidadesCopia(QDir(carpeta).entryInfoList(QDir::Files), false);
     return CopiaUnidades(unidades, destino, aviso) ? CopiaDepart::Hecha : CopiaDepart::Incompleta;
 }
@@ -915,6 +903,9 @@ CopiaDepart CopiaCarpetaDepart(const QString &destino, QString *aviso, Reemplazo
 ResultadoImportaDepart ImportaDepart(const QString &departamento, const QString &origen)
 {
     ResultadoImportaDepart r;
+    // One act: every table it reads or replaces, in either folder, is
+    // waited for within its time.
+    plat::dbf::PlazoEspera plazo;
     const QString carpeta = CarpetaDepartamentos();
     // The tables read: all of the department folder, or, when a folder was
     // chosen, those copied from it. A table the copy did not replace is
@@ -924,14 +915,23 @@ ResultadoImportaDepart ImportaDepart(const QString &departamento, const QString 
     };
     QStringList copiadas;
     const QStringList *leidas = nullptr;
+    auto noCopiada = [&r] {
+        r.estado = ResultadoImportaDepart::NoCopiada;
+        r.detalle += QStringLiteral("\n\n") + Mensaje(txt::Otros::SNadaImportadoDepart);
+        return r;
+    };
+    // The department folder chosen as the source is read where it is: a
+    // copy onto itself would empty its files.
+    const bool copia = !origen.isEmpty() && !MismaCarpeta(origen, carpeta);
+    // What a write of either folder killed half way left there is completed
+    // or taken back first, as any program that opens the folder does.
+    if (!CarpetaEntera(copia ? origen : carpeta, &r.detalle)) return noCopiada();
     if (!origen.isEmpty()) {
         if (!plat::HayEntrada(plat::BuscaArchivo(plat::Une(origen, QStringLiteral("AsigDeProf.dbf"))))) {
             r.estado = ResultadoImportaDepart::SinDatos;
             return r;
         }
-        // The department folder chosen as the source is read where it is:
-        // a copy onto itself would empty its files.
-        if (!MismaCarpeta(origen, carpeta)) {
+        if (copia) {
             if (carpeta.isEmpty()) {
                 r.estado = ResultadoImportaDepart::NoCopiada;
                 r.detalle = Mensaje(txt::Otros::SErrCarpetaDepart);
@@ -941,11 +941,7 @@ ResultadoImportaDepart ImportaDepart(const QString &departamento, const QString 
                                                              QDir::NoDotAndDotDot);
             // The tables are read together: a copy that stops half way would
             // leave new tables beside old ones for the next import or export.
-            if (!CopiaUnidadesEnteras(UnidadesCopia(entradas, true), carpeta, &r.detalle, &copiadas)) {
-                r.estado = ResultadoImportaDepart::NoCopiada;
-                r.detalle += QStringLiteral("\n\n") + Mensaje(txt::Otros::SNadaImportadoDepart);
-                return r;
-            }
+            if (!CopiaUnidades(UnidadesCopia(entradas, true), carpeta, &r.detalle, &copiadas)) return noCopiada();
             leidas = &copiadas;
         }
     }

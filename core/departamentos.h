@@ -86,20 +86,27 @@ int ReconstruyeDepart(const QString &departamento, const std::vector<std::int32_
 // "Departamentos" in the program folder, created when missing; empty when it
 // cannot be.
 QString CarpetaDepartamentos();
+// What a write of the department folder killed half way left there (an
+// import, an export, a session of the department tool): completed or taken
+// back, as every program that opens the folder does first. The program's
+// start and the opening of a data set do it; a folder missing stays so.
+void CompletaCarpetaDepart();
 
-// Writes the four tables of `departamento` into the department folder, the
-// previous tables deleted first: the week, the department's teachers in
-// abbreviation order with their availability codes, and its active lines in
-// the order of their numbers, each line with every teacher (none when no
-// line is active: the folder then carries only the teachers' availability).
-// The number of lines written goes to `lineasExportadas`. False, and the
-// message for the user in `error`, when a table cannot be written; when a
-// name of a table or its index is taken by what the program may not
-// replace (a link, a folder, a FIFO, a file this user may not write) or
-// remove (the same, or another user's file in another letter case) nothing
-// is written, and every such name is in the message. A colleague's table
-// this user may write is written in place and keeps its owner, group and
-// mode.
+// Writes the four tables of `departamento` into the department folder in
+// place of the previous ones, as one set (plat::EscrituraConjunto: all of
+// them or none, the program killed on the way included, waiting for a
+// session of the department tool that holds them): the week, the
+// department's teachers in abbreviation order with their availability
+// codes, and its active lines in the order of their numbers, each line with
+// every teacher (none when no line is active: the folder then carries only
+// the teachers' availability). The number of lines written goes to
+// `lineasExportadas`. False, and the message for the user in `error`, when
+// the set is not written whole; when a name of a table or its index is
+// taken by what the program may not replace (a link, a folder, a FIFO, a
+// file this user may not write) or remove (the same, or another user's
+// file in another letter case) nothing is written, and every such name is
+// in the message. A colleague's table this user may write is written in
+// place and keeps its owner, group and mode.
 bool ExportaDepart(const QString &departamento, QString *error = nullptr, int *lineasExportadas = nullptr);
 
 // How the folder's copy to the user's folder went.
@@ -118,9 +125,10 @@ enum class ReemplazoDepart { Preguntar, Reemplazar };
 // one of this user's, or that name's own spelling when this user may write
 // it, which keeps its owner, group and mode); a table and its index go
 // together. A folder that holds any of the four tables is left alone with
-// ReemplazoDepart::Preguntar (ConTablas). When a name cannot be replaced
-// nothing is copied; a table whose copy fails on the way is left out whole.
-// Either way `aviso` names the tables not copied and why.
+// ReemplazoDepart::Preguntar (ConTablas). The copy is one set, as the
+// import's: every file or none (Incompleta, and `aviso` says why: a name
+// that cannot be replaced, a table another program holds beyond the wait,
+// a write that failed).
 CopiaDepart CopiaCarpetaDepart(const QString &destino, QString *aviso = nullptr,
                                ReemplazoDepart reemplazo = ReemplazoDepart::Preguntar);
 
@@ -142,13 +150,19 @@ struct ResultadoImportaDepart
 // Reads the department folder back: first, when `origen` is not empty, its
 // .dbf and .mdx files are copied in under their names in lower case, each
 // table with its index (an index without its table is left out, and one of
-// the folder that a table copied comes without is removed). The copy is
-// whole or nothing: every table of the source is read first, whole under
-// its lock, and when one cannot be (another program holds it beyond the
-// wait), or a write fails on the way, the department folder is left as it
-// was (what was written is taken back) and nothing is read. So it is too
-// when a table cannot be copied in (what stands at its name in either
-// folder is no file of the program's). Only the tables copied are read then:
+// the folder that a table copied comes without is removed, and so is each
+// table of the folder under another letter case). The copy is whole or
+// nothing: every table of the source is read first, whole under its lock,
+// and the tables it replaces are written as one set (plat::
+// EscrituraConjunto), which waits for them as the reads wait; the import's
+// waits last ten seconds in all, from its beginning. When a table cannot be
+// read or replaced (another program holds it beyond the wait), or a write
+// fails before the set is decided, the department folder is left as it was
+// and nothing is read; killed on the way, the folder is left to its next
+// opener whole, old or new. So it is too when a table cannot be copied in
+// (what stands at its name in either folder is no file of the program's),
+// and when either folder holds a set another program left half written
+// that cannot be completed. Only the tables copied are read then:
 // one the source lacks stays as it was and unread. The
 // group counts of AsigDeProf.dbf go into the active lines of the department
 // (the teacher's slot, or the first free one), the codes of Profe.dbf into

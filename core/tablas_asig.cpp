@@ -3,6 +3,7 @@
 // resolved to ids; the derived columns of an entry row are written back.
 
 #include "core/busquedas.h"
+#include "core/cambios.h"
 #include "core/error.h"
 #include "core/limites.h"
 #include "core/modelo.h"
@@ -154,7 +155,7 @@ void LeeLineaAsig(plat::Tabla &t, int slot)
     ConservaBlancos(r, tipo, edificio);
 
     if (slot >= NAsig) NAsig = slot + 1;
-    AvisaLineaLeida();
+    AvisaCambio(Cambio::Datos);
     CompletaLineaAsig(t, slot);
 }
 
@@ -216,7 +217,7 @@ void LeeLineaAsigProf(int slot)
     }
     ConservaCuentas(r, antes);
     if (slot >= NAsigProf) NAsigProf = slot + 1;
-    AvisaLineaLeida();
+    AvisaCambio(Cambio::Datos);
 }
 
 void LeeTablaAsigProf()

@@ -1,6 +1,7 @@
 #include "core/tablas_datos.h"
 
 #include "core/busquedas.h"
+#include "core/cambios.h"
 #include "core/error.h"
 #include "core/error_comun.h"
 #include "core/limites.h"
@@ -504,20 +505,6 @@ void LeeTabla(const Lectura &l, bool siVacia, void (*fila)(int))
 
 } // namespace
 
-namespace {
-void (*avisoLineaLeida)() = nullptr;
-} // namespace
-
-void PonAvisoLineaLeida(void (*aviso)())
-{
-    avisoLineaLeida = aviso;
-}
-
-void AvisaLineaLeida()
-{
-    if (avisoLineaLeida) avisoLineaLeida();
-}
-
 void LeeLineaNomAsg(int slot)
 {
     if (!DataMod || !ListaNomAsg || slot < 0 || slot >= MaxNomAsg) return;
@@ -546,7 +533,7 @@ void LeeLineaNomAsg(int slot)
     if (r.ESTILOFOND < 0 || r.ESTILOFOND > limites::kMaxEstiloFondo) r.ESTILOFOND = 0;
     r.COLORFUENT = Numero(t, "COLORFUENT");
     Crece(NNomAsg, slot);
-    AvisaLineaLeida();
+    AvisaCambio(Cambio::Datos);
 }
 
 void LeeLineaProf(int slot)
@@ -560,7 +547,7 @@ void LeeLineaProf(int slot)
     r->MAXHDIA = Entero(t, "MAXHDIA", 0, limites::kMaxHorasDia);
     r->MINHDIA = Entero(t, "MINHDIA", 0, limites::kMaxHorasDia);
     Crece(NProf, slot);
-    AvisaLineaLeida();
+    AvisaCambio(Cambio::Datos);
 }
 
 void LeeLineaGrup(int slot)
@@ -578,7 +565,7 @@ void LeeLineaGrup(int slot)
     Copia(r->DESCRIP, t, "DESCRIP");
     r->MAXALUM = Entero(t, "MAXALUM", 0, limites::kMaxCapacidad);
     Crece(NGrup, slot);
-    AvisaLineaLeida();
+    AvisaCambio(Cambio::Datos);
 }
 
 void LeeLineaAula(int slot)
@@ -592,7 +579,7 @@ void LeeLineaAula(int slot)
     Copia(r->EDIFICIO, t, "EDIFICIO");
     r->MAXALUM = Entero(t, "MAXALUM", 0, limites::kMaxCapacidad);
     Crece(NAula, slot);
-    AvisaLineaLeida();
+    AvisaCambio(Cambio::Datos);
 }
 
 void LeeTablaNomAsg()

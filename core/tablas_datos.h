@@ -48,17 +48,12 @@ void LlenaTablasDatos();
 // codes and grids live in memory only and are never read back; a teacher,
 // group or room keeps them, a subject name is emptied first. A subject name
 // is an activity when an entry names it as one. Numbers are held to the
-// ranges of core/limites.h, as a data file's are.
+// ranges of core/limites.h, as a data file's are. Each reader here and in
+// core/tablas_asig.cpp (entries, pools) raises the notice of a change of
+// the data (core/cambios.h) once it has read its row, so that what shows
+// the records follows a name retyped by any road that writes the tables.
 void LeeLineaNomAsg(int slot);
 
-// Every row reader here and in core/tablas_asig.cpp (subject names,
-// teachers, groups, rooms, subject entries, pools) tells the function set
-// here once it has read its row, so that what shows the records (the
-// solution windows) follows a name retyped by any road that writes the
-// tables; none is told while it is empty. The function is called inside the
-// reader: it should only take note and act later.
-void PonAvisoLineaLeida(void (*aviso)());
-void AvisaLineaLeida();
 // The ID of the cursor's current row; -1 when its table has no ID field or
 // the row holds none.
 int IdDeFila(plat::Tabla &t);

@@ -228,6 +228,16 @@ bool CarpetaDepart::Abre(const QString &carpeta, QString *error)
         if (error) *error = texto + kNadaCambiado;
         return false;
     };
+    // What a write of the folder killed half way left (an export or an
+    // import of the main program, a session of the tool) is completed or
+    // taken back first, and the temporary files of writes cut short go:
+    // the tables are opened as a whole, old or new.
+    plat::BorraRestosEscritura(carpeta);
+    if (const QStringList pendientes = plat::ConjuntosPendientes(carpeta); !pendientes.isEmpty())
+        return falla(QStringLiteral("La carpeta %1 tiene tablas que un programa interrumpido dejó a medio "
+                                    "escribir, y no se han podido completar (%2). Se completarán cuando quien "
+                                    "las escribía abra de nuevo la carpeta con Dartomel o ZelvarDep.")
+                         .arg(carpetaVisible, QDir::toNativeSeparators(pendientes.front())));
     try {
         for (const DefTabla &d : Tablas()) {
             plat::Tabla &t = this->*d.tabla;

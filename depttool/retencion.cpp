@@ -38,7 +38,20 @@ struct Retenido
     int columna = -1;
     // The wait it was given in (0: given after one, held to keep its place).
     std::uint64_t serie = 0;
+    // Something the user gave, to be named when it is dropped: not the
+    // release of a key or a button, which ends what was pressed before
+    // (the key or the click that began the act that waits, say).
+    bool dado = true;
 };
+
+// Whether the event is one the user gives, rather than the end of one.
+bool EsDado(const QEvent *e)
+{
+    if (e->type() == QEvent::KeyRelease || e->type() == QEvent::MouseButtonRelease) return false;
+    // A key held down repeats by itself.
+    if (e->type() == QEvent::KeyPress && static_cast<const QKeyEvent *>(e)->isAutoRepeat()) return false;
+    return true;
+}
 std::deque<Retenido> gRetenidos;
 std::vector<QPointer<QWidget>> gVentanas;
 bool gEntregando = false; // a held event is being given now
@@ -231,6 +244,7 @@ public:
                 }
             }
         r.serie = gEsperas > 0 ? gSerie : 0;
+        r.dado = EsDado(e);
         gRetenidos.push_back(std::move(r));
         e->accept();
         return true;
@@ -268,7 +282,7 @@ Descarte TerminaEspera(bool tomado)
             if (r.serie == gSerie) {
                 if (r.nombre)
                     descartada.noGuardados.push_back(r.nombre);
-                else
+                else if (r.dado)
                     descartada.entrada = true;
             }
         std::erase_if(gRetenidos, [](const Retenido &r) { return r.serie == gSerie; });
@@ -339,7 +353,7 @@ Descarte Descarta(QWidget *ventana)
         if (r.ventana == ventana) {
             if (r.nombre)
                 d.noGuardados.push_back(r.nombre);
-            else
+            else if (r.dado)
                 d.entrada = true;
         }
     std::erase_if(gRetenidos, [ventana](const Retenido &r) { return r.ventana == ventana; });

@@ -33,14 +33,6 @@
 
 namespace {
 
-// How far ahead of the system's clock the acts' time runs (tests).
-std::chrono::milliseconds gAdelanto{0};
-
-std::chrono::steady_clock::time_point Reloj()
-{
-    return std::chrono::steady_clock::now() + gAdelanto;
-}
-
 // The columns of the teacher's subjects.
 enum ColumnasAsigdeProf { kColAsignatura, kColGrupos, kColHoras, kColSinElegir };
 
@@ -113,11 +105,6 @@ const QString kTablasNuevas = QStringLiteral("Otro programa ha escrito de nuevo 
 const QString kTablasMostradas = kTablasNuevas + QStringLiteral(": se muestra lo que tienen ahora.");
 
 } // namespace
-
-void zelvardep::prueba::AdelantaReloj(std::chrono::milliseconds ms)
-{
-    gAdelanto = ms;
-}
 
 // The window's side of a wait for another program's lock: the busy cursor
 // and a line in the status bar naming the table, while it lasts; before
@@ -198,11 +185,11 @@ private:
 class TFormZelvarDep::Turno
 {
 public:
-    explicit Turno(TFormZelvarDep *w, bool segundoPlano = false)
+    explicit Turno(TFormZelvarDep *w, bool segundoPlano = false, Acto acto = Acto::Cambio)
         : w_(w), antes_(plat::dbf::FijaAvisoEspera(w->espera_.get()))
     {
         if (w_->actos_++ > 0) return;
-        w_->inicioActo_ = Reloj();
+        w_->plazo_.emplace(acto);
         w_->rendida_ = false;
         w_->callada_ = false;
         w_->descartada_ = false;
@@ -213,7 +200,7 @@ public:
     ~Turno()
     {
         plat::dbf::FijaAvisoEspera(antes_);
-        --w_->actos_;
+        if (--w_->actos_ == 0) w_->plazo_.reset();
     }
     Turno(const Turno &) = delete;
     Turno &operator=(const Turno &) = delete;
@@ -235,7 +222,7 @@ bool TFormZelvarDep::PlazoVencido() const
     // One time for the whole act, however many tables it waits for: each
     // wait of its own would let a change land long after the user saw it
     // asked for, and without a word.
-    return Reloj() >= inicioActo_ + plat::dbf::EsperaCerrojo();
+    return plazo_ && plazo_->Vencido();
 }
 
 void TFormZelvarDep::EsperaTerminada(const QString &tabla, bool tomado, const retencion::Descarte &descartada,
@@ -289,17 +276,20 @@ void TFormZelvarDep::Rechaza(const plat::ErrorTabla &e, bool cambio)
     plat::Ui().Caja(TextoRechazo(e.Texto(), cambio), Titulo(), plat::Icono::Exclamacion, plat::Botones::Ok);
 }
 
-void TFormZelvarDep::Protege(const std::function<void()> &f)
+bool TFormZelvarDep::Protege(const std::function<void()> &f, Acto acto)
 {
-    Turno turno(this);
+    const bool exterior = actos_ == 0;
+    Turno turno(this, false, acto);
     try {
         f();
     } catch (const plat::ErrorTabla &e) {
-        Rechaza(e, true);
+        Rechaza(e, acto == Acto::Cambio);
         // Refused because the tables were written anew meanwhile: the
         // window shows the new ones.
         if (Abierta() && Carpeta.Sustituida()) QTimer::singleShot(0, this, [this] { Refresca(); });
+        return false;
     }
+    return !(exterior && rechazoDicho_);
 }
 
 QString TFormZelvarDep::Titulo()
@@ -314,8 +304,9 @@ TFormZelvarDep::TFormZelvarDep(const QString &carpeta, QWidget *parent)
     setWindowTitle(Titulo());
     resize(815, 599);
     {
-        // A table another program holds is waited for in sight.
-        Turno turno(this);
+        // A table another program holds is waited for in sight; held
+        // beyond the time, it is one the tool could not read.
+        Turno turno(this, false, Acto::Lectura);
         if (!Carpeta.Abre(carpeta, &errorApertura_)) return;
     }
     CreaComponentes();
@@ -541,16 +532,22 @@ void TFormZelvarDep::CreaComponentes()
 
     enlaceProfes_ = new plat::EnlaceFuncion;
     enlaceProfes_->funcion = [this](plat::EnlaceDatos::Aviso a, std::int64_t, const plat::Campo *) {
-        if (Escribiendo || recargando_) return;
-        Protege([this, a] {
-            MuestraProfesor();
-            // The teacher's rows changed in memory: by a refresh, or by what
-            // another session posted, read under the lock of a change made
-            // here (no refresh follows then). The grid shows the codes as
-            // they now are.
-            if (a == plat::EnlaceDatos::Aviso::Datos || a == plat::EnlaceDatos::Aviso::Registro)
-                MuestraCodigos();
-        });
+        if (Escribiendo || recargando_ || volviendo_) return;
+        const std::int64_t antes = profesorMostrado_;
+        const bool hecho = Protege(
+            [this, a] {
+                MuestraProfesor();
+                // The teacher's rows changed in memory: by a refresh, or by
+                // what another session posted, read under the lock of a
+                // change made here (no refresh follows then). The grid shows
+                // the codes as they now are.
+                if (a == plat::EnlaceDatos::Aviso::Datos || a == plat::EnlaceDatos::Aviso::Registro)
+                    MuestraCodigos();
+            },
+            Acto::Lectura);
+        // Another teacher chosen and refused: the window stays as it was,
+        // on the teacher it showed.
+        if (!hecho && antes >= 0 && Abierta() && Carpeta.TablaProfes.RecNo() != antes) VuelveAlProfesor(antes);
     };
     connect(wwDBGridAsigdeProf, &RejillaTabla::edicionTerminada, this, [this] {
         if (!refrescoTrasEdicion_) return;
@@ -608,6 +605,28 @@ void TFormZelvarDep::MuestraProfesor()
     wwDBGridProfesRowChanged();
 }
 
+void TFormZelvarDep::VuelveAlProfesor(std::int64_t registro)
+{
+    // From what the window read before: no table is waited for again.
+    const QScopedValueRollback<bool> quieto(volviendo_, true);
+    // RecNo counts from 1, a bookmark's record from 0.
+    Carpeta.TablaProfes.GotoBookmarkIfValid(plat::Marca{registro - 1});
+    profesorMostrado_ = Carpeta.HayProfesor() ? Carpeta.TablaProfes.RecNo() : -1;
+    DBText2->setText(Carpeta.HayProfesor() ? Carpeta.TablaProfes.FieldByName(QStringLiteral("NOMBRE")).AsString()
+                                           : QString());
+    Carpeta.FiltraProfesor();
+    Carpeta.LeeCodigos(SemanaDepart{NDIAS, NHORAS, USARMH}, Cuadro);
+    gridPref->update();
+    wwDBGridProfes->SigueCursor();
+    // The click that chose the other teacher selects its row once the
+    // choice is refused, as the view ends handling it: the row shown is
+    // chosen again after that.
+    QTimer::singleShot(0, wwDBGridProfes, [g = wwDBGridProfes] {
+        g->selectionModel()->select(g->currentIndex(),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
+}
+
 void TFormZelvarDep::DataSourceProfesDataChange()
 {
     if (Escribiendo || !Carpeta.TablaAsigdeProf.Active()) return;
@@ -663,7 +682,12 @@ void TFormZelvarDep::GuardaGrupos(std::int64_t registro, int grupos)
         // left its editor, or while it waited for a lock).
         bool puesta = false;
         try {
+            // The count, its totals and the groups still to give under one
+            // taking of the tables: written and said saved, or not written
+            // and said not.
+            plat::BloqueoTablas bloqueo = Carpeta.Bloquea();
             puesta = Carpeta.PonGrupos(registro, grupos);
+            if (puesta) CuentaGruposSin();
         } catch (const plat::ErrorTabla &) {
             // Refused: the message names the count, which the act the user
             // saw (closing, another teacher chosen) may not have said it
@@ -682,7 +706,6 @@ void TFormZelvarDep::GuardaGrupos(std::int64_t registro, int grupos)
                 Titulo(), plat::Icono::Exclamacion, plat::Botones::Ok);
             return;
         }
-        CuentaGruposSin();
         if (Minimo < 0) AvisaDemasiadosGrupos();
         const CarpetaDepart::LineaProfesor linea = Carpeta.LineaDe(registro);
         if (Carpeta.HayProfesor() &&
@@ -941,7 +964,7 @@ void TFormZelvarDep::Refresca()
     // On its own (a file changed, the window activated) a refresh is an
     // act nobody asked for; inside an act (another teacher chosen) it is
     // part of it.
-    Turno turno(this, true);
+    Turno turno(this, true, Acto::Lectura);
     if (nuevas) {
         QString error;
         if (Recarga(&error))

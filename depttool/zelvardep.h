@@ -32,11 +32,13 @@
 
 #include "depttool/carpetadep.h"
 #include "depttool/retencion.h"
+#include "platform/dbf/almacen.h"
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QString>
 #include <QWidget>
 
@@ -55,13 +57,6 @@ class EnlaceFuncion;
 namespace plat {
 class ErrorTabla;
 }
-
-namespace zelvardep::prueba {
-// The clock the acts' time is counted by runs `ms` ahead of the system's
-// steady clock (0: with it): a test meets the end of an act's time without
-// waiting for it.
-void AdelantaReloj(std::chrono::milliseconds ms);
-} // namespace zelvardep::prueba
 
 class TFormZelvarDep : public QWidget
 {
@@ -143,10 +138,16 @@ protected:
 private:
     class Espera;
     class Turno;
+    using Acto = plat::dbf::PlazoEspera::Acto;
     // Runs a handler that reads or writes the tables: a wait for another
-    // program's lock shows in this window, and a table that refused a
-    // change says so.
-    void Protege(const std::function<void()> &f);
+    // program's lock shows in this window, and a table that refused the
+    // act says so (a change not saved, or, for an act that only shows the
+    // tables, a table not read). Whether the act was done: false when it
+    // was refused.
+    bool Protege(const std::function<void()> &f, Acto acto = Acto::Cambio);
+    // Another teacher chosen was refused: the teacher of the record
+    // `registro` (RecNo) shown again, as the window last read him.
+    void VuelveAlProfesor(std::int64_t registro);
     // The wait for `tabla` may be made (see Espera).
     bool PuedeEsperar(const QString &tabla) const;
     void EsperaTerminada(const QString &tabla, bool tomado, const retencion::Descarte &descartada, bool muda);
@@ -199,6 +200,7 @@ private:
     bool avisoPendiente_ = false;
     bool refrescoAplazado_ = false; // asked for while a change waited for a lock
     bool recargando_ = false;       // the folder's tables are being opened anew
+    bool volviendo_ = false;        // the teacher shown before is shown again
     bool sustitucionDicha_ = false; // the new tables were named while a count was typed
     std::unique_ptr<Espera> espera_;
     // The act running (see Turno): how deep, whether one of its waits was
@@ -210,7 +212,7 @@ private:
     bool callada_ = false;
     bool descartada_ = false;
     retencion::Nombres noGuardados_; // counts handed on that went with it
-    std::chrono::steady_clock::time_point inicioActo_{};
+    std::optional<plat::dbf::PlazoEspera> plazo_; // the time of the act running
     bool rechazoDicho_ = false;
     bool segundoPlano_ = false;
     QString ocupada_; // a table the user was told is held, not yet seen free

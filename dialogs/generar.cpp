@@ -1,6 +1,7 @@
 #include "dialogs/generar.h"
 
 #include "core/archivo_datos.h"
+#include "core/cambios.h"
 #include "core/error.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
@@ -657,5 +658,5 @@ void GenerarHorario(const QString &modo)
         if (!abierta) principal->AbreMarcoSoluc();
     }
     MuestraIncidencias(ventana);
-    RefrescaVentanasSoluc();
+    AvisaCambio(Cambio::Horario);
 }

@@ -2,7 +2,9 @@
 
 #include "core/archivo_datos.h"
 #include "core/archivos_textos.h"
+#include "core/cambios.h"
 #include "core/config.h"
+#include "core/departamentos.h"
 #include "core/lectura_antigua.h"
 #include "core/modelo.h"
 #include "core/principal.h"
@@ -107,6 +109,9 @@ bool LeeArchivoDatos(const QString &ruta, QByteArray &datos)
         // before its rename left its temporary file here; a start finds only
         // those beside the recent files.
         plat::BorraRestosEscritura(QFileInfo(archivo).absolutePath());
+        // So does an import or export of the department folder killed half
+        // way: the data set opened finds it whole.
+        CompletaCarpetaDepart();
         return true;
     }
     // The reason stands on a line of its own, as a sentence.
@@ -146,6 +151,8 @@ ResultadoLectura CargaDatos(const QByteArray &datos, QString *detalle)
     const bool conSolucion = !EsVersionAntigua(VersionDatos);
     if (conSolucion) ColocaPilaLeida();
     TerminaLectura(conSolucion);
+    // Another data set, or the same one as a kept state had it.
+    AvisaCambio(Cambio::Horario);
     return r;
 }
 

@@ -176,7 +176,8 @@ bool DiagnosticoMiembro(VerCambios *v, SesionRec &m, int t, std::int32_t *lista,
                      QString::number(double(t % dia + 2) * 0.5, 'f', 1) + QStringLiteral(")");
         AnadeLinea(v, linea);
     }
-    const int r = TieneAsig(m) ? CompruebaPoner(m, t, lista) : 0;
+    EnElCamino enCamino;
+    const int r = TieneAsig(m) ? CompruebaPoner(m, t, lista, &enCamino) : 0;
     const int n = r % 256, bits = r / 256;
 
     if (n >= 10) {
@@ -192,16 +193,13 @@ bool DiagnosticoMiembro(VerCambios *v, SesionRec &m, int t, std::int32_t *lista,
         imposible = 1;
     }
     if (bits & kPonFija) {
-        // The fixed sessions in the way: those of the group, teacher or room
-        // who take m, as its timetables hold them (reassignments followed).
-        auto mismo = [](int x, int y) { return y >= 0 && x == y; };
-        for (int i = 0; i <= UltimaSesion; ++i) {
-            const SesionRec &x = Pila[i];
-            if (x.Inicio != t || !(x.Flags & kFijada)) continue;
-            if (mismo(GrupSesion(x), GrupSesion(m)) || mismo(ProfSesion(x), ProfSesion(m)) ||
-                mismo(AulaSesion(x), AulaSesion(m)))
-                AnadeLinea(v, MensajeF(txt::Otros::SDesplazarSesFija, {Etiqueta(x)}));
-        }
+        // What the put test met in the way at any hour of m: the fixed
+        // sessions its group, teacher or room hold there (reassignments
+        // followed), and its rooms closed there.
+        for (int o : enCamino.Fijas)
+            AnadeLinea(v, MensajeF(txt::Otros::SDesplazarSesFija, {Etiqueta(Pila[o])}));
+        for (std::int32_t a : enCamino.Cerradas)
+            AnadeLinea(v, MensajeF(txt::Otros::SAulaCerrada, {Abrev(ListaAula, a)}));
         imposible = 1;
     }
     if (bits & kPonSinProfes) {

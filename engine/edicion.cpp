@@ -112,36 +112,6 @@ std::set<int> FilasPool(int s)
     return filas;
 }
 
-// The chosen rooms and pool teachers of the whole stack, which the put test
-// may change on unplaced sessions; put back when a move is not made.
-class Elecciones
-{
-public:
-    Elecciones()
-    {
-        for (int i = 0; i <= UltimaSesion; ++i)
-            v_.emplace_back(Pila[i].AulaElegida, Pila[i].ProfElegido);
-    }
-    void Restaura() const
-    {
-        std::set<int> filas;
-        for (int i = 0; i <= UltimaSesion && i < int(v_.size()); ++i) {
-            SesionRec &s = Pila[i];
-            if (s.Inicio >= 0) continue;
-            if (s.ProfElegido != v_[std::size_t(i)].second && s.FilaAsigProf >= 0 &&
-                s.FilaAsigProf < MaxAsigProf)
-                filas.insert(s.FilaAsigProf);
-            s.AulaElegida = v_[std::size_t(i)].first;
-            s.ProfElegido = v_[std::size_t(i)].second;
-        }
-        for (int f : filas)
-            RecuentaProfIndet(f);
-    }
-
-private:
-    std::vector<std::pair<std::int32_t, std::int32_t>> v_;
-};
-
 // The free texts at slot `celda` that share a teacher, group or room with the
 // text being moved: those the move deletes.
 void BorraTextosCompartidos(int celda)
@@ -178,6 +148,27 @@ void PonTexto(int celda, const ProfRec *tabla, int fila)
 }
 
 } // namespace
+
+Elecciones::Elecciones()
+{
+    for (int i = 0; i <= UltimaSesion; ++i)
+        v_.emplace_back(Pila[i].AulaElegida, Pila[i].ProfElegido);
+}
+
+void Elecciones::Restaura() const
+{
+    std::set<int> filas;
+    for (int i = 0; i <= UltimaSesion && i < int(v_.size()); ++i) {
+        SesionRec &s = Pila[i];
+        if (s.Inicio >= 0) continue;
+        if (s.ProfElegido != v_[std::size_t(i)].second && s.FilaAsigProf >= 0 && s.FilaAsigProf < MaxAsigProf)
+            filas.insert(s.FilaAsigProf);
+        s.AulaElegida = v_[std::size_t(i)].first;
+        s.ProfElegido = v_[std::size_t(i)].second;
+    }
+    for (int f : filas)
+        RecuentaProfIndet(f);
+}
 
 // ---------------------------------------------------------------------------
 // Descriptions

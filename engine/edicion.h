@@ -106,6 +106,20 @@ int PonEnCelda(int dia, int mitad, const ProfRec *tabla, int fila);
 void OcupaProfIndet(int s);
 void LiberaProfIndet(int s);
 
+// The chosen rooms and pool teachers of the whole stack, which the put test
+// (CompruebaPoner) may change on unplaced sessions: recorded, and put back
+// on the sessions still unplaced (their pool counters recounted) when the
+// ring tested is not put.
+class Elecciones
+{
+public:
+    Elecciones();
+    void Restaura() const;
+
+private:
+    std::vector<std::pair<std::int32_t, std::int32_t>> v_;
+};
+
 // The way back of a manual command: the rings it may change, recorded as they
 // stand before it changes anything (starts, flags, chosen rooms, pool
 // teachers); Deshaz puts them all back and recounts their pool counters.

@@ -158,9 +158,15 @@ int ListaConPatrones(const SesionRec &m, int p, int L, std::int32_t *lista,
     return anadidas;
 }
 
-// The room of a several-room member at [p, p + L): 1 chosen (the member's
-// chosen room, and that of the members of its ring with its teacher in its
-// matrix column), 0 none.
+// The teacher with whom a member shares a room: its own, or its pool
+// teacher when it has one from a pool.
+std::int32_t ProfQueEnsena(const SesionRec &m)
+{
+    return m.Prof == IdVarios && RecursoReal(ListaProf, m.ProfElegido) ? m.ProfElegido : m.Prof;
+}
+
+// The room of a several-room member free over [p, p + L), every hour of its
+// session: 1 chosen (given by DaAulaElegida), 0 none.
 bool EligeAula(SesionRec &m, int indice, int p, int L, int pref)
 {
     if (!EleccionAula && !ReservaTablasPreparacion()) return false;
@@ -231,18 +237,8 @@ bool EligeAula(SesionRec &m, int indice, int p, int L, int pref)
         }
     if (eleccion < 0) return false;
 
-    const std::int32_t prof =
-        m.Prof == IdVarios && RecursoReal(ListaProf, m.ProfElegido) ? m.ProfElegido : m.Prof;
-    FijaProfAula(eleccion, prof);
-    m.AulaElegida = eleccion;
-    if (RecursoReal(ListaProf, prof) && indice >= 0) {
-        const int col = ColMatriz(indice);
-        RecorreAnillo(indice, [&](int k, SesionRec &x) {
-            const bool suyo = x.Prof == prof || (x.Prof == IdVarios && x.ProfElegido == prof);
-            if (x.Asig >= 0 && x.Asig < MaxAsig && suyo && ColMatriz(k) == col) x.AulaElegida = eleccion;
-            return true;
-        });
-    }
+    FijaProfAula(eleccion, ProfQueEnsena(m));
+    DaAulaElegida(m, indice, eleccion);
     return true;
 }
 
@@ -459,6 +455,36 @@ void DesplazadasVistas::Anade(std::int32_t s)
     } else if (a.asentada) {
         marca(s, s);
     }
+}
+
+void DaAulaElegida(SesionRec &m, int indice, std::int32_t aula)
+{
+    m.AulaElegida = aula;
+    if (indice < 0) return;
+    const std::int32_t prof = ProfQueEnsena(m);
+    const bool conProf = RecursoReal(ListaProf, prof);
+    const int col = conProf ? ColMatriz(indice) : -1;
+    RecorreAnillo(indice, [&](int k, SesionRec &x) {
+        const bool suyo = x.Prof == prof || (x.Prof == IdVarios && x.ProfElegido == prof);
+        if (k != indice && !(conProf && TieneAsig(x) && suyo && ColMatriz(k) == col)) return true;
+        x.AulaElegida = aula;
+        // Every hour of its session: the parts of one session share their
+        // entry and the number GrupoPartes.
+        if (TieneAsig(x) && x.GrupoPartes != std::int16_t(IdVacio))
+            RecorreAnillo(indice, [&](int, SesionRec &y) {
+                if (y.Asig == x.Asig && y.GrupoPartes == x.GrupoPartes) y.AulaElegida = aula;
+                return true;
+            });
+        return true;
+    });
+}
+
+void HorasDeSesion(const SesionRec &m, int p, int &desde, int &largo)
+{
+    const int u = UnidadHora();
+    const int parte = m.Duracion > u ? 0 : std::max<int>(m.Parte, 0);
+    desde = p - parte * u;
+    largo = LargoMiembro(m) + parte * u;
 }
 
 int UsoAulas(const SesionRec &m)
@@ -721,7 +747,11 @@ int ConflictosHueco(SesionRec &m, int inicio, std::int32_t *lista, int pref, Des
                 if (basta && lista[0] != -1) return enUso();
             }
         }
-        if (eligeAula && i == p + L - 1 && !EligeAula(m, indice, p, L, pref)) return kRechazoSinAula;
+        if (eligeAula && i == p + L - 1) {
+            int desde, largo;
+            HorasDeSesion(m, p, desde, largo);
+            if (!EligeAula(m, indice, desde, largo, pref)) return kRechazoSinAula;
+        }
     }
 
     // The teacher's daily maximum, with what leaves counted off.

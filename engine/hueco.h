@@ -68,6 +68,19 @@ int ConflictosHueco(SesionRec &m, int inicioAnillo, std::int32_t *desplazadas, i
 // Adds the head of s's ring to the list: 1 added; 0 when a member of the
 // ring is among the first 10 entries already or the list is full.
 int AnadeDesplazada(std::int32_t *desplazadas, int s);
+// The room of a session, given once for every hour of it: room `aula`,
+// chosen for member m (stack index `indice`), becomes the chosen room of m,
+// of the other parts of m's session (its hours after and before it) and of
+// the members of m's ring that teach with it (its matrix column, its
+// teacher, or its pool teacher when it has one from a pool), with every
+// part of theirs. The generator's room choice and the put test of manual
+// editing both give a room through it.
+void DaAulaElegida(SesionRec &m, int indice, std::int32_t aula);
+// The half-slots every hour of member m's session covers when m starts at
+// half-slot p: from its session's first part (`desde`) over all its parts
+// (`largo`). A session's room is chosen free over all of them, whichever
+// part asks first.
+void HorasDeSesion(const SesionRec &m, int p, int &desde, int &largo);
 // 0 when m does not name several rooms; else 1 after filling the usage
 // column of EleccionAula (occupied slots of each room's first layer over the
 // week, or 0 for the room another placed session of its entry chose).

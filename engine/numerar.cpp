@@ -458,8 +458,16 @@ private:
         char ses[sizeof x->ListaSes], con[sizeof x->ListaSesConex];
         std::memcpy(ses, x->ListaSes, sizeof ses);
         std::memcpy(con, x->ListaSesConex, sizeof con);
-        // The sessions its connection made are struck from both lists.
-        for (int i = 0; i < 14; ++i) {
+        // The sessions its connection made are struck from both lists. An
+        // entry of no connection (its number cleared while its connected
+        // sessions text still lists some), or of one whose matrix was not
+        // laid, had none made: every session its sessions text lists is
+        // its own, none lost.
+        const AsigRec &entrada = ListaAsig[e];
+        const int c = entrada.NCONFLEX != IdVacio ? entrada.NCONFLEX : entrada.NCON;
+        const bool hechas = c >= 0 && c < kMaxConex && ListaConex[c].Filas > 0 &&
+                            ListaConex[c].Columnas > 0 && !AnexoConex[c].Matriz.empty();
+        for (int i = 0; i < 14 && hechas; ++i) {
             if (ses[i] == 0 || ses[i] == '*') continue;
             for (int j = 0; j < 14; ++j)
                 if (con[j] == ses[i]) {

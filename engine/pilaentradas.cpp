@@ -5,13 +5,16 @@
 #include "core/modelo.h"
 #include "core/principal.h"
 #include "engine/claves.h"
+#include "engine/cuadros.h"
+#include "engine/edicion.h"
 #include "engine/numerar.h"
+#include "engine/ponersinpreguntar.h"
 #include "engine/regenera.h"
-#include "engine/regenera_textos.h"
 #include "engine/sesiones.h"
 #include "platform/interfaz.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -297,8 +300,14 @@ QByteArray SerializaConPilaAlineada(ClaseCopia clase, bool *reconstruida)
 
 int SigueRecursoBorrado(const std::vector<int> &sesiones, const std::function<void()> &limpia)
 {
-    // Each placed ring once, by a member of it and its ring start.
-    std::vector<std::pair<int, int>> anillos;
+    // Each placed ring once, by a member of it and its ring start, with the
+    // group, teacher and room each of its members had.
+    struct Anillo
+    {
+        int sesion, inicio;
+        std::vector<std::array<int, 4>> recursos; // member, group, teacher, room
+    };
+    std::vector<Anillo> anillos;
     std::vector<char> visto(std::size_t(std::clamp(UltimaSesion + 1, 0, MaxSesiones)), 0);
     for (int s : sesiones) {
         const SesionRec *m = SesionEnUso(s);
@@ -306,25 +315,50 @@ int SigueRecursoBorrado(const std::vector<int> &sesiones, const std::function<vo
         const int menor = MenorDelAnillo(s);
         if (std::size_t(menor) >= visto.size() || visto[std::size_t(menor)]) continue;
         visto[std::size_t(menor)] = 1;
-        anillos.emplace_back(s, InicioAnillo(*m));
-    }
-    for (const auto &[s, inicio] : anillos)
-        LevantaAnillo(s);
-    limpia();
-    int perdidas = 0;
-    for (const auto &[s, inicio] : anillos) {
-        // A pool session is taught by its pool teacher, or by none placed.
-        bool puede = true;
-        int miembros = 0;
-        RecorreAnillo(s, [&](int, SesionRec &m) {
-            if (!TieneAsig(m)) return true;
-            ++miembros;
-            if (m.Prof == IdVarios && !RecursoReal(ListaProf, m.ProfReasig) &&
-                !RecursoReal(ListaProf, m.ProfElegidoGuardado))
-                puede = false;
+        Anillo a{s, InicioAnillo(*m), {}};
+        RecorreAnillo(s, [&](int i, SesionRec &x) {
+            if (TieneAsig(x)) a.recursos.push_back({i, GrupSesion(x), ProfSesion(x), AulaSesion(x)});
             return true;
         });
-        if (!puede || !DevuelveAnillo(s, inicio)) perdidas += miembros;
+        anillos.push_back(std::move(a));
+    }
+    // Taken out and put back, each ring keeps the flags it had at its hour.
+    const MarcasDelActo marcas;
+    for (const Anillo &a : anillos)
+        LevantaAnillo(a.sesion);
+    limpia();
+    std::vector<SesionQuitada> quitadas;
+    for (const Anillo &a : anillos) {
+        // Its chosen rooms and pool teachers back, but those of the record
+        // deleted.
+        RecorreAnillo(a.sesion, [](int, SesionRec &m) {
+            if (TieneAsig(m)) {
+                m.AulaElegida = m.AulaGuardada;
+                m.ProfElegido = m.ProfElegidoGuardado;
+            }
+            return true;
+        });
+        // A ring whose members keep the group, teacher and room they had
+        // (or none where the record deleted was theirs) stays at its hour.
+        // One that takes another for it there (the own one of a stand-in
+        // deleted), or needs one (a pool session whose pool teacher went,
+        // a session of several rooms whose chosen room went), is put there
+        // as an act that cannot ask puts a session.
+        bool otros = false;
+        for (const auto &[i, g, p, au] : a.recursos) {
+            const SesionRec &m = Pila[i];
+            const int ahora[3] = {GrupSesion(m), ProfSesion(m), AulaSesion(m)};
+            const int antes[3] = {g, p, au};
+            for (int k = 0; k < 3; ++k)
+                otros = otros || (ahora[k] >= 0 && ahora[k] != antes[k]);
+            otros = otros || (m.Prof == IdVarios && ProfSesion(m) < 0) ||
+                    (m.Aula == IdVarios && AulaSesion(m) < 0);
+        }
+        if (otros ? PonSinPreguntar(a.sesion, a.inicio) : PonSesion(a.sesion, a.inicio)) continue;
+        RecorreAnillo(a.sesion, [&](int i, SesionRec &m) {
+            if (TieneAsig(m)) quitadas.push_back({i, InicioMiembro(m, a.inicio) - m.Parte * UnidadHora()});
+            return true;
+        });
     }
     // The groups each pool teacher takes, as a read of the file counts them.
     if (!anillos.empty() && ListaAsigProf) {
@@ -333,8 +367,6 @@ int SigueRecursoBorrado(const std::vector<int> &sesiones, const std::function<vo
         for (int i = 0; i <= UltimaSesion; ++i)
             HeredaAsigProf(i);
     }
-    if (perdidas > 0)
-        plat::Ui().Caja(Mensaje(txt::Otros::SQuitadoSes).trimmed(), TituloAtencion, plat::Icono::Exclamacion,
-                        plat::Botones::Ok);
-    return perdidas;
+    if (!quitadas.empty()) AvisaSesionesQuitadas(quitadas, false);
+    return int(quitadas.size());
 }

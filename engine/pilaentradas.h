@@ -66,9 +66,11 @@ QByteArray SerializaConPilaAlineada(ClaseCopia clase, bool *reconstruida = nullp
 // which name the deleted record, are taken off with what they hold at
 // their place (chosen room and pool teacher, fixed and marked), `limpia`
 // clears what names it, and each ring is put back where it stood. A ring
-// that cannot stand there now stays off the timetable: a pool session whose
-// pool teacher went, or one whose stand-in went and whose own teacher,
-// group or room is taken at that hour. The user is told of them as a
-// rebuilding of the stack tells it (in its words). The sessions that lost
-// their place.
+// whose members keep their group, teacher and room there (or have none
+// where the record deleted was theirs) stays; one that takes another there
+// (the own one of a stand-in deleted) or needs one (a pool teacher, a room
+// of several) is put as an act that cannot ask puts it (PonSinPreguntar),
+// and stays off the timetable where the put test does not let it. The user
+// is told of each session that lost its place (AvisaSesionesQuitadas). The
+// sessions that lost their place.
 int SigueRecursoBorrado(const std::vector<int> &sesiones, const std::function<void()> &limpia);

@@ -77,23 +77,6 @@ bool OtroEdificio(const std::int32_t *o, int p, int L, std::uint8_t edificio)
     return false;
 }
 
-// The chosen room of member m (stack index `indice`) becomes r, and so does
-// that of the members of its ring that have a subject entry, its matrix
-// column and its teacher (its pool teacher when it has one from a pool) as
-// teacher or pool teacher.
-void DaAula(SesionRec &m, int indice, std::int32_t r)
-{
-    m.AulaElegida = r;
-    const std::int32_t prof = m.Prof == IdVarios ? m.ProfElegido : m.Prof;
-    if (prof < 0 || prof >= IdVarios || indice < 0) return;
-    const int col = ColMatriz(indice);
-    RecorreAnillo(indice, [&](int k, SesionRec &x) {
-        if (TieneAsig(x) && ColMatriz(k) == col && (x.Prof == prof || x.ProfElegido == prof))
-            x.AulaElegida = r;
-        return true;
-    });
-}
-
 // How a room stands over [p, p + L) for a member to take it: every slot has
 // a layer free within the room's capacity there; or the sessions holding it
 // may leave (a layer at every slot held by a ring neither fixed nor moved);
@@ -147,15 +130,64 @@ bool DesplazaCapa(const std::int32_t *capas, int capacidad, int i, std::int32_t 
     return true;
 }
 
-// The room of a several-room member over [p, p + L): its chosen room when
-// free there; else one of the rooms free there, asked for or taken; else,
-// without asking, a room whose holders may leave (its chosen room, then the
-// one its entry uses, then its patterns' order), else one a fixed ring holds
-// (the caller's room test then refuses the move for that ring). The room
-// becomes the chosen room of the member (and of the members of its ring of
-// its teacher and matrix column). 0, or kPonSinAula when it gets none.
-int EligeAulaPoner(SesionRec &m, int indice, int p, int L)
+// Whether a room's layers at slot i leave the member a place: one is empty
+// or holds a ring that may leave.
+bool CapaQueSale(const std::int32_t *capas, int capacidad, int i)
 {
+    for (int k = 0; k < capacidad; ++k) {
+        const std::int32_t v = capas[k * kCeldasCuadro + i];
+        if (v == -1 || !FijaOMovida(v)) return true;
+    }
+    return false;
+}
+
+// The first part of the session of member o: a fixed session in the way is
+// named as the user knows it, once for all its hours.
+int PrimeraParte(int o)
+{
+    const SesionRec &x = Pila[o];
+    if (x.Parte <= 0 || x.GrupoPartes == std::int16_t(IdVacio)) return o;
+    int primera = o;
+    RecorreAnillo(o, [&](int k, SesionRec &y) {
+        if (TieneAsig(y) && y.Asig == x.Asig && y.GrupoPartes == x.GrupoPartes && y.Parte == 0) primera = k;
+        return primera == o;
+    });
+    return primera;
+}
+
+void AnotaFija(EnElCamino *e, std::int32_t o)
+{
+    if (!e || !SesionEnUso(o)) return;
+    const int s = PrimeraParte(o);
+    if (std::find(e->Fijas.begin(), e->Fijas.end(), s) == e->Fijas.end()) e->Fijas.push_back(s);
+}
+
+// The room refused at slot i: closed there, or every layer held by a ring
+// that may not leave.
+void AnotaSala(EnElCamino *e, std::int32_t aula, const std::int32_t *capas, int capacidad, int i)
+{
+    if (!e) return;
+    if (capacidad <= 0) {
+        if (std::find(e->Cerradas.begin(), e->Cerradas.end(), aula) == e->Cerradas.end())
+            e->Cerradas.push_back(aula);
+        return;
+    }
+    for (int k = 0; k < capacidad; ++k)
+        AnotaFija(e, capas[k * kCeldasCuadro + i]);
+}
+
+// The room of a several-room member standing at p, over every hour of its
+// session: its chosen room when free there; else one of the rooms free
+// there, asked for or taken; else, without asking, a room whose holders may
+// leave (its chosen room, then the one its entry uses, then its patterns'
+// order), else one a fixed ring holds (the caller's room test then refuses
+// the move for that ring). The room becomes the chosen room of every hour
+// of its session and of those who teach with it (DaAulaElegida). 0, or
+// kPonSinAula when it gets none.
+int EligeAulaPoner(SesionRec &m, int indice, int pMiembro)
+{
+    int p, L;
+    HorasDeSesion(m, pMiembro, p, L);
     const bool tiene = RecursoReal(ListaAula, m.AulaElegida);
     if (tiene && SitioAula(m.AulaElegida, p, L) == Sitio::Libre) return 0;
     const AsigRec *e = RegAsig(m.Asig);
@@ -182,13 +214,13 @@ int EligeAulaPoner(SesionRec &m, int indice, int p, int L)
             if (r < 0 || r >= MaxAula || !RecursoReal(ListaAula, r)) continue;
             const Sitio sitio = SitioAula(r, p, L);
             if (sitio == Sitio::Libre || sitio == Sitio::Desplaza) {
-                DaAula(m, indice, r);
+                DaAulaElegida(m, indice, r);
                 return 0;
             }
             if (sitio == Sitio::Fija && fija < 0) fija = r;
         }
         if (fija >= 0) {
-            DaAula(m, indice, fija);
+            DaAulaElegida(m, indice, fija);
             return 0;
         }
     }
@@ -221,13 +253,13 @@ int EligeAulaPoner(SesionRec &m, int indice, int p, int L)
             const std::string abrev = plat::AAnsi(texto);
             const std::int32_t aula = BuscaAbrev(ListaAula, abrev.c_str(), -1);
             // A name that matches no single room chooses nothing.
-            if (RecursoReal(ListaAula, aula)) DaAula(m, indice, aula);
+            if (RecursoReal(ListaAula, aula)) DaAulaElegida(m, indice, aula);
             return 0;
         }
     }
     if (CualquierAula == 1) {
         if (primera < 0) return kPonSinAula;
-        DaAula(m, indice, primera);
+        DaAulaElegida(m, indice, primera);
     }
     return 0;
 }
@@ -252,7 +284,7 @@ void FijaSelectorAula(SelectorAula *s)
     gSelector = s;
 }
 
-int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista)
+int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista, EnElCamino *enCamino)
 {
     const int dia = CeldasDia(), usadas = CeldasUsadas();
     if (dia == 0 || inicio < 0 || inicio >= usadas || !lista) return kPonNoCabe * 256;
@@ -323,29 +355,55 @@ int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista)
     std::int32_t *capas = nullptr;
     if (!variasAulas) sala(aula, capas, capacidad);
     auto enDia = [&](int i) { return i / dia <= d0 && i < usadas; };
+    // A fixed ring in the way, or a room that leaves no place, refuses the
+    // member. From the first one on, nothing more is listed to leave; the
+    // rest of its hours are looked at only to name what else is in the way.
+    bool fija = false;
+    auto refusa = [&](std::int32_t o) {
+        fija = true;
+        AnotaFija(enCamino, o);
+    };
+    auto sinSala = [&](int i) {
+        fija = true;
+        AnotaSala(enCamino, aula, capas, capacidad, i);
+    };
+    auto pruebaSala = [&](int i) {
+        if (!capas) return;
+        if (!fija) {
+            if (!DesplazaCapa(capas, capacidad, i, lista)) sinSala(i);
+        } else if (enCamino && !CapaQueSale(capas, capacidad, i)) {
+            sinSala(i);
+        }
+    };
     int liberado = 0;
-    for (int i = p; i < p + L; ++i) {
+    for (int i = p; i < p + L && (!fija || enCamino); ++i) {
         if (!enDia(i)) continue;
         if (grup && grup[i] != -1) {
-            if (FijaOMovida(grup[i])) return (bits | kPonFija) * 256;
-            AnadeDesplazada(lista, grup[i]);
+            if (FijaOMovida(grup[i]))
+                refusa(grup[i]);
+            else if (!fija)
+                AnadeDesplazada(lista, grup[i]);
         }
         if (prof && prof[i] != -1) {
             const std::int32_t o = prof[i];
-            if (FijaOMovida(o)) return (bits | kPonFija) * 256;
-            if (AnadeDesplazada(lista, o) && Pila[o].Tipo != 'G') liberado += Pila[o].Duracion;
-        } else if (!prof && m.Prof == IdVarios && m.ProfElegido == IdVacio && i == p + L - 1) {
+            if (FijaOMovida(o))
+                refusa(o);
+            else if (!fija && AnadeDesplazada(lista, o) && Pila[o].Tipo != 'G')
+                liberado += Pila[o].Duracion;
+        } else if (!fija && !prof && m.Prof == IdVarios && m.ProfElegido == IdVacio && i == p + L - 1) {
             return (bits | kPonSinProfes) * 256;
         }
-        if (capas && !DesplazaCapa(capas, capacidad, i, lista)) return (bits | kPonFija) * 256;
+        pruebaSala(i);
     }
-    // A member that runs past its day is refused for that alone.
-    if (variasAulas && enDia(p + L - 1)) {
-        bits |= EligeAulaPoner(m, indice, p, L);
+    // A member that runs past its day is refused for that alone; one refused
+    // already is asked for no room.
+    if (variasAulas && !fija && enDia(p + L - 1)) {
+        bits |= EligeAulaPoner(m, indice, p);
         if (!(bits & kPonSinAula)) sala(aula, capas, capacidad);
-        for (int i = p; i < p + L && capas; ++i)
-            if (enDia(i) && !DesplazaCapa(capas, capacidad, i, lista)) return (bits | kPonFija) * 256;
+        for (int i = p; i < p + L && (!fija || enCamino); ++i)
+            if (enDia(i)) pruebaSala(i);
     }
+    if (fija) return (bits | kPonFija) * 256;
 
     // The daily maximum of the teacher who takes a session of its own
     // teacher (reassigned, else own), with what leaves counted off; the

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // Conflict bits of CompruebaPoner (its result is bits x 256 + the rings to
 // displace).
@@ -65,20 +66,36 @@ SelectorAula &SelectorAulaActual();
 // nullptr restores the one without windows. The caller keeps ownership.
 void FijaSelectorAula(SelectorAula *s);
 
+// What stands in the way of a member refused for a fixed ring (kPonFija),
+// as the put test meets it at every hour of the member: the sessions of
+// fixed rings (or of rings the search moved) that hold its group, teacher or
+// room there, each named once by the first part of its session, in the
+// order met; and its rooms closed there ("z": no capacity).
+struct EnElCamino
+{
+    std::vector<int> Fijas;
+    std::vector<std::int32_t> Cerradas;
+};
+
 // Tests member m of a ring (a record of Pila, not placed) at ring start
 // `inicio`: the conflict bits x 256 + the number of rings to displace, whose
 // heads go into `lista` (at least kMaxDesplazadas entries, -1 free). May give
 // ring members pool teachers (AsignaProfIndet) and chosen rooms, and ask the
-// user for a room.
+// user for a room (through SelectorAulaActual; an act that cannot ask
+// installs one that does not). With `enCamino`, a refusal for a fixed ring
+// or a closed room records everything of that kind in the way.
 //
 // Whatever holds the member's group, teacher or room where it goes is to
 // leave, unless it is fixed. A member of several rooms keeps its chosen room
-// when that is free there; else the user chooses among the rooms free there
-// (or the first is taken, once "Cualquiera de las disponibles." was ticked);
-// when none of its rooms is free, it takes the one it has, else the one its
-// entry uses, else the first of its rooms, whose holders may leave, without
-// asking, and those holders are to leave like any other.
-int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista);
+// when that is free over every hour of its session; else the user chooses
+// among the rooms free there (or the first is taken, once "Cualquiera de las
+// disponibles." was ticked); when none of its rooms is free, it takes the one
+// it has, else the one its entry uses, else the first of its rooms, whose
+// holders may leave, without asking, and those holders are to leave like any
+// other. The room goes to every hour of its session (DaAulaElegida). Once
+// the member is refused, nothing more is listed to leave and no room is
+// asked for.
+int CompruebaPoner(SesionRec &m, int inicio, std::int32_t *lista, EnElCamino *enCamino = nullptr);
 
 // How the slots of member m at ring start `inicio` stand: 1 acceptable;
 // forbidden ("x" or "z") for its group -1, teacher -2, room -3, subject

@@ -2,16 +2,20 @@
 
 #include "core/archivo_datos.h"
 #include "core/busquedas.h"
+#include "core/cambios.h"
 #include "core/principal.h"
 #include "core/principal_textos.h"
 #include "engine/carga.h"
 #include "engine/cuadros.h"
 #include "engine/edicion.h"
+#include "engine/hueco.h"
 #include "engine/numerar.h"
+#include "engine/ponersinpreguntar.h"
 #include "engine/regenera_textos.h"
 #include "engine/sesiones.h"
 #include "engine/tablasrun.h"
 #include "engine/valora.h"
+#include "platform/codepage.h"
 #include "platform/interfaz.h"
 
 #include <algorithm>
@@ -22,9 +26,15 @@
 #include <functional>
 #include <map>
 #include <new>
+#include <set>
 #include <string>
+#include <tuple>
 
 namespace {
+
+// The mark of a new record kept for an old ring that stood unplaced while
+// the second pass pairs (Regeneracion::Reserva); none once it has.
+constexpr std::int32_t kReservada = 2;
 
 bool Colocada(const SesionRec &s)
 {
@@ -95,7 +105,7 @@ void Limpia(std::vector<int> &nuevas, std::vector<int> &viejas)
 // the old record.
 int ComparaRegenAntiguo(const SesionRec &q, const SesionRec &o)
 {
-    if (o.MarcaRegenera == 1 || !TieneAsig(q) || o.Asig == IdVacio) return 0;
+    if (o.MarcaRegenera == 1 || q.MarcaRegenera == kReservada || !TieneAsig(q) || o.Asig == IdVacio) return 0;
     if (q.NCon != o.NCon || q.NConFlex != o.NConFlex || q.Inicio >= 0) return 0;
     if (int(std::max<std::int16_t>(q.NPartes, 1)) * q.Duracion != o.Duracion) return 0;
     return Mascara(q, o);
@@ -291,6 +301,15 @@ public:
     // with, whatever became of the placement after: no ring of another
     // shape takes what they left.
     std::vector<char> pasadaVieja, pasadaNueva;
+    // The new sessions of rings that are, member for member, old rings
+    // that stood unplaced: a line nobody changed whose session had no hour
+    // has none given.
+    std::vector<char> reservada;
+    // The rings the second pass paired, each by a member and the ring start
+    // its old ring held: sessions that agree with their old ones in some of
+    // subject, group, teacher and room only, put at that hour by the put
+    // test once the rings paired whole stand.
+    std::vector<std::pair<int, int>> diferidas;
     int viejaUltima = -1;
     Medidor medidor;
 
@@ -317,16 +336,56 @@ public:
                 pasadaVieja[std::size_t(v)] = 1;
             for (int t : nuevas)
                 if (t >= 0 && t < int(pasadaNueva.size())) pasadaNueva[std::size_t(t)] = 1;
-            Copia(primero, nuevas, viejas, n);
+            Copia(primero, nuevas, viejas, n, pasada == 1);
         }
     }
 
-    // Each new member takes what its old member held, and is laid into the
-    // grids; a room without a free layer takes the whole ring off.
-    void Copia(int primero, const std::vector<int> &nuevas, const std::vector<int> &viejas, int n)
+    // The old rings that stood unplaced, each paired with the new ring that
+    // is it member for member (as the first pass pairs), which is kept from
+    // the second pass and from the rings of another shape. Nothing is
+    // carried: both stand unplaced.
+    void Reserva()
+    {
+        std::vector<int> nuevas, viejas;
+        int k = 0;
+        while (k <= viejaUltima) {
+            const SesionRec &o = vieja[std::size_t(k)];
+            int n = o.SigConectada - k + 1;
+            if (n <= 0 || k + n - 1 > viejaUltima || n > UltimaSesion + 1) n = 1;
+            const int primero = k;
+            k += n;
+            bool sinHora = o.MarcaRegenera != 1;
+            for (int v = primero; v < k && sinHora; ++v)
+                sinHora = !Colocada(vieja[std::size_t(v)]) && vieja[std::size_t(v)].MarcaRegenera != 1;
+            if (!sinHora || !std::any_of(vieja.begin() + primero, vieja.begin() + k, TieneAsig)) continue;
+            if (BuscaAnilloRegen(&vieja[std::size_t(primero)], nuevas, viejas, n, 1) != 15) continue;
+            for (int v = primero; v < k; ++v)
+                vieja[std::size_t(v)].MarcaRegenera = 1;
+            for (int t : nuevas)
+                if (t >= 0 && t < int(reservada.size())) {
+                    reservada[std::size_t(t)] = 1;
+                    pasadaNueva[std::size_t(t)] = 1;
+                    Pila[t].MarcaRegenera = kReservada;
+                }
+        }
+    }
+    // The new records' marks back to none once nothing more is paired.
+    void QuitaReservas()
+    {
+        for (int t = 0; t <= UltimaSesion; ++t)
+            if (Pila[t].MarcaRegenera == kReservada) Pila[t].MarcaRegenera = 0;
+    }
+
+    // Each new member takes what its old member held. A ring the first
+    // pass paired (`tiende`) is laid into the grids, and a room without a
+    // free layer takes the whole ring off; one the second pass paired is
+    // left unplaced, its ring start noted for the put test.
+    void Copia(int primero, const std::vector<int> &nuevas, const std::vector<int> &viejas, int n,
+               bool tiende)
     {
         const int u = UnidadHora();
         const int usadas = CeldasUsadas();
+        int inicioAnillo = -1, miembro = -1;
         for (int m = 0; m < n; ++m) {
             const int t = nuevas[std::size_t(m)];
             if (t < 0) continue;
@@ -366,6 +425,13 @@ public:
             }
             o->MarcaRegenera = 1;
             nuevoIndice[std::size_t(primero + om)] = t;
+            if (!tiende) {
+                if (inicioAnillo < 0) {
+                    inicioAnillo = InicioAnillo(s);
+                    miembro = t;
+                }
+                continue;
+            }
             if (!Tiende(t)) {
                 // The members that follow stay unplaced: QuitaSesion took the
                 // starts of the whole ring.
@@ -373,6 +439,15 @@ public:
                 return;
             }
         }
+        if (tiende || miembro < 0) return;
+        // Unplaced until the put test, the flags it takes over kept with it;
+        // no other old ring is paired with it meanwhile.
+        for (int t : nuevas)
+            if (t >= 0) {
+                Pila[t].Inicio = -1;
+                Pila[t].MarcaRegenera = kReservada;
+            }
+        diferidas.emplace_back(miembro, inicioAnillo);
     }
 
     // The cells of new session t: its group and teacher take it whatever they
@@ -839,6 +914,30 @@ void RehaceOcupacion()
         if (Colocada(Pila[n]) && (!CeldasLibres(n) || !OcupaSesion(n))) QuitaSesion(n);
 }
 
+// The rings the second pass paired (sessions that agree with their old ones
+// in some of subject, group, teacher and room only, and hold other
+// sessions now) put at the hours their old rings held once the rings paired
+// whole stand with their cells, where the put test of an act that cannot
+// ask lets them: what a line nobody changed holds stays where it is, and a
+// session takes no hour its cells close. Those of a connection first.
+void PonDiferidas(Regeneracion &r)
+{
+    if (r.diferidas.empty()) return;
+    RehaceOcupacion();
+    auto conexion = [](int s) {
+        bool c = false;
+        RecorreAnillo(s, [&](int, SesionRec &m) {
+            c = m.NCon != IdVacio;
+            return !c;
+        });
+        return c;
+    };
+    std::stable_partition(r.diferidas.begin(), r.diferidas.end(),
+                          [&](const std::pair<int, int> &d) { return conexion(d.first); });
+    for (const auto &[s, inicio] : r.diferidas)
+        PonSinPreguntar(s, inicio);
+}
+
 // A session of a line stands for the same session in a ring of another
 // shape: the same subject name, group, teacher, room and length.
 using ClaveMiembro = std::array<std::int32_t, 5>;
@@ -858,17 +957,81 @@ bool Sobrante(const Regeneracion &r, int v)
            !o.Desagregada;
 }
 
+// Whether a new ring holds a session of a connection: the rings of the
+// lines that stay in a connection keep their hours before a line that left
+// it takes one.
+bool DeConexion(const std::vector<int> &anillo)
+{
+    return std::any_of(anillo.begin(), anillo.end(), [](int t) { return Pila[t].NCon != IdVacio; });
+}
+
+// The rings in the way of a ring of a connection at its hour that may give
+// it way: each a session of its own (no connection) of a line the ring
+// holds. A line joining a connection at an hour one of its own sessions
+// held has its connected session there, the other one elsewhere (at another
+// hour the line held, where nothing forbids it): the line keeps its hours.
+bool Apartables(const std::int32_t *enMedio, int n, const std::vector<int> &anillo)
+{
+    bool alguna = false;
+    for (int k = 0; k < n; ++k) {
+        const int h = enMedio[k];
+        if (h < 0) continue;
+        bool propia = true;
+        RecorreAnillo(h, [&](int, SesionRec &m) {
+            if (!TieneAsig(m)) return true;
+            propia = m.NCon == IdVacio && m.NConFlex == IdVacio && !m.Desagregada &&
+                     std::any_of(anillo.begin(), anillo.end(), [&](int t) { return Pila[t].Asig == m.Asig; });
+            return propia;
+        });
+        if (!propia) return false;
+        alguna = true;
+    }
+    return alguna;
+}
+
+// Rings taken out of the timetable for another, each put back where it
+// stood, with its choices, when that one cannot stand. Their fixed and
+// marked flags come back with the hour (MarcasDelActo).
+class Apartadas
+{
+public:
+    void Aparta(int h)
+    {
+        anillos_.emplace_back(h, InicioAnillo(Pila[h]));
+        LevantaAnillo(h);
+    }
+    void Devuelve() const
+    {
+        for (const auto &[h, inicio] : anillos_)
+            DevuelveAnillo(h, inicio);
+    }
+    bool Vacia() const { return anillos_.empty(); }
+    std::vector<int> Anillos() const
+    {
+        std::vector<int> r;
+        for (const auto &[h, inicio] : anillos_)
+            r.push_back(h);
+        return r;
+    }
+
+private:
+    std::vector<std::pair<int, int>> anillos_;
+};
+
 // The rings of a connection laid anew: a line deleted from it, leaving it
 // or joining it, duplicated, or its sessions in other lengths make rings
 // that no old ring matches whole, so the passes carry none of them over.
 // Each such new ring, still wholly unplaced once the timetable is laid,
 // takes the start of the old ring with which it shares the most members
 // (alike sessions of its lines, one of them of a connection), each shared
-// member that old member's placement, and stands there as a move by hand
-// would: every member within the ring's day, its group, teacher and room
-// free. Members new to the ring come with it; one that needs a pool teacher
-// or one of several rooms chosen leaves the ring unplaced, as does any
-// member whose hour is taken. Nothing already placed is moved.
+// member that old member's placement, and stands there where the put test
+// of an act that cannot ask lets it (PonSinPreguntar): members new to the
+// ring come with it, the rooms and pool teachers they need chosen as the
+// test chooses them. The rings of a connection go first, those sharing the
+// most members first: the lines that stay keep their rings before a line
+// that left takes its hour. A session of its own of a line of the ring in
+// the way at that hour gives way and takes another hour its line held
+// (where the test lets it). Nothing else already placed is moved.
 void Comparte(Regeneracion &r)
 {
     const int viejas = r.viejaUltima + 1;
@@ -916,19 +1079,18 @@ void Comparte(Regeneracion &r)
     };
 
     // The new rings wholly unplaced that share members with an old ring,
-    // the one sharing the most first: a ring of a connection goes back to
-    // its hour before a line that left it, which may no longer stand beside
-    // it (a room or a group the ring held once for both).
+    // those of a connection first, then the one sharing the most first.
     struct Candidato
     {
         std::vector<int> anillo;
         int comparte;
+        bool conexion;
     };
     std::vector<Candidato> candidatos;
     std::vector<char> visto(std::size_t(UltimaSesion + 1), 0);
     for (int q = 0; q <= UltimaSesion; ++q) {
         if (visto[std::size_t(q)]) continue;
-        Candidato k{{}, 0};
+        Candidato k{{}, 0, false};
         bool apto = true, conexion = false;
         RecorreAnillo(q, [&](int i, SesionRec &m) {
             visto[std::size_t(i)] = 1;
@@ -942,12 +1104,49 @@ void Comparte(Regeneracion &r)
         if (!apto || k.anillo.empty()) continue;
         for (const auto &c : comunesDe(k.anillo, conexion))
             k.comparte = std::max(k.comparte, c.second.first);
+        k.conexion = DeConexion(k.anillo);
         if (k.comparte > 0 && conexion) candidatos.push_back(std::move(k));
     }
-    std::stable_sort(candidatos.begin(), candidatos.end(),
-                     [](const Candidato &a, const Candidato &b) { return a.comparte > b.comparte; });
+    std::stable_sort(candidatos.begin(), candidatos.end(), [](const Candidato &a, const Candidato &b) {
+        return a.conexion != b.conexion ? a.conexion : a.comparte > b.comparte;
+    });
 
     const int u = UnidadHora();
+    // What a session of its own that gives way for a ring was fixed or
+    // marked with comes back with its hour, when it goes back there.
+    const MarcasDelActo marcas;
+    // Whether a line held member m's hour when its ring starts at `inicio`:
+    // an old placed session alike to it stood there.
+    std::map<ClaveMiembro, std::set<std::int32_t>> horasDeLinea;
+    for (int v = 0; v < viejas; ++v)
+        if (Colocada(r.vieja[std::size_t(v)]))
+            horasDeLinea[Miembro(r.vieja[std::size_t(v)])].insert(r.vieja[std::size_t(v)].Inicio);
+    auto tenia = [&](const SesionRec &m, int inicio) {
+        const auto h = horasDeLinea.find(Miembro(m));
+        return h != horasDeLinea.end() && h->second.count(InicioMiembro(m, inicio)) > 0;
+    };
+    // The old placement v taken by new session t.
+    auto toma = [&](int v, int t) {
+        r.vieja[std::size_t(v)].MarcaRegenera = 1;
+        r.nuevoIndice[std::size_t(v)] = t;
+    };
+    // A session of its own that gave way: another hour its line held, with
+    // what the session there held, where the put test lets it.
+    auto otraHora = [&](int s) {
+        const auto c = sobrantes.find(Miembro(Pila[s]));
+        if (c == sobrantes.end()) return;
+        for (int v : c->second) {
+            const SesionRec &o = r.vieja[std::size_t(v)];
+            if (!Sobrante(r, v) || o.Parte != Pila[s].Parte) continue;
+            const SesionRec era = Pila[s];
+            TomaEleccionesDe(Pila[s], o);
+            if (PonSinPreguntar(s, o.Inicio - (era.Desplaz + era.Parte) * u)) {
+                toma(v, s);
+                return;
+            }
+            Pila[s] = era;
+        }
+    };
     std::vector<SesionRec> antes;
     for (const Candidato &candidato : candidatos) {
         const std::vector<int> &anillo = candidato.anillo;
@@ -955,22 +1154,21 @@ void Comparte(Regeneracion &r)
         const std::map<int, std::pair<int, int>> comunes = comunesDe(anillo, conexion);
         if (comunes.empty()) continue;
         // The old rings that share the most members, of the same entry
-        // first, then in stack order; one whose hour is taken gives way to
-        // another as good (alike rings of one connection).
-        std::vector<std::pair<std::pair<int, int>, int>> orden;
-        for (const auto &[cabeza, cuantos] : comunes)
-            orden.push_back({cuantos, cabeza});
-        std::stable_sort(orden.begin(), orden.end(),
-                         [](const auto &x, const auto &y) { return x.first > y.first; });
-        for (const auto &[cuantos, cabeza] : orden) {
-            if (cuantos.first < orden[0].first.first) break;
-
+        // first, then those at an hour held by the lines new to the ring (a
+        // line joining at an hour of its own keeps it), then in stack order;
+        // one whose hour is taken gives way to another as good (alike rings
+        // of one connection).
+        struct Opcion
+        {
+            int cuantos, mismas, propias, inicio;
+            std::vector<int> pareja;
+        };
+        std::vector<Opcion> opciones;
+        for (const auto &[cabeza, cuantos] : comunes) {
+            Opcion x{cuantos.first, cuantos.second, 0, -1, std::vector<int>(anillo.size(), -1)};
             // Each member paired with an old one of that ring, of its entry
             // first.
-            std::vector<int> pareja(anillo.size(), -1);
             std::vector<int> tomadas;
-            int inicio = -1;
-            bool sinEleccion = true;
             for (std::size_t k = 0; k < anillo.size(); ++k) {
                 const SesionRec &m = Pila[anillo[k]];
                 const auto c = sobrantes.find(Miembro(m));
@@ -985,15 +1183,25 @@ void Comparte(Regeneracion &r)
                         if (mejor < 0 || (o.Asig == m.Asig && r.vieja[std::size_t(mejor)].Asig != m.Asig))
                             mejor = v;
                     }
-                pareja[k] = mejor;
+                x.pareja[k] = mejor;
                 if (mejor >= 0) {
                     tomadas.push_back(mejor);
-                    if (inicio < 0) inicio = r.vieja[std::size_t(mejor)].Inicio - (m.Desplaz + m.Parte) * u;
-                } else if (m.Prof == IdVarios || m.Aula == IdVarios) {
-                    sinEleccion = false;
+                    if (x.inicio < 0)
+                        x.inicio = r.vieja[std::size_t(mejor)].Inicio - (m.Desplaz + m.Parte) * u;
                 }
             }
-            if (!sinEleccion || inicio < 0) continue;
+            if (x.inicio < 0) continue;
+            for (std::size_t k = 0; k < anillo.size(); ++k)
+                if (x.pareja[k] < 0 && tenia(Pila[anillo[k]], x.inicio)) ++x.propias;
+            opciones.push_back(std::move(x));
+        }
+        std::stable_sort(opciones.begin(), opciones.end(), [](const Opcion &a, const Opcion &b) {
+            return std::tie(a.cuantos, a.mismas, a.propias) > std::tie(b.cuantos, b.mismas, b.propias);
+        });
+        for (const Opcion &opcion : opciones) {
+            if (opcion.cuantos < opciones[0].cuantos) break;
+            const std::vector<int> &pareja = opcion.pareja;
+            const int inicio = opcion.inicio;
 
             antes.clear();
             for (std::size_t k = 0; k < anillo.size(); ++k) {
@@ -1002,17 +1210,30 @@ void Comparte(Regeneracion &r)
                 if (pareja[k] < 0) continue;
                 TomaEleccionesDe(s, r.vieja[std::size_t(pareja[k])]);
             }
-            if (!PonSesion(anillo[0], inicio)) {
-                // PonSesion left the grids as they were.
+            const Elecciones elecciones;
+            std::int32_t enMedio[2 * kMaxDesplazadas];
+            std::fill(std::begin(enMedio), std::end(enMedio), -1);
+            const Estorbo estorbo = CompruebaSinPreguntar(anillo[0], inicio, enMedio);
+            elecciones.Restaura();
+            // Sessions of its own of the ring's lines in the way: taken out
+            // for the ring, and back where they stood, as they stood, when
+            // it cannot stand there.
+            Apartadas apartadas;
+            if (estorbo == Estorbo::Ocupada && candidato.conexion &&
+                Apartables(enMedio, int(std::size(enMedio)), anillo))
+                for (int h : enMedio)
+                    if (h >= 0) apartadas.Aparta(h);
+            if ((estorbo != Estorbo::Ninguno && apartadas.Vacia()) || !PonSinPreguntar(anillo[0], inicio)) {
+                apartadas.Devuelve();
+                elecciones.Restaura();
                 for (std::size_t k = 0; k < anillo.size(); ++k)
                     Pila[anillo[k]] = antes[k];
                 continue;
             }
             for (std::size_t k = 0; k < anillo.size(); ++k)
-                if (pareja[k] >= 0) {
-                    r.vieja[std::size_t(pareja[k])].MarcaRegenera = 1;
-                    r.nuevoIndice[std::size_t(pareja[k])] = anillo[k];
-                }
+                if (pareja[k] >= 0) toma(pareja[k], anillo[k]);
+            for (int h : apartadas.Anillos())
+                otraHora(h);
             break;
         }
     }
@@ -1198,7 +1419,7 @@ void SigueEdicion(const std::array<std::int32_t, 4> &antes, std::uint32_t epocaA
 
 int ComparaRegen(const SesionRec &nueva, const SesionRec &vieja)
 {
-    if (vieja.MarcaRegenera == 1) return 0;
+    if (vieja.MarcaRegenera == 1 || nueva.MarcaRegenera == kReservada) return 0;
     if (nueva.Asig == IdVacio && vieja.Asig == IdVacio) return 15;
     if (nueva.NCon != vieja.NCon || nueva.NConFlex != vieja.NConFlex || nueva.Inicio >= 0 ||
         nueva.Parte != vieja.Parte || nueva.Duracion != vieja.Duracion)
@@ -1208,7 +1429,7 @@ int ComparaRegen(const SesionRec &nueva, const SesionRec &vieja)
 
 int ComparaRegenSuelto(const SesionRec &nueva, const SesionRec &vieja)
 {
-    if (vieja.MarcaRegenera == 1) return 0;
+    if (vieja.MarcaRegenera == 1 || nueva.MarcaRegenera == kReservada) return 0;
     if (nueva.Asig == IdVacio && vieja.Asig == IdVacio) return 1;
     if (nueva.NCon != vieja.NCon || nueva.NConFlex != vieja.NConFlex || nueva.Inicio >= 0) return 0;
     return Mascara(nueva, vieja);
@@ -1280,6 +1501,49 @@ int SesionGuardadaPerdida(std::uint32_t epoca)
     return epoca == gEpocaAntes && EpocaSolucion == gEpocaDespues ? gGuardadaPerdida : -1;
 }
 
+void AvisaSesionesQuitadas(const std::vector<SesionQuitada> &quitadas, bool reorganizacion)
+{
+    // Each session once, by its first part, with the hours its sessions
+    // held; alike sessions once.
+    std::map<int, std::set<int>> sesiones;
+    for (const SesionQuitada &q : quitadas) {
+        const SesionRec *s = SesionEnUso(q.sesion);
+        if (!s || !TieneAsig(*s) || q.inicio < 0) continue;
+        int primera = q.sesion;
+        if (s->Parte > 0)
+            RecorreAnillo(q.sesion, [&](int i, SesionRec &m) {
+                if (m.Asig == s->Asig && m.GrupoPartes == s->GrupoPartes && m.Parte == 0) primera = i;
+                return primera == q.sesion;
+            });
+        sesiones[primera].insert(q.inicio);
+    }
+    QStringList lineas;
+    const int dia = std::max(CeldasDia(), 1);
+    for (const auto &[sesion, inicios] : sesiones) {
+        char etiqueta[kEtiquetaSesion];
+        EtiquetaSesion(Pila[sesion], etiqueta);
+        QStringList horas;
+        for (int inicio : inicios)
+            horas << NombresDias[std::clamp(inicio / dia, 0, 6)] + QStringLiteral("(") +
+                         QString::number(double(inicio % dia + 2) * 0.5, 'f', 1) + QStringLiteral(")");
+        const QString linea = QStringLiteral(" - ") + plat::DesdeAnsi(etiqueta).simplified() +
+                              QStringLiteral(": ") + horas.join(QStringLiteral(", "));
+        if (!lineas.contains(linea)) lineas << linea;
+    }
+    QString texto = Mensaje(txt::Otros::SQuitadoSes);
+    if (!lineas.empty()) {
+        constexpr int kNombradas = 20;
+        texto += Mensaje(txt::Otros::SSesionesSinHora) + QStringLiteral("\n");
+        texto += QStringList(lineas.mid(0, kNombradas)).join(QLatin1Char('\n'));
+        if (lineas.size() > kNombradas)
+            texto += QStringLiteral("\n") +
+                     MensajeF(txt::Otros::SSesionesSinHoraMas, {int(lineas.size()) - kNombradas});
+        texto += QStringLiteral("\n\n");
+    }
+    if (reorganizacion) texto += Mensaje(txt::Otros::STengaEnCuenta);
+    plat::Ui().Caja(texto.trimmed(), TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+}
+
 void QuitaConflictosRegen()
 {
     Medidor medidor;
@@ -1287,6 +1551,61 @@ void QuitaConflictosRegen()
 }
 
 namespace {
+
+// The line a session is of, across a rebuilding that may have renumbered
+// the entries: its subject and group (its subject and teacher without a
+// group).
+using ClaveLinea = std::array<std::int32_t, 3>;
+ClaveLinea Linea(const SesionRec &s)
+{
+    const bool grupo = s.Grup != IdVacio;
+    return {s.NomAsg, grupo ? s.Grup : IdVacio, grupo ? IdVacio : s.Prof};
+}
+
+// The sessions that held an hour before the rebuilding and hold none now:
+// an old placed session whose placement no placed session took over (the
+// one it went to, else one of its line at its hour), named by a session of
+// its line left unplaced that no line nobody changed had unplaced before.
+// An old session of a line that is gone, or of which fewer sessions are
+// asked now, finds none: it lost no hour, it is no longer asked for.
+std::vector<SesionQuitada> Quitadas(const Regeneracion &r)
+{
+    std::vector<SesionQuitada> quitadas;
+    const int nuevas = UltimaSesion + 1;
+    std::vector<char> usada(std::size_t(std::max(nuevas, 0)), 0);
+    std::vector<int> pendientes;
+    for (int v = 0; v <= r.viejaUltima; ++v) {
+        if (!Colocada(r.vieja[std::size_t(v)])) continue;
+        const int t = r.nuevoIndice[std::size_t(v)];
+        if (t >= 0 && t < nuevas && !usada[std::size_t(t)] && Colocada(Pila[t]))
+            usada[std::size_t(t)] = 1;
+        else
+            pendientes.push_back(v);
+    }
+    if (pendientes.empty()) return quitadas;
+    std::map<std::pair<ClaveLinea, std::int32_t>, std::deque<int>> colocadas;
+    std::map<ClaveLinea, std::deque<int>> sinHora;
+    for (int t = 0; t < nuevas; ++t) {
+        const SesionRec &s = Pila[t];
+        if (!TieneAsig(s) || usada[std::size_t(t)]) continue;
+        if (s.Inicio >= 0)
+            colocadas[{Linea(s), s.Inicio}].push_back(t);
+        else if (!r.reservada[std::size_t(t)])
+            sinHora[Linea(s)].push_back(t);
+    }
+    for (int v : pendientes) {
+        const SesionRec &o = r.vieja[std::size_t(v)];
+        if (const auto c = colocadas.find({Linea(o), o.Inicio}); c != colocadas.end() && !c->second.empty()) {
+            c->second.pop_front();
+            continue;
+        }
+        if (const auto l = sinHora.find(Linea(o)); l != sinHora.end() && !l->second.empty()) {
+            quitadas.push_back({l->second.front(), o.Inicio - o.Parte * UnidadHora()});
+            l->second.pop_front();
+        }
+    }
+    return quitadas;
+}
 
 // Regenera, and with `usa` the rebuilding for a copy (RegeneraDeCopia).
 int Reconstruye(bool conserva, bool comprueba, const std::function<void()> *usa)
@@ -1314,6 +1633,7 @@ int Reconstruye(bool conserva, bool comprueba, const std::function<void()> *usa)
         r.pasadaVieja.assign(copiadas, 0);
         // The new stack holds no more than the stack can.
         r.pasadaNueva.assign(std::size_t(MaxSesiones), 0);
+        r.reservada.assign(std::size_t(MaxSesiones), 0);
     } catch (const std::bad_alloc &) {
         plat::Ui().Caja(Mensaje(txt::Otros::SMemInsufRegen), TituloAtencion, plat::Icono::Error,
                         plat::Botones::Ok);
@@ -1389,14 +1709,17 @@ int Reconstruye(bool conserva, bool comprueba, const std::function<void()> *usa)
         Pila[i].MarcaRegenera = 0;
 
     r.Pasada(1);
+    r.Reserva();
     Etapa(2);
     r.medidor.Cero();
     r.Pasada(2);
+    r.QuitaReservas();
 
     CompruebaAnillos();
     Etapa(3);
     r.medidor.Cero();
     TerceraEtapa(r.medidor);
+    PonDiferidas(r);
 
     r.medidor.Cero();
     Etapa(4);
@@ -1449,17 +1772,19 @@ int Reconstruye(bool conserva, bool comprueba, const std::function<void()> *usa)
         if (TieneAsig(s)) entradasViejas[std::size_t(s.Asig)] = true;
     const int antes = SinColocar(r.vieja.data(), r.viejaUltima + 1);
     const int ahora = SinColocar(Pila, UltimaSesion + 1, &entradasViejas);
-    if (r.viejaUltima > 0 && UltimaSesion > 0 && ahora > antes) {
-        QString texto = Mensaje(txt::Otros::SQuitadoSes);
-        if (ReorganizarAutomat) texto += Mensaje(txt::Otros::STengaEnCuenta);
-        plat::Ui().Caja(texto, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
-    }
+    // Every session that lost its hour is named, whatever else the
+    // rebuilding placed; more unplaced sessions than before are told too.
+    const std::vector<SesionQuitada> quitadas = Quitadas(r);
+    if (r.viejaUltima > 0 && UltimaSesion > 0 && (!quitadas.empty() || ahora > antes))
+        AvisaSesionesQuitadas(quitadas, ReorganizarAutomat != 0);
 
     Regenerado = 1;
     if (VersionDatos < 'K') VersionDatos = 'K';
     SesionMovida = -1;
     Anota(r, epocaAntes);
     SigueEdicion(edicion, epocaAntes, r.vieja);
+    // A new stack: other indices, perhaps other starts.
+    AvisaCambio(Cambio::Horario);
     return 1;
 }
 

@@ -5,16 +5,24 @@
 // When the data change, the stack no longer fits them: Regenera builds a
 // fresh stack (Numerar, Apila) and gives every ring of it the placement of
 // the ring of the previous stack that holds the same sessions. Pass 1 pairs
-// rings whose sessions agree in subject, group, teacher and room; pass 2
-// those that agree in some of them (a room or a teacher changed). Rings left
-// in conflict are taken off, the sessions of flexible connections take back
-// their old records, and the occupancy grids are laid again from the final
-// starts. The rings of a connection laid anew (a line deleted, leaving,
-// joining, duplicated, or its sessions in other lengths), which no old ring
-// matches whole, then take the start of the old ring with which they share
-// the most members, where every member is free there within the day, as a
-// move by hand would stand; nothing placed is moved for them. A session
-// that finds no partner stays unplaced.
+// rings whose sessions agree in subject, group, teacher and room, and lays
+// them at their hours: a ring nobody changed keeps its hour. An old ring
+// that stood unplaced keeps the new ring that is it member for member: a
+// line nobody changed that had no hour is given none. Pass 2 pairs rings
+// that agree in some of subject, group, teacher and room (a room or a
+// teacher changed); rings left in conflict are taken off, and then each
+// ring pass 2 paired is put at its old ring's hour where the put test of an
+// act that cannot ask lets it (PonSinPreguntar): what stands there already
+// stays, no closed cell is taken. The sessions of flexible connections take
+// back their old records, and the occupancy grids are laid again from the
+// final starts. The rings of a connection laid anew (a line deleted,
+// leaving, joining, duplicated, or its sessions in other lengths), which no
+// old ring matches whole, then take the start of the old ring with which
+// they share the most members, by the same put test, the rings of the lines
+// that stay first; nothing placed is moved for them but a session of its
+// own of one of their lines, which takes another hour its line held. A
+// session that finds no partner stays unplaced; every session that held an
+// hour and holds none is named to the user.
 
 #include "core/modelo.h"
 
@@ -36,10 +44,11 @@
 // while its data are as read or saved: the automatic reorganisation of a
 // solution window asks for it, so that looking at a timetable read from a
 // file changes nothing in it. A run wants the fresh stack, in its order of
-// difficulty. With `comprueba` false the stack is built from the entries as
-// they stand, in their own order, without the checks before a run
-// (OrdenEntradas): what the data set's file needs to follow its entries,
-// also while the user is still mending what the checks find.
+// difficulty. A stack that was rebuilt raises the notice of a change of
+// the timetable (core/cambios.h). With `comprueba` false the stack is built
+// from the entries as they stand, in their own order, without the checks
+// before a run (OrdenEntradas): what the data set's file needs to follow
+// its entries, also while the user is still mending what the checks find.
 int Regenera(bool conserva = false, bool comprueba = true);
 
 // The stack rebuilt for a copy: built from the entries as they stand (as
@@ -71,6 +80,24 @@ int SesionSeguida(int vieja, std::uint32_t epoca);
 // The stored session (old index) that the last rebuilding, from solution
 // epoch `epoca`, dropped and told the user of; -1 none.
 int SesionGuardadaPerdida(std::uint32_t epoca);
+
+// A session that held an hour and holds none now: its index in the stack as
+// it stands (any part of it), and the slot where the session it was, or
+// stands for, started.
+struct SesionQuitada
+{
+    int sesion;
+    int inicio;
+};
+// Tells the user that sessions lost their place through a change of the
+// data ("Se han quitado algunas sesiones…"), naming each that did, with
+// the days and hours it held (a session of several parts once; at most
+// twenty named, then how many more), and with
+// `reorganizacion` that automatic reorganisation is on. The one word of
+// every act that takes placed sessions off the timetable without asking:
+// a save whose rebuilt stack could not carry them over, a delete that
+// could not put them back.
+void AvisaSesionesQuitadas(const std::vector<SesionQuitada> &quitadas, bool reorganizacion);
 
 // The rebuilding's third stage on the stack as it stands, its rings closed
 // (as the ring check before it leaves them): of two rings that meet at a

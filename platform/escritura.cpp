@@ -1,6 +1,7 @@
 #include "platform/escritura.h"
 
 #include "platform/errores.h"
+#include "platform/escritura_interna.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,7 @@
 #include <unistd.h>
 
 namespace plat {
-namespace {
+namespace interna {
 
 QString gPasajera; // with its closing separator; empty none
 
@@ -78,8 +79,7 @@ QString BaseTemporal(const QString &carpeta, const QString &nombre)
     return base + firma;
 }
 
-QString NombreTemporal(const QString &carpeta, const QString &nombre, qint64 proceso,
-                       const QString &sufijo = kSufijoTemporal)
+QString NombreTemporal(const QString &carpeta, const QString &nombre, qint64 proceso, const QString &sufijo)
 {
     return QDir(carpeta).filePath(BaseTemporal(carpeta, nombre) + QLatin1Char('.') +
                                   QString::number(proceso) + sufijo);
@@ -143,7 +143,7 @@ bool EsNombreTemporal(const QString &nombre, QString &objetivo, qint64 &proceso,
 // A whole copy left by a copy in place that was cut stays: its paths go to
 // `completos` (of the target given), for the write to remove once it has
 // put a newer content in place.
-void BorraRestos(const QString &carpeta, const QString &objetivo, QStringList *completos = nullptr)
+void BorraRestos(const QString &carpeta, const QString &objetivo, QStringList *completos)
 {
     const QDir dir(carpeta);
     const QStringList filtro{QStringLiteral("*") + kSufijoTemporal, QStringLiteral("*") + kSufijoCompleto};
@@ -187,7 +187,7 @@ prueba::FuncionTrunca gTrunca = nullptr;
 
 // Writes the `n` bytes at `p`; `escritos` counts those the system took,
 // a failure on the way included.
-bool EscribeTodo(int fd, const char *p, qint64 n, qint64 *escritos = nullptr)
+bool EscribeTodo(int fd, const char *p, qint64 n, qint64 *escritos)
 {
     while (n > 0) {
         const ssize_t k = gEscribe ? gEscribe(fd, p, static_cast<unsigned long>(n))
@@ -442,7 +442,9 @@ bool Reemplaza(const QString &ruta, const QByteArray &datos, QString *error, boo
     return true;
 }
 
-} // namespace
+} // namespace interna
+
+using namespace interna;
 
 void FijaCarpetaPasajera(const QString &carpeta)
 {
@@ -517,10 +519,6 @@ bool BorraArchivoPropio(const QString &ruta)
     return EsArchivoPropio(ruta) && ::unlink(QFile::encodeName(ruta).constData()) == 0;
 }
 
-void BorraRestosEscritura(const QString &carpeta)
-{
-    if (!carpeta.isEmpty()) BorraRestos(carpeta, QString());
-}
 
 namespace {
 

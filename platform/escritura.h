@@ -10,6 +10,11 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -89,9 +94,66 @@ void FijaCarpetaPasajera(const QString &carpeta);
 // Whether the path lies inside that folder.
 bool EnCarpetaPasajera(const QString &ruta);
 
-// Removes from `carpeta` the temporary files of writes whose process is
-// gone (whatever their target): what a start finds of the last run.
+// A write of several files of one folder that belong together (the tables
+// of a department folder with their indexes): whoever opens the folder
+// next finds every file as it was or every file as the set makes it, even
+// when the program is killed between any two of its writes. So:
+//   1. every file it replaces or removes is taken under its write lock, as
+//      a change of a table takes it, waiting for another program within
+//      the time of the act (dbf/almacen.h: PlazoEspera);
+//   2. each new content is written whole beside its file, and on disk:
+//      "<name>.<process>.dartomel-set";
+//   3. a journal names them all, and the names the set drops (the same
+//      table under another letter case, an index it lacks), written whole
+//      or not at all: "conjunto.<process>.dartomel-log". Up to here a
+//      failure or a kill leaves the folder as it was;
+//   4. each new file is renamed into its place (copied into it, for a
+//      colleague's file the rename could not give its owner, group and
+//      mode), each name dropped is removed, and the journal goes.
+// The new files hold their write locks until the set is whole, so that a
+// program that opens a table meanwhile waits for the whole set. A journal
+// whose process is gone is completed by the next one that opens the folder
+// (BorraRestosEscritura); the files of a set that never wrote its journal
+// are removed then.
+class EscrituraConjunto
+{
+public:
+    enum class Resultado {
+        Escrito,      // every file in place
+        NadaCambiado, // refused or failed before the journal: the folder as it was
+        Pendiente,    // the journal written, and some file could not be put in
+                      // place: the next opener puts it there
+    };
+    explicit EscrituraConjunto(const QString &carpeta);
+    ~EscrituraConjunto();
+    EscrituraConjunto(const EscrituraConjunto &) = delete;
+    EscrituraConjunto &operator=(const EscrituraConjunto &) = delete;
+
+    // The file `nombre` (a name in the folder, in its very letter case)
+    // takes `datos`.
+    void Pon(const QString &nombre, const QByteArray &datos);
+    // The file `nombre` goes, when it stands there (this user's file).
+    void Quita(const QString &nombre);
+    // Writes the set. `error` says why it is not whole: the file and the
+    // reason (one line, "<path>: <reason>").
+    Resultado Escribe(QString *error = nullptr);
+
+private:
+    QString carpeta_;
+    std::vector<std::pair<QString, QByteArray>> pon_;
+    QStringList quita_;
+};
+
+// What a start (or an opener of a folder) finds of the last run in
+// `carpeta`: each set whose process is gone is completed when its journal
+// was written, and taken away when not (EscrituraConjunto), and the
+// temporary files of writes whose process is gone are removed (whatever
+// their target). Only this user's leftovers are touched.
 void BorraRestosEscritura(const QString &carpeta);
+// The journals of sets left unfinished in `carpeta` by a process that is
+// gone (another user's, or one whose files could not be put in place):
+// until one is completed, the folder holds some old files and some new.
+QStringList ConjuntosPendientes(const QString &carpeta);
 
 // Byte-for-byte copy, target first and source second, the order of the
 // callers' file operations; the target is one the program names, written as
@@ -128,6 +190,12 @@ void FijaEscribe(FuncionEscribe f);
 // The same for the cut of a file written in place to its new length.
 using FuncionTrunca = int (*)(int fd, long long largo);
 void FijaTrunca(FuncionTrunca f);
+// Run before each step of a set's write (EscrituraConjunto), numbered from
+// 1: each new file written beside its own, the journal, each file put in
+// place, each name removed, the journal removed. A step whose function
+// gives false fails, as a refusal of the system would make it fail; the
+// function may also end the process there. Empty: none.
+void FijaPasoConjunto(std::function<bool(int paso)> f);
 } // namespace prueba
 
 } // namespace plat

@@ -78,7 +78,11 @@ QString Html(const Informe &informe)
     QString h = QStringLiteral("<!DOCTYPE html>\n<html lang=\"es\"><head><meta charset=\"utf-8\"><title>") +
                 informe.Titulo.toHtmlEscaped() + QStringLiteral("</title></head><body>\n<h1>") +
                 informe.Titulo.toHtmlEscaped() + QStringLiteral("</h1>\n");
+    // A table for each page that gives rows: the pages of the later column
+    // windows of a print the paper spreads over several give none, as the
+    // first gave each row whole (the text and CSV exports take it so too).
     for (const PaginaInforme &p : informe.Paginas()) {
+        if (p.Filas.empty()) continue;
         h += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n");
         if (!informe.TitulosColumnas.isEmpty()) {
             h += QStringLiteral("<tr>");

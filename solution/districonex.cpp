@@ -4,6 +4,7 @@
 
 #include "solution/districonex.h"
 
+#include "core/cambios.h"
 #include "core/limites.h"
 #include "core/modulo.h"
 #include "core/principal.h"
@@ -493,7 +494,8 @@ void TFormDistriConex::BActDistribSesClick()
         p->HabilitaMando(Principal::Mando::MFiltro, false);
         p->HabilitaMando(Principal::Mando::SpeedButtonFiltro, false);
     }
-    if (MarcoSoluc) MarcoSoluc->ActualizaLineaEstado();
+    // The connection's rings unplaced, the stack rebuilt or not.
+    AvisaCambio(Cambio::Horario);
     DistribPreparada = 0;
     if (MarcoDatos) {
         MarcoDatos->DataSourceConexDataChange();

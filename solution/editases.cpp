@@ -1,6 +1,7 @@
 #include "solution/editases.h"
 
 #include "core/busquedas.h"
+#include "core/cambios.h"
 #include "core/modulo.h"
 #include "core/principal.h"
 #include "dataentry/datos_textos.h"
@@ -696,4 +697,7 @@ void AbreEditorSesion(TMarcoSoluc &w, int sesion, int texto, int recurso, int di
     if (const QScreen *pantalla = editor.screen())
         editor.move(pantalla->availableGeometry().center() - editor.rect().center());
     editor.exec();
+    // Reassigned, split, a teacher chosen, a free text written: whatever
+    // the editor did, every view follows.
+    AvisaCambio(Cambio::Horario);
 }

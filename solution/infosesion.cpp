@@ -4,6 +4,7 @@
 #include "solution/infosesion.h"
 
 #include "core/busquedas.h"
+#include "core/cambios.h"
 #include "core/estados.h"
 #include "core/modulo.h"
 #include "core/principal.h"
@@ -330,12 +331,6 @@ bool TFormInfoSesion::EnHorario() const
     return MarcoSoluc && MarcoSoluc->EnHorario();
 }
 
-void TFormInfoSesion::ActualizaVentanas() const
-{
-    if (MarcoSoluc) MarcoSoluc->ActualizaLineaEstado();
-    RepintaVentanasSoluc();
-}
-
 void TFormInfoSesion::MuestraSesionActual()
 {
     if (epoca_ != EpocaSolucion) {
@@ -491,6 +486,7 @@ void TFormInfoSesion::Reasigna()
         ReasignaSesion(SesionMostrada, t, false);
     // What was typed is applied, or the user refused it.
     reasignaDe_ = -1;
+    AvisaCambio(Cambio::Horario);
 }
 
 bool TFormInfoSesion::ReasignacionPendiente() const
@@ -598,7 +594,7 @@ int TFormInfoSesion::ReponeReasignada(int S, const ProfRec *tabla, int x)
         LimpiaTextosLibres();
     }
     marcas.Devuelve();
-    ActualizaVentanas();
+    AvisaCambio(Cambio::Horario);
     // Applied, or refused in the viewer: the typed reassignment is done with.
     reasignaDe_ = -1;
     return resultado;
@@ -643,7 +639,7 @@ void TFormInfoSesion::BDisgregarClick()
     SesionMostrada = Edicion[2];
     DisgregaSesion(SesionMostrada);
     MuestraSesionActual();
-    RepintaVentanasSoluc();
+    AvisaCambio(Cambio::Horario);
 }
 
 void TFormInfoSesion::BCopiarClick()
@@ -681,7 +677,7 @@ void TFormInfoSesion::BQuitarClick()
         QuitaCelda(tabla, x, d, s);
     }
     MuestraSesionActual();
-    ActualizaVentanas();
+    AvisaCambio(Cambio::Horario);
 }
 
 void TFormInfoSesion::BPonerClick()

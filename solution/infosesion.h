@@ -134,7 +134,6 @@ private:
     bool Celda(int &d, int &s, int &x) const;
     // Whether the solution window in front shows a timetable.
     bool EnHorario() const;
-    void ActualizaVentanas() const;
     // The buffer loaded from record k (-1: emptied for a new text).
     void CargaTextoEditado(int k);
     void HabilitaPonerTexto();

@@ -12,6 +12,7 @@
 #include "solution/infosesion.h"
 
 #include "core/busquedas.h"
+#include "core/cambios.h"
 #include "core/modulo.h"
 #include "core/principal.h"
 #include "dialogs/tabla_dialogo.h"
@@ -249,7 +250,7 @@ void TFormInfoSesion::BCopiarTextoClick()
         Edicion[1] = Edicion[3];
     }
     MuestraSesionActual();
-    RepintaVentanasSoluc();
+    AvisaCambio(Cambio::Horario);
 }
 
 void TFormInfoSesion::BQuitarTextoClick()
@@ -273,7 +274,7 @@ void TFormInfoSesion::BQuitarTextoClick()
     }
     Edicion[1] = -1;
     MuestraSesionActual();
-    ActualizaVentanas();
+    AvisaCambio(Cambio::Horario);
 }
 
 void TFormInfoSesion::BPonerTextoClick()
@@ -337,7 +338,7 @@ void TFormInfoSesion::BPonerTextoClick()
         SolucionModificada = 1;
     }
     PresentaTextoLibre();
-    ActualizaVentanas();
+    AvisaCambio(Cambio::Horario);
 }
 
 void TFormInfoSesion::BLimpiarTextoClick()

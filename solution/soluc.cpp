@@ -4,9 +4,10 @@
 #include "solution/soluc.h"
 
 #include "core/archivo_datos.h"
+#include "core/cambios.h"
 #include "core/modulo.h"
 #include "core/principal.h"
-#include "core/tablas_datos.h"
+#include "core/respaldo.h"
 #include "core/textos.h"
 #include "dataentry/datos.h"
 #include "engine/edicion.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPalette>
+#include <QPointer>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -518,31 +520,48 @@ void TMarcoSoluc::SaleFoco()
 
 namespace {
 
-// The data as the solution windows last showed them, and whether a look is
-// already due.
+// The data as the solution windows last showed them; whether the timetable
+// changed since they showed it.
 QByteArray huellaMostrada;
-bool sigueDatosPendiente = false;
+bool horarioCambiado = false;
 
-void SigueDatosDespues(int ms)
+// What the windows would read is being changed: rows written in bulk or
+// checked, an act under way (the changes viewer waiting for its answer, a
+// run, a drag not dropped yet), a dialog waiting for its answer. They look
+// once it is over, at what it left.
+bool CambioEnMarcha()
 {
-    if (sigueDatosPendiente) return;
-    sigueDatosPendiente = true;
-    QTimer::singleShot(ms, qApp, [] {
-        sigueDatosPendiente = false;
-        // Rows still being written in bulk or checked: the look waits.
-        if (DataMod && (DataMod->ActualizandoTablas || DataMod->Comprobando)) {
-            SigueDatosDespues(50);
-            return;
-        }
-        SigueDatosVentanasSoluc();
-    });
+    return (DataMod && (DataMod->ActualizandoTablas || DataMod->Comprobando)) || HayActoEnCurso() ||
+           QApplication::activeModalWidget();
 }
 
-// A row reader has run: the windows look after the event in hand, when
-// whatever wrote the row has finished.
-void LineaLeida()
+// The look due: at the next turn of the event loop once nothing is under
+// way, every 50 ms while something is. A notice raised once the act is over
+// brings a look waiting on a retry forward to the next turn.
+QPointer<QTimer> sigue;
+
+void SigueDespues(int ms)
 {
-    if (qApp) SigueDatosDespues(0);
+    if (!sigue) {
+        sigue = new QTimer(qApp);
+        sigue->setSingleShot(true);
+        QObject::connect(sigue, &QTimer::timeout, qApp, [] {
+            if (CambioEnMarcha()) {
+                SigueDespues(50);
+                return;
+            }
+            SigueCambiosVentanasSoluc();
+        });
+    }
+    if (!sigue->isActive() || ms < sigue->remainingTime()) sigue->start(ms);
+}
+
+// The notice of a change, taken from inside whatever raised it: the
+// windows look after the event in hand.
+void TomaCambio(Cambio cambio)
+{
+    if (cambio == Cambio::Horario) horarioCambiado = true;
+    if (qApp) SigueDespues(0);
 }
 
 } // namespace
@@ -569,32 +588,34 @@ TMarcoSoluc *AbreVentanaSoluc(Principal &principal)
     MarcoSoluc = m;
     m->show();
     m->ActualizaLineaEstado();
-    PonAvisoLineaLeida(LineaLeida);
+    PonSeguidorCambios(TomaCambio);
     huellaMostrada = HuellaDatos();
     return m;
 }
 
-void SigueDatosVentanasSoluc()
+void SigueCambiosVentanasSoluc()
 {
     bool alguna = false;
     for (TMarcoSoluc *m : ListaMarcoSoluc)
         alguna = alguna || m;
-    if (!alguna) return;
+    // A window opened later shows the data set as it is then.
+    if (!alguna) {
+        horarioCambiado = false;
+        return;
+    }
     QByteArray huella = HuellaDatos();
-    if (huella == huellaMostrada) return;
+    if (huella == huellaMostrada && !horarioCambiado) return;
     huellaMostrada = std::move(huella);
+    horarioCambiado = false;
+    // A report table is shared by the windows that show it: filled once.
+    std::uint32_t rellenados = 0;
     for (TMarcoSoluc *m : ListaMarcoSoluc)
-        if (m) m->SigueDatos();
-    // The description of the session being moved, and the panel's session.
+        if (m) m->SigueCambios(rellenados);
+    // The description of the session being moved, and the panel's session,
+    // also while another side panel stands in front of it.
     if (TextoMovido.Celda < 0 && !SesionEscrita.Asig.isEmpty() && SesionEnUso(SesionMovida))
         MuestraSesion(SesionMovida);
-    if (FormInfoSesion && FormInfoSesion->isVisible()) FormInfoSesion->MuestraSesionActual();
-    if (MarcoSoluc) MarcoSoluc->ActualizaLineaEstado();
-}
-
-void RefrescaVentanasSoluc()
-{
-    RepintaVentanasSoluc();
+    if (FormInfoSesion) FormInfoSesion->MuestraSesionActual();
     if (MarcoSoluc) MarcoSoluc->ActualizaLineaEstado();
 }
 

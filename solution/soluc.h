@@ -153,19 +153,18 @@ int CuentaRecursos(const ProfRec *tabla);
 // made MarcoSoluc, shown, and its status text rebuilt.
 TMarcoSoluc *AbreVentanaSoluc(Principal &principal);
 
-// Every open solution window shows the solution again (after a generation
-// run, a kept state, a change made elsewhere), the status text rebuilt.
-void RefrescaVentanasSoluc();
-// Every open solution window paints its timetable again.
+// What the open solution windows show follows the data set and its
+// timetable through the one notice of core/cambios.h, whatever raised it (a
+// record read into memory by any road, a hand act, a run, a rebuilding, a
+// data set read): after the event in hand and once no act is under way,
+// when the timetable changed or the data differ from what the windows
+// showed, each window's heads, timetables and report in front (and so its
+// print and exports), the session information panel and the status text
+// show them as they are now. Runs the look at once; the notice calls it.
+void SigueCambiosVentanasSoluc();
+// Every open solution window paints its timetable again: for what no
+// notice covers, the permutation's marks, which only the timetables show.
 void RepintaVentanasSoluc();
-// What the open solution windows show of the records follows the data set
-// once a row of subject names, teachers, groups, rooms, entries or pools
-// has been read into memory by any road (core's row readers tell): after
-// the event in hand, and only when the data differ from what the windows
-// last showed. Each window's heads, timetable and report in front, the
-// session information panel and the status text then show the records as
-// they are now.
-void SigueDatosVentanasSoluc();
 
 // ---------------------------------------------------------------------------
 // The window
@@ -248,10 +247,15 @@ public:
     void DataSourceProfDataChange();
     void DataSourceGrupDataChange();
     void DataSourceAulaDataChange();
-    // The report tab in front filled again, its current row kept.
-    void RellenaInformeEnFrente();
-    // The window shows the data as they are now (SigueDatosVentanasSoluc).
-    void SigueDatos();
+    // The report tab in front filled again from the solution as it is now,
+    // in the order it was shown in and on the session (teacher) it was on,
+    // nothing else of the window or the session panel changed; not when its
+    // report's bit is set in `rellenados` (another window over the same
+    // table filled it), which the filling sets.
+    void RellenaInformeEnFrente(std::uint32_t &rellenados);
+    // The window shows the data set and its timetable as they are now
+    // (SigueCambiosVentanasSoluc).
+    void SigueCambios(std::uint32_t &rellenados);
     // Shows the session information panel for session s or free text t (-1
     // none), or hides it where it does not apply.
     void MuestraInfoSesion(int s, int t);
@@ -505,8 +509,11 @@ private:
     // The timetables (ListaProf, ListaGrup, ListaAula) of the comment that
     // went nowhere and stays typed; null when none does.
     const ProfRec *tablaPendiente_ = nullptr;
-    void LlenaInformeSesiones(int informe);
-    void LlenaInformeProfesores(int informe);
+    // Fill a report's table from the solution in memory as its tab's show
+    // does; `sigue`: for a look at a change (RellenaInformeEnFrente), which
+    // hides no side panel and shows no row's session in the panel.
+    void LlenaInformeSesiones(int informe, bool sigue = false);
+    void LlenaInformeProfesores(int informe, bool sigue = false);
     void RepintaInforme();
     // The data-change links of the eight session report tables.
     plat::EnlaceFuncion enlacesInformes_[8];

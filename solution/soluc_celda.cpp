@@ -7,6 +7,7 @@
 
 #include "solution/soluc.h"
 
+#include "core/cambios.h"
 #include "core/estados.h"
 #include "core/principal.h"
 #include "core/respaldo.h"
@@ -221,8 +222,7 @@ void TMarcoSoluc::DrawGridMouseUp(QMouseEvent *e)
         MuestraSesion(Edicion[0]);
     else if (Edicion[1] >= 0)
         MuestraTextoLibre(Edicion[1]);
-    ActualizaLineaEstado();
-    RepintaVentanasSoluc();
+    AvisaCambio(Cambio::Horario);
 }
 
 void TMarcoSoluc::DrawGridDblClick()

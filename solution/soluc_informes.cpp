@@ -38,12 +38,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <QAction>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -429,9 +433,9 @@ void TMarcoSoluc::CreaComentarios()
 // ---------------------------------------------------------------------------
 // Session reports
 
-void TMarcoSoluc::LlenaInformeSesiones(int informe)
+void TMarcoSoluc::LlenaInformeSesiones(int informe, bool sigue)
 {
-    if (informe == kInfNoProhib) OcultaPaneles();
+    if (informe == kInfNoProhib && !sigue) OcultaPaneles();
     Espera espera;
     NombreInforme = QLatin1String(kInformesSoluc[informe].nombre);
     plat::Tabla *t = TablaInforme(informe);
@@ -452,6 +456,7 @@ void TMarcoSoluc::LlenaInformeSesiones(int informe)
     }
     Reabre(*t);
     TraduceInformes();
+    if (sigue) return;
     LlenandoInformes = 0;
     DataSourceInformesDataChange();
 }
@@ -539,27 +544,65 @@ void TMarcoSoluc::TabNoAlterShow()
     LlenaInformeSesiones(kInfNoAlter);
 }
 
-void TMarcoSoluc::RellenaInformeEnFrente()
+void TMarcoSoluc::RellenaInformeEnFrente(std::uint32_t &rellenados)
 {
     const Pagina *p = PageControl->PaginaActiva();
     const Pagina *enFrente = p == TabOtros ? PageControlOtros->PaginaActiva() : p;
     for (int i = 0; i < kNumInformes; ++i) {
         if (enFrente != this->*kInformesSoluc[i].pagina) continue;
+        if (rellenados & (1u << i)) return;
+        rellenados |= 1u << i;
         plat::Tabla *t = TablaInforme(i);
-        const int fila = t && t->Active() && !t->IsEmpty() ? t->RecNo() : 1;
-        if (i < kNumInformesSesiones)
-            LlenaInformeSesiones(i);
+        if (!t) return;
+        // The row the user is on: its session, or its teacher; and the
+        // order a title click gave the rows.
+        const bool sesiones = i < kNumInformesSesiones;
+        const QString clave = sesiones ? QStringLiteral("POSICION") : QStringLiteral("NUM");
+        const bool habia = t->Active() && !t->IsEmpty();
+        const int valor = habia ? t->FieldByName(clave).AsInteger() : -1;
+        const int fila = habia ? t->RecNo() : 1;
+        const QString orden = t->Active() ? t->IndexName() : QString();
+        // The panel shows its own session, which the notice reloads: no
+        // row's session replaces it meanwhile.
+        const int llenando = LlenandoInformes;
+        LlenandoInformes = 1;
+        // The rows come back whole: where the user's row is the same row,
+        // every window showing the report keeps it where it stood, so that
+        // nothing moves under the pointer.
+        std::vector<std::pair<QScrollBar *, int>> alturas;
+        for (TMarcoSoluc *m : ListaMarcoSoluc)
+            if (m && m->*kInformesSoluc[i].grid) {
+                QScrollBar *b = (m->*kInformesSoluc[i].grid)->verticalScrollBar();
+                alturas.emplace_back(b, b->value());
+            }
+        if (sesiones)
+            LlenaInformeSesiones(i, true);
         else
-            LlenaInformeProfesores(i);
-        // The same rows under the names they have now: the user stays on
-        // the row they were on.
-        if (t && t->Active() && fila > 1) {
+            LlenaInformeProfesores(i, true);
+        if (t->Active() && !t->IsEmpty()) {
             t->DisableControls();
-            for (t->First(); !t->Eof() && t->RecNo() != fila;)
-                t->Next();
-            if (t->Eof()) t->First();
+            try {
+                if (!orden.isEmpty() && orden != t->IndexName()) t->SetIndexName(orden);
+            } catch (const plat::ErrorTabla &) {
+                // The order of the filling stays.
+            }
+            // The same session where it is still listed; else the row
+            // written where the user's was.
+            auto busca = [t](const std::function<bool()> &es) {
+                for (t->First(); !t->Eof(); t->Next())
+                    if (es()) return true;
+                return false;
+            };
+            if (!(valor >= 0 && busca([&] { return t->FieldByName(clave).AsInteger() == valor; })) &&
+                !busca([&] { return t->RecNo() == fila; }))
+                t->First();
+            const bool mismaFila = t->RecNo() == fila;
             t->EnableControls();
+            if (mismaFila)
+                for (auto [barra, valor] : alturas)
+                    barra->setValue(valor);
         }
+        LlenandoInformes = llenando;
         return;
     }
 }
@@ -587,9 +630,9 @@ void TMarcoSoluc::MuestraFilaInforme()
 // ---------------------------------------------------------------------------
 // Teacher reports
 
-void TMarcoSoluc::LlenaInformeProfesores(int informe)
+void TMarcoSoluc::LlenaInformeProfesores(int informe, bool sigue)
 {
-    OcultaPaneles();
+    if (!sigue) OcultaPaneles();
     Espera espera;
     NombreInforme = QLatin1String(kInformesSoluc[informe].nombre);
     plat::Tabla *t = TablaInforme(informe);

@@ -15,6 +15,7 @@
 #include "solution/soluc.h"
 
 #include "core/busquedas.h"
+#include "core/cambios.h"
 #include "core/estados.h"
 #include "core/modulo.h"
 #include "core/principal.h"
@@ -254,8 +255,7 @@ void TMarcoSoluc::MIntercambiarClick()
     }
     marcas.Devuelve();
     LimpiaTextosLibres();
-    ActualizaLineaEstado();
-    RepintaVentanasSoluc();
+    AvisaCambio(Cambio::Horario);
 }
 
 void TMarcoSoluc::IntercambiaBandas()

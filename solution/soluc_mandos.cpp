@@ -12,6 +12,7 @@
 
 #include "solution/soluc.h"
 
+#include "core/cambios.h"
 #include "core/principal.h"
 #include "dialogs/generar.h"
 #include "engine/edicion.h"
@@ -176,8 +177,7 @@ void TMarcoSoluc::MQuitarClick()
     }
     QuitaCelda(RecursosVista, x, d, s);
     if (sesion >= 0) MuestraSesion(sesion);
-    ActualizaLineaEstado();
-    RepintaVentanasSoluc();
+    AvisaCambio(Cambio::Horario);
 }
 
 void TMarcoSoluc::MPonerClick()
@@ -202,8 +202,7 @@ void TMarcoSoluc::MPonerClick()
     if (r == 2) return;
     if (r == 6) GenerarHorario(QLatin1String(kPonerDesplazadas));
     marcas.Devuelve();
-    ActualizaLineaEstado();
-    RepintaVentanasSoluc();
+    AvisaCambio(Cambio::Horario);
 }
 
 void TMarcoSoluc::MEditarClick()
@@ -224,9 +223,6 @@ void TMarcoSoluc::MEditarClick()
         RejillaActual->setEnabled(true);
         RejillaActual->setFocus();
     }
-    ActualizaLineaEstado();
-    RepintaVentanasSoluc();
-    if (FormInfoSesion && !FormInfoSesion->isHidden()) FormInfoSesion->MuestraSesionActual();
 }
 
 // ---------------------------------------------------------------------------
@@ -237,8 +233,7 @@ void TMarcoSoluc::FijaOMarca(void (*operacion)(const ProfRec *, int, int, int))
     int d, s, x;
     if (!CeldaActual(d, s, x)) return;
     operacion(RecursosVista, x, d, s);
-    ActualizaLineaEstado();
-    RepintaVentanasSoluc();
+    AvisaCambio(Cambio::Horario);
 }
 
 void TMarcoSoluc::MFijarClick()

@@ -9,6 +9,7 @@
 
 #include "solution/soluc.h"
 
+#include "core/cambios.h"
 #include "core/estados.h"
 #include "core/principal.h"
 #include "dialogs/generar.h"
@@ -208,6 +209,5 @@ void TMarcoSoluc::MPermutarClick()
     if (respuesta == plat::RespSi && !imposible) GenerarHorario(QLatin1String(kPonerDesplazadas));
     banderas.Devuelve();
     LimpiaTextosLibres();
-    ActualizaLineaEstado();
-    RepintaVentanasSoluc();
+    AvisaCambio(Cambio::Horario);
 }

@@ -370,7 +370,7 @@ void TMarcoSoluc::PonEtiquetas()
     DBTAula->setText(a ? TextoDe(a->NOMBRE) : Campo(TablaAula, "NOMBRE"));
 }
 
-void TMarcoSoluc::SigueDatos()
+void TMarcoSoluc::SigueCambios(std::uint32_t &rellenados)
 {
     if (!creada_ || cerrando_) return;
     PonEtiquetas();
@@ -388,7 +388,7 @@ void TMarcoSoluc::SigueDatos()
     if (tipo)
         Repinta();
     else
-        RellenaInformeEnFrente();
+        RellenaInformeEnFrente(rellenados);
 }
 
 // ---------------------------------------------------------------------------

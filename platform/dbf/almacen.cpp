@@ -6,6 +6,7 @@
 #include "platform/dbf/mdx.h"
 #include "platform/errores.h"
 #include "platform/escritura.h"
+#include "platform/escritura_interna.h"
 #include "platform/rutas.h"
 
 #include <algorithm>
@@ -163,11 +164,25 @@ private:
     bool tomado_ = false;
 };
 
+// How far ahead of the system's steady clock the waits' clock runs (tests).
+std::chrono::milliseconds gAdelanto{0};
+
+std::chrono::steady_clock::time_point Reloj()
+{
+    return std::chrono::steady_clock::now() + gAdelanto;
+}
+
+std::function<void(const QString &)> gAlSoltar;
+
+// The act running (the outermost PlazoEspera), or none.
+const PlazoEspera *gActo = nullptr;
+
 // Waits for the lock; throws, naming the table, when another program keeps
-// it beyond kEsperaCerrojo or the one told gives the wait up.
+// it beyond kEsperaCerrojo (counted from the beginning of the act running,
+// when one runs) or the one told gives the wait up.
 Cerrojo TomaCerrojo(int fd, bool escritura, const QString &visible)
 {
-    const auto inicio = std::chrono::steady_clock::now();
+    const auto inicio = gActo ? gActo->Inicio() : Reloj();
     auto pausa = std::chrono::milliseconds(2);
     std::optional<EsperaAvisada> espera;
     for (bool sigue = true;;) {
@@ -178,18 +193,35 @@ Cerrojo TomaCerrojo(int fd, bool escritura, const QString &visible)
             if (espera) espera->Tomado();
             return r > 0 ? como : kSinCerrojo;
         }
-        if (!sigue || std::chrono::steady_clock::now() >= inicio + gEsperaCerrojo)
+        // Said as the user's act is: a change not saved, or a table not
+        // read (where the act only shows the tables, whatever it writes of
+        // its own on the way).
+        const bool cambio = escritura && !(gActo && gActo->Lectura());
+        if (!sigue || Reloj() >= inicio + gEsperaCerrojo)
             throw ErrorTabla(
-                (escritura ? QStringLiteral("Otro programa tiene ocupada la tabla %1: el cambio no se ha "
-                                            "guardado. Inténtelo de nuevo.")
-                           : QStringLiteral("Otro programa tiene ocupada la tabla %1: no se ha podido "
-                                            "leer. Inténtelo de nuevo."))
+                (cambio ? QStringLiteral("Otro programa tiene ocupada la tabla %1: el cambio no se ha "
+                                         "guardado. Inténtelo de nuevo.")
+                        : QStringLiteral("Otro programa tiene ocupada la tabla %1: no se ha podido "
+                                         "leer. Inténtelo de nuevo."))
                     .arg(visible));
         if (!espera) espera.emplace(visible);
         std::this_thread::sleep_for(pausa);
         pausa = std::min(pausa * 2, std::chrono::milliseconds(50));
         sigue = espera->Sigue();
     }
+}
+
+// Whether the file open as `fd` is still the one at the path `ruta`.
+bool EnSuNombre(int fd, const QString &ruta)
+{
+    struct stat abierto
+    {
+    };
+    struct stat ahora
+    {
+    };
+    return ::fstat(fd, &abierto) != 0 || ::stat(QFile::encodeName(ruta).constData(), &ahora) != 0 ||
+           (abierto.st_dev == ahora.st_dev && abierto.st_ino == ahora.st_ino);
 }
 
 // A read lock for one scope.
@@ -263,28 +295,9 @@ struct Diario
     std::string viejo, nuevo;
 };
 
-std::uint64_t Suma(const char *d, size_t n)
-{
-    std::uint64_t h = 14695981039346656037ull;
-    for (size_t i = 0; i < n; ++i)
-        h = (h ^ static_cast<std::uint8_t>(d[i])) * 1099511628211ull;
-    return h;
-}
-
-template <class T> void Pon(QByteArray &b, T v)
-{
-    for (size_t i = 0; i < sizeof(T); ++i)
-        b.append(static_cast<char>((static_cast<std::uint64_t>(v) >> (8 * i)) & 0xFF));
-}
-
-template <class T> T Toma(const char *&p)
-{
-    std::uint64_t v = 0;
-    for (size_t i = 0; i < sizeof(T); ++i)
-        v |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(p[i])) << (8 * i);
-    p += sizeof(T);
-    return static_cast<T>(v);
-}
+using interna::PonEntero;
+using interna::SumaBytes;
+using interna::TomaEntero;
 
 QString RutaDiario(const QString &tabla)
 {
@@ -295,13 +308,13 @@ QString RutaDiario(const QString &tabla)
 QByteArray BytesDiario(const Diario &d)
 {
     QByteArray b(kFirmaDiario, sizeof kFirmaDiario);
-    Pon(b, d.dispositivo);
-    Pon(b, d.inodo);
-    Pon(b, d.pos);
-    Pon(b, static_cast<std::uint32_t>(d.nuevo.size()));
+    PonEntero(b, d.dispositivo);
+    PonEntero(b, d.inodo);
+    PonEntero(b, d.pos);
+    PonEntero(b, static_cast<std::uint32_t>(d.nuevo.size()));
     b.append(d.viejo.data(), static_cast<qsizetype>(d.viejo.size()));
     b.append(d.nuevo.data(), static_cast<qsizetype>(d.nuevo.size()));
-    Pon(b, Suma(b.constData(), static_cast<size_t>(b.size())));
+    PonEntero(b, SumaBytes(b.constData(), static_cast<size_t>(b.size())));
     return b;
 }
 
@@ -312,13 +325,13 @@ bool LeeDiario(const QByteArray &bytes, Diario &d)
     if (bytes.size() < kFijo + 8 || std::memcmp(bytes.constData(), kFirmaDiario, sizeof kFirmaDiario) != 0)
         return false;
     const char *p = bytes.constData() + sizeof kFirmaDiario;
-    d.dispositivo = Toma<std::uint64_t>(p);
-    d.inodo = Toma<std::uint64_t>(p);
-    d.pos = Toma<std::int64_t>(p);
-    const std::uint32_t n = Toma<std::uint32_t>(p);
+    d.dispositivo = TomaEntero<std::uint64_t>(p);
+    d.inodo = TomaEntero<std::uint64_t>(p);
+    d.pos = TomaEntero<std::int64_t>(p);
+    const std::uint32_t n = TomaEntero<std::uint32_t>(p);
     if (bytes.size() != kFijo + 2 * static_cast<qsizetype>(n) + 8) return false;
     const char *fin = bytes.constData() + bytes.size() - 8;
-    if (Toma<std::uint64_t>(fin) != Suma(bytes.constData(), static_cast<size_t>(bytes.size() - 8)))
+    if (TomaEntero<std::uint64_t>(fin) != SumaBytes(bytes.constData(), static_cast<size_t>(bytes.size() - 8)))
         return false;
     d.viejo.assign(p, n);
     d.nuevo.assign(p + n, n);
@@ -436,6 +449,65 @@ void prueba::FijaEsperaCerrojo(int milisegundos)
     gEsperaCerrojo = std::chrono::milliseconds(milisegundos);
 }
 
+void prueba::AdelantaReloj(std::chrono::milliseconds ms)
+{
+    gAdelanto = ms;
+}
+
+void prueba::FijaAlSoltar(std::function<void(const QString &ruta)> f)
+{
+    gAlSoltar = std::move(f);
+}
+
+PlazoEspera::PlazoEspera(Acto acto) : inicio_(Reloj()), lectura_(acto == Acto::Lectura)
+{
+    if (!gActo) gActo = this;
+}
+
+PlazoEspera::~PlazoEspera()
+{
+    if (gActo == this) gActo = nullptr;
+}
+
+bool PlazoEspera::Vencido() const
+{
+    return Reloj() >= Inicio() + gEsperaCerrojo;
+}
+
+std::chrono::steady_clock::time_point PlazoEspera::Inicio() const
+{
+    // A nested act is part of the outermost one, and has its time.
+    return gActo && gActo != this ? gActo->inicio_ : inicio_;
+}
+
+bool PlazoEspera::Lectura() const
+{
+    return gActo && gActo != this ? gActo->lectura_ : lectura_;
+}
+
+CerrojoArchivo::CerrojoArchivo(int fd, const QString &ruta) : fd_(fd), como_(TomaCerrojo(fd, true, Visible(ruta)))
+{
+}
+
+CerrojoArchivo::~CerrojoArchivo()
+{
+    if (fd_ >= 0) SueltaCerrojo(fd_, como_);
+}
+
+CerrojoArchivo::CerrojoArchivo(CerrojoArchivo &&o) noexcept : fd_(std::exchange(o.fd_, -1)), como_(o.como_)
+{
+}
+
+bool ArchivoRetenido(int fd)
+{
+    Cerrojo como = kSinCerrojo;
+    if (IntentaCerrojo(fd, false, como) != 0) {
+        SueltaCerrojo(fd, como);
+        return false;
+    }
+    return true;
+}
+
 void prueba::FijaCorteEscritura(std::function<void()> corte)
 {
     gCorteEscritura = std::move(corte);
@@ -451,12 +523,33 @@ std::chrono::milliseconds EsperaCerrojo()
     return gEsperaCerrojo;
 }
 
+namespace {
+bool LeeTablaAbierta(QFile &f, const QString &ruta, QByteArray &bytes, QString *error, bool *sustituido);
+} // namespace
+
 bool LeeTablaEntera(const QString &ruta, QByteArray &bytes, QString *error)
 {
-    QFile f(ruta);
-    if (!AbreArchivoRegular(f, QIODevice::ReadOnly | QIODevice::Unbuffered, error)) return false;
+    for (int intento = 0;; ++intento) {
+        QFile f(ruta);
+        if (!AbreArchivoRegular(f, QIODevice::ReadOnly | QIODevice::Unbuffered, error)) return false;
+        bool otro = false;
+        if (!LeeTablaAbierta(f, ruta, bytes, error, intento < 5 ? &otro : nullptr)) return false;
+        if (!otro) return true;
+    }
+}
+
+namespace {
+// LeeTablaEntera of the file open as `f`; `sustituido` (when given) is
+// set, and nothing read, when another program put a new file at the name
+// while this one waited for it.
+bool LeeTablaAbierta(QFile &f, const QString &ruta, QByteArray &bytes, QString *error, bool *sustituido)
+{
     try {
         CerrojoLectura cerrojo(f.handle(), Visible(ruta));
+        if (sustituido && !EnSuNombre(f.handle(), ruta)) {
+            *sustituido = true;
+            return true;
+        }
         int codigo = 0;
         if (!LeeTodo(f.handle(), bytes, &codigo)) {
             if (error) *error = TextoError(codigo);
@@ -469,6 +562,7 @@ bool LeeTablaEntera(const QString &ruta, QByteArray &bytes, QString *error)
     }
     return true;
 }
+} // namespace
 
 QString Hermano(const QString &tabla, const QString &ext)
 {
@@ -528,27 +622,27 @@ void Almacen::Lee(const QString &ruta)
             throw ErrorTabla(QStringLiteral("No existe la tabla %1.").arg(Visible(ruta)));
         throw ErrorTabla(QStringLiteral("No se puede abrir la tabla %1: %2.").arg(Visible(ruta), motivo));
     };
-    // A file without write permission is only read, also by the superuser,
-    // whom the system lets write any file.
-    if (enlace_ || EsSoloLectura(ruta) ||
-        !AbreArchivoRegular(archivo_, QIODevice::ReadWrite | QIODevice::Unbuffered, &motivo, &fallo)) {
-        if (fallo == FalloLectura::NoExiste || fallo == FalloLectura::NoEsArchivo) rechaza();
-        soloLectura_ = true;
-        if (!AbreArchivoRegular(archivo_, QIODevice::ReadOnly | QIODevice::Unbuffered, &motivo, &fallo))
-            rechaza();
-    }
+    QByteArray todo;
+    bool conEstado = false;
     struct stat st
     {
     };
-    const bool conEstado = ::fstat(archivo_.handle(), &st) == 0;
-    if (conEstado) {
-        dispositivo_ = static_cast<std::uint64_t>(st.st_dev);
-        inodo_ = static_cast<std::uint64_t>(st.st_ino);
-    }
-    const std::optional<Diferido> diferido =
-        Diferidos().contains(ruta) ? std::optional(Diferidos().take(ruta)) : std::nullopt;
-    QByteArray todo;
-    {
+    for (int intento = 0;; ++intento) {
+        soloLectura_ = false;
+        // A file without write permission is only read, also by the
+        // superuser, whom the system lets write any file.
+        if (enlace_ || EsSoloLectura(ruta) ||
+            !AbreArchivoRegular(archivo_, QIODevice::ReadWrite | QIODevice::Unbuffered, &motivo, &fallo)) {
+            if (fallo == FalloLectura::NoExiste || fallo == FalloLectura::NoEsArchivo) rechaza();
+            soloLectura_ = true;
+            if (!AbreArchivoRegular(archivo_, QIODevice::ReadOnly | QIODevice::Unbuffered, &motivo, &fallo))
+                rechaza();
+        }
+        conEstado = ::fstat(archivo_.handle(), &st) == 0;
+        if (conEstado) {
+            dispositivo_ = static_cast<std::uint64_t>(st.st_dev);
+            inodo_ = static_cast<std::uint64_t>(st.st_ino);
+        }
         // A write a killed program left cut is made whole here, by whoever
         // may write the file, and under its write lock.
         const bool mendar = !soloLectura_ && HayDiario(ruta);
@@ -558,11 +652,23 @@ void Almacen::Lee(const QString &ruta)
             int fd, como;
             ~Suelta() { SueltaCerrojo(fd, como); }
         } suelta{archivo_.handle(), como};
+        // Another program put a new file at the name while this one waited
+        // (a department folder written anew as a whole): the new one is
+        // read, never the one it replaced.
+        if (intento < 5 && !EnSuNombre(archivo_.handle(), ruta)) {
+            SueltaCerrojo(archivo_.handle(), como);
+            suelta.como = kSinCerrojo;
+            archivo_.close();
+            continue;
+        }
         int codigo = 0;
         if (!LeeTodo(archivo_.handle(), todo, &codigo))
             throw ErrorTabla(QStringLiteral("No se puede leer la tabla %1: %2.").arg(Visible(ruta), TextoError(codigo)));
         TomaDiario(ruta, archivo_.handle(), todo, mendar);
+        break;
     }
+    const std::optional<Diferido> diferido =
+        Diferidos().contains(ruta) ? std::optional(Diferidos().take(ruta)) : std::nullopt;
     Estructura e;
     QString error;
     if (!LeeEstructura(todo.constData(), static_cast<size_t>(todo.size()),
@@ -1164,6 +1270,7 @@ void Almacen::Desbloquea() noexcept
     SueltaCerrojo(archivo_.handle(), cerrojo_);
     cerrojo_ = kSinCerrojo;
     alDia_ = false;
+    if (const auto alSoltar = gAlSoltar) alSoltar(ruta_);
 }
 
 bool Almacen::Sincroniza()

@@ -87,11 +87,69 @@ AvisoEspera *FijaAvisoEspera(AvisoEspera *aviso);
 // long in all (AvisoEspera::SigueEspera).
 std::chrono::milliseconds EsperaCerrojo();
 
+// One act of the user (a key, a click, a command) for its scope: every
+// wait it makes for another program's lock, whatever table it waits for,
+// ends once EsperaCerrojo() has passed since the act began, so that a
+// change never lands long after the user asked for it. An act inside
+// another is part of it: the outermost one gives the time. An act that
+// only shows the tables (`Lectura`: opening a folder, showing another
+// teacher) says a table held beyond its time as one it could not read,
+// whatever it would have written on the way.
+class PlazoEspera
+{
+public:
+    enum class Acto { Cambio, Lectura };
+    explicit PlazoEspera(Acto acto = Acto::Cambio);
+    ~PlazoEspera();
+    PlazoEspera(const PlazoEspera &) = delete;
+    PlazoEspera &operator=(const PlazoEspera &) = delete;
+    // The act has waited its time in all: it waits no more.
+    bool Vencido() const;
+    std::chrono::steady_clock::time_point Inicio() const;
+    bool Lectura() const;
+
+private:
+    std::chrono::steady_clock::time_point inicio_;
+    bool lectura_;
+};
+
+// The write lock of the whole file open as `fd` (whose path is `ruta`, for
+// the message), taken as a change of a shared table takes it: waiting for
+// another program's lock within the time of the act, told to the one told
+// of waits; held for the life of the object. Throws ErrorTabla naming the
+// file when another program keeps it. A file system that keeps no locks
+// gives none, and is not waited for.
+class CerrojoArchivo
+{
+public:
+    CerrojoArchivo(int fd, const QString &ruta);
+    ~CerrojoArchivo();
+    CerrojoArchivo(CerrojoArchivo &&o) noexcept;
+    CerrojoArchivo(const CerrojoArchivo &) = delete;
+    CerrojoArchivo &operator=(const CerrojoArchivo &) = delete;
+    CerrojoArchivo &operator=(CerrojoArchivo &&) = delete;
+
+private:
+    int fd_;
+    int como_;
+};
+// Whether another program holds the write lock of the file open as `fd`
+// now (it is writing it); none is taken.
+bool ArchivoRetenido(int fd);
+
 namespace prueba {
 // How long a change or a read waits for another program's lock before it
 // gives up (ten seconds); tests shorten it to meet a lock that stays, also
 // for a wait already under way.
 void FijaEsperaCerrojo(int milisegundos);
+// The clock the waits and the acts' time are counted by runs `ms` ahead of
+// the system's steady clock (0: with it): a test meets the end of an act's
+// time without waiting for it.
+void AdelantaReloj(std::chrono::milliseconds ms);
+// Run each time this process lets go of a shared table's lock (the table's
+// canonical path), so that another program takes it at that very moment
+// (nullptr: nothing runs).
+void FijaAlSoltar(std::function<void(const QString &ruta)> f);
 // A record write of a shared table that crosses a page of the file is made
 // in two parts, with `corte` run between them, as the system may cut such a
 // write when the program is killed there (nullptr: in one part).

@@ -190,10 +190,15 @@ TEST_F(ArchivoDatosTest, TheDataFileIsReplacedBeforeItsConfigurationAndLeftovers
     QDir(carpeta.Ruta()).mkdir(QStringLiteral("otra"));
     const RestosDeEscritura restos(carpeta.Ruta("otra"), QStringLiteral("viejo.DAT"));
     ArchivosRecientes[0] = carpeta.Ruta("otra/viejo.DAT");
+    // So do those of a write of the department folder, which the start
+    // finds whole.
+    QDir(carpeta.Ruta()).mkdir(QStringLiteral("Departamentos"));
+    const RestosDeEscritura restosDepart(carpeta.Ruta("Departamentos"), QStringLiteral("asigdeprof.dbf"));
     BorraRestosDeGuardados();
     ArchivosRecientes[0].clear();
     EXPECT_EQ(restos.Quedan(), restos.Ajenos());
     EXPECT_TRUE(restos.DestinoIntacto());
+    EXPECT_EQ(restosDepart.Quedan(), restosDepart.Ajenos());
 }
 
 // A data file made read-only is not saved over, also where permissions do

@@ -10,6 +10,7 @@
 #include "platform/escritura.h"
 #include "platform/rutas.h"
 
+#include "support/cerrojo_ajeno.h"
 #include "support/conjunto_datos.h"
 #include "support/otros_lectores.h"
 #include "support/restos_escritura.h"
@@ -23,7 +24,10 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -663,9 +667,10 @@ TEST_F(CarpetaDepartamento, TheCopyOverAColleaguesTablesOfTheGroupKeepsTheirOwne
         EXPECT_TRUE(prueba::EsArchivoCompartido(destino.filePath(n))) << n.toStdString();
 }
 
-// A write that fails on the way (a full disk) names every table it left
-// out, and no index of them is left beside the old tables.
-TEST_F(CarpetaDepartamento, ACopyThatFailsOnTheWayNamesTheTablesLeftOut)
+// A copy whose write fails on the way (a full disk) copies nothing: the
+// folder keeps every table it had, each with its own index, and the
+// message says so.
+TEST_F(CarpetaDepartamento, ACopyThatFailsOnTheWayLeavesTheFolderAsItWas)
 {
     ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
     QTemporaryDir destino;
@@ -686,15 +691,11 @@ TEST_F(CarpetaDepartamento, ACopyThatFailsOnTheWayNamesTheTablesLeftOut)
     const CopiaDepart r = CopiaCarpetaDepart(destino.path(), &aviso, ReemplazoDepart::Reemplazar);
     plat::prueba::FijaEscribe(nullptr);
     EXPECT_EQ(r, CopiaDepart::Incompleta);
-    EXPECT_TRUE(aviso.startsWith(QStringLiteral("No se han copiado estas tablas"))) << aviso.toStdString();
-    for (const char *tabla : {"asigdepart.dbf", "asigdeprof.dbf", "depart.dbf", "profe.dbf"})
-        EXPECT_TRUE(aviso.contains(QDir::toNativeSeparators(destino.filePath(tabla)))) << tabla;
-    // Each table is as it was, with its own index; the one whose new index
-    // was written lost it rather than keep one that is not its own.
-    const auto despues = Contenido(destino.path());
-    for (auto it = despues.begin(); it != despues.end(); ++it)
-        EXPECT_TRUE(it.value() == antes.value(it.key())) << it.key().toStdString();
-    EXPECT_FALSE(despues.contains(QStringLiteral("asigdepart.mdx")));
+    EXPECT_TRUE(aviso.startsWith(MensajeF(txt::Otros::SNoEscribeCopiaDepart,
+                                          {QDir::toNativeSeparators(destino.path())})) &&
+                aviso.contains(QStringLiteral("no queda espacio")))
+        << aviso.toStdString();
+    EXPECT_TRUE(Contenido(destino.path()) == antes) << Nombres(Contenido(destino.path()));
 }
 
 TEST_F(CarpetaDepartamento, TheFolderTablesCarryProductionIndexesKeptInStepWithTheirRows)
@@ -861,99 +862,322 @@ TEST_F(CarpetaDepartamento, ATableTheCopyLacksIsNotRead)
 }
 
 namespace {
-// How the import's copy fails: another program holds a table of the source
-// beyond the wait, or the disk refuses the second file written.
-enum class FalloCopia { TablaOcupada, DiscoLleno };
-} // namespace
 
-class ImportacionRechazada : public CarpetaDepartamento, public testing::WithParamInterface<FalloCopia>
+// Where another program holds a table while the import runs: a table of
+// the source under a write lock, a table of the department folder it
+// replaces under a read lock (a session of the tool reading it) or under a
+// write lock (one writing it). It lets go once the import waits for it,
+// or keeps it beyond the wait.
+struct CasoOcupada
+{
+    const char *nombre;
+    bool enOrigen;
+    const char *tabla;
+    short tipo;
+    bool suelta;
+};
+const CasoOcupada kOcupadas[] = {
+    {"ASourceTableHeldThrough", true, "asigdeprof.dbf", F_WRLCK, false},
+    {"ASourceTableLetGo", true, "asigdeprof.dbf", F_WRLCK, true},
+    {"ADestinationTableReadThrough", false, "asigdepart.dbf", F_RDLCK, false},
+    {"ADestinationTableWrittenThrough", false, "AsigDeProf.dbf", F_WRLCK, false},
+    {"ADestinationTableLetGo", false, "Profe.dbf", F_WRLCK, true},
+};
+
+// Told of the import's waits: the other program lets go of its table once
+// the import waits for it (`suelta`); what the import waited for.
+class OtroPrograma final : public plat::dbf::AvisoEspera
+{
+public:
+    OtroPrograma(int fd, bool suelta) : fd_(fd), suelta_(suelta), antes_(plat::dbf::FijaAvisoEspera(this)) {}
+    ~OtroPrograma()
+    {
+        plat::dbf::FijaAvisoEspera(antes_);
+        Suelta();
+    }
+    void EmpiezaEspera(const QString &tabla) override { esperas << tabla; }
+    bool SigueEspera() override
+    {
+        if (suelta_) Suelta();
+        return true;
+    }
+    void TerminaEspera(bool) override {}
+    void Suelta()
+    {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    QStringList esperas;
+
+private:
+    int fd_;
+    bool suelta_;
+    plat::dbf::AvisoEspera *antes_;
+};
+
+class ImportacionOcupada : public CarpetaDepartamento, public testing::WithParamInterface<CasoOcupada>
 {
 };
 
-// An import whose copy cannot be made whole leaves the department folder as
-// it was, every file and every name, and reads nothing: no table of the
-// source beside an old one of the folder for the next import or export.
-TEST_P(ImportacionRechazada, LeavesTheDepartmentFolderAsItWas)
+} // namespace
+
+// The import meets a table of either folder held by another program: it
+// waits for it, every table it reads and every table it replaces alike.
+// Let go, the import is made; kept beyond the wait, it is refused as a
+// whole before anything is written, naming the table, and the department
+// folder (as the export spelt it) stays as it was, every file and every
+// name, with nothing read into the data set.
+TEST_P(ImportacionOcupada, WaitsForTheTableAndIsMadeOrRefusedAsAWhole)
 {
+    const CasoOcupada caso = GetParam();
     ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
     DaGrupos(QStringLiteral("ANA"), QStringLiteral("MAT"), 2);
     PonCodigos(QStringLiteral("ANA"), "zzzz", "");
     QTemporaryDir fuera;
     ASSERT_EQ(CopiaCarpetaDepart(fuera.path()), CopiaDepart::Hecha);
-    // The department folder as the last export left it, under the names
-    // the export spells.
     ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
     const auto antes = Contenido(Carpeta());
     const AsigDepartRec linea = ListaAsigDepart[0];
     const std::string cuadro(ListaProf[0].CUAD, 4);
-
-    int ocupada = -1;
     struct Restaura
     {
-        int *fd;
-        ~Restaura()
-        {
-            plat::prueba::FijaEscribe(nullptr);
-            plat::dbf::prueba::FijaEsperaCerrojo(10000);
-            if (*fd >= 0) ::close(*fd);
-        }
-    } restaura{&ocupada};
-    // Every write counted; with a full disk, the second refused.
+        ~Restaura() { plat::prueba::FijaEscribe(nullptr); }
+    } restaura;
     static int escritos;
-    static bool lleno;
     escritos = 0;
-    lleno = GetParam() == FalloCopia::DiscoLleno;
     plat::prueba::FijaEscribe([](int fd, const void *datos, unsigned long n) -> long {
-        if (++escritos == 2 && lleno) {
-            errno = ENOSPC;
-            return -1;
-        }
+        ++escritos;
         return ::write(fd, datos, n);
     });
-    if (GetParam() == FalloCopia::TablaOcupada) {
-        // Another program's lock on the source's teachers' lines, kept
-        // beyond the wait; the tables before it in the copy read well.
-        plat::dbf::prueba::FijaEsperaCerrojo(0);
-        ocupada =
-            ::open(QFile::encodeName(fuera.filePath(QStringLiteral("asigdeprof.dbf"))).constData(), O_RDWR);
-        struct flock fl
-        {
-        };
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        ASSERT_EQ(::fcntl(ocupada, F_OFD_SETLK, &fl), 0);
-    }
+    const QString tabla = QDir(caso.enOrigen ? fuera.path() : Carpeta()).filePath(QLatin1String(caso.tabla));
+    const int fd = CerrojoAjeno(tabla, caso.tipo);
+    ASSERT_GE(fd, 0);
+    const EsperaCerrojoDePrueba tiempo(caso.suelta ? 600000 : 0);
+    OtroPrograma otro(fd, caso.suelta);
     const ResultadoImportaDepart r = ImportaDepart(QStringLiteral("Matemáticas"), fuera.path());
-    plat::prueba::FijaEscribe(nullptr);
+    otro.Suelta();
+    if (caso.suelta) {
+        EXPECT_EQ(otro.esperas, QStringList{QDir::toNativeSeparators(tabla)});
+        EXPECT_EQ(r.estado, ResultadoImportaDepart::Hecha) << r.detalle.toStdString();
+        EXPECT_EQ(T(ListaAsigDepart[0].PR[1]), "ANA");
+        EXPECT_EQ(ListaAsigDepart[0].NGR[1], 2);
+        EXPECT_EQ(Nombres(Contenido(Carpeta())), "asigdepart.dbf asigdepart.mdx asigdeprof.dbf asigdeprof.mdx "
+                                                 "depart.dbf profe.dbf profe.mdx");
+        return;
+    }
     EXPECT_EQ(r.estado, ResultadoImportaDepart::NoCopiada);
     EXPECT_TRUE(r.detalle.startsWith(QStringLiteral("No se ha copiado ninguna tabla a ")) &&
+                r.detalle.contains(QDir::toNativeSeparators(tabla) +
+                                   QStringLiteral(": Otro programa tiene ocupada la tabla")) &&
                 r.detalle.endsWith(QStringLiteral("No se ha importado nada.")))
         << r.detalle.toStdString();
-    if (GetParam() == FalloCopia::TablaOcupada) {
-        EXPECT_TRUE(
-            r.detalle.contains(QDir::toNativeSeparators(fuera.filePath(QStringLiteral("asigdeprof.dbf"))) +
-                               QStringLiteral(": Otro programa tiene ocupada la tabla")))
-            << r.detalle.toStdString();
-        EXPECT_EQ(escritos, 0) << "nothing is written before every table is read";
-    } else {
-        EXPECT_TRUE(r.detalle.contains(QStringLiteral("la carpeta queda como estaba")))
-            << r.detalle.toStdString();
-    }
+    EXPECT_EQ(escritos, 0) << "nothing is written before every table is had";
     const auto despues = Contenido(Carpeta());
     EXPECT_EQ(Nombres(despues), Nombres(antes));
     for (auto it = antes.begin(); it != antes.end(); ++it)
         EXPECT_TRUE(despues.value(it.key()) == it.value()) << it.key().toStdString();
-    // Nothing was read into the data set.
     EXPECT_EQ(T(ListaAsigDepart[0].PR[1]), T(linea.PR[1]));
     EXPECT_EQ(ListaAsigDepart[0].NGR[0], linea.NGR[0]);
     EXPECT_EQ(std::string(ListaProf[0].CUAD, 4), cuadro);
 }
 
-const FalloCopia kFallosCopia[] = {FalloCopia::TablaOcupada, FalloCopia::DiscoLleno};
-INSTANTIATE_TEST_SUITE_P(Fallos, ImportacionRechazada, testing::ValuesIn(kFallosCopia),
-                         [](const testing::TestParamInfo<FalloCopia> &i) {
-                             return std::string(i.param == FalloCopia::TablaOcupada ? "ATableOfTheSourceHeld"
-                                                                                    : "TheDiskFullOnTheWay");
+INSTANTIATE_TEST_SUITE_P(Tablas, ImportacionOcupada, testing::ValuesIn(kOcupadas),
+                         [](const testing::TestParamInfo<CasoOcupada> &i) { return std::string(i.param.nombre); });
+
+namespace {
+// Told of the import's waits: the source's table is let go when nearly all
+// the import's time went by; the department folder's table is kept, and
+// the rest of the time goes by while the import waits for it.
+class CasiTodoElPlazo final : public plat::dbf::AvisoEspera
+{
+public:
+    CasiTodoElPlazo(int origen, QString tablaOrigen)
+        : origen_(origen), tablaOrigen_(std::move(tablaOrigen)), antes_(plat::dbf::FijaAvisoEspera(this))
+    {
+    }
+    ~CasiTodoElPlazo()
+    {
+        plat::dbf::FijaAvisoEspera(antes_);
+        if (origen_ >= 0) ::close(origen_);
+        plat::dbf::prueba::AdelantaReloj(std::chrono::milliseconds(0));
+    }
+    void EmpiezaEspera(const QString &tabla) override
+    {
+        esperas << tabla;
+        if (tabla == tablaOrigen_) {
+            plat::dbf::prueba::AdelantaReloj(std::chrono::seconds(590));
+            ::close(std::exchange(origen_, -1));
+        } else {
+            plat::dbf::prueba::AdelantaReloj(std::chrono::seconds(601));
+        }
+    }
+    // A wait of its own for the second table would go on for ten minutes:
+    // each pass runs the wait's loop once, and one past its time ends it.
+    bool SigueEspera() override
+    {
+        if (esperas.size() < 2 || ++pasadas_ < 50) return true;
+        ADD_FAILURE() << "the import waited for " << esperas.back().toStdString() << " beyond its time";
+        return false;
+    }
+    void TerminaEspera(bool) override {}
+    QStringList esperas;
+
+private:
+    int origen_;
+    QString tablaOrigen_;
+    plat::dbf::AvisoEspera *antes_;
+    int pasadas_ = 0;
+};
+} // namespace
+
+// The import waits ten seconds in all, counted from its beginning, for the
+// tables it reads and those it replaces: a table of the source let go near
+// the end of them leaves none to wait for a held table of the department
+// folder, and the import is refused then, as a whole. The clock of the wait
+// is moved on by the test instead of waited for.
+TEST_F(CarpetaDepartamento, TheImportsWaitsAreOneTimeFromItsBeginning)
+{
+    ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
+    QTemporaryDir fuera;
+    ASSERT_EQ(CopiaCarpetaDepart(fuera.path()), CopiaDepart::Hecha);
+    const auto antes = Contenido(Carpeta());
+    const EsperaCerrojoDePrueba tiempo(600000);
+    const QString origen = fuera.filePath(QStringLiteral("asigdeprof.dbf"));
+    const QString destino = QDir(Carpeta()).filePath(QStringLiteral("Profe.dbf"));
+    const int retenido = CerrojoAjeno(destino, F_RDLCK);
+    ASSERT_GE(retenido, 0);
+    CasiTodoElPlazo otro(CerrojoAjeno(origen, F_WRLCK), QDir::toNativeSeparators(origen));
+    const ResultadoImportaDepart r = ImportaDepart(QStringLiteral("Matemáticas"), fuera.path());
+    ::close(retenido);
+    EXPECT_EQ(otro.esperas.value(0), QDir::toNativeSeparators(origen));
+    EXPECT_EQ(r.estado, ResultadoImportaDepart::NoCopiada);
+    EXPECT_TRUE(r.detalle.contains(QDir::toNativeSeparators(destino) +
+                                   QStringLiteral(": Otro programa tiene ocupada la tabla")))
+        << r.detalle.toStdString();
+    EXPECT_TRUE(Contenido(Carpeta()) == antes) << Nombres(Contenido(Carpeta()));
+}
+
+namespace {
+// How a step of the import's write into the department folder is cut.
+enum class Corte { Fallo, Muerte };
+
+class ImportacionCortada : public CarpetaDepartamento, public testing::WithParamInterface<Corte>
+{
+protected:
+    // The department folder as the export spelt it, with an earlier answer
+    // of the department; the copy the department worked on, behind it.
+    void SetUp() override
+    {
+        CarpetaDepartamento::SetUp();
+        ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
+        DaGrupos(QStringLiteral("ANA"), QStringLiteral("MAT"), 2);
+        PonCodigos(QStringLiteral("ANA"), "zzzz", "");
+        ASSERT_EQ(CopiaCarpetaDepart(fuera.path()), CopiaDepart::Hecha);
+        ASSERT_TRUE(ExportaDepart(QStringLiteral("Matemáticas")));
+        antes = Contenido(Carpeta());
+        const auto copia = Contenido(fuera.path());
+        for (auto it = copia.begin(); it != copia.end(); ++it)
+            nuevo.insert(it.key(), it.value());
+        linea = ListaAsigDepart[0];
+    }
+    void TearDown() override
+    {
+        plat::prueba::FijaPasoConjunto({});
+        CarpetaDepartamento::TearDown();
+    }
+    // The department folder as it was before the import.
+    void Vuelve()
+    {
+        for (const QString &n : QDir(Carpeta()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(QDir(Carpeta()).filePath(n));
+        for (auto it = antes.begin(); it != antes.end(); ++it) {
+            QFile f(QDir(Carpeta()).filePath(it.key()));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(it.value());
+        }
+        ListaAsigDepart[0] = linea;
+    }
+    // The steps of the import's write, and the one its journal is written at.
+    int Pasos()
+    {
+        int pasos = 0;
+        plat::prueba::FijaPasoConjunto([&pasos](int paso) {
+            pasos = paso;
+            return true;
+        });
+        ImportaDepart(QStringLiteral("Matemáticas"), fuera.path());
+        plat::prueba::FijaPasoConjunto({});
+        Vuelve();
+        return pasos;
+    }
+    int Diario() const { return static_cast<int>(nuevo.size()) + 1; }
+
+    QTemporaryDir fuera;
+    QMap<QString, QByteArray> antes, nuevo;
+    AsigDepartRec linea;
+};
+
+} // namespace
+
+// The import's write into the department folder, cut at each of its steps
+// (each table and index written beside its own, the journal, each put in
+// place, each other spelling removed, the journal removed): failed there
+// (a failing device), or the program killed there. The folder as it was
+// (under the export's mixed-case names) or as the source has it (under
+// lower-case names), each file byte for byte, once the program opens a
+// data set again, and nothing else left there. A failure before the write
+// is decided says the folder stays as it was and reads nothing; one after
+// it completes the write and imports.
+TEST_P(ImportacionCortada, LeavesTheFolderAsItWasOrAsTheSourceHasIt)
+{
+    const int pasos = Pasos();
+    ASSERT_EQ(pasos, 2 * Diario() + 5)
+        << "7 files, the journal, 7 put in place, 5 other spellings removed, the journal removed";
+    for (int k = 1; k <= pasos; ++k) {
+        SCOPED_TRACE("cut at step " + std::to_string(k));
+        Vuelve();
+        const bool decidido = k > Diario();
+        if (GetParam() == Corte::Fallo) {
+            plat::prueba::FijaPasoConjunto([k](int paso) { return paso != k; });
+            const ResultadoImportaDepart r = ImportaDepart(QStringLiteral("Matemáticas"), fuera.path());
+            plat::prueba::FijaPasoConjunto({});
+            if (!decidido) {
+                EXPECT_EQ(r.estado, ResultadoImportaDepart::NoCopiada);
+                EXPECT_TRUE(r.detalle.startsWith(MensajeF(txt::Otros::SNoEscribeCopiaDepart,
+                                                          {QDir::toNativeSeparators(Carpeta())})) &&
+                            r.detalle.endsWith(QStringLiteral("No se ha importado nada.")))
+                    << r.detalle.toStdString();
+                EXPECT_TRUE(Contenido(Carpeta()) == antes) << Nombres(Contenido(Carpeta()));
+                EXPECT_EQ(T(ListaAsigDepart[0].PR[1]), "");
+                continue;
+            }
+            EXPECT_EQ(r.estado, ResultadoImportaDepart::Hecha) << r.detalle.toStdString();
+            EXPECT_EQ(T(ListaAsigDepart[0].PR[1]), "ANA");
+        } else {
+            const pid_t hijo = fork();
+            ASSERT_GE(hijo, 0);
+            if (hijo == 0) {
+                plat::prueba::FijaPasoConjunto([k](int paso) {
+                    if (paso == k) ::raise(SIGKILL);
+                    return true;
+                });
+                ImportaDepart(QStringLiteral("Matemáticas"), fuera.path());
+                _exit(0);
+            }
+            int estado = 0;
+            ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+            ASSERT_TRUE(WIFSIGNALED(estado)) << "the import went on past the step it was to die at";
+        }
+        // The program opens a data set again.
+        CompletaCarpetaDepart();
+        const auto despues = Contenido(Carpeta());
+        EXPECT_TRUE(despues == (decidido ? nuevo : antes)) << Nombres(despues);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cortes, ImportacionCortada, testing::Values(Corte::Fallo, Corte::Muerte),
+                         [](const testing::TestParamInfo<Corte> &i) {
+                             return std::string(i.param == Corte::Fallo ? "Failed" : "Killed");
                          });
 
 TEST_F(CarpetaDepartamento, GroupCountsBeyondTheirRangeAreHeldAsTheyAreRead)

@@ -14,6 +14,7 @@
 #include "depttool/zelvardep.h"
 #include "platform/dbf/almacen.h"
 #include "platform/escritura.h"
+#include "support/cerrojo_ajeno.h"
 #include "support/dbf_propio.h"
 #include "support/gui/cola.h"
 #include "support/gui/ventanas.h"
@@ -47,7 +48,9 @@
 #include <string_view>
 #include <thread>
 
+#include <csignal>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -1264,23 +1267,6 @@ TEST_F(ZelvarDep, ACodeOfAnotherSessionShowsWhenACountPostedHereReadItFirst)
     otra.Cierra();
 }
 
-namespace {
-// Another program's lock on a whole table file, from an open file of its
-// own, as another process takes it; -1 when it could not be taken.
-int CerrojoAjeno(const QString &ruta, short tipo)
-{
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDWR);
-    struct flock fl
-    {
-    };
-    fl.l_type = tipo;
-    fl.l_whence = SEEK_SET;
-    if (fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0) return fd;
-    if (fd >= 0) ::close(fd);
-    return -1;
-}
-} // namespace
-
 // Another program holds the teacher table: a count typed and a code cycled
 // wait for it and, while it stays, are refused with one message that says
 // nothing was saved; the files stay as they were, the grids show what they
@@ -2006,7 +1992,8 @@ TEST_P(TablaOcupada, TheActWaitsAndLandsOrIsRefusedWithOneMessage)
         if (caso.acto == Acto::Arranque) {
             EXPECT_TRUE(ui.Vistas().empty());
             EXPECT_FALSE(w->Abierta());
-            EXPECT_TRUE(w->ErrorApertura().contains(ocupada) && w->ErrorApertura().contains(tabla))
+            EXPECT_TRUE(w->ErrorApertura().contains(ocupada) && w->ErrorApertura().contains(tabla) &&
+                        w->ErrorApertura().contains(QStringLiteral("no se ha podido leer")))
                 << w->ErrorApertura().toStdString();
         } else {
             ASSERT_EQ(ui.Vistas().size(), 1u);
@@ -2030,6 +2017,16 @@ TEST_P(TablaOcupada, TheActWaitsAndLandsOrIsRefusedWithOneMessage)
             EXPECT_EQ(w->isVisible(), caso.acto != Acto::Cierre);
             if (caso.acto != Acto::Cierre) {
                 EXPECT_EQ(Celda(g, 1, 1), QStringLiteral("0"));
+                // Another teacher chosen and refused: the window shows the
+                // teacher it showed, chosen in the grid.
+                EXPECT_EQ(w->DBText2->text(), QStringLiteral("Elena Martín"));
+                EXPECT_EQ(w->wwDBGridProfes->currentIndex().row(), 0);
+                EXPECT_EQ(Celda(g, 0, 0), kFis);
+            }
+            if (caso.acto == Acto::EligeProfesor) {
+                EXPECT_TRUE(texto.contains(QStringLiteral("no se ha podido leer")) &&
+                            !texto.contains(QStringLiteral("no se ha guardado")))
+                    << "nothing was being changed: " << texto.toStdString();
             }
         }
         otro.Cierra();
@@ -2103,8 +2100,11 @@ TEST_F(ZelvarDep, WhatIsTypedRightAfterAClickLandsOrIsRefusedWithAWord)
     EncolaTexto(w.get(), QStringLiteral("4"));
     EncolaTecla(w.get(), Qt::Key_Return);
     Entrega();
+    // The count handed on by its editor and saved, however busy the machine.
+    EXPECT_TRUE(EsperaQue([&] {
+        return !g->Editando() && Leidas(c.Ruta(), "asigdeprof.dbf")[0][kGruposProf] == "4";
+    }));
     Eventos();
-    EXPECT_EQ(Leidas(c.Ruta(), "asigdeprof.dbf")[0][kGruposProf], "4");
 
     plat::dbf::prueba::FijaEsperaCerrojo(600000);
     struct Restaura
@@ -2113,6 +2113,8 @@ TEST_F(ZelvarDep, WhatIsTypedRightAfterAClickLandsOrIsRefusedWithAWord)
     } restaura;
     OtraSesion otro(c.Ruta(), {QStringLiteral("--cerrojos")});
     Clic(w->gridPref, w->gridPref->Celda(1, 1).center());
+    // Space goes to the availability grid, where the click put the focus.
+    EXPECT_TRUE(EsperaQue([this] { return EnFoco(w->gridPref) && !ColaPendiente(); }));
     Asienta();
     const std::string antes = EstadoCarpeta(c.Ruta());
     // Space waits for the teacher table; meanwhile the user chooses the
@@ -2173,7 +2175,7 @@ TEST_P(PlazoDelCambio, CountsEveryTableTheChangeWaitsFor)
         ~Restaura()
         {
             plat::dbf::prueba::FijaEsperaCerrojo(10000);
-            zelvardep::prueba::AdelantaReloj(std::chrono::milliseconds(0));
+            plat::dbf::prueba::AdelantaReloj(std::chrono::milliseconds(0));
         }
     } restaura;
     OtraSesion otro(c.Ruta(), {QStringLiteral("--cerrojos")});
@@ -2195,14 +2197,14 @@ TEST_P(PlazoDelCambio, CountsEveryTableTheChangeWaitsFor)
         const QString linea = w->BarraEstado->currentMessage();
         if (paso == 0 && linea.contains(QStringLiteral("deje libre la tabla asigdepart.dbf"))) {
             paso = 1;
-            zelvardep::prueba::AdelantaReloj(std::chrono::seconds(590));
+            plat::dbf::prueba::AdelantaReloj(std::chrono::seconds(590));
             otro.Orden(QStringLiteral("suelta asigdepart.dbf"));
         } else if (paso == 1 && linea.contains(QStringLiteral("deje libre la tabla profe.dbf"))) {
             paso = 2;
             if (aTiempo)
                 otro.Orden(QStringLiteral("suelta profe.dbf"));
             else
-                zelvardep::prueba::AdelantaReloj(std::chrono::seconds(601));
+                plat::dbf::prueba::AdelantaReloj(std::chrono::seconds(601));
         } else if (paso == 2 && !aTiempo && retencion::EnEspera()) {
             // Each pass runs the wait's loop once: one past its time ends it.
             if (++pasadas < 50) return;
@@ -2236,20 +2238,204 @@ TEST_P(PlazoDelCambio, CountsEveryTableTheChangeWaitsFor)
 const Nombrados<Plazo> kPlazos{{{Plazo::ATiempo, "SecondTableLetGoInTime"}, {Plazo::Vencido, "TimeOver"}}};
 INSTANTIATE_TEST_SUITE_P(Plazos, PlazoDelCambio, kPlazos.Valores(), kPlazos.Nombre());
 
+// An act refused after its wait, where the user gave nothing meanwhile but
+// the end of what began it (the release of Intro or of Space, of the click
+// on a teacher): the message names no input given during the wait. A count
+// entered says it was not saved; another teacher chosen, that a table could
+// not be read, and the window stays on the teacher it showed.
+TEST_F(ZelvarDep, ARefusalNamesNoInputWhereTheUserGaveNoneDuringTheWait)
+{
+    CarpetaDeFisica(c);
+    Abre();
+    const EsperaCerrojoDePrueba tiempo(600000);
+    OtraSesion otro(c.Ruta(), {QStringLiteral("--cerrojos")});
+    RejillaTabla *g = w->wwDBGridAsigdeProf;
+    const std::pair<const char *, std::function<void()>> actos[] = {
+        {"Intro",
+         [&] {
+             Clic(g->viewport(), g->visualRect(g->model()->index(0, 1)).center());
+             Escribe(w.get(), QStringLiteral("3"));
+             Asienta();
+             Pulsa(w.get(), Qt::Key_Return);
+         }},
+        {"a teacher chosen",
+         [&] {
+             RejillaTabla *p = w->wwDBGridProfes;
+             Clic(p->viewport(), p->visualRect(p->model()->index(1, 0)).center());
+         }},
+        {"Space",
+         [&] {
+             Clic(w->gridPref, w->gridPref->Celda(1, 1).center());
+             Asienta();
+             Pulsa(w.get(), Qt::Key_Space);
+         }},
+    };
+    const std::string antes = EstadoCarpeta(c.Ruta());
+    for (const auto &[nombre, acto] : actos) {
+        SCOPED_TRACE(nombre);
+        otro.Orden(QStringLiteral("retiene profe.dbf"));
+        plat::dbf::prueba::FijaEsperaCerrojo(600000);
+        ConduceEspera espera(QStringLiteral("profe.dbf"), [this] { return w.get(); }, {},
+                             [] { plat::dbf::prueba::FijaEsperaCerrojo(0); });
+        const size_t vistas = ui.Vistas().size();
+        ui.EsperaCaja(QStringLiteral("Otro programa tiene ocupada la tabla"), plat::RespOk);
+        acto();
+        EXPECT_TRUE(EsperaQue([this] {
+            return !ColaPendiente() && !retencion::EnEspera() && !retencion::HayRetenida(w.get());
+        }));
+        Eventos();
+        otro.Orden(QStringLiteral("suelta"));
+        EXPECT_FALSE(espera.linea.isEmpty()) << "the wait never showed";
+        EXPECT_FALSE(ui.Pendientes());
+        ASSERT_EQ(ui.Vistas().size(), vistas + 1);
+        const QString texto = ui.Vistas().back().texto;
+        EXPECT_FALSE(texto.contains(QStringLiteral("Lo que escribió o pulsó"))) << texto.toStdString();
+        const bool lectura = std::string_view(nombre) == "a teacher chosen";
+        EXPECT_TRUE(texto.contains(lectura ? QStringLiteral("profe.dbf: no se ha podido leer")
+                                           : QStringLiteral("profe.dbf: el cambio no se ha guardado")))
+            << texto.toStdString();
+        EXPECT_EQ(EstadoCarpeta(c.Ruta()), antes);
+        EXPECT_EQ(w->DBText2->text(), QStringLiteral("Elena Martín"));
+        // Her row is the one chosen in the grid of teachers.
+        EXPECT_EQ(w->wwDBGridProfes->selectionModel()->selectedRows(),
+                  QModelIndexList{w->wwDBGridProfes->model()->index(0, 0)});
+        if (lectura) GuardaCaptura(w.get(), QStringLiteral("zelvardep_otro_profesor_rechazado"));
+    }
+    otro.Cierra();
+}
+
+// A count entered while another program holds the teacher table: the
+// change waits for it, and a third program reads the teachers' lines, which
+// the change holds already, the moment this window lets go of them.
+// Once the teacher table is let go, the count, its totals and the groups
+// still to give are written under that one taking of the tables, and said
+// saved: no second taking waits for the third program and then says "not
+// saved" of a count that is in the files.
+TEST_F(ZelvarDep, ACountIsWrittenAndSaidSavedUnderOneTakingOfItsTables)
+{
+    CarpetaDeFisica(c);
+    Abre();
+    const EsperaCerrojoDePrueba tiempo(600000);
+    struct Restaura
+    {
+        ~Restaura() { plat::dbf::prueba::FijaAlSoltar(nullptr); }
+    } restaura;
+    OtraSesion profe(c.Ruta(), {QStringLiteral("--cerrojos")});
+    OtraSesion lineas(c.Ruta(), {QStringLiteral("--cerrojos")});
+    RejillaTabla *g = w->wwDBGridAsigdeProf;
+    Clic(g->viewport(), g->visualRect(g->model()->index(0, 1)).center());
+    Escribe(w.get(), QStringLiteral("3"));
+    Asienta();
+    profe.Orden(QStringLiteral("retiene profe.dbf"));
+    bool esperada = false, otraEspera = false;
+    QTimer guion;
+    guion.setInterval(0);
+    QObject::connect(&guion, &QTimer::timeout, [&] {
+        const QString linea = w->BarraEstado->currentMessage();
+        if (!esperada && linea.contains(QStringLiteral("deje libre la tabla profe.dbf"))) {
+            esperada = true;
+            plat::dbf::prueba::FijaAlSoltar([&lineas](const QString &ruta) {
+                if (!ruta.endsWith(QStringLiteral("asigdeprof.dbf"))) return;
+                plat::dbf::prueba::FijaAlSoltar(nullptr);
+                lineas.Orden(QStringLiteral("lee asigdeprof.dbf"));
+            });
+            profe.Orden(QStringLiteral("suelta"));
+        } else if (esperada && !otraEspera && linea.contains(QStringLiteral("deje libre la tabla asigdeprof.dbf"))) {
+            // A second taking of the tables: its time is made over at once.
+            otraEspera = true;
+            plat::dbf::prueba::FijaEsperaCerrojo(0);
+        }
+    });
+    guion.start();
+    ui.Tolera(QStringLiteral("Otro programa tiene ocupada la tabla"));
+    Pulsa(w.get(), Qt::Key_Return);
+    EXPECT_TRUE(EsperaQue([] { return !ColaPendiente() && !retencion::EnEspera(); }));
+    Eventos();
+    guion.stop();
+    EXPECT_TRUE(esperada) << "the wait for profe.dbf never showed";
+    EXPECT_FALSE(otraEspera) << "the change took its tables a second time";
+    EXPECT_TRUE(ui.Vistas().empty()) << ui.Vistas().front().texto.toStdString();
+    EXPECT_EQ(EstadoCarpeta(c.Ruta()), EstadoFisica(3, 0, 0, 0));
+    EXPECT_EQ(Celda(g, 0, 1), QStringLiteral("3"));
+    lineas.Orden(QStringLiteral("suelta"));
+    lineas.Cierra();
+    profe.Cierra();
+}
+
+// Input given right after a wait, before what was held during it is given,
+// comes after it: the user chose another teacher while the window waited,
+// and typed a count and cycled a cell the moment the wait was over; both
+// land on the teacher chosen, none on the one shown before.
+TEST_F(ZelvarDep, InputGivenRightAfterAWaitComesAfterWhatWasHeldDuringIt)
+{
+    CarpetaDeFisica(c);
+    Abre();
+    const EsperaCerrojoDePrueba tiempo(600000);
+    OtraSesion otro(c.Ruta(), {QStringLiteral("--cerrojos")});
+    RejillaTabla *g = w->wwDBGridAsigdeProf;
+    Clic(w->gridPref, w->gridPref->Celda(1, 1).center());
+    Asienta();
+    otro.Orden(QStringLiteral("retiene profe.dbf"));
+    // Space waits for the teacher table; meanwhile Tomás Vidal is chosen.
+    ConduceEspera espera(
+        QStringLiteral("profe.dbf"), [this] { return w.get(); },
+        [this] {
+            RejillaTabla *p = w->wwDBGridProfes;
+            EncolaClic(p->viewport(), p->visualRect(p->model()->index(1, 0)).center());
+        },
+        [&otro] { otro.Orden(QStringLiteral("suelta")); });
+    // The moment the wait is over, the choice still held: a count of Física
+    // (the first row), and the cell of row 2 cycled.
+    bool tras = false, retenidaTras = false;
+    QTimer guion;
+    guion.setInterval(0);
+    QObject::connect(&guion, &QTimer::timeout, [&] {
+        if (tras || retencion::EnEspera() || !espera.retenida || !retencion::HayRetenida(w.get())) return;
+        tras = true;
+        EncolaClic(g->viewport(), g->visualRect(g->model()->index(0, 1)).center());
+        EncolaTexto(w.get(), QStringLiteral("3"));
+        EncolaTecla(w.get(), Qt::Key_Return);
+        EncolaClic(w->gridPref, w->gridPref->Celda(2, 1).center());
+        EncolaTecla(w.get(), Qt::Key_Space);
+        EntregaSoloCola();
+        retenidaTras = retencion::HayRetenida(w.get());
+    });
+    guion.start();
+    Pulsa(w.get(), Qt::Key_Space);
+    EXPECT_TRUE(EsperaQue([&] {
+        return tras && !ColaPendiente() && !retencion::EnEspera() && !retencion::HayRetenida(w.get()) &&
+               !g->Editando();
+    }));
+    Eventos();
+    guion.stop();
+    EXPECT_TRUE(tras && retenidaTras) << "the input given after the wait did not meet held input";
+    EXPECT_TRUE(ui.Vistas().empty()) << ui.Vistas().front().texto.toStdString();
+    EXPECT_EQ(w->DBText2->text(), QStringLiteral("Tomás Vidal"));
+    EXPECT_EQ(EstadoCarpeta(c.Ruta()), EstadoFisica(0, 0, 3, 0, "pp..", "..pp"));
+    otro.Cierra();
+}
+
 namespace {
 
 // The main program exports the department again while the window has the
 // folder open: each table `llena` makes is written aside and renamed into
 // place, as its export copies a folder.
+plat::EscrituraConjunto::Resultado EscribeJuntas(CarpetaPrueba &c, const QString &desde)
+{
+    plat::EscrituraConjunto conjunto(c.Ruta());
+    for (const QString &n : QDir(desde).entryList(QDir::Files)) {
+        QFile f(desde + QLatin1Char('/') + n);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        conjunto.Pon(n, f.readAll());
+    }
+    return conjunto.Escribe();
+}
+
 void EscribeDeNuevo(CarpetaPrueba &c, const std::function<void(CarpetaPrueba &)> &llena)
 {
     CarpetaPrueba nueva;
     llena(nueva);
-    for (const QString &n : QDir(nueva.Ruta()).entryList(QDir::Files)) {
-        QFile f(nueva.Ruta() + QLatin1Char('/') + n);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(plat::EscribeArchivoSeguro(c.Ruta() + QLatin1Char('/') + n, f.readAll()));
-    }
+    ASSERT_EQ(EscribeJuntas(c, nueva.Ruta()), plat::EscrituraConjunto::Resultado::Escrito);
 }
 
 // The new tables of the physics department: Física of 8 groups of 3 hours,
@@ -2496,7 +2682,9 @@ INSTANTIATE_TEST_SUITE_P(Lineas, MismoNombre, kLineas.Valores(), kLineas.Nombre(
 // ---------------------------------------------------------------- a held table at start
 
 namespace {
-enum class Ocupada { HastaQueSeSuelta, Siempre };
+// Held until let go, or throughout (under a write lock, or a read lock as
+// another session's read of the table holds it).
+enum class Ocupada { HastaQueSeSuelta, Siempre, SiempreLeyendo };
 }
 
 class ArranqueConTablaOcupada : public ZelvarDep, public testing::WithParamInterface<Ocupada>
@@ -2518,7 +2706,8 @@ TEST_P(ArranqueConTablaOcupada, ShowsTheWaitAndThenTheWindowOrTheMessage)
         ~Restaura() { plat::dbf::prueba::FijaEsperaCerrojo(10000); }
     } restaura;
     const auto antes = Archivos(c.Ruta());
-    std::atomic<int> ajeno = CerrojoAjeno(c.Ruta() + QStringLiteral("/profe.dbf"), F_WRLCK);
+    std::atomic<int> ajeno = CerrojoAjeno(c.Ruta() + QStringLiteral("/profe.dbf"),
+                                          GetParam() == Ocupada::SiempreLeyendo ? F_RDLCK : F_WRLCK);
     ASSERT_GE(ajeno.load(), 0);
     auto suelta = [&ajeno] {
         if (const int fd = ajeno.exchange(-1); fd >= 0) ::close(fd);
@@ -2574,7 +2763,9 @@ TEST_P(ArranqueConTablaOcupada, ShowsTheWaitAndThenTheWindowOrTheMessage)
         EXPECT_EQ(EjecutaZelvarDep(c.Ruta()), 1);
         EXPECT_FALSE(ui.Pendientes());
         ASSERT_EQ(ui.Vistas().size(), 1u);
-        EXPECT_TRUE(ui.Vistas()[0].texto.contains(QStringLiteral("no se ha podido leer")))
+        // Nothing was being changed: the table could not be read.
+        EXPECT_TRUE(ui.Vistas()[0].texto.contains(QStringLiteral("profe.dbf: no se ha podido leer")) &&
+                    !ui.Vistas()[0].texto.contains(QStringLiteral("no se ha guardado")))
             << ui.Vistas()[0].texto.toStdString();
     }
     vigia.stop();
@@ -2591,6 +2782,71 @@ TEST_P(ArranqueConTablaOcupada, ShowsTheWaitAndThenTheWindowOrTheMessage)
     }
 }
 
-const Nombrados<Ocupada> kOcupadas{
-    {{Ocupada::HastaQueSeSuelta, "UntilLetGo"}, {Ocupada::Siempre, "Throughout"}}};
+const Nombrados<Ocupada> kOcupadas{{{Ocupada::HastaQueSeSuelta, "UntilLetGo"},
+                                    {Ocupada::Siempre, "Throughout"},
+                                    {Ocupada::SiempreLeyendo, "ReadThroughout"}}};
 INSTANTIATE_TEST_SUITE_P(Cerrojos, ArranqueConTablaOcupada, kOcupadas.Valores(), kOcupadas.Nombre());
+
+// ---------------------------------------------------------------- a write of the folder cut short
+
+// The main program wrote the department's tables anew into the folder (an
+// export's copy) and was killed at a step of it: writing the new tables
+// beside the old ones, writing its journal, right after it, half way
+// through putting them in place, or as it removed its journal. ZelvarDep
+// started there finds the old tables or the new ones, all of them, and
+// takes away what the killed write left, with the temporary files of
+// single writes cut short; what only looks like them stays.
+TEST_F(ZelvarDep, StartedWhereAWriteOfTheFolderWasCutItFindsTheOldTablesOrTheNewWhole)
+{
+    FilasSinProbar filas;
+    struct Corte
+    {
+        int paso;
+        bool nuevas;
+    };
+    // Steps: 7 new files (4 tables, 3 indexes), the journal, 7 put in place,
+    // the journal removed.
+    for (const Corte corte : {Corte{3, false}, Corte{8, false}, Corte{9, true}, Corte{12, true}, Corte{16, true}}) {
+        SCOPED_TRACE("killed at step " + std::to_string(corte.paso));
+        w.reset();
+        CarpetaPrueba carpeta;
+        CarpetaDeFisica(carpeta);
+        CarpetaPrueba nueva;
+        nueva.conIndices = true;
+        LlenaFisica(nueva, false, std::string(200, 'x'));
+        const RestosDeEscritura restos(carpeta.Ruta(), QStringLiteral("profe.dbf"));
+        restos.AnotaSinHacer(filas);
+        const pid_t hijo = fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            plat::prueba::FijaPasoConjunto([corte](int paso) {
+                if (paso == corte.paso) ::raise(SIGKILL);
+                return true;
+            });
+            EscribeJuntas(carpeta, nueva.Ruta());
+            _exit(0);
+        }
+        int estado = 0;
+        ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+        ASSERT_TRUE(WIFSIGNALED(estado));
+
+        Abre(carpeta.Ruta());
+        // Física of 8 groups and Elena Martín unavailable all week in the
+        // new tables; 10 groups and available in the old.
+        EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 1), corte.nuevas ? QStringLiteral("8") : QStringLiteral("10"));
+        w->gridPref->FijaActiva(1, 1);
+        EXPECT_EQ(CodigoActivo(), corte.nuevas ? 'x' : '.');
+        // As another reader finds the files: every table of one set.
+        EXPECT_EQ(Leidas(carpeta.Ruta(), "asigdepart.dbf")[0][4], corte.nuevas ? "8" : "10");
+        EXPECT_EQ(Leidas(carpeta.Ruta(), "asigdeprof.dbf")[0][0], "P037");
+        EXPECT_EQ(Leidas(carpeta.Ruta(), "profe.dbf")[0][kCuad1].substr(0, 4), corte.nuevas ? "xxxx" : "....");
+        QStringList quedan = QDir(carpeta.Ruta()).entryList(QDir::Files | QDir::Hidden);
+        quedan.removeIf([](const QString &n) { return n.endsWith(".dbf") || n.endsWith(".mdx"); });
+        EXPECT_EQ(restos.Quedan(), restos.Ajenos());
+        quedan.removeIf([](const QString &n) {
+            return n.contains(QStringLiteral("profe.dbf.")) || n == QStringLiteral("destino del enlace");
+        });
+        EXPECT_TRUE(quedan.isEmpty()) << quedan.join(' ').toStdString();
+    }
+    SALTA_FILAS_SIN_PROBAR(filas);
+}

@@ -272,6 +272,98 @@ INSTANTIATE_TEST_SUITE_P(Casos, DiagnosticoSala, ::testing::ValuesIn(kCasosSala)
                              return std::string(i.param.nombre);
                          });
 
+// MAT of 1A, a session of two hours of Ana in A1, put on Thursday's third
+// and fourth hours: whatever stands in the way under either hour, a fixed
+// session of its group, teacher or room or its room closed, is named, each
+// once and in the order met, before the move is found impossible; the
+// diagnosis says nothing after it.
+struct CasoEstorbo
+{
+    const char *nombre;
+    int len = -1;     // Thursday's half-slot where LEN of 1A (Luis, A2) stands fixed; -1 none
+    int lenHoras = 1; // and its hours
+    int fis = -1;     // the same for FIS of 1B (Ana, LAB)
+    int cerrada = -1; // the half-slot where A1 is closed
+    std::vector<const char *> nombrado; // the lines after "Para poner"
+};
+
+void PrintTo(const CasoEstorbo &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
+
+class DiagnosticoEstorbo : public Diagnostico, public ::testing::WithParamInterface<CasoEstorbo>
+{
+protected:
+    // A session of entry e of `horas` hours, its parts from stack index s.
+    static void Sesion(int s, int e, int horas)
+    {
+        for (int p = 0; p < horas; ++p) {
+            SesionRec &x = Ses(s + p, e);
+            x.Parte = std::int16_t(p);
+            x.NPartes = std::int16_t(horas);
+            x.GrupoPartes = std::int16_t(horas > 1 ? 10 + e : IdVacio);
+        }
+        if (horas == 2) Anillo({s, s + 1});
+    }
+    // The same, fixed at Thursday's half-slot `mitad`.
+    static void Fija(int s, int e, int mitad, int horas)
+    {
+        Sesion(s, e, horas);
+        Pon(s, 3, mitad);
+        for (int p = 0; p < horas; ++p)
+            Pila[s + p].Flags = kFijada;
+    }
+};
+
+TEST_P(DiagnosticoEstorbo, WhatStandsUnderAnyHourIsNamed)
+{
+    const CasoEstorbo &c = GetParam();
+    Entrada(0, MAT, G1A, ANA, A1);
+    Sesion(0, 0, 2);
+    Entrada(1, LEN, G1A, LUIS, A2);
+    Entrada(2, FIS, G1B, ANA, LAB);
+    if (c.len >= 0) Fija(5, 1, c.len, c.lenHoras);
+    if (c.fis >= 0) Fija(8, 2, c.fis, 1);
+    if (c.cerrada >= 0) ListaAula[A1].CUAD[Celda(3, c.cerrada)] = 'z';
+    Diagnostica(0, Celda(3, 4));
+    EXPECT_EQ(imposible, 1);
+    EXPECT_EQ(v.Imposible, 1);
+    ASSERT_FALSE(v.Lineas.isEmpty());
+    EXPECT_TRUE(v.Lineas[0].startsWith(QStringLiteral("Para poner MAT  1A   ANA  A1   2.0")))
+        << v.Lineas.join('\n').toStdString();
+    // Each line as expected, up to the padding of the session's label.
+    ASSERT_EQ(v.Lineas.size(), qsizetype(c.nombrado.size()) + 1) << v.Lineas.join('\n').toStdString();
+    for (std::size_t k = 0; k < c.nombrado.size(); ++k)
+        EXPECT_TRUE(v.Lineas[qsizetype(k) + 1].startsWith(QString::fromUtf8(c.nombrado[k])))
+            << c.nombrado[k] << " in\n"
+            << v.Lineas.join('\n').toStdString();
+}
+
+constexpr const char *kLenFija = "Es necesario desplazar una sesión fija: (LEN  1A   LUIS A2   1.0 ";
+constexpr const char *kFisFija = "Es necesario desplazar una sesión fija: (FIS  1B   ANA  LAB  1.0 ";
+
+const CasoEstorbo kEstorbos[] = {
+    {"AFixedSessionOfItsGroupUnderTheSecondHour", 6, 1, -1, -1, {kLenFija}},
+    {"AFixedSessionOfItsTeacherUnderTheSecondHour", -1, 1, 6, -1, {kFisFija}},
+    {"ItsRoomClosedAtTheSecondHour", -1, 1, -1, 7, {"El aula A1 está cerrada a esa hora."}},
+    {"FixedSessionsUnderBothHoursEachNamed", 4, 1, 6, -1, {kLenFija, kFisFija}},
+    // LEN of 1A, two hours too, fixed over both: named once, by its first
+    // hour, as the user knows it.
+    {"AFixedSessionOfTwoHoursIsNamedOnce",
+     4,
+     2,
+     -1,
+     -1,
+     {"Es necesario desplazar una sesión fija: (LEN  1A   LUIS A2   2.0 "}},
+    {"AFixedSessionAndAClosedRoom", 4, 1, -1, 6, {kLenFija, "El aula A1 está cerrada a esa hora."}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casos, DiagnosticoEstorbo, ::testing::ValuesIn(kEstorbos),
+                         [](const ::testing::TestParamInfo<CasoEstorbo> &i) {
+                             return std::string(i.param.nombre);
+                         });
+
 TEST_F(Diagnostico, AFullMoveListMakesTheMoveImpossible)
 {
     Entrada(0, MAT, G1A, ANA, A1);

@@ -234,6 +234,27 @@ TEST_F(Hueco, MembersWithOneTeacherInOneColumnShareTheChosenRoom)
     EXPECT_EQ(Prueba(0, Celda(1, 0)), kRechazoSinAula);
 }
 
+// The search tests a ring's members from its last: the second hour of a
+// session of two chooses first, over both hours, and its room is that of
+// both, though the first hour alone would take another (A2 is then the
+// ring's, A1 the least used room left).
+TEST_F(Hueco, EveryHourOfASessionTakesTheRoomChosenForIt)
+{
+    std::strcpy(Entrada(0, EF, G1A, ANA, IdVarios).AULA[0], "A*");
+    DosHoras(0, 0);
+    Pila[0].GrupoPartes = Pila[1].GrupoPartes = 5;
+    FijaCeldaMatriz(1, 0, 1);
+    // A1 is used elsewhere in the week, A2 not at all.
+    Entrada(1, MAT, G1B, LUIS, A1);
+    Ses(2, 1);
+    Pon(2, 4, 0);
+    EleccionAula[A1].Prof = EleccionAula[A2].Prof = IdVacio;
+    EXPECT_EQ(Prueba(1, Celda(0, 0)), 0);
+    EXPECT_EQ(Prueba(0, Celda(0, 0)), 0);
+    EXPECT_EQ(Pila[1].AulaElegida, A2);
+    EXPECT_EQ(Pila[0].AulaElegida, A2) << "every hour of the session in the room chosen for it";
+}
+
 TEST_F(Hueco, AReassignedRoomNeedsNoChoice)
 {
     std::strcpy(Entrada(0, MAT, G1A, ANA, IdVarios).AULA[0], "NADA*");

@@ -1,15 +1,18 @@
-// The session stack against its subject entries and connections on
-// realistic schools, judged by a reader apart from the program: the raw
-// record reader of support/sesiones_archivo.h on the bytes the data set
-// writes. A stack built from the entries follows them; each kind of change
-// of the entries or of a connection leaves a file whose records do not,
-// until the save brings the matrices and the stack in step, which carries
-// the placement over; what changes nothing the sessions repeat rebuilds
-// nothing; data in error leave the stack alone.
+// The session stack against its subject entries and connections, judged
+// by a reader apart from the program: the raw record reader of
+// support/sesiones_archivo.h on the bytes the data set writes. On realistic
+// schools: a stack built from the entries follows them; each kind of
+// change of the entries or of a connection leaves a file whose records do
+// not, until the save brings the matrices and the stack in step, which
+// carries the placement over; what changes nothing the sessions repeat
+// rebuilds nothing; data in error leave the stack alone. On a small school
+// laid out by hand: each change names the hours every line keeps, and the
+// save tells exactly the lines that lost one.
 #include "bench/escuela/escuela.h"
 #include "core/archivo_datos.h"
 #include "core/modelo.h"
 #include "engine/claves.h"
+#include "engine/numerar.h"
 #include "engine/pilaentradas.h"
 #include "engine/sesiones.h"
 #include "platform/codepage.h"
@@ -21,6 +24,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -139,15 +145,6 @@ std::vector<int> ConConexion(int k, int e)
     std::vector<int> r{e};
     for (int i = 0; i < NAsig; ++i)
         if (ListaAsig[i].ID == i && ListaAsig[i].NCON == k) r.push_back(i);
-    return r;
-}
-
-// The placed sessions of each entry.
-std::vector<int> ColocadasPorEntrada()
-{
-    std::vector<int> r(std::size_t(MaxAsig), 0);
-    for (int s = 0; s <= UltimaSesion; ++s)
-        if (TieneAsig(Pila[s]) && Pila[s].Inicio >= 0) ++r[std::size_t(Pila[s].Asig)];
     return r;
 }
 
@@ -274,204 +271,288 @@ TEST_F(PilaEntradas, EachChangeOfTheEntriesIsFollowedWithThePlacementCarriedOver
          },
          false},
     };
-    for (const Cambio &c : cambios) {
-        SCOPED_TRACE(c.nombre);
-        ASSERT_NO_FATAL_FAILURE(Escuela(escuela::Perfil::Pequeno));
-        const int antes = Colocadas();
-        const std::vector<int> porEntrada = ColocadasPorEntrada();
-        const std::vector<int> afectadas = c.hace();
-        EXPECT_NE(TalCual(), "") << "the change leaves records that do not follow";
-        InteraccionGuionada ui;
-        ui.PermiteOtras(true);
-        bool reconstruida = false;
-        const QByteArray escrito = SerializaConPilaAlineada(ClaseCopia::Datos, &reconstruida);
-        EXPECT_EQ(sesiones_archivo::Discrepancias(escrito), "");
-        EXPECT_TRUE(reconstruida);
-        // The stack in memory is the one written.
-        EXPECT_EQ(escrito, SerializaDatos());
-        if (c.conservaColocacion) {
-            EXPECT_EQ(Colocadas(), antes);
-            continue;
-        }
-        // Every other entry keeps its placed sessions.
-        const std::vector<int> despues = ColocadasPorEntrada();
-        for (int e = 0; e < NAsig; ++e)
-            if (std::find(afectadas.begin(), afectadas.end(), e) == afectadas.end()) {
-                EXPECT_EQ(despues[std::size_t(e)], porEntrada[std::size_t(e)]) << "entry " << e;
+    for (const escuela::Perfil perfil : {escuela::Perfil::Pequeno, escuela::Perfil::Escuela})
+        for (const Cambio &c : cambios) {
+            SCOPED_TRACE(c.nombre);
+            SCOPED_TRACE(int(perfil));
+            ASSERT_NO_FATAL_FAILURE(Escuela(perfil));
+            const int antes = Colocadas();
+            const QByteArray previo = SerializaDatos();
+            const std::vector<int> afectadas = c.hace();
+            EXPECT_NE(TalCual(), "") << "the change leaves records that do not follow";
+            InteraccionGuionada ui;
+            ui.PermiteOtras(true);
+            bool reconstruida = false;
+            const QByteArray escrito = SerializaConPilaAlineada(ClaseCopia::Datos, &reconstruida);
+            EXPECT_EQ(sesiones_archivo::Discrepancias(escrito), "");
+            EXPECT_TRUE(reconstruida);
+            // The stack in memory is the one written.
+            EXPECT_EQ(escrito, SerializaDatos());
+            // No session newly on a closed cell or across a break; told
+            // exactly when a session lost its hour, its line named.
+            EXPECT_EQ(sesiones_archivo::MalColocadasNuevas(previo, escrito), "");
+            QString dicho;
+            for (const InteraccionGuionada::CajaVista &v : ui.Vistas())
+                dicho += v.texto;
+            const std::map<std::string, int> perdidas = sesiones_archivo::PerdidasDeHora(previo, escrito);
+            EXPECT_EQ(dicho.contains(QStringLiteral("Se han quitado algunas sesiones")), !perdidas.empty())
+                << dicho.toStdString();
+            for (const auto &[linea, n] : perdidas)
+                EXPECT_TRUE(dicho.contains(QString::fromStdString(linea) + QLatin1Char(' ')))
+                    << linea << " not named in: " << dicho.toStdString();
+            if (c.conservaColocacion) {
+                EXPECT_EQ(Colocadas(), antes);
+                continue;
             }
+            // Every other entry keeps each of its hours.
+            const sesiones_archivo::IniciosPorEntrada era = sesiones_archivo::Inicios(previo),
+                                                      es = sesiones_archivo::Inicios(escrito);
+            for (const auto &[e, horas] : era)
+                if (std::find(afectadas.begin(), afectadas.end(), e) == afectadas.end()) {
+                    EXPECT_EQ(es.count(e) ? es.at(e) : std::multiset<std::int32_t>{}, horas) << "entry " << e;
+                }
+        }
+}
+
+// A small school of five days of four hours with a break after the second,
+// laid out by hand: two plain lines of three hours (the commonest), a
+// connection of two lines of different teachers in two rings, one of two
+// lines of one teacher in one ring, and lines placed beside them to join or
+// leave them; one line of two hours had none, its entry closed at one of
+// them. `C(dia, hora)` is the start of an hour (from 1) of a day (from 0).
+constexpr int C(int dia, int hora)
+{
+    return dia * 8 + 2 * (hora - 1);
+}
+enum : int { kMat1A, kLen1B, kMus1A, kTec1B, kFis2A, kIng2B, kHis2B, kEf2A, kEf2B, kMat2B };
+
+void EscuelaPequena()
+{
+    NDias = 5;
+    NHoras = 4;
+    Corte1 = 2;
+    Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
+    CalculaBloques(NHoras);
+    MediasHoras = 0;
+    VersionDatos = 'O';
+    const char *nombres[] = {"MAT", "LEN", "MUS", "TEC", "FIS", "ING", "HIS", "EF"};
+    for (int i = 0; i < 8; ++i) {
+        ListaNomAsg[i].ID = i;
+        Texto(ListaNomAsg[i].ABREV, sizeof ListaNomAsg[i].ABREV, nombres[i]);
+        ListaNomAsg[i].POND = 1;
     }
+    NNomAsg = 8;
+    auto recursos = [](ProfRec *lista, std::int32_t &n, std::initializer_list<const char *> abrevs) {
+        for (const char *a : abrevs) {
+            ProfRec &r = lista[n];
+            r.ID = n;
+            Texto(r.ABREV, sizeof r.ABREV, a);
+            std::memset(r.CUAD, '.', sizeof r.CUAD);
+            r.MAXHDIA = 4;
+            r.MAXALUM = 30;
+            ++n;
+        }
+    };
+    recursos(ListaGrup, NGrup, {"1A", "1B", "2A", "2B"});
+    recursos(ListaProf, NProf, {"ANA", "LUIS", "EVA", "DAVID", "ELENA"});
+    recursos(ListaAula, NAula, {"A1", "A2", "A3", "LAB"});
+    const struct
+    {
+        const char *asig, *grup, *prof, *aula, *sesi;
+        int ncon;
+    } lineas[] = {
+        {"MAT", "1A", "ANA", "A1", "111", 0}, {"LEN", "1B", "LUIS", "A2", "111", 0},
+        {"MUS", "1A", "EVA", "A3", "11", 1},  {"TEC", "1B", "DAVID", "LAB", "11", 1},
+        {"FIS", "2A", "ANA", "A1", "11", 0},  {"ING", "2B", "LUIS", "A2", "11", 0},
+        {"HIS", "2B", "ELENA", "", "11", 0},  {"EF", "2A", "ELENA", "", "1", 2},
+        {"EF", "2B", "ELENA", "", "1", 2},    {"MAT", "2B", "DAVID", "", "2", 0},
+    };
+    for (const auto &l : lineas) {
+        AsigRec &e = ListaAsig[NAsig];
+        VaciaEntrada(e);
+        e.ID = NAsig++;
+        Texto(e.ASIG, sizeof e.ASIG, l.asig);
+        Texto(e.GRUP, sizeof e.GRUP, l.grup);
+        Texto(e.PROF, sizeof e.PROF, l.prof);
+        Texto(e.AULA[0], sizeof e.AULA[0], l.aula);
+        int horas = 0;
+        for (const char *c = l.sesi; *c; ++c)
+            horas += *c - '0';
+        Texto(e.NHORAS, sizeof e.NHORAS, std::to_string(horas));
+        Texto(e.SESI, sizeof e.SESI, l.sesi);
+        e.NALUM = 25;
+        e.TIPO = ' ';
+        std::memset(e.CUAD, '.', sizeof e.CUAD);
+        if (l.ncon) {
+            e.NCON = std::int16_t(l.ncon);
+            Texto(e.SESICON, sizeof e.SESICON, l.sesi);
+        }
+    }
+    // HIS of 2º B may not go on Monday's fourth hour.
+    ListaAsig[kHis2B].CUAD[C(0, 4)] = ListaAsig[kHis2B].CUAD[C(0, 4) + 1] = 'z';
+    ClavesPendientes = 1;
+    ASSERT_EQ(OrdenEntradas(), 1);
+    ASSERT_EQ(Apila(), 1);
+
+    // The k-th ring of entry e's own sessions, and the ring of its
+    // connected session in matrix column `col`, at `inicio`.
+    auto propia = [](int e, int k, int inicio) {
+        for (int i = 0; i <= UltimaSesion; ++i)
+            if (Pila[i].Asig == e && Pila[i].NCon == IdVacio && Pila[i].Parte == 0 && k-- == 0) {
+                ASSERT_EQ(PonSesion(i, inicio), 1) << "entry " << e;
+                return;
+            }
+        FAIL() << "entry " << e << " has no such session";
+    };
+    auto conectada = [](int e, int col, int inicio) {
+        for (int i = 0; i <= UltimaSesion; ++i)
+            if (Pila[i].Asig == e && Pila[i].NCon != IdVacio && ColMatriz(i) == col) {
+                ASSERT_EQ(PonSesion(i, inicio), 1) << "entry " << e;
+                return;
+            }
+        FAIL() << "entry " << e << " has no connected session in column " << col;
+    };
+    propia(kMat1A, 0, C(0, 1));
+    propia(kMat1A, 1, C(1, 1));
+    propia(kMat1A, 2, C(2, 1));
+    propia(kLen1B, 0, C(0, 1));
+    propia(kLen1B, 1, C(1, 2));
+    propia(kLen1B, 2, C(2, 2));
+    conectada(kMus1A, 0, C(0, 2));
+    conectada(kMus1A, 1, C(1, 3));
+    propia(kFis2A, 0, C(1, 3));
+    propia(kFis2A, 1, C(3, 3));
+    propia(kIng2B, 0, C(0, 4));
+    propia(kIng2B, 1, C(3, 4));
+    conectada(kEf2A, 0, C(2, 4));
+    propia(kMat2B, 0, C(4, 1));
+    HaySolucion = 1;
+    ASSERT_EQ(TalCual(), "") << "the school as laid out";
 }
 
-// The entries of connection k but `e`.
-std::vector<int> RestoDeConexion(int k, int e)
-{
-    std::vector<int> r = ConConexion(k, e);
-    r.erase(std::remove(r.begin(), r.end(), e), r.end());
-    return r;
-}
-
-// Whether the user was told that sessions lost their place.
-bool Avisado(const InteraccionGuionada &ui)
-{
-    return std::any_of(ui.Vistas().begin(), ui.Vistas().end(), [](const InteraccionGuionada::CajaVista &v) {
-        return v.texto.contains(QStringLiteral("Se han quitado algunas sesiones"));
-    });
-}
-
-// The lines of a connection whose rings a change lays anew: those that
-// nothing can forbid their hours (their rings only lost members), whose
-// every session keeps its hour, and those that may find an hour taken (a
-// line that left the connection, rings that took new members), whose
-// sessions keep their hours or are unplaced and told, never moved.
-struct Lineas
-{
-    std::vector<int> quedan, dondeLibre;
-};
-struct CambioDeConexion
+// A change of the entries, made as its road makes it in the model, and what
+// the save must leave: the hours of the lines it names ("ASIG GRUP"), every
+// other line keeping its own; and the lines whose sessions lost an hour,
+// which the save names.
+struct CambioDeLineas
 {
     const char *nombre;
-    std::function<Lineas()> hace;
+    std::function<void()> cambia;
+    std::map<std::string, std::multiset<std::int32_t>> horas;
+    std::set<std::string> perdidas;
 };
 
-// The rings of a connection laid anew by a change of one of its lines: the
-// lines that still stand keep the hours of their sessions where nothing
-// forbids them, judged on the bytes written before and after by the raw
-// reader; a session that cannot keep its hour is unplaced and told.
-TEST_F(PilaEntradas, TheRingsOfAConnectionLaidAnewKeepTheirPlaceWhereFree)
+void EnConexion(int e, int k, const char *sesicon)
 {
-    const CambioDeConexion cambios[] = {
-        {"a connected line deleted",
+    ListaAsig[e].NCON = std::int16_t(k);
+    Texto(ListaAsig[e].SESICON, sizeof ListaAsig[e].SESICON, sesicon);
+}
+
+// Each session that still stands keeps an hour of its line where the put
+// test of a move by hand lets it: the save's file, read apart, holds each
+// line's hours as named, every record its entry asks for, no session new on
+// a closed cell or across the break, and the save names exactly the lines
+// that lost an hour.
+TEST_F(PilaEntradas, EachLineKeepsTheHoursTheSaveCanKeep)
+{
+    const CambioDeLineas cambios[] = {
+        {"a plain line's pupils", [] { ListaAsig[kMat1A].NALUM = 20; }, {}, {}},
+        // Its new teacher teaches 1º B on Monday's first hour: that hour
+        // stays 1º B's.
+        {"a plain line given a teacher busy at one of its hours",
+         [] { Texto(ListaAsig[kMat1A].PROF, sizeof ListaAsig[kMat1A].PROF, "LUIS"); },
+         {{"MAT 1A", {C(1, 1), C(2, 1)}}},
+         {"MAT 1A"}},
+        // Of the other line's rings, the one at the hour the same change
+        // gives its teacher to a line of its own loses it.
+        {"a connected line deleted while its hour is given to another",
          [] {
-             const int c = Conectada();
-             EXPECT_GE(c, 0);
-             const std::vector<int> resto = RestoDeConexion(ListaAsig[c].NCON, c);
-             VaciaEntrada(ListaAsig[c]);
-             return Lineas{resto, {}};
-         }},
-        {"a connected line leaves its connection",
+             VaciaEntrada(ListaAsig[kMus1A]);
+             Texto(ListaAsig[kFis2A].PROF, sizeof ListaAsig[kFis2A].PROF, "DAVID");
+         },
+         {{"MUS 1A", {}}, {"TEC 1B", {C(0, 2)}}},
+         {"TEC 1B"}},
+        // Sesiones Conexión left as it was: the line's sessions are its own.
+        {"a connected line's Conex. cleared", [] { ListaAsig[kTec1B].NCON = IdVacio; }, {}, {}},
+        // The line that stays keeps its ring; the one that left finds its
+        // teacher there.
+        {"a line of a connection of one teacher leaves it",
+         [] { EnConexion(kEf2A, IdVacio, ""); },
+         {{"EF 2A", {}}},
+         {"EF 2A"}},
+        // Its new teacher's grid closes one of its hours.
+        {"a plain line given a teacher whose grid closes one of its hours",
          [] {
-             const int c = Conectada();
-             EXPECT_GE(c, 0);
-             const std::vector<int> resto = RestoDeConexion(ListaAsig[c].NCON, c);
-             ListaAsig[c].NCON = IdVacio;
-             std::memset(ListaAsig[c].SESICON, 0, sizeof ListaAsig[c].SESICON);
-             return Lineas{resto, {c}};
-         }},
-        {"a line joins a connection there is",
+             ListaProf[4].CUAD[C(1, 1)] = ListaProf[4].CUAD[C(1, 1) + 1] = 'x';
+             Texto(ListaAsig[kMat1A].PROF, sizeof ListaAsig[kMat1A].PROF, "ELENA");
+         },
+         {{"MAT 1A", {C(0, 1), C(2, 1)}}},
+         {"MAT 1A"}},
+        // Its session at the ring's hour becomes the connected one; the
+        // other stays at the line's other hour.
+        {"a line joins at an hour one of its sessions holds", [] { EnConexion(kFis2A, 1, "1"); }, {}, {}},
+        // HIS of 2º B, which nobody changed, is given none of the hours
+        // ING left.
+        {"a line joins a connection",
+         [] { EnConexion(kIng2B, 1, "11"); },
+         {{"ING 2B", {C(0, 2), C(1, 3)}}},
+         {}},
+        {"a line joins where its teacher's hours are closed",
          [] {
-             const int c = Conectada();
-             EXPECT_GE(c, 0);
-             int k = Entrada();
-             while (k >= 0 && std::string(ListaAsig[k].SESI, strnlen(ListaAsig[k].SESI, 29)) != "11")
-                 k = Entrada(k);
-             EXPECT_GE(k, 0);
-             const std::vector<int> resto = RestoDeConexion(ListaAsig[c].NCON, IdVacio);
-             ListaAsig[k].NCON = ListaAsig[c].NCON;
-             Texto(ListaAsig[k].SESICON, sizeof ListaAsig[k].SESICON, "11");
-             return Lineas{{}, resto};
-         }},
-        {"a connected line duplicated",
+             ListaProf[1].CUAD[C(0, 2)] = ListaProf[1].CUAD[C(0, 2) + 1] = 'x';
+             EnConexion(kIng2B, 1, "11");
+         },
+         {{"MUS 1A", {C(1, 3)}}, {"TEC 1B", {C(1, 3)}}, {"ING 2B", {C(1, 3)}}},
+         {"MUS 1A", "TEC 1B", "ING 2B"}},
+        // One ring of two hours, which crosses the break from Monday's
+        // second hour.
+        {"a line joins with a session of two hours",
+         [] { EnConexion(kMat2B, 1, "2"); },
+         {{"MUS 1A", {C(1, 3), C(1, 4)}}, {"TEC 1B", {C(1, 3), C(1, 4)}}, {"MAT 2B", {C(1, 3), C(1, 4)}}},
+         {}},
+        // Two sessions lose their hours while two that had none take one.
+        {"a line retyped in one session while a line without hours joins",
          [] {
-             const int c = Conectada();
-             EXPECT_GE(c, 0);
-             const std::vector<int> conexion = RestoDeConexion(ListaAsig[c].NCON, IdVacio);
-             ListaAsig[NAsig] = ListaAsig[c];
-             ListaAsig[NAsig].ID = NAsig;
-             ++NAsig;
-             return Lineas{{}, conexion};
-         }},
-        {"a connected line's sessions in other lengths",
-         [] {
-             const int c = Conectada();
-             EXPECT_GE(c, 0);
-             AsigRec &e = ListaAsig[c];
-             const std::size_t n = strnlen(e.SESICON, sizeof e.SESICON);
-             const std::string una = n % 2 ? "1" : "";
-             Texto(e.SESICON, sizeof e.SESICON, std::string(n / 2, '2') + una);
-             if (std::string(e.SESI, strnlen(e.SESI, sizeof e.SESI)) == std::string(n, '1'))
-                 Texto(e.SESI, sizeof e.SESI, std::string(n / 2, '2') + una);
-             return Lineas{{}, RestoDeConexion(e.NCON, c)};
-         }},
+             Texto(ListaAsig[kFis2A].SESI, sizeof ListaAsig[kFis2A].SESI, "2");
+             EnConexion(kHis2B, 1, "11");
+         },
+         {{"FIS 2A", {}}, {"HIS 2B", {C(0, 2), C(1, 3)}}},
+         {"FIS 2A"}},
     };
-    for (const CambioDeConexion &c : cambios) {
+    for (const CambioDeLineas &c : cambios) {
         SCOPED_TRACE(c.nombre);
-        ASSERT_NO_FATAL_FAILURE(Escuela(escuela::Perfil::Pequeno));
-        const sesiones_archivo::IniciosPorEntrada antes = sesiones_archivo::Inicios(SerializaDatos());
-        const Lineas lineas = c.hace();
-        ASSERT_FALSE(lineas.quedan.empty() && lineas.dondeLibre.empty());
+        ModeloVacio::SetUp();
+        ASSERT_NO_FATAL_FAILURE(EscuelaPequena());
+        const QByteArray antes = SerializaDatos();
+        const auto horasAntes = sesiones_archivo::IniciosPorLinea(antes);
+        c.cambia();
         InteraccionGuionada ui;
         ui.PermiteOtras(true);
         const QByteArray escrito = SerializaConPilaAlineada(ClaseCopia::Datos);
         EXPECT_EQ(sesiones_archivo::Discrepancias(escrito), "");
-        const sesiones_archivo::IniciosPorEntrada despues = sesiones_archivo::Inicios(escrito);
-        bool perdida = false;
-        auto ahora = [&](int e) {
-            const auto d = despues.find(e);
-            return d == despues.end() ? std::multiset<std::int32_t>{} : d->second;
-        };
-        for (int e : lineas.quedan) {
-            ASSERT_TRUE(antes.count(e)) << "entry " << e << " had placed sessions";
-            EXPECT_EQ(ahora(e), antes.at(e)) << "entry " << e;
-        }
-        for (int e : lineas.dondeLibre) {
-            const auto a = antes.find(e);
-            ASSERT_NE(a, antes.end()) << "entry " << e << " had placed sessions";
-            const std::multiset<std::int32_t> ya = ahora(e);
-            // Every start kept is one it had; the rest are unplaced.
-            EXPECT_TRUE(std::includes(a->second.begin(), a->second.end(), ya.begin(), ya.end()))
-                << "entry " << e;
-            perdida = perdida || ya != a->second;
-        }
-        EXPECT_EQ(Avisado(ui), perdida);
+        EXPECT_EQ(sesiones_archivo::MalColocadasNuevas(antes, escrito), "");
+        std::map<std::string, std::multiset<std::int32_t>> esperadas = horasAntes;
+        for (const auto &[linea, horas] : c.horas)
+            esperadas[linea] = horas;
+        std::map<std::string, std::multiset<std::int32_t>> ahora = sesiones_archivo::IniciosPorLinea(escrito);
+        for (auto i = esperadas.begin(); i != esperadas.end();)
+            i = i->second.empty() ? esperadas.erase(i) : std::next(i);
+        EXPECT_EQ(ahora, esperadas);
+        std::set<std::string> perdidas;
+        for (const auto &[linea, n] : sesiones_archivo::PerdidasDeHora(antes, escrito))
+            perdidas.insert(linea);
+        EXPECT_EQ(perdidas, c.perdidas);
+        // Told exactly when a session lost its hour, each line named.
+        QString dicho;
+        for (const InteraccionGuionada::CajaVista &v : ui.Vistas())
+            dicho += v.texto;
+        EXPECT_EQ(dicho.contains(QStringLiteral("Se han quitado algunas sesiones")), !c.perdidas.empty())
+            << dicho.toStdString();
+        for (const auto &[linea, horas] : horasAntes)
+            EXPECT_EQ(dicho.contains(QString::fromStdString(linea) + QLatin1Char(' ')),
+                      c.perdidas.count(linea) > 0)
+                << linea << " in: " << dicho.toStdString();
     }
-}
-
-// A connected line deleted, and the hour of a remaining ring held now by
-// another session of its teacher (an entry given that teacher in the same
-// change): that ring stays unplaced and the user is told; the connection's
-// other rings keep their hours.
-TEST_F(PilaEntradas, ARingWhoseHourIsTakenByTheChangeIsUnplacedAndTold)
-{
-    ASSERT_NO_FATAL_FAILURE(Escuela(escuela::Perfil::Pequeno));
-    const int c = Conectada();
-    ASSERT_GE(c, 0);
-    const std::vector<int> resto = RestoDeConexion(ListaAsig[c].NCON, c);
-    ASSERT_FALSE(resto.empty());
-    const int d = resto[0];
-    // A placed session of d, and a placed session of a line of its own at
-    // that start, of another teacher.
-    int hora = -1, otra = -1;
-    for (int s = 0; s <= UltimaSesion && otra < 0; ++s) {
-        if (Pila[s].Asig != d || Pila[s].Inicio < 0) continue;
-        for (int x = 0; x <= UltimaSesion && otra < 0; ++x) {
-            const SesionRec &o = Pila[x];
-            if (TieneAsig(o) && o.Inicio == Pila[s].Inicio && o.NCon == IdVacio && o.NConFlex == IdVacio &&
-                o.Prof != IdVarios && o.Prof != Pila[s].Prof && ListaAsig[o.Asig].NCON == IdVacio) {
-                hora = Pila[s].Inicio;
-                otra = o.Asig;
-            }
-        }
-    }
-    ASSERT_GE(otra, 0) << "a line of its own beside the connection";
-    const sesiones_archivo::IniciosPorEntrada antes = sesiones_archivo::Inicios(SerializaDatos());
-    VaciaEntrada(ListaAsig[c]);
-    AsigRec &e = ListaAsig[otra];
-    e.IdProf = ListaAsig[d].IdProf;
-    std::memcpy(e.PROF, ListaAsig[d].PROF, sizeof e.PROF);
-    InteraccionGuionada ui;
-    ui.PermiteOtras(true);
-    const QByteArray escrito = SerializaConPilaAlineada(ClaseCopia::Datos);
-    EXPECT_EQ(sesiones_archivo::Discrepancias(escrito), "");
-    const sesiones_archivo::IniciosPorEntrada despues = sesiones_archivo::Inicios(escrito);
-    EXPECT_TRUE(Avisado(ui));
-    // The entry that took the teacher keeps its hour; d loses that one.
-    EXPECT_EQ(despues.at(otra).count(hora), antes.at(otra).count(hora));
-    const std::multiset<std::int32_t> ahora =
-        despues.count(d) ? despues.at(d) : std::multiset<std::int32_t>{};
-    EXPECT_EQ(ahora.count(hora), 0u);
-    std::multiset<std::int32_t> esperado = antes.at(d);
-    esperado.erase(hora);
-    EXPECT_EQ(ahora, esperado) << "its other sessions keep their hours";
 }
 
 // What the sessions do not repeat: the stack stays as it stands, index for

@@ -207,22 +207,34 @@ TEST_F(PonerAula, AnyRoomOnceTakesTheFirstForTheRestOfTheRing)
 // with none, the member takes a room as a member of one room does, without
 // asking, and what holds it is to leave: its own chosen room first, then the
 // rooms in their order, past those a fixed ring holds; when a fixed ring
-// holds every one, the move meets that fixed ring; with no room of its own
-// at all, it gets none.
+// holds every one, the move meets that fixed ring, which is named; with no
+// room of its own at all, it gets none. When member 0 is the first of two
+// hours (record 4 its second), the room is chosen free over both and goes
+// to both, whichever hour is tested.
 struct CasoAulaOcupada
 {
     const char *nombre;
-    bool a2Ocupada;          // ING of 1B in A2
-    std::uint8_t flagsMat;   // of the ring in A1
-    std::uint8_t flagsIng;   // of the ring in A2
-    std::int32_t elegida;    // the member's chosen room before
-    std::int32_t cualquiera; // CualquierAula before
-    const char *patron;      // the member's room pattern
-    bool pregunta;           // the picker is asked (and answered with A2, or Cancelar without rooms)
-    int resultado;           // of CompruebaPoner
-    std::int32_t aula;       // the member's chosen room after
-    int desplazada;          // the ring to leave (first of the list), -1 none
+    bool a2Ocupada;              // ING of 1B in A2
+    std::uint8_t flagsMat;       // of the ring in A1
+    std::uint8_t flagsIng;       // of the ring in A2
+    std::int32_t elegida;        // the member's chosen room before
+    std::int32_t cualquiera;     // CualquierAula before
+    const char *patron;          // the member's room pattern
+    bool pregunta;               // the picker is asked (and answered with A2, or Cancelar without rooms)
+    int resultado;               // of CompruebaPoner
+    std::int32_t aula;           // the member's chosen room after
+    int desplazada;              // the ring to leave (first of the list), -1 none
+    int horas = 1;               // of member 0's session
+    int probada = 0;             // the record tested: 0, or 4 (the second hour)
+    int horaIng = 0;             // the half-slot where ING holds A2
+    const char *ofrecidas = "";  // the rooms the picker offers, by comma
+    std::vector<int> fijas = {}; // the sessions named in the way
 };
+
+void PrintTo(const CasoAulaOcupada &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
 
 class PonerAulaOcupada : public PonerAula, public ::testing::WithParamInterface<CasoAulaOcupada>
 {
@@ -232,10 +244,22 @@ TEST_P(PonerAulaOcupada, AHeldRoomIsTakenAndItsHolderLeavesUnlessAFreeOneIsThere
 {
     const CasoAulaOcupada &c = GetParam();
     std::strcpy(ListaAsig[0].AULA[0], c.patron);
+    if (c.horas == 2) {
+        // Member 0 and record 4, the two hours of one session of entry 0,
+        // in the ring with member 1.
+        for (int s : {0, 4}) {
+            SesionRec &x = s == 0 ? Pila[0] : Ses(4, 0);
+            x.Parte = std::int16_t(s == 0 ? 0 : 1);
+            x.NPartes = 2;
+            x.GrupoPartes = 7;
+        }
+        Anillo({0, 1, 4});
+        FijaCeldaMatriz(4, 0, 1);
+    }
     if (c.a2Ocupada) {
         Entrada(3, ING, G1B, LUIS, A2);
         Ses(3, 3);
-        Pon(3, 0, 0);
+        Pon(3, 0, c.horaIng);
         Pila[3].Flags = c.flagsIng;
     }
     Pila[2].Flags = c.flagsMat;
@@ -248,9 +272,19 @@ TEST_P(PonerAulaOcupada, AHeldRoomIsTakenAndItsHolderLeavesUnlessAFreeOneIsThere
         else
             aulas.Toma(QStringLiteral("A2"));
     }
-    EXPECT_EQ(Prueba(0, Celda(0, 0)), c.resultado);
+    EnElCamino enCamino;
+    std::fill(std::begin(lista), std::end(lista), -1);
+    EXPECT_EQ(CompruebaPoner(Pila[c.probada], Celda(0, 0), lista, &enCamino), c.resultado);
     EXPECT_EQ(aulas.preguntas.size(), c.pregunta ? 1u : 0u);
+    if (c.pregunta && !aulas.preguntas.empty()) {
+        EXPECT_EQ(aulas.preguntas[0].Aulas.join(','), QLatin1String(c.ofrecidas));
+    }
     EXPECT_EQ(Pila[0].AulaElegida, c.aula);
+    if (c.horas == 2) {
+        EXPECT_EQ(Pila[4].AulaElegida, c.aula) << "every hour of the session";
+    }
+    EXPECT_EQ(enCamino.Fijas, c.fijas);
+    EXPECT_TRUE(enCamino.Cerradas.empty());
     EXPECT_EQ(lista[0], c.desplazada);
     EXPECT_EQ(lista[1], -1) << "one ring to leave at most";
     if (c.pregunta && c.resultado == kPonSinAula * 256) {
@@ -264,14 +298,65 @@ TEST_P(PonerAulaOcupada, AHeldRoomIsTakenAndItsHolderLeavesUnlessAFreeOneIsThere
 // The rooms of the school, as the table names them.
 constexpr std::int32_t kA1 = 0, kA2 = 1;
 
+// A case with member 0 the first of two hours, under its own name; ING,
+// when it holds A2, at half-slot `horaIng`.
+CasoAulaOcupada DeDosHoras(CasoAulaOcupada c, const char *nombre, int horaIng = 0)
+{
+    c.nombre = nombre;
+    c.horas = 2;
+    c.horaIng = horaIng;
+    return c;
+}
+
+const CasoAulaOcupada kTodasFijas{"EveryRoomHeldByAFixedRing",
+                                  true,
+                                  kFijada,
+                                  kFijada,
+                                  IdVacio,
+                                  -1,
+                                  "A*",
+                                  false,
+                                  kPonFija * 256,
+                                  kA1,
+                                  -1,
+                                  1,
+                                  0,
+                                  0,
+                                  "",
+                                  {2}};
+const CasoAulaOcupada kOtraLibre{"ItsRoomHeldAnotherFreeIsAskedForAndNothingLeaves",
+                                 false,
+                                 0,
+                                 0,
+                                 kA1,
+                                 -1,
+                                 "A*",
+                                 true,
+                                 0,
+                                 kA2,
+                                 -1,
+                                 1,
+                                 0,
+                                 0,
+                                 "A2"};
+
 const CasoAulaOcupada kAulasOcupadas[] = {
     {"NoneFreeTheFirstHeldRoomIsTaken", true, 0, 0, IdVacio, -1, "A*", false, 1, kA1, 2},
     {"NoneFreeItsOwnRoomFirst", true, 0, 0, kA2, -1, "A*", false, 1, kA2, 3},
     {"NoneFreeAfterAnyRoomWasTicked", true, 0, 0, IdVacio, 1, "A*", false, 1, kA1, 2},
     {"NoneFreeARoomAFixedRingHoldsIsPassedOver", true, kFijada, 0, IdVacio, -1, "A*", false, 1, kA2, 3},
-    {"EveryRoomHeldByAFixedRing", true, kFijada, kFijada, IdVacio, -1, "A*", false, kPonFija * 256, kA1, -1},
-    {"ItsRoomHeldAnotherFreeIsAskedForAndNothingLeaves", false, 0, 0, kA1, -1, "A*", true, 0, kA2, -1},
+    kTodasFijas,
+    kOtraLibre,
     {"NoRoomOfItsOwnAtAll", false, 0, 0, IdVacio, -1, "B*", true, kPonSinAula * 256, IdVacio, -1},
+    DeDosHoras(kOtraLibre, "TwoHoursTheRoomAskedForGoesToBoth"),
+    // Tested first, as the generator may test it, the second hour chooses
+    // over both: A1, free at its own hour, is held at the first.
+    {"TwoHoursTheSecondTestedFirstChoosesForBoth", false, 0, 0, IdVacio, -1, "A*", true, 0, kA2, -1, 2, 4, 0,
+     "A2"},
+    // A2 is held at the second hour only: no room is free at both, and the
+    // first held one is taken for both.
+    {"TwoHoursNoneFreeAtBothTheFirstHeldIsTaken", true, 0, 0, IdVacio, -1, "A*", false, 1, kA1, 2, 2, 0, 2},
+    DeDosHoras(kTodasFijas, "TwoHoursEveryRoomHeldByAFixedRing", 2),
 };
 
 INSTANTIATE_TEST_SUITE_P(Casos, PonerAulaOcupada, ::testing::ValuesIn(kAulasOcupadas),

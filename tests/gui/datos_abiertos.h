@@ -242,6 +242,11 @@ protected:
     void SustituyeEnCelda(RejillaDatos *g, int fila, const char *campo, const QString &texto)
     {
         ClickFila(g, fila, campo);
+        ReescribeCelda(g, fila, campo, texto);
+    }
+    // The same once the cell is the current one.
+    void ReescribeCelda(RejillaDatos *g, int fila, const char *campo, const QString &texto)
+    {
         ASSERT_EQ(g->currentIndex().row(), fila) << campo;
         ASSERT_EQ(g->CampoActual(), QLatin1String(campo));
         TeclaEnFoco(w.get(), Qt::Key_F2);

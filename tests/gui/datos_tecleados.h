@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QTabBar>
 
 class DatosTecleados : public DatosAbiertos

@@ -4,6 +4,7 @@
 // the print options kept in the configuration, and the command from the
 // solution window through the options dialog to the preview.
 
+#include "celdas_exportadas.h"
 #include "ventana_soluc.h"
 
 #include "core/busquedas.h"
@@ -381,6 +382,24 @@ TEST_F(ImprimeHorarios, AllGroupsInColumnWindows)
     ASSERT_EQ(fila0.size(), titulos.size());
     EXPECT_EQ(fila0[0], g0);
     EXPECT_TRUE(fila0[col + 1].contains(asig)) << fila0[col + 1].toStdString();
+    // HTML the same: the rows in the tables of the pages that give them,
+    // each whole under the titles; no table for a page of a later window.
+    const QString html = prog.Ruta("grupos.html");
+    ASSERT_TRUE(ExportaInforme(f.QR, FormatoExporta::Html, html));
+    QFile archivo(html);
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const auto tablas = TablasHtml(QString::fromUtf8(archivo.readAll()));
+    ASSERT_FALSE(tablas.empty());
+    std::size_t filasHtml = 0;
+    for (const auto &t : tablas) {
+        ASSERT_GE(t.size(), 2u) << "a table without a row";
+        EXPECT_EQ(t[0][std::size_t(col + 1)].texto, titulos[col + 1]);
+        for (std::size_t r = 1; r < t.size(); ++r)
+            EXPECT_EQ(t[r].size(), std::size_t(titulos.size()));
+        filasHtml += t.size() - 1;
+    }
+    EXPECT_EQ(filasHtml, filas.size());
+    EXPECT_EQ(tablas[0][1][0].texto, g0);
     // The pictures of an earlier run go first: the export asks about each
     // page file it would replace.
     QDir capturas(QStringLiteral(DARTOMEL_SCREENSHOT_DIR));

@@ -1,13 +1,18 @@
 // A solved school whose subject entries and connections are rewritten,
 // renumbered, deleted, inserted or changed, or whose teachers, groups,
 // rooms, subject names, pools and department lines are deleted, by each
-// road of the program that does it, then written by one of the roads that
-// write the data set: the file's session records, read by a reader that
-// knows nothing of the program's matching of sessions to entries
-// (support/sesiones_archivo.h), name their own entries and repeat what
-// those entries and their connections' matrices say, and lie on no hour
-// their entries close; sessions that lost their place were told of; and the
-// file opened again loses no session to the next run.
+// road of the program that does it, the user's keys and clicks given
+// through the window system's queue, then written by one of the roads that
+// write the data set. The file written and the one before, read by a
+// reader that knows nothing of the program's matching of sessions to
+// entries (support/sesiones_archivo.h): the records name their own
+// entries, as many as each entry's sessions text asks, and repeat what
+// those entries and their connections' matrices say; every line the road
+// did not change keeps each of its hours, and so does every line a case
+// names; no session lies on an hour its entries close, nor newly on one its
+// group, teacher or room closes or across the break; a session that lost its
+// hour was told of, its line named, and nothing was told when none did; and
+// the file opened again loses no session to the next run.
 
 #include "app/mainform.h"
 #include "core/archivo_datos.h"
@@ -19,6 +24,7 @@
 #include "dialogs/generar.h"
 #include "dialogs/modifestructhorario.h"
 #include "dialogs/paragen.h"
+#include "engine/numerar.h"
 #include "engine/regenera.h"
 #include "engine/sesiones.h"
 #include "platform/codepage.h"
@@ -36,6 +42,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
@@ -46,6 +54,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 #include <set>
@@ -67,6 +76,10 @@ void Escuela()
     MaxHoras = 6;
     MinHoras = 0;
     MediasHoras = SesionesEnMitad = 0;
+    // A break after the third hour.
+    Corte1 = 3;
+    Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
+    CalculaBloques(NHoras);
     ProfIndet = PrGrAs = 1;
     AulaIndet = MacrosPref = ConexFlex = NoNuevosNombres = 0;
 
@@ -161,11 +174,6 @@ enum class Guardado { Salvar, SalvarComo, Estado, Respaldo, FinDeGeneracion };
 
 class SesionesGuardadas;
 
-// Whether a road tells that sessions lost their place ("Se han quitado
-// algunas sesiones…"), at the change or at the save: Libre where the test
-// does not say.
-enum class Aviso { Libre, No, Si };
-
 // A road that changes the entries, and the road that then writes the data
 // set.
 struct Camino
@@ -176,11 +184,16 @@ struct Camino
     // Whether every session placed before stays placed: the road changes
     // nothing a placement depends on (and so tells nothing).
     bool conserva;
-    Aviso aviso = Aviso::Libre;
-    // The entries that still stand as they stood in a connection whose
-    // rings the road lays anew: each keeps the hour of every placed session
-    // (but the one the road takes from it, SesionesGuardadas::perdida).
-    std::vector<int> quedan = {};
+    // The lines ("ASIG GRUP") the road changes, whose hours may change
+    // with them; every other line keeps each hour it held (but the one
+    // the road takes from it, SesionesGuardadas::perdida). With `todas`
+    // the road changes what every line stands on (the week, a run that
+    // moves sessions): no line is held to its hours.
+    std::vector<const char *> cambiadas = {};
+    bool todas = false;
+    // What the road makes of the hours of the lines it does not change,
+    // when not each its own (a line's copy joins its rings).
+    void (*esperadas)(std::map<std::string, std::multiset<std::int32_t>> &) = nullptr;
 };
 
 void PrintTo(const Camino &c, std::ostream *os)
@@ -246,9 +259,9 @@ public:
         return {};
     }
 
-    // A session whose hour the road takes (its entry and start): it is
-    // unplaced, the user told.
-    std::pair<int, int> perdida{-1, -1};
+    // A session of a line the road did not change whose hour the road
+    // takes (its line and start): it is unplaced, the user told.
+    std::pair<std::string, int> perdida{{}, -1};
 
     // The boxes the user saw while a road was taken.
     void Anota(const InteraccionGuionada &ui)
@@ -256,6 +269,13 @@ public:
         for (const InteraccionGuionada::CajaVista &v : ui.Vistas())
             vistas_ << v.texto;
     }
+    // Lines the road changed that its case can only name once the road is
+    // taken (a line chosen by where its sessions stand).
+    std::vector<std::string> cambiadasAhora;
+
+    // What the boxes the user saw said, one after another.
+    QString Dicho() const { return vistas_.join(QLatin1Char('\n')); }
+
     // Whether the user was told that sessions lost their place.
     bool Avisado() const
     {
@@ -298,6 +318,20 @@ public:
         return n;
     }
 
+    // A tab clicked, and a grid's cell (scrolled into sight first), as the
+    // window system gives the clicks.
+    static void Pulsa(Pagina *p)
+    {
+        QTabBar *pestanas = MarcoDatos->PageControl->Pestanas();
+        Clic(pestanas, pestanas->tabRect(p->Indice()).center());
+    }
+    static void ClickFila(RejillaDatos *g, int fila, const char *campo)
+    {
+        const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(QLatin1String(campo)));
+        g->scrollTo(i);
+        Clic(g->viewport(), g->visualRect(i).center());
+    }
+
     // An item of the grids' context menu (or of a submenu of it) on the
     // grid's current row.
     void DelContextual(RejillaDatos *g, QAction *item, QMenu *submenu = nullptr)
@@ -333,6 +367,14 @@ public:
         ::Pulsa(w.get(), Qt::Key_Return);
     }
 
+    // A cell's text replaced: the cell clicked, its editor opened, its text
+    // chosen whole and deleted, the new one typed.
+    void SustituyeEnCelda(RejillaDatos *g, int fila, const char *campo, const QString &texto)
+    {
+        ClickFila(g, fila, campo);
+        ReescribeCelda(g, fila, campo, texto);
+    }
+
     // Cells of a grid's row typed in turn, each ended with Return, then the
     // tab `despues`: the row and the tab left as the user leaves them.
     void Celdas(RejillaDatos *g, int fila, std::initializer_list<std::pair<const char *, QString>> valores,
@@ -352,9 +394,9 @@ public:
     static void VeA(Pagina *tab, Navegador *nav, EditorCampo *caja, const char *abrev)
     {
         Pulsa(tab);
-        QTest::mouseClick(nav->BotonDe(kNavPrimero), Qt::LeftButton);
+        Clic(nav->BotonDe(kNavPrimero));
         for (int k = 0; k < 20 && caja->text() != QLatin1String(abrev); ++k)
-            QTest::mouseClick(nav->BotonDe(kNavSiguiente), Qt::LeftButton);
+            Clic(nav->BotonDe(kNavSiguiente));
         ASSERT_EQ(caja->text(), QLatin1String(abrev));
     }
 
@@ -385,11 +427,8 @@ public:
     QStringList vistas_;
     static inline const QString kSesionesQuitadas = QStringLiteral("Se han quitado algunas sesiones");
 
-    using DatosAbiertos::ClickFila;
     using DatosAbiertos::Columna;
     using DatosAbiertos::Genera;
-    using DatosAbiertos::Pulsa;
-    using DatosAbiertos::SustituyeEnCelda;
     using ProgramaAbierto::prog;
     using ProgramaAbierto::w;
 };
@@ -444,8 +483,7 @@ void AnadirGrupoExistente(SesionesGuardadas &t)
         d->EdAbrev->setText(QStringLiteral("1A"));
         d->BCrearGrupo->click();
     });
-    QTest::mouseClick(MarcoDatos->BAnadirGrupo, Qt::LeftButton);
-    QApplication::processEvents();
+    Clic(MarcoDatos->BAnadirGrupo);
     EXPECT_TRUE(r.Hecha());
     EXPECT_NE(SesionesGuardadas::Slots(), antes) << "the group's entries are in other slots";
     (void)t;
@@ -460,11 +498,16 @@ void ReemplazarAulaEnTodas(SesionesGuardadas &t)
     t.ClickFila(g, 0, "AULA0");
     t.w->MBuscar->trigger();
     ASSERT_TRUE(FormBuscar && FormBuscar->isVisible());
-    FormBuscar->CBPalabraCompleta->setChecked(true);
-    FormBuscar->TextoBuscar->setText(QStringLiteral("A1"));
-    FormBuscar->TextoReemplazar->setText(QStringLiteral("A3"));
-    QTest::mouseClick(FormBuscar->BReemplazaTodo, Qt::LeftButton);
-    QApplication::processEvents();
+    if (!FormBuscar->CBPalabraCompleta->isChecked()) Clic(FormBuscar->CBPalabraCompleta);
+    ASSERT_TRUE(FormBuscar->CBPalabraCompleta->isChecked());
+    for (const auto &[caja, texto] : {std::pair{FormBuscar->TextoBuscar, QStringLiteral("A1")},
+                                      {FormBuscar->TextoReemplazar, QStringLiteral("A3")}}) {
+        Clic(caja);
+        Pulsa(caja, Qt::Key_A, Qt::ControlModifier);
+        Escribe(caja, texto);
+        ASSERT_EQ(caja->text(), texto);
+    }
+    Clic(FormBuscar->BReemplazaTodo);
     FormBuscar->hide();
     EXPECT_GE(SesionesGuardadas::Columna(g, QStringLiteral("AULA0")).count(QStringLiteral("A3")), 6);
 }
@@ -516,8 +559,7 @@ void SacaYDevuelve(SesionesGuardadas &t, const char *asig, const char *grup, QAc
     RejillaDatos *g = m.DBGridAsig;
     t.ClickFila(g, SesionesGuardadas::Fila(g, asig, grup), "ASIG");
     if (elegida) {
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                          g->visualRect(g->currentIndex()).center());
+        Clic(g->viewport(), g->visualRect(g->currentIndex()).center(), Qt::LeftButton, Qt::ControlModifier);
         ASSERT_EQ(g->Seleccion().size(), 1u);
     }
     t.DelContextual(g, saca);
@@ -580,11 +622,8 @@ void ArrastreEnTablaCruzada(SesionesGuardadas &t)
     tabla->PonPrimeraColumnaVisible(1);
     const QPoint desde = tabla->RectCelda(columna, origen).center(),
                  hasta = tabla->RectCelda(columna, destino).center();
-    QTest::mouseClick(tabla->viewport(), Qt::LeftButton, {}, desde);
-    QTest::mousePress(tabla->viewport(), Qt::LeftButton, {}, desde);
-    QTest::mouseMove(tabla->viewport(), hasta);
-    QTest::mouseRelease(tabla->viewport(), Qt::LeftButton, {}, hasta);
-    QApplication::processEvents();
+    Clic(tabla->viewport(), desde);
+    Arrastra(tabla->viewport(), desde, tabla->viewport(), hasta);
     const int e = m.SesionDeCelda(destino, columna);
     ASSERT_NE(e, IdVacio);
     EXPECT_EQ(QLatin1String(ListaAsig[e].PROF), "ELENA");
@@ -597,11 +636,10 @@ void RenombrarAula(SesionesGuardadas &t)
     TMarcoDatos &m = *MarcoDatos;
     Navegador *nav = m.wwDBNavigator3;
     ASSERT_NO_FATAL_FAILURE(SesionesGuardadas::VeA(m.TabAulas, nav, m.wwDBEditAbrevAula, "A2"));
-    QTest::mouseClick(m.wwDBEditAbrevAula, Qt::LeftButton);
-    QTest::keyClick(m.wwDBEditAbrevAula, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(m.wwDBEditAbrevAula, QStringLiteral("A9"));
-    QTest::mouseClick(nav->BotonDe(kNavPrimero), Qt::LeftButton);
-    QApplication::processEvents();
+    Clic(m.wwDBEditAbrevAula);
+    Pulsa(m.wwDBEditAbrevAula, Qt::Key_A, Qt::ControlModifier);
+    Escribe(m.wwDBEditAbrevAula, QStringLiteral("A9"));
+    Clic(nav->BotonDe(kNavPrimero));
     SesionesGuardadas::Pulsa(m.TabAsig);
     EXPECT_GE(SesionesGuardadas::Columna(m.DBGridAsig, QStringLiteral("AULA0")).count(QStringLiteral("A9")),
               4);
@@ -661,8 +699,7 @@ void LineasDeDepartamento(SesionesGuardadas &t)
         m.wwDBNavigator4->Pulsa(kNavSiguiente);
     ASSERT_EQ(m.LDepartDepart2->text(), "CIENCIAS");
     const int entradas = NAsig;
-    QTest::mouseClick(m.BCrearAsignaturas, Qt::LeftButton);
-    QApplication::processEvents();
+    Clic(m.BCrearAsignaturas);
     EXPECT_EQ(HayErrores, 0);
     EXPECT_EQ(NAsig, entradas + 1);
     SesionesGuardadas::Pulsa(m.TabAsig);
@@ -937,7 +974,8 @@ void SuprimirConectadaHoraOcupada(SesionesGuardadas &t)
     SuprimirConectada(t);
     EnCeldas(t, asig.c_str(), grup.c_str(), {{"PROF", QStringLiteral("DAVID")}}, MarcoDatos->TabProfes);
     ASSERT_EQ(ListaAsig[otra].IdProf, kDavid);
-    t.perdida = {kTec, hora};
+    t.cambiadasAhora.push_back(asig + " " + grup);
+    t.perdida = {"TEC 1B", hora};
 }
 
 // The second entry of connection 5 duplicated: the copy joins it.
@@ -977,55 +1015,178 @@ void ConexRenumerada(SesionesGuardadas &t)
     EXPECT_EQ(ListaAsig[6].NCON, 7);
 }
 
+// The Conex. cell of the second line of connection 5 cleared as the user
+// clears it, Sesiones Conexión left as it stands: a double click on the
+// cell, Ctrl+A, Backspace, Tab. The line leaves the connection, every
+// session its sessions text asks its own now.
+void ConexVaciadaEnCelda(SesionesGuardadas &t)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    SesionesGuardadas::Pulsa(m.TabAsig);
+    RejillaDatos *g = m.DBGridAsig;
+    const int fila = SesionesGuardadas::Fila(g, "TEC", "1B");
+    ASSERT_GE(fila, 0);
+    const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(QStringLiteral("NCON")));
+    g->scrollTo(i);
+    DobleClic(g->viewport(), g->visualRect(i).center());
+    ASSERT_TRUE(EsperaQue([g] { return g->Editando(); }));
+    TeclaEnFoco(t.w.get(), Qt::Key_A, Qt::ControlModifier);
+    TeclaEnFoco(t.w.get(), Qt::Key_Backspace);
+    TeclaEnFoco(t.w.get(), Qt::Key_Tab);
+    EXPECT_EQ(ListaAsig[6].NCON, std::int16_t(IdVacio));
+    EXPECT_EQ(QLatin1String(ListaAsig[6].SESICON), "11");
+}
+
+// A line of one teacher and one room, whose group, teacher and room only
+// the connection's ring holds at an hour of connection 5, joins it with two
+// sessions of an hour typed in the entries grid, its teacher's grid closed
+// at that hour (as the preference editor leaves it): the ring that would
+// take it there cannot.
+void UneConexionProfesorCerrado(SesionesGuardadas &t)
+{
+    constexpr int kMus = 5;
+    auto libre = [](const ProfRec *tabla, std::int32_t r, int hora) {
+        for (int k = 0; k <= UltimaSesion; ++k) {
+            const SesionRec &x = Pila[k];
+            if (x.Asig == IdVacio || x.Inicio != hora || x.NCon == 5) continue;
+            if ((tabla == ListaGrup && GrupSesion(x) == r) || (tabla == ListaProf && ProfSesion(x) == r) ||
+                (tabla == ListaAula && AulaSesion(x) == r))
+                return false;
+        }
+        return true;
+    };
+    int linea = -1, hora = -1;
+    for (int e = 0; e < NAsig && linea < 0; ++e) {
+        const AsigRec &a = ListaAsig[e];
+        if (a.ID != e || a.NCON != IdVacio || a.IdProf >= IdVarios || a.IdAula >= IdVarios ||
+            std::strncmp(a.SESI, "11", 2) != 0)
+            continue;
+        for (int s = 0; s <= UltimaSesion && linea < 0; ++s)
+            if (Pila[s].Asig == kMus && Pila[s].Inicio >= 0 && libre(ListaGrup, a.IdGrup, Pila[s].Inicio) &&
+                libre(ListaProf, a.IdProf, Pila[s].Inicio) && libre(ListaAula, a.IdAula, Pila[s].Inicio)) {
+                linea = e;
+                hora = Pila[s].Inicio;
+            }
+    }
+    ASSERT_GE(linea, 0) << "a line free at an hour of connection 5";
+    ListaProf[ListaAsig[linea].IdProf].CUAD[hora] = ListaProf[ListaAsig[linea].IdProf].CUAD[hora + 1] = 'x';
+    const std::string asig = ListaAsig[linea].ASIG, grup = ListaAsig[linea].GRUP;
+    t.cambiadasAhora.push_back(asig + " " + grup);
+    EnCeldas(t, asig.c_str(), grup.c_str(),
+             {{"NCON", QStringLiteral("5")}, {"SESICON", QStringLiteral("11")}}, MarcoDatos->TabProfes);
+    EXPECT_EQ(ListaAsig[linea].NCON, 5);
+}
+
+// Two sessions of one hour whose rooms the user exchanged through a third
+// one: the first in the stand-in room that room is, the second in the first
+// one's own room. The stand-in room deleted from the rooms tab, the first
+// session has its own room back, which the second holds: it loses its hour.
+void BorrarAulaSuplente(SesionesGuardadas &t)
+{
+    int s = -1, x = -1, suplente = -1;
+    for (int a = 0; a <= UltimaSesion && s < 0; ++a)
+        for (int b = 0; b <= UltimaSesion && s < 0; ++b) {
+            const SesionRec &p = Pila[a], &q = Pila[b];
+            if (a == b || p.Asig == IdVacio || q.Asig == IdVacio || p.Inicio < 0 || p.Inicio != q.Inicio ||
+                p.NCon != IdVacio || q.NCon != IdVacio || p.SigConectada != a || q.SigConectada != b ||
+                p.Grup == q.Grup || ProfSesion(p) == ProfSesion(q) || p.Aula >= IdVarios ||
+                q.Aula >= IdVarios || p.Aula == q.Aula)
+                continue;
+            for (int r = 0; r < NAula && suplente < 0; ++r)
+                if (r != p.Aula && r != q.Aula && OcupAula(r)[p.Inicio] == -1) suplente = r;
+            if (suplente >= 0) {
+                s = a;
+                x = b;
+            }
+        }
+    ASSERT_GE(s, 0) << "two sessions of one hour and a room free at it";
+    const int hora = Pila[s].Inicio;
+    LevantaAnillo(s);
+    LevantaAnillo(x);
+    Pila[s].AulaReasig = suplente;
+    Pila[x].AulaReasig = Pila[s].Aula;
+    ASSERT_EQ(PonSesion(s, hora), 1);
+    ASSERT_EQ(PonSesion(x, hora), 1);
+    const std::string linea = std::string(ListaAsig[Pila[s].Asig].ASIG) + " " + ListaAsig[Pila[s].Asig].GRUP;
+    const std::string abrev = ListaAula[suplente].ABREV;
+    TMarcoDatos &m = *MarcoDatos;
+    BorraConNavegador(t, m.TabAulas, m.wwDBNavigator3, m.wwDBEditAbrevAula, DataMod->TablaAula, ListaAula,
+                      abrev.c_str());
+    EXPECT_EQ(Pila[s].Inicio, -1);
+    t.perdida = {linea, hora};
+}
+
+// The hours of the second entry of connection 5 twice: its copy joins
+// every ring.
+void DosVecesTec(std::map<std::string, std::multiset<std::int32_t>> &horas)
+{
+    const std::multiset<std::int32_t> una = horas["TEC 1B"];
+    horas["TEC 1B"].insert(una.begin(), una.end());
+}
+
 const Camino kCaminos[] = {
-    // The commonest change of a connection: one of its two lines deleted,
-    // saved as a kept state: the other line's sessions keep their hours.
-    {"SuprimirConectadaEstado", SuprimirConectada, Guardado::Estado, false, Aviso::No, {6}},
-    {"HorasEnCelda", HorasEnCelda, Guardado::Salvar, false},
-    {"AnadirGrupoExistente", AnadirGrupoExistente, Guardado::Salvar, true},
-    {"ReemplazarAulaEnTodas", ReemplazarAulaEnTodas, Guardado::SalvarComo, false},
+    // A line of its own, the commonest, changed in ways that move none of
+    // its sessions, then in the hours it asks.
     {"AlumnosEnRejillaDeProfesor", AlumnosEnRejillaDeProfesor, Guardado::Estado, true},
+    {"HorasEnCelda", HorasEnCelda, Guardado::Salvar, false, {"MAT 1B"}},
+    {"LongitudesEnCelda", LongitudesEnCelda, Guardado::Respaldo, false, {"FIS 1A"}},
+    {"ArrastreEnTablaCruzada", ArrastreEnTablaCruzada, Guardado::Salvar, false, {"HIS 1A"}},
+    {"AnadirGrupoExistente", AnadirGrupoExistente, Guardado::Salvar, true},
+    {"ReemplazarAulaEnTodas", ReemplazarAulaEnTodas, Guardado::SalvarComo, false,
+     {"MAT 1A", "LEN 1A", "ING 1A", "HIS 1A"}},
     {"DuplicarLinea", DuplicarLinea, Guardado::Salvar, true},
-    {"RecuperarLinea", RecuperarLinea, Guardado::FinDeGeneracion, true},
+    {"RecuperarLinea", RecuperarLinea, Guardado::FinDeGeneracion, true, {}, true},
     {"CortarYPegar", CortarYPegar, Guardado::Salvar, true},
     {"ReplicarLineaEnGrupos", ReplicarLineaEnGrupos, Guardado::Estado, true},
-    {"ArrastreEnTablaCruzada", ArrastreEnTablaCruzada, Guardado::Salvar, false},
     {"RenombrarAula", RenombrarAula, Guardado::Respaldo, true},
-    {"LongitudesEnCelda", LongitudesEnCelda, Guardado::Respaldo, false},
-    {"LineasDeDepartamento", LineasDeDepartamento, Guardado::Salvar, false},
-    {"InsertarHora", InsertarHora, Guardado::Salvar, false},
-    {"PoolOtroProfesor", PoolOtroProfesor, Guardado::Salvar, false},
+    // Physics of 1º A is given the department's teacher.
+    {"LineasDeDepartamento", LineasDeDepartamento, Guardado::Salvar, false, {"FIS 1A"}},
+    {"InsertarHora", InsertarHora, Guardado::Salvar, false, {}, true},
+    {"PoolOtroProfesor", PoolOtroProfesor, Guardado::Salvar, false, {"ING 1A", "ING 1B"}},
     {"PoolOrdenProfesores", PoolOrdenProfesores, Guardado::Salvar, true},
     {"PoolNuevaFila", PoolNuevaFila, Guardado::Respaldo, true},
-    // A line given a connection of its own keeps its hours.
-    {"ConexNuevaEnCelda", ConexNuevaEnCelda, Guardado::Salvar, false, Aviso::No, {4}},
-    {"UneConexionEnCelda", UneConexionEnCelda, Guardado::Estado, false, Aviso::Si},
-    {"ConexLongitudesEnCelda", ConexLongitudesEnCelda, Guardado::SalvarComo, false},
-    {"ConexPartes", ConexPartes, Guardado::Salvar, false},
-    {"ConexPartesRespaldo", ConexPartes, Guardado::Respaldo, false},
-    {"DuplicarConectada", DuplicarConectada, Guardado::Salvar, false},
-    {"ConexPierdeFila", ConexPierdeFila, Guardado::Salvar, false, Aviso::No, {5, 6}},
+    // The lines of a connection: one leaves it by its Conex. cell alone,
+    // or by both cells, or another way; one line is given one of its own;
+    // one joins it, or joins where its teacher's hour is closed, or is
+    // duplicated; its lines are given other lengths or another number.
+    {"ConexVaciadaEnCelda", ConexVaciadaEnCelda, Guardado::Salvar, false},
+    {"ConexPierdeFila", ConexPierdeFila, Guardado::Salvar, false},
+    {"ConexNuevaEnCelda", ConexNuevaEnCelda, Guardado::Salvar, false},
+    {"UneConexionEnCelda", UneConexionEnCelda, Guardado::Estado, false, {"EF 2A", "MUS 1A", "TEC 1B"}},
+    {"UneConexionProfesorCerrado", UneConexionProfesorCerrado, Guardado::Salvar, false, {"MUS 1A", "TEC 1B"}},
+    {"DuplicarConectada", DuplicarConectada, Guardado::Salvar, false, {}, false, DosVecesTec},
+    {"ConexLongitudesEnCelda", ConexLongitudesEnCelda, Guardado::SalvarComo, false, {"MUS 1A", "TEC 1B"}},
+    {"ConexPartes", ConexPartes, Guardado::Salvar, false, {"MUS 1A", "TEC 1B"}},
+    {"ConexPartesRespaldo", ConexPartes, Guardado::Respaldo, false, {"MUS 1A", "TEC 1B"}},
     {"ConexRenumerada", ConexRenumerada, Guardado::SalvarComo, false},
-    {"ConexNuevaFinDeGeneracion", ConexNuevaEnCelda, Guardado::FinDeGeneracion, false},
+    {"ConexNuevaFinDeGeneracion", ConexNuevaEnCelda, Guardado::FinDeGeneracion, false, {}, true},
 };
 
 // Every road that deletes what entries, pools or sessions name.
 const Camino kBorrados[] = {
-    // The connection's rings are laid again without it: the other entry's
+    // A teacher of lines of their own: the sessions stay without one.
+    {"BorrarProfesor", BorrarProfesor, Guardado::Salvar, true},
+    {"SuprimirLinea", SuprimirLinea, Guardado::Respaldo, false, {"HIS 1A"}},
+    // The lines of the group deleted are lines of no group now.
+    {"BorrarGrupo", BorrarGrupo, Guardado::SalvarComo, true,
+     {"MAT 2A", "LEN 2A", "ING 2A", "FIS 2A", "EF 2A", "MAT ", "LEN ", "ING ", "FIS ", "EF "}},
+    {"BorrarAula", BorrarAula, Guardado::Respaldo, true},
+    // A stand-in room deleted: a session whose own room is taken at its
+    // hour loses it, told and named.
+    {"BorrarAulaSuplente", BorrarAulaSuplente, Guardado::Salvar, false},
+    // The line of the subject deleted names none ("-").
+    {"BorrarAsignatura", BorrarAsignatura, Guardado::Salvar, true, {"TEC 1B", "- 1B"}},
+    {"BorrarProfesorDePool", BorrarProfesorDePool, Guardado::Estado, false, {"ING 1A", "ING 1B"}},
+    {"PoolBorraFila", PoolBorraFila, Guardado::Salvar, false, {"ING 1A", "ING 1B"}},
+    {"BorrarLineaDepartamento", BorrarLineaDepartamento, Guardado::Estado, true},
+    // A line of a connection deleted or leaving it: the other line's
     // sessions keep their hours.
-    {"SuprimirConectada", SuprimirConectada, Guardado::Salvar, false, Aviso::No, {6}},
-    {"BorrarProfesor", BorrarProfesor, Guardado::Salvar, true, Aviso::No},
-    {"BorrarProfesorDePool", BorrarProfesorDePool, Guardado::Estado, false, Aviso::Si},
-    {"BorrarGrupo", BorrarGrupo, Guardado::SalvarComo, true, Aviso::No},
-    {"BorrarAula", BorrarAula, Guardado::Respaldo, true, Aviso::No},
-    {"BorrarAsignatura", BorrarAsignatura, Guardado::Salvar, true, Aviso::No},
-    {"SuprimirLinea", SuprimirLinea, Guardado::Respaldo, false, Aviso::No},
-    {"SuprimirConectadaRespaldo", SuprimirConectada, Guardado::Respaldo, false, Aviso::No, {6}},
-    // The hour of one of the other entry's rings taken by the same change.
-    {"SuprimirConectadaHoraOcupada", SuprimirConectadaHoraOcupada, Guardado::Salvar, false, Aviso::Si, {6}},
-    {"PoolBorraFila", PoolBorraFila, Guardado::Salvar, false},
-    {"BorrarLineaDepartamento", BorrarLineaDepartamento, Guardado::Estado, true, Aviso::No},
-    {"SaleDeConexion", SaleDeConexion, Guardado::Salvar, false, Aviso::No, {5, 6}},
+    {"SuprimirConectada", SuprimirConectada, Guardado::Salvar, false, {"MUS 1A"}},
+    {"SuprimirConectadaEstado", SuprimirConectada, Guardado::Estado, false, {"MUS 1A"}},
+    {"SuprimirConectadaRespaldo", SuprimirConectada, Guardado::Respaldo, false, {"MUS 1A"}},
+    // The hour of one of the other line's rings taken by the same change.
+    {"SuprimirConectadaHoraOcupada", SuprimirConectadaHoraOcupada, Guardado::Salvar, false, {"MUS 1A"}},
+    {"SaleDeConexion", SaleDeConexion, Guardado::Salvar, false},
 };
 
 TEST_P(SesionesGuardadas, EveryRecordSavedNamesItsOwnEntry)
@@ -1036,7 +1197,6 @@ TEST_P(SesionesGuardadas, EveryRecordSavedNamesItsOwnEntry)
     const int colocadas = Colocadas();
     QByteArray previo;
     ASSERT_TRUE(plat::LeeArchivo(ArchivoDatos, previo));
-    const sesiones_archivo::IniciosPorEntrada antes = sesiones_archivo::Inicios(previo);
     {
         InteraccionGuionada usuario;
         usuario.PermiteOtras(true);
@@ -1071,25 +1231,49 @@ TEST_P(SesionesGuardadas, EveryRecordSavedNamesItsOwnEntry)
         // A save writes the timetable in memory: it follows the entries too.
         EXPECT_EQ(escrito, SerializaDatos());
     }
-    // The lines that still stand keep their hours, but the one the road
-    // took.
-    const sesiones_archivo::IniciosPorEntrada despues = sesiones_archivo::Inicios(escrito);
-    for (int e : c.quedan) {
-        ASSERT_TRUE(antes.count(e)) << "entry " << e << " was placed";
-        std::multiset<std::int32_t> esperado = antes.at(e);
-        if (perdida.first == e) {
-            ASSERT_EQ(esperado.count(perdida.second), 1u);
-            esperado.erase(perdida.second);
+    // No session newly on an hour its group, teacher, room or entry closes,
+    // nor across the break.
+    EXPECT_EQ(sesiones_archivo::MalColocadasNuevas(previo, escrito), "");
+    // Every line the road did not change keeps each of its hours, but the
+    // one the road took.
+    if (!c.todas) {
+        std::map<std::string, std::multiset<std::int32_t>> esperadas =
+            sesiones_archivo::IniciosPorLinea(previo);
+        if (c.esperadas) c.esperadas(esperadas);
+        if (!perdida.first.empty()) {
+            ASSERT_EQ(esperadas[perdida.first].count(perdida.second), 1u) << perdida.first;
+            esperadas[perdida.first].erase(perdida.second);
         }
-        EXPECT_EQ(despues.count(e) ? despues.at(e) : std::multiset<std::int32_t>{}, esperado)
-            << "entry " << e;
+        std::set<std::string> cambiadas(cambiadasAhora.begin(), cambiadasAhora.end());
+        for (const char *l : c.cambiadas)
+            cambiadas.insert(l);
+        const std::map<std::string, std::multiset<std::int32_t>> ahora =
+            sesiones_archivo::IniciosPorLinea(escrito);
+        std::set<std::string> lineas;
+        for (const auto &[l, h] : esperadas)
+            lineas.insert(l);
+        for (const auto &[l, h] : ahora)
+            lineas.insert(l);
+        for (const std::string &l : lineas) {
+            if (cambiadas.count(l)) continue;
+            const auto e = esperadas.find(l);
+            const auto a = ahora.find(l);
+            EXPECT_EQ(a == ahora.end() ? std::multiset<std::int32_t>{} : a->second,
+                      e == esperadas.end() ? std::multiset<std::int32_t>{} : e->second)
+                << "line " << l;
+        }
     }
-    // Sessions that lost their place are told of, at the change or at the
-    // save (the copies that come by themselves tell nothing).
-    if (c.aviso == Aviso::Si) {
-        EXPECT_TRUE(Avisado());
+    // Told, at the change or at the save, exactly when a session lost its
+    // hour, every line that lost one named. The copies that come by
+    // themselves tell nothing, and a run moves sessions as it places.
+    if (c.guardado != Guardado::Respaldo && c.guardado != Guardado::FinDeGeneracion) {
+        const std::map<std::string, int> perdidas = sesiones_archivo::PerdidasDeHora(previo, escrito);
+        EXPECT_EQ(Avisado(), !perdidas.empty()) << Dicho().toStdString();
+        for (const auto &[linea, n] : perdidas)
+            EXPECT_TRUE(Dicho().contains(QString::fromStdString(linea) + QLatin1Char(' ')))
+                << linea << " not named in: " << Dicho().toStdString();
     }
-    if (c.aviso == Aviso::No || c.conserva) {
+    if (c.conserva) {
         EXPECT_FALSE(Avisado());
     }
     ASSERT_NO_FATAL_FAILURE(ReabreYReconstruye(archivo));

@@ -22,6 +22,8 @@
 // another program that holds tables of the folder as a session holds them
 // in the middle of a change, as long as the test says:
 //   retiene T       takes the lock of the folder's table T (a file name)
+//   lee T           takes a read lock of T, as a program reading it whole
+//                   holds it (refused at once, "error", when T is held)
 //   suelta [T]      lets go of the table T, or of every table it holds
 //   fin             ends
 
@@ -34,6 +36,9 @@
 #include "platform/dbf/tabla.h"
 
 #include <csignal>
+#include <fcntl.h>
+#include <QFile>
+#include <unistd.h>
 #include <iostream>
 #include <memory>
 #include <QLineEdit>
@@ -148,6 +153,16 @@ int Cerrojos(const QString &carpeta)
 {
     std::vector<std::unique_ptr<plat::Tabla>> tablas;
     std::vector<std::unique_ptr<plat::BloqueoTablas>> bloqueos;
+    std::vector<std::pair<std::string, int>> lecturas; // read locks: the table, its open file
+    auto sueltaLecturas = [&lecturas](const std::string &tabla) {
+        std::erase_if(lecturas, [&tabla](const std::pair<std::string, int> &l) {
+            if (!tabla.empty() && QString::fromStdString(l.first).compare(QString::fromStdString(tabla),
+                                                                            Qt::CaseInsensitive) != 0)
+                return false;
+            ::close(l.second);
+            return true;
+        });
+    };
     std::cout << "listo" << std::endl;
     std::string linea;
     while (std::getline(std::cin, linea)) {
@@ -162,10 +177,26 @@ int Cerrojos(const QString &carpeta)
                 bloqueos.push_back(
                     std::make_unique<plat::BloqueoTablas>(std::initializer_list<plat::Tabla *>{t.get()}));
                 tablas.push_back(std::move(t));
+            } else if (orden == "lee") {
+                const QByteArray ruta = QFile::encodeName(carpeta + QLatin1Char('/') + QString::fromStdString(tabla));
+                const int fd = ::open(ruta.constData(), O_RDONLY);
+                struct flock fl
+                {
+                };
+                fl.l_type = F_RDLCK;
+                fl.l_whence = SEEK_SET;
+                if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+                    if (fd >= 0) ::close(fd);
+                    std::cout << "error " << tabla << " ocupada" << std::endl;
+                    continue;
+                }
+                lecturas.emplace_back(tabla, fd);
             } else if (orden == "suelta" && tabla.empty()) {
                 bloqueos.clear();
                 tablas.clear();
+                sueltaLecturas({});
             } else if (orden == "suelta") {
+                sueltaLecturas(tabla);
                 const QString nombre = QString::fromStdString(tabla);
                 for (size_t i = tablas.size(); i-- > 0;)
                     if (tablas[i]->TableName().compare(nombre, Qt::CaseInsensitive) == 0) {

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <QByteArray>
 #include <QString>
@@ -238,12 +239,110 @@ public:
 
     long long Cabecera(int k) const { return cabecera_[std::size_t(k)]; }
 
-    // A session record as the file holds it.
+    // The line of a record's entry as the data-entry grids name it: its
+    // subject and group ("HIS 1A"); empty for a record of no entry in use.
+    std::string Linea(int s) const
+    {
+        const std::int32_t e = I32(sesiones_ + qsizetype(s) * kSesion);
+        if (e == kVacio || e < 0 || e >= Cabecera(6) || I32(Entrada(e)) != e) return {};
+        return Texto(Entrada(e) + 4, 11) + " " + Texto(Entrada(e) + 15, 11);
+    }
+
+    // The placed records that lie on a cell closed ("x" or "z") to their
+    // entry, or to the group, teacher or room that take them (a stand-in
+    // before its own, the pool teacher or chosen room of a record of a
+    // pool or of several rooms), or whose session crosses a break of the
+    // day (a break between two hours of one session of several, unless the
+    // session is longer than every stretch between breaks): each as "line
+    // @start", with why.
+    std::multimap<std::string, std::string> MalColocadas() const
+    {
+        std::multimap<std::string, std::string> r;
+        const int horas = int(Cabecera(1)), celdasDia = 2 * horas, n = int(Cabecera(8)) + 1;
+        const int u = Cabecera(18) ? 1 : 2;
+        // The breaks in half hours, as they are given: left-packed.
+        std::vector<int> cortes;
+        for (int k = 10; k <= 15 && Cabecera(k) > 0; ++k)
+            cortes.push_back(2 * int(Cabecera(k)));
+        int tramo = 0, desde = 0;
+        for (int c : cortes) {
+            tramo = std::max(tramo, c - desde);
+            desde = c;
+        }
+        tramo = std::max(tramo, celdasDia - desde);
+        auto real = [&](qsizetype seccion, int cabecera, std::int32_t id) {
+            return id >= 0 && id < kVarios && id < Cabecera(cabecera) &&
+                   I32(seccion + qsizetype(id) * kRecurso) == id;
+        };
+        for (int s = 0; s < n; ++s) {
+            const qsizetype q = sesiones_ + qsizetype(s) * kSesion;
+            const std::string linea = Linea(s);
+            const std::int32_t inicio = I32(q + 60);
+            const int largo = std::int8_t(d_[q + 64]);
+            if (linea.empty() || inicio < 0 || largo < 1) continue;
+            const std::string clave = linea + " @" + std::to_string(inicio);
+            std::int32_t g = I32(q + 36), p = I32(q + 40), a = I32(q + 44);
+            if (!real(grupos_, 3, g)) g = I32(q + 8);
+            if (!real(profes_, 4, p)) p = I32(q + 12) == kVarios ? I32(q + 16) : I32(q + 12);
+            if (!real(aulas_, 5, a)) a = I32(q + 24) == kVarios ? I32(q + 28) : I32(q + 24);
+            const struct
+            {
+                const char *quien;
+                qsizetype cuadro;
+            } cuadros[] = {{"entry", Entrada(I32(q)) + 240},
+                           {"group", real(grupos_, 3, g) ? grupos_ + qsizetype(g) * kRecurso + 230 : -1},
+                           {"teacher", real(profes_, 4, p) ? profes_ + qsizetype(p) * kRecurso + 230 : -1},
+                           {"room", real(aulas_, 5, a) ? aulas_ + qsizetype(a) * kRecurso + 230 : -1}};
+            for (const auto &c : cuadros)
+                for (int k = inicio; c.cuadro >= 0 && k < inicio + largo && k < 280; ++k)
+                    if (std::uint8_t(d_[c.cuadro + k]) >= 'x') {
+                        r.emplace(clave, std::string("on a cell its ") + c.quien + " closes");
+                        break;
+                    }
+            const int total = I16(q + 76) == 0 ? std::max<int>(I16(q + 78), 1) * largo : 0;
+            const int h = inicio % celdasDia;
+            if (total > u && total <= tramo)
+                for (int c : cortes)
+                    if (h < c && c < h + total) {
+                        r.emplace(clave, "across the break after half hour " + std::to_string(c));
+                        break;
+                    }
+        }
+        return r;
+    }
+
+    // The placed starts and the unplaced records of each line.
+    struct Horas
+    {
+        std::multiset<std::int32_t> inicios;
+        int sinColocar = 0;
+    };
+    std::map<std::string, Horas> PorLinea() const
+    {
+        std::map<std::string, Horas> r;
+        for (int s = 0; s <= Cabecera(8); ++s) {
+            const std::string linea = Linea(s);
+            if (linea.empty()) continue;
+            const std::int32_t inicio = I32(sesiones_ + qsizetype(s) * kSesion + 60);
+            if (inicio >= 0)
+                r[linea].inicios.insert(inicio);
+            else
+                ++r[linea].sinColocar;
+        }
+        return r;
+    }
+
+    // A session record as the file holds it: its entry, start, the next
+    // member of its ring, the room chosen, length (half hours), flags, its
+    // part within its session; its group and teacher (the teacher chosen
+    // from a pool) and those reassigned.
     struct Sesion
     {
         std::int32_t entrada, inicio, sig, aulaElegida;
         int largo;
         std::uint8_t flags;
+        int parte;
+        std::int32_t grup, prof, profElegido, grupReasig, profReasig;
     };
     std::vector<Sesion> Sesiones() const
     {
@@ -251,7 +350,8 @@ public:
         for (int s = 0; s <= Cabecera(8); ++s) {
             const qsizetype q = sesiones_ + qsizetype(s) * kSesion;
             r.push_back({I32(q), I32(q + 60), I32(q + 52), I32(q + 28), std::int8_t(d_[q + 64]),
-                         std::uint8_t(d_[q + 56])});
+                         std::uint8_t(d_[q + 56]), I16(q + 76), I32(q + 8), I32(q + 12), I32(q + 16),
+                         I32(q + 36), I32(q + 40)});
         }
         return r;
     }
@@ -626,6 +726,59 @@ inline std::string DiscrepanciasMatrices(const QByteArray &datos)
     std::string error;
     if (!a.Lee(error)) return error;
     return a.DiscrepanciasMatrices();
+}
+
+// The starts of the placed records of each line ("ASIG GRUP") of a data
+// file's bytes: where the sessions of the lines stand, whatever slots the
+// entries took.
+inline std::map<std::string, std::multiset<std::int32_t>> IniciosPorLinea(const QByteArray &datos)
+{
+    std::map<std::string, std::multiset<std::int32_t>> r;
+    Archivo a(datos);
+    std::string error;
+    if (!a.Lee(error)) return r;
+    for (const auto &[linea, horas] : a.PorLinea())
+        if (!horas.inicios.empty()) r[linea] = horas.inicios;
+    return r;
+}
+
+// The sessions that held an hour in the file `antes` and hold none in the
+// file `despues`, by line ("ASIG GRUP"): the starts the line's records held
+// that none holds now, as many as the line has more records unplaced than it
+// had (a line deleted, or asking fewer sessions, lost no hour).
+inline std::map<std::string, int> PerdidasDeHora(const QByteArray &antes, const QByteArray &despues)
+{
+    std::map<std::string, int> r;
+    Archivo a(antes), d(despues);
+    std::string error;
+    if (!a.Lee(error) || !d.Lee(error)) return r;
+    const std::map<std::string, Archivo::Horas> x = a.PorLinea(), y = d.PorLinea();
+    for (const auto &[linea, era] : x) {
+        const auto e = y.find(linea);
+        if (e == y.end()) continue;
+        std::vector<std::int32_t> idas;
+        std::set_difference(era.inicios.begin(), era.inicios.end(), e->second.inicios.begin(),
+                            e->second.inicios.end(), std::back_inserter(idas));
+        const int perdidas = std::min(int(idas.size()), e->second.sinColocar - era.sinColocar);
+        if (perdidas > 0) r[linea] = perdidas;
+    }
+    return r;
+}
+
+// The placed sessions of the file `despues` on a cell closed to their
+// entry, group, teacher or room, or across a break, that the file `antes`
+// did not hold so (a line at the same start), one line each; empty when
+// none (or why a file could not be read).
+inline std::string MalColocadasNuevas(const QByteArray &antes, const QByteArray &despues)
+{
+    Archivo a(antes), d(despues);
+    std::string error;
+    if (!a.Lee(error) || !d.Lee(error)) return error;
+    const std::multimap<std::string, std::string> ya = a.MalColocadas();
+    std::string r;
+    for (const auto &[clave, por] : d.MalColocadas())
+        if (!ya.count(clave)) r += clave + ": " + por + "\n";
+    return r;
 }
 
 inline std::string DiscrepanciasArchivo(const QString &ruta, bool celdasCerradas = false)
