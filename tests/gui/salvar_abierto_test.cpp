@@ -369,6 +369,17 @@ template <auto Orden> void EnHorario(DialogosDejados &t)
         orden->click();
 }
 
+// Buscar typed into on a subject's abbreviation (Nombres de asig) or on an
+// entry's teacher (Asignaturas), opened by `como`.
+template <bool asignaturas, DialogosDejados::ComoBusca como>
+void Busca(DialogosDejados &t)
+{
+    if (asignaturas)
+        t.BuscaTecleando(MarcoDatos->TabAsig, MarcoDatos->DBGridAsig, "PROF", como);
+    else
+        t.BuscaTecleando(MarcoDatos->TabNomAsg, MarcoDatos->DBGridNomAsg, "ABREV", como);
+}
+
 const Dialogo kDialogos[] = {
     {"ParametrosGenerales", "FormParaGen",
      [](DialogosDejados &t) { t.Principal().MParametrosGenerales->trigger(); }, nullptr, nullptr, nullptr, "BOK"},
@@ -538,27 +549,22 @@ const Dialogo kDialogos[] = {
      [](QWidget *m) { Deja(m, "BCancelar"); }, nullptr, nullptr, "BOK"},
     // Not modal: Buscar typed into at once on a subject's abbreviation, on
     // an entry's teacher, and opened by each of its roads.
-    {"BuscarNombres", nullptr,
-     [](DialogosDejados &t) {
-         t.BuscaTecleando(MarcoDatos->TabNomAsg, MarcoDatos->DBGridNomAsg, "ABREV", DialogosDejados::ComoBusca::Tecla);
-     },
-     nullptr, nullptr, "final de la lista"},
-    {"BuscarAsignaturas", nullptr,
-     [](DialogosDejados &t) {
-         t.BuscaTecleando(MarcoDatos->TabAsig, MarcoDatos->DBGridAsig, "PROF", DialogosDejados::ComoBusca::Tecla);
-     },
-     nullptr, nullptr, "final de la lista"},
-    {"BuscarLupa", nullptr,
-     [](DialogosDejados &t) {
-         t.BuscaTecleando(MarcoDatos->TabNomAsg, MarcoDatos->DBGridNomAsg, "ABREV", DialogosDejados::ComoBusca::Lupa);
-     },
-     nullptr, nullptr, "final de la lista"},
-    {"BuscarMenu", nullptr,
-     [](DialogosDejados &t) {
-         t.BuscaTecleando(MarcoDatos->TabAsig, MarcoDatos->DBGridAsig, "PROF", DialogosDejados::ComoBusca::Menu);
-     },
-     nullptr, nullptr, "final de la lista"},
+    {"BuscarNombres", nullptr, Busca<false, DialogosDejados::ComoBusca::Tecla>, nullptr, nullptr, "final de la lista"},
+    {"BuscarAsignaturas", nullptr, Busca<true, DialogosDejados::ComoBusca::Tecla>, nullptr, nullptr,
+     "final de la lista"},
+    {"BuscarLupa", nullptr, Busca<false, DialogosDejados::ComoBusca::Lupa>, nullptr, nullptr, "final de la lista"},
+    {"BuscarMenu", nullptr, Busca<true, DialogosDejados::ComoBusca::Menu>, nullptr, nullptr, "final de la lista"},
 };
+
+// The dialog left as its case leaves it (its own leaving, or the general
+// one).
+void Sale(const Dialogo &d, QWidget *ventana)
+{
+    if (d.deja)
+        d.deja(ventana);
+    else
+        Deja(ventana);
+}
 
 // The editable lines of a window, as it stands, that are not marked as a
 // box whose text a file keeps (lines of number boxes aside, and the editors
@@ -634,10 +640,7 @@ TEST_P(DialogosDejados, LeftWithoutAChangeTheDataSetIsAsItWasRead)
                 vista = m->objectName();
                 for (const QString &l : LineasSinGuarda(m))
                     EXPECT_TRUE(NoGuardaTexto(l)) << qPrintable(l) << ": a line whose text a file may keep, unmarked";
-                if (d.deja)
-                    d.deja(m);
-                else
-                    Deja(m);
+                Sale(d, m);
             });
         ASSERT_NO_FATAL_FAILURE(d.abre(*this));
         QApplication::processEvents();
@@ -711,10 +714,7 @@ TEST_P(DialogosDejados, IntroInABoxPressesNoButtonButTheDialogsOwnDefault)
                 pulsados.clear();
             }
             if (!v || !v->isVisible()) return;
-            if (d.deja)
-                d.deja(v);
-            else
-                Deja(v);
+            Sale(d, v);
         });
         ASSERT_NO_FATAL_FAILURE(d.abre(*this));
         QApplication::processEvents();
