@@ -65,7 +65,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontComboBox>
-#include <QFontDialog>
 #include <QFontInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -1918,14 +1917,10 @@ void TMainForm::MFuenteClick()
 {
     QFont elegida = *FuenteRejilla;
     for (;;) {
-        QFontDialog d(elegida, this);
-        d.setObjectName(QStringLiteral("FontDialog1"));
-        d.setOption(QFontDialog::DontUseNativeDialog);
-        if (d.exec() != QDialog::Accepted) {
+        if (!EligeFuente(elegida, this, QStringLiteral("FontDialog1"))) {
             elegida = *FuenteRejilla;
             break;
         }
-        elegida = d.selectedFont();
         const QString rechazo = RechazoFuenteRejilla(elegida.family(), QString::number(elegida.pointSize()));
         if (rechazo.isEmpty()) break;
         plat::Ui().Caja(rechazo, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);

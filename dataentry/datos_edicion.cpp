@@ -22,6 +22,7 @@
 #include "core/tablas_datos.h"
 #include "core/ventana_datos.h"
 #include "dataentry/edicion_textos.h"
+#include "dialogs/buscar.h"
 #include "dialogs/colornomasg.h"
 #include "dialogs/prefer.h"
 #include "engine/claves.h"
@@ -190,7 +191,9 @@ void TMarcoDatos::CreaOrdenes()
 QList<QAction *> TMarcoDatos::AccionesConTecla(QWidget *foco) const
 {
     auto en = [foco](const QWidget *w) { return w && (w == foco || w->isAncestorOf(foco)); };
-    const bool lateral = en(FormPref) || en(FormColorNomAsg) || en(FormDistriConex);
+    // The side panels, and the find dialog floating over the window, whose
+    // boxes the main window's keys reach as well.
+    const bool lateral = en(FormPref) || en(FormColorNomAsg) || en(FormDistriConex) || en(FormBuscar);
     if (!foco || cerrada_ || (!en(this) && !lateral)) return {};
     QList<QAction *> r;
     // A grid's popup first: its items are the grid's commands, the main

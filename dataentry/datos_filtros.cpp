@@ -23,6 +23,7 @@
 #include "ui/combobusqueda.h"
 #include "ui/editorcampo.h"
 #include "ui/filtro.h"
+#include "ui/foco.h"
 #include "ui/paginas.h"
 #include "ui/principal.h"
 #include "ui/rejilladatos.h"
@@ -348,8 +349,8 @@ void TMarcoDatos::MBuscarClick()
     // The dialog acts on whatever grid is in front when a search runs.
     FormBuscar->Rejilla = [] { return MarcoDatos ? MarcoDatos->GridActual : nullptr; };
     FormBuscar->Tabla = [] { return MarcoDatos ? MarcoDatos->TablaActual : nullptr; };
-    if (!FormBuscar->isVisible()) FormBuscar->show();
-    FormBuscar->raise();
+    // The text searched for is typed next: into its box, never into the grid.
+    MuestraParaTeclear(FormBuscar, FormBuscar->TextoBuscar);
     TituloBuscar();
 }
 

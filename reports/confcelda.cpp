@@ -18,7 +18,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -518,9 +517,7 @@ void TFormConfCelda::BFuente0Click()
 {
     ElementoCelda *e = Seleccionado();
     if (!e) return;
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, e->font(), this, QString(), QFontDialog::DontUseNativeDialog);
-    if (ok) e->PonFuente(f);
+    if (QFont f = e->font(); EligeFuente(f, this)) e->PonFuente(f);
     MuestraFuente(e->font());
     SizeControl1->Actualiza();
 }
@@ -551,10 +548,8 @@ void TFormConfCelda::FontSizeComboChange()
 
 void TFormConfCelda::BFuenteTextosClick()
 {
-    bool ok = false;
-    const QFont f =
-        QFontDialog::getFont(&ok, FuenteTextos, this, QString(), QFontDialog::DontUseNativeDialog);
-    if (!ok) return;
+    QFont f = FuenteTextos;
+    if (!EligeFuente(f, this)) return;
     FuenteTextos = f;
     BFuenteTextos->setFont(f);
 }

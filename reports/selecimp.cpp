@@ -27,7 +27,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -651,9 +650,7 @@ void TFormSelecImprimir::BFuenteClick()
 {
     QLabel *l = Seleccionada();
     if (!l) return;
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, l->font(), this);
-    if (ok) l->setFont(f);
+    if (QFont f = l->font(); ::EligeFuente(f, this)) l->setFont(f);
     {
         const QSignalBlocker b1(FontCombo), b2(FontSizeCombo);
         FontCombo->setCurrentFont(l->font());
@@ -686,9 +683,7 @@ void TFormSelecImprimir::FontSizeComboChange()
 
 void TFormSelecImprimir::EligeFuente(QPushButton *b)
 {
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, b->font(), this);
-    if (ok) b->setFont(f);
+    if (QFont f = b->font(); ::EligeFuente(f, this)) b->setFont(f);
 }
 
 bool TFormSelecImprimir::BOKClick()

@@ -4,6 +4,7 @@
 #include "platform/escritura.h"
 #include "platform/rutas.h"
 #include "ui/ayuda_textos.h"
+#include "ui/foco.h"
 #include "ui/principal.h"
 
 #include <algorithm>
@@ -522,9 +523,7 @@ TFormAyuda *Ventana()
         gAyuda->setParent(duena, Qt::Window);
         gAyuda->setGeometry(donde);
     }
-    gAyuda->show();
-    gAyuda->raise();
-    gAyuda->activateWindow();
+    MuestraParaTeclear(gAyuda);
     return gAyuda;
 }
 

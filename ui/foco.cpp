@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -83,4 +84,16 @@ bool FocoEnOtraVentana(const QWidget *w)
 {
     const QWidget *foco = QApplication::focusWidget();
     return !w->hasFocus() && (!foco || foco->window() != w->window());
+}
+
+void MuestraParaTeclear(QWidget *ventana, QWidget *caja)
+{
+    ventana->show();
+    ventana->raise();
+    ventana->activateWindow();
+    if (!caja) return;
+    // The box takes the focus of its window now, and the keyboard as soon
+    // as the window system makes the window the active one.
+    caja->setFocus(Qt::ActiveWindowFocusReason);
+    if (auto *l = qobject_cast<QLineEdit *>(caja)) l->selectAll();
 }

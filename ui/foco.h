@@ -19,6 +19,16 @@ class QWidget;
 // for that, and what it holds stays typed.
 bool FocoEnOtraVentana(const QWidget *w);
 
+// A window the user opens to type into (not a modal one: its loop takes the
+// keyboard itself), shown over the others and made the active window, the
+// keyboard in `caja` with what it holds chosen (none: where the window last
+// had it), so that what the user types next goes there and never to the
+// window below. The window system gives a window that is not modal the
+// keyboard only when the program asks for it: X11 without a window manager
+// never does, and a manager that keeps the focus where the user last typed
+// need not.
+void MuestraParaTeclear(QWidget *ventana, QWidget *caja = nullptr);
+
 class ContenedorFoco
 {
 public:

@@ -2,8 +2,10 @@
 
 #include "ui/mascara.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -88,4 +90,69 @@ void Memo::insertFromMimeData(const QMimeData *datos)
     textCursor().insertText(t.left(n));
     ensureCursorVisible();
     if (n < t.size()) AvisaLargoMaximo(this, maximo_, cursorRect());
+}
+
+namespace {
+
+constexpr char kIntroApagado[] = "introApagado";
+
+class IntroDeDialogo final : public QObject
+{
+public:
+    explicit IntroDeDialogo(QDialog *d) : QObject(d), dialogo_(d) { d->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == dialogo_) {
+            // The showing looks for a default among the buttons that may be
+            // one only after this: none may, but the dialog's own.
+            if (e->type() == QEvent::Show)
+                for (QPushButton *b : dialogo_->findChildren<QPushButton *>())
+                    if (b->window() == dialogo_ && b->autoDefault() && !b->isDefault()) {
+                        b->setAutoDefault(false);
+                        b->setProperty(kIntroApagado, true);
+                        b->installEventFilter(this);
+                    }
+            return false;
+        }
+        auto *b = qobject_cast<QPushButton *>(o);
+        if (!b || !b->property(kIntroApagado).isValid()) return false;
+        if (e->type() == QEvent::FocusIn) {
+            // A button the user reaches with the focus takes Intro while it
+            // has it.
+            b->setAutoDefault(true);
+        } else if (e->type() == QEvent::FocusOut) {
+            // Leaving, the button hands Intro back to the button the dialog
+            // remembers as its default, which is the first that had the
+            // focus when the dialog has none of its own: that one is put
+            // out again.
+            static_cast<QObject *>(b)->event(e);
+            Apaga();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void Apaga()
+    {
+        for (QPushButton *b : dialogo_->findChildren<QPushButton *>())
+            if (b->property(kIntroApagado).isValid() && !b->hasFocus()) {
+                b->setAutoDefault(false);
+                b->setDefault(false);
+            }
+    }
+
+    QDialog *dialogo_;
+};
+
+} // namespace
+
+void IntroSoloDeSuDialogo(QDialog *dialogo)
+{
+    // Once for each dialog, however often it is translated.
+    if (!dialogo || dialogo->property(kIntroApagado).isValid()) return;
+    dialogo->setProperty(kIntroApagado, true);
+    new IntroDeDialogo(dialogo);
 }

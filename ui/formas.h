@@ -26,6 +26,16 @@ public:
     void reject() override { done(plat::RespCancelar); }
 };
 
+// Intro typed into a box of the dialog confirms that box: it presses the
+// button the dialog itself made its default (the OK of a dialog whose Intro
+// means OK) and no other. Qt makes every button of a dialog one that may be
+// the default, and at each showing makes the first of them the default of a
+// dialog that has none of its own, so that Intro in a box pressed a button
+// that writes records ("Crear grupo") which the user never pressed. A
+// button keeps taking Intro while it has the focus: the user pressed it.
+// Every dialog is settled so when it is translated (TraduceForm).
+void IntroSoloDeSuDialogo(QDialog *dialogo);
+
 // A memo whose text the user cannot make longer than a maximum length,
 // counted as the program stores it: Windows-1252 bytes, a line break as the
 // two bytes CR LF. A key that would go beyond it is refused, a paste keeps

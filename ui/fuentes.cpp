@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 
 #include <cstring>
+#include <QFontDialog>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -26,6 +27,19 @@ FuenteRec FuenteDeQt(const QFont &fuente, std::int32_t color)
     f.Estilo = std::uint8_t((fuente.bold() ? kNegrita : 0) | (fuente.italic() ? kCursiva : 0) |
                             (fuente.underline() ? kSubrayada : 0) | (fuente.strikeOut() ? kTachada : 0));
     return f;
+}
+
+bool EligeFuente(QFont &fuente, QWidget *padre, const QString &nombre)
+{
+    QFontDialog d(fuente, padre);
+    if (!nombre.isEmpty()) d.setObjectName(nombre);
+    d.setOption(QFontDialog::DontUseNativeDialog);
+    // The font as the dialog shows it, which is what an acceptance with no
+    // change gives back.
+    const QFont mostrada = d.currentFont();
+    if (d.exec() != QDialog::Accepted) return false;
+    if (d.selectedFont() != mostrada) fuente = d.selectedFont();
+    return true;
 }
 
 int PixelesPorPulgada()

@@ -11,6 +11,16 @@ QFont FuenteQt(const FuenteRec &f);
 // `color` is the colour to store with it (the font record keeps it).
 FuenteRec FuenteDeQt(const QFont &fuente, std::int32_t color = kColorTextoVentana);
 
+class QWidget;
+
+// The font dialog over `fuente` (named `nombre`, when given): true, with
+// `fuente` the font chosen, when it was accepted; false when it was
+// cancelled. Accepted as it showed `fuente`, it leaves `fuente` as it was:
+// a family this machine lacks is shown as the one that stands for it here
+// (Arial as Liberation Sans or Nimbus Sans), which the user did not choose
+// and the files must not take in its place.
+bool EligeFuente(QFont &fuente, QWidget *padre, const QString &nombre = {});
+
 // The logical dots per inch of the screen (96 when there is none), by which
 // point sizes become pixels.
 int PixelesPorPulgada();

@@ -3,7 +3,10 @@
 #include "core/config.h"
 #include "core/principal.h"
 #include "ui/acople.h"
+#include "ui/formas.h"
 #include "ui/traduccion.h"
+
+#include <QDialog>
 
 namespace {
 
@@ -111,4 +114,5 @@ void InstalaPrincipal(Principal *principal)
 void TraduceForm(QWidget *ventana)
 {
     TraduceVentana(ventana);
+    if (auto *d = qobject_cast<QDialog *>(ventana)) IntroSoloDeSuDialogo(d);
 }

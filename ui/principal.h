@@ -165,5 +165,6 @@ Principal *PrincipalInstalada();
 void InstalaPrincipal(Principal *principal);
 
 // Translates a window from the language file: every window right after it
-// is created, the main window on every activation. Needs no main window.
+// is created, the main window on every activation. A dialog's Intro is
+// settled here too (IntroSoloDeSuDialogo). Needs no main window.
 void TraduceForm(QWidget *ventana);

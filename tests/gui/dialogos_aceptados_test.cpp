@@ -18,6 +18,7 @@
 
 #include "datos_abiertos.h"
 #include "impresion_pdf.h"
+#include "support/config_archivo.h"
 #include "support/gui/cola.h"
 
 #include "core/config.h"
@@ -42,6 +43,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -405,6 +407,65 @@ int OtraFamilia(QFontComboBox *c)
     for (int i = 0; i < c->count(); ++i)
         if (c->itemText(i) != FuenteRejilla->family()) return i;
     return -1;
+}
+
+// A data set from another machine names fonts this one lacks: the grid font
+// its files name by default ("MS Sans Serif"), and Arial in the cell layouts.
+// The font dialog shows each as a family this machine has; accepted as it
+// came, by the menu's Fuente and by a cell layout's font button (then OK),
+// it changes nothing: no question on leaving, and the configuration file
+// keeps every name, byte for byte.
+TEST_F(DialogosAceptados, AFontThisMachineLacksAcceptedAsShownIsKeptAsItWas)
+{
+    QByteArray cfg = Lee(Cfg());
+    const QByteArray ajena("MS Sans Serif");
+    ASSERT_GT(cfg.size(), config_archivo::kFuenteRejilla + 56);
+    cfg.replace(config_archivo::kFuenteRejilla + 4, 52, ajena + QByteArray(52 - ajena.size(), '\0'));
+    {
+        QFile f(Cfg());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(cfg) == cfg.size());
+    }
+    ASSERT_NO_FATAL_FAILURE(Reabre());
+    ASSERT_EQ(FuenteRejilla->family(), QString::fromLatin1(ajena));
+    ASSERT_TRUE(QFontDatabase::families().filter(QString::fromLatin1(ajena)).isEmpty()) << "a font this machine lacks";
+    // A cell layout's first element, its font accepted as the dialog showed
+    // it, and the layout accepted.
+    PulsaSoluc(MarcoSoluc->TabProfe);
+    {
+        RespuestaModal r([](QWidget *d) {
+            auto *f = qobject_cast<TFormConfCelda *>(d);
+            ASSERT_TRUE(f);
+            ElementoCelda *e = nullptr;
+            for (ElementoCelda *x : f->Elementos)
+                if (x && x->isVisible() && !e) e = x;
+            ASSERT_TRUE(e);
+            Clic(e);
+            ASSERT_TRUE(f->BFuente->isEnabled()) << "an element chosen";
+            {
+                RespuestaModal fuente([](QWidget *m) {
+                    ASSERT_TRUE(qobject_cast<QFontDialog *>(m));
+                    static_cast<QDialog *>(m)->accept();
+                });
+                Clic(f->BFuente);
+                EXPECT_TRUE(fuente.Hecha()) << "the element's font dialog";
+            }
+            Clic(f->BOK);
+        });
+        w->SpeedButtonConfCelda->click();
+        EXPECT_TRUE(r.Hecha()) << "the cell layout";
+    }
+    const QString antes = Fuente();
+    {
+        RespuestaModal r([](QWidget *m) {
+            ASSERT_TRUE(qobject_cast<QFontDialog *>(m));
+            static_cast<QDialog *>(m)->accept();
+        });
+        w->MFuente->trigger();
+    }
+    EXPECT_EQ(Fuente(), antes);
+    Cierra(0);
+    EXPECT_TRUE(Lee(Cfg()) == cfg) << "the configuration file as it was";
+    EXPECT_EQ(config_archivo::NombreFuente(Lee(Cfg())), QString::fromLatin1(ajena));
 }
 
 TEST_F(DialogosAceptados, ASettingChangedAloneIsAskedAboutSavedOnYesAndDroppedOnNo)

@@ -9,6 +9,7 @@
 
 #include "core/comentarios.h"
 #include "core/instalacion.h"
+#include "dialogs/buscar.h"
 #include "dialogs/colornomasg.h"
 #include "dialogs/prefer.h"
 #include "dialogs/tabla_dialogo.h"
@@ -33,7 +34,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <tuple>
@@ -234,8 +238,11 @@ struct Dialogo
     void (*deja)(QWidget *ventana);
     // What the user did before (marked sessions); null: nothing.
     void (*antes)(DialogosDejados &t) = nullptr;
-    // A message the program shows once the dialog is left; null: none.
+    // A message the program shows on the way; null: none.
     const char *aviso = nullptr;
+    // The button Intro typed into a box presses: the dialog's own default,
+    // the OK of a dialog whose Intro means OK; null: none.
+    const char *intro = nullptr;
 };
 
 void PrintTo(const Dialogo &d, std::ostream *os)
@@ -303,6 +310,51 @@ public:
         RespuestaModal r([](QWidget *m) { Deja(m, "BMarcar"); });
         Principal().SpeedButtonPermutar->click();
     }
+
+    // How the user opens Buscar.
+    enum class ComoBusca { Tecla, Lupa, Menu };
+    // On an X11 desktop, a click on the cell of `campo` in the third row of
+    // the grid of the tab `p`, Buscar opened by `como` and a text typed at
+    // once with Intro: the keys go into Buscar's box, and the text is found
+    // nowhere. Ctrl+U, Buscar's key, typed there again, keeps the text.
+    // Buscar is closed then.
+    void BuscaTecleando(Pagina *p, RejillaDatos *g, const char *campo, ComoBusca como)
+    {
+        TecladoDeX11 x11;
+        TecladoDeEscritorio teclado;
+        Activa(w.get());
+        QTabBar *pestanas = MarcoDatos->PageControl->Pestanas();
+        Clic(pestanas, pestanas->tabRect(p->Indice()).center());
+        const QModelIndex i = g->Modelo()->index(2, g->ColumnaDeCampo(QLatin1String(campo)));
+        g->scrollTo(i);
+        Clic(g->viewport(), g->visualRect(i).center());
+        ASSERT_TRUE(EnFoco(g)) << "the grid has the keyboard";
+        if (como == ComoBusca::Tecla) {
+            ::Pulsa(w.get(), Qt::Key_U, Qt::ControlModifier);
+        } else if (como == ComoBusca::Lupa) {
+            Clic(w->SpeedButtonBusca);
+        } else {
+            QMenuBar *barra = w->MenuActual();
+            QAction *editar = nullptr;
+            for (QAction *a : barra->actions())
+                if (QString(a->text()).remove(QLatin1Char('&')) == QLatin1String("Editar")) editar = a;
+            ASSERT_TRUE(editar);
+            Clic(barra, barra->actionGeometry(editar).center());
+            ASSERT_TRUE(EsperaQue([] { return MenuAbierto() != nullptr; }));
+            EligeEnMenu(MenuAbierto(), QStringLiteral("Buscar"));
+        }
+        ASSERT_TRUE(FormBuscar && FormBuscar->isVisible()) << "Buscar shown";
+        EXPECT_EQ(TecladoDeX11::ConTeclado(), FormBuscar) << "the keyboard is in Buscar";
+        Escribe(TecladoDeX11::ConTeclado(), QStringLiteral("QQN"));
+        ::Pulsa(TecladoDeX11::ConTeclado(), Qt::Key_Return);
+        EXPECT_EQ(FormBuscar->TextoBuscar->text(), QStringLiteral("QQN")) << "typed into Buscar's box";
+        ::Pulsa(TecladoDeX11::ConTeclado(), Qt::Key_U, Qt::ControlModifier);
+        EXPECT_EQ(FormBuscar->TextoBuscar->text(), QStringLiteral("QQN")) << "Ctrl+U in Buscar's box";
+        EXPECT_TRUE(FormBuscar->TextoBuscar->hasFocus());
+        GuardaCaptura(FormBuscar, QStringLiteral("buscar_tecleado"));
+        FormBuscar->close();
+        Activa(w.get());
+    }
 };
 
 // The first teacher's timetable in front, then one of the main window's
@@ -317,13 +369,24 @@ template <auto Orden> void EnHorario(DialogosDejados &t)
         orden->click();
 }
 
+// Buscar typed into on a subject's abbreviation (Nombres de asig) or on an
+// entry's teacher (Asignaturas), opened by `como`.
+template <bool asignaturas, DialogosDejados::ComoBusca como>
+void Busca(DialogosDejados &t)
+{
+    if (asignaturas)
+        t.BuscaTecleando(MarcoDatos->TabAsig, MarcoDatos->DBGridAsig, "PROF", como);
+    else
+        t.BuscaTecleando(MarcoDatos->TabNomAsg, MarcoDatos->DBGridNomAsg, "ABREV", como);
+}
+
 const Dialogo kDialogos[] = {
     {"ParametrosGenerales", "FormParaGen",
-     [](DialogosDejados &t) { t.Principal().MParametrosGenerales->trigger(); }, nullptr},
+     [](DialogosDejados &t) { t.Principal().MParametrosGenerales->trigger(); }, nullptr, nullptr, nullptr, "BOK"},
     // Accepted as they were, the windows of the data set made again.
     {"ParametrosGeneralesAceptados", "FormParaGen",
      [](DialogosDejados &t) { t.Principal().MParametrosGenerales->trigger(); },
-     [](QWidget *m) { Deja(m, "BOK"); }},
+     [](QWidget *m) { Deja(m, "BOK"); }, nullptr, nullptr, "BOK"},
     {"Estructura", "FormParaGen", [](DialogosDejados &t) { t.Principal().MParametrosGenerales->trigger(); },
      [](QWidget *paragen) {
          {
@@ -336,7 +399,7 @@ const Dialogo kDialogos[] = {
              QTest::mouseClick(b, Qt::LeftButton);
          }
          Deja(paragen);
-     }},
+     }, nullptr, nullptr, "BOK"},
     {"PonerTodas", "FormGenerar", [](DialogosDejados &t) { t.Principal().MPonerTodas->trigger(); },
      [](QWidget *m) { Deja(m, "BSalir"); }},
     {"MoverNoCondic", "FormGenerar", [](DialogosDejados &t) { t.Principal().MMoverNoCondic->trigger(); },
@@ -344,23 +407,23 @@ const Dialogo kDialogos[] = {
     {"AsistenteGenerar", "FormAsistenteGenerar",
      [](DialogosDejados &t) { t.Principal().MAsistenteGenerar->trigger(); }, nullptr},
     {"HorarioAsignatura", "FormSelecAsig",
-     [](DialogosDejados &t) { t.Principal().MHorarioAsignat->trigger(); }, nullptr},
-    {"Fuente", "", [](DialogosDejados &t) { t.Principal().MFuente->trigger(); }, nullptr},
+     [](DialogosDejados &t) { t.Principal().MHorarioAsignat->trigger(); }, nullptr, nullptr, nullptr, "BOK"},
+    {"Fuente", "", [](DialogosDejados &t) { t.Principal().MFuente->trigger(); }, nullptr, nullptr, nullptr, ""},
     {"CopiaSeguridad", "FormRespaldo", [](DialogosDejados &t) { t.Principal().MCopiaSeguridad->trigger(); },
-     nullptr},
+     nullptr, nullptr, nullptr, "BOK"},
     {"CambioIdioma", "FormCambioIdioma2", [](DialogosDejados &t) { t.Principal().MCambioIdioma->trigger(); },
      nullptr},
     {"TextosImpresion", "FormCambioIdioma",
-     [](DialogosDejados &t) { t.Principal().MCambioTextosImpHorarios->trigger(); }, nullptr},
+     [](DialogosDejados &t) { t.Principal().MCambioTextosImpHorarios->trigger(); }, nullptr, nullptr, nullptr, "BOK"},
     {"Plantillas", "MarcoPlanti", [](DialogosDejados &t) { t.Principal().MConfigurarPlantillas->trigger(); },
      nullptr},
     {"EstadosAnteriores", "FormEstados",
-     [](DialogosDejados &t) { t.Principal().MRecuperarEstadosAnteriores->trigger(); }, nullptr},
-    {"AcercaDe", "FormAcercade", [](DialogosDejados &t) { t.Principal().MAcercaDe->trigger(); }, nullptr},
+     [](DialogosDejados &t) { t.Principal().MRecuperarEstadosAnteriores->trigger(); }, nullptr, nullptr, nullptr, "BRecuperar"},
+    {"AcercaDe", "FormAcercade", [](DialogosDejados &t) { t.Principal().MAcercaDe->trigger(); }, nullptr, nullptr, nullptr, "BOK"},
     {"Exportar", "", [](DialogosDejados &t) { t.Principal().MExportar->trigger(); }, nullptr},
-    {"Imprimir", "FormSelecImprimir", EnHorario<&TMainForm::MImprimir>, nullptr},
-    {"ConfigurarCelda", "FormConfCelda", EnHorario<&TMainForm::SpeedButtonConfCelda>, nullptr},
-    {"Intercambiar", "FormIntercambiar", EnHorario<&TMainForm::SpeedButtonIntercambiar>, nullptr},
+    {"Imprimir", "FormSelecImprimir", EnHorario<&TMainForm::MImprimir>, nullptr, nullptr, nullptr, "BOK"},
+    {"ConfigurarCelda", "FormConfCelda", EnHorario<&TMainForm::SpeedButtonConfCelda>, nullptr, nullptr, nullptr, "BOK"},
+    {"Intercambiar", "FormIntercambiar", EnHorario<&TMainForm::SpeedButtonIntercambiar>, nullptr, nullptr, nullptr, "BOKdh"},
     {"ColorAsignatura", "FormColor",
      [](DialogosDejados &t) {
          t.Pulsa(MarcoDatos->TabNomAsg);
@@ -368,19 +431,19 @@ const Dialogo kDialogos[] = {
          ASSERT_TRUE(FormColorNomAsg && FormColorNomAsg->isVisible());
          QTest::mouseClick(FormColorNomAsg->BColorAsig, Qt::LeftButton);
      },
-     nullptr},
+     nullptr, nullptr, nullptr, "BOK"},
     {"BloqueProfesores", "FormAnadirProfes",
      [](DialogosDejados &t) {
          t.Pulsa(MarcoDatos->TabProfes);
          QTest::mouseClick(MarcoDatos->BAnadirProfes, Qt::LeftButton);
      },
-     [](QWidget *m) { Deja(m, "BCancelar"); }},
+     [](QWidget *m) { Deja(m, "BCancelar"); }, nullptr, nullptr, "BOK"},
     {"BloqueAulas", "FormAnadirAulas",
      [](DialogosDejados &t) {
          t.Pulsa(MarcoDatos->TabAulas);
          QTest::mouseClick(MarcoDatos->BAnadirAulas, Qt::LeftButton);
      },
-     [](QWidget *m) { Deja(m, "BCancelar"); }},
+     [](QWidget *m) { Deja(m, "BCancelar"); }, nullptr, nullptr, "BOK"},
     {"Grupo", "FormAnadirGrupo",
      [](DialogosDejados &t) {
          t.Pulsa(MarcoDatos->TabGrupos);
@@ -412,15 +475,15 @@ const Dialogo kDialogos[] = {
          ASSERT_TRUE(FormInfoSesion);
          QTest::mouseClick(FormInfoSesion->BBuscaSesion, Qt::LeftButton);
      },
-     nullptr},
-    {"CopiarHorarios", "FormSelecClip", EnHorario<&TMainForm::SpeedButtonCopiaClip>, nullptr},
+     nullptr, nullptr, nullptr, "BOK"},
+    {"CopiarHorarios", "FormSelecClip", EnHorario<&TMainForm::SpeedButtonCopiaClip>, nullptr, nullptr, nullptr, "BOK"},
     // A list's paper, with a report tab in front.
     {"ImprimirInforme", "FormConfImp",
      [](DialogosDejados &t) {
          t.PulsaSoluc(MarcoSoluc->TabSinColocar);
          t.Principal().MImprimir->trigger();
      },
-     nullptr},
+     nullptr, nullptr, nullptr, "BOK"},
     // The print preview of the timetables, closed.
     {"VistaPrevia", "FormSelecImprimir", EnHorario<&TMainForm::MImprimir>,
      [](QWidget *selec) {
@@ -432,17 +495,17 @@ const Dialogo kDialogos[] = {
              previa.reset();
          });
          Deja(selec, "BOK");
-     }},
+     }, nullptr, nullptr, "BOK"},
     {"Filtro", "FilterDialog",
      [](DialogosDejados &t) {
          t.Pulsa(MarcoDatos->TabAsig);
          t.ClickFila(MarcoDatos->DBGridAsig, 1, "ASIG");
          t.Principal().MFiltro->trigger();
      },
-     nullptr, nullptr, "Filtro"},
+     nullptr, nullptr, "Filtro", ""},
     {"TextosImpresionAceptados", "FormCambioIdioma",
      [](DialogosDejados &t) { t.Principal().MCambioTextosImpHorarios->trigger(); },
-     [](QWidget *m) { Deja(m, "BOK"); }},
+     [](QWidget *m) { Deja(m, "BOK"); }, nullptr, nullptr, "BOK"},
     // A section of the language shown, and the editor left with its button.
     {"CambioIdiomaSeccion", "FormCambioIdioma2",
      [](DialogosDejados &t) { t.Principal().MCambioIdioma->trigger(); },
@@ -473,7 +536,7 @@ const Dialogo kDialogos[] = {
          ASSERT_TRUE(FormDistriConex && FormDistriConex->isVisible());
          QTest::mouseClick(FormDistriConex->BColorConex, Qt::LeftButton);
      },
-     nullptr},
+     nullptr, nullptr, nullptr, "BOK"},
     {"AsistentePreferencias", "FormPrefAsist",
      [](DialogosDejados &t) {
          t.Pulsa(MarcoDatos->TabAsig);
@@ -483,8 +546,25 @@ const Dialogo kDialogos[] = {
          QApplication::processEvents();
          QTest::mouseClick(FormPref->BAsistente, Qt::LeftButton);
      },
-     [](QWidget *m) { Deja(m, "BCancelar"); }},
+     [](QWidget *m) { Deja(m, "BCancelar"); }, nullptr, nullptr, "BOK"},
+    // Not modal: Buscar typed into at once on a subject's abbreviation, on
+    // an entry's teacher, and opened by each of its roads.
+    {"BuscarNombres", nullptr, Busca<false, DialogosDejados::ComoBusca::Tecla>, nullptr, nullptr, "final de la lista"},
+    {"BuscarAsignaturas", nullptr, Busca<true, DialogosDejados::ComoBusca::Tecla>, nullptr, nullptr,
+     "final de la lista"},
+    {"BuscarLupa", nullptr, Busca<false, DialogosDejados::ComoBusca::Lupa>, nullptr, nullptr, "final de la lista"},
+    {"BuscarMenu", nullptr, Busca<true, DialogosDejados::ComoBusca::Menu>, nullptr, nullptr, "final de la lista"},
 };
+
+// The dialog left as its case leaves it (its own leaving, or the general
+// one).
+void Sale(const Dialogo &d, QWidget *ventana)
+{
+    if (d.deja)
+        d.deja(ventana);
+    else
+        Deja(ventana);
+}
 
 // The editable lines of a window, as it stands, that are not marked as a
 // box whose text a file keeps (lines of number boxes aside, and the editors
@@ -560,16 +640,84 @@ TEST_P(DialogosDejados, LeftWithoutAChangeTheDataSetIsAsItWasRead)
                 vista = m->objectName();
                 for (const QString &l : LineasSinGuarda(m))
                     EXPECT_TRUE(NoGuardaTexto(l)) << qPrintable(l) << ": a line whose text a file may keep, unmarked";
-                if (d.deja)
-                    d.deja(m);
-                else
-                    Deja(m);
+                Sale(d, m);
             });
         ASSERT_NO_FATAL_FAILURE(d.abre(*this));
         QApplication::processEvents();
     }
     if (d.ventana && *d.ventana) {
         EXPECT_EQ(vista, QLatin1String(d.ventana));
+    }
+    SinCambio();
+}
+
+// The lines a user types into in a window as it stands, in the order they
+// were made: line edits (a spin box's, an editable combo's, a lookup's)
+// shown, enabled and not read-only.
+QList<QLineEdit *> Cajas(QWidget *ventana)
+{
+    QList<QLineEdit *> r;
+    for (QLineEdit *l : ventana->findChildren<QLineEdit *>())
+        if (l->window() == ventana && l->isVisible() && l->isEnabled() && !l->isReadOnly()) r << l;
+    return r;
+}
+
+// The names of the buttons of a window that Intro would press now.
+QStringList PorDefecto(QWidget *ventana)
+{
+    QStringList r;
+    for (QPushButton *b : ventana->findChildren<QPushButton *>())
+        if (b->window() == ventana && b->isDefault() && b->isVisible()) r << b->objectName();
+    return r;
+}
+
+// Each dialog of the menus and tool bars opened as the user opens it on an
+// X11 desktop: the keyboard is in it; Intro typed into each of its boxes, as
+// the user confirms what a box holds, presses no button but the dialog's own
+// default (the OK of a dialog whose Intro means OK, which acts: that one is
+// looked at in place, not pressed); left, the data set is as it was read.
+TEST_P(DialogosDejados, IntroInABoxPressesNoButtonButTheDialogsOwnDefault)
+{
+    const Dialogo &d = GetParam();
+    if (!d.ventana) GTEST_SKIP() << "not modal: the case above types into it";
+    if (d.antes) {
+        ASSERT_NO_FATAL_FAILURE(d.antes(*this));
+    }
+    TecladoDeX11 x11;
+    {
+        InteraccionGuionada ui; // fails on any other box
+        if (d.aviso) ui.EsperaCaja(QLatin1String(d.aviso), plat::RespOk);
+        RespuestaModal r([&](QWidget *m) {
+            EXPECT_EQ(TecladoDeX11::ConTeclado(), m) << "the keyboard is in the dialog";
+            QObject contexto;
+            QStringList pulsados;
+            for (QAbstractButton *b : m->findChildren<QAbstractButton *>())
+                QObject::connect(b, &QAbstractButton::clicked, &contexto,
+                                 [&pulsados, b] { pulsados << b->objectName(); });
+            const QPointer<QWidget> v(m);
+            for (QLineEdit *caja : Cajas(m)) {
+                if (!v || !v->isVisible() || !caja->isVisible()) break;
+                QString nombre = caja->objectName();
+                for (QWidget *p = caja->parentWidget(); nombre.isEmpty() && p; p = p->parentWidget())
+                    nombre = p->objectName();
+                SCOPED_TRACE(nombre.toStdString());
+                Clic(caja, QPoint(4, caja->height() / 2));
+                EXPECT_TRUE(EnFoco(caja)) << "the box clicked has the keyboard";
+                if (d.intro) {
+                    EXPECT_EQ(PorDefecto(m), QStringList(QLatin1String(d.intro))) << "what Intro presses";
+                    continue;
+                }
+                ::Pulsa(caja, Qt::Key_Return);
+                EXPECT_TRUE(v && v->isVisible()) << "the dialog stays open";
+                EXPECT_TRUE(pulsados.isEmpty()) << "pressed by Intro: " << pulsados.join(' ').toStdString()
+                                                << "; default now: " << (v ? PorDefecto(v).join(' ').toStdString() : "");
+                pulsados.clear();
+            }
+            if (!v || !v->isVisible()) return;
+            Sale(d, v);
+        });
+        ASSERT_NO_FATAL_FAILURE(d.abre(*this));
+        QApplication::processEvents();
     }
     SinCambio();
 }

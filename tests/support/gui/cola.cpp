@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <qpa/qplatformtheme.h>
 #include <qpa/qwindowsysteminterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleHints>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <set>
 
 namespace {
 
@@ -258,6 +260,58 @@ TecladoDeEscritorio::TecladoDeEscritorio()
 TecladoDeEscritorio::~TecladoDeEscritorio()
 {
     QGuiApplicationPrivate::platform_theme = original_;
+}
+
+// The window system's events go through it first: the activation a window
+// shown alone would take is dropped.
+struct TecladoDeX11::Estado final : public QObject, public QWindowSystemEventHandler
+{
+    Estado()
+    {
+        qApp->installEventFilter(this);
+        QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
+    }
+    ~Estado() override
+    {
+        QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this);
+        if (qApp) qApp->removeEventFilter(this);
+    }
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        // A widget's window is told it shows before the window system is
+        // asked to show it, and to activate it with that.
+        if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
+        auto *w = static_cast<QWidget *>(o);
+        if (!w->isWindow() || w->isModal() || !w->windowHandle()) return false;
+        const Qt::WindowType tipo = w->windowType();
+        if (tipo == Qt::Popup || tipo == Qt::ToolTip || tipo == Qt::SplashScreen) return false;
+        QWindow *v = w->windowHandle();
+        if (alMostrar.insert(v).second)
+            connect(v, &QObject::destroyed, this, [this, v] { alMostrar.erase(v); });
+        return false;
+    }
+
+    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent *e) override
+    {
+        if (e->type == QWindowSystemInterfacePrivate::ActivatedWindow) {
+            auto *a = static_cast<QWindowSystemInterfacePrivate::ActivatedWindowEvent *>(e);
+            if (a->activated && alMostrar.erase(a->activated.data())) return true;
+        }
+        return QWindowSystemEventHandler::sendEvent(e);
+    }
+
+    // The windows shown whose showing's activation is still to come.
+    std::set<QWindow *> alMostrar;
+};
+
+TecladoDeX11::TecladoDeX11() : estado_(std::make_unique<Estado>()) {}
+
+TecladoDeX11::~TecladoDeX11() = default;
+
+QWidget *TecladoDeX11::ConTeclado()
+{
+    return QApplication::activeWindow();
 }
 
 QMenu *MenuAbierto()

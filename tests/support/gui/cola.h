@@ -104,6 +104,29 @@ private:
     std::unique_ptr<QPlatformTheme> tema_;
 };
 
+// The keyboard as X11 gives it, for as long as it lives: a window shown
+// without being modal (a tool window, a floating one) takes it only when the
+// program asks for it (activateWindow), as X11 with no window manager does
+// and a manager that keeps the focus where the user last typed may; the
+// keyboard stays where it was meanwhile. The offscreen platform gives it to
+// every window shown. Modal windows take it as they do under X11: Qt asks
+// for it.
+class TecladoDeX11
+{
+public:
+    TecladoDeX11();
+    ~TecladoDeX11();
+    TecladoDeX11(const TecladoDeX11 &) = delete;
+    TecladoDeX11 &operator=(const TecladoDeX11 &) = delete;
+
+    // The window the keyboard is in now: where the user's keys go.
+    static QWidget *ConTeclado();
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> estado_;
+};
+
 // The item `texto` of a combo box chosen from its drop-down list: a click on
 // the box's arrow opens the list, a click on the item chooses it. Fails the
 // test when the list does not open or lacks the item.
