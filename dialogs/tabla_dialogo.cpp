@@ -83,6 +83,8 @@ void Marca(QObject *caja, Guardable g)
 }
 // A cell's editor, which its delegate checks.
 constexpr char kCelda[] = "guardableCelda";
+// On a cell's editor: the text refused that it was opened with again.
+constexpr char kOfrecido[] = "guardableOfrecido";
 
 } // namespace
 
@@ -202,6 +204,7 @@ void DelegadoGuardable::setEditorData(QWidget *editor, const QModelIndex &i) con
     // Offered again as it was typed, to be spelt otherwise.
     e->setText(o->second);
     e->selectAll();
+    e->setProperty(kOfrecido, o->second);
     ofrecidos_.erase(o);
 }
 
@@ -215,6 +218,12 @@ void DelegadoGuardable::setModelData(QWidget *editor, QAbstractItemModel *m, con
     }
     const QString texto = e->text();
     if (texto == i.data(Qt::EditRole).toString()) return;
+    // A text refused and offered again, left as it was (a click on another
+    // cell, Intro, OK): the cell keeps the value it had, as the refusal said,
+    // and whatever the user went to takes his typing, rather than a second
+    // refusal taking him back to it.
+    if (const QVariant ofrecido = e->property(kOfrecido); ofrecido.isValid() && ofrecido.toString() == texto)
+        return;
     const QString rechazo = RechazoCaja(texto, c->second);
     if (rechazo.isEmpty()) {
         QStyledItemDelegate::setModelData(editor, m, i);

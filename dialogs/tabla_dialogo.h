@@ -103,7 +103,9 @@ std::optional<Guardable> GuardableDe(const QLineEdit *caja);
 // The cells of a table of texts a file keeps, column by column: each
 // editor takes at most its column's length (a key beyond it refused with
 // the length named), and a text typed that RechazoCaja refuses is told,
-// not written, and offered again in its cell to be spelt otherwise. Enter
+// not written, and offered again in its cell to be spelt otherwise (left
+// as it was offered, it is dropped: the cell keeps what it had, the user
+// told once, and where he went takes his typing). Enter
 // may end the edit and go on to the next cell, as Tab does. The dialog asks
 // GuardablesAhora before it takes the table: a cell being offered again
 // stops it.

@@ -1041,4 +1041,74 @@ std::string NombreCaso(const ::testing::TestParamInfo<std::tuple<Caja, Tecleo>> 
 
 INSTANTIATE_TEST_SUITE_P(Cajas, CajasTexto, ::testing::ValuesIn(Casos()), NombreCaso);
 
+// A cell of the printed texts' tables refused, then left for another cell as
+// it was offered again: the other cell takes the typing and Intro, the
+// refused one keeps what it had, the user told once; OK writes both as
+// they stand. Each key and click through the window system's queue.
+struct CeldaDejada
+{
+    const char *nombre;
+    QTableWidget *TFormCambioIdioma::*tabla;
+    int columna;
+    // What the configuration file holds of a row of the column.
+    QString (*lee)(const QByteArray &config, int fila);
+};
+
+const CeldaDejada kCeldasDejadas[] = {
+    {"the cell labels", &TFormCambioIdioma::OvcTableDiasHoras, 1,
+     [](const QByteArray &d, int fila) { return config_archivo::Etiqueta(d, 0, fila); }},
+    {"the periods' texts", &TFormCambioIdioma::OvcTableHoras, 1,
+     [](const QByteArray &d, int fila) { return config_archivo::TextoHora(d, fila); }},
+};
+
+class CeldasDejadas : public CajasTexto
+{
+};
+
+TEST_F(CeldasDejadas, AfterARefusalAnotherCellTakesTheTypingAndKeepsIt)
+{
+    for (const CeldaDejada &c : kCeldasDejadas) {
+        SCOPED_TRACE(c.nombre);
+        const QByteArray antes = CajasTexto::ConfigPrograma();
+        const QString refusada = c.lee(antes, 0);
+        bool abierta = false;
+        EnModal([this] { Programa()->MCambioTextosImpHorarios->trigger(); },
+                [&](QWidget *v) {
+                    abierta = true;
+                    auto *d = static_cast<TFormCambioIdioma *>(v);
+                    QTableWidget *t = d->*c.tabla;
+                    auto clic = [t](int fila, int columna) {
+                        const QModelIndex i = t->model()->index(fila, columna);
+                        t->scrollTo(i);
+                        Clic(t->viewport(), t->visualRect(i).center());
+                    };
+                    clic(0, c.columna);
+                    {
+                        InteraccionGuionada ui;
+                        ui.EsperaCaja(QStringLiteral("«Ŝ»"), plat::RespOk);
+                        Escribe(v, QStringLiteral("Ŝa"));
+                        ::Pulsa(v, Qt::Key_Return);
+                        ASSERT_TRUE(EsperaQue([&] { return !ui.Pendientes(); })) << "the letter refused";
+                        ASSERT_TRUE(EsperaQue([&] {
+                            return DeCelda(t, 0, c.columna) == QStringLiteral("Ŝa");
+                        })) << "offered again where it was typed";
+                    }
+                    // No word more: a message now fails the case.
+                    InteraccionGuionada ui;
+                    clic(2, c.columna);
+                    Escribe(v, QStringLiteral("Bien"));
+                    ::Pulsa(v, Qt::Key_Return);
+                    EXPECT_TRUE(v->isVisible()) << "Intro ended the cell's edit, not the dialog";
+                    EXPECT_EQ(t->item(2, c.columna)->text(), QStringLiteral("Bien"));
+                    EXPECT_EQ(t->item(0, c.columna)->text(), refusada);
+                    if (v->isVisible()) Clic(d->BOK);
+                    EXPECT_TRUE(EsperaQue([v] { return !v->isVisible(); })) << "OK takes the table";
+                });
+        ASSERT_TRUE(abierta);
+        const QByteArray despues = CajasTexto::ConfigPrograma();
+        EXPECT_EQ(c.lee(despues, 2), QStringLiteral("Bien"));
+        EXPECT_EQ(c.lee(despues, 0), refusada);
+    }
+}
+
 } // namespace
