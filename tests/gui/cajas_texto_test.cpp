@@ -51,12 +51,14 @@
 
 #include <cstring>
 #include <functional>
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTableWidget>
@@ -1041,25 +1043,48 @@ std::string NombreCaso(const ::testing::TestParamInfo<std::tuple<Caja, Tecleo>> 
 
 INSTANTIATE_TEST_SUITE_P(Cajas, CajasTexto, ::testing::ValuesIn(Casos()), NombreCaso);
 
-// A cell of the printed texts' tables refused, then left for another cell as
-// it was offered again: the other cell takes the typing and Intro, the
-// refused one keeps what it had, the user told once; OK writes both as
-// they stand. Each key and click through the window system's queue.
+// A cell of a table of texts refused, then left for another cell as it was
+// offered again: the other cell takes the typing and Intro, the refused one
+// keeps what it had, the user told once; the dialog's own button writes
+// both as they stand. Every table whose cells refuse what their file cannot
+// keep, each key and click through the window system's queue.
 struct CeldaDejada
 {
     const char *nombre;
-    QTableWidget *TFormCambioIdioma::*tabla;
-    int columna;
-    // What the configuration file holds of a row of the column.
-    QString (*lee)(const QByteArray &config, int fila);
+    QAction *TMainForm::*orden;
+    // The table, once the dialog shows it.
+    QTableWidget *(*tabla)(QWidget *dialogo);
+    // The button that takes the table and closes the dialog.
+    QPushButton *(*cierra)(QWidget *dialogo);
+    // What the file holds of a row, by its number and its key (column 0).
+    QString (*lee)(int fila, const QString &clave);
 };
 
 const CeldaDejada kCeldasDejadas[] = {
-    {"the cell labels", &TFormCambioIdioma::OvcTableDiasHoras, 1,
-     [](const QByteArray &d, int fila) { return config_archivo::Etiqueta(d, 0, fila); }},
-    {"the periods' texts", &TFormCambioIdioma::OvcTableHoras, 1,
-     [](const QByteArray &d, int fila) { return config_archivo::TextoHora(d, fila); }},
+    {"the cell labels", &TMainForm::MCambioTextosImpHorarios,
+     [](QWidget *d) { return static_cast<TFormCambioIdioma *>(d)->OvcTableDiasHoras; },
+     [](QWidget *d) { return static_cast<TFormCambioIdioma *>(d)->BOK; },
+     [](int fila, const QString &) {
+         return config_archivo::Etiqueta(CajasTexto::ConfigPrograma(), 0, fila);
+     }},
+    {"the periods' texts", &TMainForm::MCambioTextosImpHorarios,
+     [](QWidget *d) { return static_cast<TFormCambioIdioma *>(d)->OvcTableHoras; },
+     [](QWidget *d) { return static_cast<TFormCambioIdioma *>(d)->BOK; },
+     [](int fila, const QString &) { return config_archivo::TextoHora(CajasTexto::ConfigPrograma(), fila); }},
+    {"the language's texts", &TMainForm::MCambioIdioma,
+     [](QWidget *d) {
+         auto *x = static_cast<TFormCambioIdioma2 *>(d);
+         x->ComboBoxSecciones->setCurrentIndex(x->ComboBoxSecciones->findText(QStringLiteral("Otros")));
+         x->ComboBoxSeccionesChange();
+         return x->ValueListEditor1;
+     },
+     [](QWidget *d) { return static_cast<TFormCambioIdioma2 *>(d)->BSalir; },
+     [](int, const QString &clave) { return CajasTexto::Idioma(clave.toLatin1().constData()); }},
 };
+
+// The column typed into; the refused row and the other, neither chosen
+// when the dialog opens (a click on the chosen cell opens its editor).
+constexpr int kColumna = 1, kRefusada = 2, kOtra = 4;
 
 class CeldasDejadas : public CajasTexto
 {
@@ -1069,45 +1094,47 @@ TEST_F(CeldasDejadas, AfterARefusalAnotherCellTakesTheTypingAndKeepsIt)
 {
     for (const CeldaDejada &c : kCeldasDejadas) {
         SCOPED_TRACE(c.nombre);
-        const QByteArray antes = CajasTexto::ConfigPrograma();
-        const QString refusada = c.lee(antes, 0);
+        QString claves[kOtra + 1], refusada;
         bool abierta = false;
-        EnModal([this] { Programa()->MCambioTextosImpHorarios->trigger(); },
+        EnModal([&] { (Programa()->*c.orden)->trigger(); },
                 [&](QWidget *v) {
                     abierta = true;
-                    auto *d = static_cast<TFormCambioIdioma *>(v);
-                    QTableWidget *t = d->*c.tabla;
-                    auto clic = [t](int fila, int columna) {
-                        const QModelIndex i = t->model()->index(fila, columna);
+                    QTableWidget *t = c.tabla(v);
+                    for (int f : {kRefusada, kOtra})
+                        claves[f] = t->item(f, 0)->text();
+                    refusada = t->item(kRefusada, kColumna)->text();
+                    auto clic = [t](int fila) {
+                        const QModelIndex i = t->model()->index(fila, kColumna);
                         t->scrollTo(i);
                         Clic(t->viewport(), t->visualRect(i).center());
                     };
-                    clic(0, c.columna);
+                    clic(kRefusada);
                     {
                         InteraccionGuionada ui;
                         ui.EsperaCaja(QStringLiteral("«Ŝ»"), plat::RespOk);
-                        Escribe(v, QStringLiteral("Ŝa"));
+                        Escribe(v, QStringLiteral("aŜ"));
                         ::Pulsa(v, Qt::Key_Return);
                         ASSERT_TRUE(EsperaQue([&] { return !ui.Pendientes(); })) << "the letter refused";
                         ASSERT_TRUE(EsperaQue([&] {
-                            return DeCelda(t, 0, c.columna) == QStringLiteral("Ŝa");
+                            return DeCelda(t, kRefusada, kColumna) == QStringLiteral("aŜ");
                         })) << "offered again where it was typed";
                     }
                     // No word more: a message now fails the case.
                     InteraccionGuionada ui;
-                    clic(2, c.columna);
+                    clic(kOtra);
                     Escribe(v, QStringLiteral("Bien"));
                     ::Pulsa(v, Qt::Key_Return);
+                    EXPECT_TRUE(EsperaQue([&] {
+                        return t->item(kOtra, kColumna)->text() == QStringLiteral("Bien");
+                    })) << t->item(kOtra, kColumna)->text().toStdString();
                     EXPECT_TRUE(v->isVisible()) << "Intro ended the cell's edit, not the dialog";
-                    EXPECT_EQ(t->item(2, c.columna)->text(), QStringLiteral("Bien"));
-                    EXPECT_EQ(t->item(0, c.columna)->text(), refusada);
-                    if (v->isVisible()) Clic(d->BOK);
-                    EXPECT_TRUE(EsperaQue([v] { return !v->isVisible(); })) << "OK takes the table";
+                    EXPECT_EQ(t->item(kRefusada, kColumna)->text(), refusada);
+                    if (v->isVisible()) Clic(c.cierra(v));
+                    EXPECT_TRUE(EsperaQue([v] { return !v->isVisible(); })) << "its button takes the table";
                 });
         ASSERT_TRUE(abierta);
-        const QByteArray despues = CajasTexto::ConfigPrograma();
-        EXPECT_EQ(c.lee(despues, 2), QStringLiteral("Bien"));
-        EXPECT_EQ(c.lee(despues, 0), refusada);
+        EXPECT_EQ(c.lee(kOtra, claves[kOtra]), QStringLiteral("Bien"));
+        EXPECT_EQ(c.lee(kRefusada, claves[kRefusada]), refusada);
     }
 }
 
