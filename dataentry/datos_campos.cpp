@@ -98,7 +98,7 @@ QString TMarcoDatos::LetrasFueraDeAnsi(const QString &texto, const QString &letr
     const TextoDef &m = mensaje ? *mensaje : o::SLetrasFueraDeAnsi;
     QStringList citadas;
     for (qsizetype i = 0; i < letras.size(); ++i) {
-        const qsizetype largo = letras[i].isHighSurrogate() && i + 1 < letras.size() ? 2 : 1;
+        const qsizetype largo = plat::UnidadesLetra(letras, i);
         citadas << QStringLiteral("«%1»").arg(letras.mid(i, largo));
         i += largo - 1;
     }

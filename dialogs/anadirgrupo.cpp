@@ -502,9 +502,7 @@ void TFormAnadirGrupo::EdGrupoChange()
     const QString nivel = hay ? Texto(c, "NIVEL") : QString(), curso = hay ? Texto(c, "CURSO") : QString();
     // The first letter of each, whole (one of two UTF-16 units, an emoji,
     // is not cut in half).
-    auto primera = [](const QString &t) {
-        return t.left(t.size() > 1 && t[0].isHighSurrogate() && t[1].isLowSurrogate() ? 2 : 1);
-    };
+    auto primera = [](const QString &t) { return t.isEmpty() ? t : t.left(plat::UnidadesLetra(t, 0)); };
     const QString abrev =
         primera(EdTurno->text()) + primera(nivel) + primera(curso) + primera(EdGrupo->text());
     if (EdAbrev->text() == abrev)

@@ -46,8 +46,7 @@ QString FueraDeAnsi(QStringView texto)
 {
     QString r;
     for (qsizetype i = 0; i < texto.size(); ++i) {
-        const qsizetype largo =
-            texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate() ? 2 : 1;
+        const qsizetype largo = UnidadesLetra(texto, i);
         const QStringView c = texto.mid(i, largo);
         const char32_t u = largo == 2 ? QChar::surrogateToUcs4(texto[i], texto[i + 1]) : texto[i].unicode();
         // '?' itself has its byte: a substitute of another kind tells the two apart.

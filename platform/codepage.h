@@ -21,6 +21,14 @@ std::uint8_t UnicodeACp1252(char32_t u, std::uint8_t sustituto = '?');
 // the order they first appear (empty when the text converts whole).
 QString FueraDeAnsi(QStringView texto);
 
+// The UTF-16 units of the letter of `texto` that starts at `i`: 2 for a
+// letter beyond the first plane (an emoji), whose two units are one letter
+// and never cut apart, else 1.
+inline qsizetype UnidadesLetra(QStringView texto, qsizetype i)
+{
+    return texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
 QString DesdeAnsi(std::string_view texto);
 // A NUL-terminated text in a fixed-width field: reads up to the first NUL.
 QString DesdeAnsiCampo(const char *campo, std::size_t ancho);

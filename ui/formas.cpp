@@ -1,5 +1,6 @@
 #include "ui/formas.h"
 
+#include "platform/codepage.h"
 #include "ui/mascara.h"
 
 #include <QEvent>
@@ -80,8 +81,7 @@ void Memo::insertFromMimeData(const QMimeData *datos)
     // Whole letters only: one of two UTF-16 units is taken or left whole.
     int cabe = Cabe(), n = 0;
     while (n < t.size()) {
-        const int unidades =
-            t.at(n).isHighSurrogate() && n + 1 < t.size() && t.at(n + 1).isLowSurrogate() ? 2 : 1;
+        const qsizetype unidades = plat::UnidadesLetra(t, n);
         const int ocupa = t.at(n) == QLatin1Char('\n') ? 2 : 1;
         if (cabe < ocupa) break;
         cabe -= ocupa;

@@ -1,5 +1,6 @@
 #include "ui/mascara.h"
 
+#include "platform/codepage.h"
 #include "ui/componentes_textos.h"
 
 #include <QApplication>
@@ -222,8 +223,8 @@ QString RechazoNumero(const QString &texto, int desde, int hasta)
 int CuentaLetras(QStringView texto)
 {
     int n = 0;
-    for (qsizetype i = 0; i < texto.size(); ++i)
-        if (!(texto[i].isLowSurrogate() && i > 0 && texto[i - 1].isHighSurrogate())) ++n;
+    for (qsizetype i = 0; i < texto.size(); i += plat::UnidadesLetra(texto, i))
+        ++n;
     return n;
 }
 
