@@ -1074,8 +1074,7 @@ const CeldaDejada kCeldasDejadas[] = {
     {"the language's texts", &TMainForm::MCambioIdioma,
      [](QWidget *d) {
          auto *x = static_cast<TFormCambioIdioma2 *>(d);
-         x->ComboBoxSecciones->setCurrentIndex(x->ComboBoxSecciones->findText(QStringLiteral("Otros")));
-         x->ComboBoxSeccionesChange();
+         EligeEnLista(x->ComboBoxSecciones, QStringLiteral("Otros"));
          return x->ValueListEditor1;
      },
      [](QWidget *d) { return static_cast<TFormCambioIdioma2 *>(d)->BSalir; },
