@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -1820,6 +1821,8 @@ public:
     bool retenida = false;
     // What runs once the line shows, before the user's input (a picture).
     std::function<void()> alVer;
+    // The wait was seen and ended.
+    bool Terminada() const { return hecho_; }
 
 private:
     void Paso()
@@ -2077,16 +2080,108 @@ TEST_P(TablaOcupada, TheActWaitsAndLandsOrIsRefusedWithOneMessage)
 const Nombrados<CasoCerrojo> kCasosCerrojo{CasosCerrojo()};
 INSTANTIATE_TEST_SUITE_P(Actos, TablaOcupada, kCasosCerrojo.Valores(), kCasosCerrojo.Nombre());
 
-// What the user gives the grid of a teacher's subjects, as given: a click
-// on the cell already chosen and a digit typed at once go into its editor
-// (the view does not wait for a double click that swallows the digit); and
-// a click held during a wait on a row of a line the teacher chosen before
-// it does not have finds no row: it and what followed it are dropped, with
-// a message, and nothing is written.
-TEST_F(ZelvarDep, WhatIsTypedRightAfterAClickLandsOrIsRefusedWithAWord)
+namespace {
+
+// What the user gives the window, in order, as sequences through the window
+// system's queue; each is decided by the state it leads to.
+enum class Espera {
+    Ninguna,    // nothing waits: given at once
+    DelEspacio, // Space waits for the teacher table, and the rest comes meanwhile
+    DeOtroActo, // the window reads what other sessions posted (as when the
+                // folder's files change) and waits for the teacher table;
+                // everything comes meanwhile
+    TrasCuenta, // the same, with a count entered just before it: the count
+                // is handed on by its editor as the wait begins
+    EnEditor,   // the same, with a count left in its editor; the click that
+                // comes first takes the count from it once given, and the
+                // act it starts waits in turn (for the subjects of the
+                // teachers, another program reading them)
+};
+
+// What the hand gives: Space on the first cell of the availability grid,
+// a click choosing Tomás Vidal, a click on the count of Elena Martín's
+// second line (Química, a line Tomás Vidal has not) and a count typed
+// right after that click.
+enum class Mano { Espacio, EligeTomas, ClicQuimica, Dos };
+
+struct CasoSecuencia
 {
+    Espera espera;
+    std::vector<Mano> mano;
+    // The state it leads to: the groups of Elena Martín's lines, her first
+    // four codes, the teacher shown, and whether a click found no row.
+    int fisica, quimica;
+    const char *cuad;
+    const char *profesor;
+    bool filaPerdida;
+    bool operator==(const CasoSecuencia &o) const
+    {
+        return espera == o.espera && mano == o.mano && fisica == o.fisica && quimica == o.quimica &&
+               std::string_view(cuad) == o.cuad && std::string_view(profesor) == o.profesor &&
+               filaPerdida == o.filaPerdida;
+    }
+};
+
+const Nombrados<CasoSecuencia> kSecuencias{{
+    // A click on the count cell already chosen, a digit at once: into its editor.
+    {{Espera::Ninguna, {}, 4, 0, "....", "Elena Martín", false}, "ACountRightAfterAClickOnItsChosenCell"},
+    {{Espera::Ninguna, {Mano::ClicQuimica, Mano::Dos}, 0, 2, "....", "Elena Martín", false},
+     "ACountRightAfterAClickOnItsCell"},
+    {{Espera::DeOtroActo, {Mano::ClicQuimica, Mano::Dos}, 0, 2, "....", "Elena Martín", false},
+     "ACountRightAfterAClickWhileAnotherActWaits"},
+    // The key lands where the focus was when it was typed, not where a click
+    // given after it puts the focus.
+    {{Espera::DeOtroActo, {Mano::Espacio, Mano::EligeTomas}, 0, 0, "pp..", "Tomás Vidal", false},
+     "AKeyWhileAnotherActWaitsThenAClick"},
+    // The click finds no row of Química for Tomás Vidal: it and what
+    // followed it are dropped, with a message; what came before it stays.
+    {{Espera::DelEspacio,
+      {Mano::EligeTomas, Mano::ClicQuimica, Mano::Dos},
+      0,
+      0,
+      "pp..",
+      "Tomás Vidal",
+      true},
+     "AKeyThatWaitsThenAClickWhoseRowGoesAway"},
+    {{Espera::DeOtroActo,
+      {Mano::Espacio, Mano::EligeTomas, Mano::ClicQuimica, Mano::Dos},
+      0,
+      0,
+      "pp..",
+      "Tomás Vidal",
+      true},
+     "AKeyWhileAnotherActWaitsThenAClickWhoseRowGoesAway"},
+    {{Espera::TrasCuenta,
+      {Mano::EligeTomas, Mano::ClicQuimica, Mano::Dos},
+      3,
+      0,
+      "....",
+      "Tomás Vidal",
+      true},
+     "ACountHandedOnAsAWaitBeginsThenAClickWhoseRowGoesAway"},
+    // The count goes ahead of the clicks held after the one that handed it on.
+    {{Espera::EnEditor, {Mano::EligeTomas, Mano::ClicQuimica, Mano::Dos}, 3, 0, "....", "Tomás Vidal", true},
+     "ACountLeftInItsEditorThenClicksTheLastOfWhichFindsNoRow"},
+}};
+
+void PrintTo(const CasoSecuencia &c, std::ostream *os)
+{
+    *os << "espera " << static_cast<int>(c.espera) << ", " << c.mano.size() << " gestos";
+}
+
+} // namespace
+
+class SecuenciaDeEntrada : public ZelvarDep, public testing::WithParamInterface<CasoSecuencia>
+{
+};
+
+// The sequences of the table above, each in a folder whose second teacher
+// has no Química; what the user gave lands as given, in order, or is
+// refused with a word; every table is read back.
+TEST_P(SecuenciaDeEntrada, WhatIsTypedRightAfterAClickLandsOrIsRefusedWithAWord)
+{
+    const CasoSecuencia caso = GetParam();
     CarpetaDeFisica(c);
-    // Tomás Vidal teaches no Química.
     c.AsigDeProf({{QStringLiteral("P037"), kFis, 0, 0, 0, QStringLiteral("FIS"), QStringLiteral("BAC"),
                    QStringLiteral("2")},
                   {QStringLiteral("P037"), kQui, 0, 0, 0, QStringLiteral("QUI"), QStringLiteral("BAC"),
@@ -2095,58 +2190,113 @@ TEST_F(ZelvarDep, WhatIsTypedRightAfterAClickLandsOrIsRefusedWithAWord)
                    QStringLiteral("2")}});
     Abre();
     RejillaTabla *g = w->wwDBGridAsigdeProf;
+    RejillaTabla *p = w->wwDBGridProfes;
     ASSERT_EQ(g->currentIndex(), g->model()->index(0, 1));
-    EncolaClic(g->viewport(), g->visualRect(g->currentIndex()).center());
-    EncolaTexto(w.get(), QStringLiteral("4"));
-    EncolaTecla(w.get(), Qt::Key_Return);
-    Entrega();
-    // The count handed on by its editor and saved, however busy the machine.
-    EXPECT_TRUE(EsperaQue([&] {
-        return !g->Editando() && Leidas(c.Ruta(), "asigdeprof.dbf")[0][kGruposProf] == "4";
-    }));
-    Eventos();
-
-    plat::dbf::prueba::FijaEsperaCerrojo(600000);
-    struct Restaura
-    {
-        ~Restaura() { plat::dbf::prueba::FijaEsperaCerrojo(10000); }
-    } restaura;
+    const EsperaCerrojoDePrueba tiempo(600000);
     OtraSesion otro(c.Ruta(), {QStringLiteral("--cerrojos")});
-    Clic(w->gridPref, w->gridPref->Celda(1, 1).center());
-    // Space goes to the availability grid, where the click put the focus.
-    EXPECT_TRUE(EsperaQue([this] { return EnFoco(w->gridPref) && !ColaPendiente(); }));
-    Asienta();
-    const std::string antes = EstadoCarpeta(c.Ruta());
-    // Space waits for the teacher table; meanwhile the user chooses the
-    // other teacher and, the grid still showing Elena Martín's subjects,
-    // types 2 on the row of Química.
-    ConduceEspera espera(
-        QStringLiteral("profe.dbf"), [this] { return w.get(); },
-        [this, g] {
-            RejillaTabla *p = w->wwDBGridProfes;
+    auto quieta = [&] {
+        EXPECT_TRUE(EsperaQue([&] {
+            return !ColaPendiente() && !retencion::EnEspera() && !retencion::HayRetenida(w.get()) &&
+                   !g->Editando();
+        }));
+        Eventos();
+    };
+    auto encola = [&](Mano m) {
+        switch (m) {
+        case Mano::Espacio:
+            EncolaTecla(w.get(), Qt::Key_Space);
+            break;
+        case Mano::EligeTomas:
             EncolaClic(p->viewport(), p->visualRect(p->model()->index(1, 0)).center());
+            break;
+        case Mano::ClicQuimica:
             EncolaClic(g->viewport(), g->visualRect(g->model()->index(1, 1)).center());
+            break;
+        case Mano::Dos:
             EncolaTexto(w.get(), QStringLiteral("2"));
             EncolaTecla(w.get(), Qt::Key_Return);
-        },
-        [&otro] { otro.Orden(QStringLiteral("suelta")); });
-    ui.EsperaCaja(QStringLiteral("La fila en la que pulsó mientras esperaba ya no se muestra"), plat::RespOk);
-    otro.Orden(QStringLiteral("retiene profe.dbf"));
-    Pulsa(w.get(), Qt::Key_Space);
-    EXPECT_TRUE(EsperaQue(
-        [this] { return !ColaPendiente() && !retencion::EnEspera() && !retencion::HayRetenida(w.get()); }));
-    Eventos();
+            break;
+        }
+    };
+    if (caso.filaPerdida)
+        ui.EsperaCaja(QStringLiteral("La fila en la que pulsó mientras esperaba ya no se muestra"),
+                      plat::RespOk);
+
+    if (caso.espera == Espera::Ninguna) {
+        // The click and the digit queued together, as a quick hand gives them.
+        if (caso.mano.empty()) {
+            EncolaClic(g->viewport(), g->visualRect(g->currentIndex()).center());
+            EncolaTexto(w.get(), QStringLiteral("4"));
+            EncolaTecla(w.get(), Qt::Key_Return);
+        }
+        for (const Mano m : caso.mano)
+            encola(m);
+        Entrega();
+        quieta();
+    } else {
+        Clic(w->gridPref, w->gridPref->Celda(1, 1).center());
+        EXPECT_TRUE(EsperaQue([this] { return EnFoco(w->gridPref) && !ColaPendiente(); }));
+        if (caso.espera == Espera::TrasCuenta || caso.espera == Espera::EnEditor) {
+            Clic(g->viewport(), g->visualRect(g->model()->index(0, 1)).center());
+            Escribe(w.get(), QStringLiteral("3"));
+        }
+        Asienta();
+        otro.Orden(QStringLiteral("retiene profe.dbf"));
+        std::optional<ConduceEspera> lectores;
+        if (caso.espera == Espera::EnEditor) {
+            otro.Orden(QStringLiteral("lee asigdeprof.dbf"));
+            lectores.emplace(
+                QStringLiteral("asigdeprof.dbf"), [this] { return w.get(); }, std::function<void()>(),
+                [&otro] { otro.Orden(QStringLiteral("suelta asigdeprof.dbf")); });
+        }
+        ConduceEspera espera(
+            QStringLiteral("profe.dbf"), [this] { return w.get(); },
+            [&] {
+                for (const Mano m : caso.mano)
+                    encola(m);
+            },
+            [&otro] { otro.Orden(QStringLiteral("suelta profe.dbf")); });
+        if (caso.espera == Espera::DelEspacio) {
+            Pulsa(w.get(), Qt::Key_Space);
+        } else {
+            // The read is asked for first; the count's Intro is given after
+            // it, and its editor hands the count on as the read begins.
+            QMetaObject::invokeMethod(
+                w.get(), [this] { w->Refresca(); }, Qt::QueuedConnection);
+            if (caso.espera == Espera::TrasCuenta) {
+                EncolaTecla(w.get(), Qt::Key_Return);
+                EntregaSoloCola();
+            }
+        }
+        EXPECT_TRUE(EsperaQue([&] { return espera.Terminada() && (!lectores || lectores->Terminada()); }))
+            << "the wait never showed";
+        quieta();
+        EXPECT_TRUE(espera.retenida) << "what the user gave during the wait was not held for after it";
+    }
+
     EXPECT_FALSE(ui.Pendientes());
-    EXPECT_TRUE(espera.retenida);
-    EXPECT_EQ(w->DBText2->text(), QStringLiteral("Tomás Vidal"));
-    EXPECT_EQ(g->model()->rowCount(), 1);
-    // Space was made; no count was.
-    std::string despues = antes;
-    const std::string sinPreferencia = "profe: 16 ....";
-    despues.replace(despues.find(sinPreferencia), sinPreferencia.size(), "profe: 16 pp..");
-    EXPECT_EQ(EstadoCarpeta(c.Ruta()), despues);
+    if (caso.filaPerdida) {
+        ASSERT_EQ(ui.Vistas().size(), 1u);
+        // What came before the click is not said lost: it was made.
+        EXPECT_FALSE(ui.Vistas()[0].texto.contains(QStringLiteral("no se han guardado")))
+            << ui.Vistas()[0].texto.toStdString();
+    } else {
+        EXPECT_TRUE(ui.Vistas().empty()) << ui.Vistas().front().texto.toStdString();
+    }
+    EXPECT_EQ(w->DBText2->text(), QString::fromUtf8(caso.profesor));
+    // Física: 10 groups of 4 hours; Química: 4 groups of 3.
+    auto n = [](int x) { return std::to_string(x); };
+    const std::string estado = "asigdeprof: P037 " + n(caso.fisica) + ' ' + n(4 * caso.fisica) + ' ' +
+                               n(10 - caso.fisica) + ", P037 " + n(caso.quimica) + ' ' + n(3 * caso.quimica) +
+                               ' ' + n(4 - caso.quimica) + ", P038 0 0 " + n(10 - caso.fisica) +
+                               ", asigdepart: " + n(caso.fisica) + ' ' + n(caso.quimica) +
+                               " profe: " + n(4 * caso.fisica + 3 * caso.quimica) + ' ' + caso.cuad +
+                               " 0 .... depart: Física y Química 5 6 0";
+    EXPECT_EQ(EstadoCarpeta(c.Ruta()), estado);
     otro.Cierra();
 }
+
+INSTANTIATE_TEST_SUITE_P(Secuencias, SecuenciaDeEntrada, kSecuencias.Valores(), kSecuencias.Nombre());
 
 namespace {
 enum class Plazo { ATiempo, Vencido };
