@@ -3000,3 +3000,77 @@ TEST_F(ZelvarDep, StartedWhereAWriteOfTheFolderWasCutItFindsTheOldTablesOrTheNew
     }
     SALTA_FILAS_SIN_PROBAR(filas);
 }
+
+// The window open on the folder while the main program writes it anew and
+// is killed at a step, cut at every step: a count typed and entered then
+// goes into the tables the folder holds as a whole, the old ones when the
+// write was not decided, the new ones (shown first, and saved there when
+// the user says so) once its journal was written, however few of its files
+// were in place; never into old tables the write has replaced. The
+// writer's number is still taken meanwhile (its process not yet reaped),
+// as another process may take it: the writer is known gone by its locks.
+// Opened again, the folder holds nothing of the write beside its tables.
+TEST_F(ZelvarDep, ACountTypedWhereAWriteOfTheFolderWasCutGoesIntoTheTablesItLeaves)
+{
+    // Asked where the window had not yet shown the new tables.
+    ui.Tolera(QStringLiteral(
+        "¿Guardar en ellas los grupos escritos (3) de «Física (BAC - 2 )» para Elena Martín?"));
+    // Steps: 7 new files (4 tables, 3 indexes), the journal, 7 put in
+    // place, the journal removed.
+    for (int paso = 1; paso <= 16; ++paso) {
+        SCOPED_TRACE("killed at step " + std::to_string(paso));
+        const bool nuevas = paso > 8;
+        w.reset();
+        CarpetaPrueba carpeta;
+        CarpetaDeFisica(carpeta);
+        CarpetaPrueba nueva;
+        nueva.conIndices = true;
+        LlenaFisica(nueva, false, std::string(200, 'x'));
+        Abre(carpeta.Ruta());
+        const pid_t hijo = fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            plat::prueba::FijaPasoConjunto([paso](int p) {
+                if (p == paso) ::raise(SIGKILL);
+                return true;
+            });
+            EscribeJuntas(carpeta, nueva.Ruta());
+            _exit(0);
+        }
+        siginfo_t fin{};
+        ASSERT_EQ(waitid(P_PID, static_cast<id_t>(hijo), &fin, WEXITED | WNOWAIT), 0);
+        Grupos(0, 3);
+        EXPECT_TRUE(EsperaQue([this] {
+            return !ColaPendiente() && !retencion::EnEspera() && !w->wwDBGridAsigdeProf->Editando();
+        }));
+        Eventos();
+        EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 1), nuevas ? QStringLiteral("8") : QStringLiteral("10"));
+        // As another reader finds the files: every table of one set, and
+        // the count in it.
+        auto compruebaArchivos = [&] {
+            auto lee = [&](const char *tabla) {
+                const dbf_propio::TablaLeida t =
+                    dbf_propio::Lee(carpeta.Ruta() + QLatin1Char('/') + QLatin1String(tabla));
+                EXPECT_TRUE(t.error.isEmpty()) << tabla << ": " << t.error.toStdString();
+                return t;
+            };
+            const dbf_propio::TablaLeida asig = lee("asigdepart.dbf"), profe = lee("profe.dbf"),
+                                         asigProf = lee("asigdeprof.dbf");
+            EXPECT_EQ(asig.Valor(0, QStringLiteral("NGRUPOS")).toDouble(), nuevas ? 8 : 10);
+            EXPECT_EQ(asig.Valor(0, QStringLiteral("NGRUPOSUSADOS")).toDouble(), 3);
+            EXPECT_EQ(asigProf.Valor(0, QStringLiteral("NGRUPOSPROF")).toDouble(), 3);
+            EXPECT_EQ(profe.Valor(0, QStringLiteral("CUAD1")).left(4), nuevas ? "xxxx" : "....");
+        };
+        compruebaArchivos();
+
+        w.reset();
+        Abre(carpeta.Ruta());
+        compruebaArchivos();
+        QStringList quedan = QDir(carpeta.Ruta()).entryList(QDir::Files | QDir::Hidden);
+        quedan.removeIf([](const QString &n) { return n.endsWith(".dbf") || n.endsWith(".mdx"); });
+        EXPECT_TRUE(quedan.isEmpty()) << quedan.join(' ').toStdString();
+        int estado = 0;
+        ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+        ASSERT_TRUE(WIFSIGNALED(estado));
+    }
+}
