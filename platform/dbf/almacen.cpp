@@ -1279,27 +1279,33 @@ void Almacen::Bloquea()
         if (soloLectura_ || !HayConjunto(carpeta)) break;
         Desbloquea();
         const QString visible = Visible(carpeta);
+        // Said as the user's act is: a change not saved, or tables not read
+        // (an act that only shows them, whatever it writes on the way).
+        const bool cambio = !(gActo && gActo->Lectura());
+        const QString noHecho = cambio ? QStringLiteral("el cambio no se ha guardado")
+                                       : QStringLiteral("no se ha podido leer");
         // The set takes the locks of the tables it puts in place: another
         // table of the folder this process holds for the same change would
         // keep it waiting for itself.
         if (gBloqueadas > 0 || vuelta > 2)
-            throw ErrorTabla(
-                QStringLiteral("Otro programa está escribiendo de nuevo las tablas de la carpeta %1: "
-                               "el cambio no se ha guardado. Inténtelo de nuevo.")
-                    .arg(visible));
+            throw ErrorTabla(QStringLiteral("Otro programa está escribiendo de nuevo las tablas de la carpeta %1: "
+                                            "%2. Inténtelo de nuevo.")
+                                 .arg(visible, noHecho));
         QString motivo;
         if (!CompletaConjuntos(carpeta, ruta_, &motivo))
-            throw ErrorTabla(
-                QStringLiteral("La carpeta %1 tiene tablas que un programa interrumpido dejó a medio "
-                               "escribir, y no se han podido completar (%2): el cambio no se ha "
-                               "guardado.")
-                    .arg(visible, motivo));
+            throw ErrorTabla(QStringLiteral("La carpeta %1 tiene tablas que un programa interrumpido dejó a medio "
+                                            "escribir, y no se han podido completar (%2): %3.")
+                                 .arg(visible, motivo, noHecho));
+        // The tables open are no longer the folder's: only opening them
+        // anew shows (and writes) what it holds now.
         if (Sustituido())
             throw ErrorTabla(
-                QStringLiteral(
-                    "Otro programa ha escrito de nuevo las tablas de la carpeta %1: el cambio no se ha "
-                    "guardado.")
-                    .arg(visible));
+                cambio ? QStringLiteral("Otro programa ha escrito de nuevo las tablas de la carpeta %1 mientras "
+                                        "estaban abiertas: el cambio no se ha guardado.")
+                             .arg(visible)
+                       : QStringLiteral("Otro programa ha escrito de nuevo las tablas de la carpeta %1 mientras "
+                                        "estaban abiertas.")
+                             .arg(visible));
     }
     alDia_ = false;
     try {

@@ -104,6 +104,8 @@ void Eventos()
     }
 }
 
+struct CasoSecuencia;
+
 class ZelvarDep : public testing::Test
 {
 protected:
@@ -167,6 +169,8 @@ protected:
             << g->objectName().toStdString() << " " << fila << ", " << columna << ": "
             << Celda(g, fila, columna).toStdString() << " instead of " << texto;
     }
+    // One sequence of held input, in the folder `c` (see below).
+    void CorreSecuencia(CarpetaPrueba &c, const CasoSecuencia &caso);
     char CodigoActivo() const
     {
         return w->Cuadro[static_cast<size_t>(
@@ -2114,12 +2118,6 @@ struct CasoSecuencia
     const char *cuad;
     const char *profesor;
     bool filaPerdida;
-    bool operator==(const CasoSecuencia &o) const
-    {
-        return espera == o.espera && mano == o.mano && fisica == o.fisica && quimica == o.quimica &&
-               std::string_view(cuad) == o.cuad && std::string_view(profesor) == o.profesor &&
-               filaPerdida == o.filaPerdida;
-    }
 };
 
 const Nombrados<CasoSecuencia> kSecuencias{{
@@ -2164,23 +2162,27 @@ const Nombrados<CasoSecuencia> kSecuencias{{
      "ACountLeftInItsEditorThenClicksTheLastOfWhichFindsNoRow"},
 }};
 
-void PrintTo(const CasoSecuencia &c, std::ostream *os)
-{
-    *os << "espera " << static_cast<int>(c.espera) << ", " << c.mano.size() << " gestos";
-}
-
 } // namespace
 
-class SecuenciaDeEntrada : public ZelvarDep, public testing::WithParamInterface<CasoSecuencia>
+// The sequences of the table above, each in a folder of its own whose
+// second teacher has no Química and a window of its own; what the user
+// gave lands as given, in order, or is refused with a word; every table is
+// read back.
+TEST_F(ZelvarDep, WhatIsTypedRightAfterAClickLandsOrIsRefusedWithAWord)
 {
-};
+    for (const auto &[caso, nombre] : kSecuencias.nombres) {
+        SCOPED_TRACE(nombre);
+        CarpetaPrueba carpeta;
+        CorreSecuencia(carpeta, caso);
+        w.reset();
+        Eventos();
+        if (HasFatalFailure()) return;
+    }
+}
 
-// The sequences of the table above, each in a folder whose second teacher
-// has no Química; what the user gave lands as given, in order, or is
-// refused with a word; every table is read back.
-TEST_P(SecuenciaDeEntrada, WhatIsTypedRightAfterAClickLandsOrIsRefusedWithAWord)
+void ZelvarDep::CorreSecuencia(CarpetaPrueba &c, const CasoSecuencia &caso)
 {
-    const CasoSecuencia caso = GetParam();
+    const size_t vistasAntes = ui.Vistas().size();
     CarpetaDeFisica(c);
     c.AsigDeProf({{QStringLiteral("P037"), kFis, 0, 0, 0, QStringLiteral("FIS"), QStringLiteral("BAC"),
                    QStringLiteral("2")},
@@ -2188,7 +2190,7 @@ TEST_P(SecuenciaDeEntrada, WhatIsTypedRightAfterAClickLandsOrIsRefusedWithAWord)
                    QStringLiteral("2")},
                   {QStringLiteral("P038"), kFis, 0, 0, 0, QStringLiteral("FIS"), QStringLiteral("BAC"),
                    QStringLiteral("2")}});
-    Abre();
+    Abre(c.Ruta());
     RejillaTabla *g = w->wwDBGridAsigdeProf;
     RejillaTabla *p = w->wwDBGridProfes;
     ASSERT_EQ(g->currentIndex(), g->model()->index(0, 1));
@@ -2275,13 +2277,14 @@ TEST_P(SecuenciaDeEntrada, WhatIsTypedRightAfterAClickLandsOrIsRefusedWithAWord)
     }
 
     EXPECT_FALSE(ui.Pendientes());
+    const std::vector<InteraccionGuionada::CajaVista> vistas(ui.Vistas().begin() + static_cast<std::ptrdiff_t>(vistasAntes),
+                                        ui.Vistas().end());
     if (caso.filaPerdida) {
-        ASSERT_EQ(ui.Vistas().size(), 1u);
+        ASSERT_EQ(vistas.size(), 1u);
         // What came before the click is not said lost: it was made.
-        EXPECT_FALSE(ui.Vistas()[0].texto.contains(QStringLiteral("no se han guardado")))
-            << ui.Vistas()[0].texto.toStdString();
+        EXPECT_FALSE(vistas[0].texto.contains(QStringLiteral("no se han guardado"))) << vistas[0].texto.toStdString();
     } else {
-        EXPECT_TRUE(ui.Vistas().empty()) << ui.Vistas().front().texto.toStdString();
+        EXPECT_TRUE(vistas.empty()) << vistas.front().texto.toStdString();
     }
     EXPECT_EQ(w->DBText2->text(), QString::fromUtf8(caso.profesor));
     // Física: 10 groups of 4 hours; Química: 4 groups of 3.
@@ -2295,8 +2298,6 @@ TEST_P(SecuenciaDeEntrada, WhatIsTypedRightAfterAClickLandsOrIsRefusedWithAWord)
     EXPECT_EQ(EstadoCarpeta(c.Ruta()), estado);
     otro.Cierra();
 }
-
-INSTANTIATE_TEST_SUITE_P(Secuencias, SecuenciaDeEntrada, kSecuencias.Valores(), kSecuencias.Nombre());
 
 namespace {
 enum class Plazo { ATiempo, Vencido };
@@ -3074,3 +3075,106 @@ TEST_F(ZelvarDep, ACountTypedWhereAWriteOfTheFolderWasCutGoesIntoTheTablesItLeav
         ASSERT_TRUE(WIFSIGNALED(estado));
     }
 }
+
+namespace {
+// The acts of the window that write into the folder: a count entered, Space
+// in the availability grid, another teacher chosen (its groups still to
+// give are written), closing with a count in its editor.
+enum class Escritor { Intro, Espacio, EligeProfesor, CierreConCuenta };
+} // namespace
+
+class EscritorDeLaVentana : public ZelvarDep, public testing::WithParamInterface<Escritor>
+{
+};
+
+// The main program writes the folder anew under the open window and is
+// killed once its journal is written, before any new table is in place;
+// its number is still taken. Whatever the window writes next first
+// completes that write, and goes into the new tables only once it shows
+// them (a count, when the user says so) or is refused with a word: the
+// old tables the write replaced take nothing, and the folder is the new
+// set whole, as another reader finds it.
+TEST_P(EscritorDeLaVentana, FirstCompletesAWriteOfTheFolderCutHalfWay)
+{
+    const Escritor escritor = GetParam();
+    CarpetaDeFisica(c);
+    CarpetaPrueba nueva;
+    nueva.conIndices = true;
+    LlenaFisica(nueva, false, std::string(200, 'x'));
+    Abre();
+    if (escritor == Escritor::Espacio) Clic(w->gridPref, w->gridPref->Celda(1, 1).center());
+    if (escritor == Escritor::CierreConCuenta) {
+        ASSERT_NE(EscribeGrupos(0, 3), nullptr);
+    }
+    // Steps: 7 new files, the journal (8), the first put in place (9).
+    const pid_t hijo = fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        plat::prueba::FijaPasoConjunto([](int paso) {
+            if (paso == 9) ::raise(SIGKILL);
+            return true;
+        });
+        EscribeJuntas(c, nueva.Ruta());
+        _exit(0);
+    }
+    siginfo_t fin{};
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(hijo), &fin, WEXITED | WNOWAIT), 0);
+
+    const QString guardar =
+        QStringLiteral("¿Guardar en ellas los grupos escritos (3) de «Física (BAC - 2 )» para Elena Martín?");
+    const QString rechazo = QStringLiteral("Otro programa ha escrito de nuevo las tablas de la carpeta");
+    switch (escritor) {
+    case Escritor::Intro:
+        ui.EsperaCaja(guardar, plat::RespSi);
+        Grupos(0, 3);
+        break;
+    case Escritor::Espacio:
+        ui.EsperaCaja(rechazo, plat::RespOk);
+        Pulsa(w.get(), Qt::Key_Space);
+        break;
+    case Escritor::EligeProfesor:
+        ui.EsperaCaja(rechazo, plat::RespOk);
+        Profesor(1);
+        break;
+    case Escritor::CierreConCuenta:
+        ui.EsperaCaja(guardar, plat::RespSi);
+        Clic(w->BSalir);
+        break;
+    }
+    EXPECT_TRUE(EsperaQue([this] {
+        return !ColaPendiente() && !retencion::EnEspera() && !w->wwDBGridAsigdeProf->Editando();
+    }));
+    Eventos();
+    EXPECT_FALSE(ui.Pendientes());
+    if (escritor == Escritor::Espacio || escritor == Escritor::EligeProfesor) {
+        ASSERT_EQ(ui.Vistas().size(), 1u);
+        EXPECT_EQ(ui.Vistas()[0].texto.contains(QStringLiteral("el cambio no se ha guardado")),
+                  escritor == Escritor::Espacio)
+            << ui.Vistas()[0].texto.toStdString();
+    }
+    // The window shows the new tables.
+    if (escritor != Escritor::CierreConCuenta) {
+        EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 1), QStringLiteral("8"));
+    }
+    if (escritor == Escritor::Espacio) {
+        EXPECT_EQ(CodigoActivo(), 'x');
+    }
+    const bool cuenta = escritor == Escritor::Intro || escritor == Escritor::CierreConCuenta;
+    const dbf_propio::TablaLeida asig = dbf_propio::Lee(c.Ruta() + QStringLiteral("/asigdepart.dbf")),
+                                 profe = dbf_propio::Lee(c.Ruta() + QStringLiteral("/profe.dbf")),
+                                 asigProf = dbf_propio::Lee(c.Ruta() + QStringLiteral("/asigdeprof.dbf"));
+    EXPECT_EQ(asig.Valor(0, QStringLiteral("NGRUPOS")).toDouble(), 8);
+    EXPECT_EQ(asig.Valor(0, QStringLiteral("NGRUPOSUSADOS")).toDouble(), cuenta ? 3 : 0);
+    EXPECT_EQ(asigProf.Valor(0, QStringLiteral("NGRUPOSPROF")).toDouble(), cuenta ? 3 : 0);
+    EXPECT_EQ(profe.Valor(0, QStringLiteral("CUAD1")).left(4), QStringLiteral("xxxx"));
+    EXPECT_TRUE(plat::ConjuntosPendientes(c.Ruta()).isEmpty());
+    EXPECT_FALSE(plat::HayConjunto(c.Ruta()));
+    int estado = 0;
+    ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+}
+
+const Nombrados<Escritor> kEscritores{{{Escritor::Intro, "ACountEntered"},
+                                       {Escritor::Espacio, "SpaceInTheAvailabilityGrid"},
+                                       {Escritor::EligeProfesor, "ChoosingATeacher"},
+                                       {Escritor::CierreConCuenta, "ClosingWithACountInItsEditor"}}};
+INSTANTIATE_TEST_SUITE_P(Escritores, EscritorDeLaVentana, kEscritores.Valores(), kEscritores.Nombre());

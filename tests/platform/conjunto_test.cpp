@@ -204,6 +204,38 @@ TEST(Conjunto, AKillAtEachStepLeavesTheOldSetOrTheNewToTheNextOpener)
     }
 }
 
+// A set written where another one's writer was killed once its journal was
+// written (its number still taken): the other set is completed first, and
+// the folder ends with the later one, whichever the next opener is.
+TEST(Conjunto, ASetWrittenOverOneCutHalfWayCompletesItFirst)
+{
+    const Restaura restaura;
+    QTemporaryDir d;
+    Llena(d.path(), kAntes);
+    const pid_t hijo = fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        prueba::FijaPasoConjunto([](int paso) {
+            if (paso == kDiario + 1) ::raise(SIGKILL);
+            return true;
+        });
+        Importa(d.path());
+        _exit(0);
+    }
+    siginfo_t fin{};
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(hijo), &fin, WEXITED | WNOWAIT), 0);
+    EscrituraConjunto luego(d.path());
+    luego.Pon(QStringLiteral("profe.dbf"), "la última");
+    QString error;
+    EXPECT_EQ(luego.Escribe(&error), EscrituraConjunto::Resultado::Escrito) << error.toStdString();
+    int estado = 0;
+    ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+    BorraRestosEscritura(d.path());
+    Contenido esperado = kDespues;
+    esperado["profe.dbf"] = "la última";
+    EXPECT_EQ(Lee(d.path()), esperado) << Nombres(Lee(d.path()));
+}
+
 // What a set leaves only looks like a leftover unless it is this user's
 // regular file whose writer is gone: a new file or a journal its writer
 // holds locked (it is at work, on this machine or another), a link,
