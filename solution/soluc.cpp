@@ -435,10 +435,7 @@ void TMarcoSoluc::FormActivate()
         p->MuestraMando(M::PanelSBSoluc, true);
         p->PonMenuDatos();
         p->MuestraMando(M::MEditar, false);
-        for (M m : {M::MAsistenteGenerar, M::MPonerTodas, M::MMover, M::MPonerNoColocadas, M::MPonerEditada,
-                    M::MMoverNoCondic, M::MMoverMarcadas, M::MMoverEditada, M::MReorganizarSistema,
-                    M::MPonerActual})
-            p->HabilitaMando(m, true);
+        p->HabilitaGenerar(Principal::LugarGenerar::Soluciones);
         p->OcultaBuscar();
     }
     Arrastre = 0;
