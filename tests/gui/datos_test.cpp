@@ -449,6 +449,42 @@ TEST_F(VentanaDatos, TheGenerarCommandsComeBackByEveryRoadAfterAWarningsDoubleCl
     }
 }
 
+// The teachers' numbers against their abbreviations' order: every solution
+// window, docked or floating, steps through the teachers with its navigator
+// in the data-entry window's order, however long ago its tabs were entered.
+TEST_F(VentanaDatos, EverySolutionWindowStepsThroughTheDataEntryWindowsOrder)
+{
+    AbreEscuela(escuela::Perfil::Pequeno, [] {
+        for (int i = 0; i < NProf; ++i)
+            ListaProf[i].N = NProf - i;
+    });
+    std::vector<QString> esperado;
+    plat::Tabla &t = DataMod->TablaProf;
+    const plat::Marca marca = t.GetBookmark();
+    for (t.First(); !t.Eof(); t.Next())
+        if (const QString a = t.FieldByName("ABREV").AsString(); a != QLatin1String("*")) esperado.push_back(a);
+    t.GotoBookmarkIfValid(marca);
+    ASSERT_GE(esperado.size(), 3u);
+    ASSERT_FALSE(std::is_sorted(esperado.begin(), esperado.end())) << "the order is the numbers'";
+    w->MMarcoSoluciones->trigger();
+    QApplication::processEvents();
+    for (const int slot : {0, 1}) {
+        SCOPED_TRACE(slot ? "floating" : "docked");
+        TMarcoSoluc *m = ListaMarcoSoluc[slot];
+        ASSERT_TRUE(m);
+        ASSERT_EQ(m->PageControl->PaginaActiva(), m->TabProfe);
+        Activa(m);
+        Navegador *n = m->wwDBNavigatorProf;
+        Clic(n->BotonDe(kNavPrimero));
+        std::vector<QString> vistos;
+        for (std::size_t k = 0; k < esperado.size(); ++k) {
+            vistos.push_back(m->DBTAbrevProf->text());
+            Clic(n->BotonDe(kNavSiguiente));
+        }
+        EXPECT_EQ(vistos, esperado);
+    }
+}
+
 TEST_F(VentanaDatos, ColumnsOfAnOptionComeBackWithTheNextDataSetThatUsesIt)
 {
     // The school uses flexible connections; the second data set uses
