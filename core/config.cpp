@@ -865,7 +865,10 @@ ParteConfig ParteConfig::Idioma()
 ParteConfig ParteConfig::AlCerrar()
 {
     if (!ConfigModificada) return Todo();
-    return ParteConfig(Bit(kCampoUltimoDir) | Bit(kCampoIdioma) | Bit(kCampoPaneles) | Bit(kCampoCola));
+    // The backup settings were accepted in their dialog and written at once:
+    // none of them waits for the data set's save.
+    return ParteConfig(Bit(kCampoRespaldo) | Bit(kCampoUltimoDir) | Bit(kCampoIdioma) | Bit(kCampoPaneles) |
+                       Bit(kCampoCola));
 }
 
 bool SalvaConfig(int modo, QString *error)

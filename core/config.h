@@ -284,7 +284,7 @@ public:
     static ParteConfig Idioma();
     // What the program keeps of its own as it closes: the last folder, the
     // language, the recent files, the display of the tables, the panel
-    // sizes and the template window's splitters; the other settings in
+    // sizes and the template window's splitters, the backup settings; the other settings in
     // force too, unless a change of the data set's settings still waits
     // for its save (ConfigModificada): the user was asked about it on
     // leaving, and a No keeps it out of every file.

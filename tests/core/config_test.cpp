@@ -562,7 +562,7 @@ TEST_F(Config, AnActWritesItsOwnSettingsAndTheRestAsTheFileHoldsThem)
          {{kTitulos + 21, 21}, {kTitulos + 4 * 21 + 82, 147}}},
         {"Cambio de idioma (programa)", 1, ParteConfig::Idioma, true, {{kTitulos + 4 * 21, 41}}},
         {"Salir con No", 1, ParteConfig::AlCerrar, true,
-         {{kUltimoDir, 81}, {kTitulos + 4 * 21, 41}, {kFila15, 10}, {kRecientes, kTamanoModo1 - kRecientes}}},
+         {{kRespaldo, 264}, {kUltimoDir, 81}, {kTitulos + 4 * 21, 41}, {kFila15, 10}, {kRecientes, kTamanoModo1 - kRecientes}}},
         {"Salir sin nada pendiente", 1, ParteConfig::AlCerrar, false, {{0, kTamanoModo1}}},
     };
     for (const auto &c : casos) {
