@@ -283,7 +283,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
         Regenerado = 0;
         SolucionModificada = 0;
         DatosModificados = 0;
-        ConfigModificada = 0;
+        ConfigEnPaso();
         EventosDatos = 1;
         ClavesPendientes = 1;
         Edicion[2] = -1;
@@ -750,7 +750,7 @@ void TMainForm::FormClose(QCloseEvent *e)
     // The program's configuration is written as the window closes, while a
     // file that cannot take it can still be told about with the window in
     // front; the destruction then writes it only for a window never closed.
-    if (modeloReservado_ && !configCerrada_) SalvaConfig(1);
+    if (modeloReservado_ && !configCerrada_) SalvaConfig(1, ParteConfig::AlCerrar());
     configCerrada_ = true;
 }
 
@@ -761,7 +761,7 @@ void TMainForm::FormDestroy()
         CursorEspera(false);
     if (inactivo_) inactivo_->stop();
     RelojRespaldo.reset();
-    if (modeloReservado_ && !configCerrada_) SalvaConfig(1);
+    if (modeloReservado_ && !configCerrada_) SalvaConfig(1, ParteConfig::AlCerrar());
     // The data set's windows go before the model they show.
     EventosDatos = 0;
     CierraVentanas();
@@ -1211,10 +1211,10 @@ void TMainForm::TomaConfig()
     if (FuenteRejilla) FuenteRejillaConf = FuenteDeQt(*FuenteRejilla, FuenteRejillaConf.Color);
 }
 
-bool TMainForm::SalvaConfig(int modo)
+bool TMainForm::SalvaConfig(int modo, ParteConfig parte)
 {
     TomaConfig();
-    return SalvaConfigAvisando(modo);
+    return SalvaConfigAvisando(modo, parte);
 }
 
 void TMainForm::TraduceVentanas()
@@ -1745,7 +1745,7 @@ bool TMainForm::FileNew()
     SolucionModificada = 0;
     Regenerado = 0;
     DatosModificados = 0;
-    ConfigModificada = 0;
+    ConfigEnPaso();
     ClavesPendientes = 1;
     Avisa(Mensaje(txt::Otros::SHabilDatos), TituloInformacion, plat::Icono::Exclamacion);
     MuestraMarcoDatos(0);
@@ -2054,12 +2054,9 @@ void TMainForm::MCopiaSeguridadClick()
     if (EditaRespaldo(this) != plat::RespOk || (NombreRespaldo == nombre && MinutosRespaldo == minutos)) return;
     // The data set's configuration holds both settings too and is read again
     // with it: written now, the next session of the data set finds what was
-    // accepted. A data set whose file is not written yet takes them with its
-    // first save; the program's configuration keeps them at the end.
-    if (!DatosCargados || !plat::ExisteArchivo(ArchivoDatos)) return;
-    TomaConfig();
+    // accepted, and nothing else of what waits for the data set's save.
     QString error;
-    if (!::SalvaConfig(2, &error))
+    if (!::SalvaConfig(2, ParteConfig::Respaldo(), &error))
         plat::Ui().Caja(MensajeF(txt::Otros::SRespaldoSinGuardar,
                                  {QDir::toNativeSeparators(ArchivoConfig(2)), error}),
                         TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);

@@ -72,7 +72,7 @@ public:
     // set's; the window takes the grid font, CBSincro and the panel sizes
     // from it and gives them to it.
     void LeeConfig(int modo);
-    bool SalvaConfig(int modo) override;
+    bool SalvaConfig(int modo, ParteConfig parte) override;
     // What the configuration takes of the window: the grid font and CBSincro.
     void TomaConfig();
     void TraduceVentanas() override;

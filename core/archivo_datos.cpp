@@ -278,16 +278,26 @@ int SalvaDatos(const QString &rutaPedida, ClaseCopia clase)
         DatosModificados = 0;
         DatosDeRespaldo = 0;
     }
-    // The settings follow the data file; the file written stays written
-    // when they cannot, and the user is told which file did not take them.
-    // The autosave comes back every few minutes: it tells the same failure
-    // once, not at every copy.
+    // The settings follow the file written: the data set saved to its own
+    // file writes every setting in force to its configuration, what waited
+    // for this save too; the autosave's copy takes them beside it, and the
+    // data set's own configuration keeps what the user has not saved out;
+    // a kept state has none of its own (it is read with the data set's).
+    // The file written stays written when they cannot, and the user is told
+    // which file did not take them. The autosave comes back every few
+    // minutes: it tells the same failure once, not at every copy.
+    if (clase == ClaseCopia::Datos && !propio) return 1;
     static QString avisoRespaldo;
-    QString motivo;
-    const bool configurado = SalvaConfig(2, &motivo);
-    if (configurado && propio) ConfigModificada = 0;
-    const QString config = ArchivoConfig(2),
-                  aviso = configurado ? QString() : config + QLatin1Char('\n') + motivo;
+    QString motivo, config;
+    bool configurado;
+    if (clase == ClaseCopia::CopiaAutomatica) {
+        configurado = SalvaConfigCopia(ruta, &motivo, &config);
+    } else {
+        configurado = SalvaConfig(2, &motivo);
+        config = ArchivoConfig(2);
+        if (configurado) ConfigEnPaso();
+    }
+    const QString aviso = configurado ? QString() : config + QLatin1Char('\n') + motivo;
     if (!configurado && !config.isEmpty() && (clase != ClaseCopia::CopiaAutomatica || aviso != avisoRespaldo))
         AvisaConfigNoGuardada(config, motivo);
     if (clase == ClaseCopia::CopiaAutomatica) avisoRespaldo = aviso;

@@ -10,10 +10,12 @@
 #include "platform/rutas.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 ConfCelda ConfCeldaGrupo{{}, {}, 'G', true, 0, {}};
 ConfCelda ConfCeldaGrupos{{}, {}, 'G', false, 0, {}};
@@ -691,23 +693,262 @@ QByteArray DatosConfig(int modo)
     return e.Datos();
 }
 
+namespace {
+
+// The settings an act may write alone, each at a fixed place of the file.
+enum Campo : int {
+    kCeldaVista = 0,  // six: the cell part of each view's layout
+    kRestoVista = 6,  // six: the rest of each layout (page header, print options, paper, cursor)
+    kCampoRespaldo = 12,
+    kCampoSemana,
+    kCampoUltimoDir,
+    kCampoTitulo, // four
+    kCampoIdioma = kCampoTitulo + 4,
+    kCampoPlantilla,
+    kCampoDias,
+    kCampoHoras,
+    kCampoEtiquetas,
+    kCampoRejilla,
+    kCampoReorganizar,
+    kCampoPaneles, // the side and solution panels, the template window's splitters
+    kCampoPesos,
+    kCampoSincro,
+    kCampoCola, // the program's file alone: the recent files and the display of the tables
+    kCampos
+};
+static_assert(kCampos <= 64);
+
+constexpr std::uint64_t Bit(int campo)
+{
+    return std::uint64_t(1) << campo;
+}
+
+// Where each part lies: the file's layout, in the order DatosConfig writes it.
+constexpr int kBytesVista = int(sizeof(ConfCeldaRec) + 24 * sizeof(FuenteRec));
+constexpr int kInicioRespaldo = kBytesFirma + 6 * kBytesVista;
+constexpr int kInicioSemana = kInicioRespaldo + kBytesRespaldo + 8;
+constexpr int kInicioUltimoDir = kInicioSemana + 10 * 2;
+constexpr int kInicioTitulos = kInicioUltimoDir + kBytesUltimoDir;
+constexpr int kInicioIdioma = kInicioTitulos + 4 * kBytesTitulo;
+constexpr int kInicioPlantilla = kInicioIdioma + kBytesIdioma;
+constexpr int kInicioDias = kInicioPlantilla + kBytesPlantilla;
+constexpr int kInicioHoras = kInicioDias + 7 * kBytesDia;
+constexpr int kInicioEtiquetas = kInicioHoras + 40 * int(sizeof(HoraRec));
+constexpr int kInicioRejilla = kInicioEtiquetas + 7 * 40 * 21;
+constexpr int kInicioReorganizar = kInicioRejilla + int(sizeof(FuenteRec));
+constexpr int kInicioPaneles = kInicioReorganizar + 2;
+constexpr int kInicioPesos = kInicioPaneles + 5 * 2;
+constexpr int kInicioSincro = kInicioPesos + 5 * 2;
+// What the data set's file holds; the program's file goes on.
+constexpr int kLargoDatosConfig = kInicioSincro + 2;
+
+using Tramos = std::vector<std::pair<int, int>>; // start, length
+
+// The bytes of a layout's cell part, from the layout's start.
+Tramos TramosCelda()
+{
+    Tramos t = {
+        {int(offsetof(ConfCeldaRec, NLineas)), 12},
+        {int(offsetof(ConfCeldaRec, CodCelda)), int(sizeof(ConfCeldaRec::CodCelda))},
+        {int(offsetof(ConfCeldaRec, RectCelda)), int(sizeof(ConfCeldaRec::RectCelda))},
+        {int(offsetof(ConfCeldaRec, HoraDesde)), 8},
+        {int(offsetof(ConfCeldaRec, Color)), 1},
+        {int(offsetof(ConfCeldaRec, AcumularGrupos)), 3},
+        // The mark of the default model, whose sum speaks for the cell part.
+        {int(offsetof(ConfCeldaRec, Libre500)), int(kBytesMarcaModelo)},
+    };
+    for (int i = 0; i < 24; ++i)
+        if (kOrdenFuentes[i] < 10 || kOrdenFuentes[i] == 22)
+            t.push_back({int(sizeof(ConfCeldaRec)) + i * int(sizeof(FuenteRec)), int(sizeof(FuenteRec))});
+    return t;
+}
+
+Tramos TramosDe(int campo, int largo)
+{
+    if (campo < kRestoVista) {
+        Tramos t;
+        for (const auto &[desde, n] : TramosCelda())
+            t.push_back({kBytesFirma + campo * kBytesVista + desde, n});
+        return t;
+    }
+    if (campo < kCampoRespaldo) {
+        // The layout but its cell part.
+        const int inicio = kBytesFirma + (campo - kRestoVista) * kBytesVista;
+        std::vector<bool> celda(kBytesVista, false);
+        for (const auto &[desde, n] : TramosCelda())
+            std::fill(celda.begin() + desde, celda.begin() + desde + n, true);
+        Tramos t;
+        for (int i = 0; i < kBytesVista; ++i)
+            if (!celda[std::size_t(i)]) {
+                if (!t.empty() && t.back().first + t.back().second == inicio + i)
+                    ++t.back().second;
+                else
+                    t.push_back({inicio + i, 1});
+            }
+        return t;
+    }
+    if (campo >= kCampoTitulo && campo < kCampoTitulo + 4)
+        return {{kInicioTitulos + (campo - kCampoTitulo) * kBytesTitulo, kBytesTitulo}};
+    switch (campo) {
+    case kCampoRespaldo: return {{kInicioRespaldo, kInicioSemana - kInicioRespaldo}};
+    case kCampoSemana: return {{kInicioSemana, kInicioUltimoDir - kInicioSemana}};
+    case kCampoUltimoDir: return {{kInicioUltimoDir, kBytesUltimoDir}};
+    case kCampoIdioma: return {{kInicioIdioma, kBytesIdioma}};
+    case kCampoPlantilla: return {{kInicioPlantilla, kBytesPlantilla}};
+    case kCampoDias: return {{kInicioDias, kInicioHoras - kInicioDias}};
+    case kCampoHoras: return {{kInicioHoras, kInicioEtiquetas - kInicioHoras}};
+    case kCampoEtiquetas: return {{kInicioEtiquetas, kInicioRejilla - kInicioEtiquetas}};
+    case kCampoRejilla: return {{kInicioRejilla, kInicioReorganizar - kInicioRejilla}};
+    case kCampoReorganizar: return {{kInicioReorganizar, 2}};
+    case kCampoPaneles: return {{kInicioPaneles, kInicioPesos - kInicioPaneles}};
+    case kCampoPesos: return {{kInicioPesos, kInicioSincro - kInicioPesos}};
+    case kCampoSincro: return {{kInicioSincro, 2}};
+    case kCampoCola: return {{kLargoDatosConfig, largo - kLargoDatosConfig}};
+    default: return {};
+    }
+}
+
+constexpr std::uint64_t kTodo = (std::uint64_t(1) << kCampos) - 1;
+
+// The data set's settings as its file holds them: the rest of a part
+// written alone where no file holds it yet (ConfigEnPaso).
+QByteArray gConfigEnPaso;
+
+// The file at `ruta` as a base for a part written alone: its bytes when it
+// holds every setting of the data set's file, else the settings as they
+// stood in step with the data set, and the program's own after them as
+// they are in force (`actual`).
+QByteArray BaseConfig(const QString &ruta, const QByteArray &actual, bool *deDisco)
+{
+    QByteArray base;
+    *deDisco = plat::LeeArchivo(ruta, base) && base.size() >= kLargoDatosConfig &&
+               std::memcmp(base.constData(), kFirmaDatos, 9) == 0;
+    if (!*deDisco) base = (gConfigEnPaso.size() == kLargoDatosConfig ? gConfigEnPaso : actual).left(kLargoDatosConfig);
+    if (base.size() < actual.size()) base.append(actual.mid(base.size()));
+    return base;
+}
+
+} // namespace
+
+ParteConfig ParteConfig::Todo()
+{
+    return ParteConfig(kTodo);
+}
+
+ParteConfig ParteConfig::Respaldo()
+{
+    return ParteConfig(Bit(kCampoRespaldo));
+}
+
+ParteConfig ParteConfig::Celda(const ConfCelda &vista)
+{
+    for (int v = 0; v < 6; ++v)
+        if (kVistas[v] == &vista) return ParteConfig(Bit(kCeldaVista + v));
+    return ParteConfig(0);
+}
+
+ParteConfig ParteConfig::Titulo(int i)
+{
+    return i >= 0 && i < 4 ? ParteConfig(Bit(kCampoTitulo + i)) : ParteConfig(0);
+}
+
+ParteConfig ParteConfig::Dias()
+{
+    return ParteConfig(Bit(kCampoDias));
+}
+
+ParteConfig ParteConfig::Idioma()
+{
+    return ParteConfig(Bit(kCampoIdioma));
+}
+
+ParteConfig ParteConfig::AlCerrar()
+{
+    if (!ConfigModificada) return Todo();
+    // The backup settings were accepted in their dialog and written at once:
+    // none of them waits for the data set's save.
+    return ParteConfig(Bit(kCampoRespaldo) | Bit(kCampoUltimoDir) | Bit(kCampoIdioma) | Bit(kCampoPaneles) |
+                       Bit(kCampoCola));
+}
+
 bool SalvaConfig(int modo, QString *error)
 {
+    return SalvaConfig(modo, ParteConfig::Todo(), error);
+}
+
+bool SalvaConfig(int modo, ParteConfig parte, QString *error)
+{
+    const bool todo = parte == ParteConfig::Todo();
+    if (modo == 2 && !todo) {
+        if (parte.Vacia()) return true;
+        // No data set: the program's file keeps the part as it closes.
+        if (!DatosCargados) return true;
+        // A data set never saved: its first save writes the part.
+        if (!ArchivoDatos.isEmpty() && !plat::ExisteArchivo(ArchivoDatos)) {
+            MarcaConfigModificada();
+            return true;
+        }
+    }
     const QString ruta = ArchivoConfig(modo);
     if (ruta.isEmpty()) {
         if (error) *error = QStringLiteral("no hay ningún archivo de datos con nombre");
         return false;
     }
-    return plat::EscribeArchivoSeguro(ruta, DatosConfig(modo), error);
+    QByteArray datos = DatosConfig(modo);
+    if (!todo) {
+        bool deDisco = false;
+        QByteArray base = BaseConfig(ruta, datos, &deDisco);
+        const QByteArray antes = base;
+        for (int campo = 0; campo < kCampos; ++campo) {
+            if (!(parte.Campos() & Bit(campo))) continue;
+            if (campo == kCampoCola) {
+                base = base.left(kLargoDatosConfig) + datos.mid(kLargoDatosConfig);
+                continue;
+            }
+            for (const auto &[desde, n] : TramosDe(campo, int(datos.size())))
+                base.replace(desde, n, datos.constData() + desde, n);
+        }
+        if (deDisco && base == antes) return true;
+        datos = base;
+    }
+    if (!plat::EscribeArchivoSeguro(ruta, datos, error)) return false;
+    if (modo == 2) gConfigEnPaso = datos.left(kLargoDatosConfig);
+    return true;
 }
 
 bool SalvaConfigAvisando(int modo)
 {
+    return SalvaConfigAvisando(modo, ParteConfig::Todo());
+}
+
+bool SalvaConfigAvisando(int modo, ParteConfig parte)
+{
     QString error;
-    if (SalvaConfig(modo, &error)) return true;
+    if (SalvaConfig(modo, parte, &error)) return true;
     const QString ruta = ArchivoConfig(modo);
     if (!ruta.isEmpty()) AvisaConfigNoGuardada(ruta, error);
     return false;
+}
+
+bool SalvaConfigCopia(const QString &copia, QString *error, QString *archivo)
+{
+    if (archivo) archivo->clear();
+    const QString ruta = plat::BuscaArchivo(plat::CambiaExtension(copia, QStringLiteral(".CFG")));
+    const QString propia = ArchivoConfig(2);
+    // Names that differ only in letter case are one data set's (the files
+    // are found without regard to it).
+    if (!propia.isEmpty() && (MismoArchivo(ruta, propia) || QDir::cleanPath(QFileInfo(ruta).absoluteFilePath())
+                                                                    .compare(QDir::cleanPath(QFileInfo(propia).absoluteFilePath()),
+                                                                             Qt::CaseInsensitive) == 0))
+        return true;
+    if (archivo) *archivo = ruta;
+    return plat::EscribeArchivoSeguro(ruta, DatosConfig(2), error);
+}
+
+void ConfigEnPaso()
+{
+    ConfigModificada = 0;
+    gConfigEnPaso = DatosConfig(2);
 }
 
 void MarcaConfigModificada()

@@ -256,13 +256,78 @@ bool LeeConfig(int modo);
 // what it held where no value of the range can stand for it.
 bool LeeDatosConfig(const QByteArray &datos, int modo);
 
-// Writes the configuration file of `modo` (complete or not at all). False,
-// and why, when it could not be written.
+// The settings of a configuration file that one act writes. An act writes
+// only its own: the rest of the file is written as it stands on disk (as
+// the data set's settings stood when its file was last read or saved,
+// where no file holds them yet), so that what waits for the data set's
+// save never reaches a file before the user says so.
+class ParteConfig
+{
+public:
+    // Nothing.
+    ParteConfig() = default;
+    // Every setting in force: the data set saved to its own file.
+    static ParteConfig Todo();
+    // The autosave copy's name and interval ("Copia de seguridad").
+    static ParteConfig Respaldo();
+    // What the cell layout editor sets in a view's layout: the elements of
+    // a cell with their fonts, the lines and their size, the hours shown,
+    // the colour and the cell options. The page header, the print options
+    // and the paper of the same layout are the print dialog's.
+    static ParteConfig Celda(const ConfCelda &vista);
+    // A printed timetable's title: 0 the timetable's, 1 the teacher's, 2
+    // the group's, 3 the room's.
+    static ParteConfig Titulo(int i);
+    // The day names.
+    static ParteConfig Dias();
+    // The language (the program's file keeps it).
+    static ParteConfig Idioma();
+    // What the program keeps of its own as it closes: the last folder, the
+    // language, the recent files, the display of the tables, the panel
+    // sizes and the template window's splitters, the backup settings; the other settings in
+    // force too, unless a change of the data set's settings still waits
+    // for its save (ConfigModificada): the user was asked about it on
+    // leaving, and a No keeps it out of every file.
+    static ParteConfig AlCerrar();
+
+    ParteConfig operator|(ParteConfig o) const { return ParteConfig(campos_ | o.campos_); }
+    bool operator==(const ParteConfig &o) const = default;
+    bool Vacia() const { return campos_ == 0; }
+    std::uint64_t Campos() const { return campos_; }
+
+private:
+    explicit ParteConfig(std::uint64_t campos) : campos_(campos) {}
+    std::uint64_t campos_ = 0;
+};
+
+// Writes the configuration file of `modo` whole, with every setting in force
+// (complete or not at all). False, and why, when it could not be written.
 bool SalvaConfig(int modo, QString *error = nullptr);
+// Writes `parte` of the configuration file of `modo`, the rest as the file
+// holds it. The data set's file of a data set never saved (its data file
+// is not on disk yet) is not made for one part: the part waits for the
+// first save, and leaving the data set asks first (MarcaConfigModificada);
+// with no data set loaded there is no such file, and the program's file
+// keeps the part as it closes. Nothing is written when the file would
+// stay as it is.
+bool SalvaConfig(int modo, ParteConfig parte, QString *error = nullptr);
 // The same, telling the user which file was not written and why (a link,
 // a file this user may not write, a folder at its name): what it
 // keeps would be lost without a word. False when it was not written.
 bool SalvaConfigAvisando(int modo);
+bool SalvaConfigAvisando(int modo, ParteConfig parte);
+// The configuration a copy of the data set (the autosave's) needs to be
+// opened as the data set stood, with every setting in force, those that
+// wait for the data set's save too: written beside the copy under its name
+// (the copy's data file with the extension ".CFG"). Never the data set's
+// own file: a copy whose configuration would be that file writes none.
+// The file written, empty when none, in `archivo`.
+bool SalvaConfigCopia(const QString &copia, QString *error = nullptr, QString *archivo = nullptr);
+
+// The data set's settings stand as its configuration file holds them (it
+// was read or saved, or the data set is new): nothing waits for its save,
+// and a part written alone finds the rest here where no file holds it yet.
+void ConfigEnPaso();
 
 // The bytes of the configuration file of `modo`.
 QByteArray DatosConfig(int modo);

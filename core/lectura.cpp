@@ -802,7 +802,7 @@ void TerminaLectura(bool conSolucion)
     SolucionModificada = 0;
     Regenerado = 0;
     DatosModificados = 0;
-    ConfigModificada = 0;
+    ConfigEnPaso();
     ClavesPendientes = 1;
 }
 

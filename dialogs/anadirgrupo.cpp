@@ -256,6 +256,11 @@ TFormAnadirGrupo::TFormAnadirGrupo(QWidget *owner)
     connect(BSalir, &QPushButton::clicked, this, [this] { done(plat::RespOk); });
     connect(BCrearGrupo, &QPushButton::clicked, this, [this] { BCrearGrupoClick(); });
     connect(SBDer, &QToolButton::clicked, this, [this] { SBDerClick(); });
+    // A double click on an optional subject gives it to the group, as › does.
+    connect(SGOptativas, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) {
+        SGOptativas->setCurrentCell(fila, 0);
+        SBDerClick();
+    });
     connect(SBDerTodo, &QToolButton::clicked, this, [this] { SBDerTodoClick(); });
     connect(SBIzq, &QToolButton::clicked, this, [this] { SBIzqClick(); });
     connect(SIzqTodo, &QToolButton::clicked, this, [this] { SIzqTodoClick(); });

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -59,6 +60,7 @@ TFormEstados::TFormEstados(QWidget *padre) : QDialog(padre)
     connect(BBorrartodos, &QPushButton::clicked, this, [this] { BBorrartodosClick(); });
     connect(BCancelar, &QPushButton::clicked, this, [this] { done(plat::RespCancelar); });
     connect(ListBoxEstados, &QListWidget::itemSelectionChanged, this, [this] { ActualizaBotones(); });
+    ListBoxEstados->installEventFilter(this);
 
     resize(420, 300);
     FormEstados = this;
@@ -82,6 +84,35 @@ void TFormEstados::FormCreate()
     if (ListBoxEstados->count() > 0 && fila >= 0)
         ListBoxEstados->setCurrentRow(std::min(fila, ListBoxEstados->count() - 1));
     ActualizaBotones();
+}
+
+bool TFormEstados::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // With no line chosen, the keys that move in the list choose a line
+    // from its top, as in any list: Down, Up, Home and the page keys the
+    // first, End the last. The list's own cursor stands unchosen on the
+    // first line once it has the keyboard, and would start from there.
+    if (objeto == ListBoxEstados && evento->type() == QEvent::KeyPress && ListBoxEstados->count() > 0 &&
+        ListBoxEstados->selectedItems().isEmpty()) {
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        int fila = -1;
+        if ((tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            switch (tecla->key()) {
+            case Qt::Key_Down:
+            case Qt::Key_Up:
+            case Qt::Key_Home:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown: fila = 0; break;
+            case Qt::Key_End: fila = ListBoxEstados->count() - 1; break;
+            default: break;
+            }
+        }
+        if (fila >= 0) {
+            ListBoxEstados->setCurrentRow(fila, QItemSelectionModel::ClearAndSelect);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void TFormEstados::ActualizaBotones()

@@ -35,6 +35,9 @@ public:
     // The file of the state chosen with Recuperar; empty when none.
     QString EstadoElegido;
 
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
 private:
     void ActualizaBotones();
 };

@@ -504,12 +504,17 @@ void TMarcoPlanti::cbPlantillasChange()
 namespace {
 
 // A template is a folder of its own directly under Plantillas: a name that
-// would reach another folder is refused as the box's form.
+// would reach another folder is refused as the box's form, and so is one
+// that a template already has (folder names ignore letter case), which
+// would make nothing new.
 QString NombrePlantillaMal(const QString &texto)
 {
     const QString nombre = texto.trimmed();
-    if (nombre.isEmpty() || plat::EsNombrePlano(nombre)) return {};
-    return Mensaje(txt::Otros::SPlantillaConCarpeta);
+    if (nombre.isEmpty()) return {};
+    if (!plat::EsNombrePlano(nombre)) return Mensaje(txt::Otros::SPlantillaConCarpeta);
+    if (plat::HayEntrada(plat::BuscaArchivo(plat::Une(CarpetaPlantillas(), nombre))))
+        return MensajeF(txt::Otros::SPlantillaExiste, {nombre});
+    return {};
 }
 
 // The name of a new template: the configuration file keeps it as the current
@@ -555,10 +560,11 @@ void TMarcoPlanti::BCrearPlantillaClick()
                         TituloAtencion, plat::Icono::Error, plat::Botones::Ok);
         return;
     }
-    cbPlantillas->addItem(nombre);
+    // The list names each template once.
+    if (cbPlantillas->findText(nombre, Qt::MatchFixedString) < 0) cbPlantillas->addItem(nombre);
     {
         const QSignalBlocker quieto(cbPlantillas);
-        cbPlantillas->setCurrentIndex(cbPlantillas->count() - 1);
+        cbPlantillas->setCurrentIndex(cbPlantillas->findText(nombre, Qt::MatchFixedString));
     }
     cbPlantillasChange();
 }

@@ -254,12 +254,12 @@ TFormCambioIdioma::~TFormCambioIdioma()
 
 void TFormCambioIdioma::FormCreate()
 {
-    LeeTitulosImpresion();
+    // The titles and days in force, those the prints use: accepted as they
+    // are shown, nothing changes.
     EdHorario->setText(Campo(TituloHorario, 21));
     EdProf->setText(Campo(TituloProfesor, 21));
     EdGrup->setText(Campo(TituloGrupo, 21));
     EdAula->setText(Campo(TituloAula, 21));
-    LeeTitulosYDias();
     MuestraDias();
     LlenaTablas();
     // One row per hour while half hours are not in use.
@@ -334,17 +334,23 @@ void TFormCambioIdioma::BOKClick()
         {EdGrup, {TituloGrupo, &txt::Otros::SGrupo}},
         {EdAula, {TituloAula, &txt::Otros::SAula}},
     };
+    // The language file takes the titles and day names the user changed;
+    // one left as it was shown stays there as the language names it.
     bool bien = true;
     for (const auto &[edicion, destino] : titulos) {
         const auto &[titulo, clave] = destino;
-        plat::CopiaAnsiCampo(titulo, 21, plat::AAnsi(EnUnaLinea(edicion->text())));
+        char nuevo[21];
+        plat::CopiaAnsiCampo(nuevo, sizeof nuevo, plat::AAnsi(EnUnaLinea(edicion->text())));
+        if (std::strncmp(nuevo, titulo, sizeof nuevo) == 0) continue;
+        std::memcpy(titulo, nuevo, sizeof nuevo);
         bien = bien && idioma.EscribeAnsi(clave->seccion, clave->clave, titulo);
     }
     const TextoDef *dias[7] = {&txt::Otros::SLunes,  &txt::Otros::SMartes,  &txt::Otros::SMiercoles,
                                &txt::Otros::SJueves, &txt::Otros::SViernes, &txt::Otros::SSabado,
                                &txt::Otros::SDomingo};
     for (int d = 0; d < 7 && bien; ++d)
-        bien = idioma.Escribe(dias[d]->Seccion(), dias[d]->Clave(), NombresDias[d]);
+        if (NombresDias[d] != iniciales_.dias[d])
+            bien = idioma.Escribe(dias[d]->Seccion(), dias[d]->Clave(), NombresDias[d]);
     if (!bien)
         plat::Ui().Caja(MensajeF(txt::Otros::SErrGuardaIdioma, {idioma.Ruta(), idioma.Error()}),
                         TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);

@@ -19,6 +19,7 @@
 #include "ui/principal.h"
 #include "ui/traduccion.h"
 
+#include <algorithm>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -42,12 +43,41 @@ QString RutaIdioma(const QString &extension)
 
 } // namespace
 
+TitulosIdioma TitulosDelIdioma()
+{
+    const TextoDef *claves[4] = {&txt::Otros::SHorario, &txt::Otros::SProfe, &txt::Otros::SGrupo,
+                                 &txt::Otros::SAula};
+    TitulosIdioma t;
+    for (int i = 0; i < 4; ++i) {
+        char campo[21];
+        plat::CopiaAnsiCampo(campo, sizeof campo, plat::AAnsi(Mensaje(*claves[i], 21)));
+        t[std::size_t(i)] = campo;
+    }
+    return t;
+}
+
+ParteConfig TomaTitulosCambiados(const TitulosIdioma &antes)
+{
+    char *titulos[4] = {TituloHorario, TituloProfesor, TituloGrupo, TituloAula};
+    const TitulosIdioma ahora = TitulosDelIdioma();
+    ParteConfig tomados;
+    for (int i = 0; i < 4; ++i) {
+        const std::string &t = ahora[std::size_t(i)];
+        if (t == antes[std::size_t(i)]) continue;
+        plat::CopiaAnsiCampo(titulos[i], 21, t);
+        tomados = tomados | ParteConfig::Titulo(i);
+    }
+    return tomados;
+}
+
 bool CambiaIdioma(const QString &nombre)
 {
+    const TitulosIdioma antes = TitulosDelIdioma();
     if (!FijaNombreIdioma(nombre)) return false;
     CierraArchivoIdioma();
     AbreArchivoIdioma(RutaArchivoIdioma());
     AplicaIdioma();
+    TomaTitulosCambiados(antes);
     return true;
 }
 
@@ -55,19 +85,6 @@ void AplicaIdioma()
 {
     if (Principal *p = PrincipalInstalada()) p->TraduceVentanas();
     LeeTitulosYDias();
-    LeeTitulosImpresion();
-}
-
-void LeeTitulosImpresion()
-{
-    const std::pair<char *, const TextoDef *> titulos[] = {
-        {TituloHorario, &txt::Otros::SHorario},
-        {TituloProfesor, &txt::Otros::SProfe},
-        {TituloGrupo, &txt::Otros::SGrupo},
-        {TituloAula, &txt::Otros::SAula},
-    };
-    for (const auto &[titulo, clave] : titulos)
-        plat::CopiaAnsiCampo(titulo, 21, plat::AAnsi(Mensaje(*clave, 21)));
 }
 
 TFormCambioIdioma2::TFormCambioIdioma2(QWidget *owner) : FormaModal(owner)
@@ -145,6 +162,8 @@ TFormCambioIdioma2::TFormCambioIdioma2(QWidget *owner) : FormaModal(owner)
     connect(BRecuperar, &QPushButton::clicked, this, [this] { BRecuperarClick(); });
     resize(900, 600);
     FormCambioIdioma2 = this;
+    titulos_ = TitulosDelIdioma();
+    std::copy(std::begin(NombresDias), std::end(NombresDias), dias_);
     FormCreate();
 }
 
@@ -196,7 +215,14 @@ bool TFormCambioIdioma2::GuardaSeccion()
     TraduceForm(this);
     TitulosEditor();
     AplicaIdioma();
+    TomaTitulos();
     return bien;
+}
+
+void TFormCambioIdioma2::TomaTitulos()
+{
+    cambiados_ = cambiados_ | TomaTitulosCambiados(titulos_);
+    titulos_ = TitulosDelIdioma();
 }
 
 bool TFormCambioIdioma2::TextosGuardables()
@@ -239,6 +265,7 @@ void TFormCambioIdioma2::ComboBoxIdiomasChange()
     const QString nombre = ComboBoxIdiomas->currentText();
     // The whole program takes the new language's texts; then this dialog.
     if (!CambiaIdioma(nombre)) return;
+    TomaTitulos();
     labIdioma->setText(NombreIdioma);
     LlenaSecciones();
     TraduceForm(this);
@@ -264,16 +291,19 @@ void TFormCambioIdioma2::BSalirClick()
     {
         plat::CursorOcupado espera;
         GuardaSeccion();
+        // The program's file keeps the language; both files keep the print
+        // titles and day names the language now names otherwise, and
+        // nothing else of what waits for the data set's save.
+        ParteConfig parte = cambiados_;
+        for (int d = 0; d < 7; ++d)
+            if (NombresDias[d] != dias_[d]) parte = parte | ParteConfig::Dias();
         Principal *p = PrincipalInstalada();
-        if (p)
-            p->SalvaConfig(1);
-        else
-            SalvaConfigAvisando(1);
-        if (DatosCargados) {
+        for (const auto &[modo, suya] : {std::pair{1, parte | ParteConfig::Idioma()}, std::pair{2, parte}}) {
+            if (modo == 2 && !DatosCargados) continue;
             if (p)
-                p->SalvaConfig(2);
+                p->SalvaConfig(modo, suya);
             else
-                SalvaConfigAvisando(2);
+                SalvaConfigAvisando(modo, suya);
         }
     }
     done(plat::RespCancelar);

@@ -14,29 +14,40 @@
 
 #include "ui/formas.h"
 
+#include "core/config.h"
+
 #include <QString>
+#include <array>
+#include <string>
 
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
 
+// The four titles of printed timetables (TituloHorario, TituloProfesor,
+// TituloGrupo, TituloAula) as the language in force names them in section
+// "Otros", each as a title keeps it (20 characters).
+using TitulosIdioma = std::array<std::string, 4>;
+TitulosIdioma TitulosDelIdioma();
+// The titles the language in force names otherwise than `antes` (what it
+// named before an act: another language chosen, its texts edited) are
+// taken into force; a title the act left as the language named it stays as
+// it is in force. The parts of the configuration taken (ParteConfig::Titulo).
+ParteConfig TomaTitulosCambiados(const TitulosIdioma &antes);
+
 // The language switch of the program, in one call: closes the open language
 // file, makes `nombre` the language (NombreIdioma), opens <program
-// folder>/<nombre>.IDI and applies it (AplicaIdioma). A name that is not a
-// plain file name is refused (false) and nothing changes.
+// folder>/<nombre>.IDI and applies it (AplicaIdioma), with the print titles
+// the new language names otherwise (TomaTitulosCambiados). A name that is
+// not a plain file name is refused (false) and nothing changes.
 bool CambiaIdioma(const QString &nombre);
 
 // The language file in force applied to the whole program: every open
 // window through the main window (Principal::TraduceVentanas), the
-// message-box captions, the day names and the print titles. After the texts
-// of the file were edited.
+// message-box captions and the day names. After the texts of the file were
+// edited.
 void AplicaIdioma();
-
-// The four titles of printed timetables (TituloHorario, TituloProfesor,
-// TituloGrupo, TituloAula) read again from section "Otros" of the language
-// file, each cut to 20 characters.
-void LeeTitulosImpresion();
 
 // The section of the language file shown in the editor, kept for the whole
 // run; empty until one is chosen.
@@ -71,9 +82,20 @@ private:
     // The texts of the editor can be written: else the one that cannot is
     // told and offered again, and the section and language shown stay.
     bool TextosGuardables();
+    // The print titles the language names otherwise since the last look
+    // are taken into force (TomaTitulosCambiados), and kept among what the
+    // dialog changed.
+    void TomaTitulos();
     void FormCreate();
     void LlenaSecciones();
     void TitulosEditor();
+
+    // What the language named as print titles at the last look, and what
+    // the dialog changed of the configuration: the titles taken, the day
+    // names as they stood when it opened.
+    TitulosIdioma titulos_;
+    ParteConfig cambiados_;
+    QString dias_[7];
 };
 
 // The dialog while it exists; null otherwise.

@@ -34,7 +34,7 @@ void SinDatos()
     DatosCargados = 0;
     HaySolucion = 0;
     DatosModificados = 0;
-    ConfigModificada = 0;
+    ConfigEnPaso();
     SolucionModificada = 0;
     ArchivoDatos.clear();
     NombreDatos.clear();
@@ -81,7 +81,7 @@ bool ImportaFuente(int rutina, QWidget *owner)
     SolucionModificada = 0;
     Regenerado = 0;
     DatosModificados = 0;
-    ConfigModificada = 0;
+    ConfigEnPaso();
     ClavesPendientes = 1;
     if (Principal *p = PrincipalInstalada()) p->PonTitulo();
 
@@ -154,7 +154,7 @@ ResultadoImportacion ImportaDatos(Principal &p)
     SolucionModificada = 0;
     Regenerado = 0;
     DatosModificados = 0;
-    ConfigModificada = 0;
+    ConfigEnPaso();
     ClavesPendientes = 1;
     // The new data-entry window reads the working tables into memory.
     p.MuestraMarcoDatos(1);

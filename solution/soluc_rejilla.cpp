@@ -110,7 +110,7 @@ bool TMarcoSoluc::MConfCeldaClick()
 {
     if (!ConfiguraCelda()) return false;
     Principal *p = PrincipalInstalada();
-    if (!p || !p->SalvaConfig(2)) MarcaConfigModificada();
+    if (!p || !p->SalvaConfig(2, ParteConfig::Celda(*ConfVista))) MarcaConfigModificada();
     return true;
 }
 

@@ -25,9 +25,9 @@ void Principal::Flota(QWidget *ventana)
     FlotaSobre(ventana, Ventana());
 }
 
-bool Principal::SalvaConfig(int modo)
+bool Principal::SalvaConfig(int modo, ParteConfig parte)
 {
-    return SalvaConfigAvisando(modo);
+    return SalvaConfigAvisando(modo, parte);
 }
 
 void Principal::TraduceVentanas()

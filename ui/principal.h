@@ -11,6 +11,8 @@
 // windows read and set. Services that need no main window (emptying the
 // errors table, the out-of-memory message) are core's (core/principal.h).
 
+#include "core/config.h"
+
 class QString;
 class QWidget;
 
@@ -55,11 +57,11 @@ public:
     // "Salvar datos": to the data set's own file, or under a new name while
     // it has none.
     virtual void MSalvarDatosClick() = 0;
-    // Writes a configuration file (1 the program's, 2 the data set's) with
-    // what the main window keeps of it (the grid font, synchronisation);
-    // false, the user told why where there was a file to write, when it
-    // was not written.
-    virtual bool SalvaConfig(int modo);
+    // Writes an act's part of a configuration file (1 the program's, 2 the
+    // data set's), taking first what the main window keeps of it (the grid
+    // font, synchronisation); false, the user told why where there was a
+    // file to write, when it was not written.
+    virtual bool SalvaConfig(int modo, ParteConfig parte);
     // The print command: the report of the window in front (the incidents
     // window's print button reaches it here).
     virtual void FilePrint() {}

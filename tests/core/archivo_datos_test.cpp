@@ -12,6 +12,7 @@
 #include "support/sin_superusuario.h"
 
 #include <cerrno>
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,9 +93,10 @@ TEST_F(ArchivoDatosTest, OnlyASaveToItsOwnFileClearsTheModifiedFlags)
     EXPECT_EQ(SalvaDatos(carpeta.Ruta("RESPALDO.DAT")), 1);
     EXPECT_EQ(DatosModificados, 1);
     EXPECT_EQ(SolucionModificada, 1);
-    EXPECT_TRUE(QFileInfo::exists(carpeta.Ruta("curso.CFG"))) << "the configuration follows the data file";
+    EXPECT_FALSE(QFileInfo::exists(carpeta.Ruta("curso.CFG"))) << "the data set's configuration waits for its save";
 
     EXPECT_EQ(SalvaDatos(), 1);
+    EXPECT_TRUE(QFileInfo::exists(carpeta.Ruta("curso.CFG")));
     EXPECT_EQ(DatosModificados, 0);
     EXPECT_EQ(SolucionModificada, 0);
     EXPECT_EQ(Lee(carpeta.Ruta("curso.DAT")), Lee(carpeta.Ruta("RESPALDO.DAT")));
@@ -221,6 +223,59 @@ TEST_F(ArchivoDatosTest, AReadOnlyDataFileIsRefusedAndLeftAsItWas)
     EXPECT_EQ(DatosModificados, 1);
     EXPECT_EQ(SolucionModificada, 1);
     EXPECT_EQ(QDir(carpeta.Ruta()).entryList(QDir::Files), QStringList{"curso.DAT"});
+}
+
+// The roads of the data-set writer and the configuration each takes: the
+// save to the data set's own file writes every setting in force and leaves
+// nothing waiting; the autosave's copy takes them beside it; a kept state
+// none. A setting that waits for the save (the grid font here) reaches the
+// data set's configuration by the save alone.
+TEST_F(ArchivoDatosTest, OnlyTheSaveOfTheDataSetWritesItsConfiguration)
+{
+    CarpetaPrograma carpeta;
+    ArchivoDatos = carpeta.Ruta("curso.DAT");
+    NombreDatos = QStringLiteral("curso");
+    NombreRespaldo = QStringLiteral("RESPALDO");
+    {
+        InteraccionGuionada sinPreguntas;
+        ASSERT_EQ(SalvaDatos(), 1);
+    }
+    const QByteArray guardada = Lee(carpeta.Ruta("curso.CFG"));
+    ASSERT_FALSE(guardada.isEmpty());
+    const FuenteRec antes = FuenteRejillaConf;
+    FuenteRec otra = antes;
+    otra.Tamano += 3;
+    CambiaAjusteDatos(FuenteRejillaConf, otra);
+    ASSERT_EQ(ConfigModificada, 1);
+
+    const struct
+    {
+        const char *camino;
+        std::function<int()> escribe;
+        const char *junto; // the configuration written beside the file, or null
+        bool guarda;       // the data set saved: its configuration takes the font
+    } casos[] = {
+        {"Respaldo", [] { return SalvaRespaldo(); }, "RESPALDO.CFG", false},
+        {"Estado", [&] { return SalvaDatos(carpeta.Ruta("curso.Z01")); }, nullptr, false},
+        {"Salvar", [] { return SalvaDatos(); }, nullptr, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.camino);
+        {
+            InteraccionGuionada sinPreguntas;
+            ASSERT_EQ(c.escribe(), 1);
+        }
+        const QByteArray ahora = Lee(carpeta.Ruta("curso.CFG"));
+        EXPECT_EQ(ahora == guardada, !c.guarda) << "the data set's configuration byte for byte";
+        EXPECT_EQ(ConfigModificada, c.guarda ? 0 : 1);
+        if (c.junto) {
+            EXPECT_TRUE(Lee(carpeta.Ruta(QLatin1String(c.junto))) == DatosConfig(2));
+        }
+    }
+    EXPECT_EQ(QDir(carpeta.Ruta()).entryList({QStringLiteral("*.CFG")}, QDir::Files, QDir::Name | QDir::IgnoreCase),
+              (QStringList{"curso.CFG", "RESPALDO.CFG"}));
+    FuenteRejillaConf = antes;
+    ConfigModificada = 0;
 }
 
 // The autosave writes its copy marked as one and replaces only such a copy:

@@ -7,12 +7,16 @@
 #include "support/carpeta_programa.h"
 #include "support/restos_escritura.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 #include <limits>
 
 namespace {
@@ -472,4 +476,175 @@ TEST_F(Config, WhoseLayoutItIsComesBackWithIt)
     EXPECT_EQ(ConfCeldaGrupo.Rec.NLineas, 3);
     EXPECT_EQ(ConfCeldaAula.Modelo, 0);
     EXPECT_EQ(ConfCeldaProfe.Modelo, 0);
+}
+
+namespace {
+
+// A font of a face no default has.
+FuenteRec Courier()
+{
+    FuenteRec f = FuenteArial10();
+    std::strcpy(f.Nombre, "Courier New");
+    f.Tamano = 13;
+    return f;
+}
+
+// The settings of every part changed in memory, none of them written yet:
+// the backup copy's, a cell option and the font of other texts of one
+// teacher's layout with a print option and a page font of the same layout,
+// a title, a day name, a period's text, the grid font, a weight, the last
+// folder and the language.
+void CambiaTodo(const QString &carpeta)
+{
+    NombreRespaldo = QStringLiteral("OTRA");
+    MinutosRespaldo = 33;
+    ConfCeldaProfe.Rec.RepEnCadaCelda = 1;
+    ConfCeldaProfe.Fuentes[22] = Courier();
+    ConfCeldaProfe.Rec.MargenSup = 25;
+    ConfCeldaProfe.Fuentes[23] = Courier();
+    std::strcpy(TituloProfesor, "DOCENTE");
+    NombresDias[0] = QStringLiteral("Dilluns");
+    std::strcpy(TextosHoras[0].TEXTOHOR, "Primera");
+    FuenteRejillaConf.Tamano = 14;
+    PesoHuecos = 77;
+    UltimoDir = carpeta;
+    NombreIdioma = QStringLiteral("Frances");
+    ArchivosRecientes[4] = carpeta + QStringLiteral("/x.dat");
+}
+
+// `base` with the bytes of `tramos` (start, length) taken from `de`.
+QByteArray Con(QByteArray base, const QByteArray &de, const std::vector<std::pair<int, int>> &tramos)
+{
+    for (const auto &[desde, n] : tramos)
+        base.replace(desde, n, de.mid(desde, n));
+    return base;
+}
+
+} // namespace
+
+// Each act that writes a configuration file writes its own settings and the
+// rest as the file holds it, byte for byte, whatever else changed in memory
+// and waits for the data set's save: the backup settings, a view's cell
+// part (not the print options or page fonts of the same layout), a title,
+// the day names, the language; the program's file as the program closes
+// keeps its own settings, and the rest only when nothing waits.
+TEST_F(Config, AnActWritesItsOwnSettingsAndTheRestAsTheFileHoldsThem)
+{
+    constexpr int kVista = 2240, kProfe = 20 + 2 * kVista;
+    const QString cfg = carpeta_.Ruta("curso.CFG"), programa = carpeta_.Ruta("DARTOMEL.CFG");
+    ArchivoDatos = carpeta_.Ruta("curso.DAT");
+    ASSERT_TRUE(plat::EscribeArchivoSeguro(ArchivoDatos, "datos"));
+    DatosCargados = 1;
+    NombreDatos = QStringLiteral("curso");
+    ConfigPorDefecto();
+    FuenteRejillaConf = FuentePorDefecto();
+    ASSERT_TRUE(SalvaConfig(1));
+    ASSERT_TRUE(SalvaConfig(2));
+    ConfigEnPaso();
+    QByteArray disco, discoPrograma;
+    ASSERT_TRUE(plat::LeeArchivo(cfg, disco));
+    ASSERT_TRUE(plat::LeeArchivo(programa, discoPrograma));
+
+    const struct
+    {
+        const char *acto;
+        int modo;
+        std::function<ParteConfig()> parte; // named when the act is done
+        bool espera;                        // a change waits for the data set's save
+        std::vector<std::pair<int, int>> suyos;
+    } casos[] = {
+        {"Copia de seguridad", 2, ParteConfig::Respaldo, true, {{kRespaldo, 264}}},
+        // The cell options, the mark of the cell part and the font of other
+        // texts (the first of the layout's fonts).
+        {"Configurar celda", 2, [] { return ParteConfig::Celda(ConfCeldaProfe); }, true,
+         {{kProfe + 456, 1}, {kProfe + 500, 12}, {kProfe + 704, 64}}},
+        {"Cambio de idioma", 2, [] { return ParteConfig::Titulo(1) | ParteConfig::Dias(); }, true,
+         {{kTitulos + 21, 21}, {kTitulos + 4 * 21 + 82, 147}}},
+        {"Cambio de idioma (programa)", 1, ParteConfig::Idioma, true, {{kTitulos + 4 * 21, 41}}},
+        {"Salir con No", 1, ParteConfig::AlCerrar, true,
+         {{kRespaldo, 264}, {kUltimoDir, 81}, {kTitulos + 4 * 21, 41}, {kFila15, 10}, {kRecientes, kTamanoModo1 - kRecientes}}},
+        {"Salir sin nada pendiente", 1, ParteConfig::AlCerrar, false, {{0, kTamanoModo1}}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.acto);
+        ConfigPorDefecto();
+        ASSERT_TRUE(plat::EscribeArchivoSeguro(cfg, disco));
+        ASSERT_TRUE(plat::EscribeArchivoSeguro(programa, discoPrograma));
+        CambiaTodo(carpeta_.Ruta("otra"));
+        ConfigModificada = c.espera ? 1 : 0;
+        ASSERT_TRUE(SalvaConfig(c.modo, c.parte()));
+        QByteArray escrito;
+        ASSERT_TRUE(plat::LeeArchivo(c.modo == 1 ? programa : cfg, escrito));
+        const QByteArray &antes = c.modo == 1 ? discoPrograma : disco;
+        EXPECT_TRUE(escrito == Con(antes, DatosConfig(c.modo), c.suyos)) << "only the act's own bytes changed";
+        QByteArray otro;
+        ASSERT_TRUE(plat::LeeArchivo(c.modo == 1 ? cfg : programa, otro));
+        EXPECT_TRUE(otro == (c.modo == 1 ? disco : discoPrograma)) << "the other file as it was";
+        EXPECT_EQ(En<float>(escrito, kProfe + 484), c.espera ? 10.0f : 25.0f) << "the print option";
+        EXPECT_EQ(En<std::int32_t>(escrito, 21898 + 56), c.espera ? En<std::int32_t>(antes, 21898 + 56) : 14)
+            << "the grid font";
+    }
+    ConfigModificada = 0;
+
+    // A file that would stay as it is is not written.
+    ConfigPorDefecto();
+    ASSERT_TRUE(plat::EscribeArchivoSeguro(cfg, disco));
+    const QDateTime cuando = QFileInfo(cfg).lastModified();
+    ASSERT_TRUE(QFile::setPermissions(cfg, QFile::ReadOwner));
+    EXPECT_TRUE(SalvaConfig(2, ParteConfig::Respaldo()));
+    ASSERT_TRUE(QFile::setPermissions(cfg, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(QFileInfo(cfg).lastModified(), cuando);
+
+    // No file yet beside a saved data file: the rest as the data set's
+    // settings stood when they were last in step with it.
+    ConfigPorDefecto();
+    FuenteRejillaConf = FuentePorDefecto();
+    ConfigEnPaso();
+    ASSERT_TRUE(QFile::remove(cfg));
+    CambiaTodo(carpeta_.Ruta("otra"));
+    ConfigModificada = 1;
+    ASSERT_TRUE(SalvaConfig(2, ParteConfig::Respaldo()));
+    QByteArray escrito;
+    ASSERT_TRUE(plat::LeeArchivo(cfg, escrito));
+    EXPECT_TRUE(escrito == Con(disco, DatosConfig(2), {{kRespaldo, 264}}));
+
+    // A data set never saved: no file is made for a part, which waits for
+    // the first save, and leaving the data set asks.
+    ASSERT_TRUE(QFile::remove(cfg));
+    ASSERT_TRUE(QFile::remove(ArchivoDatos));
+    ConfigModificada = 0;
+    EXPECT_TRUE(SalvaConfig(2, ParteConfig::Respaldo()));
+    EXPECT_FALSE(QFileInfo::exists(cfg));
+    EXPECT_EQ(ConfigModificada, 1);
+    ConfigModificada = 0;
+    DatosCargados = 0;
+}
+
+// The autosave's copy takes beside it every setting in force, those that
+// wait too; the data set's own file is never the copy's.
+TEST_F(Config, ACopyOfTheDataSetTakesItsConfigurationBesideItNeverTheDataSetsOwn)
+{
+    ConfigPorDefecto();
+    ArchivoDatos = carpeta_.Ruta("curso.DAT");
+    ASSERT_TRUE(SalvaConfig(2));
+    QByteArray propia;
+    ASSERT_TRUE(plat::LeeArchivo(carpeta_.Ruta("curso.CFG"), propia));
+    CambiaTodo(carpeta_.Ruta("otra"));
+    QString escrito;
+    ASSERT_TRUE(SalvaConfigCopia(carpeta_.Ruta("RESPALDO.DAT"), nullptr, &escrito));
+    EXPECT_EQ(escrito, carpeta_.Ruta("RESPALDO.CFG"));
+    QByteArray copia;
+    ASSERT_TRUE(plat::LeeArchivo(escrito, copia));
+    EXPECT_TRUE(copia == DatosConfig(2));
+    QByteArray ahora;
+    ASSERT_TRUE(plat::LeeArchivo(carpeta_.Ruta("curso.CFG"), ahora));
+    EXPECT_TRUE(ahora == propia);
+
+    // A kept state of a data set named as the copy is read with the copy's
+    // name: that file is the data set's, and the copy writes none.
+    ArchivoDatos = carpeta_.Ruta("respaldo.Z01");
+    ASSERT_TRUE(QFile::remove(carpeta_.Ruta("RESPALDO.CFG")));
+    ASSERT_TRUE(SalvaConfigCopia(carpeta_.Ruta("RESPALDO.DAT"), nullptr, &escrito));
+    EXPECT_TRUE(escrito.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(carpeta_.Ruta("RESPALDO.CFG")));
 }

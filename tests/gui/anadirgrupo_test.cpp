@@ -252,6 +252,37 @@ TEST_F(GrupoPlantilla, ANewGroupIsCreatedFromItsLevelAndCourse)
     EXPECT_GT(nuevos, 0) << "the template names subjects the school does not";
 }
 
+// "Optativas: haga doble clic en las que el grupo tendrá": a double click on
+// an optional subject moves it to the group's list, as the › button does,
+// and the group is made with it; one on an empty row moves nothing.
+TEST_F(GrupoPlantilla, AnOptionalDoubleClickedGoesToTheGroupAndIsCreatedWithIt)
+{
+    QStringList esperadas;
+    Dialogo([&](TFormAnadirGrupo *d) {
+        const QStringList o = Plantilla("ESO2", false);
+        ASSERT_GT(o.size(), 1);
+        Curso(d, "ESO2");
+        d->EdGrupo->setText("Y");
+        ASSERT_EQ(d->Optativas(), o);
+        QTableWidget *t = d->SGOptativas;
+        DobleClic(t->viewport(), t->visualItemRect(t->item(1, 1)).center());
+        EXPECT_EQ(Lista().last(), o[1]);
+        QStringList quedan = o;
+        quedan.removeAt(1);
+        EXPECT_EQ(d->Optativas(), quedan);
+        const int vacia = int(quedan.size()) + 1;
+        t->scrollToItem(t->item(vacia, 0));
+        const QStringList lista = Lista();
+        DobleClic(t->viewport(), t->visualItemRect(t->item(vacia, 0)).center());
+        EXPECT_EQ(Lista(), lista);
+        EXPECT_EQ(d->Optativas(), quedan);
+        esperadas = Lista();
+        Clic(d->BCrearGrupo);
+    });
+    esperadas.sort();
+    EXPECT_EQ(Entradas("E2Y"), esperadas);
+}
+
 // An existing group shown again: its entries (with their conditions) in its
 // list, the subjects of its level and course it lacks as optional; created
 // again, its entries are replaced and keep their conditions. Deleted in

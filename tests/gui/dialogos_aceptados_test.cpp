@@ -32,6 +32,8 @@
 #include "engine/carga.h"
 #include "engine/generar.h"
 #include "interchange/idioma.h"
+#include "interchange/idioma2.h"
+#include "interchange/idioma2_textos.h"
 #include "platform/codepage.h"
 #include "platform/rutas.h"
 #include "reports/confcelda.h"
@@ -54,6 +56,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
+#include <vector>
 
 namespace {
 
@@ -616,6 +619,207 @@ TEST_F(DialogosAceptados, ASettingChangedAloneIsAskedAboutSavedOnYesAndDroppedOn
         ASSERT_NO_FATAL_FAILURE(Reabre());
         EXPECT_EQ(c.valor(*w), c.respuesta == plat::RespNo ? antes : despues);
     }
+}
+
+
+// The bytes of `despues` at `tramos` (start, length) over those of `antes`:
+// what a file is once only those bytes changed.
+QByteArray ConTramos(QByteArray antes, const QByteArray &despues, const std::vector<std::pair<int, int>> &tramos)
+{
+    for (const auto &[desde, n] : tramos)
+        if (despues.size() >= desde + n) antes.replace(desde, n, despues.constData() + desde, n);
+    return antes;
+}
+
+// Every act that writes the data set's configuration, each alone and each
+// after the grid font was changed in "Fuente" and not saved, then the
+// program left (No to its question): the data set's configuration file is
+// the one the session read with the act's own bytes changed and no other,
+// byte for byte, and the program's file keeps the grid font it had. The
+// autosave writes its own configuration beside its copy (with the font
+// the session had), a kept state none; "Cambio de idioma" writes the title
+// its language now names otherwise; the dialogs accepted as they were
+// shown change no file, the language file included. Keys and clicks
+// through the window system's queue.
+TEST_F(DialogosAceptados, EachWriterOfTheConfigurationWritesItsOwnSettingsAndNoOther)
+{
+    namespace ca = config_archivo;
+    using Hace = std::function<void(int vez)>;
+    using Comprueba = std::function<void(const QByteArray &antes, const QByteArray &ahora, int vez)>;
+    const QString programa = prog.Ruta("DARTOMEL.CFG"), idioma = prog.Ruta("Castellano.IDI");
+    const QString copia = prog.Ruta("RESPALDO.DAT"), configCopia = prog.Ruta("RESPALDO.CFG");
+    constexpr int kProfe = ca::kVistas + 2 * ca::kAnchoVista, kRepEnCadaCelda = kProfe + 456;
+    // The font the session changed and did not save, while it waits.
+    int tamanoCambiado = 0;
+    const struct
+    {
+        const char *acto;
+        Hace hace;
+        std::vector<std::pair<int, int>> suyos; // the bytes it may change
+        Comprueba comprueba;
+    } casos[] = {
+        {"Copia de seguridad",
+         [this](int vez) {
+             RespuestaModal r([vez](QWidget *m) {
+                 auto *d = qobject_cast<TFormRespaldo *>(m);
+                 ASSERT_TRUE(d);
+                 Clic(d->SpinIntervalo);
+                 ::Pulsa(d->SpinIntervalo, Qt::Key_A, Qt::ControlModifier);
+                 Escribe(d->SpinIntervalo, QString::number(20 + vez));
+                 Clic(d->BOK);
+             });
+             w->MCopiaSeguridad->trigger();
+             EXPECT_TRUE(r.Hecha());
+         },
+         {{ca::kRespaldo, 264}},
+         [](const QByteArray &, const QByteArray &ahora, int vez) {
+             EXPECT_EQ(ca::MinutosRespaldo(ahora), 20.0 + vez);
+         }},
+        {"Configurar celda",
+         [this](int) {
+             PulsaSoluc(MarcoSoluc->TabProfe);
+             RespuestaModal r([](QWidget *m) {
+                 auto *f = qobject_cast<TFormConfCelda *>(m);
+                 ASSERT_TRUE(f);
+                 Clic(f->CBRepEnCadaCelda);
+                 Clic(f->BOK);
+             });
+             w->SpeedButtonConfCelda->click();
+             EXPECT_TRUE(r.Hecha());
+         },
+         {{kProfe, ca::kAnchoVista}},
+         [&](const QByteArray &antes, const QByteArray &ahora, int) {
+             EXPECT_NE(ahora[kRepEnCadaCelda], antes[kRepEnCadaCelda]) << "the cell option written at once";
+         }},
+        {"Respaldo automatico",
+         [&, this](int) {
+             QFile::remove(copia);
+             QFile::remove(configCopia);
+             ASSERT_TRUE(PasanTicsDelRespaldo(2));
+             ASSERT_TRUE(EsCopiaAutomatica(copia));
+             // The copy opens with the settings of the session it holds.
+             EXPECT_EQ(ca::TamanoFuente(Lee(configCopia)), tamanoCambiado ? tamanoCambiado : FuenteRejilla->pointSize());
+         },
+         {},
+         {}},
+        {"Salvar estado actual",
+         [this](int) {
+             const QString estado = plat::CambiaExtension(ruta_, QStringLiteral(".Z01"));
+             QFile::remove(estado);
+             w->MSalvarestadoactual->trigger();
+             EXPECT_TRUE(QFile::exists(estado));
+         },
+         {},
+         {}},
+        {"Cambio de idioma",
+         [this](int vez) {
+             RespuestaModal r([vez](QWidget *m) {
+                 auto *d = qobject_cast<TFormCambioIdioma2 *>(m);
+                 ASSERT_TRUE(d);
+                 EligeEnLista(d->ComboBoxSecciones, QStringLiteral("Otros"));
+                 QTableWidget *t = d->ValueListEditor1;
+                 int fila = -1;
+                 for (int f = 0; f < t->rowCount(); ++f)
+                     if (t->item(f, 0)->text() == QLatin1String("SProfe")) fila = f;
+                 ASSERT_GE(fila, 0);
+                 t->scrollToItem(t->item(fila, 1));
+                 Clic(t->viewport(), t->visualItemRect(t->item(fila, 1)).center());
+                 ::Pulsa(t, Qt::Key_F2);
+                 ::Pulsa(t, Qt::Key_A, Qt::ControlModifier);
+                 Escribe(t, QStringLiteral("Docente %1").arg(vez));
+                 ::Pulsa(t, Qt::Key_Return);
+                 Clic(d->BSalir);
+             });
+             w->MCambioIdioma->trigger();
+             EXPECT_TRUE(r.Hecha());
+         },
+         {{ca::kTitulos + ca::kAnchoTitulo, ca::kAnchoTitulo}},
+         [](const QByteArray &, const QByteArray &ahora, int vez) {
+             EXPECT_EQ(ca::Titulo(ahora, 1), QStringLiteral("Docente %1").arg(vez));
+         }},
+        {"Textos de impresion tal como se muestran",
+         [this](int) {
+             TextosImpresion([](TFormCambioIdioma *d) { Clic(d->BOK); });
+         },
+         {},
+         {}},
+        {"Fuente tal como se muestra",
+         [this](int) {
+             RespuestaModal r([](QWidget *m) {
+                 ASSERT_TRUE(qobject_cast<QFontDialog *>(m));
+                 static_cast<QDialog *>(m)->accept();
+             });
+             w->MFuente->trigger();
+             EXPECT_TRUE(r.Hecha());
+         },
+         {},
+         {}},
+    };
+    int vez = 0;
+    for (const auto &c : casos)
+        for (const bool espera : {false, true}) {
+            SCOPED_TRACE(std::string(c.acto) + (espera ? ", after the font changed" : ", alone"));
+            ++vez;
+            ASSERT_NO_FATAL_FAILURE(Reabre());
+            const QByteArray cfg = Lee(Cfg()), antesPrograma = Lee(programa), antesIdioma = Lee(idioma);
+            ASSERT_GT(antesPrograma.size(), ca::kRecientes);
+            tamanoCambiado = 0;
+            if (espera) {
+                RespuestaModal r([&tamanoCambiado](QWidget *m) {
+                    auto *d = qobject_cast<QFontDialog *>(m);
+                    ASSERT_TRUE(d);
+                    QFont f = *FuenteRejilla;
+                    tamanoCambiado = f.pointSize() + 2;
+                    f.setPointSize(tamanoCambiado);
+                    d->setCurrentFont(f);
+                    d->accept();
+                });
+                w->MFuente->trigger();
+                ASSERT_TRUE(r.Hecha());
+                // The user's window back in front once the dialog is gone.
+                Activa(w.get());
+            }
+            {
+                InteraccionGuionada ui; // no message on the way
+                ASSERT_NO_FATAL_FAILURE(c.hace(vez));
+            }
+            Cierra(espera ? plat::RespNo : 0);
+            const QByteArray ahora = Lee(Cfg());
+            EXPECT_TRUE(ahora == ConTramos(cfg, ahora, c.suyos)) << "only the act's own settings written";
+            EXPECT_EQ(ca::TamanoFuente(ahora), ca::TamanoFuente(cfg));
+            EXPECT_EQ(ca::TamanoFuente(Lee(programa)), ca::TamanoFuente(antesPrograma))
+                << "the font declined is not the program's either";
+            if (c.comprueba) c.comprueba(cfg, ahora, vez);
+            if (QLatin1String(c.acto) != QLatin1String("Cambio de idioma")) {
+                EXPECT_TRUE(Lee(idioma) == antesIdioma) << "the language file as it was";
+            }
+        }
+}
+
+
+// A data set without a configuration file of its own prints the titles in
+// force, those of the program's configuration: "Cambio de textos en
+// impresión de horarios" shows those, not the language's, and accepted as
+// shown changes nothing: the titles the prints use, the language file, no
+// configuration file made, nothing asked on leaving.
+TEST_F(DialogosAceptados, PrintedTitlesShowWhatIsInForceAndAcceptedAsShownChangeNothing)
+{
+    ASSERT_TRUE(QFile::remove(Cfg()));
+    ASSERT_NO_FATAL_FAILURE(Reabre());
+    const QString idioma = prog.Ruta("Castellano.IDI");
+    const QByteArray antesIdioma = Lee(idioma);
+    const QString horario = Campo(TituloHorario, 21), profesor = Campo(TituloProfesor, 21);
+    ASSERT_NE(horario, Mensaje(txt::Otros::SHorario)) << "the titles in force are not the language's";
+    TextosImpresion([&](TFormCambioIdioma *d) {
+        EXPECT_EQ(d->EdHorario->text(), horario);
+        EXPECT_EQ(d->EdProf->text(), profesor);
+        Clic(d->BOK);
+    });
+    EXPECT_EQ(Campo(TituloHorario, 21), horario);
+    EXPECT_EQ(Campo(TituloProfesor, 21), profesor);
+    Cierra(0);
+    EXPECT_FALSE(QFile::exists(Cfg()));
+    EXPECT_TRUE(Lee(idioma) == antesIdioma);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/sesiones.h"
 #include "platform/escritura.h"
 
+#include "support/gui/cola.h"
 #include "support/gui/programa_abierto.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <vector>
 
 // Kept states through the main window's commands and the dialog "Estados
 // anteriores", and the Open command on an older data file with its old
@@ -132,6 +134,50 @@ TEST_F(EstadosVentana, AStateIsKeptListedRestoredByteForByteAndDeleted)
     EXPECT_TRUE(Existe("HORARIO.ZOM"));
     EXPECT_TRUE(Existe("HORARIO.DAT"));
     EXPECT_EQ(SerializaDatos(), guardado) << "cancelled: nothing read";
+}
+
+// The list opens with the keyboard in it and no line chosen; the keys that
+// move in a list choose a line from its top (Down, Home: the first; End:
+// the last; Down again: the next), and Intro restores the one chosen. With
+// one state and with two, keys through the window system's queue.
+TEST_F(EstadosVentana, TheKeysChooseALineAsInAListAndIntroRestoresIt)
+{
+    const struct
+    {
+        int estados;
+        std::vector<Qt::Key> teclas;
+        const char *restaurado;
+    } casos[] = {
+        {1, {Qt::Key_Down}, "HORARIO.Z01"},
+        {2, {Qt::Key_Down}, "HORARIO.Z01"},
+        {2, {Qt::Key_Home}, "HORARIO.Z01"},
+        {2, {Qt::Key_End}, "HORARIO.Z02"},
+        {2, {Qt::Key_Down, Qt::Key_Down}, "HORARIO.Z02"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::to_string(c.estados) + " " + c.restaurado);
+        for (const char *z : {"HORARIO.Z01", "HORARIO.Z02"})
+            QFile::remove(prog.Ruta(QLatin1String(z)));
+        AbreHorario();
+        for (int n = 0; n < c.estados; ++n)
+            w->MSalvarestadoactual->trigger();
+        RespuestaModal r([&](QWidget *m) {
+            auto *d = dynamic_cast<TFormEstados *>(m);
+            ASSERT_TRUE(d);
+            ASSERT_TRUE(EnFoco(d->ListBoxEstados)) << "the keyboard in the list";
+            EXPECT_TRUE(d->ListBoxEstados->selectedItems().isEmpty()) << "no line chosen";
+            for (const Qt::Key k : c.teclas)
+                Pulsa(d->ListBoxEstados, k);
+            Pulsa(d->ListBoxEstados, Qt::Key_Return);
+            if (d->isVisible()) {
+                ADD_FAILURE() << "Intro restored no state";
+                d->reject();
+            }
+        });
+        w->MRecuperarEstadosAnteriores->trigger();
+        ASSERT_TRUE(r.Hecha());
+        EXPECT_EQ(ArchivoDatos, prog.Ruta(QLatin1String(c.restaurado)));
+    }
 }
 
 TEST_F(EstadosVentana, AStateThatVanishedIsToldAndNothingIsClosed)

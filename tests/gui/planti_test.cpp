@@ -37,6 +37,7 @@
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTest>
 
 namespace {
@@ -367,8 +368,8 @@ TEST_F(Plantillas, TheColourOfASubjectIsChosenWithThePicker)
 // The templates offered: hidden and read-only folders are not; the editor
 // opens on PlantillaActual, else the first listed, which it does not make
 // the current template until the user picks one. A new template is a copy
-// of the base set; made again under the same name it keeps its files and is
-// listed twice; a name with folder parts makes nothing.
+// of the base set; made again under the same name it keeps its files; a
+// name with folder parts makes nothing.
 TEST_F(Plantillas, TemplatesAreListedChosenAndMadeFromTheBaseSet)
 {
     const QString raiz = plat::BuscaArchivo(prog.Ruta("Plantillas"));
@@ -425,6 +426,62 @@ TEST_F(Plantillas, TemplatesAreListedChosenAndMadeFromTheBaseSet)
     EXPECT_FALSE(QDir(prog.Ruta("fuera")).exists());
     QFile(QDir(raiz).filePath("fija"))
         .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// "Crear Plantilla" with the name of a template there already (in any
+// letter case) is refused in the name box with a word, typed and confirmed
+// with Intro through the window system's queue; the box stays with the
+// name to be mended, and left it makes nothing: the folder as it was, each
+// template listed once. The 41st letter of a name is refused with a word
+// too, as in every box.
+TEST_F(Plantillas, ANewTemplateWithANameInUseIsRefusedAndTheListStaysTrue)
+{
+    const QString raiz = plat::BuscaArchivo(prog.Ruta("Plantillas"));
+    const QStringList antes = QDir(raiz).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    Editor([&](TMarcoPlanti *d) {
+        auto lista = [d] {
+            QStringList r;
+            for (int i = 0; i < d->cbPlantillas->count(); ++i)
+                r << d->cbPlantillas->itemText(i);
+            return r;
+        };
+        const QStringList listadas = lista();
+        ASSERT_EQ(listadas.count(QStringLiteral("general")), 1);
+        for (const QString &nombre : {QStringLiteral("general"), QStringLiteral("GENERAL")}) {
+            SCOPED_TRACE(nombre.toStdString());
+            ui.EsperaCaja(QStringLiteral("Ya existe una plantilla ") + nombre, plat::RespOk);
+            RespuestaModal r([&](QWidget *m) {
+                auto *p = qobject_cast<QInputDialog *>(m);
+                ASSERT_TRUE(p);
+                QLineEdit *l = p->findChild<QLineEdit *>();
+                ASSERT_TRUE(l);
+                Escribe(l, nombre);
+                Pulsa(l, Qt::Key_Return);
+                EXPECT_TRUE(EsperaQue([&] { return !ui.Pendientes(); })) << "refused with a word";
+                EXPECT_TRUE(p->isVisible()) << "the box stays";
+                EXPECT_EQ(l->text(), nombre);
+                Pulsa(l, Qt::Key_Escape);
+            });
+            Clic(d->BCrearPlantilla);
+            EXPECT_TRUE(r.Hecha());
+        }
+        EXPECT_EQ(lista(), listadas);
+        EXPECT_EQ(d->cbPlantillas->currentText(), QStringLiteral("general"));
+
+        // Forty letters fill the box; the next is refused with the length.
+        RespuestaModal r([](QWidget *m) {
+            QLineEdit *l = m->findChild<QLineEdit *>();
+            ASSERT_TRUE(l);
+            Escribe(l, QString(41, QLatin1Char('n')));
+            EXPECT_EQ(l->text(), QString(40, QLatin1Char('n')));
+            EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text().contains(QStringLiteral("40 caracteres")))
+                << QToolTip::text().toStdString();
+            Pulsa(l, Qt::Key_Escape);
+        });
+        Clic(d->BCrearPlantilla);
+        EXPECT_TRUE(r.Hecha());
+    });
+    EXPECT_EQ(QDir(raiz).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), antes);
 }
 
 // A subject its courses name stays in the template: deleted by any road (the

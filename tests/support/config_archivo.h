@@ -18,8 +18,11 @@ namespace config_archivo {
 // (41), the day names (7 x 21), TextosHoras (40 x 47), EtiquetasCelda
 // (7 x 40 x 21), the grid font (64), ReorganizarAutomat (2), ten i16,
 // SincroActivo (2), then in the program's file the six recent files (6 x 260).
-inline constexpr int kRespaldo = 13460, kHoras = 14138, kEtiquetas = 16018, kFuenteRejilla = 21898,
-                     kRecientes = 21986;
+inline constexpr int kVistas = 20, kRespaldo = 13460, kMinutosRespaldo = 13716, kTitulos = 13825, kHoras = 14138,
+                     kEtiquetas = 16018, kFuenteRejilla = 21898, kRecientes = 21986;
+// A view's layout with its fonts; the views in the order one group, all
+// groups, one teacher, all teachers, one room, all rooms.
+inline constexpr int kAnchoVista = 2240, kAnchoTitulo = 21;
 inline constexpr int kAnchoHora = 47, kAnchoReciente = 260;
 
 inline QByteArray Lee(const QString &ruta)
@@ -61,6 +64,18 @@ inline QString NombreFuente(const QByteArray &d)
 inline int TamanoFuente(const QByteArray &d)
 {
     return Entero(d, kFuenteRejilla + 56);
+}
+inline double MinutosRespaldo(const QByteArray &d)
+{
+    double v = 0;
+    if (d.size() >= kMinutosRespaldo + 8) std::memcpy(&v, d.constData() + kMinutosRespaldo, sizeof v);
+    return v;
+}
+// A printed timetable's title: 0 the timetable's, 1 the teacher's, 2 the
+// group's, 3 the room's.
+inline QString Titulo(const QByteArray &d, int i)
+{
+    return Texto(d, kTitulos + kAnchoTitulo * i, kAnchoTitulo);
 }
 inline QString NombreRespaldo(const QByteArray &d)
 {
