@@ -125,6 +125,9 @@ public:
     QString ConexionActual;
     // The language texts applied by the first activation.
     int Traducido = 0;
+    // The data-entry guide shows one tab at a time: the tabs of the data
+    // set's options stay hidden meanwhile, whatever enters the window.
+    bool EnGuia = false;
 
     // ------------------------------------------------------------------
     // Components (datos_componentes.cpp)

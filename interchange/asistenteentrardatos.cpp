@@ -183,6 +183,7 @@ void TFormAsistenteEntrarDatos::OcultaTabs()
         if (activa) activa->PonTabVisible(false);
     }
     modoGuia_ = true;
+    MarcoDatos->EnGuia = true;
     if (Principal *p = PrincipalInstalada()) p->ModoGuia(true);
 }
 
@@ -190,6 +191,7 @@ void TFormAsistenteEntrarDatos::MuestraTabs()
 {
     if (MarcoDatos) {
         Masiva masiva;
+        MarcoDatos->EnGuia = false;
         for (Pagina *TMarcoDatos::*tab : kTabs)
             if (Pagina *p = MarcoDatos->*tab) p->PonTabVisible(true);
         // The cross table and the pools show as the data set's options say,

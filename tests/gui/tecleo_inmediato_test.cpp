@@ -337,6 +337,9 @@ TEST_P(TeclaDondeNoActua, TheKeyIsRefusedWithAWordAndNothingReachesACell)
             RespuestaModal r([&](QWidget *caja) {
                 ASSERT_TRUE(qobject_cast<QMessageBox *>(caja)) << "a message box";
                 EXPECT_EQ(TecladoDeX11::ConTeclado(), caja) << "the keyboard is in the box";
+                // The word as the user reads it (build/screenshots).
+                if (tecla == QKeyCombination(Qt::ControlModifier, Qt::Key_F))
+                    GuardaCaptura(caja, QStringLiteral("tecla_filtro_rechazada"));
                 // What the user types next, and Intro: taken by the box.
                 Escribe(caja, QStringLiteral("QQN"));
                 ::Pulsa(caja, Qt::Key_Return);
