@@ -42,6 +42,7 @@
 #include <QToolButton>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -749,22 +750,39 @@ TEST_P(DialogosDejados, IntroInABoxPressesNoButtonButTheDialogsOwnDefault)
     SinCambio();
 }
 
+// The dialogs of the table with a button that leaves them beside a default
+// that acts.
+class DialogosConSalida : public DialogosDejados
+{
+};
+
+std::vector<Dialogo> ConSalida()
+{
+    std::vector<Dialogo> r;
+    for (const Dialogo &d : kDialogos)
+        if (d.salida) r.push_back(d);
+    return r;
+}
+
 // Each dialog with a button that leaves it beside a default that acts, the
 // leaving button reached with the keyboard as the user tabs to it, and
 // Intro: that button is pressed, no other (the default would write what the
 // user left: the teachers of "Añadir profesores"), and the dialog is gone;
 // the data set is as it was read.
-TEST_P(DialogosDejados, IntroOnTheLeavingButtonTabbedToPressesThatButton)
+TEST_P(DialogosConSalida, IntroOnTheLeavingButtonTabbedToPressesThatButton)
 {
     const Dialogo &d = GetParam();
-    if (!d.salida) GTEST_SKIP() << "no leaving button beside an acting default";
     TecladoDeX11 x11;
     {
         InteraccionGuionada ui; // fails on any other box
         if (d.aviso) ui.EsperaCaja(QLatin1String(d.aviso), plat::RespOk);
         RespuestaModal r([&](QWidget *m) {
             auto *salida = m->findChild<QPushButton *>(QLatin1String(d.salida));
-            ASSERT_TRUE(salida) << d.salida;
+            if (!salida) {
+                ADD_FAILURE() << "no button " << d.salida;
+                Sale(d, m);
+                return;
+            }
             QObject contexto;
             QStringList pulsados;
             for (QAbstractButton *b : m->findChildren<QAbstractButton *>())
@@ -774,8 +792,13 @@ TEST_P(DialogosDejados, IntroOnTheLeavingButtonTabbedToPressesThatButton)
             // before the grids, which keep Tab for their cells.
             for (int n = 0; n < 40 && !salida->hasFocus(); ++n)
                 ::Pulsa(TecladoDeX11::ConTeclado(), Qt::Key_Backtab, Qt::ShiftModifier);
-            ASSERT_TRUE(salida->hasFocus()) << "reached with the keyboard";
             const QPointer<QWidget> v(m);
+            if (!salida->hasFocus()) {
+                // Left, not hung in its loop.
+                ADD_FAILURE() << "not reached with the keyboard";
+                Sale(d, v);
+                return;
+            }
             ::Pulsa(salida, Qt::Key_Return);
             EXPECT_EQ(pulsados, QStringList(QLatin1String(d.salida))) << "pressed by Intro";
             if (!EsperaQue([&] { return !v || !v->isVisible(); })) {
@@ -790,6 +813,8 @@ TEST_P(DialogosDejados, IntroOnTheLeavingButtonTabbedToPressesThatButton)
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, DialogosDejados, ::testing::ValuesIn(kDialogos),
+                         [](const auto &i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Menus, DialogosConSalida, ::testing::ValuesIn(ConSalida()),
                          [](const auto &i) { return std::string(i.param.nombre); });
 
 // The editable lines outside the dialogs and the data-entry window: the main
