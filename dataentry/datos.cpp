@@ -62,7 +62,12 @@ struct TMarcoDatos::Ventana : VentanaDatos
         if (m.Draw3D8) m.OcultaBarraFiltro();
     }
     void RenumeraN() override { m.RenumeraN(); }
-    void MuestraTabAsigProf() override { m.TabAsigProf->PonTabVisible(true); }
+    void MuestraTabAsigProf() override
+    {
+        // The guide shows its step's tab alone; it gives the pools' tab
+        // back as the data set uses it when it closes.
+        if (!m.EnGuia) m.TabAsigProf->PonTabVisible(true);
+    }
     void AjustaPanelErrores() override
     {
         if (Principal *p = PrincipalInstalada()) p->AjustaPanelErrores();

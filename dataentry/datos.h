@@ -125,6 +125,9 @@ public:
     QString ConexionActual;
     // The language texts applied by the first activation.
     int Traducido = 0;
+    // The data-entry guide shows one tab at a time: the tabs of the data
+    // set's options stay hidden meanwhile, whatever enters the window.
+    bool EnGuia = false;
 
     // ------------------------------------------------------------------
     // Components (datos_componentes.cpp)
@@ -234,6 +237,10 @@ public:
     void PageControlChange();
     void PageControlEnter();
     void PageControlExit();
+    // Where the user types first on the tab `p`: a form's first box (its
+    // abbreviation, or its number while names may not change), else the
+    // tab's grid; null on a tab without either.
+    QWidget *CajaDePagina(Pagina *p) const;
     // A solution window left behind takes the current grid away, so that no
     // edit command reaches a grid the user has left; coming in front again,
     // the tab in front takes its grid back (the teachers', groups', rooms'
@@ -567,6 +574,12 @@ public:
     // menu bar in front. None for a widget neither of the window nor of its
     // side panels (ui/atajos.h).
     QList<QAction *> AccionesConTecla(QWidget *foco) const;
+    // Why the command `o` does not act where the user stands (its item
+    // greyed there), in the user's words.
+    QString PorQueNo(Orden o) const;
+    // The key of a disabled command (`orden`: an item of the window's
+    // popups or of the main window's menu bar) refused with its word.
+    void DiPorQueNo(QAction *orden) const;
 
     // ------------------------------------------------------------------
     // Filters, lookups and find (datos_filtros.cpp)
@@ -595,9 +608,17 @@ public:
     // A subject name that an entry uses as its activity keeps its mark.
     void DBGridNomAsgFieldChanged(plat::Campo &campo);
     void MFiltroClick();
-    // The filter dialog over the entries, in place of the filter combos.
+    // Why the filter dialog cannot act where the user stands: empty when
+    // it can (on the subject entries' grid, none of them in error, the
+    // filter combos empty).
+    QString RechazoFiltro() const;
+    // The filter dialog over the entries, in place of the filter combos;
+    // refused with its word where it cannot act.
     void FiltraAsig();
-    // The find and replace dialog on the grid in front.
+    // Why find and replace cannot act: empty while a grid is in front.
+    QString RechazoBuscar() const;
+    // The find and replace dialog on the grid in front, the keyboard in its
+    // box; refused with its word on a tab without a grid.
     void MBuscarClick();
     void TituloBuscar();
 

@@ -33,6 +33,7 @@ void TMarcoDatos::TabConexShow()
     TablaMaestra = &DataMod->TablaConex;
     OcultaCamposAsig();
     GridActual = DBGridConex;
+    HabilitaOrden(Orden::Buscar, true);
     DataSourceConexDataChange();
     DBGridConex->IrAPrimerCampo();
     MuestraDesdeIzquierda(DBGridConex);

@@ -39,6 +39,7 @@
 #include <cstring>
 #include <optional>
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -174,7 +175,8 @@ void TMarcoDatos::CreaOrdenes()
 
     // The window's keys, in its grids, their cells' editors and its boxes
     // alike: the commands run, or the key does nothing.
-    new AtajosVentana([this](QWidget *foco) { return AccionesConTecla(foco); }, this);
+    new AtajosVentana([this](QWidget *foco) { return AccionesConTecla(foco); },
+                      [this](QAction *orden) { DiPorQueNo(orden); }, this);
     for (RejillaDatos *g : {DBGridNomAsg, DBGridAsig, DBGridAsigDeProf, DBGridAsigDepart, DBGridAsigProf,
                             DBGridAsigGrup, DBGridAsigAula, DBGridConex}) {
         g->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -206,6 +208,61 @@ QList<QAction *> TMarcoDatos::AccionesConTecla(QWidget *foco) const
         for (const QMenuBar *barra : p->Ventana()->findChildren<QMenuBar *>())
             if (barra->isVisible()) r += AtajosVentana::ItemsConTecla(barra);
     return r;
+}
+
+QString TMarcoDatos::PorQueNo(Orden o) const
+{
+    namespace t = txt::Otros;
+    const QString nombre = ItemDe(o) ? QString(ItemDe(o)->text()).remove(QLatin1Char('&')) : QString();
+    switch (o) {
+    case Orden::Filtro:
+        if (QString no = RechazoFiltro(); !no.isEmpty()) return no;
+        break;
+    case Orden::Buscar:
+        if (QString no = RechazoBuscar(); !no.isEmpty()) return no;
+        break;
+    case Orden::Cortar:
+    case Orden::Copiar:
+    case Orden::Borrar:
+    case Orden::EnviaraDepart:
+        return MensajeF(t::SOrdenSinEleccion, {nombre});
+    case Orden::Pegar:
+        return Mensaje(t::SOrdenSinPegar);
+    case Orden::RecuperarLinea:
+        return Mensaje(t::SOrdenSinRecuperar);
+    case Orden::Insertar:
+    case Orden::SuprimirLinea:
+    case Orden::DuplicarLinea:
+    case Orden::ReplicarLinea: {
+        if (NoNuevosNombres && GridActual == DBGridNomAsg) return MensajeF(t::SOrdenNombresFijos, {nombre});
+        // In a grid of lines the command has none of its own; elsewhere
+        // the user is not on a line.
+        const QWidget *foco = QApplication::focusWidget();
+        for (const RejillaDatos *g : {DBGridNomAsg, DBGridAsig, DBGridAsigDeProf, DBGridAsigDepart,
+                                      DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridConex})
+            if (foco && (g == foco || g->isAncestorOf(foco))) return MensajeF(t::SOrdenNoEnRejilla, {nombre});
+        return MensajeF(t::SOrdenSinLinea, {nombre});
+    }
+    }
+    return MensajeF(t::SOrdenNoActua, {nombre});
+}
+
+void TMarcoDatos::DiPorQueNo(QAction *orden) const
+{
+    // The command by its key: the popups' items and the main window's
+    // twins share it.
+    const QList<QKeySequence> teclas = orden->shortcuts();
+    QString texto;
+    for (Orden o :
+         {Orden::Cortar, Orden::Copiar, Orden::Pegar, Orden::Borrar, Orden::Insertar, Orden::SuprimirLinea,
+          Orden::RecuperarLinea, Orden::DuplicarLinea, Orden::Filtro, Orden::Buscar})
+        if (const QAction *a = ItemDe(o); a && !teclas.isEmpty() && a->shortcuts() == teclas) {
+            texto = PorQueNo(o);
+            break;
+        }
+    if (texto.isEmpty())
+        texto = MensajeF(txt::Otros::SOrdenNoActua, {QString(orden->text()).remove(QLatin1Char('&'))});
+    plat::Ui().Caja(texto, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
 }
 
 void TMarcoDatos::EnlazaOrdenes()

@@ -8,6 +8,7 @@
 
 #include "dataentry/datos.h"
 
+#include "core/error.h"
 #include "core/modelo.h"
 #include "core/modulo.h"
 #include "core/principal.h"
@@ -165,9 +166,11 @@ void TMarcoDatos::EnlazaBusquedas()
         DBGridAsigDeProf->PonEditor(QStringLiteral("PR%1").arg(k), wwDBLookupComboDlgProfes2);
     DBGridAsigDepart->PonEditor(QStringLiteral("ASIG"), wwDBLookupComboDlgNomAsg2);
 
-    // The caption of the open find dialog follows the current column, after
-    // whatever else the grid's cell change does.
-    for (RejillaDatos *g : {DBGridNomAsg, DBGridAsig}) {
+    // The caption of the open find dialog follows the current column of
+    // whichever grid it acts on, after whatever else the grid's cell change
+    // does.
+    for (RejillaDatos *g : {DBGridNomAsg, DBGridAsig, DBGridAsigDeProf, DBGridAsigDepart, DBGridAsigProf,
+                            DBGridAsigGrup, DBGridAsigAula, DBGridConex}) {
         auto previo = g->OnCellChanged;
         g->OnCellChanged = [this, previo] {
             if (previo) previo();
@@ -319,10 +322,24 @@ void TMarcoDatos::MFiltroClick()
     FiltraAsig();
 }
 
+QString TMarcoDatos::RechazoFiltro() const
+{
+    namespace o = txt::Otros;
+    if (!GridActual || GridActual != DBGridAsig) return Mensaje(o::SFiltroSoloAsig);
+    // Every entry stays in sight while some are in error; the combos' filter
+    // and the dialog's exclude each other.
+    if (HayErroresAsig) return Mensaje(o::SFiltroConErrores);
+    if (DataMod->TablaAsig.Filtered()) return Mensaje(o::SFiltroConBarra);
+    return {};
+}
+
 void TMarcoDatos::FiltraAsig()
 {
     if (!TerminaEdiciones()) return;
-    if (!GridActual || GridActual != DBGridAsig) return;
+    if (const QString no = RechazoFiltro(); !no.isEmpty()) {
+        plat::Ui().Caja(no, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+        return;
+    }
     wwFilterDialogAsig->PonTitulo(Mensaje(txt::Otros::SFiltrarAsig));
     QWidget *duena = PrincipalInstalada() ? PrincipalInstalada()->Ventana() : window();
     wwFilterDialogAsig->Ejecuta(duena);
@@ -338,9 +355,19 @@ void TMarcoDatos::FiltraAsig()
 
 // ---------------------------------------------------------------- find
 
+QString TMarcoDatos::RechazoBuscar() const
+{
+    const bool rejilla = GridActual && TablaActual && TablaActual->Active();
+    return rejilla ? QString() : Mensaje(txt::Otros::SBuscarSinRejilla);
+}
+
 void TMarcoDatos::MBuscarClick()
 {
     if (!TerminaEdiciones()) return;
+    if (const QString no = RechazoBuscar(); !no.isEmpty()) {
+        plat::Ui().Caja(no, TituloAtencion, plat::Icono::Exclamacion, plat::Botones::Ok);
+        return;
+    }
     if (!FormBuscar) {
         QWidget *duena = PrincipalInstalada() ? PrincipalInstalada()->Ventana() : window();
         FormBuscar = new TFormBuscar(duena);

@@ -136,9 +136,11 @@ void TMarcoDatos::Traduce()
     TraduceDepart();
 
     // The options of the data set, both ways: a window shows what its own
-    // data set uses.
-    TabPGA->PonTabVisible(PrGrAs != 0);
-    TabAsigProf->PonTabVisible(ProfIndet != 0);
+    // data set uses (its tabs once the guide has let it go).
+    if (!EnGuia) {
+        TabPGA->PonTabVisible(PrGrAs != 0);
+        TabAsigProf->PonTabVisible(ProfIndet != 0);
+    }
     LBAsigProf->setVisible(ProfIndet != 0);
     OcultaCamposAsig();
     plat::Tabla &nombres = DataMod->TablaNomAsg;

@@ -20,11 +20,13 @@
 #include "ui/combobusqueda.h"
 #include "ui/editorcampo.h"
 #include "ui/filtro.h"
+#include "ui/formas.h"
 #include "ui/navegador.h"
 #include "ui/paginas.h"
 #include "ui/principal.h"
 #include "ui/rechazos.h"
 #include "ui/rejilladatos.h"
+#include "ui/rejilladibujo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -297,6 +299,26 @@ void TMarcoDatos::PageControlEnter()
     if (Principal *p = P()) p->AjustaPanelErrores();
 }
 
+QWidget *TMarcoDatos::CajaDePagina(Pagina *p) const
+{
+    auto ficha = [](QWidget *abreviatura, QWidget *numero, QWidget *rejilla) -> QWidget * {
+        QWidget *caja = NoNuevosNombres ? numero : abreviatura;
+        // The undetermined row takes no edits: its lines do.
+        return caja && caja->isEnabled() ? caja : rejilla;
+    };
+    if (p == TabNomAsg) return DBGridNomAsg;
+    if (p == TabProfes) return ficha(wwDBEditAbrevProf, wwDBEditNumProf, DBGridAsigProf);
+    if (p == TabGrupos) return ficha(wwDBEditAbrevGrup, wwDBEditNumGrup, DBGridAsigGrup);
+    if (p == TabAulas) return ficha(wwDBEditAbrevAula, wwDBEditNumAula, DBGridAsigAula);
+    if (p == TabDepart) return DBGridAsigDepart;
+    if (p == TabPGA) return OvcTablePGA;
+    if (p == TabAsig) return DBGridAsig;
+    if (p == TabAsigProf) return DBGridAsigDeProf;
+    if (p == TabConex) return DBGridConex;
+    if (p == TabComent) return MemoComent;
+    return nullptr;
+}
+
 void TMarcoDatos::RecuperaRejilla()
 {
     if (GridActual) return;
@@ -463,6 +485,8 @@ void TMarcoDatos::MuestraTabRecurso(int tipo)
     Ordena(tipo == 1 ? OrdenProf : tipo == 2 ? OrdenGrup : OrdenAula);
     if (!estruct.IsEmpty()) RenumeraN();
     GridActual = grid;
+    // Find acts on the tab's lines from the form's boxes too.
+    HabilitaOrden(Orden::Buscar, true);
     ListaActual = tipo == 1 ? ListaProf : tipo == 2 ? ListaGrup : ListaAula;
     grid->IrAPrimerCampo();
     MuestraDesdeIzquierda(grid);

@@ -301,7 +301,8 @@ void TMarcoDatos::DBGridAsigEstructEnter()
         }
     }
     if (GridActual) GridActual->IrAPrimerCampo();
-    for (Orden o : {Orden::SuprimirLinea, Orden::Insertar, Orden::DuplicarLinea})
+    // Find acts on these lines as on every grid in front.
+    for (Orden o : {Orden::SuprimirLinea, Orden::Insertar, Orden::DuplicarLinea, Orden::Buscar})
         HabilitaOrden(o, true);
 }
 

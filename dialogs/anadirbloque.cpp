@@ -11,6 +11,7 @@
 #include "platform/codepage.h"
 #include "platform/dbf/tabla.h"
 #include "platform/interfaz.h"
+#include "ui/foco.h"
 #include "ui/giro.h"
 #include "ui/navegador.h"
 #include "ui/principal.h"
@@ -409,7 +410,8 @@ int Ejecuta(QWidget *owner, plat::Tabla &tabla, bool leeAntes, const std::functi
         TraduceForm(&d);
         if (const QScreen *pantalla = d.screen())
             d.move(pantalla->availableGeometry().center() - d.rect().center());
-        r = d.exec();
+        // The number of the block is typed first.
+        r = EjecutaParaTeclear(&d, d.EdNumProf);
         if (cambiadas) *cambiadas = r == plat::RespOk ? d.Cambiadas() : std::vector<AbrevCambiada>{};
     }
     tabla.EnableControls();

@@ -17,6 +17,7 @@
 #include "solution/soluc_estado_textos.h"
 #include "ui/ayuda.h"
 #include "ui/combobusqueda.h"
+#include "ui/foco.h"
 #include "ui/navegador.h"
 #include "ui/principal.h"
 #include "ui/rejilladatos.h"
@@ -931,7 +932,8 @@ bool EjecutaAnadirGrupo(QWidget *owner, std::function<void()> lee)
         TraduceForm(&d);
         if (const QScreen *pantalla = d.screen())
             d.move(pantalla->availableGeometry().center() - d.rect().center());
-        d.exec();
+        // The level and course are chosen first, by typing into their lookup.
+        EjecutaParaTeclear(&d, d.wwDBLookupComboNivCur);
     }
     grupos.EnableControls();
     if (Escrito) {

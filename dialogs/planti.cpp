@@ -19,6 +19,7 @@
 #include "ui/busqueda.h"
 #include "ui/combobusqueda.h"
 #include "ui/editorcampo.h"
+#include "ui/foco.h"
 #include "ui/navegador.h"
 #include "ui/paginas.h"
 #include "ui/principal.h"
@@ -552,7 +553,7 @@ protected:
 void TMarcoPlanti::BCrearPlantillaClick()
 {
     PideNombrePlantilla pide(this);
-    if (pide.exec() != QDialog::Accepted) return;
+    if (EjecutaParaTeclear(&pide, pide.findChild<QLineEdit *>()) != QDialog::Accepted) return;
     const QString nombre = pide.textValue().trimmed();
     if (!CreaPlantilla(nombre)) {
         const QString carpeta = plat::Une(plat::DirPrograma(), QStringLiteral("plantillas/") + nombre);
@@ -801,5 +802,6 @@ void ConfiguraPlantillas(QWidget *owner)
     TraduceForm(&d);
     if (const QScreen *pantalla = d.screen())
         d.move(pantalla->availableGeometry().center() - d.rect().center());
-    d.exec();
+    // The template's subject names, the first page, are typed into first.
+    EjecutaParaTeclear(&d, d.DBGridNomAsgPl);
 }

@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -976,7 +977,8 @@ void TFormPref::BAsistenteClick()
     auto *asistente = new TFormPrefAsist(this);
     TraduceForm(asistente);
     asistente->PonMuestra(plat::DesdeAnsi(p->texto));
-    if (asistente->exec() == plat::RespOk) {
+    // The hours of the item are typed first.
+    if (EjecutaParaTeclear(asistente, asistente->EdDesde) == plat::RespOk) {
         const std::string t = plat::AAnsi(asistente->Muestra());
         CopiaTexto(p->texto, 100, t);
         p->edit->PonTextoCRLF(plat::DesdeAnsi(p->texto));

@@ -6,6 +6,7 @@
 #include "interchange/asistente.h"
 #include "interchange/asistenteentrardatos_textos.h"
 #include "ui/ayuda.h"
+#include "ui/foco.h"
 #include "ui/paginas.h"
 #include "ui/principal.h"
 #include "ui/traduccion.h"
@@ -84,6 +85,8 @@ TFormAsistenteEntrarDatos::TFormAsistenteEntrarDatos(QWidget *owner)
     setObjectName(QStringLiteral("FormAsistenteEntrarDatos"));
     setWindowTitle(Mensaje(t::FormAsistenteEntrarDatos));
     PonContextoAyuda(this, 1003);
+    // The keyboard stays in the data-entry window, where the user types.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     // The backdrop fills the strip; the title and the advice drag it.
     Draw3D1 = new QWidget(this);
@@ -180,6 +183,7 @@ void TFormAsistenteEntrarDatos::OcultaTabs()
         if (activa) activa->PonTabVisible(false);
     }
     modoGuia_ = true;
+    MarcoDatos->EnGuia = true;
     if (Principal *p = PrincipalInstalada()) p->ModoGuia(true);
 }
 
@@ -187,6 +191,7 @@ void TFormAsistenteEntrarDatos::MuestraTabs()
 {
     if (MarcoDatos) {
         Masiva masiva;
+        MarcoDatos->EnGuia = false;
         for (Pagina *TMarcoDatos::*tab : kTabs)
             if (Pagina *p = MarcoDatos->*tab) p->PonTabVisible(true);
         // The cross table and the pools show as the data set's options say,
@@ -220,6 +225,14 @@ void TFormAsistenteEntrarDatos::MuestraPaso()
     PonContextoAyuda(this, ContextoDePaso(Paso));
     BAnterior->setEnabled(Paso > 1);
     BSiguiente->setEnabled(Paso < kPasos);
+    if (isVisible()) TecladoAlPaso();
+}
+
+void TFormAsistenteEntrarDatos::TecladoAlPaso()
+{
+    Pagina *pagina = PaginaDePaso(Paso);
+    if (!pagina || MarcoDatos->PageControl->PaginaActiva() != pagina) return;
+    if (QWidget *caja = MarcoDatos->CajaDePagina(pagina)) MuestraParaTeclear(MarcoDatos->window(), caja);
 }
 
 void TFormAsistenteEntrarDatos::BAnteriorClick()
@@ -303,4 +316,5 @@ void MuestraAsistenteEntrarDatos(QWidget *owner)
     FormAsistenteEntrarDatos = guia;
     TraduceForm(guia);
     guia->show();
+    guia->TecladoAlPaso();
 }

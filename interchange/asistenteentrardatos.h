@@ -35,8 +35,11 @@ public:
     // window reduced to its data panel. Normal mode: all back.
     void OcultaTabs();
     void MuestraTabs();
-    // The step's tab alone, in front, with its advice.
+    // The step's tab alone, in front, with its advice; once the guide is
+    // shown, the keyboard in the tab's first box, where the advice has the
+    // user type (the guide's own buttons are clicked).
     void MuestraPaso();
+    void TecladoAlPaso();
     void BAnteriorClick();
     void BSiguienteClick();
     void BCerrarClick();

@@ -5,6 +5,7 @@
 #include "engine/edicion.h"
 #include "solution/buscases_textos.h"
 #include "ui/combobusqueda.h"
+#include "ui/foco.h"
 #include "ui/mascara.h"
 #include "ui/principal.h"
 #include "ui/traduccion.h"
@@ -153,7 +154,8 @@ int PreguntaSesionEscrita(QWidget *dueno)
     ventana.adjustSize();
     if (const QScreen *pantalla = ventana.screen())
         ventana.move(pantalla->availableGeometry().center() - ventana.rect().center());
-    if (ventana.exec() != plat::RespOk) return 0;
+    // The subject of the session looked for is typed first.
+    if (EjecutaParaTeclear(&ventana, ventana.wwDBLookupComboDlgNomAsg) != plat::RespOk) return 0;
     auto texto = [](const QString &t, int n) { return t.left(n).trimmed(); };
     SesionEscrita.Asig = texto(ventana.wwDBLookupComboDlgNomAsg->Texto(), 10);
     SesionEscrita.Prof = texto(ventana.wwDBLookupComboDlgProfes->Texto(), 10);

@@ -48,8 +48,8 @@ void Recoge(const QWidget *menu, QList<QAction *> &r)
 
 } // namespace
 
-AtajosVentana::AtajosVentana(Acciones acciones, QObject *padre)
-    : QObject(padre), acciones_(std::move(acciones))
+AtajosVentana::AtajosVentana(Acciones acciones, Rechazo rechazo, QObject *padre)
+    : QObject(padre), acciones_(std::move(acciones)), rechazo_(std::move(rechazo))
 {
     qApp->installEventFilter(this);
 }
@@ -93,6 +93,10 @@ bool AtajosVentana::eventFilter(QObject *o, QEvent *e)
     }
     // Claimed: neither the widget nor the shortcut map acts on it.
     k->accept();
-    if (e->type() == QEvent::KeyPress && orden && !k->isAutoRepeat()) orden->trigger();
+    if (e->type() != QEvent::KeyPress || k->isAutoRepeat()) return true;
+    if (orden)
+        orden->trigger();
+    else if (rechazo_)
+        rechazo_(coinciden.front());
     return true;
 }

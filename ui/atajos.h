@@ -6,8 +6,11 @@
 // on Ctrl+U, an item view copies its cell on Ctrl+C, a command's key falls to
 // them whenever the command is disabled. Where a key is a shortcut of the
 // window (an item of its menu bar, of a grid's popup menu) the window's
-// meaning is the only one: the first enabled command with that key runs,
-// and with none enabled the key does nothing. Two kinds of keys keep their
+// meaning is the only one: the first enabled command with that key runs;
+// with none enabled the key is refused with a word, which the window gives
+// for the command (its item greyed there): the user who typed it learns why
+// nothing happened before typing on, and what he types next never lands in
+// a cell for want of the window he expected. Two kinds of keys keep their
 // own meaning:
 //   - cut, copy, paste and the deletion of a word, in a text being typed
 //     (a box, a cell's editor): they act on the text, not on the rows;
@@ -15,7 +18,8 @@
 //     command of the window takes them: the grid's own row commands, which
 //     insert a row, or delete it after asking (RejillaDatos).
 //
-//   new AtajosVentana([this](QWidget *foco) { return AccionesDe(foco); }, this);
+//   new AtajosVentana([this](QWidget *foco) { return AccionesDe(foco); },
+//                     [this](QAction *orden) { DiPorQueNo(orden); }, this);
 //
 // The guard looks at every key the application delivers while it lives; the
 // function tells, for the widget that has the focus in its window, the
@@ -35,7 +39,9 @@ class AtajosVentana final : public QObject
 {
 public:
     using Acciones = std::function<QList<QAction *>(QWidget *foco)>;
-    AtajosVentana(Acciones acciones, QObject *padre);
+    // Tells the user why the command `orden`, disabled, does not act.
+    using Rechazo = std::function<void(QAction *orden)>;
+    AtajosVentana(Acciones acciones, Rechazo rechazo, QObject *padre);
     ~AtajosVentana() override;
 
     // The items of a menu and its submenus that have keys and are shown,
@@ -47,4 +53,5 @@ protected:
 
 private:
     Acciones acciones_;
+    Rechazo rechazo_;
 };

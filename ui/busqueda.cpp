@@ -4,8 +4,10 @@
 #include "platform/dbf/tabla.h"
 #include "platform/interfaz.h"
 #include "ui/dialogolista.h"
+#include "ui/foco.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 
 DialogoBusqueda::DialogoBusqueda() = default;
 DialogoBusqueda::~DialogoBusqueda() = default;
@@ -29,7 +31,7 @@ bool DialogoBusqueda::Ejecuta(QWidget *padre)
     d.PonCampoBusqueda(campo_, true);
     if (tabla_->RecordCount() > 0) d.Busca(tabla_->FieldByName(campo_).AsString());
     abierta_ = &d;
-    const int r = d.exec();
+    const int r = EjecutaParaTeclear(&d, d.LineaBusqueda());
     abierta_ = nullptr;
     if (r != plat::RespOk || lista->RecordCount() == 0) return false;
     return Localiza(lista->FieldByName(campo_).AsString());

@@ -119,7 +119,7 @@ bool ComboBusqueda::AbreLista()
     // The list opens where the typed text would stand.
     d.Busca(Texto());
     abierta_ = &d;
-    const int r = d.exec();
+    const int r = EjecutaParaTeclear(&d, d.LineaBusqueda());
     abierta_ = nullptr;
     linea_->setFocus();
     if (r != plat::RespOk || lista_->RecordCount() == 0) return false;

@@ -179,9 +179,3 @@ bool DialogoLista::eventFilter(QObject *o, QEvent *e)
     }
     return FormaModal::eventFilter(o, e);
 }
-
-void DialogoLista::showEvent(QShowEvent *e)
-{
-    FormaModal::showEvent(e);
-    linea_->setFocus();
-}

@@ -45,7 +45,6 @@ public:
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
-    void showEvent(QShowEvent *e) override;
 
 private:
     void Ordena(const QString &campo);

@@ -4,6 +4,7 @@
 #include "platform/dbf/tabla.h"
 #include "platform/interfaz.h"
 #include "ui/componentes_textos.h"
+#include "ui/foco.h"
 #include "ui/formas.h"
 
 #include <algorithm>
@@ -299,6 +300,8 @@ public:
     }
 
     const std::vector<CriterioFiltro> &Criterios() const { return criterios_; }
+    // The box the value of the field in sight is typed into.
+    QWidget *CajaInicial() const { return porRango_->isChecked() ? desde_ : valor_; }
 
 private:
     CriterioFiltro *De(const QString &campo)
@@ -484,7 +487,7 @@ bool DialogoFiltro::Ejecuta(QWidget *padre)
     VentanaFiltro v(campos, criterios_, campoDefecto_, coincidencia_, padre);
     v.setWindowTitle(titulo_);
     abierta_ = &v;
-    const int r = v.exec();
+    const int r = EjecutaParaTeclear(&v, v.CajaInicial());
     abierta_ = nullptr;
     if (r != plat::RespOk) return false;
     PonCriterios(v.Criterios());

@@ -1,8 +1,12 @@
 #include "ui/foco.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QHash>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -86,14 +90,70 @@ bool FocoEnOtraVentana(const QWidget *w)
     return !w->hasFocus() && (!foco || foco->window() != w->window());
 }
 
+namespace {
+
+// The keyboard in `caja` as soon as its window is the active one, what it
+// holds chosen.
+void DaTeclado(QWidget *caja)
+{
+    caja->setFocus(Qt::ActiveWindowFocusReason);
+    QWidget *f = caja;
+    while (f->focusProxy())
+        f = f->focusProxy();
+    if (auto *l = qobject_cast<QLineEdit *>(f))
+        l->selectAll();
+    else if (auto *s = qobject_cast<QAbstractSpinBox *>(f))
+        s->selectAll();
+    else if (auto *c = qobject_cast<QComboBox *>(f); c && c->lineEdit())
+        c->lineEdit()->selectAll();
+    else if (auto *m = qobject_cast<QPlainTextEdit *>(f))
+        m->selectAll();
+}
+
+// Gives `caja` the keyboard each time the window shows, for as long as it
+// lives.
+class TecladoAlMostrar final : public QObject
+{
+public:
+    TecladoAlMostrar(QWidget *ventana, QWidget *caja) : ventana_(ventana), caja_(caja)
+    {
+        ventana->installEventFilter(this);
+    }
+    ~TecladoAlMostrar() override
+    {
+        if (ventana_) ventana_->removeEventFilter(this);
+    }
+    TecladoAlMostrar(const TecladoAlMostrar &) = delete;
+    TecladoAlMostrar &operator=(const TecladoAlMostrar &) = delete;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        // Its controls are shown and laid out by now; the window is
+        // activated next, and gives the keyboard to its focus widget.
+        if (o == ventana_ && e->type() == QEvent::Show && caja_ && caja_->isEnabled()) DaTeclado(caja_);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> ventana_, caja_;
+};
+
+} // namespace
+
 void MuestraParaTeclear(QWidget *ventana, QWidget *caja)
 {
     ventana->show();
     ventana->raise();
     ventana->activateWindow();
-    if (!caja) return;
     // The box takes the focus of its window now, and the keyboard as soon
     // as the window system makes the window the active one.
-    caja->setFocus(Qt::ActiveWindowFocusReason);
-    if (auto *l = qobject_cast<QLineEdit *>(caja)) l->selectAll();
+    if (caja) DaTeclado(caja);
+}
+
+int EjecutaParaTeclear(QDialog *dialogo, QWidget *caja)
+{
+    if (!caja) return dialogo->exec();
+    TecladoAlMostrar teclado(dialogo, caja);
+    return dialogo->exec();
 }

@@ -12,6 +12,7 @@
 // A handler that moves the focus again ends the round it runs in: the new
 // move tells the rest.
 
+class QDialog;
 class QWidget;
 
 // Whether `w` lost the focus only to another window (a question a button
@@ -19,15 +20,25 @@ class QWidget;
 // for that, and what it holds stays typed.
 bool FocoEnOtraVentana(const QWidget *w);
 
-// A window the user opens to type into (not a modal one: its loop takes the
-// keyboard itself), shown over the others and made the active window, the
-// keyboard in `caja` with what it holds chosen (none: where the window last
-// had it), so that what the user types next goes there and never to the
-// window below. The window system gives a window that is not modal the
-// keyboard only when the program asks for it: X11 without a window manager
-// never does, and a manager that keeps the focus where the user last typed
-// need not.
+// The one road by which a window the user opens to type into is shown: the
+// keyboard in `caja` (a box, a spin box, a lookup, a memo, a grid) with
+// what it holds chosen, so that what the user types at once replaces it
+// and never goes to a button, a tab bar or the window below. A window whose
+// first control is a button otherwise takes Intro and the letters there,
+// and one the program does not activate leaves them where they were.
+
+// A window that is not modal, shown over the others and made the active
+// window, the keyboard in `caja` (none: where the window last had it); also
+// when it was shown already. The window system gives a window that is not
+// modal the keyboard only when the program asks for it: X11 without a
+// window manager never does, and a manager that keeps the focus where the
+// user last typed need not.
 void MuestraParaTeclear(QWidget *ventana, QWidget *caja = nullptr);
+
+// A modal window run, the keyboard in `caja` as it shows (none: the box
+// the window gives it to itself, as Qt's own input windows do); its modal
+// result.
+int EjecutaParaTeclear(QDialog *dialogo, QWidget *caja);
 
 class ContenedorFoco
 {

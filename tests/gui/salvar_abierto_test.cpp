@@ -42,6 +42,7 @@
 #include <QToolButton>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -243,6 +244,10 @@ struct Dialogo
     // The button Intro typed into a box presses: the dialog's own default,
     // the OK of a dialog whose Intro means OK; null: none.
     const char *intro = nullptr;
+    // A button that leaves the dialog without a change, beside a default
+    // that acts (null: none looked at): reached with the keyboard, Intro
+    // presses it and no other.
+    const char *salida = nullptr;
 };
 
 void PrintTo(const Dialogo &d, std::ostream *os)
@@ -317,7 +322,9 @@ public:
     // the grid of the tab `p`, Buscar opened by `como` and a text typed at
     // once with Intro: the keys go into Buscar's box, and the text is found
     // nowhere. Ctrl+U, Buscar's key, typed there again, keeps the text.
-    // Buscar is closed then.
+    // Buscar is closed then, the grid clicked again and Buscar opened again
+    // the same way: the keyboard is in its box again with what it holds
+    // chosen, and a text typed at once takes its place. Closed at the end.
     void BuscaTecleando(Pagina *p, RejillaDatos *g, const char *campo, ComoBusca como)
     {
         TecladoDeX11 x11;
@@ -329,6 +336,37 @@ public:
         g->scrollTo(i);
         Clic(g->viewport(), g->visualRect(i).center());
         ASSERT_TRUE(EnFoco(g)) << "the grid has the keyboard";
+        ASSERT_NO_FATAL_FAILURE(AbreBuscar(como));
+        ASSERT_TRUE(FormBuscar && FormBuscar->isVisible()) << "Buscar shown";
+        EXPECT_EQ(TecladoDeX11::ConTeclado(), FormBuscar) << "the keyboard is in Buscar";
+        Escribe(TecladoDeX11::ConTeclado(), QStringLiteral("QQN"));
+        ::Pulsa(TecladoDeX11::ConTeclado(), Qt::Key_Return);
+        EXPECT_EQ(FormBuscar->TextoBuscar->text(), QStringLiteral("QQN")) << "typed into Buscar's box";
+        ::Pulsa(TecladoDeX11::ConTeclado(), Qt::Key_U, Qt::ControlModifier);
+        EXPECT_EQ(FormBuscar->TextoBuscar->text(), QStringLiteral("QQN")) << "Ctrl+U in Buscar's box";
+        EXPECT_TRUE(FormBuscar->TextoBuscar->hasFocus());
+        GuardaCaptura(FormBuscar, QStringLiteral("buscar_tecleado"));
+        FormBuscar->close();
+
+        // Opened again from the grid: the text it kept chosen, replaced by
+        // what is typed at once.
+        Activa(w.get());
+        Clic(g->viewport(), g->visualRect(i).center());
+        ASSERT_TRUE(EnFoco(g)) << "the grid has the keyboard again";
+        ASSERT_NO_FATAL_FAILURE(AbreBuscar(como));
+        ASSERT_TRUE(FormBuscar->isVisible()) << "Buscar shown again";
+        EXPECT_EQ(TecladoDeX11::ConTeclado(), FormBuscar) << "the keyboard is in Buscar again";
+        EXPECT_TRUE(FormBuscar->TextoBuscar->hasFocus()) << "in its box";
+        EXPECT_EQ(FormBuscar->TextoBuscar->selectedText(), QStringLiteral("QQN")) << "what it holds chosen";
+        Escribe(TecladoDeX11::ConTeclado(), QStringLiteral("ZZ"));
+        EXPECT_EQ(FormBuscar->TextoBuscar->text(), QStringLiteral("ZZ")) << "the text typed in its place";
+        FormBuscar->close();
+        Activa(w.get());
+    }
+
+    // Buscar opened by `como` from the window in front.
+    void AbreBuscar(ComoBusca como)
+    {
         if (como == ComoBusca::Tecla) {
             ::Pulsa(w.get(), Qt::Key_U, Qt::ControlModifier);
         } else if (como == ComoBusca::Lupa) {
@@ -343,17 +381,6 @@ public:
             ASSERT_TRUE(EsperaQue([] { return MenuAbierto() != nullptr; }));
             EligeEnMenu(MenuAbierto(), QStringLiteral("Buscar"));
         }
-        ASSERT_TRUE(FormBuscar && FormBuscar->isVisible()) << "Buscar shown";
-        EXPECT_EQ(TecladoDeX11::ConTeclado(), FormBuscar) << "the keyboard is in Buscar";
-        Escribe(TecladoDeX11::ConTeclado(), QStringLiteral("QQN"));
-        ::Pulsa(TecladoDeX11::ConTeclado(), Qt::Key_Return);
-        EXPECT_EQ(FormBuscar->TextoBuscar->text(), QStringLiteral("QQN")) << "typed into Buscar's box";
-        ::Pulsa(TecladoDeX11::ConTeclado(), Qt::Key_U, Qt::ControlModifier);
-        EXPECT_EQ(FormBuscar->TextoBuscar->text(), QStringLiteral("QQN")) << "Ctrl+U in Buscar's box";
-        EXPECT_TRUE(FormBuscar->TextoBuscar->hasFocus());
-        GuardaCaptura(FormBuscar, QStringLiteral("buscar_tecleado"));
-        FormBuscar->close();
-        Activa(w.get());
     }
 };
 
@@ -382,7 +409,8 @@ void Busca(DialogosDejados &t)
 
 const Dialogo kDialogos[] = {
     {"ParametrosGenerales", "FormParaGen",
-     [](DialogosDejados &t) { t.Principal().MParametrosGenerales->trigger(); }, nullptr, nullptr, nullptr, "BOK"},
+     [](DialogosDejados &t) { t.Principal().MParametrosGenerales->trigger(); }, nullptr, nullptr, nullptr, "BOK",
+     "BCancelar"},
     // Accepted as they were, the windows of the data set made again.
     {"ParametrosGeneralesAceptados", "FormParaGen",
      [](DialogosDejados &t) { t.Principal().MParametrosGenerales->trigger(); },
@@ -410,7 +438,7 @@ const Dialogo kDialogos[] = {
      [](DialogosDejados &t) { t.Principal().MHorarioAsignat->trigger(); }, nullptr, nullptr, nullptr, "BOK"},
     {"Fuente", "", [](DialogosDejados &t) { t.Principal().MFuente->trigger(); }, nullptr, nullptr, nullptr, ""},
     {"CopiaSeguridad", "FormRespaldo", [](DialogosDejados &t) { t.Principal().MCopiaSeguridad->trigger(); },
-     nullptr, nullptr, nullptr, "BOK"},
+     nullptr, nullptr, nullptr, "BOK", "BCancelar"},
     {"CambioIdioma", "FormCambioIdioma2", [](DialogosDejados &t) { t.Principal().MCambioIdioma->trigger(); },
      nullptr},
     {"TextosImpresion", "FormCambioIdioma",
@@ -437,13 +465,13 @@ const Dialogo kDialogos[] = {
          t.Pulsa(MarcoDatos->TabProfes);
          QTest::mouseClick(MarcoDatos->BAnadirProfes, Qt::LeftButton);
      },
-     [](QWidget *m) { Deja(m, "BCancelar"); }, nullptr, nullptr, "BOK"},
+     [](QWidget *m) { Deja(m, "BCancelar"); }, nullptr, nullptr, "BOK", "BCancelar"},
     {"BloqueAulas", "FormAnadirAulas",
      [](DialogosDejados &t) {
          t.Pulsa(MarcoDatos->TabAulas);
          QTest::mouseClick(MarcoDatos->BAnadirAulas, Qt::LeftButton);
      },
-     [](QWidget *m) { Deja(m, "BCancelar"); }, nullptr, nullptr, "BOK"},
+     [](QWidget *m) { Deja(m, "BCancelar"); }, nullptr, nullptr, "BOK", "BCancelar"},
     {"Grupo", "FormAnadirGrupo",
      [](DialogosDejados &t) {
          t.Pulsa(MarcoDatos->TabGrupos);
@@ -475,7 +503,7 @@ const Dialogo kDialogos[] = {
          ASSERT_TRUE(FormInfoSesion);
          QTest::mouseClick(FormInfoSesion->BBuscaSesion, Qt::LeftButton);
      },
-     nullptr, nullptr, nullptr, "BOK"},
+     nullptr, nullptr, nullptr, "BOK", "BCancelar"},
     {"CopiarHorarios", "FormSelecClip", EnHorario<&TMainForm::SpeedButtonCopiaClip>, nullptr, nullptr, nullptr, "BOK"},
     // A list's paper, with a report tab in front.
     {"ImprimirInforme", "FormConfImp",
@@ -546,7 +574,7 @@ const Dialogo kDialogos[] = {
          QApplication::processEvents();
          QTest::mouseClick(FormPref->BAsistente, Qt::LeftButton);
      },
-     [](QWidget *m) { Deja(m, "BCancelar"); }, nullptr, nullptr, "BOK"},
+     [](QWidget *m) { Deja(m, "BCancelar"); }, nullptr, nullptr, "BOK", "BCancelar"},
     // Not modal: Buscar typed into at once on a subject's abbreviation, on
     // an entry's teacher, and opened by each of its roads.
     {"BuscarNombres", nullptr, Busca<false, DialogosDejados::ComoBusca::Tecla>, nullptr, nullptr, "final de la lista"},
@@ -722,7 +750,71 @@ TEST_P(DialogosDejados, IntroInABoxPressesNoButtonButTheDialogsOwnDefault)
     SinCambio();
 }
 
+// The dialogs of the table with a button that leaves them beside a default
+// that acts.
+class DialogosConSalida : public DialogosDejados
+{
+};
+
+std::vector<Dialogo> ConSalida()
+{
+    std::vector<Dialogo> r;
+    for (const Dialogo &d : kDialogos)
+        if (d.salida) r.push_back(d);
+    return r;
+}
+
+// Each dialog with a button that leaves it beside a default that acts, the
+// leaving button reached with the keyboard as the user tabs to it, and
+// Intro: that button is pressed, no other (the default would write what the
+// user left: the teachers of "Añadir profesores"), and the dialog is gone;
+// the data set is as it was read.
+TEST_P(DialogosConSalida, IntroOnTheLeavingButtonTabbedToPressesThatButton)
+{
+    const Dialogo &d = GetParam();
+    TecladoDeX11 x11;
+    {
+        InteraccionGuionada ui; // fails on any other box
+        if (d.aviso) ui.EsperaCaja(QLatin1String(d.aviso), plat::RespOk);
+        RespuestaModal r([&](QWidget *m) {
+            auto *salida = m->findChild<QPushButton *>(QLatin1String(d.salida));
+            if (!salida) {
+                ADD_FAILURE() << "no button " << d.salida;
+                Sale(d, m);
+                return;
+            }
+            QObject contexto;
+            QStringList pulsados;
+            for (QAbstractButton *b : m->findChildren<QAbstractButton *>())
+                QObject::connect(b, &QAbstractButton::clicked, &contexto,
+                                 [&pulsados, b] { pulsados << b->objectName(); });
+            // Backwards through the dialog's controls: the buttons come
+            // before the grids, which keep Tab for their cells.
+            for (int n = 0; n < 40 && !salida->hasFocus(); ++n)
+                ::Pulsa(TecladoDeX11::ConTeclado(), Qt::Key_Backtab, Qt::ShiftModifier);
+            const QPointer<QWidget> v(m);
+            if (!salida->hasFocus()) {
+                // Left, not hung in its loop.
+                ADD_FAILURE() << "not reached with the keyboard";
+                Sale(d, v);
+                return;
+            }
+            ::Pulsa(salida, Qt::Key_Return);
+            EXPECT_EQ(pulsados, QStringList(QLatin1String(d.salida))) << "pressed by Intro";
+            if (!EsperaQue([&] { return !v || !v->isVisible(); })) {
+                ADD_FAILURE() << "the dialog stayed open";
+                Sale(d, v);
+            }
+        });
+        ASSERT_NO_FATAL_FAILURE(d.abre(*this));
+        QApplication::processEvents();
+    }
+    SinCambio();
+}
+
 INSTANTIATE_TEST_SUITE_P(Menus, DialogosDejados, ::testing::ValuesIn(kDialogos),
+                         [](const auto &i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Menus, DialogosConSalida, ::testing::ValuesIn(ConSalida()),
                          [](const auto &i) { return std::string(i.param.nombre); });
 
 // The editable lines outside the dialogs and the data-entry window: the main
