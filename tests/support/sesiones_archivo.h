@@ -781,6 +781,37 @@ inline std::string MalColocadasNuevas(const QByteArray &antes, const QByteArray 
     return r;
 }
 
+// The unplaced records of the file `despues` that hold a chosen room or a
+// pool teacher that no record of their line ("ASIG GRUP") held in the file
+// `antes`: a session an act could not put at an hour keeps what it held, not
+// what a put test chose for it there. One line each; empty when none (or why
+// a file could not be read).
+inline std::string EleccionesAjenas(const QByteArray &antes, const QByteArray &despues)
+{
+    Archivo a(antes), d(despues);
+    std::string error;
+    if (!a.Lee(error) || !d.Lee(error)) return error;
+    std::map<std::string, std::set<std::int32_t>> aulas, profes;
+    const std::vector<Archivo::Sesion> va = a.Sesiones(), vd = d.Sesiones();
+    for (std::size_t s = 0; s < va.size(); ++s) {
+        const std::string linea = a.Linea(int(s));
+        if (linea.empty()) continue;
+        aulas[linea].insert(va[s].aulaElegida);
+        profes[linea].insert(va[s].profElegido);
+    }
+    std::string r;
+    for (std::size_t s = 0; s < vd.size(); ++s) {
+        const std::string linea = d.Linea(int(s));
+        const Archivo::Sesion &x = vd[s];
+        if (linea.empty() || x.inicio >= 0) continue;
+        if (x.aulaElegida != kVacio && !aulas[linea].count(x.aulaElegida))
+            r += linea + ": unplaced with chosen room " + std::to_string(x.aulaElegida) + "\n";
+        if (x.profElegido != kVacio && !profes[linea].count(x.profElegido))
+            r += linea + ": unplaced with pool teacher " + std::to_string(x.profElegido) + "\n";
+    }
+    return r;
+}
+
 inline std::string DiscrepanciasArchivo(const QString &ruta, bool celdasCerradas = false)
 {
     QByteArray d;
