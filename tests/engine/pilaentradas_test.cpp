@@ -672,19 +672,6 @@ TEST_F(PilaEntradas, TheAutosaveCopyFollowsAChangedConnectionAndLeavesTheStack)
     EXPECT_EQ(BytesPila(), pila);
 }
 
-// The session records of a data file's bytes, as a reader apart reads
-// them: entry, start, length, part and the next member of its ring.
-std::vector<std::tuple<std::int32_t, std::int32_t, int, int, std::int32_t>> Registros(const QByteArray &datos)
-{
-    std::vector<std::tuple<std::int32_t, std::int32_t, int, int, std::int32_t>> r;
-    sesiones_archivo::Archivo a(datos);
-    std::string error;
-    if (!a.Lee(error)) return r;
-    for (const sesiones_archivo::Archivo::Sesion &x : a.Sesiones())
-        r.emplace_back(x.entrada, x.inicio, x.largo, x.parte, x.sig);
-    return r;
-}
-
 // Data the checks refuse are not rebuilt from, whichever road writes them
 // and whatever else changed: the save tells that the timetable was not
 // reorganised and writes the stack as it stands, every record and every
@@ -749,7 +736,7 @@ TEST_F(PilaEntradas, DataTheChecksRefuseLeaveTheStackAsItStands)
                 }
             }
             EXPECT_EQ(BytesPila(), pila);
-            EXPECT_EQ(Registros(escrito), Registros(antes));
+            EXPECT_EQ(sesiones_archivo::Registros(escrito), sesiones_archivo::Registros(antes));
             if (clase != ClaseCopia::Datos) continue;
             // Mended: the next save rebuilds, every line keeping its hours
             // where the put test lets it, and loses none here.
