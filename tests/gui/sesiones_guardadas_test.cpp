@@ -1281,15 +1281,16 @@ void ConexSesionesDosEnmendada(SesionesGuardadas &t)
     EXPECT_EQ(HayErrores, 0);
 }
 
-// Two changes of connection 5 in one save: a line leaves it (TEC of 1º B,
-// its Conex. and Sesiones Con. cleared) or is deleted, and another joins
-// it, the one `une` gives.
-void CambiaDosEnConexion(SesionesGuardadas &t, bool suprime, std::pair<const char *, const char *> une)
+// Two changes of connection 5 in one save: a line leaves it (`sale`, its
+// Conex. and Sesiones Con. cleared) or MUS of 1º A is deleted, and another
+// joins it, the one `une` gives.
+void CambiaDosEnConexion(SesionesGuardadas &t, bool suprime, std::pair<const char *, const char *> une,
+                         std::pair<const char *, const char *> sale = {"TEC", "1B"})
 {
     if (suprime) {
         ASSERT_NO_FATAL_FAILURE(SuprimirConectada(t));
     } else {
-        ASSERT_NO_FATAL_FAILURE(SaleDeConexion(t));
+        ASSERT_NO_FATAL_FAILURE(FueraDeConexion(t, sale.first, sale.second));
     }
     EnCeldas(t, une.first, une.second, {{"NCON", QStringLiteral("5")}, {"SESICON", QStringLiteral("11")}},
              MarcoDatos->TabGrupos);
@@ -1300,6 +1301,13 @@ void CambiaDosEnConexion(SesionesGuardadas &t, bool suprime, std::pair<const cha
 void SaleYUneConexion(SesionesGuardadas &t)
 {
     CambiaDosEnConexion(t, false, {"LAT", "2B"});
+}
+
+// MUS of 1º A leaves connection 5 while Latin of 2º B joins: TEC of 1º B,
+// which stays and is free at Latin's hours, keeps its own.
+void SaleOtraYUneConexion(SesionesGuardadas &t)
+{
+    CambiaDosEnConexion(t, false, {"LAT", "2B"}, {"MUS", "1A"});
 }
 
 // TEC of 1º B leaves connection 5 while Latin of 1º B, of its group, joins
@@ -1422,6 +1430,8 @@ const Camino kCaminos[] = {
     // its hours, the one that joins takes them where it can.
     {"SaleYUneConexion", SaleYUneConexion, Guardado::Salvar, false, {"TEC 1B", "LAT 2B"}, false, nullptr, false,
      false, EscuelaConLatin},
+    {"SaleOtraYUneConexion", SaleOtraYUneConexion, Guardado::Salvar, false, {"MUS 1A", "LAT 2B"}, false, nullptr,
+     false, false, EscuelaConLatin},
     {"SaleYUneConexionMismoGrupo", SaleYUneConexionMismoGrupo, Guardado::Salvar, false, {"TEC 1B", "LAT 1B"},
      false, nullptr, false, false, EscuelaConLatin},
     {"SuprimeYUneConexion", SuprimeYUneConexion, Guardado::Estado, false, {"MUS 1A", "LAT 2B"}, false, nullptr,
