@@ -1015,6 +1015,7 @@ void TDataMod::BorraRecurso(plat::Tabla &t, int tipo)
         AsigRec *a = RegAsig(i);
         if (!a) break;
         if (a->ID == IdVacio) continue;
+        bool aulaQuitada = false;
         if (IdEntrada(*a, r) == id) {
             switch (r) {
             case Recurso::Prof:
@@ -1025,14 +1026,31 @@ void TDataMod::BorraRecurso(plat::Tabla &t, int tipo)
                 break;
             case Recurso::Aula:
                 Vacia(a->AULA[0], sizeof a->AULA[0]);
+                aulaQuitada = true;
                 break;
             }
             IdEntrada(*a, r) = IdVacio;
         }
-        // Every room column that still names the room lets it go too.
-        if (r == Recurso::Aula)
-            for (auto &c : a->AULA)
-                if (!abrevAula.empty() && Texto(c, sizeof c) == abrevAula) Vacia(c, sizeof c);
+        if (r != Recurso::Aula) continue;
+        // Every room column that still names the room lets it go too, and
+        // only it: the rooms the entry still has move up into the columns
+        // left empty, so that one room left is its room (read from the
+        // first column) and the sessions that stand in it keep it.
+        for (auto &c : a->AULA)
+            if (!abrevAula.empty() && Texto(c, sizeof c) == abrevAula) {
+                Vacia(c, sizeof c);
+                aulaQuitada = true;
+            }
+        if (!aulaQuitada) continue;
+        int k = 0;
+        for (auto &c : a->AULA)
+            if (c[0]) {
+                if (&c != &a->AULA[k]) {
+                    std::memcpy(a->AULA[k], c, sizeof c);
+                    Vacia(c, sizeof c);
+                }
+                ++k;
+            }
     }
     NAsig = Recuenta(ListaAsig, MaxAsig);
     ReescribeEntradas();

@@ -272,9 +272,9 @@ int AlineaPilaConEntradas()
     // A stack that follows its entries is written as it stands, whatever
     // else changed: rebuilding it could only move what needs no moving.
     if (PilaSigueEntradas()) return 0;
-    // Built from the entries as they stand: the checks before a run, which
-    // may still find errors while the user types, do not keep the file from
-    // following its entries, nor does writing it run them.
+    // Built from the entries in their own order, without the checks before
+    // a run; data the checks refuse are not rebuilt from (Regenera's gate):
+    // the user is told, and the file holds the stack as it stands.
     return Regenera(true, false) ? 1 : 0;
 }
 

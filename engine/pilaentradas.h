@@ -39,17 +39,19 @@ int AlineaMatricesConEntradas();
 // A stack that does not follow its entries rebuilt from them as they stand,
 // with its placement carried over (Regenera, which keeps what is in step),
 // as a solution window reorganises it when it is shown; the checks before a
-// run are not run, so that errors the user is still mending keep no file
-// from following its entries. Nothing is done when the data set has no
+// run, which may ask, are not run. Nothing is done when the data set has no
 // solution or its stack no session, nor when the stack follows its
 // entries: a timetable only looked at, or whose data changed in nothing
-// its sessions repeat, is written as it stands. 1 when the stack was
-// rebuilt (what the windows hold of a session follows it through
-// SesionSeguida), 0 otherwise.
+// its sessions repeat, is written as it stands. Nor is anything done when
+// the data checks find errors (Regenera's gate): the user is told that the
+// timetable was not reorganised, and the placed sessions stay where they
+// were. 1 when the stack was rebuilt (what the windows hold of a session
+// follows it through SesionSeguida), 0 otherwise.
 int AlineaPilaConEntradas();
 
 // The data file's bytes, every matrix and session record following its
-// entries (AlineaMatricesConEntradas, then the stack). A
+// entries (AlineaMatricesConEntradas, then the stack) where the data pass
+// the checks; data they refuse are written with the stack as it stands. A
 // write that saves the data set (Salvar, Salvar como, a kept state) brings
 // the stack in memory in step first (AlineaPilaConEntradas), the user told
 // of sessions that lost their place; `reconstruida` says whether it did.

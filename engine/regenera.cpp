@@ -8,6 +8,7 @@
 #include "engine/carga.h"
 #include "engine/cuadros.h"
 #include "engine/edicion.h"
+#include "engine/generar.h"
 #include "engine/hueco.h"
 #include "engine/numerar.h"
 #include "engine/ponersinpreguntar.h"
@@ -1153,19 +1154,24 @@ void Comparte(Regeneracion &r)
         bool conexion = false;
         const std::map<int, std::pair<int, int>> comunes = comunesDe(anillo, conexion);
         if (comunes.empty()) continue;
-        // The old rings that share the most members, of the same entry
-        // first, then those at an hour held by the lines new to the ring (a
-        // line joining at an hour of its own keeps it), then in stack order;
-        // one whose hour is taken gives way to another as good (alike rings
-        // of one connection).
+        // The old rings that hold the most members of the lines that stay
+        // in the ring's connection (a line that leaves it, or one that
+        // joins it, takes the connection's hour, never the other way), then
+        // those that share the most members, of the same entry first, then
+        // those at an hour held by the lines new to the ring (a line
+        // joining at an hour of its own keeps it), then in stack order; one
+        // whose hour is taken gives way to another as good (alike rings of
+        // one connection).
         struct Opcion
         {
-            int cuantos, mismas, propias, inicio;
+            int quedan, cuantos, mismas, propias, inicio;
             std::vector<int> pareja;
+            auto Rango() const { return std::tie(quedan, cuantos, mismas, propias); }
+            auto Bondad() const { return std::tie(quedan, cuantos); }
         };
         std::vector<Opcion> opciones;
         for (const auto &[cabeza, cuantos] : comunes) {
-            Opcion x{cuantos.first, cuantos.second, 0, -1, std::vector<int>(anillo.size(), -1)};
+            Opcion x{0, cuantos.first, cuantos.second, 0, -1, std::vector<int>(anillo.size(), -1)};
             // Each member paired with an old one of that ring, of its entry
             // first.
             std::vector<int> tomadas;
@@ -1185,6 +1191,8 @@ void Comparte(Regeneracion &r)
                     }
                 x.pareja[k] = mejor;
                 if (mejor >= 0) {
+                    const SesionRec &o = r.vieja[std::size_t(mejor)];
+                    if (m.NCon != IdVacio && o.NCon == m.NCon) ++x.quedan;
                     tomadas.push_back(mejor);
                     if (x.inicio < 0)
                         x.inicio = r.vieja[std::size_t(mejor)].Inicio - (m.Desplaz + m.Parte) * u;
@@ -1195,11 +1203,10 @@ void Comparte(Regeneracion &r)
                 if (x.pareja[k] < 0 && tenia(Pila[anillo[k]], x.inicio)) ++x.propias;
             opciones.push_back(std::move(x));
         }
-        std::stable_sort(opciones.begin(), opciones.end(), [](const Opcion &a, const Opcion &b) {
-            return std::tie(a.cuantos, a.mismas, a.propias) > std::tie(b.cuantos, b.mismas, b.propias);
-        });
+        std::stable_sort(opciones.begin(), opciones.end(),
+                         [](const Opcion &a, const Opcion &b) { return a.Rango() > b.Rango(); });
         for (const Opcion &opcion : opciones) {
-            if (opcion.cuantos < opciones[0].cuantos) break;
+            if (opcion.Bondad() < opciones[0].Bondad()) break;
             const std::vector<int> &pareja = opcion.pareja;
             const int inicio = opcion.inicio;
 
@@ -1563,11 +1570,15 @@ ClaveLinea Linea(const SesionRec &s)
 }
 
 // The sessions that held an hour before the rebuilding and hold none now:
-// an old placed session whose placement no placed session took over (the
-// one it went to, else one of its line at its hour), named by a session of
-// its line left unplaced that no line nobody changed had unplaced before.
-// An old session of a line that is gone, or of which fewer sessions are
-// asked now, finds none: it lost no hour, it is no longer asked for.
+// an old placed session whose placement no placed session of its line took
+// over (the one it went to, else one of its line at its hour), named by a
+// session of its line left unplaced that no line nobody changed had
+// unplaced before. A placement that went to a session of another line (a
+// ring paired by what its members share, a line that left a connection
+// giving its ring's hour to one that joined it) leaves the old line
+// without it. An old session of a line that is gone, or of which fewer
+// sessions are asked now, finds none: it lost no hour, it is no longer
+// asked for.
 std::vector<SesionQuitada> Quitadas(const Regeneracion &r)
 {
     std::vector<SesionQuitada> quitadas;
@@ -1575,9 +1586,10 @@ std::vector<SesionQuitada> Quitadas(const Regeneracion &r)
     std::vector<char> usada(std::size_t(std::max(nuevas, 0)), 0);
     std::vector<int> pendientes;
     for (int v = 0; v <= r.viejaUltima; ++v) {
-        if (!Colocada(r.vieja[std::size_t(v)])) continue;
+        const SesionRec &o = r.vieja[std::size_t(v)];
+        if (!Colocada(o)) continue;
         const int t = r.nuevoIndice[std::size_t(v)];
-        if (t >= 0 && t < nuevas && !usada[std::size_t(t)] && Colocada(Pila[t]))
+        if (t >= 0 && t < nuevas && !usada[std::size_t(t)] && Colocada(Pila[t]) && Linea(Pila[t]) == Linea(o))
             usada[std::size_t(t)] = 1;
         else
             pendientes.push_back(v);
@@ -1610,6 +1622,19 @@ std::vector<SesionQuitada> Quitadas(const Regeneracion &r)
 // Regenera, and with `usa` the rebuilding for a copy (RegeneraDeCopia).
 int Reconstruye(bool conserva, bool comprueba, const std::function<void()> *usa)
 {
+    // The one gate of every rebuilding, whatever road asked for it: a stack
+    // is rebuilt only from data that pass the checks. A run's rebuilding
+    // meets them among the checks before a run (Numerar, below); every
+    // other one (a save, a kept state, a copy) runs the data checks, which
+    // ask nothing, and data they refuse leave the stack, its grids and
+    // its placement as they stand. A copy tells nothing; the error pane
+    // shows what was found.
+    if (!comprueba && !CompruebaDatosGen()) {
+        if (!usa)
+            plat::Ui().Caja(Mensaje(txt::Otros::SNoReorganizado), TituloAtencion, plat::Icono::Exclamacion,
+                            plat::Botones::Ok);
+        return 0;
+    }
     Regeneracion r;
     // The carried-over marks as the stack held them.
     std::vector<std::int32_t> marcas;

@@ -47,8 +47,11 @@
 // difficulty. A stack that was rebuilt raises the notice of a change of
 // the timetable (core/cambios.h). With `comprueba` false the stack is built
 // from the entries as they stand, in their own order, without the checks
-// before a run (OrdenEntradas): what the data set's file needs to follow
-// its entries, also while the user is still mending what the checks find.
+// before a run (OrdenEntradas), which may ask: what the data set's file
+// needs to follow its entries. Whatever road asks, a stack is rebuilt only
+// from data that pass the checks: with `comprueba` false the data checks
+// (CompruebaDatosGen) run first, and data they refuse leave everything as
+// it stands, the user told ("No se ha reorganizado el horario…"), 0.
 int Regenera(bool conserva = false, bool comprueba = true);
 
 // The stack rebuilt for a copy: built from the entries as they stand (as
@@ -57,7 +60,8 @@ int Regenera(bool conserva = false, bool comprueba = true);
 // companions, the connections' matrices and what the windows hold of a
 // session put back as they were, the flags too: nothing is told and
 // nothing of the data set in memory changes. False, `usa` not run, when no
-// stack could be built.
+// stack could be built or the data checks refuse the data (nothing told
+// then either: the error pane shows what they found).
 bool RegeneraDeCopia(const std::function<void()> &usa);
 
 // The index in the stack of today of session `vieja` of the stack as it

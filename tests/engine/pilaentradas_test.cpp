@@ -29,6 +29,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -213,17 +214,6 @@ TEST_F(PilaEntradas, EachChangeOfTheEntriesIsFollowedWithThePlacementCarriedOver
              return std::vector<int>{};
          },
          true},
-        {"a pool row given to another level",
-         [] {
-             int f = IdVacio;
-             for (int i = 0; i <= UltimaSesion && f == IdVacio; ++i)
-                 if (TieneAsig(Pila[i]) && Pila[i].FilaAsigProf >= 0 && Pila[i].FilaAsigProf < NAsigProf)
-                     f = Pila[i].FilaAsigProf;
-             EXPECT_NE(f, IdVacio);
-             ListaAsigProf[f].NIVEL[0] = '#';
-             return std::vector<int>{};
-         },
-         true},
         {"a line joins a connection of its own",
          [] {
              const int k = Entrada();
@@ -318,13 +308,14 @@ TEST_F(PilaEntradas, EachChangeOfTheEntriesIsFollowedWithThePlacementCarriedOver
 // laid out by hand: two plain lines of three hours (the commonest), a
 // connection of two lines of different teachers in two rings, one of two
 // lines of one teacher in one ring, and lines placed beside them to join or
-// leave them; one line of two hours had none, its entry closed at one of
-// them. `C(dia, hora)` is the start of an hour (from 1) of a day (from 0).
+// leave them (one of the group and teacher of a line of the first
+// connection, at hours that line's entry closes); one line of two hours had
+// none, its entry closed at one of them. `C(dia, hora)` is the start of an hour (from 1) of a day (from 0).
 constexpr int C(int dia, int hora)
 {
     return dia * 8 + 2 * (hora - 1);
 }
-enum : int { kMat1A, kLen1B, kMus1A, kTec1B, kFis2A, kIng2B, kHis2B, kEf2A, kEf2B, kMat2B };
+enum : int { kMat1A, kIng2B, kLen1B, kMus1A, kTec1B, kFis2A, kHis2B, kEf2A, kEf2B, kMat2B, kHis1B };
 
 void EscuelaPequena()
 {
@@ -354,6 +345,12 @@ void EscuelaPequena()
         }
     };
     recursos(ListaGrup, NGrup, {"1A", "1B", "2A", "2B"});
+    // Groups of a level, a year and a letter, as the checks want them.
+    for (int g = 0; g < NGrup; ++g) {
+        Texto(ListaGrup[g].NIVEL, sizeof ListaGrup[g].NIVEL, "ESO");
+        Texto(ListaGrup[g].CURSO, sizeof ListaGrup[g].CURSO, std::string(1, ListaGrup[g].ABREV[0]));
+        Texto(ListaGrup[g].GRUPO, sizeof ListaGrup[g].GRUPO, std::string(1, ListaGrup[g].ABREV[1]));
+    }
     recursos(ListaProf, NProf, {"ANA", "LUIS", "EVA", "DAVID", "ELENA"});
     recursos(ListaAula, NAula, {"A1", "A2", "A3", "LAB"});
     const struct
@@ -361,11 +358,12 @@ void EscuelaPequena()
         const char *asig, *grup, *prof, *aula, *sesi;
         int ncon;
     } lineas[] = {
-        {"MAT", "1A", "ANA", "A1", "111", 0}, {"LEN", "1B", "LUIS", "A2", "111", 0},
-        {"MUS", "1A", "EVA", "A3", "11", 1},  {"TEC", "1B", "DAVID", "LAB", "11", 1},
-        {"FIS", "2A", "ANA", "A1", "11", 0},  {"ING", "2B", "LUIS", "A2", "11", 0},
-        {"HIS", "2B", "ELENA", "", "11", 0},  {"EF", "2A", "ELENA", "", "1", 2},
-        {"EF", "2B", "ELENA", "", "1", 2},    {"MAT", "2B", "DAVID", "", "2", 0},
+        {"MAT", "1A", "ANA", "A1", "111", 0},   {"ING", "2B", "LUIS", "A2", "11", 0},
+        {"LEN", "1B", "LUIS", "A2", "111", 0},  {"MUS", "1A", "EVA", "A3", "11", 1},
+        {"TEC", "1B", "DAVID", "LAB", "11", 1}, {"FIS", "2A", "ANA", "A1", "11", 0},
+        {"HIS", "2B", "ELENA", "", "11", 0},    {"EF", "2A", "ELENA", "", "1", 2},
+        {"EF", "2B", "ELENA", "", "1", 2},      {"MAT", "2B", "DAVID", "", "2", 0},
+        {"HIS", "1B", "DAVID", "", "11", 0},
     };
     for (const auto &l : lineas) {
         AsigRec &e = ListaAsig[NAsig];
@@ -388,8 +386,11 @@ void EscuelaPequena()
             Texto(e.SESICON, sizeof e.SESICON, l.sesi);
         }
     }
-    // HIS of 2º B may not go on Monday's fourth hour.
+    // HIS of 2º B may not go on Monday's fourth hour, TEC of 1º B not at the
+    // hours of HIS of 1º B.
     ListaAsig[kHis2B].CUAD[C(0, 4)] = ListaAsig[kHis2B].CUAD[C(0, 4) + 1] = 'z';
+    for (const int h : {C(2, 3), C(3, 1)})
+        ListaAsig[kTec1B].CUAD[h] = ListaAsig[kTec1B].CUAD[h + 1] = 'z';
     ClavesPendientes = 1;
     ASSERT_EQ(OrdenEntradas(), 1);
     ASSERT_EQ(Apila(), 1);
@@ -426,6 +427,8 @@ void EscuelaPequena()
     propia(kIng2B, 1, C(3, 4));
     conectada(kEf2A, 0, C(2, 4));
     propia(kMat2B, 0, C(4, 1));
+    propia(kHis1B, 0, C(2, 3));
+    propia(kHis1B, 1, C(3, 1));
     HaySolucion = 1;
     ASSERT_EQ(TalCual(), "") << "the school as laid out";
 }
@@ -472,8 +475,6 @@ TEST_F(PilaEntradas, EachLineKeepsTheHoursTheSaveCanKeep)
          },
          {{"MUS 1A", {}}, {"TEC 1B", {C(0, 2)}}},
          {"TEC 1B"}},
-        // Sesiones Conexión left as it was: the line's sessions are its own.
-        {"a connected line's Conex. cleared", [] { ListaAsig[kTec1B].NCON = IdVacio; }, {}, {}},
         // The line that stays keeps its ring; the one that left finds its
         // teacher there.
         {"a line of a connection of one teacher leaves it",
@@ -504,6 +505,48 @@ TEST_F(PilaEntradas, EachLineKeepsTheHoursTheSaveCanKeep)
          },
          {{"MUS 1A", {C(1, 3)}}, {"TEC 1B", {C(1, 3)}}, {"ING 2B", {C(1, 3)}}},
          {"MUS 1A", "TEC 1B", "ING 2B"}},
+        {"a line joins where its own entry's hours are closed",
+         [] {
+             ListaAsig[kIng2B].CUAD[C(0, 2)] = ListaAsig[kIng2B].CUAD[C(0, 2) + 1] = 'x';
+             EnConexion(kIng2B, 1, "11");
+         },
+         {{"MUS 1A", {C(1, 3)}}, {"TEC 1B", {C(1, 3)}}, {"ING 2B", {C(1, 3)}}},
+         {"MUS 1A", "TEC 1B", "ING 2B"}},
+        // Two changes of one connection in one save. The line that stays
+        // keeps its rings, the one that joins takes their hours, the one
+        // that leaves keeps them where nothing else holds them.
+        {"a line leaves a connection while another joins it",
+         [] {
+             EnConexion(kTec1B, IdVacio, "");
+             EnConexion(kIng2B, 1, "11");
+         },
+         {{"ING 2B", {C(0, 2), C(1, 3)}}},
+         {}},
+        // The line that joins is of the group and teacher of the one that
+        // leaves: that one finds them taken at its hours.
+        {"a line leaves a connection while one of its group and teacher joins it",
+         [] {
+             EnConexion(kTec1B, IdVacio, "");
+             EnConexion(kHis1B, 1, "11");
+         },
+         {{"HIS 1B", {C(0, 2), C(1, 3)}}, {"TEC 1B", {}}},
+         {"TEC 1B"}},
+        {"a connected line deleted while another joins its connection",
+         [] {
+             VaciaEntrada(ListaAsig[kTec1B]);
+             EnConexion(kIng2B, 1, "11");
+         },
+         {{"TEC 1B", {}}, {"ING 2B", {C(0, 2), C(1, 3)}}},
+         {}},
+        // A line of several rooms now, whose ring cannot stand at one of its
+        // hours: refused there, it holds no room a put test found for it.
+        {"a connected line given a second room where the other's teacher closes an hour",
+         [] {
+             Texto(ListaAsig[kMus1A].AULA[1], sizeof ListaAsig[kMus1A].AULA[1], "A2");
+             ListaProf[3].CUAD[C(0, 2)] = ListaProf[3].CUAD[C(0, 2) + 1] = 'x';
+         },
+         {{"MUS 1A", {C(1, 3)}}, {"TEC 1B", {C(1, 3)}}},
+         {"MUS 1A", "TEC 1B"}},
         // One ring of two hours, which crosses the break from Monday's
         // second hour.
         {"a line joins with a session of two hours",
@@ -531,6 +574,7 @@ TEST_F(PilaEntradas, EachLineKeepsTheHoursTheSaveCanKeep)
         const QByteArray escrito = SerializaConPilaAlineada(ClaseCopia::Datos);
         EXPECT_EQ(sesiones_archivo::Discrepancias(escrito), "");
         EXPECT_EQ(sesiones_archivo::MalColocadasNuevas(antes, escrito), "");
+        EXPECT_EQ(sesiones_archivo::EleccionesAjenas(antes, escrito), "");
         std::map<std::string, std::multiset<std::int32_t>> esperadas = horasAntes;
         for (const auto &[linea, horas] : c.horas)
             esperadas[linea] = horas;
@@ -628,23 +672,103 @@ TEST_F(PilaEntradas, TheAutosaveCopyFollowsAChangedConnectionAndLeavesTheStack)
     EXPECT_EQ(BytesPila(), pila);
 }
 
-// Data the checks before a run refuse (a group without its level, pupils
-// beyond what a room seats) are followed as they stand, without the checks:
-// no word, the errors found left as they were, no placement lost.
-TEST_F(PilaEntradas, DataTheChecksRefuseAreFollowedAsTheyStand)
+// Data the checks refuse are not rebuilt from, whichever road writes them
+// and whatever else changed: the save tells that the timetable was not
+// reorganised and writes the stack as it stands, every record and every
+// placement as they were; the autosave's copy does the same and tells
+// nothing. Mended, the next save follows them.
+TEST_F(PilaEntradas, DataTheChecksRefuseLeaveTheStackAsItStands)
+{
+    const struct
+    {
+        const char *nombre;
+        std::function<void()> hace, enmienda;
+    } cambios[] = {
+        // Sesiones Con. of two lines typed "2" while their Sesiones say "11".
+        {"connected sessions of other lengths than the sessions",
+         [] {
+             for (int e : {kMus1A, kTec1B})
+                 Texto(ListaAsig[e].SESICON, sizeof ListaAsig[e].SESICON, "2");
+         },
+         [] {
+             for (int e : {kMus1A, kTec1B})
+                 Texto(ListaAsig[e].SESI, sizeof ListaAsig[e].SESI, "2");
+         }},
+        // Conex. cleared, Sesiones Con. left as it was.
+        {"a connected line's Conex. cleared", [] { ListaAsig[kTec1B].NCON = IdVacio; },
+         [] { std::memset(ListaAsig[kTec1B].SESICON, 0, sizeof ListaAsig[kTec1B].SESICON); }},
+        // An hour fewer for a line, while another names a room there is not.
+        {"an hour fewer while a line names an unknown room",
+         [] {
+             Texto(ListaAsig[kMat1A].NHORAS, sizeof ListaAsig[kMat1A].NHORAS, "2");
+             Texto(ListaAsig[kMat1A].SESI, sizeof ListaAsig[kMat1A].SESI, "11");
+             Texto(ListaAsig[kHis2B].AULA[0], sizeof ListaAsig[kHis2B].AULA[0], "Z9");
+         },
+         [] { std::memset(ListaAsig[kHis2B].AULA[0], 0, sizeof ListaAsig[kHis2B].AULA[0]); }},
+    };
+    for (const auto &c : cambios)
+        for (const ClaseCopia clase : {ClaseCopia::Datos, ClaseCopia::CopiaAutomatica}) {
+            SCOPED_TRACE(c.nombre);
+            SCOPED_TRACE(clase == ClaseCopia::Datos ? "save" : "autosave");
+            ModeloVacio::SetUp();
+            ASSERT_NO_FATAL_FAILURE(EscuelaPequena());
+            const QByteArray antes = SerializaDatos();
+            c.hace();
+            const QByteArray pila = BytesPila();
+            QByteArray escrito;
+            {
+                InteraccionGuionada ui;
+                ui.PermiteOtras(true);
+                bool reconstruida = true;
+                escrito = SerializaConPilaAlineada(clase, &reconstruida);
+                EXPECT_FALSE(reconstruida);
+                EXPECT_EQ(HayErrores, 1);
+                QStringList dicho;
+                for (const InteraccionGuionada::CajaVista &v : ui.Vistas())
+                    dicho << v.texto;
+                if (clase == ClaseCopia::Datos) {
+                    EXPECT_EQ(dicho, QStringList{QStringLiteral(
+                                         "No se ha reorganizado el horario: los datos no pasan las "
+                                         "comprobaciones (vea la lista de errores). Las sesiones "
+                                         "colocadas siguen donde estaban.")});
+                } else {
+                    EXPECT_TRUE(dicho.isEmpty()) << dicho.join(QLatin1Char('\n')).toStdString();
+                }
+            }
+            EXPECT_EQ(BytesPila(), pila);
+            EXPECT_EQ(sesiones_archivo::Registros(escrito), sesiones_archivo::Registros(antes));
+            if (clase != ClaseCopia::Datos) continue;
+            // Mended: the next save rebuilds, every line keeping its hours
+            // where the put test lets it, and loses none here.
+            c.enmienda();
+            InteraccionGuionada ui;
+            ui.PermiteOtras(true);
+            bool reconstruida = false;
+            const QByteArray siguiente = SerializaConPilaAlineada(ClaseCopia::Datos, &reconstruida);
+            EXPECT_TRUE(reconstruida);
+            EXPECT_EQ(HayErrores, 0);
+            EXPECT_EQ(sesiones_archivo::Discrepancias(siguiente), "");
+            EXPECT_EQ(sesiones_archivo::MalColocadasNuevas(antes, siguiente), "");
+            EXPECT_EQ(sesiones_archivo::PerdidasDeHora(antes, siguiente), (std::map<std::string, int>{}));
+            EXPECT_TRUE(ui.Vistas().empty()) << ui.Vistas().front().texto.toStdString();
+        }
+}
+
+// What only the checks before a run refuse (pupils beyond what a room
+// seats), which the data checks pass, is followed as it stands, with no word
+// and no placement lost.
+TEST_F(PilaEntradas, WhatOnlyARunRefusesIsFollowed)
 {
     ASSERT_NO_FATAL_FAILURE(Escuela(escuela::Perfil::Pequeno));
     const int antes = Colocadas();
-    ListaGrup[0].NIVEL[0] = '\0';
     ListaAsig[Entrada()].NALUM = 999;
-    HayErrores = 1;
     InteraccionGuionada ui; // no box
     bool reconstruida = false;
     EXPECT_EQ(sesiones_archivo::Discrepancias(SerializaConPilaAlineada(ClaseCopia::Datos, &reconstruida)),
               "");
     EXPECT_TRUE(reconstruida);
     EXPECT_EQ(Colocadas(), antes);
-    EXPECT_EQ(HayErrores, 1);
+    EXPECT_EQ(HayErrores, 0);
 }
 
 } // namespace

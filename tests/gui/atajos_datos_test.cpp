@@ -26,6 +26,7 @@
 #include "campo_texto.h"
 #include "datos_abiertos.h"
 #include "entradas_comunes.h"
+#include "guardado_rehusado.h"
 #include "support/gui/cola.h"
 #include "support/gui/ventanas.h"
 #include "support/sesiones_archivo.h"
@@ -534,7 +535,7 @@ protected:
         EXPECT_LE(gone, 1) << "lines gone with one key";
 
         // The file as the program opens it again.
-        CompruebaSesionesGuardadas(ruta_);
+        CompruebaSesionesSiPasan(ruta_);
         Abre(ruta_);
     }
 };

@@ -28,6 +28,7 @@
 
 #include "campo_texto.h"
 #include "datos_abiertos.h"
+#include "guardado_rehusado.h"
 #include "support/gen_run.h"
 #include "support/gui/cola.h"
 
@@ -368,6 +369,9 @@ TEST_P(CadaVia, EveryFieldTypedReachesTheFile)
             ids.push_back(Teclea(c));
             InteraccionGuionada ui;
             ui.Tolera(kSesionesQuitadas);
+            // A field typed may leave data the checks refuse (a group's
+            // level no pool names).
+            ui.Tolera(kNoReorganizado);
             if (via == Via::Salvar) {
                 w->MSalvarDatos->trigger();
             } else {
@@ -400,6 +404,7 @@ TEST_P(CadaVia, EveryFieldTypedReachesTheFile)
             InteraccionGuionada ui;
             ui.EsperaCaja("ha sido modificado", via == Via::SalirSi ? plat::RespSi : plat::RespNo);
             ui.Tolera(kSesionesQuitadas);
+            ui.Tolera(kNoReorganizado);
             EXPECT_TRUE(w->close());
         }
         if (via == Via::SalirSi) {

@@ -38,6 +38,7 @@
 
 #include "campo_texto.h"
 #include "datos_abiertos.h"
+#include "guardado_rehusado.h"
 #include "support/gui/ventanas.h"
 #include "support/sesiones_archivo.h"
 
@@ -77,12 +78,15 @@ protected:
         {
             InteraccionGuionada ui;
             ui.Tolera(QStringLiteral("Se han quitado algunas sesiones"));
+            // A replacement may leave data the checks refuse: nothing is
+            // rebuilt from them, and the user is told.
+            ui.Tolera(kNoReorganizado);
             w->MSalvarDatos->trigger();
             EXPECT_FALSE(ui.Pendientes());
         }
         EXPECT_FALSE(DatosModificados) << "saved";
         const QString archivo = ArchivoDatos;
-        CompruebaSesionesGuardadas(archivo);
+        CompruebaSesionesSiPasan(archivo);
         BorraDatos();
         ASSERT_TRUE(LeeDatos(archivo));
     }

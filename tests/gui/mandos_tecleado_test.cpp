@@ -18,6 +18,7 @@
 
 #include "campo_texto.h"
 #include "datos_abiertos.h"
+#include "guardado_rehusado.h"
 #include "support/gui/ventanas.h"
 #include "support/sesiones_archivo.h"
 
@@ -195,7 +196,7 @@ protected:
     }
     void Relee()
     {
-        CompruebaSesionesGuardadas(archivo_);
+        CompruebaSesionesSiPasan(archivo_);
         BorraDatos();
         ASSERT_TRUE(LeeDatos(archivo_));
     }

@@ -34,6 +34,7 @@
 #include "campo_texto.h"
 #include "datos_abiertos.h"
 #include "entradas_comunes.h"
+#include "guardado_rehusado.h"
 #include "support/gui/cola.h"
 #include "support/gui/ventanas.h"
 #include "support/sesiones_archivo.h"
@@ -686,7 +687,12 @@ protected:
     // program says on the way (a solution reorganised as it opens).
     void Reabre()
     {
-        CompruebaSesionesGuardadas(archivo_);
+        // A save of data the checks refuse (a line typed in part) writes the
+        // stack as it stood, and says so: once said, the file need not
+        // follow its entries.
+        if (std::none_of(usuario_->dichas.begin(), usuario_->dichas.end(),
+                         [](const QString &d) { return d.contains(kNoReorganizado); }))
+            CompruebaSesionesGuardadas(archivo_);
         DatosModificados = SolucionModificada = DatosDeRespaldo = 0;
         usuario_->abrir = archivo_;
         w->MAbrirDatos0->trigger();

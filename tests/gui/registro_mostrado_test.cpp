@@ -22,6 +22,7 @@
 #include "ui/rejilladibujo.h"
 
 #include "datos_abiertos.h"
+#include "guardado_rehusado.h"
 #include "support/gui/ventanas.h"
 
 #include <cstring>
@@ -125,6 +126,8 @@ protected:
             // A reference retyped may take sessions from where they were:
             // the timetable saved follows the entries, and the user is told.
             ui.Tolera(QStringLiteral("Se han quitado algunas sesiones"));
+            // Errors still listed: the save rebuilds nothing and says so.
+            ui.Tolera(kNoReorganizado);
             QTest::mouseClick(w->SpeedButtonSalvar, Qt::LeftButton);
             QApplication::processEvents();
             EXPECT_FALSE(ui.Pendientes());

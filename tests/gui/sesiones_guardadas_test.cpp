@@ -12,10 +12,13 @@
 // names; no session lies on an hour its entries close, nor newly on one its
 // group, teacher or room closes or across the break; a session that lost its
 // hour was told of, its line named, and nothing was told when none did; and
-// the file opened again loses no session to the next run.
+// the file opened again loses no session to the next run. A road that
+// leaves data the checks refuse rebuilds nothing: every record and hour is
+// written as it was, and the user is told why.
 
 #include "app/mainform.h"
 #include "core/archivo_datos.h"
+#include "core/error.h"
 #include "core/instalacion.h"
 #include "core/respaldo.h"
 #include "dataentry/datos.h"
@@ -59,6 +62,7 @@
 #include <QToolButton>
 #include <set>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -168,6 +172,60 @@ void Escuela()
     NAsigDepart = 2;
 }
 
+// The same school with two rooms more, S1 and S2, the rooms of a line of
+// connection 5 (MUS of 1º A, S1 first) and of a line of its own of the same
+// group (HIS of 1º A, S2 first): the two lines never meet at an hour, and
+// each session stands in one of its line's rooms.
+void EscuelaVariasAulas()
+{
+    Escuela();
+    const char *const aulas[][3] = {{"S1", "Seminario 1", "A"}, {"S2", "Seminario 2", "A"}};
+    Aulas(aulas, 30);
+    Pon(ListaAsig[4].AULA[0], "S2");
+    Pon(ListaAsig[4].AULA[1], "S1");
+    Pon(ListaAsig[5].AULA[0], "S1");
+    Pon(ListaAsig[5].AULA[1], "S2");
+}
+
+// The same school with Latin for a group of its own (2º B, HUGO, S3) and
+// for 1º B (IVAN, S4), two sessions of an hour each, nothing but their own
+// sessions in their teachers and rooms: lines whose group, teacher and room
+// are free at the hours of connection 5 (those of 1º B once TEC of 1º B is
+// gone from them).
+void EscuelaConLatin()
+{
+    Escuela();
+    NomAsgRec &n = ListaNomAsg[NNomAsg];
+    n.ID = NNomAsg;
+    Pon(n.ABREV, "LAT");
+    Pon(n.ABREV8, "LAT");
+    Pon(n.NOMBRE, "Latín");
+    n.POND = 1;
+    n.COLORFONDO = ColorPaleta(NNomAsg);
+    n.ESTILOFOND = 4;
+    ++NNomAsg;
+    const char *const profes[][3] = {{"HUGO", "Hugo Vidal", "LETRAS"}, {"IVAN", "Iván Mora", "LETRAS"}};
+    Profesores(profes, 6, 0);
+    const char *const grupos[][4] = {{"2B", "2", "B", "2º ESO B"}};
+    Grupos(grupos, "ESO", 30);
+    const char *const aulas[][3] = {{"S3", "Seminario 3", "A"}, {"S4", "Seminario 4", "A"}};
+    Aulas(aulas, 30);
+    for (const auto &[grup, prof, aula] : {std::tuple{"2B", "HUGO", "S3"}, {"1B", "IVAN", "S4"}}) {
+        AsigRec &e = *RegAsig(NAsig);
+        VaciaEntrada(e);
+        e.ID = NAsig++;
+        Pon(e.ASIG, "LAT");
+        Pon(e.GRUP, grup);
+        Pon(e.PROF, prof);
+        Pon(e.AULA[0], aula);
+        Pon(e.NHORAS, "2");
+        Pon(e.SESI, "11");
+        e.NALUM = 20;
+        e.TIPO = ' ';
+        std::memset(e.CUAD, '.', sizeof e.CUAD);
+    }
+}
+
 // The roads that write the data set: Salvar, Salvar como, Salvar estado
 // actual, the autosave, and the copy written at the end of a run.
 enum class Guardado { Salvar, SalvarComo, Estado, Respaldo, FinDeGeneracion };
@@ -194,6 +252,17 @@ struct Camino
     // What the road makes of the hours of the lines it does not change,
     // when not each its own (a line's copy joins its rings).
     void (*esperadas)(std::map<std::string, std::multiset<std::int32_t>> &) = nullptr;
+    // The road leaves data the checks refuse: no rebuilding takes them, the
+    // one a file opened again starts a run with included. With `rehusada`
+    // the save needed one: it rebuilds nothing, says that the timetable was
+    // not reorganised (the autosave says nothing), and writes every session
+    // record and hour as they were.
+    bool errores = false;
+    bool rehusada = false;
+    // The school the road starts from, when not the common one.
+    void (*escuela)() = nullptr;
+    // What else the file written must hold, judged against the one before.
+    void (*juzga)(const QByteArray &previo, const QByteArray &escrito) = nullptr;
 };
 
 void PrintTo(const Camino &c, std::ostream *os)
@@ -211,7 +280,9 @@ public:
         DatosAbiertos::SetUp();
         ASSERT_TRUE(CompletaDirPrograma(prog.Ruta(), DARTOMEL_SHARE_DIR));
         FijaPlantillaActual(QStringLiteral("general"));
-        ASSERT_NO_FATAL_FAILURE(AbreEscuela(escuela::Perfil::Pequeno, Escuela, QStringLiteral("centro.DAT")));
+        ASSERT_NO_FATAL_FAILURE(AbreEscuela(escuela::Perfil::Pequeno,
+                                            GetParam().escuela ? GetParam().escuela : Escuela,
+                                            QStringLiteral("centro.DAT")));
         PonerTodas();
         ASSERT_GT(Colocadas(), 40) << "the school is solved";
         ASSERT_EQ(Guarda(Guardado::Salvar), ArchivoDatos);
@@ -287,7 +358,9 @@ public:
     // rebuilding of the stack from the file's entries that a run starts
     // with: opening tells nothing and unplaces nothing, and a file whose
     // records follow its entries loses no session to the rebuilding either.
-    void ReabreYReconstruye(const QString &archivo)
+    // With `errores` the file's data still fail the checks: the rebuilding
+    // refuses them, says so, and leaves every session where it was.
+    void ReabreYReconstruye(const QString &archivo, bool errores = false)
     {
         // A kept state opens as a data file of its own.
         QString dat = archivo;
@@ -305,9 +378,15 @@ public:
         }
         ASSERT_NO_FATAL_FAILURE(AbreArchivo(dat));
         EXPECT_EQ(Colocadas(), enArchivo) << "opened";
-        InteraccionGuionada ui; // no box
-        EXPECT_EQ(Regenera(false, false), 1);
-        EXPECT_GE(Colocadas(), enArchivo) << "rebuilt from the file's entries";
+        InteraccionGuionada ui;
+        if (errores) ui.EsperaCaja(kNoReorganizado, plat::RespOk);
+        EXPECT_EQ(Regenera(false, false), errores ? 0 : 1);
+        EXPECT_FALSE(ui.Pendientes());
+        if (errores) {
+            EXPECT_EQ(Colocadas(), enArchivo) << "refused, as the file stands";
+        } else {
+            EXPECT_GE(Colocadas(), enArchivo) << "rebuilt from the file's entries";
+        }
     }
 
     static int Colocadas()
@@ -426,6 +505,9 @@ public:
     InteraccionGuionada *ui = nullptr;
     QStringList vistas_;
     static inline const QString kSesionesQuitadas = QStringLiteral("Se han quitado algunas sesiones");
+    static inline const QString kNoReorganizado = QStringLiteral(
+        "No se ha reorganizado el horario: los datos no pasan las comprobaciones (vea la lista "
+        "de errores). Las sesiones colocadas siguen donde estaban.");
 
     using DatosAbiertos::Columna;
     using DatosAbiertos::Genera;
@@ -759,6 +841,71 @@ void BorrarAula(SesionesGuardadas &t)
     EXPECT_EQ(QLatin1String(ListaAsig[12].AULA[0]), "");
 }
 
+// A room of the two of MUS and HIS of 1º A deleted from the rooms tab: the
+// first of one line's and the second of the other's. Only it leaves the
+// lines, the room left moves up into the first column, and the sessions of
+// both lines stand in it.
+void BorraAulaDeDos(SesionesGuardadas &t, const char *abrev, const char *queda)
+{
+    TMarcoDatos &m = *MarcoDatos;
+    BorraConNavegador(t, m.TabAulas, m.wwDBNavigator3, m.wwDBEditAbrevAula, DataMod->TablaAula, ListaAula,
+                      abrev);
+    for (int e : {4, 5}) {
+        EXPECT_EQ(QLatin1String(ListaAsig[e].AULA[0]), QLatin1String(queda)) << "entry " << e;
+        EXPECT_EQ(QLatin1String(ListaAsig[e].AULA[1]), QLatin1String("")) << "entry " << e;
+    }
+    // The grids show them so.
+    const int fila = SesionesGuardadas::Fila(m.DBGridAsig, "MUS", "1A");
+    ASSERT_GE(fila, 0);
+    EXPECT_EQ(SesionesGuardadas::Columna(m.DBGridAsig, QStringLiteral("AULA0"))[fila], QLatin1String(queda));
+    EXPECT_EQ(SesionesGuardadas::Columna(m.DBGridAsig, QStringLiteral("AULA1"))[fila], QString());
+}
+
+void BorrarPrimeraAula(SesionesGuardadas &t)
+{
+    BorraAulaDeDos(t, "S1", "S2");
+}
+
+void BorrarSegundaAula(SesionesGuardadas &t)
+{
+    BorraAulaDeDos(t, "S2", "S1");
+}
+
+// Every placed session of MUS and HIS of 1º A stands, in the file, in the
+// room `queda` (read by its abbreviation among the file's rooms), and that
+// room's timetable holds it at its hour.
+void EnAulaQueQueda(const QByteArray &escrito, const char *queda)
+{
+    sesiones_archivo::Archivo a(escrito);
+    std::string error;
+    ASSERT_TRUE(a.Lee(error)) << error;
+    std::int32_t id = -1;
+    for (const auto &r : a.Registros(sesiones_archivo::Archivo::Seccion::Aulas))
+        if (r.at(QStringLiteral("ABREV")) == QLatin1String(queda)) id = r.at(QStringLiteral("ID")).toInt();
+    ASSERT_GE(id, 0) << queda;
+    const auto aulas = sesiones_archivo::AulasPorLinea(escrito);
+    for (const char *linea : {"MUS 1A", "HIS 1A"}) {
+        ASSERT_TRUE(aulas.count(linea)) << linea;
+        for (const auto &[inicio, aula] : aulas.at(linea)) {
+            EXPECT_EQ(aula, id) << linea << " @" << inicio;
+            const int s = OcupAula(id)[inicio];
+            EXPECT_TRUE(s >= 0 && s <= UltimaSesion && Pila[s].Inicio == inicio &&
+                        (Pila[s].Asig == 4 || Pila[s].Asig == 5))
+                << "the room's timetable at " << inicio;
+        }
+    }
+}
+
+void QuedaS2(const QByteArray &, const QByteArray &escrito)
+{
+    EnAulaQueQueda(escrito, "S2");
+}
+
+void QuedaS1(const QByteArray &, const QByteArray &escrito)
+{
+    EnAulaQueQueda(escrito, "S1");
+}
+
 // The subject name TEC deleted from the subject names' grid: its entry
 // names no subject now.
 void BorrarAsignatura(SesionesGuardadas &t)
@@ -871,10 +1018,10 @@ void PoolBorraFila(SesionesGuardadas &t)
     EXPECT_EQ(m.DBGridAsigDeProf->Modelo()->rowCount(), 0);
 }
 
-// The cells of a row of the entries grid typed in turn, the matrices then
-// as they stand, and the tab `despues`.
-void EnCeldas(SesionesGuardadas &t, const char *asig, const char *grup,
-              std::initializer_list<std::pair<const char *, QString>> valores, Pagina *despues)
+// The cells of a row of the entries grid typed in turn, whatever the checks
+// then find.
+void TecleaEnCeldas(SesionesGuardadas &t, const char *asig, const char *grup,
+                    std::initializer_list<std::pair<const char *, QString>> valores)
 {
     TMarcoDatos &m = *MarcoDatos;
     SesionesGuardadas::Pulsa(m.TabAsig);
@@ -882,6 +1029,14 @@ void EnCeldas(SesionesGuardadas &t, const char *asig, const char *grup,
     const int fila = SesionesGuardadas::Fila(g, asig, grup);
     for (const auto &[campo, valor] : valores)
         ASSERT_NO_FATAL_FAILURE(t.EnCelda(g, fila, campo, valor));
+}
+
+// The cells of a row of the entries grid typed in turn, the matrices then
+// as they stand, and the tab `despues`.
+void EnCeldas(SesionesGuardadas &t, const char *asig, const char *grup,
+              std::initializer_list<std::pair<const char *, QString>> valores, Pagina *despues)
+{
+    ASSERT_NO_FATAL_FAILURE(TecleaEnCeldas(t, asig, grup, valores));
     MatricesAlDia();
     SesionesGuardadas::Pulsa(despues);
     EXPECT_EQ(HayErrores, 0);
@@ -1039,10 +1194,10 @@ void ConexVaciadaEnCelda(SesionesGuardadas &t)
 
 // A line of one teacher and one room, whose group, teacher and room only
 // the connection's ring holds at an hour of connection 5, joins it with two
-// sessions of an hour typed in the entries grid, its teacher's grid closed
-// at that hour (as the preference editor leaves it): the ring that would
-// take it there cannot.
-void UneConexionProfesorCerrado(SesionesGuardadas &t)
+// sessions of an hour typed in the entries grid, the grid of its teacher or
+// of its own entry closed at that hour (as the preference editor leaves
+// it): the ring that would take it there cannot.
+void UneConexionCerrada(SesionesGuardadas &t, bool entrada)
 {
     constexpr int kMus = 5;
     auto libre = [](const ProfRec *tabla, std::int32_t r, int hora) {
@@ -1069,12 +1224,112 @@ void UneConexionProfesorCerrado(SesionesGuardadas &t)
             }
     }
     ASSERT_GE(linea, 0) << "a line free at an hour of connection 5";
-    ListaProf[ListaAsig[linea].IdProf].CUAD[hora] = ListaProf[ListaAsig[linea].IdProf].CUAD[hora + 1] = 'x';
+    char *cuadro = entrada ? ListaAsig[linea].CUAD : ListaProf[ListaAsig[linea].IdProf].CUAD;
+    cuadro[hora] = cuadro[hora + 1] = entrada ? 'z' : 'x';
     const std::string asig = ListaAsig[linea].ASIG, grup = ListaAsig[linea].GRUP;
     t.cambiadasAhora.push_back(asig + " " + grup);
     EnCeldas(t, asig.c_str(), grup.c_str(),
              {{"NCON", QStringLiteral("5")}, {"SESICON", QStringLiteral("11")}}, MarcoDatos->TabProfes);
     EXPECT_EQ(ListaAsig[linea].NCON, 5);
+}
+
+void UneConexionProfesorCerrado(SesionesGuardadas &t)
+{
+    UneConexionCerrada(t, false);
+}
+
+void UneConexionEntradaCerrada(SesionesGuardadas &t)
+{
+    UneConexionCerrada(t, true);
+}
+
+// Sesiones Con. of both lines of connection 5 typed "2" in the entries grid
+// while their Sesiones say "11", then another tab: the error list names
+// both lines.
+void ConexSesionesDos(SesionesGuardadas &t)
+{
+    for (const auto &[asig, grup] : {std::pair{"MUS", "1A"}, {"TEC", "1B"}})
+        ASSERT_NO_FATAL_FAILURE(TecleaEnCeldas(t, asig, grup, {{"SESICON", QStringLiteral("2")}}));
+    SesionesGuardadas::Pulsa(MarcoDatos->TabProfes);
+    EXPECT_EQ(HayErrores, 1);
+    int nombradas = 0;
+    for (const LineaError &e : LeeErrores())
+        nombradas +=
+            e.TABLA == QLatin1String("ASIG") && e.TEXTO.startsWith(QStringLiteral("Sesiones de conexión"));
+    EXPECT_EQ(nombradas, 2);
+}
+
+// The same, saved with Salvar datos (which rebuilds nothing and says so,
+// every record as it was), then Sesiones of both lines typed "2" too: the
+// data pass the checks again.
+void ConexSesionesDosEnmendada(SesionesGuardadas &t)
+{
+    QByteArray antes;
+    ASSERT_TRUE(plat::LeeArchivo(ArchivoDatos, antes));
+    ASSERT_NO_FATAL_FAILURE(ConexSesionesDos(t));
+    t.w->MSalvarDatos->trigger();
+    QApplication::processEvents();
+    QByteArray rehusado;
+    ASSERT_TRUE(plat::LeeArchivo(ArchivoDatos, rehusado));
+    EXPECT_EQ(sesiones_archivo::Registros(rehusado), sesiones_archivo::Registros(antes));
+    EXPECT_TRUE(std::any_of(t.ui->Vistas().begin(), t.ui->Vistas().end(),
+                            [](const auto &v) { return v.texto == SesionesGuardadas::kNoReorganizado; }));
+    for (const auto &[asig, grup] : {std::pair{"MUS", "1A"}, {"TEC", "1B"}})
+        ASSERT_NO_FATAL_FAILURE(TecleaEnCeldas(t, asig, grup, {{"SESI", QStringLiteral("2")}}));
+    MatricesAlDia();
+    SesionesGuardadas::Pulsa(MarcoDatos->TabProfes);
+    EXPECT_EQ(HayErrores, 0);
+}
+
+// Two changes of connection 5 in one save: a line leaves it (`sale`, its
+// Conex. and Sesiones Con. cleared) or MUS of 1º A is deleted, and another
+// joins it, the one `une` gives.
+void CambiaDosEnConexion(SesionesGuardadas &t, bool suprime, std::pair<const char *, const char *> une,
+                         std::pair<const char *, const char *> sale = {"TEC", "1B"})
+{
+    if (suprime) {
+        ASSERT_NO_FATAL_FAILURE(SuprimirConectada(t));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(FueraDeConexion(t, sale.first, sale.second));
+    }
+    EnCeldas(t, une.first, une.second, {{"NCON", QStringLiteral("5")}, {"SESICON", QStringLiteral("11")}},
+             MarcoDatos->TabGrupos);
+}
+
+// TEC of 1º B leaves connection 5 while Latin of 2º B, which shares
+// nothing with it, joins: MUS of 1º A, which stays, keeps its hours.
+void SaleYUneConexion(SesionesGuardadas &t)
+{
+    CambiaDosEnConexion(t, false, {"LAT", "2B"});
+}
+
+// MUS of 1º A leaves connection 5 while Latin of 2º B joins: TEC of 1º B,
+// which stays and is free at Latin's hours, keeps its own.
+void SaleOtraYUneConexion(SesionesGuardadas &t)
+{
+    CambiaDosEnConexion(t, false, {"LAT", "2B"}, {"MUS", "1A"});
+}
+
+// TEC of 1º B leaves connection 5 while Latin of 1º B, of its group, joins
+// it at its hours; TEC's grid closed at Latin's hours (as the preference
+// editor leaves it), its sessions find no hour of their line's: they lose
+// theirs, named.
+void SaleYUneConexionMismoGrupo(SesionesGuardadas &t)
+{
+    constexpr int kTec = 6;
+    const int latin = NAsig - 1;
+    ASSERT_EQ(QLatin1String(ListaAsig[latin].GRUP), QLatin1String("1B"));
+    for (int s = 0; s <= UltimaSesion; ++s)
+        if (Pila[s].Asig == latin && Pila[s].Inicio >= 0)
+            ListaAsig[kTec].CUAD[Pila[s].Inicio] = ListaAsig[kTec].CUAD[Pila[s].Inicio + 1] = 'z';
+    CambiaDosEnConexion(t, false, {"LAT", "1B"});
+}
+
+// MUS of 1º A deleted while Latin of 2º B joins connection 5: TEC of 1º B
+// keeps its hours.
+void SuprimeYUneConexion(SesionesGuardadas &t)
+{
+    CambiaDosEnConexion(t, true, {"LAT", "2B"});
 }
 
 // Two sessions of one hour whose rooms the user exchanged through a third
@@ -1144,22 +1399,43 @@ const Camino kCaminos[] = {
     {"InsertarHora", InsertarHora, Guardado::Salvar, false, {}, true},
     {"PoolOtroProfesor", PoolOtroProfesor, Guardado::Salvar, false, {"ING 1A", "ING 1B"}},
     {"PoolOrdenProfesores", PoolOrdenProfesores, Guardado::Salvar, true},
-    {"PoolNuevaFila", PoolNuevaFila, Guardado::Respaldo, true},
+    // A pool row without teachers: the checks refuse the data from then on.
+    {"PoolNuevaFila", PoolNuevaFila, Guardado::Respaldo, true, {}, false, nullptr, true},
     // The lines of a connection: one leaves it by its Conex. cell alone,
     // or by both cells, or another way; one line is given one of its own;
     // one joins it, or joins where its teacher's hour is closed, or is
     // duplicated; its lines are given other lengths or another number.
-    {"ConexVaciadaEnCelda", ConexVaciadaEnCelda, Guardado::Salvar, false},
+    // Conex. cleared, Sesiones Con. left: the checks refuse the data.
+    {"ConexVaciadaEnCelda", ConexVaciadaEnCelda, Guardado::Salvar, false, {}, false, nullptr, true, true},
     {"ConexPierdeFila", ConexPierdeFila, Guardado::Salvar, false},
     {"ConexNuevaEnCelda", ConexNuevaEnCelda, Guardado::Salvar, false},
     {"UneConexionEnCelda", UneConexionEnCelda, Guardado::Estado, false, {"EF 2A", "MUS 1A", "TEC 1B"}},
     {"UneConexionProfesorCerrado", UneConexionProfesorCerrado, Guardado::Salvar, false, {"MUS 1A", "TEC 1B"}},
+    {"UneConexionEntradaCerrada", UneConexionEntradaCerrada, Guardado::Salvar, false, {"MUS 1A", "TEC 1B"}},
     {"DuplicarConectada", DuplicarConectada, Guardado::Salvar, false, {}, false, DosVecesTec},
     {"ConexLongitudesEnCelda", ConexLongitudesEnCelda, Guardado::SalvarComo, false, {"MUS 1A", "TEC 1B"}},
     {"ConexPartes", ConexPartes, Guardado::Salvar, false, {"MUS 1A", "TEC 1B"}},
     {"ConexPartesRespaldo", ConexPartes, Guardado::Respaldo, false, {"MUS 1A", "TEC 1B"}},
     {"ConexRenumerada", ConexRenumerada, Guardado::SalvarComo, false},
     {"ConexNuevaFinDeGeneracion", ConexNuevaEnCelda, Guardado::FinDeGeneracion, false, {}, true},
+    // Sesiones Con. of both lines typed "2" while their Sesiones say "11":
+    // no road that writes the data set rebuilds from them. Mended, the next
+    // save does.
+    {"ConexSesionesDos", ConexSesionesDos, Guardado::Salvar, false, {}, false, nullptr, true, true},
+    {"ConexSesionesDosComo", ConexSesionesDos, Guardado::SalvarComo, false, {}, false, nullptr, true, true},
+    {"ConexSesionesDosEstado", ConexSesionesDos, Guardado::Estado, false, {}, false, nullptr, true, true},
+    {"ConexSesionesDosRespaldo", ConexSesionesDos, Guardado::Respaldo, false, {}, false, nullptr, true, true},
+    {"ConexSesionesDosEnmendada", ConexSesionesDosEnmendada, Guardado::Salvar, false, {"MUS 1A", "TEC 1B"}},
+    // Two changes of connection 5 in one save: the line that stays keeps
+    // its hours, the one that joins takes them where it can.
+    {"SaleYUneConexion", SaleYUneConexion, Guardado::Salvar, false, {"TEC 1B", "LAT 2B"}, false, nullptr, false,
+     false, EscuelaConLatin},
+    {"SaleOtraYUneConexion", SaleOtraYUneConexion, Guardado::Salvar, false, {"MUS 1A", "LAT 2B"}, false, nullptr,
+     false, false, EscuelaConLatin},
+    {"SaleYUneConexionMismoGrupo", SaleYUneConexionMismoGrupo, Guardado::Salvar, false, {"TEC 1B", "LAT 1B"},
+     false, nullptr, false, false, EscuelaConLatin},
+    {"SuprimeYUneConexion", SuprimeYUneConexion, Guardado::Estado, false, {"MUS 1A", "LAT 2B"}, false, nullptr,
+     false, false, EscuelaConLatin},
 };
 
 // Every road that deletes what entries, pools or sessions name.
@@ -1175,9 +1451,15 @@ const Camino kBorrados[] = {
     // hour loses it, told and named.
     {"BorrarAulaSuplente", BorrarAulaSuplente, Guardado::Salvar, false},
     // The line of the subject deleted names none ("-").
-    {"BorrarAsignatura", BorrarAsignatura, Guardado::Salvar, true, {"TEC 1B", "- 1B"}},
-    {"BorrarProfesorDePool", BorrarProfesorDePool, Guardado::Estado, false, {"ING 1A", "ING 1B"}},
-    {"PoolBorraFila", PoolBorraFila, Guardado::Salvar, false, {"ING 1A", "ING 1B"}},
+    // Its entry names an unknown subject: the checks refuse the data.
+    {"BorrarAsignatura", BorrarAsignatura, Guardado::Salvar, true, {"TEC 1B", "- 1B"}, false, nullptr, true},
+    // The pool keeps a column of groups without its teacher, which the
+    // checks refuse.
+    {"BorrarProfesorDePool", BorrarProfesorDePool, Guardado::Estado, false, {"ING 1A", "ING 1B"}, false,
+     nullptr, true},
+    // The entries taught from the pool draw on none: the checks refuse the
+    // data, and the save, which needed a rebuilding, makes none.
+    {"PoolBorraFila", PoolBorraFila, Guardado::Salvar, false, {"ING 1A", "ING 1B"}, false, nullptr, true, true},
     {"BorrarLineaDepartamento", BorrarLineaDepartamento, Guardado::Estado, true},
     // A line of a connection deleted or leaving it: the other line's
     // sessions keep their hours.
@@ -1187,6 +1469,12 @@ const Camino kBorrados[] = {
     // The hour of one of the other line's rings taken by the same change.
     {"SuprimirConectadaHoraOcupada", SuprimirConectadaHoraOcupada, Guardado::Salvar, false, {"MUS 1A"}},
     {"SaleDeConexion", SaleDeConexion, Guardado::Salvar, false},
+    // A room of two of a connected line and of a line of its own: every
+    // position of the room deleted.
+    {"BorrarPrimeraAula", BorrarPrimeraAula, Guardado::Salvar, true, {}, false, nullptr, false, false,
+     EscuelaVariasAulas, QuedaS2},
+    {"BorrarSegundaAula", BorrarSegundaAula, Guardado::SalvarComo, true, {}, false, nullptr, false, false,
+     EscuelaVariasAulas, QuedaS1},
 };
 
 TEST_P(SesionesGuardadas, EveryRecordSavedNamesItsOwnEntry)
@@ -1210,17 +1498,37 @@ TEST_P(SesionesGuardadas, EveryRecordSavedNamesItsOwnEntry)
     Activa(w.get());
     const QByteArray pila(reinterpret_cast<const char *>(Pila),
                           qsizetype(sizeof(SesionRec)) * (UltimaSesion + 1));
+    const qsizetype dichasAntes = vistas_.size();
     const QString archivo = Guarda(c.guardado);
     ASSERT_TRUE(QFile::exists(archivo)) << archivo.toStdString();
-    // No road closes an hour of an entry here: a session on one is read by
-    // another entry's grid.
-    CompruebaSesionesGuardadas(archivo, true);
+    QByteArray escrito;
+    ASSERT_TRUE(plat::LeeArchivo(archivo, escrito));
+    if (c.rehusada) {
+        // Data the checks refuse: every record as it was, where it was,
+        // the stack in memory untouched, and the save says why.
+        EXPECT_EQ(sesiones_archivo::Registros(escrito), sesiones_archivo::Registros(previo));
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(Pila),
+                             qsizetype(sizeof(SesionRec)) * (UltimaSesion + 1)),
+                  pila);
+        const QStringList dichas = vistas_.mid(dichasAntes);
+        if (c.guardado == Guardado::Respaldo) {
+            EXPECT_TRUE(dichas.isEmpty()) << dichas.join(QLatin1Char('\n')).toStdString();
+        } else {
+            EXPECT_EQ(dichas, QStringList{kNoReorganizado});
+        }
+    } else {
+        // No road closes an hour of an entry here (but the one a case
+        // names): a session on one is read by another entry's grid.
+        CompruebaSesionesGuardadas(archivo, true);
+    }
     // The timetable went into the file with its entries, not dropped.
     if (c.conserva) {
         EXPECT_GE(sesiones_archivo::Colocadas(archivo), colocadas);
     }
-    QByteArray escrito;
-    ASSERT_TRUE(plat::LeeArchivo(archivo, escrito));
+    // A session that could not be put at an hour holds nothing a put test
+    // chose for it there.
+    EXPECT_EQ(sesiones_archivo::EleccionesAjenas(previo, escrito), "");
+    if (c.juzga) c.juzga(previo, escrito);
     if (c.guardado == Guardado::Respaldo) {
         // The copy that comes by itself while the user works leaves the
         // timetable in memory as it was.
@@ -1273,10 +1581,10 @@ TEST_P(SesionesGuardadas, EveryRecordSavedNamesItsOwnEntry)
             EXPECT_TRUE(Dicho().contains(QString::fromStdString(linea) + QLatin1Char(' ')))
                 << linea << " not named in: " << Dicho().toStdString();
     }
-    if (c.conserva) {
+    if (c.conserva || c.rehusada) {
         EXPECT_FALSE(Avisado());
     }
-    ASSERT_NO_FATAL_FAILURE(ReabreYReconstruye(archivo));
+    ASSERT_NO_FATAL_FAILURE(ReabreYReconstruye(archivo, c.errores));
 }
 
 std::string NombreCamino(const ::testing::TestParamInfo<Camino> &i)

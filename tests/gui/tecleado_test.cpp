@@ -20,6 +20,7 @@
 #include "ui/navegador.h"
 
 #include "datos_abiertos.h"
+#include "guardado_rehusado.h"
 #include "support/gui/ventanas.h"
 #include "support/sesiones_archivo.h"
 
@@ -787,6 +788,8 @@ TEST_P(SalidaDeCelda, WhatIsTypedIsSavedInItsRecordWhicheverWayTheCellIsLeft)
     {
         InteraccionGuionada ui;
         ui.EsperaCaja("ha sido modificado", plat::RespSi);
+        // New rows typed in part leave lines the checks refuse.
+        ui.Tolera(kNoReorganizado);
         EXPECT_TRUE(w->close());
     }
     BorraDatos();

@@ -35,6 +35,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace sesiones_archivo {
@@ -335,14 +336,14 @@ public:
     // A session record as the file holds it: its entry, start, the next
     // member of its ring, the room chosen, length (half hours), flags, its
     // part within its session; its group and teacher (the teacher chosen
-    // from a pool) and those reassigned.
+    // from a pool) and those reassigned; its room and the one reassigned.
     struct Sesion
     {
         std::int32_t entrada, inicio, sig, aulaElegida;
         int largo;
         std::uint8_t flags;
         int parte;
-        std::int32_t grup, prof, profElegido, grupReasig, profReasig;
+        std::int32_t grup, prof, profElegido, grupReasig, profReasig, aula, aulaReasig;
     };
     std::vector<Sesion> Sesiones() const
     {
@@ -351,7 +352,7 @@ public:
             const qsizetype q = sesiones_ + qsizetype(s) * kSesion;
             r.push_back({I32(q), I32(q + 60), I32(q + 52), I32(q + 28), std::int8_t(d_[q + 64]),
                          std::uint8_t(d_[q + 56]), I16(q + 76), I32(q + 8), I32(q + 12), I32(q + 16),
-                         I32(q + 36), I32(q + 40)});
+                         I32(q + 36), I32(q + 40), I32(q + 24), I32(q + 44)});
         }
         return r;
     }
@@ -778,6 +779,75 @@ inline std::string MalColocadasNuevas(const QByteArray &antes, const QByteArray 
     std::string r;
     for (const auto &[clave, por] : d.MalColocadas())
         if (!ya.count(clave)) r += clave + ": " + por + "\n";
+    return r;
+}
+
+// The session records of a data file's bytes in stack order, each by its
+// entry, start, length, part and the next member of its ring; none when the
+// file cannot be read.
+using RegistroSesion = std::tuple<std::int32_t, std::int32_t, int, int, std::int32_t>;
+inline std::vector<RegistroSesion> Registros(const QByteArray &datos)
+{
+    std::vector<RegistroSesion> r;
+    Archivo a(datos);
+    std::string error;
+    if (!a.Lee(error)) return r;
+    for (const Archivo::Sesion &x : a.Sesiones())
+        r.emplace_back(x.entrada, x.inicio, x.largo, x.parte, x.sig);
+    return r;
+}
+
+// The placed records of each line ("ASIG GRUP") of a data file's bytes, by
+// start and the room they stand in: the room reassigned to them, else their
+// own, else the one chosen among their entry's rooms (29999 none).
+inline std::map<std::string, std::multiset<std::pair<std::int32_t, std::int32_t>>>
+AulasPorLinea(const QByteArray &datos)
+{
+    std::map<std::string, std::multiset<std::pair<std::int32_t, std::int32_t>>> r;
+    Archivo a(datos);
+    std::string error;
+    if (!a.Lee(error)) return r;
+    const std::vector<Archivo::Sesion> v = a.Sesiones();
+    for (std::size_t s = 0; s < v.size(); ++s) {
+        const std::string linea = a.Linea(int(s));
+        if (linea.empty() || v[s].inicio < 0) continue;
+        const Archivo::Sesion &x = v[s];
+        const std::int32_t aula = x.aulaReasig >= 0 && x.aulaReasig < kVarios ? x.aulaReasig
+                                  : x.aula >= 0 && x.aula < kVarios           ? x.aula
+                                                                              : x.aulaElegida;
+        r[linea].insert({x.inicio, aula});
+    }
+    return r;
+}
+
+// The unplaced records of the file `despues` that hold a chosen room or a
+// pool teacher that no record of their line ("ASIG GRUP") held in the file
+// `antes`: a session an act could not put at an hour keeps what it held, not
+// what a put test chose for it there. One line each; empty when none (or why
+// a file could not be read).
+inline std::string EleccionesAjenas(const QByteArray &antes, const QByteArray &despues)
+{
+    Archivo a(antes), d(despues);
+    std::string error;
+    if (!a.Lee(error) || !d.Lee(error)) return error;
+    std::map<std::string, std::set<std::int32_t>> aulas, profes;
+    const std::vector<Archivo::Sesion> va = a.Sesiones(), vd = d.Sesiones();
+    for (std::size_t s = 0; s < va.size(); ++s) {
+        const std::string linea = a.Linea(int(s));
+        if (linea.empty()) continue;
+        aulas[linea].insert(va[s].aulaElegida);
+        profes[linea].insert(va[s].profElegido);
+    }
+    std::string r;
+    for (std::size_t s = 0; s < vd.size(); ++s) {
+        const std::string linea = d.Linea(int(s));
+        const Archivo::Sesion &x = vd[s];
+        if (linea.empty() || x.inicio >= 0) continue;
+        if (x.aulaElegida != kVacio && !aulas[linea].count(x.aulaElegida))
+            r += linea + ": unplaced with chosen room " + std::to_string(x.aulaElegida) + "\n";
+        if (x.profElegido != kVacio && !profes[linea].count(x.profElegido))
+            r += linea + ": unplaced with pool teacher " + std::to_string(x.profElegido) + "\n";
+    }
     return r;
 }
 
