@@ -904,6 +904,8 @@ void TMainForm::AbreMarcoSoluc()
 
 void TMainForm::AjustaPanelErrores()
 {
+    // The checks ran: the Generar commands follow what they found.
+    RehabilitaGenerar();
     // Nothing happens without the data-entry window, nor while a floating
     // solution window is open.
     if (!MarcoDatos || HaySolucFlotante()) return;

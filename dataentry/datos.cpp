@@ -326,10 +326,7 @@ void TMarcoDatos::FormActivate()
         p->MuestraMando(M::PanelSBDatos, true);
         p->PonMenuDatos();
         p->MuestraMando(M::MEditar, true);
-        for (M m : {M::MAsistenteGenerar, M::MPonerTodas, M::MMover, M::MPonerNoColocadas, M::MPonerEditada,
-                    M::MMoverNoCondic, M::MMoverMarcadas, M::MMoverEditada, M::MReorganizarSistema,
-                    M::MPonerActual})
-            p->HabilitaMando(m, HaySolucion || m == M::MAsistenteGenerar || m == M::MPonerTodas);
+        p->HabilitaGenerar(Principal::LugarGenerar::VentanaDatos);
     }
     RecuperaRejilla();
     if (activa == TabProfes || activa == TabGrupos || activa == TabAulas || activa == TabAsig) {

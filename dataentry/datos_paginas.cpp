@@ -270,11 +270,7 @@ void TMarcoDatos::PageControlEnter()
         p->MuestraMando(M::PanelSBDatos, true);
         p->PonMenuDatos();
         p->MuestraMando(M::MEditar, true);
-        const bool generar = HaySolucion && !HayErrores;
-        for (M m : {M::MAsistenteGenerar, M::MPonerTodas, M::MMover, M::MPonerNoColocadas, M::MPonerEditada,
-                    M::MMoverNoCondic, M::MMoverMarcadas, M::MMoverEditada, M::MReorganizarSistema,
-                    M::MPonerActual})
-            p->HabilitaMando(m, generar);
+        p->HabilitaGenerar(Principal::LugarGenerar::PestanasDatos);
     }
     Pagina *activa = PageControl->PaginaActiva();
     if (activa == TabNomAsg) {
@@ -325,6 +321,9 @@ void TMarcoDatos::gridErroresEnter()
 {
     // The table always keeps one blank row.
     if (DataMod->TablaErrores.RecordCount() < 2 || HayErrores == 0) gridErrores->setEnabled(false);
+    // Out of the tabs being mended the user may generate again: the request
+    // checks the data anew.
+    if (Principal *p = P()) p->HabilitaGenerar(Principal::LugarGenerar::ListaErrores);
 }
 
 void TMarcoDatos::TabAsigProfEnter()

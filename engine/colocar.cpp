@@ -400,6 +400,12 @@ int ColocaAvanzada(int i, int origen)
     return 1;
 }
 
+QString TextoFallo(int i)
+{
+    return Mensaje(ModoPoner ? txt::Otros::SNoPuedoColoc : txt::Otros::SNoPuedoMover) + QStringLiteral(" ") +
+           EtiquetaPila(i) + QStringLiteral(" *");
+}
+
 void MuestraFallo(int i)
 {
     if (i < 0) return;
@@ -407,8 +413,6 @@ void MuestraFallo(int i)
     v.Sonido(QStringLiteral("nopuedo.wav"));
     // The pause counts from here; 0 would mean no pause pending.
     InicioParada = std::max(v.SegundosTotal(), 1e-6);
-    const QString texto = Mensaje(ModoPoner ? txt::Otros::SNoPuedoColoc : txt::Otros::SNoPuedoMover) +
-                          QStringLiteral(" ") + EtiquetaPila(i) + QStringLiteral(" *\n*");
-    v.Rotulo(RotuloGen::TextoGen, texto);
+    v.Rotulo(RotuloGen::TextoGen, TextoFallo(i) + QStringLiteral("\n*"));
     v.Botones(BotonesGen::Reposo);
 }

@@ -5,6 +5,8 @@
 // whose teacher comes from a pool placed as a group under one teacher
 // choice; the failure banner.
 
+#include <QString>
+
 // Places the ring of stack index i (origin -1), or in the moving modes
 // places it anew away from its former ring start `origen`. 1 placed (or the
 // search left the memory mark in IndicePila); 0 not placed, with EstadoGen
@@ -20,6 +22,9 @@ void IntercambiaPropuestas(int a, int b);
 // The failure banner of the session at index i, the failure sound and the
 // pause; nothing for i below 0.
 void MuestraFallo(int i);
+// The banner's words for the session at i that could not be placed (or, in
+// the moving modes, moved), with its label.
+QString TextoFallo(int i);
 // The index just below the ring that holds i (-1 at the bottom; i itself
 // below 0).
 int SaltaConectadas(int i);

@@ -105,6 +105,9 @@ bool MarcadaAlPedir(int i)
 // Inside BGenerarClick: a click or the timer that reaches it again through
 // the event pump is ignored.
 bool gEnCurso = false;
+// Salir was asked for from inside the run (the changes viewer's "No poner"
+// in a mode of one session): the run says nothing more.
+bool gSalidaPedida = false;
 BotonesGen gBotones = BotonesGen::Reposo;
 bool gRelojSesion = false;
 
@@ -606,6 +609,7 @@ void IniciaDialogoGen()
     PararPulsado = 0;
     gBotones = BotonesGen::Reposo;
     gRelojSesion = false;
+    gSalidaPedida = false;
 }
 
 void CierraDialogoGen()
@@ -646,6 +650,7 @@ void BGenerarClick()
     VentanaGeneracion &v = VentanaGen();
     InicioParada = 0;
     PararPulsado = 0;
+    gSalidaPedida = false;
     Botones(BotonesGen::EnMarcha);
     IndicePila = IndiceReanudar;
     v.RepintaCuadritos();
@@ -718,6 +723,7 @@ void BSigSesClick()
 
 void BSalirClick()
 {
+    gSalidaPedida = true;
     SesionEditadaGen = SesionActualGen = -1;
     VentanaGen().Cierra();
 }
@@ -892,6 +898,25 @@ void BucleMoverMarcadas()
     if (RecorrePila(Bucle::MoverMarcadas)) FinGeneracion();
 }
 
+namespace {
+
+// The end of a mode that places or moves one session (`hecho`: it went),
+// which has nothing left to try after it. A session it could not place (or
+// move) ends the run with its name in the banner; only a Parar leaves the
+// run halted, and Generar then tries the session afresh.
+void TerminaUnaSesion(int s, bool hecho)
+{
+    // The dialog was closed from the changes viewer: nothing more to say.
+    if (gSalidaPedida) return;
+    if (!hecho && PararPulsado) {
+        MuestraFallo(s);
+        return;
+    }
+    FinGeneracion(hecho ? -1 : s);
+}
+
+} // namespace
+
 void PonEditada(int s)
 {
     ModoPoner = 1;
@@ -912,13 +937,9 @@ void PonEditada(int s)
         return;
     }
     MuestraRotulo(s);
+    EstadoGen = kGenSigue;
     ColocaSesion(s, -1);
-    if (EstadoGen == kGenPara) {
-        PararPulsado = 1;
-        MuestraFallo(s);
-    } else {
-        FinGeneracion();
-    }
+    TerminaUnaSesion(s, AnilloColocado(s));
 }
 
 void MueveEditada(int s)
@@ -935,13 +956,10 @@ void MueveEditada(int s)
         return;
     }
     MuestraRotulo(s);
+    const int origen = InicioAnillo(Pila[s]);
+    EstadoGen = kGenSigue;
     MueveAnillo(s);
-    if (EstadoGen == kGenPara) {
-        PararPulsado = 1;
-        MuestraFallo(s);
-    } else {
-        FinGeneracion();
-    }
+    TerminaUnaSesion(s, Pila[s].Inicio != -1 && InicioAnillo(Pila[s]) != origen);
 }
 
 QString EtiquetaPila(int i)
@@ -1016,13 +1034,18 @@ void MuestraRotulo(int i)
     v.Rotulo(RotuloGen::TextoGen, texto + QStringLiteral("* ") + EtiquetaPila(i) + QStringLiteral("  *\n*"));
 }
 
-void FinGeneracion()
+void FinGeneracion(int fallida)
 {
     VentanaGeneracion &v = VentanaGen();
-    v.Sonido(QStringLiteral("eureka.wav"));
-    v.Sonido(QStringLiteral("eureka.wav"));
+    if (fallida >= 0) {
+        v.Sonido(QStringLiteral("nopuedo.wav"));
+    } else {
+        v.Sonido(QStringLiteral("eureka.wav"));
+        v.Sonido(QStringLiteral("eureka.wav"));
+    }
     v.Rotulo(RotuloGen::ActSes, QStringLiteral("0"));
-    v.Rotulo(RotuloGen::MemDisp, QString::number(1 << 20));
+    // What the search holds when it is over: its trees are all given back.
+    v.Rotulo(RotuloGen::MemDisp, QString::number(MemoriaOcupada * 100));
     int sinColocar = 0;
     for (int k = 0; k <= UltimaSesion; ++k) {
         SesionRec &s = Pila[k];
@@ -1032,7 +1055,10 @@ void FinGeneracion()
         if (s.Prof == IdVarios) s.ProfElegido = IdVacio;
     }
     v.Rotulo(RotuloGen::SinColSes, QString::number(sinColocar));
-    v.Rotulo(RotuloGen::TextoGen, QStringLiteral(" \n* * *   F I N   * * * "));
+    // The session a run of one could not place (or move) is named above
+    // the end.
+    const QString fin = QStringLiteral("* * *   F I N   * * * ");
+    v.Rotulo(RotuloGen::TextoGen, (fallida >= 0 ? TextoFallo(fallida) : QStringLiteral(" ")) + QLatin1Char('\n') + fin);
     InicioParada = 0;
     HaySolucion = 1;
     SolucionModificada = 1;

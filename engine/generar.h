@@ -275,7 +275,10 @@ void PonEditada(int s);
 void MueveEditada(int s);
 void Repasa();
 void MuestraRotulo(int i);
-void FinGeneracion();
+// The end of a run; `fallida`, the session a mode of one session could not
+// place or move, named in the banner with the failure's sound instead of
+// the end's.
+void FinGeneracion(int fallida = -1);
 // The label of the session at stack index i (empty for none).
 QString EtiquetaPila(int i);
 // Sessions with a subject entry that are unplaced.

@@ -90,6 +90,14 @@ inline bool TieneAsig(const SesionRec &s)
     return s.Asig >= 0 && s.Asig < MaxAsig;
 }
 
+// Whether s is the record that stands for its session where sessions are
+// listed or counted: a session of several hours is a ring of one-hour parts,
+// and its first part stands for it.
+inline bool CuentaComoSesion(const SesionRec &s)
+{
+    return TieneAsig(s) && s.Parte < 1;
+}
+
 // A session of the stack in use (0 to UltimaSesion); none otherwise.
 inline SesionRec *SesionEnUso(int i)
 {

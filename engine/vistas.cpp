@@ -295,6 +295,40 @@ int AlumnosLinea(int sesion, bool acumula)
     return alumnos;
 }
 
+std::vector<int> AulasLinea(int sesion, bool acumula)
+{
+    std::vector<int> aulas;
+    MiembrosLinea(sesion, acumula, [&](const SesionRec &o) {
+        const int a = AulaSesion(o);
+        if (a >= 0 && a < NAula && std::find(aulas.begin(), aulas.end(), a) == aulas.end()) aulas.push_back(a);
+    });
+    return aulas;
+}
+
+std::optional<std::string> TextoAulasLinea(CodigoCelda c, int sesion, bool acumula)
+{
+    if (c != CodigoCelda::Au4 && c != CodigoCelda::Au40) return std::nullopt;
+    const std::vector<int> aulas = AulasLinea(sesion, acumula);
+    if (aulas.empty()) return std::nullopt;
+    std::string texto;
+    for (const int a : aulas) {
+        const AulaRec &r = ListaAula[a];
+        if (!texto.empty()) texto += ',';
+        texto += c == CodigoCelda::Au4 ? std::string_view(r.ABREV, strnlen(r.ABREV, sizeof r.ABREV))
+                                       : std::string_view(r.NOMBRE, strnlen(r.NOMBRE, sizeof r.NOMBRE));
+    }
+    return texto;
+}
+
+char EdificioLinea(int sesion, bool acumula)
+{
+    const SesionRec *m = SesionEnUso(sesion);
+    if (!m) return 0;
+    if (const AsigRec *e = RegAsig(m->Asig); e && e->EDIFICIO && e->EDIFICIO != ' ') return e->EDIFICIO;
+    const std::vector<int> aulas = AulasLinea(sesion, acumula);
+    return aulas.empty() ? 0 : ListaAula[aulas.front()].EDIFICIO[0];
+}
+
 QString MarcaMas(int n)
 {
     return QStringLiteral("+%1").arg(n);

@@ -119,6 +119,19 @@ std::optional<std::string> TextoGruposLinea(CodigoCelda c, int sesion, bool acum
 // the sum over the ring members GruposLinea gathers that have a group.
 int AlumnosLinea(int sesion, bool acumula);
 
+// The rooms the line of session `sesion` names: its own effective room;
+// with `acumula`, the effective rooms of the members GruposLinea gathers,
+// each once in the same order, so that a class held in one group's room is
+// in that room whichever group's line it is.
+std::vector<int> AulasLinea(int sesion, bool acumula);
+// The text (Windows-1252) of room element `c` ("Au4", "Au40") on the line
+// of `sesion`: the field of each room of AulasLinea joined by ","; none
+// when the line names no room or `c` is no room element.
+std::optional<std::string> TextoAulasLinea(CodigoCelda c, int sesion, bool acumula);
+// The building letter of the line ("Edif"): its entry's, or when that has
+// none the first letter of the building of the line's first room; 0 none.
+char EdificioLinea(int sesion, bool acumula);
+
 // The mark of a cell whose lines cannot hold `n` of its lines: "+n".
 QString MarcaMas(int n);
 

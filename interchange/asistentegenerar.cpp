@@ -3,6 +3,7 @@
 #include "core/modelo.h"
 #include "dialogs/generar.h"
 #include "engine/generar.h"
+#include "engine/sesiones.h"
 #include "engine/valora.h"
 #include "interchange/asistentegenerar_textos.h"
 #include "platform/codepage.h"
@@ -23,17 +24,12 @@ namespace {
 
 namespace t = txt::AsistenteGenerar;
 
-bool EntradaValida(const SesionRec &s)
-{
-    return s.Asig >= 0 && s.Asig < MaxAsig;
-}
-
 // The session of the editing state, when it is one of the stack's.
 const SesionRec *SesionDe(int indice)
 {
     if (indice < 0 || indice > UltimaSesion) return nullptr;
     const SesionRec *s = RegSesion(indice);
-    return s && EntradaValida(*s) ? s : nullptr;
+    return s && TieneAsig(*s) ? s : nullptr;
 }
 
 QString Etiqueta(const SesionRec &s)
@@ -131,7 +127,8 @@ void TFormAsistenteGenerar::MuestraPaso()
         int colocadas = 0, sinColocar = 0, marcadas = 0;
         for (int i = 0; i <= UltimaSesion; ++i) {
             const SesionRec *s = RegSesion(i);
-            if (!s || !EntradaValida(*s)) continue;
+            // The sessions the reports list: one of several hours once.
+            if (!s || !CuentaComoSesion(*s)) continue;
             (s->Inicio >= 0 ? colocadas : sinColocar) += 1;
             if (s->Flags & kMarcada) ++marcadas;
         }

@@ -121,11 +121,14 @@ QString CeldasImpresas::TextoElemento(CodigoCelda c, int sesion, int dia, int pe
         const std::optional<std::string> t = TextoGruposLinea(c, sesion, Acumula());
         return t ? plat::DesdeAnsi(*t) : QString();
     }
+    if (c == CodigoCelda::Au4 || c == CodigoCelda::Au40) {
+        const std::optional<std::string> t = TextoAulasLinea(c, sesion, Acumula());
+        return t ? plat::DesdeAnsi(*t) : QString();
+    }
     const AsigRec *entrada = RegAsig(m->Asig);
     const NomAsgRec *nombre = m->NomAsg >= 0 && m->NomAsg < NNomAsg ? &ListaNomAsg[m->NomAsg] : nullptr;
-    const int prof = ProfSesion(*m), aula = AulaSesion(*m);
+    const int prof = ProfSesion(*m);
     const ProfRec *p = prof >= 0 ? &ListaProf[prof] : nullptr;
-    const AulaRec *a = aula >= 0 ? &ListaAula[aula] : nullptr;
     switch (c) {
     case CodigoCelda::Dura:
         return QStringLiteral("[%1m]").arg(MinutosSesion(sesion, dia, periodo));
@@ -141,15 +144,10 @@ QString CeldasImpresas::TextoElemento(CodigoCelda c, int sesion, int dia, int pe
         return p ? TextoCampo(p->NOMBRE) : QString();
     case CodigoCelda::Dep:
         return p ? TextoCampo(p->DEPART) : QString();
-    case CodigoCelda::Au4:
-        return a ? TextoCampo(a->ABREV) : QString();
-    case CodigoCelda::Au40:
-        return a ? TextoCampo(a->NOMBRE) : QString();
-    case CodigoCelda::Edif:
-        if (entrada && entrada->EDIFICIO && entrada->EDIFICIO != ' ')
-            return QString(QChar(plat::Cp1252AUnicode(std::uint8_t(entrada->EDIFICIO))));
-        if (a && a->EDIFICIO[0]) return QString(QChar(plat::Cp1252AUnicode(std::uint8_t(a->EDIFICIO[0]))));
-        return {};
+    case CodigoCelda::Edif: {
+        const char edificio = EdificioLinea(sesion, Acumula());
+        return edificio ? QString(QChar(plat::Cp1252AUnicode(std::uint8_t(edificio)))) : QString();
+    }
     case CodigoCelda::Con:
         return entrada && entrada->NCON != IdVacio ? QString::number(entrada->NCON) : QString();
     case CodigoCelda::NAI: {

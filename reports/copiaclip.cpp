@@ -144,7 +144,7 @@ int TextoCeldaClip(const ConfCeldaRec &L, int tipoVista, const std::int32_t *fil
     if (sesion < 0) return -1;
     const SesionRec &s = Pila[sesion];
     const NomAsgRec *nombre = NombreDe(s);
-    const int p = ProfSesion(s), a = AulaSesion(s);
+    const int p = ProfSesion(s);
     const AsigRec *asig = s.Asig >= 0 && s.Asig < IdVacio ? RegAsig(s.Asig) : nullptr;
     const bool primera = linea == 0;
 
@@ -198,18 +198,14 @@ int TextoCeldaClip(const ConfCeldaRec &L, int tipoVista, const std::int32_t *fil
             if (p >= 0) pon(Campo(ListaProf[p].DEPART), 40);
             break;
         case CodigoCelda::Au4:
-            if (a >= 0) pon(Campo(ListaAula[a].ABREV), 4);
-            break;
         case CodigoCelda::Au40:
-            if (a >= 0) pon(Campo(ListaAula[a].NOMBRE), 40);
+            // Gathered rooms write theirs whole, as groups do.
+            if (const std::optional<std::string> aulas = TextoAulasLinea(c, sesion, acumula))
+                pon(*aulas, c == CodigoCelda::Au4 ? 4 : 40);
             break;
         case CodigoCelda::Edif: {
-            std::string ed;
-            if (asig && asig->EDIFICIO && asig->EDIFICIO != ' ')
-                ed = std::string(1, asig->EDIFICIO);
-            else if (a >= 0 && ListaAula[a].EDIFICIO[0])
-                ed = std::string(1, ListaAula[a].EDIFICIO[0]);
-            pon(ed, 2);
+            const char edificio = EdificioLinea(sesion, acumula);
+            pon(edificio ? std::string(1, edificio) : std::string(), 2);
             break;
         }
         case CodigoCelda::Con:

@@ -90,6 +90,14 @@ QString Html(const Informe &informe)
                 h += QStringLiteral("<th>") + t.toHtmlEscaped() + QStringLiteral("</th>");
             h += QStringLiteral("</tr>\n");
         }
+        // Rows a page break carried over go on under their heading again,
+        // as the page shows it.
+        if (!p.Sigue.isEmpty()) {
+            h += QStringLiteral("<tr>");
+            for (const QString &t : p.Sigue)
+                h += QStringLiteral("<th>") + t.toHtmlEscaped() + QStringLiteral("</th>");
+            h += QStringLiteral("</tr>\n");
+        }
         // A cell that goes on the one above, or on the one at its left,
         // joins it: the block's cell spans its rows or columns, as a
         // session over several hours is one block. A page's table begins

@@ -132,8 +132,11 @@ void Informe::Detalle(const BandaInforme &banda, double junto)
         siguiente();
         // What the full column was showing goes on under its heading.
         if (Continuacion.Alto > 0 || !Continuacion.Elementos.empty()) {
-            // It gives the exports no row: they had it where it began.
-            Coloca(Continuacion, IzquierdaColumna(columna_), y_, paginas_.back(), false);
+            // It gives the exports no row: they had it where it began. A
+            // page that begins with it heads its rows with it.
+            PaginaInforme &pagina = paginas_.back();
+            Coloca(Continuacion, IzquierdaColumna(columna_), y_, pagina, false);
+            if (pagina.Filas.empty()) pagina.Sigue = Continuacion.Celdas;
             y_ += Continuacion.Alto;
         }
     }

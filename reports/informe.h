@@ -101,6 +101,11 @@ struct PaginaInforme
     std::vector<ElementoInforme> Elementos;
     std::vector<QStringList> Filas;
     std::vector<QList<int>> SiguenArriba, SiguenIzquierda;
+    // The cells of the heading (Informe::Continuacion) the page's first
+    // rows go on under when a page break carried them over from the page
+    // before: the PDF repeats it, and so does the HTML export above the
+    // page's rows. Text and CSV, one stream of rows, do not.
+    QStringList Sigue;
 
     // The texts of the page's text elements, in the order they were laid.
     QStringList Textos() const;

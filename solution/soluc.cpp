@@ -254,6 +254,12 @@ void TMarcoSoluc::CreaCabeceras()
                                    {kNavIrAMarca},
                                    {kNavBuscar}});
         nav->PonTabla(c.tabla);
+        // Each window steps through the data-entry window's order, however
+        // long ago its tabs last followed it.
+        nav->BeforeAction = [this](int) {
+            SigueOrdenDatos();
+            return true;
+        };
         auto busqueda = std::make_unique<DialogoBusqueda>();
         busqueda->PonTabla(c.tabla);
         busqueda->PonTablaSombra(c.sombra);
@@ -348,7 +354,8 @@ void TMarcoSoluc::CreaMenu()
 
 void TMarcoSoluc::FormCreate()
 {
-    // The window's own cursors, and the lists its search dialogs look in.
+    // The window's own cursors, in the data-entry window's order, and the
+    // lists its search dialogs look in.
     for (plat::Tabla *t : {&TablaProf, &TablaGrup, &TablaAula}) {
         t->SetIndexName(QStringLiteral("ABREV"));
         try {
@@ -358,6 +365,7 @@ void TMarcoSoluc::FormCreate()
             // first resource and the all-rows views none.
         }
     }
+    SigueOrdenDatos();
     if (DataMod)
         for (plat::Tabla *t : {&DataMod->TablaProfList, &DataMod->TablaGrupList, &DataMod->TablaAulaList,
                                &DataMod->TablaTextosCelda})
@@ -435,10 +443,7 @@ void TMarcoSoluc::FormActivate()
         p->MuestraMando(M::PanelSBSoluc, true);
         p->PonMenuDatos();
         p->MuestraMando(M::MEditar, false);
-        for (M m : {M::MAsistenteGenerar, M::MPonerTodas, M::MMover, M::MPonerNoColocadas, M::MPonerEditada,
-                    M::MMoverNoCondic, M::MMoverMarcadas, M::MMoverEditada, M::MReorganizarSistema,
-                    M::MPonerActual})
-            p->HabilitaMando(m, true);
+        p->HabilitaGenerar(Principal::LugarGenerar::Soluciones);
         p->OcultaBuscar();
     }
     Arrastre = 0;

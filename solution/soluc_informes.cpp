@@ -446,9 +446,7 @@ void TMarcoSoluc::LlenaInformeSesiones(int informe, bool sigue)
     try {
         for (int i = 0; i <= UltimaSesion; ++i) {
             const SesionRec *s = RegSesion(i);
-            // A session of several steps is a ring of parts: its first part
-            // stands for it.
-            if (!s || !RegAsig(s->Asig) || s->Parte >= 1) continue;
+            if (!s || !RegAsig(s->Asig) || !CuentaComoSesion(*s)) continue;
             if (Listada(informe, *s)) AnadeFilaInforme(i, fila++);
         }
     } catch (const plat::ErrorTabla &e) {

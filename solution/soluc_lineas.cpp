@@ -98,7 +98,6 @@ int TMarcoSoluc::PintaLineaSesion(Lienzo &c, const QRect &r, int a, int b, int c
     const AsigRec *entrada = RegAsig(m->Asig);
     const NomAsgRec *nombre = m->NomAsg >= 0 && m->NomAsg < NNomAsg ? &ListaNomAsg[m->NomAsg] : nullptr;
     const ProfRec *p = prof >= 0 && prof < NProf ? &ListaProf[prof] : nullptr;
-    const AulaRec *au = aula >= 0 && aula < NAula ? &ListaAula[aula] : nullptr;
     char numero[32];
 
     for (int j = 0; j < 10; ++j) {
@@ -121,6 +120,11 @@ int TMarcoSoluc::PintaLineaSesion(Lienzo &c, const QRect &r, int a, int b, int c
             const std::optional<std::string> grupos = TextoGruposLinea(elemento, e, acumula);
             escribe = grupos.has_value();
             if (grupos) TextoAnsi(grupos->data(), grupos->size());
+        }
+        if (elemento == CodigoCelda::Au4 || elemento == CodigoCelda::Au40) {
+            const std::optional<std::string> aulas = TextoAulasLinea(elemento, e, acumula);
+            escribe = aulas.has_value();
+            if (aulas) TextoAnsi(aulas->data(), aulas->size());
         }
         switch (elemento) {
         case CodigoCelda::Pref:
@@ -174,19 +178,8 @@ int TMarcoSoluc::PintaLineaSesion(Lienzo &c, const QRect &r, int a, int b, int c
             escribe = p != nullptr;
             if (p) TextoAnsi(p->DEPART, sizeof p->DEPART);
             break;
-        case CodigoCelda::Au4:
-            escribe = au != nullptr;
-            if (au) TextoAnsi(au->ABREV, sizeof au->ABREV);
-            break;
-        case CodigoCelda::Au40:
-            escribe = au != nullptr;
-            if (au) TextoAnsi(au->NOMBRE, sizeof au->NOMBRE);
-            break;
         case CodigoCelda::Edif:
-            if (entrada && entrada->EDIFICIO && entrada->EDIFICIO != ' ')
-                TextoAnsi(&entrada->EDIFICIO, 1);
-            else if (aula >= 0 && aula < MaxAula)
-                TextoAnsi(ListaAula[aula].EDIFICIO, 1);
+            if (const char edificio = EdificioLinea(e, acumula)) TextoAnsi(&edificio, 1);
             break;
         case CodigoCelda::Con:
             if (entrada && entrada->NCON != IdVacio) {

@@ -1,6 +1,7 @@
 #include "ui/principal.h"
 
 #include "core/config.h"
+#include "core/modelo.h"
 #include "core/principal.h"
 #include "ui/acople.h"
 #include "ui/formas.h"
@@ -99,6 +100,30 @@ bool Principal::HaySolucFlotante() const
     for (int i = 1; i < 10; ++i)
         if (SolucAbierta[i]) return true;
     return false;
+}
+
+void Principal::HabilitaGenerar(LugarGenerar lugar)
+{
+    lugarGenerar_ = lugar;
+    using M = Mando;
+    for (M m : {M::MAsistenteGenerar, M::MPonerTodas, M::MMover, M::MPonerNoColocadas, M::MPonerEditada,
+                M::MMoverNoCondic, M::MMoverMarcadas, M::MMoverEditada, M::MReorganizarSistema,
+                M::MPonerActual}) {
+        const bool desdeCero = m == M::MAsistenteGenerar || m == M::MPonerTodas;
+        bool habilitado = true;
+        switch (lugar) {
+        case LugarGenerar::Soluciones:
+            break;
+        case LugarGenerar::VentanaDatos:
+        case LugarGenerar::ListaErrores:
+            habilitado = HaySolucion || desdeCero;
+            break;
+        case LugarGenerar::PestanasDatos:
+            habilitado = HaySolucion && !HayErrores;
+            break;
+        }
+        HabilitaMando(m, habilitado);
+    }
 }
 
 Principal *PrincipalInstalada()

@@ -156,6 +156,28 @@ public:
 
     // Whether a floating solution window (slots 1 to 9) is open.
     bool HaySolucFlotante() const;
+
+    // The commands of the Generar menu (the wizard, Poner, Mover,
+    // Reorganizar sistema) may be chosen or not by where the user is, which
+    // every road that shows or greys them names here:
+    enum class LugarGenerar {
+        Soluciones,    // a solution window comes forward: all of them
+        VentanaDatos,  // the data-entry window comes forward: all, but
+                       // without a timetable only the wizard and Todas
+        PestanasDatos, // the keyboard goes into the data tabs: none while
+                       // the data hold errors or warnings, or there is no
+                       // timetable
+        ListaErrores,  // the keyboard goes into the errors list: as
+                       // VentanaDatos, so that the user can generate again
+    };
+    void HabilitaGenerar(LugarGenerar lugar);
+    // The same again where the user is, after the data checks changed what
+    // they found (a save, a tab committed): warnings gone give the commands
+    // back where errors had greyed them.
+    void RehabilitaGenerar() { HabilitaGenerar(lugarGenerar_); }
+
+private:
+    LugarGenerar lugarGenerar_ = LugarGenerar::VentanaDatos;
 };
 
 // The main window the windows reach; none while there is no main window

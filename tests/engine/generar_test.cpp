@@ -15,6 +15,8 @@
 
 #include <QFileInfo>
 #include "platform/escritura.h"
+#include <ostream>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -323,29 +325,147 @@ TEST_F(Generar, TheEditedSessionOrAnotherOfItsEntry)
     EXPECT_EQ(ventana.SonidosEureka, 2);
 }
 
-TEST_F(Generar, AFailedEditedSessionFailsAgainAtOnce)
+// A mode of one session has nothing left to try after it: a session it
+// cannot place, or move, ends the run (F I N) named, whether the search ran
+// out or the session was given up; the timer and Generar have nothing to
+// go on with.
+struct UnaSesion
 {
+    const char *nombre;
+    const char *modo;
+    const char *fallo;
+    bool saltada; // given up by the time limit, as Saltar Sesión does
+};
+
+void PrintTo(const UnaSesion &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
+
+class GenerarUnaSesion : public Generar, public ::testing::WithParamInterface<UnaSesion>
+{
+};
+
+TEST_P(GenerarUnaSesion, ASessionThatCannotGoEndsTheRunNamed)
+{
+    const UnaSesion &c = GetParam();
+    class Ventana : public VentanaReloj
+    {
+    public:
+        bool saltar = false;
+        int candidatos = 0;
+        void MuestraMemoria() override
+        {
+            ++candidatos;
+            if (saltar && EstadoGen == kGenSigue) Timer1Timer();
+        }
+    } v;
+    v.saltar = c.saltada;
+    v.sesion = 61;
+    MinutosSesion = c.saltada ? 1 : 0;
+    ventana.Parametros.MinutosSesion = MinutosSesion;
+    v.Parametros = ventana.Parametros;
+    FijaVentanaGen(&v);
+    const bool mover = std::string_view(c.modo) == kMoverEditada;
+    if (mover) {
+        // One slot in the week: nowhere else to go.
+        NDias = 1;
+        NHoras = 1;
+        Entrada(0, MAT, G1A, ANA, IdVacio);
+        Ses(0, 0);
+        Pon(0, 0, 0);
+        Edicion[2] = 0;
+    } else if (c.saltada) {
+        // Only a displacement would place it; the limit comes first.
+        NDias = 1;
+        NHoras = 2;
+        Entrada(0, MAT, G1A, ANA, IdVacio);
+        Entrada(1, LEN, G1A, EVA, IdVacio);
+        Entrada(2, FIS, G1A, LUIS, IdVacio);
+        for (int s : {0, 1, 2})
+            Ses(s, s);
+        Pon(1, 0, 0);
+        Pon(2, 0, 2);
+        Edicion[0] = 0;
+    } else {
+        Entrada(0, MAT, G1A, ANA, IdVacio);
+        std::fill(std::begin(ListaAsig[0].CUAD), std::end(ListaAsig[0].CUAD), 'z');
+        Ses(0, 0);
+        Edicion[0] = 0;
+    }
+    HaySolucion = 1;
+    Continua(c.modo);
+
+    EXPECT_EQ(Pila[0].Inicio, mover ? 0 : -1);
+    ASSERT_FALSE(v.rotulos.empty());
+    const QString banner = v.rotulos.back();
+    EXPECT_TRUE(banner.contains(QLatin1String(c.fallo))) << qPrintable(banner);
+    EXPECT_TRUE(banner.contains(EtiquetaPila(0))) << qPrintable(banner);
+    EXPECT_TRUE(banner.contains(QLatin1String("F I N"))) << qPrintable(banner);
+    EXPECT_EQ(v.BotonesVisibles, BotonesGen::Terminado);
+    EXPECT_EQ(BotonesActuales(), BotonesGen::Terminado);
+    EXPECT_EQ(v.SonidosNoPuedo, 1);
+    EXPECT_EQ(v.SonidosEureka, 0);
+    EXPECT_EQ(v.Rotulos[int(RotuloGen::SinColSes)], mover ? QStringLiteral("0") : QStringLiteral("1"));
+    EXPECT_EQ(v.Rotulos[int(RotuloGen::MemDisp)], QStringLiteral("0"));
+    EXPECT_TRUE(QFileInfo::exists(ArchivoRespaldo()));
+    // No pause is pending: the timer goes on with nothing.
+    EXPECT_EQ(InicioParada, 0.0);
+    const int candidatos = v.candidatos;
+    v.saltar = false;
+    v.total = 1000;
+    Timer1Timer();
+    EXPECT_EQ(v.candidatos, candidatos);
+    EXPECT_EQ(v.SonidosNoPuedo, 1);
+    MinutosSesion = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modos, GenerarUnaSesion,
+                         ::testing::Values(UnaSesion{"PonerEditada", kPonerEditada, "NO PUEDO COLOCAR", false},
+                                           UnaSesion{"PonerEditadaSaltada", kPonerEditada, "NO PUEDO COLOCAR",
+                                                     true},
+                                           UnaSesion{"MoverEditada", kMoverEditada, "NO PUEDO MOVER", false}),
+                         [](const ::testing::TestParamInfo<UnaSesion> &i) { return std::string(i.param.nombre); });
+
+// Parar alone halts a mode of one session: the search was cut short, and
+// Generar tries the session afresh.
+TEST_F(Generar, PararInAModeOfOneSessionHaltsItAndGenerarTriesAgain)
+{
+    class VentanaParar : public VentanaReloj
+    {
+    public:
+        bool parar = true;
+        void MuestraMemoria() override
+        {
+            if (parar && EstadoGen == kGenSigue) BPararClick();
+        }
+    } v;
+    v.Parametros = ventana.Parametros;
+    FijaVentanaGen(&v);
+    // Its one hour is taken: only a displacement places it, and Parar
+    // comes at the first candidate.
+    NDias = 1;
+    NHoras = 3;
     Entrada(0, MAT, G1A, ANA, IdVacio);
-    std::fill(std::begin(ListaAsig[0].CUAD), std::end(ListaAsig[0].CUAD), 'z');
+    std::fill(std::begin(ListaAsig[0].CUAD) + 2, std::end(ListaAsig[0].CUAD), 'z');
+    Entrada(1, LEN, G1A, EVA, IdVacio);
     Ses(0, 0);
+    Ses(1, 1);
+    Pon(1, 0, 0);
     HaySolucion = 1;
     Edicion[0] = 0;
     Continua(kPonerEditada);
-    EXPECT_EQ(ventana.SonidosNoPuedo, 1);
+    EXPECT_EQ(Pila[0].Inicio, -1);
+    EXPECT_TRUE(v.Vio("NO PUEDO COLOCAR"));
+    EXPECT_FALSE(v.Vio("F I N"));
+    EXPECT_EQ(v.BotonesVisibles, BotonesGen::Reposo);
     EXPECT_EQ(PararPulsado, 1);
-    // The state was not reset: the search stops before its first candidate.
-    int antes = 0;
-    class Cuenta : public VentanaReloj
-    {
-    public:
-        int candidatos = 0;
-        void MuestraMemoria() override { ++candidatos; }
-    } v;
-    FijaVentanaGen(&v);
-    antes = v.candidatos;
+    v.parar = false;
     BGenerarClick();
-    EXPECT_EQ(v.candidatos, antes);
-    EXPECT_EQ(v.SonidosNoPuedo, 1);
+    EXPECT_EQ(Pila[0].Inicio, 0);
+    EXPECT_GT(Pila[1].Inicio, 0) << "displaced";
+    EXPECT_EQ(v.SonidosEureka, 2);
+    EXPECT_EQ(v.BotonesVisibles, BotonesGen::Terminado);
 }
 
 // Nothing to place after a move (no ring listed, or every one listed placed

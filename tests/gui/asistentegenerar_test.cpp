@@ -51,19 +51,29 @@ protected:
 TEST_F(AsistenteGenerar, TheChoicesCountTheirSessionsAndThePresetReachesTheGenerationDialog)
 {
     AbreEscuela(escuela::Perfil::Pequeno);
-    // Three sessions marked, one taken off, the current one placed.
+    // Three sessions marked, one of two hours among them; one of two hours
+    // taken off; the current one placed. A session of two hours is two
+    // parts of the stack and counts once, as the reports list it.
     int marcadas = 0, quitada = -1;
-    for (int s = 0; s <= UltimaSesion && marcadas < 3; ++s)
-        if (Pila[s].Asig >= 0 && Pila[s].Asig < MaxAsig && Pila[s].Inicio >= 0 && Pila[s].SigConectada == s) {
-            if (quitada < 0) {
-                QuitaSesion(s);
-                quitada = s;
-                continue;
-            }
-            Pila[s].Flags |= kMarcada;
+    bool larga = false;
+    for (int s = 0; s + 1 <= UltimaSesion && marcadas < 3; ++s) {
+        const SesionRec &x = Pila[s];
+        if (x.Asig < 0 || x.Asig >= MaxAsig || x.Inicio < 0 || x.Parte != 0) continue;
+        const bool sola = x.SigConectada == s && x.NPartes == 1;
+        const bool dos = x.NPartes == 2 && x.SigConectada == s + 1 && Pila[s + 1].SigConectada == s;
+        if (quitada < 0 && dos) {
+            QuitaSesion(s);
+            quitada = s;
+        } else if ((dos && !larga) || (sola && (marcadas < 2 || larga))) {
+            for (int k = s; k <= s + (dos ? 1 : 0); ++k)
+                Pila[k].Flags |= kMarcada;
+            larga = larga || dos;
             ++marcadas;
         }
+    }
     ASSERT_EQ(marcadas, 3);
+    ASSERT_TRUE(larga);
+    ASSERT_GE(quitada, 0);
     const int actual = PrimeraColocada();
     Edicion[2] = actual;
     Edicion[0] = -1;

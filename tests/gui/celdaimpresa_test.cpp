@@ -8,9 +8,13 @@
 #include "engine/edicion.h"
 #include "engine/sesiones.h"
 #include "reports/celdaimpresa.h"
+#include "reports/copiaclip.h"
 #include "reports/horarios.h"
+#include "ui/lienzo.h"
 
 #include <cstring>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -209,6 +213,82 @@ TEST_F(CeldaImpresaTest, GroupsOfATeacherOnOneLine)
         LineaImpresa l;
         EXPECT_EQ(ci.PintaCelda(b, 0, 1, 0, l, false, 0), acumula ? -2 : 1);
     }
+    c.Rec.AcumularGrupos = 0;
+}
+
+// A class a teacher gives two groups at once, in the room only the second
+// group's entry names: with the groups on one line, the line names that
+// room (and its building) whichever group's session leads it, on the
+// screen, in the print (and so in its exports) and in the copy alike.
+TEST_F(CeldaImpresaTest, GatheredGroupsNameTheRoomOfTheClass)
+{
+    // An hour of MAT of 1A (no room) and of 1B (A2), both P1, at once.
+    const int a = SesionDe(0), b = SesionDe(2, 1);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    ASSERT_LT(a, b);
+    ASSERT_EQ(Pila[b].NPartes, 1);
+    Pila[a].SigConectada = b;
+    Pila[b].SigConectada = a;
+    Pila[a].Aula = IdVacio;
+    ASSERT_EQ(PonSesion(a, IndiceCelda(0, 0, 0)), 1);
+    RegAsig(0)->EDIFICIO = ' ';
+    RegAsig(2)->EDIFICIO = ' ';
+    std::strcpy(ListaAula[1].EDIFICIO, "B");
+    std::strcpy(ListaAula[1].NOMBRE, "Aula dos");
+    TMarcoSoluc *m = Abre();
+    ASSERT_TRUE(m);
+    Elige(m->TabProfe);
+    ASSERT_EQ(m->RecursoActual, 0);
+    ConfCelda &c = ConfCeldaProfe;
+    Codigos(c, {"Gru", "Au4", "Au40", "Edif"});
+    m->PageControlChange();
+    struct Camino
+    {
+        const char *nombre;
+        std::function<QStringList(int)> elementos; // the line of session s
+    };
+    const Camino caminos[] = {
+        {"print",
+         [&](int s) {
+             CeldasImpresas ci(c, {ListaProf, 0});
+             QStringList t;
+             for (CodigoCelda k : {CodigoCelda::Gru, CodigoCelda::Au4, CodigoCelda::Au40, CodigoCelda::Edif})
+                 t << ci.TextoElemento(k, s, 0, 0);
+             return t;
+         }},
+        {"copy",
+         [&](int s) {
+             std::string texto;
+             const std::int32_t fila = OcupProf(0)[IndiceCelda(0, 0, 0)];
+             EXPECT_EQ(TextoCeldaClip(c.Rec, kVistaProf, &fila, 1, texto, '\t', '|', 0, 1, 0, 0, 0), 1);
+             QStringList t = plat::DesdeAnsi(texto).split(QLatin1Char('|'));
+             for (QString &x : t)
+                 x = x.trimmed();
+             return t;
+         }},
+        {"screen",
+         [&](int s) {
+             LienzoGrabador l;
+             EXPECT_EQ(m->PintaLineaSesion(l, QRect(0, 0, 900, 40), 0, 0, 0, 0, s), 1);
+             QStringList t;
+             for (const LienzoGrabador::Trazo &x : l.trazos)
+                 if (x.tipo == LienzoGrabador::Trazo::Tipo::Texto) t << x.texto.trimmed();
+             return t;
+         }},
+    };
+    const QString aula = plat::DesdeAnsiCampo(ListaAula[1].ABREV, sizeof ListaAula[1].ABREV);
+    const QString nombre = plat::DesdeAnsiCampo(ListaAula[1].NOMBRE, sizeof ListaAula[1].NOMBRE);
+    for (const Camino &camino : caminos)
+        for (int acumula : {0, 1}) {
+            SCOPED_TRACE(std::string(camino.nombre) + (acumula ? " gathered" : " alone"));
+            c.Rec.AcumularGrupos = std::uint8_t(acumula);
+            const QStringList t = camino.elementos(a);
+            if (acumula)
+                EXPECT_EQ(t, (QStringList{QStringLiteral("A,B"), aula, nombre, QStringLiteral("B")}));
+            else
+                EXPECT_FALSE(t.contains(aula)) << t.join('|').toStdString();
+        }
     c.Rec.AcumularGrupos = 0;
 }
 

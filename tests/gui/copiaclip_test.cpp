@@ -246,6 +246,11 @@ TEST_F(CopiaClipEscuela, TheDialogPutsTextAndHtmlInTheClipboard)
             ASSERT_TRUE(d);
             EXPECT_EQ(d->windowTitle(), QStringLiteral("Selección de horarios de aulas"));
             EXPECT_TRUE(d->EdDepart->isHidden());
+            // As it opens (the help page tells the user from here): every
+            // timetable of the view, framed by the marks, unnamed.
+            EXPECT_FALSE(d->CBHorActual->isChecked());
+            EXPECT_TRUE(d->CBMarcas->isChecked());
+            EXPECT_FALSE(d->CBIdent->isChecked());
             d->CBIdent->setChecked(true);
             d->CBDias->setChecked(true);
             // Marks turned on turn the identifier and headings off.

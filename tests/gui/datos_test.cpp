@@ -21,6 +21,7 @@
 #include "platform/codepage.h"
 #include "platform/dbf/basedatos.h"
 #include "platform/rutas.h"
+#include "solution/soluc.h"
 #include "ui/combobusqueda.h"
 #include "ui/editorcampo.h"
 #include "ui/navegador.h"
@@ -29,6 +30,7 @@
 
 #include "datos_abiertos.h"
 #include "support/desde_cero.h"
+#include "support/gui/cola.h"
 #include "support/gui/principal_falsa.h"
 #include "support/gui/ventanas.h"
 #include "support/interaccion_guionada.h"
@@ -38,13 +40,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <cstring>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -357,6 +362,127 @@ TEST_F(VentanaDatos, ARunStoppedByItsChecksBringsTheWindowForwardWithTheRows)
     EXPECT_TRUE(ErrorPane(QStringLiteral("huecos menor que nº de horas de clase en prof")))
         << qPrintable(Columna(m.gridErrores, "TEXTO").join('\n'));
     GuardaCaptura(w.get(), "Datos_AdvertenciasGeneracion");
+}
+
+// The Generar commands while the warnings of a run are mended: a double
+// click on a warning takes the keyboard into its tab, where they are grey,
+// and each road back gives them again: a click on any row of the errors
+// list (after which the tabs grey them again while the warnings stand), or
+// another tab chosen, whose checks no longer find the warnings.
+TEST_F(VentanaDatos, TheGenerarCommandsComeBackByEveryRoadAfterAWarningsDoubleClick)
+{
+    // A teacher who may teach on no slot: a warning of the checks of a run
+    // from scratch.
+    AbreEscuela(escuela::Perfil::Pequeno, [] {
+        for (int c = 0; c < kCeldasCuadro; ++c)
+            ListaProf[0].CUAD[c] = 'x';
+    });
+    TMarcoDatos &m = *MarcoDatos;
+    const QAction *const ordenes[] = {w->MAsistenteGenerar,   w->MPonerTodas,         w->MMover->menuAction(),
+                                      w->MPonerNoColocadas,   w->MPonerEditada,       w->MMoverNoCondic,
+                                      w->MMoverMarcadas,      w->MMoverEditada,       w->MReorganizarSistema,
+                                      w->MPonerActual};
+    auto disponibles = [&] {
+        int n = 0;
+        for (const QAction *a : ordenes)
+            n += a->isEnabled();
+        return n;
+    };
+    auto fila = [&](const QString &texto) {
+        const QStringList t = Columna(m.gridErrores, "TEXTO");
+        for (int r = 0; r < t.size(); ++r)
+            if (t[r].contains(texto)) return r;
+        return -1;
+    };
+    auto centro = [&](RejillaDatos *g, int r) { return g->visualRect(g->Modelo()->index(r, 0)).center(); };
+    auto advierte = [&] {
+        SolucionModificada = 0;
+        InteraccionGuionada ui;
+        ui.PermiteOtras(true);
+        SigueSinTextosLibres(ui);
+        ui.EsperaCaja("HACER COMPROBACIONES", plat::RespSi);
+        RespuestaModal r([](QWidget *d) {
+            auto *g = dynamic_cast<TFormGenerar *>(d);
+            ASSERT_TRUE(g);
+            g->BGenerar->click();
+        });
+        w->MPonerTodas->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(r.Hecha());
+        ASSERT_EQ(HayErrores, 1);
+        Activa(w.get());
+    };
+    struct Camino
+    {
+        const char *nombre;
+        std::function<void()> accion;
+    };
+    const Camino caminos[] = {
+        {"a click on the errors list",
+         [&] {
+             // A row in sight, not the one double-clicked.
+             const int aviso = fila(QStringLiteral("huecos menor que nº de horas de clase en prof"));
+             const int otra = m.gridErrores->rowAt(4) == aviso ? aviso + 1 : m.gridErrores->rowAt(4);
+             Clic(m.gridErrores->viewport(), centro(m.gridErrores, otra));
+             ASSERT_TRUE(EsperaQue([&] { return disponibles() == 10; }));
+             // Back into the tabs, the warnings still there: grey again.
+             Clic(m.wwDBEditNumProf);
+             EXPECT_TRUE(EsperaQue([&] { return disponibles() == 0; }));
+             Clic(m.gridErrores->viewport(), centro(m.gridErrores, aviso));
+         }},
+        {"another tab",
+         [&] {
+             QTabBar *pestanas = m.PageControl->Pestanas();
+             Clic(pestanas, pestanas->tabRect(m.TabAsig->Indice()).center());
+         }},
+    };
+    for (const Camino &c : caminos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_NO_FATAL_FAILURE(advierte());
+        const int aviso = fila(QStringLiteral("huecos menor que nº de horas de clase en prof"));
+        ASSERT_GE(aviso, 0) << qPrintable(Columna(m.gridErrores, "TEXTO").join('\n'));
+        DobleClic(m.gridErrores->viewport(), centro(m.gridErrores, aviso));
+        ASSERT_TRUE(EsperaQue([&] { return m.PageControl->PaginaActiva() == m.TabProfes; }));
+        EXPECT_TRUE(EsperaQue([&] { return disponibles() == 0; })) << "grey in the tabs: " << disponibles();
+        ASSERT_NO_FATAL_FAILURE(c.accion());
+        EXPECT_TRUE(EsperaQue([&] { return disponibles() == 10; })) << disponibles() << " of 10";
+    }
+}
+
+// The teachers' numbers against their abbreviations' order: every solution
+// window, docked or floating, steps through the teachers with its navigator
+// in the data-entry window's order, however long ago its tabs were entered.
+TEST_F(VentanaDatos, EverySolutionWindowStepsThroughTheDataEntryWindowsOrder)
+{
+    AbreEscuela(escuela::Perfil::Pequeno, [] {
+        for (int i = 0; i < NProf; ++i)
+            ListaProf[i].N = NProf - i;
+    });
+    std::vector<QString> esperado;
+    plat::Tabla &t = DataMod->TablaProf;
+    const plat::Marca marca = t.GetBookmark();
+    for (t.First(); !t.Eof(); t.Next())
+        if (const QString a = t.FieldByName("ABREV").AsString(); a != QLatin1String("*")) esperado.push_back(a);
+    t.GotoBookmarkIfValid(marca);
+    ASSERT_GE(esperado.size(), 3u);
+    ASSERT_FALSE(std::is_sorted(esperado.begin(), esperado.end())) << "the order is the numbers'";
+    w->MMarcoSoluciones->trigger();
+    QApplication::processEvents();
+    for (const int slot : {0, 1}) {
+        SCOPED_TRACE(slot ? "floating" : "docked");
+        TMarcoSoluc *m = ListaMarcoSoluc[slot];
+        ASSERT_TRUE(m);
+        ASSERT_EQ(m->PageControl->PaginaActiva(), m->TabProfe);
+        Activa(m);
+        Navegador *n = m->wwDBNavigatorProf;
+        Clic(n->BotonDe(kNavPrimero));
+        std::vector<QString> vistos;
+        for (std::size_t k = 0; k < esperado.size(); ++k) {
+            vistos.push_back(m->DBTAbrevProf->text());
+            Clic(n->BotonDe(kNavSiguiente));
+        }
+        EXPECT_EQ(vistos, esperado);
+    }
 }
 
 TEST_F(VentanaDatos, ColumnsOfAnOptionComeBackWithTheNextDataSetThatUsesIt)

@@ -24,10 +24,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -238,6 +240,32 @@ TEST_F(ImprimeHorarios, ASessionCutByAPageBreakPrintsAgainOnTheNextPage)
     }
     EXPECT_GT(cortadas, 0) << "a session cut by a page break";
     EXPECT_GT(vistas, 0);
+
+    // The HTML heads each page's rows as the page does: the hours a break
+    // carried over stand under their own group's name and days, never as
+    // the first rows of the next group's table.
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("grupos.html"));
+    ASSERT_TRUE(ExportaInforme(f.QR, FormatoExporta::Html, ruta));
+    QFile archivo(ruta);
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const auto tablas = TablasHtml(QString::fromUtf8(archivo.readAll()));
+    std::size_t t = 0, llevadas = 0;
+    for (const PaginaInforme &p : f.QR.Paginas()) {
+        if (p.Filas.empty()) continue;
+        ASSERT_LT(t, tablas.size());
+        const auto &tabla = tablas[t++];
+        QString grupo;
+        for (const RegistroHorario &r : f.Registros)
+            if (!p.Busca(r.Abrev).empty()) grupo = r.Abrev;
+        ASSERT_GE(tabla.size(), 2u) << "page " << p.Numero;
+        ASSERT_GE(tabla[0].size(), 2u);
+        EXPECT_EQ(tabla[0][0].texto.trimmed(), grupo) << "page " << p.Numero;
+        EXPECT_EQ(tabla[0][1].texto.trimmed(), NombresDias[0]) << "page " << p.Numero;
+        llevadas += !p.Sigue.isEmpty();
+    }
+    EXPECT_EQ(t, tablas.size());
+    EXPECT_GT(llevadas, 0u) << "hours carried over to a page";
 }
 
 // The filters: the range counts positions in the view's order; the list

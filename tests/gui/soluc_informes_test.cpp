@@ -16,6 +16,7 @@
 #include "engine/generar.h"
 #include "engine/poner.h"
 #include "engine/sesiones.h"
+#include "support/gui/cola.h"
 #include "support/gui/ventanas.h"
 #include "ui/formas.h"
 #include "ui/rejilladatos.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -509,6 +511,71 @@ TEST_F(InformesPequeno, CommentsAreStoredForTheTimetablesNamedAndAnEmptiedOneRem
     for (int p = 0; p < NProf; ++p)
         EXPECT_EQ(LeeComentario(ListaProf, p), 0) << p;
     EXPECT_EQ(SolucionModificada, 1);
+}
+
+// "Poner (Generar)" on a session that fits nowhere, and "Mover (Generar)"
+// on one that has nowhere else to go: with no other session asked for, the
+// run ends (F I N) naming the session, offers Salir alone, and the session
+// stays unplaced, or where it was.
+TEST_F(InformesPequeno, ASessionOfItsOwnThatCannotGoEndsTheRunNamingIt)
+{
+    struct Caso
+    {
+        const char *nombre;
+        Pagina *pagina;
+        RejillaDatos *grid;
+        QMenu *menu;
+        QAction *orden;
+        const char *fallo;
+    };
+    const Caso casos[] = {
+        {"Poner (Generar)", m->TabSinColocar, m->DBGridSinColocar, m->PopupMenuSinColocar, m->MPonerGenerar,
+         "NO PUEDO COLOCAR"},
+        {"Mover (Generar)", m->TabColocadas, m->DBGridColocadas, m->PopupMenuOtrosInformes, m->MMoverGenerar1,
+         "NO PUEDO MOVER"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Muestra(c.pagina);
+        const QPoint p = c.grid->visualRect(c.grid->Modelo()->index(0, 1)).center();
+        Clic(c.grid->viewport(), p);
+        const int s = m->SesionFilaInforme();
+        ASSERT_GE(s, 0);
+        const int entrada = Pila[s].Asig;
+        const int inicio = Pila[s].Inicio;
+        const int largo = Pila[s].NPartes * Pila[s].Duracion;
+        // Its entry may go nowhere but where it stands.
+        AsigRec &e = ListaAsig[entrada];
+        for (int k = 0; k < kCeldasCuadro; ++k)
+            if (inicio < 0 || k < inicio || k >= inicio + largo) e.CUAD[k] = 'z';
+        const QString etiqueta = EtiquetaPila(s);
+        QString banner;
+        bool soloSalir = false;
+        {
+            RespuestaModal r([&](QWidget *v) {
+                auto *d = dynamic_cast<TFormGenerar *>(v);
+                ASSERT_TRUE(d);
+                Clic(d->BGenerar);
+                ASSERT_TRUE(EsperaQue([d] { return d->labTextoGen->text().contains(QLatin1String("F I N")); }))
+                    << d->labTextoGen->text().toStdString();
+                banner = d->labTextoGen->text();
+                soloSalir = d->BSalir->isVisible() && !d->BGenerar->isVisible() && !d->BParar->isVisible() &&
+                            !d->BSigSes->isVisible();
+                GuardaCaptura(d, QStringLiteral("FormGenerar_") + QString::fromLatin1(c.fallo).split(' ').last());
+                Clic(d->BSalir);
+            });
+            ClicDerecho(c.grid->viewport(), p);
+            EligeDelMenu(c.menu, c.orden);
+        }
+        EXPECT_TRUE(banner.contains(QLatin1String(c.fallo))) << banner.toStdString();
+        EXPECT_TRUE(banner.contains(etiqueta.trimmed())) << banner.toStdString();
+        EXPECT_TRUE(soloSalir);
+        EXPECT_FALSE(FormGenerar);
+        int donde = -2;
+        for (int k = 0; k <= UltimaSesion; ++k)
+            if (Pila[k].Asig == entrada && (inicio < 0 ? Pila[k].Inicio < 0 : Pila[k].Inicio == inicio)) donde = k;
+        EXPECT_NE(donde, -2) << "the session stays " << (inicio < 0 ? "unplaced" : "where it was");
+    }
 }
 
 } // namespace
