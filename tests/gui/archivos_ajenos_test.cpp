@@ -35,7 +35,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <sys/stat.h>
 
@@ -103,21 +102,17 @@ QString EscuelaResuelta()
 class DialogosCerrados
 {
 public:
-    DialogosCerrados()
-    {
-        QObject::connect(&reloj_, &QTimer::timeout, [this] {
-            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-                vistos_ << d->objectName();
-                d->reject();
-            }
-        });
-        reloj_.start(10);
-    }
     const QStringList &Vistos() const { return vistos_; }
 
 private:
-    QTimer reloj_;
     QStringList vistos_;
+    AtiendeModales atiende_{[this](QWidget *m) {
+        auto *d = qobject_cast<QDialog *>(m);
+        if (!d) return false;
+        vistos_ << d->objectName();
+        d->reject();
+        return true;
+    }};
 };
 
 // "Abrir datos..." of the start menu on `dat`, refused because the

@@ -12,10 +12,8 @@
 
 #include <QCheckBox>
 #include <QPushButton>
-#include <QPointer>
 #include <QRadioButton>
 #include <QSlider>
-#include <QTimer>
 
 namespace {
 
@@ -24,28 +22,19 @@ namespace {
 template <class T> class EsperaModal
 {
 public:
-    explicit EsperaModal(std::function<void(T *)> accion) : accion_(std::move(accion))
-    {
-        reloj_.setInterval(10);
-        QObject::connect(&reloj_, &QTimer::timeout, [this] {
-            if (auto *m = dynamic_cast<T *>(QApplication::activeModalWidget()); m && m->isVisible()) {
-                reloj_.stop();
-                hecha_ = true;
-                // Answered once it is there as the window system shows it.
-                const QPointer<QWidget> vista = m;
-                QCoreApplication::processEvents();
-                ASSERT_TRUE(vista && vista->isVisible());
-                accion_(m);
-            }
-        });
-        reloj_.start();
-    }
+    explicit EsperaModal(std::function<void(T *)> accion) : accion_(std::move(accion)) {}
     bool Hecha() const { return hecha_; }
 
 private:
     std::function<void(T *)> accion_;
-    QTimer reloj_;
     bool hecha_ = false;
+    AtiendeModales atiende_{[this](QWidget *w) {
+        auto *m = dynamic_cast<T *>(w);
+        if (!m || hecha_) return false;
+        hecha_ = true;
+        accion_(m);
+        return true;
+    }};
 };
 
 class AsistenteGenerar : public DatosAbiertos

@@ -47,7 +47,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QTabBar>
-#include <QTimer>
 #include <QToolButton>
 #include <set>
 #include <string>
@@ -102,12 +101,6 @@ public:
     Usuario()
     {
         plat::FijaInteraccion(this);
-        reloj_.setInterval(5);
-        QObject::connect(&reloj_, &QTimer::timeout, [] {
-            QWidget *m = QApplication::activeModalWidget();
-            if (m && m->isVisible()) CierraModal(m);
-        });
-        reloj_.start();
     }
     ~Usuario() override { plat::FijaInteraccion(nullptr); }
     Usuario(const Usuario &) = delete;
@@ -138,7 +131,10 @@ public:
     std::vector<QString> dichas;
 
 private:
-    QTimer reloj_;
+    AtiendeModales atiende_{[](QWidget *m) {
+        CierraModal(m);
+        return true;
+    }};
 };
 
 // Every item with keys of a menu and its submenus.

@@ -41,7 +41,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <random>
 #include <set>
@@ -53,18 +52,14 @@ namespace {
 // is counted and closed, so that the test goes on to say so.
 struct VistasCerradas
 {
-    VistasCerradas()
-    {
-        QObject::connect(&guardia, &QTimer::timeout, [this] {
-            if (auto *v = qobject_cast<TFormVistaPrevia *>(QApplication::activeModalWidget())) {
-                ++cuenta;
-                v->close();
-            }
-        });
-        guardia.start(20);
-    }
     int cuenta = 0;
-    QTimer guardia;
+    AtiendeModales guardia{[this](QWidget *m) {
+        auto *v = qobject_cast<TFormVistaPrevia *>(m);
+        if (!v) return false;
+        ++cuenta;
+        v->close();
+        return true;
+    }};
 };
 
 // The teachers, groups or rooms in the order the data-entry window lists

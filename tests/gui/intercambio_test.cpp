@@ -45,12 +45,10 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -390,35 +388,24 @@ class Modales
 {
 public:
     using Respuesta = std::function<void(QWidget *)>;
-    Modales()
-    {
-        reloj_.setInterval(5);
-        QObject::connect(&reloj_, &QTimer::timeout, [this] {
-            QWidget *m = QApplication::activeModalWidget();
-            if (!m || !m->isVisible() || m == ultima_) return;
-            ultima_ = m;
-            // Answered once it is there as the window system shows it.
-            QCoreApplication::processEvents();
-            if (!ultima_ || !m->isVisible()) return;
-            vistas_ << m->objectName();
-            if (cola_.empty()) {
-                if (auto *d = qobject_cast<QDialog *>(m)) d->reject();
-                return;
-            }
-            const Respuesta r = cola_.front();
-            cola_.pop_front();
-            r(m);
-        });
-        reloj_.start();
-    }
+    Modales() = default;
     ~Modales() { EXPECT_TRUE(cola_.empty()) << "an expected window never showed"; }
     void Espera(Respuesta r) { cola_.push_back(std::move(r)); }
     QStringList vistas_;
 
 private:
-    QTimer reloj_;
-    QPointer<QWidget> ultima_;
     std::deque<Respuesta> cola_;
+    AtiendeModales atiende_{[this](QWidget *m) {
+        vistas_ << m->objectName();
+        if (cola_.empty()) {
+            if (auto *d = qobject_cast<QDialog *>(m)) d->reject();
+            return true;
+        }
+        const Respuesta r = cola_.front();
+        cola_.pop_front();
+        r(m);
+        return true;
+    }};
 };
 
 class Intercambio : public ProgramaAbierto

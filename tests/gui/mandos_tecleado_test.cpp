@@ -34,7 +34,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTimer>
 #include <QToolButton>
 #include <set>
 #include <tuple>
@@ -584,13 +583,11 @@ void Responde(const std::function<void()> &accion)
 {
     InteraccionGuionada ui;
     ui.PermiteOtras(true);
-    QTimer cierra;
-    cierra.setInterval(20);
-    QObject::connect(&cierra, &QTimer::timeout, [] {
-        if (QWidget *d = QApplication::activeModalWidget(); d && d->isVisible())
-            if (auto *dlg = qobject_cast<QDialog *>(d)) dlg->reject();
+    const AtiendeModales cierra([](QWidget *d) {
+        auto *dlg = qobject_cast<QDialog *>(d);
+        if (dlg) dlg->reject();
+        return dlg != nullptr;
     });
-    cierra.start();
     accion();
     QApplication::processEvents();
 }

@@ -48,7 +48,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
-#include <QTimer>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -663,16 +662,15 @@ protected:
     // answered Poner and counted.
     void SinVisor(const std::function<void()> &accion)
     {
-        QTimer vigia;
-        QObject::connect(&vigia, &QTimer::timeout, [this] {
-            if (auto *v = dynamic_cast<TFormVerCambios *>(QApplication::activeModalWidget())) {
-                ++visores;
-                for (int k = 0; k < v->ListBox->count(); ++k)
-                    lineas << v->ListBox->item(k)->text();
-                v->BPoner->click();
-            }
+        const AtiendeModales vigia([this](QWidget *m) {
+            auto *v = dynamic_cast<TFormVerCambios *>(m);
+            if (!v) return false;
+            ++visores;
+            for (int k = 0; k < v->ListBox->count(); ++k)
+                lineas << v->ListBox->item(k)->text();
+            v->BPoner->click();
+            return true;
         });
-        vigia.start(10);
         InteraccionGuionada ui;
         accion();
     }

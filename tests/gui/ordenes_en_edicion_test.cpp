@@ -57,7 +57,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabBar>
-#include <QTimer>
 #include <QToolButton>
 #include <set>
 #include <string>
@@ -84,9 +83,6 @@ public:
     Usuario()
     {
         Instala();
-        reloj_.setInterval(5);
-        QObject::connect(&reloj_, &QTimer::timeout, [this] { Cierra(); });
-        reloj_.start();
     }
     ~Usuario() override { plat::FijaInteraccion(nullptr); }
     // In place again after a scripted step of the fixture put its own.
@@ -135,22 +131,22 @@ public:
     bool quieto = false;
 
 private:
-    void Cierra()
+    bool Cierra(QWidget *m)
     {
-        QWidget *m = QApplication::activeModalWidget();
-        if (quieto || !m || !m->isVisible()) return;
+        if (quieto) return false;
         auto *caja = qobject_cast<QMessageBox *>(m);
         if (caja && caja->text().contains(kModificado) && caja->button(QMessageBox::Yes)) {
             guardar = true;
             caja->button(QMessageBox::Yes)->click();
-            return;
+            return true;
         }
         if (!caja) ++cerradas;
         CierraModal(m);
+        return true;
     }
 
-    QTimer reloj_;
     bool guardar = false;
+    AtiendeModales atiende_{[this](QWidget *m) { return Cierra(m); }};
 };
 
 // A command as the window offers it: its name, whether it is offered now

@@ -74,12 +74,7 @@ class Modales
 {
 public:
     using Respuesta = std::function<void(QWidget *)>;
-    Modales()
-    {
-        reloj_.setInterval(5);
-        QObject::connect(&reloj_, &QTimer::timeout, [this] { Mira(); });
-        reloj_.start();
-    }
+    Modales() = default;
     ~Modales() { EXPECT_TRUE(cola_.empty()) << "an expected window never showed"; }
     void Espera(Respuesta r) { cola_.push_back(std::move(r)); }
     // The windows met since the last call.
@@ -113,30 +108,24 @@ public:
         };
     }
 private:
-    void Mira()
+    bool Responde(QWidget *m)
     {
-        QWidget *m = QApplication::activeModalWidget();
-        if (!m || !m->isVisible() || m == ultima_) return;
-        ultima_ = m;
-        // Answered once it is there as the window system shows it.
-        QCoreApplication::processEvents();
-        if (!ultima_ || !m->isVisible()) return;
         QString nota = m->objectName();
         if (auto *caja = qobject_cast<QMessageBox *>(m)) nota += QStringLiteral(": ") + caja->text();
         vistas_ << nota;
         if (cola_.empty()) {
             CierraModal(m);
-            return;
+            return true;
         }
         const Respuesta r = cola_.front();
         cola_.pop_front();
         r(m);
+        return true;
     }
 
-    QTimer reloj_;
-    QPointer<QWidget> ultima_;
     std::deque<Respuesta> cola_;
     QStringList vistas_;
+    AtiendeModales atiende_{[this](QWidget *m) { return Responde(m); }};
 };
 
 // The program as the user has it, with the real message boxes and file

@@ -19,7 +19,6 @@
 #include <ctime>
 #include <functional>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -37,25 +36,21 @@ QByteArray Lee(const QString &ruta)
 class AlVisor
 {
 public:
-    explicit AlVisor(std::function<void(TFormVerCambios *)> accion) : accion_(std::move(accion))
-    {
-        reloj_.setInterval(10);
-        QObject::connect(&reloj_, &QTimer::timeout, [this] {
-            auto *v = dynamic_cast<TFormVerCambios *>(QApplication::activeModalWidget());
-            if (!v || !v->isVisible() || dentro_) return;
-            dentro_ = true;
-            ++vistos;
-            accion_(v);
-            dentro_ = false;
-        });
-        reloj_.start();
-    }
+    explicit AlVisor(std::function<void(TFormVerCambios *)> accion) : accion_(std::move(accion)) {}
     int vistos = 0;
 
 private:
     std::function<void(TFormVerCambios *)> accion_;
-    QTimer reloj_;
     bool dentro_ = false;
+    AtiendeModales atiende_{[this](QWidget *m) {
+        auto *v = dynamic_cast<TFormVerCambios *>(m);
+        if (!v || dentro_) return false;
+        dentro_ = true;
+        ++vistos;
+        accion_(v);
+        dentro_ = false;
+        return true;
+    }};
 };
 
 class RespaldoEnActo : public DatosAbiertos

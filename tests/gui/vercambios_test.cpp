@@ -31,6 +31,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -837,21 +838,23 @@ TEST_F(EstadoEnElVisor, OfARunsProposalsHoldsTheRingMovedInItsSlot)
     const QString estado = RutaEstado(1);
     int s = -1, modo = 0;
     bool fuera = false, igual = false, abierto = false;
-    QTimer espera;
-    QObject::connect(&espera, &QTimer::timeout, [&] {
-        TFormVerCambios *v = FormVerCambiosVentana;
-        if (!v || !v->isVisible() || s >= 0) return;
-        s = SesionActualGen;
-        modo = v->Modo();
-        fuera = SesionEnUso(s) && Pila[s].Inicio == -1;
-        const QByteArray enEspera = MemoriaHorario();
-        Clic(v->BSalvarEstado);
-        ASSERT_TRUE(EsperaQue([&] { return QFile::exists(estado); }));
-        igual = MemoriaHorario() == enEspera;
-        abierto = v->isVisible();
-        Clic(v->BPoner);
+    std::optional<AtiendeModales> espera;
+    espera.emplace([&](QWidget *d) {
+        auto *v = dynamic_cast<TFormVerCambios *>(d);
+        if (!v || s >= 0) return false;
+        [&] {
+            s = SesionActualGen;
+            modo = v->Modo();
+            fuera = SesionEnUso(s) && Pila[s].Inicio == -1;
+            const QByteArray enEspera = MemoriaHorario();
+            Clic(v->BSalvarEstado);
+            ASSERT_TRUE(EsperaQue([&] { return QFile::exists(estado); }));
+            igual = MemoriaHorario() == enEspera;
+            abierto = v->isVisible();
+            Clic(v->BPoner);
+        }();
+        return true;
     });
-    espera.start(20);
     {
         InteraccionGuionada ui;
         ui.PermiteOtras(true);
@@ -866,7 +869,7 @@ TEST_F(EstadoEnElVisor, OfARunsProposalsHoldsTheRingMovedInItsSlot)
         m->MMoverGenerar->trigger();
         EXPECT_TRUE(r.Hecha());
     }
-    espera.stop();
+    espera.reset();
     MostrarCambios = 0;
     Avanzada = 0;
     ASSERT_GE(s, 0) << "no proposals shown";

@@ -181,6 +181,7 @@ bool Entrega(int techoMs)
 
 void EntregaSoloCola()
 {
+    const EsperaEnCurso espera;
     QWindowSystemInterface::flushWindowSystemEvents(QEventLoop::AllEvents);
 }
 
@@ -342,7 +343,7 @@ EnMenu::EnMenu(std::function<void(QMenu *)> accion, int techoMs)
         if (QMenu *m = MenuAbierto()) {
             e->timer->stop();
             e->hecho = true;
-            e->accion(m);
+            RespondeA(m, [&] { e->accion(m); });
         } else if (e->techo.hasExpired()) {
             e->timer->stop();
         }

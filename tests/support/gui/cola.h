@@ -13,7 +13,8 @@
 // Each Encola* only queues; Entrega() runs the event loop until the queue is
 // empty. The plain verbs (Pulsa, Escribe, Clic, ...) queue and deliver.
 // A modal window or a menu a delivered event opens runs its own loop inside
-// Entrega(): answer it with RespuestaModal / EnMenu set up before.
+// Entrega(): answer it with RespuestaModal / EnMenu set up before; a modal
+// window no answer waits for fails the test there and is closed.
 
 #include <functional>
 #include <memory>

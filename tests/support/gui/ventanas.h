@@ -9,8 +9,12 @@
 // in front (a shortcut, the focus leaving a field) makes it so at once
 // (Activa) instead of waiting for it.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -41,21 +45,101 @@ QWidget *Foco(const QWidget *w);
 // Whether `w` (or the widget it hands its focus to) has the focus of its window.
 bool EnFoco(const QWidget *w);
 
+// Every modal window a test answers goes through one watch of the modal
+// windows, which runs each answer from inside the window's own loop once
+// what the window system says of its showing is delivered:
+//  - A window shown goes to the answer made last among those waiting for it
+//    (made before it showed): an answer set up around an act that sets up
+//    the answer to the window it opens itself finds its own window after it.
+//  - An answer that fails the test fatally (an ASSERT_* inside it returns
+//    from the answer, not from the test) leaves its window to the watch:
+//    the window is closed, the failure names it, and every modal window or
+//    menu shown after it in that test is closed unanswered, so that the test
+//    ends instead of waiting on a window nobody answers.
+//  - A modal window that shows while the test waits (EsperaQue, Entrega,
+//    Asienta, EntregaSoloCola) and runs its own loop there, with no answer
+//    waiting for it, fails the test at once with its name and is closed; the
+//    waits then running give up.
+
+struct AtentoModal;
+
 // Runs `accion` on the next modal window (one shown after the guard is made,
-// or shown again) as soon as it shows, from inside its own event loop, once
-// what the window system says of its showing is delivered. The returned
-// guard fails the test when none showed before it goes out of scope (or
-// within `techoMs`).
+// or shown again) as soon as it shows. The returned guard fails the test
+// when none showed before it goes out of scope (or within `techoMs`).
 class RespuestaModal
 {
 public:
     RespuestaModal(std::function<void(QWidget *)> accion, int techoMs = 5 * kEsperaMs);
     ~RespuestaModal();
+    RespuestaModal(const RespuestaModal &) = delete;
+    RespuestaModal &operator=(const RespuestaModal &) = delete;
     bool Hecha() const;
 
 private:
+    std::shared_ptr<AtentoModal> estado_;
+};
+
+// Offers `accion` every modal window shown while it lives that no answer
+// made after it takes, and a window again when it comes back in front once
+// the windows opened over it are gone and no answer of it runs; `accion`
+// answers the window and returns true, or returns false, touching nothing,
+// for a window it leaves to the others.
+class AtiendeModales
+{
+public:
+    explicit AtiendeModales(std::function<bool(QWidget *)> accion);
+    ~AtiendeModales();
+    AtiendeModales(const AtiendeModales &) = delete;
+    AtiendeModales &operator=(const AtiendeModales &) = delete;
+    // The windows it answered.
+    int Atendidas() const;
+
+private:
+    std::shared_ptr<AtentoModal> estado_;
+};
+
+// Runs `accion`, the answer to `ventana` (a modal window or a menu), as
+// every answer above runs: when it fails the test fatally, the window is
+// closed and named, and the windows that follow are closed unanswered.
+void RespondeA(QWidget *ventana, const std::function<void()> &accion);
+
+// Marks a wait of the test for as long as it lives: the event loop runs
+// inside it on the test's behalf. The helpers that run the loop hold one.
+class EsperaEnCurso
+{
+public:
+    EsperaEnCurso();
+    ~EsperaEnCurso();
+    EsperaEnCurso(const EsperaEnCurso &) = delete;
+    EsperaEnCurso &operator=(const EsperaEnCurso &) = delete;
+    // Whether the test failed on a modal window while it lasted: the wait
+    // gives up.
+    bool Cortada() const;
+
+private:
+    std::uint64_t cortes_;
+};
+
+// The class, name, title and text of a window, as a failure names it.
+std::string DescribeVentana(const QWidget *w);
+
+// Holds the failures reported while it lives instead of failing the test
+// with them, as gtest's own expectation of failure does, and lets the watch
+// of the modal windows see them as it sees the test's own: for the tests of
+// the watch itself.
+class EspiaFallos
+{
+public:
+    EspiaFallos();
+    ~EspiaFallos();
+    EspiaFallos(const EspiaFallos &) = delete;
+    EspiaFallos &operator=(const EspiaFallos &) = delete;
+    // Each failure held: whether fatal, and its text.
+    std::vector<std::pair<bool, std::string>> Fallos() const;
+
+private:
     struct Estado;
-    std::shared_ptr<Estado> estado_;
+    std::unique_ptr<Estado> estado_;
 };
 
 // Runs `orden`, which opens a modal window, and `en` on that window from
