@@ -13,6 +13,7 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,10 @@ struct Retenido
     // release of a key or a button, which ends what was pressed before
     // (the key or the click that began the act that waits, say).
     bool dado = true;
+    // An act handed on by what was given before the input still held (a
+    // count its editor handed on as a click given took the focus): it
+    // keeps its place ahead of that input.
+    bool delante = false;
 };
 
 // Whether the event is one the user gives, rather than the end of one.
@@ -95,6 +100,14 @@ QWidget *VentanaVigilada(QWidget *w)
     QWidget *v = w->window();
     for (const QPointer<QWidget> &p : gVentanas)
         if (p == v) return v;
+    return nullptr;
+}
+
+// The tool window that `v` (a window of the window system) shows, or none.
+QWidget *VentanaDeVentana(const QWindow *v)
+{
+    for (const QPointer<QWidget> &p : gVentanas)
+        if (p && p->windowHandle() == v) return p;
     return nullptr;
 }
 
@@ -191,7 +204,16 @@ void EntregaUno(Retenido r)
         if (e->type() == QEvent::MouseButtonPress) FocoDeClic(destino);
     }
     const QScopedValueRollback<bool> entregando(gEntregando, true);
+    QPointer<QWidget> pulsado = destino;
     QApplication::sendEvent(destino, dado ? dado.get() : e);
+    // The menu of a right press, which the window would have asked for
+    // after the press (held before the window saw it).
+    if (dado && dado->type() == QEvent::MouseButtonPress && pulsado)
+        if (const auto *m = static_cast<QMouseEvent *>(dado.get()); m->button() == Qt::RightButton) {
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, m->position().toPoint(),
+                                   m->globalPosition().toPoint(), m->modifiers());
+            QApplication::sendEvent(pulsado, &menu);
+        }
 }
 
 // Gives what is held, one at a time, so that what each starts (a count it
@@ -212,6 +234,66 @@ void Entrega()
     if (!gRetenidos.empty()) PideEntrega();
 }
 
+// Whether the window system's event, as its window takes it, moves the
+// focus (a press, a double click, the wheel) or goes where the focus is (a
+// key): such input is held before the application gives it to a widget.
+// Taken later, a press would take the focus (and an editor's count with
+// it) at once, while the keys held before it are still to be given, and
+// they would land where the click put it.
+bool SeRetieneEnVentana(QEvent::Type t)
+{
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The user's input as the window `ventana` would give it: to the widget
+// under the pointer (at its own place) or, for the keyboard, to the widget
+// with the focus; a copy of the event for it.
+std::pair<QWidget *, std::unique_ptr<QEvent>> ComoLaVentana(QWidget *ventana, const QEvent *e)
+{
+    auto bajo = [ventana](QPointF p) {
+        QWidget *w = ventana->childAt(p.toPoint());
+        return w ? w : ventana;
+    };
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto *m = static_cast<const QMouseEvent *>(e);
+        QWidget *w = bajo(m->position());
+        return {w, std::make_unique<QMouseEvent>(m->type(), w->mapFrom(ventana, m->position()),
+                                                 m->globalPosition(), m->button(), m->buttons(),
+                                                 m->modifiers())};
+    }
+    case QEvent::Wheel: {
+        const auto *r = static_cast<const QWheelEvent *>(e);
+        QWidget *w = bajo(r->position());
+        return {w, std::make_unique<QWheelEvent>(w->mapFrom(ventana, r->position()), r->globalPosition(),
+                                                 r->pixelDelta(), r->angleDelta(), r->buttons(),
+                                                 r->modifiers(), r->phase(), r->inverted())};
+    }
+    case QEvent::ContextMenu: {
+        const auto *c = static_cast<const QContextMenuEvent *>(e);
+        QWidget *w = c->reason() == QContextMenuEvent::Mouse ? bajo(c->pos()) : ventana->focusWidget();
+        if (!w) w = ventana;
+        return {w, std::make_unique<QContextMenuEvent>(c->reason(), w->mapFrom(ventana, c->pos()),
+                                                       c->globalPos(), c->modifiers())};
+    }
+    default: {
+        QWidget *w = ventana->focusWidget();
+        return {w ? w : ventana, std::unique_ptr<QEvent>(e->clone())};
+    }
+    }
+}
+
 class Filtro final : public QObject
 {
 public:
@@ -222,27 +304,45 @@ public:
         // Held while a wait runs, and after it while what was held is
         // still to be given, so that it keeps its place.
         if (gEsperas == 0 && (gRetenidos.empty() || gEntregando)) return false;
-        auto *w = qobject_cast<QWidget *>(o);
-        if (!w) return false;
-        QWidget *ventana = VentanaVigilada(w);
-        if (!ventana) return false;
-        if (arrastre) {
-            e->accept();
-            return true;
+        QWidget *w = nullptr;
+        QWidget *ventana = nullptr;
+        std::unique_ptr<QEvent> copia;
+        if (auto *v = qobject_cast<QWindow *>(o)) {
+            // The window system's input, before the application gives it
+            // to a widget (see SeRetieneEnVentana); the rest of it (the
+            // release of a button, which goes to the widget that took the
+            // press) is held as the widget takes it.
+            if (arrastre || !SeRetieneEnVentana(e->type())) return false;
+            ventana = VentanaDeVentana(v);
+            if (!ventana) return false;
+            auto [aquien, como] = ComoLaVentana(ventana, e);
+            w = aquien;
+            copia = std::move(como);
+        } else {
+            w = qobject_cast<QWidget *>(o);
+            if (!w) return false;
+            ventana = VentanaVigilada(w);
+            if (!ventana) return false;
+            if (arrastre) {
+                e->accept();
+                return true;
+            }
+            copia.reset(e->clone());
         }
         Retenido r;
         r.ventana = ventana;
         r.destino = w;
-        r.evento.reset(e->clone());
-        if (EsDeRaton(e->type()))
+        if (EsDeRaton(copia->type()))
             if (RejillaTabla *g = RejillaDe(w)) {
-                const QModelIndex i = g->indexAt(static_cast<QMouseEvent *>(e)->position().toPoint());
+                const QModelIndex i =
+                    g->indexAt(static_cast<QMouseEvent *>(copia.get())->position().toPoint());
                 if (i.isValid()) {
                     r.rejilla = g;
                     r.fila = ClaveDe(g->Modelo(), i.row());
                     r.columna = i.column();
                 }
             }
+        r.evento = std::move(copia);
         r.serie = gEsperas > 0 ? gSerie : 0;
         r.dado = EsDado(e);
         gRetenidos.push_back(std::move(r));
@@ -313,14 +413,14 @@ bool Aplaza(QObject *o, std::function<void()> f)
 }
 
 namespace {
-void Retiene(QWidget *ventana, std::function<void()> f, std::function<QString()> nombre = {})
+Retenido Tecleado(QWidget *ventana, std::function<void()> f, std::function<QString()> nombre = {})
 {
     Retenido r;
     r.ventana = ventana;
     r.tecleado = std::move(f);
     r.nombre = std::move(nombre);
     r.serie = gEsperas > 0 ? gSerie : 0;
-    gRetenidos.push_back(std::move(r));
+    return r;
 }
 } // namespace
 
@@ -329,14 +429,23 @@ bool RetieneTecleado(QWidget *ventana, std::function<void()> f, std::function<QS
     // Outside a wait it comes from what was given already (a key held and
     // given now): its turn is now.
     if (gEsperas == 0) return false;
-    Retiene(ventana, std::move(f), std::move(nombre));
+    // Handed on during a wait, it comes from what was given before the
+    // wait: the act the wait is part of (a held click given, whose focus
+    // took the count from its editor) or a count handed on just before
+    // it. Everything still held was given after that: the act goes ahead
+    // of it, behind the acts handed on so before it.
+    Retenido r = Tecleado(ventana, std::move(f), std::move(nombre));
+    r.delante = true;
+    gRetenidos.insert(
+        std::find_if(gRetenidos.begin(), gRetenidos.end(), [](const Retenido &x) { return !x.delante; }),
+        std::move(r));
     return true;
 }
 
 bool RetieneTrasEntrada(QWidget *ventana, std::function<void()> f)
 {
     if (gEsperas == 0 && (gRetenidos.empty() || gEntregando)) return false;
-    Retiene(ventana, std::move(f));
+    gRetenidos.push_back(Tecleado(ventana, std::move(f)));
     return true;
 }
 

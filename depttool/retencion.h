@@ -19,7 +19,11 @@
 // leave a real key in the window system's queue until after the wait, to
 // land under the message that refuses the change.
 // Input held stays ahead of input given later, so that keys typed after a
-// wait never overtake those typed during it.
+// wait never overtake those typed during it. It is held as the window
+// takes it from the window system, before a widget does: a click held
+// moves the focus (and takes a count from its editor) only once given,
+// so that a key held before it lands where the focus was when it was
+// typed.
 
 #include <functional>
 #include <QString>
@@ -54,9 +58,10 @@ bool EnEspera();
 // false when nothing waits, and `f` is for the caller to run.
 bool Aplaza(QObject *o, std::function<void()> f);
 // What the user typed, handed on while a wait runs (a count its editor
-// hands on as the focus leaves it): held in its place among the user's
-// input, and `nombre` names it if it is dropped. False when nothing waits,
-// and `f` is for the caller to run.
+// hands on as the focus leaves it): held ahead of the input still held,
+// which was given after what handed it on (behind what was handed on so
+// before it), and `nombre` names it if it is dropped. False when nothing
+// waits, and `f` is for the caller to run.
 bool RetieneTecleado(QWidget *ventana, std::function<void()> f, std::function<QString()> nombre = {});
 // What the user asked for last (closing the window), held behind what the
 // user gave before it while that is still held or a wait runs. False when

@@ -676,6 +676,7 @@ void TFormZelvarDep::wwDBGridAsigdeProfFieldChanged(std::int64_t registro, int c
 
 void TFormZelvarDep::GuardaGrupos(std::int64_t registro, int grupos)
 {
+    bool nuevas = false;
     Protege([&] {
         // On the line of the teacher it was typed for, whichever teacher
         // the window shows by now (another one was chosen as the count
@@ -689,6 +690,14 @@ void TFormZelvarDep::GuardaGrupos(std::int64_t registro, int grupos)
             puesta = Carpeta.PonGrupos(registro, grupos);
             if (puesta) CuentaGruposSin();
         } catch (const plat::ErrorTabla &) {
+            // Another program's write of the folder, left half done or
+            // under way, put new tables in place as the count was about to
+            // go in (nothing was written): it goes into them as into any
+            // tables written anew, once the user has seen them.
+            if (Abierta() && Carpeta.Sustituida()) {
+                nuevas = true;
+                return;
+            }
             // Refused: the message names the count, which the act the user
             // saw (closing, another teacher chosen) may not have said it
             // carried.
@@ -715,6 +724,7 @@ void TFormZelvarDep::GuardaGrupos(std::int64_t registro, int grupos)
             BarraEstado->showMessage(
                 QStringLiteral("Se han guardado %1.").arg(TextoGrupos(registro, grupos)));
     });
+    if (nuevas) GuardaGruposEnNuevas(registro, grupos);
 }
 
 QString TFormZelvarDep::TextoGrupos(std::int64_t registro, int grupos)

@@ -28,7 +28,9 @@
 // the folder's tables anew (the main program exports the department
 // again), the window shows the new ones; a count being typed then stays in
 // its editor and is saved into the new tables only once the user has seen
-// them and said so.
+// them and said so. So too where that write was cut half way: every change
+// first completes it (plat::CompletaConjuntos), and a count entered then
+// goes into the new tables once seen; any other change is refused.
 
 #include "depttool/carpetadep.h"
 #include "depttool/retencion.h"

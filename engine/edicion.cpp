@@ -325,10 +325,6 @@ void QuitaAnillo(int s)
     if (!SesionEnUso(s)) return;
     SolucionModificada = 1;
     QuitaSesion(s);
-    RecorreAnillo(s, [](int, SesionRec &m) {
-        if (TieneAsig(m)) m.AulaElegida = IdVacio;
-        return true;
-    });
     LiberaProfIndet(s);
 }
 
@@ -358,13 +354,7 @@ int PonEnCelda(int dia, int mitad, const ProfRec *tabla, int fila)
     }
     const bool sesion = SesionEnUso(s) != nullptr;
     const Elecciones antes;
-    if (sesion) {
-        RecorreAnillo(s, [](int, SesionRec &m) {
-            if (TieneAsig(m)) m.AulaElegida = IdVacio;
-            return true;
-        });
-        SesionMovida = s;
-    }
+    if (sesion) SesionMovida = s;
 
     plat::Prog().Estado(Mensaje(txt::Otros::STrabajando));
     plat::Prog().CursorEspera(true);

@@ -82,17 +82,21 @@ void FijaSolucion(const ProfRec *tabla, int fila, int dia, int mitad);
 // ---------------------------------------------------------------------------
 // Removing and putting
 
-// The cell's session ring is taken out (its chosen rooms emptied, the pool
-// counters recounted), or else the free text at the cell cleared.
+// The cell's session ring is taken out (the pool counters recounted), or
+// else the free text at the cell cleared.
 void QuitaCelda(const ProfRec *tabla, int fila, int dia, int mitad);
 // The ring of session s taken out as QuitaCelda takes a cell's, wherever it
-// lies: its chosen rooms emptied, the counters of its pools recounted.
+// lies, the counters of its pools recounted. Its members keep their chosen
+// rooms: put again by hand, a session keeps the room it has where that
+// room is free (CompruebaPoner).
 void QuitaAnillo(int s);
 
 // Puts SesionMovida, or else TextoMovido, at cell (dia, mitad) of the
 // timetable of row `fila` of `tabla` (the active solution window's current
 // resource; a free text goes to that timetable). Diagnoses the move, shows
 // the changes viewer when there is something to say, and applies the moves.
+// A session of several rooms goes with the room it has when that serves it
+// there: the put test's room choice decides, asking only when it must.
 //   1   nothing to put
 //   0   SesionMovida is placed and no identical session is free (the user was told)
 //   2   impossible, or "No poner": nothing changed

@@ -99,8 +99,8 @@ void Veta(std::int32_t r)
 }
 
 // The list of ListaAulas; with `entera` false only its first entries, as
-// many as the result, are written; with `soloLibres` false the rooms with
-// no free layer there stay.
+// many as the result, are written; with `soloLibres` false the rooms that
+// do not serve the member there (AulaLibreEnSesion) stay.
 int ListaConPatrones(const SesionRec &m, int p, int L, std::int32_t *lista,
                      std::span<const std::int16_t> patrones, bool entera = true, bool soloLibres = true)
 {
@@ -149,7 +149,7 @@ int ListaConPatrones(const SesionRec &m, int p, int L, std::int32_t *lista,
         const std::int32_t r = lista[i];
         if (r < 0) continue;
         if (Vetadas[std::size_t(r)] ||
-            (soloLibres && !CapaLibre(OcupAula(r), p, L, CapacidadAula(ListaAula[r].CUAD, p, m.Duracion))))
+            (soloLibres && !AulaLibreEnSesion(r, p, L)))
             lista[i] = -1;
     }
     for (int r : MarcadasVeto)
@@ -192,7 +192,7 @@ bool EligeAula(SesionRec &m, int indice, int p, int L, int pref)
     for (std::int32_t &r : std::span(lista, std::size_t(enLista))) {
         if (r < 0) continue;
         const char *cuadro = ListaAula[r].CUAD;
-        bool vale = CapaLibre(OcupAula(r), p, L, CapacidadAula(cuadro, p, m.Duracion));
+        bool vale = AulaLibreEnSesion(r, p, L);
         for (int i = p; vale && i < std::min(p + L, kCeldasCuadro); ++i)
             vale = pref == 1 ? cuadro[i] < 'p' : cuadro[i] <= 'p';
         if (!vale) {
@@ -455,6 +455,15 @@ void DesplazadasVistas::Anade(std::int32_t s)
     } else if (a.asentada) {
         marca(s, s);
     }
+}
+
+bool AulaLibreEnSesion(std::int32_t r, int p, int L)
+{
+    if (r < 0 || r >= MaxAula) return false;
+    const std::int32_t *capas = OcupAula(r);
+    // The fewest layers any of its hours opens: none where it is closed.
+    const int capacidad = CapacidadAula(ListaAula[r].CUAD, p, L);
+    return capas && capacidad > 0 && CapaLibre(capas, p, L, capacidad);
 }
 
 void DaAulaElegida(SesionRec &m, int indice, std::int32_t aula)

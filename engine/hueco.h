@@ -76,6 +76,12 @@ int AnadeDesplazada(std::int32_t *desplazadas, int s);
 // part of theirs. The generator's room choice and the put test of manual
 // editing both give a room through it.
 void DaAulaElegida(SesionRec &m, int indice, std::int32_t aula);
+// Whether room r can take a session over [p, p + L): open at every one of
+// those half-slots and free there, a layer empty at each within the fewest
+// layers any of them opens. The one rule by which a session's room is
+// chosen, by the generator and by hand alike, and by which the room picker
+// lists and words the rooms it offers.
+bool AulaLibreEnSesion(std::int32_t r, int p, int L);
 // The half-slots every hour of member m's session covers when m starts at
 // half-slot p: from its session's first part (`desde`) over all its parts
 // (`largo`). A session's room is chosen free over all of them, whichever
@@ -88,8 +94,9 @@ int UsoAulas(const SesionRec &m);
 // The rooms member m may take from slot p over L half-slots, in preference
 // order, into `lista` (kMaxAulasLista entries, -1 none): the room another
 // placed session of its entry chose, then those its patterns match, each
-// once, without the rooms other members of its ring hold and those with no
-// free layer there (kept with `soloLibres` false). The number of rooms
+// once, without the rooms other members of its ring hold and those that do
+// not serve it there, closed or held at some hour of it (AulaLibreEnSesion;
+// kept with `soloLibres` false). The number of rooms
 // appended before that filtering.
 int ListaAulas(const SesionRec &m, int p, int L, std::int32_t *lista, bool soloLibres = true);
 // 1 when a and b are 0 or more and either a = b or every member of a's ring

@@ -77,8 +77,8 @@ bool OtroEdificio(const std::int32_t *o, int p, int L, std::uint8_t edificio)
     return false;
 }
 
-// How a room stands over [p, p + L) for a member to take it: every slot has
-// a layer free within the room's capacity there; or the sessions holding it
+// How a room stands over [p, p + L) for a member to take it: free and open
+// at every slot (AulaLibreEnSesion); or the sessions holding it
 // may leave (a layer at every slot held by a ring neither fixed nor moved);
 // or a fixed or moved ring keeps it; or it is closed there (a capacity of
 // none).
@@ -86,6 +86,7 @@ enum class Sitio { Libre, Desplaza, Fija, Cerrada };
 
 Sitio SitioAula(std::int32_t r, int p, int L)
 {
+    if (AulaLibreEnSesion(r, p, L)) return Sitio::Libre;
     const std::int32_t *capas = OcupAula(r);
     const int capacidad = CapacidadAula(ListaAula[r].CUAD, p, L);
     if (!capas || capacidad <= 0) return Sitio::Cerrada;
@@ -177,8 +178,9 @@ void AnotaSala(EnElCamino *e, std::int32_t aula, const std::int32_t *capas, int 
 }
 
 // The room of a several-room member standing at p, over every hour of its
-// session: its chosen room when free there; else one of the rooms free
-// there, asked for or taken; else, without asking, a room whose holders may
+// session: its chosen room when free and open at every hour of it
+// (AulaLibreEnSesion); else one of the rooms that rule finds, asked for or
+// taken; else, without asking, a room whose holders may
 // leave (its chosen room, then the one its entry uses, then its patterns'
 // order), else one a fixed ring holds (the caller's room test then refuses
 // the move for that ring). The room becomes the chosen room of every hour
@@ -229,7 +231,10 @@ int EligeAulaPoner(SesionRec &m, int indice, int pMiembro)
         PreguntaAula pregunta;
         pregunta.Cualquiera = CualquierAula != 0;
         if (tiene) {
-            pregunta.Encabezado = MensajeF(txt::Otros::SAulaXOcup, {Abrev(ListaAula[m.AulaElegida])});
+            // Why the room it has does not serve, as the rule found it.
+            const bool cerrada = SitioAula(m.AulaElegida, p, L) == Sitio::Cerrada;
+            pregunta.Encabezado = MensajeF(cerrada ? txt::Otros::SAulaCerrada : txt::Otros::SAulaXOcup,
+                                           {Abrev(ListaAula[m.AulaElegida])});
         } else {
             pregunta.Encabezado =
                 MensajeF(txt::Otros::SAsigXSinAula, {asig, e ? Campo(e->GRUP, sizeof e->GRUP) : QString(),

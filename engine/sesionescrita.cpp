@@ -6,12 +6,14 @@
 #include "engine/cuadros.h"
 #include "engine/edicion.h"
 #include "engine/edicion_textos.h"
+#include "engine/hueco.h"
 #include "engine/sesiones.h"
 #include "platform/codepage.h"
 #include "platform/interfaz.h"
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -122,11 +124,16 @@ int BuscaSesionEscrita(int desde)
     const SesionRec &s = Pila[hallada];
     if (s.Aula == IdVarios && s.Inicio == -1) {
         const std::int32_t elegida = aula >= 0 && aula < IdVarios ? aula : IdVacio;
+        std::vector<int> suyos;
         RecorreAnillo(hallada, [&](int k, SesionRec &m) {
             const bool suyo = prof == IdVacio ? k == hallada : EsDelProfesor(m, prof);
-            if (TieneAsig(m) && suyo && m.Aula == IdVarios) m.AulaElegida = elegida;
+            if (TieneAsig(m) && suyo && m.Aula == IdVarios) suyos.push_back(k);
             return true;
         });
+        // The room typed for every hour of their sessions: the put keeps
+        // one room for a whole session.
+        for (int k : suyos)
+            DaAulaElegida(Pila[k], k, elegida);
     }
     SesionEscrita.DiaHora = TextoDiaHora(s.Inicio);
     return hallada;

@@ -176,7 +176,9 @@ bool Paso(int &paso)
     return true;
 }
 
-// Whether a writer of the process `proceso` may still be at work.
+// Whether a writer of the process `proceso` may still be at work, judged
+// by its number: only where the file system keeps no locks, which judge
+// a writer better (another process may have that number by now).
 bool Vivo(qint64 proceso)
 {
     return proceso == getpid() ? gEnCurso > 0 : ProcesoVivo(proceso);
@@ -366,39 +368,169 @@ bool TomaCerrojos(const QString &carpeta, const std::vector<Entrada> &entradas, 
 }
 
 // Whether a program holds the new file of a set at the path (its writer is
-// at work, on this machine or on another that shares the folder).
-bool EnUso(const QString &ruta)
+// at work, on this machine or on another that shares the folder): the
+// writer holds the lock of each new file from its making until the set is
+// whole. Where the file system keeps no locks, its process `proceso` says.
+bool EnUso(const QString &ruta, qint64 proceso)
 {
     const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool retenido = dbf::ArchivoRetenido(fd);
+    const dbf::Retencion r = dbf::RetencionArchivo(fd);
     ::close(fd);
-    return retenido;
+    return r == dbf::Retencion::Retenida || (r == dbf::Retencion::SinCerrojos && Vivo(proceso));
 }
 
-// The journal `nombre` of `carpeta`, left by a process that is gone:
-// completed when it is whole, its files taken away when it is not ours to
-// read as one. Whether it is gone now.
-bool CompletaDiario(const QString &carpeta, const QString &nombre, qint64 proceso)
+// The journal of a set open with its lock. The writer holds that lock
+// from before the journal has its name until it is gone, and the lock goes
+// with its process, so that whoever takes it knows the writer gone (or
+// done): then it may complete the set, and others take it for one at work
+// meanwhile. Closed (the lock let go) with the object.
+class DiarioTomado
+{
+public:
+    DiarioTomado() = default;
+    DiarioTomado(const DiarioTomado &) = delete;
+    DiarioTomado &operator=(const DiarioTomado &) = delete;
+    ~DiarioTomado()
+    {
+        cerrojo_.reset();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    // Takes the lock of the journal at `ruta` of the process `proceso`.
+    // With `esperaPor`, a writer at work is waited for within the time of
+    // the act, told as a wait for that file (dbf::CerrojoArchivo: throws
+    // ErrorTabla past it); without, it is not waited for. Where the file
+    // system keeps no locks, the writer is judged by its process. False
+    // while the writer is at work.
+    bool Toma(const QString &ruta, qint64 proceso, const QString *esperaPor)
+    {
+        const QByteArray local = QFile::encodeName(ruta);
+        fd_ = ::open(local.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) {
+            // Another user's journal: judged, never completed here.
+            const int fd = ::open(local.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) return errno == ENOENT || !Vivo(proceso);
+            const dbf::Retencion r = dbf::RetencionArchivo(fd);
+            ::close(fd);
+            return r == dbf::Retencion::Libre || (r == dbf::Retencion::SinCerrojos && !Vivo(proceso));
+        }
+        switch (dbf::TomaCerrojoSiLibre(fd_)) {
+        case dbf::Retencion::Libre:
+            return true;
+        case dbf::Retencion::SinCerrojos:
+            return !Vivo(proceso);
+        case dbf::Retencion::Retenida:
+            break;
+        }
+        if (!esperaPor) return false;
+        cerrojo_.emplace(fd_, *esperaPor);
+        return cerrojo_->Tomado() || !Vivo(proceso);
+    }
+    // Whether the journal taken is still the file at `ruta` (its writer, or
+    // another that completed it, did not remove it meanwhile).
+    bool EnSuNombre(const QString &ruta) const
+    {
+        struct stat abierto
+        {
+        };
+        struct stat ahora
+        {
+        };
+        return fd_ >= 0 && ::fstat(fd_, &abierto) == 0 &&
+               ::lstat(QFile::encodeName(ruta).constData(), &ahora) == 0 && abierto.st_dev == ahora.st_dev &&
+               abierto.st_ino == ahora.st_ino;
+    }
+
+private:
+    int fd_ = -1;
+    std::optional<dbf::CerrojoArchivo> cerrojo_;
+};
+
+// How a journal of the folder was found.
+enum class Diario {
+    Hecho,     // completed now, or gone already: its set is whole
+    EnCurso,   // its writer is at work
+    Pendiente, // left unfinished, and it could not be completed here
+};
+
+// The journal `nombre` of `carpeta` of the process `proceso`: completed
+// when its writer is gone and it is whole (a journal cut or damaged
+// decided no set, and goes); with `esperaPor`, a writer at work is waited
+// for first (see DiarioTomado).
+Diario CompletaDiario(const QString &carpeta, const QString &nombre, qint64 proceso,
+                      const QString *esperaPor = nullptr)
 {
     const QDir dir(carpeta);
     const QString ruta = dir.filePath(nombre);
-    if (!EsArchivoPropio(ruta)) return false;
+    DiarioTomado tomado;
+    if (!tomado.Toma(ruta, proceso, esperaPor)) return Diario::EnCurso;
+    if (!HayEntrada(ruta)) return Diario::Hecho;
+    if (!EsArchivoPropio(ruta)) return Diario::Pendiente;
     QByteArray bytes;
     std::vector<Entrada> entradas;
     if (!LeeArchivo(ruta, bytes) || !LeeDiario(bytes, proceso, entradas)) {
         // No whole journal: no set was decided by it.
-        return BorraArchivoPropio(ruta);
+        return BorraArchivoPropio(ruta) ? Diario::Hecho : Diario::Pendiente;
     }
     for (const Entrada &e : entradas)
-        if (e.tipo != Tipo::Quita && EnUso(dir.filePath(e.preparado))) return false;
+        if (e.tipo != Tipo::Quita && EnUso(dir.filePath(e.preparado), proceso)) return Diario::EnCurso;
     Cerrojos cerrojos;
     int paso = 0;
     if (!TomaCerrojos(carpeta, entradas, cerrojos, nullptr) || !AplicaTodas(carpeta, entradas, paso, nullptr))
-        return false;
-    const bool quitado = BorraArchivoPropio(ruta);
+        return Diario::Pendiente;
+    const bool quitado = tomado.EnSuNombre(ruta) && BorraArchivoPropio(ruta);
     SincronizaCarpeta(carpeta);
-    return quitado;
+    return quitado || !HayEntrada(ruta) ? Diario::Hecho : Diario::Pendiente;
+}
+
+// The journals of sets in `carpeta` (names), in the order of their names.
+QStringList Diarios(const QString &carpeta)
+{
+    QStringList r;
+    const QDir dir(carpeta);
+    for (const QString &n :
+         dir.entryList({QStringLiteral("*") + kSufijoDiario},
+                       QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive, QDir::Name))
+        if (ProcesoDiario(n) != 0) r << n;
+    return r;
+}
+
+// Whether the file open as `fd` is the one at the path `local` now.
+bool MismoArchivo(int fd, const QByteArray &local)
+{
+    struct stat abierto
+    {
+    };
+    struct stat ahora
+    {
+    };
+    return ::fstat(fd, &abierto) == 0 && ::lstat(local.constData(), &ahora) == 0 &&
+           abierto.st_dev == ahora.st_dev && abierto.st_ino == ahora.st_ino;
+}
+
+// Writes the journal `ruta` whole (beside it first, on disk, then renamed
+// into place), its lock taken before it has its name and kept with the
+// set's other locks. False, and why in `error`, when it is not in place.
+bool EscribeDiario(const QString &ruta, const QByteArray &datos, Cerrojos &cerrojos, QString *error)
+{
+    const QFileInfo info(ruta);
+    const QString temporal = NombreTemporal(info.absolutePath(), info.fileName(), getpid());
+    const QByteArray local = QFile::encodeName(temporal);
+    BorraArchivoPropio(temporal);
+    const int fd = ::open(local.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (error) *error = TextoError(errno);
+        return false;
+    }
+    cerrojos.TomaPropio(fd, temporal);
+    if (!EscribeTodo(fd, datos.constData(), datos.size()) || ::fdatasync(fd) != 0 ||
+        ::rename(local.constData(), QFile::encodeName(ruta).constData()) != 0) {
+        if (error) *error = TextoError(errno ? errno : ENOSPC);
+        BorraArchivoPropio(temporal);
+        return false;
+    }
+    SincronizaCarpeta(info.absolutePath());
+    return true;
 }
 
 } // namespace
@@ -459,10 +591,27 @@ EscrituraConjunto::Resultado EscrituraConjunto::Escribe(QString *error)
     for (const QString &nombre : quita_)
         entradas.push_back({Tipo::Quita, {}, nombre});
 
-    // Nobody else writes or reads them until the set is whole.
-    Cerrojos cerrojos;
-    QString motivo;
-    if (!TomaCerrojos(carpeta_, entradas, cerrojos, &motivo)) return falla(motivo);
+    // Nobody else writes or reads them until the set is whole. A set of
+    // the folder under way or left unfinished goes first: put in place
+    // after this one, it would bring back the files this one replaces.
+    // It is looked for again once the locks are held (its writer may have
+    // died while this one waited for them).
+    std::optional<Cerrojos> cerrojos;
+    for (int vuelta = 0; !cerrojos || HayConjunto(carpeta_); ++vuelta) {
+        cerrojos.reset();
+        if (vuelta > 2)
+            return falla(
+                Linea(carpeta_, QStringLiteral("otro programa está escribiendo de nuevo sus archivos")));
+        QString motivo;
+        try {
+            const QString espera = dir.filePath(pon_.empty() ? quita_.value(0) : pon_.front().first);
+            if (!CompletaConjuntos(carpeta_, espera, &motivo)) return falla(motivo);
+        } catch (const ErrorTabla &e) {
+            return falla(e.Texto());
+        }
+        cerrojos.emplace();
+        if (!TomaCerrojos(carpeta_, entradas, *cerrojos, &motivo)) return falla(motivo);
+    }
 
     // Each new content whole beside its file, and on disk.
     int paso = 0;
@@ -474,13 +623,21 @@ EscrituraConjunto::Resultado EscrituraConjunto::Escribe(QString *error)
         const QString ruta = dir.filePath(entradas[i].preparado);
         const QByteArray local = QFile::encodeName(ruta);
         BorraArchivoPropio(ruta); // an earlier set of this process that failed
-        const int fd = Paso(paso) ? ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666) : -1;
+        const int fd =
+            Paso(paso) ? ::open(local.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666) : -1;
         if (fd < 0) {
             const int codigo = errno;
             quitaPreparados();
             return falla(Linea(dir.filePath(pon_[i].first), TextoError(codigo)));
         }
-        cerrojos.TomaPropio(fd, ruta);
+        cerrojos->TomaPropio(fd, ruta);
+        // An opener takes a new file whose lock nobody holds for one a
+        // writer left: one that took it away in the moment before the lock
+        // was taken leaves this one without its name.
+        if (!MismoArchivo(fd, local)) {
+            quitaPreparados();
+            return falla(Linea(dir.filePath(pon_[i].first), TextoError(ENOENT)));
+        }
         const QByteArray &datos = pon_[i].second;
         bool bien = EscribeTodo(fd, datos.constData(), datos.size()) && ::fdatasync(fd) == 0;
         const int codigo = bien ? 0 : errno;
@@ -494,10 +651,13 @@ EscrituraConjunto::Resultado EscrituraConjunto::Escribe(QString *error)
     }
     SincronizaCarpeta(carpeta_);
 
-    // The journal: from here on the set is decided.
+    // The journal: from here on the set is decided. Its lock is held from
+    // before it has its name until it goes, and with the process: whoever
+    // finds it taken knows this writer at work, whoever takes it knows it
+    // gone.
     const QString diario = dir.filePath(kPrefijoDiario + QString::number(getpid()) + kSufijoDiario);
     QString errorDiario;
-    if (!Paso(paso) || !EscribeArchivoSeguro(diario, BytesDiario(entradas), &errorDiario)) {
+    if (!Paso(paso) || !EscribeDiario(diario, BytesDiario(entradas), *cerrojos, &errorDiario)) {
         if (errorDiario.isEmpty()) errorDiario = TextoError(errno);
         quitaPreparados();
         return falla(Linea(carpeta_, errorDiario));
@@ -520,20 +680,19 @@ void BorraRestosEscritura(const QString &carpeta)
     const QDir dir(carpeta);
     const auto filtros = QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive;
     // The sets whose journal was written are completed; their processes
-    // keep their new files until then.
+    // keep their new files until then. A writer at work holds its journal.
     QList<qint64> pendientes;
-    for (const QString &n : dir.entryList({QStringLiteral("*") + kSufijoDiario}, filtros)) {
+    for (const QString &n : Diarios(carpeta)) {
         const qint64 proceso = ProcesoDiario(n);
-        if (proceso == 0 || Vivo(proceso)) continue;
-        if (!CompletaDiario(carpeta, n, proceso) && dir.exists(n)) pendientes << proceso;
+        if (CompletaDiario(carpeta, n, proceso) != Diario::Hecho) pendientes << proceso;
     }
     // The new files of sets that never wrote their journal: the old files
-    // stand, and these go.
+    // stand, and these go. A writer at work holds them.
     for (const QString &n : dir.entryList({QStringLiteral("*") + kSufijoConjunto}, filtros)) {
         const qint64 proceso = ProcesoPreparado(n);
-        if (proceso == 0 || Vivo(proceso) || pendientes.contains(proceso)) continue;
+        if (proceso == 0 || pendientes.contains(proceso)) continue;
         const QString ruta = dir.filePath(n);
-        if (!EnUso(ruta)) BorraArchivoPropio(ruta);
+        if (!EnUso(ruta, proceso)) BorraArchivoPropio(ruta);
     }
     BorraRestos(carpeta, QString());
 }
@@ -543,10 +702,29 @@ QStringList ConjuntosPendientes(const QString &carpeta)
     QStringList r;
     if (carpeta.isEmpty()) return r;
     const QDir dir(carpeta);
-    for (const QString &n : dir.entryList({QStringLiteral("*") + kSufijoDiario},
-                                          QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive))
-        if (const qint64 proceso = ProcesoDiario(n); proceso != 0 && !Vivo(proceso)) r << dir.filePath(n);
+    for (const QString &n : Diarios(carpeta)) {
+        DiarioTomado tomado;
+        if (tomado.Toma(dir.filePath(n), ProcesoDiario(n), nullptr) && HayEntrada(dir.filePath(n)))
+            r << dir.filePath(n);
+    }
     return r;
+}
+
+bool HayConjunto(const QString &carpeta)
+{
+    return !carpeta.isEmpty() && !Diarios(carpeta).isEmpty();
+}
+
+bool CompletaConjuntos(const QString &carpeta, const QString &espera, QString *motivo)
+{
+    if (carpeta.isEmpty()) return true;
+    const QDir dir(carpeta);
+    for (const QString &n : Diarios(carpeta))
+        if (CompletaDiario(carpeta, n, ProcesoDiario(n), &espera) != Diario::Hecho) {
+            if (motivo) *motivo = Visible(dir.filePath(n));
+            return false;
+        }
+    return true;
 }
 
 void prueba::FijaPasoConjunto(std::function<bool(int paso)> f)

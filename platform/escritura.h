@@ -111,10 +111,16 @@ bool EnCarpetaPasajera(const QString &ruta);
 //      colleague's file the rename could not give its owner, group and
 //      mode), each name dropped is removed, and the journal goes.
 // The new files hold their write locks until the set is whole, so that a
-// program that opens a table meanwhile waits for the whole set. A journal
-// whose process is gone is completed by the next one that opens the folder
-// (BorraRestosEscritura); the files of a set that never wrote its journal
-// are removed then.
+// program that opens a table meanwhile waits for the whole set. The
+// journal holds its lock from before it has its name until it goes: its
+// writer is at work while that lock is held, and gone once it is free
+// (the lock dies with the process, while its number may be taken by
+// another process). A journal whose writer is gone is completed by the
+// next one that opens the folder (BorraRestosEscritura) or writes into it
+// (CompletaConjuntos, which a set's write and a change of a shared table
+// go through first); the files of a set that never wrote its journal are
+// removed then. Where the file system keeps no locks the writer is judged
+// by its process.
 class EscrituraConjunto
 {
 public:
@@ -154,6 +160,17 @@ void BorraRestosEscritura(const QString &carpeta);
 // gone (another user's, or one whose files could not be put in place):
 // until one is completed, the folder holds some old files and some new.
 QStringList ConjuntosPendientes(const QString &carpeta);
+// Whether `carpeta` holds the journal of a set: one under way, or left
+// unfinished.
+bool HayConjunto(const QString &carpeta);
+// What a process does before it writes into `carpeta` (a set of its files,
+// or a change of a table of it), as the folder's next opener does: each
+// set left unfinished there is completed, and a set whose writer is at
+// work is waited for within the time of the act, told as a wait for the
+// file `espera` (dbf/almacen.h: past it, ErrorTabla is thrown). False, and
+// the journal that stays in `motivo`, when a set stays unfinished (another
+// user's, or one whose files cannot be put in place).
+bool CompletaConjuntos(const QString &carpeta, const QString &espera, QString *motivo = nullptr);
 
 // Byte-for-byte copy, target first and source second, the order of the
 // callers' file operations; the target is one the program names, written as

@@ -177,6 +177,9 @@ std::function<void(const QString &)> gAlSoltar;
 // The act running (the outermost PlazoEspera), or none.
 const PlazoEspera *gActo = nullptr;
 
+// The shared stores of this process that hold their file's lock now.
+int gBloqueadas = 0;
+
 // Waits for the lock; throws, naming the table, when another program keeps
 // it beyond kEsperaCerrojo (counted from the beginning of the act running,
 // when one runs) or the one told gives the wait up.
@@ -500,12 +503,24 @@ CerrojoArchivo::CerrojoArchivo(CerrojoArchivo &&o) noexcept : fd_(std::exchange(
 
 bool ArchivoRetenido(int fd)
 {
+    return RetencionArchivo(fd) == Retencion::Retenida;
+}
+
+Retencion RetencionArchivo(int fd)
+{
     Cerrojo como = kSinCerrojo;
-    if (IntentaCerrojo(fd, false, como) != 0) {
-        SueltaCerrojo(fd, como);
-        return false;
-    }
-    return true;
+    const int r = IntentaCerrojo(fd, false, como);
+    if (r == 0) return Retencion::Retenida;
+    if (r < 0) return Retencion::SinCerrojos;
+    SueltaCerrojo(fd, como);
+    return Retencion::Libre;
+}
+
+Retencion TomaCerrojoSiLibre(int fd)
+{
+    Cerrojo como = kSinCerrojo;
+    const int r = IntentaCerrojo(fd, true, como);
+    return r > 0 ? Retencion::Libre : r == 0 ? Retencion::Retenida : Retencion::SinCerrojos;
 }
 
 void prueba::FijaCorteEscritura(std::function<void()> corte)
@@ -1252,8 +1267,46 @@ void Almacen::Bloquea()
         ++bloqueos_;
         return;
     }
-    cerrojo_ = TomaCerrojo(archivo_.handle(), !soloLectura_, NombreVisible());
-    ++bloqueos_;
+    const QString carpeta = QFileInfo(ruta_).absolutePath();
+    for (int vuelta = 0;; ++vuelta) {
+        cerrojo_ = TomaCerrojo(archivo_.handle(), !soloLectura_, NombreVisible());
+        ++bloqueos_;
+        ++gBloqueadas;
+        // Looked for under the lock: a set's writer takes the lock of every
+        // file it replaces before it writes its journal, so one seen now
+        // either does not touch this table or was left by a writer that is
+        // gone, which let the lock go as it died.
+        if (soloLectura_ || !HayConjunto(carpeta)) break;
+        Desbloquea();
+        const QString visible = Visible(carpeta);
+        // Said as the user's act is: a change not saved, or tables not read
+        // (an act that only shows them, whatever it writes on the way).
+        const bool cambio = !(gActo && gActo->Lectura());
+        const QString noHecho = cambio ? QStringLiteral("el cambio no se ha guardado")
+                                       : QStringLiteral("no se ha podido leer");
+        // The set takes the locks of the tables it puts in place: another
+        // table of the folder this process holds for the same change would
+        // keep it waiting for itself.
+        if (gBloqueadas > 0 || vuelta > 2)
+            throw ErrorTabla(QStringLiteral("Otro programa está escribiendo de nuevo las tablas de la carpeta %1: "
+                                            "%2. Inténtelo de nuevo.")
+                                 .arg(visible, noHecho));
+        QString motivo;
+        if (!CompletaConjuntos(carpeta, ruta_, &motivo))
+            throw ErrorTabla(QStringLiteral("La carpeta %1 tiene tablas que un programa interrumpido dejó a medio "
+                                            "escribir, y no se han podido completar (%2): %3.")
+                                 .arg(visible, motivo, noHecho));
+        // The tables open are no longer the folder's: only opening them
+        // anew shows (and writes) what it holds now.
+        if (Sustituido())
+            throw ErrorTabla(
+                cambio ? QStringLiteral("Otro programa ha escrito de nuevo las tablas de la carpeta %1 mientras "
+                                        "estaban abiertas: el cambio no se ha guardado.")
+                             .arg(visible)
+                       : QStringLiteral("Otro programa ha escrito de nuevo las tablas de la carpeta %1 mientras "
+                                        "estaban abiertas.")
+                             .arg(visible));
+    }
     alDia_ = false;
     try {
         Sincroniza();
@@ -1267,6 +1320,7 @@ void Almacen::Bloquea()
 void Almacen::Desbloquea() noexcept
 {
     if (bloqueos_ == 0 || --bloqueos_ > 0) return;
+    if (compartido_) --gBloqueadas;
     SueltaCerrojo(archivo_.handle(), cerrojo_);
     cerrojo_ = kSinCerrojo;
     alDia_ = false;

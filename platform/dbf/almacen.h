@@ -129,6 +129,9 @@ public:
     CerrojoArchivo &operator=(const CerrojoArchivo &) = delete;
     CerrojoArchivo &operator=(CerrojoArchivo &&) = delete;
 
+    // Whether it holds a lock: false where the file system keeps none.
+    bool Tomado() const { return como_ != 0; }
+
 private:
     int fd_;
     int como_;
@@ -136,6 +139,14 @@ private:
 // Whether another program holds the write lock of the file open as `fd`
 // now (it is writing it); none is taken.
 bool ArchivoRetenido(int fd);
+// The same, saying where the file system keeps no locks at all, so that
+// nobody can tell.
+enum class Retencion { Libre, Retenida, SinCerrojos };
+Retencion RetencionArchivo(int fd);
+// The write lock of the file open for writing as `fd`, taken now when
+// nobody holds a lock of it, without waiting (Libre: it was free, and is
+// taken now), and kept until the file is closed.
+Retencion TomaCerrojoSiLibre(int fd);
 
 namespace prueba {
 // How long a change or a read waits for another program's lock before it
@@ -255,6 +266,12 @@ public:
     // the file's. Only a shared store locks. Throws ErrorTabla when another
     // program keeps the lock for more than a few seconds, or the file can no
     // longer be read as the table it was.
+    // A write of several files of the folder as one set (escritura.h), under
+    // way or left unfinished by a program killed half way, is waited for or
+    // completed first, as the folder's next opener completes it: a change
+    // never goes into a table that set has replaced. When the set put a new
+    // file at the table's name the change is refused (the table must be
+    // opened anew), and so it is when the set cannot be completed.
     void Bloquea();
     void Desbloquea() noexcept;
     // The file at the table's path is no longer the one open: another

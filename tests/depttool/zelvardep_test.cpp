@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -103,6 +104,8 @@ void Eventos()
     }
 }
 
+struct CasoSecuencia;
+
 class ZelvarDep : public testing::Test
 {
 protected:
@@ -166,6 +169,8 @@ protected:
             << g->objectName().toStdString() << " " << fila << ", " << columna << ": "
             << Celda(g, fila, columna).toStdString() << " instead of " << texto;
     }
+    // One sequence of held input, in the folder `c` (see below).
+    void CorreSecuencia(CarpetaPrueba &c, const CasoSecuencia &caso);
     char CodigoActivo() const
     {
         return w->Cuadro[static_cast<size_t>(
@@ -1820,6 +1825,8 @@ public:
     bool retenida = false;
     // What runs once the line shows, before the user's input (a picture).
     std::function<void()> alVer;
+    // The wait was seen and ended.
+    bool Terminada() const { return hecho_; }
 
 private:
     void Paso()
@@ -2077,74 +2084,218 @@ TEST_P(TablaOcupada, TheActWaitsAndLandsOrIsRefusedWithOneMessage)
 const Nombrados<CasoCerrojo> kCasosCerrojo{CasosCerrojo()};
 INSTANTIATE_TEST_SUITE_P(Actos, TablaOcupada, kCasosCerrojo.Valores(), kCasosCerrojo.Nombre());
 
-// What the user gives the grid of a teacher's subjects, as given: a click
-// on the cell already chosen and a digit typed at once go into its editor
-// (the view does not wait for a double click that swallows the digit); and
-// a click held during a wait on a row of a line the teacher chosen before
-// it does not have finds no row: it and what followed it are dropped, with
-// a message, and nothing is written.
+namespace {
+
+// What the user gives the window, in order, as sequences through the window
+// system's queue; each is decided by the state it leads to.
+enum class Espera {
+    Ninguna,    // nothing waits: given at once
+    DelEspacio, // Space waits for the teacher table, and the rest comes meanwhile
+    DeOtroActo, // the window reads what other sessions posted (as when the
+                // folder's files change) and waits for the teacher table;
+                // everything comes meanwhile
+    TrasCuenta, // the same, with a count entered just before it: the count
+                // is handed on by its editor as the wait begins
+    EnEditor,   // the same, with a count left in its editor; the click that
+                // comes first takes the count from it once given, and the
+                // act it starts waits in turn (for the subjects of the
+                // teachers, another program reading them)
+};
+
+// What the hand gives: Space on the first cell of the availability grid,
+// a click choosing Tomás Vidal, a click on the count of Elena Martín's
+// second line (Química, a line Tomás Vidal has not) and a count typed
+// right after that click.
+enum class Mano { Espacio, EligeTomas, ClicQuimica, Dos };
+
+struct CasoSecuencia
+{
+    Espera espera;
+    std::vector<Mano> mano;
+    // The state it leads to: the groups of Elena Martín's lines, her first
+    // four codes, the teacher shown, and whether a click found no row.
+    int fisica, quimica;
+    const char *cuad;
+    const char *profesor;
+    bool filaPerdida;
+};
+
+const Nombrados<CasoSecuencia> kSecuencias{{
+    // A click on the count cell already chosen, a digit at once: into its editor.
+    {{Espera::Ninguna, {}, 4, 0, "....", "Elena Martín", false}, "ACountRightAfterAClickOnItsChosenCell"},
+    {{Espera::Ninguna, {Mano::ClicQuimica, Mano::Dos}, 0, 2, "....", "Elena Martín", false},
+     "ACountRightAfterAClickOnItsCell"},
+    {{Espera::DeOtroActo, {Mano::ClicQuimica, Mano::Dos}, 0, 2, "....", "Elena Martín", false},
+     "ACountRightAfterAClickWhileAnotherActWaits"},
+    // The key lands where the focus was when it was typed, not where a click
+    // given after it puts the focus.
+    {{Espera::DeOtroActo, {Mano::Espacio, Mano::EligeTomas}, 0, 0, "pp..", "Tomás Vidal", false},
+     "AKeyWhileAnotherActWaitsThenAClick"},
+    // The click finds no row of Química for Tomás Vidal: it and what
+    // followed it are dropped, with a message; what came before it stays.
+    {{Espera::DelEspacio,
+      {Mano::EligeTomas, Mano::ClicQuimica, Mano::Dos},
+      0,
+      0,
+      "pp..",
+      "Tomás Vidal",
+      true},
+     "AKeyThatWaitsThenAClickWhoseRowGoesAway"},
+    {{Espera::DeOtroActo,
+      {Mano::Espacio, Mano::EligeTomas, Mano::ClicQuimica, Mano::Dos},
+      0,
+      0,
+      "pp..",
+      "Tomás Vidal",
+      true},
+     "AKeyWhileAnotherActWaitsThenAClickWhoseRowGoesAway"},
+    {{Espera::TrasCuenta,
+      {Mano::EligeTomas, Mano::ClicQuimica, Mano::Dos},
+      3,
+      0,
+      "....",
+      "Tomás Vidal",
+      true},
+     "ACountHandedOnAsAWaitBeginsThenAClickWhoseRowGoesAway"},
+    // The count goes ahead of the clicks held after the one that handed it on.
+    {{Espera::EnEditor, {Mano::EligeTomas, Mano::ClicQuimica, Mano::Dos}, 3, 0, "....", "Tomás Vidal", true},
+     "ACountLeftInItsEditorThenClicksTheLastOfWhichFindsNoRow"},
+}};
+
+} // namespace
+
+// The sequences of the table above, each in a folder of its own whose
+// second teacher has no Química and a window of its own; what the user
+// gave lands as given, in order, or is refused with a word; every table is
+// read back.
 TEST_F(ZelvarDep, WhatIsTypedRightAfterAClickLandsOrIsRefusedWithAWord)
 {
+    for (const auto &[caso, nombre] : kSecuencias.nombres) {
+        SCOPED_TRACE(nombre);
+        CarpetaPrueba carpeta;
+        CorreSecuencia(carpeta, caso);
+        w.reset();
+        Eventos();
+        if (HasFatalFailure()) return;
+    }
+}
+
+void ZelvarDep::CorreSecuencia(CarpetaPrueba &c, const CasoSecuencia &caso)
+{
+    const size_t vistasAntes = ui.Vistas().size();
     CarpetaDeFisica(c);
-    // Tomás Vidal teaches no Química.
     c.AsigDeProf({{QStringLiteral("P037"), kFis, 0, 0, 0, QStringLiteral("FIS"), QStringLiteral("BAC"),
                    QStringLiteral("2")},
                   {QStringLiteral("P037"), kQui, 0, 0, 0, QStringLiteral("QUI"), QStringLiteral("BAC"),
                    QStringLiteral("2")},
                   {QStringLiteral("P038"), kFis, 0, 0, 0, QStringLiteral("FIS"), QStringLiteral("BAC"),
                    QStringLiteral("2")}});
-    Abre();
+    Abre(c.Ruta());
     RejillaTabla *g = w->wwDBGridAsigdeProf;
+    RejillaTabla *p = w->wwDBGridProfes;
     ASSERT_EQ(g->currentIndex(), g->model()->index(0, 1));
-    EncolaClic(g->viewport(), g->visualRect(g->currentIndex()).center());
-    EncolaTexto(w.get(), QStringLiteral("4"));
-    EncolaTecla(w.get(), Qt::Key_Return);
-    Entrega();
-    // The count handed on by its editor and saved, however busy the machine.
-    EXPECT_TRUE(EsperaQue([&] {
-        return !g->Editando() && Leidas(c.Ruta(), "asigdeprof.dbf")[0][kGruposProf] == "4";
-    }));
-    Eventos();
-
-    plat::dbf::prueba::FijaEsperaCerrojo(600000);
-    struct Restaura
-    {
-        ~Restaura() { plat::dbf::prueba::FijaEsperaCerrojo(10000); }
-    } restaura;
+    const EsperaCerrojoDePrueba tiempo(600000);
     OtraSesion otro(c.Ruta(), {QStringLiteral("--cerrojos")});
-    Clic(w->gridPref, w->gridPref->Celda(1, 1).center());
-    // Space goes to the availability grid, where the click put the focus.
-    EXPECT_TRUE(EsperaQue([this] { return EnFoco(w->gridPref) && !ColaPendiente(); }));
-    Asienta();
-    const std::string antes = EstadoCarpeta(c.Ruta());
-    // Space waits for the teacher table; meanwhile the user chooses the
-    // other teacher and, the grid still showing Elena Martín's subjects,
-    // types 2 on the row of Química.
-    ConduceEspera espera(
-        QStringLiteral("profe.dbf"), [this] { return w.get(); },
-        [this, g] {
-            RejillaTabla *p = w->wwDBGridProfes;
+    auto quieta = [&] {
+        EXPECT_TRUE(EsperaQue([&] {
+            return !ColaPendiente() && !retencion::EnEspera() && !retencion::HayRetenida(w.get()) &&
+                   !g->Editando();
+        }));
+        Eventos();
+    };
+    auto encola = [&](Mano m) {
+        switch (m) {
+        case Mano::Espacio:
+            EncolaTecla(w.get(), Qt::Key_Space);
+            break;
+        case Mano::EligeTomas:
             EncolaClic(p->viewport(), p->visualRect(p->model()->index(1, 0)).center());
+            break;
+        case Mano::ClicQuimica:
             EncolaClic(g->viewport(), g->visualRect(g->model()->index(1, 1)).center());
+            break;
+        case Mano::Dos:
             EncolaTexto(w.get(), QStringLiteral("2"));
             EncolaTecla(w.get(), Qt::Key_Return);
-        },
-        [&otro] { otro.Orden(QStringLiteral("suelta")); });
-    ui.EsperaCaja(QStringLiteral("La fila en la que pulsó mientras esperaba ya no se muestra"), plat::RespOk);
-    otro.Orden(QStringLiteral("retiene profe.dbf"));
-    Pulsa(w.get(), Qt::Key_Space);
-    EXPECT_TRUE(EsperaQue(
-        [this] { return !ColaPendiente() && !retencion::EnEspera() && !retencion::HayRetenida(w.get()); }));
-    Eventos();
+            break;
+        }
+    };
+    if (caso.filaPerdida)
+        ui.EsperaCaja(QStringLiteral("La fila en la que pulsó mientras esperaba ya no se muestra"),
+                      plat::RespOk);
+
+    if (caso.espera == Espera::Ninguna) {
+        // The click and the digit queued together, as a quick hand gives them.
+        if (caso.mano.empty()) {
+            EncolaClic(g->viewport(), g->visualRect(g->currentIndex()).center());
+            EncolaTexto(w.get(), QStringLiteral("4"));
+            EncolaTecla(w.get(), Qt::Key_Return);
+        }
+        for (const Mano m : caso.mano)
+            encola(m);
+        Entrega();
+        quieta();
+    } else {
+        Clic(w->gridPref, w->gridPref->Celda(1, 1).center());
+        EXPECT_TRUE(EsperaQue([this] { return EnFoco(w->gridPref) && !ColaPendiente(); }));
+        if (caso.espera == Espera::TrasCuenta || caso.espera == Espera::EnEditor) {
+            Clic(g->viewport(), g->visualRect(g->model()->index(0, 1)).center());
+            Escribe(w.get(), QStringLiteral("3"));
+        }
+        Asienta();
+        otro.Orden(QStringLiteral("retiene profe.dbf"));
+        std::optional<ConduceEspera> lectores;
+        if (caso.espera == Espera::EnEditor) {
+            otro.Orden(QStringLiteral("lee asigdeprof.dbf"));
+            lectores.emplace(
+                QStringLiteral("asigdeprof.dbf"), [this] { return w.get(); }, std::function<void()>(),
+                [&otro] { otro.Orden(QStringLiteral("suelta asigdeprof.dbf")); });
+        }
+        ConduceEspera espera(
+            QStringLiteral("profe.dbf"), [this] { return w.get(); },
+            [&] {
+                for (const Mano m : caso.mano)
+                    encola(m);
+            },
+            [&otro] { otro.Orden(QStringLiteral("suelta profe.dbf")); });
+        if (caso.espera == Espera::DelEspacio) {
+            Pulsa(w.get(), Qt::Key_Space);
+        } else {
+            // The read is asked for first; the count's Intro is given after
+            // it, and its editor hands the count on as the read begins.
+            QMetaObject::invokeMethod(
+                w.get(), [this] { w->Refresca(); }, Qt::QueuedConnection);
+            if (caso.espera == Espera::TrasCuenta) {
+                EncolaTecla(w.get(), Qt::Key_Return);
+                EntregaSoloCola();
+            }
+        }
+        EXPECT_TRUE(EsperaQue([&] { return espera.Terminada() && (!lectores || lectores->Terminada()); }))
+            << "the wait never showed";
+        quieta();
+        EXPECT_TRUE(espera.retenida) << "what the user gave during the wait was not held for after it";
+    }
+
     EXPECT_FALSE(ui.Pendientes());
-    EXPECT_TRUE(espera.retenida);
-    EXPECT_EQ(w->DBText2->text(), QStringLiteral("Tomás Vidal"));
-    EXPECT_EQ(g->model()->rowCount(), 1);
-    // Space was made; no count was.
-    std::string despues = antes;
-    const std::string sinPreferencia = "profe: 16 ....";
-    despues.replace(despues.find(sinPreferencia), sinPreferencia.size(), "profe: 16 pp..");
-    EXPECT_EQ(EstadoCarpeta(c.Ruta()), despues);
+    const std::vector<InteraccionGuionada::CajaVista> vistas(ui.Vistas().begin() + static_cast<std::ptrdiff_t>(vistasAntes),
+                                        ui.Vistas().end());
+    if (caso.filaPerdida) {
+        ASSERT_EQ(vistas.size(), 1u);
+        // What came before the click is not said lost: it was made.
+        EXPECT_FALSE(vistas[0].texto.contains(QStringLiteral("no se han guardado"))) << vistas[0].texto.toStdString();
+    } else {
+        EXPECT_TRUE(vistas.empty()) << vistas.front().texto.toStdString();
+    }
+    EXPECT_EQ(w->DBText2->text(), QString::fromUtf8(caso.profesor));
+    // Física: 10 groups of 4 hours; Química: 4 groups of 3.
+    auto n = [](int x) { return std::to_string(x); };
+    const std::string estado = "asigdeprof: P037 " + n(caso.fisica) + ' ' + n(4 * caso.fisica) + ' ' +
+                               n(10 - caso.fisica) + ", P037 " + n(caso.quimica) + ' ' + n(3 * caso.quimica) +
+                               ' ' + n(4 - caso.quimica) + ", P038 0 0 " + n(10 - caso.fisica) +
+                               ", asigdepart: " + n(caso.fisica) + ' ' + n(caso.quimica) +
+                               " profe: " + n(4 * caso.fisica + 3 * caso.quimica) + ' ' + caso.cuad +
+                               " 0 .... depart: Física y Química 5 6 0";
+    EXPECT_EQ(EstadoCarpeta(c.Ruta()), estado);
     otro.Cierra();
 }
 
@@ -2850,3 +3001,180 @@ TEST_F(ZelvarDep, StartedWhereAWriteOfTheFolderWasCutItFindsTheOldTablesOrTheNew
     }
     SALTA_FILAS_SIN_PROBAR(filas);
 }
+
+// The window open on the folder while the main program writes it anew and
+// is killed at a step, cut at every step: a count typed and entered then
+// goes into the tables the folder holds as a whole, the old ones when the
+// write was not decided, the new ones (shown first, and saved there when
+// the user says so) once its journal was written, however few of its files
+// were in place; never into old tables the write has replaced. The
+// writer's number is still taken meanwhile (its process not yet reaped),
+// as another process may take it: the writer is known gone by its locks.
+// Opened again, the folder holds nothing of the write beside its tables.
+TEST_F(ZelvarDep, ACountTypedWhereAWriteOfTheFolderWasCutGoesIntoTheTablesItLeaves)
+{
+    // Asked where the window had not yet shown the new tables.
+    ui.Tolera(QStringLiteral(
+        "¿Guardar en ellas los grupos escritos (3) de «Física (BAC - 2 )» para Elena Martín?"));
+    // Steps: 7 new files (4 tables, 3 indexes), the journal, 7 put in
+    // place, the journal removed.
+    for (int paso = 1; paso <= 16; ++paso) {
+        SCOPED_TRACE("killed at step " + std::to_string(paso));
+        const bool nuevas = paso > 8;
+        w.reset();
+        CarpetaPrueba carpeta;
+        CarpetaDeFisica(carpeta);
+        CarpetaPrueba nueva;
+        nueva.conIndices = true;
+        LlenaFisica(nueva, false, std::string(200, 'x'));
+        Abre(carpeta.Ruta());
+        const pid_t hijo = fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            plat::prueba::FijaPasoConjunto([paso](int p) {
+                if (p == paso) ::raise(SIGKILL);
+                return true;
+            });
+            EscribeJuntas(carpeta, nueva.Ruta());
+            _exit(0);
+        }
+        siginfo_t fin{};
+        ASSERT_EQ(waitid(P_PID, static_cast<id_t>(hijo), &fin, WEXITED | WNOWAIT), 0);
+        Grupos(0, 3);
+        EXPECT_TRUE(EsperaQue([this] {
+            return !ColaPendiente() && !retencion::EnEspera() && !w->wwDBGridAsigdeProf->Editando();
+        }));
+        Eventos();
+        EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 1), nuevas ? QStringLiteral("8") : QStringLiteral("10"));
+        // As another reader finds the files: every table of one set, and
+        // the count in it.
+        auto compruebaArchivos = [&] {
+            auto lee = [&](const char *tabla) {
+                const dbf_propio::TablaLeida t =
+                    dbf_propio::Lee(carpeta.Ruta() + QLatin1Char('/') + QLatin1String(tabla));
+                EXPECT_TRUE(t.error.isEmpty()) << tabla << ": " << t.error.toStdString();
+                return t;
+            };
+            const dbf_propio::TablaLeida asig = lee("asigdepart.dbf"), profe = lee("profe.dbf"),
+                                         asigProf = lee("asigdeprof.dbf");
+            EXPECT_EQ(asig.Valor(0, QStringLiteral("NGRUPOS")).toDouble(), nuevas ? 8 : 10);
+            EXPECT_EQ(asig.Valor(0, QStringLiteral("NGRUPOSUSADOS")).toDouble(), 3);
+            EXPECT_EQ(asigProf.Valor(0, QStringLiteral("NGRUPOSPROF")).toDouble(), 3);
+            EXPECT_EQ(profe.Valor(0, QStringLiteral("CUAD1")).left(4), nuevas ? "xxxx" : "....");
+        };
+        compruebaArchivos();
+
+        w.reset();
+        Abre(carpeta.Ruta());
+        compruebaArchivos();
+        QStringList quedan = QDir(carpeta.Ruta()).entryList(QDir::Files | QDir::Hidden);
+        quedan.removeIf([](const QString &n) { return n.endsWith(".dbf") || n.endsWith(".mdx"); });
+        EXPECT_TRUE(quedan.isEmpty()) << quedan.join(' ').toStdString();
+        int estado = 0;
+        ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+        ASSERT_TRUE(WIFSIGNALED(estado));
+    }
+}
+
+namespace {
+// The acts of the window that write into the folder: a count entered, Space
+// in the availability grid, another teacher chosen (its groups still to
+// give are written), closing with a count in its editor.
+enum class Escritor { Intro, Espacio, EligeProfesor, CierreConCuenta };
+} // namespace
+
+class EscritorDeLaVentana : public ZelvarDep, public testing::WithParamInterface<Escritor>
+{
+};
+
+// The main program writes the folder anew under the open window and is
+// killed once its journal is written, before any new table is in place;
+// its number is still taken. Whatever the window writes next first
+// completes that write, and goes into the new tables only once it shows
+// them (a count, when the user says so) or is refused with a word: the
+// old tables the write replaced take nothing, and the folder is the new
+// set whole, as another reader finds it.
+TEST_P(EscritorDeLaVentana, FirstCompletesAWriteOfTheFolderCutHalfWay)
+{
+    const Escritor escritor = GetParam();
+    CarpetaDeFisica(c);
+    CarpetaPrueba nueva;
+    nueva.conIndices = true;
+    LlenaFisica(nueva, false, std::string(200, 'x'));
+    Abre();
+    if (escritor == Escritor::Espacio) Clic(w->gridPref, w->gridPref->Celda(1, 1).center());
+    if (escritor == Escritor::CierreConCuenta) {
+        ASSERT_NE(EscribeGrupos(0, 3), nullptr);
+    }
+    // Steps: 7 new files, the journal (8), the first put in place (9).
+    const pid_t hijo = fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        plat::prueba::FijaPasoConjunto([](int paso) {
+            if (paso == 9) ::raise(SIGKILL);
+            return true;
+        });
+        EscribeJuntas(c, nueva.Ruta());
+        _exit(0);
+    }
+    siginfo_t fin{};
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(hijo), &fin, WEXITED | WNOWAIT), 0);
+
+    const QString guardar =
+        QStringLiteral("¿Guardar en ellas los grupos escritos (3) de «Física (BAC - 2 )» para Elena Martín?");
+    const QString rechazo = QStringLiteral("Otro programa ha escrito de nuevo las tablas de la carpeta");
+    switch (escritor) {
+    case Escritor::Intro:
+        ui.EsperaCaja(guardar, plat::RespSi);
+        Grupos(0, 3);
+        break;
+    case Escritor::Espacio:
+        ui.EsperaCaja(rechazo, plat::RespOk);
+        Pulsa(w.get(), Qt::Key_Space);
+        break;
+    case Escritor::EligeProfesor:
+        ui.EsperaCaja(rechazo, plat::RespOk);
+        Profesor(1);
+        break;
+    case Escritor::CierreConCuenta:
+        ui.EsperaCaja(guardar, plat::RespSi);
+        Clic(w->BSalir);
+        break;
+    }
+    EXPECT_TRUE(EsperaQue([this] {
+        return !ColaPendiente() && !retencion::EnEspera() && !w->wwDBGridAsigdeProf->Editando();
+    }));
+    Eventos();
+    EXPECT_FALSE(ui.Pendientes());
+    if (escritor == Escritor::Espacio || escritor == Escritor::EligeProfesor) {
+        ASSERT_EQ(ui.Vistas().size(), 1u);
+        EXPECT_EQ(ui.Vistas()[0].texto.contains(QStringLiteral("el cambio no se ha guardado")),
+                  escritor == Escritor::Espacio)
+            << ui.Vistas()[0].texto.toStdString();
+    }
+    // The window shows the new tables.
+    if (escritor != Escritor::CierreConCuenta) {
+        EXPECT_EQ(Celda(w->wwDBGridAsigDepart, 0, 1), QStringLiteral("8"));
+    }
+    if (escritor == Escritor::Espacio) {
+        EXPECT_EQ(CodigoActivo(), 'x');
+    }
+    const bool cuenta = escritor == Escritor::Intro || escritor == Escritor::CierreConCuenta;
+    const dbf_propio::TablaLeida asig = dbf_propio::Lee(c.Ruta() + QStringLiteral("/asigdepart.dbf")),
+                                 profe = dbf_propio::Lee(c.Ruta() + QStringLiteral("/profe.dbf")),
+                                 asigProf = dbf_propio::Lee(c.Ruta() + QStringLiteral("/asigdeprof.dbf"));
+    EXPECT_EQ(asig.Valor(0, QStringLiteral("NGRUPOS")).toDouble(), 8);
+    EXPECT_EQ(asig.Valor(0, QStringLiteral("NGRUPOSUSADOS")).toDouble(), cuenta ? 3 : 0);
+    EXPECT_EQ(asigProf.Valor(0, QStringLiteral("NGRUPOSPROF")).toDouble(), cuenta ? 3 : 0);
+    EXPECT_EQ(profe.Valor(0, QStringLiteral("CUAD1")).left(4), QStringLiteral("xxxx"));
+    EXPECT_TRUE(plat::ConjuntosPendientes(c.Ruta()).isEmpty());
+    EXPECT_FALSE(plat::HayConjunto(c.Ruta()));
+    int estado = 0;
+    ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+}
+
+const Nombrados<Escritor> kEscritores{{{Escritor::Intro, "ACountEntered"},
+                                       {Escritor::Espacio, "SpaceInTheAvailabilityGrid"},
+                                       {Escritor::EligeProfesor, "ChoosingATeacher"},
+                                       {Escritor::CierreConCuenta, "ClosingWithACountInItsEditor"}}};
+INSTANTIATE_TEST_SUITE_P(Escritores, EscritorDeLaVentana, kEscritores.Valores(), kEscritores.Nombre());

@@ -229,6 +229,7 @@ struct CasoAulaOcupada
     int horaIng = 0;             // the half-slot where ING holds A2
     const char *ofrecidas = "";  // the rooms the picker offers, by comma
     std::vector<int> fijas = {}; // the sessions named in the way
+    int a2Cerrada = -1;          // the half-slot at whose hour A2 is closed
 };
 
 void PrintTo(const CasoAulaOcupada &c, std::ostream *os)
@@ -239,6 +240,9 @@ void PrintTo(const CasoAulaOcupada &c, std::ostream *os)
 class PonerAulaOcupada : public PonerAula, public ::testing::WithParamInterface<CasoAulaOcupada>
 {
 };
+
+// The rooms of the school, as the table names them.
+constexpr std::int32_t kA1 = 0, kA2 = 1;
 
 TEST_P(PonerAulaOcupada, AHeldRoomIsTakenAndItsHolderLeavesUnlessAFreeOneIsThere)
 {
@@ -262,6 +266,7 @@ TEST_P(PonerAulaOcupada, AHeldRoomIsTakenAndItsHolderLeavesUnlessAFreeOneIsThere
         Pon(3, 0, c.horaIng);
         Pila[3].Flags = c.flagsIng;
     }
+    if (c.a2Cerrada >= 0) ListaAula[kA2].CUAD[c.a2Cerrada] = ListaAula[kA2].CUAD[c.a2Cerrada + 1] = 'z';
     Pila[2].Flags = c.flagsMat;
     Pila[0].AulaElegida = c.elegida;
     CualquierAula = c.cualquiera;
@@ -294,9 +299,6 @@ TEST_P(PonerAulaOcupada, AHeldRoomIsTakenAndItsHolderLeavesUnlessAFreeOneIsThere
                   QStringLiteral("A esa hora, no hay aula disponible para la asignatura EF"));
     }
 }
-
-// The rooms of the school, as the table names them.
-constexpr std::int32_t kA1 = 0, kA2 = 1;
 
 // A case with member 0 the first of two hours, under its own name; ING,
 // when it holds A2, at half-slot `horaIng`.
@@ -357,6 +359,44 @@ const CasoAulaOcupada kAulasOcupadas[] = {
     // first held one is taken for both.
     {"TwoHoursNoneFreeAtBothTheFirstHeldIsTaken", true, 0, 0, IdVacio, -1, "A*", false, 1, kA1, 2, 2, 0, 2},
     DeDosHoras(kTodasFijas, "TwoHoursEveryRoomHeldByAFixedRing", 2),
+    // A2, free at both hours, is closed at the second: it serves neither
+    // hour, is not offered, and the member keeps A1 without a question.
+    {"TwoHoursARoomClosedAtTheSecondIsNotOfferedItsOwnHeldIsKept",
+     false,
+     0,
+     0,
+     kA1,
+     -1,
+     "A*",
+     false,
+     1,
+     kA1,
+     2,
+     2,
+     0,
+     0,
+     "",
+     {},
+     2},
+    // Its own A2 closed at the second hour: A1, held, is taken without a
+    // question.
+    {"TwoHoursItsRoomClosedAtTheSecondTheOtherHeldIsTaken",
+     false,
+     0,
+     0,
+     kA2,
+     -1,
+     "A*",
+     false,
+     1,
+     kA1,
+     2,
+     2,
+     0,
+     0,
+     "",
+     {},
+     2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Casos, PonerAulaOcupada, ::testing::ValuesIn(kAulasOcupadas),

@@ -874,20 +874,19 @@ const Caso kCasos[] = {
      nullptr,
      kEf3A},
     // The connection of PLA (two hours in either workshop) and MUS onto
-    // Thursday's first and second hours, where QUI of 2A is to leave.
+    // Thursday's first and second hours, where QUI of 2A is to leave: PLA
+    // keeps TAL1, free at both, without a question.
     {"ConexionDosHorasEnUnAula",
      Acto::Arrastre,
      kPla2A,
      2,
      kVie3,
      kJue1,
-     true,
+     false,
      2,
      {{kPla2A, kJue1, kTal1}, {kPla2A, kJue2, kTal1}, {kMus2B, kJue1}, {kMus2B, kJue2}},
      {{kQui2A, kJue1}, {kPla2A, kVie3}},
-     {"QUI  2A"},
-     "TAL1, ",
-     nullptr},
+     {"QUI  2A"}},
 
     kFija,
     kFijaCortada,

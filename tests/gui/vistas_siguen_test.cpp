@@ -15,6 +15,7 @@
 #include "ventana_soluc.h"
 
 #include "core/estados.h"
+#include "dialogs/estados.h"
 #include "dialogs/generar.h"
 #include "dialogs/intercambiar.h"
 #include "engine/cuadros.h"
@@ -32,7 +33,9 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <set>
@@ -399,13 +402,24 @@ protected:
             ASSERT_GE(Pila[x].Inicio, 0) << "placed again";
             break;
         case Via::Estado: {
-            const int estado = SalvaEstadoActual();
-            ASSERT_GT(estado, 0);
+            // Kept with "Salvar estado actual", and recovered by choosing
+            // it in the list of "Recuperar estados anteriores".
+            w->MSalvarestadoactual->trigger();
+            ASSERT_TRUE(QFileInfo::exists(RutaEstado(1)));
             ASSERT_NO_FATAL_FAILURE(EsperaCortada());
             {
                 InteraccionGuionada ui;
                 ui.EsperaCaja(QStringLiteral("ha sido modificado"), plat::RespNo);
-                w->RecuperaEstado(RutaEstado(estado));
+                RespuestaModal r([](QWidget *v) {
+                    auto *d = dynamic_cast<TFormEstados *>(v);
+                    ASSERT_TRUE(d);
+                    QListWidget *l = d->ListBoxEstados;
+                    ASSERT_EQ(l->count(), 1);
+                    Clic(l->viewport(), l->visualItemRect(l->item(0)).center());
+                    Clic(d->BRecuperar);
+                });
+                w->MRecuperarEstadosAnteriores->trigger();
+                EXPECT_TRUE(r.Hecha());
             }
             ASSERT_GE(Pila[x].Inicio, 0) << "placed as the state kept it";
             // The windows of the data set came again: the docked one, and
@@ -439,9 +453,9 @@ protected:
             ::Pulsa(w.get(), Qt::Key_F2);
             ASSERT_TRUE(d.DBGridAsig->Editando());
             Reteclea(w.get(), plat::DesdeAnsi(ListaProf[otro].ABREV));
+            // The line written as the tab is left; the open windows follow
+            // the notice of its record, then that of the rebuilding.
             PestanaDe(d.PageControl, d.TabProfes);
-            // The windows looked at the data changed before the rebuilding.
-            SigueCambiosVentanasSoluc();
             {
                 InteraccionGuionada ui;
                 ui.PermiteOtras(true);

@@ -160,7 +160,9 @@ TEST(Conjunto, EachStepThatFailsLeavesTheOldSetOrTheNewAndSaysWhich)
 // The process is killed at each step (and in the middle of a new file's
 // write): the folder it leaves may hold both sets' files; the next opener
 // finds the old set when the journal was not written, the new one when it
-// was, and nothing else.
+// was, and nothing else. The killed writer's number is still taken when
+// the opener comes (its process is not yet reaped), as another process
+// may take it after a restart: the writer is known gone by its locks.
 TEST(Conjunto, AKillAtEachStepLeavesTheOldSetOrTheNewToTheNextOpener)
 {
     const Restaura restaura;
@@ -188,23 +190,59 @@ TEST(Conjunto, AKillAtEachStepLeavesTheOldSetOrTheNewToTheNextOpener)
             Importa(d.path());
             _exit(0);
         }
-        int estado = 0;
-        ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
-        ASSERT_TRUE(WIFSIGNALED(estado)) << "the process went on past the step it was to die at";
+        siginfo_t fin{};
+        ASSERT_EQ(waitid(P_PID, static_cast<id_t>(hijo), &fin, WEXITED | WNOWAIT), 0);
+        ASSERT_EQ(::kill(hijo, 0), 0) << "the writer's number is no longer taken";
         const bool decidido = k > kDiario;
         EXPECT_EQ(ConjuntosPendientes(d.path()).size(), decidido ? 1 : 0);
         BorraRestosEscritura(d.path());
         EXPECT_EQ(Lee(d.path()), decidido ? kDespues : kAntes) << Nombres(Lee(d.path()));
         EXPECT_TRUE(ConjuntosPendientes(d.path()).isEmpty());
+        int estado = 0;
+        ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+        ASSERT_TRUE(WIFSIGNALED(estado)) << "the process went on past the step it was to die at";
     }
 }
 
+// A set written where another one's writer was killed once its journal was
+// written (its number still taken): the other set is completed first, and
+// the folder ends with the later one, whichever the next opener is.
+TEST(Conjunto, ASetWrittenOverOneCutHalfWayCompletesItFirst)
+{
+    const Restaura restaura;
+    QTemporaryDir d;
+    Llena(d.path(), kAntes);
+    const pid_t hijo = fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        prueba::FijaPasoConjunto([](int paso) {
+            if (paso == kDiario + 1) ::raise(SIGKILL);
+            return true;
+        });
+        Importa(d.path());
+        _exit(0);
+    }
+    siginfo_t fin{};
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(hijo), &fin, WEXITED | WNOWAIT), 0);
+    EscrituraConjunto luego(d.path());
+    luego.Pon(QStringLiteral("profe.dbf"), "la última");
+    QString error;
+    EXPECT_EQ(luego.Escribe(&error), EscrituraConjunto::Resultado::Escrito) << error.toStdString();
+    int estado = 0;
+    ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+    BorraRestosEscritura(d.path());
+    Contenido esperado = kDespues;
+    esperado["profe.dbf"] = "la última";
+    EXPECT_EQ(Lee(d.path()), esperado) << Nombres(Lee(d.path()));
+}
+
 // What a set leaves only looks like a leftover unless it is this user's
-// regular file of a process that is gone: a new file of a running process
-// or of one that holds it locked (on another machine), a link, another
-// user's file and another letter case stay, and so do the temporary files
-// the clean-up of single writes leaves. Another user's journal is not
-// completed: the folder says it is pending.
+// regular file whose writer is gone: a new file or a journal its writer
+// holds locked (it is at work, on this machine or another), a link,
+// another user's file and another letter case stay, and so do the
+// temporary files the clean-up of single writes leaves. A writer is gone
+// once it holds no lock, whether or not a process has its number. Another
+// user's journal is not completed: the folder says it is pending.
 TEST(Conjunto, TheNextOpenerTakesAwayOnlyWhatItsOwnSetsLeft)
 {
     FilasSinProbar filas;
@@ -218,27 +256,34 @@ TEST(Conjunto, TheNextOpenerTakesAwayOnlyWhatItsOwnSetsLeft)
         if (!filas.Prueba(o)) return QString();
         return QString::fromLatin1(nombre);
     };
-    const QString propio = haz("profe.dbf.999999901.dartomel-set", Ocupante::Propio);
-    QStringList quedan = {haz("profe.dbf.1.dartomel-set", Ocupante::Propio),
-                          haz("profe.dbf.999999902.dartomel-set", Ocupante::Enlace),
+    // Of a process that is gone, and of one whose number runs (the first).
+    const QStringList propios = {haz("profe.dbf.999999901.dartomel-set", Ocupante::Propio),
+                                 haz("profe.dbf.1.dartomel-set", Ocupante::Propio)};
+    QStringList quedan = {haz("profe.dbf.999999902.dartomel-set", Ocupante::Enlace),
                           haz("profe.dbf.999999903.dartomel-set", Ocupante::DeOtro),
                           haz("profe.dbf.999999904.DARTOMEL-SET", Ocupante::Propio),
                           haz("conjunto.999999905.dartomel-log", Ocupante::DeOtro)};
-    // Held by its writer, which runs on another machine.
-    const QString retenido = haz("profe.dbf.999999906.dartomel-set", Ocupante::Propio);
-    const int fd = ::open(QFile::encodeName(dir.filePath(retenido)).constData(), O_RDWR);
-    struct flock fl
-    {
-    };
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
-    quedan << retenido;
+    // Held by their writer, which runs on another machine: a new file, and
+    // a journal (its set not yet in place).
+    std::vector<int> retenidos;
+    for (const QString &retenido : {haz("profe.dbf.999999906.dartomel-set", Ocupante::Propio),
+                                    haz("conjunto.999999907.dartomel-log", Ocupante::Propio)}) {
+        const int fd = ::open(QFile::encodeName(dir.filePath(retenido)).constData(), O_RDWR);
+        struct flock fl
+        {
+        };
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+        retenidos.push_back(fd);
+        quedan << retenido;
+    }
     quedan.removeAll(QString());
 
+    EXPECT_FALSE(ConjuntosPendientes(d.path()).contains(dir.filePath("conjunto.999999907.dartomel-log")));
     BorraRestosEscritura(d.path());
-    ::close(fd);
-    EXPECT_FALSE(dir.exists(propio));
+    for (const QString &n : propios)
+        EXPECT_FALSE(dir.exists(n)) << n.toStdString();
     for (const QString &n : quedan)
         EXPECT_TRUE(QFileInfo(dir.filePath(n)).isSymLink() || dir.exists(n)) << n.toStdString();
     EXPECT_EQ(restos.Quedan(), restos.Ajenos());
@@ -247,6 +292,8 @@ TEST(Conjunto, TheNextOpenerTakesAwayOnlyWhatItsOwnSetsLeft)
     }
     for (const auto &[n, datos] : kAntes)
         EXPECT_EQ(Lee(d.path())[n], datos) << n.toStdString();
+    for (const int fd : retenidos)
+        ::close(fd);
     SALTA_FILAS_SIN_PROBAR(filas);
 }
 
