@@ -50,6 +50,7 @@
 #include "solution/infosesion.h"
 #include "solution/soluc.h"
 #include "ui/ayuda.h"
+#include "ui/busqueda.h"
 #include "ui/fuentes.h"
 #include "ui/iconos.h"
 #include "ui/mascara.h"
@@ -946,11 +947,15 @@ void TMainForm::Sincroniza()
         Pagina *TMarcoSoluc::*pagina;
         plat::Tabla TMarcoSoluc::*tablaSoluc;
         plat::Tabla TDataMod::*tablaDatos;
+        std::unique_ptr<DialogoBusqueda> TMarcoSoluc::*busqueda;
     };
     const Par pares[] = {
-        {"TabProfes", &TMarcoSoluc::TabProfe, &TMarcoSoluc::TablaProf, &TDataMod::TablaProf},
-        {"TabGrupos", &TMarcoSoluc::TabGrupo, &TMarcoSoluc::TablaGrup, &TDataMod::TablaGrup},
-        {"TabAulas", &TMarcoSoluc::TabAula, &TMarcoSoluc::TablaAula, &TDataMod::TablaAula},
+        {"TabProfes", &TMarcoSoluc::TabProfe, &TMarcoSoluc::TablaProf, &TDataMod::TablaProf,
+         &TMarcoSoluc::wwSearchDialogProf},
+        {"TabGrupos", &TMarcoSoluc::TabGrupo, &TMarcoSoluc::TablaGrup, &TDataMod::TablaGrup,
+         &TMarcoSoluc::wwSearchDialogGrup},
+        {"TabAulas", &TMarcoSoluc::TabAula, &TMarcoSoluc::TablaAula, &TDataMod::TablaAula,
+         &TMarcoSoluc::wwSearchDialogAula},
     };
     const QString datos = PaginaActiva(MarcoDatos);
     Pagina *soluc = MarcoSoluc->PageControl->PaginaActiva();
@@ -967,8 +972,9 @@ void TMainForm::Sincroniza()
             Sincronizando() { DataMod->Sincronizando = 1; }
             ~Sincronizando() { DataMod->Sincronizando = 0; }
         } sincronizando;
-        destino.SetIndexName(QStringLiteral("ABREV"));
-        destino.FindKey({abrev});
+        // Found by the window's own search, which keeps its order (the
+        // data-entry window's, by number or name as the user chose).
+        if (DialogoBusqueda *b = (MarcoSoluc->*p.busqueda).get()) b->Localiza(abrev);
     }
 }
 
@@ -2051,7 +2057,8 @@ void TMainForm::MCopiaSeguridadClick()
 {
     const QString nombre = NombreRespaldo;
     const double minutos = MinutosRespaldo;
-    if (EditaRespaldo(this) != plat::RespOk || (NombreRespaldo == nombre && MinutosRespaldo == minutos)) return;
+    if (EditaRespaldo(this) != plat::RespOk || (NombreRespaldo == nombre && MinutosRespaldo == minutos))
+        return;
     // The data set's configuration holds both settings too and is read again
     // with it: written now, the next session of the data set finds what was
     // accepted, and nothing else of what waits for the data set's save.

@@ -723,7 +723,7 @@ protected:
     {
         const ConUsuario usuario(usuario_);
         std::map<int, QString> esperado;
-        std::vector<std::string> probadas;
+        std::vector<std::string> probadas, grisesConErrores;
         const std::vector<std::string> todas = NombresDeOrdenes(), nombres = Trozo(todas, trozo, trozos);
         ASSERT_GT(todas.size(), 40u);
         for (const std::string &nombre : nombres) {
@@ -743,6 +743,9 @@ protected:
                 // Not offered while typing: what was typed is left by the
                 // next typing's click, as any click leaves it.
                 esperado[id] = valor;
+                // The data tabs grey Generar while the checks find errors or
+                // warnings (an earlier command may have left some).
+                if (HayErrores) grisesConErrores.push_back(nombre);
                 continue;
             }
             if (dada == Dada::Guardada) {
@@ -810,10 +813,14 @@ protected:
             debidas.insert(debidas.end(),
                            {"MDuplicarLinea", "PopupMenu1/MDuplicarLinea", "PopupMenu1/MSuprimirLinea",
                             "PopupMenu1/MRecuperarLinea", "PopupMenu1/MInsertar"});
-        for (const std::string &n : debidas)
-            if (std::find(nombres.begin(), nombres.end(), n) != nombres.end()) {
+        for (const std::string &n : debidas) {
+            const bool gris =
+                n == "MPonerTodas" &&
+                std::find(grisesConErrores.begin(), grisesConErrores.end(), n) != grisesConErrores.end();
+            if (!gris && std::find(nombres.begin(), nombres.end(), n) != nombres.end()) {
                 EXPECT_NE(std::find(probadas.begin(), probadas.end(), n), probadas.end()) << n;
             }
+        }
         {
             Recoge();
             QTest::mouseClick(w->SpeedButtonSalvar, Qt::LeftButton);

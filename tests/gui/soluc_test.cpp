@@ -102,24 +102,28 @@ TEST_F(VentanaSoluc, TheOneTimetableViewsFollowTheirNavigator)
 }
 
 // The undetermined teacher is passed over whenever the table holds another,
-// whether "*" sorts before or after it.
+// whether "*" sorts before or after it, in whichever order the data-entry
+// window lists the teachers (the window's search finds rows in any order).
 TEST_F(VentanaSoluc, TheUndeterminedTeacherIsPassedOver)
 {
-    for (const char *otro : {"ZZ", "AA"}) {
-        SCOPED_TRACE(otro);
-        BorraDatos();
-        ProfIndet = 1;
-        Prof(0, otro);
-        LlenaTablaProf();
-        ASSERT_EQ(DataMod->TablaProf.RecordCount(), 2) << "the pseudo row * and the teacher";
-        TMarcoSoluc *m = Abre();
-        ASSERT_TRUE(m);
-        m->TablaProf.FindKey({QStringLiteral("*")});
-        EXPECT_EQ(m->TablaProf.FieldByName("ABREV").AsString(), QLatin1String(otro));
-        EXPECT_EQ(m->RecursoActual, 0);
-        delete m;
-        principal->SolucAbierta[0] = 0;
-    }
+    for (const char *indice : {"ABREV", "N"})
+        for (const char *otro : {"ZZ", "AA"}) {
+            SCOPED_TRACE(std::string(indice) + " " + otro);
+            BorraDatos();
+            ProfIndet = 1;
+            Prof(0, otro);
+            LlenaTablaProf();
+            DataMod->TablaProf.SetIndexName(QLatin1String(indice));
+            ASSERT_EQ(DataMod->TablaProf.RecordCount(), 2) << "the pseudo row * and the teacher";
+            TMarcoSoluc *m = Abre();
+            ASSERT_TRUE(m);
+            EXPECT_EQ(m->TablaProf.IndexName(), QLatin1String(indice));
+            ASSERT_TRUE(m->wwSearchDialogProf->Localiza(QStringLiteral("*")));
+            EXPECT_EQ(m->TablaProf.FieldByName("ABREV").AsString(), QLatin1String(otro));
+            EXPECT_EQ(m->RecursoActual, 0);
+            delete m;
+            principal->SolucAbierta[0] = 0;
+        }
 }
 
 // The all-rows views show the rows in the data-entry window's order, without
