@@ -280,8 +280,10 @@ TEST_F(Idiomas, PrintedTitlesAndDayNamesGoToTheLanguageFilePeriodsStayInMemory)
     {
         TFormCambioIdioma d(w.get());
         TraduceForm(&d);
-        EXPECT_EQ(d.EdHorario->text(), "Horario");
-        EXPECT_EQ(d.EdProf->text(), "Profesor");
+        // The titles in force, as the prints use them (the data set has no
+        // configuration of its own), not the language file's.
+        EXPECT_EQ(d.EdHorario->text(), "HORARIO");
+        EXPECT_EQ(d.EdProf->text(), "PROFESOR");
         EXPECT_EQ(d.LLunes->text(), "Lunes");
         EXPECT_EQ(d.OvcTableDias->item(0, 1)->text(), "Lunes");
         // One row per hour without half hours.

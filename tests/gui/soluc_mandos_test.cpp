@@ -5,6 +5,7 @@
 
 #include "ventana_soluc.h"
 
+#include "core/archivo_datos.h"
 #include "core/config.h"
 #include "core/textos.h"
 #include "engine/carga.h"
@@ -704,8 +705,9 @@ TEST_F(ProgramaMandos, TheToolButtonsRunTheCellCommandsOfTheCurrentWindow)
     EXPECT_TRUE(EstanConectadas(Edicion[0], s));
 
     // The cell layout of the view in front: the large model, kept at once in
-    // the data set's configuration file.
+    // the configuration file of a data set that has its file.
     ArchivoDatos = prog.Ruta(QStringLiteral("escuela.dat"));
+    ASSERT_TRUE(EscribeDatos(ArchivoDatos));
     EXPECT_TRUE(w->SpeedButtonConfCelda->isVisible() && w->SpeedButtonConfCelda->isEnabled());
     {
         RespuestaModal r([](QWidget *d) {
