@@ -14,7 +14,7 @@
 // be made. The file saved holds every hour of the session in the one room
 // it took.
 
-#include "datos_abiertos.h"
+#include "mano_en_soluc.h"
 #include "escuela_propia.h"
 
 #include "dialogs/intercambiar.h"
@@ -100,35 +100,8 @@ void EscuelaAulas()
     DatosCargados = 1;
 }
 
-// The k-th session of entry e (its first part), or -1.
-int DeEntrada(int e, int k = 0)
-{
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (Pila[i].Asig == e && Pila[i].Parte == 0 && k-- == 0) return i;
-    return -1;
-}
-
-// Half-slots of the week: day d (0 Monday), hour h (0 the first).
-constexpr int Celda(int d, int h)
-{
-    return d * 12 + 2 * h;
-}
 constexpr int kLun1 = Celda(0, 0), kMar1 = Celda(1, 0), kMar2 = Celda(1, 1), kMar3 = Celda(1, 2),
               kMar4 = Celda(1, 3), kMar5 = Celda(1, 4), kMie1 = Celda(2, 0), kJue1 = Celda(3, 0);
-
-// Puts the k-th session of entry e at `celda`, every hour of it in room
-// `aula` when given; false when it is not there.
-bool PonDe(int e, int k, int celda, int aula = -1)
-{
-    const int s = DeEntrada(e, k);
-    if (s < 0) return false;
-    if (aula >= 0)
-        RecorreAnillo(s, [&](int, SesionRec &m) {
-            if (m.Asig == e) m.AulaElegida = aula;
-            return true;
-        });
-    return PonSesion(s, celda) == 1;
-}
 
 // Room r closed at the hour of half-slot c.
 void Cierra(int r, int c)
@@ -210,16 +183,14 @@ void PrintTo(const Caso &c, std::ostream *os)
     *os << c.nombre;
 }
 
-class MovimientosAulas : public DatosAbiertos, public ::testing::WithParamInterface<Caso>
+class MovimientosAulas : public ManoEnSoluc, public ::testing::WithParamInterface<Caso>
 {
 protected:
     // TEC on Monday's first three hours in TAL2, BIO on Wednesday's first
     // two in LAB2, QUI on Thursday's first in LAB1, ING on Tuesday's first.
     void SetUp() override
     {
-        DatosAbiertos::SetUp();
-        automatico_ = ReorganizarAutomat;
-        ReorganizarAutomat = 0;
+        ManoEnSoluc::SetUp();
         {
             InteraccionGuionada ui;
             ui.EsperaCaja(QStringLiteral("HACER COMPROBACIONES"), plat::RespNo);
@@ -236,28 +207,9 @@ protected:
         if (GetParam().prepara) {
             ASSERT_TRUE(GetParam().prepara());
         }
-        HaySolucion = 1;
-        ClavesPendientes = 1;
-        AbreDatos(QStringLiteral("aulas.DAT"));
-        for (ConfCelda *c : {&ConfCeldaProfe, &ConfCeldaGrupo, &ConfCeldaAula})
-            c->Rec.HoraHasta = NHoras;
-        w->PonAltoPanelSol(640);
-        m = ListaMarcoSoluc[0];
-        ASSERT_TRUE(m);
+        ASSERT_NO_FATAL_FAILURE(AbreConHorario(QStringLiteral("aulas.DAT")));
         ASSERT_NO_FATAL_FAILURE(Pestana(m->TabGrupo));
         ASSERT_EQ(m->TipoVista, kVistaGrup);
-    }
-    void TearDown() override
-    {
-        ReorganizarAutomat = automatico_;
-        DatosAbiertos::TearDown();
-    }
-
-    void Pestana(Pagina *p)
-    {
-        QTabBar *pestanas = p->Control()->Pestanas();
-        Clic(pestanas, pestanas->tabRect(p->Indice()).center());
-        ASSERT_TRUE(EsperaQue([&] { return p->Control()->PaginaActiva() == p; }));
     }
     // The timetable of group g, or of room r, in front.
     void MuestraGrupo(int g)
@@ -281,45 +233,6 @@ protected:
         Clic(Vista(), Punto(celda));
         const SesionRec *s = SesionEnUso(m->ConfVista->Rec.CursorSesion);
         return s ? s->Asig : -1;
-    }
-    QWidget *Vista() const { return m->RejillaActual->viewport(); }
-    QPoint Punto(int celda) const
-    {
-        const QRect r = m->RejillaActual->RectCelda(
-            celda / CeldasDia() + 1, celda % CeldasDia() / 2 - m->ConfVista->Rec.HoraDesde + 2);
-        EXPECT_FALSE(r.isEmpty()) << "cell " << celda << " in sight";
-        return r.center();
-    }
-    // The cell clicked, then an item of its popup.
-    void Orden(int celda, const QString &item)
-    {
-        Clic(Vista(), Punto(celda));
-        Clic(Vista(), Punto(celda), Qt::RightButton);
-        ASSERT_TRUE(EsperaQue([] { return MenuAbierto() != nullptr; })) << "the popup of cell " << celda;
-        EligeEnMenu(MenuAbierto(), item);
-    }
-    // The permutation dialog answered with one of its buttons; `antes` runs
-    // in it first.
-    void Permuta(int celda, QPushButton *TFormPermutar::*boton, const std::function<void()> &antes = {})
-    {
-        RespuestaModal r([&](QWidget *d) {
-            auto *p = dynamic_cast<TFormPermutar *>(d);
-            if (!p) {
-                ADD_FAILURE() << d->objectName().toStdString() << " where the permutation dialog was awaited";
-                return CierraModal(d);
-            }
-            if (antes) antes();
-            Clic(p->*boton);
-        });
-        ASSERT_NO_FATAL_FAILURE(Orden(celda, QStringLiteral("Permutar")));
-        EXPECT_TRUE(r.Hecha());
-    }
-    // A box cleared and typed into.
-    static void Teclea(QWidget *campo, const QString &texto)
-    {
-        ::Clic(campo);
-        ::Pulsa(campo, Qt::Key_A, Qt::ControlModifier);
-        ::Escribe(campo, texto);
     }
 
     // What the act brings from the moment it is about to make the move:
@@ -466,23 +379,7 @@ protected:
             break;
         case Acto::Intercambiar: {
             // The two cells, for the sessions of the group in front only.
-            RespuestaModal r([&](QWidget *d) {
-                auto *x = dynamic_cast<TFormIntercambiar *>(d);
-                if (!x) {
-                    ADD_FAILURE() << d->objectName().toStdString()
-                                  << " where the exchange dialog was awaited";
-                    return CierraModal(d);
-                }
-                const int dia = CeldasDia();
-                Teclea(x->EdDia1, QString::number(c.desde / dia + 1));
-                Teclea(x->EdHora1, QString::number(c.desde % dia / 2 + 1));
-                Teclea(x->EdDia2, QString::number(c.hasta / dia + 1));
-                Teclea(x->EdHora2, QString::number(c.hasta % dia / 2 + 1));
-                Espera();
-                Clic(x->BOKdh);
-            });
-            ASSERT_NO_FATAL_FAILURE(Orden(c.desde, QStringLiteral("Intercambiar")));
-            EXPECT_TRUE(r.Hecha());
+            ASSERT_NO_FATAL_FAILURE(IntercambiaCeldas(c.desde, c.hasta, [this] { Espera(); }));
             break;
         }
         }
@@ -499,8 +396,6 @@ protected:
     std::optional<RespuestaModal> aula_, visor_, generacion_;
     std::unique_ptr<QTimer> otro_;
     QPointer<QWidget> selector_, visto_;
-    TMarcoSoluc *m = nullptr;
-    std::uint8_t automatico_ = 0;
     bool vistos_ = false, poner_ = false, okVisible_ = false;
     QStringList lineas_;
     QString encabezado_, disponibles_;

@@ -15,7 +15,7 @@
 // any hour of what moves, or its room is closed there, the viewer names it
 // before saying the move cannot be made, and nothing changes.
 
-#include "datos_abiertos.h"
+#include "mano_en_soluc.h"
 #include "escuela_propia.h"
 
 #include "dialogs/intercambiar.h"
@@ -127,36 +127,9 @@ void EscuelaOcupadas()
     DatosCargados = 1;
 }
 
-// The k-th session of entry e (its first part), or -1.
-int DeEntrada(int e, int k = 0)
-{
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (Pila[i].Asig == e && Pila[i].Parte == 0 && k-- == 0) return i;
-    return -1;
-}
-
-// Half-slots of the week: day d (0 Monday), hour h (0 the first).
-constexpr int Celda(int d, int h)
-{
-    return d * 12 + 2 * h;
-}
 constexpr int kLun1 = Celda(0, 0), kLun2 = Celda(0, 1), kMar1 = Celda(1, 0), kMar2 = Celda(1, 1),
               kMar3 = Celda(1, 2), kMie1 = Celda(2, 0), kMie3 = Celda(2, 2), kJue1 = Celda(3, 0),
               kJue2 = Celda(3, 1), kVie1 = Celda(4, 0), kVie3 = Celda(4, 2);
-
-// Puts the k-th session of entry e (its ring) at `celda`, its members of
-// entry e in room `aula` when given; false when it is not there.
-bool PonDe(int e, int k, int celda, int aula = -1)
-{
-    const int s = DeEntrada(e, k);
-    if (s < 0) return false;
-    if (aula >= 0)
-        RecorreAnillo(s, [&](int, SesionRec &m) {
-            if (m.Asig == e) m.AulaElegida = aula;
-            return true;
-        });
-    return PonSesion(s, celda) == 1;
-}
 
 // What a case adds to the school's timetable before it is opened.
 // TUT of 3B (Irene, who teaches EF of 3A) fixed on Tuesday's third hour.
@@ -213,7 +186,7 @@ void PrintTo(const Caso &c, std::ostream *os)
     *os << c.nombre;
 }
 
-class MovimientosOcupadas : public DatosAbiertos, public ::testing::WithParamInterface<Caso>
+class MovimientosOcupadas : public ManoEnSoluc, public ::testing::WithParamInterface<Caso>
 {
 protected:
     // The school laid out by hand: MAT of 1A on Monday's first hour and MAT
@@ -224,9 +197,7 @@ protected:
     // A3 and HIS in A4, LAB2 free; ETI of 2B (Eva) on Tuesday's first.
     void SetUp() override
     {
-        DatosAbiertos::SetUp();
-        automatico_ = ReorganizarAutomat;
-        ReorganizarAutomat = 0;
+        ManoEnSoluc::SetUp();
         {
             InteraccionGuionada ui;
             ui.EsperaCaja(QStringLiteral("HACER COMPROBACIONES"), plat::RespNo);
@@ -271,25 +242,12 @@ protected:
         if (GetParam().prepara) {
             ASSERT_TRUE(GetParam().prepara());
         }
-        HaySolucion = 1;
-        ClavesPendientes = 1;
-        AbreDatos(QStringLiteral("ocupadas.DAT"));
-        for (ConfCelda *c : {&ConfCeldaProfe, &ConfCeldaGrupo, &ConfCeldaAula})
-            c->Rec.HoraHasta = NHoras;
-        w->PonAltoPanelSol(640);
-        m = ListaMarcoSoluc[0];
-        ASSERT_TRUE(m);
+        ASSERT_NO_FATAL_FAILURE(AbreConHorario(QStringLiteral("ocupadas.DAT")));
         QTabBar *pestanas = m->TabGrupo->Control()->Pestanas();
         Clic(pestanas, pestanas->tabRect(m->TabGrupo->Indice()).center());
         ASSERT_EQ(m->TipoVista, kVistaGrup);
         ASSERT_EQ(m->RejillaActual->FilasVisibles(), NHoras);
     }
-    void TearDown() override
-    {
-        ReorganizarAutomat = automatico_;
-        DatosAbiertos::TearDown();
-    }
-
     // Group g's timetable in front.
     void MuestraGrupo(int g)
     {
@@ -312,47 +270,6 @@ protected:
         Clic(Vista(), Punto(celda));
         const SesionRec *s = SesionEnUso(m->ConfVista->Rec.CursorSesion);
         return s ? s->Asig : -1;
-    }
-    QWidget *Vista() const { return m->RejillaActual->viewport(); }
-    // The middle of the cell of half-slot `celda` of the timetable in front.
-    QPoint Punto(int celda) const
-    {
-        const QRect r = m->RejillaActual->RectCelda(
-            celda / CeldasDia() + 1, celda % CeldasDia() / 2 - m->ConfVista->Rec.HoraDesde + 2);
-        EXPECT_FALSE(r.isEmpty()) << "cell " << celda << " in sight";
-        return r.center();
-    }
-    // The cell clicked, then an item of its popup (which opens without a
-    // loop of its own).
-    void Orden(int celda, const QString &item)
-    {
-        Clic(Vista(), Punto(celda));
-        Clic(Vista(), Punto(celda), Qt::RightButton);
-        ASSERT_TRUE(EsperaQue([] { return MenuAbierto() != nullptr; })) << "the popup of cell " << celda;
-        EligeEnMenu(MenuAbierto(), item);
-    }
-    // The permutation dialog answered with one of its buttons; `antes` runs
-    // in it first.
-    void Permuta(int celda, QPushButton *TFormPermutar::*boton, const std::function<void()> &antes = {})
-    {
-        RespuestaModal r([&](QWidget *d) {
-            auto *p = dynamic_cast<TFormPermutar *>(d);
-            if (!p) {
-                ADD_FAILURE() << d->objectName().toStdString() << " where the permutation dialog was awaited";
-                return CierraModal(d);
-            }
-            if (antes) antes();
-            Clic(p->*boton);
-        });
-        ASSERT_NO_FATAL_FAILURE(Orden(celda, QStringLiteral("Permutar")));
-        EXPECT_TRUE(r.Hecha());
-    }
-    // A spin box or a lookup line cleared and typed into.
-    static void Teclea(QWidget *campo, const QString &texto)
-    {
-        ::Clic(campo);
-        ::Pulsa(campo, Qt::Key_A, Qt::ControlModifier);
-        ::Escribe(campo, texto);
     }
 
     // What the move brings, awaited from the moment the act is about to
@@ -460,35 +377,13 @@ protected:
         case Acto::IntercambiarBandas: {
             // The two cells; the sessions of 1A only, as the dialog opens
             // in 1A's timetable: the ring goes whole.
-            RespuestaModal r([&](QWidget *d) {
-                auto *x = dynamic_cast<TFormIntercambiar *>(d);
-                if (!x) {
-                    ADD_FAILURE() << d->objectName().toStdString()
-                                  << " where the exchange dialog was awaited";
-                    return CierraModal(d);
-                }
-                const int dia = CeldasDia();
-                Teclea(x->EdDia1, QString::number(c.desde / dia + 1));
-                Teclea(x->EdHora1, QString::number(c.desde % dia / 2 + 1));
-                Teclea(x->EdDia2, QString::number(c.hasta / dia + 1));
-                Teclea(x->EdHora2, QString::number(c.hasta % dia / 2 + 1));
-                Espera();
-                Clic(x->BOKdh);
-            });
-            ASSERT_NO_FATAL_FAILURE(Orden(c.desde, QStringLiteral("Intercambiar")));
-            EXPECT_TRUE(r.Hecha());
+            ASSERT_NO_FATAL_FAILURE(IntercambiaCeldas(c.desde, c.hasta, [this] { Espera(); }));
             break;
         }
         case Acto::IntercambiarProfesores: {
             // Carlos's BIO of 1A for Eva's QUI of 2A: the connection stays
             // where it is, taught by Eva, who has ETI of 2B there.
-            RespuestaModal r([&](QWidget *d) {
-                auto *x = dynamic_cast<TFormIntercambiar *>(d);
-                if (!x) {
-                    ADD_FAILURE() << d->objectName().toStdString()
-                                  << " where the exchange dialog was awaited";
-                    return CierraModal(d);
-                }
+            ASSERT_NO_FATAL_FAILURE(Intercambia(c.desde, [this](TFormIntercambiar *x) {
                 QTabBar *pestanas = x->PageControl->Pestanas();
                 Clic(pestanas, pestanas->tabRect(x->TabTextoLibre->Indice()).center());
                 Teclea(x->wwDBLookupComboDlgNomAsg1->Linea(), QStringLiteral("BIO"));
@@ -499,9 +394,7 @@ protected:
                 Teclea(x->wwDBLookupComboDlgProfes2->Linea(), QStringLiteral("EVA"));
                 Espera();
                 Clic(x->BOKProfes);
-            });
-            ASSERT_NO_FATAL_FAILURE(Orden(c.desde, QStringLiteral("Intercambiar")));
-            EXPECT_TRUE(r.Hecha());
+            }));
             break;
         }
         }
@@ -524,8 +417,6 @@ protected:
     std::unique_ptr<QTimer> otroSelector_;
     QPointer<QWidget> selector_;
     bool preguntado_ = false;
-    TMarcoSoluc *m = nullptr;
-    std::uint8_t automatico_ = 0;
     bool vistos = false, poner = false;
     QStringList lineas;
     QString preguntas;
